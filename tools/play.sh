@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program, writes the sample data set
+# into ./data when it is not there yet, and starts on it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+data="$(pwd)/data"
+if ./build/orvane-tool sample --help >/dev/null 2>&1 && [ ! -d "$data/dat" ]; then
+  ./build/orvane-tool sample --data "$data"
+fi
+if [ -x ./build/orvane ]; then
+  exec ./build/orvane --data "$data" "$@"
+fi
+# The game itself is not built yet: show what the headless tool can do.
+exec ./build/orvane-tool --help

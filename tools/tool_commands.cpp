@@ -1,0 +1,47 @@
+#include "tools/tool_commands.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+// Every subcommand is declared here and listed in the table below.
+int ToolCmdVersion(const std::vector<std::string>& args);
+
+const std::vector<ToolCommand_s>& ToolCommands() {
+    static const std::vector<ToolCommand_s> table = {
+        {"version", "print the program's name and build", "version", ToolCmdVersion},
+    };
+    return table;
+}
+
+bool ToolWantsHelp(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+int ToolFail(const char* fmt, ...) {
+    std::fputs("orvane-tool: ", stderr);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+bool ToolTakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name && i + 1 < args.size()) {
+            value = args[i + 1];
+            args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+int ToolCmdVersion(const std::vector<std::string>& args) {
+    if (!args.empty()) return ToolFail("version takes no arguments");
+    std::printf("orvane-tool (Orvane) built %s\n", __DATE__);
+    return 0;
+}
