@@ -5,10 +5,14 @@
 
 // Every subcommand is declared here and listed in the table below.
 int ToolCmdVersion(const std::vector<std::string>& args);
+int ToolCmdTranslationScan(const std::vector<std::string>& args);
+int ToolCmdBlocks(const std::vector<std::string>& args);
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
         {"version", "print the program's name and build", "version", ToolCmdVersion},
+        {"translation-scan", "collect source texts into the English translation table", "translation-scan [--config scanconfig.txt] [--table translation.english.csv] [--out FILE]", ToolCmdTranslationScan},
+        {"blocks", "list the save blocks: number, table, bytes, record size", "blocks", ToolCmdBlocks},
     };
     return table;
 }

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The engine's random numbers.
+//
+// The plain generator serves every choice that is not tied to a saved stream.
+// It starts from state 1 at every start of the program, so the same calls in
+// the same order give the same numbers.
+// 0..n-1 for n >= 1; 0 for n = 0. Up to 32767 it takes one draw, above two.
+// A negative n takes one draw and answers n+1..0.
+int EngRandom(int n);
+// 1..n for n >= 1; 0 for n = 0 without a draw.
+int EngRandom1(int n);
+// Test seam: restart the plain generator from a state (1 is the start).
+void EngSeedRandom(uint32_t state);
+uint32_t EngRandomState();
+
+// A Mersenne Twister (MT19937) record whose state is saved and restored word
+// for word by its owner.
+struct EngMt_s {
+    uint32_t state[624];
+    uint32_t spare;
+    uint32_t next; // index of the next state word to temper
+    int32_t left;  // tempered words left before the next reload; -1 never seeded
+};
+static_assert(sizeof(EngMt_s) == 627 * 4);
+static_assert(offsetof(EngMt_s, state) == 0);
+static_assert(offsetof(EngMt_s, spare) == 624 * 4);
+static_assert(offsetof(EngMt_s, next) == 625 * 4);
+static_assert(offsetof(EngMt_s, left) == 626 * 4);
+
+void EngMtInit(EngMt_s* mt);
+void EngMtSeed(EngMt_s* mt, uint32_t seed);
+// 0..n-1 (0 for n = 0, which still uses up a word).
+uint32_t EngMtBelow(EngMt_s* mt, uint32_t n);
+// Reloads the state (seeding a never-seeded record with 4357 first) and
+// answers the first tempered word; EngMtBelow calls it when it runs out.
+uint32_t EngMtNext(EngMt_s* mt);

@@ -1,0 +1,34 @@
+#pragma once
+
+// Fixed 8-bit names of the type codes kept in unit and equipment records:
+// formation classes and types, ground element types, aircraft classes,
+// device kinds and the special status of a unit. Each name lies in a field of
+// fixed width, NUL-padded; a code without a name has an empty field.
+
+inline constexpr int kObClassNameCount = 5;        // ObType_s::obClass
+inline constexpr int kObTypeNameCount = 25;        // ObType_s::type
+inline constexpr int kElemTypeNameCount = 120;     // GroundElem_s::type
+inline constexpr int kAircraftClassNameCount = 13; // Aircraft_s::type
+inline constexpr int kWeaponKindNameCount = 30;    // Device_s::type
+inline constexpr int kUnitSpecialNameCount = 7;    // Unit_s::guards
+
+extern const char gObClassNames[kObClassNameCount][20];
+extern const char gObTypeNames[kObTypeNameCount][20];
+extern const char gElemTypeNames[kElemTypeNameCount][20];
+extern const char gAircraftClassNames[kAircraftClassNameCount][20];
+extern const char gWeaponKindNames[kWeaponKindNameCount][30];
+extern const char gUnitSpecialNames[kUnitSpecialNameCount][20];
+
+// Bounded lookups: a code read from a record may be anything, so a code
+// outside the table reads as an empty name instead of running off the end.
+const char* ObClassName(int code);
+const char* ObTypeName(int code);
+const char* ElemTypeName(int code);
+const char* AircraftClassName(int code);
+const char* WeaponKindName(int code);
+const char* UnitSpecialName(int code);
+
+// The lowest element type code whose name is exactly `name`; -1 when none
+// (an empty name matches nothing). Codes 9 and 107 share "Artillery", so a
+// lookup by that name gives 9.
+int FindElemTypeCode(const char* name);
