@@ -5,12 +5,14 @@
 
 // Every subcommand is declared here and listed in the table below.
 int ToolCmdVersion(const std::vector<std::string>& args);
+int ToolCmdShot(const std::vector<std::string>& args);
 int ToolCmdTranslationScan(const std::vector<std::string>& args);
 int ToolCmdBlocks(const std::vector<std::string>& args);
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
         {"version", "print the program's name and build", "version", ToolCmdVersion},
+        {"shot", "draw images on a 1024 x 768 back buffer and write it as PNG", "shot IMAGE... --out FILE.png", ToolCmdShot},
         {"translation-scan", "collect source texts into the English translation table", "translation-scan [--config scanconfig.txt] [--table translation.english.csv] [--out FILE]", ToolCmdTranslationScan},
         {"blocks", "list the save blocks: number, table, bytes, record size", "blocks", ToolCmdBlocks},
     };

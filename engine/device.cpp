@@ -1,0 +1,138 @@
+#include "engine/device.h"
+
+#include <cstring>
+#include <new>
+
+static EngDevice_c* gDevice = nullptr;
+
+void EngSetDevice(EngDevice_c* device) {
+    gDevice = device;
+}
+EngDevice_c* EngGetDevice() {
+    return gDevice;
+}
+
+int EngFormatBytes(int format) {
+    switch (format) {
+    case kEngFmtA8R8G8B8:
+    case kEngFmtX8R8G8B8:
+        return 4;
+    case kEngFmtR5G6B5:
+    case kEngFmtX1R5G5B5:
+    case kEngFmtA1R5G5B5:
+    case kEngFmtA4R4G4B4:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+uint32_t EngPackPixel(int format, uint32_t c) {
+    const uint32_t a = c >> 24, r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    switch (format) {
+    case kEngFmtA8R8G8B8:
+    case kEngFmtX8R8G8B8:
+        return c;
+    case kEngFmtR5G6B5:
+        return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case kEngFmtX1R5G5B5:
+    case kEngFmtA1R5G5B5:
+        return ((c >> 31) << 15) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    case kEngFmtA4R4G4B4:
+        return ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
+    default:
+        return 0;
+    }
+}
+
+// Full-range expansion for display (the read-back of the image table has its
+// own rule).
+static uint32_t Expand(int format, uint32_t p) {
+    auto five = [](uint32_t v) { return (v << 3) | (v >> 2); };
+    switch (format) {
+    case kEngFmtA8R8G8B8:
+        return p;
+    case kEngFmtX8R8G8B8:
+        return p | 0xFF000000u;
+    case kEngFmtR5G6B5:
+        return 0xFF000000u | (five((p >> 11) & 31) << 16) | ((((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8) |
+               five(p & 31);
+    case kEngFmtX1R5G5B5:
+        return 0xFF000000u | (five((p >> 10) & 31) << 16) | (five((p >> 5) & 31) << 8) | five(p & 31);
+    case kEngFmtA1R5G5B5:
+        return ((p & 0x8000) ? 0xFF000000u : 0) | (five((p >> 10) & 31) << 16) | (five((p >> 5) & 31) << 8) |
+               five(p & 31);
+    case kEngFmtA4R4G4B4:
+        return (((p >> 12) & 15) * 17u << 24) | (((p >> 8) & 15) * 17u << 16) | (((p >> 4) & 15) * 17u << 8) |
+               (p & 15) * 17u;
+    default:
+        return 0;
+    }
+}
+
+EngTexture_c* EngTexture_c::Create(int width, int height, int format) {
+    const int bpp = EngFormatBytes(format);
+    if (bpp == 0 || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    EngDevice_c* device = EngGetDevice();
+    if (device == nullptr) return nullptr;
+    auto* t = new (std::nothrow) EngTexture_c;
+    if (t == nullptr) return nullptr;
+    try {
+        t->pixels.assign(size_t(width) * size_t(height) * size_t(bpp), 0);
+    } catch (const std::bad_alloc&) {
+        delete t;
+        return nullptr;
+    }
+    t->width = width;
+    t->height = height;
+    t->format = format;
+    t->bytesPerPixel = bpp;
+    t->handle = device->CreateTexture(width, height);
+    if (t->handle == 0) {
+        delete t;
+        return nullptr;
+    }
+    t->dirty = true;
+    return t;
+}
+
+EngTexture_c::~EngTexture_c() {
+    if (handle != 0 && EngGetDevice() != nullptr) EngGetDevice()->ReleaseTexture(handle);
+}
+
+uint32_t EngTexture_c::Argb(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint8_t* p = pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * size_t(bytesPerPixel);
+    if (bytesPerPixel == 4) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return Expand(format, v);
+    }
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return Expand(format, v);
+}
+
+bool EngTexture_c::Upload() {
+    if (!dirty) return true;
+    EngDevice_c* device = EngGetDevice();
+    if (device == nullptr || handle == 0) return false;
+    bool ok;
+    if (format == kEngFmtA8R8G8B8) {
+        std::vector<uint32_t> argb(size_t(width) * size_t(height));
+        std::memcpy(argb.data(), pixels.data(), argb.size() * 4);
+        ok = device->UpdateTexture(handle, argb.data(), width, height);
+    } else {
+        std::vector<uint32_t> argb(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                argb[size_t(y) * size_t(width) + size_t(x)] = Argb(x, y);
+        ok = device->UpdateTexture(handle, argb.data(), width, height);
+    }
+    if (ok) dirty = false;
+    return ok;
+}
+
+void EngReleaseTexture(EngTexture_c* texture) {
+    delete texture;
+}

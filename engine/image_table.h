@@ -1,0 +1,68 @@
+#pragma once
+// The image table: every picture is a texture in a slot of `gImage` (slot 0
+// is none). Game code names pictures by id; the table maps ids to slots,
+// loads image files with a colour key, cuts sheets into frames, defines
+// sub-images that show part of a parent's texture, and reads and writes
+// single pixels.
+#include <cstdint>
+
+#include "engine/device.h"
+
+struct EngImageSourceInfo_s {
+    uint32_t width = 0, height = 0, depth = 0, mipLevels = 0, format = 0, resourceType = 0, fileFormat = 0;
+};
+
+struct EngImage_s {
+    int32_t id;
+    int32_t width, height;
+    int32_t originX, originY;
+    int32_t opaqueWidth, opaqueHeight, opaqueLeft, opaqueTop;
+    EngTexture_c* texture; // null marks a free slot
+    EngImageSourceInfo_s sourceInfo;
+    EngRect_s subRect;
+    int32_t parent;
+    int32_t format;
+    uint8_t shared; // the texture belongs to another owner
+};
+
+class EngImageTable_c {
+  public:
+    int count = 0;
+    int capacity = 0;
+    EngImage_s* records = nullptr;
+
+    ~EngImageTable_c();
+    // Grows to at least n records (to the larger of n and capacity + 1000).
+    bool Grow(int n);
+    int FreeSlot();
+    // path: the full UTF-16 path of the file. Answers the slot or 0.
+    int Load(const char16_t* path, uint32_t colourKey, int id, bool reuse, int format);
+    void Free(int slot);
+    void Destroy();
+};
+
+// Points at the current record array (null when there is none).
+extern EngImage_s* gImage;
+
+// File formats recorded in sourceInfo.fileFormat.
+enum : uint32_t { kEngFileBmp = 0, kEngFileJpg = 1, kEngFileTga = 2, kEngFilePng = 3 };
+
+bool EngInitImages(int n);
+int EngLoadImage(const char16_t* file, int id, uint32_t colourKey, int format, bool reuse);
+int EngLoadImageSheet(const char16_t* file, int firstId, int cellWidth, int cellHeight, uint32_t colourKey);
+int EngCreateTexture(int width, int height, int format, uint32_t usage, uint32_t pool);
+int EngDefineSubImages(int parent, int cellWidth, int cellHeight, int count, int x, int y, int widthLimit,
+                       int firstId, int xGap, int yGap, int restartX);
+int EngImageSlot(int id);
+int EngNewImageSlot();
+void EngFreeImage(int slot);
+// (right, bottom) of the opaque area.
+void EngImageOpaqueBounds(int slotOrMinusId, int& right, int& bottom);
+bool EngReadImagePixel(int slot, int column, int row, uint32_t& out);
+bool EngWriteImagePixel(int slot, int column, int row, uint32_t argb);
+bool EngLockedPixelWrite(EngTexture_c* texture, int column, int row, uint32_t argb, bool keepLocked,
+                         bool unlockOnly);
+// Forgets the remembered id look-ups (when the table is destroyed).
+void EngResetImageIdMap();
+// Loads a file by its full path (tools and tests); same rules as EngLoadImage.
+int EngLoadImagePath(const char* utf8Path, int id, uint32_t colourKey, int format, bool reuse);

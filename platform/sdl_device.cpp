@@ -1,0 +1,373 @@
+#include "platform/sdl_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/sys/files.h"
+
+SdlDevice_c::~SdlDevice_c() {
+    if (watching_) SDL_DelEventWatch(WindowWatch, this);
+    ReleaseDevice();
+    DestroyWindow();
+    if (EngGetDevice() == this) EngSetDevice(nullptr);
+    if (startedImage_) IMG_Quit();
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlDevice_c::Init() {
+    if (!startedImage_) {
+        IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+        startedImage_ = true;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SdlChooseVideoDriver();
+    // The engine decides what closing the window means.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    startedVideo_ = true;
+    return true;
+}
+
+bool SdlDevice_c::HasRealDisplay() const {
+    return SdlHasRealDisplay();
+}
+
+void SdlDevice_c::ShowFatalMessage(const char* caption, const char* text) {
+    SdlShowFatalMessage(caption, text, window_.window);
+}
+
+bool SdlDevice_c::CreateWindow(const char* title, const char* className, int x, int y, int width, int height,
+                               bool popup, bool resizable, int minWidth, int minHeight) {
+    return window_.Create(title, className, x, y, width, height, popup, resizable, minWidth, minHeight);
+}
+
+void SdlDevice_c::DestroyWindow() {
+    ReleaseDevice();
+    window_.Destroy();
+}
+
+// ---- renderer and back buffer ----
+
+bool SdlDevice_c::MakeBackBuffer(int width, int height) {
+    SDL_RenderFlush(renderer_);
+    SDL_Texture* fresh =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (fresh == nullptr) return false;
+    SDL_SetTextureBlendMode(fresh, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, fresh);
+    rebind_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (backBuffer_ != nullptr) {
+        // Keep the old picture where it fits; the relayout redraws the rest.
+        const int w = backWidth_ < width ? backWidth_ : width,
+                  h = backHeight_ < height ? backHeight_ : height;
+        const SDL_Rect r{0, 0, w, h};
+        SDL_RenderCopy(renderer_, backBuffer_, &r, &r);
+        SDL_RenderFlush(renderer_);
+        SDL_DestroyTexture(backBuffer_);
+    }
+    backBuffer_ = fresh;
+    backWidth_ = width;
+    backHeight_ = height;
+    clipSet_ = false;
+    return true;
+}
+
+uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
+    if (window_.window == nullptr) return kEngErrInvalidCall;
+    if (renderer_ != nullptr) return kEngErrInvalidCall;
+    if (!p.windowed) {
+        SDL_DisplayMode mode{};
+        mode.w = p.backBufferWidth;
+        mode.h = p.backBufferHeight;
+        mode.refresh_rate = p.refreshRate;
+        SDL_SetWindowDisplayMode(window_.window, &mode);
+        if (SDL_SetWindowFullscreen(window_.window, SDL_WINDOW_FULLSCREEN) != 0) return kEngErrNotAvailable;
+    }
+    if (!watching_) {
+        SDL_AddEventWatch(WindowWatch, this);
+        watching_ = true;
+    }
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (p.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (p.deviceType == 1)
+        renderer_ = SDL_CreateRenderer(window_.window, -1, flags | SDL_RENDERER_ACCELERATED);
+    // A hardware renderer that will not start leaves the software one.
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_.window, -1, flags | SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) return kEngErrNotAvailable;
+    if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        return kEngErrOutOfVideoMemory;
+    }
+    return kEngOk;
+}
+
+void SdlDevice_c::ReleaseDevice() {
+    for (SDL_Texture*& t : textures_)
+        if (t != nullptr) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
+    backBuffer_ = nullptr;
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    backWidth_ = backHeight_ = 0;
+}
+
+void SdlDevice_c::BackBufferSize(int& width, int& height) const {
+    width = backWidth_;
+    height = backHeight_;
+}
+
+uint32_t SdlDevice_c::TestCooperativeLevel() {
+    // SDL keeps its renderer; a device that was given up can always be made again.
+    return renderer_ != nullptr ? kEngErrDeviceNotReset : kEngErrDeviceLost;
+}
+
+uint32_t SdlDevice_c::Reset(const EngDeviceParams_s& p) {
+    if (renderer_ == nullptr) return kEngErrDeviceLost;
+    if (p.backBufferWidth <= 0 || p.backBufferHeight <= 0) return kEngErrInvalidCall;
+    if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight)) return kEngErrOutOfVideoMemory;
+    return kEngOk;
+}
+
+bool SdlDevice_c::SetupDrawingState() {
+    return renderer_ != nullptr && backBuffer_ != nullptr;
+}
+
+std::string SdlDevice_c::RendererName() const {
+    SDL_RendererInfo info;
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+    return info.name;
+}
+
+// ---- textures ----
+
+uint32_t SdlDevice_c::CreateTexture(int width, int height) {
+    if (renderer_ == nullptr || width <= 0 || height <= 0) return 0;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (t == nullptr) return 0;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        if (textures_[i] == nullptr) {
+            textures_[i] = t;
+            textureSizes_[i * 2] = width;
+            textureSizes_[i * 2 + 1] = height;
+            return uint32_t(i + 1);
+        }
+    }
+    textures_.push_back(t);
+    textureSizes_.push_back(width);
+    textureSizes_.push_back(height);
+    return uint32_t(textures_.size());
+}
+
+bool SdlDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) {
+    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return false;
+    const size_t i = texture - 1;
+    if (width != textureSizes_[i * 2] || height != textureSizes_[i * 2 + 1]) return false;
+    return SDL_UpdateTexture(textures_[i], nullptr, argb, width * 4) == 0;
+}
+
+void SdlDevice_c::ReleaseTexture(uint32_t texture) {
+    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return;
+    SDL_DestroyTexture(textures_[texture - 1]);
+    textures_[texture - 1] = nullptr;
+}
+
+bool SdlDevice_c::DecodeImageFile(const std::string& path, std::vector<uint32_t>& argb, int& width,
+                                  int& height) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (s == nullptr) return false;
+    bool ok = s->w > 0 && s->h > 0 && s->w <= 16384 && s->h <= 16384;
+    if (ok) {
+        width = s->w;
+        height = s->h;
+        argb.resize(size_t(width) * size_t(height));
+        SDL_LockSurface(s);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&argb[size_t(y) * size_t(width)],
+                        static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                        size_t(width) * 4);
+        SDL_UnlockSurface(s);
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// ---- drawing ----
+
+// The software renderer forgets its target surface when the window changes
+// size, while SDL still names the back buffer as the target; binding it again
+// through the window makes the renderer take it up.
+int SdlDevice_c::WindowWatch(void* self, SDL_Event* e) {
+    auto* d = static_cast<SdlDevice_c*>(self);
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED))
+        d->rebind_ = true;
+    return 0;
+}
+
+void SdlDevice_c::BindBackBuffer() {
+    if (rebind_ || SDL_GetRenderTarget(renderer_) != backBuffer_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, backBuffer_);
+        rebind_ = false;
+        clipSet_ = false;
+    }
+}
+
+bool SdlDevice_c::BeginScene() {
+    if (renderer_ == nullptr || backBuffer_ == nullptr) return false;
+    BindBackBuffer();
+    ApplyClip();
+    return true;
+}
+
+void SdlDevice_c::EndScene() {
+    // Drawn now, into the back buffer bound now.
+    if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
+}
+
+void SdlDevice_c::SetViewport(const EngRect_s& r) {
+    clip_ = r;
+    clipSet_ = false;
+    ApplyClip();
+}
+
+void SdlDevice_c::ApplyClip() {
+    if (renderer_ == nullptr || clipSet_) return;
+    const SDL_Rect r{clip_.left, clip_.top, clip_.Width(), clip_.Height()};
+    if (r.w <= 0 || r.h <= 0) {
+        // Nothing may be drawn: an off-screen one-pixel clip stands for empty.
+        const SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &none);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+    clipSet_ = true;
+}
+
+static SDL_Color ToColour(uint32_t argb) {
+    return SDL_Color{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
+}
+
+void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint32_t tint, bool smooth) {
+    if (!BeginScene()) return;
+    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return;
+    SDL_Texture* t = textures_[texture - 1];
+    const float tw = float(textureSizes_[(texture - 1) * 2]),
+                th = float(textureSizes_[(texture - 1) * 2 + 1]);
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_Vertex v[4];
+    const SDL_Color c = ToColour(tint);
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        v[i].color = c;
+        v[i].tex_coord = SDL_FPoint{corners[i].u / tw, corners[i].v / th};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
+}
+
+void SdlDevice_c::FillRect(const EngRect_s& r, uint32_t argb) {
+    if (!BeginScene() || r.Width() <= 0 || r.Height() <= 0) return;
+    const SDL_Color c = ToColour(argb);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+void SdlDevice_c::DrawLine(float x0, float y0, float x1, float y1, uint32_t argb, float width) {
+    if (!BeginScene()) return;
+    const SDL_Color c = ToColour(argb);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (width <= 1.5f) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderDrawLineF(renderer_, x0, y0, x1, y1);
+        return;
+    }
+    // A wide line is a quad about the centre line, through the pixel centres.
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0.0f) return;
+    const float nx = -dy / len * width / 2.0f, ny = dx / len * width / 2.0f;
+    const float ax = x0 + 0.5f, ay = y0 + 0.5f, bx = x1 + 0.5f, by = y1 + 0.5f;
+    SDL_Vertex v[4];
+    const SDL_FPoint pts[4] = {
+        {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = pts[i];
+        v[i].color = c;
+        v[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+}
+
+uint32_t SdlDevice_c::Present() {
+    if (renderer_ == nullptr || backBuffer_ == nullptr) return kEngErrInvalidCall;
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst{0, 0, backWidth_, backHeight_};
+    SDL_RenderCopy(renderer_, backBuffer_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, backBuffer_);
+    clipSet_ = false;
+    ApplyClip();
+    return kEngOk;
+}
+
+bool SdlDevice_c::ReadBackBuffer(std::vector<uint32_t>& argb, int& width, int& height) {
+    if (renderer_ == nullptr || backBuffer_ == nullptr) return false;
+    BindBackBuffer();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    width = backWidth_;
+    height = backHeight_;
+    argb.assign(size_t(width) * size_t(height), 0);
+    const int r = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+    ApplyClip();
+    return r == 0;
+}
+
+bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    if (!ReadBackBuffer(argb, w, h)) return false;
+    for (uint32_t& p : argb)
+        p |= 0xFF000000u; // the back buffer has no alpha of its own
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return false;
+    const std::string temp = SysTempPathFor(path);
+    const bool saved = IMG_SavePNG(s, temp.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!saved) {
+        SysRemoveFile(temp);
+        return false;
+    }
+    if (!SysRenameFile(temp, path)) {
+        SysRemoveFile(temp);
+        return false;
+    }
+    return true;
+}

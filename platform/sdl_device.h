@@ -1,0 +1,88 @@
+#pragma once
+// The engine's device on SDL2: a renderer drawing into a persistent back
+// buffer (a render-target texture that survives presents, since the engine
+// redraws single windows and buttons), textured quads through
+// SDL_RenderGeometry, image files through SDL2_image, PNG read-back.
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "platform/sdl_window.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+class SdlDevice_c : public EngDevice_c {
+  public:
+    SdlDevice_c() = default;
+    ~SdlDevice_c() override;
+    SdlDevice_c(const SdlDevice_c&) = delete;
+    SdlDevice_c& operator=(const SdlDevice_c&) = delete;
+
+    bool Init() override;
+    EngDisplayProbe_c* Probe() override { return &probe_; }
+
+    bool CreateWindow(const char* title, const char* className, int x, int y, int width, int height,
+                      bool popup, bool resizable, int minWidth, int minHeight) override;
+    bool HasWindow() const override { return window_.window != nullptr; }
+    void ShowWindow(const EngRect_s& windowRect) override { window_.Show(windowRect); }
+    void DestroyWindow() override;
+    EngRect_s WindowRect() const override { return window_.WindowRect(); }
+    EngRect_s ClientRect() const override { return window_.ClientRect(); }
+    bool MonitorRect(EngRect_s& out) const override { return window_.MonitorRect(out); }
+    void ScreenSize(int& width, int& height) const override { SdlWindow_c::ScreenSize(width, height); }
+
+    uint32_t CreateDevice(const EngDeviceParams_s& params) override;
+    void ReleaseDevice() override;
+    bool HasDevice() const override { return renderer_ != nullptr; }
+    void BackBufferSize(int& width, int& height) const override;
+    uint32_t TestCooperativeLevel() override;
+    uint32_t Reset(const EngDeviceParams_s& params) override;
+    bool SetupDrawingState() override;
+
+    uint32_t CreateTexture(int width, int height) override;
+    bool UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) override;
+    void ReleaseTexture(uint32_t texture) override;
+    bool DecodeImageFile(const std::string& utf8Path, std::vector<uint32_t>& argb, int& width,
+                         int& height) override;
+
+    bool BeginScene() override;
+    void EndScene() override;
+    void SetViewport(const EngRect_s& r) override;
+    void DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint32_t tint, bool smooth) override;
+    void FillRect(const EngRect_s& r, uint32_t argb) override;
+    void DrawLine(float x0, float y0, float x1, float y1, uint32_t argb, float width) override;
+    uint32_t Present() override;
+    bool ReadBackBuffer(std::vector<uint32_t>& argb, int& width, int& height) override;
+    bool SaveBackBufferPng(const std::string& utf8Path) override;
+
+    bool PollMessage(EngMessage_s& out) override { return window_.PollMessage(out); }
+    void PostQuit() override { window_.PostQuit(); }
+    bool HasRealDisplay() const override;
+    void ShowFatalMessage(const char* caption, const char* text) override;
+
+    // The renderer's name ("software", "opengl", ...), for tests and logs.
+    std::string RendererName() const;
+    SdlWindow_c& Window() { return window_; }
+
+  private:
+    SdlWindow_c window_;
+    SdlDisplayProbe_c probe_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* backBuffer_ = nullptr;
+    int backWidth_ = 0, backHeight_ = 0;
+    EngRect_s clip_;
+    bool clipSet_ = false;
+    bool startedVideo_ = false;
+    bool startedImage_ = false;
+    std::vector<SDL_Texture*> textures_; // handle - 1
+    std::vector<int> textureSizes_;      // width, height per handle
+
+    bool rebind_ = false;
+    bool watching_ = false;
+    static int WindowWatch(void* self, SDL_Event* e);
+    void BindBackBuffer();
+    bool MakeBackBuffer(int width, int height);
+    void ApplyClip();
+};

@@ -1,0 +1,318 @@
+// The image table over the recording device: loading with the colour key,
+// slots and ids, sheets, sub-images, freeing, pixels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/heap.h"
+#include "engine/data_path.h"
+#include "engine/image_table.h"
+#include "engine/window_device.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+
+class ImageTableTest : public ::testing::Test {
+  protected:
+    FakeDevice_c fake;
+    TempDir_c dir;
+    void SetUp() override {
+        EngSetDevice(&fake);
+        ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+    }
+    void TearDown() override {
+        gEngDx9.Destroy();
+        EngSetDevice(nullptr);
+    }
+    // A picture whose pixel (x, y) is colour(x, y).
+    std::string Bmp(const std::string& name, int w, int h, uint32_t (*colour)(int, int)) {
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[size_t(y) * size_t(w) + size_t(x)] = colour(x, y);
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(WriteTestBmp(path, w, h, px));
+        return path;
+    }
+    static uint32_t Pixel(int slot, int x, int y) {
+        uint32_t c = 0xDEADBEEF;
+        EXPECT_TRUE(EngReadImagePixel(slot, x, y, c)) << x << "," << y;
+        return c;
+    }
+};
+
+// Cell-coded colours: red = x, green = y.
+uint32_t Coded(int x, int y) {
+    return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40;
+}
+
+TEST_F(ImageTableTest, LoadKeysMagentaAndKeepsTheFileSize) {
+    const std::string path =
+        Bmp("a.bmp", 5, 3, [](int x, int y) { return x == 1 && y == 2 ? kMagenta : Coded(x, y); });
+    const int slot = EngLoadImagePath(path.c_str(), 42, kMagenta, 0, false);
+    ASSERT_GT(slot, 0);
+    const EngImage_s& r = gImage[slot];
+    EXPECT_EQ(r.width, 5);
+    EXPECT_EQ(r.height, 3);
+    EXPECT_EQ(r.id, 42);
+    EXPECT_EQ(r.format, kEngFmtA8R8G8B8);
+    EXPECT_EQ(r.texture->width, 8) << "rounded up to a power of two";
+    EXPECT_EQ(r.texture->height, 4);
+    EXPECT_EQ(r.sourceInfo.width, 5u);
+    EXPECT_EQ(Pixel(slot, 1, 2), 0u) << "the key becomes transparent black";
+    EXPECT_EQ(Pixel(slot, 4, 1), Coded(4, 1));
+    uint32_t c;
+    EXPECT_FALSE(EngReadImagePixel(slot, 5, 0, c)) << "outside the picture, inside the texture";
+    EXPECT_FALSE(EngReadImagePixel(slot, -1, 0, c));
+    // The device got the keyed pixels.
+    const auto& up = fake.textures.at(r.texture->handle);
+    EXPECT_EQ(up[2 * 8 + 1], 0u);
+    EXPECT_EQ(up[1 * 8 + 4], Coded(4, 1));
+
+    // Key 0 keys nothing; a key of another colour leaves magenta.
+    const int plain = EngLoadImagePath(path.c_str(), 43, 0, 0, false);
+    EXPECT_EQ(Pixel(plain, 1, 2), kMagenta);
+    const int white = EngLoadImagePath(path.c_str(), 44, 0xFFFFFFFF, 0, false);
+    EXPECT_EQ(Pixel(white, 1, 2), kMagenta);
+}
+
+TEST_F(ImageTableTest, SixteenBitFormatsReadBackAsThePartsSay) {
+    const std::string path =
+        Bmp("b.bmp", 2, 1, [](int x, int) { return x == 0 ? 0xFFFFFFFFu : 0xFF8844CCu; });
+    const int s25 = EngLoadImagePath(path.c_str(), 0, 0, kEngFmtA1R5G5B5, false);
+    ASSERT_GT(s25, 0);
+    EXPECT_EQ(Pixel(s25, 0, 0), 0xFFF8F8F8u) << "5-bit channels shifted left by 3";
+    EXPECT_EQ(Pixel(s25, 1, 0), 0xFF8840C8u);
+    const int s26 = EngLoadImagePath(path.c_str(), 0, 0, kEngFmtA4R4G4B4, false);
+    EXPECT_EQ(Pixel(s26, 0, 0), 0xFFFFFFFFu) << "a channel of 15 is 0xFF";
+    EXPECT_EQ(Pixel(s26, 1, 0), 0xFF8040C0u);
+    // A format the pixel functions do not handle.
+    const int s23 = EngLoadImagePath(path.c_str(), 0, 0, kEngFmtR5G6B5, false);
+    ASSERT_GT(s23, 0);
+    uint32_t c;
+    EXPECT_FALSE(EngReadImagePixel(s23, 0, 0, c));
+    EXPECT_FALSE(EngWriteImagePixel(s23, 0, 0, 0));
+}
+
+TEST_F(ImageTableTest, ReuseLoadsOnceAndIdsRememberTheFirstSlot) {
+    const std::string path = Bmp("c.bmp", 2, 2, Coded);
+    const int first = EngLoadImagePath(path.c_str(), 7, kMagenta, 0, true);
+    const int decodes = fake.decodes;
+    EXPECT_EQ(EngLoadImagePath(path.c_str(), 7, kMagenta, 0, true), first);
+    EXPECT_EQ(fake.decodes, decodes);
+    const int second = EngLoadImagePath(path.c_str(), 7, kMagenta, 0, false);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(EngImageSlot(7), first);
+    EXPECT_EQ(EngImageSlot(0), 0);
+    EXPECT_EQ(EngImageSlot(-7), 0);
+    EXPECT_EQ(EngImageSlot(8), 0);
+
+    // A freed slot is handed out again; the id map still names it.
+    EngFreeImage(first);
+    EXPECT_EQ(gImage[first].texture, nullptr);
+    EXPECT_EQ(gImage[first].id, 0);
+    const int again = EngLoadImagePath(path.c_str(), 9, kMagenta, 0, false);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(EngImageSlot(7), first);
+}
+
+TEST_F(ImageTableTest, BadFilesAnswerZeroAndTakeNoSlot) {
+    TempDir_c d;
+    d.Write("bad.bmp", "BM this is not a picture");
+    const int countBefore = gEngDx9.imageTable.count;
+    EXPECT_EQ(EngLoadImagePath(d.File("bad.bmp").c_str(), 1, kMagenta, 0, false), 0);
+    EXPECT_EQ(EngLoadImagePath(d.File("missing.bmp").c_str(), 1, kMagenta, 0, false), 0);
+    EXPECT_EQ(gEngDx9.imageTable.count, countBefore);
+    // The next good load takes slot 1.
+    EXPECT_EQ(EngLoadImagePath(Bmp("ok.bmp", 1, 1, Coded).c_str(), 1, kMagenta, 0, false), 1);
+}
+
+TEST_F(ImageTableTest, LoadImageLooksInTheArtFolder) {
+    TempDir_c base;
+    std::vector<uint32_t> px = {Coded(0, 0)};
+    ASSERT_TRUE(std::filesystem::create_directories(base.Path() + "/dat/art"));
+    ASSERT_TRUE(WriteTestBmp(base.Path() + "/dat/art/Unit.bmp", 1, 1, px));
+    char16_t saved[kEngPathChars];
+    std::memcpy(saved, gDataBase, sizeof saved);
+    const std::u16string wide(base.Path().begin(), base.Path().end());
+    std::memset(gDataBase, 0, sizeof gDataBase);
+    std::memcpy(gDataBase, wide.c_str(), wide.size() * 2);
+    const int slot = EngLoadImage(u"unit.BMP", 5, kMagenta, 0, false); // found without regard to case
+    std::memcpy(gDataBase, saved, sizeof saved);
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(Pixel(slot, 0, 0), Coded(0, 0));
+    EXPECT_EQ(EngLoadImage(u"../outside.bmp", 5, kMagenta, 0, false), 0);
+}
+
+TEST_F(ImageTableTest, SheetsAreCutIntoWholeCells) {
+    const std::string path = Bmp("sheet.bmp", 100, 70, Coded);
+    EXPECT_EQ(EngLoadImageSheet(nullptr, 1, 20, 20, kMagenta), 0);
+    const std::u16string wide(path.begin(), path.end());
+    // The sheet file is named relative to the art folder; an absolute part is
+    // refused there, so cut through a base of the temp folder.
+    char16_t saved[kEngPathChars];
+    std::memcpy(saved, gDataBase, sizeof saved);
+    std::filesystem::create_directories(dir.Path() + "/dat/art");
+    std::filesystem::copy_file(path, dir.Path() + "/dat/art/sheet.bmp");
+    const std::u16string base(dir.Path().begin(), dir.Path().end());
+    std::memset(gDataBase, 0, sizeof gDataBase);
+    std::memcpy(gDataBase, base.c_str(), base.size() * 2);
+    const int frames = EngLoadImageSheet(u"sheet.bmp", 14000, 20, 20, kMagenta);
+    const int tooBig = EngLoadImageSheet(u"sheet.bmp", 15000, 120, 20, kMagenta);
+    const int zero = EngLoadImageSheet(u"sheet.bmp", 15000, 0, 20, kMagenta);
+    std::memcpy(gDataBase, saved, sizeof saved);
+
+    EXPECT_EQ(frames, 15) << "5 per row, 3 rows; the partial row and column dropped";
+    EXPECT_EQ(tooBig, 0);
+    EXPECT_EQ(zero, 0);
+    EXPECT_EQ(EngImageSlot(15000), 0);
+    // Frame 7 is row 1, column 2: its top-left pixel is the sheet's (40, 20).
+    const int f7 = EngImageSlot(14007);
+    ASSERT_GT(f7, 0);
+    EXPECT_EQ(gImage[f7].width, 20);
+    EXPECT_EQ(Pixel(f7, 0, 0), Coded(40, 20));
+    EXPECT_EQ(Pixel(f7, 19, 19), Coded(59, 39));
+    EXPECT_EQ(EngImageSlot(14015), 0);
+    // The sheet's own slot was given back: the frames took the low slots.
+    EXPECT_EQ(EngImageSlot(14000), 1);
+}
+
+TEST_F(ImageTableTest, SubImagesInRowsAndColumns) {
+    const int parent = EngLoadImagePath(Bmp("p.bmp", 50, 30, Coded).c_str(), 1, kMagenta, 0, false);
+    ASSERT_GT(parent, 0);
+    // Positive limit 45: cells of 20 at x 0 and 20; the next (40..60) wraps.
+    EXPECT_EQ(EngDefineSubImages(parent, 20, 10, 4, 0, 0, 45, 100, 0, 0, 0), 4);
+    const int c1 = EngImageSlot(101), c2 = EngImageSlot(102);
+    EXPECT_EQ(gImage[c1].subRect, (EngRect_s{20, 0, 40, 10}));
+    EXPECT_EQ(gImage[c2].subRect, (EngRect_s{0, 10, 20, 20}));
+    EXPECT_EQ(gImage[c2].parent, parent);
+    EXPECT_EQ(gImage[c2].texture, gImage[parent].texture);
+    EXPECT_EQ(Pixel(c2, 3, 4), Coded(3, 14));
+
+    // Negative limit: a last cell cut at the limit stands at the edge.
+    EXPECT_EQ(EngDefineSubImages(parent, 20, 10, 3, 0, 0, -45, 200, 0, 0, 0), 3);
+    const int cut = EngImageSlot(202);
+    EXPECT_EQ(gImage[cut].subRect, (EngRect_s{40, 0, 45, 10}));
+    EXPECT_EQ(gImage[cut].width, 5);
+
+    // Gaps and the restart x.
+    EXPECT_EQ(EngDefineSubImages(parent, 10, 10, 3, 5, 0, 30, 300, 2, 5, 1), 3);
+    EXPECT_EQ(gImage[EngImageSlot(301)].subRect, (EngRect_s{17, 0, 27, 10}));
+    EXPECT_EQ(gImage[EngImageSlot(302)].subRect, (EngRect_s{1, 15, 11, 25}));
+
+    // Columns with a bottom limit.
+    EXPECT_EQ(gEngDx9.DefineSubImages(parent, 10, 10, 4, 0, 0, 25, 400, 0, 0, 0), 4);
+    EXPECT_EQ(gImage[EngImageSlot(401)].subRect, (EngRect_s{0, 10, 10, 20}));
+    EXPECT_EQ(gImage[EngImageSlot(402)].subRect, (EngRect_s{10, 0, 20, 10}));
+
+    // Cells outside the parent are not made and take no id.
+    EXPECT_EQ(EngDefineSubImages(parent, 20, 20, 2, 40, 20, 0, 500, 0, 0, 0), 0);
+    EXPECT_EQ(EngDefineSubImages(parent, 10, 10, 1, -1, 0, 0, 500, 0, 0, 0), 0);
+    // A sub-image is no parent.
+    EXPECT_EQ(EngDefineSubImages(c1, 5, 5, 1, 0, 0, 0, 600, 0, 0, 0), 0);
+    EXPECT_EQ(EngDefineSubImages(9999, 5, 5, 1, 0, 0, 0, 600, 0, 0, 0), 0);
+}
+
+TEST_F(ImageTableTest, FreeingAParentFreesItsSubImagesNotTheOtherWay) {
+    const int parent = EngLoadImagePath(Bmp("p.bmp", 40, 10, Coded).c_str(), 1, kMagenta, 0, false);
+    ASSERT_EQ(EngDefineSubImages(parent, 10, 10, 4, 0, 0, 0, 10, 0, 0, 0), 4);
+    const int sub = EngImageSlot(10), other = EngImageSlot(11);
+    const size_t texturesBefore = fake.textures.size();
+    EngFreeImage(sub);
+    EXPECT_EQ(gImage[sub].texture, nullptr);
+    EXPECT_EQ(fake.textures.size(), texturesBefore) << "the parent's texture stays";
+    EXPECT_EQ(Pixel(parent, 5, 5), Coded(5, 5));
+    EngFreeImage(parent);
+    EXPECT_EQ(fake.textures.size(), texturesBefore - 1);
+    EXPECT_EQ(gImage[other].texture, nullptr);
+    EXPECT_EQ(gImage[other].parent, 0);
+    EngFreeImage(0);
+    EngFreeImage(-3);
+    EngFreeImage(100000);
+}
+
+TEST_F(ImageTableTest, OpaqueBounds) {
+    const int clear = EngLoadImagePath(Bmp("clear.bmp", 6, 4, [](int, int) { return kMagenta; }).c_str(), 1,
+                                       kMagenta, 0, false);
+    int right = -1, bottom = -1;
+    EngImageOpaqueBounds(clear, right, bottom);
+    EXPECT_EQ(right, 7);
+    EXPECT_EQ(bottom, 5);
+    const int box = EngLoadImagePath(
+        Bmp("box.bmp", 10, 8,
+            [](int x, int y) { return x >= 2 && x <= 6 && y >= 3 && y <= 4 ? Coded(x, y) : kMagenta; })
+            .c_str(),
+        33, kMagenta, 0, false);
+    EngImageOpaqueBounds(-33, right, bottom);
+    EXPECT_EQ(gImage[box].opaqueLeft, 2);
+    EXPECT_EQ(gImage[box].opaqueTop, 3);
+    EXPECT_EQ(right, 2 + 4);
+    EXPECT_EQ(bottom, 3 + 1);
+    EngImageOpaqueBounds(0, right, bottom);
+    EXPECT_EQ(right, 0);
+    EngImageOpaqueBounds(99999, right, bottom);
+    EXPECT_EQ(bottom, 0);
+}
+
+TEST_F(ImageTableTest, CreatedTexturesAndPixelWrites) {
+    const int slot = EngCreateTexture(100, 30, 0, 0, 1);
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(gImage[slot].width, 100);
+    EXPECT_EQ(gImage[slot].sourceInfo.width, 128u);
+    EXPECT_EQ(gImage[slot].sourceInfo.height, 32u);
+    EXPECT_EQ(gImage[slot].id, 0);
+    EXPECT_EQ(EngCreateTexture(0, 5, 0, 0, 1), 0);
+
+    // Writes stay locked until the series ends; then the device gets them.
+    const int uploads = fake.uploads;
+    EXPECT_TRUE(EngWriteImagePixel(slot, 3, 4, 0x80112233));
+    EXPECT_TRUE(EngWriteImagePixel(slot, 4, 4, 0xFF445566));
+    EXPECT_TRUE(gImage[slot].texture->locked);
+    EXPECT_EQ(fake.uploads, uploads);
+    EXPECT_TRUE(EngLockedPixelWrite(gImage[slot].texture, 0, 0, 0, false, true));
+    EXPECT_FALSE(gImage[slot].texture->locked);
+    EXPECT_EQ(fake.uploads, uploads + 1);
+    EXPECT_EQ(fake.textures.at(gImage[slot].texture->handle)[4 * 128 + 3], 0x80112233u);
+    EXPECT_EQ(fake.textures.at(gImage[slot].texture->handle)[0], 0u) << "unlocking wrote nothing";
+    EXPECT_EQ(Pixel(slot, 4, 4), 0xFF445566u);
+    EXPECT_FALSE(EngWriteImagePixel(slot, 100, 0, 0));
+    EXPECT_FALSE(EngLockedPixelWrite(nullptr, 0, 0, 0, false, false));
+
+    // Writing a second texture unlocks the first.
+    const int other = EngCreateTexture(4, 4, kEngFmtA4R4G4B4, 0, 1);
+    EXPECT_TRUE(EngWriteImagePixel(slot, 0, 1, 0xFFFFFFFF));
+    EXPECT_TRUE(EngWriteImagePixel(other, 1, 1, 0x7F8FAFCF));
+    EXPECT_FALSE(gImage[slot].texture->locked);
+    EXPECT_EQ(Pixel(other, 1, 1), 0x7080A0C0u) << "top 4 bits kept; 0xF0 reads back 0xFF only at 15";
+    const int s25 = EngCreateTexture(4, 4, kEngFmtA1R5G5B5, 0, 1);
+    EXPECT_TRUE(EngWriteImagePixel(s25, 0, 0, 0x7FFFFFFF));
+    EXPECT_EQ(Pixel(s25, 0, 0), 0x00F8F8F8u);
+
+    // A sub-image writes into its parent at its offset.
+    ASSERT_EQ(EngDefineSubImages(slot, 10, 10, 2, 0, 0, 0, 70, 0, 0, 0), 2);
+    EXPECT_TRUE(EngWriteImagePixel(EngImageSlot(71), 1, 2, 0xFF0000FF));
+    EXPECT_EQ(Pixel(slot, 11, 2), 0xFF0000FFu);
+}
+
+TEST_F(ImageTableTest, InitialAreaComesFromTheEngineHeap) {
+    ASSERT_TRUE(EngInitHeap(4 * 1024 * 1024));
+    gEngDx9.imageTable.Destroy();
+    ASSERT_TRUE(EngInitImages(100));
+    ASSERT_NE(gImage, nullptr);
+    EXPECT_EQ(gImage[99].texture, nullptr);
+    const int32_t used = gEngHeap.usedBytes;
+    EXPECT_GT(used, int32_t(100 * sizeof(EngImage_s)) - 1);
+    // The table's first growth replaces the area by its own array.
+    const EngImage_s* area = gImage;
+    ASSERT_GT(EngCreateTexture(2, 2, 0, 0, 1), 0);
+    EXPECT_NE(gImage, area);
+    EXPECT_EQ(gImage, gEngDx9.imageTable.records);
+    EXPECT_FALSE(EngInitImages(0));
+    EngFreeHeap();
+}
+
+} // namespace

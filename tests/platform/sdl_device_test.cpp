@@ -1,0 +1,361 @@
+// The SDL2 device on the software renderer: pixels read back from the back
+// buffer after the engine's drawing calls.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/draw.h"
+#include "engine/window_device.h"
+#include "platform/sdl_device.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+class SdlDeviceTest : public ::testing::Test {
+  protected:
+    TempDir_c dir;
+    SdlDevice_c* device = nullptr;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+
+    void SetUp() override { Open(true); }
+    void TearDown() override { Close(); }
+    void Open(bool headless) {
+        if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        device = new SdlDevice_c;
+        EngSetDevice(device);
+        ASSERT_TRUE(gEngDx9.Create(1024, 768, false)) << SDL_GetError();
+    }
+    void Close() {
+        gEngDx9.Destroy();
+        delete device;
+        device = nullptr;
+    }
+    void ReadBack() { ASSERT_TRUE(device->ReadBackBuffer(pixels, width, height)); }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000u; }
+    void Background(uint32_t argb) {
+        EngRect_s all{0, 0, 1024, 768};
+        EngFillRect(&all, argb, nullptr);
+    }
+    int Load(const std::string& name, int w, int h, uint32_t (*colour)(int, int)) {
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[size_t(y) * size_t(w) + size_t(x)] = colour(x, y);
+        const std::string path = dir.File(name);
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".tga")
+            EXPECT_TRUE(WriteTestTga(path, w, h, px));
+        else
+            EXPECT_TRUE(WriteTestBmp(path, w, h, px));
+        const int slot = EngLoadImagePath(path.c_str(), 0, kMagenta, 0, false);
+        EXPECT_GT(slot, 0) << name;
+        return slot;
+    }
+    void Draw(int slot, float x, float y, uint32_t tint = kWhite, float rotation = 0, int scale = 4000,
+              bool mirror = false, const EngRect_s* clip = nullptr) {
+        ASSERT_TRUE(EngDrawImageEx(slot, x, y, clip, tint, rotation, scale, mirror, nullptr));
+    }
+};
+
+TEST_F(SdlDeviceTest, HeadlessRunsOnTheSoftwareRenderer) {
+    EXPECT_EQ(device->RendererName(), "software");
+    EXPECT_FALSE(device->HasRealDisplay());
+    EXPECT_TRUE(gAppActive);
+    EXPECT_EQ(gScreenWidth, 1024);
+    EXPECT_EQ(gScreenHeight, 768);
+    EXPECT_EQ(gEngDx9.settings.windowedMode.device->deviceType, kEngDevSoftware);
+    // The back buffer keeps its picture across presents.
+    Background(kBlue);
+    EXPECT_EQ(EngPresent(), 1);
+    EXPECT_EQ(EngPresent(), 0);
+    ReadBack();
+    EXPECT_EQ(At(500, 400), kBlue);
+}
+
+TEST_F(SdlDeviceTest, ColourKeyMakesMagentaTransparent) {
+    const int slot = Load("key.bmp", 4, 4, [](int x, int) { return x < 2 ? kMagenta : kRed; });
+    Background(kGreen);
+    Draw(slot, 10, 10);
+    ReadBack();
+    EXPECT_EQ(At(10, 10), kGreen);
+    EXPECT_EQ(At(11, 13), kGreen);
+    EXPECT_EQ(At(12, 10), kRed);
+    EXPECT_EQ(At(13, 13), kRed);
+    EXPECT_EQ(At(14, 10), kGreen) << "scale 4000 is 1.0: nothing beyond the picture";
+    EXPECT_EQ(At(12, 14), kGreen);
+    EXPECT_EQ(At(12, 9), kGreen);
+}
+
+TEST_F(SdlDeviceTest, TintMultipliesTheTexels) {
+    const int slot = Load("white.bmp", 4, 4, [](int, int) { return kWhite; });
+    Background(0xFF000000);
+    Draw(slot, 0, 0, 0xFF804020);
+    Draw(slot, 10, 0, 0x80FFFFFF); // half translucent over black
+    ReadBack();
+    const uint32_t tinted = At(1, 1);
+    EXPECT_NEAR(int((tinted >> 16) & 0xFF), 0x80, 1);
+    EXPECT_NEAR(int((tinted >> 8) & 0xFF), 0x40, 1);
+    EXPECT_NEAR(int(tinted & 0xFF), 0x20, 1);
+    EXPECT_NEAR(int((At(11, 1) >> 16) & 0xFF), 0x80, 2);
+}
+
+TEST_F(SdlDeviceTest, ScaleRotationAndMirrorPlaceTheCorners) {
+    // Doubled (filtered, so only block centres are exact): an 8 x 8 picture
+    // with a red 4 x 4 top-left block becomes 16 x 16 with a red 8 x 8 block.
+    const int big = Load("block.bmp", 8, 8, [](int x, int y) { return x < 4 && y < 4 ? kRed : kBlue; });
+    Background(kGreen);
+    Draw(big, 100, 100, kWhite, 0, 8000);
+    ReadBack();
+    EXPECT_EQ(At(100, 100), kRed);
+    EXPECT_EQ(At(105, 105), kRed);
+    EXPECT_EQ(At(110, 110), kBlue);
+    EXPECT_EQ(At(114, 114), kBlue);
+    EXPECT_EQ(At(117, 110), kGreen);
+    EXPECT_EQ(At(110, 117), kGreen);
+
+    // A 4 x 4 picture with a red top-left texel and blue elsewhere.
+    const int slot = Load("corner.bmp", 4, 4, [](int x, int y) { return x == 0 && y == 0 ? kRed : kBlue; });
+
+    // A quarter turn clockwise about the centre: the top-left texel goes to the top right.
+    Background(kGreen);
+    Draw(slot, 200, 200, kWhite, float(M_PI / 2));
+    ReadBack();
+    EXPECT_EQ(At(203, 200), kRed);
+    EXPECT_EQ(At(200, 200), kBlue);
+    EXPECT_EQ(At(200, 203), kBlue);
+
+    // Mirrored: the left column shows at the right.
+    Background(kGreen);
+    Draw(slot, 300, 300, kWhite, 0, 4000, true);
+    ReadBack();
+    EXPECT_EQ(At(299, 300), kRed);
+    EXPECT_EQ(At(296, 300), kBlue);
+    EXPECT_EQ(At(300, 300), kGreen);
+    EXPECT_EQ(At(295, 300), kGreen);
+}
+
+TEST_F(SdlDeviceTest, MirroredOddWidthCoversThePartsRange) {
+    const int slot = Load("odd.bmp", 31, 2, [](int, int) { return kRed; });
+    Background(kGreen);
+    Draw(slot, 100, 50, kWhite, 0, 4000, true);
+    ReadBack();
+    EXPECT_EQ(At(69, 50), kGreen);
+    EXPECT_EQ(At(70, 50), kRed);
+    EXPECT_EQ(At(100, 50), kRed);
+    EXPECT_EQ(At(101, 50), kGreen);
+}
+
+TEST_F(SdlDeviceTest, ClippingCutsAndFillsReplace) {
+    const int slot = Load("red.bmp", 20, 20, [](int, int) { return kRed; });
+    Background(kGreen);
+    const EngRect_s clip{105, 105, 200, 200};
+    Draw(slot, 100, 100, kWhite, 0, 4000, false, &clip);
+    ReadBack();
+    EXPECT_EQ(At(104, 110), kGreen);
+    EXPECT_EQ(At(110, 104), kGreen);
+    EXPECT_EQ(At(105, 105), kRed);
+    EXPECT_EQ(At(119, 119), kRed);
+
+    // A fill replaces what is there, whatever its alpha.
+    EngRect_s r{100, 100, 110, 110};
+    EngFillRect(&r, 0x000000FF, nullptr);
+    EngRect_s cut{0, 0, 1024, 768};
+    const EngRect_s fillClip{300, 300, 310, 305};
+    EngFillRect(&cut, kWhite, &fillClip);
+    ReadBack();
+    EXPECT_EQ(At(105, 105), kBlue);
+    EXPECT_EQ(At(110, 110), kRed);
+    EXPECT_EQ(At(300, 300), kWhite);
+    EXPECT_EQ(At(309, 304), kWhite);
+    EXPECT_EQ(At(310, 300), kGreen);
+    EXPECT_EQ(At(300, 305), kGreen);
+}
+
+TEST_F(SdlDeviceTest, LinesOfAnyWidthAndClippedLines) {
+    Background(0xFF000000);
+    EngDrawLine(10, 20, 50, 20, kWhite, nullptr, 0);
+    EngDrawLine(10, 60, 50, 60, kRed, nullptr, 5);
+    const EngRect_s clip{0, 90, 30, 110};
+    EngDrawLine(10, 100, 80, 100, kGreen, &clip, 1);
+    ReadBack();
+    EXPECT_EQ(At(30, 20), kWhite);
+    EXPECT_EQ(At(30, 21), 0xFF000000u);
+    EXPECT_EQ(At(30, 58), kRed);
+    EXPECT_EQ(At(30, 62), kRed);
+    EXPECT_EQ(At(30, 65), 0xFF000000u);
+    EXPECT_EQ(At(20, 100), kGreen);
+    EXPECT_EQ(At(40, 100), 0xFF000000u);
+}
+
+TEST_F(SdlDeviceTest, SubImagesOfASheetShowTheirCell) {
+    // Four cells of 8 x 8 in a row: red, green, blue, white.
+    const int sheet = Load("sheet.bmp", 32, 8, [](int x, int) {
+        const uint32_t c[4] = {kRed, kGreen, kBlue, kWhite};
+        return c[x / 8];
+    });
+    ASSERT_EQ(EngDefineSubImages(sheet, 8, 8, 4, 0, 0, 0, 900, 0, 0, 0), 4);
+    Background(0xFF000000);
+    ASSERT_TRUE(EngDrawImageEx(-902, 50, 50, nullptr, kWhite, 0, 4000, false, nullptr));
+    ReadBack();
+    EXPECT_EQ(At(50, 50), kBlue);
+    EXPECT_EQ(At(57, 57), kBlue);
+    EXPECT_EQ(At(58, 50), 0xFF000000u);
+}
+
+TEST_F(SdlDeviceTest, TgaAlphaAndJpgLoad) {
+    const int tga = Load("alpha.tga", 2, 2, [](int x, int) { return x == 0 ? 0x00FF0000u : 0x80FF0000u; });
+    uint32_t c = 0;
+    ASSERT_TRUE(EngReadImagePixel(tga, 1, 0, c));
+    EXPECT_EQ(c, 0x80FF0000u);
+    ASSERT_TRUE(EngReadImagePixel(tga, 0, 1, c));
+    EXPECT_EQ(c >> 24, 0u);
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0xFF2080C0);
+    const std::string jpg = dir.File("photo.jpg");
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    const int slot = EngLoadImagePath(jpg.c_str(), 0, kMagenta, 0, false);
+    ASSERT_GT(slot, 0);
+    ASSERT_TRUE(EngReadImagePixel(slot, 8, 8, c));
+    EXPECT_NEAR(int((c >> 8) & 0xFF), 0x80, 6);
+    EXPECT_EQ(gImage[slot].sourceInfo.fileFormat, kEngFileJpg);
+}
+
+TEST_F(SdlDeviceTest, BackBufferReadsBackToPng) {
+    Background(kGreen);
+    EngRect_s r{5, 6, 9, 10};
+    EngFillRect(&r, kRed, nullptr);
+    const std::string png = dir.File("shot.png");
+    ASSERT_TRUE(device->SaveBackBufferPng(png));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(s->w, 1024);
+    EXPECT_EQ(s->h, 768);
+    const auto* px = static_cast<const uint32_t*>(s->pixels);
+    EXPECT_EQ(px[6 * (s->pitch / 4) + 5], kRed);
+    EXPECT_EQ(px[0], kGreen);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(device->SaveBackBufferPng(dir.File("no/such/folder/x.png")));
+}
+
+TEST_F(SdlDeviceTest, ResizeGivesANewBackBufferAndAsksForARelayout) {
+    Background(kRed);
+    gEngRelayoutPending = false;
+    SDL_SetWindowSize(device->Window().window, 1100, 800);
+    EngMessage_s m;
+    m.message = kEngMsgExitSizeMove;
+    gEngDx9.HandleMessage(m);
+    EXPECT_EQ(gScreenWidth, 1100);
+    EXPECT_EQ(gScreenHeight, 800);
+    EXPECT_TRUE(gEngRelayoutPending);
+    ReadBack();
+    EXPECT_EQ(width, 1100);
+    EXPECT_EQ(At(10, 10), kRed) << "the old picture is kept where it fits";
+    EXPECT_EQ(At(1050, 790), 0xFF000000u);
+    // A simulated loss resets the device at the next present.
+    gEngDx9.SimulateDeviceLoss();
+    EXPECT_EQ(EngPresent(), int64_t(kEngOk));
+    EXPECT_FALSE(gEngDx9.deviceLost);
+    const int parity = gEngDx9.frameParity;
+    EXPECT_EQ(EngPresent(), 1 - parity);
+    ReadBack();
+    EXPECT_EQ(At(10, 10), kRed) << "a reset keeps the picture too";
+}
+
+TEST_F(SdlDeviceTest, EventsBecomeWindowMessages) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(device->Window().window);
+    device->Window().Translate(e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_PAGEUP;
+    device->Window().Translate(e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "a\xC3\xA9");
+    device->Window().Translate(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = 300;
+    e.button.y = 200;
+    device->Window().Translate(e);
+    std::vector<EngMessage_s> got;
+    EngMessage_s m;
+    while (device->PollMessage(m))
+        got.push_back(m);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].message, kEngMsgClose);
+    EXPECT_EQ(got[1].message, kEngMsgKeyDown);
+    EXPECT_EQ(got[1].wParam, 0x21u);
+    EXPECT_EQ(got[2].wParam, uint64_t('a'));
+    EXPECT_EQ(got[3].wParam, 0xE9u);
+    EXPECT_EQ(got[4].message, kEngMsgLButtonDown);
+    EXPECT_EQ(EngLowWord(got[4].lParam), 300);
+    EXPECT_EQ(EngHighWord(got[4].lParam), 200);
+
+    // Closing through the engine destroys the window and posts the quit.
+    EngMessage_s close;
+    close.message = kEngMsgClose;
+    gEngDx9.HandleMessage(close);
+    EXPECT_FALSE(device->HasWindow());
+    ASSERT_TRUE(device->PollMessage(m));
+    EXPECT_EQ(m.message, kEngMsgQuit);
+}
+
+TEST_F(SdlDeviceTest, FatalMessageGoesToStderrWithoutABox) {
+    testing::internal::CaptureStderr();
+    device->ShowFatalMessage("ERROR", "Can't init menu system");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Can't init menu system"), std::string::npos);
+}
+
+// The same scene in a real window; runs when a display is reachable and the
+// test is not forced onto the dummy driver (e.g. xvfb-run -a env -u SDL_VIDEODRIVER ...).
+TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
+        GTEST_SKIP() << "no real display";
+    SdlDevice_c device;
+    EngSetDevice(&device);
+    gEngDx9.title = "Orvane";
+    gEngDx9.className = "OrvaneClass";
+    ASSERT_TRUE(gEngDx9.Create(1024, 768, false)) << SDL_GetError();
+    EXPECT_TRUE(device.HasRealDisplay());
+    TempDir_c dir;
+    std::vector<uint32_t> px(16, kMagenta);
+    px[5] = px[6] = px[9] = px[10] = kRed;
+    ASSERT_TRUE(WriteTestBmp(dir.File("s.bmp"), 4, 4, px));
+    const int slot = EngLoadImagePath(dir.File("s.bmp").c_str(), 0, kMagenta, 0, false);
+    EngRect_s all{0, 0, 1024, 768};
+    EngFillRect(&all, kGreen, nullptr);
+    EngDrawImageEx(slot, 100, 100, nullptr, kWhite, 0, 8000, false, nullptr);
+    EngPresent();
+    std::vector<uint32_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device.ReadBackBuffer(back, w, h));
+    EXPECT_EQ(back[size_t(100) * size_t(w) + 100] | 0xFF000000u, kGreen);
+    EXPECT_EQ(back[size_t(103) * size_t(w) + 103] | 0xFF000000u, kRed);
+    EXPECT_TRUE(device.SaveBackBufferPng(dir.File("real.png")));
+    std::printf("renderer: %s\n", device.RendererName().c_str());
+    gEngDx9.Destroy();
+    gEngDx9.title = "EngDx9";
+    gEngDx9.className = "EngDx9Class";
+}
+
+} // namespace
