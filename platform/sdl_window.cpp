@@ -1,5 +1,8 @@
 #include "platform/sdl_window.h"
 
+#include "engine/message_queue.h"
+#include "engine/windows.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -207,6 +210,9 @@ void SdlWindow_c::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             Push(kEngMsgExitSizeMove, 0, 0);
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            Push(kEngMsgMove, 0, EngPackXY(e.window.data1, e.window.data2));
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             Push(kEngMsgPaint, 0, 0);
             break;
@@ -251,6 +257,14 @@ void SdlWindow_c::Translate(const SDL_Event& e) {
         const int vk = SdlVirtualKey(e.key.keysym.sym);
         if (vk == 0) break;
         const bool down = e.type == SDL_KEYDOWN;
+        // As on the desktop: Alt itself, F10 and every key typed with Alt
+        // held are system keys and type no character (AltGr, the right Alt,
+        // types characters as usual).
+        const bool system = vk == kEngVkAlt || vk == kEngVkF10 || (e.key.keysym.mod & KMOD_LALT);
+        if (system) {
+            Push(down ? kEngMsgSysKeyDown : kEngMsgSysKeyUp, uint64_t(vk), e.key.repeat ? 1 : 0);
+            break;
+        }
         Push(down ? kEngMsgKeyDown : kEngMsgKeyUp, uint64_t(vk), e.key.repeat ? 1 : 0);
         if (!down) break;
         // Keys that type a control character, as the desktop reports them.
@@ -261,6 +275,9 @@ void SdlWindow_c::Translate(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT: {
+        // Characters typed with Alt held are system characters, which the
+        // engine does not take.
+        if (SDL_GetModState() & KMOD_LALT) break;
         // UTF-8 to UTF-16 units.
         const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
         while (*s) {
@@ -434,4 +451,19 @@ bool SdlDisplayProbe_c::CheckMultiSample(int, int, int, bool, int type, uint32_t
     if (type != 0) return false;
     if (qualities != nullptr) *qualities = 1;
     return true;
+}
+
+// ---- cursors ----
+
+void SdlSetSystemCursor(int cursor) {
+    static SDL_Cursor* cursors[4] = {nullptr, nullptr, nullptr, nullptr};
+    static const SDL_SystemCursor kinds[4] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                              SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS};
+    if (cursor < 0 || cursor > 3 || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (cursors[cursor] == nullptr) cursors[cursor] = SDL_CreateSystemCursor(kinds[cursor]);
+    if (cursors[cursor] != nullptr) SDL_SetCursor(cursors[cursor]);
+}
+
+void SdlInstallEngineInput() {
+    gEngCursorHook = SdlSetSystemCursor;
 }

@@ -44,6 +44,11 @@ class SdlWindow_c {
     void Push(uint32_t message, uint64_t wParam, int64_t lParam);
 };
 
+// The platform's standard cursor for an engine cursor (EngCursor_e).
+void SdlSetSystemCursor(int cursor);
+// Connects the engine's cursor changes to SDL's cursors.
+void SdlInstallEngineInput();
+
 // The SDL format of a display mode as the engine's format number (0 unknown).
 int SdlEngineFormat(uint32_t sdlFormat);
 // The virtual-key code of an SDL key (0 for keys the engine does not use).

@@ -8,6 +8,11 @@ int ToolCmdVersion(const std::vector<std::string>& args);
 int ToolCmdShot(const std::vector<std::string>& args);
 int ToolCmdTranslationScan(const std::vector<std::string>& args);
 int ToolCmdBlocks(const std::vector<std::string>& args);
+int ToolCmdPrefs(const std::vector<std::string>& args);
+int ToolCmdDump(const std::vector<std::string>& args);
+int ToolCmdRoundtrip(const std::vector<std::string>& args);
+int ToolCmdSample(const std::vector<std::string>& args);
+int ToolCmdBigScenario(const std::vector<std::string>& args);
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
@@ -15,6 +20,11 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"shot", "draw images on a 1024 x 768 back buffer and write it as PNG", "shot IMAGE... --out FILE.png", ToolCmdShot},
         {"translation-scan", "collect source texts into the English translation table", "translation-scan [--config scanconfig.txt] [--table translation.english.csv] [--out FILE]", ToolCmdTranslationScan},
         {"blocks", "list the save blocks: number, table, bytes, record size", "blocks", ToolCmdBlocks},
+        {"prefs", "load and write the two settings files of a data folder", "prefs --data DIR", ToolCmdPrefs},
+        {"dump", "list the chunks of a block file and the header of a game file", "dump FILE [--version N]", ToolCmdDump},
+        {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]", ToolCmdRoundtrip},
+        {"sample", "write the sample data set (generic data and a scenario) into DIR/dat", "sample --data DIR [--seed N]", ToolCmdSample},
+        {"bigscenario", "write the full-size scenario and the generic data into DIR/dat", "bigscenario --data DIR [--seed N]", ToolCmdBigScenario},
     };
     return table;
 }

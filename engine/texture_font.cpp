@@ -1,0 +1,253 @@
+#include "engine/texture_font.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/font_rasteriser.h"
+#include "engine/trace.h"
+
+int gEngMaxTextureWidth = 16384;
+
+static constexpr int kChars = 65536;
+
+int32_t EngPointsToPixels(int32_t points, int32_t pixelsPerInch) {
+    // As a 64-bit product, rounded half away from zero.
+    const int64_t p = int64_t(points) * pixelsPerInch;
+    return int32_t(p >= 0 ? (p + 36) / 72 : -((-p + 36) / 72));
+}
+
+bool EngTextureFont_c::Construct(const char16_t* faceName, int32_t pointSize, int32_t fontFlags) {
+    Destroy();
+    std::memset(face, 0, sizeof face);
+    if (faceName != nullptr)
+        for (int i = 0; i < kEngFontFaceChars - 1 && faceName[i] != 0; ++i)
+            face[i] = faceName[i];
+    size = pointSize;
+    flags = fontFlags;
+    colour = 0xFFFFFFFFu;
+    glyphs.reset(new (std::nothrow) EngGlyphCell_s[kChars]);
+    glyphPage.reset(new (std::nothrow) uint16_t[kChars]);
+    if (!glyphs || !glyphPage) {
+        glyphs.reset();
+        glyphPage.reset();
+        return false;
+    }
+    std::memset(glyphs.get(), 0, sizeof(EngGlyphCell_s) * kChars);
+    std::memset(glyphPage.get(), 0, sizeof(uint16_t) * kChars);
+    return true;
+}
+
+bool EngTextureFont_c::AddPage() {
+    int side = kEngFontPageSize;
+    if (gEngMaxTextureWidth > 0 && gEngMaxTextureWidth < side) side = gEngMaxTextureWidth;
+    // The page table holds 16-bit page numbers.
+    if (pages.size() >= 0xFFFF) return false;
+    EngTexture_c* page = EngTexture_c::Create(side, side, kEngFmtA4R4G4B4);
+    if (page == nullptr) return false;
+    pages.push_back(page);
+    pageWidth = pageHeight = side;
+    return true;
+}
+
+void EngTextureFont_c::UploadGlyphs(std::vector<uint8_t>& dib) {
+    if (pages.empty()) return;
+    EngTexture_c* page = pages.back();
+    for (int y = 0; y < pageHeight; ++y) {
+        for (int x = 0; x < pageWidth; ++x) {
+            uint8_t& cover = dib[size_t(y) * size_t(pageWidth) + size_t(x)];
+            const uint16_t a = uint16_t(cover >> 4);
+            // White texels carrying the coverage as 4-bit alpha.
+            const uint16_t texel = a != 0 ? uint16_t((a << 12) | 0x0FFF) : 0;
+            std::memcpy(page->pixels.data() + (size_t(y) * size_t(page->width) + size_t(x)) * 2, &texel, 2);
+            cover = 0;
+        }
+    }
+    page->dirty = true;
+    page->Upload();
+}
+
+uint32_t EngTextureFont_c::Rasterise(EngDevice_c* onDevice, int charset) {
+    error.clear();
+    auto fail = [this](const char* why) {
+        error = why;
+        EngTrace(why);
+        return uint32_t(kEngFail);
+    };
+    if (!glyphs || !glyphPage) return fail("the font has no tables");
+    device = onDevice;
+    EngFontRasteriser_c* rasteriser = EngGetFontRasteriser();
+    if (rasteriser == nullptr) return fail("no font rasteriser");
+    if (!AddPage()) return fail("the first glyph page cannot be created");
+    std::vector<uint8_t> dib(size_t(pageWidth) * size_t(pageHeight), 0);
+
+    const int32_t pixels = EngPointsToPixels(size, rasteriser->PixelsPerInch());
+    std::unique_ptr<EngFontFace_c> font = rasteriser->OpenFace(face, pixels, (flags & kEngFontBold) != 0,
+                                                               (flags & kEngFontItalic) != 0, charset);
+    if (!font) return fail("the face cannot be opened");
+    EngGlyphSet_s set;
+    font->Ranges(set);
+    const int ascent = font->Ascent();
+    const int extentHeight = font->LineHeight();
+
+    // Every glyph's extent is its advance by the face's line height.
+    auto extent = [&](char16_t c, int& w, int& h) {
+        w = h = 0;
+        if (c != u' ' && !(EngFontHasChar(&set, c) && font->HasGlyph(c))) return;
+        w = font->Advance(c);
+        h = extentHeight;
+    };
+
+    spacing = -1;
+    for (int c = 0; c < kChars; ++c) {
+        int w = 0, h = 0;
+        extent(char16_t(c), w, h);
+        if (h >= 1) {
+            spacing = int32_t(std::ceil(double(h) * 0.3));
+            break;
+        }
+    }
+    if (spacing < 0) return fail("no character of the face has a height");
+
+    int x = spacing, y = 0;
+    EngGlyphImage_s image;
+    for (int c = 0; c < kChars; ++c) {
+        const char16_t ch = char16_t(c);
+        int w = 0, h = 0;
+        extent(ch, w, h);
+        if (w >= 1 && h >= 1 && (w + 2 * spacing > pageWidth || h > pageHeight)) {
+            // A new page would not hold it either: stop instead of adding
+            // pages for ever.
+            char why[160];
+            std::snprintf(why, sizeof why,
+                          "glyph U+%04X of %d x %d pixels does not fit a glyph page of %d x %d", c,
+                          w + 2 * spacing, h, pageWidth, pageHeight);
+            ReleasePages();
+            return fail(why);
+        }
+        if (w >= 1 && h >= 1 && x + w + spacing > pageWidth) {
+            y += h + 1;
+            x = spacing;
+        }
+        if (y + h > pageHeight) {
+            UploadGlyphs(dib);
+            if (!AddPage()) break; // the rest keep no glyph
+            x = spacing;
+            y = 0;
+        }
+        if (w < 1 || h < 1) {
+            glyphs[c] = EngGlyphCell_s{0, 0, 0, 0};
+            glyphPage[c] = 0;
+            continue;
+        }
+        if (w > widestGlyph) widestGlyph = w;
+        if (h > lineHeight) lineHeight = h;
+        // The glyph's picture, cut to its cell so that no neighbour is touched.
+        if (ch != u' ' && font->Render(ch, image)) {
+            const int cellLeft = x - spacing, cellRight = x + w + spacing;
+            for (int row = 0; row < image.height; ++row) {
+                const int py = y + ascent - image.top + row;
+                if (py < y || py >= y + h || py >= pageHeight) continue;
+                for (int col = 0; col < image.width; ++col) {
+                    const int px = x + image.left + col;
+                    if (px < cellLeft || px >= cellRight || px < 0 || px >= pageWidth) continue;
+                    dib[size_t(py) * size_t(pageWidth) + size_t(px)] =
+                        image.coverage[size_t(row) * size_t(image.width) + size_t(col)];
+                }
+            }
+        }
+        glyphs[c] =
+            EngGlyphCell_s{float(x - spacing) / float(pageWidth), float(y) / float(pageHeight),
+                           float(x + w + spacing) / float(pageWidth), float(y + h) / float(pageHeight)};
+        glyphPage[c] = uint16_t(pages.size() - 1);
+        x += w + 2 * spacing;
+    }
+    UploadGlyphs(dib);
+    return kEngOk;
+}
+
+uint32_t EngTextureFont_c::RecordStates() {
+    // The device draws its quads alpha blended with the states the text
+    // needs; all that is kept is whether they are in force.
+    if (device == nullptr) return kEngErrInvalidCall;
+    statesRecorded = true;
+    return kEngOk;
+}
+
+void EngTextureFont_c::ReleaseDevice() {
+    statesRecorded = false;
+}
+
+void EngTextureFont_c::ReleasePages() {
+    for (EngTexture_c* page : pages)
+        EngReleaseTexture(page);
+    pages.clear();
+}
+
+void EngTextureFont_c::Destroy() {
+    ReleaseDevice();
+    ReleasePages();
+    glyphs.reset();
+    glyphPage.reset();
+    device = nullptr;
+    widestGlyph = lineHeight = spacing = 0;
+}
+
+int32_t EngTextureFont_c::GlyphWidth(char16_t c) const {
+    if (!glyphs) return 0;
+    const EngGlyphCell_s& g = glyphs[c];
+    const int32_t cell = int32_t(std::lround((g.right - g.left) * float(pageWidth)));
+    return cell > 0 ? cell - 2 * spacing : 0;
+}
+
+uint32_t EngTextureFont_c::Measure(const char16_t* text, int32_t* width, int32_t* height) const {
+    if (text == nullptr || width == nullptr || height == nullptr) return kEngInvalidArg;
+    int32_t line = 0, widest = 0, lines = 1;
+    for (const char16_t* p = text; *p != 0; ++p) {
+        if (*p == 10) {
+            if (line > widest) widest = line;
+            line = 0;
+            ++lines;
+            continue;
+        }
+        line += GlyphWidth(*p);
+    }
+    if (line > widest) widest = line;
+    *width = widest;
+    *height = lines * lineHeight;
+    return kEngOk;
+}
+
+uint32_t EngTextureFont_c::Draw(float x, float y, uint32_t argb, const char16_t* text) {
+    if (device == nullptr || !statesRecorded || !glyphs) return kEngErrInvalidCall;
+    if (text == nullptr) return kEngInvalidArg;
+    if (argb == 0) argb = colour;
+    float penX = x - float(spacing), penY = y;
+    for (const char16_t* p = text; *p != 0; ++p) {
+        const char16_t c = *p;
+        if (c == 10) {
+            penX = x - float(spacing);
+            penY += float(lineHeight);
+            continue;
+        }
+        const EngGlyphCell_s& g = glyphs[c];
+        const float w = std::round((g.right - g.left) * float(pageWidth));
+        const float h = std::round((g.bottom - g.top) * float(pageHeight));
+        const size_t pageIndex = glyphPage[c];
+        if (c != u' ' && w > 0 && pageIndex < pages.size()) {
+            EngTexture_c* page = pages[pageIndex];
+            page->Upload();
+            // Texel corners map to pixel corners on this device, so the quad
+            // needs no half-pixel shift.
+            const float u0 = g.left * float(pageWidth), v0 = g.top * float(pageHeight);
+            const EngVertex_s corners[4] = {{penX, penY, u0, v0},
+                                            {penX + w, penY, u0 + w, v0},
+                                            {penX + w, penY + h, u0 + w, v0 + h},
+                                            {penX, penY + h, u0, v0 + h}};
+            device->DrawQuad(page->handle, corners, argb, false);
+        }
+        if (w - float(2 * spacing) > 0) penX += w - float(2 * spacing);
+    }
+    return kEngOk;
+}

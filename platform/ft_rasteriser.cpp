@@ -1,0 +1,179 @@
+#include "platform/ft_rasteriser.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+
+namespace {
+
+enum Family { kSans, kSerif, kMono };
+
+struct FaceName_s {
+    const char* name; // lower case
+    Family family;
+};
+
+// The faces the program names, by what they look like.
+constexpr FaceName_s kFaces[] = {
+    {"arial", kSans},
+    {"arial narrow", kSans},
+    {"arial black", kSans},
+    {"arial unicode ms", kSans},
+    {"helvetica", kSans},
+    {"tahoma", kSans},
+    {"verdana", kSans},
+    {"ms sans serif", kSans},
+    {"microsoft sans serif", kSans},
+    {"segoe ui", kSans},
+    {"calibri", kSans},
+    {"trebuchet ms", kSans},
+    {"lucida sans unicode", kSans},
+    {"system", kSans},
+    {"times new roman", kSerif},
+    {"times", kSerif},
+    {"georgia", kSerif},
+    {"garamond", kSerif},
+    {"book antiqua", kSerif},
+    {"palatino linotype", kSerif},
+    {"cambria", kSerif},
+    {"century schoolbook", kSerif},
+    {"courier new", kMono},
+    {"courier", kMono},
+    {"lucida console", kMono},
+    {"consolas", kMono},
+    {"fixedsys", kMono},
+};
+
+// [family][bold * 2 + italic]
+constexpr const char* kFiles[3][4] = {
+    {"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"},
+    {"DejaVuSerif.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-BoldItalic.ttf"},
+    {"DejaVuSansMono.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-Bold.ttf",
+     "DejaVuSansMono-BoldOblique.ttf"},
+};
+
+std::string LowerAscii(const char16_t* face) {
+    std::string out;
+    if (face == nullptr) return out;
+    for (const char16_t* p = face; *p != 0 && out.size() < 80; ++p) {
+        char16_t c = *p;
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+        out += c < 128 ? char(c) : '?';
+    }
+    // Blanks around the name mean nothing.
+    const size_t a = out.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    const size_t b = out.find_last_not_of(' ');
+    return out.substr(a, b - a + 1);
+}
+
+int RoundUp26_6(FT_Pos v) {
+    return int((v + 63) >> 6);
+}
+
+class FtFace_c : public EngFontFace_c {
+  public:
+    explicit FtFace_c(FT_Face face) : face_(face) {
+        ascent_ = RoundUp26_6(face_->size->metrics.ascender);
+        const int descent = RoundUp26_6(-face_->size->metrics.descender);
+        lineHeight_ = ascent_ + (descent > 0 ? descent : 0);
+    }
+    ~FtFace_c() override { FT_Done_Face(face_); }
+
+    int Ascent() const override { return ascent_; }
+    int LineHeight() const override { return lineHeight_; }
+    bool HasGlyph(char16_t c) const override { return FT_Get_Char_Index(face_, c) != 0; }
+
+    int Advance(char16_t c) override {
+        const FT_UInt index = FT_Get_Char_Index(face_, c);
+        if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return 0;
+        return int((face_->glyph->advance.x + 32) >> 6);
+    }
+
+    bool Render(char16_t c, EngGlyphImage_s& out) override {
+        out = EngGlyphImage_s{};
+        const FT_UInt index = FT_Get_Char_Index(face_, c);
+        if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return false;
+        FT_GlyphSlot slot = face_->glyph;
+        out.advance = int((slot->advance.x + 32) >> 6);
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+            return false;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+        out.width = int(bm.width);
+        out.height = int(bm.rows);
+        out.left = slot->bitmap_left;
+        out.top = slot->bitmap_top;
+        out.coverage.assign(size_t(out.width) * size_t(out.height), 0);
+        for (int y = 0; y < out.height; ++y) {
+            const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+            for (int x = 0; x < out.width; ++x) {
+                uint8_t v;
+                if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                    const int grays = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+                    v = uint8_t(row[x] * 255 / grays);
+                } else {
+                    v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                }
+                out.coverage[size_t(y) * size_t(out.width) + size_t(x)] = v;
+            }
+        }
+        return true;
+    }
+
+    void Ranges(EngGlyphSet_s& out) override {
+        out.ranges.clear();
+        FT_UInt index = 0;
+        FT_ULong c = FT_Get_First_Char(face_, &index);
+        while (index != 0 && c <= 0xFFFF) {
+            if (!out.ranges.empty() &&
+                int32_t(out.ranges.back().first) + out.ranges.back().count == int32_t(c))
+                ++out.ranges.back().count;
+            else
+                out.ranges.push_back({char16_t(c), 1});
+            c = FT_Get_Next_Char(face_, c, &index);
+        }
+    }
+
+  private:
+    FT_Face face_;
+    int ascent_ = 0, lineHeight_ = 0;
+};
+
+} // namespace
+
+FtRasteriser_c::FtRasteriser_c(std::string fontDir) : fontDir_(std::move(fontDir)) {
+    if (!fontDir_.empty() && fontDir_.back() != '/') fontDir_ += '/';
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) == 0) library_ = lib;
+}
+
+FtRasteriser_c::~FtRasteriser_c() {
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+std::string FtRasteriser_c::FaceFile(const char16_t* face, bool bold, bool italic) {
+    const std::string name = LowerAscii(face);
+    Family family = kSans;
+    for (const FaceName_s& f : kFaces)
+        if (name == f.name) {
+            family = f.family;
+            break;
+        }
+    return kFiles[family][(bold ? 2 : 0) + (italic ? 1 : 0)];
+}
+
+std::unique_ptr<EngFontFace_c> FtRasteriser_c::OpenFace(const char16_t* face, int pixelHeight, bool bold,
+                                                        bool italic, int) {
+    if (library_ == nullptr || pixelHeight < 1 || pixelHeight > 2000) return nullptr;
+    const std::string path = fontDir_ + FaceFile(face, bold, italic);
+    FT_Face ftFace = nullptr;
+    if (FT_New_Face(library_, path.c_str(), 0, &ftFace) != 0) return nullptr;
+    if (FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE) != 0 ||
+        FT_Set_Pixel_Sizes(ftFace, 0, FT_UInt(pixelHeight)) != 0) {
+        FT_Done_Face(ftFace);
+        return nullptr;
+    }
+    return std::make_unique<FtFace_c>(ftFace);
+}

@@ -1,0 +1,82 @@
+#include "shell/shell_hooks.h"
+
+#include <algorithm>
+
+#include "engine/data_path.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/files.h"
+#include "state/game_logs.h"
+#include "state/game_tables.h"
+#include "state/preferences.h"
+#include "state/random_streams.h"
+#include "state/ui_hooks.h"
+
+bool gDebugMusic = false;
+uint8_t gAppRunning = 1;
+ShellWindowPump gShellWindowPump = nullptr;
+
+namespace {
+
+// Debug mode needs the developer marker in "dat" besides the switch.
+bool DebugMarkerPresent() {
+    char16_t path[kEngPathChars];
+    if (!EngDataPath(path, 0, true, u"%s", kDebugMarkerFile)) return false;
+    return SysFileExists(EngPathToUtf8(path));
+}
+
+} // namespace
+
+void ParseCommandLine(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& a : args) {
+        line += a;
+        line += ' ';
+    }
+    const auto has = [&line](const char* sw) { return line.find(sw) != std::string::npos; };
+
+    gDebugMusic = has("-debugmusic");
+    gDebugMode = has("-debugMode") && DebugMarkerPresent();
+    gCombatLogOn = gDebugMode && has("-bDump");
+    gRandomMode = gDebugMode && has("-randomMode");
+    gLogisticsLogOn = gDebugMode && has("-lDump");
+    gTruckLogOn = gDebugMode && has("-tDump");
+}
+
+void ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i]) args.emplace_back(argv[i]);
+    ParseCommandLine(args);
+}
+
+void ShellPumpWhileProcessing(int flag) {
+    (void)flag;
+    if (gShellWindowPump) gShellWindowPump();
+    if (gGameState.aiMoving && gAppRunning == 0) throw kExitException;
+}
+
+void ShellWaitHundredths(int hundredths) {
+    if (hundredths <= 0) return;
+    if (gGameState.aiMoving && gPrefs.words[kPrefMessageDelay] <= 0) return;
+    const int64_t until = SysNowMs() + int64_t(hundredths) * 10;
+    for (;;) {
+        PumpWhileProcessing();
+        const int64_t now = SysNowMs();
+        if (now >= until) return;
+        SysSleepMs(std::min<int64_t>(until - now, 2));
+        if (SysNowMs() >= until) return;
+    }
+}
+
+void InstallShellHooks() {
+    gPumpHook = ShellPumpWhileProcessing;
+    gWaitHundredthsHook = ShellWaitHundredths;
+}
+
+void ShellLoadSettings() {
+    LoadPreferences(true);
+}
+
+bool ShellWriteSettings() {
+    return SavePreferences();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The least of the shell that the rules need today: the command-line
+// switches, the processing pump with its exit exception, the waits, and the
+// installation of the shell's functions into the rules' hooks
+// (state/ui_hooks.h). The main loop, the windows and the input box come with
+// the engine's screens; until then the window work is a hook of its own and
+// prompts answer "cancelled".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The exception that ends long processing when the program is being closed
+// meanwhile: a C string with this text. Only the main loop catches it.
+inline constexpr const char* kExitException = "Exit Exception";
+
+// The developer marker file in "dat" that, with "-debugMode", turns debug
+// mode on.
+inline constexpr char16_t kDebugMarkerFile[] = u"devmode.txt";
+
+extern bool gDebugMusic;    // "-debugmusic": song names go to the debug text list
+extern uint8_t gAppRunning; // the main loop runs while it is non-zero
+
+// One pass of the window work (input dispatch, event wait, redraws), set by
+// the main loop; null while there is no window.
+using ShellWindowPump = void (*)();
+extern ShellWindowPump gShellWindowPump;
+
+// Reads the switches, each found as a case-sensitive substring anywhere in
+// the command line: "-debugmusic", "-debugMode" (with the marker file),
+// "-bDump", "-randomMode", "-lDump", "-tDump". The last four count only in
+// debug mode. Sets gDebugMode, gDebugMusic, gCombatLogOn, gRandomMode,
+// gLogisticsLogOn and gTruckLogOn.
+void ParseCommandLine(const std::vector<std::string>& args);
+void ParseCommandLine(int argc, const char* const* argv);
+
+// The shell's processing pump: one pass of the window work; throws
+// kExitException when a computer-controlled side is moving and gAppRunning
+// has been cleared.
+void ShellPumpWhileProcessing(int flag);
+
+// Waits n hundredths of a second on the clock, pumping; returns at once
+// while the computer side moves and the Message Delay is 0 or less.
+void ShellWaitHundredths(int hundredths);
+
+// Puts the shell's pump and wait into the rules' hooks. Prompts and boxes
+// stay headless (cancelled / no) until the input box exists.
+void InstallShellHooks();
+
+// Start-up and shut-down of the settings files.
+void ShellLoadSettings();
+bool ShellWriteSettings();

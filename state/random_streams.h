@@ -1,0 +1,123 @@
+#pragma once
+// The random streams whose state travels with a game: one per unit, one per
+// leader and one per air group. Each row keeps a ring of 32 numbers; a draw
+// takes the next one and replaces it at once, so a reloaded game repeats the
+// next 32 outcomes of every row. Everything else draws on the engine's plain
+// generator (engine/random.h).
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/random.h"
+
+// Stream keys, also the ids of their chunks in a block file.
+constexpr int kUnitRandomStream = 1;
+constexpr int kLeaderRandomStream = 2;
+constexpr int kAirGroupRandomStream = 3;
+
+constexpr int kRandomRingSize = 32;
+constexpr uint32_t kRandomRowBytes = kRandomRingSize * 4; // 32 float32 per row in files
+constexpr int kMaxRandomRows = 50000;
+
+// State kept in the trailer of a game file.
+class TevSaveInfo_c {
+  public:
+    virtual ~TevSaveInfo_c() = default;
+    // Bytes of the saved data.
+    virtual uint32_t Size() = 0;
+    // Appends the data at *offset inside buffer[0..bufferLen) and advances it.
+    virtual bool Save(uint8_t* buffer, size_t bufferLen, uint32_t* offset) = 0;
+    // Replaces the state by `rows` rows read at *offset (advanced); false,
+    // changing nothing, when they do not lie inside buffer[0..bufferLen).
+    virtual bool Load(const uint8_t* buffer, size_t bufferLen, uint32_t* offset, uint32_t rows) = 0;
+};
+
+// One random stream.
+class TevUnitRandoms_c final : public TevSaveInfo_c {
+  public:
+    TevUnitRandoms_c();
+
+    uint32_t Size() override;
+    bool Save(uint8_t* buffer, size_t bufferLen, uint32_t* offset) override;
+    bool Load(const uint8_t* buffer, size_t bufferLen, uint32_t* offset, uint32_t rows) override;
+
+    // The next number of row r in 0..1 (0 and no change for r outside 0..49,999).
+    float Draw(int row);
+    // 0..n-1 from row r; 0 without a draw for n 0.
+    int DrawBelow(int row, int n);
+    // Empties every row and seeds the generator; then fills rows 0..lastRow.
+    void Reset(uint32_t seed, int lastRow);
+
+    int RowCount() const { return int(rows_.size()); }
+    // The ring of a row (null outside) and its position, for tests and tools.
+    const float* RowPool(int row) const;
+    int RowPosition(int row) const;
+    bool RowFilled(int row) const;
+
+  private:
+    struct Row_s {
+        float pool[kRandomRingSize];
+        uint8_t filled; // 0 empty, else the ring holds 32 numbers
+        uint8_t position;
+    };
+    float Fresh();
+    void FillRow(Row_s& row);
+    bool Grow(int row);
+
+    std::vector<Row_s> rows_;
+    EngMt_s mt_;
+};
+
+struct RandomStreamEntry_s {
+    std::unique_ptr<TevUnitRandoms_c> stream;
+    bool present;
+};
+extern std::map<int, RandomStreamEntry_s> gRandomStreams;
+
+// Random mode (a debug switch): the accessors answer the engine's plain
+// numbers and leave the streams alone.
+extern bool gRandomMode;
+
+int GetUnitRandom(int unitId, int n);
+int GetLeaderRandom(int leaderId, int n);
+int GetAirGroupRandom(int groupId, int n);
+
+// Creates the missing streams 1 to 3 (start-up).
+void CreateRandomStreams();
+// Reseeds and refills the three streams (start-up and game start).
+void ResetRandomStreams();
+// The stream of a key, or null (never creates one).
+TevUnitRandoms_c* FindRandomStream(int key);
+
+// Test seam: with fixed set, ResetRandomStreams seeds stream k with seed + k
+// instead of the clock. SeedAllRandom seeds every generator at once: the
+// engine's plain generator and the three streams (which it resets).
+void SetFixedRandomSeed(bool fixed, uint32_t seed = 0);
+void SeedAllRandom(uint32_t seed);
+
+// The trailer of a block file (the kind-2 chunks).
+struct BlockChunkHeader_s {
+    uint32_t reserved;
+    int32_t id;
+    uint32_t size;
+    uint32_t stride; // rows for a random-stream chunk
+    uint32_t kind;   // 0 block, 2 random stream
+};
+static_assert(sizeof(BlockChunkHeader_s) == 20);
+constexpr uint32_t kChunkKindBlock = 0;
+constexpr uint32_t kChunkKindRandom = 2;
+
+// 20 + bytes for each stream present (filling empty rows first).
+uint32_t GetRandomTrailerSize();
+// Writes the chunks of the present streams at *offset; false when the buffer
+// is null or too short.
+bool WriteRandomTrailer(uint8_t* buffer, size_t bufferLen, uint32_t* offset);
+// Loads one random-stream chunk whose data starts at dataOffset. A stream
+// that does not exist is skipped (false); a chunk whose size is not rows x
+// 128, whose rows exceed 50,000 or that runs past the buffer is refused.
+bool ReadRandomStreamChunk(const uint8_t* buffer, size_t bufferLen, uint32_t dataOffset,
+                           const BlockChunkHeader_s& header);
+// Shape check of a random-stream chunk header (rows x 128, 1 to 50,000 rows).
+bool IsRandomChunkShapeValid(const BlockChunkHeader_s& header);

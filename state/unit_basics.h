@@ -1,0 +1,24 @@
+#pragma once
+// Small unit helpers that belong to land combat, the logistics steps and the
+// report ordering but that the base queries call themselves (the stack lists,
+// the attack list, the size points of a unit). The game state links no rules
+// folder, so they live here under their own names; ground/unit_basics.h and
+// turn/unit_checks.h give them to their own subsystems.
+
+// The hex of a unit or location id (>= 8192 names location id - 8192). A unit
+// off the map (x 0 or less) stands at its superior HQ, carrier or location,
+// one level up whatever that holds; without one it keeps its own value.
+int GetUnitHexX(int id);
+int GetUnitHexY(int id);
+
+// Turn 1 of June 1941 with the Axis to move.
+bool IsFirstTurnRule();
+// No formation type, or below 11 percent of its table of organisation.
+bool IsUnitWeak(int unit);
+// A formation type, not routed, and strength at least 90 - morale percent.
+bool IsUnitReady(int unit);
+// No formation type, or no slot holds an element type with num + dam above 0.
+bool IsUnitEmpty(int unit);
+// The rank of a unit for ordering report lines: 0 army groups and high
+// commands .. 7 the smallest detachments.
+int GetUnitEchelon(int unit);

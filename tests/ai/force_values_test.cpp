@@ -1,0 +1,68 @@
+#include "ai/force_values.h"
+
+#include <gtest/gtest.h>
+
+#include "ai/work_grids.h"
+#include "state/adjacency.h"
+#include "state/game_options.h"
+#include "state/hex_access.h"
+#include "tests/state/query_world.h"
+
+namespace {
+
+TEST(GetHexDefenseValue, TerrainLocationsAndForts) {
+    QueryWorld_s q;
+    EXPECT_EQ(GetHexDefenseValue(50, 50), 1); // Clear, no fort, no location
+    EXPECT_EQ(GetHexDefenseValue(0, 50), 0);
+    EXPECT_EQ(GetHexDefenseValue(184, 50), 0);
+    struct Case {
+        int terrain, pop, value;
+    } cases[] = {
+        {kTerrainRough, 0, 4},      {kTerrainMountains, 0, 4},  {kTerrainHeavyUrban, 0, 4},
+        {kTerrainSwamp, 0, 3},      {kTerrainHeavyWoods, 0, 3}, {kTerrainUrban, 0, 3},
+        {kTerrainLightWoods, 0, 2}, {kTerrainCity, 0, 2},       {kTerrainClear, 3, 2},
+        {kTerrainClear, 4, 2},      {kTerrainClear, 2, 1},      {kTerrainUrban, 5, 4},
+        {kTerrainCity, 5, 3},       {kTerrainHeavyUrban, 5, 5}, {kTerrainClear, 5, 2},
+        {kTerrainLightWoods, 6, 2},
+    };
+    int x = 20;
+    for (const Case& c : cases) {
+        ++x;
+        q.w.Terrain(x, 60, c.terrain);
+        if (c.pop > 0) q.w.AddCity("L", x, 60, 1, 1, 1, c.pop);
+        EXPECT_EQ(GetHexDefenseValue(x, 60), c.value) << c.terrain << " pop " << c.pop;
+    }
+    // Heavy Urban with a large city and 100 fort points at the full fort level: (200 + 500) / 100.
+    q.w.Terrain(60, 60, kTerrainHeavyUrban);
+    q.w.AddCity("Big", 60, 60, 1, 1, 1, 5);
+    q.w.Control(60, 60, 1);
+    q.w.Fort(60, 60, 100);
+    gGameState.options.words[kOptionBlockAxis][kOptFortLevel] = 150; // held to 100
+    EXPECT_EQ(GetHexDefenseValue(60, 60), 7);
+    gGameState.options.words[kOptionBlockAxis][kOptFortLevel] = 50; // 100 x 50 x 2 / 100 = 100
+    EXPECT_EQ(GetHexDefenseValue(60, 60), 6);
+    q.w.Fort(60, 60, 1); // 1 x 50 x 2 / 100 rounds up to 1: (1 + 500) / 100 rounds up to 6
+    EXPECT_EQ(GetHexDefenseValue(60, 60), 6);
+}
+
+TEST(GetUnitValueRating, AttackValueOverAHundredPlusOne) {
+    QueryWorld_s q;
+    const int u = q.Unit(1, 50, 50);
+    gAiUnitValues[u].attack = 0;
+    EXPECT_EQ(GetUnitValueRating(u), 1);
+    gAiUnitValues[u].attack = 299;
+    EXPECT_EQ(GetUnitValueRating(u), 3);
+    EXPECT_EQ(GetUnitValueRating(0), 1);
+    EXPECT_EQ(GetUnitValueRating(9000), 1);
+    // Installed, the hex rating of the game state uses both values.
+    InstallAiQueryHooks();
+    gGameState.playerSide = 2;
+    EXPECT_EQ(RateHexStrength(50, 50, 1, 0), (2 * 3 * 1 + 0) / 2);
+    gUnitValueRatingHook = nullptr;
+    gHexDefenseValueHook = nullptr;
+    gAiUnitValues[u].attack = 0;
+    EXPECT_EQ(WorkGridIndex(183, 139) + 1, kWorkGridCells);
+    EXPECT_EQ(sizeof gAiHexMarks / sizeof gAiHexMarks[0], size_t(kWorkGridCells));
+}
+
+} // namespace

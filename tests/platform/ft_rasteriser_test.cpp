@@ -1,0 +1,183 @@
+// The FreeType rasteriser on the DejaVu faces, a texture font built from it,
+// and text drawn on the SDL device (dummy video driver) read back as pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/draw.h"
+#include "engine/fonts.h"
+#include "engine/window_device.h"
+#include "platform/ft_rasteriser.h"
+#include "platform/sdl_device.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(FtRasteriser, FaceTableMapsTheProgramsFaces) {
+    struct Case {
+        const char16_t* face;
+        bool bold, italic;
+        const char* file;
+    } cases[] = {
+        {u"Arial", false, false, "DejaVuSans.ttf"},
+        {u"VERDANA", true, false, "DejaVuSans-Bold.ttf"},
+        {u"Tahoma", false, true, "DejaVuSans-Oblique.ttf"},
+        {u"Times New Roman", true, true, "DejaVuSerif-BoldItalic.ttf"},
+        {u"Georgia", false, true, "DejaVuSerif-Italic.ttf"},
+        {u"Courier New", true, false, "DejaVuSansMono-Bold.ttf"},
+        {u" Courier New ", false, false, "DejaVuSansMono.ttf"},
+        {u"No Such Face", false, false, "DejaVuSans.ttf"},
+        {nullptr, false, false, "DejaVuSans.ttf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FtRasteriser_c::FaceFile(c.face, c.bold, c.italic), c.file) << c.file;
+}
+
+TEST(FtRasteriser, RealFacesAnswerMetricsGlyphsAndCoverage) {
+    FtRasteriser_c ft;
+    ASSERT_TRUE(ft.Ok());
+    auto sans = ft.OpenFace(u"Arial", 16, false, false, 1);
+    auto mono = ft.OpenFace(u"Courier New", 16, false, false, 1);
+    auto bold = ft.OpenFace(u"Arial", 16, true, false, 1);
+    ASSERT_TRUE(sans && mono && bold);
+
+    EXPECT_GT(sans->Ascent(), 8);
+    EXPECT_GT(sans->LineHeight(), sans->Ascent());
+    EXPECT_LT(sans->LineHeight(), 32);
+    EXPECT_TRUE(sans->HasGlyph(u'A'));
+    EXPECT_TRUE(sans->HasGlyph(char16_t(0x416))) << "Cyrillic";
+    EXPECT_FALSE(sans->HasGlyph(char16_t(0xE123))) << "private use";
+    EXPECT_EQ(sans->Advance(char16_t(0xE123)), 0);
+    EXPECT_LT(sans->Advance(u'i'), sans->Advance(u'W'));
+    EXPECT_EQ(mono->Advance(u'i'), mono->Advance(u'W')) << "the mono face";
+    EXPECT_GE(bold->Advance(u'W'), sans->Advance(u'W'));
+
+    EngGlyphImage_s g;
+    ASSERT_TRUE(sans->Render(u'H', g));
+    EXPECT_EQ(g.advance, sans->Advance(u'H'));
+    ASSERT_GT(g.width, 0);
+    ASSERT_GT(g.height, 0);
+    EXPECT_EQ(g.coverage.size(), size_t(g.width * g.height));
+    int full = 0;
+    for (uint8_t v : g.coverage)
+        full += v == 255;
+    EXPECT_GT(full, 0) << "an H has solid stems";
+    EXPECT_LE(g.top, sans->Ascent());
+    ASSERT_TRUE(sans->Render(u' ', g));
+    EXPECT_EQ(g.width * g.height, 0);
+    EXPECT_GT(g.advance, 0);
+    EXPECT_FALSE(sans->Render(char16_t(0xE123), g));
+
+    EngGlyphSet_s set;
+    sans->Ranges(set);
+    EXPECT_TRUE(EngFontHasChar(&set, u'A'));
+    EXPECT_TRUE(EngFontHasChar(&set, char16_t(0x416)));
+    EXPECT_FALSE(EngFontHasChar(&set, char16_t(0xE123)));
+
+    FtRasteriser_c nowhere("/nonexistent/fonts");
+    EXPECT_EQ(nowhere.OpenFace(u"Arial", 16, false, false, 1), nullptr);
+    EXPECT_EQ(ft.OpenFace(u"Arial", 0, false, false, 1), nullptr);
+}
+
+// The texture font's widths are the rasteriser's advances.
+TEST(FtRasteriser, TextureFontWidthsComeFromTheFace) {
+    FakeDevice_c fake;
+    EngSetDevice(&fake);
+    ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+    FtRasteriser_c ft;
+    EngSetFontRasteriser(&ft);
+    const int index = gEngFontTable.Create(10, 0, u"Arial", 1);
+    ASSERT_GE(index, 0) << gEngFontTable.lastError;
+    auto face = ft.OpenFace(u"Arial", EngPointsToPixels(10, 96), false, false, 1);
+    int expected = 0;
+    for (char16_t c : std::u16string(u"Hello, W\x0416rld"))
+        expected += face->Advance(c);
+    EXPECT_EQ(EngTextWidth(u"Hello, W\x0416rld", index), expected);
+    EXPECT_EQ(EngTextHeight(u"x", index), face->LineHeight());
+    gEngFontTable.Destroy();
+    EngSetFontRasteriser(nullptr);
+    gEngDx9.Destroy();
+    EngSetDevice(nullptr);
+}
+
+class SdlTextTest : public ::testing::Test {
+  protected:
+    SdlDevice_c* device = nullptr;
+    FtRasteriser_c ft;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        device = new SdlDevice_c;
+        EngSetDevice(device);
+        ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+        EngSetFontRasteriser(&ft);
+        EngRect_s all{0, 0, 1024, 768};
+        EngFillRect(&all, 0xFF000000, nullptr);
+    }
+    void TearDown() override {
+        gTextBackColour = 0;
+        gEngFontTable.Destroy();
+        EngSetFontRasteriser(nullptr);
+        gEngDx9.Destroy();
+        EngSetDevice(nullptr);
+        delete device;
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000u; }
+};
+
+TEST_F(SdlTextTest, BackColourBoxIsExactlyTheTextsSize) {
+    const int index = gEngFontTable.Create(12, 0, u"Arial", 1);
+    ASSERT_GE(index, 0) << gEngFontTable.lastError;
+    const char16_t* text = u"Hello World";
+    const int w = EngTextWidth(text), h = EngTextHeight(text);
+    ASSERT_GT(w, 40);
+    ASSERT_GT(h, 10);
+
+    gTextBackColour = 0xFF0000C0;
+    EngSetFontColour(0xFFFFFF00);
+    EngDrawTextAt(100, 200, text, nullptr);
+    ASSERT_TRUE(device->ReadBackBuffer(pixels, width, height));
+
+    // The box: not one background pixel inside, none of it outside.
+    int left = width, top = height, right = -1, bottom = -1, text_pixels = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = At(x, y);
+            if (c == 0xFF000000u) continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+            text_pixels += ((c >> 16) & 0xFF) > 0x80; // yellow over blue
+        }
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(top, 200);
+    EXPECT_EQ(right + 1, 100 + w);
+    EXPECT_EQ(bottom + 1, 200 + h);
+    EXPECT_GT(text_pixels, 40) << "the glyphs show on the box";
+    EXPECT_EQ(gTextCursorX, 100 + w);
+
+    const char* keep = std::getenv("ORVANE_KEEP_SHOTS");
+    if (keep != nullptr) device->SaveBackBufferPng(std::string(keep) + "/text_box.png");
+}
+
+TEST_F(SdlTextTest, ClippedTextStaysInsideTheClip) {
+    ASSERT_GE(gEngFontTable.Create(14, 1, u"Times New Roman", 1), 0);
+    const EngRect_s clip{100, 100, 130, 300};
+    EngDrawTextAt(90, 120, u"Clipped away", &clip);
+    ASSERT_TRUE(device->ReadBackBuffer(pixels, width, height));
+    int inside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (At(x, y) != 0xFF000000u) {
+                EXPECT_TRUE(EngPointInRect(x, y, clip)) << x << "," << y;
+                ++inside;
+                if (!EngPointInRect(x, y, clip)) return;
+            }
+    EXPECT_GT(inside, 10);
+}
+
+} // namespace

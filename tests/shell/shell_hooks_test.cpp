@@ -1,0 +1,145 @@
+#include "shell/shell_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "engine/utf.h"
+#include "platform/sys/clock.h"
+#include "state/game_logs.h"
+#include "state/game_tables.h"
+#include "state/preferences.h"
+#include "state/random_streams.h"
+#include "state/ui_hooks.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class ShellHooksTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
+        const std::u16string base = EngUtf8ToUtf16(tmp_.Path());
+        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
+        std::copy(base.begin(), base.end(), gDataBase);
+        std::memset(&gGameState, 0, sizeof gGameState);
+        gAppRunning = 1;
+        windowPumps = 0;
+        gShellWindowPump = [] { ++windowPumps; };
+        SysUseVirtualClock(true, 500);
+    }
+    void TearDown() override {
+        gShellWindowPump = nullptr;
+        gPumpHook = nullptr;
+        gWaitHundredthsHook = nullptr;
+        gAppRunning = 1;
+        gDebugMode = gDebugMusic = gCombatLogOn = gRandomMode = gLogisticsLogOn = gTruckLogOn = false;
+        SysUseVirtualClock(false);
+        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+    }
+    static inline int windowPumps = 0;
+    TempDir_c tmp_;
+
+  private:
+    char16_t savedBase_[kEngPathChars];
+};
+
+TEST_F(ShellHooksTest, TheSwitchesAndTheDebugGate) {
+    struct Case {
+        std::vector<std::string> args;
+        bool marker;
+        bool debug, music, combat, random, logistics, truck;
+    };
+    const Case cases[] = {
+        {{"-bDump", "-randomMode", "-lDump", "-tDump"}, true, false, false, false, false, false, false},
+        {{"-debugMode", "-bDump", "-randomMode", "-lDump", "-tDump"},
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false},
+        {{"-debugMode", "-bDump", "-randomMode", "-lDump", "-tDump"},
+         true,
+         true,
+         false,
+         true,
+         true,
+         true,
+         true},
+        {{"-debugMode", "-lDump"}, true, true, false, false, false, true, false},
+        {{"-debugmusic"}, false, false, true, false, false, false, false},
+        // Found anywhere, even inside other text; the match is case-sensitive.
+        {{"x-debugModey-tDump"}, true, true, false, false, false, false, true},
+        {{"-DEBUGMODE", "-bdump"}, true, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.front() << " marker " << c.marker);
+        if (c.marker)
+            tmp_.Write("dat/devmode.txt", "");
+        else
+            std::remove(tmp_.File("dat/devmode.txt").c_str());
+        ParseCommandLine(c.args);
+        EXPECT_EQ(gDebugMode, c.debug);
+        EXPECT_EQ(gDebugMusic, c.music);
+        EXPECT_EQ(gCombatLogOn, c.combat);
+        EXPECT_EQ(gRandomMode, c.random);
+        EXPECT_EQ(gLogisticsLogOn, c.logistics);
+        EXPECT_EQ(gTruckLogOn, c.truck);
+    }
+    const char* argv[] = {"orvane", "-debugMode", "-bDump"};
+    tmp_.Write("dat/devmode.txt", "");
+    ParseCommandLine(3, argv);
+    EXPECT_TRUE(gCombatLogOn);
+}
+
+TEST_F(ShellHooksTest, ThePumpThrowsOnlyWhenClosingDuringTheComputersTurn) {
+    EXPECT_NO_THROW(ShellPumpWhileProcessing(0));
+    gAppRunning = 0;
+    EXPECT_NO_THROW(ShellPumpWhileProcessing(0)); // the player's own turn ends at the next pass
+    gGameState.aiMoving = 1;
+    try {
+        ShellPumpWhileProcessing(0);
+        ADD_FAILURE() << "no exception";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "Exit Exception");
+    }
+    EXPECT_EQ(windowPumps, 3); // the window work runs before the test
+}
+
+TEST_F(ShellHooksTest, WaitHundredthsPumpsForItsTime) {
+    InstallShellHooks();
+    gPrefs.words[kPrefMessageDelay] = 2000;
+    const int64_t start = SysNowMs();
+    WaitHundredths(25);
+    EXPECT_EQ(SysNowMs(), start + 250);
+    EXPECT_GT(windowPumps, 50);
+
+    // Skipped while the computer moves with no Message Delay.
+    gGameState.aiMoving = 1;
+    gPrefs.words[kPrefMessageDelay] = 0;
+    WaitHundredths(25);
+    EXPECT_EQ(SysNowMs(), start + 250);
+    gPrefs.words[kPrefMessageDelay] = 1;
+    WaitHundredths(3);
+    EXPECT_EQ(SysNowMs(), start + 280);
+    WaitHundredths(-4);
+    EXPECT_EQ(SysNowMs(), start + 280);
+}
+
+TEST_F(ShellHooksTest, SettingsAreReadAtStartAndWrittenAtExit) {
+    tmp_.Write("dat/save/.keep", "");
+    ShellLoadSettings();
+    EXPECT_EQ(gPrefs.words[kPrefScrollSpeed], 4000);
+    gPrefs.words[kPrefMessageDelay] = 4500;
+    EXPECT_TRUE(ShellWriteSettings());
+    gPrefs.words[kPrefMessageDelay] = 0;
+    ShellLoadSettings();
+    EXPECT_EQ(gPrefs.words[kPrefMessageDelay], 4500);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// orvane-tool dump FILE: the chunks of a block file and, for a game file,
+// the header of its game state.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "state/block_store.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+const char* KindName(uint32_t kind) {
+    return kind == kChunkKindRandom ? "random" : kind == 0 ? "block" : "other";
+}
+
+template <class T> T Field(const uint8_t* state, size_t offset) {
+    T v;
+    std::memcpy(&v, state + offset, sizeof v);
+    return v;
+}
+
+} // namespace
+
+int ToolCmdDump(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    std::string versionText;
+    const bool versionGiven = ToolTakeOption(args, "--version", versionText);
+    if (args.size() != 1) return ToolFail("dump takes one file");
+    const std::u16string path = EngUtf8ToUtf16(args[0]);
+
+    BlockPayload_s payload;
+    std::string error;
+    if (!ReadBlockFilePayload(path.c_str(), payload, &error))
+        return ToolFail("dump: %s: %s", args[0].c_str(), error.c_str());
+    std::vector<BlockChunk_s> chunks;
+    if (!ScanBlockPayload(payload.Span(), chunks, &error))
+        return ToolFail("dump: %s: %s", args[0].c_str(), error.c_str());
+
+    // A file without block 0 carries no version: the generic data files are
+    // written under 3, which is assumed unless --version says otherwise.
+    uint32_t version = 3;
+    if (versionGiven) {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(versionText.c_str(), &end, 10);
+        if (versionText.empty() || *end != 0 || v > 0xffffffffUL)
+            return ToolFail("%s: bad --version", "dump");
+        version = uint32_t(v);
+    }
+    bool hasVersion = false;
+    const uint8_t* state = nullptr;
+    uint32_t stateSize = 0;
+    std::printf("total %zu bytes, %zu chunks\n", payload.size, chunks.size());
+    std::printf("%-6s %10s %6s %10s %8s %s\n", "chunk", "stored id", "block", "size", "records", "kind");
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const BlockChunkHeader_s& h = chunks[i].header;
+        const uint8_t* data = payload.data.get() + chunks[i].dataOffset;
+        std::string block = "-";
+        if (h.kind != kChunkKindRandom) {
+            const int64_t b = MappedBlockId(h.id, h.size, version);
+            block = std::to_string(b);
+            if (b == 0 && h.size == 4) {
+                std::memcpy(&version, data, 4);
+                hasVersion = true;
+            }
+            if (b == 19) {
+                state = data;
+                stateSize = h.size;
+            }
+        }
+        std::printf("%-6zu %10d %6s %10u %8u %s\n", i, h.id, block.c_str(), h.size, h.stride,
+                    KindName(h.kind));
+    }
+    if (hasVersion)
+        std::printf("save version: %u\n", version);
+    else
+        std::printf("save version: none (ids read as version %u)\n", version);
+    if (state && stateSize >= offsetof(GameState_s, year) + 2) {
+        char name[41] = {};
+        std::memcpy(name, state + offsetof(GameState_s, scenarioName), 40);
+        std::printf("scenario: %s\n", name);
+        std::printf("side to move: %d\n", Field<int16_t>(state, offsetof(GameState_s, playerSide)));
+        std::printf("turn: %d\n", Field<int16_t>(state, offsetof(GameState_s, turn)));
+        std::printf("date: %d-%02d-%02d\n", Field<int16_t>(state, offsetof(GameState_s, year)),
+                    Field<int16_t>(state, offsetof(GameState_s, month)),
+                    Field<int16_t>(state, offsetof(GameState_s, day)));
+    }
+    if (std::fflush(stdout) != 0) return ToolFail("dump: cannot write");
+    return 0;
+}

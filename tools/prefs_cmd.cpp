@@ -1,0 +1,35 @@
+// orvane-tool prefs --data DIR: the start-up load and the exit write of the
+// two settings files in DIR/dat/save, so that their bytes can be checked.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "engine/utf.h"
+#include "platform/sys/files.h"
+#include "state/preferences.h"
+#include "tools/tool_commands.h"
+
+int ToolCmdPrefs(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    std::string dir;
+    if (!ToolTakeOption(args, "--data", dir)) return ToolFail("prefs: --data DIR is required");
+    if (!args.empty()) return ToolFail("prefs: unexpected argument '%s'", args.front().c_str());
+    if (dir.empty() || !SysIsDirectory(dir)) return ToolFail("prefs: '%s' is not a folder", dir.c_str());
+
+    bool ok = false;
+    const std::u16string base = EngUtf8ToUtf16(dir, &ok);
+    if (!ok || base.size() >= size_t(kEngPathChars))
+        return ToolFail("prefs: folder name too long or not UTF-8");
+    std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
+    std::copy(base.begin(), base.end(), gDataBase);
+
+    char16_t saveDir[kEngPathChars];
+    if (!EngDataPath(saveDir, kSaveFolderKey, true, u"") || !SysMakeDirs(EngPathToUtf8(saveDir)))
+        return ToolFail("prefs: cannot make the save folder under '%s'", dir.c_str());
+
+    LoadPreferences(true);
+    if (!SavePreferences()) return ToolFail("prefs: cannot write the settings files in '%s'", dir.c_str());
+    std::printf("wrote %s and %s\n", "tevpref.dat", "tevgame.dat");
+    return 0;
+}
