@@ -7,6 +7,7 @@
 
 #include "engine/text_conv.h"
 #include "state/event_messages.h"
+#include "state/hex_access.h"
 #include "state/table_access.h"
 #include "state/turn_count.h"
 #include "state/unit_categories.h"
@@ -247,7 +248,9 @@ int FindUnitByName(const char* text) {
 }
 
 int FindLocationByName(const char* text) {
-    for (int c = 1; c < 2000 && c < kMaxCities; ++c)
+    // Slots past the location count hold no location, whatever their bytes.
+    const int end = std::min(LocationCount(), 2000);
+    for (int c = 1; c < end; ++c)
         if (TextContains(FieldText(gCities.city[c].name), text)) return c;
     return 0;
 }

@@ -157,8 +157,7 @@ void FixtureWorld_c::RailLine(int x0, int y0, int x1, int y1) {
     // Each step shortens the distance by one, so the walk ends; the bound is
     // only a guard.
     for (int steps = 0; (x != x1 || y != y1) && steps < kGridWidth + kGridHeight; ++steps) {
-        uint16_t flags = 0;
-        const int dir = EngGridDirections(WorkGrid(), &flags, x, y, x1, y1);
+        const int dir = EngGridDirections(WorkGrid(), nullptr, x, y, x1, y1);
         int nx = 0, ny = 0;
         if (!FixtureNeighbour(x, y, dir, &nx, &ny) || !Rail(x, y, dir)) return;
         x = nx;
