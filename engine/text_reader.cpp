@@ -460,40 +460,46 @@ std::u16string EngTextReader_c::FieldText(int n, bool raw) {
     return std::u16string(buffer.data());
 }
 
-int32_t EngTextReader_c::FieldInt(int n) {
-    if (n < 0 || n >= FieldCount()) return 0;
-    const std::u16string& field = fields_[size_t(n)];
-    if (field.size() >= size_t(kTextChars)) {
-        ReportError(n, field.c_str());
+// A number field is either a "$label" (the label's value) or digits that the
+// given parser reads; an over-long field or an unknown label is reported and
+// reads as 0.
+template <class Parse>
+static int32_t NumberField(EngTextReader_c& reader, const std::u16string& field, int n, Parse parse) {
+    if (field.size() >= size_t(EngTextReader_c::kTextChars)) {
+        reader.ReportFieldError(n, field.c_str());
         return 0;
     }
     if (field.size() >= 2 && field[0] == u'$') {
-        int index = FindLabel(field.c_str() + 1);
-        if (index < 0) {
-            ReportError(n, field.c_str());
+        int32_t value = 0;
+        if (!reader.LabelValue(field.c_str() + 1, value)) {
+            reader.ReportFieldError(n, field.c_str());
             return 0;
         }
-        return labels_[size_t(index)].value;
+        return value;
     }
-    return ParseDecimal(field.data(), field.size());
+    return parse(field.data(), field.size());
+}
+
+int32_t EngTextReader_c::FieldInt(int n) {
+    if (n < 0 || n >= FieldCount()) return 0;
+    return NumberField(*this, fields_[size_t(n)], n,
+                       [](const char16_t* s, size_t len) { return ParseDecimal(s, len); });
 }
 
 int32_t EngTextReader_c::FieldHex(int n) {
     if (n < 0 || n >= FieldCount()) return 0;
-    const std::u16string& field = fields_[size_t(n)];
-    if (field.size() >= size_t(kTextChars)) {
-        ReportError(n, field.c_str());
-        return 0;
-    }
-    if (field.size() >= 2 && field[0] == u'$') {
-        int index = FindLabel(field.c_str() + 1);
-        if (index < 0) {
-            ReportError(n, field.c_str());
-            return 0;
-        }
-        return labels_[size_t(index)].value;
-    }
-    return ParseHexAfterX(field.data(), field.size());
+    return NumberField(*this, fields_[size_t(n)], n, ParseHexAfterX);
+}
+
+void EngTextReader_c::ReportFieldError(int n, const char16_t* text) {
+    ReportError(n, text);
+}
+
+bool EngTextReader_c::LabelValue(const char16_t* name, int32_t& value) {
+    int index = FindLabel(name);
+    if (index < 0) return false;
+    value = labels_[size_t(index)].value;
+    return true;
 }
 
 int EngTextReader_c::AddLabel(const char16_t* name, const char16_t* text) {

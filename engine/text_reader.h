@@ -64,6 +64,9 @@ class EngTextReader_c {
     int32_t FieldInt(int n);
     // The hexadecimal digits after the last 'x' of field n, or a label's value.
     int32_t FieldHex(int n);
+    // Shared by the number readers: report a bad field, look a label up.
+    void ReportFieldError(int n, const char16_t* text);
+    bool LabelValue(const char16_t* name, int32_t& value);
 
     // Appends a label. -1 for an empty name or text, -100 - index when the
     // name exists already, else the new label's index.

@@ -75,7 +75,9 @@ void ParseLine(std::string_view line, FontConfigEntry_s (&table)[kFontSlots + 1]
     e.slot = uint8_t(slot);
 
     if (!valid(1)) return;
-    const std::string_view face = Trim(fields[1]);
+    // The face is a C string: it ends at a NUL.
+    std::string_view face = fields[1];
+    face = Trim(face.substr(0, face.find('\0')));
     if (face.empty()) return;
     std::memset(e.face, 0, sizeof e.face);
     std::memcpy(e.face, face.data(), face.size());

@@ -69,6 +69,15 @@ TEST_F(FontConfigParse, InvalidFieldsStopTheLineWhereTheyStand) {
                 EXPECT_EQ(table[s].slot, 0) << c.line;
     }
 
+    // A face that is empty up to a NUL counts as empty.
+    std::memset(table, 0, sizeof table);
+    Parse(std::string_view("2,\0Arial,10,0", 13));
+    EXPECT_EQ(table[2].slot, 2);
+    EXPECT_EQ(table[2].present, 0);
+    Parse(std::string_view("2,Ari\0al,10,0", 13));
+    EXPECT_STREQ(table[2].face, "Ari");
+    EXPECT_EQ(table[2].present, 1);
+
     // A field longer than 35 characters, and a line longer than 1022, count
     // for nothing from there on.
     std::memset(table, 0, sizeof table);
