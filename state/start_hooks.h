@@ -28,7 +28,7 @@ struct GameServices_s {
     void (*setNewFrontName)(int flag) = nullptr;
     void (*applyUnitTruckAttrition)(int side, int mode) = nullptr;
     // Movement and land combat.
-    int (*getElementClass)(int elemId) = nullptr; // combat class of land combat; null: 0
+    int (*getElementClass)(int elemId) = nullptr;      // combat class of land combat; null: 0
     bool (*checkMoveInterdiction)(int unit) = nullptr; // null: no strike
     void (*applyFirstTurnSurprise)(int unit) = nullptr;
     int (*getUnitCombatValue)(int unit, bool defending, bool fog, bool standalone) = nullptr;

@@ -13,6 +13,9 @@ int ToolCmdDump(const std::vector<std::string>& args);
 int ToolCmdRoundtrip(const std::vector<std::string>& args);
 int ToolCmdSample(const std::vector<std::string>& args);
 int ToolCmdBigScenario(const std::vector<std::string>& args);
+int ToolCmdNewGame(const std::vector<std::string>& args);
+int ToolCmdResume(const std::vector<std::string>& args);
+int ToolCmdAdvanceDate(const std::vector<std::string>& args);
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
@@ -25,6 +28,9 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]", ToolCmdRoundtrip},
         {"sample", "write the sample data set (generic data and a scenario) into DIR/dat", "sample --data DIR [--seed N]", ToolCmdSample},
         {"bigscenario", "write the full-size scenario and the generic data into DIR/dat", "bigscenario --data DIR [--seed N]", ToolCmdBigScenario},
+        {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT", "newgame --data DIR SCENARIO OUT [--seed N]", ToolCmdNewGame},
+        {"resume", "load a saved game, run the resume set-up and save it to OUT", "resume --data DIR SAVE OUT [--seed N]", ToolCmdResume},
+        {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD", ToolCmdAdvanceDate},
     };
     return table;
 }

@@ -1,0 +1,11 @@
+#include "ai/start_services.h"
+
+#include "state/start_hooks.h"
+
+void MarkSideAirGroups(int) {}
+void UpdateAiSlotObjectives(int, int) {}
+
+void InstallAiStartServices() {
+    gGameServices.markSideAirGroups = MarkSideAirGroups;
+    gGameServices.updateAiSlotObjectives = UpdateAiSlotObjectives;
+}

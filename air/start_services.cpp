@@ -1,0 +1,91 @@
+#include "air/start_services.h"
+
+#include <algorithm>
+
+#include "state/game_tables.h"
+#include "state/start_hooks.h"
+#include "state/table_access.h"
+
+namespace {
+
+bool PlaneHasPilot(int plane) {
+    const Plane_s& p = gPlanes[plane];
+    return IsPilotId(p.pilot) && gPilots[p.pilot].plane == plane;
+}
+
+} // namespace
+
+void AssignPilotsToPlanes(int group) {
+    int nextPilot = 1; // free pilots are taken in id order, each once
+    for (int plane = 1; plane < kMaxPlanes; ++plane) {
+        Plane_s& p = gPlanes[plane];
+        if (p.acType <= 0 || !IsAirGroupId(p.group)) continue;
+        if (group != -1 && p.group != group) continue;
+        if (PlaneHasPilot(plane)) continue;
+        const int nat = gAirGroups[p.group].nat;
+        p.pilot = kPlaneNoPilot;
+        for (int scan = nextPilot; scan < kMaxPilots; ++scan) {
+            Pilot_s& pilot = gPilots[scan];
+            if (pilot.status != kPilotStatusFree || pilot.group != 0 || pilot.nat != nat ||
+                pilot.name[0] == 0)
+                continue;
+            pilot.status = kPilotStatusActive;
+            pilot.group = p.group;
+            pilot.plane = plane;
+            p.pilot = scan;
+            nextPilot = scan + 1;
+            break;
+        }
+    }
+}
+
+void UpdateGroupPilotAverages(int group) {
+    if (!IsAirGroupId(group)) return;
+    int64_t exp = 0, count = 0;
+    for (int id = 1; id < kMaxPilots; ++id) {
+        const Pilot_s& pilot = gPilots[id];
+        if (pilot.group != group) continue;
+        if (pilot.status != kPilotStatusActive && pilot.status != kPilotStatusLastActive) continue;
+        exp += pilot.exp;
+        ++count;
+    }
+    if (count > 0) gAirGroups[group].exp = uint8_t(std::clamp<int64_t>(exp / count, 0, 255));
+}
+
+int GetAirGroupMaxPlanes(int group) {
+    switch (AirGroupAt(group).nat) {
+    case 1:
+        return 40;
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        return 24;
+    case 5:
+        return 48;
+    case 12:
+        return 20;
+    default:
+        return 12;
+    }
+}
+
+int GetAirGroupReadyPercent(int group) {
+    const AirGroup_s& g = AirGroupAt(group);
+    const int planes = std::max<int>(1, g.total);
+    return std::clamp(g.ready * 100 / planes, 1, 100);
+}
+
+void FlyGroupTransfer(int, int, int) {}
+void SetDefaultAirDoctrine(int) {}
+void FindMissionAirGroups() {}
+
+void InstallAirStartServices() {
+    gGameServices.assignPilotsToPlanes = AssignPilotsToPlanes;
+    gGameServices.updateGroupPilotAverages = UpdateGroupPilotAverages;
+    gGameServices.getAirGroupMaxPlanes = GetAirGroupMaxPlanes;
+    gGameServices.getAirGroupReadyPercent = GetAirGroupReadyPercent;
+    gGameServices.flyGroupTransfer = FlyGroupTransfer;
+    gGameServices.setDefaultAirDoctrine = SetDefaultAirDoctrine;
+    gGameServices.findMissionAirGroups = FindMissionAirGroups;
+}

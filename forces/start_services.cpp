@@ -1,0 +1,15 @@
+#include "forces/start_services.h"
+
+#include "forces/element_class.h"
+#include "state/start_hooks.h"
+
+void RenameAxisArmies() {}
+void SetNewFrontName(int) {}
+void ApplyUnitTruckAttrition(int, int) {}
+
+void InstallForcesStartServices() {
+    gGameServices.renameAxisArmies = RenameAxisArmies;
+    gGameServices.setNewFrontName = SetNewFrontName;
+    gGameServices.applyUnitTruckAttrition = ApplyUnitTruckAttrition;
+    gGameServices.getElementClass = GetElementClass;
+}

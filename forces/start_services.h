@@ -1,0 +1,14 @@
+#pragma once
+// The forces' services that starting a game and placing a stack call,
+// installed into the game state's hooks (state/start_hooks.h) by
+// InstallForcesStartServices.
+
+// Least layer: the HQ names stay as the scenario holds them.
+void RenameAxisArmies();
+// Least layer: the front names stay as the scenario holds them.
+void SetNewFrontName(int flag);
+// Least layer: no vehicle losses are booked (nothing of the result is used).
+void ApplyUnitTruckAttrition(int side, int mode);
+
+// Also installs GetElementClass (forces/element_class.h).
+void InstallForcesStartServices();

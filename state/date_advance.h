@@ -1,0 +1,23 @@
+#pragma once
+// The weekly date advance and the centring of the map on the front.
+
+// One turn on: turn + 1, the date 4 days on while it is before 25 June 1941,
+// else 7. February has 29 days only in 1944. Nothing at the last turn.
+void AdvanceTurnDate();
+
+// The date that follows (year, month, day) by one advance, without touching
+// the game state (the turn limit is not applied).
+struct GameDate_s {
+    int year;
+    int month;
+    int day;
+};
+GameDate_s NextTurnDate(GameDate_s date);
+// Days of a month in the game's calendar (30 for a month outside 1..12).
+int GameMonthLength(int year, int month);
+
+// Centres the map on the weighted middle of the Axis front hexes of the
+// play area (through the map-centring hook); nothing when there are none.
+// Answers the hex chosen, x 0 when none.
+bool FindFrontCentre(int* x, int* y);
+void CentreMapOnFront();

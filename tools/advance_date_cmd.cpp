@@ -1,0 +1,36 @@
+// orvane-tool advance-date YYYY-MM-DD: prints the date after one turn.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "state/date_advance.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+bool ParseNumber(const std::string& text, size_t from, size_t len, int& out) {
+    if (from + len > text.size()) return false;
+    out = 0;
+    for (size_t i = from; i < from + len; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+int ToolCmdAdvanceDate(const std::vector<std::string>& args) {
+    if (args.size() != 1) return ToolFail("advance-date takes one date, YYYY-MM-DD");
+    const std::string& text = args[0];
+    GameDate_s date{};
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ParseNumber(text, 0, 4, date.year) ||
+        !ParseNumber(text, 5, 2, date.month) || !ParseNumber(text, 8, 2, date.day))
+        return ToolFail("advance-date: '%s' is not a date of the form YYYY-MM-DD", text.c_str());
+    const int length = GameMonthLength(date.year, date.month);
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > length)
+        return ToolFail("advance-date: '%s' is not a date of the game's calendar", text.c_str());
+    const GameDate_s next = NextTurnDate(date);
+    std::printf("%04d-%02d-%02d\n", next.year, next.month, next.day);
+    return 0;
+}

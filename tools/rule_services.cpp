@@ -1,0 +1,15 @@
+#include "tools/rule_services.h"
+
+#include "ai/force_values.h"
+#include "ai/start_services.h"
+#include "air/detection.h"
+#include "air/start_services.h"
+#include "forces/start_services.h"
+
+void InstallGameRuleServices() {
+    InstallAirQueryHooks();
+    InstallAiQueryHooks();
+    InstallAirStartServices();
+    InstallAiStartServices();
+    InstallForcesStartServices();
+}
