@@ -15,6 +15,8 @@
 #include "state/game_tables.h"
 #include "state/random_streams.h"
 #include "state/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
 
 namespace {
 
@@ -27,47 +29,13 @@ std::string BenchDir() {
     return dir;
 }
 
-// Full tables with a plausible share of filled records.
+// The full-size generated scenario, as the benchmarks of the project use.
 void FillTables() {
     static bool done = false;
     if (done) return;
     done = true;
-    EngMt_s mt;
-    EngMtInit(&mt);
-    EngMtSeed(&mt, 2024);
-    auto scribble = [&](void* table, size_t records, size_t stride, size_t used, size_t bytes) {
-        auto* p = static_cast<uint8_t*>(table);
-        for (size_t r = 1; r < used && r < records; ++r)
-            for (size_t b = 0; b < bytes && b < stride; ++b)
-                p[r * stride + b] = uint8_t(EngMtBelow(&mt, 40));
-    };
-    for (int x = 1; x < kWorkGridColumns; ++x)
-        for (int y = 0; y < kWorkGridRows; ++y) {
-            Hex_s& h = gHexes[x * kMapDim + y];
-            h.terrain = int32_t(1 + EngMtBelow(&mt, 10));
-            h.mapArt = DefaultHexMapArt(h.terrain);
-            h.railAxis = uint8_t(EngMtBelow(&mt, 64));
-            gHexControl[x * kMapDim + y].owner = uint8_t(1 + EngMtBelow(&mt, 2));
-        }
-    scribble(gCities.city, kMaxCities, sizeof(City_s), 2000, 200);
-    scribble(gDevices, kMaxDevices, sizeof(Device_s), 1500, 80);
-    scribble(gAircraft, kMaxAircraft, sizeof(Aircraft_s), 600, 170);
-    scribble(gGroundElems, kMaxGroundElems, sizeof(GroundElem_s), 1500, 200);
-    scribble(gUnits, kMaxUnits, sizeof(Unit_s), 8191, 400);
-    scribble(gObTypes, kMaxObTypes, sizeof(ObType_s), 800, 220);
-    scribble(gAirGroups, kMaxAirGroups, sizeof(AirGroup_s), 4000, 200);
-    scribble(gPlanes, kMaxPlanes, sizeof(Plane_s), 30000, 60);
-    scribble(gPilots, kMaxPilots, sizeof(Pilot_s), 30000, 60);
-    scribble(gLeaders, kMaxLeaders, sizeof(Leader_s), 1999, 120);
-    scribble(gBattles, kMaxBattles, sizeof(Battle_s), 300, 1000);
-    scribble(gBattleStats, kMaxBattles, sizeof(BattleElemStats_s), 300, 4000);
-    scribble(gUnitAux, kMaxUnits, sizeof(UnitAux_s), 8191, 200);
-    for (int u = 1; u < kMaxUnits; ++u) {
-        gUnits[u].x = 1 + u % 183;
-        gUnits[u].y = u % 140;
-        gUnits[u].type = int16_t(1 + u % 800);
-        gUnits[u].delay = 0;
-    }
+    FixtureWorld_c world;
+    BuildBigScenario(world, 1);
     gSaveVersion = 8;
     SeedAllRandom(7);
     RebuildUnitHexIndex();
