@@ -71,6 +71,9 @@ void ShellWaitHundredths(int hundredths) {
 void InstallShellHooks() {
     gPumpHook = ShellPumpWhileProcessing;
     gWaitHundredthsHook = ShellWaitHundredths;
+    // The engine's modal loops end through the same exception once the main
+    // loop has been told to stop.
+    EngSetClosingHook([] { return gAppRunning == 0; });
 }
 
 void ShellLoadSettings() {

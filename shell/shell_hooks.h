@@ -5,13 +5,16 @@
 // (state/ui_hooks.h). The main loop, the windows and the input box come with
 // the engine's screens; until then the window work is a hook of its own and
 // prompts answer "cancelled".
+#include "engine/event_wait.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // The exception that ends long processing when the program is being closed
-// meanwhile: a C string with this text. Only the main loop catches it.
-inline constexpr const char* kExitException = "Exit Exception";
+// meanwhile: the engine's own, so that one catch in the main loop serves the
+// engine's modal loops and the rules alike.
+inline constexpr const char* kExitException = kEngExitException;
 
 // The developer marker file in "dat" that, with "-debugMode", turns debug
 // mode on.
