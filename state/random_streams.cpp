@@ -1,5 +1,7 @@
 #include "state/random_streams.h"
 
+#include "engine/sound_table.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -164,6 +166,7 @@ void SetFixedRandomSeed(bool fixed, uint32_t seed) {
 
 void SeedAllRandom(uint32_t seed) {
     EngSeedRandom(seed);
+    EngSeedMediaRandom(seed); // sound and music have a generator of their own
     SetFixedRandomSeed(true, seed);
     CreateRandomStreams();
     ResetRandomStreams();

@@ -1208,6 +1208,17 @@ bool MakeDataFolders(const std::string& base, std::string& error) {
         error = "cannot write " + marker;
         return false;
     }
+    // The ten font slots of the interface, with faces the platform maps to
+    // the DejaVu fonts.
+    const std::string fonts = base + "/dat/OrvnFontConfig.txt";
+    static const char kFonts[] = "// Orvane font configuration: slot,face,size,flag (flag 1 = bold)\r\n"
+                                 "1,Arial,12,1\r\n2,Arial,10,0\r\n3,Times New Roman,12,1\r\n4,Tahoma,14,1\r\n"
+                                 "5,Verdana,8,1\r\n6,Verdana,7,0\r\n7,Georgia,18,0\r\n8,Verdana,7,1\r\n"
+                                 "9,Courier New,9,0\r\n10,Arial,16,0\r\n";
+    if (!SysWriteFileAtomic(fonts, kFonts, sizeof kFonts - 1)) {
+        error = "cannot write " + fonts;
+        return false;
+    }
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "shell/font_config.h"
 #include "tools/sample_data.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,13 @@ TEST(SampleData, DataSetIsCompleteReproducibleAndResavesIdentically) {
     for (const char* sub : {"save", "scen", "art", "sound", "video", "3d"})
         EXPECT_TRUE(SysIsDirectory(a + "/dat/" + sub)) << sub;
     EXPECT_GT(SysFileSize(a + "/dat/tvfind.txt"), 0);
+    {
+        // The font configuration names every one of the ten slots.
+        const std::vector<uint8_t> text = FileBytes(a + "/dat/OrvnFontConfig.txt");
+        FontConfigEntry_s table[kFontSlots + 1] = {};
+        ParseFontConfig(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), table);
+        for (int slot = 1; slot <= kFontSlots; ++slot) EXPECT_TRUE(table[slot].present) << slot;
+    }
     const std::string scn = std::string("/dat/scen/") + kSampleScenarioFile + ".scn";
     for (const char* f : {"/dat/tvdevice.dat", "/dat/tvob.dat", "/dat/tvac.dat", "/dat/tvleader.dat"}) {
         EXPECT_EQ(FileBytes(a + f), FileBytes(b + f)) << f;

@@ -1,0 +1,84 @@
+#pragma once
+// The media backend on SDL_mixer: sound effects as chunks on mixer
+// channels, music as the mixer's one music stream. Completion comes from
+// the mixer's audio thread and is announced to the main thread as the media
+// message 0x8001 (EngPostMediaNotice). Videos cannot be shown here: a video
+// file is answered as not completely rendered, and callers skip it.
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/media_players.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+// Hundredths of a decibel (0 full, -10000 silent) to the mixer's 0..128.
+int SdlMixerVolume(int32_t volume);
+
+class SdlAudio_c : public EngMediaBackend_c {
+  public:
+    SdlAudio_c() = default;
+    ~SdlAudio_c() override { Close(); }
+    SdlAudio_c(const SdlAudio_c&) = delete;
+    SdlAudio_c& operator=(const SdlAudio_c&) = delete;
+
+    // Opens the audio device and the mixer and installs this backend; false
+    // (nothing installed) when there is no audio.
+    bool Open(int channels = 64);
+    // Closes every player's entries, uninstalls and closes the device.
+    void Close();
+    bool IsOpen() const { return open_; }
+
+    uint32_t CreateGraph(EngMediaKind kind) override;
+    int Render(uint32_t graph, const std::string& utf8Path) override;
+    bool AddVideoRenderer(uint32_t graph) override;
+    bool VideoSize(uint32_t graph, int& width, int& height) override;
+    void SetVideoPosition(uint32_t graph, const EngRect_s& source, const EngRect_s& destination) override;
+    bool HasControl(uint32_t graph) override;
+    bool HasAudio(uint32_t graph) override;
+    bool Run(uint32_t graph) override;
+    void Pause(uint32_t graph) override;
+    void Stop(uint32_t graph) override;
+    bool Positions(uint32_t graph, int64_t& current, int64_t& stop) override;
+    bool SetPosition(uint32_t graph, int64_t position) override;
+    bool SetVolume(uint32_t graph, int32_t volume) override;
+    bool GetVolume(uint32_t graph, int32_t& volume) override;
+    bool SetNotify(uint32_t graph, int64_t param) override;
+    void ClearNotify(uint32_t graph) override;
+    bool NextEvent(uint32_t graph, int& code) override;
+    void Release(uint32_t graph) override;
+
+  private:
+    struct Item_s {
+        EngMediaKind kind = EngMediaKind::Sound;
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        int channel = -1;
+        bool playing = false; // started and not halted
+        bool paused = false;
+        bool ended = false;
+        int32_t volume = 0;
+        int64_t notify = -1;
+        std::deque<int> events;
+    };
+
+    // The mixer's callbacks (audio thread, or inside a halt).
+    static void OnChannelFinished(int channel);
+    static void OnMusicFinished();
+    void Finished(uint32_t owner);
+    // Stops the item's sound without reporting a completion.
+    void Halt(uint32_t graph);
+    void ApplyVolume(const Item_s& item, uint32_t graph);
+
+    // lock_ guards everything below it; no mixer call is made while it is
+    // held, since the mixer calls back with its own lock taken.
+    std::mutex lock_;
+    std::unordered_map<uint32_t, Item_s> items_;
+    std::vector<uint32_t> channelOwner_;
+    uint32_t musicOwner_ = 0;
+    uint32_t nextHandle_ = 1;
+    bool open_ = false;
+};
