@@ -161,28 +161,29 @@ void EngSoundTableLine(EngTextReader_c& reader) {
     // names are ignored.
 }
 
-int EngReadSoundTable(EngSoundTable_s& table, const uint8_t* bytes, size_t size) {
+// Reads rows into a fresh table and takes them over only when the read found
+// lines, so that a bad file leaves the table in force as it was.
+template <class Read> static int ReadSoundTableInto(EngSoundTable_s& table, Read read) {
     EngSoundTable_s fresh;
     LoadContext_s ctx{&fresh, false};
     EngTextReader_c reader;
     reader.SetLineCallback(EngSoundTableLine);
     reader.SetErrorCallback(OnReaderError);
     reader.SetContext(&ctx);
-    const int lines = bytes != nullptr ? reader.ReadBytes(u"tevgamedata.txt", bytes, size) : 0;
+    const int lines = read(reader);
     if (lines > 0) table.TakeRows(fresh);
     return lines;
 }
 
+int EngReadSoundTable(EngSoundTable_s& table, const uint8_t* bytes, size_t size) {
+    return ReadSoundTableInto(table, [&](EngTextReader_c& reader) {
+        return bytes != nullptr ? reader.ReadBytes(u"tevgamedata.txt", bytes, size) : 0;
+    });
+}
+
 int EngLoadSoundTable() {
-    EngSoundTable_s fresh;
-    LoadContext_s ctx{&fresh, false};
-    EngTextReader_c reader;
-    reader.SetLineCallback(EngSoundTableLine);
-    reader.SetErrorCallback(OnReaderError);
-    reader.SetContext(&ctx);
-    const int lines = reader.ReadFile(u"tevgamedata.txt", false);
-    if (lines > 0) gSoundTable.TakeRows(fresh);
-    return lines;
+    return ReadSoundTableInto(
+        gSoundTable, [](EngTextReader_c& reader) { return reader.ReadFile(u"tevgamedata.txt", false); });
 }
 
 // ---- playing ----

@@ -7,6 +7,7 @@
 #include "platform/sys/files.h"
 #include "state/game_logs.h"
 #include "state/game_tables.h"
+#include "state/popups.h"
 #include "state/preferences.h"
 #include "state/random_streams.h"
 #include "state/ui_hooks.h"
@@ -58,14 +59,7 @@ void ShellPumpWhileProcessing(int flag) {
 void ShellWaitHundredths(int hundredths) {
     if (hundredths <= 0) return;
     if (gGameState.aiMoving && gPrefs.words[kPrefMessageDelay] <= 0) return;
-    const int64_t until = SysNowMs() + int64_t(hundredths) * 10;
-    for (;;) {
-        PumpWhileProcessing();
-        const int64_t now = SysNowMs();
-        if (now >= until) return;
-        SysSleepMs(std::min<int64_t>(until - now, 2));
-        if (SysNowMs() >= until) return;
-    }
+    PumpUntil(SysNowMs() + int64_t(hundredths) * 10);
 }
 
 void InstallShellHooks() {

@@ -20,18 +20,6 @@ int64_t PrefDelayMs(int index) {
     return std::max<int64_t>(0, gPrefs.words[index]);
 }
 
-// Pumps until the clock reaches the deadline. Between pumps the thread rests
-// briefly, so the wait neither spins the processor nor stalls input.
-void PumpUntil(int64_t until) {
-    for (;;) {
-        PumpWhileProcessing();
-        const int64_t now = SysNowMs();
-        if (now >= until) return;
-        SysSleepMs(std::min<int64_t>(until - now, 2));
-        if (SysNowMs() >= until) return;
-    }
-}
-
 // A plain wait on the clock, handling no input.
 void SleepUntil(int64_t until) {
     for (int64_t now = SysNowMs(); now < until; now = SysNowMs())
@@ -53,6 +41,18 @@ void HidePopup() {
 }
 
 } // namespace
+
+// Between pumps the thread rests briefly, so the wait neither spins the
+// processor nor stalls input.
+void PumpUntil(int64_t until) {
+    for (;;) {
+        PumpWhileProcessing();
+        const int64_t now = SysNowMs();
+        if (now >= until) return;
+        SysSleepMs(std::min<int64_t>(until - now, 2));
+        if (SysNowMs() >= until) return;
+    }
+}
 
 void ShowCombatMessageV(int level, const char16_t* format, std::span<const EngFmtArg_s> args) {
     gCombatMessage[0] = 0;

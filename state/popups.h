@@ -49,3 +49,7 @@ template <class... A> void ShowMessageAndWait(const char16_t* format, const A&..
     const std::array<EngFmtArg_s, sizeof...(A)> list{EngFmtArg_s(args)...};
     ShowMessageAndWaitV(format, list);
 }
+
+// Pumps window messages (through the processing pump) until the clock
+// reaches the deadline.
+void PumpUntil(int64_t until);
