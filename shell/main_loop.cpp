@@ -1,0 +1,264 @@
+#include "shell/main_loop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/event_wait.h"
+#include "engine/hex_grid.h"
+#include "engine/input.h"
+#include "engine/screens.h"
+#include "engine/sound_table.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "platform/sys/clock.h"
+#include "shell/shell_hooks.h"
+#include "shell/startup.h"
+#include "state/game_tables.h"
+#include "state/preferences.h"
+
+uint8_t gUiMapDirty = 0;
+uint8_t gUiHexPopupDue = 0;
+uint8_t gUiMouseoverDue = 0;
+uint8_t gUiShiftShown = 0;
+int32_t gUiLayoutOffsetX = 0, gUiLayoutOffsetY = 0, gUiLayoutWidth = 1024, gUiLayoutHeight = 768;
+
+void (*gRunTurnFlowHook)() = nullptr;
+bool (*gScrollMapByHook)(int dx, int dy) = nullptr;
+
+namespace {
+
+bool WindowShown(int key) {
+    return EngWindowPriorityByKey(key) > 0;
+}
+
+// The desktop position of the pointer (the engine keeps window coordinates).
+void PointerOnDesktop(int* x, int* y) {
+    *x = gEngDx9.windowRect.left + gInput.pointerX;
+    *y = gEngDx9.windowRect.top + gInput.pointerY;
+}
+
+bool StrictlyInside(const EngRect_s& r, int x, int y) {
+    return x > r.left && x < r.right && y > r.top && y < r.bottom;
+}
+
+void EdgeScroll() {
+    int factor = gPrefs.words[kPrefScrollStep];
+    if (factor < 1) {
+        CalibrateScrollSpeed();
+        factor = gPrefs.words[kPrefScrollStep];
+    }
+    int x = 0, y = 0, dx = 0, dy = 0;
+    PointerOnDesktop(&x, &y);
+    EdgeScrollStep(x, y, gEngDx9.monitorRect, gMapGeometry.cellWidth, gMapGeometry.cellHeight, factor, &dx,
+                   &dy);
+    if (gScrollMapByHook != nullptr && gScrollMapByHook(dx, dy)) gUiMapDirty = 1;
+}
+
+// The Shift state shown on the command bar follows the key.
+bool ShiftChanged() {
+    const uint8_t shift = EngShiftDown() ? 1 : 0;
+    if (shift == gUiShiftShown) return false;
+    gUiShiftShown = shift;
+    EngRefreshWindow(kCommandBarKey, true);
+    return true;
+}
+
+void Tick(MainLoopState_s& state) {
+    ++state.ticks;
+    if (gRunTurnFlowHook != nullptr) gRunTurnFlowHook();
+    // The song list of music debugging is drawn over the screen.
+    if (!gSongList.songs.empty()) gUiMapDirty = 1;
+
+    EngDispatchInput(0, true);
+    const int r = EngWaitEvent(true, true, 1);
+    if (r < kEngHandled) EngDispatchClick(0, false);
+
+    const int64_t now = SysNowMs();
+    state.nextTick = now + kTickMs;
+
+    int px = 0, py = 0;
+    PointerOnDesktop(&px, &py);
+    if (StrictlyInside(gEngDx9.windowRect, px, py)) {
+        if (gPrefs.words[kPrefHexPopupDelay] != 0 && WindowShown(kMapWindowKey))
+            StepHoverTimer(state.hexPopup, px, py, now, state.nextTick, gPrefs.words[kPrefHexPopupDelay],
+                           &gUiHexPopupDue);
+        if (gPrefs.words[kPrefMouseoverDelay] != 0)
+            StepHoverTimer(state.mouseover, px, py, now, state.nextTick, gPrefs.words[kPrefMouseoverDelay],
+                           &gUiMouseoverDue);
+    }
+
+    if (WindowShown(kMapWindowKey) && gInput.inFront) {
+        EdgeScroll();
+        if (ShiftChanged()) EngRedrawAll(1, true);
+    }
+}
+
+} // namespace
+
+int QuitAfterFramesFromEnv() {
+    const char* text = std::getenv("ORVANE_QUIT_AFTER_FRAMES");
+    if (text == nullptr || *text == 0) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || n <= 0 || n > 100'000'000) return 0;
+    return int(n);
+}
+
+void StepHoverTimer(HoverTimer_s& timer, int x, int y, int64_t now, int64_t nextTick, int delayMs,
+                    uint8_t* due) {
+    if (x == timer.x && y == timer.y) {
+        if (timer.armed && nextTick > timer.deadline) {
+            *due = 1;
+            gUiMapDirty = 1;
+            timer.armed = false;
+        }
+        return;
+    }
+    timer.deadline = now + delayMs;
+    timer.x = x;
+    timer.y = y;
+    *due = 0;
+    gUiMapDirty = 1;
+    timer.armed = true;
+}
+
+void EdgeScrollStep(int x, int y, const EngRect_s& monitor, int cellW, int cellH, int factor, int* dx,
+                    int* dy) {
+    *dx = *dy = 0;
+    const int64_t stepX = int64_t(2) * cellW * factor / 10;
+    const int64_t stepY = int64_t(2) * cellH * factor / 10;
+    if (monitor.left - kEdgeScrollReach < x && x <= monitor.left)
+        *dx = int(-stepX);
+    else if (monitor.right - 1 <= x && x < monitor.right + kEdgeScrollReach)
+        *dx = int(stepX);
+    else if (monitor.bottom - 1 <= y && y < monitor.bottom + kEdgeScrollReach)
+        *dy = int(stepY);
+    else if (monitor.top - kEdgeScrollReach < y && y <= monitor.top)
+        *dy = int(-stepY);
+}
+
+int ScrollFactorFor(int scrollSpeed, int redrawsInTwoSeconds) {
+    const int count = redrawsInTwoSeconds < 10 ? 10 : redrawsInTwoSeconds;
+    // A speed of 0 or below would divide by zero; it counts as the least
+    // speed the preferences screen allows.
+    const int speed = scrollSpeed > 0 ? scrollSpeed : kScrollSpeedMin;
+    int factor = 1'000'000 / speed / (count / 2);
+    if (factor == 0) factor = 1;
+    if (speed <= 250 && factor < 50) factor = 50;
+    return factor;
+}
+
+void CalibrateScrollSpeed() {
+    const int64_t until = SysNowMs() + 2000;
+    int count = 0;
+    while (SysNowMs() < until) {
+        EngRedrawAll(0, true);
+        ++count;
+        // The virtual clock of tests only moves when told.
+        if (SysVirtualClockOn()) SysAdvanceVirtualClock(1);
+    }
+    gPrefs.words[kPrefScrollStep] = ScrollFactorFor(gPrefs.words[kPrefScrollSpeed], count);
+    EngRefreshWindow(kMapWindowKey, true);
+    EngRedrawAll(1, true);
+}
+
+void BeginMainLoop(MainLoopState_s& state) {
+    EngSetCursor(kEngCursorArrow, true);
+    EngRedrawAll(1, true);
+    const int64_t now = SysNowMs();
+    state.hexPopup.deadline = now + gPrefs.words[kPrefHexPopupDelay];
+    state.mouseover.deadline = now + gPrefs.words[kPrefMouseoverDelay];
+}
+
+int MainLoopPass(MainLoopState_s& state) {
+    ++state.passes;
+    if (SysNowMs() >= state.nextTick) Tick(state);
+
+    int sleep = kSleepIdleMs;
+    if (gUiMapDirty || gGuiData.hoverChanged) {
+        EngRedrawAll(0, true);
+        gUiMapDirty = 0;
+        gGuiData.hoverChanged = false;
+        sleep = kSleepAfterRedrawMs;
+    }
+    EngFrameUpdate();
+
+    // Closing the window (or the quit message) ends the loop; the close
+    // query has its say first through the device's close hook.
+    if (gEngQuitReceived) gAppRunning = 0;
+    if (state.quitAfterPasses > 0 && state.passes >= state.quitAfterPasses) gAppRunning = 0;
+    return sleep;
+}
+
+void RunMainLoop() {
+    MainLoopState_s state;
+    state.quitAfterPasses = QuitAfterFramesFromEnv();
+    try {
+        BeginMainLoop(state);
+        while (gAppRunning != 0) {
+            const int sleep = MainLoopPass(state);
+            SysSleepMs(sleep);
+        }
+    } catch (const char* e) {
+        // Only the exit exception ends the loop this way; anything else is a
+        // fault that must not be swallowed.
+        if (e == nullptr || std::strcmp(e, kExitException) != 0) throw;
+    }
+}
+
+void PumpWindowWork() {
+    EngDispatchClick(0, false);
+    EngDispatchKey();
+    EngWaitEvent(true, true, 1);
+    EngRestoreCursor();
+    if (gEngQuitReceived) gAppRunning = 0;
+
+    if (WindowShown(kMapWindowKey)) {
+        static int lastW = 0, lastH = 0;
+        if (gScreenWidth != lastW || gScreenHeight != lastH) {
+            lastW = gScreenWidth;
+            lastH = gScreenHeight;
+            EngSetWindowSize(kMapWindowKey, gScreenWidth, gScreenHeight - kCommandBarHeight);
+            int x = 0, y = 0, w = 0, h = 0;
+            EngGetWindowRect(EngWindowIndex(kCommandBarKey), &x, &y, &w, &h);
+            if (EngWindowIndex(kCommandBarKey) > 0) EngSetWindowSize(kCommandBarKey, gScreenWidth, h);
+            EngRefreshWindow(kMapWindowKey, false);
+            EngRefreshWindow(kCommandBarKey, false);
+            gUiMapDirty = 0;
+            EngRedrawAll(1, true);
+            return;
+        }
+        if (ShiftChanged()) gUiMapDirty = 1;
+    }
+    if (gUiMapDirty) {
+        gUiMapDirty = 0;
+        EngRedrawAll(1, true);
+    }
+}
+
+void RelayoutScreens() {
+    const int w = gScreenWidth, h = gScreenHeight;
+    gUiLayoutOffsetX = (w - 1024) / 2;
+    gUiLayoutOffsetY = (h - 768) / 2;
+    gUiLayoutWidth = 1024;
+    gUiLayoutHeight = h - gUiLayoutOffsetY;
+    EngShowWindow('N', 0);
+    for (int key : {2, 6, 27, 29, 35}) {
+        EngSetWindowPos(key, 0, 0);
+        EngSetWindowSize(key, w, h);
+    }
+    EngSetWindowPos(11, 5, h - 295);
+    for (int key : {'f', 'g', 'h'})
+        if (EngWindowIndex(key) > 0) EngRefreshWindow(key, true);
+}
+
+void RecreateScreens() {
+    // Every shown screen is rebuilt where it is; the screen-specific
+    // re-placing belongs to the screens themselves once they exist.
+    for (int key = 36; key <= 113; ++key) {
+        if (key == 'N') continue;
+        EngGuiInfo_s* e = EngGuiFindScreen(&gGuiData, key);
+        if (e == nullptr || e->list == nullptr || !WindowShown(key)) continue;
+        EngRefreshWindow(key, true);
+    }
+}

@@ -1,0 +1,329 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/buttons.h"
+#include "engine/data_path.h"
+#include "engine/event_wait.h"
+#include "engine/file_dialogs.h"
+#include "engine/fonts.h"
+#include "engine/heap.h"
+#include "engine/image_table.h"
+#include "engine/input.h"
+#include "engine/input_box.h"
+#include "engine/media_players.h"
+#include "engine/screens.h"
+#include "engine/sorted_array.h"
+#include "engine/sound_table.h"
+#include "engine/utf.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "platform/file_dialog.h"
+#include "platform/ft_rasteriser.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_clipboard.h"
+#include "platform/sdl_device.h"
+#include "platform/sdl_window.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/files.h"
+#include "shell/font_config.h"
+#include "shell/main_loop.h"
+#include "shell/shell_hooks.h"
+#include "state/game_logs.h"
+#include "state/preferences.h"
+#include "state/stack_placement.h"
+#include "tools/rule_services.h"
+
+void (*gRegisterGameScreensHook)() = RegisterCloseQuery;
+void (*gShowSplashAndLoadArtHook)() = LoadSoundTableOnly;
+
+namespace {
+
+constexpr char kFileVersion[] = "1.0.0";
+
+// The platform's parts, made at start-up and released at shut-down.
+struct Platform_s {
+    std::unique_ptr<SdlDevice_c> device;
+    std::unique_ptr<FtRasteriser_c> rasteriser;
+    std::unique_ptr<SdlAudio_c> audio;
+    std::unique_ptr<SdlClipboard_c> clipboard;
+    std::unique_ptr<InputBoxFileDialog_c> fileDialog;
+};
+Platform_s gPlatform;
+
+// The video-skip mode of the intro: 2, a character key stops the playing
+// video, a mouse click does not.
+int gVideoSkipMode = 0;
+
+bool SkipMediaHook(bool byKey) {
+    const bool allowed =
+        gVideoSkipMode == 3 || (gVideoSkipMode == 2 && byKey) || (gVideoSkipMode == 1 && !byKey);
+    if (!allowed || !EngPollMedia()) return false;
+    EngStopAllMedia();
+    return true;
+}
+
+// Closing the main window stops the main loop; the window itself stays until
+// shut-down releases the device.
+bool CloseQuery() {
+    gAppRunning = 0;
+    return false;
+}
+
+int PassMoveOn(int, int, int, int) {
+    return 1;
+}
+
+// The fixed engine windows (flags: 2 no input, 4 click regions, 0x20 hide on
+// an outside click, 0x40 opaque full screen, 1 modal-below, 8 kept). Their
+// drawing comes with the Parts that own them, which set the callbacks of
+// their key again.
+struct FixedWindow_s {
+    int key;
+    EngDrawFn draw;
+    EngMouseFn move;
+    int priority;
+    bool full; // (0, 0) at the screen size; else the editor's place
+    int flags;
+    bool shown;
+};
+
+void CreateFixedWindows() {
+    const FixedWindow_s windows[] = {
+        {2, nullptr, nullptr, 1000, true, 2, true},              // status text box
+        {35, nullptr, nullptr, 1990, true, 4, false},            // map tool tip
+        {6, nullptr, PassMoveOn, 2000, true, 4, true},           // map hot keys
+        {11, nullptr, nullptr, 120, false, 0, false},            // editor window
+        {27, EngDrawPopupList, nullptr, 300, true, 0x69, false}, // engine pop-up list
+        {29, nullptr, nullptr, 2000, true, 0x49, false},         // message pop-up
+    };
+    const int w = gScreenWidth, h = gScreenHeight;
+    for (const FixedWindow_s& f : windows) {
+        EngCreateWindow(f.key, f.draw, f.move, nullptr, nullptr, f.priority);
+        if (f.full) {
+            EngSetWindowPos(f.key, 0, 0);
+            EngSetWindowSize(f.key, w, h);
+        } else {
+            EngSetWindowPos(f.key, 5, h - 295);
+            EngSetWindowSize(f.key, 400, 300);
+        }
+        EngSetWindowFlags(f.key, f.flags);
+        if (f.shown) EngShowWindow(f.key, f.priority);
+    }
+}
+
+void SetBaseFolder(const std::string& utf8) {
+    bool ok = false;
+    const std::u16string wide = EngUtf8ToUtf16(utf8, &ok);
+    gDataBase[0] = 0;
+    if (!ok || wide.size() >= size_t(kEngPathChars)) return;
+    for (size_t i = 0; i < wide.size(); ++i)
+        gDataBase[i] = wide[i];
+    gDataBase[wide.size()] = 0;
+}
+
+// The data folder: the one given, else the current folder with the marker,
+// else the developer layouts (relative to the current folder here, where
+// the program is not installed under a drive root).
+void FindDataFolder(const StartupOptions_s& options) {
+    if (!options.dataDir.empty()) {
+        SetBaseFolder(options.dataDir);
+        return;
+    }
+    if (EngFindDataDir(kDataMarker)) return;
+    if (SysFileSize("tv/exe/tv.exe") > 0)
+        SetBaseFolder("tev/exe");
+    else if (SysFileSize("dev/tev/exe/Orvane.exe") > 0)
+        SetBaseFolder("dev/tev/exe");
+}
+
+void PlayIntroVideos() {
+    gVideoSkipMode = 2;
+    gEngMediaSkipHook = SkipMediaHook;
+    for (const char16_t* video : kIntroVideos) {
+        if (gAppRunning == 0) break;
+        if (gEffectsPlayer.PlayVideo(video, -1, -1, nullptr) < 0) continue; // missing or not shown here
+        while (EngPollMedia() && gAppRunning != 0 && !gEngQuitReceived) {
+            EngHandleMessages();
+            EngDispatchInput(0, true);
+            EngDispatchClick(0, true);
+            EngDispatchKey();
+            SysSleepMs(10);
+        }
+    }
+    gVideoSkipMode = 0;
+}
+
+void TryBuildTitleAndSwitches(const StartupOptions_s& options) {
+    ParseCommandLine(options.switches);
+    gMusicDebug = gDebugMusic;
+    gEngDx9.title = MainWindowTitle();
+    gEngDx9.className = "OrvaneClass";
+}
+
+} // namespace
+
+bool ParseStartupArgs(int argc, const char* const* argv, StartupOptions_s& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i] != nullptr ? argv[i] : "";
+        if (a == "--data") {
+            if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == 0) {
+                error = "--data needs a folder";
+                return false;
+            }
+            out.dataDir = argv[++i];
+        } else if (a.rfind("--data=", 0) == 0) {
+            out.dataDir = a.substr(7);
+            if (out.dataDir.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+        } else {
+            out.switches.push_back(a);
+        }
+    }
+    return true;
+}
+
+void RegisterCloseQuery() {
+    gEngDx9Hooks.close = CloseQuery;
+}
+
+void LoadSoundTableOnly() {
+    EngLoadSoundTable();
+}
+
+std::string MainWindowTitle() {
+    std::string title = "Orvane";
+    if (gDebugMode) {
+        title += std::string(" (") + __DATE__ + " / " + __TIME__ + " )";
+        title += "  DEBUG MODE ";
+        title += kFileVersion;
+    }
+    return title;
+}
+
+bool StartUp(const StartupOptions_s& options) {
+    gAppRunning = 1;
+
+    // The heap: from the asked size down in steps while above the floor.
+    bool heap = false;
+    for (size_t size = options.heapBytes; size >= options.heapFloor; size -= kStartupHeapStep) {
+        if (EngInitHeap(size)) {
+            heap = true;
+            break;
+        }
+        if (size < kStartupHeapStep) break;
+    }
+    if (!heap) EngFatalError(u"Fatal Error: Unable to allocate memory", nullptr);
+    if (!EngInitImages(kStartupImageSlots)) EngFatalError(u"Fatal Error: Unable to allocate gImage", nullptr);
+
+    // The data folder comes before the switches and the fonts: the debug
+    // marker and the font configuration are both read from it.
+    FindDataFolder(options);
+    TryBuildTitleAndSwitches(options);
+
+    // Window and device.
+    SdlChooseVideoDriver();
+    gPlatform.device = std::make_unique<SdlDevice_c>();
+    EngSetDevice(gPlatform.device.get());
+    if (!gEngDx9.Create(kStartupWidth, kStartupHeight, false)) {
+        gEngDx9.Destroy();
+        EngSetDevice(nullptr);
+        gPlatform.device.reset();
+        EngInitImages(0);
+        EngFreeHeap();
+        return false;
+    }
+    SdlInstallEngineInput();
+    SdlInstallClipboard();
+    for (int i = 0; i < 2; ++i) {
+        gEngDx9.Clear(0xFF000000);
+        EngPresent();
+    }
+
+    if (!EngInitButtons(kStartupButtons)) EngFatalError(u"Can't init menu system", nullptr);
+
+    // Fonts over FreeType; the configuration file may be missing.
+    gPlatform.rasteriser = options.fontDir.empty() ? std::make_unique<FtRasteriser_c>()
+                                                   : std::make_unique<FtRasteriser_c>(options.fontDir);
+    EngSetFontRasteriser(gPlatform.rasteriser.get());
+    LoadFontConfig(); // zeroes the table when the file cannot be read
+    SetupFonts();
+
+    if (!EngInitWindows(kStartupWindows)) EngFatalError(u"Can't init eng win system", nullptr);
+    if (!EngSortedArrayInit(&gMapActionList, kStartupSortedEntries))
+        EngFatalError(u"Error: Can't init game event !!!", nullptr);
+
+    CreateFixedWindows();
+    EngSetBeforeLayoutHook(RelayoutScreens);
+    EngSetAfterLayoutHook(RecreateScreens);
+
+    gInputBox.CreateWindow(kInputBoxWindowKey);
+    gInputBox.SetFont(2);
+    gPlatform.fileDialog = std::make_unique<InputBoxFileDialog_c>();
+    EngSetFileDialogProvider(gPlatform.fileDialog.get());
+
+    InstallShellHooks();
+    gShellWindowPump = PumpWindowWork;
+    InstallGameRuleServices();
+
+    if (gRegisterGameScreensHook != nullptr) gRegisterGameScreensHook();
+    EngSetCursor(kEngCursorArrow, true);
+
+    // Audio last of the media: the sound hooks put the media notices in
+    // front of the message source, which is the device's by now.
+    gPlatform.audio = std::make_unique<SdlAudio_c>();
+    if (!gPlatform.audio->Open()) gPlatform.audio.reset();
+    EngInstallSoundHooks();
+
+    PlayIntroVideos();
+    ShellLoadSettings();
+    if (gShowSplashAndLoadArtHook != nullptr) gShowSplashAndLoadArtHook();
+    gEngMinButtonWidth = 1;
+    if (EngGuiFindScreen(&gGuiData, '%') != nullptr)
+        EngGuiOpenScreen(&gGuiData, '%', nullptr, 0, -1, -1, -1, -1);
+    return true;
+}
+
+void ShutDown() {
+    // Nothing can be done about a failed write at exit but to say so; the
+    // files are replaced whole or left as they were.
+    if (!ShellWriteSettings()) std::fprintf(stderr, "orvane: the settings files could not be written\n");
+
+    gShellWindowPump = nullptr;
+    EngStopAllMedia();
+    gEffectsPlayer.CloseAll();
+    gMusicPlayer.CloseAll();
+    if (gPlatform.audio) gPlatform.audio->Close();
+    gPlatform.audio.reset();
+    gEngMediaSkipHook = nullptr;
+    EngSetFileDialogProvider(nullptr);
+    gPlatform.fileDialog.reset();
+
+    // Fonts hold device textures: they go before the device.
+    gEngFontTable.Destroy();
+    EngSetFontRasteriser(nullptr);
+    gPlatform.rasteriser.reset();
+    EngInitImages(0);
+    gGuiData.Clear();
+    gEngDx9.Destroy();
+    EngShutdown();
+    EngSetClipboard(nullptr);
+    EngSetDevice(nullptr);
+    gPlatform.device.reset();
+    gEngDx9Hooks.close = nullptr;
+
+    EngShutdownButtons();
+    EngShutdownWindows();
+    EngSortedArrayRelease(&gMapActionList);
+    EngFreeHeap();
+}
+
+int RunGame(const StartupOptions_s& options) {
+    if (!StartUp(options)) return 0;
+    RunMainLoop();
+    ShutDown();
+    return 0;
+}

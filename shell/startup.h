@@ -1,0 +1,68 @@
+#pragma once
+// The game's start-up and shut-down: the engine is brought up in a fixed
+// order (heap, images, switches, window and device, buttons, fonts, engine
+// windows, data folder, screens, intro videos, settings, art), the main
+// loop runs, and at the end the two settings files are written and the
+// engine released. A failure on the way ends the program through
+// EngFatalError with its own text; a device that cannot be made ends it
+// quietly.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+inline constexpr size_t kStartupHeapBytes = 25'000'000;
+inline constexpr size_t kStartupHeapStep = 100'000;
+inline constexpr int kStartupImageSlots = 50000;
+inline constexpr int kStartupButtons = 11000;
+inline constexpr int kStartupWindows = 120;
+inline constexpr int kStartupSortedEntries = 10000;
+inline constexpr int kStartupWidth = 1024;
+inline constexpr int kStartupHeight = 768;
+// The engine window of the text input box.
+inline constexpr int kInputBoxWindowKey = 36;
+// The data folder's marker under "dat".
+inline constexpr char16_t kDataMarker[] = u"tvfind.txt";
+// The intro videos, played in this order from the video folder.
+inline constexpr const char16_t* kIntroVideos[] = {u"velderintro.wmv", u"tolmintro.wmv", u"Orvane.wmv"};
+
+struct StartupOptions_s {
+    // The base folder given with --data; empty: the current folder when its
+    // "dat" holds the marker.
+    std::string dataDir;
+    // The command-line words other than --data, searched for the switches.
+    std::vector<std::string> switches;
+    // The heap is tried at heapBytes, then 100,000 less at a time while it
+    // stays at or above heapFloor. Tests lower the floor or ask for a size
+    // that cannot be had.
+    size_t heapBytes = kStartupHeapBytes;
+    size_t heapFloor = kStartupHeapBytes;
+    // The folder of the font files (empty: the rasteriser's default).
+    std::string fontDir;
+};
+
+// Reads `orvane [--data DIR] [switches]`. False with a one-line reason when
+// --data has no folder.
+bool ParseStartupArgs(int argc, const char* const* argv, StartupOptions_s& out, std::string& error);
+
+// What start-up calls of the screens that come later. Each starts with a
+// least form: registering sets only the close query (closing the window
+// stops the main loop); the splash and art step loads the sound table.
+extern void (*gRegisterGameScreensHook)();
+extern void (*gShowSplashAndLoadArtHook)();
+
+// The least forms, for a later hook to call on.
+void RegisterCloseQuery();
+void LoadSoundTableOnly();
+
+// The window title for the current debug mode.
+std::string MainWindowTitle();
+
+// Brings everything up to the open main menu. False when the window and
+// device could not be made (nothing shown; the caller ends with 0). Every
+// other failure ends the process through EngFatalError.
+bool StartUp(const StartupOptions_s& options);
+// Writes "tevpref.dat" and "tevgame.dat" (result not checked, as at any
+// exit) and releases the engine, fonts before the device, the heap last.
+void ShutDown();
+// The whole life of the program: start-up, main loop, shut-down. Answers 0.
+int RunGame(const StartupOptions_s& options);

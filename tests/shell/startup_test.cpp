@@ -1,0 +1,228 @@
+// Start-up and shut-down of the game on a generated data folder, headless
+// (SDL's dummy video and audio): the window and device, the fonts, the fixed
+// engine windows, the main loop's stop and the settings files at exit.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/buttons.h"
+#include "engine/data_path.h"
+#include "engine/fonts.h"
+#include "engine/heap.h"
+#include "engine/input.h"
+#include "engine/screens.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "platform/sys/files.h"
+#include "shell/font_config.h"
+#include "shell/main_loop.h"
+#include "shell/shell_hooks.h"
+#include "shell/startup.h"
+#include "state/game_logs.h"
+#include "state/preferences.h"
+#include "state/stack_placement.h"
+#include "tests/support/temp_dir.h"
+#include "tools/sample_data.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+  protected:
+    TempDir_c dir;
+    StartupOptions_s options;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        options.dataDir = dir.Path();
+    }
+    void TearDown() override {
+        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
+        gDataBase[0] = 0;
+    }
+
+    std::string SaveFile(const char* name) const { return dir.File(std::string("dat/save/") + name); }
+
+    static int FontsWithSlotIds() {
+        int n = 0;
+        for (int i = 0; i < gEngFontTable.count; ++i) {
+            const EngFontSlot_s& s = gEngFontTable.slots[i];
+            if (s.font != nullptr && s.fontId >= 1 && s.fontId <= kFontSlots) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(StartupTest, BringsTheEngineUpAndWritesTheSettingsAtExit) {
+    ASSERT_TRUE(StartUp(options));
+
+    // Window and device at the layout size.
+    EXPECT_TRUE(gEngDx9.deviceCreated);
+    EXPECT_EQ(gScreenWidth, 1024);
+    EXPECT_EQ(gScreenHeight, 768);
+    EXPECT_EQ(gEngDx9.title, "Orvane");
+    EXPECT_EQ(gEngDx9.className, "OrvaneClass");
+    EXPECT_TRUE(gEngHeap.ready);
+    EXPECT_EQ(gEngHeap.heapSize, int32_t(kStartupHeapBytes));
+
+    // Ten fonts, each carrying the id of its slot once.
+    EXPECT_EQ(FontsWithSlotIds(), 10);
+    for (int slot = 1; slot <= kFontSlots; ++slot) {
+        int found = 0;
+        for (int i = 0; i < gEngFontTable.count; ++i)
+            found += gEngFontTable.slots[i].fontId == slot ? 1 : 0;
+        EXPECT_EQ(found, 1) << "slot " << slot;
+    }
+
+    // The fixed windows: shown ones at their priority, the rest hidden.
+    EXPECT_EQ(EngWindowPriorityByKey(2), 1000);
+    EXPECT_EQ(EngWindowPriorityByKey(6), 2000);
+    for (int key : {11, 27, 29, 35})
+        EXPECT_EQ(EngWindowPriorityByKey(key), 0) << "window " << key;
+    int x = 0, y = 0, w = 0, h = 0;
+    EngGetWindowRect(EngWindowIndex(11), &x, &y, &w, &h);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 768 - 295);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+    EXPECT_GT(EngWindowIndex(kInputBoxWindowKey), 0);
+    EXPECT_EQ(gMapActionList.capacity, kStartupSortedEntries);
+    EXPECT_EQ(gEngMinButtonWidth, 1);
+
+    // The main loop stops by itself after the passes the seam asks for.
+    setenv("ORVANE_QUIT_AFTER_FRAMES", "5", 1);
+    RunMainLoop();
+    EXPECT_EQ(gAppRunning, 0);
+
+    // What the player changed goes to the files at exit, 800 bytes each.
+    gPrefs.words[kPrefScrollSpeed] = 4321;
+    ShutDown();
+    EXPECT_FALSE(gEngHeap.ready);
+    EXPECT_FALSE(gEngDx9.deviceCreated);
+    std::vector<uint8_t> prefs, options;
+    ASSERT_TRUE(SysReadWholeFile(SaveFile("tevpref.dat"), prefs, 1 << 20));
+    ASSERT_TRUE(SysReadWholeFile(SaveFile("tevgame.dat"), options, 1 << 20));
+    ASSERT_EQ(prefs.size(), 800u);
+    EXPECT_EQ(options.size(), 800u);
+    int32_t speed = 0;
+    std::memcpy(&speed, prefs.data() + 4 * kPrefScrollSpeed, 4);
+    EXPECT_EQ(speed, 4321);
+}
+
+TEST_F(StartupTest, StartsAgainAfterShutDownAndReadsItsOwnSettingsBack) {
+    ASSERT_TRUE(StartUp(options));
+    gPrefs.words[kPrefScrollSpeed] = 2500;
+    ShutDown();
+    gPrefs.words[kPrefScrollSpeed] = 0;
+
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_EQ(gPrefs.words[kPrefScrollSpeed], 2500);
+    EXPECT_EQ(FontsWithSlotIds(), 10);
+    ShutDown();
+}
+
+TEST_F(StartupTest, WithoutAFontConfigurationEverySlotTakesItsDefault) {
+    ASSERT_TRUE(SysRemoveFile(dir.File("dat/OrvnFontConfig.txt")));
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_EQ(FontsWithSlotIds(), 10);
+    for (int slot = 1; slot <= kFontSlots; ++slot)
+        EXPECT_EQ(gFontConfig[slot].present, 0);
+    ShutDown();
+}
+
+TEST_F(StartupTest, ClosingTheWindowStopsTheLoopAndKeepsTheWindowForShutDown) {
+    ASSERT_TRUE(StartUp(options));
+    MainLoopState_s state;
+    BeginMainLoop(state);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    // The tick's event wait takes the message; the close query stops the loop.
+    MainLoopPass(state);
+    EXPECT_EQ(gAppRunning, 0);
+    // The window stays until shut-down releases the device.
+    EXPECT_TRUE(gEngDx9.device != nullptr && gEngDx9.device->HasWindow());
+    ShutDown();
+    EXPECT_EQ(SysFileSize(SaveFile("tevpref.dat")), 800);
+}
+
+TEST_F(StartupTest, IntroVideosThatCannotBeShownAreSkipped) {
+    // Files of the right names exist, but nothing here renders video.
+    dir.Write("dat/video/velderintro.wmv", "not a video");
+    dir.Write("dat/video/Orvane.wmv", "not a video");
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_EQ(gAppRunning, 1);
+    ShutDown();
+}
+
+TEST_F(StartupTest, DebugModeNeedsTheSwitchAndTheMarker) {
+    dir.Write("dat/devmode.txt", "x");
+    options.switches = {"x-debugModey", "-bDump"};
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_TRUE(gDebugMode);
+    EXPECT_TRUE(gCombatLogOn);
+    EXPECT_NE(gEngDx9.title.find("Orvane ("), std::string::npos);
+    EXPECT_NE(gEngDx9.title.find("  DEBUG MODE "), std::string::npos);
+    ShutDown();
+
+    options.switches = {"-bDump", "-debugmusic"};
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_FALSE(gDebugMode);
+    EXPECT_FALSE(gCombatLogOn);
+    EXPECT_TRUE(gDebugMusic);
+    EXPECT_EQ(gEngDx9.title, "Orvane");
+    ShutDown();
+    gDebugMusic = false;
+}
+
+TEST(StartupDeathTest, AHeapThatCannotBeTakenEndsWithTheFatalText) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    StartupOptions_s options;
+    // A size the heap refuses outright; the floor equals it, so there is one
+    // attempt only.
+    options.heapBytes = options.heapFloor = size_t(INT32_MAX);
+    EXPECT_EXIT(StartUp(options), ::testing::ExitedWithCode(1),
+                "ERROR.*Fatal Error: Unable to allocate memory");
+}
+
+struct ArgsCase_s {
+    std::vector<const char*> argv;
+    bool ok;
+    const char* dataDir;
+    std::vector<std::string> switches;
+};
+
+TEST(StartupArgs, DataFolderAndSwitches) {
+    const ArgsCase_s cases[] = {
+        {{"orvane"}, true, "", {}},
+        {{"orvane", "--data", "/d"}, true, "/d", {}},
+        {{"orvane", "-debugMode", "--data", "x y", "-bDump"}, true, "x y", {"-debugMode", "-bDump"}},
+        {{"orvane", "--data=/e"}, true, "/e", {}},
+        {{"orvane", "--data"}, false, "", {}},
+        {{"orvane", "--data", ""}, false, "", {}},
+        {{"orvane", "--data="}, false, "", {}},
+    };
+    for (const ArgsCase_s& c : cases) {
+        StartupOptions_s out;
+        std::string error;
+        const bool ok = ParseStartupArgs(int(c.argv.size()), c.argv.data(), out, error);
+        EXPECT_EQ(ok, c.ok) << c.argv.size();
+        if (!ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(out.dataDir, c.dataDir);
+        EXPECT_EQ(out.switches, c.switches);
+    }
+}
+
+} // namespace
