@@ -314,12 +314,16 @@ EngClickRecord_s EngHitTestElements(int x, int y, bool updateHover, bool redraw,
                 if (!(e.state & 1) && (e.flags & kEngElInteractive) && updateHover) {
                     e.state |= 1;
                     record.hoverChanged = 1;
-                    if (e.clickGroup > 0 && (e.flags & kEngElHoverOpens)) {
+                    // The pump may rebuild the list and move its elements:
+                    // take what is needed of the element before it.
+                    const int group = (e.flags & kEngElHoverOpens) ? e.clickGroup : 0;
+                    const auto onEnter = e.onHoverEnter;
+                    if (group > 0) {
                         EngPumpMessages();
-                        l->OpenGroup(e.clickGroup);
+                        l->OpenGroup(group);
                     }
                     noted.Note(win, l);
-                    if (e.onHoverEnter != nullptr) e.onHoverEnter(l, k, x, y);
+                    if (onEnter != nullptr) onEnter(l, k, x, y);
                 }
                 break;
             }
@@ -400,9 +404,12 @@ int EngElementList_c::Click(EngClickRecord_s& record) {
         if (e.onClick != nullptr) {
             if (e.toggle) e.state = (e.state & 2) ? 0 : 2;
             EngPumpMessages();
-            if (!e.toggle && !(e.state & 2) && !(e.drawFlags & kEngDrawNoFlash)) {
-                const int old = e.state;
-                e.state = 2;
+            // The pump may have rebuilt the list: find the element again.
+            EngElement_s* flash = Element(k);
+            if (flash != nullptr && flash->id == record.id && !flash->toggle && !(flash->state & 2) &&
+                !(flash->drawFlags & kEngDrawNoFlash)) {
+                const int old = flash->state;
+                flash->state = 2;
                 EngRedrawAll(0, true);
                 SysSleepMs(kEngElementFlashMs);
                 if (EngElement_s* again = Element(k); again != nullptr && again->id == record.id)

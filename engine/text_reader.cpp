@@ -204,11 +204,12 @@ void EngTextReader_c::Destroy() {
     command_.clear();
     fileName_.clear();
     errorText_.clear();
-    errorField_ = errorLine_ = lineNumber_ = depth_ = 0;
+    errorField_ = errorLine_ = lineNumber_ = depth_ = includes_ = 0;
 }
 
 int EngTextReader_c::ReadFile(const char16_t* name, bool raw) {
     if (!name) return 0;
+    if (depth_ == 0) includes_ = 0;
     std::u16string saveName = fileName_;
     fileName_.assign(name, std::min<size_t>(WideLength(name), kTextChars - 1));
     char16_t path[kEngPathChars];
@@ -235,6 +236,7 @@ int EngTextReader_c::ReadFile(const char16_t* name, bool raw) {
 }
 
 int EngTextReader_c::ReadBytes(const char16_t* name, const uint8_t* bytes, size_t size) {
+    if (depth_ == 0) includes_ = 0;
     fileName_.assign(name ? name : u"", std::min<size_t>(WideLength(name), kTextChars - 1));
     std::u16string text = EngDecodeTextFile(bytes, size);
     return RunText(text);
@@ -398,10 +400,11 @@ void EngTextReader_c::Include() {
     if (name.empty()) return;
     // Included files stay inside the data folder, and a file that includes
     // itself (directly or not) stops at the depth limit.
-    if (IsAbsoluteName(name) || HasDotDot(name) || depth_ >= kMaxIncludeDepth) {
+    if (IsAbsoluteName(name) || HasDotDot(name) || depth_ >= kMaxIncludeDepth || includes_ >= kMaxIncludes) {
         ReportError(1, name.c_str());
         return;
     }
+    ++includes_;
     const int saveLine = lineNumber_;
     const std::u16string saveCommand = command_;
     const std::vector<std::u16string> saveFields = fields_;

@@ -25,6 +25,10 @@ class EngTextReader_c {
     static constexpr int kMaxFieldChars = 3072;
     // Include may nest this deep below the file first read.
     static constexpr int kMaxIncludeDepth = 16;
+    // One reading includes at most this many files in all: the depth limit
+    // alone lets a file that includes itself several times multiply the
+    // reads at every level.
+    static constexpr int kMaxIncludes = 1000;
     // LanguageText numbers go from 0 (or below, for the first free slot) to this.
     static constexpr int32_t kMaxLanguageTextNumber = 65535;
 
@@ -116,6 +120,7 @@ class EngTextReader_c {
     int errorLine_ = 0;
     int lineNumber_ = 0;
     int depth_ = 0;
+    int includes_ = 0; // files included so far in this reading
     char16_t quote_ = u'"';
     Callback lineCallback_ = nullptr;
     Callback errorCallback_ = nullptr;

@@ -52,7 +52,8 @@ void TevUnitRandoms_c::FillRow(Row_s& row) {
 bool TevUnitRandoms_c::Grow(int row) {
     if (row < 0) return false;
     if (row >= RowCount()) {
-        const int want = std::min(row + 1, kMaxRandomRows);
+        // row + 1 would overflow for the largest ids a damaged record can hold.
+        const int want = row >= kMaxRandomRows ? kMaxRandomRows : row + 1;
         if (want > RowCount()) rows_.resize(size_t(want), Row_s{});
     }
     return row < RowCount();

@@ -362,7 +362,9 @@ void RenameAirGroupText(int groupId, const char* find, const char* replace) {
     AirGroup_s& g = gAirGroups[groupId];
     const std::string oldName(FieldText(g.name));
     const std::optional<std::string> renamed = ReplaceAllText(oldName.c_str(), find, replace);
-    if (!renamed) return;
+    // Nothing to replace: leave the field as it is (a name filling the whole
+    // field would otherwise lose its last character).
+    if (!renamed || *renamed == oldName) return;
     SetField(g.name, *renamed);
     const std::string newName(FieldText(g.name));
     if (newName == oldName) return;

@@ -400,6 +400,27 @@ TEST_F(TextReaderFiles, IncludesAreLimitedInDepthAndKeptInsideTheDataFolder) {
     EXPECT_EQ(rec.errors[2].line, 3);
 }
 
+TEST_F(TextReaderFiles, AFileIncludingItselfManyTimesStopsAtTheIncludeBudget) {
+    // Two includes per level would take 2^17 reads at the depth limit alone.
+    Write("twice.txt", "Include(twice.txt)\nInclude(twice.txt)\nMark(1)\n");
+    EngTextReader_c r;
+    Recorder rec;
+    rec.Attach(r);
+    EXPECT_EQ(r.ReadFile(u"twice.txt", false), 3);
+    EXPECT_EQ(rec.commands.size(), size_t(EngTextReader_c::kMaxIncludes + 1));
+    ASSERT_FALSE(rec.errors.empty());
+    EXPECT_EQ(rec.errors.back().text, u"twice.txt");
+
+    // The budget belongs to one reading: the next one starts afresh.
+    Write("once.txt", "Include(leaf.txt)\n");
+    Write("leaf.txt", "Leaf(1)\n");
+    rec.commands.clear();
+    rec.errors.clear();
+    EXPECT_EQ(r.ReadFile(u"once.txt", false), 1);
+    EXPECT_EQ(rec.commands.size(), 1u);
+    EXPECT_TRUE(rec.errors.empty());
+}
+
 TEST(LineReaders, BytesLinesDropControlsAndBlankLines) {
     const std::string text = "one\ttwo\x01\r\n\r\n\nthr\xE9"
                              "e\nlast";

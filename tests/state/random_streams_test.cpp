@@ -79,6 +79,11 @@ TEST_F(RandomStreamsTest, RowsGrowUpToTheLimit) {
     EXPECT_EQ(50000, t.RowCount());
     EXPECT_EQ(0, t.DrawBelow(60000, 10));
     EXPECT_EQ(0.0f, t.Draw(-1));
+    // The largest id a record can carry still reads as "beyond the limit".
+    TevUnitRandoms_c u;
+    u.Reset(1, 0);
+    EXPECT_EQ(0, u.DrawBelow(std::numeric_limits<int>::max(), 10));
+    EXPECT_EQ(50000, u.RowCount());
 }
 
 TEST_F(RandomStreamsTest, ResetFillsEveryRowTheGameUses) {

@@ -277,6 +277,20 @@ TEST(UnitNames, AirGroupNamesAndRenames) {
     EXPECT_EQ(1, after);
 }
 
+TEST(UnitNames, RenameWithoutAMatchKeepsAFullWidthName) {
+    World_s s;
+    const int ac = s.w.AddAircraft({.name = "Bf 109F", .cls = 0, .nat = 1, .weapons = {}});
+    const int a = s.w.AddAirGroup({.name = "I./JG 51", .nat = 1, .aircraft = ac, .planes = 1});
+    // A name that fills its whole field, without a terminator.
+    std::memset(gAirGroups[a].name, 'A', sizeof gAirGroups[a].name);
+    ClearEventMessages(true);
+    RenameAirGroupText(a, "JG", "NJG");
+    EXPECT_EQ(std::string(sizeof gAirGroups[a].name, 'A'),
+              std::string(gAirGroups[a].name, sizeof gAirGroups[a].name));
+    for (const EventMsg_s& m : gEventMsgs)
+        EXPECT_NE(34, m.category);
+}
+
 TEST(UnitNames, SameNameStartForNewAirBases) {
     World_s s;
     const int art = s.Ob("Artillery Regiment", 12, 7, 3);
