@@ -98,11 +98,11 @@ void HookHover(int index, int x, int y) {
     });
 }
 
-void HookDragFollow(int index, int x, int y, bool leftDown) {
+void HookDragFollow(int index, int x, int y, bool leftHeld) {
     ForOwnedLists(index, [&](EngElementList_c& l) {
         if (l.dragIndex < 0) return;
         EngElement_s* e = l.Element(l.dragIndex);
-        if (!leftDown || e == nullptr || !(e->flags & kEngElDraggable)) {
+        if (!leftHeld || e == nullptr || !(e->flags & kEngElDraggable)) {
             l.dragIndex = -1;
             return;
         }

@@ -131,6 +131,11 @@ int EngWaitEvent(bool reportButtons, bool pumpFirst, int sleepMs) {
         }
         EngRunClickHook();
         if (gEngElementHooks.click != nullptr) result = gEngElementHooks.click(elementWindow, ex, ey);
+        // The click takes the press before the click dispatch could see it,
+        // so a drag of the element under it starts here (after the callback,
+        // which may have rebuilt the list).
+        if (elementId <= kEngMaxButtonId && gEngElementHooks.startDrag != nullptr)
+            gEngElementHooks.startDrag(elementWindow, elementId, ex, ey);
         if (elementId < kEngVScroll) EngPumpMessages();
     } else {
         if (gEngElementHooks.hoverTest != nullptr) gEngElementHooks.hoverTest(in.pointerX, in.pointerY);

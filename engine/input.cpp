@@ -230,8 +230,10 @@ int EngDispatchInput(int arg, bool checkButtons) {
 
     ForWindowsAt(x, y, [&](int index) {
         if (gEngElementHooks.hover != nullptr) gEngElementHooks.hover(index, x, y);
+        // The button still held, not leftDown: the press that started the
+        // drag was consumed, and leftDown with it.
         if (gEngElementHooks.dragFollow != nullptr)
-            gEngElementHooks.dragFollow(index, x, y, in.leftDown != 0);
+            gEngElementHooks.dragFollow(index, x, y, in.leftHeld != 0);
         return true;
     });
 

@@ -84,7 +84,7 @@ extern int32_t gLastKey;
 // Each may be null (then no element is ever hit). "index" is a window slot.
 struct EngElementHooks_s {
     void (*hover)(int index, int x, int y) = nullptr; // hover update of the window's lists
-    void (*dragFollow)(int index, int x, int y, bool leftDown) = nullptr; // a dragged element follows
+    void (*dragFollow)(int index, int x, int y, bool leftHeld) = nullptr; // a dragged element follows
     int (*hitTest)(int index, int x, int y) = nullptr;                    // element id at the point, 0 none
     int (*hitTestAny)(int x, int y, int* index) = nullptr;                // the same over every list
     int (*hoverTest)(int x, int y) = nullptr;                             // the event wait's hover test

@@ -278,8 +278,7 @@ TEST_F(ElementInputTest, DraggedElementsFollowWithinTheirBounds) {
     EngDispatchInput(0, true);
     EngDispatchClick(0, true);
     EXPECT_EQ(l->dragIndex, 0);
-    gInput.leftDown = 1; // still pressed
-    gInput.pointerX = 125;
+    gInput.pointerX = 125; // the button is still held
     EngDispatchInput(0, true);
     EXPECT_EQ(l->elements[0].posX, 120);
     EXPECT_EQ(l->elements[0].posY, 100) << "only the x axis is on";
@@ -287,9 +286,58 @@ TEST_F(ElementInputTest, DraggedElementsFollowWithinTheirBounds) {
     EngDispatchInput(0, true);
     EXPECT_EQ(l->elements[0].posX, 130) << "clamped to the maximum";
     EXPECT_EQ(gLog, std::vector<std::string>({"drag 125", "drag 200"}));
-    gInput.leftDown = 0;
+    script.LeftUp(200, 105);
     EngDispatchInput(0, true);
     EXPECT_EQ(l->dragIndex, -1);
+}
+
+// The pass of the program's main loop: moves, the event wait, then the click
+// dispatch unless the wait handled the event.
+void MainLoopPass() {
+    EngDispatchInput(0, true);
+    const int r = EngWaitEvent(true, true, 1);
+    if (r < kEngHandled) EngDispatchClick(0, false);
+}
+
+TEST_F(ElementInputTest, DragsStartFollowAndEndInTheMainLoopOrder) {
+    Open('D', [](int) {
+        const int n = EngAddFixedTextButton(50, Clicked, 100, 100, u"drag");
+        EngElement_s* e = gCurScreen->list->Element(n);
+        e->flags |= kEngElDraggable;
+        e->dragXOn = 1;
+        e->dragMinX = 50;
+        e->dragMaxX = 130;
+    });
+    EngElementList_c* l = List('D');
+    l->elements[0].onDrag = [](EngElementList_c*, int, int x, int) {
+        gLog.push_back("drag " + std::to_string(x));
+    };
+    script.Move(105, 105).LeftDown(105, 105);
+    MainLoopPass();
+    EXPECT_EQ(gLog, std::vector<std::string>({"click 50"})) << "the press is still a click";
+    ASSERT_EQ(l->dragIndex, 0) << "and it starts the drag";
+    EXPECT_EQ(l->elements[0].posX, 100);
+
+    struct Step_s {
+        int x, y, posX;
+    };
+    const Step_s held[] = {{125, 140, 120}, {200, 105, 130}, {20, 105, 50}, {60, 105, 90}};
+    for (const Step_s& s : held) {
+        script.Move(s.x, s.y);
+        MainLoopPass();
+        EXPECT_EQ(l->dragIndex, 0) << s.x;
+        EXPECT_EQ(l->elements[0].posX, s.posX) << "follows within the bounds, at " << s.x;
+        EXPECT_EQ(l->elements[0].posY, 100) << "only the x axis is on";
+    }
+    EXPECT_EQ(gLog, std::vector<std::string>({"click 50", "drag 125", "drag 200", "drag 20", "drag 60"}));
+
+    script.LeftUp(60, 105).Move(120, 105);
+    MainLoopPass();
+    EXPECT_EQ(l->dragIndex, -1) << "the release ends the drag";
+    script.Move(80, 105);
+    MainLoopPass();
+    EXPECT_EQ(l->elements[0].posX, 90) << "no longer follows";
+    EXPECT_EQ(gLog.size(), 5u);
 }
 
 } // namespace
