@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "state/preferences.h"
 #include "state/random_streams.h"
 #include "state/ui_hooks.h"
+#include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,10 +24,7 @@ namespace {
 class ShellHooksTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
-        const std::u16string base = EngUtf8ToUtf16(tmp_.Path());
-        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
-        std::copy(base.begin(), base.end(), gDataBase);
+        base_.emplace(tmp_.Path());
         std::memset(&gGameState, 0, sizeof gGameState);
         gAppRunning = 1;
         windowPumps = 0;
@@ -38,13 +38,13 @@ class ShellHooksTest : public ::testing::Test {
         gAppRunning = 1;
         gDebugMode = gDebugMusic = gCombatLogOn = gRandomMode = gLogisticsLogOn = gTruckLogOn = false;
         SysUseVirtualClock(false);
-        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+        base_.reset();
     }
     static inline int windowPumps = 0;
     TempDir_c tmp_;
 
   private:
-    char16_t savedBase_[kEngPathChars];
+    std::optional<DataBaseScope_c> base_;
 };
 
 TEST_F(ShellHooksTest, TheSwitchesAndTheDebugGate) {

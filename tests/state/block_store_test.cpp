@@ -3,6 +3,8 @@
 // file sets.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@
 #include "state/store_hooks.h"
 #include "state/unit_hex_index.h"
 #include "tests/support/block_payload.h"
+#include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -121,22 +124,19 @@ class BlockStoreTest : public ::testing::Test {
         gInitHexMapHook = [] { ++gInitHexMapCalls; };
         gGenericDataLoadedHook = [] { ++gGenericLoadedCalls; };
         SeedAllRandom(77);
-        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
-        const std::u16string base = W(dir_.Path());
-        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
-        std::copy(base.begin(), base.end(), gDataBase);
+        base_.emplace(dir_.Path());
         std::filesystem::create_directories(dir_.File("dat"));
     }
     void TearDown() override {
         gShowMessageHook = nullptr;
         gInitHexMapHook = nullptr;
         gGenericDataLoadedHook = nullptr;
-        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+        base_.reset();
     }
     std::u16string Path(const std::string& name) const { return W(dir_.File(name)); }
 
     TempDir_c dir_;
-    char16_t savedBase_[kEngPathChars];
+    std::optional<DataBaseScope_c> base_;
 };
 
 std::vector<BlockChunk_s> Chunks(const std::vector<uint8_t>& payload) {

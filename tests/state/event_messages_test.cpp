@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "engine/utf.h"
 #include "state/game_logs.h"
 #include "state/game_tables.h"
+#include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,10 +36,7 @@ class EventListTest : public ::testing::Test {
     void SetUp() override {
         ClearEventMessages(true);
         gDebugMode = false;
-        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
-        const std::u16string base = EngUtf8ToUtf16(tmp_.Path());
-        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
-        std::copy(base.begin(), base.end(), gDataBase);
+        base_.emplace(tmp_.Path());
         std::memset(&gGameState, 0, sizeof gGameState);
         gGameState.turn = 3;
         gGameState.year = 1941;
@@ -47,12 +47,12 @@ class EventListTest : public ::testing::Test {
     void TearDown() override {
         ClearEventMessages(true);
         gDebugMode = false;
-        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+        base_.reset();
     }
     TempDir_c tmp_;
 
   private:
-    char16_t savedBase_[kEngPathChars];
+    std::optional<DataBaseScope_c> base_;
 };
 
 TEST_F(EventListTest, MessagesAreFormattedIntoTheLowestFreeRecord) {

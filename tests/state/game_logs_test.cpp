@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "engine/data_path.h"
 #include "engine/utf.h"
 #include "state/game_tables.h"
+#include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,10 +25,7 @@ std::string ReadFile(const std::string& path) {
 class GameLogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
-        const std::u16string base = EngUtf8ToUtf16(tmp_.Path());
-        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
-        std::copy(base.begin(), base.end(), gDataBase);
+        base_.emplace(tmp_.Path());
         std::filesystem::create_directories(tmp_.File("dat/save"));
         std::memset(&gGameState, 0, sizeof gGameState);
         gGameState.turn = 7;
@@ -38,13 +38,13 @@ class GameLogTest : public ::testing::Test {
     }
     void TearDown() override {
         gDebugMode = gCombatLogOn = gLogisticsLogOn = gTruckLogOn = false;
-        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+        base_.reset();
     }
     std::string Save(const std::string& name) const { return tmp_.File("dat/save/" + name); }
     TempDir_c tmp_;
 
   private:
-    char16_t savedBase_[kEngPathChars];
+    std::optional<DataBaseScope_c> base_;
 };
 
 TEST_F(GameLogTest, TheTurnStampNamesTurnDateAndSide) {

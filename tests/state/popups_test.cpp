@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "state/game_tables.h"
 #include "state/preferences.h"
 #include "state/ui_hooks.h"
+#include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -52,10 +55,7 @@ std::string ReadFile(const std::string& path) {
 class PopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
-        const std::u16string base = EngUtf8ToUtf16(tmp_.Path());
-        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
-        std::copy(base.begin(), base.end(), gDataBase);
+        base_.emplace(tmp_.Path());
         std::filesystem::create_directories(tmp_.File("dat/save"));
         std::memset(&gGameState, 0, sizeof gGameState);
         gGameState.turn = 2;
@@ -78,7 +78,7 @@ class PopupTest : public ::testing::Test {
         gCombatLogOn = false;
         gCombatScreenOpen = 0;
         SysUseVirtualClock(false);
-        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+        base_.reset();
     }
     std::string CombatLog() const {
         return ReadFile(tmp_.File("dat/save/CombatMessages(Turn 002 1941-06-29 Ax).csv"));
@@ -86,7 +86,7 @@ class PopupTest : public ::testing::Test {
     TempDir_c tmp_;
 
   private:
-    char16_t savedBase_[kEngPathChars];
+    std::optional<DataBaseScope_c> base_;
 };
 
 TEST_F(PopupTest, CombatMessagesAreGatedByLevelScreenAndLog) {

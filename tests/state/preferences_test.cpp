@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "state/game_tables.h"
 #include "state/popups.h"
 #include "state/ui_hooks.h"
+#include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 
 int ToolCmdPrefs(const std::vector<std::string>& args);
@@ -65,10 +68,7 @@ const GameOptions_s kDefaultOptions = ExpectedDefaultOptions();
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::copy(std::begin(gDataBase), std::end(gDataBase), savedBase_);
-        const std::u16string base = EngUtf8ToUtf16(tmp_.Path());
-        std::fill(std::begin(gDataBase), std::end(gDataBase), u'\0');
-        std::copy(base.begin(), base.end(), gDataBase);
+        base_.emplace(tmp_.Path());
         std::memset(&gGameState, 0, sizeof gGameState);
         gPrefs = {};
         gDefaultOptions = {};
@@ -79,7 +79,7 @@ class SettingsTest : public ::testing::Test {
         SysUseVirtualClock(true, 1000);
     }
     void TearDown() override {
-        std::copy(std::begin(savedBase_), std::end(savedBase_), gDataBase);
+        base_.reset();
         gPromptNumberHook = nullptr;
         gPromptFloatHook = nullptr;
         gDisplayHook = nullptr;
@@ -94,7 +94,7 @@ class SettingsTest : public ::testing::Test {
     TempDir_c tmp_;
 
   private:
-    char16_t savedBase_[kEngPathChars];
+    std::optional<DataBaseScope_c> base_;
 };
 
 // --- Files ------------------------------------------------------------------
