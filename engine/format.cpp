@@ -191,16 +191,16 @@ int ApplyRealPrecision(char16_t* piece, int len, int precision, int limit) {
 // Fills the piece to width: strings with blanks (on the right for '-'), the
 // other kinds with '0' when a precision is given (after a sign) and blanks
 // otherwise.
-int ApplyWidth(const EngFormatSpec_s& spec, char16_t* piece, int len, int limit) {
-    const int width = std::min(spec.width, limit);
+int ApplyWidth(const EngFormatSpec_s& fs, char16_t* piece, int len, int limit) {
+    const int width = std::min(fs.width, limit);
     if (len >= width) return len;
     const int fill = width - len;
-    if (spec.kind == EngSpecKind::String && spec.flag == u'-') {
+    if (fs.kind == EngSpecKind::String && fs.flag == u'-') {
         for (int k = 0; k < fill; ++k)
             piece[len + k] = u' ';
         return width;
     }
-    const bool zeros = spec.kind != EngSpecKind::String && spec.precision > 0;
+    const bool zeros = fs.kind != EngSpecKind::String && fs.precision > 0;
     // A zero fill goes after the sign: "-05", not "0-5".
     const int sign = (zeros && len > 0 && (piece[0] == u'-' || piece[0] == u'+')) ? 1 : 0;
     std::memmove(piece + sign + fill, piece + sign, static_cast<size_t>(len - sign) * sizeof(char16_t));
@@ -212,9 +212,9 @@ int ApplyWidth(const EngFormatSpec_s& spec, char16_t* piece, int len, int limit)
 // Converts one specifier into piece (room for limit + 1 characters). Returns
 // the piece's length, or -1 when nothing is to be written at all (a missing
 // argument or one of the wrong kind).
-int ConvertPiece(const EngFormatSpec_s& spec, const EngFmtArg_s* arg, char16_t* piece, int limit) {
+int ConvertPiece(const EngFormatSpec_s& fs, const EngFmtArg_s* arg, char16_t* piece, int limit) {
     int len = 0;
-    switch (spec.kind) {
+    switch (fs.kind) {
     case EngSpecKind::AtSign:
         return 0;
     case EngSpecKind::Percent:
@@ -222,12 +222,12 @@ int ConvertPiece(const EngFormatSpec_s& spec, const EngFmtArg_s* arg, char16_t* 
     case EngSpecKind::Decimal:
         if (arg == nullptr || arg->kind != EngFmtArg_s::Int) return -1;
         // 32 bits as the conversion has always taken: %u of all bits set is -1.
-        len = WriteDecimal(static_cast<int32_t>(static_cast<uint32_t>(arg->i)), spec.flag == u'+', piece);
+        len = WriteDecimal(static_cast<int32_t>(static_cast<uint32_t>(arg->i)), fs.flag == u'+', piece);
         break;
     case EngSpecKind::HexLower:
     case EngSpecKind::HexUpper:
         if (arg == nullptr || arg->kind != EngFmtArg_s::Int) return -1;
-        len = WriteHex(static_cast<uint32_t>(arg->i), spec.kind == EngSpecKind::HexUpper, piece);
+        len = WriteHex(static_cast<uint32_t>(arg->i), fs.kind == EngSpecKind::HexUpper, piece);
         break;
     case EngSpecKind::Character:
         if (arg == nullptr || (arg->kind != EngFmtArg_s::Char && arg->kind != EngFmtArg_s::Int)) return -1;
@@ -237,7 +237,7 @@ int ConvertPiece(const EngFormatSpec_s& spec, const EngFmtArg_s* arg, char16_t* 
         if (arg == nullptr || arg->kind != EngFmtArg_s::Str) return -1;
         if (arg->s == nullptr) break;
         const char16_t* text = Localise(arg->s);
-        const int cut = (spec.precision > 0 && spec.precision < limit) ? spec.precision : limit;
+        const int cut = (fs.precision > 0 && fs.precision < limit) ? fs.precision : limit;
         while (len < cut && text[len] != 0) {
             piece[len] = text[len];
             ++len;
@@ -251,12 +251,12 @@ int ConvertPiece(const EngFormatSpec_s& spec, const EngFmtArg_s* arg, char16_t* 
         if (len < 0) return -1;
         // Decimal places before the width, so that the width holds the whole
         // number: %6.2f of 3 is "003.00".
-        if (spec.precision > 0) len = ApplyRealPrecision(piece, len, spec.precision, limit);
-        return ApplyWidth(spec, piece, len, limit);
+        if (fs.precision > 0) len = ApplyRealPrecision(piece, len, fs.precision, limit);
+        return ApplyWidth(fs, piece, len, limit);
     }
     }
-    len = ApplyWidth(spec, piece, len, limit);
-    if (spec.precision > 0 && len > spec.precision) len = spec.precision;
+    len = ApplyWidth(fs, piece, len, limit);
+    if (fs.precision > 0 && len > fs.precision) len = fs.precision;
     return len;
 }
 
@@ -276,15 +276,15 @@ int EngParseFormatSpecs(const char16_t* format, EngFormatSpec_s* records) {
             ++i;
             continue;
         }
-        EngFormatSpec_s spec;
-        spec.start = i;
+        EngFormatSpec_s fs;
+        fs.start = i;
         bool afterPoint = false;
         bool complete = false;
         int j = i + 1;
         while (j < length) {
             const char16_t c = format[j];
             if (c == u'-' || c == u'+' || c == u'0' || c == u' ') {
-                spec.flag = c;
+                fs.flag = c;
                 ++j;
             } else if (c == u'.') {
                 afterPoint = true;
@@ -295,19 +295,19 @@ int EngParseFormatSpecs(const char16_t* format, EngFormatSpec_s* records) {
                     number = std::min(number * 10 + (format[j] - u'0'), kNumberCap);
                     ++j;
                 }
-                (afterPoint ? spec.precision : spec.width) = number;
+                (afterPoint ? fs.precision : fs.width) = number;
             } else {
-                if (!KindOf(c, spec.kind)) return 0;
-                spec.conversion = c;
+                if (!KindOf(c, fs.kind)) return 0;
+                fs.conversion = c;
                 complete = true;
                 break;
             }
         }
         if (!complete) break; // a '%' left open at the end is plain text
-        spec.ordinal = count;
+        fs.ordinal = count;
         // "%%": the second '%' stays in the literal text that follows.
-        spec.end = spec.kind == EngSpecKind::Percent ? i : j;
-        if (records != nullptr) records[count] = spec;
+        fs.end = fs.kind == EngSpecKind::Percent ? i : j;
+        if (records != nullptr) records[count] = fs;
         ++count;
         i = j + 1;
     }
@@ -354,16 +354,16 @@ void EngFormatV(int limit, char16_t* out, const char16_t* format, std::span<cons
     int literal = 0;
     size_t nextArg = 0;
     for (int k = 0; k < count; ++k) {
-        const EngFormatSpec_s& spec = specs[k];
-        append(text + literal, spec.start - literal);
+        const EngFormatSpec_s& fs = specs[k];
+        append(text + literal, fs.start - literal);
         const EngFmtArg_s* arg = nullptr;
-        if (spec.kind != EngSpecKind::Percent && spec.kind != EngSpecKind::AtSign) {
+        if (fs.kind != EngSpecKind::Percent && fs.kind != EngSpecKind::AtSign) {
             if (nextArg < args.size()) arg = &args[nextArg];
             ++nextArg;
         }
-        const int n = ConvertPiece(spec, arg, piece, limit);
+        const int n = ConvertPiece(fs, arg, piece, limit);
         append(piece, n);
-        literal = spec.end + 1;
+        literal = fs.end + 1;
     }
     append(text + literal, WideLength(text + literal));
     std::memcpy(out, built, static_cast<size_t>(used) * sizeof(char16_t));

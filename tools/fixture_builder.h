@@ -15,7 +15,7 @@
 //
 // Ids are handed out in ascending order from 1, so hex chains built while
 // adding (newest unit first) match what the loader's index rebuild gives.
-// Everything goes through the bounded accessors: a bad id in a spec never
+// Everything goes through the bounded accessors: a bad id in a desc never
 // writes outside a table. The builder keeps no state that the tables do not
 // hold, apart from the next free ids.
 #include <cstdint>
@@ -199,17 +199,17 @@ class FixtureWorld_c {
     // A factory slot of a location: kind is an element type, an aircraft type
     // or a factory kind (96..110). Answers the slot, -1 when none is free.
     int AddFactory(int city, int kind, int size);
-    int AddDevice(const FixtureDevice_s& spec);
-    int AddElemType(const FixtureElem_s& spec);
-    int AddObType(const FixtureOb_s& spec);
-    int AddAircraft(const FixtureAircraft_s& spec);
-    int AddLeader(const FixtureLeader_s& spec);
+    int AddDevice(const FixtureDevice_s& desc);
+    int AddElemType(const FixtureElem_s& desc);
+    int AddObType(const FixtureOb_s& desc);
+    int AddAircraft(const FixtureAircraft_s& desc);
+    int AddLeader(const FixtureLeader_s& desc);
     // A unit with its elements filled from its formation type; placed at the
     // head of its hex's unit chain when it stands on the map. 0 without a
     // valid formation type or when ids 1 to 8187 are used up.
-    int AddUnit(const FixtureUnit_s& spec);
+    int AddUnit(const FixtureUnit_s& desc);
     // An air group with its planes and a pilot for each.
-    int AddAirGroup(const FixtureAirGroup_s& spec);
+    int AddAirGroup(const FixtureAirGroup_s& desc);
 
     void ElemPool(int nat, int elemType, int count);
     void AircraftPool(int nat, int aircraftType, int count);

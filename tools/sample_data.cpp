@@ -344,20 +344,20 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
         auto addElem = [&](const char* name) {
             for (const ElemTemplate_s& t : kElemTemplates) {
                 if (std::strcmp(t.name, name) != 0) continue;
-                FixtureElem_s spec{
+                FixtureElem_s desc{
                     .name = t.name, .type = t.type, .nat = style.nat, .men = t.men, .weapons = {}};
                 for (const auto& [dev, num] : t.weapons)
-                    spec.weapons.push_back({device[dev], num});
-                spec.armor = t.armor;
-                spec.sideArmor = t.armor * 2 / 3;
-                spec.topArmor = t.armor / 3;
-                spec.speed = t.speed;
-                spec.fuelUse = t.fuelUse;
-                spec.buildCost = t.buildCost;
-                spec.size = t.size;
-                spec.loadCost = t.size;
-                spec.dur = t.armor > 0 ? 3 : 1;
-                const int id = w.AddElemType(spec);
+                    desc.weapons.push_back({device[dev], num});
+                desc.armor = t.armor;
+                desc.sideArmor = t.armor * 2 / 3;
+                desc.topArmor = t.armor / 3;
+                desc.speed = t.speed;
+                desc.fuelUse = t.fuelUse;
+                desc.buildCost = t.buildCost;
+                desc.size = t.size;
+                desc.loadCost = t.size;
+                desc.dur = t.armor > 0 ? 3 : 1;
+                const int id = w.AddElemType(desc);
                 elem[name] = id;
                 n.elems.push_back(id);
             }
@@ -481,12 +481,12 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
 
         // Aircraft.
         const int mg = device[style.nat == 12 ? "12.7mm Aircraft MG" : "7.9mm Aircraft MG"];
-        auto plane = [&](const char* name, int cls, FixtureAircraft_s spec) {
+        auto plane = [&](const char* name, int cls, FixtureAircraft_s desc) {
             if (!name) return 0;
-            spec.name = name;
-            spec.cls = cls;
-            spec.nat = style.nat;
-            const int id = w.AddAircraft(spec);
+            desc.name = name;
+            desc.cls = cls;
+            desc.nat = style.nat;
+            const int id = w.AddAircraft(desc);
             n.aircraft.push_back(id);
             return id;
         };
@@ -709,7 +709,7 @@ class ScenarioGen_c {
         return false;
     }
 
-    int Unit(FixtureUnit_s spec) { return w_.AddUnit(spec); }
+    int Unit(FixtureUnit_s desc) { return w_.AddUnit(desc); }
 
     int NextLeader(int nat) {
         const std::vector<int>& list = cat_.nation[nat].leaders;
@@ -788,14 +788,14 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
     int divNumber = soviet ? 1 : 1;
     int corpsNumber = 1;
     int budget = f.unitBudget;
-    auto add = [&](FixtureUnit_s spec) {
+    auto add = [&](FixtureUnit_s desc) {
         if (budget <= 0) return 0;
-        const int id = w.AddUnit(spec);
+        const int id = w.AddUnit(desc);
         if (id) {
             --budget;
             ++counts.units;
-            if (spec.hq > 0) ++counts.hqs;
-            if (spec.x <= 0) ++counts.offMap;
+            if (desc.hq > 0) ++counts.hqs;
+            if (desc.x <= 0) ++counts.offMap;
         }
         return id;
     };
