@@ -15,7 +15,7 @@
 //
 // Ids are handed out in ascending order from 1, so hex chains built while
 // adding (newest unit first) match what the loader's index rebuild gives.
-// Everything goes through the bounded accessors: a bad id in a desc never
+// Everything goes through the bounded accessors: a bad id in a description never
 // writes outside a table. The builder keeps no state that the tables do not
 // hold, apart from the next free ids.
 #include <cstdint>
