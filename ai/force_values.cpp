@@ -1,11 +1,11 @@
 #include "ai/force_values.h"
 
-#include "state/game_options.h"
-#include "state/hex_access.h"
-#include "state/hex_queries.h"
-#include "state/int_math.h"
-#include "state/query_hooks.h"
-#include "state/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/int_math.h"
+#include "state/hooks/query_hooks.h"
+#include "state/records/table_access.h"
 
 AiUnitValue_s gAiUnitValues[8192];
 

@@ -1,6 +1,6 @@
 #include "ai/start_services.h"
 
-#include "state/start_hooks.h"
+#include "state/hooks/start_hooks.h"
 
 void MarkSideAirGroups(int) {}
 void UpdateAiSlotObjectives(int, int) {}

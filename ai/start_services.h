@@ -1,6 +1,6 @@
 #pragma once
 // The computer opponent's services that starting a game calls, installed
-// into the game state's hooks (state/start_hooks.h) by
+// into the game state's hooks (state/hooks/start_hooks.h) by
 // InstallAiStartServices. Each is the least layer for now.
 
 // Least layer: the computer-control byte of the air groups is not laid out

@@ -1,10 +1,10 @@
 #pragma once
 // The computer opponent's work grids shared with the movement and fort rules:
 // 184 x 140 cells indexed x * 140 + y (WorkGridIndex). The strength map,
-// which the base hex queries read, is in state/shared_grids.h.
+// which the base hex queries read, is in state/queries/shared_grids.h.
 #include <cstdint>
 
-#include "state/shared_grids.h"
+#include "state/queries/shared_grids.h"
 
 // Hex marks of the planners; 7 marks a prepared route hex (step cost 1 in
 // the computer opponent's front routes).

@@ -1,10 +1,10 @@
 #include "air/detection.h"
 
-#include "state/hex_access.h"
-#include "state/hex_queries.h"
-#include "state/query_hooks.h"
-#include "state/random_streams.h"
-#include "state/table_access.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/hooks/query_hooks.h"
+#include "state/files/random_streams.h"
+#include "state/records/table_access.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "state/game_tables.h"
-#include "state/start_hooks.h"
-#include "state/table_access.h"
+#include "state/records/game_tables.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/table_access.h"
 
 namespace {
 

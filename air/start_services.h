@@ -1,6 +1,6 @@
 #pragma once
 // The air war's services that loading and starting a game call, installed
-// into the game state's hooks (state/start_hooks.h) by
+// into the game state's hooks (state/hooks/start_hooks.h) by
 // InstallAirStartServices.
 //
 // Each is the least layer for now: what the set-up and the stack placement

@@ -11,10 +11,10 @@
 
 #include "engine/random.h"
 #include "engine/utf.h"
-#include "state/block_store.h"
-#include "state/game_tables.h"
-#include "state/random_streams.h"
-#include "state/unit_hex_index.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/files/random_streams.h"
+#include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 

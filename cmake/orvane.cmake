@@ -1,4 +1,17 @@
-# One library per folder, built from every .cpp file in it. A folder without
+# The .cpp files of a folder and its sub-folders, leaving out sub-folders that
+# are targets of their own (they hold a CMakeLists.txt).
+function(orvane_folder_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE own_lists ${dir}/*/CMakeLists.txt)
+  foreach(lists ${own_lists})
+    get_filename_component(sub ${lists} DIRECTORY)
+    list(FILTER found EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One library per top-level folder, built from every .cpp file in it and in
+# its sub-folders. A folder without
 # sources yet is an interface target, so that dependants can name it already.
 function(orvane_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
@@ -6,7 +19,7 @@ function(orvane_library folder)
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    orvane_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   if(sources)
     add_library(${target} STATIC ${sources})

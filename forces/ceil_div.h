@@ -1,4 +1,4 @@
 #pragma once
 // CeilDiv and CeilDiv64 are kept with the other integer helpers at the base of
 // the rules (the game-state queries need them too).
-#include "state/int_math.h"
+#include "state/records/int_math.h"

@@ -1,7 +1,7 @@
 #include "forces/start_services.h"
 
 #include "forces/element_class.h"
-#include "state/start_hooks.h"
+#include "state/hooks/start_hooks.h"
 
 void RenameAxisArmies() {}
 void SetNewFrontName(int) {}

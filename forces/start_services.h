@@ -1,6 +1,6 @@
 #pragma once
 // The forces' services that starting a game and placing a stack call,
-// installed into the game state's hooks (state/start_hooks.h) by
+// installed into the game state's hooks (state/hooks/start_hooks.h) by
 // InstallForcesStartServices.
 
 // Least layer: the HQ names stay as the scenario holds them.

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "state/block_store.h"
-#include "state/game_tables.h"
-#include "state/random_streams.h"
-#include "state/store_hooks.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/files/random_streams.h"
+#include "state/hooks/store_hooks.h"
 
 namespace {
 

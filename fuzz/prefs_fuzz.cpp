@@ -9,9 +9,9 @@
 #include <initializer_list>
 
 #include "platform/sys/clock.h"
-#include "state/game_options.h"
-#include "state/game_tables.h"
-#include "state/preferences.h"
+#include "state/settings/game_options.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // test the movement points alone.
 #include <cstdint>
 
-#include "state/shared_grids.h"
+#include "state/queries/shared_grids.h"
 
 struct PathCell_s {
     int32_t mp; // movement points (or budget) left

@@ -2,6 +2,6 @@
 // The unit-hex resolution and the unit predicates that land combat shares
 // (GetUnitHexX/Y, IsFirstTurnRule, IsUnitWeak, IsUnitReady, GetUnitEchelon).
 // The stack lists and size points of the game state call them too, so they
-// are defined there, in state/unit_basics.h; this header is where the ground
+// are defined there, in state/queries/unit_basics.h; this header is where the ground
 // rules find them.
-#include "state/unit_basics.h"
+#include "state/queries/unit_basics.h"

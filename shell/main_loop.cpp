@@ -13,8 +13,8 @@
 #include "platform/sys/clock.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup.h"
-#include "state/game_tables.h"
-#include "state/preferences.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
 
 uint8_t gUiMapDirty = 0;
 uint8_t gUiHexPopupDue = 0;

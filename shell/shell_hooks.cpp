@@ -5,12 +5,12 @@
 #include "engine/data_path.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
-#include "state/game_logs.h"
-#include "state/game_tables.h"
-#include "state/popups.h"
-#include "state/preferences.h"
-#include "state/random_streams.h"
-#include "state/ui_hooks.h"
+#include "state/messages/game_logs.h"
+#include "state/records/game_tables.h"
+#include "state/messages/popups.h"
+#include "state/settings/preferences.h"
+#include "state/files/random_streams.h"
+#include "state/hooks/ui_hooks.h"
 
 bool gDebugMusic = false;
 uint8_t gAppRunning = 1;

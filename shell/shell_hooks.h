@@ -2,7 +2,7 @@
 // The least of the shell that the rules need today: the command-line
 // switches, the processing pump with its exit exception, the waits, and the
 // installation of the shell's functions into the rules' hooks
-// (state/ui_hooks.h). The main loop, the windows and the input box come with
+// (state/hooks/ui_hooks.h). The main loop, the windows and the input box come with
 // the engine's screens; until then the window work is a hook of its own and
 // prompts answer "cancelled".
 #include "engine/event_wait.h"

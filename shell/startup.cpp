@@ -30,9 +30,9 @@
 #include "shell/font_config.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
-#include "state/game_logs.h"
-#include "state/preferences.h"
-#include "state/stack_placement.h"
+#include "state/messages/game_logs.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/stack_placement.h"
 #include "tools/rule_services.h"
 
 void (*gRegisterGameScreensHook)() = RegisterCloseQuery;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "state/date_advance.h"
+#include "state/game/date_advance.h"
 #include "tools/tool_commands.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "state/block_table.h"
+#include "state/records/block_table.h"
 #include "tools/blocks_cmd.h"
 #include "tools/tool_commands.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/utf.h"
-#include "state/block_store.h"
+#include "state/files/block_store.h"
 #include "tools/tool_commands.h"
 
 namespace {

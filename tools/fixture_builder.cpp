@@ -6,14 +6,14 @@
 
 #include "engine/hex_grid.h"
 #include "engine/utf.h"
-#include "state/block_store.h"
-#include "state/block_table.h"
-#include "state/clear_scenario.h"
-#include "state/game_options.h"
-#include "state/game_tables.h"
-#include "state/name_tables.h"
-#include "state/table_access.h"
-#include "state/unit_hex_index.h"
+#include "state/files/block_store.h"
+#include "state/records/block_table.h"
+#include "state/records/clear_scenario.h"
+#include "state/settings/game_options.h"
+#include "state/records/game_tables.h"
+#include "state/records/name_tables.h"
+#include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/heap.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
-#include "state/preferences.h"
-#include "state/random_streams.h"
+#include "state/settings/preferences.h"
+#include "state/files/random_streams.h"
 #include "tools/rule_services.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/data_path.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
-#include "state/preferences.h"
+#include "state/settings/preferences.h"
 #include "tools/tool_commands.h"
 
 int ToolCmdPrefs(const std::vector<std::string>& argsIn) {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/utf.h"
-#include "state/block_store.h"
-#include "state/game_tables.h"
-#include "state/save_load.h"
-#include "state/start_hooks.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
 

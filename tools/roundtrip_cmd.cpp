@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/utf.h"
-#include "state/block_store.h"
-#include "state/game_tables.h"
-#include "state/random_streams.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/files/random_streams.h"
 #include "tools/tool_commands.h"
 
 int ToolCmdRoundtrip(const std::vector<std::string>& argsIn) {

@@ -9,9 +9,9 @@
 
 #include "engine/random.h"
 #include "platform/sys/files.h"
-#include "state/game_tables.h"
-#include "state/name_tables.h"
-#include "state/table_access.h"
+#include "state/records/game_tables.h"
+#include "state/records/name_tables.h"
+#include "state/records/table_access.h"
 
 namespace {
 

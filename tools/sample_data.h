@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "state/game_tables.h"
+#include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
 
 // The generic data do not depend on the scenario seed: every scenario made

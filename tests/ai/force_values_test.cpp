@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ai/work_grids.h"
-#include "state/adjacency.h"
-#include "state/game_options.h"
-#include "state/hex_access.h"
-#include "tests/state/query_world.h"
+#include "state/queries/adjacency.h"
+#include "state/settings/game_options.h"
+#include "state/queries/hex_access.h"
+#include "tests/state/queries/query_world.h"
 
 namespace {
 

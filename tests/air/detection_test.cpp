@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "state/query_hooks.h"
-#include "state/random_streams.h"
-#include "state/unit_lists.h"
-#include "tests/state/query_world.h"
+#include "state/hooks/query_hooks.h"
+#include "state/files/random_streams.h"
+#include "state/queries/unit_lists.h"
+#include "tests/state/queries/query_world.h"
 
 namespace {
 

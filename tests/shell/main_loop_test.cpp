@@ -10,9 +10,9 @@
 #include "platform/sys/clock.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
-#include "state/game_tables.h"
-#include "state/preferences.h"
-#include "state/ui_hooks.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "state/hooks/ui_hooks.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

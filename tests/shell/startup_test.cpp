@@ -24,9 +24,9 @@
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup.h"
-#include "state/game_logs.h"
-#include "state/preferences.h"
-#include "state/stack_placement.h"
+#include "state/messages/game_logs.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/stack_placement.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
 

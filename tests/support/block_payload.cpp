@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/block_table.h"
+#include "state/records/block_table.h"
 
 PayloadBuilder_c& PayloadBuilder_c::Header(int32_t id, uint32_t size, uint32_t stride, uint32_t kind) {
     const uint32_t words[5] = {0, uint32_t(id), size, stride, kind};

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/utf.h"
-#include "state/block_store.h"
-#include "state/game_tables.h"
-#include "state/table_access.h"
-#include "state/unit_hex_index.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

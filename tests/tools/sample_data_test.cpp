@@ -11,10 +11,10 @@
 
 #include "engine/utf.h"
 #include "platform/sys/files.h"
-#include "state/block_store.h"
-#include "state/game_tables.h"
-#include "state/table_access.h"
-#include "state/weather_zone.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/queries/weather_zone.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

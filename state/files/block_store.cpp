@@ -1,0 +1,524 @@
+#include "state/files/block_store.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+
+#include "engine/data_path.h"
+#include "engine/format.h"
+#include "engine/hex_grid.h"
+#include "engine/media_hooks.h"
+#include "engine/utf.h"
+#include "platform/sys/files.h"
+#include "state/records/game_tables.h"
+#include "state/files/load_sanitise.h"
+#include "state/hooks/store_hooks.h"
+
+std::string gBlockFileError;
+
+const int32_t kGameFileList[31] = {30, 0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+const int32_t kScriptRecList[2] = {1, kScriptRecBlock};
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = sizeof(BlockChunkHeader_s);
+// A legal file has at most 31 block chunks and 3 stream chunks; far more
+// chunks than that is a damaged file, not a large one.
+constexpr size_t kMaxChunks = 1024;
+// A list names each block at most a few times; more is a caller's mistake.
+constexpr int32_t kMaxListCount = 64;
+// zlib takes lengths as unsigned int; large tables go in slices.
+constexpr size_t kGzSlice = size_t(1) << 30;
+constexpr int kGameStateBlock = 19;
+constexpr int kAircraftBlock = 6;
+constexpr int kMapGeometryBlock = 4;
+
+uint32_t Le32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+// The table of a registry row, following the indirection of `flag`.
+void* RowTable(const BlockEntry_s& row) {
+    if (!row.data) return nullptr;
+    if (row.flag) return *static_cast<void* const*>(row.data);
+    return row.data;
+}
+
+// The listed ids, or false for a list that cannot be right.
+bool ListIds(const int32_t* idList, std::span<const int32_t>& ids) {
+    if (!idList || idList[0] < 0 || idList[0] > kMaxListCount) return false;
+    ids = std::span<const int32_t>(idList + 1, size_t(idList[0]));
+    return true;
+}
+
+bool Listed(std::span<const int32_t> ids, int64_t block) {
+    return std::find(ids.begin(), ids.end(), block) != ids.end();
+}
+
+// Emits the content of a block file piece by piece: the writer hands the
+// pieces to zlib, the in-memory builder appends them.
+using Sink = std::function<bool(const void* data, size_t n)>;
+
+struct Plan_s {
+    std::span<const int32_t> ids;
+    uint64_t total = 0;
+    std::vector<uint8_t> trailer;
+};
+
+bool PlanWrite(const int32_t* idList, const BlockEntry_s* registry, Plan_s& plan) {
+    if (!registry || !ListIds(idList, plan.ids)) return false;
+    uint64_t total = 4;
+    for (int32_t block : plan.ids) {
+        if (block < 0 || block >= kBlockCount) return false;
+        if (!RowTable(registry[block])) return false; // a missing table fails the write
+        total += kHeaderBytes + uint64_t(registry[block].size);
+    }
+    const uint32_t trailerSize = GetRandomTrailerSize();
+    plan.trailer.assign(trailerSize, 0);
+    uint32_t offset = 0;
+    if (trailerSize && !WriteRandomTrailer(plan.trailer.data(), plan.trailer.size(), &offset)) return false;
+    if (offset != trailerSize) return false;
+    total += trailerSize;
+    if (total > UINT32_MAX) return false;
+    plan.total = total;
+    return true;
+}
+
+bool EmitContent(const Plan_s& plan, const BlockEntry_s* registry, const Sink& sink) {
+    const uint32_t total = uint32_t(plan.total);
+    if (!sink(&total, 4)) return false;
+    for (int32_t block : plan.ids) {
+        const BlockEntry_s& row = registry[block];
+        const BlockChunkHeader_s header{0, int32_t(StoredBlockId(block, gSaveVersion)), row.size, row.stride,
+                                        kChunkKindBlock};
+        if (!sink(&header, sizeof header)) return false;
+        const auto* bytes = static_cast<const uint8_t*>(RowTable(row));
+        if (!bytes) return false;
+        for (size_t at = 0; at < row.size; at += kGzSlice)
+            if (!sink(bytes + at, std::min<size_t>(kGzSlice, row.size - at))) return false;
+    }
+    return plan.trailer.empty() || sink(plan.trailer.data(), plan.trailer.size());
+}
+
+// One planned copy of a chunk into a table, or of a stream chunk.
+struct CopyOp_s {
+    const BlockChunk_s* chunk;
+    int block; // -1 for a random-stream chunk
+    bool whole;
+};
+
+void CopyChunk(const CopyOp_s& op, const uint8_t* payload, const BlockEntry_s& row) {
+    auto* table = static_cast<uint8_t*>(RowTable(row));
+    const uint8_t* src = payload + op.chunk->dataOffset;
+    if (op.whole) {
+        std::memcpy(table, src, row.size);
+        return;
+    }
+    // Records of another size: the table is cleared and each record copied
+    // as far as both sides hold it.
+    const uint32_t srcStride = op.chunk->header.stride;
+    const uint32_t dstStride = row.stride;
+    const uint64_t records = std::min<uint64_t>(op.chunk->header.size / srcStride, row.size / dstStride);
+    const uint32_t bytes = std::min(srcStride, dstStride);
+    std::memset(table, 0, row.size);
+    for (uint64_t r = 0; r < records; ++r)
+        std::memcpy(table + r * dstStride, src + r * srcStride, bytes);
+}
+
+std::u16string Widen(const std::string& text) {
+    return EngUtf8ToUtf16(text);
+}
+
+void ReportRefusal(const char16_t* path, const std::string& reason) {
+    gBlockFileError = reason;
+    const std::u16string why = Widen(reason);
+    ShowStoreMessage(EngFormat(u"Cannot read the file:~%s~%s", path ? path : u"", why.c_str()).c_str());
+}
+
+} // namespace
+
+uint64_t MaxBlockPayload() {
+    uint64_t total = 4;
+    for (const BlockEntry_s& row : gBlockTable)
+        total += kHeaderBytes + uint64_t(row.size);
+    total += 3 * (kHeaderBytes + uint64_t(kMaxRandomRows) * kRandomRowBytes);
+    return total;
+}
+
+int64_t StoredBlockId(int block, uint32_t version) {
+    if (block <= 0) return 0;
+    if (version == 3) return int64_t(block) - 1;
+    if (version == 4) return block;
+    return int64_t(block) + int64_t(version);
+}
+
+int64_t MappedBlockId(int64_t storedId, uint32_t size, uint32_t version) {
+    if (storedId <= 0 || size == 0) return storedId;
+    if (version == 3) return storedId + 1;
+    if (version == 4) return storedId;
+    return storedId - int64_t(version);
+}
+
+uint32_t RemapSaveVersion(uint32_t version) {
+    switch (version) {
+    case 3:
+    case 5:
+        return 8;
+    case 4:
+    case 6:
+        return 9;
+    case 7:
+        return 10;
+    default:
+        return version;
+    }
+}
+
+// ---- Writing ---------------------------------------------------------------------
+
+bool BuildBlockPayload(const int32_t* idList, const BlockEntry_s* registry, std::vector<uint8_t>& out) {
+    Plan_s plan;
+    MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
+    if (!PlanWrite(idList, registry, plan)) return false;
+    out.clear();
+    out.reserve(size_t(plan.total));
+    return EmitContent(plan, registry, [&out](const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
+}
+
+bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntry_s* registry) {
+    if (!path) return false;
+    const std::string target = EngPathToUtf8(path);
+    if (target.empty()) return false;
+    // The file carries the current view.
+    MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
+    Plan_s plan;
+    if (!PlanWrite(idList, registry, plan)) return false;
+
+    const std::string resolved = SysResolvePath(target);
+    const std::string temp = SysTempPathFor(resolved);
+    gzFile gz = gzopen(temp.c_str(), "wb9");
+    if (!gz) return false;
+    gzbuffer(gz, 1u << 18);
+    const bool written = EmitContent(plan, registry, [gz](const void* data, size_t n) {
+        return gzwrite(gz, data, unsigned(n)) == int(n);
+    });
+    const bool closed = gzclose(gz) == Z_OK;
+    if (!written || !closed || !SysRenameFile(temp, resolved)) {
+        SysRemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
+bool WriteBlockFileDefault(const char16_t* path, const int32_t* idList) {
+    return WriteBlockFile(path, idList, gBlockTable);
+}
+
+bool SaveBlocks(const char* path, const int32_t* idList) {
+    if (!path) return false;
+    const std::u16string wide = Widen(path);
+    return !wide.empty() && WriteBlockFile(wide.c_str(), idList, gBlockTable);
+}
+
+// ---- Reading ---------------------------------------------------------------------
+
+namespace {
+
+struct SpareBuffer_s {
+    uint8_t* data = nullptr;
+    size_t capacity = 0;
+};
+SpareBuffer_s gSparePayload;
+
+std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> AcquirePayloadBuffer(size_t n) {
+    if (gSparePayload.data && gSparePayload.capacity >= n) {
+        SpareBuffer_s spare = gSparePayload;
+        gSparePayload = {};
+        return {spare.data, BlockPayloadDeleter_s{spare.capacity}};
+    }
+    ReleaseBlockPayloadCache();
+    return {new (std::nothrow) uint8_t[n], BlockPayloadDeleter_s{n}};
+}
+
+} // namespace
+
+void BlockPayloadDeleter_s::operator()(uint8_t* p) const {
+    if (!p) return;
+    if (!gSparePayload.data || gSparePayload.capacity < capacity) {
+        ReleaseBlockPayloadCache();
+        gSparePayload = {p, capacity};
+    } else {
+        delete[] p;
+    }
+}
+
+void ReleaseBlockPayloadCache() {
+    delete[] gSparePayload.data;
+    gSparePayload = {};
+}
+
+bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error) {
+    const std::string name = path ? EngPathToUtf8(path) : std::string();
+    if (name.empty()) {
+        SetError(error, "no file name");
+        return false;
+    }
+    gzFile gz = gzopen(SysResolvePath(name).c_str(), "rb");
+    if (!gz) {
+        SetError(error, "cannot open");
+        return false;
+    }
+    gzbuffer(gz, 1u << 18);
+    uint8_t head[4];
+    if (gzread(gz, head, 4) != 4) {
+        gzclose(gz);
+        SetError(error, "shorter than its length field");
+        return false;
+    }
+    const uint32_t total = Le32(head);
+    if (total <= 4 || total > MaxBlockPayload()) {
+        gzclose(gz);
+        SetError(error, "total length " + std::to_string(total) + " out of range");
+        return false;
+    }
+    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data = AcquirePayloadBuffer(total);
+    if (!data) {
+        gzclose(gz);
+        SetError(error, "no memory");
+        return false;
+    }
+    std::memcpy(data.get(), head, 4);
+    size_t got = 4;
+    while (got < total) {
+        const unsigned want = unsigned(std::min<size_t>(kGzSlice, total - got));
+        const int n = gzread(gz, data.get() + got, want);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    // One more read reaches the end of the stream, where zlib checks the CRC;
+    // bytes after the content are ignored.
+    uint8_t extra;
+    const int tail = got == total ? gzread(gz, &extra, 1) : 0;
+    gzclose(gz);
+    if (got != total) {
+        SetError(error, "truncated: " + std::to_string(got) + " of " + std::to_string(total) + " bytes");
+        return false;
+    }
+    if (tail < 0) {
+        SetError(error, "damaged compressed data");
+        return false;
+    }
+    out.data = std::move(data);
+    out.size = total;
+    return true;
+}
+
+bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks,
+                      std::string* error) {
+    chunks.clear();
+    if (payload.size() < 4) {
+        SetError(error, "shorter than its length field");
+        return false;
+    }
+    const uint64_t total = Le32(payload.data());
+    if (total <= 4 || total > MaxBlockPayload() || total != payload.size()) {
+        SetError(error, "total length " + std::to_string(total) + " does not match the content");
+        return false;
+    }
+    uint64_t pos = 4;
+    while (total - pos >= kHeaderBytes) {
+        BlockChunkHeader_s header;
+        std::memcpy(&header, payload.data() + pos, sizeof header);
+        if (header.size == 0) break; // end of the chunks
+        const uint64_t end = pos + kHeaderBytes + uint64_t(header.size);
+        if (end > total) {
+            SetError(error, "chunk " + std::to_string(chunks.size()) + " runs past the end");
+            return false;
+        }
+        if (header.kind == kChunkKindRandom && !IsRandomChunkShapeValid(header)) {
+            SetError(error, "random-stream chunk " + std::to_string(header.id) + " has a bad size");
+            return false;
+        }
+        if (chunks.size() >= kMaxChunks) {
+            SetError(error, "too many chunks");
+            return false;
+        }
+        chunks.push_back({header, uint32_t(pos + kHeaderBytes)});
+        pos = end;
+    }
+    return true;
+}
+
+bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, const BlockEntry_s* registry,
+                       std::string* error) {
+    std::span<const int32_t> ids;
+    if (!registry || !ListIds(idList, ids)) {
+        SetError(error, "bad block list");
+        return false;
+    }
+    std::vector<BlockChunk_s> chunks;
+    if (!ScanBlockPayload(payload, chunks, error)) return false;
+
+    // Plan every copy before touching a table: the version of block 0 maps
+    // the ids of the chunks after it.
+    std::vector<CopyOp_s> ops;
+    uint32_t version = gSaveVersion;
+    bool seenVersionBlock = false;
+    bool versionCopied = false;
+    bool stateCopied = false;
+    for (const BlockChunk_s& chunk : chunks) {
+        const BlockChunkHeader_s& h = chunk.header;
+        if (h.kind == kChunkKindRandom) {
+            if (seenVersionBlock && FindRandomStream(h.id)) ops.push_back({&chunk, -1, true});
+            continue;
+        }
+        const int64_t block = MappedBlockId(h.id, h.size, version);
+        if (block == 0) seenVersionBlock = true;
+        if (block < 0 || block >= kBlockCount || !Listed(ids, block)) continue;
+        const BlockEntry_s& row = registry[block];
+        if (!RowTable(row)) continue; // a missing table is skipped
+        bool whole;
+        if (h.size == row.size)
+            whole = true;
+        else if (h.stride != 0 && row.stride != 0)
+            whole = false;
+        else
+            continue; // another size and no records to convert
+        ops.push_back({&chunk, int(block), whole});
+        if (block == 0 && whole) {
+            version = Le32(payload.data() + chunk.dataOffset);
+            versionCopied = true;
+        }
+        if (block == kGameStateBlock && whole) stateCopied = true;
+    }
+    // A game file carries its version and its whole game state.
+    if (Listed(ids, 0) && Listed(ids, kGameStateBlock)) {
+        if (!versionCopied) {
+            SetError(error, "no version block");
+            return false;
+        }
+        if (!stateCopied) {
+            SetError(error, "no complete game-state block");
+            return false;
+        }
+    }
+    bool anyBlock = false;
+    for (const CopyOp_s& op : ops)
+        anyBlock = anyBlock || op.block >= 0;
+    if (!anyBlock) {
+        SetError(error, "none of the listed blocks is in the file");
+        return false;
+    }
+
+    // Copy.
+    if (void* geometry = RowTable(registry[kMapGeometryBlock]))
+        std::memset(geometry, 0, registry[kMapGeometryBlock].size); // a file without it leaves it zero
+    bool copied[kBlockCount] = {};
+    for (const CopyOp_s& op : ops) {
+        if (op.block < 0) {
+            ReadRandomStreamChunk(payload.data(), payload.size(), op.chunk->dataOffset, op.chunk->header);
+            continue;
+        }
+        const BlockEntry_s& row = registry[op.block];
+        CopyChunk(op, payload.data(), row);
+        if (op.block == kAircraftBlock) RepairAircraftWeaponSlots(RowTable(row), row.size, row.stride);
+        // Only the game's own tables are sanitised; a scratch table belongs to its caller.
+        if (RowTable(row) == RowTable(gBlockTable[op.block])) copied[op.block] = true;
+    }
+    SanitiseLoadedBlocks(copied);
+    return true;
+}
+
+bool ReadBlockFile(const char16_t* path, const int32_t* idList, const BlockEntry_s* registry) {
+    EngStartMusicFade(2000);
+    if (!registry) return false;
+    BlockPayload_s payload;
+    std::string error;
+    if (!ReadBlockFilePayload(path, payload, &error)) {
+        if (error == "cannot open" || error == "no file name")
+            gBlockFileError = error; // a missing file is the caller's business
+        else
+            ReportRefusal(path, error);
+        return false;
+    }
+    if (!ApplyBlockPayload(payload.Span(), idList, registry, &error)) {
+        if (error == "none of the listed blocks is in the file")
+            gBlockFileError = error;
+        else
+            ReportRefusal(path, error);
+        return false;
+    }
+    gBlockFileError.clear();
+    return true;
+}
+
+bool LoadBlocks(const char16_t* path, const int32_t* idList) {
+    return ReadBlockFile(path, idList, gBlockTable);
+}
+
+bool LoadBlocksNarrow(const char* path, const int32_t* idList) {
+    if (!path) return false;
+    const std::u16string wide = Widen(path);
+    return !wide.empty() && ReadBlockFile(wide.c_str(), idList, gBlockTable);
+}
+
+bool ReadSaveHeader(const char16_t* path, const int32_t* idList, GameState_s* out, uint32_t* version) {
+    std::span<const int32_t> ids;
+    if (!out || !version || !ListIds(idList, ids)) return false;
+    BlockPayload_s payload;
+    std::vector<BlockChunk_s> chunks;
+    if (!ReadBlockFilePayload(path, payload, nullptr) || !ScanBlockPayload(payload.Span(), chunks, nullptr))
+        return false;
+    uint32_t v = *version;
+    for (const BlockChunk_s& chunk : chunks) {
+        const BlockChunkHeader_s& h = chunk.header;
+        if (h.kind != kChunkKindBlock) continue;
+        const int64_t block = MappedBlockId(h.id, h.size, v);
+        if (!Listed(ids, block)) continue;
+        const uint8_t* data = payload.data.get() + chunk.dataOffset;
+        if (block == 0 && h.size >= 4) {
+            v = Le32(data);
+            *version = v;
+        } else if (block == kGameStateBlock) {
+            // A short block gives what it holds; the rest reads as zero.
+            const size_t n = std::min<size_t>(h.size, sizeof(GameState_s));
+            std::memcpy(out, data, n);
+            std::memset(reinterpret_cast<uint8_t*>(out) + n, 0, sizeof(GameState_s) - n);
+            break;
+        }
+    }
+    return false;
+}
+
+bool ProbeSaveVersion(const char16_t* path, int32_t* version) {
+    if (!version) return false;
+    BlockPayload_s payload;
+    std::vector<BlockChunk_s> chunks;
+    if (!ReadBlockFilePayload(path, payload, nullptr) || !ScanBlockPayload(payload.Span(), chunks, nullptr))
+        return false;
+    if (chunks.empty()) return false;
+    const BlockChunk_s& first = chunks.front();
+    if (first.header.size == gBlockTable[2].size) {
+        *version = 1; // the old layout has no block 0
+    } else if (first.header.size == 4) {
+        // Read without loading: the live version stays as it is.
+        *version = first.header.id == 0 && first.header.kind != kChunkKindRandom
+                       ? int32_t(Le32(payload.data.get() + first.dataOffset))
+                       : 0;
+    }
+    return false;
+}

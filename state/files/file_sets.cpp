@@ -1,0 +1,242 @@
+#include "state/files/file_sets.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "engine/engine_files.h"
+#include "engine/format.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/hooks/store_hooks.h"
+#include "state/stacks/unit_hex_index.h"
+
+bool gGenericDataLoaded = false;
+GenericDataChanged_s gGenericDataChanged = {};
+
+namespace {
+
+// The save version for the length of one file-set call.
+class VersionScope_c {
+  public:
+    explicit VersionScope_c(uint32_t version) : saved_(gSaveVersion) { gSaveVersion = version; }
+    ~VersionScope_c() { gSaveVersion = saved_; }
+    VersionScope_c(const VersionScope_c&) = delete;
+    VersionScope_c& operator=(const VersionScope_c&) = delete;
+
+  private:
+    uint32_t saved_;
+};
+
+// An id list in the store's form: the count, then the ids.
+std::vector<int32_t> List(std::initializer_list<int32_t> ids) {
+    std::vector<int32_t> list{int32_t(ids.size())};
+    list.insert(list.end(), ids.begin(), ids.end());
+    return list;
+}
+
+bool DataFile(char16_t (&path)[kEngPathChars], const char16_t* name) {
+    return EngDataPath(path, 0, false, u"%s", name);
+}
+
+bool WriteSet(const char16_t* name, std::initializer_list<int32_t> ids, char16_t (&path)[kEngPathChars]) {
+    return DataFile(path, name) && WriteBlockFileDefault(path, List(ids).data());
+}
+
+bool ReadSet(const char16_t* name, std::initializer_list<int32_t> ids) {
+    char16_t path[kEngPathChars];
+    return DataFile(path, name) && LoadBlocks(path, List(ids).data());
+}
+
+void Report(const char16_t* text) {
+    ShowStoreMessage(text);
+}
+void ReportSaved(const char16_t* path) {
+    ShowStoreMessage(EngFormat(u"saving to path: ~ %s", path).c_str());
+}
+
+// True when the file reads whole and its first chunk has the given size.
+bool FirstChunkHasSize(const char16_t* name, uint32_t size, bool& readable) {
+    char16_t path[kEngPathChars];
+    BlockPayload_s payload;
+    std::vector<BlockChunk_s> chunks;
+    readable = DataFile(path, name) && ReadBlockFilePayload(path, payload, nullptr) &&
+               ScanBlockPayload(payload.Span(), chunks, nullptr);
+    return readable && !chunks.empty() && chunks.front().header.size == size;
+}
+
+} // namespace
+
+bool SaveScriptRecords() {
+    if (gGameState.turn > 2) return false;
+    VersionScope_c version(8);
+    char16_t path[kEngPathChars];
+    return WriteSet(u"scriptRec.dat", {kScriptRecBlock}, path);
+}
+
+bool LoadScriptRecords() {
+    VersionScope_c version(8);
+    return ReadSet(u"scriptRec.dat", {kScriptRecBlock});
+}
+
+bool SaveGenericData() {
+    if (!gGenericDataLoaded || gUnitCount < 1) return false;
+    // Written under the version the reader uses, whatever game is in memory.
+    VersionScope_c version(3);
+    char16_t path[kEngPathChars];
+    bool ok = true;
+    if (gGenericDataChanged.devices) {
+        if (WriteSet(u"tvdevice.dat", {5, 6, 7}, path)) {
+            ReportSaved(path);
+        } else {
+            Report(u"### ERROR : tvdevice.dat failed to save ###");
+            ok = false;
+        }
+    }
+    if (gUnitCount < 1) return false;
+    if (gGenericDataChanged.aircraft) {
+        if (WriteSet(u"tvac.dat", {6}, path)) {
+            ReportSaved(path);
+        } else {
+            Report(u"### ERROR : tvac.dat failed to save ###");
+            ok = false;
+        }
+    }
+    if (gUnitCount < 1) return false;
+    if (gGenericDataChanged.leaders) {
+        if (WriteSet(u"tvleader.dat", {13}, path)) {
+            ReportSaved(path);
+        } else {
+            Report(u"### ERROR : tvleader.dat failed to save ###");
+            ok = false;
+        }
+    }
+    if (gUnitCount < 1) return false;
+    if (gGenericDataChanged.obTypes) {
+        if (WriteSet(u"tvob.dat", {9}, path)) {
+            ReportSaved(path);
+        } else {
+            Report(u"### ERROR : tvob.dat failed to save ###");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool LoadGenericData() {
+    bool ok;
+    {
+        VersionScope_c version(3);
+        ok = ReadSet(u"tvdevice.dat", {5, 6, 7});
+        ok = ReadSet(u"tvob.dat", {9}) && ok;
+        ok = ReadSet(u"tvac.dat", {6}) && ok;
+        ok = ReadSet(u"tvleader.dat", {13}) && ok;
+    }
+    if (gGenericDataLoadedHook) gGenericDataLoadedHook();
+    return ok;
+}
+
+bool CheckGenericDataFiles() {
+    struct File_s {
+        const char16_t* name;
+        uint32_t size;
+    };
+    static const File_s files[] = {
+        {u"tvdevice.dat", gBlockTable[5].size},
+        {u"tvob.dat", gBlockTable[9].size},
+        {u"tvac.dat", gBlockTable[6].size},
+    };
+    bool current = false;
+    for (const File_s& f : files) {
+        bool readable = false;
+        current = FirstChunkHasSize(f.name, f.size, readable) || current;
+        if (!readable) return false;
+    }
+    return current;
+}
+
+bool SaveMapAndData() {
+    if (gUnitCount < 1) return false;
+    VersionScope_c version(kDevDataVersion);
+    char16_t path[kEngPathChars];
+    bool ok = true;
+    if (!WriteSet(u"tvmap.dat", {2, 3, 4}, path)) {
+        Report(u"### ERROR : tvmap.dat failed to save ###");
+        ok = false;
+    }
+    if (!WriteSet(u"tvdevice.dat", {5, 6, 7}, path)) {
+        Report(u"### ERROR : tvdevice.dat failed to save ###");
+        ok = false;
+    }
+    if (WriteSet(u"tvac.dat", {6}, path)) {
+        ReportSaved(path);
+    } else {
+        Report(u"### ERROR : tvac.dat failed to save ###");
+        ok = false;
+    }
+    if (!WriteSet(u"tvunit.dat", {8, 9, 10, 13}, path)) {
+        Report(u"### ERROR : tvunit.dat failed to save ###");
+        ok = false;
+    }
+    return ok;
+}
+
+bool LoadMapAndData() {
+    VersionScope_c version(kDevDataVersion);
+    const bool map = ReadSet(u"tvmap.dat", {2, 3, 4});
+    if (map && gInitHexMapHook) gInitHexMapHook();
+    bool ok = map;
+    ok = ReadSet(u"tvdevice.dat", {5, 6, 7}) && ok;
+    ok = ReadSet(u"tvac.dat", {6}) && ok;
+    ok = ReadSet(u"tvunit.dat", {8, 9, 10, 13}) && ok;
+    return ok;
+}
+
+bool LoadLegacyDataSet() {
+    VersionScope_c version(3);
+    if (ReadSet(u"tvhex.dat", {2, 4}) && gInitHexMapHook) gInitHexMapHook();
+    ReadSet(u"tvcity.dat", {3});
+    ReadSet(u"tvcontrol.dat", {20});
+    ReadSet(u"tvdevice.dat", {5, 6, 7});
+    ReadSet(u"tvac.dat", {6});
+    ReadSet(u"tvunit.dat", {8});
+    ReadSet(u"tvair.dat", {10});
+    ReadSet(u"tvleader.dat", {13});
+    return ReadSet(u"tvob.dat", {9});
+}
+
+bool LoadOldDataDialog(const char16_t* path) {
+    // The whole file is read and its size checked before the unit table is touched.
+    std::vector<uint8_t> file(kOldDataFileSize);
+    if (!path || !EngReadFile(path, file.data(), kOldDataFileSize, true, kOldDataFileSize) ||
+        gLastReadSize != kOldDataFileSize) {
+        ShowStoreMessage(u"Not an old unit file.");
+        return false;
+    }
+    static const int16_t kNationOf[8] = {1, 1, 2, 4, 5, 3, 12, 12};
+    std::memset(gUnits, 0, sizeof gUnits);
+    gUnitCount = 0;
+    for (int k = 1; k <= 199; ++k) {
+        if (file[size_t(48260 + 10 * (k - 1))] == 0) continue;
+        for (int i = 1; i <= 799; ++i) {
+            if (file[size_t(21450 + i)] != k) continue;
+            if (gUnitCount == 0) gUnitCount = 1;
+            if (gUnitCount >= kMaxUnits) break; // the table is full
+            Unit_s& u = gUnits[gUnitCount++];
+            std::memcpy(u.name, &file[size_t(12659 + 9 * (i - 1))], 9);
+            u.name[9] = 0;
+            u.x = 2 * file[size_t(51450 + k)];
+            u.y = 2 * file[size_t(51700 + k)];
+            if (u.x >= kWorkGridColumns || u.y >= kWorkGridRows) {
+                u.x = 0; // beyond the map: off it
+                u.y = 0;
+            }
+            u.type = 1;
+            const uint8_t nat = file[size_t(50450 + k)];
+            u.nat = nat < 8 ? kNationOf[nat] : 0;
+        }
+    }
+    RebuildUnitHexIndex();
+    return true;
+}

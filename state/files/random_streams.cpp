@@ -1,0 +1,217 @@
+#include "state/files/random_streams.h"
+
+#include "engine/sound_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sys/clock.h"
+
+std::map<int, RandomStreamEntry_s> gRandomStreams;
+bool gRandomMode = false;
+
+namespace {
+
+bool gFixedSeed = false;
+uint32_t gFixedSeedValue = 0;
+
+// The last row each stream needs: units, leaders, air groups.
+constexpr int kStreamLastRow[4] = {0, 8191, 1999, 4095};
+
+// The accessors look their stream up once and keep it (streams live until exit).
+TevUnitRandoms_c* CachedStream(int key) {
+    static TevUnitRandoms_c* cache[4] = {};
+    if (!cache[key]) cache[key] = FindRandomStream(key);
+    return cache[key];
+}
+
+int StreamDraw(int key, int row, int n) {
+    if (gRandomMode) return EngRandom(n);
+    TevUnitRandoms_c* stream = CachedStream(key);
+    return stream ? stream->DrawBelow(row, n) : 0;
+}
+
+} // namespace
+
+TevUnitRandoms_c::TevUnitRandoms_c() {
+    EngMtInit(&mt_);
+}
+
+float TevUnitRandoms_c::Fresh() {
+    const uint32_t y = EngMtBelow(&mt_, 4294967295u);
+    return float(double(y) * (1.0 / 4294967296.0));
+}
+
+void TevUnitRandoms_c::FillRow(Row_s& row) {
+    for (float& f : row.pool)
+        f = Fresh();
+    row.filled = 1;
+    row.position = 0;
+}
+
+bool TevUnitRandoms_c::Grow(int row) {
+    if (row < 0) return false;
+    if (row >= RowCount()) {
+        // row + 1 would overflow for the largest ids a damaged record can hold.
+        const int want = row >= kMaxRandomRows ? kMaxRandomRows : row + 1;
+        if (want > RowCount()) rows_.resize(size_t(want), Row_s{});
+    }
+    return row < RowCount();
+}
+
+float TevUnitRandoms_c::Draw(int r) {
+    if (!Grow(r)) return 0.0f;
+    Row_s& row = rows_[size_t(r)];
+    if (!row.filled) FillRow(row);
+    const float result = row.pool[row.position];
+    row.pool[row.position] = Fresh();
+    row.position = uint8_t((row.position + 1) % kRandomRingSize);
+    return result;
+}
+
+int TevUnitRandoms_c::DrawBelow(int row, int n) {
+    if (n == 0) return 0;
+    int result = int(Draw(row) * float(n));
+    // A number that rounds up to 1.0 in single precision would give n.
+    if (result > n - 1) result = n - 1;
+    return result;
+}
+
+void TevUnitRandoms_c::Reset(uint32_t seed, int lastRow) {
+    rows_.clear();
+    EngMtSeed(&mt_, seed);
+    Draw(lastRow);
+    Size(); // fills every row still empty
+}
+
+uint32_t TevUnitRandoms_c::Size() {
+    for (Row_s& row : rows_)
+        if (!row.filled) FillRow(row);
+    return uint32_t(rows_.size()) * kRandomRowBytes;
+}
+
+bool TevUnitRandoms_c::Save(uint8_t* buffer, size_t bufferLen, uint32_t* offset) {
+    const uint64_t need = uint64_t(rows_.size()) * kRandomRowBytes;
+    if (!buffer || !offset || uint64_t(*offset) + need > bufferLen) return false;
+    for (Row_s& row : rows_) {
+        if (!row.filled) FillRow(row);
+        std::memcpy(buffer + *offset, row.pool, kRandomRowBytes);
+        *offset += kRandomRowBytes;
+    }
+    return true;
+}
+
+bool TevUnitRandoms_c::Load(const uint8_t* buffer, size_t bufferLen, uint32_t* offset, uint32_t rows) {
+    if (!offset || rows > uint32_t(kMaxRandomRows) || (rows > 0 && !buffer)) return false;
+    if (uint64_t(*offset) + uint64_t(rows) * kRandomRowBytes > bufferLen) return false;
+    rows_.assign(rows, Row_s{});
+    for (Row_s& row : rows_) {
+        std::memcpy(row.pool, buffer + *offset, kRandomRowBytes);
+        // A damaged file may hold any bit pattern; a number outside 0..1
+        // (or not a number) would turn a draw into an undefined conversion.
+        for (float& f : row.pool)
+            if (!(f >= 0.0f && f <= 1.0f)) f = 0.0f;
+        row.filled = 1;
+        row.position = 0;
+        *offset += kRandomRowBytes;
+    }
+    return true;
+}
+
+const float* TevUnitRandoms_c::RowPool(int row) const {
+    return row >= 0 && row < RowCount() ? rows_[size_t(row)].pool : nullptr;
+}
+int TevUnitRandoms_c::RowPosition(int row) const {
+    return row >= 0 && row < RowCount() ? rows_[size_t(row)].position : 0;
+}
+bool TevUnitRandoms_c::RowFilled(int row) const {
+    return row >= 0 && row < RowCount() && rows_[size_t(row)].filled != 0;
+}
+
+int GetUnitRandom(int unitId, int n) {
+    return StreamDraw(kUnitRandomStream, unitId, n);
+}
+int GetLeaderRandom(int leaderId, int n) {
+    return StreamDraw(kLeaderRandomStream, leaderId, n);
+}
+int GetAirGroupRandom(int groupId, int n) {
+    return StreamDraw(kAirGroupRandomStream, groupId, n);
+}
+
+void CreateRandomStreams() {
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+        RandomStreamEntry_s& entry = gRandomStreams[key];
+        if (!entry.stream) entry.stream = std::make_unique<TevUnitRandoms_c>();
+        entry.present = true;
+    }
+}
+
+TevUnitRandoms_c* FindRandomStream(int key) {
+    auto it = gRandomStreams.find(key);
+    return it == gRandomStreams.end() ? nullptr : it->second.stream.get();
+}
+
+void ResetRandomStreams() {
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+        TevUnitRandoms_c* stream = FindRandomStream(key);
+        if (!stream) continue;
+        const uint32_t seed = gFixedSeed ? gFixedSeedValue + uint32_t(key) : uint32_t(SysNowMs());
+        stream->Reset(seed, kStreamLastRow[key]);
+    }
+}
+
+void SetFixedRandomSeed(bool fixed, uint32_t seed) {
+    gFixedSeed = fixed;
+    gFixedSeedValue = seed;
+}
+
+void SeedAllRandom(uint32_t seed) {
+    EngSeedRandom(seed);
+    EngSeedMediaRandom(seed); // sound and music have a generator of their own
+    SetFixedRandomSeed(true, seed);
+    CreateRandomStreams();
+    ResetRandomStreams();
+}
+
+// ---- Trailer -------------------------------------------------------------------
+
+uint32_t GetRandomTrailerSize() {
+    uint64_t total = 0;
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+        TevUnitRandoms_c* stream = FindRandomStream(key);
+        // An empty stream writes no chunk: a size-0 chunk would end the reader's walk.
+        if (stream && stream->Size() > 0) total += sizeof(BlockChunkHeader_s) + stream->Size();
+    }
+    return uint32_t(total);
+}
+
+bool WriteRandomTrailer(uint8_t* buffer, size_t bufferLen, uint32_t* offset) {
+    if (!buffer || !offset) return false;
+    if (uint64_t(*offset) + GetRandomTrailerSize() > bufferLen) return false;
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+        TevUnitRandoms_c* stream = FindRandomStream(key);
+        if (!stream || stream->Size() == 0) continue;
+        const BlockChunkHeader_s header{0, key, stream->Size(), uint32_t(stream->RowCount()),
+                                        kChunkKindRandom};
+        std::memcpy(buffer + *offset, &header, sizeof header);
+        *offset += sizeof header;
+        if (!stream->Save(buffer, bufferLen, offset)) return false;
+    }
+    return true;
+}
+
+bool IsRandomChunkShapeValid(const BlockChunkHeader_s& header) {
+    return header.kind == kChunkKindRandom && header.stride >= 1 &&
+           header.stride <= uint32_t(kMaxRandomRows) &&
+           uint64_t(header.stride) * kRandomRowBytes == header.size;
+}
+
+bool ReadRandomStreamChunk(const uint8_t* buffer, size_t bufferLen, uint32_t dataOffset,
+                           const BlockChunkHeader_s& header) {
+    if (!buffer || !IsRandomChunkShapeValid(header)) return false;
+    if (uint64_t(dataOffset) + header.size > bufferLen) return false;
+    TevUnitRandoms_c* stream = FindRandomStream(header.id);
+    if (!stream) return false;
+    uint32_t offset = dataOffset;
+    return stream->Load(buffer, bufferLen, &offset, header.stride);
+}

@@ -1,0 +1,271 @@
+#include "state/game/new_game.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/format.h"
+#include "engine/hex_grid.h"
+#include "state/files/block_store.h"
+#include "state/queries/calendar.h"
+#include "state/game/date_advance.h"
+#include "state/messages/event_messages.h"
+#include "state/files/file_sets.h"
+#include "state/messages/game_logs.h"
+#include "state/settings/game_options.h"
+#include "state/records/game_tables.h"
+#include "state/stacks/hex_chains.h"
+#include "state/queries/hex_queries.h"
+#include "state/game/post_load.h"
+#include "state/settings/preferences.h"
+#include "state/hooks/query_hooks.h"
+#include "state/files/random_streams.h"
+#include "state/hooks/report_hooks.h"
+#include "state/stacks/stack_placement.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/unit_categories.h"
+#include "state/stacks/unit_hex_index.h"
+
+namespace {
+
+template <class T> void Zero(T& value) {
+    std::memset(&value, 0, sizeof value);
+}
+
+std::u16string Widen(const char* text, size_t width) {
+    std::u16string out;
+    for (size_t i = 0; i < width && text[i]; ++i)
+        out.push_back(char16_t(uint8_t(text[i])));
+    return out;
+}
+
+bool IsAirMissionMode(int mode) {
+    return mode == 1 || mode == 2 || mode == 3 || mode == 5 || mode == 6 || mode == 7;
+}
+
+// The statistics of a game: losses, damage, victory points and the
+// production, supply, vehicle and manpower counters.
+void ClearGameStatistics() {
+    GameState_s& gs = gGameState;
+    Zero(gs.lostAircraft);
+    Zero(gs.destroyedElems);
+    Zero(gs.damagedElems);
+    Zero(gs.planesLost);
+    Zero(gs.gameMenLost);
+    Zero(gs.battleMenLost);
+    Zero(gs.turnMenLost);
+    Zero(gs.contextMenLost);
+    Zero(gs.vehicleStats);
+    Zero(gs.vehicleFlowStats);
+    Zero(gs.vehiclesDamaged);
+    Zero(gs.menKilledByNation);
+    Zero(gs.menReturnedByNation);
+    Zero(gs.manpowerEvacuated);
+    Zero(gs.manpowerLostToDamage);
+    // The 80 bytes of victory data from 331586: counters and the score.
+    Zero(gs.victory_331586);
+    Zero(gs.vpScore);
+    Zero(gs.victory_331646);
+    Zero(gs.airWar_5208);
+    Zero(gs.workBlock_251152);
+    Zero(gs.supplyCoverPct);
+    gs.hiwiKilled = gs.hiwiRecovered = gs.hiwiCaptured = 0;
+    gs.sovietMenCaptured = 0;
+    gs.ammoDelivered = gs.ammoCharged = 0;
+    gs.armamentsCharged = gs.ammoChargeRemainder = 0;
+}
+
+void ApplyStartingZoom() {
+    const int zoom = StartingZoom();
+    EngGridSetZoom(gMapGeometry, zoom);
+    gGameState.savedZoom = zoom;
+}
+
+} // namespace
+
+int StartingZoom() {
+    return gPrefs.words[kPrefStartZoom] * 2000;
+}
+
+std::u16string GameWindowTitle(uint32_t fileVersion) {
+    const GameState_s& gs = gGameState;
+    const char16_t* format = gs.isServerGame ? u"%s                    ***   %s   ***   Multiplayer"
+                             : gActiveScreenId == kScreenScenarioList
+                                 ? u"%s                    ***   %s   ***   (%s.scn)"
+                             : gs.isPbem ? u"%s                    ***   %s   ***   (%s.psv)"
+                                         : u"%s                    ***   %s   ***   (%s.sav)";
+    const std::u16string scenario = Widen(gs.scenarioName, sizeof gs.scenarioName);
+    const std::u16string file = Widen(gLoadFileName.c_str(), gLoadFileName.size());
+    std::u16string title = EngFormat(format, kMainWindowName, scenario, file);
+    if (gDebugMode) title += EngFormat(u"   save ver. %d", int64_t(fileVersion));
+    return title;
+}
+
+bool PostLoadInit(bool serverGame) {
+    GameState_s& gs = gGameState;
+    gs.isServerGame = serverGame ? 1 : 0;
+
+    InitHexMap();
+    if (gStartScreenHooks.loadGuiArt) gStartScreenHooks.loadGuiArt();
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    ResetReportFilters();
+    ClampEquipmentEndDates();
+
+    const uint32_t fileVersion = gSaveVersion;
+    const std::u16string title = GameWindowTitle(fileVersion);
+    gSaveVersion = RemapSaveVersion(gSaveVersion);
+    if (gStartScreenHooks.setWindowTitle) gStartScreenHooks.setWindowTitle(title.c_str());
+    if (gStartScreenHooks.resetScreenState) gStartScreenHooks.resetScreenState();
+    gGameDataLoaded = true;
+
+    if (gActiveScreenId == kScreenScenarioList)
+        SetUpNewGame();
+    else
+        ResumeSavedGame();
+
+    DeleteTruckLog();
+    DeleteDebugLog();
+    return true;
+}
+
+void SetUpNewGame() {
+    GameState_s& gs = gGameState;
+    const bool editor = gScenarioEditorOpen;
+    if (!gs.lockGenericData) LoadGenericData();
+
+    ClearGameStatistics();
+    Zero(gBattles);
+    Zero(gBattleStats);
+    Zero(gs.selection);
+    Zero(gElemBuilt);
+    Zero(gAircraftBuilt);
+    Zero(gDestroyedUnits);
+    ClearEventMessages(true);
+    Zero(gElemTransitPool);
+    Zero(gAircraftTransitPool);
+
+    gs.openingSide = uint8_t(gs.playerSide);
+    gs.startYear2 = uint8_t(((gs.year % 100) + 100) % 100);
+    if (!editor) ApplyLeaderDates();
+    ResetRandomStreams();
+    gs.upgradePathsAsked = 1;
+    gs.cityProductionSet = 1;
+
+    RepairUnitWithdrawals();
+    RefreshAirHqFlags();
+    if (gGameServices.assignPilotsToPlanes) gGameServices.assignPilotsToPlanes(-1);
+    RefreshAirDerivedValues();
+    if (gGameServices.markSideAirGroups)
+        for (int side : {1, 2})
+            gGameServices.markSideAirGroups(side);
+
+    for (int id = 1; id < kMaxUnits; ++id)
+        if (gUnits[id].type > 0 && gUnits[id].maxTOE == 0) gUnits[id].maxTOE = 100;
+
+    MarkSovietGuardsAirGroups();
+    ApplyDefaultGameOptions(gPbemFiles);
+    SetDefaultVictoryThresholds();
+    ValidateHiwiSlots();
+    for (Leader_s& leader : gLeaders)
+        leader.dismissDelay = 0;
+
+    if (!editor) {
+        ClampUnitMaxToe();
+        TransferRumanianLocations();
+        CapOpeningFortPoints();
+        gs.typeDatesNormalised = 0;
+        NormaliseTypeDatesAndHiwis();
+    }
+    const bool sideIsHuman = gs.playerSide >= 0 && gs.playerSide < 3 && !gs.computerSide[gs.playerSide];
+    if (!editor && (gs.isServerGame || sideIsHuman)) Zero(gScriptRecs);
+
+    if (IsDateBefore(1941, 6, 23)) {
+        if (!editor) SetUpAiHqLists();
+    } else if (!editor) {
+        if (gGameServices.renameAxisArmies) gGameServices.renameAxisArmies();
+        if (gGameServices.setNewFrontName) gGameServices.setNewFrontName(0);
+    }
+
+    DelayStrandedUnits();
+    SetUnitBattleHistory();
+    RebuildUnitHexIndex();
+
+    gs.turn = 0;
+    if (gGameServices.applyOpeningAxisRestrictions) gGameServices.applyOpeningAxisRestrictions();
+    if (gGameServices.setDefaultAirDoctrine)
+        for (int side : {1, 2})
+            gGameServices.setDefaultAirDoctrine(side);
+
+    ApplyStartingZoom();
+    gs.turn = 1;
+    gActiveScreenId = kScreenMap;
+    gReturnScreenId = kNoReturnScreen;
+    StartCloseScreen(kScreenScenarioList);
+    CentreMapOnFront();
+
+    ClearReserveAirGroups();
+    if (gGameServices.applyUnitTruckAttrition)
+        for (int side : {1, 2})
+            gGameServices.applyUnitTruckAttrition(side, 0);
+    if (gGameServices.buildSupplyGrids) gGameServices.buildSupplyGrids();
+
+    gs.nightMission = 0;
+    gs.missionVisibility = kMissionVisibilityDay;
+    gs.supplyWantTotal = 0;
+    gs.storeShortfall = 0;
+    gScriptRecCount = 0;
+    if (gStartScreenHooks.discardPendingInput) gStartScreenHooks.discardPendingInput();
+    if (gs.turnState == kTurnStateAwaitPbemSave) gs.turnState = kTurnStateTurnStart;
+}
+
+void ResumeSavedGame() {
+    GameState_s& gs = gGameState;
+    if (gs.turn > 1 || (!gDebugMode && gs.playerSide != gs.openingSide)) Zero(gScriptRecs);
+
+    Zero(gs.selection);
+    Zero(gs.airSelection);
+    CountScriptRecords();
+    ClearEmptyFactorySizes();
+    ShareWithdrawalTurns();
+    ClearNegativePools();
+    ValidateHiwiSlots();
+    NormaliseTypeDatesAndHiwis();
+    if (!gs.isServerGame) AskRestoreElementUpgradePaths();
+
+    if (gGameServices.assignPilotsToPlanes) gGameServices.assignPilotsToPlanes(-1);
+    RefreshAirDerivedValues();
+    CountAirGroupsPerBase();
+    if (gGameServices.fixUnitAssignments) gGameServices.fixUnitAssignments();
+
+    gActiveScreenId = kScreenMap;
+    gReturnScreenId = kNoReturnScreen;
+    if (gs.playMaxX == 0) {
+        gs.playMinX = 1;
+        gs.playMinY = 0;
+        gs.playMaxX = kWholeMapPlayMaxX;
+        gs.playMaxY = kWholeMapPlayMaxY;
+    }
+    if (gs.lastTurn == 0) gs.lastTurn = kDefaultLastTurn;
+
+    if (gGameServices.buildSupplyGrids) gGameServices.buildSupplyGrids();
+    if (gGameServices.setUnitOffRailValues) gGameServices.setUnitOffRailValues(0);
+    CacheUnitCombatValues();
+    if (gStartScreenHooks.discardPendingInput) gStartScreenHooks.discardPendingInput();
+
+    ApplyStartingZoom();
+    const int zoom = gs.savedZoom;
+    gMapCellPixels = zoom < 2993 ? 10 : zoom < 4993 ? 20 : 50;
+
+    if (IsAirMissionMode(gs.mapMode)) {
+        if (gGameServices.findMissionAirGroups) gGameServices.findMissionAirGroups();
+        gs.missionVisibility = gs.nightMission ? kMissionVisibilityLoadedNight : kMissionVisibilityDay;
+    }
+
+    SetDefaultVictoryThresholds();
+    CentreMapOnFront();
+    ClearReserveAirGroups();
+    gs.turnProcessing = 0;
+    gReturnScreenId = kNoReturnScreen;
+    const bool ended = gGameServices.checkGameEnd && gGameServices.checkGameEnd();
+    gs.turnState = ended ? kTurnStateTurnStart : kTurnStateOrders;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The small repairs and set-up routines that make loaded tables playable:
+// each repairs one kind of inconsistency, fills a default or derives a
+// cached value. PostLoadInit (state/game/new_game.h) calls them in a fixed order;
+// the generic data loader and the logistics phase call a few of them too.
+#include <cstdint>
+
+#include "state/records/game_tables.h"
+
+void ClampEquipmentEndDates();
+void LinkLeadersToHqs();
+void ApplyLeaderDates();
+void RepairUnitWithdrawals();
+void SetCityOwnersFromControl();
+void ClearEmptyFactorySizes();
+void CapUnitDelaysAndForts();
+void RefreshAirHqFlags();
+void RefreshAirDerivedValues();
+void MarkSovietGuardsAirGroups();
+void SetDefaultVictoryThresholds();
+void ValidateHiwiSlots();
+void ClampUnitMaxToe();
+void TransferRumanianLocations();
+void CapOpeningFortPoints();
+void NormaliseTypeDatesAndHiwis();
+void AskRestoreElementUpgradePaths();
+// A reserve name that names no unit is skipped.
+void ClearReserveAirGroups();
+void CountScriptRecords();
+void ShareWithdrawalTurns();
+void ClearNegativePools();
+void CountAirGroupsPerBase();
+void CacheUnitCombatValues();
+void SetUnitBattleHistory();
+void SetUpAiHqLists();
+
+// The last known combat and recon values by unit, read by the displays.
+extern int32_t gCachedCombatValues[kMaxUnits][2];
+extern int32_t gCachedReconValues[kMaxUnits][2];
+
+inline constexpr char16_t kRestoreUpgradePathsPrompt[] = u"Restore Ground Element upgrade paths?";

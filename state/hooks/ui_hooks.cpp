@@ -1,0 +1,76 @@
+#include "state/hooks/ui_hooks.h"
+
+#include "engine/text_conv.h"
+
+UiPumpHook gPumpHook = nullptr;
+UiWaitHook gWaitHundredthsHook = nullptr;
+UiPromptTextHook gPromptTextHook = nullptr;
+UiPromptNumberHook gPromptNumberHook = nullptr;
+UiPromptFloatHook gPromptFloatHook = nullptr;
+UiPromptHexHook gPromptHexColourHook = nullptr;
+UiYesNoHook gYesNoHook = nullptr;
+bool gInputCancelled = false;
+UiDisplayHook gDisplayHook = nullptr;
+UiVolumeHook gSetVolumeHook = nullptr;
+
+void PumpWhileProcessing(int flag) {
+    if (gPumpHook) gPumpHook(flag);
+}
+
+void WaitHundredths(int hundredths) {
+    if (gWaitHundredthsHook && hundredths > 0) gWaitHundredthsHook(hundredths);
+}
+
+bool PromptTextWithDefaultV(char16_t* buffer, int maxLen, const char16_t* prompt) {
+    gInputCancelled = true;
+    if (!buffer || maxLen < 0 || !gPromptTextHook) return false;
+    // The hook works on a copy so that a cancelled input leaves the buffer alone.
+    std::u16string work(size_t(maxLen) + 1, u'\0');
+    for (int i = 0; i < maxLen && buffer[i]; ++i)
+        work[size_t(i)] = buffer[i];
+    if (!gPromptTextHook(prompt, work.data(), maxLen)) return false;
+    int i = 0;
+    for (; i < maxLen && work[size_t(i)]; ++i)
+        buffer[i] = work[size_t(i)];
+    buffer[i] = 0;
+    gInputCancelled = false;
+    return true;
+}
+
+bool PromptStringV(char* buffer, int maxLen, const char16_t* prompt) {
+    if (!buffer || maxLen < 0) {
+        gInputCancelled = true;
+        return false;
+    }
+    std::u16string wide(size_t(maxLen) + 1, u'\0');
+    EngWidenInto(buffer, wide.data(), maxLen);
+    if (!PromptTextWithDefaultV(wide.data(), maxLen, prompt)) return false;
+    EngNarrowInto(wide.c_str(), buffer, maxLen);
+    return true;
+}
+
+int32_t PromptNumberV(const char16_t* prompt) {
+    int32_t value = 0;
+    gInputCancelled = !(gPromptNumberHook && gPromptNumberHook(prompt, &value));
+    return gInputCancelled ? 0 : value;
+}
+
+double PromptFloatV(const char16_t* prompt) {
+    double value = 0.0;
+    gInputCancelled = !(gPromptFloatHook && gPromptFloatHook(prompt, &value));
+    return gInputCancelled ? 0.0 : value;
+}
+
+uint32_t PromptHexColourV(const char16_t* prompt) {
+    uint32_t value = 0;
+    gInputCancelled = !(gPromptHexColourHook && gPromptHexColourHook(prompt, &value));
+    return gInputCancelled ? 0 : value;
+}
+
+int ShowYesNoBoxV(bool hideScreen, const char16_t* prompt) {
+    return (gYesNoHook && gYesNoHook(hideScreen, prompt) == 1) ? 1 : 0;
+}
+
+void UiDisplay(UiDisplay_e action, int arg) {
+    if (gDisplayHook) gDisplayHook(action, arg);
+}

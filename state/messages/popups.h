@@ -1,0 +1,55 @@
+#pragma once
+// The message pop-up (engine window 29) and the combat message: when they are
+// shown and for how long. The drawing is done by the window's draw callback
+// through the engine; the screen actions go through gDisplayHook
+// (state/hooks/ui_hooks.h) and the waits pump through PumpWhileProcessing.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "engine/format.h"
+
+constexpr int kMessagePopupWindow = 29;
+constexpr int kNoticeWindow = 2;
+constexpr char kCombatScreenId = 'W';
+// A combat message stays this much longer than its delay.
+constexpr int64_t kCombatMessageGraceMs = 100;
+
+extern char16_t gMessagePopupText[kEngTextLimit];
+extern char16_t gCombatMessage[kEngTextLimit];
+extern int64_t gMessageDeadline;  // clock time (SysNowMs) until which the message stays
+extern uint8_t gCombatScreenOpen; // set while the combat screen 'W' is open
+
+// The combat message at a level (1 most important .. 7 each shot): logged
+// when the combat log is on, shown on the open combat screen when the level
+// is within the Combat Resolution Message Level and held for the Combat
+// Resolution Message Delay plus 100 ms.
+void ShowCombatMessageV(int level, const char16_t* format, std::span<const EngFmtArg_s> args);
+// The message pop-up for the Message Delay, pumping input; nothing while the
+// computer side moves unless GameState_s::showAction is 2 or more.
+void ShowTimedMessageV(const char16_t* format, std::span<const EngFmtArg_s> args);
+// The same without the computer-side test and without handling input.
+void ShowTimedMessageNoPumpV(const char16_t* format, std::span<const EngFmtArg_s> args);
+// The message pop-up until a key or mouse button is pressed.
+void ShowMessageAndWaitV(const char16_t* format, std::span<const EngFmtArg_s> args);
+
+template <class... A> void ShowCombatMessage(int level, const char16_t* format, const A&... args) {
+    const std::array<EngFmtArg_s, sizeof...(A)> list{EngFmtArg_s(args)...};
+    ShowCombatMessageV(level, format, list);
+}
+template <class... A> void ShowTimedMessage(const char16_t* format, const A&... args) {
+    const std::array<EngFmtArg_s, sizeof...(A)> list{EngFmtArg_s(args)...};
+    ShowTimedMessageV(format, list);
+}
+template <class... A> void ShowTimedMessageNoPump(const char16_t* format, const A&... args) {
+    const std::array<EngFmtArg_s, sizeof...(A)> list{EngFmtArg_s(args)...};
+    ShowTimedMessageNoPumpV(format, list);
+}
+template <class... A> void ShowMessageAndWait(const char16_t* format, const A&... args) {
+    const std::array<EngFmtArg_s, sizeof...(A)> list{EngFmtArg_s(args)...};
+    ShowMessageAndWaitV(format, list);
+}
+
+// Pumps window messages (through the processing pump) until the clock
+// reaches the deadline.
+void PumpUntil(int64_t until);

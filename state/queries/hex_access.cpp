@@ -1,0 +1,82 @@
+#include "state/queries/hex_access.h"
+
+#include <cstring>
+
+#include "engine/hex_grid.h"
+
+namespace {
+
+constexpr int kWorkColumns = 184;
+constexpr int kWorkRows = 140;
+
+const MapGeometry_s& RulesGrid() {
+    static const MapGeometry_s grid = [] {
+        MapGeometry_s g{};
+        g.kind = kEngGridHexRows;
+        g.width = kWorkColumns;
+        g.height = kWorkRows;
+        g.directionCount = 6;
+        return g;
+    }();
+    return grid;
+}
+
+template <class T> T& Dummy() {
+    static T dummy;
+    std::memset(static_cast<void*>(&dummy), 0, sizeof dummy);
+    return dummy;
+}
+
+} // namespace
+
+bool IsHexInTable(int x, int y) {
+    return x >= 0 && x < kMapDim && y >= 0 && y < kMapDim;
+}
+
+bool IsHexOnRulesMap(int x, int y) {
+    return x >= kRulesMapMinX && x <= kRulesMapMaxX && y >= kRulesMapMinY && y <= kRulesMapMaxY;
+}
+
+bool IsHexOnWorkGrid(int x, int y) {
+    return x >= 0 && x < kWorkColumns && y >= 0 && y < kWorkRows;
+}
+
+int WorkGridIndex(int x, int y) {
+    return IsHexOnWorkGrid(x, y) ? x * kWorkRows + y : -1;
+}
+
+Hex_s& HexAt(int x, int y) {
+    if (IsHexInTable(x, y)) return gHexes[x * kMapDim + y];
+    return Dummy<Hex_s>();
+}
+
+HexControl_s& HexControlAt(int x, int y) {
+    if (IsHexInTable(x, y)) return gHexControl[x * kMapDim + y];
+    return Dummy<HexControl_s>();
+}
+
+bool GetHexNeighbour(int x, int y, int dir, int* outX, int* outY) {
+    int32_t nx = x, ny = y;
+    bool inside = dir >= 0 && dir < 6 && EngGridNeighbour(RulesGrid(), dir, x, y, &nx, &ny);
+    if (outX) *outX = nx;
+    if (outY) *outY = ny;
+    return inside;
+}
+
+int GetNeighbourDirection(int x1, int y1, int x2, int y2) {
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (GetHexNeighbour(x1, y1, d, &nx, &ny) && nx == x2 && ny == y2) return d;
+    }
+    return -1;
+}
+
+int LocationCount() {
+    int count = gCities.count;
+    if (count < 0) return 0;
+    return count > kMaxCities ? kMaxCities : count;
+}
+
+bool IsLiveLocation(int loc) {
+    return loc >= 1 && loc < LocationCount();
+}

@@ -1,0 +1,283 @@
+#include "state/queries/hex_queries.h"
+
+#include <cstdlib>
+
+#include "state/queries/adjacency.h"
+#include "state/settings/game_options.h"
+#include "state/queries/hex_access.h"
+#include "state/records/name_tables.h"
+#include "state/hooks/query_hooks.h"
+#include "state/files/random_streams.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/table_access.h"
+#include "state/queries/unit_basics.h"
+#include "state/queries/hq_queries.h"
+
+namespace {
+
+constexpr int kFormationSecurity = 19;
+constexpr int kFormationCavalry = 6;
+constexpr int kFormationConstruction = 16;
+constexpr int kFormationFort = 20;
+constexpr int kClassCombat = 1;
+constexpr int kClassSupport = 3;
+constexpr int kClassPartisan = 4;
+constexpr int kHqAirBase = 5;
+
+// Map modes 0..11 that fly an air mission.
+constexpr bool kAirMapModes[12] = {false, true, true,  true,  false, true,
+                                   true,  true, false, false, false, false};
+
+bool IsAirMapMode(int mode) {
+    return mode >= 0 && mode < 12 && kAirMapModes[mode];
+}
+
+int SideOfRef(int id) {
+    if (id >= kUnitRefLocation) return CityAt(UnitRefLocation(id)).player;
+    return UnitAt(id).player;
+}
+
+const ObType_s& UnitObTypeRecord(int unit) {
+    return ObTypeAt(UnitAt(unit).type);
+}
+
+int ListCount(const UnitList_s& list) {
+    return list.count < 0 ? 0 : list.count > kUnitListMax ? kUnitListMax : list.count;
+}
+
+} // namespace
+
+// ---- Position, distance and line ---------------------------------------------
+
+int HexDistance(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) return 0;
+    // Shifted rows: odd rows sit half a hex to the east.
+    const int64_t X1 = 2 * int64_t(x1) + (y1 & 1), X2 = 2 * int64_t(x2) + (y2 & 1);
+    const int64_t a = std::llabs(int64_t(y2) - y1);
+    const int64_t b = std::llabs(X2 - X1);
+    const int64_t d = a + (b > a ? (b - a) / 2 : 0);
+    return d > 0x7fffffff ? 0x7fffffff : int(d);
+}
+
+int UnitHexDistance(int id, int x, int y) {
+    return HexDistance(GetUnitHexX(id), GetUnitHexY(id), x, y);
+}
+
+int UnitDistance(int idA, int idB) {
+    return HexDistance(GetUnitHexX(idA), GetUnitHexY(idA), GetUnitHexX(idB), GetUnitHexY(idB));
+}
+
+HexXY_s HexLinePoint(int x1, int y1, int x2, int y2, int step) {
+    const int d = HexDistance(x1, y1, x2, y2);
+    if (d <= 0) return {0, 0};
+    const int64_t x = x1 + (int64_t(x2) - x1) * step / d;
+    const int64_t y = y1 + (int64_t(y2) - y1) * step / d;
+    return {int32_t(x), int32_t(y)};
+}
+
+int GetStackDistanceToHex(const UnitList_s& list, int x, int y) {
+    int best = 999;
+    bool any = false;
+    for (int i = 0; i < ListCount(list); ++i) {
+        if (!list.flags[i]) continue;
+        const Unit_s& u = UnitAt(list.ids[i]);
+        const int d = HexDistance(u.x, u.y, x, y);
+        if (!any || d < best) best = d;
+        any = true;
+    }
+    return any ? best : 999;
+}
+
+// ---- Hex fields ----------------------------------------------------------------
+
+int GetHexTerrain(int x, int y) {
+    return HexAt(x, y).terrain;
+}
+
+bool IsWaterHex(int x, int y) {
+    return HexAt(x, y).terrain == kTerrainWater;
+}
+
+int GetUnitHexTerrain(int id) {
+    return GetHexTerrain(GetUnitHexX(id), GetUnitHexY(id));
+}
+
+int GetFirstUnitInHex(int x, int y) {
+    return HexAt(x, y).firstUnit;
+}
+
+bool IsHexInPlayArea(int x, int y) {
+    return x >= gGameState.playMinX && x < gGameState.playMaxX && y >= gGameState.playMinY &&
+           y < gGameState.playMaxY;
+}
+
+int GetLocationAtHex(int x, int y) {
+    if (!IsHexInTable(x, y)) return 0;
+    Hex_s& hex = HexAt(x, y);
+    if (hex.city > 0 || gGameState.turn > 0) return hex.city;
+    for (int loc = 1; loc < LocationCount(); ++loc) {
+        const City_s& city = gCities.city[loc];
+        if (city.x == x && city.y == y) {
+            hex.city = loc;
+            return loc;
+        }
+    }
+    return 0;
+}
+
+void IndexLocationsInHexes() {
+    for (int loc = 1; loc < LocationCount(); ++loc) {
+        const City_s& city = gCities.city[loc];
+        if (city.x > 0 && city.y >= 0 && IsHexInTable(city.x, city.y)) HexAt(city.x, city.y).city = loc;
+    }
+}
+
+// ---- Sides and visibility -----------------------------------------------------
+
+int GetOtherSide(int side) {
+    return side == 1 ? 2 : 1;
+}
+
+int NationToSide(int nation) {
+    // Codes 1-6, 11 and 18 are Axis; 8, 15 and 21 neutral; the rest of 1..22
+    // Soviet; anything else belongs to no side.
+    if (nation < 1 || nation > 22) return 0;
+    return NationSide(nation);
+}
+
+int IsSameSide(int idA, int idB) {
+    if (idA < 1 || idB < 1) return 2;
+    return SideOfRef(idA) == SideOfRef(idB) ? 1 : 0;
+}
+
+int GetRelativeSide(int, int unit) {
+    return UnitAt(unit).player == gGameState.playerSide ? 1 : 2;
+}
+
+int SetUnitSideFromNation(int unit) {
+    Unit_s& u = UnitAt(unit);
+    const int side = NationToSide(u.nat);
+    u.player = int16_t(side);
+    if (gGameState.playerSide == 1) return side == 1 ? 0 : 1;
+    return side == 2 ? 0 : 1;
+}
+
+int GetStackListSide(const UnitList_s& list) {
+    for (int i = 0; i < ListCount(list); ++i)
+        if (list.ids[i] > 0) return UnitAt(list.ids[i]).player;
+    return 0;
+}
+
+bool IsHiddenByFogOfWar(int id) {
+    const int owner = SideOfRef(id);
+    if (owner == gGameState.playerSide && gGameState.aiMoving == 0) return false;
+    const int watcher = owner == 1 ? kOptionBlockSoviet : kOptionBlockAxis;
+    return gGameState.options.words[watcher][kOptFogOfWar] != 0;
+}
+
+// ---- Unit presence and kind ------------------------------------------------------
+
+bool IsUnitOnMap(int unit) {
+    if (!IsUnitId(unit)) return false;
+    const Unit_s& u = gUnits[unit];
+    if (u.type < 1 || u.delay > 0) return false;
+    const int hhq = u.hhq;
+    const int loc = hhq > kUnitRefLocation ? UnitRefLocation(hhq) : 0;
+    if (u.x < 1 && hhq < kUnitRefLocation && UnitAt(hhq).delay > 0) return false;
+    if (u.x < 1 && GetUnitObClass(unit) == kClassSupport) {
+        if (IsLiveLocation(loc)) {
+            const City_s& city = gCities.city[loc];
+            if (IsHexInPlayArea(city.x, city.y)) return true;
+        }
+        if (IsUnitId(hhq)) {
+            const Unit_s& holder = gUnits[hhq];
+            if (holder.hq < 1 && IsHexInPlayArea(holder.x, holder.y)) return true;
+            const int level = holder.hq;
+            if (((level >= 1 && level <= 4) || level == 6) && holder.x >= 1 && holder.x <= 183 &&
+                holder.y >= 0 && holder.y <= 139)
+                return true;
+        }
+    }
+    if (u.hq >= 1 && u.hq <= 4 && u.x >= 2 && u.x <= 183 && u.y >= 0 && u.y <= 139) return true;
+    return IsHexInPlayArea(u.x, u.y);
+}
+
+int GetUnitObClass(int unit) {
+    return UnitObTypeRecord(unit).obClass;
+}
+
+bool IsCombatUnit(int unit) {
+    const Unit_s& u = UnitAt(unit);
+    if (u.hq >= 1) return false;
+    const ObType_s& ob = ObTypeAt(u.type);
+    return ob.obClass == kClassCombat && ob.type != kFormationConstruction;
+}
+
+bool IsSecurityUnit(int unit) {
+    return GetUnitObType(unit) == kFormationSecurity;
+}
+
+bool IsSmallOrSecurityUnit(int unit) {
+    const int type = GetUnitObType(unit);
+    if (type == kFormationSecurity || type == kFormationCavalry) return true;
+    if (UnitAt(unit).subTo > 0) return false;
+    return GetUnitSizePoints(unit) <= 8;
+}
+
+int ClampNonNegative(int n) {
+    return n > 0 ? n : 0;
+}
+
+int GetUnitObType(int unit) {
+    return UnitObTypeRecord(unit).type;
+}
+
+bool IsPartisanUnit(int unit) {
+    return GetUnitObClass(unit) == kClassPartisan;
+}
+
+bool IsFortUnit(int unit) {
+    return GetUnitObType(unit) == kFormationFort;
+}
+
+// ---- Searches ----------------------------------------------------------------------
+
+int FindNearestEnemyUnit(int unit) {
+    int best = 9999;
+    int result = 0;
+    const int ux = GetUnitHexX(unit), uy = GetUnitHexY(unit);
+    const bool airMode = IsAirMapMode(gGameState.mapMode);
+    for (int id = 1; id < kMaxUnits; ++id) {
+        if (!IsUnitOnMap(id) || IsSameSide(unit, id) != 0) continue;
+        const int d = HexDistance(ux, uy, GetUnitHexX(id), GetUnitHexY(id));
+        if (airMode) {
+            if (gUnits[id].hq != kHqAirBase) continue;
+            const Unit_s& self = UnitAt(unit);
+            if (!QueryCanUnitEnterHex(id, self.x, self.y)) continue;
+        }
+        if (d < best || (d == best && GetUnitRandom(unit, 2) == 1)) {
+            best = d;
+            result = id;
+        }
+    }
+    return result;
+}
+
+int CountHostileHexesOnLine(int x1, int y1, int x2, int y2) {
+    const int side = gGameState.playerSide;
+    const int other = GetOtherSide(side);
+    int score = 0;
+    if (IsEnemyAdjacent(x2, y2, side) || HexControlAt(x2, y2).owner == other)
+        score = 3;
+    else if (IsEnemyControlAdjacent(x2, y2, side))
+        score = 2;
+    const int d = HexDistance(x1, y1, x2, y2);
+    for (int i = 1; i <= d; ++i) {
+        const HexXY_s p = HexLinePoint(x1, y1, x2, y2, i);
+        if (HexControlAt(p.x, p.y).owner == other)
+            score += 2;
+        else if (SupplyGridAt(p.x, p.y) < 1)
+            score += 1;
+    }
+    return score;
+}

@@ -1,0 +1,28 @@
+#include "state/records/clear_scenario.h"
+
+#include <cstring>
+
+#include "state/records/block_table.h"
+#include "state/records/game_tables.h"
+
+namespace {
+ScenarioClearedHook gScenarioClearedHook = nullptr;
+}
+
+void SetScenarioClearedHook(ScenarioClearedHook hook) {
+    gScenarioClearedHook = hook;
+}
+
+void ClearScenarioData() {
+    for (int block : kScenarioClearedBlocks) {
+        const BlockEntry_s& e = gBlockTable[block];
+        std::memset(e.data, 0, e.size);
+    }
+    // The full clear of the event list zeroes every record.
+    std::memset(gEventMsgs, 0, sizeof gEventMsgs);
+    // The counters describe tables that are now empty; stale values would
+    // send loops over a cleared unit table up to the old high-water mark.
+    gUnitCount = 0;
+    gPilotCount = 0;
+    if (gScenarioClearedHook) gScenarioClearedHook();
+}

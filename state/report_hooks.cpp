@@ -1,7 +1,0 @@
-#include "state/report_hooks.h"
-
-ResetReportFiltersHook gResetReportFiltersHook = nullptr;
-
-void ResetReportFilters() {
-    if (gResetReportFiltersHook) gResetReportFiltersHook();
-}

@@ -1,0 +1,179 @@
+// The post-load repairs and set-up routines on small worlds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "state/records/game_tables.h"
+#include "state/game/post_load.h"
+#include "state/files/random_streams.h"
+#include "state/stacks/stack_placement.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+struct RepairWorld : ::testing::Test {
+    FixtureWorld_c w;
+    int squad = 0, inf = 0, hqType = 0, baseType = 0;
+    void SetUp() override {
+        gGameServices = GameServices_s{};
+        gYesNoHook = nullptr;
+        SeedAllRandom(7);
+        w.Clear();
+        w.PlayArea(10, 10, 40, 40);
+        squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+        inf = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        hqType = w.AddObType({.suffix = "HQ", .type = 15, .obClass = 2, .toe = {{squad, 2}}});
+        baseType = w.AddObType({.suffix = "Air Base", .type = 15, .obClass = 2, .toe = {{squad, 2}}});
+    }
+};
+
+TEST_F(RepairWorld, EquipmentEndDates) {
+    const int a = w.AddElemType({.name = "A", .last = 1946, .lastMonth = 3});
+    const int b = w.AddElemType({.name = "B", .last = 1944, .lastMonth = 0});
+    const int c = w.AddElemType({.name = "C", .last = 1945, .lastMonth = 0});
+    ClampEquipmentEndDates();
+    EXPECT_EQ(gGroundElems[a].last, 1945);
+    EXPECT_EQ(gGroundElems[a].lastMonth, 9);
+    EXPECT_EQ(gGroundElems[b].lastMonth, 12);
+    EXPECT_EQ(gGroundElems[c].lastMonth, 9);
+}
+
+TEST_F(RepairWorld, LeaderDatesWalkThreePromotionsAtMost) {
+    w.Date(1942, 6, 1);
+    const int l = w.AddLeader({.name = "Leader", .nat = 1, .rank = 1});
+    for (int p = 0; p < 4; ++p)
+        gLeaders[l].promo[p] = LeaderPromo_s{uint16_t(1941), uint8_t(p + 1), 1, uint8_t(p + 2), {}};
+    const int late = w.AddLeader({.name = "Late", .nat = 1, .availYear = 1943, .availMonth = 1});
+    const int gone = w.AddLeader({.name = "Gone", .nat = 1});
+    gLeaders[gone].lastYear = 1942;
+    gLeaders[gone].lastMonth = 3;
+    ApplyLeaderDates();
+    EXPECT_EQ(gLeaders[l].rank, 4);
+    EXPECT_EQ(gLeaders[late].delay, 250);
+    EXPECT_EQ(gLeaders[gone].name[0], 0);
+}
+
+TEST_F(RepairWorld, WithdrawalsDelaysAndPools) {
+    const int a = w.AddUnit({.name = "10", .nat = 1, .x = 12, .y = 12, .obType = inf});
+    const int b = w.AddUnit({.name = "20", .nat = 1, .x = 13, .y = 12, .obType = inf});
+    gUnits[a].subTo = gUnits[b].subTo = 5;
+    gUnits[a].withdrawTurn = 30;
+    gUnits[b].withdrawTurn = 40;
+    ShareWithdrawalTurns();
+    EXPECT_EQ(gUnits[a].withdrawTurn, 30);
+    EXPECT_EQ(gUnits[b].withdrawTurn, 30);
+
+    gUnits[a].delay = 1500;
+    CapUnitDelaysAndForts();
+    EXPECT_EQ(gUnits[a].delay, 999);
+
+    gElemPool[1][squad] = -5;
+    gElemTransitPool[29][squad] = -1;
+    gElemPool[0][squad] = -3; // nation 0 is not repaired
+    ClearNegativePools();
+    EXPECT_EQ(gElemPool[1][squad], 0);
+    EXPECT_EQ(gElemTransitPool[29][squad], 0);
+    EXPECT_EQ(gElemPool[0][squad], -3);
+}
+
+TEST_F(RepairWorld, AirBasesCountTheirGroupsAndReservesAreCleared) {
+    const int base =
+        w.AddUnit({.name = "1st Air Base", .nat = 1, .x = 12, .y = 12, .obType = baseType, .hq = 5});
+    const int empty =
+        w.AddUnit({.name = "2nd Air Base", .nat = 1, .x = 13, .y = 12, .obType = baseType, .hq = 5});
+    const int ac = w.AddAircraft({.name = "Bf 109", .cls = 1, .nat = 1});
+    const int g1 = w.AddAirGroup({.name = "JG 1", .nat = 1, .aircraft = ac, .base = base});
+    w.AddAirGroup({.name = "JG 2", .nat = 1, .aircraft = ac, .base = base});
+    CountAirGroupsPerBase();
+    EXPECT_EQ(gUnits[base].combatSupport, 2);
+    EXPECT_EQ(gUnits[empty].combatSupport, 0);
+
+    // No reserve unit in this world: groups without a base stay as they are
+    // and unit record 0 is never written.
+    const int unbased = w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = ac, .base = 0});
+    gAirGroups[g1].delay = -1;
+    ClearReserveAirGroups();
+    EXPECT_EQ(gAirGroups[unbased].delay, 0);
+    EXPECT_EQ(gAirGroups[g1].delay, 1);
+    EXPECT_EQ(gAirGroups[g1].base, 0);
+    Unit_s zero{};
+    EXPECT_EQ(std::memcmp(&gUnits[0], &zero, sizeof zero), 0);
+
+    const int reserve =
+        w.AddUnit({.name = "VVS Reserve", .nat = 12, .x = 30, .y = 30, .obType = baseType, .hq = 5});
+    const int soviet = w.AddAirGroup({.name = "1 IAP", .nat = 12, .aircraft = ac, .base = reserve});
+    ClearReserveAirGroups();
+    EXPECT_EQ(gAirGroups[soviet].delay, 1);
+    EXPECT_EQ(gAirGroups[soviet].base, 0);
+    EXPECT_EQ(gUnits[reserve].x, 0);
+    EXPECT_EQ(gUnits[reserve].delay, 998);
+}
+
+TEST_F(RepairWorld, BattleHistoryOfACorpsHq) {
+    w.Date(1941, 9, 1);
+    const int corps =
+        w.AddUnit({.name = "XX Corps", .nat = 1, .x = 12, .y = 12, .obType = hqType, .hq = 4, .morale = 99});
+    gUnits[corps].morale = 70;
+    const int early = w.AddUnit({.name = "E", .nat = 1, .x = 13, .y = 12, .obType = inf});
+    gUnits[early].won = 5;
+    SetUnitBattleHistory();
+    // Weight 3; a = 7 and c = 3 (at or above the base morale) or 3 and 1
+    // (below it): won = 3 x (r + a / 4), lost = 3 x (r + c / 4).
+    EXPECT_EQ(gUnits[corps].won % 3, 0);
+    EXPECT_EQ(gUnits[corps].lost % 3, 0);
+    EXPECT_LE(gUnits[corps].won, 3 * (6 + 1));
+    EXPECT_LE(gUnits[corps].lost, 3 * 2);
+    w.Date(1941, 7, 1);
+    gUnits[early].won = 5;
+    SetUnitBattleHistory();
+    EXPECT_EQ(gUnits[early].won, 5); // before August 1941 the counters stay
+}
+
+TEST_F(RepairWorld, VictoryThresholdsAndHiwiSlots) {
+    gGameState.lastTurn = 212;
+    SetDefaultVictoryThresholds();
+    EXPECT_EQ(gGameState.vpDecisive, 260);
+    gGameState.lastTurn = 210;
+    gGameState.vpDecisive = 0;
+    gGameState.campaignVictory = 1;
+    w.Date(1943, 5, 1);
+    SetDefaultVictoryThresholds();
+    EXPECT_EQ(gGameState.vpDecisive, 250);
+    EXPECT_EQ(gGameState.vpMinor, 75);
+
+    const int u = w.AddUnit({.name = "H", .nat = 1, .x = 12, .y = 12, .obType = inf});
+    gUnits[u].hiwi_Lab = 5;
+    gUnits[u].hiwi_LabId = 1; // slot 1 holds a rifle squad, not a labour squad
+    gUnits[u].hiwi_Sup = 3;
+    gUnits[u].hiwi_SupId = 0;
+    ValidateHiwiSlots();
+    EXPECT_EQ(gUnits[u].hiwi_Lab, 0);
+    EXPECT_EQ(gUnits[u].hiwi_LabId, 0);
+    EXPECT_EQ(gUnits[u].hiwi_Sup, 0);
+}
+
+TEST_F(RepairWorld, ScriptRecordCountAndUpgradeQuestion) {
+    gGameState.turn = 1;
+    gScriptRecs[7].x = 3;
+    gScriptRecs[7].units[0] = 9;
+    gScriptRecs[9].x = 3; // no unit: not counted
+    CountScriptRecords();
+    EXPECT_EQ(gScriptRecCount, 8);
+
+    const int e81 = 81;
+    gGameState.playerSide = 1;
+    gGameState.computerSide[1] = 0;
+    gGameState.upgradePathsAsked = 0;
+    gYesNoHook = [](bool, const char16_t*) { return 1; };
+    AskRestoreElementUpgradePaths();
+    EXPECT_EQ(gGroundElems[e81].upgrade, 82);
+    EXPECT_EQ(gGameState.upgradePathsAsked, 1);
+    gGroundElems[e81].upgrade = 0;
+    AskRestoreElementUpgradePaths(); // once per game
+    EXPECT_EQ(gGroundElems[e81].upgrade, 0);
+    gYesNoHook = nullptr;
+}
+
+} // namespace
