@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/media_hooks.h"
 #include "engine/media_players.h"
+#include "engine/screen_keys.h"
 #include "engine/text_reader.h"
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
@@ -332,7 +333,7 @@ void EngUpdateMusic(int key, int type, int sub) {
         return;
     }
     loaded = MusicLoaded();
-    if (WindowShown('%') && !loaded && gPendingMusic == 0) {
+    if (WindowShown(kScreenMainMenu) && !loaded && gPendingMusic == 0) {
         gMusicPlayer.CloseAll();
         gPendingMusic = EngSoundCode(kEngMusicKey, 4, 8);
         return;
@@ -344,7 +345,7 @@ void EngUpdateMusic(int key, int type, int sub) {
     }
     if (gPendingMusic == 0) {
         const bool ordering = gEngMusicHooks.turnState != nullptr && gEngMusicHooks.turnState() == 0;
-        if (WindowShown(' ') && ordering && !loaded && !EngPollMedia()) {
+        if (WindowShown(kScreenMap) && ordering && !loaded && !EngPollMedia()) {
             const int side = gEngMusicHooks.sideToMove != nullptr ? gEngMusicHooks.sideToMove() : 1;
             gMusicPlayer.CloseAll();
             EngPlaySound(kEngMusicKey, 4, side, 1, 0);

@@ -59,7 +59,7 @@ bool ShiftChanged() {
     const uint8_t shift = EngShiftDown() ? 1 : 0;
     if (shift == gUiShiftShown) return false;
     gUiShiftShown = shift;
-    EngRefreshWindow(kCommandBarKey, true);
+    EngRefreshWindow(kScreenCommandBar, true);
     return true;
 }
 
@@ -79,7 +79,7 @@ void Tick(MainLoopState_s& state) {
     int px = 0, py = 0;
     PointerOnDesktop(&px, &py);
     if (StrictlyInside(gEngDx9.windowRect, px, py)) {
-        if (gPrefs.words[kPrefHexPopupDelay] != 0 && WindowShown(kMapWindowKey))
+        if (gPrefs.words[kPrefHexPopupDelay] != 0 && WindowShown(kScreenMap))
             StepHoverTimer(state.hexPopup, px, py, now, state.nextTick, gPrefs.words[kPrefHexPopupDelay],
                            &gUiHexPopupDue);
         if (gPrefs.words[kPrefMouseoverDelay] != 0)
@@ -87,7 +87,7 @@ void Tick(MainLoopState_s& state) {
                            &gUiMouseoverDue);
     }
 
-    if (WindowShown(kMapWindowKey) && gInput.inFront) {
+    if (WindowShown(kScreenMap) && gInput.inFront) {
         EdgeScroll();
         if (ShiftChanged()) EngRedrawAll(1, true);
     }
@@ -158,7 +158,7 @@ void CalibrateScrollSpeed() {
         if (SysVirtualClockOn()) SysAdvanceVirtualClock(1);
     }
     gPrefs.words[kPrefScrollStep] = ScrollFactorFor(gPrefs.words[kPrefScrollSpeed], count);
-    EngRefreshWindow(kMapWindowKey, true);
+    EngRefreshWindow(kScreenMap, true);
     EngRedrawAll(1, true);
 }
 
@@ -213,17 +213,17 @@ void PumpWindowWork() {
     EngRestoreCursor();
     if (gEngQuitReceived) gAppRunning = 0;
 
-    if (WindowShown(kMapWindowKey)) {
+    if (WindowShown(kScreenMap)) {
         static int lastW = 0, lastH = 0;
         if (gScreenWidth != lastW || gScreenHeight != lastH) {
             lastW = gScreenWidth;
             lastH = gScreenHeight;
-            EngSetWindowSize(kMapWindowKey, gScreenWidth, gScreenHeight - kCommandBarHeight);
+            EngSetWindowSize(kScreenMap, gScreenWidth, gScreenHeight - kCommandBarHeight);
             int x = 0, y = 0, w = 0, h = 0;
-            EngGetWindowRect(EngWindowIndex(kCommandBarKey), &x, &y, &w, &h);
-            if (EngWindowIndex(kCommandBarKey) > 0) EngSetWindowSize(kCommandBarKey, gScreenWidth, h);
-            EngRefreshWindow(kMapWindowKey, false);
-            EngRefreshWindow(kCommandBarKey, false);
+            EngGetWindowRect(EngWindowIndex(kScreenCommandBar), &x, &y, &w, &h);
+            if (EngWindowIndex(kScreenCommandBar) > 0) EngSetWindowSize(kScreenCommandBar, gScreenWidth, h);
+            EngRefreshWindow(kScreenMap, false);
+            EngRefreshWindow(kScreenCommandBar, false);
             gUiMapDirty = 0;
             EngRedrawAll(1, true);
             return;

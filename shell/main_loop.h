@@ -7,12 +7,11 @@
 #include <cstdint>
 
 #include "engine/device.h"
+#include "engine/screen_keys.h"
 
 inline constexpr int kTickMs = 66;
 inline constexpr int kSleepAfterRedrawMs = 2;
 inline constexpr int kSleepIdleMs = 10;
-inline constexpr int kMapWindowKey = ' ';
-inline constexpr int kCommandBarKey = '!';
 inline constexpr int kCommandBarHeight = 135;
 inline constexpr int kEdgeScrollReach = 50;
 

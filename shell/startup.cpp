@@ -14,6 +14,7 @@
 #include "engine/input_box.h"
 #include "engine/media_players.h"
 #include "engine/screens.h"
+#include "engine/screen_keys.h"
 #include "engine/sorted_array.h"
 #include "engine/sound_table.h"
 #include "engine/utf.h"
@@ -282,8 +283,8 @@ bool StartUp(const StartupOptions_s& options) {
     ShellLoadSettings();
     if (gShowSplashAndLoadArtHook != nullptr) gShowSplashAndLoadArtHook();
     gEngMinButtonWidth = 1;
-    if (EngGuiFindScreen(&gGuiData, '%') != nullptr)
-        EngGuiOpenScreen(&gGuiData, '%', nullptr, 0, -1, -1, -1, -1);
+    if (EngGuiFindScreen(&gGuiData, kScreenMainMenu) != nullptr)
+        EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
     return true;
 }
 

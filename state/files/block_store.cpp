@@ -19,10 +19,6 @@
 
 std::string gBlockFileError;
 
-const int32_t kGameFileList[31] = {30, 0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
-const int32_t kScriptRecList[2] = {1, kScriptRecBlock};
-
 namespace {
 
 constexpr uint32_t kHeaderBytes = sizeof(BlockChunkHeader_s);
@@ -33,9 +29,6 @@ constexpr size_t kMaxChunks = 1024;
 constexpr int32_t kMaxListCount = 64;
 // zlib takes lengths as unsigned int; large tables go in slices.
 constexpr size_t kGzSlice = size_t(1) << 30;
-constexpr int kGameStateBlock = 19;
-constexpr int kAircraftBlock = 6;
-constexpr int kMapGeometryBlock = 4;
 
 uint32_t Le32(const uint8_t* p) {
     uint32_t v;
@@ -387,7 +380,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
             continue;
         }
         const int64_t block = MappedBlockId(h.id, h.size, version);
-        if (block == 0) seenVersionBlock = true;
+        if (block == kBlockSaveVersion) seenVersionBlock = true;
         if (block < 0 || block >= kBlockCount || !Listed(ids, block)) continue;
         const BlockEntry_s& row = registry[block];
         if (!RowTable(row)) continue; // a missing table is skipped
@@ -399,14 +392,14 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         else
             continue; // another size and no records to convert
         ops.push_back({&chunk, int(block), whole});
-        if (block == 0 && whole) {
+        if (block == kBlockSaveVersion && whole) {
             version = Le32(payload.data() + chunk.dataOffset);
             versionCopied = true;
         }
-        if (block == kGameStateBlock && whole) stateCopied = true;
+        if (block == kBlockGameState && whole) stateCopied = true;
     }
     // A game file carries its version and its whole game state.
-    if (Listed(ids, 0) && Listed(ids, kGameStateBlock)) {
+    if (Listed(ids, kBlockSaveVersion) && Listed(ids, kBlockGameState)) {
         if (!versionCopied) {
             SetError(error, "no version block");
             return false;
@@ -425,8 +418,8 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
     }
 
     // Copy.
-    if (void* geometry = RowTable(registry[kMapGeometryBlock]))
-        std::memset(geometry, 0, registry[kMapGeometryBlock].size); // a file without it leaves it zero
+    if (void* geometry = RowTable(registry[kBlockMapGeometry]))
+        std::memset(geometry, 0, registry[kBlockMapGeometry].size); // a file without it leaves it zero
     bool copied[kBlockCount] = {};
     for (const CopyOp_s& op : ops) {
         if (op.block < 0) {
@@ -435,7 +428,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         }
         const BlockEntry_s& row = registry[op.block];
         CopyChunk(op, payload.data(), row);
-        if (op.block == kAircraftBlock) RepairAircraftWeaponSlots(RowTable(row), row.size, row.stride);
+        if (op.block == kBlockAircraft) RepairAircraftWeaponSlots(RowTable(row), row.size, row.stride);
         // Only the game's own tables are sanitised; a scratch table belongs to its caller.
         if (RowTable(row) == RowTable(gBlockTable[op.block])) copied[op.block] = true;
     }
@@ -490,10 +483,10 @@ bool ReadSaveHeader(const char16_t* path, const int32_t* idList, GameState_s* ou
         const int64_t block = MappedBlockId(h.id, h.size, v);
         if (!Listed(ids, block)) continue;
         const uint8_t* data = payload.data.get() + chunk.dataOffset;
-        if (block == 0 && h.size >= 4) {
+        if (block == kBlockSaveVersion && h.size >= 4) {
             v = Le32(data);
             *version = v;
-        } else if (block == kGameStateBlock) {
+        } else if (block == kBlockGameState) {
             // A short block gives what it holds; the rest reads as zero.
             const size_t n = std::min<size_t>(h.size, sizeof(GameState_s));
             std::memcpy(out, data, n);

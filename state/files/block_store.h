@@ -30,9 +30,7 @@ int64_t MappedBlockId(int64_t storedId, uint32_t size, uint32_t version);
 // After a load: 3 and 5 become 8, 4 and 6 become 9, 7 becomes 10.
 uint32_t RemapSaveVersion(uint32_t version);
 
-// The fixed id lists.
-extern const int32_t kGameFileList[31]; // 30 blocks: 0, 2..30
-extern const int32_t kScriptRecList[2]; // 27
+// The fixed id lists (kGameFileList, kScriptRecList) are in state/records/block_table.h.
 
 // Writing. A temporary file in the same folder takes the content and is
 // renamed over the target once it is closed; any failure leaves the old file

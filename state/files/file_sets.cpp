@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "state/records/game_codes.h"
 #include "engine/data_path.h"
 #include "engine/engine_files.h"
 #include "engine/format.h"
@@ -70,24 +71,24 @@ bool FirstChunkHasSize(const char16_t* name, uint32_t size, bool& readable) {
 
 bool SaveScriptRecords() {
     if (gGameState.turn > 2) return false;
-    VersionScope_c version(8);
+    VersionScope_c version(kSaveVersionOpeningMoves);
     char16_t path[kEngPathChars];
     return WriteSet(u"scriptRec.dat", {kScriptRecBlock}, path);
 }
 
 bool LoadScriptRecords() {
-    VersionScope_c version(8);
+    VersionScope_c version(kSaveVersionOpeningMoves);
     return ReadSet(u"scriptRec.dat", {kScriptRecBlock});
 }
 
 bool SaveGenericData() {
     if (!gGenericDataLoaded || gUnitCount < 1) return false;
     // Written under the version the reader uses, whatever game is in memory.
-    VersionScope_c version(3);
+    VersionScope_c version(kSaveVersionGenericData);
     char16_t path[kEngPathChars];
     bool ok = true;
     if (gGenericDataChanged.devices) {
-        if (WriteSet(u"tvdevice.dat", {5, 6, 7}, path)) {
+        if (WriteSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems}, path)) {
             ReportSaved(path);
         } else {
             Report(u"### ERROR : tvdevice.dat failed to save ###");
@@ -96,7 +97,7 @@ bool SaveGenericData() {
     }
     if (gUnitCount < 1) return false;
     if (gGenericDataChanged.aircraft) {
-        if (WriteSet(u"tvac.dat", {6}, path)) {
+        if (WriteSet(u"tvac.dat", {kBlockAircraft}, path)) {
             ReportSaved(path);
         } else {
             Report(u"### ERROR : tvac.dat failed to save ###");
@@ -105,7 +106,7 @@ bool SaveGenericData() {
     }
     if (gUnitCount < 1) return false;
     if (gGenericDataChanged.leaders) {
-        if (WriteSet(u"tvleader.dat", {13}, path)) {
+        if (WriteSet(u"tvleader.dat", {kBlockLeaders}, path)) {
             ReportSaved(path);
         } else {
             Report(u"### ERROR : tvleader.dat failed to save ###");
@@ -114,7 +115,7 @@ bool SaveGenericData() {
     }
     if (gUnitCount < 1) return false;
     if (gGenericDataChanged.obTypes) {
-        if (WriteSet(u"tvob.dat", {9}, path)) {
+        if (WriteSet(u"tvob.dat", {kBlockObTypes}, path)) {
             ReportSaved(path);
         } else {
             Report(u"### ERROR : tvob.dat failed to save ###");
@@ -127,11 +128,11 @@ bool SaveGenericData() {
 bool LoadGenericData() {
     bool ok;
     {
-        VersionScope_c version(3);
-        ok = ReadSet(u"tvdevice.dat", {5, 6, 7});
-        ok = ReadSet(u"tvob.dat", {9}) && ok;
-        ok = ReadSet(u"tvac.dat", {6}) && ok;
-        ok = ReadSet(u"tvleader.dat", {13}) && ok;
+        VersionScope_c version(kSaveVersionGenericData);
+        ok = ReadSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems});
+        ok = ReadSet(u"tvob.dat", {kBlockObTypes}) && ok;
+        ok = ReadSet(u"tvac.dat", {kBlockAircraft}) && ok;
+        ok = ReadSet(u"tvleader.dat", {kBlockLeaders}) && ok;
     }
     if (gGenericDataLoadedHook) gGenericDataLoadedHook();
     return ok;
@@ -143,9 +144,9 @@ bool CheckGenericDataFiles() {
         uint32_t size;
     };
     static const File_s files[] = {
-        {u"tvdevice.dat", gBlockTable[5].size},
-        {u"tvob.dat", gBlockTable[9].size},
-        {u"tvac.dat", gBlockTable[6].size},
+        {u"tvdevice.dat", gBlockTable[kBlockDevices].size},
+        {u"tvob.dat", gBlockTable[kBlockObTypes].size},
+        {u"tvac.dat", gBlockTable[kBlockAircraft].size},
     };
     bool current = false;
     for (const File_s& f : files) {
@@ -161,21 +162,21 @@ bool SaveMapAndData() {
     VersionScope_c version(kDevDataVersion);
     char16_t path[kEngPathChars];
     bool ok = true;
-    if (!WriteSet(u"tvmap.dat", {2, 3, 4}, path)) {
+    if (!WriteSet(u"tvmap.dat", {kBlockHexes, kBlockCities, kBlockMapGeometry}, path)) {
         Report(u"### ERROR : tvmap.dat failed to save ###");
         ok = false;
     }
-    if (!WriteSet(u"tvdevice.dat", {5, 6, 7}, path)) {
+    if (!WriteSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems}, path)) {
         Report(u"### ERROR : tvdevice.dat failed to save ###");
         ok = false;
     }
-    if (WriteSet(u"tvac.dat", {6}, path)) {
+    if (WriteSet(u"tvac.dat", {kBlockAircraft}, path)) {
         ReportSaved(path);
     } else {
         Report(u"### ERROR : tvac.dat failed to save ###");
         ok = false;
     }
-    if (!WriteSet(u"tvunit.dat", {8, 9, 10, 13}, path)) {
+    if (!WriteSet(u"tvunit.dat", {kBlockUnits, kBlockObTypes, kBlockAirGroups, kBlockLeaders}, path)) {
         Report(u"### ERROR : tvunit.dat failed to save ###");
         ok = false;
     }
@@ -184,26 +185,26 @@ bool SaveMapAndData() {
 
 bool LoadMapAndData() {
     VersionScope_c version(kDevDataVersion);
-    const bool map = ReadSet(u"tvmap.dat", {2, 3, 4});
+    const bool map = ReadSet(u"tvmap.dat", {kBlockHexes, kBlockCities, kBlockMapGeometry});
     if (map && gInitHexMapHook) gInitHexMapHook();
     bool ok = map;
-    ok = ReadSet(u"tvdevice.dat", {5, 6, 7}) && ok;
-    ok = ReadSet(u"tvac.dat", {6}) && ok;
-    ok = ReadSet(u"tvunit.dat", {8, 9, 10, 13}) && ok;
+    ok = ReadSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems}) && ok;
+    ok = ReadSet(u"tvac.dat", {kBlockAircraft}) && ok;
+    ok = ReadSet(u"tvunit.dat", {kBlockUnits, kBlockObTypes, kBlockAirGroups, kBlockLeaders}) && ok;
     return ok;
 }
 
 bool LoadLegacyDataSet() {
-    VersionScope_c version(3);
-    if (ReadSet(u"tvhex.dat", {2, 4}) && gInitHexMapHook) gInitHexMapHook();
-    ReadSet(u"tvcity.dat", {3});
-    ReadSet(u"tvcontrol.dat", {20});
-    ReadSet(u"tvdevice.dat", {5, 6, 7});
-    ReadSet(u"tvac.dat", {6});
-    ReadSet(u"tvunit.dat", {8});
-    ReadSet(u"tvair.dat", {10});
-    ReadSet(u"tvleader.dat", {13});
-    return ReadSet(u"tvob.dat", {9});
+    VersionScope_c version(kSaveVersionGenericData);
+    if (ReadSet(u"tvhex.dat", {kBlockHexes, kBlockMapGeometry}) && gInitHexMapHook) gInitHexMapHook();
+    ReadSet(u"tvcity.dat", {kBlockCities});
+    ReadSet(u"tvcontrol.dat", {kBlockHexControl});
+    ReadSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems});
+    ReadSet(u"tvac.dat", {kBlockAircraft});
+    ReadSet(u"tvunit.dat", {kBlockUnits});
+    ReadSet(u"tvair.dat", {kBlockAirGroups});
+    ReadSet(u"tvleader.dat", {kBlockLeaders});
+    return ReadSet(u"tvob.dat", {kBlockObTypes});
 }
 
 bool LoadOldDataDialog(const char16_t* path) {
@@ -214,7 +215,8 @@ bool LoadOldDataDialog(const char16_t* path) {
         ShowStoreMessage(u"Not an old unit file.");
         return false;
     }
-    static const int16_t kNationOf[8] = {1, 1, 2, 4, 5, 3, 12, 12};
+    static const int16_t kNationOf[8] = {kNationGermany, kNationGermany, kNationFinland, kNationRumania,
+                                         kNationHungary, kNationItaly,   kNationSoviet,  kNationSoviet};
     std::memset(gUnits, 0, sizeof gUnits);
     gUnitCount = 0;
     for (int k = 1; k <= 199; ++k) {

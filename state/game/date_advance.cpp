@@ -1,5 +1,6 @@
 #include "state/game/date_advance.h"
 
+#include "state/records/game_codes.h"
 #include "engine/hex_grid.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
@@ -63,7 +64,7 @@ bool FindFrontCentre(int* outX, int* outY) {
             int w = 1;
             if (n >= 1 && UnitAt(list.ids[0]).nat == 1) {
                 w = 2;
-                if (n >= 2 && UnitAt(list.ids[1]).nat == 1) w = 3;
+                if (n >= 2 && UnitAt(list.ids[1]).nat == kNationGermany) w = 3;
             }
             sumX += int64_t(x) * w;
             sumY += int64_t(y) * w;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "state/records/game_codes.h"
 #include "state/queries/base_morale.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
@@ -21,12 +22,6 @@ int32_t gCachedReconValues[kMaxUnits][2];
 namespace {
 
 constexpr int kLocationRepairLimit = 2000; // the repairs walk locations 0..1999
-constexpr int kElemCodeLaborSquad = 54;
-constexpr int kElemCodeSupportHiwi = 99;
-constexpr int kObTypeInfantry = 4;
-constexpr int kNationGermany = 1;
-constexpr int kNationRumania = 4;
-constexpr int kNationSoviet = 12;
 
 int UnitLimit() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
@@ -156,7 +151,7 @@ void SetCityOwnersFromControl() {
         City_s& c = gCities.city[loc];
         if (c.x <= 0 || c.y <= 0) continue;
         const int owner = HexControlAt(c.x, c.y).startOwner;
-        if (owner == 1 || owner == 2) c.player = int16_t(owner);
+        if (owner == kSideAxis || owner == kSideSoviet) c.player = int16_t(owner);
     }
 }
 
@@ -235,7 +230,7 @@ void ValidateHiwiSlots() {
             u.hiwi_Lab = 0;
             u.hiwi_LabId = 0;
         }
-        if (u.hiwi_Sup && SlotElemCode(HiwiSlot(u, u.hiwi_SupId)) != kElemCodeSupportHiwi) {
+        if (u.hiwi_Sup && SlotElemCode(HiwiSlot(u, u.hiwi_SupId)) != kElemCodeSupport) {
             u.hiwi_Sup = 0;
             u.hiwi_SupId = 0;
         }
@@ -285,7 +280,7 @@ void CapOpeningFortPoints() {
     HexControl_s& hc = HexControlAt(57, 14);
     if (hc.startOwner != 2) return;
     const int loc = GetLocationAtHex(57, 14);
-    if (!IsCityId(loc) || gCities.city[loc].player != 2) return;
+    if (!IsCityId(loc) || gCities.city[loc].player != kSideSoviet) return;
     if (!IsDateBefore(1941, 7, 1) || gGameState.isServerGame || !gGameState.computerSide[1]) return;
     hc.fortPoints = std::min<uint8_t>(hc.fortPoints, 50);
 }
@@ -297,7 +292,7 @@ void NormaliseTypeDatesAndHiwis() {
         gGameServices.recomputeCityProduction(0);
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
-        NormaliseHiwi(u, u.hiwi_Sup, u.hiwi_SupId, kElemCodeSupportHiwi);
+        NormaliseHiwi(u, u.hiwi_Sup, u.hiwi_SupId, kElemCodeSupport);
         NormaliseHiwi(u, u.hiwi_Lab, u.hiwi_LabId, kElemCodeLaborSquad);
     }
     for (int i = 1; i < kMaxGroundElems; ++i) {
@@ -326,8 +321,9 @@ void NormaliseTypeDatesAndHiwis() {
 void AskRestoreElementUpgradePaths() {
     GameState_s& gs = gGameState;
     if (gs.upgradePathsAsked) return;
-    const bool ask = (gs.playerSide == 1 && !gs.computerSide[1]) ||
-                     (gs.playerSide == 2 && !gs.computerSide[2] && gs.computerSide[1]);
+    const bool ask =
+        (gs.playerSide == kSideAxis && !gs.computerSide[kSideAxis]) ||
+        (gs.playerSide == kSideSoviet && !gs.computerSide[kSideSoviet] && gs.computerSide[kSideAxis]);
     if (!ask) return;
     if (AskYesNo(kRestoreUpgradePathsPrompt) == 1) {
         static const int kPaths[6][2] = {{81, 82}, {84, 85}, {94, 96}, {114, 115}, {299, 298}, {316, 315}};
@@ -396,7 +392,7 @@ void CountAirGroupsPerBase() {
     for (int g = 1; g < kMaxAirGroups; ++g)
         if (IsUnitId(gAirGroups[g].base)) ++counts[gAirGroups[g].base];
     for (int id = 1; id < kMaxUnits; ++id)
-        if (gUnits[id].hq == 5) gUnits[id].combatSupport = counts[id];
+        if (gUnits[id].hq == kHqAirBase) gUnits[id].combatSupport = counts[id];
 }
 
 void CacheUnitCombatValues() {
@@ -484,9 +480,9 @@ void SetUpAiHqLists() {
         }
 
     for (int slot = 0; slot < kCommandNumbers; ++slot)
-        for (int side = 1; side <= 2; ++side) {
+        for (int side = kSideAxis; side <= kSideSoviet; ++side) {
             if (gGameServices.updateAiSlotObjectives) gGameServices.updateAiSlotObjectives(side, slot);
-            const int hq = side == 1 ? gs.commandArmyHq[slot] : gs.sovietCommandHq[slot];
+            const int hq = side == kSideAxis ? gs.commandArmyHq[slot] : gs.sovietCommandHq[slot];
             if (IsUnitId(hq)) gUnits[hq].front = int16_t(slot);
         }
 

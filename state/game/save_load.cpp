@@ -158,7 +158,7 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
             // First hand-over: the player who moves second chooses a password,
             // then the file is saved and sent.
             gs.pbemStarted = 1;
-            SetSidePassword(side == 1 ? 2 : 1);
+            SetSidePassword(side == kSideAxis ? kSideSoviet : kSideAxis);
             gReturnScreenId = kScreenMap;
             gs.turnState = kTurnStateAwaitPbemSave;
             StartOpenScreen(kScreenSave);

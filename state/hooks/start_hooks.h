@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/screen_keys.h"
+
 struct GameServices_s {
     // Air war.
     void (*assignPilotsToPlanes)(int group) = nullptr; // -1 for every group
@@ -70,17 +72,6 @@ struct StartScreenHooks_s {
     void (*fatalError)(const char16_t* text) = nullptr;
 };
 extern StartScreenHooks_s gStartScreenHooks;
-
-// Screen ids used by the file screens and the game start.
-constexpr char kScreenMap = ' ';
-constexpr char kScreenScenarioList = 'P';
-constexpr char kScreenSave = 'I';
-constexpr char kScreenLoad = 'J';
-constexpr char kScreenEditor = '&';
-constexpr char kScreenMainMenu = '%';
-constexpr char kScreenCommandBar = '!';
-constexpr char kScreenLossDisplay = 'e';
-constexpr int kNoReturnScreen = -1;
 
 // File and screen state of the file screens.
 extern std::string gSaveFileName; // 8-bit name used by SaveGame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/records/game_codes.h"
 #include "state/queries/calendar.h"
 #include "state/settings/game_options.h"
 #include "state/records/int_math.h"
@@ -42,7 +43,7 @@ int NationBase(int nation, int column) {
 }
 
 int MoraleLevelOption(int side) {
-    if (side != 1 && side != 2) return 100; // no side's option applies
+    if (side != kSideAxis && side != kSideSoviet) return 100; // no side's option applies
     return gGameState.options.words[side][kOptMoraleLevel];
 }
 
@@ -65,9 +66,9 @@ int GetUnitBaseMorale(int nation, int unitId, bool randomize) {
         case 2:
         case 3:
         case 14: // armoured, mechanized, motorized and SP formations
-            if (u->nat == 1)
+            if (u->nat == kNationGermany)
                 m += 10;
-            else if (u->nat == 12)
+            else if (u->nat == kNationSoviet)
                 m += IsDateBefore(1942, 9, 1) ? 0 : IsDateBefore(1943, 9, 1) ? 5 : 10;
             else
                 m += 5;
@@ -95,7 +96,7 @@ int GetUnitBaseMorale(int nation, int unitId, bool randomize) {
         default:
             break;
         }
-        if (u->nat == 12) {
+        if (u->nat == kNationSoviet) {
             if (UnitFullNameContains(unitId, "NKVD")) m += 5;
             if (GetUnitEchelon(unitId) > 3 && m < 50) m = 50;
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "state/records/game_codes.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
@@ -135,7 +136,7 @@ void Put(int* out, int value) {
 }
 
 bool IsUnitOfSide2OnMap(int unitId) {
-    return gUnits[unitId].player == 2 && IsUnitOnMap(unitId);
+    return gUnits[unitId].player == kSideSoviet && IsUnitOnMap(unitId);
 }
 
 int UnitScanEnd() {

@@ -1,5 +1,6 @@
 #include "state/queries/crossings.h"
 
+#include "state/records/game_codes.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int kFormationMountainInfantry = 13;
 constexpr int kFrozenIceLevel = 4; // rivers stop counting above this
 
 // [terrain][0 motorized, 1 foot]
@@ -29,7 +29,7 @@ int GetTerrainMoveCost(int terrain, int moveClass, int unit) {
     if (moveClass != 1 && moveClass != 2) return 0;
     if (terrain < 0 || terrain > kTerrainHeavyUrban) return kMoveCostClosed;
     if (terrain == kTerrainMountains || (terrain == kTerrainRough && moveClass == 1)) {
-        const bool mountainUnit = unit > 0 && GetUnitObType(unit) == kFormationMountainInfantry;
+        const bool mountainUnit = unit > 0 && GetUnitObType(unit) == kObTypeMountainInfantry;
         const bool footSearch = unit == kScratchUnit && gUnits[kScratchUnit].motorized < 1;
         if (mountainUnit || footSearch) return 3;
     }
@@ -53,11 +53,11 @@ bool HasRailLinkBetween(int x1, int y1, int x2, int y2) {
     const int d = GetNeighbourDirection(x1, y1, x2, y2);
     if (d < 0) return false;
     const int side = gGameState.playerSide;
-    if (side != 1 && side != 2) return false;
+    if (side != kSideAxis && side != kSideSoviet) return false;
     const Hex_s& h1 = HexAt(x1, y1);
     const Hex_s& h2 = HexAt(x2, y2);
-    const uint8_t r1 = side == 1 ? h1.railAxis : h1.railSoviet;
-    const uint8_t r2 = side == 1 ? h2.railAxis : h2.railSoviet;
+    const uint8_t r1 = side == kSideAxis ? h1.railAxis : h1.railSoviet;
+    const uint8_t r2 = side == kSideAxis ? h2.railAxis : h2.railSoviet;
     return Bit(r1, d) || Bit(r2, OppositeDirection(d));
 }
 
@@ -85,7 +85,7 @@ bool HasRiverInDirectionPattern(int x, int y, int c) {
 int CountRiverCrossingsAround(int x, int y) {
     static constexpr int kAxisDirs[3] = {0, 1, 5};
     static constexpr int kSovietDirs[3] = {3, 2, 4};
-    const int* dirs = gGameState.playerSide == 1 ? kAxisDirs : kSovietDirs;
+    const int* dirs = gGameState.playerSide == kSideAxis ? kAxisDirs : kSovietDirs;
     const Hex_s& h = HexAt(x, y);
     int total = 0;
     for (int k = 0; k < 3; ++k) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "state/records/game_codes.h"
 #include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
@@ -14,15 +15,6 @@
 #include "state/queries/hq_queries.h"
 
 namespace {
-
-constexpr int kFormationSecurity = 19;
-constexpr int kFormationCavalry = 6;
-constexpr int kFormationConstruction = 16;
-constexpr int kFormationFort = 20;
-constexpr int kClassCombat = 1;
-constexpr int kClassSupport = 3;
-constexpr int kClassPartisan = 4;
-constexpr int kHqAirBase = 5;
 
 // Map modes 0..11 that fly an air mission.
 constexpr bool kAirMapModes[12] = {false, true, true,  true,  false, true,
@@ -135,7 +127,7 @@ void IndexLocationsInHexes() {
 // ---- Sides and visibility -----------------------------------------------------
 
 int GetOtherSide(int side) {
-    return side == 1 ? 2 : 1;
+    return side == kSideAxis ? kSideSoviet : kSideAxis;
 }
 
 int NationToSide(int nation) {
@@ -158,8 +150,8 @@ int SetUnitSideFromNation(int unit) {
     Unit_s& u = UnitAt(unit);
     const int side = NationToSide(u.nat);
     u.player = int16_t(side);
-    if (gGameState.playerSide == 1) return side == 1 ? 0 : 1;
-    return side == 2 ? 0 : 1;
+    if (gGameState.playerSide == kSideAxis) return side == kSideAxis ? 0 : 1;
+    return side == kSideSoviet ? 0 : 1;
 }
 
 int GetStackListSide(const UnitList_s& list) {
@@ -184,7 +176,7 @@ bool IsUnitOnMap(int unit) {
     const int hhq = u.hhq;
     const int loc = hhq > kUnitRefLocation ? UnitRefLocation(hhq) : 0;
     if (u.x < 1 && hhq < kUnitRefLocation && UnitAt(hhq).delay > 0) return false;
-    if (u.x < 1 && GetUnitObClass(unit) == kClassSupport) {
+    if (u.x < 1 && GetUnitObClass(unit) == kObClassSupport) {
         if (IsLiveLocation(loc)) {
             const City_s& city = gCities.city[loc];
             if (IsHexInPlayArea(city.x, city.y)) return true;
@@ -193,12 +185,12 @@ bool IsUnitOnMap(int unit) {
             const Unit_s& holder = gUnits[hhq];
             if (holder.hq < 1 && IsHexInPlayArea(holder.x, holder.y)) return true;
             const int level = holder.hq;
-            if (((level >= 1 && level <= 4) || level == 6) && holder.x >= 1 && holder.x <= 183 &&
+            if ((IsCommandHqLevel(level) || level == kHqConstruction) && holder.x >= 1 && holder.x <= 183 &&
                 holder.y >= 0 && holder.y <= 139)
                 return true;
         }
     }
-    if (u.hq >= 1 && u.hq <= 4 && u.x >= 2 && u.x <= 183 && u.y >= 0 && u.y <= 139) return true;
+    if (IsCommandHqLevel(u.hq) && u.x >= 2 && u.x <= 183 && u.y >= 0 && u.y <= 139) return true;
     return IsHexInPlayArea(u.x, u.y);
 }
 
@@ -210,16 +202,16 @@ bool IsCombatUnit(int unit) {
     const Unit_s& u = UnitAt(unit);
     if (u.hq >= 1) return false;
     const ObType_s& ob = ObTypeAt(u.type);
-    return ob.obClass == kClassCombat && ob.type != kFormationConstruction;
+    return ob.obClass == kObClassCombat && ob.type != kObTypeConstruction;
 }
 
 bool IsSecurityUnit(int unit) {
-    return GetUnitObType(unit) == kFormationSecurity;
+    return GetUnitObType(unit) == kObTypeSecurity;
 }
 
 bool IsSmallOrSecurityUnit(int unit) {
     const int type = GetUnitObType(unit);
-    if (type == kFormationSecurity || type == kFormationCavalry) return true;
+    if (type == kObTypeSecurity || type == kObTypeCavalry) return true;
     if (UnitAt(unit).subTo > 0) return false;
     return GetUnitSizePoints(unit) <= 8;
 }
@@ -233,11 +225,11 @@ int GetUnitObType(int unit) {
 }
 
 bool IsPartisanUnit(int unit) {
-    return GetUnitObClass(unit) == kClassPartisan;
+    return GetUnitObClass(unit) == kObClassPartisan;
 }
 
 bool IsFortUnit(int unit) {
-    return GetUnitObType(unit) == kFormationFort;
+    return GetUnitObType(unit) == kObTypeFort;
 }
 
 // ---- Searches ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_categories.h"
 
@@ -56,8 +57,8 @@ template <class T, size_t N> void ShareArray(T (&source)[N], T (&a)[N], T (&b)[N
 } // namespace
 
 int FindHighCommandReserve(int side) {
-    if (side == 1) return FindUnitByName("O.K.H.");
-    if (side == 2) return FindUnitByName("STAVKA");
+    if (side == kSideAxis) return FindUnitByName("O.K.H.");
+    if (side == kSideSoviet) return FindUnitByName("STAVKA");
     return 0;
 }
 
@@ -76,7 +77,7 @@ int CountReserveSupportUnits(int obTypeId) {
     for (int climbs = 0; hq > 0; ++climbs) {
         if (hq != target) count += CountAvailableHeldBy(obTypeId, hq);
         const Unit_s& h = gUnits[hq];
-        if (h.hq < 2 || h.hhq == hq || climbs == kReserveClimbs || locationTarget) break;
+        if (h.hq < kHqArmyGroup || h.hhq == hq || climbs == kReserveClimbs || locationTarget) break;
         // A location reference above ends the climb.
         hq = SuperiorHqUnit(hq);
     }
@@ -209,7 +210,7 @@ void ReassignSubUnits(int unitId) {
 int GetUnitSizePoints(int unitId) {
     if (!IsUnitId(unitId)) return 0;
     const Unit_s& u = gUnits[unitId];
-    if (u.hq >= 1 || ObTypeAt(u.type).type == kObTypeConstruction) return 0;
+    if (u.hq >= kHqHighCommand || ObTypeAt(u.type).type == kObTypeConstruction) return 0;
     switch (GetUnitEchelon(unitId)) {
     case 2:
         return 15;

@@ -1,5 +1,6 @@
 #include "state/queries/regions.h"
 
+#include "state/records/game_codes.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
@@ -100,7 +101,7 @@ bool NationOutOfWar(int nation) {
 }
 
 bool HeldBySide1(int loc) {
-    return IsLiveLocation(loc) && gCities.city[loc].player == 1;
+    return IsLiveLocation(loc) && gCities.city[loc].player == kSideAxis;
 }
 
 } // namespace
@@ -170,9 +171,9 @@ bool EntersNationTerritory(int unit, int nation, int x, int y) {
     const Unit_s& u = UnitAt(unit);
     const int ux = u.x, uy = u.y, side = u.player;
     if (IsHexInNationTerritory(nation, ux, uy)) return false;
-    return side == 2 || NationOutOfWar(nation);
+    return side == kSideSoviet || NationOutOfWar(nation);
 }
 
 bool IsNationTerritoryClosed(int side, int nation, int x, int y) {
-    return IsHexInNationTerritory(nation, x, y) && (side == 2 || NationOutOfWar(nation));
+    return IsHexInNationTerritory(nation, x, y) && (side == kSideSoviet || NationOutOfWar(nation));
 }

@@ -1,5 +1,6 @@
 #include "state/queries/unit_basics.h"
 
+#include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_categories.h"
 
@@ -51,7 +52,7 @@ int GetUnitHexY(int id) {
 
 bool IsFirstTurnRule() {
     return gGameState.turn == 1 && gGameState.year == 1941 && gGameState.month == 6 &&
-           gGameState.playerSide == 1;
+           gGameState.playerSide == kSideAxis;
 }
 
 bool IsUnitWeak(int unit) {
@@ -78,11 +79,11 @@ int GetUnitEchelon(int unit) {
     const Unit_s& u = UnitAt(unit);
     const int hq = u.hq;
     const bool hasHhq = u.hhq > 0;
-    if (hq == 1 || hq == 2) return 0;
-    if (hq == 3) return 1;
-    if (hq == 4 || hq == 6) return 2;
+    if (hq == kHqHighCommand || hq == kHqArmyGroup) return 0;
+    if (hq == kHqArmy) return 1;
+    if (hq == kHqCorps || hq == kHqConstruction) return 2;
     if (!hasHhq && UnitNameContains(unit, "Corps")) return 2;
-    if (hq == 5 || (!hasHhq && UnitNameContains(unit, "Division"))) return 3;
+    if (hq == kHqAirBase || (!hasHhq && UnitNameContains(unit, "Division"))) return 3;
     if (UnitNameContains(unit, "Brigade") || UnitNameContains(unit, "Fortified Region")) return 4;
     if (hasHhq) return UnitNameContains(unit, "Corps") ? 4 : 5;
     if (UnitNameContains(unit, "Regiment") || UnitNameContains(unit, "Group") ||

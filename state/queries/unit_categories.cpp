@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kSupplyingHqSteps = 10; // the HQ walks look at most this far up
 
-bool IsHqLevel1To4(int hq) {
-    return hq >= 1 && hq <= 4;
-}
-
 const ObType_s& UnitObType(const Unit_s& u) {
     return ObTypeAt(u.type);
 }
@@ -33,7 +29,7 @@ bool CountsTowardStrength(int elemId, bool isHq) {
 // A unit of HQ level 0 that names a carrier (not an HQ) with its own vehicles.
 bool HasMotorizedCarrier(int unitId) {
     const int carrier = SuperiorHqUnit(unitId);
-    return carrier > 0 && gUnits[carrier].hq == 0 && gUnits[carrier].motorized == 1;
+    return carrier > 0 && gUnits[carrier].hq == kHqNone && gUnits[carrier].motorized == 1;
 }
 
 // Loop end over the units in use.
@@ -96,20 +92,20 @@ bool IsMotorizedUnit(int unitId) {
     const Unit_s& u = gUnits[unitId];
     if (!IsObTypeId(u.type)) return false;
     const ObType_s& ob = gObTypes[u.type];
-    if (ob.type < 0 || ob.type > 24) return false;
+    if (ob.type < kObTypeNone || ob.type > kObTypeLast) return false;
     bool motorized;
     if (ob.obMotorization != 0) {
         motorized = ob.obMotorization != 1;
     } else {
         switch (ob.type) {
-        case 1:  // Armor
-        case 2:  // Mechanized
-        case 3:  // Motorized Infantry
-        case 9:  // Corp HQ
-        case 10: // Army HQ
-        case 11: // Army Group HQ
-        case 14: // SP Artillery
-        case 22: // Aviation
+        case kObTypeArmor:
+        case kObTypeMechanized:
+        case kObTypeMotorizedInfantry:
+        case kObTypeCorpsHq:
+        case kObTypeArmyHq:
+        case kObTypeArmyGroupHq:
+        case kObTypeSpArtillery:
+        case kObTypeAviation:
             motorized = true;
             break;
         default:
@@ -129,7 +125,7 @@ bool IsMotorizedUnit(int unitId) {
 int GetUnitBaseMovePoints(int unitId) {
     if (!IsUnitId(unitId)) return 0;
     const Unit_s& u = gUnits[unitId];
-    if (IsMotorizedUnit(unitId) || u.motorized == 1 || (u.hq >= 1 && u.hq <= 5) ||
+    if (IsMotorizedUnit(unitId) || u.motorized == 1 || (u.hq >= kHqHighCommand && u.hq <= kHqAirBase) ||
         (IsSupportUnit(unitId) && u.x < 1 && HasMotorizedCarrier(unitId)))
         return 50;
     if (UnitFullNameContains(unitId, "Cavalry") || UnitObType(u).type == kObTypeCavalry) return 22;
@@ -140,7 +136,7 @@ bool IsAirHq(int unitId) {
     if (!IsUnitId(unitId)) return false;
     const Unit_s& u = gUnits[unitId];
     if (u.airHq != 0) return true;
-    if (!IsHqLevel1To4(u.hq)) return false;
+    if (!IsCommandHqLevel(u.hq)) return false;
     static const char* const kAirHqWords[] = {"Air Command",
                                               "HAF",
                                               "Aereo",
@@ -163,12 +159,12 @@ bool IsAirHq(int unitId) {
 bool IsAaElementType(int elemId) {
     if (!IsGroundElemId(elemId)) return false;
     switch (gGroundElems[elemId].type) {
-    case 8:  // Medium Flak
-    case 22: // SP Flak
-    case 29: // SP AAMG
-    case 30: // AAMG
-    case 33: // Light Flak
-    case 34: // Heavy Flak
+    case kElemCodeMediumFlak:
+    case kElemCodeSpFlak:
+    case kElemCodeSpAamg:
+    case kElemCodeAamg:
+    case kElemCodeLightFlak:
+    case kElemCodeHeavyFlak:
         return true;
     default:
         return false;
@@ -179,13 +175,13 @@ int GetUnitStackWeight(int unitId, bool countForts, bool countHqs) {
     if (!IsUnitId(unitId) || unitId >= kFirstScratchUnit) return 0;
     const Unit_s& u = gUnits[unitId];
     const ObType_s& ob = UnitObType(u);
-    if (u.hq == 0 && ob.type != kObTypeConstruction && ob.obClass != kObClassSupport) {
-        if ((u.nat == 1 && UnitNameContains(unitId, "Division")) ||
-            (u.nat == 12 && UnitNameContains(unitId, "Corps")))
+    if (u.hq == kHqNone && ob.type != kObTypeConstruction && ob.obClass != kObClassSupport) {
+        if ((u.nat == kNationGermany && UnitNameContains(unitId, "Division")) ||
+            (u.nat == kNationSoviet && UnitNameContains(unitId, "Corps")))
             return u.subTo < 1 ? 3 : 1;
         return countForts && IsFortUnit(unitId) ? 3 : 0;
     }
-    if (countHqs && (IsHqLevel1To4(u.hq) || u.hq == 6)) return 999;
+    if (countHqs && (IsCommandHqLevel(u.hq) || u.hq == kHqConstruction)) return 999;
     return 0;
 }
 
@@ -194,11 +190,11 @@ int GetSupplyingHq(int unitId) {
     // Where a walk ends on a value that names no unit, that value is the
     // answer: 0, or a location reference. Anything else reads as none.
     const auto endValue = [](int hhq) { return hhq >= kUnitRefLocation ? hhq : 0; };
-    if (IsHqLevel1To4(gUnits[unitId].hq)) return unitId;
+    if (IsCommandHqLevel(gUnits[unitId].hq)) return unitId;
     int cur = unitId;
     for (int step = 1; step <= kSupplyingHqSteps; ++step) {
         // The unit itself (step 1) is known not to be an HQ of level 1-4.
-        if (step > 1 && IsHqLevel1To4(gUnits[cur].hq)) return cur;
+        if (step > 1 && IsCommandHqLevel(gUnits[cur].hq)) return cur;
         const int next = SuperiorHqUnit(cur);
         if (next == 0) return endValue(gUnits[cur].hhq);
         if (next == cur) return cur;
@@ -214,7 +210,8 @@ int GetRemoteHqCommandCost(int unitId) {
     const Unit_s& u = gUnits[unitId];
     const int obCode = UnitObType(u).type;
     if (u.hq >= 1 || obCode == kObTypeFort || obCode == kObTypeConstruction) return 0;
-    if ((u.player == 1 || u.player == 2) && gGameState.options.words[u.player][kOptComputerControlled] != 0)
+    if ((u.player == kSideAxis || u.player == kSideSoviet) &&
+        gGameState.options.words[u.player][kOptComputerControlled] != 0)
         return 0;
     int cur = unitId;
     for (int step = 0; step < kSupplyingHqSteps; ++step) {
@@ -222,11 +219,11 @@ int GetRemoteHqCommandCost(int unitId) {
         if (next == 0 || next == cur) return 0;
         cur = next;
         const int level = gUnits[cur].hq;
-        if (!IsHqLevel1To4(level)) continue;
-        if (level == 4) return 0;
+        if (!IsCommandHqLevel(level)) continue;
+        if (level == kHqCorps) return 0;
         // Soviet armies were too many and too close in the first days to
         // charge for distance after June 1941.
-        if (level == 3 && gUnits[cur].nat == 12 && !IsDateBefore(1941, 7, 1)) return 0;
+        if (level == kHqArmy && gUnits[cur].nat == kNationSoviet && !IsDateBefore(1941, 7, 1)) return 0;
         return UnitDistance(unitId, cur) > 4 ? 8 - 2 * level : 0;
     }
     return 0;
@@ -333,10 +330,11 @@ int FindLeaderToPromote(int group) {
     int64_t bestScore = 0;
     for (int l = 1; l < kMaxLeaders; ++l) {
         const Leader_s& leader = gLeaders[l];
-        const bool inGroup = group == 2 ? leader.nat == 12 : leader.nat <= 6;
+        const bool inGroup =
+            group == kSideSoviet ? leader.nat == kNationSoviet : leader.nat <= kLastAxisAllyNation;
         if (!inGroup || !IsUnitId(leader.unit)) continue;
         const Unit_s& u = gUnits[leader.unit];
-        if (!IsHqLevel1To4(u.hq) || u.x < 1 || u.frozen != 0) continue;
+        if (!IsCommandHqLevel(u.hq) || u.x < 1 || u.frozen != 0) continue;
         if (leader.aWon < 2 || leader.rank > (group == 1 ? 12 : 27)) continue;
         const int64_t level = u.hq;
         const int64_t score = (int64_t(leader.aWon) - int64_t(leader.aLost)) * level * level * level * level;

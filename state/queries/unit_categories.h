@@ -9,23 +9,8 @@
 #include <cstdint>
 
 #include "state/queries/unit_basics.h" // GetUnitEchelon
+#include "state/records/game_codes.h"
 #include "state/queries/unit_names.h"
-
-// Element type codes the rules name.
-constexpr int kElemCodeSupplyDump = 97;
-constexpr int kElemCodeFuelDump = 98;
-constexpr int kElemCodeSupport = 99;
-
-// Formation classes (ObType_s::obClass) and the formation type codes
-// (ObType_s::type) these queries name.
-constexpr int kObClassCombat = 1;
-constexpr int kObClassHq = 2;
-constexpr int kObClassSupport = 3;
-constexpr int kObClassPartisan = 4;
-constexpr int kObTypeCavalry = 6;
-constexpr int kObTypeAntiAircraft = 12;
-constexpr int kObTypeConstruction = 16;
-constexpr int kObTypeFort = 20;
 
 // Unit ids 8188..8191 are the rules' scratch records.
 constexpr int kFirstScratchUnit = 8188;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "state/records/game_codes.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/settings/game_options.h"
@@ -11,9 +12,6 @@
 #include "state/stacks/unit_hex_index.h"
 
 namespace {
-
-constexpr int kHqAirBase = 5;
-constexpr int kClassPartisan = 4;
 
 // A list being built: cleared first, the hex set with the first entry.
 struct ListBuilder_s {
@@ -83,7 +81,7 @@ int ListVisibleOrDetected(int x, int y, int filter, UnitList_s* out, bool detect
     const int mapMode = gGameState.mapMode;
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
-        const bool partisan = GetUnitObClass(id) == kClassPartisan;
+        const bool partisan = GetUnitObClass(id) == kObClassPartisan;
         const bool own = u.player == mover;
         if (partisan && u.hidden != 0 && !own) return true;
         if (mapMode == 2 && !own) return true;
@@ -147,10 +145,10 @@ int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out) {
             pass = relative == 1 && u.player != 0;
             break;
         case 3:
-            pass = u.player == 1;
+            pass = u.player == kSideAxis;
             break;
         case 4:
-            pass = u.player == 2;
+            pass = u.player == kSideSoviet;
             break;
         default:
             break;

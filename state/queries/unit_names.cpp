@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "state/records/game_codes.h"
 #include "engine/text_conv.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
@@ -302,7 +303,7 @@ void SetUnitOrdinalName(int unitId, int number) {
     if (!IsUnitId(unitId)) return;
     Unit_s& u = gUnits[unitId];
     // Decided on the name before the rename.
-    const bool bare = u.player == 2 && u.hq == 5 && !UnitFullNameContains(unitId, "VVS");
+    const bool bare = u.player == kSideSoviet && u.hq == kHqAirBase && !UnitFullNameContains(unitId, "VVS");
     char text[24];
     if (bare)
         std::snprintf(text, sizeof text, "%d", number);

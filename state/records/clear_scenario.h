@@ -1,10 +1,16 @@
 #pragma once
 // Closing a scenario: the game tables go back to their empty state.
+#include "state/records/game_codes.h"
 
 // Blocks zeroed by ClearScenarioData. The event list (block 22) is emptied as
 // well; the recorded opening moves (27) and the transit pools (28, 29) stay.
-constexpr int kScenarioClearedBlocks[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                          14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26, 30};
+constexpr int kScenarioClearedBlocks[] = {
+    kBlockSaveVersion,  kBlockHexes,       kBlockCities,        kBlockMapGeometry,    kBlockDevices,
+    kBlockAircraft,     kBlockGroundElems, kBlockUnits,         kBlockObTypes,        kBlockAirGroups,
+    kBlockPlanes,       kBlockPilots,      kBlockLeaders,       kBlockMissionFlights, kBlockElemPool,
+    kBlockAircraftPool, kBlockElemBuilt,   kBlockAircraftBuilt, kBlockGameState,      kBlockHexControl,
+    kBlockBattles,      kBlockAiScripts,   kBlockWithdrawals,   kBlockDestroyedUnits, kBlockUnitAux,
+    kBlockBattleStats};
 
 // Zeroes the scenario blocks (save version 0, the whole game state), empties
 // the event list, resets the unit and pilot counts and calls the hook with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "state/records/game_codes.h"
 #include "engine/text_conv.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
@@ -109,14 +110,14 @@ void ApplyDefaultGameOptions(bool playByEmail) {
         if (unit.type == 0 || unit.player < 0 || unit.player >= kOptionBlocks) continue;
         const bool locked = IsOn(gGameState.options.words[unit.player][kOptLockHqSupport]);
         if (locked) {
-            if (unit.hq < 5)
+            if (unit.hq < kHqAirBase)
                 unit.combatSupport = -1;
-            else if (unit.hq == 5 && unit.combatSupport < 0)
+            else if (unit.hq == kHqAirBase && unit.combatSupport < 0)
                 unit.combatSupport = 4;
         } else if (unit.combatSupport < 0) {
-            if (unit.hq < 5)
+            if (unit.hq < kHqAirBase)
                 unit.combatSupport = 3;
-            else if (unit.hq == 5)
+            else if (unit.hq == kHqAirBase)
                 unit.combatSupport = 4;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "state/records/game_codes.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_categories.h"
@@ -44,7 +45,7 @@ void SnapshotForMoveUndo() {
                 s.attached[other] = gUnits[other];
             }
         }
-        if (gUnits[id].hq == 5) {
+        if (gUnits[id].hq == kHqAirBase) {
             for (int g = 1; g < kMaxAirGroups; ++g) {
                 if (gAirGroups[g].base != id) continue;
                 s.airGroupMark[g] = g;

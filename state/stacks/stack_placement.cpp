@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
 #include "state/queries/hex_queries.h"
@@ -141,10 +142,10 @@ bool TryShipUnitBySea(int unit, int x, int y) {
     if (!IsUnitId(unit)) return false;
     Unit_s& u = gUnits[unit];
     if (u.loaded == 1) return false;
-    if (gGameState.playerSide == 1) {
-        if (u.nat != 1 && u.nat != 2 && y < 15) return false;
-        if (u.nat == 2 && y > 15) return false;
-    } else if (gGameState.playerSide == 2) {
+    if (gGameState.playerSide == kSideAxis) {
+        if (u.nat != kNationGermany && u.nat != kNationFinland && y < 15) return false;
+        if (u.nat == kNationFinland && y > 15) return false;
+    } else if (gGameState.playerSide == kSideSoviet) {
         if (x < 71 && y > 124) return false;
     }
     if (u.loaded == 2 && u.curStrat > 0) return true;
@@ -218,7 +219,7 @@ void RecordScriptMove(int value, int slot) {
 int ApplyAirBaseLoad(int base, bool apply, int mode) {
     if (!IsUnitId(base)) return 0;
     Unit_s& u = gUnits[base];
-    if (u.hq != 5 || u.move <= 0) return 0;
+    if (u.hq != kHqAirBase || u.move <= 0) return 0;
     auto maxPlanes = [](int g) {
         return gGameServices.getAirGroupMaxPlanes ? gGameServices.getAirGroupMaxPlanes(g) : 12;
     };
@@ -259,6 +260,7 @@ void UpdateAirBaseLoads() {
     const int units = std::clamp<int>(gUnitCount, 0, kMaxUnits);
     for (int id = 1; id < units; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.hq == 5 && u.player == gGameState.playerSide && u.x > 0) ApplyAirBaseLoad(id, false, 0);
+        if (u.hq == kHqAirBase && u.player == gGameState.playerSide && u.x > 0)
+            ApplyAirBaseLoad(id, false, 0);
     }
 }

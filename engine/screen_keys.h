@@ -1,0 +1,14 @@
+#pragma once
+// The id characters of the game's screens and windows. A screen is found,
+// opened and closed by its key; this is the one place that names them.
+
+inline constexpr char kScreenMap = ' ';
+inline constexpr char kScreenScenarioList = 'P';
+inline constexpr char kScreenSave = 'I';
+inline constexpr char kScreenLoad = 'J';
+inline constexpr char kScreenEditor = '&';
+inline constexpr char kScreenMainMenu = '%';
+inline constexpr char kScreenCommandBar = '!';
+inline constexpr char kScreenLossDisplay = 'e';
+// No screen to return to.
+inline constexpr int kNoReturnScreen = -1;
