@@ -165,6 +165,16 @@ void FixtureWorld_c::RailLine(int x0, int y0, int x1, int y1) {
     }
 }
 
+void FixtureWorld_c::RailMasksByOwner() {
+    for (int x = kMapPlayMinX; x <= kMapPlayMaxX; ++x)
+        for (int y = kMapPlayMinY; y <= kMapPlayMaxY; ++y) {
+            Hex_s& h = HexAt(x, y);
+            const int owner = ControlAt(x, y).owner;
+            if (owner != 1) h.railAxis = 0;
+            if (owner != 2) h.railSoviet = 0;
+        }
+}
+
 void FixtureWorld_c::Control(int x, int y, int side) {
     if (!OnMap(x, y)) return;
     HexControl_s& c = ControlAt(x, y);
@@ -183,9 +193,17 @@ void FixtureWorld_c::Fort(int x, int y, int points) {
 }
 
 int FixtureWorld_c::AddCity(const char* name, int x, int y, int side, int nat, int size, int pop) {
-    if (!OnMap(x, y)) return 0;
-    const int id = std::max(1, int(gCities.count));
-    if (id >= kMaxCities) return 0;
+    int id = std::max(1, int(gCities.count));
+    for (int i = 1; i < gCities.count && i < kMaxCities; ++i)
+        if (gCities.city[i].x == 0) {
+            id = i;
+            break;
+        }
+    return AddCityAt(id, name, x, y, side, nat, size, pop);
+}
+
+int FixtureWorld_c::AddCityAt(int id, const char* name, int x, int y, int side, int nat, int size, int pop) {
+    if (!OnMap(x, y) || id < 1 || id >= kMaxCities || gCities.city[id].x != 0) return 0;
     City_s& c = gCities.city[id];
     c = City_s{};
     CopyName(c.name, name);
@@ -199,7 +217,7 @@ int FixtureWorld_c::AddCity(const char* name, int x, int y, int side, int nat, i
     c.supplyPct = 100;
     c.fuelPct = 100;
     c.railValue = uint16_t(std::clamp(size * 10, 0, 65535));
-    gCities.count = id + 1;
+    gCities.count = std::max(int(gCities.count), id + 1);
     HexAt(x, y).city = id;
     return id;
 }
@@ -241,9 +259,23 @@ int FixtureWorld_c::AddDevice(const FixtureDevice_s& s) {
     return id;
 }
 
+namespace {
+
+bool ElemTypeInUse(int id) {
+    return gGroundElems[id].type != 0 || gGroundElems[id].name[0] != 0;
+}
+
+} // namespace
+
 int FixtureWorld_c::AddElemType(const FixtureElem_s& s) {
+    while (nextElem_ < kMaxGroundElems && ElemTypeInUse(nextElem_))
+        ++nextElem_;
     if (nextElem_ >= kMaxGroundElems) return 0;
-    const int id = nextElem_++;
+    return AddElemTypeAt(nextElem_++, s);
+}
+
+int FixtureWorld_c::AddElemTypeAt(int id, const FixtureElem_s& s) {
+    if (!IsGroundElemId(id) || id == 0 || ElemTypeInUse(id)) return 0;
     GroundElem_s& e = gGroundElems[id];
     e = GroundElem_s{};
     CopyName(e.name, s.name);
@@ -275,12 +307,24 @@ int FixtureWorld_c::AddElemType(const FixtureElem_s& s) {
         e.wpnRof[i] = gDevices[s.weapons[i].device].rof;
         e.wpnAcc[i] = gDevices[s.weapons[i].device].acc;
     }
+    // An element reaches as far as its longest weapon unless told otherwise.
+    int range = s.range;
+    if (range <= 0)
+        for (int i = 0; i < kEquipWeaponSlots; ++i)
+            if (e.wpn[i] > 0) range = std::max(range, int(gDevices[e.wpn[i]].rg));
+    e.range = uint16_t(std::clamp(range, 0, 65535));
     return id;
 }
 
 int FixtureWorld_c::AddObType(const FixtureOb_s& s) {
+    while (nextObType_ < kMaxObTypes && gObTypes[nextObType_].type != 0)
+        ++nextObType_;
     if (nextObType_ >= kMaxObTypes) return 0;
-    const int id = nextObType_++;
+    return AddObTypeAt(nextObType_++, s);
+}
+
+int FixtureWorld_c::AddObTypeAt(int id, const FixtureOb_s& s) {
+    if (!IsObTypeId(id) || id == 0 || gObTypes[id].type != 0) return 0;
     ObType_s& o = gObTypes[id];
     o = ObType_s{};
     CopyName(o.name, s.name);
@@ -389,6 +433,11 @@ int FixtureWorld_c::AddUnit(const FixtureUnit_s& s) {
     u.truck = s.trucks;
     u.inSupply = 1;
     u.delay = Clamp16(s.delay);
+    u.airHq = s.airHq ? 1 : 0;
+    if (s.withdrawTurn > 0) {
+        u.withdrawTurn = Clamp16(s.withdrawTurn);
+        gGameState.unitWithdrawal[id] = ClampU8(s.withdrawTurn);
+    }
     u.ax = s.x;
     u.ay = s.y;
     if (s.delay <= 0 && OnMap(s.x, s.y)) {

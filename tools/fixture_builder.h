@@ -34,8 +34,8 @@ struct FixtureSlot_s {
 
 struct FixtureDevice_s {
     const char* name = "";
-    int kind = 1; // Device_s::type, a weapon kind
-    int range = 1;
+    int kind = 1;  // Device_s::type, a weapon kind
+    int range = 1; // metres, as battles are fought
     int antiSoft = 0;
     int antiArmor = 0;
     int pen = 0;
@@ -64,6 +64,7 @@ struct FixtureElem_s {
     int size = 1;
     int dur = 1;
     int relib = 80;
+    int range = 0; // GroundElem_s::range in metres; 0: the longest range of its weapons
     int loadCost = 1;
     int fuelUse = 0;
     int supplyUse = 1;
@@ -149,8 +150,10 @@ struct FixtureUnit_s {
     int side = -1;    // -1: the side of the nation
     int morale = 60;
     int exp = 40;
-    int move = -1; // -1: 60 for motorized formation types, 30 otherwise
-    int delay = 0; // turns to arrival; a unit that has not arrived is not placed on the map
+    int move = -1;        // -1: 60 for motorized formation types, 30 otherwise
+    int delay = 0;        // turns to arrival; a unit that has not arrived is not placed on the map
+    int withdrawTurn = 0; // turn the unit leaves play (both the unit field and the game-state byte)
+    bool airHq = false;
     int supplies = 2000;
     int fuel = 500;
     int ammo = 1000;
@@ -189,19 +192,35 @@ class FixtureWorld_c {
     bool Impassable(int x, int y, int dir);
     // Rail along the hexes from one hex toward another, one step at a time.
     void RailLine(int x0, int y0, int x1, int y1);
+    // Keeps in every hex only the rail mask of the side that holds it (a
+    // captured hex takes its rail over, so each side's net ends at its own
+    // hexes).
+    void RailMasksByOwner();
     // Both control bytes (settled and current owner).
     void Control(int x, int y, int side);
     void ControlRect(int x0, int y0, int x1, int y1, int side);
     void Fort(int x, int y, int points);
 
     // Ids, 0 when the table is full. Names are cut to their fields.
+    // A location takes the first free slot (x 0) below the count, else the
+    // count, as the editor does.
     int AddCity(const char* name, int x, int y, int side, int nat, int size = 1, int pop = 0);
-    // A factory slot of a location: kind is an element type, an aircraft type
-    // or a factory kind (96..110). Answers the slot, -1 when none is free.
+    // A location at a given id (rules name some locations by number); 0 when
+    // that slot is in use or outside the table. Slots skipped below it stay
+    // free.
+    int AddCityAt(int id, const char* name, int x, int y, int side, int nat, int size = 1, int pop = 0);
+    // A factory slot of a location: kind is a ground element type id (whose
+    // type code gives the factory's kind: 96..110 for infrastructure, any
+    // other code builds that element) or minus an aircraft type id. Answers
+    // the slot, -1 when none is free.
     int AddFactory(int city, int kind, int size);
     int AddDevice(const FixtureDevice_s& desc);
+    // Types take the next id not yet in use; the ...At forms take a given id
+    // (0 when it is in use or outside the table).
     int AddElemType(const FixtureElem_s& desc);
+    int AddElemTypeAt(int id, const FixtureElem_s& desc);
     int AddObType(const FixtureOb_s& desc);
+    int AddObTypeAt(int id, const FixtureOb_s& desc);
     int AddAircraft(const FixtureAircraft_s& desc);
     int AddLeader(const FixtureLeader_s& desc);
     // A unit with its elements filled from its formation type; placed at the

@@ -22,15 +22,21 @@ bool ToolParseSeed(const std::string& text, uint32_t& seed) {
 
 int ToolCmdSample(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    std::string dir, seedText;
+    std::string dir, seedText, lastText;
     const bool hasDir = ToolTakeOption(args, "--data", dir);
     const bool hasSeed = ToolTakeOption(args, "--seed", seedText);
+    const bool hasLast = ToolTakeOption(args, "--last-turn", lastText);
     if (!hasDir || dir.empty()) return ToolFail("sample: --data DIR is required");
     if (!args.empty()) return ToolFail("sample: unexpected argument '%s'", args[0].c_str());
     uint32_t seed = kDefaultSampleSeed;
     if (hasSeed && !ToolParseSeed(seedText, seed)) return ToolFail("sample: bad seed '%s'", seedText.c_str());
+    // The last turn is a byte of the game state; 0 would mean the default.
+    uint32_t lastTurn = 0;
+    if (hasLast && (!ToolParseSeed(lastText, lastTurn) || lastTurn < 1 || lastTurn > 255))
+        return ToolFail("sample: bad last turn '%s' (1 to 255)", lastText.c_str());
     std::string error;
-    if (!WriteSampleDataSet(dir, seed, error)) return ToolFail("sample: %s", error.c_str());
-    std::printf("wrote %s/dat/scen/%s.scn and the generic data\n", dir.c_str(), kSampleScenarioFile);
+    if (!WriteSampleDataSet(dir, seed, error, int(lastTurn))) return ToolFail("sample: %s", error.c_str());
+    std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data\n", dir.c_str(),
+                kSampleScenarioFile, dir.c_str(), kWinterScenarioFile);
     return 0;
 }

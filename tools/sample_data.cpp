@@ -1,10 +1,12 @@
 #include "tools/sample_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/random.h"
@@ -17,11 +19,26 @@ namespace {
 
 // ---- Random numbers ----------------------------------------------------------
 
+// The generator ignores the lowest bit of its seed, so a seed is mixed first
+// (seeds 2k and 2k + 1 would otherwise give the same data). Two mixed values
+// that differ only in that bit are told apart by one skipped draw.
+uint32_t MixSeed(uint32_t v) {
+    v += 0x9e3779b9u;
+    v ^= v >> 16;
+    v *= 0x85ebca6bu;
+    v ^= v >> 13;
+    v *= 0xc2b2ae35u;
+    v ^= v >> 16;
+    return v;
+}
+
 struct Rng_s {
     EngMt_s mt;
     explicit Rng_s(uint32_t seed) {
+        const uint32_t mixed = MixSeed(seed);
         EngMtInit(&mt);
-        EngMtSeed(&mt, seed);
+        EngMtSeed(&mt, mixed);
+        if ((mixed & 1u) == 0) EngMtBelow(&mt, 2);
     }
     int Below(int n) { return n <= 0 ? 0 : int(EngMtBelow(&mt, uint32_t(n))); }
     int Range(int lo, int hi) { return lo + Below(hi - lo + 1); } // lo..hi
@@ -30,171 +47,50 @@ struct Rng_s {
 
 // ---- Generic data tables -------------------------------------------------------
 
+// Weapons. Ranges are in metres, as battles are fought (from 35 km down to
+// 50 m); accuracy and penetration on the scales of the hit rules.
+// clang-format off
 const FixtureDevice_s kDevices[] = {
-    {.name = "Rifle", .kind = 1, .range = 1, .antiSoft = 3, .acc = 40, .rof = 3},
-    {.name = "SMG", .kind = 1, .range = 0, .antiSoft = 5, .acc = 30, .rof = 8},
-    {.name = "AT Rifle", .kind = 1, .range = 1, .antiSoft = 1, .antiArmor = 6, .pen = 20, .acc = 40},
-    {.name = "Light MG", .kind = 2, .range = 1, .antiSoft = 8, .acc = 40, .rof = 10},
-    {.name = "Heavy MG", .kind = 3, .range = 2, .antiSoft = 12, .acc = 45, .rof = 12, .antiAir = 2},
-    {.name = "50mm Mortar", .kind = 3, .range = 2, .antiSoft = 9, .acc = 30, .rof = 4, .blast = 2},
-    {.name = "81mm Mortar", .kind = 3, .range = 3, .antiSoft = 16, .acc = 30, .rof = 4, .blast = 4},
-    {.name = "120mm Mortar", .kind = 6, .range = 5, .antiSoft = 28, .acc = 30, .rof = 3, .blast = 8},
-    {.name = "37mm AT Gun",
-     .kind = 5,
-     .range = 2,
-     .antiSoft = 6,
-     .antiArmor = 30,
-     .pen = 38,
-     .acc = 50,
-     .rof = 6},
-    {.name = "45mm AT Gun",
-     .kind = 5,
-     .range = 2,
-     .antiSoft = 8,
-     .antiArmor = 36,
-     .pen = 45,
-     .acc = 50,
-     .rof = 6},
-    {.name = "75mm Infantry Gun",
-     .kind = 5,
-     .range = 4,
-     .antiSoft = 22,
-     .antiArmor = 8,
-     .pen = 20,
-     .acc = 40},
-    {.name = "76mm Gun",
-     .kind = 6,
-     .range = 8,
-     .antiSoft = 30,
-     .antiArmor = 40,
-     .pen = 62,
-     .acc = 45,
-     .rof = 4},
-    {.name = "105mm Howitzer",
-     .kind = 7,
-     .range = 10,
-     .antiSoft = 45,
-     .antiArmor = 20,
-     .pen = 40,
-     .acc = 35,
-     .blast = 8},
-    {.name = "122mm Howitzer",
-     .kind = 7,
-     .range = 11,
-     .antiSoft = 50,
-     .antiArmor = 22,
-     .pen = 42,
-     .acc = 35,
-     .blast = 9},
-    {.name = "150mm Howitzer",
-     .kind = 7,
-     .range = 13,
-     .antiSoft = 70,
-     .antiArmor = 30,
-     .pen = 50,
-     .acc = 30,
-     .blast = 12},
-    {.name = "20mm Flak",
-     .kind = 23,
-     .range = 2,
-     .antiSoft = 6,
-     .antiArmor = 4,
-     .pen = 18,
-     .acc = 45,
-     .rof = 20,
-     .antiAir = 12,
-     .ceiling = 2000},
-    {.name = "88mm Flak",
-     .kind = 23,
-     .range = 9,
-     .antiSoft = 30,
-     .antiArmor = 50,
-     .pen = 95,
-     .acc = 50,
-     .rof = 8,
-     .antiAir = 30,
-     .ceiling = 8000},
-    {.name = "Tank MG", .kind = 2, .range = 1, .antiSoft = 8, .acc = 35, .rof = 10},
-    {.name = "20mm Autocannon",
-     .kind = 5,
-     .range = 1,
-     .antiSoft = 7,
-     .antiArmor = 8,
-     .pen = 20,
-     .acc = 40,
-     .rof = 12},
-    {.name = "37mm Tank Gun",
-     .kind = 5,
-     .range = 2,
-     .antiSoft = 8,
-     .antiArmor = 28,
-     .pen = 36,
-     .acc = 45,
-     .rof = 6},
-    {.name = "76mm Tank Gun",
-     .kind = 6,
-     .range = 3,
-     .antiSoft = 24,
-     .antiArmor = 42,
-     .pen = 64,
-     .acc = 45,
-     .rof = 5},
-    {.name = "75mm Short Gun",
-     .kind = 6,
-     .range = 3,
-     .antiSoft = 26,
-     .antiArmor = 14,
-     .pen = 35,
-     .acc = 40,
-     .rof = 5},
-    {.name = "132mm Rocket", .kind = 7, .range = 8, .antiSoft = 60, .acc = 15, .rof = 16, .blast = 10},
-    {.name = "Flamethrower", .kind = 8, .range = 0, .antiSoft = 20, .antiArmor = 4, .acc = 60},
-    {.name = "Demolition Charge",
-     .kind = 1,
-     .range = 0,
-     .antiSoft = 12,
-     .antiArmor = 10,
-     .pen = 30,
-     .acc = 50},
-    {.name = "7.9mm Aircraft MG", .kind = 0, .range = 1, .antiSoft = 4, .acc = 40, .rof = 20, .antiAir = 6},
-    {.name = "20mm Aircraft Cannon",
-     .kind = 0,
-     .range = 1,
-     .antiSoft = 8,
-     .antiArmor = 6,
-     .pen = 20,
-     .acc = 35,
-     .rof = 12,
-     .antiAir = 12},
-    {.name = "12.7mm Aircraft MG", .kind = 0, .range = 1, .antiSoft = 6, .acc = 40, .rof = 16, .antiAir = 9},
-    {.name = "50kg Bomb",
-     .kind = 13,
-     .range = 0,
-     .antiSoft = 20,
-     .antiArmor = 6,
-     .pen = 10,
-     .acc = 20,
-     .blast = 4,
-     .warhead = 25},
-    {.name = "250kg Bomb",
-     .kind = 13,
-     .range = 0,
-     .antiSoft = 60,
-     .antiArmor = 20,
-     .pen = 30,
-     .acc = 15,
-     .blast = 12,
-     .warhead = 120},
-    {.name = "Air Rocket",
-     .kind = 13,
-     .range = 0,
-     .antiSoft = 25,
-     .antiArmor = 20,
-     .pen = 40,
-     .acc = 15,
-     .warhead = 10},
+    {.name = "Rifle", .kind = 1, .range = 400, .antiSoft = 3, .acc = 40, .rof = 3},
+    {.name = "SMG", .kind = 1, .range = 150, .antiSoft = 5, .acc = 30, .rof = 8},
+    {.name = "AT Rifle", .kind = 1, .range = 300, .antiSoft = 1, .antiArmor = 6, .pen = 20, .acc = 40},
+    {.name = "Light MG", .kind = 2, .range = 800, .antiSoft = 8, .acc = 40, .rof = 10},
+    {.name = "Heavy MG", .kind = 3, .range = 1800, .antiSoft = 12, .acc = 45, .rof = 12, .antiAir = 2},
+    {.name = "50mm Mortar", .kind = 3, .range = 500, .antiSoft = 9, .acc = 30, .rof = 4, .blast = 2},
+    {.name = "81mm Mortar", .kind = 3, .range = 2500, .antiSoft = 16, .acc = 30, .rof = 4, .blast = 4},
+    {.name = "120mm Mortar", .kind = 6, .range = 5700, .antiSoft = 28, .acc = 30, .rof = 3, .blast = 8},
+    {.name = "37mm AT Gun", .kind = 5, .range = 1000, .antiSoft = 6, .antiArmor = 30, .pen = 38, .acc = 50, .rof = 6},
+    {.name = "45mm AT Gun", .kind = 5, .range = 1000, .antiSoft = 8, .antiArmor = 36, .pen = 45, .acc = 50, .rof = 6},
+    {.name = "50mm AT Gun", .kind = 5, .range = 1400, .antiSoft = 8, .antiArmor = 48, .pen = 62, .acc = 55, .rof = 6},
+    {.name = "75mm Infantry Gun", .kind = 5, .range = 3500, .antiSoft = 22, .antiArmor = 8, .pen = 20, .acc = 40},
+    {.name = "76mm Gun", .kind = 6, .range = 13000, .antiSoft = 30, .antiArmor = 40, .pen = 62, .acc = 45, .rof = 4},
+    {.name = "105mm Howitzer", .kind = 7, .range = 10600, .antiSoft = 45, .antiArmor = 20, .pen = 40, .acc = 35, .blast = 8},
+    {.name = "122mm Howitzer", .kind = 7, .range = 11800, .antiSoft = 50, .antiArmor = 22, .pen = 42, .acc = 35, .blast = 9},
+    {.name = "150mm Howitzer", .kind = 7, .range = 13300, .antiSoft = 70, .antiArmor = 30, .pen = 50, .acc = 30, .blast = 12},
+    {.name = "20mm Flak", .kind = 23, .range = 2200, .antiSoft = 6, .antiArmor = 4, .pen = 18, .acc = 45, .rof = 20, .antiAir = 12, .ceiling = 2000},
+    {.name = "88mm Flak", .kind = 23, .range = 10000, .antiSoft = 30, .antiArmor = 50, .pen = 95, .acc = 50, .rof = 8, .antiAir = 30, .ceiling = 8000},
+    {.name = "Tank MG", .kind = 2, .range = 800, .antiSoft = 8, .acc = 35, .rof = 10},
+    {.name = "20mm Autocannon", .kind = 5, .range = 1000, .antiSoft = 7, .antiArmor = 8, .pen = 20, .acc = 40, .rof = 12},
+    {.name = "37mm Tank Gun", .kind = 5, .range = 1000, .antiSoft = 8, .antiArmor = 28, .pen = 36, .acc = 45, .rof = 6},
+    {.name = "76mm Tank Gun", .kind = 6, .range = 1500, .antiSoft = 24, .antiArmor = 42, .pen = 64, .acc = 45, .rof = 5},
+    {.name = "75mm Short Gun", .kind = 6, .range = 2000, .antiSoft = 26, .antiArmor = 14, .pen = 35, .acc = 40, .rof = 5, .heat = 40},
+    {.name = "132mm Rocket", .kind = 7, .range = 8500, .antiSoft = 60, .acc = 15, .rof = 16, .blast = 10},
+    {.name = "Flamethrower", .kind = 8, .range = 50, .antiSoft = 20, .antiArmor = 4, .acc = 60},
+    {.name = "Demolition Charge", .kind = 1, .range = 50, .antiSoft = 12, .antiArmor = 10, .pen = 30, .acc = 50},
+    {.name = "7.9mm Aircraft MG", .kind = 0, .range = 600, .antiSoft = 4, .acc = 40, .rof = 20, .antiAir = 6},
+    {.name = "20mm Aircraft Cannon", .kind = 0, .range = 800, .antiSoft = 8, .antiArmor = 6, .pen = 20, .acc = 35, .rof = 12, .antiAir = 12},
+    {.name = "12.7mm Aircraft MG", .kind = 0, .range = 800, .antiSoft = 6, .acc = 40, .rof = 16, .antiAir = 9},
+    {.name = "50kg Bomb", .kind = 13, .range = 100, .antiSoft = 20, .antiArmor = 6, .pen = 10, .acc = 20, .blast = 4, .warhead = 25},
+    {.name = "250kg Bomb", .kind = 13, .range = 100, .antiSoft = 60, .antiArmor = 20, .pen = 30, .acc = 15, .blast = 12, .warhead = 120},
+    {.name = "Air Rocket", .kind = 13, .range = 1000, .antiSoft = 25, .antiArmor = 20, .pen = 40, .acc = 15, .warhead = 10},
 };
+// clang-format on
 
+// An element type: name, type code, men, weapons, armour (millimetres),
+// speed, fuel use, build cost, size, supply use, reliability, first year and
+// month. Supply use is the ammunition (in pounds) one firing spends, which also sets
+// its share of a unit's ammunition need; relib rates armour breaking down in
+// battle (lower is sounder).
 struct ElemTemplate_s {
     const char* name;
     int type;
@@ -205,50 +101,73 @@ struct ElemTemplate_s {
     int fuelUse = 0;
     int buildCost = 1;
     int size = 1;
+    int supplyUse = 0;
+    int relib = 5;
+    int year = 1939;
+    int month = 1;
 };
 
+// clang-format off
 const ElemTemplate_s kElemTemplates[] = {
-    {"Rifle Squad", 1, 10, {{"Rifle", 8}, {"Light MG", 1}}},
-    {"SMG Squad", 40, 9, {{"SMG", 6}, {"Rifle", 3}}},
-    {"Motor-Inf Squad", 16, 10, {{"Rifle", 8}, {"Light MG", 1}}, 0, 30, 1, 2},
-    {"MG Section", 4, 5, {{"Heavy MG", 1}, {"Rifle", 2}}},
-    {"Light Mortar", 57, 4, {{"50mm Mortar", 1}}},
-    {"Medium Mortar", 5, 6, {{"81mm Mortar", 1}}},
-    {"Heavy Mortar", 58, 8, {{"120mm Mortar", 1}}, 0, 0, 0, 2, 2},
-    {"AT Gun", 6, 5, {{"37mm AT Gun", 1}}, 0, 0, 0, 2, 2},
-    {"Light AT Gun", 44, 5, {{"45mm AT Gun", 1}}, 0, 0, 0, 2, 2},
-    {"AT Rifle Team", 2, 3, {{"AT Rifle", 1}, {"Rifle", 1}}},
-    {"Infantry Gun", 62, 7, {{"75mm Infantry Gun", 1}}, 0, 0, 0, 3, 2},
-    {"76mm Gun", 46, 8, {{"76mm Gun", 1}}, 0, 0, 0, 4, 3},
-    {"Howitzer", 9, 10, {{"105mm Howitzer", 1}}, 0, 0, 0, 6, 3},
-    {"Medium Howitzer", 9, 10, {{"122mm Howitzer", 1}}, 0, 0, 0, 6, 3},
-    {"Heavy Howitzer", 32, 12, {{"150mm Howitzer", 1}}, 0, 0, 0, 9, 4},
-    {"Rocket Launcher", 31, 8, {{"132mm Rocket", 1}}, 0, 30, 2, 5, 3},
-    {"Engineer Squad", 20, 10, {{"Rifle", 6}, {"Flamethrower", 1}, {"Demolition Charge", 2}}},
-    {"Cavalry Squad", 3, 10, {{"Rifle", 8}, {"Light MG", 1}}},
-    {"Motorcycle Squad", 49, 8, {{"Rifle", 6}, {"Light MG", 1}}, 0, 40, 1, 2},
-    {"Security Squad", 51, 10, {{"Rifle", 9}}},
-    {"Light Flak", 33, 6, {{"20mm Flak", 1}}, 0, 0, 0, 3, 2},
-    {"Heavy Flak", 34, 10, {{"88mm Flak", 1}}, 0, 0, 0, 8, 4},
-    {"Light Tank", 12, 3, {{"37mm Tank Gun", 1}, {"Tank MG", 1}}, 20, 40, 4, 12, 4},
-    {"Medium Tank", 13, 5, {{"76mm Tank Gun", 1}, {"Tank MG", 2}}, 45, 35, 6, 20, 5},
-    {"Heavy Tank", 14, 5, {{"76mm Tank Gun", 1}, {"Tank MG", 3}}, 75, 25, 9, 30, 6},
-    {"Assault Gun", 18, 4, {{"75mm Short Gun", 1}}, 50, 30, 5, 16, 4},
-    {"Armored Car", 11, 4, {{"20mm Autocannon", 1}, {"Tank MG", 1}}, 10, 60, 3, 8, 3},
-    {"HQ Troops", 55, 12, {{"Rifle", 8}}},
-    {"Support", 99, 10, {}},
-    {"Labor Squad", 54, 10, {}},
+    {"Rifle Squad", 1, 10, {{"Rifle", 8}, {"Light MG", 1}}, 0, 0, 0, 1, 1, 10, 5, 1939, 1},
+    {"SMG Squad", 40, 9, {{"SMG", 6}, {"Rifle", 3}}, 0, 0, 0, 1, 1, 12, 5, 1939, 1},
+    {"Motor-Inf Squad", 16, 10, {{"Rifle", 8}, {"Light MG", 1}}, 0, 30, 1, 2, 1, 10, 8, 1939, 1},
+    {"MG Section", 4, 5, {{"Heavy MG", 1}, {"Rifle", 2}}, 0, 0, 0, 1, 1, 15, 5, 1939, 1},
+    {"Light Mortar", 57, 4, {{"50mm Mortar", 1}}, 0, 0, 0, 1, 1, 20, 5, 1939, 1},
+    {"Medium Mortar", 5, 6, {{"81mm Mortar", 1}}, 0, 0, 0, 1, 1, 60, 5, 1939, 1},
+    {"Heavy Mortar", 58, 8, {{"120mm Mortar", 1}}, 0, 0, 0, 2, 2, 150, 5, 1939, 1},
+    {"AT Gun", 6, 5, {{"37mm AT Gun", 1}}, 0, 0, 0, 2, 2, 40, 5, 1939, 1},
+    {"Medium AT Gun", 6, 6, {{"50mm AT Gun", 1}}, 0, 0, 0, 3, 2, 50, 5, 1941, 7},
+    {"Light AT Gun", 44, 5, {{"45mm AT Gun", 1}}, 0, 0, 0, 2, 2, 35, 5, 1939, 1},
+    {"AT Rifle Team", 2, 3, {{"AT Rifle", 1}, {"Rifle", 1}}, 0, 0, 0, 1, 1, 10, 5, 1939, 1},
+    {"Infantry Gun", 62, 7, {{"75mm Infantry Gun", 1}}, 0, 0, 0, 3, 2, 150, 5, 1939, 1},
+    {"76mm Gun", 46, 8, {{"76mm Gun", 1}}, 0, 0, 0, 4, 3, 250, 5, 1939, 1},
+    {"Howitzer", 9, 10, {{"105mm Howitzer", 1}}, 0, 0, 0, 6, 3, 600, 5, 1939, 1},
+    {"Medium Howitzer", 9, 10, {{"122mm Howitzer", 1}}, 0, 0, 0, 6, 3, 700, 5, 1939, 1},
+    {"Heavy Howitzer", 32, 12, {{"150mm Howitzer", 1}}, 0, 0, 0, 9, 4, 1200, 5, 1939, 1},
+    {"Rocket Launcher", 31, 8, {{"132mm Rocket", 1}}, 0, 30, 2, 5, 3, 1500, 10, 1939, 1},
+    {"Engineer Squad", 20, 10, {{"Rifle", 6}, {"Flamethrower", 1}, {"Demolition Charge", 2}}, 0, 0, 0, 1, 1, 15, 5, 1939, 1},
+    {"Cavalry Squad", 3, 10, {{"Rifle", 8}, {"Light MG", 1}}, 0, 0, 0, 1, 1, 10, 5, 1939, 1},
+    {"Motorcycle Squad", 49, 8, {{"Rifle", 6}, {"Light MG", 1}}, 0, 40, 1, 2, 1, 10, 8, 1939, 1},
+    {"Security Squad", 51, 10, {{"Rifle", 9}}, 0, 0, 0, 1, 1, 8, 5, 1939, 1},
+    {"Partisan Squad", 52, 10, {{"Rifle", 6}, {"SMG", 2}}, 0, 0, 0, 1, 1, 8, 5, 1939, 1},
+    {"Light Flak", 33, 6, {{"20mm Flak", 1}}, 0, 0, 0, 3, 2, 60, 5, 1939, 1},
+    {"Heavy Flak", 34, 10, {{"88mm Flak", 1}}, 0, 0, 0, 8, 4, 400, 5, 1939, 1},
+    {"Light Tank", 12, 3, {{"37mm Tank Gun", 1}, {"Tank MG", 1}}, 20, 40, 4, 12, 4, 40, 12, 1939, 1},
+    {"Medium Tank", 13, 5, {{"76mm Tank Gun", 1}, {"Tank MG", 2}}, 45, 35, 6, 20, 5, 80, 18, 1939, 1},
+    {"Heavy Tank", 14, 5, {{"76mm Tank Gun", 1}, {"Tank MG", 3}}, 75, 25, 9, 30, 6, 120, 30, 1939, 1},
+    {"Assault Gun", 18, 4, {{"75mm Short Gun", 1}}, 50, 30, 5, 16, 4, 100, 10, 1939, 1},
+    {"Armored Car", 11, 4, {{"20mm Autocannon", 1}, {"Tank MG", 1}}, 10, 60, 3, 8, 3, 30, 8, 1939, 1},
+    {"HQ Troops", 55, 12, {{"Rifle", 8}}, 0, 0, 0, 1, 1, 5, 5, 1939, 1},
+    {"Support", 99, 10, {}, 0, 0, 0, 1, 1, 0, 5, 1939, 1},
+    {"Labor Squad", 54, 10, {}, 0, 0, 0, 1, 1, 0, 5, 1939, 1},
+};
+// clang-format on
+
+// The kinds of factory slots and HQ stocks, one element type each for every
+// nation. They stand at ids from kInfrastructureFirstId up, since a captured
+// location loses every factory slot that names a lower id.
+constexpr int kInfrastructureFirstId = 1480;
+struct Infrastructure_s {
+    const char* name;
+    int code;
+};
+const Infrastructure_s kInfrastructure[] = {
+    {"Vehicle Repair", 96},  {"Supply Dump", 97}, {"Fuel Dump", 98}, {"Manpower", 101},
+    {"Heavy Industry", 102}, {"Oil", 103},        {"Fuel", 104},     {"Synthetic Fuel", 105},
+    {"Resource", 106},       {"Armaments", 107},  {"Vehicle", 108},  {"Railyard", 109},
+    {"Port", 110},
 };
 
 const char* const kCoreElems[] = {"Rifle Squad",   "MG Section", "Light Mortar", "Medium Mortar",
                                   "AT Gun",        "76mm Gun",   "Howitzer",     "Engineer Squad",
                                   "Cavalry Squad", "Light Flak", "Light Tank",   "Armored Car",
                                   "HQ Troops",     "Support",    "Labor Squad",  "Heavy Howitzer"};
-const char* const kGermanElems[] = {"Motor-Inf Squad",  "Medium Tank",  "Assault Gun",   "Heavy Flak",
-                                    "Motorcycle Squad", "Infantry Gun", "Security Squad"};
-const char* const kSovietElems[] = {"SMG Squad",       "Motor-Inf Squad", "Medium Tank",  "Heavy Tank",
-                                    "Rocket Launcher", "Heavy Flak",      "Heavy Mortar", "Light AT Gun",
-                                    "AT Rifle Team",   "Medium Howitzer"};
+const char* const kGermanElems[] = {"Motor-Inf Squad",  "Medium Tank",  "Assault Gun",    "Heavy Flak",
+                                    "Motorcycle Squad", "Infantry Gun", "Security Squad", "Medium AT Gun"};
+const char* const kSovietElems[] = {"SMG Squad",       "Motor-Inf Squad", "Medium Tank",   "Heavy Tank",
+                                    "Rocket Launcher", "Heavy Flak",      "Heavy Mortar",  "Light AT Gun",
+                                    "AT Rifle Team",   "Medium Howitzer", "Partisan Squad"};
 
 // The nations with types of their own, and what they are called.
 struct NationStyle_s {
@@ -337,6 +256,20 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     for (const FixtureDevice_s& d : kDevices)
         device[d.name] = w.AddDevice(d);
 
+    // Factory kinds and HQ stocks, shared by every nation.
+    for (size_t i = 0; i < std::size(kInfrastructure); ++i) {
+        const int id = w.AddElemTypeAt(kInfrastructureFirstId + int(i), {.name = kInfrastructure[i].name,
+                                                                         .type = kInfrastructure[i].code,
+                                                                         .men = 0,
+                                                                         .weapons = {},
+                                                                         .relib = 0,
+                                                                         .buildCost = 0});
+        catalog.infrastructure[kInfrastructure[i].code] = id;
+    }
+    // HQ formation types take ids from kFirstHqObType up: the rules strip the
+    // HQ level of a unit whose type stands below.
+    int nextHqType = kFirstHqObType;
+
     for (const NationStyle_s& style : kNationStyles) {
         SampleNation_s& n = catalog.nation[style.nat];
         n.nat = style.nat;
@@ -357,6 +290,10 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                 desc.size = t.size;
                 desc.loadCost = t.size;
                 desc.dur = t.armor > 0 ? 3 : 1;
+                desc.supplyUse = t.supplyUse;
+                desc.relib = t.relib;
+                desc.year = t.year;
+                desc.month = t.month;
                 const int id = w.AddElemType(desc);
                 elem[name] = id;
                 n.elems.push_back(id);
@@ -375,32 +312,51 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             if (it != elem.end()) return it->second;
             return fallback ? elem[fallback] : 0;
         };
+        // Element upgrades within the first months of the war.
+        if (style.nat == 1) gGroundElems[e("AT Gun")].upgrade = int16_t(e("Medium AT Gun"));
+        if (style.nat == 12) gGroundElems[e("Light Tank")].upgrade = int16_t(e("Medium Tank"));
+
         auto ob = [&](const char* suffix, int type, int cls, std::vector<FixtureSlot_s> toe, int motor = 0,
-                      int cp = 0) {
+                      int cp = 0, int at = 0) {
             std::erase_if(toe, [](const FixtureSlot_s& s) { return s.elem == 0 || s.num <= 0; });
-            return w.AddObType({.suffix = suffix,
-                                .type = type,
-                                .obClass = cls,
-                                .nat = style.nat,
-                                .toe = toe,
-                                .cpLimit = cp,
-                                .motorization = motor});
+            const FixtureOb_s desc{.suffix = suffix,
+                                   .type = type,
+                                   .obClass = cls,
+                                   .nat = style.nat,
+                                   .toe = toe,
+                                   .cpLimit = cp,
+                                   .motorization = motor};
+            return at ? w.AddObTypeAt(at, desc) : w.AddObType(desc);
         };
         const bool soviet = style.nat == 12;
-        n.infantry = ob(style.infantry, 4, 1,
-                        {{e(soviet ? "Rifle Squad" : "Rifle Squad"), soviet ? 270 : 240},
-                         {e("MG Section"), 45},
-                         {e("Light Mortar"), 27},
-                         {e("Medium Mortar"), 18},
-                         {e(soviet ? "Light AT Gun" : "AT Gun", "AT Gun"), soviet ? 18 : 24},
-                         {e("76mm Gun"), 16},
-                         {e(soviet ? "Medium Howitzer" : "Howitzer", "Howitzer"), 20},
-                         {e("Heavy Howitzer"), soviet ? 4 : 12},
-                         {e("Engineer Squad"), 12},
-                         {e("Light Flak"), 8},
-                         {e("Infantry Gun"), 16},
-                         {e("AT Rifle Team"), 24},
-                         {e("Support"), 180}});
+        const std::vector<FixtureSlot_s> infantryToe = {
+            {e("Rifle Squad"), soviet ? 270 : 240},
+            {e("MG Section"), 45},
+            {e("Light Mortar"), 27},
+            {e("Medium Mortar"), 18},
+            {e(soviet ? "Light AT Gun" : "AT Gun", "AT Gun"), soviet ? 18 : 24},
+            {e("76mm Gun"), 16},
+            {e(soviet ? "Medium Howitzer" : "Howitzer", "Howitzer"), 20},
+            {e("Heavy Howitzer"), soviet ? 4 : 12},
+            {e("Engineer Squad"), 12},
+            {e("Light Flak"), 8},
+            {e("Infantry Gun"), 16},
+            {e("AT Rifle Team"), 24},
+            {e("Support"), 180}};
+        n.infantry = ob(style.infantry, 4, 1, infantryToe);
+        if (soviet) {
+            // The rifle division of July 1941: fewer guns, more machine guns.
+            std::vector<FixtureSlot_s> reduced = infantryToe;
+            for (FixtureSlot_s& slot : reduced) {
+                if (slot.elem == e("Medium Howitzer")) slot.num = 8;
+                if (slot.elem == e("MG Section")) slot.num = 60;
+            }
+            const int later = ob(style.infantry, 4, 1, reduced);
+            gObTypes[later].firstYear = 1941;
+            gObTypes[later].firstMonth = 8;
+            gObTypes[n.infantry].upgrade = int16_t(later);
+            n.infantryLater = later;
+        }
         if (style.armour)
             n.armour = ob(style.armour, 1, 1,
                           {{e("Medium Tank", "Light Tank"), soviet ? 120 : 60},
@@ -416,7 +372,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                            {e("Motorcycle Squad"), 24},
                            {e("Light Flak"), 10},
                            {e("Support"), 260}},
-                          1);
+                          2);
         if (style.motorised)
             n.motorised = ob(style.motorised, 3, 1,
                              {{e("Motor-Inf Squad", "Rifle Squad"), 200},
@@ -429,7 +385,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                               {e("Light Tank"), soviet ? 40 : 0},
                               {e("Light Flak"), 8},
                               {e("Support"), 220}},
-                             1);
+                             2);
         n.cavalry = ob("Cavalry Division", 6, 1,
                        {{e("Cavalry Squad"), 160},
                         {e("MG Section"), 24},
@@ -444,40 +400,50 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                              {e("MG Section"), 20},
                              {e("Medium Mortar"), 6},
                              {e("Support"), 80}});
-        if (soviet)
+        if (soviet) {
             n.fort = ob("Fortified Region", 20, 1,
                         {{e("Rifle Squad"), 60},
                          {e("MG Section"), 80},
                          {e("76mm Gun"), 24},
                          {e("Light AT Gun"), 24},
                          {e("Support"), 40}});
-        const std::vector<FixtureSlot_s> hqToe = {{e("HQ Troops"), 40},
-                                                  {e("Rifle Squad"), 12},
-                                                  {e("Light Flak"), 4},
-                                                  {e("Armored Car"), 4},
-                                                  {e("Support"), 300}};
-        n.highCommand = ob("HQ", 11, 2, hqToe, 1, 999);
-        n.groupHq = ob(soviet ? "Front HQ" : "Army Group HQ", 11, 2, hqToe, 1, 60);
-        n.armyHq = ob("HQ", 10, 2, hqToe, 1, 24);
-        n.corpsHq = ob("HQ", 9, 2, hqToe, 1, 10);
-        n.airBase =
-            ob("Air Base", 22, 3, {{e("Support"), 120}, {e("Light Flak"), 8}, {e("HQ Troops"), 6}}, 1);
-        n.construction = ob(soviet ? "Construction Brigade" : "Construction Battalion", 16, 3,
-                            {{e("Labor Squad"), 80}, {e("Engineer Squad"), 10}, {e("Support"), 20}});
+            n.partisan = ob("Partisan Battalion", 23, 4, {{e("Partisan Squad"), 36}, {e("MG Section"), 4}});
+        }
         n.artillery = ob("Artillery Regiment", 7, 3,
                          {{e("Heavy Howitzer"), 18},
                           {e("Howitzer"), 12},
                           {e("Rocket Launcher"), soviet ? 12 : 0},
                           {e("Support"), 60}},
-                         soviet ? 0 : 1);
+                         soviet ? 0 : 2);
         n.antiTank = ob(
             soviet ? "Anti-tank Brigade" : "Anti-tank Battalion", 8, 3,
             {{e(soviet ? "Light AT Gun" : "AT Gun", "AT Gun"), 36}, {e("76mm Gun"), 12}, {e("Support"), 30}},
-            1);
+            2);
         n.flak = ob("Flak Battalion", 12, 3,
-                    {{e("Light Flak"), 24}, {e("Heavy Flak"), 12}, {e("Support"), 30}}, 1);
+                    {{e("Light Flak"), 24}, {e("Heavy Flak"), 12}, {e("Support"), 30}}, 2);
         n.engineer = ob(soviet ? "Sapper Battalion" : "Engineer Battalion", 15, 3,
                         {{e("Engineer Squad"), 36}, {e("Support"), 20}});
+
+        // HQs: slot 1 holds the supply dump and slot 2 the fuel dump (tons at
+        // full strength); the rules read the stocks there. Command-point
+        // limits come from the rules' tables by date, except the unlimited
+        // high command.
+        const int supplyDump = catalog.infrastructure[97], fuelDump = catalog.infrastructure[98];
+        auto hqToe = [&](int supplyTons, int fuelTons) {
+            return std::vector<FixtureSlot_s>{
+                {e("HQ Troops"), 40}, {supplyDump, supplyTons}, {fuelDump, fuelTons}, {e("Rifle Squad"), 12},
+                {e("Light Flak"), 4}, {e("Armored Car"), 4},    {e("Support"), 300}};
+        };
+        n.highCommand = ob("HQ", 11, 2, hqToe(8000, 2500), 2, 999, nextHqType++);
+        n.groupHq = ob(soviet ? "Front HQ" : "Army Group HQ", 11, 2, hqToe(4000, 1200), 2, 0, nextHqType++);
+        n.armyHq = ob("HQ", 10, 2, hqToe(2000, 600), 2, 0, nextHqType++);
+        n.corpsHq = ob("HQ", 9, 2, hqToe(800, 250), 2, 0, nextHqType++);
+        n.airHq = ob(soviet ? "Air Command" : "HQ", 10, 2, hqToe(600, 400), 2, 0, nextHqType++);
+        n.airBase = ob("Air Base", 22, 3, {{e("Support"), 120}, {e("Light Flak"), 8}, {e("HQ Troops"), 6}}, 2,
+                       0, nextHqType++);
+        n.construction =
+            ob(soviet ? "Construction Brigade" : "Construction Battalion", 16, 3,
+               {{e("Labor Squad"), 80}, {e("Engineer Squad"), 10}, {e("Support"), 20}}, 0, 0, nextHqType++);
 
         // Aircraft.
         const int mg = device[style.nat == 12 ? "12.7mm Aircraft MG" : "7.9mm Aircraft MG"];
@@ -543,26 +509,45 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                              .mvr = 8,
                              .durab = 22});
 
-        // Leaders, best first: ranks fall as the list goes on.
+        // Leaders, best first. Rank codes run 10 to 14 for the Axis nations
+        // and 25 to 29 for the Soviet Union; the step (0 to 4) is what fits
+        // an HQ's height. Ratings stay within the caps the rules raise them
+        // to (8 for political and morale, 6 for the others). The last few of
+        // each nation command air HQs only.
         const bool slavic = style.nat == 12;
+        const int rankBase = slavic ? 25 : 10;
+        const int airLeaders = style.leaders >= 100 ? 6 : 1;
         for (int i = 0; i < style.leaders; ++i) {
             const std::string surname = slavic ? InventName(rng, kSovietSyl, 20, kSovietEnd, 10)
                                                : InventName(rng, kGermanSyl, 20, kGermanEnd, 10);
             const char initial[2] = {kInitials[rng.Below(20)], 0};
-            const int rank = i < 3 ? 5 : i < 12 ? 4 : i < 60 ? 3 : i < 250 ? 2 : 1;
+            const bool air = i >= style.leaders - airLeaders;
+            const int k = air ? i - (style.leaders - airLeaders) : i;
+            const int step = air       ? (k == 0  ? 3
+                                          : k < 3 ? 2
+                                                  : 1)
+                             : k < 3   ? 4
+                             : k < 12  ? 3
+                             : k < 50  ? 2
+                             : k < 200 ? 1
+                                       : 0;
             const int l = w.AddLeader({.name = surname.c_str(),
                                        .fname = initial,
                                        .nat = style.nat,
-                                       .rank = rank,
-                                       .pol = rng.Range(2, 9),
-                                       .mech = rng.Range(2, 9),
-                                       .morale = rng.Range(3, 9),
-                                       .air = rng.Range(2, 8),
-                                       .land = rng.Range(3, 9),
-                                       .admin = rng.Range(2, 9),
-                                       .initiative = rng.Range(2, 9),
-                                       .maxCmd = std::min(4, rank)});
-            if (l) n.leaders.push_back(l);
+                                       .rank = rankBase + step,
+                                       .pol = rng.Range(3, 8),
+                                       .mech = rng.Range(2, 6),
+                                       .morale = rng.Range(3, 8),
+                                       .air = air ? rng.Range(4, 6) : rng.Range(1, 4),
+                                       .land = rng.Range(2, 6),
+                                       .admin = rng.Range(2, 6),
+                                       .initiative = rng.Range(2, 6),
+                                       .maxCmd = step >= 4   ? 2
+                                                 : step >= 2 ? 1
+                                                             : 0});
+            if (!l) continue;
+            if (air) gLeaders[l].special = 3;
+            (air ? n.airLeaders : n.leaders).push_back(l);
         }
     }
 }
@@ -574,6 +559,10 @@ namespace {
 struct Box_s {
     int x0, y0, x1, y1; // inclusive
 };
+
+// Stores of a location that feeds a side's supply net.
+constexpr int kSourceSupplyTons = 60000;
+constexpr int kSourceFuelTons = 20000;
 
 // Builds a scenario on a box of the map: terrain, the front, rivers, rail,
 // locations and the two sides' forces.
@@ -604,9 +593,29 @@ class ScenarioGen_c {
                     w_.Terrain(x, y, kTerrainWater);
     }
 
+    // A block of mountains with two impassable passes blocked inside it.
+    void Mountains(int x0, int y0, int width, int height) {
+        for (int x = x0; x < x0 + width; ++x)
+            for (int y = y0; y < y0 + height; ++y)
+                if (InBox(x, y)) w_.Terrain(x, y, kTerrainMountains);
+        w_.Impassable(x0 + 1, y0 + 1, 0);
+        w_.Impassable(x0 + 1, y0 + 1, 1);
+    }
+
+    // A lake of a few Water hexes around (x, y).
+    void Lake(int x, int y) {
+        w_.Terrain(x, y, kTerrainWater);
+        for (int d = 0; d < 6; d += 2) {
+            int nx = 0, ny = 0;
+            if (FixtureNeighbour(x, y, d, &nx, &ny) && InBox(nx, ny)) w_.Terrain(nx, ny, kTerrainWater);
+        }
+    }
+
+    bool InBox(int x, int y) const { return x >= box_.x0 && x <= box_.x1 && y >= box_.y0 && y <= box_.y1; }
+
     bool Land(int x, int y) const {
-        return x >= box_.x0 && x <= box_.x1 && y >= box_.y0 && y <= box_.y1 &&
-               gHexes[x * kMapDim + y].terrain != kTerrainWater && gHexes[x * kMapDim + y].terrain != 0;
+        return InBox(x, y) && gHexes[x * kMapDim + y].terrain != kTerrainWater &&
+               gHexes[x * kMapDim + y].terrain != 0;
     }
 
     // The front: side 1 holds x <= front[y], side 2 the rest.
@@ -643,47 +652,112 @@ class ScenarioGen_c {
                  [&](int x) { return x >= xFrom && x <= xTo; });
     }
 
+    // Rows and columns of rail; each hex then keeps the rail of its holder.
     void RailNet(int rowStep, int colStep) {
-        for (int y = box_.y0 + rowStep / 2; y <= box_.y1; y += rowStep)
+        for (int y = box_.y0 + rowStep / 2; y <= box_.y1; y += rowStep) {
             w_.RailLine(box_.x0, y, box_.x1, y);
+            railRows_.push_back(y);
+        }
         for (int x = box_.x0 + colStep / 2; x <= box_.x1; x += colStep)
             w_.RailLine(x, box_.y0, x, box_.y1);
+        w_.RailMasksByOwner();
+    }
+    int RailRowNear(int y) const {
+        int best = box_.y0;
+        for (int r : railRows_)
+            if (std::abs(r - y) < std::abs(best - y)) best = r;
+        return best;
     }
 
-    // Locations on free land hexes, owned by the side controlling them.
+    static bool OwnRail(int x, int y, int side) {
+        const Hex_s& h = gHexes[x * kMapDim + y];
+        return side == 1 ? h.railAxis != 0 : side == 2 ? h.railSoviet != 0 : false;
+    }
+
+    // A location the rules name by its number, on the nearest free land hex
+    // of its side with that side's rail (any land of the side when no rail
+    // lies within reach).
+    int KeyCity(int id, const char* name, int side, int nat, int x, int y, int size, bool source) {
+        int bx = 0, by = 0;
+        for (int pass = 0; pass < 2 && !bx; ++pass)
+            for (int r = 0; r < 30 && !bx; ++r)
+                for (int dx = -r; dx <= r && !bx; ++dx)
+                    for (int dy = -r; dy <= r && !bx; ++dy) {
+                        const int cx = x + dx, cy = y + dy;
+                        if (std::max(std::abs(dx), std::abs(dy)) != r || !Land(cx, cy)) continue;
+                        if (gHexControl[cx * kMapDim + cy].owner != side || gHexes[cx * kMapDim + cy].city)
+                            continue;
+                        if (pass == 0 && !OwnRail(cx, cy, side)) continue;
+                        bx = cx, by = cy;
+                    }
+        if (!bx) return 0;
+        const int pop = std::clamp(size * 2 + rng_.Range(0, 4), 1, 30);
+        const int c = w_.AddCityAt(id, name, bx, by, side, nat, size, pop);
+        if (!c) return 0;
+        FitOut(c, side, nat, size, pop);
+        City_s& city = gCities.city[c];
+        if (source) {
+            city.supplyStore = kSourceSupplyTons;
+            city.fuelStore = kSourceFuelTons;
+            city.resourceStore = 20000;
+            w_.AddFactory(c, cat_.infrastructure[109], side == 1 ? 40 : 10); // railyard
+        }
+        cities_[side].push_back(c);
+        return c;
+    }
+
+    // Locations on free land hexes, owned by the side controlling them. The
+    // Axis holds a belt of towns of Soviet nationality behind its front.
     void Cities(int count, int factoriesMax) {
         for (int i = 0, tries = 0; i < count && tries < count * 50; ++tries) {
             const int x = rng_.Range(box_.x0, box_.x1);
             const int y = rng_.Range(box_.y0, box_.y1);
             if (!Land(x, y) || gHexes[x * kMapDim + y].city != 0) continue;
             const int side = gHexControl[x * kMapDim + y].owner;
-            const int nat = side == 1 ? 1 : 12;
+            const int nat = side == 2 || x > front_[y] - 7 ? 12 : 1;
             const int size = rng_.Chance(10) ? rng_.Range(5, 12) : rng_.Range(1, 4);
+            const int pop = std::clamp(size * 2 + rng_.Range(0, 6), 1, 30);
             std::string name = side == 1 ? InventName(rng_, kGermanSyl, 20, kFinalsTown, 10)
                                          : InventName(rng_, kSovietSyl, 20, kFinalsTown, 10);
-            const int c = w_.AddCity(name.c_str(), x, y, side, nat, size, size * 20000 + rng_.Below(10000));
+            const int c = w_.AddCity(name.c_str(), x, y, side, nat, size, pop);
             if (!c) break;
             ++i;
-            w_.Terrain(x, y, size >= 8 ? kTerrainHeavyUrban : size >= 5 ? kTerrainUrban : kTerrainCity);
-            City_s& city = CityAt(c);
-            city.supplyStore = size * 400;
-            city.fuelStore = size * 100;
-            city.resourceStore = size * 200;
-            city.recruits = 0;
-            w_.AddFactory(c, 101, size * 2); // manpower
+            FitOut(c, side, nat, size, pop);
             const int extra = rng_.Below(factoriesMax + 1);
             for (int f = 0; f < extra; ++f) {
-                static const int kKinds[] = {102, 106, 104, 108, 109, 107};
-                if (rng_.Chance(30)) {
-                    const SampleNation_s& n = cat_.nation[nat];
-                    if (!n.elems.empty())
-                        w_.AddFactory(c, n.elems[size_t(rng_.Below(int(n.elems.size())))], rng_.Range(1, 6));
-                } else {
-                    w_.AddFactory(c, kKinds[rng_.Below(6)], rng_.Range(1, 10));
-                }
+                static const int kKinds[] = {102, 106, 104, 103, 107, 108, 96};
+                const SampleNation_s& n = cat_.nation[nat];
+                const int roll = rng_.Below(100);
+                if (roll < 15 && !n.aircraft.empty())
+                    w_.AddFactory(c, -n.aircraft[size_t(rng_.Below(int(n.aircraft.size())))],
+                                  rng_.Range(1, 4));
+                else if (roll < 40 && !n.elems.empty())
+                    w_.AddFactory(c, n.elems[size_t(rng_.Below(int(n.elems.size())))], rng_.Range(1, 6));
+                else
+                    w_.AddFactory(c, cat_.infrastructure[kKinds[rng_.Below(7)]], rng_.Range(1, 10));
             }
             cities_[side].push_back(c);
         }
+    }
+
+    // A port on a land hex beside the lake at (x, y), of the side holding it.
+    int PortOnLake(int x, int y) {
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0, ny = 0;
+            if (!FixtureNeighbour(x, y, d, &nx, &ny) || !Land(nx, ny) || gHexes[nx * kMapDim + ny].city)
+                continue;
+            const int side = gHexControl[nx * kMapDim + ny].owner;
+            const int nat = side == 1 ? 1 : 12;
+            const std::string name = InventName(rng_, kSovietSyl, 20, kFinalsTown, 10) + " Port";
+            const int c = w_.AddCity(name.c_str(), nx, ny, side, nat, 3, 8);
+            if (!c) return 0;
+            FitOut(c, side, nat, 3, 8);
+            w_.AddFactory(c, cat_.infrastructure[110], 2);
+            gCities.city[c].portValue = 201; // as the rail and port step sets it
+            cities_[side].push_back(c);
+            return c;
+        }
+        return 0;
     }
 
     // A hex for a unit of `side` about `depth` columns behind the front
@@ -709,12 +783,46 @@ class ScenarioGen_c {
         return false;
     }
 
-    int Unit(FixtureUnit_s desc) { return w_.AddUnit(desc); }
+    // A hex of `side` at least `depth` columns behind its front with no unit
+    // in it or next to it (for partisans behind the lines).
+    bool PlaceAlone(int side, int depth, int y, int* outX, int* outY) {
+        for (int r = 0; r < 30; ++r)
+            for (int dy = -r; dy <= r; ++dy) {
+                const int yy = y + dy;
+                if (yy < box_.y0 || yy > box_.y1) continue;
+                for (int d = depth; d < depth + 6; ++d) {
+                    const int x = side == 1 ? front_[yy] - d : front_[yy] + 1 + d;
+                    if (!Land(x, yy) || gHexControl[x * kMapDim + yy].owner != side || !Empty(x, yy))
+                        continue;
+                    bool quiet = true;
+                    for (int dir = 0; dir < 6 && quiet; ++dir) {
+                        int nx = 0, ny = 0;
+                        if (FixtureNeighbour(x, yy, dir, &nx, &ny) && !Empty(nx, ny)) quiet = false;
+                    }
+                    if (!quiet) continue;
+                    ++units_[size_t(x) * kMapDim + yy];
+                    *outX = x;
+                    *outY = yy;
+                    return true;
+                }
+            }
+        return false;
+    }
 
-    int NextLeader(int nat) {
-        const std::vector<int>& list = cat_.nation[nat].leaders;
-        size_t& next = nextLeader_[nat];
-        return next < list.size() ? list[next++] : 0;
+    // The next free leader of the nation whose rank step fits an HQ of the
+    // given height (the leader rules score a leader by the distance between
+    // the two); 0 when none is left.
+    int NextLeader(int nat, int height, bool air = false) {
+        const std::vector<int>& list = air ? cat_.nation[nat].airLeaders : cat_.nation[nat].leaders;
+        for (int slack = 0; slack <= 1; ++slack)
+            for (int l : list) {
+                if (gLeaders[l].unit != 0 || takenLeaders_.count(l)) continue;
+                const int step = gLeaders[l].rank - (nat == 12 ? 25 : 10);
+                if (std::abs(std::min(step, nat == 12 ? 3 : 4) - height) != slack) continue;
+                takenLeaders_.insert(l);
+                return l;
+            }
+        return 0;
     }
 
     std::vector<int>& CitiesOf(int side) { return cities_[side]; }
@@ -723,6 +831,27 @@ class ScenarioGen_c {
     int FrontAt(int y) const { return front_[size_t(y)]; }
 
   private:
+    bool Empty(int x, int y) const {
+        return units_[size_t(x) * kMapDim + y] == 0 && gHexes[x * kMapDim + y].firstUnit == 0;
+    }
+
+    // Population, stores and the standing factory slots of a location: its
+    // manpower, and a railyard where it lies on its side's rail.
+    void FitOut(int c, int side, int nat, int size, int pop) {
+        City_s& city = gCities.city[c];
+        city.supplyStore = size * 1500;
+        city.fuelStore = size * 400;
+        city.resourceStore = size * 500;
+        city.oilStore = size * 100;
+        city.recruits = 0;
+        w_.AddFactory(c, cat_.infrastructure[101], std::max(1, pop / 4));
+        if (OwnRail(city.x, city.y, side)) {
+            city.linkedToMain = 1;
+            // Soviet rail counts five times over in the rail rules.
+            w_.AddFactory(c, cat_.infrastructure[109], nat == 12 ? std::max(1, size) : size * 3);
+        }
+    }
+
     void Boundary(const std::function<bool(int, int)>& east, bool major,
                   const std::function<bool(int)>& columns = nullptr) {
         for (int x = box_.x0; x <= box_.x1; ++x) {
@@ -745,10 +874,16 @@ class ScenarioGen_c {
     Rng_s rng_;
     Box_s box_;
     std::vector<int> front_;
+    std::vector<int> railRows_;
     std::vector<uint8_t> units_; // units placed per hex
-    std::map<int, size_t> nextLeader_;
+    std::set<int> takenLeaders_;
     std::map<int, std::vector<int>> cities_;
 };
+
+// HQ height as the leader rules count it: Soviet 4 - level, Axis one more.
+int HqHeight(int side, int level) {
+    return (side == 2 ? 4 : 5) - level;
+}
 
 // The shape of one side's forces.
 struct ForceShape_s {
@@ -767,6 +902,10 @@ struct ForceShape_s {
     const char* reserveAirBase;         // off-map holding base, or null
     std::vector<std::string> armyNames; // first names, then numbered
     int unitBudget;                     // units of this side at most
+    const char* airHq = nullptr;        // the side's air HQ over its air bases, or null
+    int maxDelay = 150;                 // reinforcements arrive within this many turns
+    int withdrawTurn = 0;               // one division leaves on this turn, 0 none
+    int partisans = 0;                  // partisan units behind the enemy lines
 };
 
 struct ForceCounts_s {
@@ -774,9 +913,9 @@ struct ForceCounts_s {
 };
 
 // One side's command tree: high command, army groups, armies, corps with
-// their divisions on the map, support units off the map with their HQs, air
-// bases with their air groups, construction units, then reinforcements to
-// fill the budget.
+// their divisions on the map, support units off the map with their HQs, an
+// air HQ and air bases with their air groups, construction units, then
+// reinforcements to fill the budget.
 ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat,
                           const ForceShape_s& f) {
     ForceCounts_s counts;
@@ -785,7 +924,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
     const Box_s& box = gen.Box();
     const int rows = box.y1 - box.y0 + 1;
     const bool soviet = f.side == 2;
-    int divNumber = soviet ? 1 : 1;
+    int divNumber = 1;
     int corpsNumber = 1;
     int budget = f.unitBudget;
     auto add = [&](FixtureUnit_s desc) {
@@ -802,6 +941,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
     auto placeAt = [&](int depth, int y, int stack, int* x, int* yy) {
         if (!gen.Place(f.side, depth, y, x, yy, stack)) *x = *yy = 0;
     };
+    auto leaderFor = [&](int level) { return gen.NextLeader(f.nat, HqHeight(f.side, level)); };
     int x = 0, y = 0;
     placeAt(std::min(14, (box.x1 - box.x0) / 3), box.y0 + rows / 2, 3, &x, &y);
     const int hc = add({.name = f.highCommand,
@@ -810,7 +950,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                         .y = y,
                         .obType = n.highCommand,
                         .hq = 1,
-                        .leader = gen.NextLeader(f.nat),
+                        .leader = leaderFor(1),
                         .morale = 70});
     const int supportTypes[] = {n.artillery, n.antiTank, n.flak, n.engineer};
     auto support = [&](int hq, int count) {
@@ -822,11 +962,30 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                  .morale = 60});
     };
     support(hc, std::max(2, f.supportPerArmy));
+    // The air HQ, over every air base of the side.
+    int airHq = 0;
+    if (f.airHq && n.airHq) {
+        const int level = soviet ? 3 : 2;
+        placeAt(std::min(12, (box.x1 - box.x0) / 3), box.y0 + rows / 3, 3, &x, &y);
+        airHq = add({.name = f.airHq,
+                     .nat = f.nat,
+                     .x = x,
+                     .y = y,
+                     .obType = n.airHq,
+                     .hhq = hc,
+                     .hq = level,
+                     .leader = gen.NextLeader(f.nat, HqHeight(f.side, level), true),
+                     .morale = 65,
+                     .airHq = true});
+    }
     int airBaseNumber = 1;
     std::vector<int> bases;
     const int groupCount = int(f.groups.size());
     const int armies = groupCount * f.armiesPerGroup;
     int armyIndex = 0;
+    int firstArmy = 0;
+    bool overCommand = false;
+    int withdrawing = 0;
     for (int g = 0; g < groupCount; ++g) {
         const int gy = box.y0 + rows * (2 * g + 1) / (2 * groupCount);
         placeAt(std::min(10, (box.x1 - box.x0) / 4), gy, 3, &x, &y);
@@ -837,7 +996,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                .obType = n.groupHq,
                                .hhq = hc,
                                .hq = 2,
-                               .leader = gen.NextLeader(f.nat),
+                               .leader = leaderFor(2),
                                .morale = 65});
         support(group, f.supportPerArmy);
         add({.name = (Ordinal(g + 1) + (soviet ? " Construction" : " Bau")).c_str(),
@@ -860,8 +1019,9 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                   .obType = n.armyHq,
                                   .hhq = group,
                                   .hq = 3,
-                                  .leader = gen.NextLeader(f.nat),
+                                  .leader = leaderFor(3),
                                   .morale = 62});
+            if (!firstArmy) firstArmy = army;
             support(army, f.supportPerArmy);
             for (int b = 0; b < f.airBasesPerArmy; ++b) {
                 placeAt(8 + b * 2, ay + b * 3, 3, &x, &y);
@@ -873,7 +1033,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                       .x = x,
                                       .y = y,
                                       .obType = n.airBase,
-                                      .hhq = army,
+                                      .hhq = airHq ? airHq : army,
                                       .hq = 5,
                                       .morale = 60});
                 if (base) bases.push_back(base);
@@ -883,8 +1043,8 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                 const int cy = box.y0 + band * (armyIndex * f.corpsPerArmy + c) + band / 2;
                 const bool mobile = c == f.corpsPerArmy - 1 && n.armour != 0 && armyIndex % 2 == 0;
                 const std::string corpsName =
-                    soviet ? Ordinal(corpsNumber) + (mobile ? " Mech. Corps" : " Rifle Corps")
-                           : Roman(corpsNumber) + (mobile ? " Pz. Corps" : " Corps");
+                    soviet ? Ordinal(corpsNumber) + (mobile ? " Mechanized Corps" : " Rifle Corps")
+                           : Roman(corpsNumber) + (mobile ? " Panzer Corps" : " Corps");
                 ++corpsNumber;
                 placeAt(3, cy, 3, &x, &y);
                 const int corps = add({.name = corpsName.c_str(),
@@ -894,68 +1054,127 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                        .obType = n.corpsHq,
                                        .hhq = army,
                                        .hq = 4,
-                                       .leader = gen.NextLeader(f.nat),
+                                       .leader = leaderFor(4),
                                        .morale = 62});
                 support(corps, f.supportPerCorps);
-                for (int d = 0; d < f.divisionsPerCorps; ++d) {
+                // The first corps of the side holds more divisions than its
+                // command points allow.
+                const int divisions = f.divisionsPerCorps + (overCommand ? 0 : 2);
+                overCommand = true;
+                for (int d = 0; d < divisions; ++d) {
                     int type = n.infantry;
                     if (mobile)
                         type = d == 0 || !n.motorised ? n.armour : d == 1 ? n.motorised : n.infantry;
-                    else if (d == f.divisionsPerCorps - 1 && rng.Chance(15))
+                    else if (d == divisions - 1 && rng.Chance(15))
                         type = n.cavalry;
-                    const int dy = cy - band / 2 + band * d / std::max(1, f.divisionsPerCorps);
+                    const int dy = cy - band / 2 + band * d / std::max(1, divisions);
                     placeAt(mobile ? 2 : 0, dy, 1, &x, &y);
                     const std::string name = Ordinal(divNumber++);
-                    add({.name = name.c_str(),
-                         .nat = f.nat,
-                         .x = x,
-                         .y = y,
-                         .obType = type,
-                         .hhq = corps,
-                         .toePct = rng.Range(80, 100),
-                         .morale = rng.Range(soviet ? 45 : 60, soviet ? 60 : 75),
-                         .exp = rng.Range(soviet ? 25 : 45, soviet ? 45 : 70),
-                         .trucks = type == n.infantry ? 50 : 400});
+                    const bool leaves = f.withdrawTurn > 0 && !withdrawing && !mobile && d == 1;
+                    const int id = add({.name = name.c_str(),
+                                        .nat = f.nat,
+                                        .x = x,
+                                        .y = y,
+                                        .obType = type,
+                                        .hhq = corps,
+                                        .toePct = rng.Range(80, 100),
+                                        .morale = rng.Range(soviet ? 45 : 60, soviet ? 60 : 75),
+                                        .exp = rng.Range(soviet ? 25 : 45, soviet ? 45 : 70),
+                                        .withdrawTurn = leaves ? f.withdrawTurn : 0,
+                                        .trucks = type == n.infantry ? 50 : 400});
+                    if (leaves && id) withdrawing = id;
                 }
             }
         }
     }
-    // Reinforcements: divisions that arrive later at the rear of the front.
-    // A load counts units only up to the highest one that has arrived, so
-    // the units made after these (fortified regions, the reserve base) keep
-    // the reinforcements inside that count.
+    // Reinforcements: divisions that arrive later at the rear of the front;
+    // the first ones are an armoured division and a corps HQ still without a
+    // commander. A load counts units only up to the highest one that has
+    // arrived, so the units made after these (fortified regions, partisans,
+    // the reserve base) keep the reinforcements inside that count.
     const int fixedType = soviet ? n.fort : n.security;
     const int fixedCount = fixedType ? std::max(2, armies) : 0;
-    const int keep = fixedCount + (f.reserveAirBase ? 1 : 0);
+    const int keep = fixedCount + (f.reserveAirBase ? 1 : 0) + (n.partisan ? f.partisans : 0);
+    auto rearX = [&](int yy) {
+        return soviet ? std::min(box.x1, gen.FrontAt(yy) + 10) : std::max(box.x0, gen.FrontAt(yy) - 10);
+    };
+    if (n.armour && budget > keep) {
+        const int yy = box.y0 + rows / 3;
+        add({.name = Ordinal(divNumber++).c_str(),
+             .nat = f.nat,
+             .x = rearX(yy),
+             .y = yy,
+             .obType = n.armour,
+             .hhq = hc,
+             .delay = 3});
+    }
+    if (firstArmy && budget > keep) {
+        const int yy = box.y0 + rows / 2;
+        const std::string name =
+            soviet ? Ordinal(corpsNumber++) + " Rifle Corps" : Roman(corpsNumber++) + " Corps";
+        add({.name = name.c_str(),
+             .nat = f.nat,
+             .x = rearX(yy),
+             .y = yy,
+             .obType = n.corpsHq,
+             .hhq = firstArmy,
+             .hq = 4,
+             .delay = 4});
+    }
     for (int i = 0; budget > keep && i < 100000; ++i) {
         const int type = i % 7 == 6 && n.armour ? n.armour : i % 11 == 10 ? supportTypes[i % 4] : n.infantry;
         const int yy = box.y0 + rng.Below(rows);
-        const int xx =
-            soviet ? std::min(box.x1, gen.FrontAt(yy) + 10) : std::max(box.x0, gen.FrontAt(yy) - 10);
         const int id = add({.name = Ordinal(divNumber++).c_str(),
                             .nat = f.nat,
-                            .x = xx,
+                            .x = rearX(yy),
                             .y = yy,
                             .obType = type,
                             .hhq = hc,
-                            .delay = 1 + rng.Below(150)});
+                            .delay = 1 + rng.Below(f.maxDelay)});
         if (!id) break;
     }
-    // Fortified regions hold the Soviet border; security divisions the
-    // Axis rear.
+    // Fortified regions hold the Soviet border, with fort works in their
+    // hexes; security divisions the Axis rear.
     for (int i = 0; i < fixedCount; ++i) {
         placeAt(soviet ? 1 : 8, box.y0 + rows * (2 * i + 1) / (2 * armies), 1, &x, &y);
-        add({.name = Ordinal(divNumber++).c_str(),
-             .nat = f.nat,
-             .x = x,
-             .y = y,
-             .obType = fixedType,
-             .hhq = hc});
+        const int id = add({.name = Ordinal(divNumber++).c_str(),
+                            .nat = f.nat,
+                            .x = x,
+                            .y = y,
+                            .obType = fixedType,
+                            .hhq = hc});
+        if (id && soviet && x > 0) {
+            w.Fort(x, y, 100 + rng.Below(50));
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (FixtureNeighbour(x, y, d, &nx, &ny) && gHexControl[nx * kMapDim + ny].owner == 2 &&
+                    gHexControl[nx * kMapDim + ny].fortPoints == 0)
+                    w.Fort(nx, ny, 50);
+            }
+        }
+    }
+    // Partisans behind the enemy's lines, under the high command.
+    for (int i = 0; n.partisan && i < f.partisans; ++i) {
+        if (!gen.PlaceAlone(soviet ? 1 : 2, 5, box.y0 + rows * (2 * i + 1) / (2 * f.partisans), &x, &y))
+            break;
+        const int id = add({.name = Ordinal(i + 1).c_str(),
+                            .nat = f.nat,
+                            .x = x,
+                            .y = y,
+                            .obType = n.partisan,
+                            .hhq = hc,
+                            .side = f.side,
+                            .morale = 40,
+                            .exp = 20});
+        if (id) gUnits[id].hidden = 1;
     }
     // The off-map holding base of reserve air groups.
     if (f.reserveAirBase) {
-        const int reserve =
-            add({.name = f.reserveAirBase, .nat = f.nat, .obType = n.airBase, .hhq = hc, .hq = 5});
+        const int reserve = add({.name = f.reserveAirBase,
+                                 .nat = f.nat,
+                                 .obType = n.airBase,
+                                 .hhq = airHq ? airHq : hc,
+                                 .hq = 5});
         if (reserve) bases.push_back(reserve);
     }
     // Air groups, spread over the bases.
@@ -992,18 +1211,100 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
     return counts;
 }
 
-void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int lastTurn) {
+// A minor ally's corps near its key town: an HQ and a few brigades.
+void BuildAllyCorps(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int nat, int superior,
+                    const char* name, int keyCity) {
+    const SampleNation_s& n = cat.nation[nat];
+    const City_s& key = gCities.city[keyCity];
+    if (!n.corpsHq || key.x <= 0) return;
+    int x = 0, y = 0;
+    const int depth = std::max(0, gen.FrontAt(key.y) - key.x);
+    if (!gen.Place(1, depth, key.y, &x, &y, 3)) return;
+    const int corps = w.AddUnit({.name = name,
+                                 .nat = nat,
+                                 .x = x,
+                                 .y = y,
+                                 .obType = n.corpsHq,
+                                 .hhq = superior,
+                                 .hq = 4,
+                                 .leader = gen.NextLeader(nat, HqHeight(1, 4)),
+                                 .morale = 55});
+    for (int d = 0; d < 4 && corps; ++d)
+        if (gen.Place(1, std::max(0, depth - 1 + d % 2), key.y + d - 2, &x, &y, 1))
+            w.AddUnit({.name = Ordinal(d + 1).c_str(),
+                       .nat = nat,
+                       .x = x,
+                       .y = y,
+                       .obType = d == 3 && n.armour ? n.armour : n.infantry,
+                       .hhq = corps,
+                       .morale = 50});
+}
+
+// Supplies, ammunition and fuel a unit holds, near what it needs: the need
+// rules count per element supplies by its men, ammunition by its supply use
+// and fuel by its fuel use (for motorised units).
+void FillUnitStocks(int id, int pct) {
+    Unit_s& u = gUnits[id];
+    const ObType_s& ob = ObTypeAt(u.type);
+    const bool motorised = ob.obMotorization >= 2 || (u.hq >= 1 && u.hq <= 5);
+    const int64_t perMan = u.player == 2 ? 18 : 21;
+    int64_t sup = 0, ammo = 0, fuel = 0;
+    for (const Squad_s& q : u.sqd) {
+        if (!IsGroundElemId(q.u) || q.u == 0) continue;
+        const GroundElem_s& e = gGroundElems[q.u];
+        if (e.type >= 96 && e.type != 99) continue;
+        const int64_t t = std::max<int>(q.num, 0) + std::max<int>(q.dam, 0);
+        sup += e.men * perMan * t;
+        ammo += e.supplyUse * t * 5;
+        if (motorised) fuel += e.fuelUse * t * 50;
+    }
+    u.sup = int32_t(std::min<int64_t>(sup * pct / 100, INT32_MAX));
+    u.ammo = int32_t(std::min<int64_t>(ammo * pct / 100, INT32_MAX));
+    u.fuel = int32_t(std::min<int64_t>(fuel * pct / 100, INT32_MAX));
+}
+
+// Stocks of every unit, then the dumps of every HQ: about one and a half
+// turns of what the units under it draw (half their supplies and a quarter
+// of their ammunition and fuel a turn), in tons.
+void FillStocks(Rng_s& rng) {
+    std::vector<int64_t> supplyLbs(size_t(kMaxUnits), 0), fuelLbs(size_t(kMaxUnits), 0);
+    for (int id = 1; id < gUnitCount; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.type == 0) continue;
+        FillUnitStocks(id, rng.Range(90, 100));
+        if (IsUnitId(u.hhq) && u.hhq > 0) {
+            supplyLbs[size_t(u.hhq)] += u.sup / 2 + u.ammo / 4;
+            fuelLbs[size_t(u.hhq)] += u.fuel / 4;
+        }
+    }
+    for (int id = 1; id < gUnitCount; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.hq < 1 || u.hq > 4) continue;
+        u.sqd[1].num = int16_t(std::clamp<int64_t>(supplyLbs[size_t(id)] * 3 / 2 / 2000, 100, 32767));
+        u.sqd[2].num = int16_t(std::clamp<int64_t>(fuelLbs[size_t(id)] * 3 / 2 / 2000, 50, 32767));
+    }
+}
+
+struct Weather_s {
+    int condition[kWeatherZones];
+    int ice[kWeatherZones];
+};
+
+void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int lastTurn, int year,
+                    int month, int day, const Weather_s& weather) {
     w.ScenarioName(name);
-    w.Date(1941, 6, 22);
+    w.Date(year, month, day);
     w.SideToMove(1);
     w.Turn(0, lastTurn);
     for (int zone = 0; zone < kWeatherZones; ++zone)
-        w.Weather(zone, kWeatherClear, 0);
+        w.Weather(zone, weather.condition[zone], weather.ice[zone]);
     gGameState.adminPoints[1] = 120;
     gGameState.adminPoints[2] = 100;
-    const Box_s& b = gen.Box();
-    gGameState.supplyHex[1] = {b.x0, (b.y0 + b.y1) / 2};
-    gGameState.supplyHex[2] = {b.x1, (b.y0 + b.y1) / 2};
+    // Each side's extra supply source: its main source location.
+    for (int side = 1; side <= 2; ++side) {
+        const City_s& source = gCities.city[side == 1 ? 49 : 469];
+        gGameState.supplyHex[side] = {source.x, source.y};
+    }
     // Victory locations: the largest cities of each side score for the other.
     for (int side = 1; side <= 2; ++side) {
         std::vector<int> cities = gen.CitiesOf(side);
@@ -1015,10 +1316,12 @@ void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int
             gGameState.vpPerTurn[first + i] = int16_t(1 + gCities.city[cities[size_t(i)]].size / 2);
         }
     }
+    FillStocks(gen.Rng());
     w.LinkUnitsIntoHexes();
 }
 
-void FillPools(FixtureWorld_c& w, const SampleCatalog_s& cat, Rng_s& rng, const std::vector<int>& nations) {
+void FillPools(FixtureWorld_c& w, const SampleCatalog_s& cat, Rng_s& rng, const std::vector<int>& nations,
+               int scale) {
     for (int nat : nations) {
         // Nations without types of their own draw on the types of their side.
         const SampleNation_s* n = &cat.nation[nat];
@@ -1028,28 +1331,50 @@ void FillPools(FixtureWorld_c& w, const SampleCatalog_s& cat, Rng_s& rng, const 
         for (int a : n->aircraft)
             w.AircraftPool(nat, a, rng.Range(5, 80));
     }
+    // The vehicle pools that haul supply (those of Germany and the Soviet
+    // Union serve their sides), manpower in men and armaments in tons.
+    for (int nat : nations) {
+        const bool major = nat == 1 || nat == 12;
+        w.ElemPool(nat, cat.infrastructure[108], major ? 30000 * scale : 500 * scale);
+        w.ElemPool(nat, cat.infrastructure[101], (nat == 12 ? 300000 : major ? 150000 : 20000) * scale);
+        w.ElemPool(nat, cat.infrastructure[107], (major ? 40000 : 2000) * scale);
+    }
 }
 
-} // namespace
+// The ground both sample scenarios share: a box across three weather zones
+// (North, Central and South Soviet), the front west of x 80, a mountain
+// block, a lake with a port, rivers and rail, the locations the rules name
+// by number and a couple dozen more.
+constexpr Box_s kSampleBox = {62, 50, 91, 96};
 
-void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed) {
-    w.Clear();
-    SampleCatalog_s cat;
-    BuildSampleGenericData(w, cat);
-    // A box across three weather zones (North, Central and South Soviet).
-    ScenarioGen_c gen(w, cat, seed, {72, 50, 99, 91});
+void BuildSampleGround(ScenarioGen_c& gen, int frontX) {
+    const Box_s& b = gen.Box();
     gen.Terrain(false);
-    gen.Front(85, 2);
+    gen.Mountains(b.x0 + 3, b.y1 - 7, 4, 4);
+    gen.Front(frontX, 2);
+    gen.Lake(frontX + 9, b.y0 + 8);
     gen.ColumnRiver(4, true);
     gen.ColumnRiver(-5, false);
     gen.RowRiver(70, 72, 99, false);
     gen.RailNet(13, 9);
+    // Supply sources of the rules on their sides' rail, a minor ally's key
+    // town in the south-west.
+    gen.KeyCity(49, "Brest", 1, 1, b.x0, gen.RailRowNear((b.y0 + b.y1) / 2), 8, true);
+    gen.KeyCity(2, "Grodno", 1, 1, b.x0, gen.RailRowNear(b.y0 + 4), 5, true);
+    gen.KeyCity(355, "Lublin", 1, 1, b.x0, gen.RailRowNear(b.y1 - 4), 6, true);
+    gen.KeyCity(469, "Smolensk", 2, 12, b.x1, gen.RailRowNear((b.y0 + b.y1) / 2), 9, true);
+    gen.KeyCity(46, "Vitebsk", 2, 12, b.x1, gen.RailRowNear(b.y0 + 4), 6, true);
+    gen.KeyCity(61, "Ungvar", 1, 5, b.x0 + 6, b.y1 - 2, 4, false);
+    gen.PortOnLake(frontX + 9, b.y0 + 8);
     gen.Cities(24, 3);
+}
+
+void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int maxDelay) {
     BuildForces(gen, w, cat,
                 {.side = 1,
                  .nat = 1,
                  .highCommand = "O.K.H.",
-                 .groups = {"Army Group Centre"},
+                 .groups = {"Army Group Center"},
                  .armiesPerGroup = 3,
                  .corpsPerArmy = 2,
                  .divisionsPerCorps = 3,
@@ -1061,7 +1386,10 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed) {
                  .planesMax = 12,
                  .reserveAirBase = "EF Reserve",
                  .armyNames = {"9th Army", "3rd Panzer Group", "4th Army"},
-                 .unitBudget = 120});
+                 .unitBudget = 120,
+                 .airHq = "Luftflotte 2",
+                 .maxDelay = maxDelay,
+                 .withdrawTurn = 8});
     BuildForces(gen, w, cat,
                 {.side = 2,
                  .nat = 12,
@@ -1078,9 +1406,42 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed) {
                  .planesMax = 16,
                  .reserveAirBase = "VVS Reserve",
                  .armyNames = {"3rd Army", "10th Army", "13th Army"},
-                 .unitBudget = 140});
-    FillPools(w, cat, gen.Rng(), {1, 12});
-    FinishScenario(w, gen, kSampleScenarioName, 30);
+                 .unitBudget = 140,
+                 .airHq = "VVS Western",
+                 .maxDelay = maxDelay,
+                 .partisans = 2});
+    int okh = 0;
+    for (int u = 1; u < gUnitCount && !okh; ++u)
+        if (std::strcmp(gUnits[u].name, "O.K.H.") == 0) okh = u;
+    BuildAllyCorps(gen, w, cat, 5, okh, "Carpathian Group", 61);
+}
+
+} // namespace
+
+void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
+    w.Clear();
+    SampleCatalog_s cat;
+    BuildSampleGenericData(w, cat);
+    ScenarioGen_c gen(w, cat, seed, kSampleBox);
+    BuildSampleGround(gen, 74);
+    BuildSampleForces(gen, w, cat, kSampleLastTurn + 10);
+    FillPools(w, cat, gen.Rng(), {1, 5, 12}, 1);
+    FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
+                   {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
+}
+
+void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
+    w.Clear();
+    SampleCatalog_s cat;
+    BuildSampleGenericData(w, cat);
+    ScenarioGen_c gen(w, cat, seed, kSampleBox);
+    BuildSampleGround(gen, 77);
+    BuildSampleForces(gen, w, cat, kSampleLastTurn + 10);
+    FillPools(w, cat, gen.Rng(), {1, 5, 12}, 1);
+    // Snow in the south and in Europe, blizzard in the centre and the north,
+    // the rivers and lakes icing over.
+    FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
+                   {{kWeatherSnow, kWeatherSnow, kWeatherBlizzard, kWeatherBlizzard}, {1, 2, 4, 6}});
 }
 
 void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
@@ -1089,21 +1450,41 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, {kMapPlayMinX, kMapPlayMinY, kMapPlayMaxX, kMapPlayMaxY});
     gen.Terrain(true);
-    gen.Front(92, 12);
+    gen.Mountains(40, 100, 8, 6);
+    gen.Front(66, 10);
+    gen.Lake(100, 30);
     for (int offset : {-30, -12, 6, 25, 45})
         gen.ColumnRiver(offset, offset % 2 == 0);
     for (int y : {25, 60, 95, 118})
         gen.RowRiver(y, 20 + y % 17, 160 - y % 13, y % 2 == 1);
     gen.RailNet(12, 16);
+    // The locations the rules name by number, each on its proper side: the
+    // supply sources, the minor allies' key towns and the towns whose owner
+    // decides whether an ally may leave the war.
+    gen.KeyCity(49, "Warsaw", 1, 11, 30, 70, 10, true);
+    gen.KeyCity(2, "Helsinki", 1, 2, 60, 8, 8, true);
+    gen.KeyCity(355, "Bucharest", 1, 4, 45, 122, 9, true);
+    gen.KeyCity(469, "Moscow", 2, 12, 160, 60, 12, true);
+    gen.KeyCity(46, "Kharkov", 2, 12, 150, 100, 9, true);
+    gen.KeyCity(61, "Budapest", 1, 5, 20, 104, 9, false);
+    gen.KeyCity(100, "Bratislava", 1, 6, 12, 92, 6, false);
+    gen.KeyCity(139, "Ploesti", 1, 4, 40, 118, 6, false);
+    gen.KeyCity(316, "Debrecen", 1, 5, 30, 100, 5, false);
+    gen.KeyCity(349, "Szeged", 1, 5, 24, 110, 5, false);
+    gen.KeyCity(74, "Viipuri", 1, 2, 64, 12, 5, false);
+    gen.KeyCity(101, "Tampere", 1, 2, 52, 6, 4, false);
+    gen.KeyCity(255, "Turku", 1, 2, 46, 10, 4, false);
+    gen.KeyCity(89, "Kosice", 1, 6, 26, 94, 4, false);
+    gen.PortOnLake(100, 30);
     gen.Cities(1999, 4);
     // Every id up to 8187: ids 8188 to 8191 are the rules' scratch records.
     const int total = kMaxUnits - 5;
-    const ForceCounts_s axis = BuildForces(
+    BuildForces(
         gen, w, cat,
         {.side = 1,
          .nat = 1,
          .highCommand = "O.K.H.",
-         .groups = {"Army Group North", "Army Group Centre", "Army Group South", "Army Group Reserve"},
+         .groups = {"Army Group North", "Army Group Center", "Army Group South", "Army Group Reserve"},
          .armiesPerGroup = 5,
          .corpsPerArmy = 5,
          .divisionsPerCorps = 4,
@@ -1117,8 +1498,11 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
          .armyNames = {"18th Army", "4th Panzer Group", "16th Army", "9th Army", "3rd Panzer Group",
                        "4th Army", "2nd Panzer Group", "2nd Army", "6th Army", "1st Panzer Group",
                        "17th Army", "11th Army"},
-         .unitBudget = total / 2});
-    // Allied high commands of the Axis, each with a few units under it.
+         .unitBudget = total / 2,
+         .airHq = "Luftflotte 2",
+         .withdrawTurn = 20});
+    // Allied high commands of the Axis, each with a few units under it, near
+    // their key towns.
     struct Ally_s {
         int nat;
         const char* hc;
@@ -1126,7 +1510,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     };
     for (const Ally_s& a :
          {Ally_s{2, "Finnish High Command", 8}, Ally_s{3, "Ital. Southeast Army Group", 110},
-          Ally_s{4, "Rumanian High Command", 125}, Ally_s{5, "Hungarian High Command", 100},
+          Ally_s{4, "Rumanian High Command", 120}, Ally_s{5, "Hungarian High Command", 100},
           Ally_s{6, "Slovakian High Command", 90}}) {
         const SampleNation_s& n = cat.nation[a.nat];
         int x = 0, y = 0;
@@ -1137,7 +1521,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                                   .y = y,
                                   .obType = n.highCommand,
                                   .hq = 1,
-                                  .leader = gen.NextLeader(a.nat)});
+                                  .leader = gen.NextLeader(a.nat, HqHeight(1, 1))});
         for (int d = 0; d < 6 && hc; ++d)
             if (gen.Place(1, d % 2, a.y + d - 3, &x, &y, 1))
                 w.AddUnit({.name = Ordinal(d + 1).c_str(),
@@ -1164,7 +1548,6 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                  .base = base,
                  .planes = 8});
     }
-    (void)axis;
     BuildForces(gen, w, cat,
                 {.side = 2,
                  .nat = 12,
@@ -1184,12 +1567,15 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                  .armyNames = {"7th Army", "14th Army", "23rd Army", "8th Army", "11th Army", "27th Army",
                                "3rd Army", "10th Army", "4th Army", "13th Army", "5th Army", "6th Army",
                                "26th Army", "12th Army", "9th Army", "18th Army"},
-                 .unitBudget = total - (w.UnitCount())});
+                 .unitBudget = total - (w.UnitCount()),
+                 .airHq = "VVS Western",
+                 .partisans = 10});
     std::vector<int> nations;
     for (int nat = 1; nat < kPoolNationCount; ++nat)
         nations.push_back(nat);
-    FillPools(w, cat, gen.Rng(), nations);
-    FinishScenario(w, gen, kBigScenarioName, 210);
+    FillPools(w, cat, gen.Rng(), nations, 10);
+    FinishScenario(w, gen, kBigScenarioName, 210, 1941, 6, 22,
+                   {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }
 
 namespace {
@@ -1237,10 +1623,13 @@ bool WriteScenarioAndData(FixtureWorld_c& w, const std::string& base, const char
 
 } // namespace
 
-bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& error) {
+bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& error, int lastTurn) {
     if (!MakeDataFolders(base, error)) return false;
     FixtureWorld_c w;
-    BuildSampleScenario(w, seed);
+    BuildWinterScenario(w, seed, lastTurn);
+    if (!WriteScenarioAndData(w, base, kWinterScenarioFile, error)) return false;
+    // The border battles last, so the tables are left holding the main sample.
+    BuildSampleScenario(w, seed, lastTurn);
     return WriteScenarioAndData(w, base, kSampleScenarioFile, error);
 }
 

@@ -26,7 +26,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"prefs", "load and write the two settings files of a data folder", "prefs --data DIR", ToolCmdPrefs},
         {"dump", "list the chunks of a block file and the header of a game file", "dump FILE [--version N]", ToolCmdDump},
         {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]", ToolCmdRoundtrip},
-        {"sample", "write the sample data set (generic data and a scenario) into DIR/dat", "sample --data DIR [--seed N]", ToolCmdSample},
+        {"sample", "write the sample data set (generic data and the two sample scenarios) into DIR/dat", "sample --data DIR [--seed N] [--last-turn N]", ToolCmdSample},
         {"bigscenario", "write the full-size scenario and the generic data into DIR/dat", "bigscenario --data DIR [--seed N]", ToolCmdBigScenario},
         {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT", "newgame --data DIR SCENARIO OUT [--seed N]", ToolCmdNewGame},
         {"resume", "load a saved game, run the resume set-up and save it to OUT", "resume --data DIR SAVE OUT [--seed N]", ToolCmdResume},

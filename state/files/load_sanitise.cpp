@@ -52,8 +52,9 @@ void SanitiseCities() {
             city.x = 0;
             city.y = 0;
         }
+        // A slot names a ground element type, or minus an aircraft type.
         for (int16_t& f : city.factory)
-            ZeroUnless(f, InRange(f, 0, kMaxGroundElems - 1));
+            ZeroUnless(f, InRange(f, -(kMaxAircraft - 1), kMaxGroundElems - 1));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/utf.h"
@@ -148,6 +149,81 @@ TEST(FixtureBuilder, HexsidesAreSetOnBothHexes) {
         EXPECT_TRUE(gHexes[x * kMapDim + 12].railAxis & 1) << x;
         EXPECT_TRUE(gHexes[(x + 1) * kMapDim + 12].railAxis & 8) << x;
     }
+}
+
+TEST(FixtureBuilder, RailKeepsOnlyTheMaskOfTheHexesHolder) {
+    SmallWorld_s s;
+    s.w.ControlRect(10, 10, 14, 20, 1);
+    s.w.ControlRect(15, 10, 20, 20, 2);
+    s.w.RailLine(12, 12, 17, 12);
+    s.w.RailMasksByOwner();
+    for (int x = 12; x <= 17; ++x) {
+        const Hex_s& h = gHexes[x * kMapDim + 12];
+        EXPECT_EQ(x <= 14, h.railAxis != 0) << x;
+        EXPECT_EQ(x >= 15, h.railSoviet != 0) << x;
+    }
+    // The front hexes still point across: a captured hex takes the rail over.
+    EXPECT_TRUE(gHexes[14 * kMapDim + 12].railAxis & 1);
+    EXPECT_TRUE(gHexes[15 * kMapDim + 12].railSoviet & 8);
+}
+
+TEST(FixtureBuilder, TypesAndLocationsAtChosenIds) {
+    SmallWorld_s s; // element types 1-2, formation types 1-2
+    // Formation types at a chosen id; sequential ids then pass over it.
+    const int hq =
+        s.w.AddObTypeAt(3, {.suffix = "HQ", .type = 9, .obClass = 2, .nat = 1, .toe = {{s.squad, 5}}});
+    EXPECT_EQ(3, hq);
+    EXPECT_EQ(0, s.w.AddObTypeAt(3, {.suffix = "Again", .type = 9})); // in use
+    EXPECT_EQ(0, s.w.AddObTypeAt(kMaxObTypes, {.suffix = "Out", .type = 9}));
+    EXPECT_EQ(4, s.w.AddObType({.suffix = "Next", .type = 4, .nat = 1}));
+    EXPECT_EQ(std::string("HQ"), gObTypes[3].suffix);
+
+    const int dump = s.w.AddElemTypeAt(1480, {.name = "Supply Dump", .type = 97, .men = 0});
+    EXPECT_EQ(1480, dump);
+    EXPECT_EQ(0, s.w.AddElemTypeAt(1480, {.name = "Twice", .type = 97}));
+    EXPECT_EQ(0, s.w.AddElemTypeAt(0, {.name = "None", .type = 1}));
+    EXPECT_EQ(3, s.w.AddElemType({.name = "Mortar", .type = 5, .nat = 1}));
+
+    // Locations: a chosen id leaves the slots below it free, and the next
+    // plain location takes the first of them.
+    EXPECT_EQ(5, s.w.AddCityAt(5, "Fifth", 12, 12, 1, 1));
+    EXPECT_EQ(6, gCities.count);
+    EXPECT_EQ(0, s.w.AddCityAt(5, "Taken", 13, 13, 1, 1));
+    EXPECT_EQ(1, s.w.AddCity("First", 13, 13, 1, 1));
+    EXPECT_EQ(2, s.w.AddCity("Second", 14, 14, 1, 1));
+    EXPECT_EQ(6, gCities.count);
+    EXPECT_EQ(5, gHexes[12 * kMapDim + 12].city);
+
+    // Factory slots hold element ids, or minus an aircraft type id.
+    EXPECT_EQ(0, s.w.AddFactory(5, dump, 3));
+    EXPECT_EQ(1, s.w.AddFactory(5, -7, 2));
+    EXPECT_EQ(dump, gCities.city[5].factory[0]);
+    EXPECT_EQ(-7, gCities.city[5].factory[1]);
+    EXPECT_EQ(2, gCities.city[5].fNum[1]);
+}
+
+TEST(FixtureBuilder, ElementRangeWithdrawalAndAirHq) {
+    SmallWorld_s s;
+    const int gun = s.w.AddDevice({.name = "Howitzer", .kind = 7, .range = 10600});
+    const int mg = s.w.AddDevice({.name = "MG", .kind = 2, .range = 800});
+    const int battery =
+        s.w.AddElemType({.name = "Battery", .type = 9, .nat = 1, .weapons = {{mg, 1}, {gun, 1}}});
+    const int fixed =
+        s.w.AddElemType({.name = "Short", .type = 9, .nat = 1, .weapons = {{gun, 1}}, .range = 900});
+    EXPECT_EQ(10600, gDevices[gun].rg);
+    EXPECT_EQ(10600, gGroundElems[battery].range); // its longest weapon
+    EXPECT_EQ(900, gGroundElems[fixed].range);
+    EXPECT_EQ(0, gGroundElems[s.gun].range); // no weapons
+
+    const int u =
+        s.w.AddUnit({.name = "7th", .nat = 1, .x = 12, .y = 12, .obType = s.div, .withdrawTurn = 9});
+    EXPECT_EQ(9, gUnits[u].withdrawTurn);
+    EXPECT_EQ(9, gGameState.unitWithdrawal[u]);
+    const int air = s.w.AddUnit(
+        {.name = "Luftflotte 2", .nat = 1, .x = 13, .y = 12, .obType = s.hqType, .hq = 2, .airHq = true});
+    EXPECT_EQ(1, gUnits[air].airHq);
+    EXPECT_EQ(0, gUnits[u].airHq);
+    EXPECT_EQ(0, gGameState.unitWithdrawal[air]);
 }
 
 TEST(FixtureBuilder, PlayAreaControlAndDate) {

@@ -110,11 +110,16 @@ Census_s CheckScenarioInvariants() {
             ++c.offMap;
             EXPECT_GT(unit.hhq, 0) << "off-map unit " << u << " stands nowhere";
         }
-        // Elements match the formation type slot by slot.
+        // Elements match the formation type slot by slot; the dumps of an HQ
+        // count tons of stock, not elements.
         for (int i = 0; i < kUnitSquadSlots; ++i) {
             if (unit.sqd[i].u == 0) continue;
             EXPECT_EQ(ob.sqd[i], unit.sqd[i].u) << u;
-            EXPECT_LE(unit.sqd[i].num, ob.sqdNum[i]) << u;
+            const int code = gGroundElems[unit.sqd[i].u].type;
+            if (code == 97 || code == 98)
+                EXPECT_GT(unit.sqd[i].num, 0) << u;
+            else
+                EXPECT_LE(unit.sqd[i].num, ob.sqdNum[i]) << u;
         }
         // The superior chain ends at the side's high command.
         if (unit.hq != 1) {
@@ -150,9 +155,14 @@ Census_s CheckScenarioInvariants() {
         EXPECT_EQ(a.player, gUnits[a.base].player) << g;
         EXPECT_EQ(a.total, planesOf[g]) << g;
     }
-    // Locations: inside the play area, in the hex cache, each with a factory.
+    // Locations: inside the play area, in the hex cache, each with a factory;
+    // slots left free between the numbered ones stay empty.
     for (int i = 1; i < gCities.count; ++i) {
         const City_s& city = gCities.city[i];
+        if (city.x == 0) {
+            EXPECT_EQ(0, city.factory[0]) << i;
+            continue;
+        }
         EXPECT_TRUE(city.x >= x0 && city.x < x1 && city.y >= y0 && city.y < y1) << i;
         EXPECT_EQ(i, gHexes[city.x * kMapDim + city.y].city) << i;
         EXPECT_EQ(city.player, gHexControl[city.x * kMapDim + city.y].owner) << i;
@@ -168,7 +178,9 @@ Census_s CheckScenarioInvariants() {
     EXPECT_TRUE(named("STAVKA", 1));
     EXPECT_TRUE(named("VVS Reserve", 5));
     EXPECT_TRUE(named("Western Front", 2));
+    EXPECT_TRUE(named("Army Group Center", 2));
     EXPECT_TRUE(named("9th Army", 3));
+    EXPECT_TRUE(named("Luftflotte 2", 2));
     EXPECT_EQ(1941, gGameState.year);
     EXPECT_EQ(1, gGameState.playerSide);
     EXPECT_EQ(0, gGameState.turn);
@@ -212,6 +224,10 @@ TEST(SampleData, DataSetIsCompleteReproducibleAndResavesIdentically) {
     ASSERT_TRUE(WriteSampleDataSet(a, 7, error)) << error;
     ASSERT_TRUE(WriteSampleDataSet(b, 7, error)) << error;
     ASSERT_TRUE(WriteSampleDataSet(c, 8, error)) << error;
+    // The generator drops the lowest bit of what seeds it: seeds 6 and 7
+    // must still differ.
+    const std::string d = dir.File("d");
+    ASSERT_TRUE(WriteSampleDataSet(d, 6, error)) << error;
     for (const char* sub : {"save", "scen", "art", "sound", "video", "3d"})
         EXPECT_TRUE(SysIsDirectory(a + "/dat/" + sub)) << sub;
     EXPECT_GT(SysFileSize(a + "/dat/tvfind.txt"), 0);
@@ -220,7 +236,8 @@ TEST(SampleData, DataSetIsCompleteReproducibleAndResavesIdentically) {
         const std::vector<uint8_t> text = FileBytes(a + "/dat/OrvnFontConfig.txt");
         FontConfigEntry_s table[kFontSlots + 1] = {};
         ParseFontConfig(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), table);
-        for (int slot = 1; slot <= kFontSlots; ++slot) EXPECT_TRUE(table[slot].present) << slot;
+        for (int slot = 1; slot <= kFontSlots; ++slot)
+            EXPECT_TRUE(table[slot].present) << slot;
     }
     const std::string scn = std::string("/dat/scen/") + kSampleScenarioFile + ".scn";
     for (const char* f : {"/dat/tvdevice.dat", "/dat/tvob.dat", "/dat/tvac.dat", "/dat/tvleader.dat"}) {
@@ -229,6 +246,10 @@ TEST(SampleData, DataSetIsCompleteReproducibleAndResavesIdentically) {
     }
     EXPECT_EQ(FileBytes(a + scn), FileBytes(b + scn));
     EXPECT_NE(FileBytes(a + scn), FileBytes(c + scn));
+    EXPECT_NE(FileBytes(a + scn), FileBytes(d + scn));
+    const std::string winter = std::string("/dat/scen/") + kWinterScenarioFile + ".scn";
+    EXPECT_EQ(FileBytes(a + winter), FileBytes(b + winter));
+    EXPECT_NE(FileBytes(a + scn), FileBytes(a + winter));
 
     // The generic files carry the type tables under version 3.
     const auto devices = Chunks(a + "/dat/tvdevice.dat");

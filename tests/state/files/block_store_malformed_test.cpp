@@ -213,6 +213,10 @@ TEST_F(MalformedTest, AcceptedFilesAreSanitised) {
     ct->city[3].x = 400;
     ct->city[3].y = 5;
     std::memset(ct->city[3].name, 'C', 40);
+    // Factory kinds: ground element ids, or minus an aircraft type id.
+    const int16_t kinds[] = {1480, -5, -(kMaxAircraft - 1), -kMaxAircraft, kMaxGroundElems, -32768};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        ct->city[4].factory[i] = kinds[i];
 
     auto hexes = Bytes(sizeof gHexes);
     auto* hx = reinterpret_cast<Hex_s*>(hexes.data());
@@ -265,6 +269,9 @@ TEST_F(MalformedTest, AcceptedFilesAreSanitised) {
     EXPECT_EQ(kMaxCities, gCities.count);
     EXPECT_EQ(0, gCities.city[3].x);
     EXPECT_EQ(0, gCities.city[3].name[39]);
+    const int16_t keptKinds[] = {1480, -5, -(kMaxAircraft - 1), 0, 0, 0};
+    for (size_t i = 0; i < std::size(keptKinds); ++i)
+        EXPECT_EQ(keptKinds[i], gCities.city[4].factory[i]) << "slot " << i;
     EXPECT_EQ(0, gHexes[10 * kMapDim + 10].city);
     EXPECT_EQ(0, gHexes[299 * kMapDim + 299].firstUnit);
     EXPECT_EQ(0, gEventMsgs[0].text[kEventMsgTextLen - 1]);

@@ -1,0 +1,472 @@
+// The generated sample scenarios read back from their files and measured
+// against the shapes and scales the rules read: a table of field, rule and
+// expected range, so the data cannot drift back to values the rules ignore.
+#include "tools/sample_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "state/files/block_store.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const GroundElem_s& Elem(int id) {
+    return IsGroundElemId(id) ? gGroundElems[id] : gGroundElems[0];
+}
+int CodeOf(int elemId) {
+    return Elem(elemId).type;
+}
+const Hex_s& HexAt(int x, int y) {
+    return gHexes[x * kMapDim + y];
+}
+const HexControl_s& ControlAt(int x, int y) {
+    return gHexControl[x * kMapDim + y];
+}
+bool Used(const City_s& c) {
+    return c.x > 0;
+}
+bool OnMap(const Unit_s& u) {
+    return u.type != 0 && u.x > 0 && u.delay <= 0;
+}
+bool NameHas(const Unit_s& u, const char* text) {
+    const std::string full = std::string(u.name) + " " + ObTypeAt(u.type).suffix;
+    return full.find(text) != std::string::npos;
+}
+
+template <class F> int CountUnits(F pred) {
+    int n = 0;
+    for (int id = 1; id < gUnitCount; ++id)
+        if (gUnits[id].type != 0 && pred(id, gUnits[id])) ++n;
+    return n;
+}
+template <class F> int CountCities(F pred) {
+    int n = 0;
+    for (int i = 1; i < gCities.count; ++i)
+        if (Used(gCities.city[i]) && pred(gCities.city[i])) ++n;
+    return n;
+}
+template <class F> int CountFactorySlots(F pred) {
+    int n = 0;
+    for (int i = 1; i < gCities.count; ++i)
+        for (int s = 0; s < 20; ++s)
+            if (gCities.city[i].factory[s] != 0 && pred(gCities.city[i].factory[s], gCities.city[i].fNum[s]))
+                ++n;
+    return n;
+}
+template <class F> int CountHexes(F pred) {
+    int n = 0;
+    for (int x = gGameState.playMinX; x < gGameState.playMaxX; ++x)
+        for (int y = gGameState.playMinY; y < gGameState.playMaxY; ++y)
+            if (pred(x, y)) ++n;
+    return n;
+}
+int ElemIdOfCode(int code) {
+    for (int id = 1; id < kMaxGroundElems; ++id)
+        if (gGroundElems[id].type == code) return id;
+    return 0;
+}
+int Owner(int location) {
+    return gCities.city[location].player;
+}
+bool OwnRail(int x, int y, int side) {
+    return side == 1 ? HexAt(x, y).railAxis != 0 : HexAt(x, y).railSoviet != 0;
+}
+// Supplies a unit needs by the need rules: men x supplies per man (21 for
+// side 1, 18 for side 2) for every element that is not a stock or factory.
+int64_t SuppliesNeed(const Unit_s& u) {
+    int64_t need = 0;
+    for (const Squad_s& q : u.sqd) {
+        const int code = CodeOf(q.u);
+        if (q.u <= 0 || (code >= 96 && code != 99)) continue;
+        need += int64_t(Elem(q.u).men) * (u.player == 2 ? 18 : 21) * (q.num + q.dam);
+    }
+    return need;
+}
+
+struct Shape_s {
+    const char* field;
+    const char* rule;
+    int64_t lo, hi;
+    std::function<int64_t()> measure;
+};
+
+// Reads a scenario file of a freshly written sample data set into the tables.
+void LoadSample(const char* file, uint32_t seed) {
+    TempDir_c dir;
+    std::string error;
+    ASSERT_TRUE(WriteSampleDataSet(dir.File("d"), seed, error)) << error;
+    std::memset(gUnits, 0, sizeof gUnits);
+    const std::u16string path = EngUtf8ToUtf16(dir.File("d") + "/dat/scen/" + file + ".scn");
+    ASSERT_TRUE(LoadBlocks(path.c_str(), kGameFileList)) << gBlockFileError;
+}
+
+void ExpectShapes(const std::vector<Shape_s>& shapes) {
+    for (const Shape_s& s : shapes) {
+        const int64_t v = s.measure();
+        EXPECT_TRUE(v >= s.lo && v <= s.hi)
+            << s.field << " (" << s.rule << "): " << v << " outside " << s.lo << ".." << s.hi;
+    }
+}
+
+std::vector<Shape_s> CommonShapes() {
+    const int64_t kMany = INT32_MAX;
+    return {
+        {"Unit_s::type of HQs", "HQ types stand at id 500 and above", kFirstHqObType, kMaxObTypes - 1,
+         [] {
+             int lowest = INT32_MAX;
+             for (int id = 1; id < gUnitCount; ++id)
+                 if (gUnits[id].type && gUnits[id].hq > 0) lowest = std::min(lowest, int(gUnits[id].type));
+             return int64_t(lowest);
+         }},
+        {"HQ slot 1", "Supply Dump (97) in every HQ of levels 1-4", 0, 0,
+         [] {
+             return CountUnits(
+                 [](int, const Unit_s& u) { return u.hq >= 1 && u.hq <= 4 && CodeOf(u.sqd[1].u) != 97; });
+         }},
+        {"HQ slot 2", "Fuel Dump (98) in every HQ of levels 1-4", 0, 0,
+         [] {
+             return CountUnits(
+                 [](int, const Unit_s& u) { return u.hq >= 1 && u.hq <= 4 && CodeOf(u.sqd[2].u) != 98; });
+         }},
+        {"HQ supply dump", "tons of stock, at most 32767", 100, 32767,
+         [] {
+             int lowest = INT32_MAX;
+             for (int id = 1; id < gUnitCount; ++id)
+                 if (gUnits[id].hq >= 1 && gUnits[id].hq <= 4)
+                     lowest = std::min(lowest, int(gUnits[id].sqd[1].num));
+             return int64_t(lowest);
+         }},
+        {"Device_s::rg", "longest weapon in metres (battles open at 20-35 km)", 10000, 35000,
+         [] {
+             int longest = 0;
+             for (const Device_s& d : gDevices)
+                 longest = std::max(longest, int(d.rg));
+             return int64_t(longest);
+         }},
+        {"GroundElem_s::range", "armed element types that can never fire (range 0)", 0, 0,
+         [] {
+             int n = 0;
+             for (const GroundElem_s& e : gGroundElems)
+                 n += e.wpn[0] > 0 && e.range == 0;
+             return int64_t(n);
+         }},
+        {"GroundElem_s::supplyUse", "distinct ammunition uses of armed types (graded)", 8, 100,
+         [] {
+             std::set<int> uses;
+             for (const GroundElem_s& e : gGroundElems)
+                 if (e.wpn[0] > 0) uses.insert(e.supplyUse);
+             return int64_t(uses.size());
+         }},
+        {"GroundElem_s::supplyUse", "Heavy Artillery (32) above 1000, so it reduces forts", 1001, 5000,
+         [] { return int64_t(Elem(ElemIdOfCode(32)).supplyUse); }},
+        {"GroundElem_s::relib", "distinct reliabilities of armoured types", 3, 50,
+         [] {
+             std::set<int> r;
+             for (const GroundElem_s& e : gGroundElems)
+                 if (e.armor > 0) r.insert(e.relib);
+             return int64_t(r.size());
+         }},
+        {"GroundElem_s id", "infrastructure kinds (96-110) at ids that survive capture (>= 1480)", 1480, 3595,
+         [] {
+             int lowest = INT32_MAX;
+             for (int id = 1; id < kMaxGroundElems; ++id) {
+                 const int c = gGroundElems[id].type;
+                 if ((c >= 96 && c <= 98) || (c >= 101 && c <= 110)) lowest = std::min(lowest, id);
+             }
+             return int64_t(lowest);
+         }},
+        {"City_s::factory", "slots naming no element type or aircraft type", 0, 0,
+         [] {
+             return CountFactorySlots([](int k, int) {
+                 return k > 0 ? Elem(k).type == 0 : !IsAircraftId(-k) || gAircraft[-k].name[0] == 0;
+             });
+         }},
+        {"City_s::factory", "aircraft factories (negative ids)", 2, kMany,
+         [] { return CountFactorySlots([](int k, int) { return k < 0; }); }},
+        {"City_s::factory", "locations without a Manpower (101) slot", 0, 0,
+         [] {
+             return CountCities([](const City_s& c) {
+                 for (int s = 0; s < 20; ++s)
+                     if (c.factory[s] > 0 && CodeOf(c.factory[s]) == 101) return false;
+                 return true;
+             });
+         }},
+        {"City_s::factory", "Port (110) slots", 1, kMany,
+         [] { return CountFactorySlots([](int k, int) { return k > 0 && CodeOf(k) == 110; }); }},
+        {"railCapacity side 1", "Railyard (109) sizes x 100 in side-1 locations", 10000, kMany,
+         [] {
+             int64_t t = 0;
+             for (int i = 1; i < gCities.count; ++i)
+                 for (int s = 0; s < 20; ++s)
+                     if (gCities.city[i].player == 1 && gCities.city[i].nat != 12 &&
+                         gCities.city[i].factory[s] > 0 && CodeOf(gCities.city[i].factory[s]) == 109)
+                         t += 100 * gCities.city[i].fNum[s];
+             return t;
+         }},
+        {"railCapacity side 2", "Railyard (109) sizes x 100 x 5 in Soviet locations", 10000, kMany,
+         [] {
+             int64_t t = 0;
+             for (int i = 1; i < gCities.count; ++i)
+                 for (int s = 0; s < 20; ++s)
+                     if (gCities.city[i].player == 2 && gCities.city[i].nat == 12 &&
+                         gCities.city[i].factory[s] > 0 && CodeOf(gCities.city[i].factory[s]) == 109)
+                         t += 500 * gCities.city[i].fNum[s];
+             return t;
+         }},
+        {"City_s::pop", "largest population (the scale runs to about 30)", 20, 30,
+         [] {
+             int64_t m = 0;
+             for (int i = 1; i < gCities.count; ++i)
+                 m = std::max<int64_t>(m, gCities.city[i].pop);
+             return m;
+         }},
+        {"City_s::player", "side-1 sources 49, 2, 355 held by side 1", 3, 3,
+         [] { return int64_t((Owner(49) == 1) + (Owner(2) == 1) + (Owner(355) == 1)); }},
+        {"City_s::player", "side-2 sources 469, 46 held by side 2", 2, 2,
+         [] { return int64_t((Owner(469) == 2) + (Owner(46) == 2)); }},
+        {"City_s::player", "surrender keys 2 and 61 not Soviet", 2, 2,
+         [] { return int64_t((Owner(2) == 1) + (Owner(61) == 1)); }},
+        {"Hex_s rail", "sources standing on their side's rail", 5, 5,
+         [] {
+             int n = 0;
+             for (int id : {49, 2, 355, 469, 46})
+                 n += OwnRail(gCities.city[id].x, gCities.city[id].y, Owner(id));
+             return int64_t(n);
+         }},
+        {"Hex_s rail", "hexes with the rail mask of a side not holding them", 0, 0,
+         [] {
+             return CountHexes([](int x, int y) {
+                 const int o = ControlAt(x, y).owner;
+                 return (o != 1 && HexAt(x, y).railAxis) || (o != 2 && HexAt(x, y).railSoviet);
+             });
+         }},
+        {"Unit_s::sup", "worst stock of a unit on the map, percent of its supply need", 85, 100,
+         [] {
+             int64_t worst = 100;
+             for (int id = 1; id < gUnitCount; ++id) {
+                 const Unit_s& u = gUnits[id];
+                 const int64_t need = SuppliesNeed(u);
+                 if (OnMap(u) && need > 0) worst = std::min(worst, int64_t(u.sup) * 100 / need);
+             }
+             return worst;
+         }},
+        {"gElemPool Vehicle (108)", "side 1's vehicle pool (nation 1)", 10000, kMany,
+         [] { return int64_t(gElemPool[1][ElemIdOfCode(108)]); }},
+        {"gElemPool Vehicle (108)", "side 2's vehicle pool (nation 12)", 10000, kMany,
+         [] { return int64_t(gElemPool[12][ElemIdOfCode(108)]); }},
+        {"Leader_s::rank", "Axis ranks outside 10-14", 0, 0,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.nat >= 1 && l.nat <= 6 && (l.rank < 10 || l.rank > 14);
+             return int64_t(n);
+         }},
+        {"Leader_s::rank", "Soviet ranks outside 25-29", 0, 0,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.nat == 12 && (l.rank < 25 || l.rank > 29);
+             return int64_t(n);
+         }},
+        {"Leader_s ratings", "ratings above the caps (8 political/morale, 6 others)", 0, 0,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.pol > 8 || l.morale > 8 || l.admin > 6 || l.initiative > 6 || l.armor > 6 ||
+                      l.land > 6 || l.air > 6;
+             return int64_t(n);
+         }},
+        {"Unit_s::leader", "HQs of levels 1-4 on the map without a leader", 0, 0,
+         [] {
+             return CountUnits(
+                 [](int, const Unit_s& u) { return OnMap(u) && u.hq >= 1 && u.hq <= 4 && u.leader == 0; });
+         }},
+        {"Unit_s::airHq", "air HQs, one per side", 2, 2,
+         [] {
+             return CountUnits(
+                 [](int, const Unit_s& u) { return OnMap(u) && u.airHq && u.hq >= 1 && u.hq <= 4; });
+         }},
+        {"Unit_s::leader", "air HQs led by air leaders (restriction 3)", 2, 2,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return u.airHq && IsLeaderId(u.leader) && gLeaders[u.leader].special == 3;
+             });
+         }},
+        {"Unit_s::name", "HQ names the rules look up", 4, 4,
+         [] {
+             return int64_t(CountUnits([](int, const Unit_s& u) { return NameHas(u, "Army Group Center"); }) >
+                            0) +
+                    (CountUnits([](int, const Unit_s& u) { return NameHas(u, "Panzer Corps"); }) > 0) +
+                    (CountUnits([](int, const Unit_s& u) { return NameHas(u, "Mechanized Corps"); }) > 0) +
+                    (CountUnits([](int, const Unit_s& u) { return NameHas(u, "STAVKA"); }) > 0);
+         }},
+        {"ObType_s::obClass", "partisan formation types (class 4)", 1, kMany,
+         [] {
+             int n = 0;
+             for (const ObType_s& o : gObTypes)
+                 n += o.obClass == 4 && std::strcmp(o.suffix, "Partisan Battalion") == 0;
+             return int64_t(n);
+         }},
+        {"Unit_s", "partisans on side-1 hexes with no unit next to them", 1, kMany,
+         [] {
+             return CountUnits([](int id, const Unit_s& u) {
+                 if (!OnMap(u) || ObTypeAt(u.type).obClass != 4 || ControlAt(u.x, u.y).owner != 1)
+                     return false;
+                 for (int o = 1; o < gUnitCount; ++o)
+                     if (o != id && OnMap(gUnits[o]) && std::abs(gUnits[o].x - u.x) <= 1 &&
+                         std::abs(gUnits[o].y - u.y) <= 1)
+                         return false;
+                 return true;
+             });
+         }},
+        {"City_s::nat", "Soviet towns (pop above 4) held by side 1", 1, kMany,
+         [] {
+             return CountCities([](const City_s& c) { return c.player == 1 && c.nat == 12 && c.pop > 4; });
+         }},
+        {"HexControl_s::fortPoints", "fortified hexes", 3, kMany,
+         [] { return CountHexes([](int x, int y) { return ControlAt(x, y).fortPoints >= 50; }); }},
+        {"Hex_s::terrain", "Mountains (4)", 4, kMany,
+         [] { return CountHexes([](int x, int y) { return HexAt(x, y).terrain == kTerrainMountains; }); }},
+        {"Hex_s::terrain", "Water (2): a lake", 1, kMany,
+         [] { return CountHexes([](int x, int y) { return HexAt(x, y).terrain == kTerrainWater; }); }},
+        {"Hex_s::impassable", "impassable hexsides", 1, kMany,
+         [] { return CountHexes([](int x, int y) { return HexAt(x, y).impassable != 0; }); }},
+        {"Unit_s::delay", "HQs arriving within 20 turns without a leader", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return u.hq >= 1 && u.hq <= 4 && u.delay >= 1 && u.delay <= 20 && u.leader == 0;
+             });
+         }},
+        {"Unit_s::delay", "armoured divisions (type 1) arriving within 20 turns", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return ObTypeAt(u.type).type == 1 && u.delay >= 1 && u.delay <= 20;
+             });
+         }},
+        {"Unit_s::withdrawTurn", "withdrawals within 20 turns, in both places", 1, kMany,
+         [] {
+             return CountUnits([](int id, const Unit_s& u) {
+                 return u.withdrawTurn >= 1 && u.withdrawTurn <= 20 &&
+                        gGameState.unitWithdrawal[id] == u.withdrawTurn;
+             });
+         }},
+        {"ObType_s::upgrade", "units whose type upgrades to a type available before 1942", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 const int to = ObTypeAt(u.type).upgrade;
+                 return OnMap(u) && to > 0 && ObTypeAt(to).type != 0 && ObTypeAt(to).firstYear <= 1941;
+             });
+         }},
+        {"GroundElem_s::upgrade", "element types in units that upgrade to a type of 1941", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 for (const Squad_s& q : u.sqd) {
+                     const int to = Elem(q.u).upgrade;
+                     if (q.u > 0 && to > 0 && Elem(to).type != 0 && Elem(to).year <= 1941) return true;
+                 }
+                 return false;
+             });
+         }},
+        {"command points", "a corps over its limit (8 before April 1942, 2 per division)", 1, kMany,
+         [] {
+             return CountUnits([](int id, const Unit_s& u) {
+                 if (!OnMap(u) || u.hq != 4) return false;
+                 const int divisions = CountUnits([id](int, const Unit_s& d) {
+                     return OnMap(d) && d.hhq == id && d.hq == 0 && ObTypeAt(d.type).obClass == 1;
+                 });
+                 return 2 * divisions > 8;
+             });
+         }},
+        {"Unit_s::nat", "a minor ally corps within 5 hexes of its key town 61", 1, kMany,
+         [] {
+             const City_s& key = gCities.city[61];
+             return CountUnits([&key](int, const Unit_s& u) {
+                 return OnMap(u) && u.hq == 4 && u.nat == key.nat && std::abs(u.x - key.x) <= 5 &&
+                        std::abs(u.y - key.y) <= 5;
+             });
+         }},
+        {"HexControl_s::owner", "easternmost side-1 hex (west of x 80)", 60, 79,
+         [] {
+             int64_t m = 0;
+             for (int x = gGameState.playMinX; x < gGameState.playMaxX; ++x)
+                 for (int y = gGameState.playMinY; y < gGameState.playMaxY; ++y)
+                     if (ControlAt(x, y).owner == 1) m = std::max<int64_t>(m, x);
+             return m;
+         }},
+        {"GameState_s::lastTurn", "reached within 20 turns", 1, 20,
+         [] { return int64_t(gGameState.lastTurn); }},
+    };
+}
+
+TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    std::vector<Shape_s> shapes = CommonShapes();
+    shapes.push_back(
+        {"first-turn surprise", "Soviet units on the map with x below 80 and y above 31", 10, INT32_MAX, [] {
+             return int64_t(CountUnits(
+                 [](int, const Unit_s& u) { return OnMap(u) && u.player == 2 && u.x < 80 && u.y > 31; }));
+         }});
+    shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
+                          return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
+                      }});
+    ExpectShapes(shapes);
+}
+
+TEST(SampleShapes, WinterScenarioStartsInSnowAndBlizzard) {
+    LoadSample(kWinterScenarioFile, kDefaultSampleSeed);
+    std::vector<Shape_s> shapes = CommonShapes();
+    shapes.push_back({"GameState_s date", "late November 1941", 19411120, 19411130, [] {
+                          return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
+                      }});
+    shapes.push_back({"GameState_s::weather", "zones in Snow (2)", 1, 3, [] {
+                          return int64_t(std::count(std::begin(gGameState.weather),
+                                                    std::end(gGameState.weather), kWeatherSnow));
+                      }});
+    shapes.push_back({"GameState_s::weather", "zones in Blizzard (3)", 1, 3, [] {
+                          return int64_t(std::count(std::begin(gGameState.weather),
+                                                    std::end(gGameState.weather), kWeatherBlizzard));
+                      }});
+    shapes.push_back({"GameState_s::iceLevel", "highest ice level", 3, 10, [] {
+                          return int64_t(*std::max_element(std::begin(gGameState.iceLevel),
+                                                           std::end(gGameState.iceLevel)));
+                      }});
+    shapes.push_back({"first winter", "side-1 units on the map with x above 72 (the first-winter hexes)", 10,
+                      INT32_MAX, [] {
+                          return int64_t(CountUnits(
+                              [](int, const Unit_s& u) { return OnMap(u) && u.player == 1 && u.x > 72; }));
+                      }});
+    ExpectShapes(shapes);
+}
+
+// The table must catch a drift: the same checks on data put back into the
+// old shapes fail row by row.
+TEST(SampleShapes, TableRejectsTheOldShapes) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    for (GroundElem_s& e : gGroundElems)
+        e.range = 0;
+    for (Leader_s& l : gLeaders)
+        if (l.nat == 12) l.rank = 3;
+    for (int i = 1; i < gCities.count; ++i)
+        gCities.city[i].pop = gCities.city[i].pop * 10000;
+    gGameState.lastTurn = 30;
+    int failed = 0;
+    for (const Shape_s& s : CommonShapes()) {
+        const int64_t v = s.measure();
+        failed += !(v >= s.lo && v <= s.hi);
+    }
+    EXPECT_EQ(4, failed);
+}
+
+} // namespace
