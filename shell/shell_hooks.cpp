@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/data_path.h"
+#include "engine/input.h"
+#include "engine/media_hooks.h"
+#include "engine/sound_table.h"
+#include "engine/windows.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/messages/game_logs.h"
@@ -11,6 +15,9 @@
 #include "state/settings/preferences.h"
 #include "state/files/random_streams.h"
 #include "state/hooks/ui_hooks.h"
+#include "shell/main_loop.h"
+#include "turn/flow/turn_flow.h"
+#include "turn/flow/turn_screens.h"
 
 bool gDebugMusic = false;
 uint8_t gAppRunning = 1;
@@ -62,7 +69,39 @@ void ShellWaitHundredths(int hundredths) {
     PumpUntil(SysNowMs() + int64_t(hundredths) * 10);
 }
 
+namespace {
+
+// The turn flow's screen actions that the shell has today: music, cursors
+// and repaints. The map, command bar and result screens add theirs as they
+// are built.
+void ShellTurnScreen(TurnScreen_e action, int arg) {
+    switch (action) {
+    case TurnScreen_e::UpdateMusic:
+        EngUpdateMusic(0, 0, 0);
+        break;
+    case TurnScreen_e::StartMusicFade:
+        EngStartMusicFade(arg);
+        break;
+    case TurnScreen_e::ArrowCursor:
+        EngSetCursor(kEngCursorArrow, true);
+        break;
+    case TurnScreen_e::WaitCursor:
+        EngSetCursor(kEngCursorWait, true);
+        break;
+    case TurnScreen_e::MarkMapRepaint:
+        gUiMapDirty = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void InstallShellHooks() {
+    gTurnScreenHook = ShellTurnScreen;
+    gWindowInFrontHook = [] { return gInput.inFront != 0; };
+    gRunTurnFlowHook = RunTurnFlow;
     gPumpHook = ShellPumpWhileProcessing;
     gWaitHundredthsHook = ShellWaitHundredths;
     // The engine's modal loops end through the same exception once the main

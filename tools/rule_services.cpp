@@ -5,6 +5,7 @@
 #include "air/detection.h"
 #include "air/start_services.h"
 #include "forces/start_services.h"
+#include "turn/flow/turn_flow.h"
 
 void InstallGameRuleServices() {
     InstallAirQueryHooks();
@@ -12,4 +13,5 @@ void InstallGameRuleServices() {
     InstallAirStartServices();
     InstallAiStartServices();
     InstallForcesStartServices();
+    InstallTurnServices();
 }

@@ -16,6 +16,7 @@ int ToolCmdBigScenario(const std::vector<std::string>& args);
 int ToolCmdNewGame(const std::vector<std::string>& args);
 int ToolCmdResume(const std::vector<std::string>& args);
 int ToolCmdAdvanceDate(const std::vector<std::string>& args);
+int ToolCmdPlay(const std::vector<std::string>& args);
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
@@ -31,6 +32,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT", "newgame --data DIR SCENARIO OUT [--seed N]", ToolCmdNewGame},
         {"resume", "load a saved game, run the resume set-up and save it to OUT", "resume --data DIR SAVE OUT [--seed N]", ToolCmdResume},
         {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD", ToolCmdAdvanceDate},
+        {"play", "play N full turns of a saved game headless and save it to OUT; one line per side turn: turn, date, side to move, weather of each zone, seconds", "play --data DIR SAVE --turns N --out OUT [--seed S]", ToolCmdPlay},
     };
     return table;
 }

@@ -1,0 +1,119 @@
+// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed S]: loads a
+// saved game and plays N full turns headless. Each side ends its turn as the
+// game sets it: a computer side through its computer turn, a human side
+// without orders. The logistics phases run and write their log files as in
+// the game; the game is saved to OUT once the N turns are played (or the
+// game has ended).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "platform/sys/clock.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/game_tables.h"
+#include "state/records/name_tables.h"
+#include "state/settings/preferences.h"
+#include "tools/game_session.h"
+#include "tools/tool_commands.h"
+#include "turn/flow/turn_flow.h"
+#include "turn/flow/victory.h"
+#include "turn/weather/weather.h"
+
+namespace {
+
+constexpr int kMaxTurns = 1000;
+// Passes of the turn flow that one side turn may take before the run is
+// called stuck (a side turn takes at most four: 1, 2, 3 or 4, then 0).
+constexpr int kPassesPerSideTurn = 16;
+
+bool ParseTurns(const std::string& text, int& turns) {
+    if (text.empty() || text.size() > 4) return false;
+    turns = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        turns = turns * 10 + (c - '0');
+    }
+    return turns >= 1 && turns <= kMaxTurns;
+}
+
+void PrintSideTurn(double seconds) {
+    const GameState_s& gs = gGameState;
+    std::printf("turn %d %04d-%02d-%02d %s weather", int(gs.turn), int(gs.year), int(gs.month), int(gs.day),
+                SideName(gs.playerSide));
+    for (int zone = 0; zone < kWeatherZones; ++zone)
+        std::printf(" %s", EngUtf16ToUtf8(GroundConditionName(gs.weather[zone])).c_str());
+    std::printf(" %.2fs\n", seconds);
+}
+
+} // namespace
+
+int ToolCmdPlay(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    std::string dir, seedText, turnsText, outPath;
+    const bool hasDir = ToolTakeOption(args, "--data", dir);
+    const bool hasSeed = ToolTakeOption(args, "--seed", seedText);
+    const bool hasTurns = ToolTakeOption(args, "--turns", turnsText);
+    const bool hasOut = ToolTakeOption(args, "--out", outPath);
+    if (!hasDir) return ToolFail("play: --data DIR is required");
+    if (!hasTurns) return ToolFail("play: --turns N is required");
+    if (!hasOut) return ToolFail("play: --out FILE is required");
+    if (args.size() != 1) return ToolFail("play takes one saved game");
+    int turns = 0;
+    if (!ParseTurns(turnsText, turns))
+        return ToolFail("play: bad turn count '%s' (1 to %d)", turnsText.c_str(), kMaxTurns);
+    uint32_t seed = 0;
+    if (hasSeed && !ToolParseSeed(seedText, seed)) return ToolFail("play: bad seed '%s'", seedText.c_str());
+    std::string error;
+    if (!ToolPrepareGameSession(dir, hasSeed ? &seed : nullptr, error)) return ToolFail("play: %s", error.c_str());
+    // Nobody watches the step names.
+    gPrefs.words[kPrefMessageDelay] = 0;
+
+    gActiveScreenId = kScreenLoad; // a saved game resumes
+    const std::u16string in = EngUtf8ToUtf16(args[0]);
+    if (in.empty() || !LoadGame(in.c_str(), true, false))
+        return ToolFail("play: cannot load '%s': %s", args[0].c_str(),
+                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+
+    GameState_s& gs = gGameState;
+    const int wanted = 2 * turns;
+    int played = 0;
+    int passes = 0;
+    int64_t started = SysNowMs();
+    while (played < wanted) {
+        if (gs.turnState == kTurnStateOrders) {
+            if (CheckGameEnd()) break;
+            gs.turnState = kTurnStateEndRequested; // a human side ends without orders
+        } else if (gs.turnState == kTurnStateAwaitPbemSave) {
+            // The play-by-e-mail file would be sent now; the other side's
+            // turn starts as when the receiver loads it.
+            gs.turnState = kTurnStateTurnStart;
+        } else if (gs.turnState == kTurnStateLeaveToMenu) {
+            break;
+        }
+        if (++passes > kPassesPerSideTurn * (played + 1))
+            return ToolFail("play: the turn flow stopped in state %d", int(gs.turnState));
+        const int side = gs.playerSide, turn = gs.turn;
+        RunTurnFlow();
+        if (gs.playerSide != side || gs.turn != turn) {
+            const int64_t now = SysNowMs();
+            PrintSideTurn(double(now - started) / 1000.0);
+            started = now;
+            ++played;
+        }
+    }
+    // The next side's turn starts before the game is saved, so that nothing
+    // is saved while a computer side is moving.
+    for (int i = 0; i < 4 && gs.turnState == kTurnStateTurnStart; ++i)
+        RunTurnFlow();
+    if (gs.aiMoving) return ToolFail("play: a computer side is still moving");
+
+    const std::u16string out = EngUtf8ToUtf16(outPath);
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("play: cannot write '%s'", outPath.c_str());
+    std::printf("played %d side turns: turn %d, %d-%02d-%02d, side %d to move%s\n", played, int(gs.turn),
+                int(gs.year), int(gs.month), int(gs.day), int(gs.playerSide),
+                CheckGameEnd() ? ", game ended" : "");
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// The turn-flow state machine (GameState_s::turnState), stepped once per
+// pass of the main loop:
+//
+//   0 orders -> 1 end confirmed -> 2 end-of-turn processing -> 4 next side's
+//   turn starts -> 0
+//
+// State 2 runs the computer turn of a computer-controlled side, changes the
+// side (the date advances after side 2), runs the logistics phase of the side
+// about to move and hands the turn over: to the save screen in a
+// play-by-e-mail game (state 3, then 5 back to the main menu), to the server
+// client, or by the turn autosave. A computer side goes from 4 straight back
+// to 2 while continuous play is on.
+
+// One step by the current state.
+void RunTurnFlow();
+// State 1: clears the map's interaction state and moves to 2.
+void PrepareEndOfTurn();
+// State 2: the end of the turn and the logistics phase of the next side.
+void ProcessEndOfTurn();
+// State 4: the start of a side's turn, or the final result at the game end.
+void StartSideTurn();
+
+// The side's Computer Controlled option (word 1 of its option block) is set.
+bool IsSideComputerControlled(int side);
+
+// "debugAXIS.sav" / "debugSoviet.sav" in the save folder: the debug-mode
+// saves written after each side's turn. Empty when the path cannot be built.
+std::u16string DebugTurnSavePath(int side);
+
+// Installs CheckGameEnd and WriteEventLogFile into the game state's start
+// services.
+void InstallTurnServices();

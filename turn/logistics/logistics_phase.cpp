@@ -1,0 +1,346 @@
+#include "turn/logistics/logistics_phase.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "ai/work_grids.h"
+#include "forces/start_services.h"
+#include "platform/sys/clock.h"
+#include "state/game/post_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/messages/event_messages.h"
+#include "state/messages/game_logs.h"
+#include "state/messages/popups.h"
+#include "state/queries/base_morale.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/unit_hex_index.h"
+#include "turn/flow/turn_flow.h"
+#include "turn/flow/turn_screens.h"
+#include "turn/flow/victory.h"
+#include "turn/logistics/event_log_files.h"
+#include "turn/weather/weather.h"
+
+char16_t gStepText[kStepTextLines][kStepTextChars];
+
+namespace {
+
+constexpr int kEventCatLossesByType = 14;
+constexpr int kEventCatGameVersion = 15;
+constexpr int kEventCatGameParameters = 27;
+constexpr int32_t kUnlimitedRail = 9'999'999;
+
+// The computer opponent's work table (the front-line index that the fort
+// steps also count in).
+void ClearAiWorkTable() {
+    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+}
+
+void ZeroAmmoCounters() {
+    GameState_s& gs = gGameState;
+    gs.ammoDelivered = 0;
+    gs.ammoCharged = 0;
+    gs.armamentsCharged = 0;
+}
+
+int CeilTons(int32_t pounds) {
+    return pounds <= 0 ? 0 : int((int64_t(pounds) + 1999) / 2000);
+}
+
+void AddHeaderMessages() {
+    AddEventMessageText(kEventCatGameParameters, u"Current National Morale:");
+    AddEventMessageText(kEventCatGameParameters, u"GER FIN ITA RUM HUN SLO SOV");
+    AddEventMessage(kEventCatGameParameters, u"%3d %3d %3d %3d %3d %3d %3d", GetUnitBaseMorale(1, 0, false),
+                    GetUnitBaseMorale(2, 0, false), GetUnitBaseMorale(3, 0, false), GetUnitBaseMorale(4, 0, false),
+                    GetUnitBaseMorale(5, 0, false), GetUnitBaseMorale(6, 0, false),
+                    GetUnitBaseMorale(12, 0, false));
+    AddEventMessageText(kEventCatGameParameters, u" ");
+    AddEventMessageText(kEventCatGameParameters, u"Combat Value Mode:");
+    AddEventMessage(kEventCatGameParameters, u"%s", CombatValueModeText(gGameState.cvMode));
+    AddEventMessage(kEventCatGameVersion, u"%s", kProgramVersionText);
+}
+
+void AddLossSummary() {
+    static const char16_t* const lines[2][5] = {
+        {u"Axis Combat          %d", u"Axis Retreat         %d", u"Axis Attrition       %d",
+         u"Axis Surrender       %d", u"Axis Miscellaneous   %d"},
+        {u"Soviet Combat        %d", u"Soviet Retreat       %d", u"Soviet Attrition     %d",
+         u"Soviet Surrender     %d", u"Soviet Miscellaneous %d"},
+    };
+    // Combat, retreat, attrition and surrender, then the miscellaneous column 0.
+    static const int contexts[5] = {kLossContextCombat, kLossContextRetreat, kLossContextAttrition,
+                                    kLossContextSurrender, 0};
+    for (int side = 1; side <= 2; ++side)
+        for (int i = 0; i < 5; ++i)
+            AddEventMessage(kEventCatLossesByType, lines[side - 1][i],
+                            int(gGameState.contextMenLost[side][contexts[i]]));
+}
+
+// ---- Steps with work of the driver's own or rules already built ---------------
+
+void PopulationBuildFortsStep(int) {
+    ClearAiWorkTable();
+    if (gGameServices.fixUnitAssignments) gGameServices.fixUnitAssignments();
+}
+
+void PumpStep(int) {
+    PumpWhileProcessing();
+}
+
+void RenameAxisArmiesStep(int) {
+    RenameAxisArmies();
+}
+
+void SetWeatherStep(int) {
+    SetWeather();
+}
+
+void RenameSovietFrontsStep(int) {
+    SetNewFrontName(1);
+}
+
+void SupplyCitiesStep(int side) {
+    GameState_s& gs = gGameState;
+    gs.supplyCoverPct[side] = 100;
+    gs.storeShortfall = 0;
+    gs.railCapacity = kUnlimitedRail;
+    ApplyUnitTruckAttrition(side, 0);
+    gs.railCapacity -= gs.railUsed;
+    gs.railForVehicles = gs.railCapacity / 50;
+    gs.usableRail = gs.railCapacity - gs.railForVehicles;
+    gs.supplyCoverPct[side] = 100;
+    ZeroAmmoCounters();
+}
+
+void SupplyUnitsPhase1Step(int side) {
+    GameState_s& gs = gGameState;
+    ApplyUnitTruckAttrition(side, 1);
+    RebuildUnitHexIndex();
+    gs.railCapacity = kUnlimitedRail;
+    for (int unit = 1; unit < kMaxUnits; ++unit)
+        if (!IsPartisanUnit(unit)) gUnitAux[unit] = UnitAux_s{};
+    gs.supplyPhase = 0;
+}
+
+void RailRepairStep(int side) {
+    ApplyUnitTruckAttrition(side, 0);
+    gGameState.supplyPhase = 1;
+}
+
+void SupplyUnitsPhase2Step(int side) {
+    const GameState_s& gs = gGameState;
+    const int converted = CeilTons(gs.ammoCharged);
+    const int delivered = CeilTons(gs.ammoDelivered);
+    if (converted > 0)
+        AddEventMessage(kEventCatSupplyUsage, u"%d tons of SUPPLIES converted to ammo", converted);
+    if (delivered > 0)
+        AddEventMessage(kEventCatSupplyUsage, u"%d tons of ammo delivered to front line units", delivered);
+    if (gs.armamentsCharged > 0)
+        AddEventMessage(kEventCatSupplyUsage, u"%d tons of ARMAMENTS consumed by ammo production",
+                        int(gs.armamentsCharged));
+    ApplyUnitTruckAttrition(side, 0);
+}
+
+void AirUnitTrainingStep(int) {
+    RefreshAirDerivedValues();
+}
+
+void CheckUnitSurrenderStep(int) {
+    // Losses of the surrender check are booked as surrenders; the check
+    // itself comes with the surrender rules.
+    gGameState.lossContext = kLossContextSurrender;
+    gGameState.lossContext = kLossContextAttrition;
+}
+
+void AddVictoryControlPointsStep(int) {
+    AddVictoryControlPoints();
+}
+
+constexpr uint16_t A = kStepAxis, S = kStepSoviet, T = kStepAfterTurn0, D = kStepDebug;
+
+// One row per step, in the order they run. A null routine: the step's rules
+// are not built yet.
+constexpr LogisticsStep_s kSteps[] = {
+    {1, u"Resolve Leader Conflict", kStepAlways, nullptr},
+    {2, u"Units Build Forts", kStepAlways, nullptr},
+    {3, u"Population Build Forts", kStepAlways, PopulationBuildFortsStep},
+    {4, u"Remove Temporary Motorization", kStepAlways, nullptr},
+    {5, u"Clear Player Battles", kStepAlways, nullptr},
+    {6, u"Remove Units Disruption", kStepAlways, PumpStep},
+    {7, u"Rename Axis Armies", A, RenameAxisArmiesStep},
+    {8, u"Set Weather", A, SetWeatherStep},
+    {9, u"Recruit Hiwis", A, nullptr},
+    {10, u"Axis Equipment Conversion", A, nullptr},
+    {11, u"Axis Equipment Import", A, nullptr},
+    {12, u"Scrap Obsolete Pools", A, nullptr},
+    {13, u"German Armaments Export", A, nullptr},
+    {14, u"Activate Axis Armies", A, nullptr},
+    {15, u"Set Unit Withdrawals", A, nullptr},
+    {16, u"Surrender Events", A, nullptr},
+    {17, u"Manage Units", S | T, nullptr},
+    {18, u"Soviet Equipment Conversion", S | T, nullptr},
+    {19, u"Scrap Obsolete Pools", S | T, nullptr},
+    {20, u"Set Unit Withdrawals", S | T, nullptr},
+    {21, u"Manpower Attrition", S | T, nullptr},
+    {22, u"Mobilize Soviet Vehicles", S | T, nullptr},
+    {23, u"Rename Militia Units", S | T, nullptr},
+    {24, u"Add New Soviet Air Bases", S | T, nullptr},
+    {25, u"Convert To Guards", S | T, nullptr},
+    {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
+    {27, u"Rename Soviet Air Armies", S | T, nullptr},
+    {28, u"Disband Soviet Corps HQ", S | T, nullptr},
+    {29, u"Lend Lease Delivery", S | T, nullptr},
+    {30, u"Check City Garrison", S | T, nullptr},
+    {31, u"Check City Link To Supply Grid", S | T, nullptr},
+    {32, u"Train New Pilots", S | T, nullptr},
+    {33, nullptr, kStepNotAxis | kStepBeforeTurn1, nullptr},
+    {34, u"Withdraw Air Groups", kStepAlways, nullptr},
+    {35, u"Recover Disabled Manpower", kStepAlways, nullptr},
+    {36, u"Reset HQ Morale", kStepAlways, nullptr},
+    {37, u"Add Admin Points", kStepAlways, nullptr},
+    {38, u"Leader Attrition", kStepAlways, nullptr},
+    {39, u"Auto Offset Moves", kStepAlways, nullptr},
+    {40, u"Reset Hex Ownership", kStepAlways, nullptr},
+    {41, u"Check City Link To Supply Grid", kStepAlways, nullptr},
+    {42, u"Fort Attrition", kStepAlways, nullptr},
+    {43, u"Upgrade Units TOE(OB)", T, nullptr},
+    {44, u"Upgrade Aircraft", T, nullptr},
+    {45, u"Swap Aircraft", T, nullptr},
+    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},
+    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},
+    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr},
+    {49, u"Reduce Unit Delays", T, nullptr},
+    {50, u"Add Production", T, nullptr},
+    {51, u"Convert Non-German Production", T, nullptr},
+    {52, u"Build Initial Pools", T, nullptr},
+    {53, u"Upgrade Production", T, nullptr},
+    {54, u"Expand Production", T, nullptr},
+    {55, u"Withdraw Units", T, nullptr},
+    {56, u"Recruit Partisans", T | S, nullptr},
+    {57, u"Air Supply Partisans", T | S, nullptr},
+    {58, u"Resolve Partisan Attacks", T | S, nullptr},
+    {59, u"Repair Factories", kStepAlways, nullptr},
+    {60, u"Supply Cities", kStepAlways, SupplyCitiesStep},
+    {61, nullptr, T | D, nullptr},
+    {62, u"Add Unit Replacements (refit)", T, PumpStep},
+    {63, u"Add Unit Replacements", T, PumpStep},
+    {64, u"Supply Units - Phase 1", T, SupplyUnitsPhase1Step},
+    {65, u"Rail Repair", T, RailRepairStep},
+    {66, u"Supply Units - Phase 2", T, SupplyUnitsPhase2Step},
+    {67, u"Add Unit Fatigue", T, nullptr},
+    {68, u"Unit Support", T, nullptr},
+    {69, u"Aviation Support", T, nullptr},
+    {70, u"Air Unit Training", T, AirUnitTrainingStep},
+    {71, u"Move Support Units", T, nullptr},
+    {72, u"Auto Land Recon", kStepAlways, nullptr},
+    {73, u"Set Off Rail Values", kStepAlways, nullptr},
+    {74, u"Check Unit Surrender", kStepAlways, CheckUnitSurrenderStep},
+    {75, u"Rally Routed Units", kStepAlways, nullptr},
+    {76, u"Set Unit MP", kStepAlways, nullptr},
+    {77, u"Take Control Of Rear Values", kStepAlways, nullptr},
+    {78, u"Promote Leaders", kStepAlways, nullptr},
+    {79, u"Change Leaders", kStepAlways, nullptr},
+    {80, u"Remove Empty Units", kStepAlways, nullptr},
+    {81, u"Set Rail/Port Values", kStepAlways, nullptr},
+    {82, u"Add Sea Shipping", kStepAlways, nullptr},
+    {83, u"Add Victory Control Points", kStepAlways, AddVictoryControlPointsStep},
+    {84, nullptr, A, nullptr},
+};
+
+} // namespace
+
+void ClearTurnLossCounters() {
+    GameState_s& gs = gGameState;
+    for (auto& side : gs.destroyedElems[kLossSetTurn])
+        std::fill(std::begin(side), std::end(side), 0);
+    for (auto& side : gs.lostAircraft[kLossSetTurn])
+        std::fill(std::begin(side), std::end(side), 0);
+    for (auto& side : gs.turnMenLost)
+        std::fill(std::begin(side), std::end(side), 0);
+}
+
+std::span<const LogisticsStep_s> LogisticsSteps() {
+    return kSteps;
+}
+
+bool LogisticsStepApplies(const LogisticsStep_s& step, int side) {
+    const GameState_s& gs = gGameState;
+    const uint16_t c = step.conditions;
+    if ((c & kStepAxis) && side != 1) return false;
+    if ((c & kStepSoviet) && side != 2) return false;
+    if ((c & kStepNotAxis) && side == 1) return false;
+    if ((c & kStepAfterTurn0) && gs.turn <= 0) return false;
+    if ((c & kStepBeforeTurn1) && gs.turn >= 1) return false;
+    if ((c & kStepDebug) && !gDebugMode) return false;
+    if ((c & kStepMoverSoviet) && gs.playerSide != 2) return false;
+    if ((c & kStepMoverNotSoviet) && gs.playerSide == 2) return false;
+    return true;
+}
+
+const char16_t* CombatValueModeText(int mode) {
+    static const char16_t* const texts[6] = {u"Default",
+                                             u"Better CV Approximation",
+                                             u"Artillery 1, Support 0",
+                                             u"Artillery 1, Support 0, Better CV Approximation",
+                                             u"Artillery 1, Support 1",
+                                             u"Artillery 1, Support 1, Better CV Approximation"};
+    return mode >= 0 && mode < 6 ? texts[mode] : u"";
+}
+
+void ClearStepLines() {
+    for (auto& line : gStepText)
+        line[0] = 0;
+}
+
+void ShowLogisticsStep(const char16_t* text) {
+    std::copy(std::begin(gStepText[1]), std::end(gStepText[1]), gStepText[2]);
+    std::copy(std::begin(gStepText[0]), std::end(gStepText[0]), gStepText[1]);
+    int n = 0;
+    for (; text && text[n] && n < kStepTextChars - 1; ++n)
+        gStepText[0][n] = text[n];
+    gStepText[0][n] = 0;
+    TurnScreen(TurnScreen_e::ShowStepLines);
+    const int delay = gPrefs.words[kPrefMessageDelay] / 10;
+    if (delay > 0)
+        PumpUntil(SysNowMs() + delay);
+    else
+        PumpWhileProcessing();
+    UiDisplay(UiDisplay_e::HideMessagePopup);
+    UiDisplay(UiDisplay_e::RedrawAll);
+}
+
+void RunLogisticsPhase(int side) {
+    GameState_s& gs = gGameState;
+    if (gs.turn >= gs.lastTurn || CheckGameEnd()) return;
+
+    DeleteLogisticsLog();
+    DeleteTruckLog();
+    DeleteDebugLog();
+    gs.lossContext = kLossContextAttrition;
+    ClearEventMessages(false);
+    std::fill(std::begin(gUnitAux), std::end(gUnitAux), UnitAux_s{});
+    ClearAiWorkTable();
+    AddHeaderMessages();
+    PumpWhileProcessing();
+
+    for (const LogisticsStep_s& step : kSteps) {
+        if (!LogisticsStepApplies(step, side)) continue;
+        if (step.name) ShowLogisticsStep(step.name);
+        if (step.run) step.run(side);
+    }
+
+    AddLossSummary();
+    const bool handedOver = gs.isPbem || gs.isServerGame;
+    if ((!handedOver && !IsSideComputerControlled(side)) || gDebugMode) {
+        WriteEventLogFile();
+        if (gDebugMode) WriteDebugLogFile();
+    }
+    RebuildUnitHexIndex();
+    ClearAiWorkTable();
+    ClearTurnLossCounters();
+    gs.lossContext = kLossContextCombat;
+    ShowLogisticsStep(u"End Of Logistics");
+}
