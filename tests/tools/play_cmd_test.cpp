@@ -1,0 +1,85 @@
+// orvane-tool play: five turns of the sample scenario, a save that loads
+// again, the log files of the phases, repeatable runs, and refused
+// arguments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/game_tables.h"
+#include "tests/support/temp_dir.h"
+#include "tools/sample_data.h"
+
+int ToolCmdNewGame(const std::vector<std::string>& args);
+int ToolCmdPlay(const std::vector<std::string>& args);
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+struct PlayCommand : ::testing::Test {
+    TempDir_c dir;
+    std::string start;
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        start = dir.File("start.sav");
+        ASSERT_EQ(ToolCmdNewGame({"--data", dir.Path(), kSampleScenarioFile, start, "--seed", "4"}), 0);
+    }
+    int Play(const std::string& out, const std::string& turns = "5") {
+        return ToolCmdPlay({"--data", dir.Path(), start, "--turns", turns, "--out", out, "--seed", "21"});
+    }
+};
+
+TEST_F(PlayCommand, FiveTurnsWriteASaveThatLoadsAndTheLogsOfThePhases) {
+    ASSERT_EQ(gGameState.turn, 1);
+    const int side = gGameState.playerSide;
+    const std::string out = dir.File("after5.sav");
+    ASSERT_EQ(Play(out), 0);
+
+    gActiveScreenId = kScreenLoad;
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(out).c_str(), true, false));
+    EXPECT_EQ(gGameState.turn, 6);
+    EXPECT_EQ(gGameState.playerSide, side);
+    EXPECT_EQ(gGameState.aiMoving, 0);
+    EXPECT_EQ(gGameState.year * 10000 + gGameState.month * 100 + gGameState.day, 19410724);
+
+    // Each human side's phase left its event log in the save folder.
+    int logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("dat/save")))
+        if (entry.path().filename().string().rfind("EventLog(Turn ", 0) == 0) ++logs;
+    EXPECT_GE(logs, 5);
+    const std::string log = ReadBytes(dir.File("dat/save/EventLog(Turn 006 1941-07-24 Ax).txt"));
+    EXPECT_EQ(log.rfind("Scenario: 'Border Battles 1941'\r\nAxis Turn 6: 1941-07-24\r\n", 0), 0u);
+    EXPECT_NE(log.find("WEATHER\r\n"), std::string::npos);
+}
+
+TEST_F(PlayCommand, TheSameSeedGivesTheSameSave) {
+    const std::string a = dir.File("a.sav"), b = dir.File("b.sav");
+    ASSERT_EQ(Play(a, "2"), 0);
+    ASSERT_EQ(Play(b, "2"), 0);
+    const std::string bytesA = ReadBytes(a);
+    EXPECT_FALSE(bytesA.empty());
+    EXPECT_TRUE(bytesA == ReadBytes(b));
+}
+
+TEST_F(PlayCommand, RefusesBadArguments) {
+    const std::string out = dir.File("x.sav");
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--out", out}), 0);                    // no --turns
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "0", "--out", out}), 0);    // too few
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "2x", "--out", out}), 0);   // not a number
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "1"}), 0);                  // no --out
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), dir.File("missing.sav"), "--turns", "1", "--out", out}), 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The turn-flow state machine on a fixture game: the states, the side
+// change and the weekly date, computer sides and continuous play, the last
+// turn, the hand-over of play-by-e-mail, server and autosaved games, the
+// debug saves and leaving the game.
+#include "turn/flow/turn_flow.h"
+
+#include <filesystem>
+
+#include "ai/drivers/ai_turns.h"
+#include "engine/data_path.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/messages/popups.h"
+#include "state/records/table_access.h"
+#include "tests/turn/turn_world.h"
+#include "turn/flow/victory.h"
+
+namespace {
+
+// Pumps made by a computer turn (the side is moving, outside the phase).
+int gAiPumps = 0;
+void CountAiPumps(int) {
+    if (gGameState.aiMoving && !gGameState.turnProcessing) ++gAiPumps;
+}
+
+class TurnFlow : public TurnWorld {
+  protected:
+    // Steps the flow until the side to move gives orders again (or the
+    // limit of passes), answering the states seen after each pass.
+    std::vector<int> EndTurn(int limit = 8) {
+        std::vector<int> states;
+        gGameState.turnState = kTurnStateEndRequested;
+        for (int i = 0; i < limit; ++i) {
+            RunTurnFlow();
+            states.push_back(gGameState.turnState);
+            if (gGameState.turnState == kTurnStateOrders || gGameState.turnState == kTurnStateAwaitPbemSave)
+                break;
+        }
+        return states;
+    }
+    static std::string Date() {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(gGameState.year), int(gGameState.month),
+                      int(gGameState.day));
+        return text;
+    }
+};
+
+TEST_F(TurnFlow, StatesSidesAndTheWeeklyDate) {
+    struct Case {
+        int side, turn, year, month, day;
+        int wantSide, wantTurn;
+        const char* wantDate;
+    };
+    const Case cases[] = {
+        {1, 1, 1941, 6, 22, 2, 1, "1941-06-22"}, // side 1 to side 2: no date change
+        {2, 1, 1941, 6, 22, 1, 2, "1941-06-26"}, // 4 days before 25 June 1941
+        {2, 2, 1941, 6, 26, 1, 3, "1941-07-03"},
+        {2, 5, 1941, 7, 17, 1, 6, "1941-07-24"},
+        {2, 27, 1941, 12, 28, 1, 28, "1942-01-04"},
+    };
+    for (const Case& c : cases) {
+        w.SideToMove(c.side);
+        w.Turn(c.turn, 30);
+        w.Date(c.year, c.month, c.day);
+        EXPECT_EQ(EndTurn(), (std::vector<int>{2, 4, 0})) << c.side << " " << c.turn;
+        EXPECT_EQ(gGameState.playerSide, c.wantSide);
+        EXPECT_EQ(gGameState.turn, c.wantTurn);
+        EXPECT_EQ(Date(), c.wantDate);
+        EXPECT_EQ(gGameState.turnProcessing, 0);
+        EXPECT_EQ(gGameState.aiMoving, 0);
+        EXPECT_EQ(gGameState.mapMode, kMapModeNormal);
+    }
+    // A human side's turn starts on the loss display.
+    EXPECT_TRUE(Has(TurnScreen_e::OpenLossScreen));
+    EXPECT_EQ(gReturnScreenId, kScreenMap);
+}
+
+TEST_F(TurnFlow, EndingTheTurnClearsTheListsAndTheTurnLosses) {
+    GameState_s& gs = gGameState;
+    gs.selection.count = 3;
+    gs.attackers.count = 2;
+    gs.airSelection.count = 1;
+    gs.destroyedElems[kLossSetTurn][1][4] = 9;
+    gs.destroyedElems[kLossSetGame][1][4] = 9;
+    gs.turnMenLost[2][1] = 40;
+    gs.mapMode = kMapModeGroundAttack;
+    EndTurn();
+    EXPECT_EQ(gs.selection.count, 0);
+    EXPECT_EQ(gs.attackers.count, 0);
+    EXPECT_EQ(gs.airSelection.count, 0);
+    EXPECT_EQ(gs.destroyedElems[kLossSetTurn][1][4], 0);
+    EXPECT_EQ(gs.destroyedElems[kLossSetGame][1][4], 9); // the game's totals stay
+    EXPECT_EQ(gs.turnMenLost[2][1], 0);
+    EXPECT_EQ(gs.ai_251528, 1);
+    EXPECT_EQ(gs.ai_251532, 1);
+}
+
+TEST_F(TurnFlow, AComputerSideMovesAtOnceWhileContinuousPlayIsOn) {
+    Computer(2, true);
+    gAiPumps = 0;
+    gPumpHook = CountAiPumps;
+    // Side 1 (human) ends: side 2's phase, then its computer turn runs at once.
+    w.SideToMove(1);
+    gGameState.turnState = kTurnStateEndRequested;
+    RunTurnFlow(); // 1 -> 2
+    RunTurnFlow(); // side 1's end, side 2's phase -> 4
+    EXPECT_EQ(gGameState.playerSide, 2);
+    RunTurnFlow(); // side 2 is computer-controlled: straight back to 2
+    EXPECT_EQ(gGameState.turnState, kTurnStateEndProcessing);
+    EXPECT_FALSE(Has(TurnScreen_e::OpenLossScreen));
+    EXPECT_EQ(gAiPumps, 0);
+    RunTurnFlow(); // side 2's computer turn and side 1's phase
+    EXPECT_EQ(gAiPumps, 1);
+    EXPECT_EQ(gGameState.playerSide, 1);
+    EXPECT_EQ(gGameState.turn, 4);
+    EXPECT_EQ(gGameState.aiMoving, 0);
+    RunTurnFlow();
+    EXPECT_EQ(gGameState.turnState, kTurnStateOrders);
+    EXPECT_TRUE(Has(TurnScreen_e::OpenLossScreen));
+
+    // With continuous play switched off, the computer side's map is shown.
+    gGameState.turnState = kTurnStateEndRequested;
+    RunTurnFlow();
+    RunTurnFlow();
+    gGameState.continuousPlay = 0;
+    RunTurnFlow();
+    EXPECT_EQ(gGameState.playerSide, 2);
+    EXPECT_EQ(gGameState.turnState, kTurnStateOrders);
+}
+
+TEST_F(TurnFlow, BothSidesComputerRunToTheLastTurnWithoutStopping) {
+    Computer(1, true);
+    Computer(2, true);
+    w.Turn(27, 30);
+    gGameState.turnState = kTurnStateEndProcessing;
+    gGameState.continuousPlay = 1;
+    int passes = 0;
+    while (gGameState.turnState != kTurnStateOrders && passes < 100) {
+        RunTurnFlow();
+        ++passes;
+    }
+    EXPECT_EQ(gGameState.turn, 30);
+    EXPECT_TRUE(Has(TurnScreen_e::OpenFinalResultScreen));
+    EXPECT_FALSE(Has(TurnScreen_e::OpenLossScreen));
+}
+
+TEST_F(TurnFlow, TheLastTurnAddsControlPointsAndAsksForTheFinalScreen) {
+    Computer(1, true);
+    gAiPumps = 0;
+    gPumpHook = CountAiPumps;
+    const int city = w.AddCity("Prize", 20, 20, 1, 1);
+    GameState_s& gs = gGameState;
+    gs.vpLocations[0] = int16_t(city);
+    gs.vpPerTurn[0] = 3;
+    w.Turn(30, 30);
+    gs.continuousPlay = 1;
+    gs.turnState = kTurnStateEndProcessing;
+    RunTurnFlow();
+    // Once, instead of the computer turn; the phase itself does nothing now.
+    EXPECT_EQ(gs.vpScore[0], 3);
+    EXPECT_EQ(gAiPumps, 0);
+    EXPECT_EQ(gs.turn, 30);
+    EXPECT_EQ(gs.turnState, kTurnStateTurnStart);
+    RunTurnFlow();
+    EXPECT_TRUE(Has(TurnScreen_e::SetCommandBarPage, 2));
+    EXPECT_TRUE(Has(TurnScreen_e::OpenFinalResultScreen));
+    EXPECT_EQ(gs.turnState, kTurnStateOrders);
+}
+
+TEST_F(TurnFlow, PlayByEmailWaitsForTheSaveScreen) {
+    gGameState.isPbem = 1;
+    gPrefs.words[kPrefAutoSave] = 1;
+    const std::vector<int> states = EndTurn();
+    EXPECT_EQ(states.back(), kTurnStateAwaitPbemSave);
+    EXPECT_EQ(gReturnScreenId, kScreenMap);
+    ASSERT_FALSE(record.opened.empty());
+    EXPECT_EQ(record.opened.back(), kScreenSave);
+    // No autosave and no event log in the sender's phase.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("dat/save")));
+    // State 3 waits: nothing happens until the save screen sets state 5.
+    RunTurnFlow();
+    EXPECT_EQ(gGameState.turnState, kTurnStateAwaitPbemSave);
+}
+
+TEST_F(TurnFlow, ServerGamesHandTheTurnToTheServerClient) {
+    static int calls = 0;
+    static bool ended = true;
+    calls = 0;
+    gSaveAndUploadTurnHook = [](int mode, bool gameEnded) {
+        ++calls;
+        ended = gameEnded;
+        EXPECT_EQ(mode, 1);
+    };
+    gGameState.isServerGame = 1;
+    gGameState.turnState = kTurnStateEndRequested;
+    RunTurnFlow();
+    RunTurnFlow();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(gGameState.turnState, kTurnStateEndProcessing); // the client sets the next state
+    // Without a server client the game goes on as on one machine.
+    gSaveAndUploadTurnHook = nullptr;
+    RunTurnFlow();
+    EXPECT_EQ(gGameState.turnState, kTurnStateTurnStart);
+}
+
+TEST_F(TurnFlow, TheAutosaveIsWrittenAndAFailedOneLetsTheGameGoOn) {
+    gPrefs.words[kPrefAutoSave] = 1;
+    w.SideToMove(2);
+    w.Turn(3, 30);
+    w.Date(1941, 7, 3);
+    EndTurn();
+    const std::string written = SaveFile("Save turn 004 1941-07-10 Ax.sav");
+    ASSERT_TRUE(std::filesystem::exists(written));
+    GameState_s saved{};
+    uint32_t version = 0;
+    ReadSaveHeader(EngUtf8ToUtf16(written).c_str(), kGameFileList, &saved, &version);
+    EXPECT_EQ(saved.turn, 4);
+    EXPECT_EQ(saved.aiMoving, 0);
+
+    // The next autosave's name is taken by a folder: the write fails, the
+    // failure is shown, and the turn starts all the same.
+    const std::string blocked = SaveFile("Save turn 004 1941-07-10 So.sav");
+    std::filesystem::create_directories(blocked + "/keep");
+    gMessagePopupText[0] = 0;
+    EXPECT_EQ(EndTurn(), (std::vector<int>{2, 4, 0}));
+    EXPECT_EQ(std::u16string(gMessagePopupText), kSaveFailedMessage);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/keep"));
+    EXPECT_EQ(gGameState.playerSide, 2);
+}
+
+TEST_F(TurnFlow, DebugModeSavesEachSidesTurnForInspection) {
+    gDebugMode = true;
+    Computer(2, true);
+    EndTurn(2); // side 1's end and side 2's phase
+    EXPECT_TRUE(std::filesystem::exists(SaveFile("debugAXIS.sav")));
+    EXPECT_FALSE(std::filesystem::exists(SaveFile("debugSoviet.sav")));
+    // Debug mode writes the event and debug logs even for the computer side.
+    EXPECT_TRUE(std::filesystem::exists(SaveFile("EventLog(Turn 003 1941-07-03 So).txt")));
+    EXPECT_TRUE(std::filesystem::exists(SaveFile("DebugLog(Turn 003 1941-07-03 So).txt")));
+    RunTurnFlow(); // the computer side's turn starts at once
+    RunTurnFlow(); // and ends
+    GameState_s saved{};
+    uint32_t version = 0;
+    ReadSaveHeader(EngUtf8ToUtf16(SaveFile("debugSoviet.sav")).c_str(), kGameFileList, &saved, &version);
+    EXPECT_EQ(saved.turn, 3);
+    EXPECT_EQ(saved.playerSide, 2); // saved before the side changed
+    EXPECT_EQ(saved.aiMoving, 0);   // and not while the computer side was moving
+}
+
+TEST_F(TurnFlow, LeavingTheGameReturnsToTheMenuOrTheEditor) {
+    static std::vector<char> closed;
+    closed.clear();
+    gStartScreenHooks.closeScreen = [](char id) { closed.push_back(id); };
+    gGameState.turnState = kTurnStateLeaveToMenu;
+    RunTurnFlow();
+    EXPECT_EQ(gGameState.turnState, kTurnStateOrders);
+    EXPECT_EQ(gReturnScreenId, kScreenMainMenu);
+    EXPECT_EQ(record.opened, (std::vector<char>{kScreenLossDisplay, kScreenMainMenu}));
+    EXPECT_EQ(closed, (std::vector<char>{kScreenMap, kScreenCommandBar, kScreenLossDisplay}));
+
+    gScenarioEditorOpen = true;
+    gGameState.turnState = kTurnStateLeaveToMenu;
+    RunTurnFlow();
+    EXPECT_EQ(gReturnScreenId, kScreenEditor);
+    gScenarioEditorOpen = false;
+}
+
+TEST_F(TurnFlow, OrdersAndTheSaveScreenWaitAndTheMusicGoesOn) {
+    for (int state : {kTurnStateOrders, kTurnStateAwaitPbemSave}) {
+        gGameState.turnState = int16_t(state);
+        record.actions.clear();
+        RunTurnFlow();
+        EXPECT_EQ(gGameState.turnState, state);
+        EXPECT_EQ(gGameState.playerSide, 1);
+        ASSERT_EQ(record.actions.size(), 1u);
+        EXPECT_EQ(record.actions[0].first, TurnScreen_e::UpdateMusic);
+    }
+    // In the background the flow sleeps before its step.
+    gWindowInFrontHook = [] { return false; };
+    const int64_t t0 = SysNowMs();
+    RunTurnFlow();
+    EXPECT_EQ(SysNowMs() - t0, 50);
+}
+
+} // namespace

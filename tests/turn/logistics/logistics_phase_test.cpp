@@ -1,0 +1,279 @@
+// The logistics phase driver: which steps run for which side and turn, the
+// header and loss summary, the step lines and their wait, and the per-turn
+// event and debug log files with their names, order and variants.
+#include "turn/logistics/logistics_phase.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "state/messages/event_messages.h"
+#include "tests/turn/turn_world.h"
+#include "turn/logistics/event_log_files.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class Logistics : public TurnWorld {
+  protected:
+    std::vector<std::u16string> MessagesOf(int category) const {
+        int idx[64] = {};
+        const int n = ListEventMessages(category, idx);
+        std::vector<std::u16string> out;
+        for (int i = 0; i < n && i < 64; ++i)
+            out.emplace_back(gEventMsgs[idx[i]].text);
+        return out;
+    }
+    std::string U8(const std::u16string& s) const { return EngUtf16ToUtf8(s); }
+};
+
+TEST_F(Logistics, SideBlocksRunByTheSideAndTurnOfThePhase) {
+    // Names shown for a side and turn; the names of the two side blocks and
+    // of the steps that wait for turn 1 tell which blocks ran.
+    struct Case {
+        int side, turn;
+        bool axisBlock, sovietBlock, afterTurn0;
+    };
+    const Case cases[] = {
+        {1, 3, true, false, true},
+        {2, 3, false, true, true},
+        {1, 0, true, false, false},
+        {2, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        record.shownSteps.clear();
+        w.SideToMove(c.side);
+        w.Turn(c.turn, 30);
+        RunLogisticsPhase(c.side);
+        EXPECT_EQ(Shown(u"Set Weather"), c.axisBlock) << c.side << " " << c.turn;
+        EXPECT_EQ(Shown(u"Surrender Events"), c.axisBlock);
+        EXPECT_EQ(Shown(u"Manage Units"), c.sovietBlock);
+        EXPECT_EQ(Shown(u"Train New Pilots"), c.sovietBlock);
+        EXPECT_EQ(Shown(u"Upgrade Units TOE(OB)"), c.afterTurn0);
+        EXPECT_EQ(Shown(u"Supply Units - Phase 2"), c.afterTurn0);
+        EXPECT_EQ(Shown(u"Form New Soviet Air Groups"), c.afterTurn0 && c.side == 2);
+        EXPECT_EQ(Shown(u"Organize Axis Air Groups"), c.afterTurn0 && c.side == 1);
+        // Steps of every phase, in order, and the closing line.
+        ASSERT_GE(record.shownSteps.size(), 3u);
+        EXPECT_EQ(record.shownSteps.front(), u"Resolve Leader Conflict");
+        EXPECT_EQ(record.shownSteps[record.shownSteps.size() - 2], u"Add Victory Control Points");
+        EXPECT_EQ(record.shownSteps.back(), u"End Of Logistics");
+    }
+    // The unnamed step of initial hex ownership belongs to side 2 before turn 1.
+    const auto steps = LogisticsSteps();
+    const auto initial = std::find_if(steps.begin(), steps.end(), [](auto& s) { return s.number == 33; });
+    ASSERT_NE(initial, steps.end());
+    w.Turn(0);
+    EXPECT_TRUE(LogisticsStepApplies(*initial, 2));
+    EXPECT_FALSE(LogisticsStepApplies(*initial, 1));
+    w.Turn(1);
+    EXPECT_FALSE(LogisticsStepApplies(*initial, 2));
+}
+
+TEST_F(Logistics, TheTableRunsInItsOrderOnceEach) {
+    const auto steps = LogisticsSteps();
+    ASSERT_EQ(steps.size(), 84u);
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].number, int(i) + 1);
+    // Each side block has its own "Scrap Obsolete Pools" and "Set Unit
+    // Withdrawals": once per phase whichever side moves.
+    for (int side : {1, 2}) {
+        record.shownSteps.clear();
+        RunLogisticsPhase(side);
+        EXPECT_EQ(std::count(record.shownSteps.begin(), record.shownSteps.end(), u"Scrap Obsolete Pools"), 1);
+        EXPECT_EQ(std::count(record.shownSteps.begin(), record.shownSteps.end(), u"Set Unit Withdrawals"), 1);
+    }
+}
+
+TEST_F(Logistics, WeatherIsRolledOnlyInSideOnesPhase) {
+    gGameState.options.words[kOptionBlockGlobal][kOptNonRandomWeather] = 1;
+    w.Date(1942, 3, 8);
+    w.Weather(0, kWeatherClear);
+    RunLogisticsPhase(2);
+    EXPECT_EQ(gGameState.weather[0], kWeatherClear);
+    EXPECT_TRUE(MessagesOf(kEventCatWeather).empty());
+    RunLogisticsPhase(1);
+    EXPECT_EQ(gGameState.weather[0], kWeatherSnow);
+    EXPECT_EQ(MessagesOf(kEventCatWeather).size(), 4u);
+}
+
+TEST_F(Logistics, NothingAtTheLastTurnOrOnceTheGameHasEnded) {
+    gDebugMode = true;
+    gLogisticsLogOn = true;
+    w.Turn(30, 30);
+    const std::string log = SaveFile("LogisticsMessages(Turn 030 1941-07-03 Ax).txt");
+    std::ofstream(log) << "kept";
+    AddEventMessageText(5, u"earlier");
+    RunLogisticsPhase(1);
+    EXPECT_EQ(ReadFile(log), "kept");
+    EXPECT_EQ(MessagesOf(5), (std::vector<std::u16string>{u"earlier"}));
+    EXPECT_TRUE(record.shownSteps.empty());
+
+    // The campaign has ended early on points.
+    w.Turn(10, 30);
+    gGameState.campaignVictory = 1;
+    gGameState.vpDecisive = 10; // no Axis location: fewer than 2 points ends it
+    RunLogisticsPhase(1);
+    EXPECT_TRUE(record.shownSteps.empty());
+}
+
+TEST_F(Logistics, HeaderAndLossSummary) {
+    GameState_s& gs = gGameState;
+    gs.cvMode = 3;
+    gs.contextMenLost[1][kLossContextCombat] = 1200;
+    gs.contextMenLost[1][0] = 7;
+    gs.contextMenLost[2][kLossContextSurrender] = 33000;
+    gs.lossContext = kLossContextRetreat;
+    AddEventMessageText(5 | 0x80, u"held back");
+    AddEventMessageText(5, u"old");
+    RunLogisticsPhase(1);
+
+    const auto params = MessagesOf(27);
+    ASSERT_EQ(params.size(), 6u);
+    EXPECT_EQ(params[0], u"Current National Morale:");
+    EXPECT_EQ(params[1], u"GER FIN ITA RUM HUN SLO SOV");
+    EXPECT_EQ(params[2].size(), 27u); // seven numbers of three places
+    EXPECT_EQ(params[4], u"Combat Value Mode:");
+    EXPECT_EQ(params[5], u"Artillery 1, Support 0, Better CV Approximation");
+    EXPECT_EQ(MessagesOf(15), (std::vector<std::u16string>{kProgramVersionText}));
+
+    const auto losses = MessagesOf(14);
+    ASSERT_EQ(losses.size(), 10u);
+    EXPECT_EQ(losses[0], u"Axis Combat          1200");
+    EXPECT_EQ(losses[4], u"Axis Miscellaneous   7");
+    EXPECT_EQ(losses[8], u"Soviet Surrender     33000");
+    EXPECT_EQ(losses[9], u"Soviet Miscellaneous 0");
+    // The partial clear dropped the old message and kept the held-back one.
+    EXPECT_EQ(MessagesOf(5), (std::vector<std::u16string>{u"held back"}));
+    EXPECT_EQ(gs.lossContext, kLossContextCombat);
+}
+
+TEST_F(Logistics, StepLinesShiftAndWaitATenthOfTheMessageDelay) {
+    ClearStepLines();
+    gPrefs.words[kPrefMessageDelay] = 2000;
+    const int64_t t0 = SysNowMs();
+    ShowLogisticsStep(u"One");
+    EXPECT_GE(SysNowMs() - t0, 200);
+    EXPECT_LT(SysNowMs() - t0, 210);
+    ShowLogisticsStep(u"Two");
+    ShowLogisticsStep(u"Three");
+    ShowLogisticsStep(u"Four");
+    EXPECT_EQ(std::u16string(gStepText[0]), u"Four");
+    EXPECT_EQ(std::u16string(gStepText[1]), u"Three");
+    EXPECT_EQ(std::u16string(gStepText[2]), u"Two");
+    gPrefs.words[kPrefMessageDelay] = 0;
+    const int64_t t1 = SysNowMs();
+    ShowLogisticsStep(u"Flash");
+    EXPECT_EQ(SysNowMs(), t1);
+}
+
+TEST_F(Logistics, EventLogFileNamesFollowTheKindOfGame) {
+    w.Turn(7, 30);
+    w.Date(1941, 8, 3);
+    w.SideToMove(2);
+    EXPECT_EQ(U8(EventLogFilePath()), SaveFile("EventLog(Turn 007 1941-08-03 So).txt"));
+    gGameState.isServerGame = 1;
+    EXPECT_EQ(U8(EventLogFilePath()), SaveFile("EventLogMP(Turn 007 1941-08-03 So).txt"));
+    gGameState.isPbem = 1;
+    EXPECT_EQ(U8(EventLogFilePath()), SaveFile("EventLogPBEM(Turn 007 1941-08-03 So).txt"));
+    EXPECT_EQ(U8(DebugLogFilePath()), SaveFile("DebugLog(Turn 007 1941-08-03 So).txt"));
+}
+
+TEST_F(Logistics, EventLogListsCategoriesInTheirOrderWithTitles) {
+    ClearEventMessages(true);
+    AddEventMessageText(6, u"Unit A surrendered");     // SURRENDERS
+    AddEventMessageText(28, u"Europe Zone: Clear");    // WEATHER, listed first
+    AddEventMessageText(6, u"Unit B surrendered");
+    AddEventMessageText(6 | 0x80, u"held back");       // not listed
+    AddEventMessageText(16, u"debug only");            // dropped outside debug mode
+    w.Turn(4, 30);
+    w.Date(1941, 7, 10);
+    const std::string want =
+        "Scenario: 'Test Front'\r\n"
+        "Axis Turn 4: 1941-07-10\r\n"
+        "\r\n"
+        "                      Logistics Phase Event Log\r\n"
+        "\r\n"
+        "__________________________________________\r\n"
+        "WEATHER\r\n"
+        "\r\n"
+        "Europe Zone: Clear\r\n"
+        "\r\n"
+        "__________________________________________\r\n"
+        "SURRENDERS\r\n"
+        "\r\n"
+        "Unit A surrendered\r\n"
+        "Unit B surrendered\r\n"
+        "\r\n";
+    EXPECT_EQ(BuildEventLogText(), want);
+    ASSERT_TRUE(WriteEventLogFile());
+    EXPECT_EQ(ReadFile(SaveFile("EventLog(Turn 004 1941-07-10 Ax).txt")), want);
+
+    // In debug mode the debug category is listed (last in the order) and has
+    // its own file.
+    gDebugMode = true;
+    AddEventMessageText(16, u"rule decision");
+    const std::string text = BuildEventLogText();
+    EXPECT_NE(text.find("DEBUG LOG\r\n\r\nrule decision\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(BuildDebugLogText(), "Scenario: 'Test Front'\r\n"
+                                   "Axis Turn 4: 1941-07-10\r\n"
+                                   "\r\n"
+                                   "                      Debug Log\r\n"
+                                   "_____________________________________________________________________\r\n"
+                                   "\r\n"
+                                   "rule decision\r\n"
+                                   "\r\n");
+}
+
+TEST_F(Logistics, WhichPhasesWriteTheEventLog) {
+    struct Case {
+        bool pbem, server, computer, debug;
+        bool wantEvent, wantDebug;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true, false}, // a human side
+        {false, false, true, false, false, false}, // a computer side
+        {true, false, false, false, false, false}, // the receiver writes it after loading
+        {false, true, false, false, false, false},
+        {false, false, true, true, true, true},    // always in debug mode
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.File("dat/save"));
+        std::filesystem::create_directories(dir.File("dat/save"));
+        gGameState.isPbem = c.pbem;
+        gGameState.isServerGame = c.server;
+        Computer(2, c.computer);
+        gDebugMode = c.debug;
+        w.SideToMove(2);
+        RunLogisticsPhase(2);
+        EXPECT_EQ(std::filesystem::exists(U8(EventLogFilePath())), c.wantEvent)
+            << c.pbem << c.server << c.computer << c.debug;
+        EXPECT_EQ(std::filesystem::exists(U8(DebugLogFilePath())), c.wantDebug);
+    }
+    // A two-human game writes a file in both sides' phases.
+    std::filesystem::remove_all(dir.File("dat/save"));
+    std::filesystem::create_directories(dir.File("dat/save"));
+    gGameState.isPbem = gGameState.isServerGame = 0;
+    gDebugMode = false;
+    Computer(2, false);
+    for (int side : {2, 1}) {
+        w.SideToMove(side);
+        RunLogisticsPhase(side);
+    }
+    EXPECT_TRUE(std::filesystem::exists(SaveFile("EventLog(Turn 003 1941-07-03 So).txt")));
+    EXPECT_TRUE(std::filesystem::exists(SaveFile("EventLog(Turn 003 1941-07-03 Ax).txt")));
+}
+
+TEST_F(Logistics, AmmunitionMessagesOnlyForAmountsAboveZero) {
+    // The counters are zeroed in "Supply Cities" and reported after the
+    // deliveries; with no deliveries yet, nothing is reported.
+    gGameState.ammoDelivered = 5000;
+    RunLogisticsPhase(1);
+    EXPECT_TRUE(MessagesOf(kEventCatSupplyUsage).empty());
+    EXPECT_EQ(gGameState.ammoDelivered, 0);
+}
+
+} // namespace
