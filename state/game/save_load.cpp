@@ -181,7 +181,11 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
         StartOpenScreen(kScreenEditor);
         return true;
     }
-    if ((gs.isPbem || gs.isServerGame) && gGameServices.writeEventLogFile) gGameServices.writeEventLogFile();
+    // The receiver gets the logs of the phase that ran on the sender's side.
+    if (gs.isPbem || gs.isServerGame) {
+        if (gGameServices.writeEventLogFile) gGameServices.writeEventLogFile();
+        if (gDebugMode && gGameServices.writeDebugLogFile) gGameServices.writeDebugLogFile();
+    }
     StartCloseScreen(kScreenLossDisplay);
     StartOpenScreen(kScreenCommandBar);
     StartOpenScreen(kScreenMap);

@@ -43,6 +43,7 @@ struct GameServices_s {
     void (*applyOpeningAxisRestrictions)() = nullptr;
     void (*transferNationEquipmentTypes)(int from, int to, int flag) = nullptr;
     void (*writeEventLogFile)() = nullptr;
+    void (*writeDebugLogFile)() = nullptr;
     // Scenario editor.
     void (*recomputeAircraftLoadValue)(int aircraftType) = nullptr;
     void (*recomputeCityProduction)(int mode) = nullptr;

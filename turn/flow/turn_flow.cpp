@@ -201,4 +201,5 @@ void StartSideTurn() {
 void InstallTurnServices() {
     gGameServices.checkGameEnd = CheckGameEnd;
     gGameServices.writeEventLogFile = [] { WriteEventLogFile(); };
+    gGameServices.writeDebugLogFile = [] { WriteDebugLogFile(); };
 }

@@ -30,6 +30,6 @@ bool IsSideComputerControlled(int side);
 // saves written after each side's turn. Empty when the path cannot be built.
 std::u16string DebugTurnSavePath(int side);
 
-// Installs CheckGameEnd and WriteEventLogFile into the game state's start
-// services.
+// Installs CheckGameEnd, WriteEventLogFile and WriteDebugLogFile into the
+// game state's start services.
 void InstallTurnServices();
