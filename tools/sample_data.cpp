@@ -11,6 +11,7 @@
 
 #include "engine/random.h"
 #include "platform/sys/files.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
@@ -153,10 +154,19 @@ struct Infrastructure_s {
     int code;
 };
 const Infrastructure_s kInfrastructure[] = {
-    {"Vehicle Repair", 96},  {"Supply Dump", 97}, {"Fuel Dump", 98}, {"Manpower", 101},
-    {"Heavy Industry", 102}, {"Oil", 103},        {"Fuel", 104},     {"Synthetic Fuel", 105},
-    {"Resource", 106},       {"Armaments", 107},  {"Vehicle", 108},  {"Railyard", 109},
-    {"Port", 110},
+    {"Vehicle Repair", kElemCodeVehicleRepair},
+    {"Supply Dump", kElemCodeSupplyDump},
+    {"Fuel Dump", kElemCodeFuelDump},
+    {"Manpower", kElemCodeManpower},
+    {"Heavy Industry", kElemCodeHeavyIndustry},
+    {"Oil", kElemCodeOil},
+    {"Fuel", kElemCodeFuel},
+    {"Synthetic Fuel", kElemCodeSyntheticFuel},
+    {"Resource", kElemCodeResource},
+    {"Armaments", kElemCodeArtilleryFactory},
+    {"Vehicle", kElemCodeVehicle},
+    {"Railyard", kElemCodeRailyard},
+    {"Port", kElemCodePort},
 };
 
 const char* const kCoreElems[] = {"Rifle Squad",   "MG Section", "Light Mortar", "Medium Mortar",
@@ -343,7 +353,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             {e("Infantry Gun"), 16},
             {e("AT Rifle Team"), 24},
             {e("Support"), 180}};
-        n.infantry = ob(style.infantry, 4, 1, infantryToe);
+        n.infantry = ob(style.infantry, kObTypeInfantry, kObClassCombat, infantryToe);
         if (soviet) {
             // The rifle division of July 1941: fewer guns, more machine guns.
             std::vector<FixtureSlot_s> reduced = infantryToe;
@@ -351,14 +361,14 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                 if (slot.elem == e("Medium Howitzer")) slot.num = 8;
                 if (slot.elem == e("MG Section")) slot.num = 60;
             }
-            const int later = ob(style.infantry, 4, 1, reduced);
+            const int later = ob(style.infantry, kObTypeInfantry, kObClassCombat, reduced);
             gObTypes[later].firstYear = 1941;
             gObTypes[later].firstMonth = 8;
             gObTypes[n.infantry].upgrade = int16_t(later);
             n.infantryLater = later;
         }
         if (style.armour)
-            n.armour = ob(style.armour, 1, 1,
+            n.armour = ob(style.armour, kObTypeArmor, kObClassCombat,
                           {{e("Medium Tank", "Light Tank"), soviet ? 120 : 60},
                            {e("Light Tank"), soviet ? 200 : 80},
                            {e("Heavy Tank"), 20},
@@ -374,7 +384,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                            {e("Support"), 260}},
                           2);
         if (style.motorised)
-            n.motorised = ob(style.motorised, 3, 1,
+            n.motorised = ob(style.motorised, kObTypeMotorizedInfantry, kObClassCombat,
                              {{e("Motor-Inf Squad", "Rifle Squad"), 200},
                               {e("MG Section"), 36},
                               {e("Medium Mortar"), 18},
@@ -386,7 +396,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                               {e("Light Flak"), 8},
                               {e("Support"), 220}},
                              2);
-        n.cavalry = ob("Cavalry Division", 6, 1,
+        n.cavalry = ob("Cavalry Division", kObTypeCavalry, kObClassCombat,
                        {{e("Cavalry Squad"), 160},
                         {e("MG Section"), 24},
                         {e("Medium Mortar"), 12},
@@ -395,55 +405,59 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                         {e("Light Tank"), soviet ? 20 : 0},
                         {e("Support"), 120}});
         if (style.nat == 1)
-            n.security = ob("Security Division", 19, 1,
+            n.security = ob("Security Division", kObTypeSecurity, kObClassCombat,
                             {{e("Security Squad"), 160},
                              {e("MG Section"), 20},
                              {e("Medium Mortar"), 6},
                              {e("Support"), 80}});
         if (soviet) {
-            n.fort = ob("Fortified Region", 20, 1,
+            n.fort = ob("Fortified Region", kObTypeFort, kObClassCombat,
                         {{e("Rifle Squad"), 60},
                          {e("MG Section"), 80},
                          {e("76mm Gun"), 24},
                          {e("Light AT Gun"), 24},
                          {e("Support"), 40}});
-            n.partisan = ob("Partisan Battalion", 23, 4, {{e("Partisan Squad"), 36}, {e("MG Section"), 4}});
+            n.partisan = ob("Partisan Battalion", kObTypePartisan, kObClassPartisan,
+                            {{e("Partisan Squad"), 36}, {e("MG Section"), 4}});
         }
-        n.artillery = ob("Artillery Regiment", 7, 3,
+        n.artillery = ob("Artillery Regiment", kObTypeArtillery, kObClassSupport,
                          {{e("Heavy Howitzer"), 18},
                           {e("Howitzer"), 12},
                           {e("Rocket Launcher"), soviet ? 12 : 0},
                           {e("Support"), 60}},
                          soviet ? 0 : 2);
         n.antiTank = ob(
-            soviet ? "Anti-tank Brigade" : "Anti-tank Battalion", 8, 3,
+            soviet ? "Anti-tank Brigade" : "Anti-tank Battalion", kObTypeAntiTank, kObClassSupport,
             {{e(soviet ? "Light AT Gun" : "AT Gun", "AT Gun"), 36}, {e("76mm Gun"), 12}, {e("Support"), 30}},
             2);
-        n.flak = ob("Flak Battalion", 12, 3,
+        n.flak = ob("Flak Battalion", kObTypeAntiAircraft, kObClassSupport,
                     {{e("Light Flak"), 24}, {e("Heavy Flak"), 12}, {e("Support"), 30}}, 2);
-        n.engineer = ob(soviet ? "Sapper Battalion" : "Engineer Battalion", 15, 3,
+        n.engineer = ob(soviet ? "Sapper Battalion" : "Engineer Battalion", kObTypeEngineer, kObClassSupport,
                         {{e("Engineer Squad"), 36}, {e("Support"), 20}});
 
         // HQs: slot 1 holds the supply dump and slot 2 the fuel dump (tons at
         // full strength); the rules read the stocks there. Command-point
         // limits come from the rules' tables by date, except the unlimited
         // high command.
-        const int supplyDump = catalog.infrastructure[97], fuelDump = catalog.infrastructure[98];
+        const int supplyDump = catalog.infrastructure[kElemCodeSupplyDump],
+                  fuelDump = catalog.infrastructure[kElemCodeFuelDump];
         auto hqToe = [&](int supplyTons, int fuelTons) {
             return std::vector<FixtureSlot_s>{
                 {e("HQ Troops"), 40}, {supplyDump, supplyTons}, {fuelDump, fuelTons}, {e("Rifle Squad"), 12},
                 {e("Light Flak"), 4}, {e("Armored Car"), 4},    {e("Support"), 300}};
         };
-        n.highCommand = ob("HQ", 11, 2, hqToe(8000, 2500), 2, 999, nextHqType++);
-        n.groupHq = ob(soviet ? "Front HQ" : "Army Group HQ", 11, 2, hqToe(4000, 1200), 2, 0, nextHqType++);
-        n.armyHq = ob("HQ", 10, 2, hqToe(2000, 600), 2, 0, nextHqType++);
-        n.corpsHq = ob("HQ", 9, 2, hqToe(800, 250), 2, 0, nextHqType++);
-        n.airHq = ob(soviet ? "Air Command" : "HQ", 10, 2, hqToe(600, 400), 2, 0, nextHqType++);
-        n.airBase = ob("Air Base", 22, 3, {{e("Support"), 120}, {e("Light Flak"), 8}, {e("HQ Troops"), 6}}, 2,
-                       0, nextHqType++);
-        n.construction =
-            ob(soviet ? "Construction Brigade" : "Construction Battalion", 16, 3,
-               {{e("Labor Squad"), 80}, {e("Engineer Squad"), 10}, {e("Support"), 20}}, 0, 0, nextHqType++);
+        n.highCommand = ob("HQ", kObTypeArmyGroupHq, kObClassHq, hqToe(8000, 2500), 2, 999, nextHqType++);
+        n.groupHq = ob(soviet ? "Front HQ" : "Army Group HQ", kObTypeArmyGroupHq, kObClassHq,
+                       hqToe(4000, 1200), 2, 0, nextHqType++);
+        n.armyHq = ob("HQ", kObTypeArmyHq, kObClassHq, hqToe(2000, 600), 2, 0, nextHqType++);
+        n.corpsHq = ob("HQ", kObTypeCorpsHq, kObClassHq, hqToe(800, 250), 2, 0, nextHqType++);
+        n.airHq =
+            ob(soviet ? "Air Command" : "HQ", kObTypeArmyHq, kObClassHq, hqToe(600, 400), 2, 0, nextHqType++);
+        n.airBase = ob("Air Base", kObTypeAviation, kObClassSupport,
+                       {{e("Support"), 120}, {e("Light Flak"), 8}, {e("HQ Troops"), 6}}, 2, 0, nextHqType++);
+        n.construction = ob(
+            soviet ? "Construction Brigade" : "Construction Battalion", kObTypeConstruction, kObClassSupport,
+            {{e("Labor Squad"), 80}, {e("Engineer Squad"), 10}, {e("Support"), 20}}, 0, 0, nextHqType++);
 
         // Aircraft.
         const int mg = device[style.nat == 12 ? "12.7mm Aircraft MG" : "7.9mm Aircraft MG"];
@@ -700,7 +714,7 @@ class ScenarioGen_c {
             city.supplyStore = kSourceSupplyTons;
             city.fuelStore = kSourceFuelTons;
             city.resourceStore = 20000;
-            w_.AddFactory(c, cat_.infrastructure[109], side == 1 ? 40 : 10); // railyard
+            w_.AddFactory(c, cat_.infrastructure[kElemCodeRailyard], side == 1 ? 40 : 10); // railyard
         }
         cities_[side].push_back(c);
         return c;
@@ -725,7 +739,9 @@ class ScenarioGen_c {
             FitOut(c, side, nat, size, pop);
             const int extra = rng_.Below(factoriesMax + 1);
             for (int f = 0; f < extra; ++f) {
-                static const int kKinds[] = {102, 106, 104, 103, 107, 108, 96};
+                static const int kKinds[] = {
+                    kElemCodeHeavyIndustry,    kElemCodeResource, kElemCodeFuel,         kElemCodeOil,
+                    kElemCodeArtilleryFactory, kElemCodeVehicle,  kElemCodeVehicleRepair};
                 const SampleNation_s& n = cat_.nation[nat];
                 const int roll = rng_.Below(100);
                 if (roll < 15 && !n.aircraft.empty())
@@ -752,7 +768,7 @@ class ScenarioGen_c {
             const int c = w_.AddCity(name.c_str(), nx, ny, side, nat, 3, 8);
             if (!c) return 0;
             FitOut(c, side, nat, 3, 8);
-            w_.AddFactory(c, cat_.infrastructure[110], 2);
+            w_.AddFactory(c, cat_.infrastructure[kElemCodePort], 2);
             gCities.city[c].portValue = 201; // as the rail and port step sets it
             cities_[side].push_back(c);
             return c;
@@ -844,11 +860,12 @@ class ScenarioGen_c {
         city.resourceStore = size * 500;
         city.oilStore = size * 100;
         city.recruits = 0;
-        w_.AddFactory(c, cat_.infrastructure[101], std::max(1, pop / 4));
+        w_.AddFactory(c, cat_.infrastructure[kElemCodeManpower], std::max(1, pop / 4));
         if (OwnRail(city.x, city.y, side)) {
             city.linkedToMain = 1;
             // Soviet rail counts five times over in the rail rules.
-            w_.AddFactory(c, cat_.infrastructure[109], nat == 12 ? std::max(1, size) : size * 3);
+            w_.AddFactory(c, cat_.infrastructure[kElemCodeRailyard],
+                          nat == 12 ? std::max(1, size) : size * 3);
         }
     }
 
@@ -949,7 +966,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                         .x = x,
                         .y = y,
                         .obType = n.highCommand,
-                        .hq = 1,
+                        .hq = kHqHighCommand,
                         .leader = leaderFor(1),
                         .morale = 70});
     const int supportTypes[] = {n.artillery, n.antiTank, n.flak, n.engineer};
@@ -995,7 +1012,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                .y = y,
                                .obType = n.groupHq,
                                .hhq = hc,
-                               .hq = 2,
+                               .hq = kHqArmyGroup,
                                .leader = leaderFor(2),
                                .morale = 65});
         support(group, f.supportPerArmy);
@@ -1005,7 +1022,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
              .y = y,
              .obType = n.construction,
              .hhq = group,
-             .hq = 6});
+             .hq = kHqConstruction});
         for (int a = 0; a < f.armiesPerGroup; ++a, ++armyIndex) {
             const int ay = box.y0 + rows * (2 * armyIndex + 1) / (2 * armies);
             const std::string armyName = armyIndex < int(f.armyNames.size())
@@ -1018,7 +1035,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                   .y = y,
                                   .obType = n.armyHq,
                                   .hhq = group,
-                                  .hq = 3,
+                                  .hq = kHqArmy,
                                   .leader = leaderFor(3),
                                   .morale = 62});
             if (!firstArmy) firstArmy = army;
@@ -1034,7 +1051,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                       .y = y,
                                       .obType = n.airBase,
                                       .hhq = airHq ? airHq : army,
-                                      .hq = 5,
+                                      .hq = kHqAirBase,
                                       .morale = 60});
                 if (base) bases.push_back(base);
             }
@@ -1053,7 +1070,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                        .y = y,
                                        .obType = n.corpsHq,
                                        .hhq = army,
-                                       .hq = 4,
+                                       .hq = kHqCorps,
                                        .leader = leaderFor(4),
                                        .morale = 62});
                 support(corps, f.supportPerCorps);
@@ -1118,7 +1135,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
              .y = yy,
              .obType = n.corpsHq,
              .hhq = firstArmy,
-             .hq = 4,
+             .hq = kHqCorps,
              .delay = 4});
     }
     for (int i = 0; budget > keep && i < 100000; ++i) {
@@ -1174,7 +1191,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                  .nat = f.nat,
                                  .obType = n.airBase,
                                  .hhq = airHq ? airHq : hc,
-                                 .hq = 5});
+                                 .hq = kHqAirBase});
         if (reserve) bases.push_back(reserve);
     }
     // Air groups, spread over the bases.
@@ -1226,7 +1243,7 @@ void BuildAllyCorps(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s
                                  .y = y,
                                  .obType = n.corpsHq,
                                  .hhq = superior,
-                                 .hq = 4,
+                                 .hq = kHqCorps,
                                  .leader = gen.NextLeader(nat, HqHeight(1, 4)),
                                  .morale = 55});
     for (int d = 0; d < 4 && corps; ++d)
@@ -1252,7 +1269,7 @@ void FillUnitStocks(int id, int pct) {
     for (const Squad_s& q : u.sqd) {
         if (!IsGroundElemId(q.u) || q.u == 0) continue;
         const GroundElem_s& e = gGroundElems[q.u];
-        if (e.type >= 96 && e.type != 99) continue;
+        if (e.type >= kElemCodeVehicleRepair && e.type != kElemCodeSupport) continue;
         const int64_t t = std::max<int>(q.num, 0) + std::max<int>(q.dam, 0);
         sup += e.men * perMan * t;
         ammo += e.supplyUse * t * 5;
@@ -1335,9 +1352,13 @@ void FillPools(FixtureWorld_c& w, const SampleCatalog_s& cat, Rng_s& rng, const 
     // Union serve their sides), manpower in men and armaments in tons.
     for (int nat : nations) {
         const bool major = nat == 1 || nat == 12;
-        w.ElemPool(nat, cat.infrastructure[108], major ? 30000 * scale : 500 * scale);
-        w.ElemPool(nat, cat.infrastructure[101], (nat == 12 ? 300000 : major ? 150000 : 20000) * scale);
-        w.ElemPool(nat, cat.infrastructure[107], (major ? 40000 : 2000) * scale);
+        w.ElemPool(nat, cat.infrastructure[kElemCodeVehicle], major ? 30000 * scale : 500 * scale);
+        w.ElemPool(nat, cat.infrastructure[kElemCodeManpower],
+                   (nat == 12 ? 300000
+                    : major   ? 150000
+                              : 20000) *
+                       scale);
+        w.ElemPool(nat, cat.infrastructure[kElemCodeArtilleryFactory], (major ? 40000 : 2000) * scale);
     }
 }
 
@@ -1371,8 +1392,8 @@ void BuildSampleGround(ScenarioGen_c& gen, int frontX) {
 
 void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int maxDelay) {
     BuildForces(gen, w, cat,
-                {.side = 1,
-                 .nat = 1,
+                {.side = kSideAxis,
+                 .nat = kNationGermany,
                  .highCommand = "O.K.H.",
                  .groups = {"Army Group Center"},
                  .armiesPerGroup = 3,
@@ -1391,8 +1412,8 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
                  .maxDelay = maxDelay,
                  .withdrawTurn = 8});
     BuildForces(gen, w, cat,
-                {.side = 2,
-                 .nat = 12,
+                {.side = kSideSoviet,
+                 .nat = kNationSoviet,
                  .highCommand = "STAVKA",
                  .groups = {"Western Front"},
                  .armiesPerGroup = 3,
@@ -1413,7 +1434,7 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
     int okh = 0;
     for (int u = 1; u < gUnitCount && !okh; ++u)
         if (std::strcmp(gUnits[u].name, "O.K.H.") == 0) okh = u;
-    BuildAllyCorps(gen, w, cat, 5, okh, "Carpathian Group", 61);
+    BuildAllyCorps(gen, w, cat, kNationHungary, okh, "Carpathian Group", 61);
 }
 
 } // namespace
@@ -1425,7 +1446,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ScenarioGen_c gen(w, cat, seed, kSampleBox);
     BuildSampleGround(gen, 74);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10);
-    FillPools(w, cat, gen.Rng(), {1, 5, 12}, 1);
+    FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }
@@ -1437,7 +1458,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ScenarioGen_c gen(w, cat, seed, kSampleBox);
     BuildSampleGround(gen, 77);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10);
-    FillPools(w, cat, gen.Rng(), {1, 5, 12}, 1);
+    FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
@@ -1520,7 +1541,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                                   .x = x,
                                   .y = y,
                                   .obType = n.highCommand,
-                                  .hq = 1,
+                                  .hq = kHqHighCommand,
                                   .leader = gen.NextLeader(a.nat, HqHeight(1, 1))});
         for (int d = 0; d < 6 && hc; ++d)
             if (gen.Place(1, d % 2, a.y + d - 3, &x, &y, 1))
@@ -1538,7 +1559,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                                           .y = y,
                                           .obType = n.airBase,
                                           .hhq = hc,
-                                          .hq = 5})
+                                          .hq = kHqAirBase})
                              : 0;
         for (int g = 0; g < 4 && base && !n.aircraft.empty(); ++g)
             w.AddAirGroup(
@@ -1549,8 +1570,8 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                  .planes = 8});
     }
     BuildForces(gen, w, cat,
-                {.side = 2,
-                 .nat = 12,
+                {.side = kSideSoviet,
+                 .nat = kNationSoviet,
                  .highCommand = "STAVKA",
                  .groups = {"Northern Front", "Northwestern Front", "Western Front", "Southwestern Front",
                             "Southern Front"},
