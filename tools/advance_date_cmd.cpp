@@ -1,7 +1,9 @@
 // orvane-tool advance-date YYYY-MM-DD: prints the date after one turn.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "state/game/date_advance.h"
 #include "tools/tool_commands.h"
@@ -18,11 +20,7 @@ bool ParseNumber(const std::string& text, size_t from, size_t len, int& out) {
     return true;
 }
 
-} // namespace
-
-int ToolCmdAdvanceDate(const std::vector<std::string>& args) {
-    if (args.size() != 1) return ToolFail("advance-date takes one date, YYYY-MM-DD");
-    const std::string& text = args[0];
+int Run(const std::string& text) {
     GameDate_s date{};
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ParseNumber(text, 0, 4, date.year) ||
         !ParseNumber(text, 5, 2, date.month) || !ParseNumber(text, 8, 2, date.day))
@@ -33,4 +31,12 @@ int ToolCmdAdvanceDate(const std::vector<std::string>& args) {
     const GameDate_s next = NextTurnDate(date);
     std::printf("%04d-%02d-%02d\n", next.year, next.month, next.day);
     return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineAdvanceDate(CLI::App& app) {
+    auto date = std::make_shared<std::string>();
+    app.add_option("DATE", *date, "a date of the game's calendar, YYYY-MM-DD")->required()->type_name("");
+    return [date] { return Run(*date); };
 }

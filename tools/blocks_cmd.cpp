@@ -1,7 +1,8 @@
 // orvane-tool blocks: the save-block registry, one line per block.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "state/records/block_table.h"
 #include "tools/blocks_cmd.h"
@@ -19,10 +20,11 @@ std::string FormatBlockTable() {
     return text;
 }
 
-int ToolCmdBlocks(const std::vector<std::string>& args) {
-    if (!args.empty()) return ToolFail("blocks takes no arguments");
-    const std::string text = FormatBlockTable();
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
-        return ToolFail("blocks: cannot write");
-    return 0;
+ToolRun ToolDefineBlocks(CLI::App&) {
+    return [] {
+        const std::string text = FormatBlockTable();
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            return ToolFail("blocks: cannot write");
+        return 0;
+    };
 }

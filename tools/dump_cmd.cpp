@@ -1,9 +1,12 @@
 // orvane-tool dump FILE: the chunks of a block file and, for a game file,
 // the header of its game state.
+#include <CLI/CLI.hpp>
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,33 +26,20 @@ template <class T> T Field(const uint8_t* state, size_t offset) {
     return v;
 }
 
-} // namespace
-
-int ToolCmdDump(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    std::string versionText;
-    const bool versionGiven = ToolTakeOption(args, "--version", versionText);
-    if (args.size() != 1) return ToolFail("dump takes one file");
-    const std::u16string path = EngUtf8ToUtf16(args[0]);
+int Run(const std::string& file, uint32_t versionOption, bool versionGiven) {
+    const std::u16string path = EngUtf8ToUtf16(file);
 
     BlockPayload_s payload;
     std::string error;
     if (!ReadBlockFilePayload(path.c_str(), payload, &error))
-        return ToolFail("dump: %s: %s", args[0].c_str(), error.c_str());
+        return ToolFail("dump: %s: %s", file.c_str(), error.c_str());
     std::vector<BlockChunk_s> chunks;
     if (!ScanBlockPayload(payload.Span(), chunks, &error))
-        return ToolFail("dump: %s: %s", args[0].c_str(), error.c_str());
+        return ToolFail("dump: %s: %s", file.c_str(), error.c_str());
 
     // A file without block 0 carries no version: the generic data files are
     // written under 3, which is assumed unless --version says otherwise.
-    uint32_t version = 3;
-    if (versionGiven) {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(versionText.c_str(), &end, 10);
-        if (versionText.empty() || *end != 0 || v > 0xffffffffUL)
-            return ToolFail("%s: bad --version", "dump");
-        version = uint32_t(v);
-    }
+    uint32_t version = versionGiven ? versionOption : 3;
     bool hasVersion = false;
     const uint8_t* state = nullptr;
     uint32_t stateSize = 0;
@@ -90,4 +80,18 @@ int ToolCmdDump(const std::vector<std::string>& argsIn) {
     }
     if (std::fflush(stdout) != 0) return ToolFail("dump: cannot write");
     return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineDump(CLI::App& app) {
+    struct Options_s {
+        std::string file;
+        uint32_t version = 3;
+        bool versionGiven = false;
+    };
+    auto o = std::make_shared<Options_s>();
+    app.add_option("FILE", o->file, "a saved game, scenario or other block file")->required()->type_name("");
+    ToolAddVersionOption(app, o->version, o->versionGiven);
+    return [o] { return Run(o->file, o->version, o->versionGiven); };
 }

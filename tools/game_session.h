@@ -8,5 +8,3 @@
 // False with a one-line reason in error. With a seed, the saved random
 // streams and the engine generator are seeded from it instead of the clock.
 bool ToolPrepareGameSession(const std::string& dataDir, const uint32_t* seed, std::string& error);
-// A decimal seed of at most 32 bits (tools/sample_cmd.cpp).
-bool ToolParseSeed(const std::string& text, uint32_t& seed);

@@ -1,10 +1,13 @@
-// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed S]: loads a
+// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N]: loads a
 // saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
 // without orders. The logistics phases run and write their log files as in
 // the game; the game is saved to OUT once the N turns are played (or the
 // game has ended).
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,16 +32,6 @@ constexpr int kMaxTurns = 1000;
 // called stuck (a side turn takes at most four: 1, 2, 3 or 4, then 0).
 constexpr int kPassesPerSideTurn = 16;
 
-bool ParseTurns(const std::string& text, int& turns) {
-    if (text.empty() || text.size() > 4) return false;
-    turns = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        turns = turns * 10 + (c - '0');
-    }
-    return turns >= 1 && turns <= kMaxTurns;
-}
-
 void PrintSideTurn(double seconds) {
     const GameState_s& gs = gGameState;
     std::printf("turn %d %04d-%02d-%02d %s weather", int(gs.turn), int(gs.year), int(gs.month), int(gs.day),
@@ -48,33 +41,26 @@ void PrintSideTurn(double seconds) {
     std::printf(" %.2fs\n", seconds);
 }
 
-} // namespace
-
-int ToolCmdPlay(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    std::string dir, seedText, turnsText, outPath;
-    const bool hasDir = ToolTakeOption(args, "--data", dir);
-    const bool hasSeed = ToolTakeOption(args, "--seed", seedText);
-    const bool hasTurns = ToolTakeOption(args, "--turns", turnsText);
-    const bool hasOut = ToolTakeOption(args, "--out", outPath);
-    if (!hasDir) return ToolFail("play: --data DIR is required");
-    if (!hasTurns) return ToolFail("play: --turns N is required");
-    if (!hasOut) return ToolFail("play: --out FILE is required");
-    if (args.size() != 1) return ToolFail("play takes one saved game");
+struct Options_s {
+    std::string dir, save, out;
     int turns = 0;
-    if (!ParseTurns(turnsText, turns))
-        return ToolFail("play: bad turn count '%s' (1 to %d)", turnsText.c_str(), kMaxTurns);
     uint32_t seed = 0;
-    if (hasSeed && !ToolParseSeed(seedText, seed)) return ToolFail("play: bad seed '%s'", seedText.c_str());
+    bool seedGiven = false;
+};
+
+int Run(const Options_s& o) {
+    const std::string& outPath = o.out;
+    const int turns = o.turns;
     std::string error;
-    if (!ToolPrepareGameSession(dir, hasSeed ? &seed : nullptr, error)) return ToolFail("play: %s", error.c_str());
+    if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
+        return ToolFail("play: %s", error.c_str());
     // Nobody watches the step names.
     gPrefs.words[kPrefMessageDelay] = 0;
 
     gActiveScreenId = kScreenLoad; // a saved game resumes
-    const std::u16string in = EngUtf8ToUtf16(args[0]);
+    const std::u16string in = EngUtf8ToUtf16(o.save);
     if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("play: cannot load '%s': %s", args[0].c_str(),
+        return ToolFail("play: cannot load '%s': %s", o.save.c_str(),
                         gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
 
     GameState_s& gs = gGameState;
@@ -116,4 +102,25 @@ int ToolCmdPlay(const std::vector<std::string>& argsIn) {
                 int(gs.year), int(gs.month), int(gs.day), int(gs.playerSide),
                 CheckGameEnd() ? ", game ended" : "");
     return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefinePlay(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
+    app.add_option("SAVE", o->save, "the saved game to play (relative to the working folder)")
+        ->required()
+        ->type_name("");
+    app.add_option("--turns", o->turns, "the number of full turns to play, 1 to 1000")
+        ->required()
+        ->type_name("N")
+        ->check(CLI::Range(1, kMaxTurns));
+    app.add_option("--out", o->out, "the saved game to write (relative to the working folder)")
+        ->required()
+        ->type_name("OUT");
+    ToolAddSeedOption(app, o->seed, &o->seedGiven,
+                      "seed every random stream with N instead of the clock, so that the same save and seed "
+                      "give the same turns and file byte for byte");
+    return [o] { return Run(*o); };
 }

@@ -1,8 +1,10 @@
 // orvane-tool prefs --data DIR: the start-up load and the exit write of the
 // two settings files in DIR/dat/save, so that their bytes can be checked.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/data_path.h"
 #include "engine/utf.h"
@@ -10,11 +12,9 @@
 #include "state/settings/preferences.h"
 #include "tools/tool_commands.h"
 
-int ToolCmdPrefs(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    std::string dir;
-    if (!ToolTakeOption(args, "--data", dir)) return ToolFail("prefs: --data DIR is required");
-    if (!args.empty()) return ToolFail("prefs: unexpected argument '%s'", args.front().c_str());
+namespace {
+
+int Run(const std::string& dir) {
     if (dir.empty() || !SysIsDirectory(dir)) return ToolFail("prefs: '%s' is not a folder", dir.c_str());
 
     bool ok = false;
@@ -32,4 +32,12 @@ int ToolCmdPrefs(const std::vector<std::string>& argsIn) {
     if (!SavePreferences()) return ToolFail("prefs: cannot write the settings files in '%s'", dir.c_str());
     std::printf("wrote %s and %s\n", "tevpref.dat", "tevgame.dat");
     return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefinePrefs(CLI::App& app) {
+    auto dir = std::make_shared<std::string>();
+    ToolAddDataOption(app, *dir, "the data folder: the folder that holds dat/");
+    return [dir] { return Run(*dir); };
 }

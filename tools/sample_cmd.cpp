@@ -1,42 +1,40 @@
 // orvane-tool sample: writes the sample data set (generic data and the
-// sample scenario) into a data folder.
+// sample scenarios) into a data folder.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
 
-// A seed option: a decimal number that fits 32 bits.
-bool ToolParseSeed(const std::string& text, uint32_t& seed) {
-    if (text.empty() || text.size() > 10) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + uint64_t(c - '0');
-    }
-    if (v > 0xFFFFFFFFull) return false;
-    seed = uint32_t(v);
-    return true;
+namespace {
+
+struct Options_s {
+    std::string dir;
+    uint32_t seed = kDefaultSampleSeed;
+    int lastTurn = 0; // 0: the scenarios' default
+};
+
+int Run(const Options_s& o) {
+    std::string error;
+    if (!WriteSampleDataSet(o.dir, o.seed, error, o.lastTurn)) return ToolFail("sample: %s", error.c_str());
+    std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data\n", o.dir.c_str(),
+                kSampleScenarioFile, o.dir.c_str(), kWinterScenarioFile);
+    return 0;
 }
 
-int ToolCmdSample(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    std::string dir, seedText, lastText;
-    const bool hasDir = ToolTakeOption(args, "--data", dir);
-    const bool hasSeed = ToolTakeOption(args, "--seed", seedText);
-    const bool hasLast = ToolTakeOption(args, "--last-turn", lastText);
-    if (!hasDir || dir.empty()) return ToolFail("sample: --data DIR is required");
-    if (!args.empty()) return ToolFail("sample: unexpected argument '%s'", args[0].c_str());
-    uint32_t seed = kDefaultSampleSeed;
-    if (hasSeed && !ToolParseSeed(seedText, seed)) return ToolFail("sample: bad seed '%s'", seedText.c_str());
+} // namespace
+
+ToolRun ToolDefineSample(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    ToolAddDataOption(app, o->dir, "the folder to write into; its dat/ folder is made when missing");
+    ToolAddSeedOption(app, o->seed, nullptr,
+                      "the seed of the generator: the same seed writes the same files byte for byte");
     // The last turn is a byte of the game state; 0 would mean the default.
-    uint32_t lastTurn = 0;
-    if (hasLast && (!ToolParseSeed(lastText, lastTurn) || lastTurn < 1 || lastTurn > 255))
-        return ToolFail("sample: bad last turn '%s' (1 to 255)", lastText.c_str());
-    std::string error;
-    if (!WriteSampleDataSet(dir, seed, error, int(lastTurn))) return ToolFail("sample: %s", error.c_str());
-    std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data\n", dir.c_str(),
-                kSampleScenarioFile, dir.c_str(), kWinterScenarioFile);
-    return 0;
+    app.add_option("--last-turn", o->lastTurn, "the scenarios' last turn, 1 to 255")
+        ->type_name("N")
+        ->check(CLI::Range(1, 255));
+    return [o] { return Run(*o); };
 }

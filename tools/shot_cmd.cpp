@@ -1,6 +1,9 @@
 // orvane-tool shot: draws the given images through the engine's drawing calls
 // on a 1024 x 768 back buffer and writes the picture as PNG.
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,14 +12,9 @@
 #include "platform/sdl_device.h"
 #include "tools/tool_commands.h"
 
-int ToolCmdShot(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
-    std::string out;
-    if (!ToolTakeOption(args, "--out", out) || out.empty())
-        return ToolFail("shot: --out FILE.png is required");
-    if (args.empty()) return ToolFail("shot: give at least one image");
-    for (const auto& a : args)
-        if (a.size() > 1 && a[0] == '-') return ToolFail("shot: unknown option '%s'", a.c_str());
+namespace {
+
+int Run(const std::vector<std::string>& args, const std::string& out) {
 
     // The tool draws without a window unless a video driver is named.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -57,4 +55,21 @@ int ToolCmdShot(const std::vector<std::string>& argsIn) {
     gEngDx9.Destroy();
     if (!saved) return ToolFail("shot: cannot write '%s'", out.c_str());
     return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineShot(CLI::App& app) {
+    struct Options_s {
+        std::vector<std::string> images;
+        std::string out;
+    };
+    auto o = std::make_shared<Options_s>();
+    app.add_option("IMAGE", o->images, "the images to draw, left to right in rows")
+        ->required()
+        ->type_name("");
+    app.add_option("--out", o->out, "the PNG file to write (relative to the working folder)")
+        ->required()
+        ->type_name("FILE.png");
+    return [o] { return Run(o->images, o->out); };
 }

@@ -1,46 +1,164 @@
 #include "tools/tool_commands.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdarg>
 #include <cstdio>
+#include <map>
+#include <memory>
 
-// Every subcommand is declared here and listed in the table below.
-int ToolCmdVersion(const std::vector<std::string>& args);
-int ToolCmdShot(const std::vector<std::string>& args);
-int ToolCmdTranslationScan(const std::vector<std::string>& args);
-int ToolCmdBlocks(const std::vector<std::string>& args);
-int ToolCmdPrefs(const std::vector<std::string>& args);
-int ToolCmdDump(const std::vector<std::string>& args);
-int ToolCmdRoundtrip(const std::vector<std::string>& args);
-int ToolCmdSample(const std::vector<std::string>& args);
-int ToolCmdBigScenario(const std::vector<std::string>& args);
-int ToolCmdNewGame(const std::vector<std::string>& args);
-int ToolCmdResume(const std::vector<std::string>& args);
-int ToolCmdAdvanceDate(const std::vector<std::string>& args);
-int ToolCmdPlay(const std::vector<std::string>& args);
+// Each command file gives the function that adds its options to its App.
+ToolRun ToolDefineShot(CLI::App& app);
+ToolRun ToolDefineTranslationScan(CLI::App& app);
+ToolRun ToolDefineBlocks(CLI::App& app);
+ToolRun ToolDefinePrefs(CLI::App& app);
+ToolRun ToolDefineDump(CLI::App& app);
+ToolRun ToolDefineRoundtrip(CLI::App& app);
+ToolRun ToolDefineSample(CLI::App& app);
+ToolRun ToolDefineBigScenario(CLI::App& app);
+ToolRun ToolDefineNewGame(CLI::App& app);
+ToolRun ToolDefineResume(CLI::App& app);
+ToolRun ToolDefinePlay(CLI::App& app);
+ToolRun ToolDefineAdvanceDate(CLI::App& app);
+
+namespace {
+
+ToolRun DefineVersion(CLI::App&) {
+    return [] {
+        std::printf("orvane-tool (Orvane) built %s\n", __DATE__);
+        return 0;
+    };
+}
+
+const ToolCommand_s* FindCommand(const std::string& name) {
+    for (const ToolCommand_s& c : ToolCommands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// The help text starts with our own usage line: it names the arguments in
+// the order the scripts give them, which CLI11's "[OPTIONS]" form hides.
+class ToolFormatter_c : public CLI::Formatter {
+  public:
+    std::string make_usage(const CLI::App* app, std::string) const override {
+        if (const ToolCommand_s* c = FindCommand(app->get_name()))
+            return std::string("usage: orvane-tool ") + c->usage + "\n";
+        return "usage: orvane-tool COMMAND [ARGS...]\n       orvane-tool COMMAND --help\n";
+    }
+};
+
+// CLI11's texts, in the tool's own words where they are unclear.
+std::string Rephrase(const CLI::ParseError& e) {
+    std::string text = e.what();
+    const std::string kind = e.get_name();
+    if (kind == "ArgumentMismatch" && text.find("missing") != std::string::npos) {
+        const size_t colon = text.find(':');
+        if (colon != std::string::npos) return text.substr(0, colon) + " needs a value";
+    }
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && text.compare(0, 2, "--") != 0 &&
+        !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+        text[0] = char(text[0] - 'A' + 'a');
+    return text;
+}
+
+std::string SeedProblem(const std::string& text) {
+    if (text.empty() || text.size() > 10) return "'" + text + "' is not a whole number from 0 to 4294967295";
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return "'" + text + "' is not a whole number from 0 to 4294967295";
+        v = v * 10 + uint64_t(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return "'" + text + "' is not a whole number from 0 to 4294967295";
+    return {};
+}
+
+} // namespace
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
-        {"version", "print the program's name and build", "version", ToolCmdVersion},
-        {"shot", "draw images on a 1024 x 768 back buffer and write it as PNG", "shot IMAGE... --out FILE.png", ToolCmdShot},
-        {"translation-scan", "collect source texts into the English translation table", "translation-scan [--config scanconfig.txt] [--table translation.english.csv] [--out FILE]", ToolCmdTranslationScan},
-        {"blocks", "list the save blocks: number, table, bytes, record size", "blocks", ToolCmdBlocks},
-        {"prefs", "load and write the two settings files of a data folder", "prefs --data DIR", ToolCmdPrefs},
-        {"dump", "list the chunks of a block file and the header of a game file", "dump FILE [--version N]", ToolCmdDump},
-        {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]", ToolCmdRoundtrip},
-        {"sample", "write the sample data set (generic data and the two sample scenarios) into DIR/dat", "sample --data DIR [--seed N] [--last-turn N]", ToolCmdSample},
-        {"bigscenario", "write the full-size scenario and the generic data into DIR/dat", "bigscenario --data DIR [--seed N]", ToolCmdBigScenario},
-        {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT", "newgame --data DIR SCENARIO OUT [--seed N]", ToolCmdNewGame},
-        {"resume", "load a saved game, run the resume set-up and save it to OUT", "resume --data DIR SAVE OUT [--seed N]", ToolCmdResume},
-        {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD", ToolCmdAdvanceDate},
-        {"play", "play N full turns of a saved game headless and save it to OUT; one line per side turn: turn, date, side to move, weather of each zone, seconds", "play --data DIR SAVE --turns N --out OUT [--seed S]", ToolCmdPlay},
+        {"version", "print the program's name and build", "version", DefineVersion},
+        {"shot", "draw images on a 1024 x 768 back buffer and write it as PNG",
+         "shot IMAGE... --out FILE.png", ToolDefineShot},
+        {"translation-scan", "collect source texts into the English translation table",
+         "translation-scan [--config scanconfig.txt] [--table translation.english.csv] [--out FILE]",
+         ToolDefineTranslationScan},
+        {"blocks", "list the save blocks: number, table, bytes, record size", "blocks", ToolDefineBlocks},
+        {"prefs", "load and write the two settings files of a data folder", "prefs --data DIR",
+         ToolDefinePrefs},
+        {"dump", "list the chunks of a block file and the header of a game file", "dump FILE [--version N]",
+         ToolDefineDump},
+        {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]",
+         ToolDefineRoundtrip},
+        {"sample", "write the sample data set (generic data and the two sample scenarios) into DIR/dat",
+         "sample --data DIR [--seed N] [--last-turn N]", ToolDefineSample},
+        {"bigscenario", "write the full-size scenario and the generic data into DIR/dat",
+         "bigscenario --data DIR [--seed N]", ToolDefineBigScenario},
+        {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT",
+         "newgame --data DIR SCENARIO OUT [--seed N]", ToolDefineNewGame},
+        {"resume", "load a saved game, run the resume set-up and save it to OUT",
+         "resume --data DIR SAVE OUT [--seed N]", ToolDefineResume},
+        {"play",
+         "play N full turns of a saved game headless and save it to OUT; one line per side turn: turn, date, "
+         "side to move, weather of each zone, seconds",
+         "play --data DIR SAVE --turns N --out OUT [--seed N]", ToolDefinePlay},
+        {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD",
+         ToolDefineAdvanceDate},
     };
     return table;
 }
 
-bool ToolWantsHelp(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") return true;
-    return false;
+int ToolMain(const std::vector<std::string>& argv) {
+    CLI::App app{"orvane-tool: the headless tool of Orvane. It loads, checks, converts, plays and saves "
+                 "without a window.",
+                 "orvane-tool"};
+    app.formatter(std::make_shared<ToolFormatter_c>());
+    app.require_subcommand(1);
+    std::map<const CLI::App*, ToolRun> runs;
+    for (const ToolCommand_s& c : ToolCommands()) {
+        CLI::App* sub = app.add_subcommand(c.name, c.summary);
+        runs[sub] = c.define(*sub);
+    }
+
+    if (argv.size() < 2) {
+        std::fputs(app.help().c_str(), stderr);
+        return kToolBadUsage;
+    }
+    if (argv[1] == "help") {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    }
+    if (!argv[1].empty() && argv[1][0] != '-' && !FindCommand(argv[1])) {
+        std::fprintf(stderr, "orvane-tool: unknown command '%s' (see orvane-tool --help)\n", argv[1].c_str());
+        return kToolBadUsage;
+    }
+
+    // CLI11 takes the words last first.
+    std::vector<std::string> words(argv.rbegin(), argv.rend() - 1);
+    try {
+        app.parse(words);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return 0;
+        const std::vector<CLI::App*> chosen = app.get_subcommands();
+        const ToolCommand_s* c = chosen.empty() ? nullptr : FindCommand(chosen.front()->get_name());
+        if (c)
+            std::fprintf(stderr, "orvane-tool: %s: %s; usage: orvane-tool %s\n", c->name, Rephrase(e).c_str(),
+                         c->usage);
+        else
+            std::fprintf(stderr, "orvane-tool: %s (see orvane-tool --help)\n", Rephrase(e).c_str());
+        return kToolBadUsage;
+    }
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (chosen.empty()) return kToolBadUsage; // require_subcommand has said so already
+    return runs[chosen.front()]();
+}
+
+int ToolRunCommand(const std::string& name, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"orvane-tool", name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ToolMain(argv);
 }
 
 int ToolFail(const char* fmt, ...) {
@@ -50,22 +168,72 @@ int ToolFail(const char* fmt, ...) {
     std::vfprintf(stderr, fmt, ap);
     va_end(ap);
     std::fputc('\n', stderr);
-    return 1;
+    return kToolFailed;
 }
 
-bool ToolTakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name && i + 1 < args.size()) {
-            value = args[i + 1];
-            args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
-            return true;
-        }
+void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what) {
+    app.add_option("--data", dir, what)->required()->type_name("DIR")->check([](const std::string& text) {
+        return text.empty() ? std::string("needs a folder") : std::string();
+    });
+}
+
+void ToolAddSeedOption(CLI::App& app, uint32_t& seed, bool* given, const char* what) {
+    CLI::Option* option =
+        app.add_option("--seed", seed, what)
+            ->type_name("N")
+            ->check(CLI::Validator([](std::string& text) { return SeedProblem(text); }, "", "seed"));
+    if (given) {
+        *given = false;
+        option->each([given](const std::string&) { *given = true; });
     }
-    return false;
+}
+
+void ToolAddVersionOption(CLI::App& app, uint32_t& version, bool& given) {
+    given = false;
+    app.add_option("--version", version,
+                   "read the block ids of a file that has no version block as written under save version N "
+                   "(default 3, that of the generic data files; scriptRec.dat is written under 8)")
+        ->type_name("N")
+        ->check(CLI::Validator([](std::string& text) { return SeedProblem(text); }, "", "version"))
+        ->each([&given](const std::string&) { given = true; });
 }
 
 int ToolCmdVersion(const std::vector<std::string>& args) {
-    if (!args.empty()) return ToolFail("version takes no arguments");
-    std::printf("orvane-tool (Orvane) built %s\n", __DATE__);
-    return 0;
+    return ToolRunCommand("version", args);
+}
+int ToolCmdShot(const std::vector<std::string>& args) {
+    return ToolRunCommand("shot", args);
+}
+int ToolCmdTranslationScan(const std::vector<std::string>& args) {
+    return ToolRunCommand("translation-scan", args);
+}
+int ToolCmdBlocks(const std::vector<std::string>& args) {
+    return ToolRunCommand("blocks", args);
+}
+int ToolCmdPrefs(const std::vector<std::string>& args) {
+    return ToolRunCommand("prefs", args);
+}
+int ToolCmdDump(const std::vector<std::string>& args) {
+    return ToolRunCommand("dump", args);
+}
+int ToolCmdRoundtrip(const std::vector<std::string>& args) {
+    return ToolRunCommand("roundtrip", args);
+}
+int ToolCmdSample(const std::vector<std::string>& args) {
+    return ToolRunCommand("sample", args);
+}
+int ToolCmdBigScenario(const std::vector<std::string>& args) {
+    return ToolRunCommand("bigscenario", args);
+}
+int ToolCmdNewGame(const std::vector<std::string>& args) {
+    return ToolRunCommand("newgame", args);
+}
+int ToolCmdResume(const std::vector<std::string>& args) {
+    return ToolRunCommand("resume", args);
+}
+int ToolCmdPlay(const std::vector<std::string>& args) {
+    return ToolRunCommand("play", args);
+}
+int ToolCmdAdvanceDate(const std::vector<std::string>& args) {
+    return ToolRunCommand("advance-date", args);
 }

@@ -1,21 +1,63 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-// The subcommands of orvane-tool. Each takes its own arguments (without the
-// command name), answers 0 on success, and on failure prints one line to
-// stderr and answers non-zero. "--help" among the arguments prints the usage.
+namespace CLI {
+class App;
+}
+
+// The subcommands of orvane-tool, parsed by CLI11. Each command adds its
+// options and arguments to its own CLI::App and hands back the function that
+// runs it once the command line has been read. A run answers 0 on success;
+// on failure it prints one line to stderr and answers non-zero. "--help"
+// anywhere among a command's arguments prints its usage and options.
+using ToolRun = std::function<int()>;
+using ToolDefine = ToolRun (*)(CLI::App& app);
+
 struct ToolCommand_s {
     const char* name;
     const char* summary;
-    const char* usage; // printed for --help, after "usage: orvane-tool "
-    int (*run)(const std::vector<std::string>& args);
+    const char* usage; // the usage line, after "orvane-tool "
+    ToolDefine define;
 };
 
 const std::vector<ToolCommand_s>& ToolCommands();
 
-// Helpers shared by the commands.
-bool ToolWantsHelp(const std::vector<std::string>& args);
+// Exit codes: 1 for a command that failed, 2 for a command line that cannot
+// be read (the message then ends with the command's usage line).
+inline constexpr int kToolFailed = 1;
+inline constexpr int kToolBadUsage = 2;
+
+// The whole program: argv[0] is the program's name.
+int ToolMain(const std::vector<std::string>& argv);
+// One command with its arguments (without the command's name), as the
+// program would run it.
+int ToolRunCommand(const std::string& name, const std::vector<std::string>& args);
+
+// Prints "orvane-tool: " and the message as one line on stderr; answers 1.
 int ToolFail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Takes "--name VALUE" out of args; answers false when the option is absent.
-bool ToolTakeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
+
+// Options shared by several commands.
+// --data DIR (also --data=DIR), required.
+void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what);
+// --seed N: a decimal number of at most 32 bits; *given says whether it was.
+void ToolAddSeedOption(CLI::App& app, uint32_t& seed, bool* given, const char* what);
+// --version N of the block file commands.
+void ToolAddVersionOption(CLI::App& app, uint32_t& version, bool& given);
+
+// The subcommands as functions of their arguments, for tests and scripts.
+int ToolCmdVersion(const std::vector<std::string>& args);
+int ToolCmdShot(const std::vector<std::string>& args);
+int ToolCmdTranslationScan(const std::vector<std::string>& args);
+int ToolCmdBlocks(const std::vector<std::string>& args);
+int ToolCmdPrefs(const std::vector<std::string>& args);
+int ToolCmdDump(const std::vector<std::string>& args);
+int ToolCmdRoundtrip(const std::vector<std::string>& args);
+int ToolCmdSample(const std::vector<std::string>& args);
+int ToolCmdBigScenario(const std::vector<std::string>& args);
+int ToolCmdNewGame(const std::vector<std::string>& args);
+int ToolCmdResume(const std::vector<std::string>& args);
+int ToolCmdPlay(const std::vector<std::string>& args);
+int ToolCmdAdvanceDate(const std::vector<std::string>& args);

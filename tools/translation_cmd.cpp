@@ -1,21 +1,28 @@
 // orvane-tool translation-scan: collects the English texts of the source
 // files named in a scan configuration into the English translation table,
 // keeping the ids and entries of an earlier run.
+#include <CLI/CLI.hpp>
+
 #include "engine/translation.h"
 #include "platform/sys/files.h"
 #include "tools/tool_commands.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
-int ToolCmdTranslationScan(const std::vector<std::string>& argsIn) {
-    std::vector<std::string> args = argsIn;
+namespace {
+
+struct Options_s {
     std::string config = "scanconfig.txt";
     std::string table = "translation.english.csv";
-    std::string out;
-    ToolTakeOption(args, "--config", config);
-    ToolTakeOption(args, "--table", table);
-    if (!ToolTakeOption(args, "--out", out)) out = table;
-    if (!args.empty()) return ToolFail("translation-scan: unexpected argument '%s'", args[0].c_str());
+    std::string out; // empty: the table itself
+};
+
+int Run(const Options_s& o) {
+    const std::string& config = o.config;
+    const std::string& table = o.table;
+    const std::string& out = o.out.empty() ? o.table : o.out;
 
     if (!SysFileExists(config))
         return ToolFail("translation-scan: no scan configuration '%s'", config.c_str());
@@ -36,4 +43,18 @@ int ToolCmdTranslationScan(const std::vector<std::string>& argsIn) {
     std::printf("translation-scan: %zu texts (%zu new) written to %s\n", scan.Rows().size(),
                 scan.Rows().size() - before, out.c_str());
     return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineTranslationScan(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    app.add_option("--config", o->config, "the scan configuration: lines of MASK,src or MASK,inc")
+        ->type_name("FILE")
+        ->capture_default_str();
+    app.add_option("--table", o->table, "the table of an earlier run, whose ids are kept")
+        ->type_name("FILE")
+        ->capture_default_str();
+    app.add_option("--out", o->out, "the table to write (default: the --table file)")->type_name("FILE");
+    return [o] { return Run(*o); };
 }
