@@ -22,7 +22,10 @@ constexpr int kEventCatSurrenders = 6;
 constexpr int kEventCatArrivedUnits = 7;
 constexpr int kEventCatLeaders = 8;
 constexpr int kEventCatUnitUpgrades = 9;
+constexpr int kEventCatLossesByType = 14;
+constexpr int kEventCatGameVersion = 15;
 constexpr int kEventCatDebugLog = 16; // stored only in debug mode
+constexpr int kEventCatGameParameters = 27;
 constexpr int kEventCatWeather = 28;
 
 // Titles by category number (entry 0 is empty), and the order in which the

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kSaveFolder = 5;
 constexpr int kBackgroundSleepMs = 50;
 constexpr int kMusicFadeMs = 2000;
 
@@ -59,7 +58,7 @@ bool IsSideComputerControlled(int side) {
 
 std::u16string DebugTurnSavePath(int side) {
     char16_t path[kEngPathChars];
-    if (!EngDataPath(path, kSaveFolder, true, side == 1 ? u"debugAXIS.sav" : u"debugSoviet.sav")) return {};
+    if (!EngDataPath(path, kSaveFolderKey, true, side == 1 ? u"debugAXIS.sav" : u"debugSoviet.sav")) return {};
     return path;
 }
 

@@ -8,11 +8,11 @@
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
 #include "state/records/name_tables.h"
 
 namespace {
 
-constexpr int kSaveFolder = 5;
 constexpr char kCategoryRule[] = "__________________________________________";
 constexpr char kDebugRule[] = "_____________________________________________________________________";
 
@@ -20,7 +20,7 @@ std::u16string StampedPath(const char16_t* format) {
     char16_t side[32];
     EngWidenInto(SideName(gGameState.playerSide), side, 31);
     char16_t path[kEngPathChars];
-    if (!EngDataPath(path, kSaveFolder, true, format, int(gGameState.turn), int(gGameState.year),
+    if (!EngDataPath(path, kSaveFolderKey, true, format, int(gGameState.turn), int(gGameState.year),
                      int(gGameState.month), int(gGameState.day), std::u16string(side)))
         return {};
     return path;

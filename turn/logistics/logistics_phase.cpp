@@ -14,6 +14,7 @@
 #include "state/messages/popups.h"
 #include "state/queries/base_morale.h"
 #include "state/queries/hex_queries.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
@@ -28,9 +29,6 @@ char16_t gStepText[kStepTextLines][kStepTextChars];
 
 namespace {
 
-constexpr int kEventCatLossesByType = 14;
-constexpr int kEventCatGameVersion = 15;
-constexpr int kEventCatGameParameters = 27;
 constexpr int32_t kUnlimitedRail = 9'999'999;
 
 // The computer opponent's work table (the front-line index that the fort
@@ -53,10 +51,11 @@ int CeilTons(int32_t pounds) {
 void AddHeaderMessages() {
     AddEventMessageText(kEventCatGameParameters, u"Current National Morale:");
     AddEventMessageText(kEventCatGameParameters, u"GER FIN ITA RUM HUN SLO SOV");
-    AddEventMessage(kEventCatGameParameters, u"%3d %3d %3d %3d %3d %3d %3d", GetUnitBaseMorale(1, 0, false),
-                    GetUnitBaseMorale(2, 0, false), GetUnitBaseMorale(3, 0, false), GetUnitBaseMorale(4, 0, false),
-                    GetUnitBaseMorale(5, 0, false), GetUnitBaseMorale(6, 0, false),
-                    GetUnitBaseMorale(12, 0, false));
+    AddEventMessage(kEventCatGameParameters, u"%3d %3d %3d %3d %3d %3d %3d",
+                    GetUnitBaseMorale(kNationGermany, 0, false), GetUnitBaseMorale(kNationFinland, 0, false),
+                    GetUnitBaseMorale(kNationItaly, 0, false), GetUnitBaseMorale(kNationRumania, 0, false),
+                    GetUnitBaseMorale(kNationHungary, 0, false), GetUnitBaseMorale(kNationSlovakia, 0, false),
+                    GetUnitBaseMorale(kNationSoviet, 0, false));
     AddEventMessageText(kEventCatGameParameters, u" ");
     AddEventMessageText(kEventCatGameParameters, u"Combat Value Mode:");
     AddEventMessage(kEventCatGameParameters, u"%s", CombatValueModeText(gGameState.cvMode));
