@@ -72,7 +72,8 @@ static uint32_t Expand(int format, uint32_t p) {
 
 EngTexture_c* EngTexture_c::Create(int width, int height, int format) {
     const int bpp = EngFormatBytes(format);
-    if (bpp == 0 || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    if (bpp == 0 || width <= 0 || height <= 0 || width > kEngMaxTextureSide || height > kEngMaxTextureSide)
+        return nullptr;
     EngDevice_c* device = EngGetDevice();
     if (device == nullptr) return nullptr;
     auto* t = new (std::nothrow) EngTexture_c;

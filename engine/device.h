@@ -15,6 +15,10 @@ struct EngRect_s {
     bool operator==(const EngRect_s&) const = default;
 };
 
+// The largest texture side; pictures are padded to powers of two, so a
+// picture may be as large. A larger picture is refused before decoding.
+inline constexpr int kEngMaxTextureSide = 8192;
+
 // Texture formats, by the numbers that stored data and callers use.
 enum : int {
     kEngFmtR8G8B8 = 20,
@@ -173,8 +177,12 @@ class EngDevice_c {
     virtual uint32_t CreateTexture(int width, int height) = 0; // 0 on failure
     virtual bool UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) = 0;
     virtual void ReleaseTexture(uint32_t texture) = 0;
-    // Decodes a BMP, TGA or JPG file to ARGB pixels (alpha 0xFF without an
-    // alpha channel). False when the file cannot be read or decoded.
+    // Decodes a BMP, TGA, PNG or JPG file to ARGB pixels (alpha 0xFF without
+    // an alpha channel), in the format its name gives (another extension
+    // reads as BMP). False when the file cannot be read or decoded, holds
+    // another format, or is larger than a texture may be (checked on the
+    // file's header, before anything is decoded).
+
     virtual bool DecodeImageFile(const std::string& utf8Path, std::vector<uint32_t>& argb, int& width,
                                  int& height) = 0;
 

@@ -5,6 +5,8 @@
 // live in one screen set, `gGuiData`, which also keeps the tool-tip texts of
 // elements and the saved sort settings of report tables. Showing a screen's
 // window builds it, hiding tears it down, every redraw draws it from its list.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -48,7 +50,9 @@ template <class T> class EngArrayData_c {
 
     bool Reserve(int n) {
         if (capacity >= n) return true;
-        const int fresh = capacity + GrowStep() >= n ? capacity + GrowStep() : n;
+        // At least half again, so that filling row by row stays linear.
+        const int step = std::max(GrowStep(), capacity / 2);
+        const int fresh = capacity <= INT32_MAX - step && capacity + step >= n ? capacity + step : n;
         T* array = Alloc(fresh);
         if (array == nullptr) return false;
         if (data != nullptr) {

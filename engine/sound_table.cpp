@@ -90,8 +90,10 @@ int EngSoundTable_s::Add(int key, int type, int sub, int volume, const char16_t*
     const size_t length = std::char_traits<char16_t>::length(file);
     if (length >= size_t(kEngSoundFileChars)) return -1;
     if (count >= capacity) {
-        if (capacity > INT32_MAX - 100) return -1;
-        const int grown = std::max(count + 1, capacity + 100);
+        // Doubling keeps a long table's reading linear: growing by a fixed
+        // step copies every row again at each step.
+        if (capacity >= INT32_MAX / 2) return -1;
+        const int grown = std::max({count + 1, 100, capacity * 2});
         EngSoundRow_s* list = new (std::nothrow) EngSoundRow_s[size_t(grown)];
         if (list == nullptr) return -1;
         if (rows != nullptr)

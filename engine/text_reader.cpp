@@ -205,11 +205,36 @@ void EngTextReader_c::Destroy() {
     fileName_.clear();
     errorText_.clear();
     errorField_ = errorLine_ = lineNumber_ = depth_ = includes_ = 0;
+    charsRead_ = commands_ = 0;
+    stopped_ = false;
+}
+
+void EngTextReader_c::StartReading() {
+    includes_ = 0;
+    charsRead_ = commands_ = 0;
+    stopped_ = false;
+}
+
+// Counts work against the reading's budgets; past either one the reading
+// stops with one message.
+bool EngTextReader_c::Spend(int64_t chars, int64_t commands) {
+    if (stopped_) return false;
+    charsRead_ += chars;
+    commands_ += commands;
+    if (charsRead_ <= kMaxReadChars && commands_ <= kMaxCommands) return true;
+    stopped_ = true;
+    const std::u16string why =
+        charsRead_ > kMaxReadChars
+            ? EngFormat(u"Reading stopped: more than %d characters of text with its included files",
+                        int(kMaxReadChars))
+            : EngFormat(u"Reading stopped: more than %d commands with its included files", int(kMaxCommands));
+    ReportError(0, why.c_str());
+    return false;
 }
 
 int EngTextReader_c::ReadFile(const char16_t* name, bool raw) {
     if (!name) return 0;
-    if (depth_ == 0) includes_ = 0;
+    if (depth_ == 0) StartReading();
     std::u16string saveName = fileName_;
     fileName_.assign(name, std::min<size_t>(WideLength(name), kTextChars - 1));
     char16_t path[kEngPathChars];
@@ -228,29 +253,31 @@ int EngTextReader_c::ReadFile(const char16_t* name, bool raw) {
             size_t size = size_t(gLastReadSize);
             std::u16string text = EngDecodeTextFile(static_cast<const uint8_t*>(data), size);
             std::free(data);
-            lines = RunText(text);
+            if (Spend(int64_t(text.size()), 0)) lines = RunText(text);
         }
     }
     if (depth_ > 0) fileName_ = saveName;
-    return lines;
+    return depth_ == 0 && stopped_ ? 0 : lines;
 }
 
 int EngTextReader_c::ReadBytes(const char16_t* name, const uint8_t* bytes, size_t size) {
-    if (depth_ == 0) includes_ = 0;
+    if (depth_ == 0) StartReading();
     fileName_.assign(name ? name : u"", std::min<size_t>(WideLength(name), kTextChars - 1));
     std::u16string text = EngDecodeTextFile(bytes, size);
-    return RunText(text);
+    if (!Spend(int64_t(text.size()), 0)) return 0;
+    const int lines = RunText(text);
+    return depth_ == 0 && stopped_ ? 0 : lines;
 }
 
 int EngTextReader_c::RunText(const std::u16string& text) {
     size_t pos = 0;
     int lines = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && !stopped_) {
         bool closed = NextLine(text, pos, lines);
         lineNumber_ = lines;
         if (!closed) continue;
         SplitFields();
-        if (!fields_.empty()) HandleCommand();
+        if (!fields_.empty() && Spend(0, 1)) HandleCommand();
     }
     return lines;
 }

@@ -29,6 +29,12 @@ class EngTextReader_c {
     // alone lets a file that includes itself several times multiply the
     // reads at every level.
     static constexpr int kMaxIncludes = 1000;
+    // The work of one reading, includes and all: at most this many
+    // characters of decoded text and this many commands. Includes bound the
+    // count of files but not the text they multiply; a reading that goes
+    // past either budget stops, reports it and answers 0 lines.
+    static constexpr int64_t kMaxReadChars = int64_t(16) * 1024 * 1024;
+    static constexpr int64_t kMaxCommands = 250000;
     // LanguageText numbers go from 0 (or below, for the first free slot) to this.
     static constexpr int32_t kMaxLanguageTextNumber = 65535;
 
@@ -54,6 +60,9 @@ class EngTextReader_c {
     int ReadFile(const char16_t* name, bool raw);
     // The same on bytes already in memory; name is only the current file name.
     int ReadBytes(const char16_t* name, const uint8_t* bytes, size_t size);
+
+    // Whether the last reading stopped at its budget.
+    bool BudgetExceeded() const { return stopped_; }
 
     // Fields of the current command: 0 is the command name.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -104,6 +113,8 @@ class EngTextReader_c {
     };
 
     int RunText(const std::u16string& text);
+    void StartReading();
+    bool Spend(int64_t chars, int64_t commands);
     bool NextLine(const std::u16string& text, size_t& pos, int& lines);
     void SplitFields();
     void HandleCommand();
@@ -120,7 +131,10 @@ class EngTextReader_c {
     int errorLine_ = 0;
     int lineNumber_ = 0;
     int depth_ = 0;
-    int includes_ = 0; // files included so far in this reading
+    int includes_ = 0;      // files included so far in this reading
+    int64_t charsRead_ = 0; // decoded text of this reading, includes and all
+    int64_t commands_ = 0;  // commands handled in this reading
+    bool stopped_ = false;  // a budget ran out; the reading unwinds
     char16_t quote_ = u'"';
     Callback lineCallback_ = nullptr;
     Callback errorCallback_ = nullptr;

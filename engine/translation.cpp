@@ -153,6 +153,8 @@ void EngTranslation_c::Construct() {
     language_ = kEngLanguageEnglish;
     rows_.clear();
     nextId_ = 0;
+    usedIdsBuilt_ = false;
+    usedIds_.clear();
     inForce_ = false;
     reverseKeys_.clear();
     reverseMap_.clear();
@@ -170,9 +172,23 @@ void EngTranslation_c::Destroy() {
     std::vector<EngTranslationSource_s>().swap(sources_);
 }
 
-int32_t EngTranslation_c::AssignId() {
-    // Ids stay unique: past the largest int32 no id is handed out.
-    return nextId_ < INT32_MAX ? ++nextId_ : 0;
+int32_t EngTranslation_c::AssignId(const RowMap& rows) {
+    if (nextId_ < INT32_MAX) return ++nextId_;
+    // A file may hold the largest id; new rows then take the lowest free ids,
+    // so that ids stay unique (0 only when every id is taken).
+    if (!usedIdsBuilt_) {
+        usedIds_.clear();
+        for (const auto& [key, row] : rows)
+            if (row.id > 0) usedIds_.insert(row.id);
+        gapCursor_ = 0;
+        usedIdsBuilt_ = true;
+    }
+    while (gapCursor_ < INT32_MAX && usedIds_.count(gapCursor_ + 1))
+        ++gapCursor_;
+    if (gapCursor_ == INT32_MAX) return 0;
+    ++gapCursor_;
+    usedIds_.insert(gapCursor_);
+    return gapCursor_;
 }
 
 void EngTranslation_c::SetLanguage(int language) {
@@ -282,6 +298,15 @@ bool EngTranslation_c::ReadCsvBytes(std::span<const uint8_t> bytes) {
     // the highest id of the file is taken first so new ids never repeat one.
     RowMap merged = rows_;
     nextId_ = highest;
+    usedIdsBuilt_ = false;
+    // The file's own ids first, so that an id handed out below cannot meet
+    // one that a later line of the file gives.
+    for (Entry_s& e : entries) {
+        if (e.id == 0) continue;
+        auto it = merged.find(std::u16string_view(e.key));
+        if (it == merged.end()) it = merged.emplace(e.key, EngTranslationRow_s{}).first;
+        it->second.id = e.id;
+    }
     for (Entry_s& e : entries) {
         auto it = merged.find(std::u16string_view(e.key));
         if (it == merged.end()) it = merged.emplace(e.key, EngTranslationRow_s{}).first;
@@ -290,7 +315,7 @@ bool EngTranslation_c::ReadCsvBytes(std::span<const uint8_t> bytes) {
         if (e.id != 0)
             row.id = e.id;
         else if (row.id == 0)
-            row.id = AssignId();
+            row.id = AssignId(merged);
         row.description = std::move(e.description);
         row.maxLength = e.maxLength;
         row.translate = e.translate;
@@ -380,7 +405,7 @@ void EngTranslation_c::FillMissing(bool switchToTest) {
         const std::u16string* test = row.TextIn(kEngLanguageTest);
         if (test && !test->empty()) continue;
         row.texts[kEngLanguageTest] = u"[" + key + u"]";
-        if (row.id == 0) row.id = AssignId();
+        if (row.id == 0) row.id = AssignId(rows_);
     }
     if (switchToTest) SetLanguage(kEngLanguageTest);
 }

@@ -124,13 +124,18 @@ class EngTranslation_c {
     void ScanDataFile(const EngTranslationSource_s& entry);
 
   private:
-    int32_t AssignId();
+    int32_t AssignId(const RowMap& rows);
     void ScanSourceFile(const std::string& path);
     void RebuildReverse();
 
     int language_ = kEngLanguageEnglish;
     RowMap rows_;
     int32_t nextId_ = 0;
+    // Once nextId_ has reached the largest int32, new ids fill the gaps from
+    // below: the ids in use (built on the first such id) and the last gap taken.
+    std::unordered_set<int32_t> usedIds_;
+    int32_t gapCursor_ = 0;
+    bool usedIdsBuilt_ = false;
     int suppression_ = 0;
     bool inForce_ = false;
     // Reverse map of one language: translated text -> index of its key.

@@ -156,7 +156,7 @@ void EngTranslation_c::ScanSourceFile(const std::string& path) {
             if (isNew) {
                 found = rows_.emplace(key, EngTranslationRow_s{}).first;
                 found->second.texts[kEngLanguageEnglish] = u"";
-                found->second.id = AssignId();
+                found->second.id = AssignId(rows_);
             }
             EngTranslationRow_s& row = found->second;
             const bool probableFile = key.size() > 4 && key[key.size() - 4] == u'.';
@@ -190,7 +190,7 @@ void EngTranslation_c::ScanDataFile(const EngTranslationSource_s& entry) {
         if (key.size() <= 2 || rows_.find(std::u16string_view(key)) != rows_.end()) continue;
         EngTranslationRow_s& row = rows_.emplace(std::move(key), EngTranslationRow_s{}).first->second;
         row.texts[kEngLanguageEnglish] = u"";
-        row.id = AssignId();
+        row.id = AssignId(rows_);
         row.description = "Data: " + entry.name;
         row.translate = kEngTranslateCreated;
     }

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/sys/files.h"
 
@@ -185,14 +189,133 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     textures_[texture - 1] = nullptr;
 }
 
+namespace {
+
+enum class ImageKind_e { Bmp, Tga, Png, Jpg };
+
+ImageKind_e ImageKindOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    std::string ext;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        for (char c : path.substr(dot + 1))
+            ext += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (ext == "jpg" || ext == "jpeg") return ImageKind_e::Jpg;
+    if (ext == "tga") return ImageKind_e::Tga;
+    if (ext == "png") return ImageKind_e::Png;
+    return ImageKind_e::Bmp;
+}
+
+uint32_t Le(const std::vector<uint8_t>& b, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = v << 8 | b[at + size_t(i)];
+    return v;
+}
+uint32_t Be(const std::vector<uint8_t>& b, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | b[at + size_t(i)];
+    return v;
+}
+
+// The picture size from the header of a file of the named kind; false when
+// the file is not of that kind. Decoders take the size from the same fields,
+// so a picture refused here is never decoded.
+bool HeaderSize(const std::vector<uint8_t>& b, ImageKind_e kind, int64_t& w, int64_t& h) {
+    switch (kind) {
+    case ImageKind_e::Bmp: {
+        if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
+        const uint32_t info = Le(b, 14, 4);
+        if (info == 12) { // the old core header: 16-bit sizes
+            w = Le(b, 18, 2);
+            h = Le(b, 20, 2);
+        } else {
+            w = int32_t(Le(b, 18, 4));
+            h = int32_t(Le(b, 22, 4));
+            if (h < 0) h = -h; // rows from the top
+        }
+        return true;
+    }
+    case ImageKind_e::Png:
+        if (b.size() < 24 || std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return false;
+        w = Be(b, 16, 4);
+        h = Be(b, 20, 4);
+        return true;
+    case ImageKind_e::Jpg: {
+        if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+        // The frame header follows any number of other segments.
+        size_t at = 2;
+        while (at + 4 <= b.size()) {
+            if (b[at] != 0xFF) return false;
+            const uint8_t marker = b[at + 1];
+            if (marker == 0xFF) {
+                ++at;
+                continue;
+            }
+            const size_t length = Be(b, at + 2, 2);
+            const bool frame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (at + 9 > b.size()) return false;
+                h = Be(b, at + 5, 2);
+                w = Be(b, at + 7, 2);
+                return true;
+            }
+            if (length < 2) return false;
+            at += 2 + length;
+        }
+        return false;
+    }
+    case ImageKind_e::Tga: {
+        // No signature: the image types a decoder takes, and none of the
+        // other kinds' signatures.
+        if (b.size() < 18) return false;
+        const uint8_t type = b[2];
+        if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
+        if ((b[0] == 'B' && b[1] == 'M') || (b[0] == 0x89 && b[1] == 'P') || (b[0] == 0xFF && b[1] == 0xD8))
+            return false;
+        w = Le(b, 12, 2);
+        h = Le(b, 14, 2);
+        return true;
+    }
+    }
+    return false;
+}
+
+const char* TypeName(ImageKind_e kind) {
+    switch (kind) {
+    case ImageKind_e::Bmp:
+        return "BMP";
+    case ImageKind_e::Tga:
+        return "TGA";
+    case ImageKind_e::Png:
+        return "PNG";
+    case ImageKind_e::Jpg:
+        return "JPG";
+    }
+    return "BMP";
+}
+
+} // namespace
+
 bool SdlDevice_c::DecodeImageFile(const std::string& path, std::vector<uint32_t>& argb, int& width,
                                   int& height) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::vector<uint8_t> bytes;
+    if (!SysReadWholeFile(path, bytes)) return false;
+    const ImageKind_e kind = ImageKindOf(path);
+    int64_t w = 0, h = 0;
+    if (!HeaderSize(bytes, kind, w, h) || w <= 0 || h <= 0 || w > kEngMaxTextureSide ||
+        h > kEngMaxTextureSide)
+        return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(std::min<size_t>(bytes.size(), INT32_MAX)));
+    if (rw == nullptr) return false;
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, TypeName(kind));
     if (loaded == nullptr) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (s == nullptr) return false;
-    bool ok = s->w > 0 && s->h > 0 && s->w <= 16384 && s->h <= 16384;
+    bool ok = s->w > 0 && s->h > 0 && s->w <= kEngMaxTextureSide && s->h <= kEngMaxTextureSide;
     if (ok) {
         width = s->w;
         height = s->h;
@@ -358,16 +481,19 @@ bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (s == nullptr) return false;
-    const std::string temp = SysTempPathFor(path);
-    const bool saved = IMG_SavePNG(s, temp.c_str()) == 0;
+    SysDurableFile_c file;
+    bool saved = false;
+    if (file.Open(path)) {
+        // The library writes through its own stream on a copy of the descriptor.
+        const int fd = ::dup(file.Fd());
+        FILE* fp = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+        if (fp == nullptr && fd >= 0) ::close(fd);
+        SDL_RWops* rw = fp != nullptr ? SDL_RWFromFP(fp, SDL_TRUE) : nullptr;
+        if (rw == nullptr && fp != nullptr) std::fclose(fp);
+        // Closing the stream flushes it and closes the copy; its result counts.
+        saved = rw != nullptr && IMG_SavePNG_RW(s, rw, 0) == 0;
+        if (rw != nullptr) saved = SDL_RWclose(rw) == 0 && saved;
+    }
     SDL_FreeSurface(s);
-    if (!saved) {
-        SysRemoveFile(temp);
-        return false;
-    }
-    if (!SysRenameFile(temp, path)) {
-        SysRemoveFile(temp);
-        return false;
-    }
-    return true;
+    return saved && file.Commit();
 }

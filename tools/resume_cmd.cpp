@@ -32,6 +32,8 @@ int Run(const Options_s& o) {
     if (in.empty() || !LoadGame(in.c_str(), true, false))
         return ToolFail("resume: cannot load '%s': %s", o.save.c_str(),
                         gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    // A save is written only with units in use; say so rather than "cannot write".
+    if (gUnitCount <= 0) return ToolFail("resume: '%s' holds no unit", o.save.c_str());
     const std::u16string out = EngUtf8ToUtf16(o.out);
     if (out.empty() || !SaveGame(out.c_str())) return ToolFail("resume: cannot write '%s'", o.out.c_str());
     std::printf("resumed: turn %d, %d-%02d-%02d, side %d to move, turn state %d\n", int(gGameState.turn),

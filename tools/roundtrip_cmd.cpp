@@ -38,11 +38,17 @@ int Run(const Options_s& o) {
     uint32_t version = o.versionGiven ? o.version : 3;
     const uint32_t startVersion = version;
     std::vector<int32_t> list{0};
-    for (const BlockChunk_s& c : chunks) {
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const BlockChunk_s& c = chunks[i];
         if (c.header.kind == kChunkKindRandom) continue;
         const int64_t block = MappedBlockId(c.header.id, c.header.size, version);
         if (block == 0 && c.header.size == 4) std::memcpy(&version, payload.data.get() + c.dataOffset, 4);
-        if (block >= 0 && block < kBlockCount) list.push_back(int32_t(block));
+        // A block the copy would drop makes the copy no copy at all.
+        if (block < 0 || block >= kBlockCount)
+            return ToolFail(
+                "roundtrip: %s: chunk %zu (stored id %d) is no block of the registry under version %u",
+                o.in.c_str(), i, int(c.header.id), version);
+        list.push_back(int32_t(block));
     }
     list[0] = int32_t(list.size() - 1);
     if (list[0] == 0) return ToolFail("roundtrip: %s: no block of the registry", o.in.c_str());

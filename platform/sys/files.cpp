@@ -47,6 +47,18 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// Opens a file for reading without waiting: a FIFO or a device in place of
+// a file would block the open (and then every read) until someone writes.
+// Callers refuse whatever is not a regular file; for a regular file the
+// flag changes nothing, and it is cleared again all the same.
+int OpenForReading(const std::string& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fd;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 std::string SysResolvePath(const std::string& input) {
@@ -78,7 +90,7 @@ std::string SysResolvePath(const std::string& input) {
 
 int64_t SysFileSize(const std::string& path) {
     std::string p = SysResolvePath(path);
-    int fd = ::open(p.c_str(), O_RDONLY);
+    int fd = OpenForReading(p);
     if (fd < 0) return -1;
     struct stat st;
     int64_t size = -1;
@@ -87,7 +99,9 @@ int64_t SysFileSize(const std::string& path) {
     return size;
 }
 
-bool SysFileExists(const std::string& path) { return SysFileSize(path) >= 0; }
+bool SysFileExists(const std::string& path) {
+    return SysFileSize(path) >= 0;
+}
 
 bool SysIsDirectory(const std::string& path) {
     struct stat st;
@@ -96,7 +110,7 @@ bool SysIsDirectory(const std::string& path) {
 
 bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes) {
     std::string p = SysResolvePath(path);
-    int fd = ::open(p.c_str(), O_RDONLY);
+    int fd = OpenForReading(p);
     if (fd < 0) return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || int64_t(st.st_size) > maxBytes) {
@@ -117,24 +131,132 @@ bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out, int64_
     return true;
 }
 
-std::string SysTempPathFor(const std::string& target) {
-    static unsigned counter = 0;
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%d_%u", int(::getpid()), ++counter);
-    return target + suffix;
+namespace {
+
+constexpr size_t kMaxNameBytes = 255;
+constexpr char kTempMark[] = ".~";
+constexpr size_t kTempSuffixBytes = 4; // ".~" and two hex digits
+constexpr unsigned kTempSlots = 256;
+
+void SplitPath(const std::string& path, std::string& dir, std::string& name) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        dir.clear();
+        name = path;
+    } else {
+        dir = path.substr(0, slash + 1);
+        name = path.substr(slash + 1);
+    }
+}
+
+// The target's name as the stem of its temporaries, cut at a character
+// boundary so that stem and suffix fit a file name.
+std::string TempStem(const std::string& name) {
+    if (name.size() + kTempSuffixBytes <= kMaxNameBytes) return name;
+    size_t n = kMaxNameBytes - kTempSuffixBytes;
+    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+        --n; // not inside a UTF-8 sequence
+    return name.substr(0, n);
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// Syncs a folder so that a rename in it is on disk. File systems that cannot
+// sync a folder answer EINVAL; that is no failure of the write.
+bool SyncFolder(const std::string& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+std::string SysTempPathFor(const std::string& target, unsigned slot) {
+    std::string dir, name;
+    SplitPath(target, dir, name);
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%s%02x", kTempMark, slot % kTempSlots);
+    return dir + TempStem(name) + suffix;
+}
+
+bool SysIsTempPathOf(const std::string& target, const std::string& name) {
+    std::string dir, base;
+    SplitPath(target, dir, base);
+    const std::string stem = TempStem(base);
+    return name.size() == stem.size() + kTempSuffixBytes && name.compare(0, stem.size(), stem) == 0 &&
+           name.compare(stem.size(), 2, kTempMark) == 0 && IsHexDigit(name[stem.size() + 2]) &&
+           IsHexDigit(name[stem.size() + 3]);
+}
+
+bool SysDurableFile_c::Open(const std::string& path) {
+    Abort();
+    target_ = SysResolvePath(path);
+    failed_ = false;
+    std::string dir, base;
+    SplitPath(target_, dir, base);
+    if (base.empty()) return false;
+    // A write that was killed left its temporary; the next write of the same
+    // target clears it away.
+    if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+        std::vector<std::string> stale;
+        while (dirent* e = ::readdir(d))
+            if (SysIsTempPathOf(target_, e->d_name)) stale.push_back(dir + e->d_name);
+        ::closedir(d);
+        for (const std::string& s : stale)
+            ::unlink(s.c_str());
+    }
+    // Exclusive creation: never write through a name someone else made.
+    const unsigned start = unsigned(::getpid());
+    for (unsigned i = 0; i < kTempSlots; ++i) {
+        std::string temp = SysTempPathFor(target_, start + i);
+        fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ >= 0) {
+            temp_ = std::move(temp);
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    target_.clear();
+    return false;
+}
+
+bool SysDurableFile_c::Write(const void* data, size_t size) {
+    if (fd_ < 0 || failed_) return false;
+    if (!WriteAll(fd_, data, size)) failed_ = true;
+    return !failed_;
+}
+
+bool SysDurableFile_c::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    std::string dir, base;
+    SplitPath(target_, dir, base);
+    return SyncFolder(dir);
+}
+
+void SysDurableFile_c::Abort() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
 }
 
 bool SysWriteFileAtomic(const std::string& path, const void* data, size_t size) {
-    std::string target = SysResolvePath(path);
-    std::string tmp = SysTempPathFor(target);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size);
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    SysDurableFile_c file;
+    return file.Open(path) && file.Write(data, size) && file.Commit();
 }
 
 bool SysAppendFile(const std::string& path, const void* data, size_t size) {
@@ -146,7 +268,9 @@ bool SysAppendFile(const std::string& path, const void* data, size_t size) {
     return ok;
 }
 
-bool SysRemoveFile(const std::string& path) { return ::unlink(SysResolvePath(path).c_str()) == 0; }
+bool SysRemoveFile(const std::string& path) {
+    return ::unlink(SysResolvePath(path).c_str()) == 0;
+}
 
 bool SysRenameFile(const std::string& from, const std::string& to) {
     return ::rename(SysResolvePath(from).c_str(), SysResolvePath(to).c_str()) == 0;

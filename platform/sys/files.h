@@ -18,10 +18,41 @@ bool SysIsDirectory(const std::string& path);
 
 // Reads the whole file into out (replacing its contents). Fails when the file
 // is missing, empty, larger than maxBytes, or cannot be read whole.
-bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes = kSysMaxWholeFile);
+bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
+                      int64_t maxBytes = kSysMaxWholeFile);
 
-// Writes to a temporary file in the same folder, checks every result, and
-// renames it over the target. A failure leaves the old file as it was.
+// A whole-file write that survives a crash of the program or the machine.
+// The content goes to a temporary file created exclusively in the target's
+// folder (temporaries that a killed write of the same target left behind are
+// removed first); Commit syncs the data, renames the temporary over the
+// target and syncs the folder, so that after a crash the target holds the old
+// or the new content whole. Destroying an uncommitted write removes its
+// temporary and leaves the old file as it was.
+class SysDurableFile_c {
+  public:
+    SysDurableFile_c() = default;
+    ~SysDurableFile_c() { Abort(); }
+    SysDurableFile_c(const SysDurableFile_c&) = delete;
+    SysDurableFile_c& operator=(const SysDurableFile_c&) = delete;
+
+    bool Open(const std::string& target);
+    // The temporary's descriptor, for writers that hand it to a library
+    // (which must not close it); -1 when not open.
+    int Fd() const { return fd_; }
+    bool Write(const void* data, size_t size);
+    bool Commit();
+    void Abort();
+    const std::string& TempPath() const { return temp_; }
+
+  private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Writes size bytes through SysDurableFile_c. A failure leaves the old file
+// as it was.
 bool SysWriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 // Appends to a file, creating it; answers false when it cannot.
@@ -34,9 +65,12 @@ std::string SysCurrentDir();
 // The names of the plain files in a folder, sorted; empty when it cannot be read.
 std::vector<std::string> SysListFiles(const std::string& dir);
 
-// A temporary path next to target for an atomic write (same folder, so that
-// the rename stays on one file system).
-std::string SysTempPathFor(const std::string& target);
+// The temporary names of a durable write of target: the target's name (cut
+// so that the whole stays within a file name's 255 bytes) with ".~" and two
+// hexadecimal digits, in the same folder so that the rename stays on one
+// file system.
+std::string SysTempPathFor(const std::string& target, unsigned slot);
+bool SysIsTempPathOf(const std::string& target, const std::string& name);
 
 // A name typed by a player or read from a file must stay inside its folder:
 // no '/', '\', "..", leading '.', or control characters, and not empty.

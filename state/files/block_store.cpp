@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 #include "engine/data_path.h"
 #include "engine/format.h"
@@ -201,20 +202,21 @@ bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntr
     Plan_s plan;
     if (!PlanWrite(idList, registry, plan)) return false;
 
-    const std::string resolved = SysResolvePath(target);
-    const std::string temp = SysTempPathFor(resolved);
-    gzFile gz = gzopen(temp.c_str(), "wb9");
-    if (!gz) return false;
+    SysDurableFile_c file;
+    if (!file.Open(target)) return false;
+    // zlib writes through a copy of the descriptor and closes only that.
+    const int fd = ::dup(file.Fd());
+    gzFile gz = fd >= 0 ? gzdopen(fd, "wb9") : nullptr;
+    if (!gz) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     gzbuffer(gz, 1u << 18);
     const bool written = EmitContent(plan, registry, [gz](const void* data, size_t n) {
         return gzwrite(gz, data, unsigned(n)) == int(n);
     });
     const bool closed = gzclose(gz) == Z_OK;
-    if (!written || !closed || !SysRenameFile(temp, resolved)) {
-        SysRemoveFile(temp);
-        return false;
-    }
-    return true;
+    return written && closed && file.Commit();
 }
 
 bool WriteBlockFileDefault(const char16_t* path, const int32_t* idList) {
@@ -264,60 +266,150 @@ void ReleaseBlockPayloadCache() {
     gSparePayload = {};
 }
 
+namespace {
+
+// The largest compressed file the reader takes: level 9 turns a full payload
+// into a few megabytes, and no deflate stream shrinks data more than about
+// 1032 to 1.
+constexpr int64_t kMaxCompressedBytes = kSysMaxWholeFile;
+
+// Inflates one whole gzip member from bytes into out.data (allocated once
+// the length field is known). The member must hold exactly the content its
+// length field announces, end with a matching CRC and length, and be the
+// last thing in the file.
+bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::string* error) {
+    z_stream zs{};
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
+        SetError(error, "no memory");
+        return false;
+    }
+    struct End_s {
+        z_stream* zs;
+        ~End_s() { inflateEnd(zs); }
+    } end{&zs};
+    zs.next_in = const_cast<Bytef*>(bytes.data());
+    size_t inLeft = bytes.size();
+    auto feed = [&] {
+        if (zs.avail_in == 0 && inLeft > 0) {
+            const uInt n = uInt(std::min<size_t>(inLeft, kGzSlice));
+            zs.avail_in = n;
+            inLeft -= n;
+        }
+    };
+    auto damaged = [&](int rc) {
+        if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "header"))
+            SetError(error, "not a gzip file");
+        else if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "length check"))
+            SetError(error, "damaged: its length check does not match");
+        else if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "data check"))
+            SetError(error, "damaged: its check sum does not match");
+        else if (rc == Z_MEM_ERROR)
+            SetError(error, "no memory");
+        else
+            SetError(error,
+                     std::string("damaged compressed data") + (zs.msg ? std::string(": ") + zs.msg : ""));
+        return false;
+    };
+    // The length field first.
+    uint8_t head[4];
+    zs.next_out = head;
+    zs.avail_out = 4;
+    int rc = Z_OK;
+    while (zs.avail_out > 0) {
+        feed();
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) break;
+        if (rc != Z_OK) {
+            if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) break;
+            return damaged(rc);
+        }
+    }
+    if (zs.avail_out > 0) {
+        SetError(error, rc == Z_STREAM_END ? "shorter than its length field" : "damaged: cut short");
+        return false;
+    }
+    const uint32_t total = Le32(head);
+    if (total <= 4 || total > MaxBlockPayload()) {
+        SetError(error, "total length " + std::to_string(total) + " out of range");
+        return false;
+    }
+    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data = AcquirePayloadBuffer(total);
+    if (!data) {
+        SetError(error, "no memory");
+        return false;
+    }
+    std::memcpy(data.get(), head, 4);
+    size_t got = 4;
+    // The rest, and one byte more: the stream must end exactly at the total,
+    // where zlib checks the CRC and the length.
+    uint8_t extra = 0;
+    bool ended = false;
+    while (!ended) {
+        if (got < total) {
+            zs.next_out = data.get() + got;
+            zs.avail_out = uInt(std::min<size_t>(kGzSlice, total - got));
+        } else {
+            zs.next_out = &extra;
+            zs.avail_out = 1;
+        }
+        const uInt before = zs.avail_out;
+        feed();
+        rc = inflate(&zs, Z_NO_FLUSH);
+        const size_t produced = before - zs.avail_out;
+        if (got >= total && produced > 0) {
+            SetError(error, "content longer than its length field " + std::to_string(total));
+            return false;
+        }
+        got += produced;
+        if (rc == Z_STREAM_END) {
+            ended = true;
+        } else if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) {
+            SetError(error, "damaged: cut short after " + std::to_string(got) + " of " +
+                                std::to_string(total) + " bytes");
+            return false;
+        } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
+            return damaged(rc);
+        }
+    }
+    if (got != total) {
+        SetError(error, "truncated: " + std::to_string(got) + " of " + std::to_string(total) + " bytes");
+        return false;
+    }
+    const size_t after = zs.avail_in + inLeft;
+    if (after > 0) {
+        SetError(error,
+                 "damaged: " + std::to_string(after) + " bytes after the end of the compressed stream");
+        return false;
+    }
+    out.data = std::move(data);
+    out.size = total;
+    return true;
+}
+
+} // namespace
+
 bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error) {
     const std::string name = path ? EngPathToUtf8(path) : std::string();
     if (name.empty()) {
         SetError(error, "no file name");
         return false;
     }
-    gzFile gz = gzopen(SysResolvePath(name).c_str(), "rb");
-    if (!gz) {
+    const std::string resolved = SysResolvePath(name);
+    const int64_t size = SysFileSize(resolved);
+    if (size < 0) {
         SetError(error, "cannot open");
         return false;
     }
-    gzbuffer(gz, 1u << 18);
-    uint8_t head[4];
-    if (gzread(gz, head, 4) != 4) {
-        gzclose(gz);
-        SetError(error, "shorter than its length field");
+    if (size > kMaxCompressedBytes) {
+        SetError(error, "file of " + std::to_string(size) + " bytes is too large");
         return false;
     }
-    const uint32_t total = Le32(head);
-    if (total <= 4 || total > MaxBlockPayload()) {
-        gzclose(gz);
-        SetError(error, "total length " + std::to_string(total) + " out of range");
+    std::vector<uint8_t> bytes;
+    if (size == 0 || !SysReadWholeFile(resolved, bytes, kMaxCompressedBytes)) {
+        SetError(error, size == 0 ? "empty file" : "cannot read");
         return false;
     }
-    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data = AcquirePayloadBuffer(total);
-    if (!data) {
-        gzclose(gz);
-        SetError(error, "no memory");
-        return false;
-    }
-    std::memcpy(data.get(), head, 4);
-    size_t got = 4;
-    while (got < total) {
-        const unsigned want = unsigned(std::min<size_t>(kGzSlice, total - got));
-        const int n = gzread(gz, data.get() + got, want);
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    // One more read reaches the end of the stream, where zlib checks the CRC;
-    // bytes after the content are ignored.
-    uint8_t extra;
-    const int tail = got == total ? gzread(gz, &extra, 1) : 0;
-    gzclose(gz);
-    if (got != total) {
-        SetError(error, "truncated: " + std::to_string(got) + " of " + std::to_string(total) + " bytes");
-        return false;
-    }
-    if (tail < 0) {
-        SetError(error, "damaged compressed data");
-        return false;
-    }
-    out.data = std::move(data);
-    out.size = total;
-    return true;
+    return InflateMember(bytes, out, error);
 }
 
 bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks,
@@ -373,15 +465,34 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
     bool seenVersionBlock = false;
     bool versionCopied = false;
     bool stateCopied = false;
+    // A game file must give every table it carries whole or as records; the
+    // generic data files may carry tables of other layouts, which are skipped.
+    const bool gameFile = Listed(ids, kBlockSaveVersion) && Listed(ids, kBlockGameState);
+    bool seenBlock[kBlockCount] = {};
+    bool seenStream[4] = {};
     for (const BlockChunk_s& chunk : chunks) {
         const BlockChunkHeader_s& h = chunk.header;
         if (h.kind == kChunkKindRandom) {
+            // A second copy would silently replace the first.
+            if (h.id >= 1 && h.id <= 3) {
+                if (seenStream[h.id]) {
+                    SetError(error, "random stream " + std::to_string(h.id) + " appears twice");
+                    return false;
+                }
+                seenStream[h.id] = true;
+            }
             if (seenVersionBlock && FindRandomStream(h.id)) ops.push_back({&chunk, -1, true});
             continue;
         }
         const int64_t block = MappedBlockId(h.id, h.size, version);
         if (block == kBlockSaveVersion) seenVersionBlock = true;
-        if (block < 0 || block >= kBlockCount || !Listed(ids, block)) continue;
+        if (block < 0 || block >= kBlockCount) continue;
+        if (seenBlock[block]) {
+            SetError(error, "block " + std::to_string(block) + " appears twice");
+            return false;
+        }
+        seenBlock[block] = true;
+        if (!Listed(ids, block)) continue;
         const BlockEntry_s& row = registry[block];
         if (!RowTable(row)) continue; // a missing table is skipped
         bool whole;
@@ -389,7 +500,11 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
             whole = true;
         else if (h.stride != 0 && row.stride != 0)
             whole = false;
-        else
+        else if (gameFile) {
+            SetError(error, "block " + std::to_string(block) + " holds " + std::to_string(h.size) +
+                                " bytes where its table holds " + std::to_string(row.size));
+            return false;
+        } else
             continue; // another size and no records to convert
         ops.push_back({&chunk, int(block), whole});
         if (block == kBlockSaveVersion && whole) {
@@ -399,7 +514,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         if (block == kBlockGameState && whole) stateCopied = true;
     }
     // A game file carries its version and its whole game state.
-    if (Listed(ids, kBlockSaveVersion) && Listed(ids, kBlockGameState)) {
+    if (gameFile) {
         if (!versionCopied) {
             SetError(error, "no version block");
             return false;

@@ -42,6 +42,7 @@ std::u16string SideNameWide(int side) {
 bool Derive(const std::u16string& text, const uint8_t* salt, uint8_t* digest) {
     // The UTF-16LE bytes of the text.
     std::string bytes;
+    bytes.reserve(text.size() * 2); // one buffer, so no unwiped copy is left behind by growth
     for (char16_t c : text) {
         bytes.push_back(char(c & 0xFF));
         bytes.push_back(char(c >> 8));
@@ -76,6 +77,15 @@ bool Unpack(const char16_t* in, uint8_t (&bytes)[kPackedBytes]) {
     return true;
 }
 
+// A copy of typed or stored password text that is wiped when it goes.
+struct WipedText_s {
+    std::u16string text;
+    explicit WipedText_s(std::u16string t) : text(std::move(t)) {}
+    WipedText_s(const WipedText_s&) = delete;
+    WipedText_s& operator=(const WipedText_s&) = delete;
+    ~WipedText_s() { SysWipe(text.data(), text.size() * sizeof(char16_t)); }
+};
+
 void StoreText(char16_t* field, const char16_t* text) {
     std::memset(field, 0, sizeof(char16_t) * kPasswordChars);
     for (int i = 0; i < kPasswordMaxChars && text[i]; ++i)
@@ -92,14 +102,18 @@ bool IsSidePasswordSet(int side) {
 bool StoreSidePassword(int side, const char16_t* text) {
     char16_t* field = Field(side);
     if (!field || !text) return false;
-    const std::u16string typed(text);
+    const WipedText_s held{std::u16string(text)};
+    const std::u16string& typed = held.text;
     if (typed.empty()) {
         StoreText(field, kNoPassword);
         return true;
     }
     if (typed.size() > size_t(kPasswordMaxChars) || typed[0] == kPasswordMarker) return false;
     uint8_t packed[kPackedBytes];
-    if (!SysRandomBytes(packed, kSaltBytes) || !Derive(typed, packed, packed + kSaltBytes)) return false;
+    if (!SysRandomBytes(packed, kSaltBytes) || !Derive(typed, packed, packed + kSaltBytes)) {
+        SysWipe(packed, sizeof packed);
+        return false;
+    }
     std::memset(field, 0, sizeof(char16_t) * kPasswordChars);
     field[0] = kPasswordMarker;
     Pack(packed, field + 1);
@@ -110,8 +124,10 @@ bool StoreSidePassword(int side, const char16_t* text) {
 bool MatchSidePassword(int side, const char16_t* text) {
     char16_t* field = Field(side);
     if (!field || !text) return false;
-    const std::u16string typed(text);
-    const std::u16string stored = FieldText(field);
+    const WipedText_s heldTyped{std::u16string(text)};
+    const WipedText_s heldStored{FieldText(field)};
+    const std::u16string& typed = heldTyped.text;
+    const std::u16string& stored = heldStored.text;
     if (typed.empty()) return stored.empty() || stored == kNoPassword;
     if (stored.empty() || stored == kNoPassword) return false; // no password was chosen
     if (field[0] == kPasswordMarker) {
@@ -121,6 +137,7 @@ bool MatchSidePassword(int side, const char16_t* text) {
         if (!Unpack(field + 1, packed) || !Derive(typed, packed, digest)) return false;
         const bool same = SysConstantTimeEqual(digest, packed + kSaltBytes, kDigestBytes);
         SysWipe(digest, sizeof digest);
+        SysWipe(packed, sizeof packed);
         return same;
     }
     // A field from before protection holds the password itself: compare

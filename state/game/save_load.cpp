@@ -21,8 +21,13 @@ namespace {
 constexpr int kSaveFolder = 5;
 constexpr int kScenarioFolder = 6;
 
+// File names come from the folder listing and the command line as UTF-8;
+// a name that is not valid UTF-8 is taken as 8-bit text.
 std::u16string Widen(const std::string& text) {
-    std::u16string out;
+    bool ok = false;
+    std::u16string out = EngUtf8ToUtf16(text, &ok);
+    if (ok) return out;
+    out.clear();
     for (unsigned char c : text)
         out.push_back(char16_t(c));
     return out;
@@ -50,6 +55,15 @@ void ReportSaveResult(bool ok, const char16_t* given, const std::u16string& path
         ShowTimedMessage(kSaveFailedMessage);
     else if (!given)
         ShowTimedMessage(kSavedToMessage, path);
+}
+
+// A play-by-e-mail game does not start without its side's password: the
+// player is told, and the game is left as a wrong password leaves it.
+bool RefusePasswordlessStart(int side) {
+    ShowTimedMessage(kPasswordNotSetMessage, Widen(SideName(side)));
+    ClearScenarioData();
+    gGameState.turnState = kTurnStateLeaveToMenu;
+    return false;
 }
 
 } // namespace
@@ -158,7 +172,8 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
             // First hand-over: the player who moves second chooses a password,
             // then the file is saved and sent.
             gs.pbemStarted = 1;
-            SetSidePassword(side == kSideAxis ? kSideSoviet : kSideAxis);
+            const int other = side == kSideAxis ? kSideSoviet : kSideAxis;
+            if (!SetSidePassword(other)) return RefusePasswordlessStart(other);
             gReturnScreenId = kScreenMap;
             gs.turnState = kTurnStateAwaitPbemSave;
             StartOpenScreen(kScreenSave);
@@ -166,7 +181,7 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
             return true;
         }
         if (!IsSidePasswordSet(side)) {
-            SetSidePassword(side);
+            if (!SetSidePassword(side)) return RefusePasswordlessStart(side);
         } else if (!CheckSidePassword(side)) {
             ClearScenarioData();
             gGameState.turnState = kTurnStateLeaveToMenu;

@@ -10,6 +10,8 @@ inline constexpr char16_t kSaveFailedMessage[] = u"### ERROR : game failed to sa
 inline constexpr char16_t kSavedToMessage[] = u"saving game to path: ~ %s";
 inline constexpr char16_t kBadGenericDataMessage[] = u"Bad format of generic data.";
 inline constexpr char16_t kBadFileNameMessage[] = u"Invalid file name: %s";
+// A side's password could not be set (no answer, or no protected form).
+inline constexpr char16_t kPasswordNotSetMessage[] = u"The password for the %s player was not set.";
 
 // The full path of a game file, built under "dat": scenario "scen/%s.scn",
 // saved game "save/%s.sav", play-by-e-mail file "save/%s.psv". Empty when

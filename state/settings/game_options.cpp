@@ -100,6 +100,10 @@ void ClampGameOptions(GameOptions_s& options) {
     for (int b = 1; b <= kOptionBlockThird; ++b)
         for (int index : kDifficultyWords)
             options.words[b][index] = ClampLevelWord(index, options.words[b][index]);
+    // The bonus picks one of three names; anything else reads as the first,
+    // as the cycling button treats it.
+    int32_t& bonus = options.words[kOptionBlockGlobal][kOptSovietBonus];
+    if (bonus < 0 || bonus > 2) bonus = 0;
 }
 
 void ApplyDefaultGameOptions(bool playByEmail) {

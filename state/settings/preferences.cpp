@@ -16,6 +16,10 @@
 #include "state/records/game_tables.h"
 #include "state/messages/popups.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/hooks/store_hooks.h"
+#include "engine/format.h"
+#include "engine/utf.h"
+#include <climits>
 
 Prefs_s gPrefs = {};
 
@@ -180,6 +184,17 @@ void ClampPreferences(Prefs_s& prefs) {
         else if (def.widget == kOptWidgetZoom)
             w = std::clamp(w, 1, 6);
     }
+    // Words that pick an entry of a name table or an art set; a value from a
+    // damaged file must not index past them.
+    int32_t* w = prefs.words;
+    if (w[kPrefGraphicQuality] < 0 || w[kPrefGraphicQuality] > 2) w[kPrefGraphicQuality] = 0;
+    if (w[kPrefUnitDisplay] < 0 || w[kPrefUnitDisplay] > 5) w[kPrefUnitDisplay] = 0;
+    w[kPrefUnitValuesDisplay] = std::clamp(w[kPrefUnitValuesDisplay], 0, 2);
+    w[kPrefUnitCounterInfo] = std::clamp(w[kPrefUnitCounterInfo], 0, 1);
+    // At the cursor (-1), or x and y of 15 bits each.
+    const uint32_t at = uint32_t(w[kPrefHexPopupLocation]);
+    if (w[kPrefHexPopupLocation] != -1 && ((at & 0x8000u) || (at & 0x80000000u)))
+        w[kPrefHexPopupLocation] = -1;
 }
 
 void LoadPreferenceBytes(const uint8_t* prefs, size_t prefsSize, const uint8_t* options, size_t optionsSize) {
@@ -214,9 +229,19 @@ void LoadPreferences(bool useFiles) {
     bool havePrefs = false, haveOptions = false;
     if (useFiles) {
         const std::string prefsPath = SettingsPath(kPrefsFileName);
-        if (!prefsPath.empty() && SysFileSize(prefsPath) == kSettingsFileBytes)
+        const int64_t prefsSize = prefsPath.empty() ? -1 : SysFileSize(prefsPath);
+        if (prefsSize == kSettingsFileBytes)
             havePrefs =
                 SysReadWholeFile(prefsPath, prefs, kSettingsFileBytes) && prefs.size() == kSettingsFileBytes;
+        // The defaults replace both files at exit; a file that is there but
+        // not usable is worth a word first.
+        if (!havePrefs && prefsSize >= 0)
+            ShowStoreMessage(
+                EngFormat(u"The settings file %s is damaged (%d bytes, %d expected): the default "
+                          u"preferences and game options are used and replace it at exit.",
+                          EngUtf8ToUtf16(prefsPath).c_str(), int(std::min<int64_t>(prefsSize, INT32_MAX)),
+                          int(kSettingsFileBytes))
+                    .c_str());
         const std::string optionsPath = SettingsPath(kGameOptionsFileName);
         if (havePrefs && !optionsPath.empty()) haveOptions = SysReadWholeFile(optionsPath, options);
     }

@@ -127,6 +127,21 @@ TEST_F(SoundTableTest, SplitAndAddLimits) {
     EXPECT_EQ(gSoundTable.rows[1].volume, 0) << "negative volumes are clamped to silence";
 }
 
+// A table read row by row from a long (or self-including) file grows by
+// doubling: a fixed step copies every row again at each step, which made a
+// 100,000-row table take minutes.
+TEST_F(SoundTableTest, TheTableGrowsGeometrically) {
+    std::vector<int> capacities;
+    for (int i = 0; i < 100000; ++i) {
+        ASSERT_EQ(gSoundTable.Add(3, 1, 1, 50, u"g.wav", 0, 0), i);
+        if (capacities.empty() || capacities.back() != gSoundTable.capacity)
+            capacities.push_back(gSoundTable.capacity);
+    }
+    EXPECT_LE(capacities.size(), 20u);
+    EXPECT_EQ(gSoundTable.count, 100000);
+    EXPECT_EQ(std::u16string(gSoundTable.rows[99999].file), u"g.wav");
+}
+
 TEST_F(SoundTableTest, PriorityAndLimitChooseTheMusic) {
     Table("Music(100,4,1,a.mp3,100,10,1)\nMusic(100,4,1,b.mp3,100,5,0)\nMusic(100,4,2,c.mp3,100,0,0)\n");
     auto play = [&](int sub) {

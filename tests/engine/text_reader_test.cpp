@@ -473,3 +473,50 @@ TEST(LineReaders, Utf8LinesNeedTheMarkUnlessAskedAndWideLinesDropCr) {
 }
 
 } // namespace
+
+// Includes bound the count of files but not the text they multiply: one
+// reading stops at its budget of text and of commands, says so, and answers
+// no lines so that its client keeps what it had.
+TEST_F(TextReaderFiles, OneReadingStopsAtItsBudgetOfTextAndCommands) {
+    // 100 commands and two includes of itself: 1,000 includes deliver 100,000
+    // commands, within both budgets.
+    std::string rows;
+    for (int i = 0; i < 100; ++i)
+        rows += "Row(" + std::to_string(i) + ")\n";
+    Write("small.txt", "Include(small.txt)\nInclude(small.txt)\n" + rows);
+    // A file of 64 KB of padding including itself: 1,000 includes would
+    // decode 64 MB; the text budget stops it first.
+    Write("wide.txt",
+          "Include(wide.txt)\nInclude(wide.txt)\n// " + std::string(64 * 1024, 'x') + "\nRow(1)\n");
+    // Many short commands: the command budget stops it.
+    std::string many;
+    for (int i = 0; i < 400; ++i)
+        many += "R()\n";
+    Write("many.txt", "Include(many.txt)\nInclude(many.txt)\n" + many);
+    struct Case_s {
+        const char* file;
+        bool stops;
+        const char16_t* reason;
+    } cases[] = {{"small.txt", false, nullptr},
+                 {"wide.txt", true, u"characters of text"},
+                 {"many.txt", true, u"commands"}};
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.file);
+        EngTextReader_c r;
+        Recorder rec;
+        rec.Attach(r);
+        const std::u16string name = EngUtf8ToUtf16(c.file);
+        const int lines = r.ReadFile(name.c_str(), false);
+        EXPECT_EQ(r.BudgetExceeded(), c.stops);
+        if (!c.stops) {
+            EXPECT_GT(lines, 0);
+            EXPECT_EQ(rec.commands.size(), size_t(100) * (EngTextReader_c::kMaxIncludes + 1));
+            continue;
+        }
+        EXPECT_EQ(lines, 0);
+        EXPECT_LE(rec.commands.size(), size_t(EngTextReader_c::kMaxCommands));
+        ASSERT_FALSE(rec.errors.empty());
+        EXPECT_NE(rec.errors.back().text.find(c.reason), std::u16string::npos);
+        EXPECT_NE(rec.errors.back().text.find(u"Reading stopped"), std::u16string::npos);
+    }
+}

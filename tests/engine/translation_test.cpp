@@ -1,11 +1,13 @@
 #include "engine/translation.h"
 
 #include "engine/format.h"
+#include "engine/utf.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <iterator>
 
 namespace {
@@ -371,3 +373,24 @@ TEST(TranslationCsv, SplitsFieldsAsWritten) {
 }
 
 } // namespace
+
+// A table holding the largest id: rows without an id (in the file, or filled
+// for the Test language) take the lowest free ids instead of all getting 0.
+TEST_F(Translation, RowsAfterTheLargestIdStillGetUniqueIds) {
+    Load(std::string("German\r\n") + kHeader + "2147483647,\"Top\",3,\"\",0,0,\"Oben\"\r\n" +
+         "0,\"First\",5,\"\",0,0,\"Erste\"\r\n" + "1,\"One\",3,\"\",0,0,\"Eins\"\r\n" +
+         "0,\"Second\",6,\"\",0,0,\"Zweite\"\r\n" + "3,\"Three\",5,\"\",0,0,\"Drei\"\r\n");
+    std::set<int32_t> ids;
+    for (const auto& [key, row] : gTranslation.Rows()) {
+        EXPECT_GT(row.id, 0) << EngUtf16ToUtf8(key);
+        ids.insert(row.id);
+    }
+    EXPECT_EQ(ids.size(), gTranslation.Rows().size());
+    // Ids 1 and 3 come later in the file than the rows that need an id.
+    EXPECT_EQ(gTranslation.FindRow(u"First")->id, 2);
+    EXPECT_EQ(gTranslation.FindRow(u"Second")->id, 4);
+
+    gTranslation.Row(u"Late");
+    gTranslation.FillMissing(false);
+    EXPECT_EQ(gTranslation.FindRow(u"Late")->id, 5);
+}

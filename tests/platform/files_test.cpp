@@ -1,6 +1,9 @@
 #include "platform/sys/files.h"
 #include "tests/support/temp_dir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 TEST(SysFiles, ResolvesBackslashesAndCaseComponentByComponent) {
@@ -42,10 +45,11 @@ TEST(SysFiles, SafeNames) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"game1.sav", true}, {"My Game", true}, {"", false},        {".hidden", false},
-                 {"a/b", false},      {"a\\b", false},   {"..", false},      {"x..y", false},
-                 {"tab\there", false}, {"\x7f", false},  {"Säve", true}};
-    for (const auto& c : cases) EXPECT_EQ(SysIsSafeFileName(c.name), c.ok) << c.name;
+    } cases[] = {{"game1.sav", true},  {"My Game", true}, {"", false},   {".hidden", false},
+                 {"a/b", false},       {"a\\b", false},   {"..", false}, {"x..y", false},
+                 {"tab\there", false}, {"\x7f", false},   {"Säve", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SysIsSafeFileName(c.name), c.ok) << c.name;
 }
 
 TEST(SysFiles, MakeDirsAndList) {
@@ -55,4 +59,72 @@ TEST(SysFiles, MakeDirsAndList) {
     ASSERT_TRUE(SysAppendFile(dir.Path() + "/dat/save/log.txt", "a", 1));
     ASSERT_TRUE(SysAppendFile(dir.Path() + "/dat/save/log.txt", "b", 1));
     EXPECT_EQ(SysFileSize(dir.Path() + "/dat/save/log.txt"), 2);
+}
+
+// A durable write replaces the target whole, clears what killed writes of
+// the same target left behind, never writes through a name someone else
+// made, and keeps working for names near the file-name limit.
+TEST(SysFiles, DurableWriteCleansStaleTemporariesAndFitsLongNames) {
+    TempDir_c dir;
+    const std::string target = dir.File("game.sav");
+    dir.Write("game.sav", "old");
+    // Leftovers of killed writes of this target, and files that only look alike.
+    dir.Write("game.sav.~00", "stale");
+    dir.Write("game.sav.~7f", "stale");
+    dir.Write("other.sav.~00", "not ours");
+    dir.Write("game.sav.~zz", "not a temporary");
+    dir.Write("keep.txt", "precious");
+    ASSERT_EQ(::symlink(dir.File("keep.txt").c_str(), dir.File("game.sav.~3a").c_str()), 0);
+
+    ASSERT_TRUE(SysWriteFileAtomic(target, "new", 3));
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(SysReadWholeFile(target, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "new");
+    ASSERT_TRUE(SysReadWholeFile(dir.File("keep.txt"), out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "precious"); // the link was removed, not followed
+    EXPECT_EQ(SysListFiles(dir.Path()),
+              (std::vector<std::string>{"game.sav", "game.sav.~zz", "keep.txt", "other.sav.~00"}));
+
+    // A name of 255 bytes: the temporary's name is cut to fit, and its
+    // leftovers are still recognised as this target's.
+    const std::string longName = std::string(244, 'n') + "Ölfeld.sav"; // 244 + 11 bytes
+    const std::string longTarget = dir.File(longName);
+    ASSERT_TRUE(SysWriteFileAtomic(longTarget, "x", 1));
+    EXPECT_EQ(SysFileSize(longTarget), 1);
+    const std::string temp = SysTempPathFor(longTarget, 5);
+    EXPECT_LE(temp.size() - dir.Path().size() - 1, 255u);
+    EXPECT_TRUE(SysIsTempPathOf(longTarget, temp.substr(dir.Path().size() + 1)));
+    ASSERT_TRUE(SysWriteFileAtomic(temp, "stale", 5)); // a leftover under the cut name
+    ASSERT_TRUE(SysWriteFileAtomic(longTarget, "yz", 2));
+    EXPECT_EQ(SysFileSize(longTarget), 2);
+    EXPECT_EQ(SysFileSize(temp), -1);
+
+    // An abandoned write leaves the old file and no temporary.
+    {
+        SysDurableFile_c file;
+        ASSERT_TRUE(file.Open(target));
+        ASSERT_TRUE(file.Write("half", 4));
+    }
+    ASSERT_TRUE(SysReadWholeFile(target, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "new");
+    EXPECT_EQ(SysListFiles(dir.Path()).size(), 5u);
+}
+
+// Things in place of a file that an open would wait on or read forever are
+// refused at once.
+TEST(SysFiles, NonRegularFilesAreRefusedWithoutWaiting) {
+    TempDir_c dir;
+    const std::string fifo = dir.File("tevpref.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {{"fifo", fifo}, {"folder", dir.Path()}, {"device", "/dev/zero"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> out;
+        EXPECT_EQ(SysFileSize(c.path), -1);
+        EXPECT_FALSE(SysFileExists(c.path));
+        EXPECT_FALSE(SysReadWholeFile(c.path, out));
+    }
 }

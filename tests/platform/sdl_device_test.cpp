@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 
 #include "engine/draw.h"
@@ -359,3 +361,74 @@ TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A run-length BMP header of any size followed by a palette and an
+// end-of-picture code: a kilobyte that would decode to width x height pixels.
+std::string RleBmp(int32_t width, int32_t height) {
+    std::string b(14 + 40 + 1024 + 2, '\0');
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + size_t(i)] = char(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, 14 + 40 + 1024, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(width), 4);
+    put(22, uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(30, 1, 4); // RLE8
+    put(46, 256, 4);
+    b[b.size() - 2] = 0, b[b.size() - 1] = 1;
+    return b;
+}
+
+} // namespace
+
+// Pictures are read in the format their name gives, and a picture larger
+// than a texture may be is refused from its header, before any decoding.
+TEST_F(SdlDeviceTest, HostilePicturesAreRefusedBeforeDecoding) {
+    std::vector<uint32_t> px(16, kRed);
+    ASSERT_TRUE(WriteTestBmp(dir.File("real.bmp"), 4, 4, px));
+    std::string bmp;
+    {
+        std::ifstream in(dir.File("real.bmp"), std::ios::binary);
+        bmp.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, dir.File("real.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    std::string png;
+    {
+        std::ifstream in(dir.File("real.png"), std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"huge.bmp", RleBmp(16384, 16384), false},
+        {"wide.bmp", RleBmp(kEngMaxTextureSide + 1, 1), false},
+        {"tall.bmp", RleBmp(1, -(kEngMaxTextureSide + 1)), false}, // rows from the top
+        {"limit.bmp", RleBmp(kEngMaxTextureSide, 1), true},
+        {"png_named.bmp", png, false},
+        {"bmp_named.jpg", bmp, false},
+        {"bmp_named.png", bmp, false},
+        {"bmp_named.tga", bmp, false},
+        {"real.BMP", bmp, true},
+        {"real.png", png, true},
+        {"empty.bmp", "", false},
+        {"cut.bmp", bmp.substr(0, 20), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        const int slot = EngLoadImagePath(dir.File(c.name).c_str(), 0, kMagenta, 0, false);
+        EXPECT_EQ(slot > 0, c.loads);
+    }
+}

@@ -299,3 +299,79 @@ TEST_F(MalformedTest, PeekingReadersSurviveBadFiles) {
 }
 
 } // namespace
+
+// A damaged stream is reported as damaged, whatever part of it is hurt, and
+// a content that names a table twice or cannot fill one of a game's tables
+// is refused with that reason; all of these changed tables or loaded before.
+TEST_F(MalformedTest, DamagedStreamsAndDoubledBlocksAreRefusedWithTheirReason) {
+    const uint32_t v8 = 8;
+    const std::vector<uint8_t> good = SmallGame().Bytes();
+    ASSERT_TRUE(GzipToFile(dir_.File("good.sav"), good));
+    const std::vector<uint8_t> zipped = ReadRawFile(dir_.File("good.sav"));
+    ASSERT_GT(zipped.size(), 40u);
+    auto cut = [&](size_t keep) { return std::vector<uint8_t>(zipped.begin(), zipped.begin() + long(keep)); };
+    auto flip = [&](size_t fromEnd) {
+        std::vector<uint8_t> b = zipped;
+        b[b.size() - fromEnd] ^= 0x5a;
+        return b;
+    };
+    auto append = [&](std::vector<uint8_t> tail) {
+        std::vector<uint8_t> b = zipped;
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    const std::vector<int32_t> gameList(kGameFileList, kGameFileList + 31);
+    struct Case_s {
+        const char* name;
+        std::vector<uint8_t> raw;     // the file's bytes when set
+        std::vector<uint8_t> payload; // else gzipped
+        const char* reason;
+    };
+    const std::vector<Case_s> cases = {
+        {"cut one byte into the trailer", cut(zipped.size() - 7), {}, "cut short"},
+        {"cut inside the trailer's length", cut(zipped.size() - 2), {}, "cut short"},
+        {"cut just before the trailer", cut(zipped.size() - 8), {}, "cut short"},
+        {"cut in the middle", cut(zipped.size() / 2), {}, "cut short"},
+        {"cut inside the gzip header", cut(6), {}, "cut short"},
+        {"wrong check sum", flip(8), {}, "check sum"},
+        {"wrong length in the trailer", flip(4), {}, "length check"},
+        {"garbage after the stream", append({'j', 'u', 'n', 'k'}), {}, "after the end"},
+        {"a second broken member", append(cut(12)), {}, "after the end"},
+        {"content without gzip framing", good, {}, "not a gzip file"},
+        {"whole game state, then a short second one",
+         {},
+         SmallGame().Chunk(19 + 8, Bytes(1000), 375120).Bytes(),
+         "block 19 appears twice"},
+        {"devices twice", {}, SmallGame().Chunk(5 + 8, Bytes(sizeof gDevices), 280).Bytes(), "appears twice"},
+        {"a random stream twice",
+         {},
+         SmallGame().Chunk(1, Bytes(128), 1, 2).Chunk(1, Bytes(256), 2, 2).Bytes(),
+         "random stream 1 appears twice"},
+        {"a game file whose units cannot be read",
+         {},
+         SmallGame().Chunk(8 + 8, Bytes(1234), 0).Bytes(),
+         "block 8 holds 1234 bytes"},
+    };
+    const uint64_t before = FingerprintTables();
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMessages.clear();
+        if (!c.raw.empty())
+            ASSERT_TRUE(WriteRawFile(dir_.File("case.sav"), c.raw));
+        else
+            ASSERT_TRUE(GzipToFile(dir_.File("case.sav"), c.payload));
+        EXPECT_FALSE(LoadBlocks(Path("case.sav").c_str(), gameList.data()));
+        EXPECT_NE(gBlockFileError.find(c.reason), std::string::npos) << gBlockFileError;
+        EXPECT_EQ(1u, gMessages.size());
+        EXPECT_EQ(before, FingerprintTables());
+        EXPECT_EQ(8u, gSaveVersion);
+    }
+    // The generic data files keep their leniency: a table of another layout
+    // without records is skipped, the rest is read.
+    const auto path = Gz("generic.dat", PayloadBuilder_c()
+                                            .Chunk(int32_t(StoredBlockId(5, 8)), Bytes(sizeof gDevices), 280)
+                                            .Chunk(int32_t(StoredBlockId(6, 8)), Bytes(77), 0)
+                                            .Bytes());
+    EXPECT_TRUE(LoadBlocks(path.c_str(), List({5, 6}).data()));
+    (void)v8;
+}

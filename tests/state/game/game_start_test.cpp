@@ -15,6 +15,7 @@
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/messages/game_logs.h"
+#include "state/messages/popups.h"
 #include "state/settings/game_options.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
@@ -25,12 +26,14 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "tests/support/block_payload.h"
 #include "tests/support/temp_dir.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 int ToolCmdResume(const std::vector<std::string>& args);
+int ToolCmdRoundtrip(const std::vector<std::string>& args);
 
 namespace {
 
@@ -342,6 +345,100 @@ TEST_F(GameFiles, PlayByEmailPasswordFlow) {
     EXPECT_EQ(gPrompts[0], u"Enter new password for Axis player:");
     EXPECT_EQ(std::u16string(gGameState.passwords[1]), kNoPassword);
     EXPECT_TRUE(MatchSidePassword(1, u""));
+}
+
+// Without an answer to the password prompt (no prompt installed, or the
+// player cancelled) a play-by-e-mail game does not start unprotected: the
+// player is told and the game is left as after a wrong password.
+TEST_F(GameFiles, APasswordThatCannotBeSetStopsThePlayByEmailStart) {
+    gPromptTextHook = nullptr;
+    gActiveScreenId = kScreenScenarioList;
+    gLoadFileName = "border41";
+    gPbemFiles = true;
+    ASSERT_TRUE(LoadGame(nullptr, true, false));
+    gPbemFiles = false;
+    const std::string first = dir.File("first.psv");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(first).c_str()));
+    gMessagePopupText[0] = 0;
+    gActiveScreenId = kScreenLoad;
+    EXPECT_FALSE(LoadAndStartGame(EngUtf8ToUtf16(first).c_str(), true, false));
+    EXPECT_EQ(std::u16string(gMessagePopupText), u"The password for the Soviet player was not set.");
+    EXPECT_EQ(gGameState.turnState, kTurnStateLeaveToMenu);
+    EXPECT_EQ(gUnitCount, 0);
+}
+
+// The tool's answers for files it cannot use honestly: a copy that would
+// drop blocks, a save whose units cannot be read, a scenario with a name
+// beyond ASCII.
+TEST_F(GameFiles, ToolsRefuseWithTheRealReasonAndTakeUtf8Names) {
+    gActiveScreenId = kScreenScenarioList;
+    gLoadFileName = "border41";
+    ASSERT_TRUE(LoadGame(nullptr, true, false));
+    const std::string good = dir.File("good.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(good).c_str()));
+    BlockPayload_s payload;
+    ASSERT_TRUE(ReadBlockFilePayload(EngUtf8ToUtf16(good).c_str(), payload, nullptr));
+    std::vector<uint8_t> content(payload.data.get(), payload.data.get() + payload.size);
+    std::vector<BlockChunk_s> chunks;
+    ASSERT_TRUE(ScanBlockPayload(content, chunks, nullptr));
+    auto rewrite = [&](const std::string& name, auto change) {
+        std::vector<uint8_t> c = content;
+        change(c);
+        EXPECT_TRUE(GzipToFile(dir.File(name), c));
+        return dir.File(name);
+    };
+    // Block 0 says version 77: every later id maps outside the registry.
+    const std::string unknownVersion = rewrite("v77.sav", [&](std::vector<uint8_t>& c) {
+        const uint32_t v = 77;
+        std::memcpy(c.data() + chunks[0].dataOffset, &v, 4);
+    });
+    // The unit chunk is cut to a size its table cannot take.
+    const std::string badUnits = rewrite("units.sav", [&](std::vector<uint8_t>& c) {
+        for (const BlockChunk_s& ch : chunks)
+            if (MappedBlockId(ch.header.id, ch.header.size, gSaveVersion) == 8) {
+                BlockChunkHeader_s h = ch.header;
+                h.stride = 0;
+                std::memcpy(c.data() + ch.dataOffset - sizeof h, &h, sizeof h);
+            }
+    });
+    // Sanity: the unit chunk was found and is now of another layout.
+    ASSERT_NE(ReadRawFile(badUnits), ReadRawFile(good));
+
+    const std::string out = dir.File("out.sav");
+    EXPECT_NE(ToolCmdRoundtrip({unknownVersion, out}), 0);
+    EXPECT_FALSE(SysFileExists(out));
+    EXPECT_NE(ToolCmdResume({"--data", dir.Path(), unknownVersion, out}), 0);
+    EXPECT_EQ(ToolCmdRoundtrip({good, out}), 0);
+    std::remove(out.c_str());
+
+    // Units with a stride of 0 and a size of their table are still whole;
+    // a size the table cannot take is refused on its own reason.
+    const std::string cutUnits = rewrite("cut.sav", [&](std::vector<uint8_t>& c) {
+        for (const BlockChunk_s& ch : chunks)
+            if (MappedBlockId(ch.header.id, ch.header.size, gSaveVersion) == 8) {
+                // Move the chunks after the units down over its last record.
+                BlockChunkHeader_s h = ch.header;
+                const uint32_t cut = h.stride;
+                h.size -= cut;
+                h.stride = 0;
+                std::memcpy(c.data() + ch.dataOffset - sizeof h, &h, sizeof h);
+                c.erase(c.begin() + long(ch.dataOffset + h.size),
+                        c.begin() + long(ch.dataOffset + h.size + cut));
+                const uint32_t total = uint32_t(c.size());
+                std::memcpy(c.data(), &total, 4);
+            }
+    });
+    gBlockFileError.clear();
+    EXPECT_NE(ToolCmdResume({"--data", dir.Path(), cutUnits, out}), 0);
+    EXPECT_NE(gBlockFileError.find("block 8 holds"), std::string::npos) << gBlockFileError;
+    EXPECT_FALSE(SysFileExists(out));
+
+    // A scenario named in UTF-8.
+    std::vector<uint8_t> scenario;
+    ASSERT_TRUE(SysReadWholeFile(Scen("border41"), scenario));
+    ASSERT_TRUE(SysWriteFileAtomic(Scen("Ölfeld"), scenario.data(), scenario.size()));
+    EXPECT_EQ(ToolCmdNewGame({"--data", dir.Path(), "Ölfeld", out, "--seed", "5"}), 0);
+    EXPECT_TRUE(SysFileExists(out));
 }
 
 TEST(SidePasswords, LegacyPlainTextIsAcceptedOnceAndProtected) {

@@ -1,6 +1,9 @@
 #include "state/settings/preferences.h"
 
 #include <gtest/gtest.h>
+#include "state/hooks/store_hooks.h"
+
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -145,6 +148,29 @@ TEST_F(SettingsTest, APreferenceFileOfAnyOtherSizeGivesAllDefaults) {
     EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800));
 }
 
+// The defaults that replace a damaged file at exit are announced; a missing
+// file (the first start) is not. A FIFO in place of the file neither hangs
+// the start nor passes for a file.
+TEST_F(SettingsTest, ADamagedOrStrangeSettingsFileIsAnnouncedAndNeverWaitedOn) {
+    static std::vector<std::u16string> messages;
+    messages.clear();
+    gShowMessageHook = [](const char16_t* text) { messages.emplace_back(text); };
+    LoadPreferences(true);
+    EXPECT_TRUE(messages.empty());
+    WriteSave("tevpref.dat", std::string(799, '\x01'));
+    LoadPreferences(true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(u"799 bytes, 800 expected"), std::u16string::npos);
+    EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800));
+
+    std::filesystem::remove(SavePath("tevpref.dat"));
+    ASSERT_EQ(::mkfifo(SavePath("tevpref.dat").c_str(), 0600), 0);
+    messages.clear();
+    LoadPreferences(true); // returns at once
+    EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800));
+    gShowMessageHook = nullptr;
+}
+
 TEST_F(SettingsTest, WithoutFilesTheDefaultsAreTaken) {
     Prefs_s custom = ExpectedDefaultPrefs();
     custom.words[kPrefMessageDelay] = 7000;
@@ -211,6 +237,20 @@ TEST_F(SettingsTest, EveryLoadedWordIsClampedToItsWidgetsRange) {
         {kPrefStartZoom, 9, 6},
         {kPrefStartZoom, 3, 3},
         {kPrefScrollStep, 99999, 99999},
+        // Words that pick names or art: out of range reads as a valid entry.
+        {kPrefGraphicQuality, 7, 0},
+        {kPrefGraphicQuality, -2, 0},
+        {kPrefGraphicQuality, 2, 2},
+        {kPrefUnitDisplay, 6, 0},
+        {kPrefUnitDisplay, -1, 0},
+        {kPrefUnitDisplay, 5, 5},
+        {kPrefUnitValuesDisplay, 3, 2},
+        {kPrefUnitValuesDisplay, -9, 0},
+        {kPrefUnitCounterInfo, 2, 1},
+        {kPrefUnitCounterInfo, INT32_MIN, 0},
+        {kPrefHexPopupLocation, -7, -1},
+        {kPrefHexPopupLocation, 300 | (200 << 16), 300 | (200 << 16)},
+        {kPrefHexPopupLocation, 0x9000, -1},
     };
     struct OptionCase {
         int block, index, stored, loaded;
@@ -219,6 +259,7 @@ TEST_F(SettingsTest, EveryLoadedWordIsClampedToItsWidgetsRange) {
         {1, kOptMoraleLevel, 500, 400},  {1, kOptMoraleLevel, 10, 25},   {2, kOptFortLevel, 0, 1},
         {2, kOptFortLevel, 10, 10},      {2, kOptAdminLevel, 9999, 400}, {3, kOptLogisticsLevel, -7, 25},
         {1, kOptTransportLevel, 25, 25}, {0, kOptDifficulty, 3, 3},      {0, kOptLogisticsLevel, 0, 0},
+        {0, kOptSovietBonus, 3, 0},      {0, kOptSovietBonus, -1, 0},    {0, kOptSovietBonus, 2, 2},
     };
     // One word per load, so that cases on the same word do not mask each other.
     for (const PrefCase& c : prefCases) {

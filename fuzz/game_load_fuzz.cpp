@@ -1,0 +1,141 @@
+// Loading a whole game, field by field: a small valid game is built once
+// with the fixture builder and turned into a game file's content; each input
+// is a list of edits to that content's chunk headers and records, after
+// which the content goes through the reader, the post-load repairs and the
+// set-up of a new or resumed game. Byte-level fuzzing of the compressed file
+// never gets this far, since any change to a valid file breaks its check sum.
+//
+// Input: edits of 8 bytes each:
+//   byte 0      chunk (modulo the chunk count); bit 7 set edits the header
+//   byte 1      record (the small game lives in the first records), or the
+//               header field (0 id, 1 size, 2 stride, 3 kind)
+//   bytes 2-3   byte offset within the record (modulo the stride)
+//   bytes 4-7   the value: one to four bytes by the low bits of byte 1
+// The last edit's byte 0 bit 6 chooses a resumed game over a new one.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/data_path.h"
+#include "engine/heap.h"
+#include "platform/sys/files.h"
+#include "state/files/block_store.h"
+#include "state/files/random_streams.h"
+#include "state/game/new_game.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/store_hooks.h"
+#include "state/records/game_tables.h"
+#include "tools/fixture_builder.h"
+#include "tools/game_session.h"
+
+namespace {
+
+std::vector<uint8_t> gBase;
+std::vector<BlockChunk_s> gChunks;
+
+void BuildSmallGame() {
+    FixtureWorld_c w;
+    w.Clear();
+    w.PlayArea(10, 10, 40, 40);
+    w.ControlRect(10, 10, 24, 40, 1);
+    w.ControlRect(25, 10, 40, 40, 2);
+    w.AddCity("Brest", 20, 20, 1, 1, 2, 50);
+    const int rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 1, .antiSoft = 3});
+    const int squad =
+        w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {{rifle, 8}}});
+    const int redSquad =
+        w.AddElemType({.name = "Strelki", .type = 1, .nat = 2, .men = 10, .weapons = {{rifle, 8}}});
+    const int div = w.AddObType(
+        {.suffix = "Infantry Division", .type = 4, .obClass = 1, .nat = 1, .toe = {{squad, 100}}});
+    const int redDiv = w.AddObType(
+        {.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 2, .toe = {{redSquad, 100}}});
+    const int hqType =
+        w.AddObType({.suffix = "Corps HQ", .type = 15, .obClass = 2, .nat = 1, .toe = {{squad, 5}}});
+    const int plane = w.AddAircraft({.name = "Fighter", .cls = 1, .nat = 1, .weapons = {{rifle, 2}}});
+    const int leader = w.AddLeader({.name = "Hoth", .nat = 1, .rank = 3});
+    const int hq = w.AddUnit(
+        {.name = "IV Corps", .nat = 1, .x = 15, .y = 20, .obType = hqType, .hq = 4, .leader = leader});
+    w.AddUnit({.name = "12th", .nat = 1, .x = 22, .y = 20, .obType = div, .hhq = hq});
+    w.AddUnit({.name = "7th", .nat = 1, .x = 22, .y = 21, .obType = div, .hhq = hq, .delay = 2});
+    w.AddUnit({.name = "33rd", .nat = 2, .x = 26, .y = 20, .obType = redDiv});
+    w.AddAirGroup({.name = "JG 51", .nat = 1, .aircraft = plane, .base = hq, .planes = 4});
+    gGameState.year = 1941;
+    gGameState.month = 6;
+    gGameState.day = 22;
+    gGameState.playerSide = 1;
+    gGameState.lastTurn = 210;
+}
+
+bool Setup() {
+    gShowMessageHook = [](const char16_t*) {};
+    char folder[] = "/tmp/orvane-fuzz-XXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    std::string error;
+    const uint32_t seed = 3;
+    if (!ToolPrepareGameSession(folder, &seed, error)) std::abort();
+    BuildSmallGame();
+    if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
+    if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
+    return true;
+}
+
+struct Undo_s {
+    size_t at;
+    uint8_t old;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    constexpr size_t kEdit = 8;
+    if (size < kEdit || size > 64 * kEdit) return 0;
+
+    // Edit the content in place and put every byte back afterwards: copying
+    // the whole content for each input would cost more than the load.
+    std::vector<Undo_s> undo;
+    auto put = [&](size_t at, uint8_t v) {
+        if (at >= gBase.size()) return;
+        undo.push_back({at, gBase[at]});
+        gBase[at] = v;
+    };
+    bool resume = false;
+    for (size_t e = 0; e + kEdit <= size; e += kEdit) {
+        const uint8_t* d = data + e;
+        const BlockChunk_s& chunk = gChunks[(d[0] & 0x3F) % gChunks.size()];
+        const int width = 1 + (d[1] & 3);
+        resume = (d[0] & 0x40) != 0;
+        if (d[0] & 0x80) {
+            const size_t header = chunk.dataOffset - sizeof(BlockChunkHeader_s);
+            const size_t field = 4 + 4 * size_t((d[1] >> 2) % 4); // id, size, stride, kind
+            for (int b = 0; b < width; ++b)
+                put(header + field + size_t(b), d[4 + b]);
+            continue;
+        }
+        const uint32_t stride = chunk.header.stride ? chunk.header.stride : 64;
+        const size_t record = size_t(d[1] >> 2) % 16;
+        const size_t offset = (size_t(d[2]) | size_t(d[3]) << 8) % stride;
+        const size_t at = size_t(record) * stride + offset;
+        if (at + size_t(width) > chunk.header.size) continue;
+        for (int b = 0; b < width; ++b)
+            put(chunk.dataOffset + at + size_t(b), d[4 + b]);
+    }
+
+    std::string error;
+    gSaveVersion = 8;
+    if (ApplyBlockPayload(gBase, kGameFileList, gBlockTable, &error)) {
+        gActiveScreenId = resume ? kScreenLoad : kScreenScenarioList;
+        PostLoadInit(false);
+        if (gUnitCount < 0 || gUnitCount > kMaxUnits) std::abort();
+        if (gGameState.playMaxX > 184 || gGameState.playMaxY > 140) std::abort();
+    }
+    for (size_t i = undo.size(); i-- > 0;)
+        gBase[undo[i].at] = undo[i].old;
+    return 0;
+}
