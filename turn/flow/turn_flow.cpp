@@ -105,7 +105,8 @@ void PrepareEndOfTurn() {
 
 void ProcessEndOfTurn() {
     GameState_s& gs = gGameState;
-    TurnScreen(TurnScreen_e::ClearHighlightedCategory);
+    // The map's highlighted unit category is a saved word of the game state.
+    gs.mapDisplay_341472 = 0;
     gs.ai_251528 = 1;
     gs.ai_251532 = 1;
     gs.continuousPlay = 1;
@@ -150,7 +151,9 @@ void ProcessEndOfTurn() {
     TurnScreen(TurnScreen_e::ClearMapWorkTables);
     gs.aiMoving = 0;
     TurnScreen(TurnScreen_e::ArrowCursor);
-    TurnScreen(TurnScreen_e::MarkLossDisplayNew);
+    // The loss display is new: the next look at it (or the map of a computer
+    // side) clears the per-turn loss counters once more.
+    gs.lossResetPending = 1;
     gs.mapMode = kMapModeNormal;
 
     if (gs.isPbem) {

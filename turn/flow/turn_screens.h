@@ -20,10 +20,8 @@ enum class TurnScreen_e : uint8_t {
     MarkMapRepaint,
     ArrowCursor,
     WaitCursor,
-    ClearHighlightedCategory,
     SetEndOfTurnRunning,    // arg: 1 while the end of turn runs (map hot keys)
     ClearMapWorkTables,     // the map's two per-turn work tables
-    MarkLossDisplayNew,
     CenterOnTopHq,          // arg: side; then the map is centred on that hex
     SetCommandBarPage,      // arg: page
     OpenFinalResultScreen,

@@ -85,7 +85,15 @@ TEST_F(TurnFlow, EndingTheTurnClearsTheListsAndTheTurnLosses) {
     gs.destroyedElems[kLossSetGame][1][4] = 9;
     gs.turnMenLost[2][1] = 40;
     gs.mapMode = kMapModeGroundAttack;
+    gs.mapDisplay_341472 = 4; // a highlighted unit category (cavalry)
+    gs.lossResetPending = 0;
+    gs.continuousPlay = 0;
     EndTurn();
+    // Saved with the game: the highlight is gone, and the next look at the
+    // losses clears the per-turn counters once more.
+    EXPECT_EQ(gs.mapDisplay_341472, 0);
+    EXPECT_EQ(gs.lossResetPending, 1);
+    EXPECT_EQ(gs.continuousPlay, 1);
     EXPECT_EQ(gs.selection.count, 0);
     EXPECT_EQ(gs.attackers.count, 0);
     EXPECT_EQ(gs.airSelection.count, 0);
