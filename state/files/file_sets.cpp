@@ -10,7 +10,9 @@
 #include "engine/format.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
+#include "state/game/post_load.h"
 #include "state/hooks/store_hooks.h"
+#include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 
 bool gGenericDataLoaded = false;
@@ -134,7 +136,10 @@ bool LoadGenericData() {
         ok = ReadSet(u"tvac.dat", {kBlockAircraft}) && ok;
         ok = ReadSet(u"tvleader.dat", {kBlockLeaders}) && ok;
     }
-    if (gGenericDataLoadedHook) gGenericDataLoadedHook();
+    // The scenario's HQs name their leaders, whatever the leader file says,
+    // and a last year without a month ends with that year.
+    LinkLeadersToHqs();
+    ClampEquipmentEndDates();
     return ok;
 }
 
@@ -186,7 +191,7 @@ bool SaveMapAndData() {
 bool LoadMapAndData() {
     VersionScope_c version(kDevDataVersion);
     const bool map = ReadSet(u"tvmap.dat", {kBlockHexes, kBlockCities, kBlockMapGeometry});
-    if (map && gInitHexMapHook) gInitHexMapHook();
+    if (map) InitHexMap();
     bool ok = map;
     ok = ReadSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems}) && ok;
     ok = ReadSet(u"tvac.dat", {kBlockAircraft}) && ok;
@@ -196,7 +201,7 @@ bool LoadMapAndData() {
 
 bool LoadLegacyDataSet() {
     VersionScope_c version(kSaveVersionGenericData);
-    if (ReadSet(u"tvhex.dat", {kBlockHexes, kBlockMapGeometry}) && gInitHexMapHook) gInitHexMapHook();
+    if (ReadSet(u"tvhex.dat", {kBlockHexes, kBlockMapGeometry})) InitHexMap();
     ReadSet(u"tvcity.dat", {kBlockCities});
     ReadSet(u"tvcontrol.dat", {kBlockHexControl});
     ReadSet(u"tvdevice.dat", {kBlockDevices, kBlockAircraft, kBlockGroundElems});

@@ -68,6 +68,7 @@ void ClearGameStatistics() {
     Zero(gs.airWar_5208);
     Zero(gs.workBlock_251152);
     Zero(gs.supplyCoverPct);
+    Zero(gs.mobilisationPlaces);
     gs.hiwiKilled = gs.hiwiRecovered = gs.hiwiCaptured = 0;
     gs.sovietMenCaptured = 0;
     gs.ammoDelivered = gs.ammoCharged = 0;

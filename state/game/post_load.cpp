@@ -264,8 +264,11 @@ void TransferRumanianLocations() {
         if (c.nat != kNationRumania) continue;
         c.nat = kNationSoviet;
         for (int s = 0; s < 20; ++s) {
-            // Equipment slots (ids below the factory kinds) cannot pass to another nation.
-            if (c.factory[s] < 0 || (c.factory[s] > 0 && c.factory[s] < 96)) {
+            // Aircraft and equipment factories cannot pass to another nation;
+            // the kind of an element slot is the type code of its element.
+            const int f = c.factory[s];
+            const bool equipment = f > 0 && IsGroundElemId(f) && gGroundElems[f].type < 96;
+            if (f < 0 || equipment) {
                 c.factory[s] = 0;
                 c.fNum[s] = 0;
                 c.damage[s] = 0;
@@ -481,6 +484,8 @@ void SetUpAiHqLists() {
 
     for (int slot = 0; slot < kCommandNumbers; ++slot)
         for (int side = kSideAxis; side <= kSideSoviet; ++side) {
+            // The side's row of the slot order: each slot in its own place.
+            (side == kSideAxis ? gs.ai_263124 : gs.ai_263154)[slot] = uint8_t(slot);
             if (gGameServices.updateAiSlotObjectives) gGameServices.updateAiSlotObjectives(side, slot);
             const int hq = side == kSideAxis ? gs.commandArmyHq[slot] : gs.sovietCommandHq[slot];
             if (IsUnitId(hq)) gUnits[hq].front = int16_t(slot);

@@ -3,8 +3,6 @@
 #include "state/messages/popups.h"
 
 StoreMessageHook gShowMessageHook = nullptr;
-StoreActionHook gInitHexMapHook = nullptr;
-StoreActionHook gGenericDataLoadedHook = nullptr;
 
 void ShowStoreMessage(const char16_t* text) {
     if (!text) return;

@@ -4,15 +4,9 @@
 //
 // gShowMessageHook: the message pop-up with an already formatted text.
 //   Without a hook the text goes to the timed pop-up (state/messages/popups.h).
-// gInitHexMapHook: sets the engine's map up after map data were read.
-// gGenericDataLoadedHook: after the generic data files were read (rebuilds
-//   the leader links of units and normalises last years and months).
 using StoreMessageHook = void (*)(const char16_t* text);
-using StoreActionHook = void (*)();
 
 extern StoreMessageHook gShowMessageHook;
-extern StoreActionHook gInitHexMapHook;
-extern StoreActionHook gGenericDataLoadedHook;
 
 // Shows a message through the hook (the text is shown as it stands).
 void ShowStoreMessage(const char16_t* text);

@@ -98,7 +98,8 @@ using UiDisplayHook = void (*)(UiDisplay_e action, int arg);
 extern UiDisplayHook gDisplayHook;
 void UiDisplay(UiDisplay_e action, int arg = 0);
 
-// Volume of a media player: player 0 music, 1 sound effects; silent when the
-// volume is off, else the engine's attenuation (0 loudest, negative quieter).
+// Volume of a media player: player 0 music, 1 sound effects, 2 the click
+// sound (no player of its own); silent when the volume is off, else the
+// engine's attenuation (0 loudest, negative quieter).
 using UiVolumeHook = void (*)(int player, bool silent, int attenuation);
 extern UiVolumeHook gSetVolumeHook;

@@ -161,7 +161,7 @@ struct City_s {
     int32_t oil;
     int32_t resourceStore;
     int32_t resource;
-    int16_t factory[20]; // element type id, aircraft type id or factory kind 96-110; 0 empty
+    int16_t factory[20]; // element type id, or -a for aircraft type a; 0 empty
     uint8_t fNum[20];
     uint8_t damage[20]; // percent
     int8_t linkedToMain;

@@ -278,6 +278,7 @@ bool ApplyPreferenceChange(int row, int value) {
         w = ClampNumber(def.index, value);
         if (def.index == kPrefMusicVolume) ApplyVolume(0, w);
         if (def.index == kPrefEffectsVolume) ApplyVolume(1, w);
+        if (def.index == kPrefClickVolume) ApplyVolume(2, w);
         break;
     case kOptWidgetCheck:
     case kOptWidgetCheckInv:

@@ -2,6 +2,7 @@
 // leaves every table as it was, or is read and sanitised; none crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>

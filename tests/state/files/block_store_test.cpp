@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/data_path.h"
+#include "engine/heap.h"
+#include "engine/hex_grid.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
 #include "state/files/file_sets.h"
@@ -25,8 +27,6 @@
 namespace {
 
 std::vector<std::u16string> gMessages;
-int gInitHexMapCalls = 0;
-int gGenericLoadedCalls = 0;
 
 std::u16string W(const std::string& s) {
     return EngUtf8ToUtf16(s);
@@ -68,6 +68,11 @@ void PopulateTables() {
     SetName(gCities.city[2].name, 40, "Beta");
     gCities.city[2].x = 40;
     gCities.city[2].y = 20;
+    // Factory slots: an element, the first and the last aircraft type.
+    gCities.city[1].factory[0] = 1;
+    gCities.city[1].factory[1] = -1;
+    gCities.city[1].factory[2] = int16_t(-(kMaxAircraft - 1));
+    gCities.city[1].fNum[1] = 3;
     for (int d = 1; d < 50; ++d) {
         SetName(gDevices[d].name, 40, ("Gun " + std::to_string(d)).c_str());
         gDevices[d].rof = int16_t(d);
@@ -77,6 +82,7 @@ void PopulateTables() {
     gAircraft[1].wpnNum[0] = 2;
     gAircraft[1].wpnFace[0] = 1;
     SetName(gGroundElems[1].name, 40, "Rifle Squad");
+    gGroundElems[1].last = 1944; // no last month: read as December
     SetName(gObTypes[1].name, 40, "Inf");
     SetName(gObTypes[1].suffix, 40, "Division");
     gObTypes[1].sqd[0] = 1;
@@ -115,22 +121,19 @@ void PopulateTables() {
 class BlockStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(EngInitHeap(25000000)); // the engine's map grid lives there
         ClearAllTables();
         gUnitCount = 0;
         gMessages.clear();
         gShowMessageHook = [](const char16_t* text) { gMessages.emplace_back(text); };
-        gInitHexMapCalls = 0;
-        gGenericLoadedCalls = 0;
-        gInitHexMapHook = [] { ++gInitHexMapCalls; };
-        gGenericDataLoadedHook = [] { ++gGenericLoadedCalls; };
         SeedAllRandom(77);
         base_.emplace(dir_.Path());
         std::filesystem::create_directories(dir_.File("dat"));
     }
     void TearDown() override {
         gShowMessageHook = nullptr;
-        gInitHexMapHook = nullptr;
-        gGenericDataLoadedHook = nullptr;
+        EngGridFree(gMapGeometry, true, false);
+        EngFreeHeap();
         base_.reset();
     }
     std::u16string Path(const std::string& name) const { return W(dir_.File(name)); }
@@ -460,10 +463,17 @@ TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
     EXPECT_TRUE(CheckGenericDataFiles());
 
     ClearAllTables();
+    // The scenario's HQ names leader 3; the generic file's link does not count.
+    gUnits[40].type = 1;
+    gUnits[40].hq = 3;
+    gUnits[40].leader = 3;
     gSaveVersion = 8;
     EXPECT_TRUE(LoadGenericData());
     EXPECT_EQ(8u, gSaveVersion);
-    EXPECT_EQ(1, gGenericLoadedCalls);
+    EXPECT_EQ(40, gLeaders[3].unit);
+    EXPECT_EQ(0, gLeaders[3].dismissDelay);
+    EXPECT_EQ(1944, gGroundElems[1].last);
+    EXPECT_EQ(12, gGroundElems[1].lastMonth);
     EXPECT_STREQ("Gun 7", gDevices[7].name);
     EXPECT_STREQ("Fighter A", gAircraft[1].name);
     EXPECT_STREQ("Leader3", gLeaders[3].name);
@@ -518,9 +528,10 @@ TEST_F(BlockStoreTest, ScriptRecordsMapAndLegacySets) {
     std::memset(gHexes, 0, sizeof gHexes);
     std::memset(gUnits, 0, sizeof gUnits);
     gSaveVersion = 3;
+    EngGridFree(gMapGeometry, true, false);
     EXPECT_TRUE(LoadMapAndData());
     EXPECT_EQ(3u, gSaveVersion);
-    EXPECT_EQ(1, gInitHexMapCalls);
+    EXPECT_EQ(kWorkGridColumns, gMapGeometry.width); // the map is set up
     gSaveVersion = 10;
     EXPECT_EQ(tables, FingerprintTables());
 
@@ -531,9 +542,9 @@ TEST_F(BlockStoreTest, ScriptRecordsMapAndLegacySets) {
     gSaveVersion = 10;
     std::filesystem::remove(dir_.File("dat/tvob.dat"));
     std::memset(&gCities, 0, sizeof gCities);
-    gInitHexMapCalls = 0;
+    EngGridFree(gMapGeometry, true, false);
     EXPECT_FALSE(LoadLegacyDataSet());
-    EXPECT_EQ(1, gInitHexMapCalls);
+    EXPECT_EQ(kWorkGridColumns, gMapGeometry.width);
     EXPECT_STREQ("Alpha", gCities.city[1].name);
     EXPECT_EQ(10u, gSaveVersion);
 }

@@ -68,6 +68,7 @@ struct GameFiles : ::testing::Test {
         gElemBuilt[1][3] = 7;
         gGameState.destroyedElems[kLossSetGame][1][3] = 12;
         gGameState.vpScore[0] = 99;
+        gGameState.mobilisationPlaces[4] = {3, 80, 40};
         gDestroyedUnits[0].obType = 4;
         gScriptRecs[0].x = 10;
         gScriptRecs[0].units[0] = 1;
@@ -109,6 +110,8 @@ TEST_F(GameFiles, NewGameFromTheToolHoldsTheNewGameFacts) {
     EXPECT_EQ(gElemBuilt[1][3], 0);
     EXPECT_EQ(gs.destroyedElems[kLossSetGame][1][3], 0);
     EXPECT_EQ(gs.vpScore[0], 0);
+    EXPECT_EQ(gs.mobilisationPlaces[4].turn, 0);
+    EXPECT_EQ(gs.mobilisationPlaces[4].x, 0);
     EXPECT_EQ(gDestroyedUnits[0].obType, 0);
     // Side 1 moves and is played by a person: the recorded opening goes.
     EXPECT_EQ(gScriptRecs[0].x, 0);

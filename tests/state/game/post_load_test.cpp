@@ -176,4 +176,58 @@ TEST_F(RepairWorld, ScriptRecordCountAndUpgradeQuestion) {
     gYesNoHook = nullptr;
 }
 
+// A Rumanian location passing to the Soviet Union keeps only the factory
+// kinds: the kind is the type code of the element a slot names, not its id.
+TEST_F(RepairWorld, RumanianLocationsKeepOnlyFactoryKinds) {
+    const int plant = w.AddElemType({.name = "Heavy Industry", .type = 101, .nat = 4}); // a low id
+    const int gun = w.AddElemType({.name = "Gun", .type = 20, .nat = 4});
+    const int highGun = 300; // a high id of an equipment kind
+    gGroundElems[highGun].type = 20;
+    const int highPlant = 301;
+    gGroundElems[highPlant].type = 104;
+    ASSERT_LT(plant, 96);
+    const int loc = w.AddCity("Ploesti", 20, 20, 1, 4);
+    const int other = w.AddCity("Kiev", 22, 20, 2, 12);
+    struct Slot_s {
+        int factory;
+        bool kept;
+    } const slots[] = {{plant, true}, {gun, false}, {highGun, false}, {highPlant, true}, {-3, false}};
+    for (const Slot_s& s : slots) {
+        const int slot = w.AddFactory(loc, s.factory, 5);
+        gCities.city[loc].damage[slot] = 10;
+    }
+    w.AddFactory(other, gun, 2);
+    gGameState.nationStatus[4] = 1;
+    TransferRumanianLocations();
+    const City_s& c = gCities.city[loc];
+    EXPECT_EQ(c.nat, 12);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(slots[i].factory);
+        EXPECT_EQ(c.factory[i], slots[i].kept ? slots[i].factory : 0);
+        EXPECT_EQ(c.fNum[i], slots[i].kept ? 5 : 0);
+        EXPECT_EQ(c.damage[i], slots[i].kept ? 10 : 0);
+    }
+    EXPECT_EQ(gCities.city[other].factory[0], gun); // other nations' locations stay
+}
+
+// Every HQ slot of both sides is listed in the side's slot order, and the
+// slot's HQ carries the slot number.
+TEST_F(RepairWorld, AiHqListsWriteTheSlotOrderOfBothSides) {
+    w.Date(1941, 6, 22);
+    const int army = w.AddUnit({.name = "18th Army", .nat = 1, .x = 12, .y = 12, .obType = hqType, .hq = 3});
+    const int front =
+        w.AddUnit({.name = "Western Front", .nat = 12, .x = 30, .y = 30, .obType = hqType, .hq = 2});
+    std::memset(gGameState.ai_263124, 0xEE, sizeof gGameState.ai_263124);
+    std::memset(gGameState.ai_263154, 0xEE, sizeof gGameState.ai_263154);
+    SetUpAiHqLists();
+    for (int slot = 0; slot < 30; ++slot) {
+        EXPECT_EQ(gGameState.ai_263124[slot], slot);
+        EXPECT_EQ(gGameState.ai_263154[slot], slot);
+    }
+    EXPECT_EQ(gGameState.commandArmyHq[3], army);
+    EXPECT_EQ(gUnits[army].front, 3);
+    EXPECT_EQ(gGameState.sovietCommandHq[6], front);
+    EXPECT_EQ(gUnits[front].front, 6);
+}
+
 } // namespace

@@ -451,7 +451,7 @@ TEST_F(PrefChangeTest, VolumesReachThePlayers) {
     ApplyPreferenceChange(RowOf(kPrefMusicVolume), 0);
     ApplyPreferenceChange(RowOf(kPrefClickVolume), 3);
     const std::vector<std::tuple<int, bool, int>> expected = {
-        {0, false, 0}, {1, false, -2400}, {0, true, -4000}};
+        {0, false, 0}, {1, false, -2400}, {0, true, -4000}, {2, false, -2800}};
     EXPECT_EQ(Recorder_s::volumes, expected);
 }
 
