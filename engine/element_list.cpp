@@ -161,7 +161,7 @@ int EngElementList_c::ClearFrom(int n) {
     scrollX = scrollY = 0;
     for (int i = n; i < count; ++i)
         elements[i].Reset();
-    if (n < count) count = n;
+    count = std::min(n, capacity);
     if (current >= count) current = count;
     dragIndex = -1;
     ComputeExtents();

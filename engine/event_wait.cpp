@@ -64,7 +64,8 @@ bool HoverScan(int index) {
     }
     in.hoveredButton = candidateId;
     w = EngWindowAtIndex(index);
-    if (w != nullptr) w->hotButton = candidateId;
+    // A window's hot button 0 is none (the input state's -1 is not).
+    if (w != nullptr) w->hotButton = candidateId > 0 ? candidateId : 0;
     return drawn;
 }
 
@@ -106,7 +107,7 @@ int EngWaitEvent(bool reportButtons, bool pumpFirst, int sleepMs) {
         for (int index = EngWindowAt(tx, ty, 3, 0); index > 0; index = EngWindowAt(tx, ty, 3, index)) {
             const EngWindow_s* w = EngWindowAtIndex(index);
             if (w == nullptr) break;
-            in.hoveredButton = w->hotButton;
+            in.hoveredButton = w->hotButton > 0 ? w->hotButton : -1;
             if (in.buttonTestX != -1 && (in.leftPressed || in.rightPressed) && FindPressedButton(index)) {
                 found = true;
                 break;

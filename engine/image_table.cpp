@@ -223,10 +223,27 @@ bool EngInitImages(int n) {
     return true;
 }
 
+namespace {
+
+// Art names are written from the art folder's root, with either separator,
+// often doubled ("//Gui//unitBox.bmp", "\Gui\unitBox.bmp"): the path builder
+// takes them relative to the folder, with single separators.
+std::u16string ArtName(const char16_t* name) {
+    std::u16string out;
+    for (const char16_t* p = name; *p != 0; ++p) {
+        const char16_t c = *p == u'\\' ? u'/' : *p;
+        if (c == u'/' && (out.empty() || out.back() == u'/')) continue;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 int EngLoadImage(const char16_t* file, int id, uint32_t colourKey, int format, bool reuse) {
     if (file == nullptr) return 0;
     char16_t path[kEngPathChars];
-    if (!EngDataPath(path, 1, false, u"%s", file)) return 0;
+    if (!EngDataPath(path, 1, false, u"%s", ArtName(file))) return 0;
     return Table().Load(path, colourKey, id, reuse, format);
 }
 

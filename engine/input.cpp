@@ -270,16 +270,16 @@ int EngDispatchInput(int arg, bool checkButtons) {
                         result = 0;
                     w = EngWindowAtIndex(index);
                     if (w == nullptr) break;
-                    if (w->hotButton != 0) result = 0;
+                    if (w->hotButton > 0) result = 0;
                     if (servedCount < 128) served[servedCount++] = index;
                 } else if (w->onMouseMove != nullptr) {
                     result = w->onMouseMove(index, px, py, arg);
                     w = EngWindowAtIndex(index);
                     if (w == nullptr) break;
-                    if (w->hotButton != 0) result = 0;
+                    if (w->hotButton > 0) result = 0;
                     if (servedCount < 128) served[servedCount++] = index;
                 } else if (w->flags & kEngWinOpenOutsideRegions) {
-                    result = w->hotButton != 0 ? 0 : (EngPointInRegions(px, py, w->clickRegions) ? 0 : 1);
+                    result = w->hotButton > 0 ? 0 : (EngPointInRegions(px, py, w->clickRegions) ? 0 : 1);
                 } else {
                     result = 0;
                 }

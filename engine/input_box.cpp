@@ -1,5 +1,6 @@
 #include "engine/input_box.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -270,6 +271,19 @@ bool EngInputBox_c::ButtonRect(int which, EngRect_s& out) const {
     return true;
 }
 
+namespace {
+
+// Text is drawn in the viewport in force, and every fill leaves it on the
+// filled rectangle: each text drawing sets the window's clip first.
+void ClipTextTo(const EngRect_s& clip) {
+    const int left = std::max(clip.left, 0), top = std::max(clip.top, 0);
+    const int right = std::min(clip.right, gEngDx9.backBufferWidth);
+    const int bottom = std::min(clip.bottom, gEngDx9.backBufferHeight);
+    if (right > left && bottom > top) EngSetViewport(left, top, right - left, bottom - top, 0.0f, 1.0f);
+}
+
+} // namespace
+
 void EngInputBox_c::Draw(int index, int level) {
     const EngWindow_s* w = EngWindowAtIndex(index);
     if (w == nullptr) return;
@@ -299,11 +313,13 @@ void EngInputBox_c::Draw(int index, int level) {
                 px = textRect.left;
                 py = textRect.top;
             }
+            ClipTextTo(clip);
             EngDrawTextFont(px, py, prompt, textColour);
         }
         int x = textRect.left + 1;
         const int y = textRect.top + (textRect.Height() - fh) / 2;
         char16_t one[2] = {0, 0};
+        ClipTextTo(clip);
         for (int i = 0; i < length; ++i) {
             charX[i] = x;
             one[0] = text[i];

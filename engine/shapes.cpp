@@ -147,15 +147,20 @@ bool EngShapeTexture_c::Build(int32_t width, int32_t height, uint32_t tint, bool
             for (int x = 0; x < w; ++x)
                 EngWriteImagePixel(slot, x, y, kWhite);
     } else {
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (!InsideHex(x, y, w, n, 0)) continue;
-                EngWriteImagePixel(slot, x, y, kWhite);
-                if (InsideHex(x, y, w, n, borderWidth)) {
-                    EngWriteImagePixel(layers[0].slot, x, y, 0);
-                    EngWriteImagePixel(layers[1].slot, x, y, kWhite);
-                } else {
-                    EngWriteImagePixel(layers[0].slot, x, y, kWhite);
+        // One texture per pass: a write to another texture lets go of the
+        // locked one, which then goes to the device.
+        for (int pass = 0; pass < 3; ++pass) {
+            const int target = pass == 0 ? slot : layers[size_t(pass - 1)].slot;
+            for (int y = 0; y < n; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if (!InsideHex(x, y, w, n, 0)) continue;
+                    const bool inner = pass > 0 && InsideHex(x, y, w, n, borderWidth);
+                    if (pass == 0 || (pass == 1 && !inner))
+                        EngWriteImagePixel(target, x, y, kWhite);
+                    else if (pass == 1)
+                        EngWriteImagePixel(target, x, y, 0);
+                    else if (inner)
+                        EngWriteImagePixel(target, x, y, kWhite);
                 }
             }
         }
@@ -284,24 +289,11 @@ constexpr int kPopupFirstId = 3000;
 int gPopupSlots[2][9] = {};
 bool gPopupLoaded[2] = {false, false};
 
-// The art names are written from the art folder's root; the path builder
-// takes them relative to it, with single separators.
-std::u16string ArtPart(const char16_t* name) {
-    std::u16string out;
-    for (const char16_t* p = name; *p != 0; ++p) {
-        const char16_t c = *p == u'\\' ? u'/' : *p;
-        if (c == u'/' && (out.empty() || out.back() == u'/')) continue;
-        out += c;
-    }
-    return out;
-}
-
 void LoadPopupSet(int set) {
     if (gPopupLoaded[set]) return;
     gPopupLoaded[set] = true;
     for (int i = 0; i < 9; ++i)
-        gPopupSlots[set][i] =
-            EngLoadImage(ArtPart(kPopupArt[set][i]).c_str(), kPopupFirstId + i, 0xFFFF00FFu, 0, false);
+        gPopupSlots[set][i] = EngLoadImage(kPopupArt[set][i], kPopupFirstId + i, 0xFFFF00FFu, 0, false);
 }
 
 bool SlotSize(int slot, int& w, int& h) {

@@ -10,6 +10,7 @@
 #include "engine/media_players.h"
 #include "engine/screen_keys.h"
 #include "engine/text_reader.h"
+#include "engine/window_device.h"
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
 
@@ -405,10 +406,14 @@ void ShowDebug_c::Add(int key, const std::u16string& name, int64_t started, int 
 }
 
 void ShowDebug_c::Draw() {
+    if (songs.empty() || gEngDx9.BeginScene() <= 0) return;
+    // Over the whole back buffer, whatever viewport the last drawing left.
+    EngSetViewport(0, 0, gEngDx9.backBufferWidth, gEngDx9.backBufferHeight, 0.0f, 1.0f);
     const int lineHeight = EngTextHeight(u"A", -1) + 1;
     for (size_t i = 0; i < songs.size(); ++i) {
         const EngPlayingSound_s& s = songs[i];
         if (s.key < 1 || s.key > 3) continue;
         EngDrawTextFont(0, int(i) * lineHeight, s.name.c_str(), 0xFFFF00FFu);
     }
+    gEngDx9.EndScene();
 }

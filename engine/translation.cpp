@@ -272,7 +272,6 @@ bool EngTranslation_c::ReadCsvBytes(std::span<const uint8_t> bytes) {
         int32_t id, maxLength, translate;
     };
     std::vector<Entry_s> entries;
-    std::unordered_map<int32_t, size_t> keyOfId; // id -> entry index, to refuse one id for two keys
     int32_t highest = nextId_;
     for (size_t n = 2; n < lines.size(); ++n) {
         std::vector<std::u16string> f = EngSplitCsvLine(lines[n]);
@@ -286,11 +285,7 @@ bool EngTranslation_c::ReadCsvBytes(std::span<const uint8_t> bytes) {
             for (char16_t c : f[3])
                 e.description.push_back(c <= 0xFF ? char(c) : '?');
         if (f.size() > 6) e.text = std::move(f[6]);
-        if (e.id != 0) {
-            auto [it, fresh] = keyOfId.emplace(e.id, entries.size());
-            if (!fresh && entries[it->second].key != e.key) return false;
-            highest = std::max(highest, e.id);
-        }
+        if (e.id != 0) highest = std::max(highest, e.id);
         entries.push_back(std::move(e));
     }
 
@@ -300,12 +295,25 @@ bool EngTranslation_c::ReadCsvBytes(std::span<const uint8_t> bytes) {
     nextId_ = highest;
     usedIdsBuilt_ = false;
     // The file's own ids first, so that an id handed out below cannot meet
-    // one that a later line of the file gives.
+    // one that a later line of the file gives. Ids stay unique: an id that
+    // another key holds already (in the table or earlier in the file) is not
+    // taken, and such a key gets a fresh id below when it has none.
+    std::unordered_map<int32_t, const std::u16string*> keyOfId;
+    for (const auto& [key, row] : merged)
+        if (row.id != 0) keyOfId.emplace(row.id, &key);
     for (Entry_s& e : entries) {
         if (e.id == 0) continue;
         auto it = merged.find(std::u16string_view(e.key));
         if (it == merged.end()) it = merged.emplace(e.key, EngTranslationRow_s{}).first;
+        auto owner = keyOfId.find(e.id);
+        if (owner != keyOfId.end() && *owner->second != it->first) {
+            e.id = 0;
+            continue;
+        }
+        auto old = keyOfId.find(it->second.id);
+        if (it->second.id != 0 && old != keyOfId.end() && *old->second == it->first) keyOfId.erase(old);
         it->second.id = e.id;
+        keyOfId[e.id] = &it->first;
     }
     for (Entry_s& e : entries) {
         auto it = merged.find(std::u16string_view(e.key));

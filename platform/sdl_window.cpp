@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,21 @@ void SdlShowFatalMessage(const char* caption, const char* text, SDL_Window* pare
 
 // ---- the window ----
 
+void SdlClientMinimum(int minWidth, int minHeight, int top, int left, int bottom, int right, int& width,
+                      int& height) {
+    width = std::max(1, minWidth - std::max(0, left) - std::max(0, right));
+    height = std::max(1, minHeight - std::max(0, top) - std::max(0, bottom));
+}
+
+void SdlWindow_c::ApplyMinimumSize() {
+    if (window == nullptr || !resizable_) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int w = 0, h = 0;
+    SdlClientMinimum(minWidth_, minHeight_, top, left, bottom, right, w, h);
+    SDL_SetWindowMinimumSize(window, w, h);
+}
+
 bool SdlWindow_c::Create(const char* title, const char* className, int x, int y, int width, int height,
                          bool popup, bool resizable, int minWidth, int minHeight) {
     if (window != nullptr) return false;
@@ -46,7 +62,10 @@ bool SdlWindow_c::Create(const char* title, const char* className, int x, int y,
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
     window = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
     if (window == nullptr) return false;
-    if (resizable) SDL_SetWindowMinimumSize(window, minWidth, minHeight);
+    resizable_ = resizable;
+    minWidth_ = minWidth;
+    minHeight_ = minHeight;
+    ApplyMinimumSize();
     pending_.clear();
     return true;
 }
@@ -214,6 +233,7 @@ void SdlWindow_c::Translate(const SDL_Event& e) {
             Push(kEngMsgMove, 0, EngPackXY(e.window.data1, e.window.data2));
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            ApplyMinimumSize();
             Push(kEngMsgPaint, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -19,6 +19,11 @@ void SdlChooseVideoDriver();
 // Text to stderr; a blocking box only on a real display.
 void SdlShowFatalMessage(const char* caption, const char* text, SDL_Window* parent);
 
+// The smallest client area that keeps the window rectangle (frame included)
+// at least minWidth x minHeight, for a frame of the given thicknesses.
+void SdlClientMinimum(int minWidth, int minHeight, int top, int left, int bottom, int right, int& width,
+                      int& height);
+
 class SdlWindow_c {
   public:
     SDL_Window* window = nullptr;
@@ -41,6 +46,10 @@ class SdlWindow_c {
 
   private:
     std::deque<EngMessage_s> pending_;
+    bool resizable_ = false;
+    int minWidth_ = 0, minHeight_ = 0; // of the window rectangle
+    // The frame is known once the window is shown; asked again on exposure.
+    void ApplyMinimumSize();
     void Push(uint32_t message, uint64_t wParam, int64_t lParam);
 };
 

@@ -5,6 +5,7 @@
 #include "engine/data_path.h"
 #include "engine/input.h"
 #include "engine/media_hooks.h"
+#include "engine/media_players.h"
 #include "engine/sound_table.h"
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
@@ -30,6 +31,22 @@ bool DebugMarkerPresent() {
     char16_t path[kEngPathChars];
     if (!EngDataPath(path, 0, true, u"%s", kDebugMarkerFile)) return false;
     return SysFileExists(EngPathToUtf8(path));
+}
+
+// The sound code reads the volume settings from its own record.
+void CopySoundSettings() {
+    gSoundSettings.music = gPrefs.words[kPrefMusicVolume];
+    gSoundSettings.effects = gPrefs.words[kPrefEffectsVolume];
+    gSoundSettings.click = gPrefs.words[kPrefClickVolume];
+}
+
+// A volume change: the settings for the sounds to come, and the player's
+// sounds playing now.
+void SetPlayerVolume(int player, bool silent, int attenuation) {
+    CopySoundSettings();
+    const int volume = silent ? -10000 : attenuation;
+    if (player == 0) gMusicPlayer.SetVolumeAll(volume);
+    if (player == 1) gEffectsPlayer.SetVolumeAll(volume);
 }
 
 } // namespace
@@ -104,6 +121,7 @@ void InstallShellHooks() {
     gRunTurnFlowHook = RunTurnFlow;
     gPumpHook = ShellPumpWhileProcessing;
     gWaitHundredthsHook = ShellWaitHundredths;
+    gSetVolumeHook = SetPlayerVolume;
     // The engine's modal loops end through the same exception once the main
     // loop has been told to stop.
     EngSetClosingHook([] { return gAppRunning == 0; });
@@ -111,6 +129,7 @@ void InstallShellHooks() {
 
 void ShellLoadSettings() {
     LoadPreferences(true);
+    CopySoundSettings();
 }
 
 bool ShellWriteSettings() {

@@ -64,6 +64,24 @@ TEST_F(ElementListTest, AddressingOutsideTheCapacityDoesNothing) {
     EXPECT_TRUE(l.elements[2].parts.empty());
 }
 
+// ClearFrom leaves exactly n elements counted, whichever side of the count
+// n lies on; the capacity bounds it.
+TEST_F(ElementListTest, ClearFromSetsTheCountToN) {
+    EngElementList_c l;
+    l.Construct(8);
+    l.SetElementId(4, 5); // five counted
+    struct Case_s {
+        int n, count;
+    } const cases[] = {{3, 3}, {6, 6}, {0, 0}, {8, 8}, {20, 8}, {-2, 0}};
+    for (const Case_s& c : cases) {
+        EXPECT_EQ(l.ClearFrom(c.n), c.count) << "n " << c.n;
+        EXPECT_EQ(l.count, c.count) << "n " << c.n;
+    }
+    l.SetElementId(2, 9);
+    EXPECT_EQ(l.ClearFrom(2), 2);
+    EXPECT_EQ(l.elements[2].id, 0) << "elements from n on are reset";
+}
+
 TEST_F(ElementListTest, FitUnitesTextAndImagePartsAndEmptyElementsAreInverted) {
     const int pic = Picture(30, 20, 0xFFFF0000);
     gImage[pic].originX = 5;

@@ -141,11 +141,23 @@ TEST_F(ImageTableTest, LoadImageLooksInTheArtFolder) {
     const std::u16string wide(base.Path().begin(), base.Path().end());
     std::memset(gDataBase, 0, sizeof gDataBase);
     std::memcpy(gDataBase, wide.c_str(), wide.size() * 2);
+    ASSERT_TRUE(std::filesystem::create_directories(base.Path() + "/dat/art/Gui"));
+    ASSERT_TRUE(WriteTestBmp(base.Path() + "/dat/art/Gui/unitBox.bmp", 1, 1, px));
     const int slot = EngLoadImage(u"unit.BMP", 5, kMagenta, 0, false); // found without regard to case
+    // Names written from the art folder's root, with either separator, doubled or not.
+    int named[3] = {};
+    const char16_t* const names[3] = {u"//Gui//unitBox.bmp", u"\\Gui\\unitBox.bmp", u"Gui/unitBox.bmp"};
+    for (int i = 0; i < 3; ++i)
+        named[i] = EngLoadImage(names[i], 20 + i, kMagenta, 0, false);
+    const int outside = EngLoadImage(u"../outside.bmp", 5, kMagenta, 0, false);
+    const int hiddenUp = EngLoadImage(u"//..//outside.bmp", 5, kMagenta, 0, false);
     std::memcpy(gDataBase, saved, sizeof saved);
     ASSERT_GT(slot, 0);
     EXPECT_EQ(Pixel(slot, 0, 0), Coded(0, 0));
-    EXPECT_EQ(EngLoadImage(u"../outside.bmp", 5, kMagenta, 0, false), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(named[i], 0) << i;
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(hiddenUp, 0);
 }
 
 TEST_F(ImageTableTest, SheetsAreCutIntoWholeCells) {

@@ -261,4 +261,31 @@ TEST_F(InputBoxTest, DrawsPromptFieldTextAndCaret) {
     EXPECT_TRUE(caretDrawn);
 }
 
+// Every glyph is drawn inside the viewport in force: the prompt above the
+// edit field is not cut away by the field's fill before it.
+TEST_F(InputBoxTest, PromptAndTextAreDrawnInsideTheViewport) {
+    Type(u"ab");
+    Enter();
+    fake.calls.clear();
+    EXPECT_EQ(Run(), u"ab");
+    EngRect_s viewport{0, 0, 1024, 768};
+    int promptGlyphs = 0, textGlyphs = 0;
+    for (const FakeCall_s& c : fake.calls) {
+        if (c.kind == FakeCall_s::Viewport) viewport = c.rect;
+        if (c.kind != FakeCall_s::Quad) continue;
+        const float x = c.corners[0].x, y = c.corners[0].y;
+        const bool inside =
+            x >= viewport.left && x < viewport.right && y >= viewport.top && y < viewport.bottom;
+        if (y >= 358 && y < 374) {
+            ++promptGlyphs;
+            EXPECT_TRUE(inside) << "prompt glyph at " << x << "," << y;
+        } else if (y >= 375 && y < 393) {
+            ++textGlyphs;
+            EXPECT_TRUE(inside) << "text glyph at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(promptGlyphs, 0);
+    EXPECT_GT(textGlyphs, 0);
+}
+
 } // namespace

@@ -135,6 +135,31 @@ TEST_F(InputTest, MovesGoDownUntilAWindowTakesThem) {
     gAppActive = true;
 }
 
+// The event wait notes each window's hot button; a window with no button
+// under the pointer must keep passing moves down, pass after pass.
+TEST_F(InputTest, MovesReachWindowsBelowAfterAnEventWaitFoundNoButton) {
+    const int map = Window(1, 100, 0, 0, 300, 300, nullptr, MoveTake);
+    const int keys = Window(2, 2000, 0, 0, 300, 300, nullptr, MovePass, nullptr, 4);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        gLog.clear();
+        script.Move(40 + pass, 40);
+        Pass();
+        EXPECT_EQ(gLog,
+                  (std::vector<std::string>{"move " + std::to_string(keys), "move " + std::to_string(map)}));
+        EXPECT_EQ(EngWindowAtIndex(keys)->hotButton, 0) << "0 is no hot button";
+    }
+    // Over a button of the top window the move stops there.
+    Button(keys, 7, 200, 200);
+    script.Move(205, 205);
+    Pass();
+    gLog.clear();
+    script.Move(206, 206);
+    Pass();
+    EXPECT_EQ(EngWindowAtIndex(keys)->hotButton, 7);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"move " + std::to_string(keys)}));
+}
+
 TEST_F(InputTest, PressesOnWindowsWithoutAClickCallbackAreHolds) {
     Window(1, 100, 0, 0, 300, 300);
     EngSetWindowCallbacks(1, nullptr, nullptr, nullptr, Hold, nullptr);

@@ -93,6 +93,17 @@ TEST_F(ShapesTest, HexagonPictureIsTallerAndDrawnRaised) {
         }
 }
 
+// Building a shape writes each of its three textures whole before the next:
+// a texture goes to the device once, not once per pixel.
+TEST_F(ShapesTest, BuildingAHexagonUploadsEachTextureOnce) {
+    EngShapeTexture_c hex;
+    hex.kind = kEngShapeHex;
+    const int before = fake.uploads;
+    ASSERT_TRUE(hex.Build(40, 36, 0xFF112233, false));
+    // Three textures: each may be sent when created and once written.
+    EXPECT_LE(fake.uploads - before, 6);
+}
+
 TEST_F(ShapesTest, MarginShrinksAndShifts) {
     EngShapeTexture_c hex;
     hex.kind = kEngShapeHex;

@@ -18,6 +18,8 @@
 #include "platform/sys/clock.h"
 #include "tests/support/fake_media.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_fixture.h"
+#include "engine/draw.h"
 
 namespace {
 
@@ -401,6 +403,33 @@ TEST_F(SoundTableTest, SongListKeepsItsLimits) {
     EXPECT_NE(gSongList.registry, nullptr) << "drawn on every redraw from the first record on";
     gSongList.RemoveKeyBefore(2, SysNowMs());
     EXPECT_EQ(gSongList.CountKey(2), 0);
+}
+
+// The debug song list is drawn over the whole screen, whatever viewport the
+// drawing before it left.
+class SongListDrawTest : public WindowFixture {};
+
+TEST_F(SongListDrawTest, LinesAreDrawnInsideTheViewport) {
+    gSongList.songs.clear();
+    gSongList.Add(1, u"Cur Song:a.mp3", SysNowMs(), 1);
+    gSongList.Add(2, u"Song List:a.mp3", SysNowMs(), 10);
+    EngRect_s fill{600, 600, 700, 700};
+    EngFillRect(&fill, 0xFF000000u, nullptr);
+    fake.calls.clear();
+    gSongList.Draw();
+    EngRect_s viewport{600, 600, 700, 700};
+    int glyphs = 0;
+    for (const FakeCall_s& c : fake.calls) {
+        if (c.kind == FakeCall_s::Viewport) viewport = c.rect;
+        if (c.kind != FakeCall_s::Quad) continue;
+        ++glyphs;
+        // Some of the glyph lies in the viewport.
+        const float x0 = c.corners[0].x, y0 = c.corners[0].y, x1 = c.corners[2].x, y1 = c.corners[2].y;
+        EXPECT_TRUE(x1 > viewport.left && x0 < viewport.right && y1 > viewport.top && y0 < viewport.bottom)
+            << x0 << "," << y0;
+    }
+    EXPECT_GT(glyphs, 0);
+    gSongList.songs.clear();
 }
 
 } // namespace

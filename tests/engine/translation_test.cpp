@@ -230,6 +230,32 @@ TEST_F(Translation, IdsStayUniqueAndRowsMerge) {
     EXPECT_EQ(gTranslation.Text(u"First", 4), u"First");
 }
 
+// A file may give one id to two keys (two language files merged by hand, or
+// a file written after such a merge): the rows are taken, the later key gets
+// a fresh id, and the table writes a file that reads back.
+TEST_F(Translation, OneIdForTwoKeysGivesTheSecondAFreshId) {
+    ASSERT_NO_FATAL_FAILURE(
+        Load(std::string("German\r\n") + kHeader + "2,\"Exit\",4,\"\",0,0,\"Beenden\"\r\n" +
+             "2,\"Load\",4,\"\",0,0,\"Laden\"\r\n" + "7,\"Save\",4,\"\",0,0,\"Sichern\"\r\n"));
+    EXPECT_EQ(gTranslation.FindRow(u"Exit")->id, 2);
+    EXPECT_EQ(gTranslation.FindRow(u"Load")->id, 8);
+    EXPECT_EQ(*gTranslation.FindRow(u"Load")->TextIn(1), u"Laden");
+    // An id that another key already holds in the table.
+    ASSERT_NO_FATAL_FAILURE(Load(std::string("French\r\n") + kHeader +
+                                 "7,\"Quit\",4,\"\",0,0,\"Quitter\"\r\n" +
+                                 "2,\"Exit\",4,\"\",0,0,\"Sortie\"\r\n"));
+    EXPECT_EQ(gTranslation.FindRow(u"Save")->id, 7);
+    EXPECT_EQ(gTranslation.FindRow(u"Quit")->id, 9);
+    EXPECT_EQ(gTranslation.FindRow(u"Exit")->id, 2);
+    const std::string written = Csv(gTranslation, 2);
+    EngTranslation_c copy;
+    copy.Construct();
+    dir.Write("again.csv", written);
+    ASSERT_TRUE(copy.ReadCsv(dir.File("again.csv")));
+    for (const char16_t* key : {u"Exit", u"Load", u"Save", u"Quit"})
+        EXPECT_EQ(copy.FindRow(key)->id, gTranslation.FindRow(key)->id);
+}
+
 TEST_F(Translation, MalformedFilesAreRefusedWithoutChangingTheTable) {
     Load(std::string("German\r\n") + kHeader + "1,\"Exit\",4,\"\",0,0,\"Beenden\"\r\n");
     gTranslation.SetInForce(true);
@@ -240,9 +266,6 @@ TEST_F(Translation, MalformedFilesAreRefusedWithoutChangingTheTable) {
         std::string("French\r\n") + kHeader + "99999999999,\"Exit\",4,\"\",0,0,\"S\"\r\n", // id too large
         std::string("French\r\n") + kHeader + "2,\"Exit\",4,\"\",x,0,\"Sortie\"\r\n",      // max length
         std::string("French\r\n") + kHeader + "2,\"Exit\",4,\"\",0,yes,\"Sortie\"\r\n",    // flag
-        // One id for two keys.
-        std::string("French\r\n") + kHeader +
-            "2,\"Exit\",4,\"\",0,0,\"Sortie\"\r\n2,\"Load\",4,\"\",0,0,\"C\"\r\n",
         // UTF-8 after a byte-order mark that does not decode.
         std::string("\xEF\xBB\xBF"
                     "French\r\n") +

@@ -14,6 +14,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "platform/sdl_device.h"
+#include "platform/sdl_window.h"
 
 namespace {
 
@@ -155,6 +156,28 @@ TEST_F(SdlInputTest, CursorChangesReachSdl) {
     EngSetCursor(kEngCursorArrow, true);
     EXPECT_EQ(EngCurrentCursor(), kEngCursorArrow);
     gEngCursorHook = nullptr;
+}
+
+// The minimum limits the window rectangle, frame included: the client area
+// may be smaller by the frame.
+TEST(SdlWindowMinimum, TheFrameComesOffTheClientMinimum) {
+    struct Case_s {
+        int top, left, bottom, right, width, height;
+    } const cases[] = {
+        {0, 0, 0, 0, 1024, 768},    // no frame (headless)
+        {30, 4, 4, 4, 1016, 734},   // caption and borders
+        {-1, -1, -1, -1, 1024, 768} // nonsense frame sizes count as none
+    };
+    for (const Case_s& c : cases) {
+        int w = 0, h = 0;
+        SdlClientMinimum(1024, 768, c.top, c.left, c.bottom, c.right, w, h);
+        EXPECT_EQ(w, c.width) << c.top;
+        EXPECT_EQ(h, c.height) << c.top;
+    }
+    int w = 0, h = 0;
+    SdlClientMinimum(10, 10, 30, 20, 20, 20, w, h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1) << "never below one pixel";
 }
 
 TEST(SdlInputFatal, FatalErrorOnTheSdlDeviceExitsWithErrorOnStderr) {

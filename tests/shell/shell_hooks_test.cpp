@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data_path.h"
+#include "engine/sound_table.h"
 #include "engine/utf.h"
 #include "platform/sys/clock.h"
 #include "state/messages/game_logs.h"
@@ -140,6 +141,46 @@ TEST_F(ShellHooksTest, SettingsAreReadAtStartAndWrittenAtExit) {
     gPrefs.words[kPrefMessageDelay] = 0;
     ShellLoadSettings();
     EXPECT_EQ(gPrefs.words[kPrefMessageDelay], 4500);
+}
+
+int PrefRow(int index) {
+    for (int row = 0; row < kPrefDefRoom; ++row)
+        if (gPrefDefs[row].widget != 0 && gPrefDefs[row].index == index) return row;
+    return -1;
+}
+
+// The volume settings reach the sound code: at start from the settings file,
+// and on every change of any of the three.
+TEST_F(ShellHooksTest, VolumeSettingsReachTheSoundCode) {
+    InstallShellHooks();
+    tmp_.Write("dat/save/.keep", "");
+    ShellLoadSettings();
+    gPrefs.words[kPrefMusicVolume] = 0;
+    gPrefs.words[kPrefClickVolume] = 3;
+    ASSERT_TRUE(ShellWriteSettings());
+    gSoundSettings = EngSoundSettings_s{};
+    ShellLoadSettings();
+    EXPECT_EQ(gSoundSettings.music, 0);
+    EXPECT_EQ(gSoundSettings.effects, 10);
+    EXPECT_EQ(gSoundSettings.click, 3);
+    EXPECT_EQ(EngPlaySound(100, 4, 1, 1, 0), -1) << "music off";
+
+    struct Change_s {
+        int index, value;
+        EngSoundSettings_s after;
+    } const changes[] = {
+        {kPrefMusicVolume, 3, {3, 10, 3}},
+        {kPrefClickVolume, 7, {3, 10, 7}},
+        {kPrefEffectsVolume, 0, {3, 0, 7}},
+    };
+    for (const Change_s& c : changes) {
+        ASSERT_TRUE(ApplyPreferenceChange(PrefRow(c.index), c.value));
+        EXPECT_EQ(gSoundSettings.music, c.after.music) << c.index;
+        EXPECT_EQ(gSoundSettings.effects, c.after.effects) << c.index;
+        EXPECT_EQ(gSoundSettings.click, c.after.click) << c.index;
+    }
+    gSoundSettings = EngSoundSettings_s{};
+    gSetVolumeHook = nullptr;
 }
 
 } // namespace
