@@ -6,6 +6,7 @@
 
 #include "engine/clipboard.h"
 #include "engine/draw.h"
+#include "engine/element_list.h"
 #include "engine/event_wait.h"
 #include "engine/fonts.h"
 #include "engine/image_table.h"
@@ -17,9 +18,19 @@
 
 EngInputBox_c gInputBox;
 
+EngElementList_c gInputBoxList;
+
 namespace {
 
 EngInputBox_c* gActive = nullptr;
+
+// The two buttons' handlers (elements 0 and 1 of the box's list).
+void CancelButton(int) {
+    if (gActive != nullptr) gActive->Cancel();
+}
+void OkButton(int) {
+    if (gActive != nullptr) gActive->Ok();
+}
 
 // The callbacks reach the running box; between runs the box of the window.
 EngInputBox_c* BoxOf(int index) {
@@ -94,7 +105,6 @@ void EngInputBox_c::Construct() {
     resultWindow = 0;
     accepted = 0;
     promptFill = textFill = 0xFF000000u;
-    hotButton = -1;
 }
 
 int EngInputBox_c::CreateWindow(int key) {
@@ -159,7 +169,6 @@ int EngInputBox_c::Edit(char16_t* destination, const char16_t* promptText, const
     if (promptText != nullptr) EngWcsCopyN(prompt, promptText, kChars, kMaxLength);
     cancelled = 0;
     accepted = 0;
-    hotButton = -1;
 
     if (windowIndex <= 0 || EngWindowAtIndex(windowIndex) == nullptr) CreateWindow(windowKey);
     const EngWindow_s* w = EngWindowAtIndex(windowIndex);
@@ -179,6 +188,9 @@ int EngInputBox_c::Edit(char16_t* destination, const char16_t* promptText, const
             while (Shown(windowIndex)) {
                 EngThrowIfClosing();
                 EngDispatchInput(0, true);
+                if (!Shown(windowIndex)) break;
+                // The buttons are list elements: their clicks come here.
+                EngWaitEvent(true, false, 0);
                 if (!Shown(windowIndex)) break;
                 EngDispatchKey();
                 if (!Shown(windowIndex)) break;
@@ -248,7 +260,24 @@ int EngInputBox_c::Build(int index) {
         promptRect.bottom = textRect.top - 1;
         promptRect.top = promptRect.bottom - fh;
     }
-    hotButton = -1;
+    // The buttons: element lists with a picture per state (hover, the
+    // pressed flash of a click).
+    if (gInputBoxList.capacity == 0) gInputBoxList.ConstructFor(2, index);
+    gInputBoxList.SetOwnerWindow(index);
+    gInputBoxList.ClearFrom(0);
+    gInputBoxList.SetArea(EngRect_s{w->x, w->y, w->x + w->w, w->y + w->h});
+    if (cancelImage > 0) {
+        gInputBoxList.SetElementId(0, kEngExitId);
+        gInputBoxList.AddImageStripTo(0, -cancelImage, 5, 0, 0);
+        gInputBoxList.Place(0, cancelX, cancelY);
+        gInputBoxList.SetElementCallback(0, CancelButton);
+    }
+    if (okImage > 0) {
+        gInputBoxList.SetElementId(1, 1);
+        gInputBoxList.AddImageStripTo(1, -okImage, 5, 0, 0);
+        gInputBoxList.Place(1, okX, okY);
+        gInputBoxList.SetElementCallback(1, OkButton);
+    }
     return 1;
 }
 
@@ -257,18 +286,6 @@ void EngInputBox_c::Teardown(int) {
         EngWcsCopyN(resultBuffer, text, resultSize, resultSize - 1);
         if (resultWindow > 0) EngRefreshWindow(resultWindow, true);
     }
-}
-
-bool EngInputBox_c::ButtonRect(int which, EngRect_s& out) const {
-    const int image = which == 0 ? cancelImage : okImage;
-    if (image <= 0 || gImage == nullptr) return false;
-    const int slot = EngImageSlot(image);
-    if (slot <= 0) return false;
-    const EngWindow_s* w = EngWindowAtIndex(windowIndex);
-    if (w == nullptr) return false;
-    const int x = w->x + (which == 0 ? cancelX : okX), y = w->y + (which == 0 ? cancelY : okY);
-    out = EngRect_s{x, y, x + gImage[slot].width, y + gImage[slot].height};
-    return true;
 }
 
 namespace {
@@ -334,39 +351,14 @@ void EngInputBox_c::Draw(int index, int level) {
         EngRect_s r{cx, textRect.top + 1, cx + 3, textRect.bottom - 1};
         EngFillRect(&r, caretColour, &clip);
     }
-    for (int which = 0; which < 2; ++which) {
-        EngRect_s r;
-        if (!ButtonRect(which, r)) continue;
-        const int image = which == 0 ? cancelImage : okImage;
-        const int state = hotButton == which ? 1 : 0;
-        const int id = EngImageSlot(image + state) > 0 ? image + state : image;
-        EngDrawImageSlotF(-id, r.left, r.top, &clip, 0.0f, kEngScaleOne);
-    }
+    gInputBoxList.Draw(false);
 }
 
-int EngInputBox_c::PointerMove(int x, int y) {
-    int hot = -1;
-    for (int which = 0; which < 2; ++which) {
-        EngRect_s r;
-        if (ButtonRect(which, r) && EngPointInRect(x, y, r)) hot = which;
-    }
-    if (hot != hotButton) {
-        hotButton = hot;
-        EngRedrawAll(0, true);
-    }
-    return 0;
+int EngInputBox_c::PointerMove(int, int) {
+    return 0; // the buttons' hover is their list's
 }
 
 int EngInputBox_c::Click(int x, int y) {
-    for (int which = 0; which < 2; ++which) {
-        EngRect_s r;
-        if (!ButtonRect(which, r) || !EngPointInRect(x, y, r)) continue;
-        if (which == 0)
-            Cancel();
-        else
-            Ok();
-        return 0;
-    }
     if (EngPointInRect(x, y, textRect)) {
         int best = 0, bestDistance = INT32_MAX;
         for (int i = 0; i <= length; ++i) {

@@ -7,6 +7,12 @@
 #include "engine/device.h"
 #include "engine/format.h"
 
+class EngElementList_c;
+
+// The box's own element list: its Cancel (element 0, id 100000000) and OK
+// (element 1, id 1) buttons.
+extern EngElementList_c gInputBoxList;
+
 class EngInputBox_c {
   public:
     static constexpr int kChars = kEngTextLimit;  // text and prompt buffers
@@ -37,7 +43,6 @@ class EngInputBox_c {
     int32_t resultWindow;
     int32_t accepted; // Enter closed the box
     uint32_t promptFill, textFill;
-    int32_t hotButton; // 0 cancel, 1 OK under the pointer, -1 none
 
     EngInputBox_c() { Construct(); }
     EngInputBox_c(const EngInputBox_c&) = delete;
@@ -82,7 +87,6 @@ class EngInputBox_c {
     void Cancel();
 
   private:
-    bool ButtonRect(int which, EngRect_s& out) const;
 };
 
 extern EngInputBox_c gInputBox;

@@ -2,7 +2,9 @@
 // keys, paste, the numeric filter, the length cap, OK, Cancel and Enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/clipboard.h"
 #include "engine/draw.h"
@@ -65,14 +67,25 @@ class InputBoxTest : public WindowFixture {
         script.Clear();
         return out;
     }
-    // Two button images, 40 x 20, as the box's OK and Cancel.
+    // The box's Cancel and OK buttons: five opaque 40 x 20 pictures each,
+    // one per state, ids from kCancelId and kOkId.
     void Buttons() {
-        for (int id : {kCancelId, kOkId}) {
-            const int slot = EngCreateTexture(40, 20, 0, 0, 0);
-            ASSERT_GT(slot, 0);
-            gImage[slot].id = id;
-        }
+        for (int first : {kCancelId, kOkId})
+            for (int state = 0; state < 5; ++state) {
+                const int slot = EngCreateTexture(40, 20, 0, 0, 0);
+                ASSERT_GT(slot, 0);
+                gImage[slot].id = first + state;
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        EngWriteImagePixel(slot, x, y, 0xFF000000u | uint32_t(first + state));
+            }
+        EngLockedPixelWrite(nullptr, 0, 0, 0, false, true);
         gInputBox.SetButtons(kCancelId, kOkId, 500, 600, 600, 600);
+    }
+    // The device handle of the picture with that id.
+    static uint32_t Handle(int id) {
+        const int slot = EngImageSlot(id);
+        return slot > 0 && gImage[slot].texture != nullptr ? gImage[slot].texture->handle : 0;
     }
 };
 
@@ -286,6 +299,30 @@ TEST_F(InputBoxTest, PromptAndTextAreDrawnInsideTheViewport) {
     }
     EXPECT_GT(promptGlyphs, 0);
     EXPECT_GT(textGlyphs, 0);
+}
+
+// The buttons are list elements with a picture per state: the pointer over
+// OK shows its hover picture, and a click shows the pressed one before the
+// box closes.
+TEST_F(InputBoxTest, ButtonsShowTheirHoverAndPressedPictures) {
+    Buttons();
+    fake.calls.clear();
+    At().Move(610, 610);
+    At().Move(612, 611);
+    At().LeftClick(612, 611); // OK
+    EXPECT_EQ(Run(u"x"), u"x");
+    EXPECT_EQ(gInputBox.cancelled, 0);
+    std::vector<int> okStates;
+    for (const FakeCall_s& c : fake.calls) {
+        if (c.kind != FakeCall_s::Quad) continue;
+        for (int state = 0; state < 5; ++state)
+            if (c.texture == Handle(kOkId + state) && (okStates.empty() || okStates.back() != state))
+                okStates.push_back(state);
+    }
+    ASSERT_FALSE(okStates.empty());
+    EXPECT_EQ(okStates.front(), 0) << "drawn plain first";
+    EXPECT_NE(std::find(okStates.begin(), okStates.end(), 1), okStates.end()) << "hover picture";
+    EXPECT_NE(std::find(okStates.begin(), okStates.end(), 2), okStates.end()) << "pressed picture";
 }
 
 } // namespace
