@@ -51,6 +51,14 @@ char16_t* EngWidenInto(const char* src, char16_t* dest, int n) {
     return dest;
 }
 
+std::u16string EngWiden(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        out.push_back(char16_t(uint8_t(c)));
+    return out;
+}
+
 char* EngNarrowInto(const char16_t* src, char* dest, int n) {
     if (n < 0) n = 0;
     if (!dest) dest = new char[size_t(n) + 1];

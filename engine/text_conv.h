@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <string_view>
 
 // Conversions between 8-bit and wide text. The program keeps the C library's
 // default locale, so character codes 0 to 255 map to the byte of the same
@@ -35,4 +37,7 @@ class EngConvBuf_c {
 // answered; the caller releases it with delete[]. A null src leaves an empty
 // text. Conversion stops at the end of src.
 char16_t* EngWidenInto(const char* src, char16_t* dest, int n);
+// The wide copy of an 8-bit text, every byte as the character of the same
+// code. (A fixed-width record field is passed up to its NUL.)
+std::u16string EngWiden(std::string_view text);
 char* EngNarrowInto(const char16_t* src, char* dest, int n);

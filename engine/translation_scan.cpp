@@ -57,13 +57,7 @@ bool EngMatchFileMask(std::string_view name, std::string_view mask) {
 }
 
 std::u16string EngWidenScannedText(std::string_view bytes) {
-    bool ok = false;
-    std::u16string wide = EngUtf8ToUtf16(bytes, &ok);
-    if (ok) return wide;
-    wide.clear();
-    for (char c : bytes)
-        wide.push_back(char16_t(uint8_t(c)));
-    return wide;
+    return EngUtf8OrLatin1ToUtf16(bytes);
 }
 
 void EngTranslation_c::ReadSourceList(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/text_conv.h"
+
 namespace {
 template <class S> S Failed(bool* ok) {
     if (ok) *ok = false;
@@ -80,4 +82,10 @@ std::u16string EngUtf8ToUtf16(std::string_view text, bool* ok) {
         }
     }
     return out;
+}
+
+std::u16string EngUtf8OrLatin1ToUtf16(std::string_view text) {
+    bool ok = false;
+    std::u16string out = EngUtf8ToUtf16(text, &ok);
+    return ok ? out : EngWiden(text);
 }

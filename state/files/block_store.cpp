@@ -19,6 +19,7 @@
 #include "state/hooks/store_hooks.h"
 
 std::string gBlockFileError;
+BlockFileError_e gBlockFileErrorKind = BlockFileError_e::None;
 
 namespace {
 
@@ -37,8 +38,13 @@ uint32_t Le32(const uint8_t* p) {
     return v;
 }
 
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
+// Names the fault: its kind, and its text with the locating numbers after it.
+void SetError(std::string* error, BlockFileError_e* kind, BlockFileError_e what,
+              const std::string& detail = {}) {
+    if (kind) *kind = what;
+    if (!error) return;
+    *error = BlockFileErrorText(what);
+    if (!detail.empty()) *error += ": " + detail;
 }
 
 // The table of a registry row, following the indirection of `flag`.
@@ -129,17 +135,75 @@ void CopyChunk(const CopyOp_s& op, const uint8_t* payload, const BlockEntry_s& r
         std::memcpy(table + r * dstStride, src + r * srcStride, bytes);
 }
 
-std::u16string Widen(const std::string& text) {
-    return EngUtf8ToUtf16(text);
-}
-
 void ReportRefusal(const char16_t* path, const std::string& reason) {
     gBlockFileError = reason;
-    const std::u16string why = Widen(reason);
+    const std::u16string why = EngUtf8ToUtf16(reason);
     ShowStoreMessage(EngFormat(u"Cannot read the file:~%s~%s", path ? path : u"", why.c_str()).c_str());
 }
 
 } // namespace
+
+const char* BlockFileErrorText(BlockFileError_e kind) {
+    switch (kind) {
+    case BlockFileError_e::None:
+        return "no error";
+    case BlockFileError_e::NoFileName:
+        return "no file name";
+    case BlockFileError_e::CannotOpen:
+        return "cannot open";
+    case BlockFileError_e::TooLarge:
+        return "file too large";
+    case BlockFileError_e::EmptyFile:
+        return "empty file";
+    case BlockFileError_e::CannotRead:
+        return "cannot read";
+    case BlockFileError_e::NotGzip:
+        return "not a gzip file";
+    case BlockFileError_e::LengthCheck:
+        return "damaged: its length check does not match";
+    case BlockFileError_e::CheckSum:
+        return "damaged: its check sum does not match";
+    case BlockFileError_e::DamagedData:
+        return "damaged compressed data";
+    case BlockFileError_e::CutShort:
+        return "damaged: cut short";
+    case BlockFileError_e::ShortLengthField:
+        return "shorter than its length field";
+    case BlockFileError_e::LengthOutOfRange:
+        return "total length out of range";
+    case BlockFileError_e::NoMemory:
+        return "no memory";
+    case BlockFileError_e::ContentTooLong:
+        return "content longer than its length field";
+    case BlockFileError_e::Truncated:
+        return "truncated";
+    case BlockFileError_e::TrailingBytes:
+        return "damaged: bytes after the end of the compressed stream";
+    case BlockFileError_e::LengthMismatch:
+        return "total length does not match the content";
+    case BlockFileError_e::ChunkPastEnd:
+        return "a chunk runs past the end";
+    case BlockFileError_e::BadStreamChunk:
+        return "a random-stream chunk has a bad size";
+    case BlockFileError_e::TooManyChunks:
+        return "too many chunks";
+    case BlockFileError_e::BadBlockList:
+        return "bad block list";
+    case BlockFileError_e::StreamTwice:
+        return "a random stream appears twice";
+    case BlockFileError_e::BlockTwice:
+        return "a block appears twice";
+    case BlockFileError_e::BlockSize:
+        return "a block of the wrong size";
+    case BlockFileError_e::NoVersionBlock:
+        return "no version block";
+    case BlockFileError_e::NoGameStateBlock:
+        return "no complete game-state block";
+    case BlockFileError_e::NoListedBlock:
+        return "none of the listed blocks is in the file";
+    }
+    return "unknown error";
+}
 
 uint64_t MaxBlockPayload() {
     uint64_t total = 4;
@@ -225,7 +289,7 @@ bool WriteBlockFileDefault(const char16_t* path, const int32_t* idList) {
 
 bool SaveBlocks(const char* path, const int32_t* idList) {
     if (!path) return false;
-    const std::u16string wide = Widen(path);
+    const std::u16string wide = EngUtf8ToUtf16(path);
     return !wide.empty() && WriteBlockFile(wide.c_str(), idList, gBlockTable);
 }
 
@@ -277,10 +341,11 @@ constexpr int64_t kMaxCompressedBytes = kSysMaxWholeFile;
 // the length field is known). The member must hold exactly the content its
 // length field announces, end with a matching CRC and length, and be the
 // last thing in the file.
-bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::string* error) {
+bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::string* error,
+                   BlockFileError_e* kind) {
     z_stream zs{};
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
-        SetError(error, "no memory");
+        SetError(error, kind, BlockFileError_e::NoMemory);
         return false;
     }
     struct End_s {
@@ -298,16 +363,15 @@ bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::
     };
     auto damaged = [&](int rc) {
         if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "header"))
-            SetError(error, "not a gzip file");
+            SetError(error, kind, BlockFileError_e::NotGzip);
         else if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "length check"))
-            SetError(error, "damaged: its length check does not match");
+            SetError(error, kind, BlockFileError_e::LengthCheck);
         else if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "data check"))
-            SetError(error, "damaged: its check sum does not match");
+            SetError(error, kind, BlockFileError_e::CheckSum);
         else if (rc == Z_MEM_ERROR)
-            SetError(error, "no memory");
+            SetError(error, kind, BlockFileError_e::NoMemory);
         else
-            SetError(error,
-                     std::string("damaged compressed data") + (zs.msg ? std::string(": ") + zs.msg : ""));
+            SetError(error, kind, BlockFileError_e::DamagedData, zs.msg ? zs.msg : "");
         return false;
     };
     // The length field first.
@@ -325,17 +389,18 @@ bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::
         }
     }
     if (zs.avail_out > 0) {
-        SetError(error, rc == Z_STREAM_END ? "shorter than its length field" : "damaged: cut short");
+        SetError(error, kind,
+                 rc == Z_STREAM_END ? BlockFileError_e::ShortLengthField : BlockFileError_e::CutShort);
         return false;
     }
     const uint32_t total = Le32(head);
     if (total <= 4 || total > MaxBlockPayload()) {
-        SetError(error, "total length " + std::to_string(total) + " out of range");
+        SetError(error, kind, BlockFileError_e::LengthOutOfRange, std::to_string(total));
         return false;
     }
     std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data = AcquirePayloadBuffer(total);
     if (!data) {
-        SetError(error, "no memory");
+        SetError(error, kind, BlockFileError_e::NoMemory);
         return false;
     }
     std::memcpy(data.get(), head, 4);
@@ -357,28 +422,28 @@ bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::
         rc = inflate(&zs, Z_NO_FLUSH);
         const size_t produced = before - zs.avail_out;
         if (got >= total && produced > 0) {
-            SetError(error, "content longer than its length field " + std::to_string(total));
+            SetError(error, kind, BlockFileError_e::ContentTooLong, std::to_string(total));
             return false;
         }
         got += produced;
         if (rc == Z_STREAM_END) {
             ended = true;
         } else if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) {
-            SetError(error, "damaged: cut short after " + std::to_string(got) + " of " +
-                                std::to_string(total) + " bytes");
+            SetError(error, kind, BlockFileError_e::CutShort,
+                     "after " + std::to_string(got) + " of " + std::to_string(total) + " bytes");
             return false;
         } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
             return damaged(rc);
         }
     }
     if (got != total) {
-        SetError(error, "truncated: " + std::to_string(got) + " of " + std::to_string(total) + " bytes");
+        SetError(error, kind, BlockFileError_e::Truncated,
+                 std::to_string(got) + " of " + std::to_string(total) + " bytes");
         return false;
     }
     const size_t after = zs.avail_in + inLeft;
     if (after > 0) {
-        SetError(error,
-                 "damaged: " + std::to_string(after) + " bytes after the end of the compressed stream");
+        SetError(error, kind, BlockFileError_e::TrailingBytes, std::to_string(after) + " bytes");
         return false;
     }
     out.data = std::move(data);
@@ -388,40 +453,41 @@ bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::
 
 } // namespace
 
-bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error) {
+bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error,
+                          BlockFileError_e* kind) {
     const std::string name = path ? EngPathToUtf8(path) : std::string();
     if (name.empty()) {
-        SetError(error, "no file name");
+        SetError(error, kind, BlockFileError_e::NoFileName);
         return false;
     }
     const std::string resolved = SysResolvePath(name);
     const int64_t size = SysFileSize(resolved);
     if (size < 0) {
-        SetError(error, "cannot open");
+        SetError(error, kind, BlockFileError_e::CannotOpen);
         return false;
     }
     if (size > kMaxCompressedBytes) {
-        SetError(error, "file of " + std::to_string(size) + " bytes is too large");
+        SetError(error, kind, BlockFileError_e::TooLarge, std::to_string(size) + " bytes");
         return false;
     }
     std::vector<uint8_t> bytes;
     if (size == 0 || !SysReadWholeFile(resolved, bytes, kMaxCompressedBytes)) {
-        SetError(error, size == 0 ? "empty file" : "cannot read");
+        SetError(error, kind, size == 0 ? BlockFileError_e::EmptyFile : BlockFileError_e::CannotRead);
         return false;
     }
-    return InflateMember(bytes, out, error);
+    return InflateMember(bytes, out, error, kind);
 }
 
-bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks,
-                      std::string* error) {
+bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks, std::string* error,
+                      BlockFileError_e* kind) {
     chunks.clear();
     if (payload.size() < 4) {
-        SetError(error, "shorter than its length field");
+        SetError(error, kind, BlockFileError_e::ShortLengthField);
         return false;
     }
     const uint64_t total = Le32(payload.data());
     if (total <= 4 || total > MaxBlockPayload() || total != payload.size()) {
-        SetError(error, "total length " + std::to_string(total) + " does not match the content");
+        SetError(error, kind, BlockFileError_e::LengthMismatch, std::to_string(total));
         return false;
     }
     uint64_t pos = 4;
@@ -431,15 +497,15 @@ bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s
         if (header.size == 0) break; // end of the chunks
         const uint64_t end = pos + kHeaderBytes + uint64_t(header.size);
         if (end > total) {
-            SetError(error, "chunk " + std::to_string(chunks.size()) + " runs past the end");
+            SetError(error, kind, BlockFileError_e::ChunkPastEnd, "chunk " + std::to_string(chunks.size()));
             return false;
         }
         if (header.kind == kChunkKindRandom && !IsRandomChunkShapeValid(header)) {
-            SetError(error, "random-stream chunk " + std::to_string(header.id) + " has a bad size");
+            SetError(error, kind, BlockFileError_e::BadStreamChunk, "stream " + std::to_string(header.id));
             return false;
         }
         if (chunks.size() >= kMaxChunks) {
-            SetError(error, "too many chunks");
+            SetError(error, kind, BlockFileError_e::TooManyChunks);
             return false;
         }
         chunks.push_back({header, uint32_t(pos + kHeaderBytes)});
@@ -449,14 +515,14 @@ bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s
 }
 
 bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, const BlockEntry_s* registry,
-                       std::string* error) {
+                       std::string* error, BlockFileError_e* kind) {
     std::span<const int32_t> ids;
     if (!registry || !ListIds(idList, ids)) {
-        SetError(error, "bad block list");
+        SetError(error, kind, BlockFileError_e::BadBlockList);
         return false;
     }
     std::vector<BlockChunk_s> chunks;
-    if (!ScanBlockPayload(payload, chunks, error)) return false;
+    if (!ScanBlockPayload(payload, chunks, error, kind)) return false;
 
     // Plan every copy before touching a table: the version of block 0 maps
     // the ids of the chunks after it.
@@ -476,7 +542,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
             // A second copy would silently replace the first.
             if (h.id >= 1 && h.id <= 3) {
                 if (seenStream[h.id]) {
-                    SetError(error, "random stream " + std::to_string(h.id) + " appears twice");
+                    SetError(error, kind, BlockFileError_e::StreamTwice, "stream " + std::to_string(h.id));
                     return false;
                 }
                 seenStream[h.id] = true;
@@ -488,7 +554,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         if (block == kBlockSaveVersion) seenVersionBlock = true;
         if (block < 0 || block >= kBlockCount) continue;
         if (seenBlock[block]) {
-            SetError(error, "block " + std::to_string(block) + " appears twice");
+            SetError(error, kind, BlockFileError_e::BlockTwice, "block " + std::to_string(block));
             return false;
         }
         seenBlock[block] = true;
@@ -501,8 +567,9 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         else if (h.stride != 0 && row.stride != 0)
             whole = false;
         else if (gameFile) {
-            SetError(error, "block " + std::to_string(block) + " holds " + std::to_string(h.size) +
-                                " bytes where its table holds " + std::to_string(row.size));
+            SetError(error, kind, BlockFileError_e::BlockSize,
+                     "block " + std::to_string(block) + " holds " + std::to_string(h.size) +
+                         " bytes where its table holds " + std::to_string(row.size));
             return false;
         } else
             continue; // another size and no records to convert
@@ -516,11 +583,11 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
     // A game file carries its version and its whole game state.
     if (gameFile) {
         if (!versionCopied) {
-            SetError(error, "no version block");
+            SetError(error, kind, BlockFileError_e::NoVersionBlock);
             return false;
         }
         if (!stateCopied) {
-            SetError(error, "no complete game-state block");
+            SetError(error, kind, BlockFileError_e::NoGameStateBlock);
             return false;
         }
     }
@@ -528,7 +595,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
     for (const CopyOp_s& op : ops)
         anyBlock = anyBlock || op.block >= 0;
     if (!anyBlock) {
-        SetError(error, "none of the listed blocks is in the file");
+        SetError(error, kind, BlockFileError_e::NoListedBlock);
         return false;
     }
 
@@ -556,21 +623,25 @@ bool ReadBlockFile(const char16_t* path, const int32_t* idList, const BlockEntry
     if (!registry) return false;
     BlockPayload_s payload;
     std::string error;
-    if (!ReadBlockFilePayload(path, payload, &error)) {
-        if (error == "cannot open" || error == "no file name")
+    BlockFileError_e kind = BlockFileError_e::None;
+    if (!ReadBlockFilePayload(path, payload, &error, &kind)) {
+        gBlockFileErrorKind = kind;
+        if (kind == BlockFileError_e::CannotOpen || kind == BlockFileError_e::NoFileName)
             gBlockFileError = error; // a missing file is the caller's business
         else
             ReportRefusal(path, error);
         return false;
     }
-    if (!ApplyBlockPayload(payload.Span(), idList, registry, &error)) {
-        if (error == "none of the listed blocks is in the file")
+    if (!ApplyBlockPayload(payload.Span(), idList, registry, &error, &kind)) {
+        gBlockFileErrorKind = kind;
+        if (kind == BlockFileError_e::NoListedBlock)
             gBlockFileError = error;
         else
             ReportRefusal(path, error);
         return false;
     }
     gBlockFileError.clear();
+    gBlockFileErrorKind = BlockFileError_e::None;
     return true;
 }
 
@@ -580,7 +651,7 @@ bool LoadBlocks(const char16_t* path, const int32_t* idList) {
 
 bool LoadBlocksNarrow(const char* path, const int32_t* idList) {
     if (!path) return false;
-    const std::u16string wide = Widen(path);
+    const std::u16string wide = EngUtf8ToUtf16(path);
     return !wide.empty() && ReadBlockFile(wide.c_str(), idList, gBlockTable);
 }
 

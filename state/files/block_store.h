@@ -60,19 +60,55 @@ struct BlockChunk_s {
     uint32_t dataOffset; // of the data within the payload
 };
 
+// Why a block file was refused. Callers branch on the kind, never on the
+// text; BlockFileErrorText gives each kind its text, and the error text of
+// the reader is that text, with the numbers that locate the fault after a
+// colon where there are any.
+enum class BlockFileError_e : uint8_t {
+    None,
+    NoFileName,
+    CannotOpen,
+    TooLarge,
+    EmptyFile,
+    CannotRead,
+    NotGzip,
+    LengthCheck,
+    CheckSum,
+    DamagedData,
+    CutShort,
+    ShortLengthField,
+    LengthOutOfRange,
+    NoMemory,
+    ContentTooLong,
+    Truncated,
+    TrailingBytes,
+    LengthMismatch,
+    ChunkPastEnd,
+    BadStreamChunk,
+    TooManyChunks,
+    BadBlockList,
+    StreamTwice,
+    BlockTwice,
+    BlockSize,
+    NoVersionBlock,
+    NoGameStateBlock,
+    NoListedBlock,
+};
+const char* BlockFileErrorText(BlockFileError_e kind);
+
 // The structural check of a payload: total length, every chunk inside it,
 // random-stream chunks of the right shape. Chunks are listed in file order
 // up to the end, a chunk of size 0 or a tail shorter than a header. On
 // failure error names the fault and chunks may be partial.
-bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks,
-                      std::string* error);
+bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks, std::string* error,
+                      BlockFileError_e* kind = nullptr);
 
 // Validates the payload against the list and the registry, then copies the
 // listed blocks (and the random streams after block 0), repairs and
 // sanitises what was copied. Nothing changes when validation fails; error
 // then says why. Answers true when a listed block was copied.
 bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, const BlockEntry_s* registry,
-                       std::string* error);
+                       std::string* error, BlockFileError_e* kind = nullptr);
 
 // Builds the payload of the listed blocks and the streams (for tests, tools
 // and benchmarks). False when a listed table is missing.
@@ -96,7 +132,9 @@ void ReleaseBlockPayloadCache();
 
 // Reads a gzip file's whole decompressed content, refusing totals outside
 // 5..MaxBlockPayload(), short files and streams that fail their check.
-bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error);
+bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error,
+                          BlockFileError_e* kind = nullptr);
 
 // The last refusal of the reader, for messages and tools.
 extern std::string gBlockFileError;
+extern BlockFileError_e gBlockFileErrorKind; // its kind; None after a read that succeeded

@@ -5,6 +5,7 @@
 
 #include "engine/format.h"
 #include "engine/hex_grid.h"
+#include "engine/text_conv.h"
 #include "state/files/block_store.h"
 #include "state/queries/calendar.h"
 #include "state/game/date_advance.h"
@@ -29,13 +30,6 @@ namespace {
 
 template <class T> void Zero(T& value) {
     std::memset(&value, 0, sizeof value);
-}
-
-std::u16string Widen(const char* text, size_t width) {
-    std::u16string out;
-    for (size_t i = 0; i < width && text[i]; ++i)
-        out.push_back(char16_t(uint8_t(text[i])));
-    return out;
 }
 
 bool IsAirMissionMode(int mode) {
@@ -94,8 +88,9 @@ std::u16string GameWindowTitle(uint32_t fileVersion) {
                                  ? u"%s                    ***   %s   ***   (%s.scn)"
                              : gs.isPbem ? u"%s                    ***   %s   ***   (%s.psv)"
                                          : u"%s                    ***   %s   ***   (%s.sav)";
-    const std::u16string scenario = Widen(gs.scenarioName, sizeof gs.scenarioName);
-    const std::u16string file = Widen(gLoadFileName.c_str(), gLoadFileName.size());
+    const std::u16string scenario =
+        EngWiden({gs.scenarioName, strnlen(gs.scenarioName, sizeof gs.scenarioName)});
+    const std::u16string file = EngWiden(gLoadFileName);
     std::u16string title = EngFormat(format, kMainWindowName, scenario, file);
     if (gDebugMode) title += EngFormat(u"   save ver. %d", int64_t(fileVersion));
     return title;

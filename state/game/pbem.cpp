@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/text_conv.h"
 #include "platform/sys/password_hash.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
@@ -33,10 +34,7 @@ std::u16string FieldText(const char16_t* field) {
 }
 
 std::u16string SideNameWide(int side) {
-    std::u16string out;
-    for (const char* p = SideName(side); *p; ++p)
-        out.push_back(char16_t(uint8_t(*p)));
-    return out;
+    return EngWiden(SideName(side));
 }
 
 bool Derive(const std::u16string& text, const uint8_t* salt, uint8_t* digest) {

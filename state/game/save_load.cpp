@@ -1,6 +1,7 @@
 #include "state/game/save_load.h"
 
 #include "engine/data_path.h"
+#include "engine/text_conv.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
@@ -21,20 +22,8 @@ namespace {
 constexpr int kSaveFolder = 5;
 constexpr int kScenarioFolder = 6;
 
-// File names come from the folder listing and the command line as UTF-8;
-// a name that is not valid UTF-8 is taken as 8-bit text.
-std::u16string Widen(const std::string& text) {
-    bool ok = false;
-    std::u16string out = EngUtf8ToUtf16(text, &ok);
-    if (ok) return out;
-    out.clear();
-    for (unsigned char c : text)
-        out.push_back(char16_t(c));
-    return out;
-}
-
 std::u16string SideNameWide() {
-    return Widen(SideName(gGameState.playerSide));
+    return EngWiden(SideName(gGameState.playerSide));
 }
 
 std::u16string BuildPath(int folder, const char16_t* format, const std::u16string& name) {
@@ -46,7 +35,7 @@ std::u16string BuildPath(int folder, const char16_t* format, const std::u16strin
 // The path for a name of the file screens; a refused name gets its message.
 std::u16string NamedPath(GameFileKind_e kind, const std::string& name) {
     std::u16string path = GameFilePath(kind, name);
-    if (path.empty()) ShowTimedMessage(kBadFileNameMessage, Widen(name));
+    if (path.empty()) ShowTimedMessage(kBadFileNameMessage, EngUtf8OrLatin1ToUtf16(name));
     return path;
 }
 
@@ -60,7 +49,7 @@ void ReportSaveResult(bool ok, const char16_t* given, const std::u16string& path
 // A play-by-e-mail game does not start without its side's password: the
 // player is told, and the game is left as a wrong password leaves it.
 bool RefusePasswordlessStart(int side) {
-    ShowTimedMessage(kPasswordNotSetMessage, Widen(SideName(side)));
+    ShowTimedMessage(kPasswordNotSetMessage, EngWiden(SideName(side)));
     ClearScenarioData();
     gGameState.turnState = kTurnStateLeaveToMenu;
     return false;
@@ -70,7 +59,7 @@ bool RefusePasswordlessStart(int side) {
 
 std::u16string GameFilePath(GameFileKind_e kind, const std::string& name) {
     if (!SysIsSafeFileName(name)) return {};
-    const std::u16string wide = Widen(name);
+    const std::u16string wide = EngUtf8OrLatin1ToUtf16(name);
     switch (kind) {
     case GameFileKind_e::Scenario:
         return BuildPath(kScenarioFolder, u"%s.scn", wide);

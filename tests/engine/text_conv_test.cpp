@@ -83,6 +83,14 @@ TEST(EngWidenNarrowInto, ConvertAtMostNAndTerminate) {
     EXPECT_STREQ(madeNarrow.get(), "Ki");
 }
 
+TEST(EngWiden, WidensByteForByteUpToTheFieldEnd) {
+    EXPECT_EQ(EngWiden("\xC4rhus \xFF"), u"\u00C4rhus \u00FF"); // not read as UTF-8
+    EXPECT_EQ(EngWiden(""), u"");
+    // Text from outside: UTF-8 when it is valid, byte for byte when not.
+    EXPECT_EQ(EngUtf8OrLatin1ToUtf16("\xC3\x84rhus"), u"\u00C4rhus");
+    EXPECT_EQ(EngUtf8OrLatin1ToUtf16("\xC4rhus"), u"\u00C4rhus");
+}
+
 TEST(EngUtf, RoundTripsEveryPlane) {
     const std::u16string texts[] = {u"",
                                     u"plain",

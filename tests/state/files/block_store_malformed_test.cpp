@@ -78,6 +78,7 @@ TEST_F(MalformedTest, RefusedFilesChangeNothing) {
         std::vector<uint8_t> gz;      // raw file bytes when set
         std::vector<uint8_t> payload; // else gzipped
         std::vector<int32_t> list;
+        BlockFileError_e kind; // the reason the reader gives
     };
     std::vector<uint8_t> truncatedGz(zipped.begin(), zipped.begin() + long(zipped.size() / 2));
     std::vector<uint8_t> damagedGz = zipped;
@@ -86,39 +87,60 @@ TEST_F(MalformedTest, RefusedFilesChangeNothing) {
     const std::vector<int32_t> gameList(kGameFileList, kGameFileList + 31);
 
     const std::vector<Case_s> cases = {
-        {"truncated gzip", truncatedGz, {}, gameList},
-        {"damaged crc", damagedGz, {}, gameList},
-        {"empty file", std::vector<uint8_t>{0x1f}, {}, gameList},
-        {"total of 4", {}, PayloadBuilder_c().Bytes(4), gameList},
-        {"total of 0", {}, PayloadBuilder_c().Bytes(0), gameList},
-        {"absurd total", {}, SmallGame().Bytes(0xffffffffll), gameList},
-        {"total beyond the content", {}, SmallGame().Bytes(int64_t(good.size()) + 1000), gameList},
+        {"truncated gzip", truncatedGz, {}, gameList, BlockFileError_e::CutShort},
+        {"damaged crc", damagedGz, {}, gameList, BlockFileError_e::CheckSum},
+        {"empty file", std::vector<uint8_t>{0x1f}, {}, gameList, BlockFileError_e::CutShort},
+        {"total of 4", {}, PayloadBuilder_c().Bytes(4), gameList, BlockFileError_e::LengthOutOfRange},
+        {"total of 0", {}, PayloadBuilder_c().Bytes(0), gameList, BlockFileError_e::LengthOutOfRange},
+        {"absurd total", {}, SmallGame().Bytes(0xffffffffll), gameList, BlockFileError_e::LengthOutOfRange},
+        {"total beyond the content",
+         {},
+         SmallGame().Bytes(int64_t(good.size()) + 1000),
+         gameList,
+         BlockFileError_e::Truncated},
         {"chunk runs past the end",
          {},
          PayloadBuilder_c().Chunk(0, &v8, 4, 0).Header(13, 5000, 280, 0).Raw(Bytes(100)).Bytes(),
-         List({0, 5})},
+         List({0, 5}),
+         BlockFileError_e::ChunkPastEnd},
         {"chunk of 4 GB",
          {},
          PayloadBuilder_c().Chunk(0, &v8, 4, 0).Header(13, 0xfffffff0u, 280, 0).Raw(Bytes(40)).Bytes(),
-         List({0, 5})},
-        {"stream size not rows x 128", {}, SmallGame().Chunk(1, Bytes(200), 1, 2).Bytes(), gameList},
-        {"stream above 50,000 rows", {}, SmallGame().Header(1, 50001u * 128, 50001, 2).Bytes(), gameList},
-        {"stream of 0 rows with data", {}, SmallGame().Chunk(1, Bytes(128), 0, 2).Bytes(), gameList},
+         List({0, 5}),
+         BlockFileError_e::ChunkPastEnd},
+        {"stream size not rows x 128",
+         {},
+         SmallGame().Chunk(1, Bytes(200), 1, 2).Bytes(),
+         gameList,
+         BlockFileError_e::BadStreamChunk},
+        {"stream above 50,000 rows",
+         {},
+         SmallGame().Header(1, 50001u * 128, 50001, 2).Bytes(),
+         gameList,
+         BlockFileError_e::ChunkPastEnd},
+        {"stream of 0 rows with data",
+         {},
+         SmallGame().Chunk(1, Bytes(128), 0, 2).Bytes(),
+         gameList,
+         BlockFileError_e::BadStreamChunk},
         {"game file without block 0",
          {},
          PayloadBuilder_c()
              .Chunk(5 + 8, Bytes(sizeof gDevices), 280)
              .Chunk(19 + 8, Bytes(sizeof(GameState_s)), 375120)
              .Bytes(),
-         gameList},
+         gameList,
+         BlockFileError_e::NoVersionBlock},
         {"short game-state block",
          {},
          PayloadBuilder_c().Chunk(0, &v8, 4, 0).Chunk(19 + 8, Bytes(1000), 375120).Bytes(),
-         gameList},
+         gameList,
+         BlockFileError_e::NoGameStateBlock},
         {"game state of another record size",
          {},
          PayloadBuilder_c().Chunk(0, &v8, 4, 0).Chunk(19 + 8, Bytes(2000), 1000).Bytes(),
-         gameList},
+         gameList,
+         BlockFileError_e::NoGameStateBlock},
         {"only unknown ids",
          {},
          PayloadBuilder_c()
@@ -126,11 +148,13 @@ TEST_F(MalformedTest, RefusedFilesChangeNothing) {
              .Chunk(99999, Bytes(64), 0)
              .Chunk(INT_MIN, Bytes(8), 4)
              .Bytes(),
-         List({2, 5})},
+         List({2, 5}),
+         BlockFileError_e::NoListedBlock},
         {"version block of 8 bytes",
          {},
          PayloadBuilder_c().Chunk(0, Bytes(8), 0).Chunk(19 + 8, Bytes(sizeof(GameState_s)), 375120).Bytes(),
-         gameList},
+         gameList,
+         BlockFileError_e::BlockSize},
     };
     const uint64_t before = FingerprintTables();
     const std::vector<float> ring(FindRandomStream(1)->RowPool(0), FindRandomStream(1)->RowPool(0) + 32);
@@ -148,13 +172,26 @@ TEST_F(MalformedTest, RefusedFilesChangeNothing) {
         EXPECT_EQ(ring,
                   std::vector<float>(FindRandomStream(1)->RowPool(0), FindRandomStream(1)->RowPool(0) + 32));
         // Every refusal but "nothing listed" says why.
-        if (std::string(c.name) != "only unknown ids") EXPECT_EQ(1u, gMessages.size());
+        if (c.kind != BlockFileError_e::NoListedBlock) {
+            EXPECT_EQ(1u, gMessages.size());
+        }
         EXPECT_FALSE(gBlockFileError.empty());
+        // The reader names the same fault by its kind, and its text by that kind.
+        BlockPayload_s payload;
+        std::string error;
+        BlockFileError_e kind = BlockFileError_e::None;
+        if (ReadBlockFilePayload(Path(file).c_str(), payload, &error, &kind)) {
+            EXPECT_FALSE(ApplyBlockPayload(payload.Span(), c.list.data(), gBlockTable, &error, &kind));
+        }
+        EXPECT_EQ(int(c.kind), int(kind));
+        EXPECT_EQ(0u, error.rfind(BlockFileErrorText(c.kind), 0)) << error;
+        EXPECT_EQ(before, FingerprintTables());
     }
     // A missing file is refused quietly.
     gMessages.clear();
     EXPECT_FALSE(LoadBlocks(Path("missing.sav").c_str(), kGameFileList));
     EXPECT_TRUE(gMessages.empty());
+    EXPECT_EQ(gBlockFileError, BlockFileErrorText(BlockFileError_e::CannotOpen));
     // The well-formed file itself is taken.
     EXPECT_TRUE(LoadBlocks(Path("good.sav").c_str(), kGameFileList));
     EXPECT_NE(before, FingerprintTables());
@@ -326,31 +363,43 @@ TEST_F(MalformedTest, DamagedStreamsAndDoubledBlocksAreRefusedWithTheirReason) {
         const char* name;
         std::vector<uint8_t> raw;     // the file's bytes when set
         std::vector<uint8_t> payload; // else gzipped
-        const char* reason;
+        BlockFileError_e kind;
+        const char* where; // the numbers that locate the fault, if any
     };
     const std::vector<Case_s> cases = {
-        {"cut one byte into the trailer", cut(zipped.size() - 7), {}, "cut short"},
-        {"cut inside the trailer's length", cut(zipped.size() - 2), {}, "cut short"},
-        {"cut just before the trailer", cut(zipped.size() - 8), {}, "cut short"},
-        {"cut in the middle", cut(zipped.size() / 2), {}, "cut short"},
-        {"cut inside the gzip header", cut(6), {}, "cut short"},
-        {"wrong check sum", flip(8), {}, "check sum"},
-        {"wrong length in the trailer", flip(4), {}, "length check"},
-        {"garbage after the stream", append({'j', 'u', 'n', 'k'}), {}, "after the end"},
-        {"a second broken member", append(cut(12)), {}, "after the end"},
-        {"content without gzip framing", good, {}, "not a gzip file"},
+        {"cut one byte into the trailer", cut(zipped.size() - 7), {}, BlockFileError_e::CutShort, ""},
+        {"cut inside the trailer's length", cut(zipped.size() - 2), {}, BlockFileError_e::CutShort, ""},
+        {"cut just before the trailer", cut(zipped.size() - 8), {}, BlockFileError_e::CutShort, ""},
+        {"cut in the middle", cut(zipped.size() / 2), {}, BlockFileError_e::CutShort, ""},
+        {"cut inside the gzip header", cut(6), {}, BlockFileError_e::CutShort, ""},
+        {"wrong check sum", flip(8), {}, BlockFileError_e::CheckSum, ""},
+        {"wrong length in the trailer", flip(4), {}, BlockFileError_e::LengthCheck, ""},
+        {"garbage after the stream",
+         append({'j', 'u', 'n', 'k'}),
+         {},
+         BlockFileError_e::TrailingBytes,
+         "4 bytes"},
+        {"a second broken member", append(cut(12)), {}, BlockFileError_e::TrailingBytes, "12 bytes"},
+        {"content without gzip framing", good, {}, BlockFileError_e::NotGzip, ""},
         {"whole game state, then a short second one",
          {},
          SmallGame().Chunk(19 + 8, Bytes(1000), 375120).Bytes(),
-         "block 19 appears twice"},
-        {"devices twice", {}, SmallGame().Chunk(5 + 8, Bytes(sizeof gDevices), 280).Bytes(), "appears twice"},
+         BlockFileError_e::BlockTwice,
+         "block 19"},
+        {"devices twice",
+         {},
+         SmallGame().Chunk(5 + 8, Bytes(sizeof gDevices), 280).Bytes(),
+         BlockFileError_e::BlockTwice,
+         "block 5"},
         {"a random stream twice",
          {},
          SmallGame().Chunk(1, Bytes(128), 1, 2).Chunk(1, Bytes(256), 2, 2).Bytes(),
-         "random stream 1 appears twice"},
+         BlockFileError_e::StreamTwice,
+         "stream 1"},
         {"a game file whose units cannot be read",
          {},
          SmallGame().Chunk(8 + 8, Bytes(1234), 0).Bytes(),
+         BlockFileError_e::BlockSize,
          "block 8 holds 1234 bytes"},
     };
     const uint64_t before = FingerprintTables();
@@ -362,7 +411,9 @@ TEST_F(MalformedTest, DamagedStreamsAndDoubledBlocksAreRefusedWithTheirReason) {
         else
             ASSERT_TRUE(GzipToFile(dir_.File("case.sav"), c.payload));
         EXPECT_FALSE(LoadBlocks(Path("case.sav").c_str(), gameList.data()));
-        EXPECT_NE(gBlockFileError.find(c.reason), std::string::npos) << gBlockFileError;
+        EXPECT_EQ(int(c.kind), int(gBlockFileErrorKind)) << gBlockFileError;
+        EXPECT_EQ(0u, gBlockFileError.rfind(BlockFileErrorText(c.kind), 0)) << gBlockFileError;
+        EXPECT_NE(gBlockFileError.find(c.where), std::string::npos) << gBlockFileError;
         EXPECT_EQ(1u, gMessages.size());
         EXPECT_EQ(before, FingerprintTables());
         EXPECT_EQ(8u, gSaveVersion);
