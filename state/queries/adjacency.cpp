@@ -229,3 +229,22 @@ int RateHexStrength(int x, int y, int side, int threshold) {
     }
     return Saturate(a / 2);
 }
+
+int CountHostileHexesOnLine(int x1, int y1, int x2, int y2) {
+    const int side = gGameState.playerSide;
+    const int other = GetOtherSide(side);
+    int score = 0;
+    if (IsEnemyAdjacent(x2, y2, side) || HexControlAt(x2, y2).owner == other)
+        score = 3;
+    else if (IsEnemyControlAdjacent(x2, y2, side))
+        score = 2;
+    const int d = HexDistance(x1, y1, x2, y2);
+    for (int i = 1; i <= d; ++i) {
+        const HexXY_s p = HexLinePoint(x1, y1, x2, y2, i);
+        if (HexControlAt(p.x, p.y).owner == other)
+            score += 2;
+        else if (SupplyGridAt(p.x, p.y) < 1)
+            score += 1;
+    }
+    return score;
+}

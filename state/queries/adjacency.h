@@ -38,3 +38,5 @@ int GetHexSideStrength(int x, int y, int side);
 // Strength of the side not moving minus that of the side to move.
 int GetHexStrengthBalance(int x, int y);
 int RateHexStrength(int x, int y, int side, int threshold);
+// Danger score of a straight flight line for the side to move.
+int CountHostileHexesOnLine(int x1, int y1, int x2, int y2);

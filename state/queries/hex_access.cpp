@@ -3,8 +3,35 @@
 #include <cstring>
 
 #include "engine/hex_grid.h"
+#include "state/records/table_access.h"
 
 namespace {
+
+// The record a unit-or-location reference stands at, one level only.
+void ResolveUnitHex(int id, int* x, int* y) {
+    if (id >= kUnitRefLocation) {
+        const City_s& city = CityAt(UnitRefLocation(id));
+        *x = city.x;
+        *y = city.y;
+        return;
+    }
+    const Unit_s& unit = UnitAt(id);
+    const int ux = unit.x, uy = unit.y, hhq = unit.hhq;
+    if (ux >= 1 || hhq <= 0) {
+        *x = ux;
+        *y = uy;
+        return;
+    }
+    if (hhq >= kUnitRefLocation) {
+        const City_s& city = CityAt(UnitRefLocation(hhq));
+        *x = city.x;
+        *y = city.y;
+        return;
+    }
+    const Unit_s& holder = UnitAt(hhq);
+    *x = holder.x;
+    *y = holder.y;
+}
 
 constexpr int kWorkColumns = 184;
 constexpr int kWorkRows = 140;
@@ -79,4 +106,16 @@ int LocationCount() {
 
 bool IsLiveLocation(int loc) {
     return loc >= 1 && loc < LocationCount();
+}
+
+int GetUnitHexX(int id) {
+    int x = 0, y = 0;
+    ResolveUnitHex(id, &x, &y);
+    return x;
+}
+
+int GetUnitHexY(int id) {
+    int x = 0, y = 0;
+    ResolveUnitHex(id, &x, &y);
+    return y;
 }

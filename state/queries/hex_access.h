@@ -41,3 +41,9 @@ constexpr int OppositeDirection(int dir) {
 int LocationCount();
 // A location number in use by the count (1 .. LocationCount() - 1).
 bool IsLiveLocation(int loc);
+
+// The hex of a unit or location id (>= 8192 names location id - 8192). A unit
+// off the map (x 0 or less) stands at its superior HQ, carrier or location,
+// one level up whatever that holds; without one it keeps its own value.
+int GetUnitHexX(int id);
+int GetUnitHexY(int id);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "state/records/game_codes.h"
-#include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
 #include "state/records/name_tables.h"
@@ -11,8 +10,6 @@
 #include "state/files/random_streams.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/table_access.h"
-#include "state/queries/unit_basics.h"
-#include "state/queries/hq_queries.h"
 
 namespace {
 
@@ -209,13 +206,6 @@ bool IsSecurityUnit(int unit) {
     return GetUnitObType(unit) == kObTypeSecurity;
 }
 
-bool IsSmallOrSecurityUnit(int unit) {
-    const int type = GetUnitObType(unit);
-    if (type == kObTypeSecurity || type == kObTypeCavalry) return true;
-    if (UnitAt(unit).subTo > 0) return false;
-    return GetUnitSizePoints(unit) <= 8;
-}
-
 int ClampNonNegative(int n) {
     return n > 0 ? n : 0;
 }
@@ -253,23 +243,4 @@ int FindNearestEnemyUnit(int unit) {
         }
     }
     return result;
-}
-
-int CountHostileHexesOnLine(int x1, int y1, int x2, int y2) {
-    const int side = gGameState.playerSide;
-    const int other = GetOtherSide(side);
-    int score = 0;
-    if (IsEnemyAdjacent(x2, y2, side) || HexControlAt(x2, y2).owner == other)
-        score = 3;
-    else if (IsEnemyControlAdjacent(x2, y2, side))
-        score = 2;
-    const int d = HexDistance(x1, y1, x2, y2);
-    for (int i = 1; i <= d; ++i) {
-        const HexXY_s p = HexLinePoint(x1, y1, x2, y2, i);
-        if (HexControlAt(p.x, p.y).owner == other)
-            score += 2;
-        else if (SupplyGridAt(p.x, p.y) < 1)
-            score += 1;
-    }
-    return score;
 }

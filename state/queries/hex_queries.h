@@ -62,7 +62,6 @@ bool IsUnitOnMap(int unit);
 int GetUnitObClass(int unit);
 bool IsCombatUnit(int unit);
 bool IsSecurityUnit(int unit);
-bool IsSmallOrSecurityUnit(int unit);
 int ClampNonNegative(int n);
 // ObType_s::type of the unit's formation type.
 int GetUnitObType(int unit);
@@ -74,5 +73,3 @@ bool IsFortUnit(int unit);
 // Nearest on-map unit of another side (in the air-mission map modes only
 // enemy Air Bases count); ties broken by one draw on the unit's stream each.
 int FindNearestEnemyUnit(int unit);
-// Danger score of a straight flight line for the side to move.
-int CountHostileHexesOnLine(int x1, int y1, int x2, int y2);

@@ -207,26 +207,6 @@ void ReassignSubUnits(int unitId) {
         if (gUnits[i].subTo == unitId) gUnits[i].subTo = int16_t(first);
 }
 
-int GetUnitSizePoints(int unitId) {
-    if (!IsUnitId(unitId)) return 0;
-    const Unit_s& u = gUnits[unitId];
-    if (u.hq >= kHqHighCommand || ObTypeAt(u.type).type == kObTypeConstruction) return 0;
-    switch (GetUnitEchelon(unitId)) {
-    case 2:
-        return 15;
-    case 3:
-        return 9;
-    case 4:
-        return 5;
-    case 5:
-        return 3;
-    case 6:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 bool CanMergeUnits(int unitId, int otherId) {
     if (!IsUnitId(unitId) || !IsUnitId(otherId) || unitId == otherId) return false;
     const Unit_s& u = gUnits[unitId];

@@ -32,6 +32,4 @@ void ScaleUnitExperience(int unitId, int percent);
 void ClearCorpsMembership(int corpsNumber, int guardsFlag);
 // Makes the first remaining part of a split unit the parent of every part.
 void ReassignSubUnits(int unitId);
-// 15 division .. 1 battalion, by echelon; 0 for HQs and construction units.
-int GetUnitSizePoints(int unitId);
 bool CanMergeUnits(int unitId, int otherId);

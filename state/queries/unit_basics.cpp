@@ -2,53 +2,16 @@
 
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
 
 namespace {
-
-// The record a unit-or-location reference stands at, one level only.
-void ResolveUnitHex(int id, int* x, int* y) {
-    if (id >= kUnitRefLocation) {
-        const City_s& city = CityAt(UnitRefLocation(id));
-        *x = city.x;
-        *y = city.y;
-        return;
-    }
-    const Unit_s& unit = UnitAt(id);
-    const int ux = unit.x, uy = unit.y, hhq = unit.hhq;
-    if (ux >= 1 || hhq <= 0) {
-        *x = ux;
-        *y = uy;
-        return;
-    }
-    if (hhq >= kUnitRefLocation) {
-        const City_s& city = CityAt(UnitRefLocation(hhq));
-        *x = city.x;
-        *y = city.y;
-        return;
-    }
-    const Unit_s& holder = UnitAt(hhq);
-    *x = holder.x;
-    *y = holder.y;
-}
 
 bool HasFormationType(const Unit_s& unit) {
     return IsObTypeId(unit.type);
 }
 
 } // namespace
-
-int GetUnitHexX(int id) {
-    int x = 0, y = 0;
-    ResolveUnitHex(id, &x, &y);
-    return x;
-}
-
-int GetUnitHexY(int id) {
-    int x = 0, y = 0;
-    ResolveUnitHex(id, &x, &y);
-    return y;
-}
 
 bool IsFirstTurnRule() {
     return gGameState.turn == 1 && gGameState.year == 1941 && gGameState.month == 6 &&
@@ -93,4 +56,31 @@ int GetUnitEchelon(int unit) {
         UnitNameContains(unit, "Detachment"))
         return 6;
     return 7;
+}
+
+int GetUnitSizePoints(int unitId) {
+    if (!IsUnitId(unitId)) return 0;
+    const Unit_s& u = gUnits[unitId];
+    if (u.hq >= kHqHighCommand || ObTypeAt(u.type).type == kObTypeConstruction) return 0;
+    switch (GetUnitEchelon(unitId)) {
+    case 2:
+        return 15;
+    case 3:
+        return 9;
+    case 4:
+        return 5;
+    case 5:
+        return 3;
+    case 6:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool IsSmallOrSecurityUnit(int unit) {
+    const int type = GetUnitObType(unit);
+    if (type == kObTypeSecurity || type == kObTypeCavalry) return true;
+    if (UnitAt(unit).subTo > 0) return false;
+    return GetUnitSizePoints(unit) <= 8;
 }

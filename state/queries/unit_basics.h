@@ -4,12 +4,7 @@
 // the attack list, the size points of a unit). The game state links no rules
 // folder, so they live here under their own names; ground/unit_basics.h and
 // turn/unit_checks.h give them to their own subsystems.
-
-// The hex of a unit or location id (>= 8192 names location id - 8192). A unit
-// off the map (x 0 or less) stands at its superior HQ, carrier or location,
-// one level up whatever that holds; without one it keeps its own value.
-int GetUnitHexX(int id);
-int GetUnitHexY(int id);
+#include "state/queries/hex_access.h" // GetUnitHexX, GetUnitHexY
 
 // Turn 1 of June 1941 with the Axis to move.
 bool IsFirstTurnRule();
@@ -22,3 +17,7 @@ bool IsUnitEmpty(int unit);
 // The rank of a unit for ordering report lines: 0 army groups and high
 // commands .. 7 the smallest detachments.
 int GetUnitEchelon(int unit);
+// 15 division .. 1 battalion, by echelon; 0 for HQs and construction units.
+int GetUnitSizePoints(int unitId);
+// A Security or Cavalry formation, or an undivided unit of at most 8 size points.
+bool IsSmallOrSecurityUnit(int unit);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"

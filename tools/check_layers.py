@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Checks the include direction of the source tree.
+
+  check_layers.py SOURCE_DIR     reports every include that breaks a layer
+                                 rule; exit 1 when there is one.
+  check_layers.py --self-test    runs the check on small trees made for the
+                                 purpose, each with one known break.
+
+Rules:
+  - An engine or rules file (engine/ state/ ground/ turn/ forces/ air/ ai/)
+    includes no screen (shell/ panels/ report/ editor/ server/), tool or
+    platform header other than the SDL-free system layer (platform/sys/),
+    and no SDL, FreeType, SDL_mixer or curl header.
+  - The engine includes nothing from the rules folders, and state/ includes
+    nothing from the rules folders above it.
+  - A query file of state/queries/ includes query files of its own tier or
+    a lower one only (table below).
+"""
+import os
+import re
+import sys
+import tempfile
+
+LOWER_FOLDERS = ("engine", "state", "ground", "turn", "forces", "air", "ai")
+RULES_ABOVE_STATE = ("ground", "turn", "forces", "air", "ai")
+FORBIDDEN_BELOW = ("shell", "panels", "report", "editor", "server", "tools")
+DEVICE_HEADERS = re.compile(r"^(SDL|SDL2/|ft2build|freetype/|curl/)")
+
+# Tiers of the state queries: a file may include its own tier or lower.
+QUERY_TIERS = {
+    # 0: hex and table access
+    "hex_access": 0,
+    "shared_grids": 0,
+    "calendar": 0,
+    "turn_count": 0,
+    "weather_zone": 0,
+    "route_hex_list": 0,
+    "element_classes": 0,
+    # 1: hex questions
+    "hex_queries": 1,
+    "crossings": 1,
+    "regions": 1,
+    # 2: unit categories and predicates
+    "unit_basics": 2,
+    "unit_categories": 2,
+    "unit_names": 2,
+    # 3: adjacency and unit lists
+    "adjacency": 3,
+    "unit_lists": 3,
+    # 4: HQ queries and the rules' figures built on them
+    "hq_queries": 4,
+    "pool_queries": 4,
+    "base_morale": 4,
+    "build_limits": 4,
+    "command_areas": 4,
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def top_folder(rel):
+    return rel.split("/", 1)[0]
+
+
+def query_name(rel):
+    """The topic of a state/queries file (its name without extension)."""
+    if not rel.startswith("state/queries/"):
+        return None
+    return os.path.splitext(os.path.basename(rel))[0]
+
+
+def check_include(rel, kind, target):
+    """The reason an include of `target` by file `rel` breaks a rule, or None."""
+    folder = top_folder(rel)
+    if folder not in LOWER_FOLDERS:
+        return None
+    if kind == "<":
+        if DEVICE_HEADERS.match(target):
+            return "device library header"
+        return None
+    target_folder = top_folder(target)
+    if target_folder in FORBIDDEN_BELOW:
+        return "screen or tool header"
+    if target_folder == "platform" and not target.startswith("platform/sys/"):
+        return "platform header outside platform/sys"
+    if folder == "engine" and target_folder in ("state",) + RULES_ABOVE_STATE:
+        return "rules header in the engine"
+    if folder == "state" and target_folder in RULES_ABOVE_STATE:
+        return "rules folder above the game state"
+    own = query_name(rel)
+    other = query_name(target)
+    if own is not None and other is not None:
+        if own not in QUERY_TIERS:
+            return "query file %s has no tier" % own
+        if other not in QUERY_TIERS:
+            return "query file %s has no tier" % other
+        if QUERY_TIERS[other] > QUERY_TIERS[own]:
+            return "query tier %d includes tier %d" % (QUERY_TIERS[own], QUERY_TIERS[other])
+    return None
+
+
+def check_tree(root):
+    faults = []
+    for folder in LOWER_FOLDERS:
+        base = os.path.join(root, folder)
+        for dirpath, _, files in os.walk(base):
+            for name in sorted(files):
+                if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                own = query_name(rel)
+                if own is not None and own not in QUERY_TIERS:
+                    faults.append("%s: query file has no tier in %s" % (rel, os.path.basename(__file__)))
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        why = check_include(rel, m.group(1), m.group(2))
+                        if why:
+                            faults.append("%s:%d: includes %s (%s)" % (rel, number, m.group(2), why))
+    return faults
+
+
+def self_test():
+    """Each tree breaks one rule; the check must name it. A clean tree passes."""
+    cases = [
+        ("clean", {"state/queries/unit_lists.cpp": '#include "state/queries/hex_queries.h"\n'
+                   '#include "platform/sys/files.h"\n#include "engine/format.h"\n'}, 0),
+        ("screen", {"ground/move/path.cpp": '#include "panels/unit_panel.h"\n'}, 1),
+        ("tool", {"turn/flow/x.cpp": '#include "tools/fixture_builder.h"\n'}, 1),
+        ("platform", {"engine/x.cpp": '#include "platform/sdl_device.h"\n'}, 1),
+        ("sdl", {"air/x.h": "#include <SDL2/SDL.h>\n"}, 1),
+        ("state calls up", {"state/game/x.cpp": '#include "forces/element_class.h"\n'}, 1),
+        ("query tier", {"state/queries/hex_queries.cpp": '#include "state/queries/hq_queries.h"\n'}, 1),
+        ("query without tier", {"state/queries/new_topic.cpp": "\n"}, 1),
+    ]
+    failed = 0
+    for name, files, expected in cases:
+        with tempfile.TemporaryDirectory() as root:
+            for rel, text in files.items():
+                path = os.path.join(root, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as f:
+                    f.write(text)
+            got = check_tree(root)
+            if len(got) != expected:
+                print("self-test %s: expected %d faults, got %s" % (name, expected, got))
+                failed += 1
+    print("self-test: %d of %d cases failed" % (failed, len(cases)))
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) == 2 and argv[1] == "--self-test":
+        return self_test()
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    faults = check_tree(argv[1])
+    for fault in faults:
+        print(fault)
+    print("layer check: %d fault%s" % (len(faults), "" if len(faults) == 1 else "s"))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
