@@ -1,6 +1,7 @@
 #include "air/start_services.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "state/records/game_tables.h"
 #include "state/hooks/start_hooks.h"
@@ -52,6 +53,22 @@ void UpdateGroupPilotAverages(int group) {
     if (count > 0) gAirGroups[group].exp = uint8_t(std::clamp<int64_t>(exp / count, 0, 255));
 }
 
+void UpdateAllGroupPilotAverages(const bool* eligible) {
+    if (!eligible) return;
+    // One pass over the pilots instead of one per group.
+    std::vector<int64_t> exp(kMaxAirGroups, 0), count(kMaxAirGroups, 0);
+    for (int id = 1; id < kMaxPilots; ++id) {
+        const Pilot_s& pilot = gPilots[id];
+        if (!IsAirGroupId(pilot.group) || !eligible[pilot.group]) continue;
+        if (pilot.status != kPilotStatusActive && pilot.status != kPilotStatusLastActive) continue;
+        exp[size_t(pilot.group)] += pilot.exp;
+        ++count[size_t(pilot.group)];
+    }
+    for (int g = 1; g < kMaxAirGroups; ++g)
+        if (eligible[g] && count[size_t(g)] > 0)
+            gAirGroups[g].exp = uint8_t(std::clamp<int64_t>(exp[size_t(g)] / count[size_t(g)], 0, 255));
+}
+
 int GetAirGroupMaxPlanes(int group) {
     switch (AirGroupAt(group).nat) {
     case 1:
@@ -83,6 +100,7 @@ void FindMissionAirGroups() {}
 void InstallAirStartServices() {
     gGameServices.assignPilotsToPlanes = AssignPilotsToPlanes;
     gGameServices.updateGroupPilotAverages = UpdateGroupPilotAverages;
+    gGameServices.updateAllGroupPilotAverages = UpdateAllGroupPilotAverages;
     gGameServices.getAirGroupMaxPlanes = GetAirGroupMaxPlanes;
     gGameServices.getAirGroupReadyPercent = GetAirGroupReadyPercent;
     gGameServices.flyGroupTransfer = FlyGroupTransfer;

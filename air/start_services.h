@@ -14,6 +14,9 @@ void AssignPilotsToPlanes(int group);
 // Least layer: the group's morale, kept on another scale than the pilots',
 // is left alone.
 void UpdateGroupPilotAverages(int group);
+// The same for every air group whose entry of eligible (kMaxAirGroups
+// flags) is set, in one pass over the pilots.
+void UpdateAllGroupPilotAverages(const bool* eligible);
 // The planes of a full group by nation (1: 40; 2 to 4 and 6: 24; 5: 48;
 // 12: 20; others 12). Least layer: without the group-size table and the
 // Soviet date factors.

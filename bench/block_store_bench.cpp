@@ -1,24 +1,36 @@
-// Writing and reading a full-size game file, each beside zlib alone on the
-// same content (the goal: within 1.2 of zlib each way).
+// Loading and saving the full-size game the way the game does it (LoadGame
+// with its version probe and post-load set-up, SaveGame with its durable
+// write), each beside zlib alone on the same file: gzread of the whole
+// content (its length and trailer checked) and gzwrite at level 9.
+//
+// "Warm" runs repeat in this process; "Cold" runs each take a forked child
+// whose first touch of the tables and buffers pays for fresh pages, as a new
+// process does. Every benchmark runs with repetitions; read the medians.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
-#include "state/files/random_streams.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
+#include "tools/game_session.h"
 #include "tools/sample_data.h"
 
 namespace {
+
+constexpr int kRepetitions = 7;
 
 std::string BenchDir() {
     static const std::string dir = [] {
@@ -29,72 +41,146 @@ std::string BenchDir() {
     return dir;
 }
 
-// The full-size generated scenario, as the benchmarks of the project use.
-void FillTables() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+std::string GamePath() {
+    return BenchDir() + "/big.sav";
+}
+
+// The full-size generated scenario in a game session, saved once as the file
+// every load reads.
+size_t Prepare() {
+    static size_t payloadBytes = 0;
+    if (payloadBytes) return payloadBytes;
+    std::string error;
+    const uint32_t seed = 7;
+    if (!ToolPrepareGameSession(BenchDir(), &seed, error)) {
+        std::fprintf(stderr, "session: %s\n", error.c_str());
+        std::abort();
+    }
     FixtureWorld_c world;
     BuildBigScenario(world, 1);
     gSaveVersion = 8;
-    SeedAllRandom(7);
     RebuildUnitHexIndex();
+    if (!WriteBlockFileDefault(EngUtf8ToUtf16(GamePath()).c_str(), kGameFileList)) std::abort();
+    BlockPayload_s payload;
+    if (!ReadBlockFilePayload(EngUtf8ToUtf16(GamePath()).c_str(), payload, nullptr)) std::abort();
+    payloadBytes = payload.size;
+    return payloadBytes;
 }
 
-const std::vector<uint8_t>& Payload() {
-    static std::vector<uint8_t> payload;
-    if (payload.empty()) {
-        FillTables();
-        BuildBlockPayload(kGameFileList, gBlockTable, payload);
+bool GameLoad() {
+    gActiveScreenId = kScreenLoad; // a saved game resumes
+    return LoadGame(EngUtf8ToUtf16(GamePath()).c_str(), true, false);
+}
+
+// The whole content with zlib, its length and trailer checked: a read that
+// stops short or a stream that fails its CRC is a failure.
+bool ZlibRead(std::vector<uint8_t>& buffer, size_t expected) {
+    gzFile gz = gzopen(GamePath().c_str(), "rb");
+    if (!gz) return false;
+    gzbuffer(gz, 1u << 18);
+    const int n = gzread(gz, buffer.data(), unsigned(expected));
+    uint8_t extra;
+    const int tail = gzread(gz, &extra, 1); // reaches the trailer
+    const int closed = gzclose(gz);
+    return n == int(expected) && tail == 0 && closed == Z_OK;
+}
+
+// Runs body in a forked child and answers its time in seconds (negative on
+// failure).
+template <class Body> double InChild(Body body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = body();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!ok) s = -1;
+        (void)!::write(fds[1], &s, sizeof s);
+        ::_exit(0);
     }
-    return payload;
+    ::close(fds[1]);
+    double s = -1;
+    if (pid < 0 || ::read(fds[0], &s, sizeof s) != sizeof s) s = -1;
+    ::close(fds[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return s;
 }
 
-void BM_WriteGameFile(benchmark::State& state) {
-    FillTables();
-    const std::u16string path = EngUtf8ToUtf16(BenchDir() + "/store.sav");
+void BM_LoadGameWarm(benchmark::State& state) {
+    const size_t bytes = Prepare();
+    GameLoad(); // the first touch is the cold run's business
     for (auto _ : state)
-        if (!WriteBlockFileDefault(path.c_str(), kGameFileList)) state.SkipWithError("write failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Payload().size()));
+        if (!GameLoad()) state.SkipWithError("LoadGame failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
-void BM_WriteZlibAlone(benchmark::State& state) {
-    const std::vector<uint8_t>& payload = Payload();
+void BM_ZlibReadWarm(benchmark::State& state) {
+    const size_t bytes = Prepare();
+    std::vector<uint8_t> buffer(bytes);
+    ZlibRead(buffer, bytes);
+    for (auto _ : state)
+        if (!ZlibRead(buffer, bytes)) state.SkipWithError("gzread failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_LoadGameCold(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) {
+        const double s = InChild([] { return GameLoad(); });
+        if (s < 0) state.SkipWithError("LoadGame failed");
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_ZlibReadCold(benchmark::State& state) {
+    const size_t bytes = Prepare();
+    for (auto _ : state) {
+        const double s = InChild([bytes] {
+            std::vector<uint8_t> buffer(bytes); // zeroing it is part of a fresh start
+            return ZlibRead(buffer, bytes);
+        });
+        if (s < 0) state.SkipWithError("gzread failed");
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_SaveGame(benchmark::State& state) {
+    const size_t bytes = Prepare();
+    GameLoad();
+    const std::u16string out = EngUtf8ToUtf16(BenchDir() + "/saved.sav");
+    for (auto _ : state)
+        if (!SaveGame(out.c_str())) state.SkipWithError("SaveGame failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_ZlibWrite9(benchmark::State& state) {
+    const size_t bytes = Prepare();
+    BlockPayload_s payload;
+    ReadBlockFilePayload(EngUtf8ToUtf16(GamePath()).c_str(), payload, nullptr);
     const std::string path = BenchDir() + "/zlib.gz";
     for (auto _ : state) {
         gzFile gz = gzopen(path.c_str(), "wb9");
-        gzwrite(gz, payload.data(), unsigned(payload.size()));
-        gzclose(gz);
+        const int n = gz ? gzwrite(gz, payload.data.get(), unsigned(payload.size)) : 0;
+        if (!gz || gzclose(gz) != Z_OK || n != int(payload.size)) state.SkipWithError("gzwrite failed");
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(payload.size()));
-}
-
-void BM_ReadGameFile(benchmark::State& state) {
-    FillTables();
-    const std::u16string path = EngUtf8ToUtf16(BenchDir() + "/read.sav");
-    WriteBlockFileDefault(path.c_str(), kGameFileList);
-    for (auto _ : state)
-        if (!LoadBlocks(path.c_str(), kGameFileList)) state.SkipWithError("read failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Payload().size()));
-}
-
-void BM_ReadZlibAlone(benchmark::State& state) {
-    FillTables();
-    const std::string path = BenchDir() + "/read.sav";
-    WriteBlockFileDefault(EngUtf8ToUtf16(path).c_str(), kGameFileList);
-    std::vector<uint8_t> buffer(Payload().size());
-    for (auto _ : state) {
-        gzFile gz = gzopen(path.c_str(), "rb");
-        const int n = gzread(gz, buffer.data(), unsigned(buffer.size()));
-        gzclose(gz);
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buffer.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
 } // namespace
 
-BENCHMARK(BM_WriteGameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteZlibAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadGameFile)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ReadZlibAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadGameWarm)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
+BENCHMARK(BM_ZlibReadWarm)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
+BENCHMARK(BM_LoadGameCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime();
+BENCHMARK(BM_ZlibReadCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime();
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
+BENCHMARK(BM_ZlibWrite9)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);

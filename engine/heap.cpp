@@ -82,7 +82,11 @@ bool EngInitHeap(size_t size) {
     if (size < size_t(2 * kEngHeapHeader) || size > size_t(INT32_MAX) - 4) return false;
     void* area = ::operator new(size + 4, std::align_val_t(kEngHeapAlign), std::nothrow);
     if (!area) return false;
-    std::memset(area, 0, size + 4);
+    // Only the first block's header and the tail are set: the rest is never
+    // read before it is handed out, and clearing it would touch every page of
+    // the area at start-up (callers that need zeros take EngHeapCalloc).
+    std::memset(area, 0, sizeof(EngHeapBlock_s));
+    std::memset(static_cast<uint8_t*>(area) + size, 0, 4);
     gEngHeap = EngHeap_s{};
     gEngHeap.area = static_cast<uint8_t*>(area);
     gEngHeap.heapSize = int32_t(size);

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 #include "engine/data_path.h"
 #include "engine/format.h"
@@ -15,6 +14,7 @@
 #include "engine/utf.h"
 #include "platform/sys/files.h"
 #include "state/records/game_tables.h"
+#include "state/files/gzip_stream.h"
 #include "state/files/load_sanitise.h"
 #include "state/hooks/store_hooks.h"
 
@@ -266,21 +266,28 @@ bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntr
     Plan_s plan;
     if (!PlanWrite(idList, registry, plan)) return false;
 
+    // The content as pieces straight from the tables, compressed by every
+    // core into one gzip member.
+    std::vector<std::vector<uint8_t>> heads;
+    std::vector<std::span<const uint8_t>> pieces;
+    if (!EmitContent(plan, registry, [&](const void* data, size_t n) {
+            const auto* p = static_cast<const uint8_t*>(data);
+            // Headers and the length are the emitter's locals: keep copies
+            // (moving the outer vector keeps each copy where it is).
+            if (n <= sizeof(BlockChunkHeader_s)) {
+                heads.emplace_back(p, p + n);
+                pieces.emplace_back(heads.back().data(), n);
+            } else {
+                pieces.emplace_back(p, n);
+            }
+            return true;
+        }))
+        return false;
     SysDurableFile_c file;
     if (!file.Open(target)) return false;
-    // zlib writes through a copy of the descriptor and closes only that.
-    const int fd = ::dup(file.Fd());
-    gzFile gz = fd >= 0 ? gzdopen(fd, "wb9") : nullptr;
-    if (!gz) {
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    gzbuffer(gz, 1u << 18);
-    const bool written = EmitContent(plan, registry, [gz](const void* data, size_t n) {
-        return gzwrite(gz, data, unsigned(n)) == int(n);
-    });
-    const bool closed = gzclose(gz) == Z_OK;
-    return written && closed && file.Commit();
+    const bool written =
+        GzipWriteParallel(pieces, [&file](const void* data, size_t n) { return file.Write(data, n); });
+    return written && file.Commit();
 }
 
 bool WriteBlockFileDefault(const char16_t* path, const int32_t* idList) {
@@ -295,40 +302,11 @@ bool SaveBlocks(const char* path, const int32_t* idList) {
 
 // ---- Reading ---------------------------------------------------------------------
 
-namespace {
-
-struct SpareBuffer_s {
-    uint8_t* data = nullptr;
-    size_t capacity = 0;
-};
-SpareBuffer_s gSparePayload;
-
-std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> AcquirePayloadBuffer(size_t n) {
-    if (gSparePayload.data && gSparePayload.capacity >= n) {
-        SpareBuffer_s spare = gSparePayload;
-        gSparePayload = {};
-        return {spare.data, BlockPayloadDeleter_s{spare.capacity}};
-    }
-    ReleaseBlockPayloadCache();
-    return {new (std::nothrow) uint8_t[n], BlockPayloadDeleter_s{n}};
-}
-
-} // namespace
-
 void BlockPayloadDeleter_s::operator()(uint8_t* p) const {
-    if (!p) return;
-    if (!gSparePayload.data || gSparePayload.capacity < capacity) {
-        ReleaseBlockPayloadCache();
-        gSparePayload = {p, capacity};
-    } else {
-        delete[] p;
-    }
+    delete[] p;
 }
 
-void ReleaseBlockPayloadCache() {
-    delete[] gSparePayload.data;
-    gSparePayload = {};
-}
+void ReleaseBlockPayloadCache() {}
 
 namespace {
 
@@ -337,124 +315,9 @@ namespace {
 // 1032 to 1.
 constexpr int64_t kMaxCompressedBytes = kSysMaxWholeFile;
 
-// Inflates one whole gzip member from bytes into out.data (allocated once
-// the length field is known). The member must hold exactly the content its
-// length field announces, end with a matching CRC and length, and be the
-// last thing in the file.
-bool InflateMember(const std::vector<uint8_t>& bytes, BlockPayload_s& out, std::string* error,
-                   BlockFileError_e* kind) {
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
-        SetError(error, kind, BlockFileError_e::NoMemory);
-        return false;
-    }
-    struct End_s {
-        z_stream* zs;
-        ~End_s() { inflateEnd(zs); }
-    } end{&zs};
-    zs.next_in = const_cast<Bytef*>(bytes.data());
-    size_t inLeft = bytes.size();
-    auto feed = [&] {
-        if (zs.avail_in == 0 && inLeft > 0) {
-            const uInt n = uInt(std::min<size_t>(inLeft, kGzSlice));
-            zs.avail_in = n;
-            inLeft -= n;
-        }
-    };
-    auto damaged = [&](int rc) {
-        if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "header"))
-            SetError(error, kind, BlockFileError_e::NotGzip);
-        else if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "length check"))
-            SetError(error, kind, BlockFileError_e::LengthCheck);
-        else if (rc == Z_DATA_ERROR && zs.msg && std::strstr(zs.msg, "data check"))
-            SetError(error, kind, BlockFileError_e::CheckSum);
-        else if (rc == Z_MEM_ERROR)
-            SetError(error, kind, BlockFileError_e::NoMemory);
-        else
-            SetError(error, kind, BlockFileError_e::DamagedData, zs.msg ? zs.msg : "");
-        return false;
-    };
-    // The length field first.
-    uint8_t head[4];
-    zs.next_out = head;
-    zs.avail_out = 4;
-    int rc = Z_OK;
-    while (zs.avail_out > 0) {
-        feed();
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK) {
-            if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) break;
-            return damaged(rc);
-        }
-    }
-    if (zs.avail_out > 0) {
-        SetError(error, kind,
-                 rc == Z_STREAM_END ? BlockFileError_e::ShortLengthField : BlockFileError_e::CutShort);
-        return false;
-    }
-    const uint32_t total = Le32(head);
-    if (total <= 4 || total > MaxBlockPayload()) {
-        SetError(error, kind, BlockFileError_e::LengthOutOfRange, std::to_string(total));
-        return false;
-    }
-    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data = AcquirePayloadBuffer(total);
-    if (!data) {
-        SetError(error, kind, BlockFileError_e::NoMemory);
-        return false;
-    }
-    std::memcpy(data.get(), head, 4);
-    size_t got = 4;
-    // The rest, and one byte more: the stream must end exactly at the total,
-    // where zlib checks the CRC and the length.
-    uint8_t extra = 0;
-    bool ended = false;
-    while (!ended) {
-        if (got < total) {
-            zs.next_out = data.get() + got;
-            zs.avail_out = uInt(std::min<size_t>(kGzSlice, total - got));
-        } else {
-            zs.next_out = &extra;
-            zs.avail_out = 1;
-        }
-        const uInt before = zs.avail_out;
-        feed();
-        rc = inflate(&zs, Z_NO_FLUSH);
-        const size_t produced = before - zs.avail_out;
-        if (got >= total && produced > 0) {
-            SetError(error, kind, BlockFileError_e::ContentTooLong, std::to_string(total));
-            return false;
-        }
-        got += produced;
-        if (rc == Z_STREAM_END) {
-            ended = true;
-        } else if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) {
-            SetError(error, kind, BlockFileError_e::CutShort,
-                     "after " + std::to_string(got) + " of " + std::to_string(total) + " bytes");
-            return false;
-        } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            return damaged(rc);
-        }
-    }
-    if (got != total) {
-        SetError(error, kind, BlockFileError_e::Truncated,
-                 std::to_string(got) + " of " + std::to_string(total) + " bytes");
-        return false;
-    }
-    const size_t after = zs.avail_in + inLeft;
-    if (after > 0) {
-        SetError(error, kind, BlockFileError_e::TrailingBytes, std::to_string(after) + " bytes");
-        return false;
-    }
-    out.data = std::move(data);
-    out.size = total;
-    return true;
-}
-
-} // namespace
-
-bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error,
-                          BlockFileError_e* kind) {
+// The compressed bytes of a file, or false with the reason.
+bool ReadCompressed(const char16_t* path, std::vector<uint8_t>& bytes, std::string* error,
+                    BlockFileError_e* kind) {
     const std::string name = path ? EngPathToUtf8(path) : std::string();
     if (name.empty()) {
         SetError(error, kind, BlockFileError_e::NoFileName);
@@ -470,12 +333,72 @@ bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string
         SetError(error, kind, BlockFileError_e::TooLarge, std::to_string(size) + " bytes");
         return false;
     }
-    std::vector<uint8_t> bytes;
     if (size == 0 || !SysReadWholeFile(resolved, bytes, kMaxCompressedBytes)) {
         SetError(error, kind, size == 0 ? BlockFileError_e::EmptyFile : BlockFileError_e::CannotRead);
         return false;
     }
-    return InflateMember(bytes, out, error, kind);
+    return true;
+}
+
+BlockFileError_e FaultKind(GzipFault_e fault) {
+    switch (fault) {
+    case GzipFault_e::NotGzip:
+        return BlockFileError_e::NotGzip;
+    case GzipFault_e::LengthCheck:
+        return BlockFileError_e::LengthCheck;
+    case GzipFault_e::CheckSum:
+        return BlockFileError_e::CheckSum;
+    case GzipFault_e::CutShort:
+        return BlockFileError_e::CutShort;
+    case GzipFault_e::ContentTooLong:
+        return BlockFileError_e::ContentTooLong;
+    case GzipFault_e::Truncated:
+        return BlockFileError_e::Truncated;
+    case GzipFault_e::TrailingBytes:
+        return BlockFileError_e::TrailingBytes;
+    case GzipFault_e::NoMemory:
+        return BlockFileError_e::NoMemory;
+    default:
+        return BlockFileError_e::DamagedData;
+    }
+}
+
+} // namespace
+
+bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string* error,
+                          BlockFileError_e* kind) {
+    std::vector<uint8_t> bytes;
+    if (!ReadCompressed(path, bytes, error, kind)) return false;
+    // The length field first, to size the buffer; then the whole member in
+    // one call, its CRC and length checked.
+    uint8_t head[4];
+    GzipFault_s fault;
+    if (GzipPrefixReader_c(bytes).Read(head, 4) != 4) {
+        GzipInflateWhole(bytes, head, 4, &fault);
+        if (fault.kind == GzipFault_e::Truncated || fault.kind == GzipFault_e::None)
+            SetError(error, kind, BlockFileError_e::ShortLengthField);
+        else
+            SetError(error, kind, FaultKind(fault.kind), fault.detail);
+        return false;
+    }
+    const uint32_t total = Le32(head);
+    if (total <= 4 || total > MaxBlockPayload()) {
+        SetError(error, kind, BlockFileError_e::LengthOutOfRange, std::to_string(total));
+        return false;
+    }
+    // Not cleared: every byte is written by the inflation or the buffer is dropped.
+    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data(new (std::nothrow) uint8_t[total]);
+    if (!data) {
+        SetError(error, kind, BlockFileError_e::NoMemory);
+        return false;
+    }
+    if (!GzipInflateWhole(bytes, data.get(), total, &fault)) {
+        SetError(error, kind, FaultKind(fault.kind), fault.detail);
+        return false;
+    }
+    out.data = std::move(data);
+    out.size = total;
+    return true;
 }
 
 bool ScanBlockPayload(std::span<const uint8_t> payload, std::vector<BlockChunk_s>& chunks, std::string* error,
@@ -658,26 +581,42 @@ bool LoadBlocksNarrow(const char* path, const int32_t* idList) {
 bool ReadSaveHeader(const char16_t* path, const int32_t* idList, GameState_s* out, uint32_t* version) {
     std::span<const int32_t> ids;
     if (!out || !version || !ListIds(idList, ids)) return false;
-    BlockPayload_s payload;
-    std::vector<BlockChunk_s> chunks;
-    if (!ReadBlockFilePayload(path, payload, nullptr) || !ScanBlockPayload(payload.Span(), chunks, nullptr))
-        return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadCompressed(path, bytes, nullptr, nullptr)) return false;
+    // Only as far as the game state: the chunks before it are skipped as
+    // they inflate, the rest of the file is never inflated.
+    GzipPrefixReader_c reader(bytes);
+    uint8_t head[4];
+    if (reader.Read(head, 4) != 4) return false;
+    const uint64_t total = Le32(head);
+    if (total <= 4 || total > MaxBlockPayload()) return false;
+    uint64_t pos = 4;
     uint32_t v = *version;
-    for (const BlockChunk_s& chunk : chunks) {
-        const BlockChunkHeader_s& h = chunk.header;
-        if (h.kind != kChunkKindBlock) continue;
-        const int64_t block = MappedBlockId(h.id, h.size, v);
-        if (!Listed(ids, block)) continue;
-        const uint8_t* data = payload.data.get() + chunk.dataOffset;
-        if (block == kBlockSaveVersion && h.size >= 4) {
+    for (size_t n = 0; n < kMaxChunks && total - pos >= kHeaderBytes; ++n) {
+        BlockChunkHeader_s h;
+        if (reader.Read(reinterpret_cast<uint8_t*>(&h), sizeof h) != sizeof h || h.size == 0) return false;
+        pos += kHeaderBytes;
+        if (uint64_t(h.size) > total - pos) return false;
+        pos += h.size;
+        const int64_t block = h.kind == kChunkKindBlock ? MappedBlockId(h.id, h.size, v) : -1;
+        if (block == kBlockSaveVersion && h.size >= 4 && Listed(ids, block)) {
+            uint8_t data[4];
+            if (reader.Read(data, 4) != 4) return false;
             v = Le32(data);
-            *version = v;
-        } else if (block == kBlockGameState) {
+            if (reader.Skip(h.size - 4) != h.size - 4) return false;
+        } else if (block == kBlockGameState && Listed(ids, block)) {
             // A short block gives what it holds; the rest reads as zero.
             const size_t n = std::min<size_t>(h.size, sizeof(GameState_s));
-            std::memcpy(out, data, n);
-            std::memset(reinterpret_cast<uint8_t*>(out) + n, 0, sizeof(GameState_s) - n);
-            break;
+            auto state = std::make_unique<GameState_s>();
+            auto* bytesOut = reinterpret_cast<uint8_t*>(state.get());
+            if (reader.Read(bytesOut, n) != n) return false;
+            std::memset(bytesOut + n, 0, sizeof(GameState_s) - n);
+            // Both outputs only once the game state is in hand.
+            std::memcpy(static_cast<void*>(out), state.get(), sizeof(GameState_s));
+            *version = v;
+            return false;
+        } else if (reader.Skip(h.size) != h.size) {
+            return false;
         }
     }
     return false;
@@ -685,19 +624,25 @@ bool ReadSaveHeader(const char16_t* path, const int32_t* idList, GameState_s* ou
 
 bool ProbeSaveVersion(const char16_t* path, int32_t* version) {
     if (!version) return false;
-    BlockPayload_s payload;
-    std::vector<BlockChunk_s> chunks;
-    if (!ReadBlockFilePayload(path, payload, nullptr) || !ScanBlockPayload(payload.Span(), chunks, nullptr))
+    std::vector<uint8_t> bytes;
+    if (!ReadCompressed(path, bytes, nullptr, nullptr)) return false;
+    // The length, the first chunk's header and at most 4 bytes of its data.
+    uint8_t head[4 + kHeaderBytes + 4];
+    const size_t got = GzipPrefixReader_c(bytes).Read(head, sizeof head);
+    if (got < 4 + kHeaderBytes) return false;
+    const uint32_t total = Le32(head);
+    BlockChunkHeader_s first;
+    std::memcpy(&first, head + 4, sizeof first);
+    if (total <= 4 || total > MaxBlockPayload() || first.size == 0 ||
+        uint64_t(first.size) + 4 + kHeaderBytes > total)
         return false;
-    if (chunks.empty()) return false;
-    const BlockChunk_s& first = chunks.front();
-    if (first.header.size == gBlockTable[2].size) {
+    if (first.size == gBlockTable[2].size) {
         *version = 1; // the old layout has no block 0
-    } else if (first.header.size == 4) {
+    } else if (first.size == 4) {
+        if (got < sizeof head) return false;
         // Read without loading: the live version stays as it is.
-        *version = first.header.id == 0 && first.header.kind != kChunkKindRandom
-                       ? int32_t(Le32(payload.data.get() + first.dataOffset))
-                       : 0;
+        *version =
+            first.id == 0 && first.kind != kChunkKindRandom ? int32_t(Le32(head + 4 + kHeaderBytes)) : 0;
     }
     return false;
 }

@@ -115,9 +115,9 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
 bool BuildBlockPayload(const int32_t* idList, const BlockEntry_s* registry, std::vector<uint8_t>& out);
 
 // A decompressed content in one buffer from the system allocator (a game
-// file is about 96 MB, far more than the engine heap holds). The reader keeps
-// the last released buffer for the next read: touching 96 MB of fresh pages
-// costs as much as inflating them.
+// file is about 96 MB, far more than the engine heap holds). The buffer is
+// freed with the payload: a kept spare would hold 96 MB for the life of the
+// process for a load that comes seldom.
 struct BlockPayloadDeleter_s {
     size_t capacity = 0;
     void operator()(uint8_t* p) const;
@@ -127,7 +127,7 @@ struct BlockPayload_s {
     size_t size = 0;
     std::span<const uint8_t> Span() const { return {data.get(), size}; }
 };
-// Frees the kept buffer (tests of memory use, shut-down).
+// Nothing is kept between reads any more; kept for its callers.
 void ReleaseBlockPayloadCache();
 
 // Reads a gzip file's whole decompressed content, refusing totals outside

@@ -1,5 +1,7 @@
 #include "state/game/post_load.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cstring>
 
@@ -190,12 +192,19 @@ void RefreshAirHqFlags() {
 }
 
 void RefreshAirDerivedValues() {
-    if (gGameServices.updateGroupPilotAverages)
-        for (int g = 1; g < kMaxAirGroups; ++g) {
-            const AirGroup_s& group = gAirGroups[g];
-            if (group.nat != 0 && group.type != 0 && group.delay < 3)
-                gGameServices.updateGroupPilotAverages(g);
-        }
+    auto refreshed = [](int g) {
+        const AirGroup_s& group = gAirGroups[g];
+        return group.nat != 0 && group.type != 0 && group.delay < 3;
+    };
+    if (gGameServices.updateAllGroupPilotAverages) {
+        std::unique_ptr<bool[]> eligible(new bool[kMaxAirGroups]());
+        for (int g = 1; g < kMaxAirGroups; ++g)
+            eligible[g] = refreshed(g);
+        gGameServices.updateAllGroupPilotAverages(eligible.get());
+    } else if (gGameServices.updateGroupPilotAverages) {
+        for (int g = 1; g < kMaxAirGroups; ++g)
+            if (refreshed(g)) gGameServices.updateGroupPilotAverages(g);
+    }
     if (gGameServices.recomputeAircraftLoadValue)
         for (int a = 1; a < kMaxAircraft; ++a)
             if (gAircraft[a].nat != 0) gGameServices.recomputeAircraftLoadValue(a);

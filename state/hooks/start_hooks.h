@@ -17,6 +17,8 @@ struct GameServices_s {
     // Air war.
     void (*assignPilotsToPlanes)(int group) = nullptr; // -1 for every group
     void (*updateGroupPilotAverages)(int group) = nullptr;
+    // The same for every group flagged in eligible (kMaxAirGroups flags).
+    void (*updateAllGroupPilotAverages)(const bool* eligible) = nullptr;
     int (*getAirGroupMaxPlanes)(int group) = nullptr;    // null: 12
     int (*getAirGroupReadyPercent)(int group) = nullptr; // null: 100
     void (*flyGroupTransfer)(int group, int mode, int flag) = nullptr;

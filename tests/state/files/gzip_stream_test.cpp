@@ -1,0 +1,124 @@
+// The parallel gzip writer and the whole-member reader: what any gzip reader
+// reads back, whatever the core count, and damaged members refused.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "state/files/gzip_stream.h"
+#include "tests/support/block_payload.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Pieces of awkward sizes over several blocks: zeros (as most tables are),
+// patterned records and bytes that do not compress.
+std::vector<std::vector<uint8_t>> SamplePieces() {
+    std::vector<std::vector<uint8_t>> pieces;
+    pieces.push_back({0x10, 0x20, 0x30, 0x40});
+    pieces.push_back(std::vector<uint8_t>(700001, 0));
+    std::vector<uint8_t> records(333333);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = uint8_t(i % 280 < 40 ? 'A' + i % 26 : i / 280);
+    pieces.push_back(records);
+    std::vector<uint8_t> noise(200000);
+    uint32_t x = 12345;
+    for (uint8_t& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 24);
+    }
+    pieces.push_back(noise);
+    pieces.push_back(std::vector<uint8_t>(20, 7));
+    return pieces;
+}
+
+std::vector<uint8_t> Compress(const std::vector<std::vector<uint8_t>>& pieces, int threads) {
+    std::vector<std::span<const uint8_t>> spans(pieces.begin(), pieces.end());
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(GzipWriteParallel(
+        spans,
+        [&](const void* d, size_t n) {
+            out.insert(out.end(), static_cast<const uint8_t*>(d), static_cast<const uint8_t*>(d) + n);
+            return true;
+        },
+        threads));
+    return out;
+}
+
+} // namespace
+
+TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
+    const auto pieces = SamplePieces();
+    std::vector<uint8_t> content;
+    for (const auto& p : pieces)
+        content.insert(content.end(), p.begin(), p.end());
+    const std::vector<uint8_t> one = Compress(pieces, 1);
+    for (int threads : {2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        // The cut into blocks does not depend on the cores: the same bytes.
+        EXPECT_EQ(Compress(pieces, threads), one);
+    }
+    TempDir_c dir;
+    ASSERT_TRUE(WriteRawFile(dir.File("p.gz"), one));
+    EXPECT_EQ(GunzipFile(dir.File("p.gz")), content); // plain gzread
+    std::vector<uint8_t> back(content.size());
+    GzipFault_s fault;
+    ASSERT_TRUE(GzipInflateWhole(one, back.data(), back.size(), &fault)) << fault.detail;
+    EXPECT_EQ(back, content);
+    // The level-9 member is no larger than zlib's own level-9 stream by more
+    // than the flushes between blocks.
+    uLongf bound = compressBound(uLong(content.size()));
+    std::vector<uint8_t> plain(bound);
+    ASSERT_EQ(compress2(plain.data(), &bound, content.data(), uLong(content.size()), 9), Z_OK);
+    EXPECT_LT(one.size(), size_t(bound) + 1024);
+
+    // A tiny content is one block.
+    const std::vector<std::vector<uint8_t>> small = {{1, 2, 3, 4}};
+    const std::vector<uint8_t> tiny = Compress(small, 4);
+    uint8_t four[4];
+    ASSERT_TRUE(GzipInflateWhole(tiny, four, 4, &fault)) << fault.detail;
+    EXPECT_EQ(four[3], 4);
+}
+
+TEST(GzipStream, DamagedMembersAreRefused) {
+    const auto pieces = SamplePieces();
+    size_t total = 0;
+    for (const auto& p : pieces)
+        total += p.size();
+    const std::vector<uint8_t> good = Compress(pieces, 3);
+    auto cut = [&](size_t keep) { return std::vector<uint8_t>(good.begin(), good.begin() + long(keep)); };
+    auto flip = [&](size_t at) {
+        std::vector<uint8_t> b = good;
+        b[at] ^= 0x21;
+        return b;
+    };
+    std::vector<uint8_t> tail = good;
+    tail.push_back(0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t size;
+        GzipFault_e fault;
+    } cases[] = {
+        {"wrong check sum", flip(good.size() - 8), total, GzipFault_e::CheckSum},
+        {"wrong length", flip(good.size() - 4), total, GzipFault_e::LengthCheck},
+        {"cut in the header", cut(5), total, GzipFault_e::CutShort},
+        {"cut early", cut(good.size() / 5), total, GzipFault_e::CutShort},
+        {"cut in the middle", cut(good.size() / 2), total, GzipFault_e::CutShort},
+        {"cut before the trailer", cut(good.size() - 8), total, GzipFault_e::CutShort},
+        {"cut in the trailer", cut(good.size() - 3), total, GzipFault_e::CutShort},
+        {"a byte after the member", tail, total, GzipFault_e::TrailingBytes},
+        {"more content than expected", good, total - 1, GzipFault_e::ContentTooLong},
+        {"less content than expected", good, total + 1, GzipFault_e::Truncated},
+        {"no gzip framing", std::vector<uint8_t>(64, 'x'), total, GzipFault_e::NotGzip},
+    };
+    std::vector<uint8_t> out(total + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GzipFault_s fault;
+        EXPECT_FALSE(GzipInflateWhole(c.bytes, out.data(), c.size, &fault));
+        EXPECT_EQ(fault.kind, c.fault) << fault.detail;
+    }
+}
