@@ -85,6 +85,28 @@ bool EngFindDataDir(const char16_t* markerFile, const char16_t* mediaFolder) {
     return found;
 }
 
+std::string EngDataFolderProblem(const std::string& folder) {
+    const std::string shown = folder.empty() ? std::string(".") : folder;
+    if (!SysIsDirectory(shown))
+        return SysFileExists(shown) ? "'" + shown + "' is a file, not a folder"
+                                    : "'" + shown + "' does not exist";
+    std::string base = shown;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    if (SysIsDirectory(base + "/dat")) return {};
+    const size_t slash = base.find_last_of('/');
+    const std::string last = slash == std::string::npos ? base : base.substr(slash + 1);
+    if (last.size() == 3 && (last[0] | 0x20) == 'd' && (last[1] | 0x20) == 'a' && (last[2] | 0x20) == 't') {
+        const std::string parent = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : base.substr(0, slash);
+        return "'" + shown +
+               "' holds no dat/ folder: it looks like the dat/ folder itself (give its parent, '" + parent +
+               "')";
+    }
+    return "'" + shown + "' holds no dat/ folder";
+}
+
 bool EngDataPathFromPart(std::span<char16_t> dest, int folderKey, bool noFallback, const char16_t* filePart) {
     std::u16string part(filePart ? filePart : u"");
     for (char16_t& c : part)

@@ -35,6 +35,11 @@ const char16_t* EngDataFolderName(int folderKey);
 // gDataAltBase.
 bool EngFindDataDir(const char16_t* markerFile, const char16_t* mediaFolder = nullptr);
 
+// Why a folder cannot be a base folder (it must hold "dat/"), as a phrase
+// naming the folder; empty when it can. A folder that is itself named "dat"
+// is most likely the base one level too deep, and the phrase says so.
+std::string EngDataFolderProblem(const std::string& folder);
+
 // Builds base/folder/filePart into dest. False, with dest emptied, when the
 // result does not fit or the file part is absolute or holds a ".." component.
 // When gDataAltBase is set, noFallback is false and the file is missing or

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 
 namespace {
 SdlAudio_c* gActiveAudio = nullptr;
@@ -17,12 +21,51 @@ int SdlMixerVolume(int32_t volume) {
     return v < 0 ? 0 : (v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : int(v));
 }
 
+namespace {
+
+// The sound libraries below SDL print their own complaints to stderr while
+// they look for a device; with no sound card that is a screenful on every
+// start. They are held back while the device is opened, and the caller says
+// once what became of it.
+class QuietStderr_c {
+  public:
+    QuietStderr_c() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr_c() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr_c(const QuietStderr_c&) = delete;
+    QuietStderr_c& operator=(const QuietStderr_c&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+} // namespace
+
 bool SdlAudio_c::Open(int channels) {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    openError_.clear();
+    {
+        QuietStderr_c quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            openError_ = SDL_GetError();
+            return false;
+        }
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            openError_ = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3); // formats beyond WAV where the library has them
     const int got = Mix_AllocateChannels(channels > 0 ? channels : 16);

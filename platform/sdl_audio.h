@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +27,11 @@ class SdlAudio_c : public EngMediaBackend_c {
     SdlAudio_c& operator=(const SdlAudio_c&) = delete;
 
     // Opens the audio device and the mixer and installs this backend; false
-    // (nothing installed) when there is no audio.
+    // (nothing installed) when there is no audio, with the reason in
+    // OpenError(). The sound libraries' own complaints on the way are not
+    // shown.
     bool Open(int channels = 64);
+    const std::string& OpenError() const { return openError_; }
     // Closes every player's entries, uninstalls and closes the device.
     void Close();
     bool IsOpen() const { return open_; }
@@ -75,6 +79,7 @@ class SdlAudio_c : public EngMediaBackend_c {
 
     // lock_ guards everything below it; no mixer call is made while it is
     // held, since the mixer calls back with its own lock taken.
+    std::string openError_;
     std::mutex lock_;
     std::unordered_map<uint32_t, Item_s> items_;
     std::vector<uint32_t> channelOwner_;

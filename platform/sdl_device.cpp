@@ -30,7 +30,10 @@ bool SdlDevice_c::Init() {
     SdlChooseVideoDriver();
     // The engine decides what closing the window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SdlNoteVideoError();
+        return false;
+    }
     startedVideo_ = true;
     return true;
 }

@@ -27,6 +27,26 @@ void SdlChooseVideoDriver() {
     if (!SdlHasRealDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 }
 
+std::string SdlDisplayProblem() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver) return {};
+    if (SdlHasRealDisplay()) return {};
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+namespace {
+std::string gVideoError;
+}
+
+std::string SdlVideoError() {
+    return gVideoError;
+}
+
+void SdlNoteVideoError() {
+    const char* text = SDL_GetError();
+    gVideoError = text != nullptr ? text : "";
+}
+
 void SdlShowFatalMessage(const char* caption, const char* text, SDL_Window* parent) {
     std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "ERROR", text != nullptr ? text : "");
     std::fflush(stderr);
@@ -61,7 +81,10 @@ bool SdlWindow_c::Create(const char* title, const char* className, int x, int y,
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
     window = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
-    if (window == nullptr) return false;
+    if (window == nullptr) {
+        SdlNoteVideoError();
+        return false;
+    }
     resizable_ = resizable;
     minWidth_ = minWidth;
     minHeight_ = minHeight;

@@ -3,6 +3,7 @@
 // the engine's window messages, the displays as the mode choice sees them, and
 // the fatal message.
 #include <deque>
+#include <string>
 
 #include "engine/device.h"
 #include "engine/mode_choice.h"
@@ -16,6 +17,14 @@ bool SdlHasRealDisplay();
 // Picks the dummy video driver when no display is reachable, so that the
 // program runs headless instead of failing.
 void SdlChooseVideoDriver();
+// Why a program meant for a person cannot show its window here, or empty.
+// A video driver named in SDL_VIDEODRIVER is the caller's explicit choice
+// (the dummy driver for tests and headless runs) and is never questioned.
+std::string SdlDisplayProblem();
+// Why video or the window could not be started: SDL's text at the moment
+// of the failure (later calls overwrite SDL's own), empty before one.
+std::string SdlVideoError();
+void SdlNoteVideoError();
 // Text to stderr; a blocking box only on a real display.
 void SdlShowFatalMessage(const char* caption, const char* text, SDL_Window* parent);
 

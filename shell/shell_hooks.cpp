@@ -59,12 +59,12 @@ void ParseCommandLine(const std::vector<std::string>& args) {
     }
     const auto has = [&line](const char* sw) { return line.find(sw) != std::string::npos; };
 
-    gDebugMusic = has("-debugmusic");
-    gDebugMode = has("-debugMode") && DebugMarkerPresent();
-    gCombatLogOn = gDebugMode && has("-bDump");
-    gRandomMode = gDebugMode && has("-randomMode");
-    gLogisticsLogOn = gDebugMode && has("-lDump");
-    gTruckLogOn = gDebugMode && has("-tDump");
+    gDebugMusic = has(kCommandLineSwitches[0]);
+    gDebugMode = has(kCommandLineSwitches[1]) && DebugMarkerPresent();
+    gCombatLogOn = gDebugMode && has(kCommandLineSwitches[2]);
+    gRandomMode = gDebugMode && has(kCommandLineSwitches[3]);
+    gLogisticsLogOn = gDebugMode && has(kCommandLineSwitches[4]);
+    gTruckLogOn = gDebugMode && has(kCommandLineSwitches[5]);
 }
 
 void ParseCommandLine(int argc, const char* const* argv) {

@@ -35,6 +35,9 @@ extern ShellWindowPump gShellWindowPump;
 // gLogisticsLogOn and gTruckLogOn.
 void ParseCommandLine(const std::vector<std::string>& args);
 void ParseCommandLine(int argc, const char* const* argv);
+// The six switches, in the order above.
+inline constexpr const char* kCommandLineSwitches[] = {"-debugmusic", "-debugMode", "-bDump",
+                                                      "-randomMode", "-lDump",     "-tDump"};
 
 // The shell's processing pump: one pass of the window work; throws
 // kExitException when a computer-controlled side is moving and gAppRunning

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/buttons.h"
@@ -133,10 +134,8 @@ void FindDataFolder(const StartupOptions_s& options) {
         return;
     }
     if (EngFindDataDir(kDataMarker)) return;
-    if (SysFileSize("tv/exe/tv.exe") > 0)
-        SetBaseFolder("tev/exe");
-    else if (SysFileSize("dev/tev/exe/Orvane.exe") > 0)
-        SetBaseFolder("dev/tev/exe");
+    const std::string base = StartupDefaultDataFolder();
+    if (!base.empty()) SetBaseFolder(base);
 }
 
 void PlayIntroVideos() {
@@ -165,26 +164,11 @@ void TryBuildTitleAndSwitches(const StartupOptions_s& options) {
 
 } // namespace
 
-bool ParseStartupArgs(int argc, const char* const* argv, StartupOptions_s& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i] != nullptr ? argv[i] : "";
-        if (a == "--data") {
-            if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == 0) {
-                error = "--data needs a folder";
-                return false;
-            }
-            out.dataDir = argv[++i];
-        } else if (a.rfind("--data=", 0) == 0) {
-            out.dataDir = a.substr(7);
-            if (out.dataDir.empty()) {
-                error = "--data needs a folder";
-                return false;
-            }
-        } else {
-            out.switches.push_back(a);
-        }
-    }
-    return true;
+std::string StartupDefaultDataFolder() {
+    if (SysFileSize(std::string("dat/") + EngPathToUtf8(kDataMarker)) > 0) return {};
+    if (SysFileSize("tv/exe/tv.exe") > 0) return "tev/exe";
+    if (SysFileSize("dev/tev/exe/Orvane.exe") > 0) return "dev/tev/exe";
+    return {};
 }
 
 void RegisterCloseQuery() {
@@ -276,7 +260,11 @@ bool StartUp(const StartupOptions_s& options) {
     // Audio last of the media: the sound hooks put the media notices in
     // front of the message source, which is the device's by now.
     gPlatform.audio = std::make_unique<SdlAudio_c>();
-    if (!gPlatform.audio->Open()) gPlatform.audio.reset();
+    if (!gPlatform.audio->Open()) {
+        std::fprintf(stderr, "orvane: no audio device could be opened (%s); running without sound\n",
+                     gPlatform.audio->OpenError().c_str());
+        gPlatform.audio.reset();
+    }
     EngInstallSoundHooks();
 
     PlayIntroVideos();
@@ -323,7 +311,24 @@ void ShutDown() {
 }
 
 int RunGame(const StartupOptions_s& options) {
-    if (!StartUp(options)) return 0;
+    // A game started for a person needs a display; running on without one
+    // would leave a process with no window until it is killed.
+    const std::string display = SdlDisplayProblem();
+    if (!display.empty()) {
+        std::fprintf(stderr,
+                     "orvane: %s; start the game from a desktop session (SDL_VIDEODRIVER=dummy runs it "
+                     "without a window, for tests)\n",
+                     display.c_str());
+        return 1;
+    }
+    if (!StartUp(options)) {
+        const char* where = std::getenv("DISPLAY");
+        const std::string why = SdlVideoError();
+        std::fprintf(stderr, "orvane: cannot open the game window%s%s%s%s\n",
+                     where != nullptr && *where ? " on display " : "", where != nullptr ? where : "",
+                     why.empty() ? "" : ": ", why.c_str());
+        return 1;
+    }
     RunMainLoop();
     ShutDown();
     return 0;

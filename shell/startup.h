@@ -40,9 +40,10 @@ struct StartupOptions_s {
     std::string fontDir;
 };
 
-// Reads `orvane [--data DIR] [switches]`. False with a one-line reason when
-// --data has no folder.
-bool ParseStartupArgs(int argc, const char* const* argv, StartupOptions_s& out, std::string& error);
+// The base folder used without --data, relative to the working folder
+// (empty: the working folder itself). The working folder wins when its dat/
+// holds the marker; else a developer layout below it, when there is one.
+std::string StartupDefaultDataFolder();
 
 // What start-up calls of the screens that come later. Each starts with a
 // least form: registering sets only the close query (closing the window
@@ -58,11 +59,12 @@ void LoadSoundTableOnly();
 std::string MainWindowTitle();
 
 // Brings everything up to the open main menu. False when the window and
-// device could not be made (nothing shown; the caller ends with 0). Every
+// device could not be made (nothing shown; RunGame says so and ends with 1). Every
 // other failure ends the process through EngFatalError.
 bool StartUp(const StartupOptions_s& options);
 // Writes "tevpref.dat" and "tevgame.dat" (result not checked, as at any
 // exit) and releases the engine, fonts before the device, the heap last.
 void ShutDown();
-// The whole life of the program: start-up, main loop, shut-down. Answers 0.
+// The whole life of the program: start-up, main loop, shut-down. Answers 0,
+// or 1 with a message when there is no display or the window cannot be made.
 int RunGame(const StartupOptions_s& options);

@@ -31,11 +31,10 @@ int Run(const std::string& file, uint32_t versionOption, bool versionGiven) {
 
     BlockPayload_s payload;
     std::string error;
-    if (!ReadBlockFilePayload(path.c_str(), payload, &error))
-        return ToolFail("dump: %s: %s", file.c_str(), error.c_str());
     std::vector<BlockChunk_s> chunks;
-    if (!ScanBlockPayload(payload.Span(), chunks, &error))
-        return ToolFail("dump: %s: %s", file.c_str(), error.c_str());
+    if (!ReadBlockFilePayload(path.c_str(), payload, &error) ||
+        !ScanBlockPayload(payload.Span(), chunks, &error))
+        return ToolFail("dump: %s", ToolReadProblem(file, error).c_str());
 
     // A file without block 0 carries no version: the generic data files are
     // written under 3, which is assumed unless --version says otherwise.

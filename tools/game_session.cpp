@@ -16,8 +16,9 @@ constexpr size_t kToolHeapBytes = 25000000;
 }
 
 bool ToolPrepareGameSession(const std::string& dataDir, const uint32_t* seed, std::string& error) {
-    if (dataDir.empty() || !SysIsDirectory(dataDir)) {
-        error = "'" + dataDir + "' is not a folder";
+    const std::string problem = EngDataFolderProblem(dataDir);
+    if (!problem.empty()) {
+        error = "the data folder " + problem + "; DIR must be the folder that holds dat/";
         return false;
     }
     bool ok = false;

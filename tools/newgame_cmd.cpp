@@ -2,11 +2,16 @@
 // DIR/dat/scen/SCENARIO.scn with the new-game set-up and saves it to OUT.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/data_path.h"
 #include "engine/utf.h"
+#include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -22,19 +27,60 @@ struct Options_s {
     bool seedGiven = false;
 };
 
+bool EndsWithScn(const std::string& name) {
+    if (name.size() < 4) return false;
+    const std::string tail = name.substr(name.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'n';
+}
+
+// The scenario names of the data folder, for a message: "a, b" or "none".
+std::string ScenarioList(const std::string& scenFolder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(SysResolvePath(scenFolder), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && EndsWithScn(name)) names.push_back(name.substr(0, name.size() - 4));
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names)
+        text += (text.empty() ? "" : ", ") + n;
+    return text.empty() ? std::string("none") : text;
+}
+
 int Run(const Options_s& o) {
+    const std::string outProblem = ToolOutputProblem(o.out);
+    if (!outProblem.empty()) return ToolFail("newgame: %s", outProblem.c_str());
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("newgame: %s", error.c_str());
 
     gActiveScreenId = kScreenScenarioList; // a scenario is loaded as a new game
     gPbemFiles = false;
-    gLoadFileName = o.scenario;
-    if (GameFilePath(GameFileKind_e::Scenario, o.scenario).empty())
-        return ToolFail("newgame: '%s' is not a scenario name", o.scenario.c_str());
-    if (!LoadGame(nullptr, true, false))
+    // A scenario is named as in the game's list ("border41"); its file name
+    // ("border41.scn") or a path to a scenario file are taken as well.
+    std::u16string path;
+    if (o.scenario.find('/') != std::string::npos) {
+        if (!SysFileExists(o.scenario)) return ToolFail("newgame: no scenario file '%s'", o.scenario.c_str());
+        path = EngUtf8ToUtf16(o.scenario);
+    } else {
+        const std::string name =
+            EndsWithScn(o.scenario) ? o.scenario.substr(0, o.scenario.size() - 4) : o.scenario;
+        path = GameFilePath(GameFileKind_e::Scenario, name);
+        if (path.empty()) return ToolFail("newgame: '%s' is not a scenario name", o.scenario.c_str());
+        const std::string tried = EngPathToUtf8(path.c_str());
+        if (!SysFileExists(tried)) {
+            const size_t slash = tried.find_last_of('/');
+            const std::string folder = slash == std::string::npos ? "." : tried.substr(0, slash);
+            return ToolFail("newgame: no scenario '%s' (tried '%s'); the scenarios of the data folder: %s",
+                            name.c_str(), tried.c_str(), ScenarioList(folder).c_str());
+        }
+    }
+    if (!LoadGame(path.c_str(), true, false))
         return ToolFail("newgame: cannot load scenario '%s': %s", o.scenario.c_str(),
-                        gBlockFileError.empty() ? "unusable file or generic data" : gBlockFileError.c_str());
+                        gBlockFileError.empty()
+                            ? "unusable file or generic data"
+                            : ToolReadProblem(EngPathToUtf8(path.c_str()), gBlockFileError).c_str());
     const std::u16string out = EngUtf8ToUtf16(o.out);
     if (out.empty() || !SaveGame(out.c_str())) return ToolFail("newgame: cannot write '%s'", o.out.c_str());
     std::printf("new game: turn %d, %d-%02d-%02d, side %d to move, %d units\n", int(gGameState.turn),
@@ -48,7 +94,9 @@ int Run(const Options_s& o) {
 ToolRun ToolDefineNewGame(CLI::App& app) {
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
-    app.add_option("SCENARIO", o->scenario, "the scenario's name in DIR/dat/scen (without .scn)")
+    app.add_option(
+           "SCENARIO", o->scenario,
+           "the scenario: its name in DIR/dat/scen (border41 or border41.scn) or the path of a .scn file")
         ->required()
         ->type_name("");
     app.add_option("OUT", o->out, "the saved game to write (relative to the working folder)")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, writes the sample data set
-# into ./data when it is not there yet, and starts on it.
+# Installs what is missing, builds the game and the tool (not the tests and
+# benchmarks: tools/test.sh builds those), writes the sample data set into
+# ./data when it is not there yet, and starts on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target orvane orvane-tool
 data="$(pwd)/data"
 if ./build/orvane-tool sample --help >/dev/null 2>&1 && [ ! -d "$data/dat" ]; then
   ./build/orvane-tool sample --data "$data"

@@ -51,6 +51,8 @@ struct Options_s {
 int Run(const Options_s& o) {
     const std::string& outPath = o.out;
     const int turns = o.turns;
+    const std::string outProblem = ToolOutputProblem(o.out);
+    if (!outProblem.empty()) return ToolFail("play: %s", outProblem.c_str());
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("play: %s", error.c_str());
@@ -59,9 +61,10 @@ int Run(const Options_s& o) {
 
     gActiveScreenId = kScreenLoad; // a saved game resumes
     const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("play: cannot load '%s': %s", o.save.c_str(),
-                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (in.empty() || !LoadGame(in.c_str(), true, false)) {
+        if (gBlockFileError.empty()) return ToolFail("play: cannot load '%s': unusable file", o.save.c_str());
+        return ToolFail("play: %s", ToolReadProblem(o.save, gBlockFileError).c_str());
+    }
 
     GameState_s& gs = gGameState;
     const int wanted = 2 * turns;

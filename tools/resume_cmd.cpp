@@ -22,16 +22,36 @@ struct Options_s {
     bool seedGiven = false;
 };
 
+bool EndsWithScn(const std::string& name) {
+    if (name.size() < 4) return false;
+    const std::string tail = name.substr(name.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'n';
+}
+
+int RefuseScenario(const Options_s& o) {
+    return ToolFail(
+        "resume: '%s' is a scenario, not a saved game; start a new game from it with: orvane-tool "
+        "newgame --data %s %s %s",
+        o.save.c_str(), o.dir.c_str(), o.save.c_str(), o.out.c_str());
+}
+
 int Run(const Options_s& o) {
+    if (EndsWithScn(o.save)) return RefuseScenario(o);
+    const std::string outProblem = ToolOutputProblem(o.out);
+    if (!outProblem.empty()) return ToolFail("resume: %s", outProblem.c_str());
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("resume: %s", error.c_str());
 
     gActiveScreenId = kScreenLoad; // a saved game resumes
     const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("resume: cannot load '%s': %s", o.save.c_str(),
-                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (in.empty() || !LoadGame(in.c_str(), true, false)) {
+        if (gBlockFileError.empty())
+            return ToolFail("resume: cannot load '%s': unusable file", o.save.c_str());
+        return ToolFail("resume: %s", ToolReadProblem(o.save, gBlockFileError).c_str());
+    }
+    // A scenario under another name: its game has not begun.
+    if (gGameState.turn == 0) return RefuseScenario(o);
     // A save is written only with units in use; say so rather than "cannot write".
     if (gUnitCount <= 0) return ToolFail("resume: '%s' holds no unit", o.save.c_str());
     const std::u16string out = EngUtf8ToUtf16(o.out);

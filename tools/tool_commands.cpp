@@ -2,10 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+
+#include "platform/sys/files.h"
 
 // Each command file gives the function that adds its options to its App.
 ToolRun ToolDefineShot(CLI::App& app);
@@ -169,6 +175,30 @@ int ToolFail(const char* fmt, ...) {
     va_end(ap);
     std::fputc('\n', stderr);
     return kToolFailed;
+}
+
+std::string ToolReadProblem(const std::string& path, const std::string& error) {
+    if (SysIsDirectory(path)) return "'" + path + "' is a folder, not a saved game or scenario";
+    if (!SysFileExists(path)) return "'" + path + "' does not exist";
+    if (::access(SysResolvePath(path).c_str(), R_OK) != 0) return "cannot read '" + path + "': no permission";
+    return "'" + path + "' is not a saved game or scenario (" + error + ")";
+}
+
+std::string ToolOutputProblem(const std::string& path) {
+    if (path.empty()) return "no output file named";
+    if (SysIsDirectory(path)) return "cannot write '" + path + "': it is a folder";
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!SysIsDirectory(folder))
+        return "cannot write '" + path + "': " +
+               (SysFileExists(folder)
+                    ? "'" + folder + "' is a file, not a folder"
+                    : "no such folder '" + folder + "' (OUT is relative to the working folder)");
+    // The file is written beside its target and renamed over it: the folder
+    // must take new files.
+    if (::access(SysResolvePath(folder).c_str(), W_OK | X_OK) != 0)
+        return "cannot write '" + path + "': no permission to write in '" + folder + "'";
+    return {};
 }
 
 void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what) {

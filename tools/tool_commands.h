@@ -39,6 +39,15 @@ int ToolRunCommand(const std::string& name, const std::vector<std::string>& args
 // Prints "orvane-tool: " and the message as one line on stderr; answers 1.
 int ToolFail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Why a block file given on the command line could not be read, for a
+// reader's error text: a folder, a missing file, or a file that is not a
+// saved game or scenario at all.
+std::string ToolReadProblem(const std::string& path, const std::string& error);
+// Empty when OUT can be written; else why not (no such folder, a folder,
+// no permission). Checked before the work, so that a long run does not end
+// in a write that could never succeed.
+std::string ToolOutputProblem(const std::string& path);
+
 // Options shared by several commands.
 // --data DIR (also --data=DIR), required.
 void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what);

@@ -21,6 +21,7 @@
 #include "engine/windows.h"
 #include "platform/sys/files.h"
 #include "shell/font_config.h"
+#include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup.h"
@@ -196,32 +197,42 @@ TEST(StartupDeathTest, AHeapThatCannotBeTakenEndsWithTheFatalText) {
 
 struct ArgsCase_s {
     std::vector<const char*> argv;
-    bool ok;
+    StartupArgs_e result;
     const char* dataDir;
     std::vector<std::string> switches;
+    const char* says; // for Help and Refused: a piece of the text
 };
 
-TEST(StartupArgs, DataFolderAndSwitches) {
+TEST(StartupArgs, DataFolderSwitchesHelpAndRefusals) {
+    using enum StartupArgs_e;
     const ArgsCase_s cases[] = {
-        {{"orvane"}, true, "", {}},
-        {{"orvane", "--data", "/d"}, true, "/d", {}},
-        {{"orvane", "-debugMode", "--data", "x y", "-bDump"}, true, "x y", {"-debugMode", "-bDump"}},
-        {{"orvane", "--data=/e"}, true, "/e", {}},
-        {{"orvane", "--data"}, false, "", {}},
-        {{"orvane", "--data", ""}, false, "", {}},
-        {{"orvane", "--data="}, false, "", {}},
+        {{"orvane"}, Start, "", {}, ""},
+        {{"orvane", "--data", "/d"}, Start, "/d", {}, ""},
+        {{"orvane", "-debugMode", "--data", "x y", "-bDump"}, Start, "x y", {"-debugMode", "-bDump"}, ""},
+        {{"orvane", "--data=/e"}, Start, "/e", {}, ""},
+        // A switch counts inside a longer word, so such a word is no stranger.
+        {{"orvane", "x-debugModey", "-tDump,-lDump"}, Start, "", {"x-debugModey", "-tDump,-lDump"}, ""},
+        {{"orvane", "--data"}, Refused, "", {}, "--data needs a folder"},
+        {{"orvane", "--data", ""}, Refused, "", {}, "--data needs a folder"},
+        {{"orvane", "--data="}, Refused, "", {}, "--data needs a folder"},
+        {{"orvane", "--help"}, Help, "", {}, "--data DIR"},
+        {{"orvane", "-debugMode", "-h"}, Help, "", {}, "-randomMode"},
+        {{"orvane", "--bogus"}, Refused, "", {}, "unknown switch '--bogus'"},
+        {{"orvane", "-debugmode"}, Refused, "", {}, "unknown switch '-debugmode'"}, // case counts
+        {{"orvane", "--dat", "/d"}, Refused, "", {}, "unknown switch '--dat'"},
     };
     for (const ArgsCase_s& c : cases) {
         StartupOptions_s out;
-        std::string error;
-        const bool ok = ParseStartupArgs(int(c.argv.size()), c.argv.data(), out, error);
-        EXPECT_EQ(ok, c.ok) << c.argv.size();
-        if (!ok) {
-            EXPECT_FALSE(error.empty());
+        std::string text;
+        const StartupArgs_e result = ParseStartupArgs(int(c.argv.size()), c.argv.data(), out, text);
+        const std::string line = c.argv.size() > 1 ? c.argv[1] : "";
+        EXPECT_EQ(result, c.result) << line;
+        if (result != Start) {
+            EXPECT_NE(text.find(c.says), std::string::npos) << line << ": " << text;
             continue;
         }
-        EXPECT_EQ(out.dataDir, c.dataDir);
-        EXPECT_EQ(out.switches, c.switches);
+        EXPECT_EQ(out.dataDir, c.dataDir) << line;
+        EXPECT_EQ(out.switches, c.switches) << line;
     }
 }
 

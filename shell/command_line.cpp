@@ -1,0 +1,105 @@
+#include "shell/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/data_path.h"
+#include "shell/shell_hooks.h"
+
+namespace {
+
+constexpr char kDataHint[] =
+    "the folder that holds dat/ (orvane-tool sample --data DIR writes the sample data there)";
+
+bool HoldsSwitch(const std::string& word) {
+    for (const char* sw : kCommandLineSwitches)
+        if (word.find(sw) != std::string::npos) return true;
+    return false;
+}
+
+class UsageFormatter_c : public CLI::Formatter {
+  public:
+    std::string make_usage(const CLI::App*, std::string) const override {
+        return "usage: orvane [--data DIR] [switches]\n";
+    }
+};
+
+} // namespace
+
+StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions_s& out, std::string& text) {
+    CLI::App app{"Orvane: a turn-based operational wargame of the war in the East, 1941-45.", "orvane"};
+    app.add_option("--data", out.dataDir,
+                   "the base folder, the one that holds dat/ (default: the working folder)")
+        ->type_name("DIR")
+        ->check([](const std::string& dir) {
+            return dir.empty() ? std::string("needs a folder") : std::string();
+        });
+    app.formatter(std::make_shared<UsageFormatter_c>());
+    app.allow_extras();
+    std::string switches;
+    for (const char* sw : kCommandLineSwitches)
+        switches += std::string(switches.empty() ? "" : ", ") + sw;
+    app.footer("Switches, found anywhere in the command line, also inside a longer word: " + switches +
+               ". -debugMode turns debug mode on when dat/ holds the developer marker; -bDump, -randomMode, "
+               "-lDump and -tDump work only in debug mode.\n"
+               "Without a display the game does not start; SDL_VIDEODRIVER=dummy runs it without a window.");
+
+    std::vector<std::string> words;
+    for (int i = argc - 1; i >= 1; --i)
+        words.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    try {
+        app.parse(words);
+    } catch (const CLI::CallForHelp&) {
+        text = app.help();
+        return StartupArgs_e::Help;
+    } catch (const CLI::ParseError& e) {
+        const std::string what = e.what();
+        text = what.find("missing") != std::string::npos || what.find("needs a folder") != std::string::npos
+                   ? std::string("--data needs a folder")
+                   : what;
+        return StartupArgs_e::Refused;
+    }
+    for (const std::string& word : app.remaining()) {
+        if (!HoldsSwitch(word)) {
+            text = "unknown switch '" + word + "'";
+            return StartupArgs_e::Refused;
+        }
+        out.switches.push_back(word);
+    }
+    return StartupArgs_e::Start;
+}
+
+std::string StartupDataFolderProblem(const StartupOptions_s& options) {
+    if (!options.dataDir.empty()) {
+        const std::string problem = EngDataFolderProblem(options.dataDir);
+        return problem.empty() ? problem : "the data folder " + problem + "; DIR must be " + kDataHint;
+    }
+    const std::string base = StartupDefaultDataFolder();
+    if (EngDataFolderProblem(base).empty()) return {};
+    return std::string(
+               "the working folder holds no dat/ folder; start the game with --data DIR, where DIR is ") +
+           kDataHint;
+}
+
+int GameMain(int argc, const char* const* argv) {
+    StartupOptions_s options;
+    std::string text;
+    switch (ParseStartupArgs(argc, argv, options, text)) {
+    case StartupArgs_e::Help:
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    case StartupArgs_e::Refused:
+        std::fprintf(stderr, "orvane: %s (see orvane --help)\n", text.c_str());
+        return 2;
+    case StartupArgs_e::Start:
+        break;
+    }
+    const std::string problem = StartupDataFolderProblem(options);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "orvane: %s\n", problem.c_str());
+        return 1;
+    }
+    return RunGame(options);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line: `orvane [--data DIR] [switches]`. The switches
+// are found as substrings anywhere in a word (see ParseCommandLine); a word
+// that holds none of them and is no option is refused, so that a mistyped
+// option does not start the game unnoticed.
+#include <string>
+
+#include "shell/startup.h"
+
+enum class StartupArgs_e {
+    Start,   // options filled in
+    Help,    // text holds the usage
+    Refused, // text holds a one-line reason
+};
+
+StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions_s& out, std::string& text);
+
+// Empty when the base folder the game would use holds dat/; else a line
+// that says what is wrong and what DIR must hold.
+std::string StartupDataFolderProblem(const StartupOptions_s& options);
+
+// The program: the command line, the data folder, then the game. Answers
+// the exit code: 0 after an ordinary end or the usage, 1 when the game
+// cannot start (no data folder, no display, no window), 2 for a command line
+// it cannot read.
+int GameMain(int argc, const char* const* argv);

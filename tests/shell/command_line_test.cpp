@@ -1,0 +1,140 @@
+// The game's command line as a person meets it: the exit code and the key
+// words of what it says for help, strange switches, a wrong data folder and
+// a machine without a display or sound. Each case runs the program's own
+// entry in this process, headless.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "shell/command_line.h"
+#include "tests/support/temp_dir.h"
+#include "tools/sample_data.h"
+
+namespace {
+
+struct Run_s {
+    int code;
+    std::string out, err;
+};
+
+Run_s RunGameMain(std::vector<std::string> words) {
+    words.insert(words.begin(), "orvane");
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Run_s run;
+    run.code = GameMain(int(argv.size()), argv.data());
+    run.out = ::testing::internal::GetCapturedStdout();
+    run.err = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
+struct GameCase_s {
+    std::vector<std::string> words; // "@" stands for the test folder and a slash
+    int code;
+    std::vector<std::string> says; // in stdout for code 0, else in stderr
+};
+
+class GameCommandLine : public ::testing::Test {
+  protected:
+    TempDir_c dir;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(dir.File("data"), kDefaultSampleSeed, error)) << error;
+        dir.Write("note.txt", "not a folder");
+    }
+    void TearDown() override {
+        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
+        gDataBase[0] = 0;
+    }
+
+    void Check(const GameCase_s& c) {
+        std::vector<std::string> words;
+        std::string line;
+        for (const std::string& w : c.words) {
+            std::string word = w;
+            const size_t at = word.find('@');
+            if (at != std::string::npos) word.replace(at, 1, dir.Path() + "/");
+            words.push_back(word);
+            line += " " + w;
+        }
+        const Run_s run = RunGameMain(words);
+        EXPECT_EQ(run.code, c.code) << "orvane" << line << "\n" << run.err;
+        const std::string& text = c.code == 0 ? run.out : run.err;
+        for (const std::string& word : c.says)
+            EXPECT_NE(text.find(word), std::string::npos) << "orvane" << line << ": missing '" << word << "' in\n"
+                                                          << text;
+        if (c.code != 0) {
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line expected:\n" << run.err;
+            EXPECT_NE(run.err.rfind("orvane: ", 0), std::string::npos) << run.err;
+        }
+    }
+};
+
+TEST_F(GameCommandLine, HelpSwitchesAndDataFolder) {
+    const GameCase_s cases[] = {
+        {{"--help"}, 0, {"usage: orvane [--data DIR]", "holds dat/", "-debugMode", "-tDump", "SDL_VIDEODRIVER"}},
+        {{"-h", "-bDump"}, 0, {"usage: orvane"}},
+        {{"--bogus"}, 2, {"unknown switch '--bogus'", "orvane --help"}},
+        {{"--data", "@data", "start"}, 2, {"unknown switch 'start'"}},
+        {{"--data"}, 2, {"--data needs a folder"}},
+        {{"--data", "@nowhere"}, 1, {"does not exist", "DIR must be the folder that holds dat/"}},
+        {{"--data", "@data/dat"}, 1, {"holds no dat/", "dat/ folder itself", "give its parent"}},
+        {{"--data=@note.txt"}, 1, {"is a file, not a folder", "holds dat/"}},
+    };
+    for (const GameCase_s& c : cases)
+        Check(c);
+}
+
+TEST_F(GameCommandLine, StartsWithSwitchesInsideWordsAndEndsWithZero) {
+    setenv("ORVANE_QUIT_AFTER_FRAMES", "3", 1);
+    Check({{"x-debugmusicy", "--data", "@data"}, 0, {}});
+}
+
+TEST_F(GameCommandLine, WithoutDataOptionTheWorkingFolderMustHoldDat) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    Check({{}, 1, {"working folder holds no dat/", "--data DIR", "orvane-tool sample"}});
+    ASSERT_EQ(chdir(here), 0);
+}
+
+TEST_F(GameCommandLine, NoDisplayIsSaidAndEndsWithOne) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    Check({{"--data", "@data"}, 1, {"no display", "DISPLAY", "SDL_VIDEODRIVER=dummy"}});
+}
+
+TEST_F(GameCommandLine, AnUnreachableDisplayIsSaidAndEndsWithOne) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":9731", 1);
+    const Run_s run = RunGameMain({"--data", dir.File("data")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("orvane: cannot open the game window on display :9731"), std::string::npos) << run.err;
+}
+
+TEST_F(GameCommandLine, WithoutSoundTheGameSaysSoOnceAndRunsSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setenv("ORVANE_QUIT_AFTER_FRAMES", "3", 1);
+    const Run_s run = RunGameMain({"--data", dir.File("data")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string said = "no audio device could be opened";
+    const size_t at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("running without sound"), std::string::npos);
+}
+
+} // namespace
