@@ -56,7 +56,7 @@ struct FixtureElem_s {
     int type = 1; // GroundElem_s::type, an element type code
     int nat = 0;
     int men = 1;
-    std::vector<FixtureWeapon_s> weapons;
+    std::vector<FixtureWeapon_s> weapons = {};
     int speed = 0;
     int armor = 0;
     int sideArmor = 0;
@@ -81,7 +81,7 @@ struct FixtureOb_s {
     int type = 4;            // ObType_s::type (4 Infantry)
     int obClass = 1;         // 1 Combat, 2 HQ, 3 Support, 4 Partisan
     int nat = 0;
-    std::vector<FixtureSlot_s> toe;
+    std::vector<FixtureSlot_s> toe = {};
     const char* name = "";
     int cpLimit = 0;
     int motorization = 0;
@@ -97,7 +97,7 @@ struct FixtureAircraft_s {
     const char* name = "";
     int cls = 0; // Aircraft_s::type, an aircraft class
     int nat = 0;
-    std::vector<FixtureWeapon_s> weapons;
+    std::vector<FixtureWeapon_s> weapons = {};
     int maxSpeed = 300;
     int cruSpeed = 220;
     int climb = 600;

@@ -105,7 +105,10 @@ TEST_F(ChainWorld, TransportNeedCountsElementsVehiclesAndSupplies) {
     Unit_s& unit = gUnits[u];
     for (Squad_s& s : unit.sqd)
         s = Squad_s{};
-    unit.sqd[0] = Squad_s{.u = int16_t(squad), .num = 10, .dam = 2};
+    unit.sqd[0] = Squad_s{};
+    unit.sqd[0].u = int16_t(squad);
+    unit.sqd[0].num = 10;
+    unit.sqd[0].dam = 2;
     unit.sup = 4000;
     unit.ammo = unit.fuel = unit.truck = 0;
     EXPECT_EQ(GetUnitTransportNeed(u, false, false), 14);
