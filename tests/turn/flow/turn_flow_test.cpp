@@ -39,7 +39,7 @@ class TurnFlow : public TurnWorld {
         return states;
     }
     static std::string Date() {
-        char text[16];
+        char text[24]; // room for any three shorts
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(gGameState.year), int(gGameState.month),
                       int(gGameState.day));
         return text;
