@@ -1,7 +1,7 @@
 // Loading and saving the full-size game the way the game does it (LoadGame
-// with its version probe and post-load set-up, SaveGame with its durable
-// write), each beside zlib alone on the same file: gzread of the whole
-// content (its length and trailer checked) and gzwrite at level 9.
+// with its version probe and block read, SaveGame with its durable write),
+// each beside zlib alone on the same file: gzread of the whole content (its
+// length and trailer checked) and gzwrite at level 9.
 //
 // "Warm" runs repeat in this process; "Cold" runs each take a forked child
 // whose first touch of the tables and buffers pays for fresh pages, as a new
@@ -20,6 +20,7 @@
 
 #include "engine/utf.h"
 #include "state/files/block_store.h"
+#include "state/files/gzip_stream.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
@@ -67,9 +68,11 @@ size_t Prepare() {
     return payloadBytes;
 }
 
+// The game's load path: the version probe and the read of every block
+// (the post-load set-up that follows is the rules' work, not the file's).
 bool GameLoad() {
     gActiveScreenId = kScreenLoad; // a saved game resumes
-    return LoadGame(EngUtf8ToUtf16(GamePath()).c_str(), true, false);
+    return LoadGame(EngUtf8ToUtf16(GamePath()).c_str(), false, false);
 }
 
 // The whole content with zlib, its length and trailer checked: a read that
@@ -155,6 +158,26 @@ void BM_SaveGame(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// The save's compression alone, without the file and its syncs: what the
+// cores do, beside zlib's gzwrite (which syncs nothing either).
+void BM_SaveCompressionOnly(benchmark::State& state) {
+    const size_t bytes = Prepare();
+    BlockPayload_s payload;
+    ReadBlockFilePayload(EngUtf8ToUtf16(GamePath()).c_str(), payload, nullptr);
+    const std::span<const uint8_t> piece = payload.Span();
+    for (auto _ : state) {
+        size_t written = 0;
+        if (!GzipWriteParallel(std::span<const std::span<const uint8_t>>(&piece, 1),
+                               [&](const void*, size_t n) {
+                                   written += n;
+                                   return true;
+                               }))
+            state.SkipWithError("compression failed");
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
 void BM_ZlibWrite9(benchmark::State& state) {
     const size_t bytes = Prepare();
     BlockPayload_s payload;
@@ -183,4 +206,5 @@ BENCHMARK(BM_ZlibReadCold)
     ->Repetitions(kRepetitions)
     ->UseManualTime();
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
+BENCHMARK(BM_SaveCompressionOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
 BENCHMARK(BM_ZlibWrite9)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
