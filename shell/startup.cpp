@@ -32,10 +32,11 @@
 #include "shell/font_config.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
+#include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
-#include "tools/rule_services.h"
+#include "turn/services/rule_services.h"
 
 void (*gRegisterGameScreensHook)() = RegisterCloseQuery;
 void (*gShowSplashAndLoadArtHook)() = LoadSoundTableOnly;
@@ -253,6 +254,10 @@ bool StartUp(const StartupOptions_s& options) {
     InstallShellHooks();
     gShellWindowPump = PumpWindowWork;
     InstallGameRuleServices();
+    // What the rules and screens have not installed yet answers its default;
+    // say so once, so that a missing service is never silent.
+    if (const std::string missing = CheckHooksInstalled(); !missing.empty())
+        std::fprintf(stderr, "orvane: %s\n", missing.c_str());
 
     if (gRegisterGameScreensHook != nullptr) gRegisterGameScreensHook();
     EngSetCursor(kEngCursorArrow, true);

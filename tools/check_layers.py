@@ -11,6 +11,8 @@ Rules:
     includes no screen (shell/ panels/ report/ editor/ server/), tool or
     platform header other than the SDL-free system layer (platform/sys/),
     and no SDL, FreeType, SDL_mixer or curl header.
+  - A screen file (the game's own code) includes no tool header: only the
+    tool links tools/.
   - The engine includes nothing from the rules folders, and state/ includes
     nothing from the rules folders above it.
   - A query file of state/queries/ includes query files of its own tier or
@@ -69,9 +71,14 @@ def query_name(rel):
     return os.path.splitext(os.path.basename(rel))[0]
 
 
+SCREEN_FOLDERS = ("shell", "panels", "report", "editor", "server")
+
+
 def check_include(rel, kind, target):
     """The reason an include of `target` by file `rel` breaks a rule, or None."""
     folder = top_folder(rel)
+    if folder in SCREEN_FOLDERS:
+        return "tool header in the game" if kind == '"' and top_folder(target) == "tools" else None
     if folder not in LOWER_FOLDERS:
         return None
     if kind == "<":
@@ -101,7 +108,7 @@ def check_include(rel, kind, target):
 
 def check_tree(root):
     faults = []
-    for folder in LOWER_FOLDERS:
+    for folder in LOWER_FOLDERS + SCREEN_FOLDERS:
         base = os.path.join(root, folder)
         for dirpath, _, files in os.walk(base):
             for name in sorted(files):
@@ -134,6 +141,8 @@ def self_test():
         ("sdl", {"air/x.h": "#include <SDL2/SDL.h>\n"}, 1),
         ("state calls up", {"state/game/x.cpp": '#include "forces/element_class.h"\n'}, 1),
         ("query tier", {"state/queries/hex_queries.cpp": '#include "state/queries/hq_queries.h"\n'}, 1),
+        ("game links the tool", {"shell/startup.cpp": '#include "tools/rule_services.h"\n'}, 1),
+        ("screen includes the platform", {"shell/startup.cpp": '#include "platform/sdl_device.h"\n'}, 0),
         ("query without tier", {"state/queries/new_topic.cpp": "\n"}, 1),
     ]
     failed = 0

@@ -9,7 +9,7 @@
 #include "platform/sys/files.h"
 #include "state/settings/preferences.h"
 #include "state/files/random_streams.h"
-#include "tools/rule_services.h"
+#include "turn/services/rule_services.h"
 
 namespace {
 constexpr size_t kToolHeapBytes = 25000000;

@@ -82,5 +82,5 @@ void CentreMapOnFront() {
     if (!FindFrontCentre(&x, &y)) return;
     const int zoom = gMapGeometry.zoom;
     gMapCellPixels = zoom >= 5001 ? 50 : zoom / 200;
-    if (gStartScreenHooks.centerMapOnHex) gStartScreenHooks.centerMapOnHex(x, y);
+    StartCenterMapOnHex(x, y);
 }

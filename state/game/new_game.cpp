@@ -13,6 +13,7 @@
 #include "state/files/file_sets.h"
 #include "state/messages/game_logs.h"
 #include "state/settings/game_options.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
 #include "state/queries/hex_queries.h"
@@ -101,7 +102,7 @@ bool PostLoadInit(bool serverGame) {
     gs.isServerGame = serverGame ? 1 : 0;
 
     InitHexMap();
-    if (gStartScreenHooks.loadGuiArt) gStartScreenHooks.loadGuiArt();
+    StartLoadGuiArt();
     RebuildUnitHexIndex();
     IndexLocationsInHexes();
     ResetReportFilters();
@@ -110,8 +111,8 @@ bool PostLoadInit(bool serverGame) {
     const uint32_t fileVersion = gSaveVersion;
     const std::u16string title = GameWindowTitle(fileVersion);
     gSaveVersion = RemapSaveVersion(gSaveVersion);
-    if (gStartScreenHooks.setWindowTitle) gStartScreenHooks.setWindowTitle(title.c_str());
-    if (gStartScreenHooks.resetScreenState) gStartScreenHooks.resetScreenState();
+    StartSetWindowTitle(title.c_str());
+    StartResetScreenState();
     gGameDataLoaded = true;
 
     if (gActiveScreenId == kScreenScenarioList)
@@ -149,11 +150,10 @@ void SetUpNewGame() {
 
     RepairUnitWithdrawals();
     RefreshAirHqFlags();
-    if (gGameServices.assignPilotsToPlanes) gGameServices.assignPilotsToPlanes(-1);
+    GameSvcAssignPilotsToPlanes(-1);
     RefreshAirDerivedValues();
-    if (gGameServices.markSideAirGroups)
-        for (int side : {1, 2})
-            gGameServices.markSideAirGroups(side);
+    for (int side : {kSideAxis, kSideSoviet})
+        GameSvcMarkSideAirGroups(side);
 
     for (int id = 1; id < kMaxUnits; ++id)
         if (gUnits[id].type > 0 && gUnits[id].maxTOE == 0) gUnits[id].maxTOE = 100;
@@ -178,8 +178,8 @@ void SetUpNewGame() {
     if (IsDateBefore(1941, 6, 23)) {
         if (!editor) SetUpAiHqLists();
     } else if (!editor) {
-        if (gGameServices.renameAxisArmies) gGameServices.renameAxisArmies();
-        if (gGameServices.setNewFrontName) gGameServices.setNewFrontName(0);
+        GameSvcRenameAxisArmies();
+        GameSvcSetNewFrontName(0);
     }
 
     DelayStrandedUnits();
@@ -187,10 +187,9 @@ void SetUpNewGame() {
     RebuildUnitHexIndex();
 
     gs.turn = 0;
-    if (gGameServices.applyOpeningAxisRestrictions) gGameServices.applyOpeningAxisRestrictions();
-    if (gGameServices.setDefaultAirDoctrine)
-        for (int side : {1, 2})
-            gGameServices.setDefaultAirDoctrine(side);
+    GameSvcApplyOpeningAxisRestrictions();
+    for (int side : {kSideAxis, kSideSoviet})
+        GameSvcSetDefaultAirDoctrine(side);
 
     ApplyStartingZoom();
     gs.turn = 1;
@@ -200,17 +199,16 @@ void SetUpNewGame() {
     CentreMapOnFront();
 
     ClearReserveAirGroups();
-    if (gGameServices.applyUnitTruckAttrition)
-        for (int side : {1, 2})
-            gGameServices.applyUnitTruckAttrition(side, 0);
-    if (gGameServices.buildSupplyGrids) gGameServices.buildSupplyGrids();
+    for (int side : {kSideAxis, kSideSoviet})
+        GameSvcApplyUnitTruckAttrition(side, 0);
+    GameSvcBuildSupplyGrids();
 
     gs.nightMission = 0;
     gs.missionVisibility = kMissionVisibilityDay;
     gs.supplyWantTotal = 0;
     gs.storeShortfall = 0;
     gScriptRecCount = 0;
-    if (gStartScreenHooks.discardPendingInput) gStartScreenHooks.discardPendingInput();
+    StartDiscardPendingInput();
     if (gs.turnState == kTurnStateAwaitPbemSave) gs.turnState = kTurnStateTurnStart;
 }
 
@@ -228,10 +226,10 @@ void ResumeSavedGame() {
     NormaliseTypeDatesAndHiwis();
     if (!gs.isServerGame) AskRestoreElementUpgradePaths();
 
-    if (gGameServices.assignPilotsToPlanes) gGameServices.assignPilotsToPlanes(-1);
+    GameSvcAssignPilotsToPlanes(-1);
     RefreshAirDerivedValues();
     CountAirGroupsPerBase();
-    if (gGameServices.fixUnitAssignments) gGameServices.fixUnitAssignments();
+    GameSvcFixUnitAssignments();
 
     gActiveScreenId = kScreenMap;
     gReturnScreenId = kNoReturnScreen;
@@ -243,17 +241,17 @@ void ResumeSavedGame() {
     }
     if (gs.lastTurn == 0) gs.lastTurn = kDefaultLastTurn;
 
-    if (gGameServices.buildSupplyGrids) gGameServices.buildSupplyGrids();
-    if (gGameServices.setUnitOffRailValues) gGameServices.setUnitOffRailValues(0);
+    GameSvcBuildSupplyGrids();
+    GameSvcSetUnitOffRailValues(0);
     CacheUnitCombatValues();
-    if (gStartScreenHooks.discardPendingInput) gStartScreenHooks.discardPendingInput();
+    StartDiscardPendingInput();
 
     ApplyStartingZoom();
     const int zoom = gs.savedZoom;
     gMapCellPixels = zoom < 2993 ? 10 : zoom < 4993 ? 20 : 50;
 
     if (IsAirMissionMode(gs.mapMode)) {
-        if (gGameServices.findMissionAirGroups) gGameServices.findMissionAirGroups();
+        GameSvcFindMissionAirGroups();
         gs.missionVisibility = gs.nightMission ? kMissionVisibilityLoadedNight : kMissionVisibilityDay;
     }
 
@@ -262,6 +260,6 @@ void ResumeSavedGame() {
     ClearReserveAirGroups();
     gs.turnProcessing = 0;
     gReturnScreenId = kNoReturnScreen;
-    const bool ended = gGameServices.checkGameEnd && gGameServices.checkGameEnd();
+    const bool ended = GameSvcCheckGameEnd();
     gs.turnState = ended ? kTurnStateTurnStart : kTurnStateOrders;
 }

@@ -183,31 +183,22 @@ void RefreshAirHqFlags() {
         else if (u.airHq == 0 && IsAirHq(id))
             u.airHq = 1;
     }
-    if (!gGameServices.getUnitCombatValue) return;
     for (int id = 1; id < UnitLimit(); ++id) {
         if (!IsUnitOnMap(id)) continue;
-        gGameServices.getUnitCombatValue(id, false, false, false);
-        gGameServices.getUnitCombatValue(id, true, false, false);
+        GameSvcGetUnitCombatValue(id, false, false, false);
+        GameSvcGetUnitCombatValue(id, true, false, false);
     }
 }
 
 void RefreshAirDerivedValues() {
-    auto refreshed = [](int g) {
+    std::unique_ptr<bool[]> eligible(new bool[kMaxAirGroups]());
+    for (int g = 1; g < kMaxAirGroups; ++g) {
         const AirGroup_s& group = gAirGroups[g];
-        return group.nat != 0 && group.type != 0 && group.delay < 3;
-    };
-    if (gGameServices.updateAllGroupPilotAverages) {
-        std::unique_ptr<bool[]> eligible(new bool[kMaxAirGroups]());
-        for (int g = 1; g < kMaxAirGroups; ++g)
-            eligible[g] = refreshed(g);
-        gGameServices.updateAllGroupPilotAverages(eligible.get());
-    } else if (gGameServices.updateGroupPilotAverages) {
-        for (int g = 1; g < kMaxAirGroups; ++g)
-            if (refreshed(g)) gGameServices.updateGroupPilotAverages(g);
+        eligible[g] = group.nat != 0 && group.type != 0 && group.delay < 3;
     }
-    if (gGameServices.recomputeAircraftLoadValue)
-        for (int a = 1; a < kMaxAircraft; ++a)
-            if (gAircraft[a].nat != 0) gGameServices.recomputeAircraftLoadValue(a);
+    GameSvcUpdateAllGroupPilotAverages(eligible.get());
+    for (int a = 1; a < kMaxAircraft; ++a)
+        if (gAircraft[a].nat != 0) GameSvcRecomputeAircraftLoadValue(a);
 }
 
 void MarkSovietGuardsAirGroups() {
@@ -284,8 +275,7 @@ void TransferRumanianLocations() {
             }
         }
     }
-    if (gGameServices.transferNationEquipmentTypes)
-        gGameServices.transferNationEquipmentTypes(kNationRumania, kNationSoviet, 0);
+    GameSvcTransferNationEquipmentTypes(kNationRumania, kNationSoviet, 0);
 }
 
 void CapOpeningFortPoints() {
@@ -300,8 +290,7 @@ void CapOpeningFortPoints() {
 void NormaliseTypeDatesAndHiwis() {
     GameState_s& gs = gGameState;
     if (gs.typeDatesNormalised) return;
-    if (gs.cityProductionSet == 0 && gGameServices.recomputeCityProduction)
-        gGameServices.recomputeCityProduction(0);
+    if (gs.cityProductionSet == 0) GameSvcRecomputeCityProduction(0);
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
         NormaliseHiwi(u, u.hiwi_Sup, u.hiwi_SupId, kElemCodeSupport);
@@ -495,7 +484,7 @@ void SetUpAiHqLists() {
         for (int side = kSideAxis; side <= kSideSoviet; ++side) {
             // The side's row of the slot order: each slot in its own place.
             (side == kSideAxis ? gs.ai_263124 : gs.ai_263154)[slot] = uint8_t(slot);
-            if (gGameServices.updateAiSlotObjectives) gGameServices.updateAiSlotObjectives(side, slot);
+            GameSvcUpdateAiSlotObjectives(side, slot);
             const int hq = side == kSideAxis ? gs.commandArmyHq[slot] : gs.sovietCommandHq[slot];
             if (IsUnitId(hq)) gUnits[hq].front = int16_t(slot);
         }
@@ -503,10 +492,9 @@ void SetUpAiHqLists() {
     gs.turn = 0;
     for (int id = 1; id < kMaxUnits; ++id)
         gUnits[id].routed = 0;
-    if (gGameServices.applyFirstTurnSurprise)
-        for (int id = 1; id < UnitLimit(); ++id)
-            if (gUnits[id].type > 0 && gUnits[id].player == 2 && gUnits[id].delay <= 0)
-                gGameServices.applyFirstTurnSurprise(id);
+    for (int id = 1; id < UnitLimit(); ++id)
+        if (gUnits[id].type > 0 && gUnits[id].player == kSideSoviet && gUnits[id].delay <= 0)
+            GameSvcApplyFirstTurnSurprise(id);
     gs.turn = 1;
     gs.openingHold = 1;
 }

@@ -149,9 +149,9 @@ bool LoadGame(const char16_t* given, bool finish, bool serverGame) {
 }
 
 bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
-    if (gStartScreenHooks.setWaitCursor) gStartScreenHooks.setWaitCursor(true);
+    StartSetWaitCursor(true);
     const bool loaded = LoadGame(path, true, serverGame);
-    if (gStartScreenHooks.setWaitCursor) gStartScreenHooks.setWaitCursor(false);
+    StartSetWaitCursor(false);
     if (!loaded) return false;
 
     GameState_s& gs = gGameState;
@@ -166,7 +166,7 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
             gReturnScreenId = kScreenMap;
             gs.turnState = kTurnStateAwaitPbemSave;
             StartOpenScreen(kScreenSave);
-            if (gStartScreenHooks.redrawAll) gStartScreenHooks.redrawAll();
+            StartRedrawAll();
             return true;
         }
         if (!IsSidePasswordSet(side)) {
@@ -187,15 +187,15 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
     }
     // The receiver gets the logs of the phase that ran on the sender's side.
     if (gs.isPbem || gs.isServerGame) {
-        if (gGameServices.writeEventLogFile) gGameServices.writeEventLogFile();
-        if (gDebugMode && gGameServices.writeDebugLogFile) gGameServices.writeDebugLogFile();
+        GameSvcWriteEventLogFile();
+        if (gDebugMode) GameSvcWriteDebugLogFile();
     }
     StartCloseScreen(kScreenLossDisplay);
     StartOpenScreen(kScreenCommandBar);
     StartOpenScreen(kScreenMap);
     const bool bothComputer = gs.computerSide[1] && gs.computerSide[2];
     if (!gDebugMode && !gScenarioEditorOpen && !bothComputer && gs.playerSide >= 1 && gs.playerSide <= 2 &&
-        gs.computerSide[gs.playerSide] && gStartScreenHooks.endTurnNow)
-        gStartScreenHooks.endTurnNow();
+        gs.computerSide[gs.playerSide])
+        StartEndTurnNow();
     return true;
 }

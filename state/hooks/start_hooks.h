@@ -6,10 +6,11 @@
 // from here, so they go through these hooks. Each owner installs its
 // functions at start-up (InstallAirStartServices, InstallAiStartServices,
 // InstallForcesStartServices, the movement, logistics and shell set-up).
-// A hook that is null is skipped (or answers as stated), as in tests of the
-// game state alone.
+// Callers use the front functions below; a service that is not installed
+// answers its default there, as in tests of the game state alone.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/screen_keys.h"
 
@@ -52,6 +53,40 @@ struct GameServices_s {
 };
 extern GameServices_s gGameServices;
 
+// Front functions: the one way to call a service. Each answers its default
+// (stated at the member above; nothing happens for a void one) while the
+// service is not installed.
+void GameSvcAssignPilotsToPlanes(int group);
+void GameSvcUpdateGroupPilotAverages(int group);
+// eligible[g] for air groups 0..4095; without the service, each eligible
+// group goes through GameSvcUpdateGroupPilotAverages.
+void GameSvcUpdateAllGroupPilotAverages(const bool* eligible);
+int GameSvcGetAirGroupMaxPlanes(int group);
+int GameSvcGetAirGroupReadyPercent(int group);
+void GameSvcFlyGroupTransfer(int group, int mode, int flag);
+void GameSvcSetDefaultAirDoctrine(int side);
+void GameSvcFindMissionAirGroups();
+void GameSvcMarkSideAirGroups(int side);
+void GameSvcUpdateAiSlotObjectives(int side, int slot);
+void GameSvcRenameAxisArmies();
+void GameSvcSetNewFrontName(int flag);
+void GameSvcApplyUnitTruckAttrition(int side, int mode);
+int GameSvcGetElementClass(int elemId);
+bool GameSvcCheckMoveInterdiction(int unit);
+void GameSvcApplyFirstTurnSurprise(int unit);
+int GameSvcGetUnitCombatValue(int unit, bool defending, bool fog, bool standalone);
+int GameSvcGetSeaZone(int x, int y);
+void GameSvcBuildSupplyGrids();
+void GameSvcSetUnitOffRailValues(int flag);
+void GameSvcFixUnitAssignments();
+bool GameSvcCheckGameEnd();
+void GameSvcApplyOpeningAxisRestrictions();
+void GameSvcTransferNationEquipmentTypes(int from, int to, int flag);
+void GameSvcWriteEventLogFile();
+void GameSvcWriteDebugLogFile();
+void GameSvcRecomputeAircraftLoadValue(int aircraftType);
+void GameSvcRecomputeCityProduction(int mode);
+
 // Screen steps of loading and starting a game and of the map set-up.
 struct StartScreenHooks_s {
     void (*openScreen)(char id) = nullptr;
@@ -76,6 +111,23 @@ struct StartScreenHooks_s {
 };
 extern StartScreenHooks_s gStartScreenHooks;
 
+// Front functions over the screen steps; nothing happens while one is not
+// installed.
+void StartOpenScreen(char id);
+void StartCloseScreen(char id);
+void StartSetWindowTitle(const char16_t* title);
+void StartSetWaitCursor(bool wait);
+void StartInstallMapCallbacks();
+void StartDrawPathMarker(int x, int y);
+void StartCenterMapOnHex(int x, int y);
+void StartClampMapView(int scroll, int flag);
+void StartRedrawAll();
+void StartLoadGuiArt();
+void StartResetScreenState();
+void StartDiscardPendingInput();
+void StartEndTurnNow();
+void StartFatalError(const char16_t* text);
+
 // File and screen state of the file screens.
 extern std::string gSaveFileName; // 8-bit name used by SaveGame
 extern std::string gLoadFileName; // 8-bit name chosen in a load list
@@ -84,6 +136,11 @@ extern char gActiveScreenId;      // the game screen built last
 extern int gReturnScreenId;       // screen to reopen when a file screen closes; -1 none
 extern bool gGameDataLoaded;      // set by PostLoadInit; the file screens clear it
 
-// Front functions (skip a null hook).
-void StartOpenScreen(char id);
-void StartCloseScreen(char id);
+// The services and screen steps a program must install (the names of the
+// members above) that are still missing; empty when all are there. A
+// program checks them once at start-up.
+std::vector<std::string> MissingGameServices();
+std::vector<std::string> MissingStartScreenHooks();
+// Both lists in one line for the start-up report ("missing services: a, b;
+// missing screen steps: c"); empty when nothing is missing.
+std::string CheckHooksInstalled();

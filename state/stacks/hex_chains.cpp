@@ -89,7 +89,7 @@ void UnlinkUnitFromHex(int unit) {
 bool InitHexMap() {
     EngGridFree(gMapGeometry, true, false);
     if (!EngGridCreate(gMapGeometry, nullptr, kWorkGridColumns, kWorkGridRows, 80, 80, kEngGridHexRows)) {
-        if (gStartScreenHooks.fatalError) gStartScreenHooks.fatalError(kMapInitError);
+        StartFatalError(kMapInitError);
         return false;
     }
     // Block 4 is laid out as the engine's record: the zoom at 48 and the view
@@ -100,7 +100,7 @@ bool InitHexMap() {
         EngGridSetOrigin(gMapGeometry, saved.viewX, saved.viewY);
         gMapDisplayWord = 0;
     }
-    if (gStartScreenHooks.installMapCallbacks) gStartScreenHooks.installMapCallbacks();
+    StartInstallMapCallbacks();
     gMapCellPixels = 80;
     for (int x = 0; x < kWorkGridColumns; ++x) {
         for (int y = 0; y < kWorkGridRows; ++y) {

@@ -50,8 +50,8 @@ void PlaceStackAtHex(const UnitList_s& list, int x, int y, int /*ignored*/, bool
         }
         RebuildUnitHexIndex();
         gMapDisplayWord = 0;
-        if (gStartScreenHooks.clampMapView) gStartScreenHooks.clampMapView(0, 0);
-        if (gStartScreenHooks.redrawAll) gStartScreenHooks.redrawAll();
+        StartClampMapView(0, 0);
+        StartRedrawAll();
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -61,9 +61,7 @@ void PlaceStackAtHex(const UnitList_s& list, int x, int y, int /*ignored*/, bool
     }
     bool struck = false;
     for (int i = 0; i < count; ++i)
-        if (Flagged(list, i) && gGameServices.checkMoveInterdiction &&
-            gGameServices.checkMoveInterdiction(list.ids[i]))
-            struck = true;
+        if (Flagged(list, i) && GameSvcCheckMoveInterdiction(list.ids[i])) struck = true;
     if (struck) return;
     for (int i = 0; i < count; ++i)
         if (Flagged(list, i)) AddMapAction(kMapActionMoveToTarget, 0, list.ids[i], 100);
@@ -91,7 +89,7 @@ int GetUnitTransportNeed(int unit, bool combatOnly, bool heavyGuns) {
             slots += n;
             continue;
         }
-        const int c = gGameServices.getElementClass ? gGameServices.getElementClass(slot.u) : 0;
+        const int c = GameSvcGetElementClass(slot.u);
         if (c == 1 || c == 5 || c == 6) {
             slots += n;
         } else if (c == 2) {
@@ -153,7 +151,7 @@ bool TryShipUnitBySea(int unit, int x, int y) {
     if ((u.hq >= 1 || u.motorized == 1) && gGameState.mapMode != 10) return false;
     const int loc = GetLocationAtHex(u.x, u.y);
     if (loc <= 0 || CityAt(loc).portValue == 0) return false;
-    const int zone = gGameServices.getSeaZone ? gGameServices.getSeaZone(x, y) : -1;
+    const int zone = GameSvcGetSeaZone(x, y);
     const int side = u.player;
     if (zone < 0 || zone >= kSeaZones || side < 0 || side > 3) return false;
     const int need = GetUnitTransportNeed(unit, false, false);
@@ -201,9 +199,9 @@ HexXY_s GetPathStepBeforeUnit(int unit) {
 void DrawPlannedMovePath() {
     const UnitList_s& sel = gGameState.selection;
     const int n = std::min<int>(gGameState.movePathLen, kMovePathMax);
-    if (sel.count <= 0 || sel.targetX <= 0 || n < 1 || !gStartScreenHooks.drawPathMarker) return;
+    if (sel.count <= 0 || sel.targetX <= 0 || n < 1) return;
     for (int k = 0; k < n; ++k)
-        gStartScreenHooks.drawPathMarker(gGameState.movePath[k].x, gGameState.movePath[k].y);
+        StartDrawPathMarker(gGameState.movePath[k].x, gGameState.movePath[k].y);
 }
 
 void RecordScriptMove(int value, int slot) {
@@ -220,9 +218,7 @@ int ApplyAirBaseLoad(int base, bool apply, int mode) {
     if (!IsUnitId(base)) return 0;
     Unit_s& u = gUnits[base];
     if (u.hq != kHqAirBase || u.move <= 0) return 0;
-    auto maxPlanes = [](int g) {
-        return gGameServices.getAirGroupMaxPlanes ? gGameServices.getAirGroupMaxPlanes(g) : 12;
-    };
+    auto maxPlanes = [](int g) { return GameSvcGetAirGroupMaxPlanes(g); };
     auto based = [base](const AirGroup_s& g) { return g.base == base && g.delay < 1 && g.airType > 0; };
     int64_t c = 0;
     for (int g = 1; g < kMaxAirGroups; ++g)
@@ -238,13 +234,12 @@ int ApplyAirBaseLoad(int base, bool apply, int mode) {
             group.traveled = SaturatedAdd(int64_t(group.traveled) + int64_t(group.ready + 1) * per);
             sum = e;
         } else if (mode == 0) {
-            const int ready =
-                gGameServices.getAirGroupReadyPercent ? gGameServices.getAirGroupReadyPercent(g) : 100;
+            const int ready = GameSvcGetAirGroupReadyPercent(g);
             sum += int64_t(ready) * maxPlanes(g) / c;
         }
         if (apply) {
-            if (gGameServices.flyGroupTransfer) gGameServices.flyGroupTransfer(g, 2, 0);
-            if (gGameServices.updateGroupPilotAverages) gGameServices.updateGroupPilotAverages(g);
+            GameSvcFlyGroupTransfer(g, 2, 0);
+            GameSvcUpdateGroupPilotAverages(g);
         }
     }
     const int r = int(std::max<int64_t>(25, 100 - sum));

@@ -82,7 +82,7 @@ void AddLossSummary() {
 
 void PopulationBuildFortsStep(int) {
     ClearAiWorkTable();
-    if (gGameServices.fixUnitAssignments) gGameServices.fixUnitAssignments();
+    GameSvcFixUnitAssignments();
 }
 
 void PumpStep(int) {

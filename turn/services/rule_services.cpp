@@ -1,4 +1,4 @@
-#include "tools/rule_services.h"
+#include "turn/services/rule_services.h"
 
 #include "ai/force_values.h"
 #include "ai/start_services.h"

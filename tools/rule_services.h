@@ -1,4 +1,0 @@
-#pragma once
-// Installs every rules folder's services into the game state's hooks, as the
-// game does at start-up; the headless tool and the tests call it.
-void InstallGameRuleServices();
