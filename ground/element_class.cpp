@@ -29,8 +29,44 @@ constexpr std::array<int8_t, kCodes> MakeCombatClasses() {
 
 constexpr std::array<int8_t, kCodes> kCombatClasses = MakeCombatClasses();
 
+constexpr std::array<int8_t, kCodes> MakeTypeGroups() {
+    std::array<int8_t, kCodes> t{};
+    const auto set = [&t](int group, std::initializer_list<int> codes) {
+        for (int c : codes)
+            t[size_t(c)] = int8_t(group);
+    };
+    set(1, {8, 30, 33, 34});
+    set(2, {38, 42});
+    set(3, {9, 46});
+    set(4, {18, 60, 61, 66, 67});
+    set(5, {6, 43, 44});
+    set(6, {26, 27});
+    set(7, {20, 28});
+    set(8, {17, 36, 37});
+    set(9, {32, 45});
+    set(10, {1, 40, 50, 53});
+    set(11, {5, 57, 58});
+    set(12, {7, 16, 41});
+    set(13, {11, 48, 49, 70, 73});
+    set(14, {22, 29});
+    set(15, {21, 24, 25, 39, 56});
+    set(16, {23, 59});
+    set(17, {12, 13, 14, 15, 35, 47, 63, 64, 65, 68, 69, 72});
+    return t;
+}
+
+constexpr std::array<int8_t, kCodes> kTypeGroups = MakeTypeGroups();
+
 } // namespace
 
 int GetElementCombatClass(int typeCode) {
     return typeCode >= 0 && typeCode < kCodes ? kCombatClasses[size_t(typeCode)] : 0;
+}
+
+bool IsSoftElementClass(int combatClass) {
+    return combatClass != 3 && combatClass != 7 && combatClass != 8 && combatClass != 9;
+}
+
+int GetElementTypeGroup(int typeCode) {
+    return typeCode >= 0 && typeCode < kCodes ? kTypeGroups[size_t(typeCode)] : 0;
 }

@@ -5,11 +5,13 @@
 #include "air/detection.h"
 #include "air/start_services.h"
 #include "forces/start_services.h"
+#include "ground/move/entry_limits.h"
 #include "turn/flow/turn_flow.h"
 
 void InstallGameRuleServices() {
     InstallAirQueryHooks();
     InstallAiQueryHooks();
+    InstallMovementQueryHooks();
     InstallAirStartServices();
     InstallAiStartServices();
     InstallForcesStartServices();
