@@ -31,9 +31,11 @@ constexpr int16_t kTurnStateLeaveToMenu = 5;   // back to the main menu
 constexpr int16_t kMapModeNormal = 0;
 constexpr int16_t kMapModeAirfieldAttack = 1;
 constexpr int16_t kMapModeGroundAttack = 3;
+constexpr int16_t kMapModeRailMove = 4;
 constexpr int16_t kMapModeReconnaissance = 5;
 constexpr int16_t kMapModeAirTransport = 7;
 constexpr int16_t kMapModeAmphibiousMove = 9;
+constexpr int16_t kMapModeNavalTransport = 10;
 constexpr int16_t kMapModeScriptEditing = 12;
 constexpr int16_t kMapModeTurnProcessing = 14;
 

@@ -1,0 +1,260 @@
+#include "ground/move/path_search.h"
+
+#include <cstring>
+
+#include "ground/move/entry_cost.h"
+#include "ground/move/entry_limits.h"
+#include "ground/move/strategic_path.h"
+#include "ground/path_grid.h"
+#include "ground/unit_basics.h"
+#include "state/hooks/query_hooks.h"
+#include "state/queries/adjacency.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/regions.h"
+#include "state/queries/route_hex_list.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/table_access.h"
+
+namespace {
+
+constexpr int kGenerationLimit = 20000;
+constexpr int kEarlyStopEntries = 72; // once the target is found
+constexpr int kStackSlots = 3;
+
+struct OpenEntry_s {
+    int16_t x, y;
+    int32_t mp;
+};
+
+// The open list, sorted by MP left ascending; the last entry is taken first.
+struct OpenList_s {
+    OpenEntry_s e[kPathOpenListMax];
+    int size = 0;
+
+    // Directly after the last entry whose MP left is at most mp.
+    void Insert(int x, int y, int mp) {
+        int lo = 0, hi = size;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (e[mid].mp <= mp)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        std::memmove(&e[lo + 1], &e[lo], size_t(size - lo) * sizeof(OpenEntry_s));
+        e[lo] = {int16_t(x), int16_t(y), mp};
+        ++size;
+    }
+    OpenEntry_s Take() { return e[--size]; }
+    bool Full() const { return size >= kPathOpenListMax; }
+};
+
+PathCell_s& Cell(int x, int y) {
+    return gPathGrid[x * 140 + y];
+}
+
+bool OnGrid(int x, int y) {
+    return IsHexOnWorkGrid(x, y);
+}
+
+} // namespace
+
+int AdvancePathGeneration() {
+    if (gPathGeneration >= kGenerationLimit || gPathGeneration < 0) {
+        std::memset(gPathGrid, 0, sizeof gPathGrid);
+        gPathGeneration = 0;
+    }
+    return ++gPathGeneration;
+}
+
+void FillPathGridUnreached() {
+    std::memset(gPathGrid, 0xFF, sizeof gPathGrid);
+}
+
+int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen) {
+    const int gen = AdvancePathGeneration();
+    ClearHexList();
+    if (!OnGrid(fromX, fromY)) return -1;
+    const bool costMode = maxLen == kPathCostMode;
+    const int enemy = GetOtherSide(UnitAt(unit).player);
+
+    Cell(fromX, fromY) = {maxMP, uint16_t(gen)};
+    if (fromX == toX && fromY == toY) return 0;
+    OpenList_s open;
+    open.Insert(fromX, fromY, maxMP);
+
+    bool found = false;
+    bool stop = false;
+    while (open.size > 0 && !stop) {
+        const OpenEntry_s c = open.Take();
+        for (int d = 0; d < 6 && !stop; ++d) {
+            int nx = 0, ny = 0;
+            if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
+            int cost = GetHexEntryCost(unit, nx, ny, false, c.x, c.y);
+            if (!IsHexInPlayArea(nx, ny) || (costMode && HexControlAt(nx, ny).owner == enemy))
+                cost = kMoveCostClosed;
+            else if (costMode && (IsWaterHex(c.x, c.y) || IsWaterHex(nx, ny)) && nx > 55 && ny < 20)
+                cost = 1;
+            if (cost >= kMoveCostClosed) continue;
+            const int r = c.mp - cost;
+            if (r < 0) continue;
+            PathCell_s& cell = Cell(nx, ny);
+            if (cell.generation == gen && cell.mp >= r) continue;
+            cell = {r, uint16_t(gen)};
+            if (nx == toX && ny == toY) found = true;
+            open.Insert(nx, ny, r);
+            if (open.Full()) stop = true; // the list is full: keep what was found
+            if (found && (open.size > kEarlyStopEntries || open.size >= maxLen)) stop = true;
+        }
+    }
+    if (!found) return -1;
+    if (costMode) return maxMP - Cell(toX, toY).mp;
+
+    int x = toX, y = toY, n = 0;
+    while (x != fromX || y != fromY) {
+        if (n >= maxLen || !outPath) return -1;
+        outPath[n++] = {x, y};
+        AddHexToList(x, y);
+        if (n >= maxLen) return -1;
+        const int here = Cell(x, y).mp;
+        int best = 0, bx = -1, by = -1;
+        for (int d = 0; d < 6; ++d) {
+            int px = 0, py = 0;
+            if (!GetHexNeighbour(x, y, d, &px, &py)) continue;
+            const PathCell_s& p = Cell(px, py);
+            if (p.generation != gen || p.mp <= best) continue;
+            if (p.mp - here < GetPathStepCost(unit, px, py, false, x, y)) continue;
+            best = p.mp;
+            bx = px;
+            by = py;
+        }
+        if (bx < 0) return -1;
+        x = bx;
+        y = by;
+    }
+    return n;
+}
+
+int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen) {
+    std::memset(gPathGrid, 0, sizeof gPathGrid);
+    if (++gPathGeneration >= kGenerationLimit) gPathGeneration = 1;
+    const UnitList_s sel = gGameState.selection;
+    const int listed = sel.count < 0 ? 0 : sel.count > 40 ? 40 : sel.count;
+    const int slots = listed < kStackSlots ? listed : kStackSlots;
+    int side = 0;
+    for (int i = 0; i < listed && side == 0; ++i)
+        if (sel.ids[i] > 0) side = UnitAt(sel.ids[i]).player;
+    const int enemy = GetOtherSide(side);
+    ClearHexList();
+    if (!OnGrid(fromX, fromY)) return -1;
+
+    int budget = 50;
+    bool hasCombat = false, hasHq = false;
+    for (int i = 0; i < slots; ++i) {
+        const int id = sel.ids[i];
+        if (id <= 0 || !sel.flags[i]) continue;
+        const Unit_s& u = UnitAt(id);
+        if (u.move < 1) return -1;
+        int left = u.cur;
+        if (u.loaded == 1 || u.loaded == 2) left = u.curStrat > 15 ? u.cur * (u.curStrat - 15) / u.curStrat : 0;
+        if (left < budget) budget = left;
+        if (u.hq > 0)
+            hasHq = true;
+        else if (GetUnitObClass(id) == kObClassCombat && GetUnitObType(id) != kObTypeConstruction && !IsUnitWeak(id))
+            hasCombat = true;
+    }
+    const bool hqOnly = hasHq && !hasCombat;
+    if (hqOnly) {
+        if (IsEnemyAdjacent(toX, toY, side) && ListCombatUnitsInHex(toX, toY, side) == 0) return -1;
+        UnitList_s there;
+        const int n = ListSideUnitsInHex(toX, toY, enemy, &there);
+        for (int i = 0; i < n; ++i) {
+            const Unit_s& o = UnitAt(there.ids[i]);
+            if (o.hidden == 0 && o.detect > 0) return -1;
+        }
+    }
+    const int searchBudget = gGameState.strictStacking ? maxLen : budget + 1;
+    Cell(fromX, fromY) = {searchBudget, uint16_t(gPathGeneration)};
+    if (fromX == toX && fromY == toY) return 0;
+
+    OpenList_s open;
+    open.Insert(fromX, fromY, searchBudget);
+    bool found = false, stop = false;
+    while (open.size > 0 && !stop) {
+        const OpenEntry_s c = open.Take();
+        for (int d = 0; d < 6 && !stop; ++d) {
+            int nx = 0, ny = 0;
+            if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
+            bool refused = false;
+            for (int i = 0; i < listed && !refused; ++i)
+                if (sel.flags[i] && sel.ids[i] > 0 && !CanUnitEnterHex(sel.ids[i], nx, ny)) refused = true;
+            if (refused) continue;
+            const int cost = GetStackHexEntryCost(sel, nx, ny, false, c.x, c.y);
+            if (cost >= kMoveCostClosed) continue;
+            const bool isTarget = nx == toX && ny == toY;
+            if (!isTarget && HexControlAt(nx, ny).owner != side && ListSideUnitsInHex(nx, ny, enemy) > 0) continue;
+            if (!IsHexInPlayArea(nx, ny) || IsHexInBulgaria(nx, ny)) continue;
+            if (hqOnly && IsEnemyAdjacent(nx, ny, side) && ListCombatUnitsInHex(nx, ny, side) == 0) continue;
+            const int r = c.mp - cost;
+            PathCell_s& cell = Cell(nx, ny);
+            if (r < 0 || r <= cell.mp) continue;
+            cell = {r, uint16_t(gPathGeneration)};
+            if (isTarget) found = true;
+            open.Insert(nx, ny, r);
+            if (open.Full()) {
+                if (!found) return 0;
+                stop = true; // the list is full: keep the route found
+            } else if (open.size > maxLen) {
+                return -1;
+            } else if (found && (open.size > kEarlyStopEntries || open.size >= maxLen)) {
+                stop = true;
+            }
+        }
+    }
+    if (!found) return -1;
+
+    int x = toX, y = toY, n = 0;
+    while (x != fromX || y != fromY) {
+        if (n >= maxLen || !outPath) return 0;
+        outPath[n++] = {x, y};
+        AddHexToList(x, y);
+        if (n >= maxLen) return 0;
+        const int here = Cell(x, y).mp;
+        int best = 0, bx = -1, by = -1;
+        for (int d = 0; d < 6; ++d) {
+            int px = 0, py = 0;
+            if (!GetHexNeighbour(x, y, d, &px, &py)) continue;
+            const int recorded = Cell(px, py).mp;
+            if (recorded <= 0) continue;
+            const int step = GetStackPathStepCost(sel, px, py, false, x, y);
+            if (recorded - here < step || recorded - step <= best) continue;
+            best = recorded - step;
+            bx = px;
+            by = py;
+        }
+        if (bx < 0) return -1;
+        x = bx;
+        y = by;
+    }
+    return n;
+}
+
+void PlanSelectedStackMove(int x, int y) {
+    UnitList_s& sel = gGameState.selection;
+    const int first = sel.ids[0];
+    if (first <= 0 || !IsUnitId(first) || sel.x != gUnits[first].x || gGameState.aiMoving || gScenarioEditorOpen)
+        return;
+    if (!CanSelectedStackEnterHex(x, y, true)) return;
+    std::memset(gGameState.movePath, 0, sizeof gGameState.movePath);
+    FillPathGridUnreached();
+    const int mode = gGameState.mapMode;
+    if (mode == kMapModeRailMove || mode == kMapModeAmphibiousMove || mode == kMapModeNavalTransport) {
+        gGameState.movePathLen = FindStrategicMovePath(sel.x, sel.y, x, y, gGameState.movePath, kMovePathMax);
+        FindStrategicMovePath(sel.x, sel.y, -1, -1, nullptr, kMovePathMax);
+    } else {
+        gGameState.movePathLen = FindStackMovePath(sel.x, sel.y, x, y, gGameState.movePath, kMovePathMax);
+        FindStackMovePath(sel.x, sel.y, -1, -1, nullptr, kMovePathMax);
+    }
+}
