@@ -25,6 +25,7 @@ ToolRun ToolDefineNewGame(CLI::App& app);
 ToolRun ToolDefineResume(CLI::App& app);
 ToolRun ToolDefinePlay(CLI::App& app);
 ToolRun ToolDefineAdvanceDate(CLI::App& app);
+ToolRun ToolDefinePath(CLI::App& app);
 
 namespace {
 
@@ -108,6 +109,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "play --data DIR SAVE --turns N --out OUT [--seed N]", ToolDefinePlay},
         {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD",
          ToolDefineAdvanceDate},
+        {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
+         "path --data DIR SAVE UNIT X Y [--stack]", ToolDefinePath},
     };
     return table;
 }
@@ -265,4 +268,7 @@ int ToolCmdPlay(const std::vector<std::string>& args) {
 }
 int ToolCmdAdvanceDate(const std::vector<std::string>& args) {
     return ToolRunCommand("advance-date", args);
+}
+int ToolCmdPath(const std::vector<std::string>& args) {
+    return ToolRunCommand("path", args);
 }

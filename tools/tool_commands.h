@@ -70,3 +70,4 @@ int ToolCmdNewGame(const std::vector<std::string>& args);
 int ToolCmdResume(const std::vector<std::string>& args);
 int ToolCmdPlay(const std::vector<std::string>& args);
 int ToolCmdAdvanceDate(const std::vector<std::string>& args);
+int ToolCmdPath(const std::vector<std::string>& args);

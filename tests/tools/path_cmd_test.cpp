@@ -1,0 +1,83 @@
+// orvane-tool path on a saved fixture game: the route hex by hex with its
+// running cost, the stack's route, refusals, and bad arguments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/heap.h"
+#include "state/records/game_tables.h"
+#include "tests/support/temp_dir.h"
+#include "tools/fixture_builder.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+struct PathCommand : ::testing::Test {
+    TempDir_c dir;
+    std::string save;
+    int unit = 0;
+
+    void SetUp() override {
+        EngInitHeap(25000000);
+        std::string error;
+        FixtureWorld_c w;
+        w.Clear();
+        w.PlayArea(60, 60, 80, 80);
+        w.ControlRect(60, 60, 80, 80, 1);
+        w.Date(1941, 8, 15);
+        w.Turn(5, 30);
+        w.SideToMove(1);
+        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
+        const int foot =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        unit = w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 5});
+        w.AddUnit({.name = "2nd", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 8});
+        std::filesystem::create_directories(dir.File("dat/save"));
+        ASSERT_TRUE(w.SaveGenericData(dir.File("dat")));
+        save = dir.File("front.sav");
+        ASSERT_TRUE(w.SaveGame(save));
+    }
+    int Path(std::vector<std::string> extra, std::string& out) {
+        std::vector<std::string> args{"--data", dir.Path(), save};
+        args.insert(args.end(), extra.begin(), extra.end());
+        testing::internal::CaptureStdout();
+        const int rc = ToolCmdPath(args);
+        out = testing::internal::GetCapturedStdout();
+        return rc;
+    }
+};
+
+TEST_F(PathCommand, PrintsTheRouteWithTheRunningCost) {
+    std::string out;
+    ASSERT_EQ(Path({std::to_string(unit), "73", "70"}, out), 0);
+    EXPECT_NE(out.find("   1  (71, 70)  1 MP"), std::string::npos) << out;
+    EXPECT_NE(out.find("   2  (72, 70)  2 MP"), std::string::npos) << out;
+    EXPECT_NE(out.find("   3  (73, 70)  3 MP"), std::string::npos) << out;
+    EXPECT_NE(out.find("total 3 MP in 3 steps"), std::string::npos) << out;
+
+    ASSERT_EQ(Path({std::to_string(unit), "73", "70", "--stack"}, out), 0);
+    EXPECT_NE(out.find("with unit"), std::string::npos) << out;
+    EXPECT_NE(out.find("total 3 MP in 3 steps"), std::string::npos) << out;
+}
+
+TEST_F(PathCommand, SaysWhyAHexCannotBeReached) {
+    std::string out;
+    ASSERT_EQ(Path({std::to_string(unit), "30", "30"}, out), 0);
+    EXPECT_NE(out.find("may not enter"), std::string::npos) << out;
+    ASSERT_EQ(Path({std::to_string(unit), "70", "60"}, out), 0);
+    EXPECT_NE(out.find("cannot be reached with 5 MP"), std::string::npos) << out;
+    ASSERT_EQ(Path({std::to_string(unit), "70", "60", "--stack"}, out), 0);
+    EXPECT_NE(out.find("cannot be reached with 5 MP"), std::string::npos) << out;
+}
+
+TEST_F(PathCommand, RefusesBadArguments) {
+    std::string out;
+    EXPECT_NE(Path({"4000", "71", "70"}, out), 0);
+    EXPECT_NE(Path({std::to_string(unit), "400", "70"}, out), 0);
+    EXPECT_NE(Path({std::to_string(unit), "71"}, out), 0);
+    EXPECT_NE(ToolCmdPath({"--data", dir.Path(), dir.File("missing.sav"), "1", "71", "70"}), 0);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// orvane-tool path --data DIR SAVE UNIT X Y [--stack]: loads a saved game and
+// prints the route of a unit (or of its stack) to (X, Y), hex by hex with
+// the running MP cost, and its total; or why the hex cannot be reached.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/utf.h"
+#include "ground/move/entry_limits.h"
+#include "ground/move/path_search.h"
+#include "ground/path_grid.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "tools/game_session.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+struct Options_s {
+    std::string dir, save;
+    int unit = 0, x = 0, y = 0;
+    bool stack = false;
+};
+
+int MpAt(int x, int y) {
+    return gPathGrid[x * 140 + y].mp;
+}
+
+// The selected stack: the unit and the units of its side in its hex, the
+// first three flagged, the unit first.
+void SelectStackOf(int unit) {
+    const Unit_s& u = gUnits[unit];
+    UnitList_s& sel = gGameState.selection;
+    sel = UnitList_s{};
+    sel.x = u.x;
+    sel.y = u.y;
+    sel.ids[sel.count] = unit;
+    sel.flags[sel.count++] = 1;
+    UnitList_s there;
+    const int n = ListSideUnitsInHex(u.x, u.y, u.player, &there);
+    for (int i = 0; i < n && sel.count < 3; ++i) {
+        if (there.ids[i] == unit) continue;
+        sel.ids[sel.count] = there.ids[i];
+        sel.flags[sel.count++] = 1;
+    }
+}
+
+int Run(const Options_s& o) {
+    std::string error;
+    if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("path: %s", error.c_str());
+    gActiveScreenId = kScreenLoad;
+    const std::u16string in = EngUtf8ToUtf16(o.save);
+    if (in.empty() || !LoadGame(in.c_str(), true, false))
+        return ToolFail("path: cannot load '%s': %s", o.save.c_str(),
+                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0)
+        return ToolFail("path: there is no unit %d", o.unit);
+    const Unit_s& u = gUnits[o.unit];
+    if (u.x <= 0 || !IsHexOnRulesMap(u.x, u.y)) return ToolFail("path: unit %d is not on the map", o.unit);
+    if (!IsHexOnRulesMap(o.x, o.y)) return ToolFail("path: (%d, %d) is not a hex of the map", o.x, o.y);
+
+    const std::string name = UnitFullName(o.unit);
+    std::printf("%s %d \"%s\" at (%d, %d) to (%d, %d)\n", o.stack ? "stack of unit" : "unit", o.unit, name.c_str(),
+                int(u.x), int(u.y), o.x, o.y);
+    HexXY_s path[kMovePathMax]{};
+    int steps = -1, start = 0;
+    if (o.stack) {
+        SelectStackOf(o.unit);
+        for (int i = 0; i < gGameState.selection.count; ++i)
+            std::printf("  with unit %d \"%s\"\n", gGameState.selection.ids[i],
+                        UnitFullName(gGameState.selection.ids[i]).c_str());
+        if (!CanSelectedStackEnterHex(o.x, o.y, false)) {
+            std::printf("cannot be reached: a unit of the stack may not enter (%d, %d)\n", o.x, o.y);
+            return 0;
+        }
+        if (!CanSelectedStackEnterHex(o.x, o.y, true)) {
+            std::printf("cannot be reached: (%d, %d) would hold more than three units\n", o.x, o.y);
+            return 0;
+        }
+        steps = FindStackMovePath(u.x, u.y, o.x, o.y, path, kMovePathMax);
+        start = MpAt(u.x, u.y);
+    } else {
+        if (!CanUnitEnterHex(o.unit, o.x, o.y)) {
+            std::printf("cannot be reached: the unit may not enter (%d, %d)\n", o.x, o.y);
+            return 0;
+        }
+        start = u.cur;
+        steps = FindUnitPath(o.unit, start, u.x, u.y, o.x, o.y, path, kMovePathMax);
+    }
+    if (steps == 0 && (u.x != o.x || u.y != o.y)) steps = -1; // a route too long to write
+    if (steps < 0) {
+        std::printf("cannot be reached with %d MP\n", o.stack ? start - 1 : start);
+        return 0;
+    }
+    for (int i = steps - 1; i >= 0; --i)
+        std::printf("%4d  (%d, %d)  %d MP\n", steps - i, int(path[i].x), int(path[i].y),
+                    start - MpAt(path[i].x, path[i].y));
+    const int total = steps > 0 ? start - MpAt(path[0].x, path[0].y) : 0;
+    std::printf("total %d MP in %d steps\n", total, steps);
+    return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefinePath(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
+    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
+        ->required()
+        ->type_name("");
+    app.add_option("UNIT", o->unit, "the unit id")->required()->type_name("");
+    app.add_option("X", o->x, "the target hex's x")->required()->type_name("");
+    app.add_option("Y", o->y, "the target hex's y")->required()->type_name("");
+    app.add_flag("--stack", o->stack, "the route of the unit's stack (it and up to two units of its side in its hex)");
+    return [o] { return Run(*o); };
+}
+
