@@ -89,6 +89,9 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
     bool stop = false;
     while (open.size > 0 && !stop) {
         const OpenEntry_s c = open.Take();
+        // An entry overtaken by a better one for its hex can add nothing:
+        // that one was taken first and every neighbour holds more already.
+        if (c.mp < Cell(c.x, c.y).mp) continue;
         for (int d = 0; d < 6 && !stop; ++d) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
@@ -184,6 +187,7 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
     bool found = false, stop = false;
     while (open.size > 0 && !stop) {
         const OpenEntry_s c = open.Take();
+        if (c.mp < Cell(c.x, c.y).mp) continue; // overtaken, as in the unit search
         for (int d = 0; d < 6 && !stop; ++d) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;

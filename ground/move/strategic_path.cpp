@@ -138,6 +138,7 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
     bool found = false;
     while (size > 0 && !found) {
         const OpenEntry_s c = open[--size];
+        if (c.mp < Budget(c.x, c.y, gen)) continue; // overtaken by a better entry for its hex
         for (int d = 0; d < 6 && !found; ++d) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
