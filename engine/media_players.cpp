@@ -111,7 +111,7 @@ int EngMediaPlayer_c::PlayVideo(const char16_t* file, int x, int y, const EngRec
         e = old;
     }
     char16_t path[kEngPathChars];
-    if (file == nullptr || !EngDataPath(path, 2, true, u"%s", file)) return -1;
+    if (gEngNoVideo || file == nullptr || !EngDataPath(path, 2, true, u"%s", file)) return -1;
 
     EngMediaEntry_s& entry = entries[e];
     std::memset(static_cast<void*>(&entry), 0, sizeof entry);
@@ -318,7 +318,19 @@ void EngMediaPlayer_c::HandleEvents(int e) {
 
 // ---- all players ----
 
+bool gEngNoVideo = false;
+int gEngVideoSkipMode = 0;
+
+bool EngSkipMediaByMode(bool byKey) {
+    const bool allowed =
+        gEngVideoSkipMode == 3 || (gEngVideoSkipMode == 2 && byKey) || (gEngVideoSkipMode == 1 && !byKey);
+    if (!allowed || !EngPollMedia()) return false;
+    EngStopAllMedia();
+    return true;
+}
+
 bool EngPollMedia() {
+    if (gBackend != nullptr) gBackend->Pump();
     bool playing = false;
     for (EngMediaPlayer_c* p = gMediaPlayers; p != nullptr; p = p->next) {
         const int e = p->current;

@@ -49,6 +49,9 @@ class EngMediaBackend_c {
     // Takes the graph's oldest event; false when none is left.
     virtual bool NextEvent(uint32_t graph, int& code) = 0;
     virtual void Release(uint32_t graph) = 0;
+    // Called on the main thread whenever the players are polled: a backend
+    // that draws videos shows their due frames here.
+    virtual void Pump() {}
 };
 
 // Installs the backend (null: none, every graph fails to build).
@@ -131,11 +134,22 @@ extern EngMediaPlayer_c gMusicPlayer;
 extern EngMediaPlayer_c* gMediaPlayers; // newest first
 
 // True while a current video still plays (closing the ones that ended).
+// Pumps the backend first, so that the videos' due frames are shown.
 bool EngPollMedia();
 // Closes every player's current video.
 void EngStopAllMedia();
 // The 0x8001 message: player id * 65536 + entry.
 void EngOnMediaEvent(int64_t param);
+
+// Videos switched off (tests and headless runs): PlayVideo answers -1 at
+// once, as for a file that cannot be played, and callers skip the video.
+extern bool gEngNoVideo;
+// What stops the playing media: 0 nothing, 1 a mouse press, 2 a character
+// key, 3 either. The start-up sets 2 before the intro videos.
+extern int gEngVideoSkipMode;
+// The skip rule for the input handling (gEngMediaSkipHook): when media play
+// and the mode allows this kind of skip, stops them all and answers true.
+bool EngSkipMediaByMode(bool byKey);
 
 // Announces a graph event to the main thread; safe from any thread. The
 // announcement arrives as a 0x8001 message through the engine's message

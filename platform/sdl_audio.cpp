@@ -92,6 +92,9 @@ void SdlAudio_c::Close() {
     Mix_ChannelFinished(nullptr);
     Mix_HookMusicFinished(nullptr);
     Mix_HaltChannel(-1);
+    for (auto& [handle, s] : samples_)
+        if (s.chunk != nullptr) Mix_FreeChunk(s.chunk); // the samples stay their owner's
+    samples_.clear();
     Mix_HaltMusic();
     std::unordered_map<uint32_t, Item_s> items;
     {
@@ -457,4 +460,102 @@ void SdlAudio_c::Release(uint32_t graph) {
     }
     if (item.chunk != nullptr) Mix_FreeChunk(item.chunk);
     if (item.music != nullptr) Mix_FreeMusic(item.music);
+}
+
+// ---- plain samples ----
+
+bool SdlAudio_c::SoundFormat(int& rate, int& channels) {
+    if (!open_) return false;
+    int frequency = 0, count = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &count) == 0) return false;
+    if (format != AUDIO_S16SYS || frequency <= 0 || count <= 0) return false;
+    rate = frequency;
+    channels = count;
+    return true;
+}
+
+int SdlAudio_c::PlaySamples(const int16_t* samples, size_t count, int32_t volume) {
+    if (!open_ || samples == nullptr || count == 0 || count * sizeof(int16_t) > 0xFFFFFFF0u) return -1;
+    // The chunk points at the caller's samples; freeing it leaves them alone.
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples)),
+                                         Uint32(count * sizeof(int16_t)));
+    if (chunk == nullptr) return -1;
+    const int handle = nextSamples_++;
+    if (nextSamples_ > 0x0FFFFFFF) nextSamples_ = 1;
+    const uint32_t owner = kSamplesOwner + uint32_t(handle);
+    size_t channels = 0;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        channels = channelOwner_.size();
+    }
+    std::vector<bool> idle(channels);
+    for (size_t c = 0; c < channels; ++c)
+        idle[c] = Mix_Playing(int(c)) == 0;
+    int channel = -1;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        for (size_t c = 0; c < channelOwner_.size() && c < idle.size(); ++c)
+            if (channelOwner_[c] == 0 && idle[c]) {
+                channel = int(c);
+                channelOwner_[c] = owner;
+                break;
+            }
+    }
+    if (channel < 0) {
+        Mix_FreeChunk(chunk);
+        return -1;
+    }
+    Mix_VolumeChunk(chunk, SdlMixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (channelOwner_[size_t(channel)] == owner) channelOwner_[size_t(channel)] = 0;
+        }
+        Mix_FreeChunk(chunk);
+        return -1;
+    }
+    samples_[handle] = Samples_s{chunk, channel};
+    return handle;
+}
+
+void SdlAudio_c::PauseSamples(int handle, bool paused) {
+    auto found = samples_.find(handle);
+    if (found == samples_.end()) return;
+    bool ours = false;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        const int c = found->second.channel;
+        ours = c >= 0 && size_t(c) < channelOwner_.size() &&
+               channelOwner_[size_t(c)] == kSamplesOwner + uint32_t(handle);
+    }
+    if (!ours) return;
+    if (paused)
+        Mix_Pause(found->second.channel);
+    else
+        Mix_Resume(found->second.channel);
+}
+
+void SdlAudio_c::SetSamplesVolume(int handle, int32_t volume) {
+    auto found = samples_.find(handle);
+    if (found != samples_.end()) Mix_VolumeChunk(found->second.chunk, SdlMixerVolume(volume));
+}
+
+void SdlAudio_c::StopSamples(int handle) {
+    auto found = samples_.find(handle);
+    if (found == samples_.end()) return;
+    const int c = found->second.channel;
+    bool ours = false;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (c >= 0 && size_t(c) < channelOwner_.size() &&
+            channelOwner_[size_t(c)] == kSamplesOwner + uint32_t(handle)) {
+            channelOwner_[size_t(c)] = 0; // detached: the halt reports nothing
+            ours = true;
+        }
+    }
+    // A channel that ended by itself may already play something else.
+    if (ours) Mix_HaltChannel(c);
+    Mix_FreeChunk(found->second.chunk);
+    samples_.erase(found);
 }

@@ -2,8 +2,9 @@
 // The media backend on SDL_mixer: sound effects as chunks on mixer
 // channels, music as the mixer's one music stream. Completion comes from
 // the mixer's audio thread and is announced to the main thread as the media
-// message 0x8001 (EngPostMediaNotice). Videos cannot be shown here: a video
-// file is answered as not completely rendered, and callers skip it.
+// message 0x8001 (EngPostMediaNotice). Videos are not played here (the video
+// backend in front of this one takes them); their sound comes back as plain
+// samples on a channel of its own.
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/media_players.h"
+#include "platform/video/video_output.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -19,7 +21,7 @@ typedef struct _Mix_Music Mix_Music;
 // Hundredths of a decibel (0 full, -10000 silent) to the mixer's 0..128.
 int SdlMixerVolume(int32_t volume);
 
-class SdlAudio_c : public EngMediaBackend_c {
+class SdlAudio_c : public EngMediaBackend_c, public VideoSound_c {
   public:
     SdlAudio_c() = default;
     ~SdlAudio_c() override { Close(); }
@@ -55,6 +57,12 @@ class SdlAudio_c : public EngMediaBackend_c {
     bool NextEvent(uint32_t graph, int& code) override;
     void Release(uint32_t graph) override;
 
+    bool SoundFormat(int& rate, int& channels) override;
+    int PlaySamples(const int16_t* samples, size_t count, int32_t volume) override;
+    void PauseSamples(int handle, bool paused) override;
+    void SetSamplesVolume(int handle, int32_t volume) override;
+    void StopSamples(int handle) override;
+
   private:
     struct Item_s {
         EngMediaKind kind = EngMediaKind::Sound;
@@ -85,5 +93,14 @@ class SdlAudio_c : public EngMediaBackend_c {
     std::vector<uint32_t> channelOwner_;
     uint32_t musicOwner_ = 0;
     uint32_t nextHandle_ = 1;
+    // Plain samples (a video's sound): the channel's owner is kSamplesOwner
+    // + handle, which no graph handle reaches, so their end reports nothing.
+    static constexpr uint32_t kSamplesOwner = 0xF0000000u;
+    struct Samples_s {
+        Mix_Chunk* chunk = nullptr;
+        int channel = -1;
+    };
+    std::unordered_map<int, Samples_s> samples_;
+    int nextSamples_ = 1;
     bool open_ = false;
 };

@@ -118,6 +118,7 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
 }
 
 void SdlDevice_c::ReleaseDevice() {
+    EndVideo();
     for (SDL_Texture*& t : textures_)
         if (t != nullptr) {
             SDL_DestroyTexture(t);
@@ -499,4 +500,49 @@ bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
     }
     SDL_FreeSurface(s);
     return saved && file.Commit();
+}
+
+// ---- video pictures ----
+
+void SdlDevice_c::BeginVideo() {
+    if (renderer_ == nullptr || backBuffer_ == nullptr) return;
+    BindBackBuffer();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    clipSet_ = false;
+    ApplyClip();
+}
+
+bool SdlDevice_c::ShowVideoFrame(const uint32_t* argb, int width, int height, const EngRect_s& source,
+                                 const EngRect_s& destination) {
+    if (renderer_ == nullptr || backBuffer_ == nullptr || argb == nullptr || width <= 0 || height <= 0)
+        return false;
+    if (videoTexture_ == nullptr || videoWidth_ != width || videoHeight_ != height) {
+        EndVideo();
+        videoTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          width, height);
+        if (videoTexture_ == nullptr) return false;
+        SDL_SetTextureBlendMode(videoTexture_, SDL_BLENDMODE_NONE);
+        videoWidth_ = width;
+        videoHeight_ = height;
+    }
+    if (SDL_UpdateTexture(videoTexture_, nullptr, argb, width * 4) != 0) return false;
+    if (source.Width() <= 0 || source.Height() <= 0 || destination.Width() <= 0 || destination.Height() <= 0)
+        return false;
+    BindBackBuffer();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    const SDL_Rect src{source.left, source.top, source.Width(), source.Height()};
+    const SDL_Rect dst{destination.left, destination.top, destination.Width(), destination.Height()};
+    SDL_RenderCopy(renderer_, videoTexture_, &src, &dst);
+    ApplyClip();
+    return Present() == kEngOk;
+}
+
+void SdlDevice_c::EndVideo() {
+    if (videoTexture_ != nullptr) SDL_DestroyTexture(videoTexture_);
+    videoTexture_ = nullptr;
+    videoWidth_ = videoHeight_ = 0;
 }

@@ -8,12 +8,13 @@
 
 #include "engine/device.h"
 #include "platform/sdl_window.h"
+#include "platform/video/video_output.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
-class SdlDevice_c : public EngDevice_c {
+class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
   public:
     SdlDevice_c() = default;
     ~SdlDevice_c() override;
@@ -62,6 +63,13 @@ class SdlDevice_c : public EngDevice_c {
     bool HasRealDisplay() const override;
     void ShowFatalMessage(const char* caption, const char* text) override;
 
+    // Video pictures go into the back buffer and are shown at once, so a
+    // screenshot taken while a video plays holds its frame.
+    void BeginVideo() override;
+    bool ShowVideoFrame(const uint32_t* argb, int width, int height, const EngRect_s& source,
+                        const EngRect_s& destination) override;
+    void EndVideo() override;
+
     // The renderer's name ("software", "opengl", ...), for tests and logs.
     std::string RendererName() const;
     SdlWindow_c& Window() { return window_; }
@@ -76,6 +84,8 @@ class SdlDevice_c : public EngDevice_c {
     bool clipSet_ = false;
     bool startedVideo_ = false;
     bool startedImage_ = false;
+    SDL_Texture* videoTexture_ = nullptr;
+    int videoWidth_ = 0, videoHeight_ = 0;
     std::vector<SDL_Texture*> textures_; // handle - 1
     std::vector<int> textureSizes_;      // width, height per handle
 

@@ -22,7 +22,7 @@ bool HoldsSwitch(const std::string& word) {
 class UsageFormatter_c : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string) const override {
-        return "usage: orvane [--data DIR] [switches]\n";
+        return "usage: orvane [--data DIR] [--no-video] [switches]\n";
     }
 };
 
@@ -36,6 +36,8 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
         ->check([](const std::string& dir) {
             return dir.empty() ? std::string("needs a folder") : std::string();
         });
+    app.add_flag("--no-video", out.noVideo,
+                 "play no video (the intro videos are skipped; for tests and headless runs)");
     app.formatter(std::make_shared<UsageFormatter_c>());
     app.allow_extras();
     std::string switches;

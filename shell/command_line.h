@@ -1,5 +1,5 @@
 #pragma once
-// The game's command line: `orvane [--data DIR] [switches]`. The switches
+// The game's command line: `orvane [--data DIR] [--no-video] [switches]`. The switches
 // are found as substrings anywhere in a word (see ParseCommandLine); a word
 // that holds none of them and is no option is refused, so that a mistyped
 // option does not start the game unnoticed.

@@ -1,4 +1,4 @@
-// The game: `orvane [--data DIR] [switches]`.
+// The game: `orvane [--data DIR] [--no-video] [switches]`.
 #include "shell/command_line.h"
 
 int main(int argc, char** argv) {

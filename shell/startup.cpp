@@ -27,6 +27,7 @@
 #include "platform/sdl_clipboard.h"
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"
+#include "platform/video/video_backend.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "shell/font_config.h"
@@ -40,6 +41,7 @@
 
 void (*gRegisterGameScreensHook)() = RegisterCloseQuery;
 void (*gShowSplashAndLoadArtHook)() = LoadSoundTableOnly;
+void (*gIntroVideoPassHook)(const char16_t* video) = nullptr;
 
 namespace {
 
@@ -50,22 +52,11 @@ struct Platform_s {
     std::unique_ptr<SdlDevice_c> device;
     std::unique_ptr<FtRasteriser_c> rasteriser;
     std::unique_ptr<SdlAudio_c> audio;
+    std::unique_ptr<VideoBackend_c> video; // in front of the audio
     std::unique_ptr<SdlClipboard_c> clipboard;
     std::unique_ptr<InputBoxFileDialog_c> fileDialog;
 };
 Platform_s gPlatform;
-
-// The video-skip mode of the intro: 2, a character key stops the playing
-// video, a mouse click does not.
-int gVideoSkipMode = 0;
-
-bool SkipMediaHook(bool byKey) {
-    const bool allowed =
-        gVideoSkipMode == 3 || (gVideoSkipMode == 2 && byKey) || (gVideoSkipMode == 1 && !byKey);
-    if (!allowed || !EngPollMedia()) return false;
-    EngStopAllMedia();
-    return true;
-}
 
 // Closing the main window stops the main loop; the window itself stays until
 // shut-down releases the device.
@@ -139,13 +130,16 @@ void FindDataFolder(const StartupOptions_s& options) {
     if (!base.empty()) SetBaseFolder(base);
 }
 
+// A character key stops the playing video, a mouse click does not. The mode
+// stays so for the rest of the run: the victory videos skip the same way.
 void PlayIntroVideos() {
-    gVideoSkipMode = 2;
-    gEngMediaSkipHook = SkipMediaHook;
+    gEngVideoSkipMode = 2;
+    gEngMediaSkipHook = EngSkipMediaByMode;
     for (const char16_t* video : kIntroVideos) {
         if (gAppRunning == 0) break;
-        if (gEffectsPlayer.PlayVideo(video, -1, -1, nullptr) < 0) continue; // missing or not shown here
+        if (gEffectsPlayer.PlayVideo(video, -1, -1, nullptr) < 0) continue; // missing or unplayable
         while (EngPollMedia() && gAppRunning != 0 && !gEngQuitReceived) {
+            if (gIntroVideoPassHook != nullptr) gIntroVideoPassHook(video);
             EngHandleMessages();
             EngDispatchInput(0, true);
             EngDispatchClick(0, true);
@@ -153,7 +147,6 @@ void PlayIntroVideos() {
             SysSleepMs(10);
         }
     }
-    gVideoSkipMode = 0;
 }
 
 void TryBuildTitleAndSwitches(const StartupOptions_s& options) {
@@ -270,7 +263,13 @@ bool StartUp(const StartupOptions_s& options) {
                      gPlatform.audio->OpenError().c_str());
         gPlatform.audio.reset();
     }
+    // Videos in front of the audio: their graphs are played here, the rest
+    // goes on to the audio (none without an audio device).
+    gPlatform.video = std::make_unique<VideoBackend_c>(gPlatform.audio.get(), gPlatform.device.get(),
+                                                       gPlatform.audio.get());
+    EngSetMediaBackend(gPlatform.video.get());
     EngInstallSoundHooks();
+    gEngNoVideo = options.noVideo;
 
     PlayIntroVideos();
     ShellLoadSettings();
@@ -290,9 +289,12 @@ void ShutDown() {
     EngStopAllMedia();
     gEffectsPlayer.CloseAll();
     gMusicPlayer.CloseAll();
+    EngSetMediaBackend(nullptr);
+    gPlatform.video.reset();
     if (gPlatform.audio) gPlatform.audio->Close();
     gPlatform.audio.reset();
     gEngMediaSkipHook = nullptr;
+    gEngVideoSkipMode = 0;
     EngSetFileDialogProvider(nullptr);
     gPlatform.fileDialog.reset();
 

@@ -38,6 +38,8 @@ struct StartupOptions_s {
     size_t heapFloor = kStartupHeapBytes;
     // The folder of the font files (empty: the rasteriser's default).
     std::string fontDir;
+    // --no-video: no video plays (tests and headless runs).
+    bool noVideo = false;
 };
 
 // The base folder used without --data, relative to the working folder
@@ -50,6 +52,9 @@ std::string StartupDefaultDataFolder();
 // stops the main loop); the splash and art step loads the sound table.
 extern void (*gRegisterGameScreensHook)();
 extern void (*gShowSplashAndLoadArtHook)();
+// Called on every pass of the intro videos' wait loop with the playing
+// video's name (tests take their screenshot and press their key here).
+extern void (*gIntroVideoPassHook)(const char16_t* video);
 
 // The least forms, for a later hook to call on.
 void RegisterCloseQuery();

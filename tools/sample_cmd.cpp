@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/sample_data.h"
+#include "tools/sample_videos.h"
 #include "tools/tool_commands.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct Options_s {
 int Run(const Options_s& o) {
     std::string error;
     if (!WriteSampleDataSet(o.dir, o.seed, error, o.lastTurn)) return ToolFail("sample: %s", error.c_str());
+    if (!WriteSampleVideos(o.dir, error)) return ToolFail("sample: %s", error.c_str());
     std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data\n", o.dir.c_str(),
                 kSampleScenarioFile, o.dir.c_str(), kWinterScenarioFile);
     return 0;

@@ -1,0 +1,28 @@
+#include "panels/victory/victory_video.h"
+
+#include "engine/event_wait.h"
+#include "engine/input.h"
+#include "engine/media_players.h"
+#include "platform/sys/clock.h"
+
+bool PlayVictoryVideo(const char16_t* file, uint8_t& seen) {
+    if (seen != 0 || EngPollMedia()) return false;
+    gEffectsPlayer.PlayVideo(file, -1, -1, nullptr);
+    while (EngPollMedia() && !gEngQuitReceived) {
+        EngDispatchInput(0, true);
+        EngDispatchClick(0, true);
+        EngDispatchKey();
+        SysSleepMs(10);
+    }
+    if (gEngQuitReceived) EngStopAllMedia(); // the program is closing: no video outlives the wait
+    seen = 1;
+    return true;
+}
+
+bool PlayAxisVictoryVideo(uint8_t& seen) {
+    return PlayVictoryVideo(kAxisVictoryVideo, seen);
+}
+
+bool PlaySovietVictoryVideo(uint8_t& seen) {
+    return PlayVictoryVideo(kSovietVictoryVideo, seen);
+}
