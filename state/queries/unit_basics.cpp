@@ -41,14 +41,16 @@ bool IsUnitEmpty(int unit) {
 int GetUnitEchelon(int unit) {
     const Unit_s& u = UnitAt(unit);
     const int hq = u.hq;
-    const bool hasHhq = u.hhq > 0;
+    // A part of a broken-down unit (subTo set) ranks below the whole it came
+    // from; being attached to an HQ changes nothing.
+    const bool isPart = u.subTo > 0;
     if (hq == kHqHighCommand || hq == kHqArmyGroup) return 0;
     if (hq == kHqArmy) return 1;
     if (hq == kHqCorps || hq == kHqConstruction) return 2;
-    if (!hasHhq && UnitNameContains(unit, "Corps")) return 2;
-    if (hq == kHqAirBase || (!hasHhq && UnitNameContains(unit, "Division"))) return 3;
+    if (!isPart && UnitNameContains(unit, "Corps")) return 2;
+    if (hq == kHqAirBase || (!isPart && UnitNameContains(unit, "Division"))) return 3;
     if (UnitNameContains(unit, "Brigade") || UnitNameContains(unit, "Fortified Region")) return 4;
-    if (hasHhq) return UnitNameContains(unit, "Corps") ? 4 : 5;
+    if (isPart) return UnitNameContains(unit, "Corps") ? 4 : 5;
     if (UnitNameContains(unit, "Regiment") || UnitNameContains(unit, "Group") ||
         UnitNameContains(unit, "Legion"))
         return 5;

@@ -269,13 +269,17 @@ TEST(SplitAndMerge, SizePointsByEchelon) {
         {add("Infantry Regiment", 4, 0, 0), 3},
         {add("Sapper Battalion", 4, 0, 0), 1},
         {add("Kampfgruppe", 4, 0, 0), 0},
-        {add("Infantry Division", 4, 0, corps), 3}, // under an HQ a division counts as a regiment
+        {add("Infantry Division", 4, 0, corps), 9}, // attached to a unit: still a division
         {add("Construction Battalion", 16, 0, 0), 0},
         {add("Corps HQ", 9, 4, 0), 0},
         {0, 0},
     };
     for (const Case_s& c : cases)
         EXPECT_EQ(c.points, GetUnitSizePoints(c.unit)) << c.unit;
+    // A third of a broken-down division counts as a regiment.
+    const int part = add("Infantry Division", 4, 0, 0);
+    gUnits[part].subTo = int16_t(part);
+    EXPECT_EQ(3, GetUnitSizePoints(part));
 }
 
 TEST(SplitAndMerge, LinksAndExperience) {

@@ -59,28 +59,33 @@ TEST(UnitBasics, FirstTurnRule) {
 TEST(UnitBasics, EchelonByHqLevelAndName) {
     QueryWorld_s q;
     const int plain = q.w.AddObType({.suffix = "", .type = 4, .obClass = 1, .toe = {{q.squad, 10}}});
-    auto unit = [&](const char* name, int hq, int hhq) {
+    auto unit = [&](const char* name, int hq, int hhq, int subTo) {
         const int u = q.Unit(1, 50, 50, plain, hq, hhq);
         std::strncpy(gUnits[u].name, name, sizeof gUnits[u].name - 1);
+        gUnits[u].subTo = int16_t(subTo);
         return u;
     };
-    const int top = unit("OKH", 1, 0);
+    const int top = unit("OKH", 1, 0, 0);
+    const int whole = unit("8th Division", 0, top, 0);
+    // Attachment to an HQ (hhq) leaves the rank as it is; a part of a broken-
+    // down unit (subTo) ranks lower.
     struct Case {
         const char* name;
-        int hq, hhq, echelon;
+        int hq, hhq, subTo, echelon;
     } cases[] = {
-        {"Army Group", 2, 0, 0},         {"4th Army", 3, top, 1},
-        {"XX Corps", 4, top, 2},         {"Builders", 6, top, 2},
-        {"1st Corps", 0, 0, 2},          {"1st Corps Regiment", 0, 0, 5},
-        {"Air Base", 5, top, 3},         {"7th Division", 0, 0, 3},
-        {"7th Division", 0, top, 5},     {"3rd Brigade", 0, top, 4},
-        {"9 Fortified Region", 0, 0, 4}, {"2nd Corps", 0, top, 4},
-        {"Kampf Group", 0, 0, 5},        {"Legion", 0, 0, 5},
-        {"1st Battalion", 0, 0, 6},      {"Fortified Zone", 0, 0, 6},
-        {"Detachment", 0, 0, 6},         {"Whatever", 0, 0, 7},
+        {"Army Group", 2, 0, 0, 0},         {"4th Army", 3, top, 0, 1},
+        {"XX Corps", 4, top, 0, 2},         {"Builders", 6, top, 0, 2},
+        {"1st Corps", 0, 0, 0, 2},          {"1st Corps", 0, top, 0, 2},
+        {"1st Corps Regiment", 0, 0, 0, 5}, {"Air Base", 5, top, 0, 3},
+        {"7th Division", 0, 0, 0, 3},       {"7th Division", 0, top, 0, 3},
+        {"7th Division", 0, top, whole, 5}, {"3rd Brigade", 0, top, whole, 4},
+        {"9 Fortified Region", 0, 0, 0, 4}, {"2nd Corps", 0, top, whole, 4},
+        {"Kampf Group", 0, 0, 0, 5},        {"Legion", 0, 0, 0, 5},
+        {"1st Battalion", 0, 0, 0, 6},      {"Fortified Zone", 0, 0, 0, 6},
+        {"Detachment", 0, 0, 0, 6},         {"Whatever", 0, 0, 0, 7},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetUnitEchelon(unit(c.name, c.hq, c.hhq)), c.echelon) << c.name;
+        EXPECT_EQ(GetUnitEchelon(unit(c.name, c.hq, c.hhq, c.subTo)), c.echelon) << c.name;
 }
 
 TEST(WeatherZone, FirstMatchingRule) {

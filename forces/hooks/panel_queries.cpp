@@ -1,0 +1,71 @@
+#include "forces/hooks/panel_queries.h"
+
+#include "forces/command/hq_command.h"
+#include "forces/leaders/rank_titles.h"
+#include "ground/element_class.h"
+#include "state/queries/calendar.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/table_access.h"
+
+PanelQueryHooks_s gPanelQueryHooks;
+
+namespace {
+
+constexpr int kNoCommand = 9999;
+
+} // namespace
+
+int DefaultLeaderAssignmentPenalty(int leaderId, int hqId) {
+    if (!IsLeaderId(leaderId) || !IsUnitId(hqId)) return kNoCommand;
+    const Leader_s& l = gLeaders[leaderId];
+    const Unit_s& hq = gUnits[hqId];
+    const int level = hq.hq;
+    if (l.delay != 0 || l.pol == 0) return kNoCommand;
+    if (l.unit != 0 && !IsUnitOnMap(l.unit)) return kNoCommand;
+    if (l.nat != hq.nat || !IsCommandHqLevel(level)) return kNoCommand;
+    if ((level == kHqHighCommand && l.maxCmd < 2) || (level == kHqArmyGroup && l.maxCmd < 1)) return kNoCommand;
+    const int step = LeaderRankStep(leaderId);
+    if (IsSovietLeader(leaderId)) {
+        if (level >= kHqArmy) return 0;
+        return step >= 4 - level ? 0 : (level == kHqHighCommand ? 50 : 40);
+    }
+    if (step >= 5 - level) return 0;
+    return 60 - 10 * level;
+}
+
+int DefaultGetElementUpgrade(int elemId) {
+    if (!IsGroundElemId(elemId)) return 0;
+    const GroundElem_s& e = gGroundElems[elemId];
+    // A successor that names no type reads as none.
+    if (e.factoryUpgrade != 0 && e.factoryUpgrade != elemId + 1)
+        return IsGroundElemId(e.factoryUpgrade - 1) ? e.factoryUpgrade - 1 : 0;
+    if (IsGroundElemId(e.upgrade) && e.upgrade != elemId && !IsSoftElementClass(GetElementCombatClass(e.type)))
+        return e.upgrade;
+    return 0;
+}
+
+bool DefaultIsElementAvailable(int elemId, bool checkUpgrade) {
+    if (!IsGroundElemId(elemId)) return false;
+    const GroundElem_s& e = gGroundElems[elemId];
+    if (IsDateBefore(e.year, e.month, 1) || IsPastEndDate(e.last, e.lastMonth, -1)) return false;
+    if (checkUpgrade) {
+        const int successor = GetElementUpgrade(elemId);
+        if (successor > 0 && successor != elemId && IsElementAvailable(successor, false)) return false;
+    }
+    return true;
+}
+
+int LeaderAssignmentPenalty(int leaderId, int hqId) {
+    return gPanelQueryHooks.leaderAssignmentPenalty ? gPanelQueryHooks.leaderAssignmentPenalty(leaderId, hqId)
+                                                    : DefaultLeaderAssignmentPenalty(leaderId, hqId);
+}
+
+bool IsElementAvailable(int elemId, bool checkUpgrade) {
+    return gPanelQueryHooks.isElementAvailable ? gPanelQueryHooks.isElementAvailable(elemId, checkUpgrade)
+                                               : DefaultIsElementAvailable(elemId, checkUpgrade);
+}
+
+int GetElementUpgrade(int elemId) {
+    return gPanelQueryHooks.getElementUpgrade ? gPanelQueryHooks.getElementUpgrade(elemId)
+                                              : DefaultGetElementUpgrade(elemId);
+}

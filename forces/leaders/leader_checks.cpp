@@ -1,0 +1,311 @@
+#include "forces/leaders/leader_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "forces/command/hq_command.h"
+#include "ground/probability.h"
+#include "state/files/random_streams.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/hq_queries.h"
+#include "state/queries/unit_categories.h"
+#include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "turn/supply/supply_status.h"
+
+namespace {
+
+// The tested unit and up to nine superiors.
+constexpr int kChainUnits = 10;
+constexpr int kNationGermany = 1;
+constexpr int kNationSoviet = 12;
+
+enum class Rating { Morale, Initiative, Infantry, Mech, Air, Naval, Admin };
+
+// One check of the family: its rating, how its first range is set, which
+// terms each HQ adds to the range, and the option of its last roll.
+struct CheckKind_s {
+    Rating rating;
+    bool rangeFromCost; // cost + 10, else 10
+    bool isolationDoubles;
+    bool sizeTerm;
+    bool distanceTerm;
+    bool excessTerm;
+    bool tankArmyBonus;
+    bool airBaseRule;
+    int option;
+};
+
+constexpr CheckKind_s kMoraleCheck{Rating::Morale, true, false, false, false, false, false, false, kOptMoraleLevel};
+constexpr CheckKind_s kInitiativeCheck{Rating::Initiative, true, true, true, true, true, false, true, kOptMoraleLevel};
+constexpr CheckKind_s kInfantryCheck{Rating::Infantry, true, false, false, true, true, false, false, kOptMoraleLevel};
+constexpr CheckKind_s kMechCheck{Rating::Mech, true, false, false, true, true, true, false, kOptMoraleLevel};
+constexpr CheckKind_s kAirCheck{Rating::Air, false, false, false, true, true, false, true, kOptMoraleLevel};
+constexpr CheckKind_s kNavalCheck{Rating::Naval, true, false, false, false, false, false, false, kOptMoraleLevel};
+constexpr CheckKind_s kAdminCheck{Rating::Admin, true, true, true, true, true, false, true, kOptLogisticsLevel};
+
+int RatingOf(const Leader_s& l, Rating r) {
+    switch (r) {
+    case Rating::Morale:
+        return l.morale;
+    case Rating::Initiative:
+        return l.initiative;
+    case Rating::Infantry:
+        return l.land;
+    case Rating::Mech:
+        return l.armor;
+    case Rating::Air:
+        return l.air;
+    case Rating::Naval:
+        return l.naval;
+    case Rating::Admin:
+        return l.admin;
+    }
+    return 0;
+}
+
+int CommanderOf(int hqId) {
+    const int leader = gUnits[hqId].leader;
+    return leader > 0 && IsLeaderId(leader) ? leader : 0;
+}
+
+// The option word of the unit's side; a unit of no playing side reads 100.
+int64_t SideLevel(int unitId, int optionIndex) {
+    const int side = gUnits[unitId].player;
+    if ((side != 1 && side != 2) || optionIndex < 0 || optionIndex >= kOptionWordsPerBlock) return 100;
+    return gGameState.options.words[side][optionIndex];
+}
+
+bool IsMechanizedFormation(int unitId) {
+    const int code = GetUnitObType(unitId);
+    return code == 1 || code == 2 || code == 3 || code == 14;
+}
+
+// An Air Base tested by a check with the Air Base rule rolls only up a chain
+// of air HQs.
+bool StaysInAirChain(int unitId, const CheckKind_s& kind) {
+    return kind.airBaseRule && gUnits[unitId].hq == kHqAirBase;
+}
+
+bool IsOutsideAirChain(int unitId) {
+    return !IsAirHq(SuperiorHqUnit(unitId));
+}
+
+int FirstRange(int unitId, const CheckKind_s& kind) {
+    if (!kind.rangeFromCost) return 10;
+    const int cost = GetRemoteHqCommandCost(unitId);
+    if (kind.isolationDoubles && IsUnitIsolated(unitId)) return 2 * cost + 20;
+    return cost + 10;
+}
+
+int SizeTerm(int unitId) {
+    return gUnits[unitId].hq <= 0 ? GetUnitSizePoints(unitId) / 6 - 1 : 0;
+}
+
+// Walks the chain from the tested unit and calls visit (hq, distance) at
+// every HQ of level 1 to 4; visit answers true to end the climb.
+template <class Visit> void ClimbChain(int unitId, bool airChainOnly, Visit visit) {
+    int cur = unitId;
+    bool firstHq = true;
+    for (int examined = 0; examined < kChainUnits; ++examined) {
+        const int level = gUnits[cur].hq;
+        if (IsCommandHqLevel(level)) {
+            const int distance = firstHq ? 0 : UnitDistance(unitId, cur) / (5 - level);
+            firstHq = false;
+            if (visit(cur, distance)) return;
+        }
+        const int next = SuperiorHqUnit(cur);
+        if (next == 0 || next == cur) return;
+        if (airChainOnly && !IsAirHq(next)) return;
+        cur = next;
+    }
+}
+
+double RatioChance(double target, int64_t range) {
+    if (range <= 0) return target > 0 ? 1.0 : 0.0;
+    return std::clamp(target / double(range), 0.0, 1.0);
+}
+
+int TankArmyBonus(int unitId, int hqId, const CheckKind_s& kind) {
+    if (!kind.tankArmyBonus || gUnits[unitId].hq > 0 || !IsMechanizedFormation(unitId)) return 0;
+    return gUnits[hqId].nat == kNationSoviet && UnitNameContains(hqId, "Tank Army") ? 1 : 0;
+}
+
+bool RollCheck(int unitId, const CheckKind_s& kind) {
+    if (!IsUnitId(unitId)) return false;
+    const bool airChain = StaysInAirChain(unitId, kind);
+    if (airChain && IsOutsideAirChain(unitId)) return RollSideLevelCheck(unitId, kind.option);
+    int64_t range = FirstRange(unitId, kind);
+    const int size = kind.sizeTerm ? SizeTerm(unitId) : 0;
+    bool passed = false;
+    ClimbChain(unitId, airChain, [&](int hq, int distance) {
+        const int leader = CommanderOf(hq);
+        if (leader != 0) {
+            const int64_t terms = size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
+            const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
+            if (GetLeaderRandom(leader, int(range + terms)) < target) {
+                passed = true;
+                return true;
+            }
+        }
+        range *= 2;
+        return false;
+    });
+    return passed || RollSideLevelCheck(unitId, kind.option);
+}
+
+double CheckChance(int unitId, const CheckKind_s& kind) {
+    if (!IsUnitId(unitId)) return 0.0;
+    const bool airChain = StaysInAirChain(unitId, kind);
+    if (airChain && IsOutsideAirChain(unitId)) return GetSideLevelCheckChance(unitId, kind.option);
+    int64_t range = FirstRange(unitId, kind);
+    const int size = kind.sizeTerm ? SizeTerm(unitId) : 0;
+    std::vector<double> chances;
+    ClimbChain(unitId, airChain, [&](int hq, int distance) {
+        const int leader = CommanderOf(hq);
+        if (leader != 0) {
+            const int64_t terms = size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
+            const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
+            chances.push_back(RatioChance(target, range + terms));
+        }
+        range *= 2;
+        return false;
+    });
+    chances.push_back(GetSideLevelCheckChance(unitId, kind.option));
+    return CombineProbabilities(chances.data(), int(chances.size()), 0);
+}
+
+// The admin check's bonus for the name of an HQ: Soviet shock, Guards and
+// (for a mechanized unit) tank armies, German panzer commands for a
+// mechanized unit. At most one per HQ.
+int AdminNameBonus(int hqId, bool mechanized) {
+    const Unit_s& hq = gUnits[hqId];
+    if (hq.nat == kNationSoviet) {
+        if (UnitNameContains(hqId, "Shock Army")) return 1;
+        if (hq.guards == 1 && (UnitNameContains(hqId, "Guards Army") || UnitNameContains(hqId, "Gds Army"))) return 1;
+        if (mechanized && UnitNameContains(hqId, "Tank Army")) return 1;
+        return 0;
+    }
+    if (hq.nat == kNationGermany && mechanized &&
+        (UnitNameContains(hqId, "Panzer Corps") || UnitNameContains(hqId, "Panzer Group") ||
+         UnitNameContains(hqId, "Panzer Army")))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+bool RollSideLevelCheck(int unitId, int optionIndex) {
+    if (!IsUnitId(unitId)) return false;
+    const int64_t level = SideLevel(unitId, optionIndex);
+    const Unit_s& u = gUnits[unitId];
+    const bool outsideChain = u.hhq >= kUnitRefLocation || (u.hq == kHqAirBase && IsOutsideAirChain(unitId));
+    if (outsideChain && GetUnitRandom(unitId, 100) < level - 50) return true;
+    if (level > 100 && GetUnitRandom(unitId, 100) < level - 100) return true;
+    return false;
+}
+
+double GetSideLevelCheckChance(int unitId, int optionIndex) {
+    if (!IsUnitId(unitId)) return 0.0;
+    const int64_t level = SideLevel(unitId, optionIndex);
+    const Unit_s& u = gUnits[unitId];
+    const bool outsideChain = u.hhq >= kUnitRefLocation || (u.hq == kHqAirBase && IsOutsideAirChain(unitId));
+    const double a = outsideChain ? std::clamp(double(level - 50) / 100.0, 0.0, 1.0) : 0.0;
+    const double b = level > 100 ? std::clamp(double(level - 100) / 100.0, 0.0, 1.0) : 0.0;
+    return a + (1.0 - a) * b;
+}
+
+bool RollLeaderMoraleCheck(int unitId) {
+    return RollCheck(unitId, kMoraleCheck);
+}
+bool RollLeaderInitiativeCheck(int unitId) {
+    return RollCheck(unitId, kInitiativeCheck);
+}
+bool RollLeaderInfantryCheck(int unitId) {
+    return RollCheck(unitId, kInfantryCheck);
+}
+bool RollLeaderMechCheck(int unitId) {
+    return RollCheck(unitId, kMechCheck);
+}
+bool RollLeaderAirCheck(int unitId) {
+    return RollCheck(unitId, kAirCheck);
+}
+bool RollLeaderNavalCheck(int unitId) {
+    return RollCheck(unitId, kNavalCheck);
+}
+
+double GetLeaderMoraleCheckChance(int unitId) {
+    return CheckChance(unitId, kMoraleCheck);
+}
+double GetLeaderInitiativeCheckChance(int unitId) {
+    return CheckChance(unitId, kInitiativeCheck);
+}
+double GetLeaderInfantryCheckChance(int unitId) {
+    return CheckChance(unitId, kInfantryCheck);
+}
+double GetLeaderMechCheckChance(int unitId) {
+    return CheckChance(unitId, kMechCheck);
+}
+double GetLeaderAirCheckChance(int unitId) {
+    return CheckChance(unitId, kAirCheck);
+}
+
+bool RollLeaderAdminCheck(int unitId) {
+    if (!IsUnitId(unitId)) return false;
+    const CheckKind_s& kind = kAdminCheck;
+    const bool airChain = StaysInAirChain(unitId, kind);
+    if (airChain && IsOutsideAirChain(unitId)) return RollSideLevelCheck(unitId, kind.option);
+    int64_t range = FirstRange(unitId, kind);
+    const int size = SizeTerm(unitId);
+    const bool mechanized = IsMechanizedFormation(unitId);
+    // The tested HQ's own step earns no bonus; bonuses earned lower in the
+    // chain help every commander above.
+    int bonus = IsCommandHqLevel(gUnits[unitId].hq) ? -1 : 0;
+    const int64_t waiveChance = std::max<int64_t>(0, SideLevel(unitId, kOptLogisticsLevel) - 90);
+    bool passed = false;
+    ClimbChain(unitId, airChain, [&](int hq, int distance) {
+        const int leader = CommanderOf(hq);
+        int64_t excess = 0;
+        if (leader == 0 || GetLeaderRandom(leader, 50) >= waiveChance) excess = GetHqCpExcess(hq);
+        if (bonus < 0) {
+            bonus = 0;
+        } else {
+            bonus += AdminNameBonus(hq, mechanized);
+            if (GetUnitRandom(hq, 1000) < gUnits[hq].sqd[0].num) ++bonus;
+        }
+        if (leader != 0 && GetLeaderRandom(leader, int(size + range + distance + excess)) < gLeaders[leader].admin + bonus) {
+            passed = true;
+            return true;
+        }
+        range *= 2;
+        return false;
+    });
+    return passed || RollSideLevelCheck(unitId, kind.option);
+}
+
+double GetLeaderAdminCheckChance(int unitId) {
+    if (!IsUnitId(unitId)) return 0.0;
+    const CheckKind_s& kind = kAdminCheck;
+    const bool airChain = StaysInAirChain(unitId, kind);
+    if (airChain && IsOutsideAirChain(unitId)) return GetSideLevelCheckChance(unitId, kind.option);
+    int64_t range = FirstRange(unitId, kind);
+    const int size = SizeTerm(unitId);
+    const bool mechanized = IsMechanizedFormation(unitId);
+    double bonus = IsCommandHqLevel(gUnits[unitId].hq) ? -1.0 : 0.0;
+    std::vector<double> chances;
+    ClimbChain(unitId, airChain, [&](int hq, int distance) {
+        if (bonus < 0) {
+            bonus = 0;
+        } else {
+            bonus += AdminNameBonus(hq, mechanized);
+            bonus += std::clamp(gUnits[hq].sqd[0].num / 1000.0, 0.0, 1.0);
+        }
+        const int leader = CommanderOf(hq);
+        if (leader != 0) chances.push_back(RatioChance(gLeaders[leader].admin + bonus, size + range + distance));
+        range *= 2;
+        return false;
+    });
+    chances.push_back(GetSideLevelCheckChance(unitId, kind.option));
+    return CombineProbabilities(chances.data(), int(chances.size()), 0);
+}

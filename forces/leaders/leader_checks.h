@@ -1,0 +1,34 @@
+#pragma once
+// Leader rating checks: a check asked for a unit climbs its command chain
+// (the unit, then its superiors through hhq; at most ten units), giving the
+// commander of each HQ of level 1 to 4 one roll against a rating on his
+// random stream. The roll range starts small and doubles at every such HQ,
+// so the nearest commanders count most. The first roll that passes makes the
+// check pass; when none does, a roll on the unit's stream against a level
+// option of its side decides.
+//
+// Each roll form draws and answers yes or no; each chance form answers the
+// probability (0..1) that its roll form passes, drawing nothing. The number
+// and order of the draws are part of the rules.
+
+bool RollLeaderMoraleCheck(int unitId);
+bool RollLeaderInitiativeCheck(int unitId);
+bool RollLeaderInfantryCheck(int unitId);
+bool RollLeaderMechCheck(int unitId);
+bool RollLeaderAirCheck(int unitId);
+bool RollLeaderNavalCheck(int unitId);
+bool RollLeaderAdminCheck(int unitId);
+
+double GetLeaderMoraleCheckChance(int unitId);
+double GetLeaderInitiativeCheckChance(int unitId);
+double GetLeaderInfantryCheckChance(int unitId);
+double GetLeaderMechCheckChance(int unitId);
+double GetLeaderAirCheckChance(int unitId);
+double GetLeaderAdminCheckChance(int unitId);
+
+// The last roll of every check, on a side option (optionIndex 4 Morale Level,
+// 0 Logistics Level): a unit attached to a location, or an Air Base outside
+// an air chain, first passes below level - 50 in 100; then a level above 100
+// passes below level - 100 in 100.
+bool RollSideLevelCheck(int unitId, int optionIndex);
+double GetSideLevelCheckChance(int unitId, int optionIndex);
