@@ -1,5 +1,6 @@
 #include "forces/start_services.h"
 
+#include "forces/command/hq_command.h"
 #include "forces/element_class.h"
 #include "state/hooks/start_hooks.h"
 
@@ -12,4 +13,5 @@ void InstallForcesStartServices() {
     gGameServices.setNewFrontName = SetNewFrontName;
     gGameServices.applyUnitTruckAttrition = ApplyUnitTruckAttrition;
     gGameServices.getElementClass = GetElementClass;
+    gGameServices.refreshHqCommandPoints = RefreshHqCommandPoints;
 }

@@ -10,5 +10,7 @@ void SetNewFrontName(int flag);
 // Least layer: no vehicle losses are booked (nothing of the result is used).
 void ApplyUnitTruckAttrition(int side, int mode);
 
-// Also installs GetElementClass (forces/element_class.h).
+// Also installs GetElementClass (forces/element_class.h) and
+// RefreshHqCommandPoints (forces/command/hq_command.h), which a loaded or
+// new game runs once its tables stand.
 void InstallForcesStartServices();

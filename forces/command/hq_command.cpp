@@ -117,7 +117,8 @@ int GetHqCpLimit(int hqId, bool limitAirHqs) {
     if (!IsCommandHqLevel(level)) return 0;
     if (level == kHqHighCommand) return kUnlimitedCommandPoints;
     if (!limitAirHqs && IsAirHq(hqId)) return kUnlimitedCommandPoints;
-    if ((u.player == 1 && UnitNameContains(hqId, "O.K.H.")) || (u.player == 2 && UnitNameContains(hqId, "STAVKA")))
+    if ((u.player == 1 && UnitNameContains(hqId, "O.K.H.")) ||
+        (u.player == 2 && UnitNameContains(hqId, "STAVKA")))
         return kUnlimitedCommandPoints;
     if (u.cpLimit > 0) return u.cpLimit;
     if (IsObTypeId(u.type) && gObTypes[u.type].cpLimit > 0) return gObTypes[u.type].cpLimit;

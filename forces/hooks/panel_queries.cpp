@@ -23,7 +23,8 @@ int DefaultLeaderAssignmentPenalty(int leaderId, int hqId) {
     if (l.delay != 0 || l.pol == 0) return kNoCommand;
     if (l.unit != 0 && !IsUnitOnMap(l.unit)) return kNoCommand;
     if (l.nat != hq.nat || !IsCommandHqLevel(level)) return kNoCommand;
-    if ((level == kHqHighCommand && l.maxCmd < 2) || (level == kHqArmyGroup && l.maxCmd < 1)) return kNoCommand;
+    if ((level == kHqHighCommand && l.maxCmd < 2) || (level == kHqArmyGroup && l.maxCmd < 1))
+        return kNoCommand;
     const int step = LeaderRankStep(leaderId);
     if (IsSovietLeader(leaderId)) {
         if (level >= kHqArmy) return 0;
@@ -39,7 +40,8 @@ int DefaultGetElementUpgrade(int elemId) {
     // A successor that names no type reads as none.
     if (e.factoryUpgrade != 0 && e.factoryUpgrade != elemId + 1)
         return IsGroundElemId(e.factoryUpgrade - 1) ? e.factoryUpgrade - 1 : 0;
-    if (IsGroundElemId(e.upgrade) && e.upgrade != elemId && !IsSoftElementClass(GetElementCombatClass(e.type)))
+    if (IsGroundElemId(e.upgrade) && e.upgrade != elemId &&
+        !IsSoftElementClass(GetElementCombatClass(e.type)))
         return e.upgrade;
     return 0;
 }

@@ -36,14 +36,17 @@ struct RatingLoss_s {
 
 // The order of the rolls of ReduceLeaderRatings.
 constexpr RatingLoss_s kRatingLosses[7] = {
-    {&Leader_s::pol, u"%s %s %s political rating was reduced to %d", u"%s %s %s political rating is reduced to %d"},
+    {&Leader_s::pol, u"%s %s %s political rating was reduced to %d",
+     u"%s %s %s political rating is reduced to %d"},
     {&Leader_s::admin, u"%s %s %s admin rating was reduced to %d", u"%s %s %s admin rating is reduced to %d"},
     {&Leader_s::initiative, u"%s %s %s initiative rating was reduced to %d",
      u"%s %s %s initiative rating is reduced to %d"},
     {&Leader_s::armor, u"%s %s %s mech rating was reduced to %d", u"%s %s %s mech rating is reduced to %d"},
-    {&Leader_s::land, u"%s %s %s infantry rating was reduced to %d", u"%s %s %s infantry rating is reduced to %d"},
+    {&Leader_s::land, u"%s %s %s infantry rating was reduced to %d",
+     u"%s %s %s infantry rating is reduced to %d"},
     {&Leader_s::air, u"%s %s %s air rating was reduced to %d", u"%s %s %s air rating is reduced to %d"},
-    {&Leader_s::morale, u"%s %s %s morale rating was reduced to %d", u"%s %s %s morale rating is reduced to %d"},
+    {&Leader_s::morale, u"%s %s %s morale rating was reduced to %d",
+     u"%s %s %s morale rating is reduced to %d"},
 };
 
 enum class RaiseKind { Any, GroundOnly, AirOnly };
@@ -59,9 +62,12 @@ struct RatingRaise_s {
 constexpr RatingRaise_s kRatingRaises[7] = {
     {&Leader_s::admin, 6, RaiseKind::Any, u"%s %s commander, %s %s %s, admin rating was increased to %d"},
     {&Leader_s::pol, 8, RaiseKind::Any, u"%s %s commander, %s %s %s, political rating was increased to %d"},
-    {&Leader_s::initiative, 6, RaiseKind::Any, u"%s %s commander, %s %s %s, initiative rating was increased to %d"},
-    {&Leader_s::armor, 6, RaiseKind::GroundOnly, u"%s %s commander, %s %s %s, mech rating was increased to %d"},
-    {&Leader_s::land, 6, RaiseKind::GroundOnly, u"%s %s commander, %s %s %s, infantry rating was increased to %d"},
+    {&Leader_s::initiative, 6, RaiseKind::Any,
+     u"%s %s commander, %s %s %s, initiative rating was increased to %d"},
+    {&Leader_s::armor, 6, RaiseKind::GroundOnly,
+     u"%s %s commander, %s %s %s, mech rating was increased to %d"},
+    {&Leader_s::land, 6, RaiseKind::GroundOnly,
+     u"%s %s commander, %s %s %s, infantry rating was increased to %d"},
     {&Leader_s::air, 6, RaiseKind::AirOnly, u"%s %s commander, %s %s %s, air rating was increased to %d"},
     {&Leader_s::morale, 8, RaiseKind::Any, u"%s %s commander, %s %s %s, morale rating was increased to %d"},
 };
@@ -121,8 +127,8 @@ void PromoteCommander(int leaderId) {
     std::u16string oldTitle;
     if (!RaiseRank(leaderId, oldTitle)) return;
     AddEventMessage(kEventCatLeaders, u"%s %s commander, %s %s %s, was promoted to %s", UnitNameWide(hq),
-                    UnitTypeNameWide(hq), oldTitle, LeaderFirstNameText(leaderId), LeaderSurnameText(leaderId),
-                    LeaderTitleText(leaderId));
+                    UnitTypeNameWide(hq), oldTitle, LeaderFirstNameText(leaderId),
+                    LeaderSurnameText(leaderId), LeaderTitleText(leaderId));
 }
 
 int DismissalChance(int leaderId) {
@@ -151,8 +157,8 @@ bool ReplaceCommander(int oldId, int hqId) {
         fate = u"%s %s commander, %s %s %s, was EXECUTED";
         old.delay = kLeaderRemoved;
     }
-    AddEventMessage(kEventCatLeaders, fate, UnitNameWide(hqId), UnitTypeNameWide(hqId), LeaderTitleText(oldId),
-                    LeaderFirstNameText(oldId), LeaderSurnameText(oldId));
+    AddEventMessage(kEventCatLeaders, fate, UnitNameWide(hqId), UnitTypeNameWide(hqId),
+                    LeaderTitleText(oldId), LeaderFirstNameText(oldId), LeaderSurnameText(oldId));
     AddEventMessage(kEventCatLeaders, u"%s %s %s took command of %s %s", LeaderTitleText(successor),
                     LeaderFirstNameText(successor), LeaderSurnameText(successor), UnitNameWide(hqId),
                     UnitTypeNameWide(hqId));
@@ -300,7 +306,8 @@ void ApplyScheduledPromotions(int side) {
         if (IsPastEndDate(lastYear, lastMonth, -1)) continue;
         const LeaderPromo_s& promo = l.promo[0];
         if (l.rank != kAxisFirstRank || promo.rank != kAxisFirstRank + 1) continue;
-        if (promo.year == 0 || promo.month == 0 || promo.day == 0 || !IsDateAfter(promo.year, promo.month, promo.day))
+        if (promo.year == 0 || promo.month == 0 || promo.day == 0 ||
+            !IsDateAfter(promo.year, promo.month, promo.day))
             continue;
 
         const std::u16string oldTitle = LeaderTitleText(id);
@@ -309,12 +316,12 @@ void ApplyScheduledPromotions(int side) {
         l.aLost = 0;
         const int unit = l.unit;
         if (unit == 0)
-            AddEventMessage(kEventCatLeaders, u"%s %s %s was promoted to %s", oldTitle, LeaderFirstNameText(id),
-                            LeaderSurnameText(id), LeaderTitleText(id));
+            AddEventMessage(kEventCatLeaders, u"%s %s %s was promoted to %s", oldTitle,
+                            LeaderFirstNameText(id), LeaderSurnameText(id), LeaderTitleText(id));
         else if (IsUnitOnMap(unit))
-            AddEventMessage(kEventCatLeaders, u"%s %s commander, %s %s %s, was promoted to %s", UnitNameWide(unit),
-                            UnitTypeNameWide(unit), oldTitle, LeaderFirstNameText(id), LeaderSurnameText(id),
-                            LeaderTitleText(id));
+            AddEventMessage(kEventCatLeaders, u"%s %s commander, %s %s %s, was promoted to %s",
+                            UnitNameWide(unit), UnitTypeNameWide(unit), oldTitle, LeaderFirstNameText(id),
+                            LeaderSurnameText(id), LeaderTitleText(id));
     }
 }
 
@@ -367,8 +374,8 @@ void RaiseLeaderRatings(int side) {
             if (raise.kind == RaiseKind::GroundOnly && airHq) continue;
             if (raise.kind == RaiseKind::AirOnly && !airHq) continue;
             ++rating;
-            AddEventMessage(kEventCatLeaders, raise.text, UnitNameWide(hq), UnitTypeNameWide(hq), LeaderTitleText(id),
-                            LeaderFirstNameText(id), LeaderSurnameText(id), int(rating));
+            AddEventMessage(kEventCatLeaders, raise.text, UnitNameWide(hq), UnitTypeNameWide(hq),
+                            LeaderTitleText(id), LeaderFirstNameText(id), LeaderSurnameText(id), int(rating));
         }
     }
 }

@@ -37,13 +37,18 @@ struct CheckKind_s {
     int option;
 };
 
-constexpr CheckKind_s kMoraleCheck{Rating::Morale, true, false, false, false, false, false, false, kOptMoraleLevel};
-constexpr CheckKind_s kInitiativeCheck{Rating::Initiative, true, true, true, true, true, false, true, kOptMoraleLevel};
-constexpr CheckKind_s kInfantryCheck{Rating::Infantry, true, false, false, true, true, false, false, kOptMoraleLevel};
+constexpr CheckKind_s kMoraleCheck{Rating::Morale, true,  false, false,          false,
+                                   false,          false, false, kOptMoraleLevel};
+constexpr CheckKind_s kInitiativeCheck{Rating::Initiative, true, true, true, true, true, false, true,
+                                       kOptMoraleLevel};
+constexpr CheckKind_s kInfantryCheck{Rating::Infantry, true, false, false, true, true, false, false,
+                                     kOptMoraleLevel};
 constexpr CheckKind_s kMechCheck{Rating::Mech, true, false, false, true, true, true, false, kOptMoraleLevel};
 constexpr CheckKind_s kAirCheck{Rating::Air, false, false, false, true, true, false, true, kOptMoraleLevel};
-constexpr CheckKind_s kNavalCheck{Rating::Naval, true, false, false, false, false, false, false, kOptMoraleLevel};
-constexpr CheckKind_s kAdminCheck{Rating::Admin, true, true, true, true, true, false, true, kOptLogisticsLevel};
+constexpr CheckKind_s kNavalCheck{Rating::Naval, true,  false, false,          false,
+                                  false,         false, false, kOptMoraleLevel};
+constexpr CheckKind_s kAdminCheck{Rating::Admin,     true, true, true, true, true, false, true,
+                                  kOptLogisticsLevel};
 
 int RatingOf(const Leader_s& l, Rating r) {
     switch (r) {
@@ -142,7 +147,8 @@ bool RollCheck(int unitId, const CheckKind_s& kind) {
     ClimbChain(unitId, airChain, [&](int hq, int distance) {
         const int leader = CommanderOf(hq);
         if (leader != 0) {
-            const int64_t terms = size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
+            const int64_t terms =
+                size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
             const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
             if (GetLeaderRandom(leader, int(range + terms)) < target) {
                 passed = true;
@@ -165,7 +171,8 @@ double CheckChance(int unitId, const CheckKind_s& kind) {
     ClimbChain(unitId, airChain, [&](int hq, int distance) {
         const int leader = CommanderOf(hq);
         if (leader != 0) {
-            const int64_t terms = size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
+            const int64_t terms =
+                size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
             const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
             chances.push_back(RatioChance(target, range + terms));
         }
@@ -183,7 +190,8 @@ int AdminNameBonus(int hqId, bool mechanized) {
     const Unit_s& hq = gUnits[hqId];
     if (hq.nat == kNationSoviet) {
         if (UnitNameContains(hqId, "Shock Army")) return 1;
-        if (hq.guards == 1 && (UnitNameContains(hqId, "Guards Army") || UnitNameContains(hqId, "Gds Army"))) return 1;
+        if (hq.guards == 1 && (UnitNameContains(hqId, "Guards Army") || UnitNameContains(hqId, "Gds Army")))
+            return 1;
         if (mechanized && UnitNameContains(hqId, "Tank Army")) return 1;
         return 0;
     }
@@ -274,7 +282,8 @@ bool RollLeaderAdminCheck(int unitId) {
             bonus += AdminNameBonus(hq, mechanized);
             if (GetUnitRandom(hq, 1000) < gUnits[hq].sqd[0].num) ++bonus;
         }
-        if (leader != 0 && GetLeaderRandom(leader, int(size + range + distance + excess)) < gLeaders[leader].admin + bonus) {
+        if (leader != 0 &&
+            GetLeaderRandom(leader, int(size + range + distance + excess)) < gLeaders[leader].admin + bonus) {
             passed = true;
             return true;
         }
@@ -302,7 +311,8 @@ double GetLeaderAdminCheckChance(int unitId) {
             bonus += std::clamp(gUnits[hq].sqd[0].num / 1000.0, 0.0, 1.0);
         }
         const int leader = CommanderOf(hq);
-        if (leader != 0) chances.push_back(RatioChance(gLeaders[leader].admin + bonus, size + range + distance));
+        if (leader != 0)
+            chances.push_back(RatioChance(gLeaders[leader].admin + bonus, size + range + distance));
         range *= 2;
         return false;
     });

@@ -32,6 +32,9 @@ struct GameServices_s {
     void (*renameAxisArmies)() = nullptr;
     void (*setNewFrontName)(int flag) = nullptr;
     void (*applyUnitTruckAttrition)(int side, int mode) = nullptr;
+    // Recounts the command points under every HQ: the count is kept only in
+    // memory, so a loaded game must not read the previous game's.
+    void (*refreshHqCommandPoints)() = nullptr;
     // Movement and land combat.
     int (*getElementClass)(int elemId) = nullptr;      // combat class of land combat; null: 0
     bool (*checkMoveInterdiction)(int unit) = nullptr; // null: no strike

@@ -50,12 +50,11 @@ TEST_F(AdminPointsTest, CreditsStopAtTheCapAndDebitsNeverGoBelowZero) {
         int after;
     };
     const Case cases[] = {
-        {450, 100, true, 500}, // a credit past 500 leaves exactly 500
-        {500, -500, true, 0},  // the whole purse may be spent
-        {3, -4, false, 3},     // one point short: refused, nothing spent
-        {0, -1, false, 0},
-        {600, -50, true, 550}, // a debit is never capped
-        {600, 0, true, 500},   // a zero credit still caps
+        {450, 100, true, 500},                        // a credit past 500 leaves exactly 500
+        {500, -500, true, 0},                         // the whole purse may be spent
+        {3, -4, false, 3},                            // one point short: refused, nothing spent
+        {0, -1, false, 0},     {600, -50, true, 550}, // a debit is never capped
+        {600, 0, true, 500},                          // a zero credit still caps
         {10, 25, true, 35},
     };
     for (const Case& c : cases) {
@@ -88,8 +87,8 @@ TEST_F(AdminPointsTest, RefreshRebuildsTheMapAndShowsTheCommandBarOnlyOnSuccess)
     EXPECT_TRUE(Recorder_s::opened.empty());
 
     ASSERT_TRUE(ChangeAdminPoints(1, -5, true));
-    const std::vector<std::pair<UiDisplay_e, int>> rebuilt = {{UiDisplay_e::RebuildScreen, kScreenMap},
-                                                              {UiDisplay_e::RebuildScreen, kScreenCommandBar}};
+    const std::vector<std::pair<UiDisplay_e, int>> rebuilt = {
+        {UiDisplay_e::RebuildScreen, kScreenMap}, {UiDisplay_e::RebuildScreen, kScreenCommandBar}};
     EXPECT_EQ(Recorder_s::display, rebuilt);
     EXPECT_EQ(Recorder_s::opened, std::vector<char>{kScreenCommandBar});
 

@@ -30,11 +30,13 @@ class HqWorld : public ::testing::Test {
         tankRegiment = w.AddObType({.suffix = "Tank Regiment", .type = 1, .toe = {{squad, 10}}});
         // A fort named like a corps still uses one point.
         fortType = w.AddObType({.suffix = "Fortified Corps", .type = 20, .toe = {{squad, 10}}});
-        constructionType = w.AddObType({.suffix = "Construction Corps", .type = 16, .obClass = 3, .toe = {{squad, 10}}});
+        constructionType =
+            w.AddObType({.suffix = "Construction Corps", .type = 16, .obClass = 3, .toe = {{squad, 10}}});
         aviationType = w.AddObType({.suffix = "Aviation", .type = 22, .obClass = 3, .toe = {{squad, 1}}});
     }
     int Hq(const char* name, int level, int nat, int hhq = 0, int x = 40, int y = 40) {
-        return w.AddUnit({.name = name, .nat = nat, .x = x, .y = y, .obType = hqType, .hhq = hhq, .hq = level});
+        return w.AddUnit(
+            {.name = name, .nat = nat, .x = x, .y = y, .obType = hqType, .hhq = hhq, .hq = level});
     }
     int Unit(int obType, int hhq, int x = 41, int y = 41, int nat = 1) {
         return w.AddUnit({.name = "1st", .nat = nat, .x = x, .y = y, .obType = obType, .hhq = hhq});
@@ -44,8 +46,8 @@ class HqWorld : public ::testing::Test {
 TEST_F(HqWorld, CommandRangeBySideAndLevel) {
     struct Case {
         int nat, level, range;
-    } cases[] = {{1, 1, 90}, {1, 2, 45}, {1, 3, 15}, {1, 4, 5}, {12, 1, 90}, {12, 2, 45},
-                 {12, 3, 10}, {12, 4, 5}, {1, 5, 0}, {12, 6, 0}, {1, 0, 0}};
+    } cases[] = {{1, 1, 90},  {1, 2, 45}, {1, 3, 15}, {1, 4, 5},  {12, 1, 90}, {12, 2, 45},
+                 {12, 3, 10}, {12, 4, 5}, {1, 5, 0},  {12, 6, 0}, {1, 0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GetHqCommandRange(Hq("X", c.level, c.nat)), c.range) << c.nat << " " << c.level;
     EXPECT_EQ(GetHqCommandRange(0), 0);
@@ -53,13 +55,13 @@ TEST_F(HqWorld, CommandRangeBySideAndLevel) {
 
 TEST_F(HqWorld, AttachedUnitsUsePointsBySize) {
     const int corps = Hq("XX Corps", 4, 1);
-    Unit(corpsType, corps);                 // 4
-    Unit(divType, corps);                   // 2
-    Unit(brigadeType, corps);               // 1
-    Unit(fortType, corps);                  // 1, whatever its name
-    Unit(divType, corps, 0, 0);             // off the map: nothing
-    Unit(constructionType, corps);          // nothing
-    Hq("Base", kHqAirBase, 1, corps);       // an Air Base under a ground HQ: nothing
+    Unit(corpsType, corps);                    // 4
+    Unit(divType, corps);                      // 2
+    Unit(brigadeType, corps);                  // 1
+    Unit(fortType, corps);                     // 1, whatever its name
+    Unit(divType, corps, 0, 0);                // off the map: nothing
+    Unit(constructionType, corps);             // nothing
+    Hq("Base", kHqAirBase, 1, corps);          // an Air Base under a ground HQ: nothing
     Hq("Builders", kHqConstruction, 1, corps); // 1
     const int other = Hq("XXI Corps", 4, 1);
     Unit(divType, other);
@@ -168,7 +170,8 @@ TEST_F(HqWorld, OwnLimitsComeBeforeTheTables) {
     const int tank = Hq("1st Tank Army", 3, 12);
     gUnits[tank].cpLimit = 30;
     EXPECT_EQ(GetHqCpLimit(tank, false), 30);
-    const int limitedType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}, .cpLimit = 12});
+    const int limitedType =
+        w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}, .cpLimit = 12});
     const int corps = w.AddUnit({.name = "LVI", .nat = 1, .x = 40, .y = 40, .obType = limitedType, .hq = 4});
     EXPECT_EQ(GetHqCpLimit(corps, false), 12);
     gUnits[corps].cpLimit = 5;
@@ -220,7 +223,7 @@ TEST_F(HqWorld, ExcessTrustsTheCacheUntilItIsRebuilt) {
 TEST_F(HqWorld, CommandTypeFromTheAttachedUnits) {
     struct Case {
         const char* what;
-        int inf[3]; // rifle brigades (5), infantry divisions (9), off-map divisions
+        int inf[3];  // rifle brigades (5), infantry divisions (9), off-map divisions
         int mech[2]; // tank brigades (5), tank regiments (3)
         int aviation;
         int type;
@@ -236,12 +239,18 @@ TEST_F(HqWorld, CommandTypeFromTheAttachedUnits) {
     };
     for (const Case& c : cases) {
         const int corps = Hq("XX Corps", 4, 1);
-        for (int i = 0; i < c.inf[0]; ++i) Unit(brigadeType, corps);
-        for (int i = 0; i < c.inf[1]; ++i) Unit(divType, corps);
-        for (int i = 0; i < c.inf[2]; ++i) Unit(divType, corps, 0, 0);
-        for (int i = 0; i < c.mech[0]; ++i) Unit(tankBrigade, corps);
-        for (int i = 0; i < c.mech[1]; ++i) Unit(tankRegiment, corps);
-        for (int i = 0; i < c.aviation; ++i) Unit(aviationType, corps);
+        for (int i = 0; i < c.inf[0]; ++i)
+            Unit(brigadeType, corps);
+        for (int i = 0; i < c.inf[1]; ++i)
+            Unit(divType, corps);
+        for (int i = 0; i < c.inf[2]; ++i)
+            Unit(divType, corps, 0, 0);
+        for (int i = 0; i < c.mech[0]; ++i)
+            Unit(tankBrigade, corps);
+        for (int i = 0; i < c.mech[1]; ++i)
+            Unit(tankRegiment, corps);
+        for (int i = 0; i < c.aviation; ++i)
+            Unit(aviationType, corps);
         EXPECT_EQ(GetHqCommandType(corps), c.type) << c.what;
     }
     // High commands and army groups have none; an air HQ is air whatever it holds.

@@ -53,11 +53,26 @@ class CheckWorld : public ::testing::Test {
         tankDiv = w.AddObType({.suffix = "Tank Division", .type = 1, .toe = {{squad, 10}}});
     }
     int Leader(int nat, int rating) {
-        return w.AddLeader({.name = "L", .nat = nat, .rank = 10, .pol = 5, .mech = rating, .morale = rating,
-                            .air = rating, .land = rating, .admin = rating, .initiative = rating, .naval = rating});
+        return w.AddLeader({.name = "L",
+                            .nat = nat,
+                            .rank = 10,
+                            .pol = 5,
+                            .mech = rating,
+                            .morale = rating,
+                            .air = rating,
+                            .land = rating,
+                            .admin = rating,
+                            .initiative = rating,
+                            .naval = rating});
     }
     int Hq(const char* name, int level, int nat, int hhq, int x, int leader = 0) {
-        const int id = w.AddUnit({.name = name, .nat = nat, .x = x, .y = 40, .obType = hqType, .hhq = hhq, .hq = level,
+        const int id = w.AddUnit({.name = name,
+                                  .nat = nat,
+                                  .x = x,
+                                  .y = 40,
+                                  .obType = hqType,
+                                  .hhq = hhq,
+                                  .hq = level,
                                   .leader = leader});
         gUnits[id].sqd[0].num = 0; // no support elements unless a test adds them
         gUnits[id].inSupply = 1;
@@ -221,12 +236,9 @@ TEST_F(CheckWorld, FallbackByAttachmentAndLevel) {
         int level;
         double chance;
     } cases[] = {
-        {"at a location, level 100", -1, 100, 0.5},
-        {"at a location, level 150", -1, 150, 1.0},
-        {"at a location, level 40", -1, 40, 0.0},
-        {"no HQ, level 100", 0, 100, 0.0},
-        {"no HQ, level 130", 0, 130, 0.3},
-        {"under an HQ without commander, level 100", 1, 100, 0.0},
+        {"at a location, level 100", -1, 100, 0.5}, {"at a location, level 150", -1, 150, 1.0},
+        {"at a location, level 40", -1, 40, 0.0},   {"no HQ, level 100", 0, 100, 0.0},
+        {"no HQ, level 130", 0, 130, 0.3},          {"under an HQ without commander, level 100", 1, 100, 0.0},
     };
     for (const Case& c : cases) {
         gGameState.options.words[1][kOptMoraleLevel] = c.level;
@@ -268,7 +280,8 @@ TEST_F(CheckWorld, AirBaseOutsideAnAirChainRollsOnlyTheFallback) {
     for (int i = 0; i < 20; ++i)
         RollLeaderAirCheck(base);
     EXPECT_EQ(Position(kLeaderRandomStream, leaderRow), groundBefore) << "the ground army is never asked";
-    EXPECT_EQ(Position(kUnitRandomStream, base), before) << "a base in an air chain has no first fallback roll";
+    EXPECT_EQ(Position(kUnitRandomStream, base), before)
+        << "a base in an air chain has no first fallback roll";
 }
 
 TEST_F(CheckWorld, MechCheckFavoursSovietTankArmies) {
@@ -308,7 +321,8 @@ TEST_F(CheckWorld, AdminCheckUnderAGuardsTankArmy) {
         const bool passFront = secondNext(lFront, 20) < 5 + bonus;
         const int posFront = Position(kLeaderRandomStream, lFront);
         ASSERT_EQ(RollLeaderAdminCheck(tanks), passArmy || passFront) << round;
-        EXPECT_EQ(Position(kLeaderRandomStream, lFront), passArmy ? posFront : (posFront + 2) % kRandomRingSize)
+        EXPECT_EQ(Position(kLeaderRandomStream, lFront),
+                  passArmy ? posFront : (posFront + 2) % kRandomRingSize)
             << round;
         armyPasses += passArmy;
         frontPasses += !passArmy && passFront;

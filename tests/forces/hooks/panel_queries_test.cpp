@@ -1,0 +1,71 @@
+// The panel-side element questions the rules ask: the factory successor and
+// availability by date.
+#include "forces/hooks/panel_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "state/records/game_tables.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+class PanelQueryWorld : public ::testing::Test {
+  protected:
+    FixtureWorld_c w;
+    void SetUp() override {
+        w.Clear();
+        gPanelQueryHooks = PanelQueryHooks_s{};
+    }
+    void TearDown() override { gPanelQueryHooks = PanelQueryHooks_s{}; }
+    int Elem(int code, int year, int month, int last, int lastMonth, int upgrade = 0) {
+        return w.AddElemType({.name = "E",
+                              .type = code,
+                              .weapons = {},
+                              .year = year,
+                              .month = month,
+                              .last = last,
+                              .lastMonth = lastMonth,
+                              .upgrade = upgrade});
+    }
+};
+
+TEST_F(PanelQueryWorld, FactorySuccessor) {
+    const int next = Elem(13, 1942, 1, 1945, 12);
+    const int tank = Elem(13, 1940, 1, 1943, 6, next);
+    EXPECT_EQ(GetElementUpgrade(tank), next) << "an armoured type follows its upgrade";
+    const int rifleNext = Elem(1, 1942, 1, 1945, 12);
+    const int rifle = Elem(1, 1940, 1, 1943, 6, rifleNext);
+    EXPECT_EQ(GetElementUpgrade(rifle), 0) << "a soft type has no factory successor by upgrade";
+    gGroundElems[rifle].factoryUpgrade = int16_t(rifleNext + 1);
+    EXPECT_EQ(GetElementUpgrade(rifle), rifleNext);
+    gGroundElems[tank].factoryUpgrade = int16_t(tank + 1); // its own id + 1: none
+    EXPECT_EQ(GetElementUpgrade(tank), next);
+    gGroundElems[tank].factoryUpgrade = 30000; // names nothing
+    EXPECT_EQ(GetElementUpgrade(tank), 0);
+    const int selfish = Elem(13, 1940, 1, 1945, 12);
+    gGroundElems[selfish].upgrade = int16_t(selfish);
+    EXPECT_EQ(GetElementUpgrade(selfish), 0);
+    EXPECT_EQ(GetElementUpgrade(0), 0);
+}
+
+TEST_F(PanelQueryWorld, AvailabilityByDateAndSuccessor) {
+    const int next = Elem(13, 1942, 7, 1945, 12);
+    const int tank = Elem(13, 1941, 3, 1943, 6, next);
+    struct Case {
+        int y, m, d;
+        bool plain, checked;
+    } cases[] = {
+        {1941, 2, 28, false, false}, {1941, 3, 1, true, true},   {1942, 6, 30, true, true},
+        {1942, 7, 1, true, false},   {1943, 6, 30, true, false}, {1943, 7, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        w.Date(c.y, c.m, c.d);
+        EXPECT_EQ(IsElementAvailable(tank, false), c.plain) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(IsElementAvailable(tank, true), c.checked) << c.y << "-" << c.m << "-" << c.d;
+    }
+    EXPECT_FALSE(IsElementAvailable(0, false));
+    gPanelQueryHooks.isElementAvailable = [](int, bool) { return true; };
+    EXPECT_TRUE(IsElementAvailable(0, false));
+}
+
+} // namespace
