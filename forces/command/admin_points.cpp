@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/screen_keys.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/records/game_codes.h"
 #include "state/messages/popups.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/move_undo.h"
@@ -12,7 +14,7 @@
 namespace {
 
 bool IsPlayingSide(int side) {
-    return side == 1 || side == 2;
+    return side == kSideAxis || side == kSideSoviet;
 }
 
 } // namespace

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kCountDepthLimit = 4;
 
-// Formation type codes (ObType_s::type) read here.
-constexpr int kObTypeArmor = 1;
-constexpr int kObTypeMechanized = 2;
-constexpr int kObTypeMotorizedInfantry = 3;
-constexpr int kObTypeSpArtillery = 14;
-constexpr int kObTypeAviation = 22;
-
 // Range by side row (0 Axis, 1 Soviet) and level 1..4.
 constexpr int kCommandRange[2][4] = {{90, 45, 15, 5}, {90, 45, 10, 5}};
 
@@ -79,15 +72,11 @@ int UnitCommandPoints(int unitId, int hqId, bool hqIsAir, int depth) {
 
 } // namespace
 
-bool IsCommandHqLevel(int level) {
-    return level >= kHqHighCommand && level <= kHqCorps;
-}
-
 int GetHqCommandRange(int unitId) {
     if (!IsUnitId(unitId)) return 0;
     const Unit_s& u = gUnits[unitId];
     if (!IsCommandHqLevel(u.hq)) return 0;
-    return kCommandRange[u.player == 2 ? 1 : 0][u.hq - 1];
+    return kCommandRange[u.player == kSideSoviet ? 1 : 0][u.hq - 1];
 }
 
 int CountHqCommandPoints(int hqId, int depth) {
@@ -117,13 +106,13 @@ int GetHqCpLimit(int hqId, bool limitAirHqs) {
     if (!IsCommandHqLevel(level)) return 0;
     if (level == kHqHighCommand) return kUnlimitedCommandPoints;
     if (!limitAirHqs && IsAirHq(hqId)) return kUnlimitedCommandPoints;
-    if ((u.player == 1 && UnitNameContains(hqId, "O.K.H.")) ||
-        (u.player == 2 && UnitNameContains(hqId, "STAVKA")))
+    if ((u.player == kSideAxis && UnitNameContains(hqId, "O.K.H.")) ||
+        (u.player == kSideSoviet && UnitNameContains(hqId, "STAVKA")))
         return kUnlimitedCommandPoints;
     if (u.cpLimit > 0) return u.cpLimit;
     if (IsObTypeId(u.type) && gObTypes[u.type].cpLimit > 0) return gObTypes[u.type].cpLimit;
-    if (u.player == 1) return kCpLimits[0][CommandPeriod()][level - 2];
-    if (u.player == 2) return SovietLimit(hqId, level);
+    if (u.player == kSideAxis) return kCpLimits[0][CommandPeriod()][level - 2];
+    if (u.player == kSideSoviet) return SovietLimit(hqId, level);
     return 0;
 }
 

@@ -4,15 +4,8 @@
 // makes the leader checks harder), and the kind of command it exercises.
 #include <cstdint>
 
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-
-// HQ levels (Unit_s::hq).
-constexpr int kHqHighCommand = 1;
-constexpr int kHqArmyGroup = 2; // Army Group or Front
-constexpr int kHqArmy = 3;
-constexpr int kHqCorps = 4;
-constexpr int kHqAirBase = 5;
-constexpr int kHqConstruction = 6;
 
 // A command-point limit that never binds.
 constexpr int kUnlimitedCommandPoints = 999;
@@ -28,9 +21,6 @@ constexpr int kCommandTypeMixed = 4;
 // count plus one. Only in memory: RefreshHqCommandPoints rebuilds it in every
 // logistics phase and every CountHqCommandPoints overwrites its HQ's entry.
 extern int32_t gHqCommandPoints[kMaxUnits];
-
-// An HQ of level 1 to 4 (High Command, Army Group or Front, Army, Corps).
-bool IsCommandHqLevel(int level);
 
 // Range in hexes by side (2 Soviet, any other value Axis) and level 1..4;
 // 0 for any other level.

@@ -16,6 +16,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/hq_queries.h"
 #include "state/queries/unit_categories.h"
+#include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 
 namespace {
@@ -84,7 +85,7 @@ int OnMapCommand(int leaderId) {
 
 // Soviet side: High Command 3 .. Corps 0; Axis one more.
 int HqHeight(int hqId) {
-    return (gUnits[hqId].player == 2 ? 4 : 5) - gUnits[hqId].hq;
+    return (gUnits[hqId].player == kSideSoviet ? 4 : 5) - gUnits[hqId].hq;
 }
 
 // The rank step as far as maxCmd lets it count.
@@ -108,7 +109,7 @@ bool RestrictionAllows(const Leader_s& l, int hqId) {
 }
 
 int ProductionUsageOf(int side) {
-    return gGameState.productionUsage[side == 1 ? kProductionUsageGerman : kProductionUsageSoviet];
+    return gGameState.productionUsage[side == kSideAxis ? kProductionUsageGerman : kProductionUsageSoviet];
 }
 
 // One rank up with the battle credits cleared; answers whether the title
@@ -295,10 +296,10 @@ int PickLeaderToDismiss(int side) {
 }
 
 void ApplyScheduledPromotions(int side) {
-    if (side != 1) return;
+    if (side != kSideAxis) return;
     for (int id = 1; id < kMaxLeaders; ++id) {
         Leader_s& l = gLeaders[id];
-        if (l.nat < kNationGermany || l.nat > kNationSlovakia || l.delay != 0 || l.pol == 0) continue;
+        if (l.nat < kNationGermany || l.nat > kLastAxisAllyNation || l.delay != 0 || l.pol == 0) continue;
         if (l.availYear != 0 && IsDateBefore(l.availYear, l.availMonth, 1)) continue;
         // Without an end of service the leader counts as leaving after June 1941.
         const int lastYear = l.lastYear != 0 ? l.lastYear : 1941;
@@ -326,7 +327,7 @@ void ApplyScheduledPromotions(int side) {
 }
 
 void PromoteCommanders(int side) {
-    if ((side != 1 && side != 2) || gGameState.turn < 2) return;
+    if ((side != kSideAxis && side != kSideSoviet) || gGameState.turn < 2) return;
     bool promoted = false;
     for (int id = 1; id < kMaxLeaders; ++id) {
         if (!IsLeaderOfSide(id, side)) continue;
@@ -339,8 +340,8 @@ void PromoteCommanders(int side) {
         const Unit_s& unit = gUnits[hq];
         if (unit.x < 1 || unit.frozen != 0) continue;
         const int level = unit.hq;
-        if (side == 1 && level == kHqCorps && l.rank == 13) continue;
-        if (side == 2 && (level == kHqArmy || level == kHqCorps) && l.rank == 28) continue;
+        if (side == kSideAxis && level == kHqCorps && l.rank == 13) continue;
+        if (side == kSideSoviet && (level == kHqArmy || level == kHqCorps) && l.rank == 28) continue;
 
         const int threshold = kPromotionThresholds[level - 1];
         const int a = EngRandom1(threshold);
@@ -357,7 +358,7 @@ void PromoteCommanders(int side) {
 }
 
 void RaiseLeaderRatings(int side) {
-    if ((side != 1 && side != 2) || gGameState.turn < 2) return;
+    if ((side != kSideAxis && side != kSideSoviet) || gGameState.turn < 2) return;
     for (int id = 1; id < kMaxLeaders; ++id) {
         if (!IsLeaderOfSide(id, side)) continue;
         const int hq = OnMapCommand(id);
@@ -381,8 +382,8 @@ void RaiseLeaderRatings(int side) {
 }
 
 void ChangeLeaders(int side) {
-    if (side != 1 && side != 2) return;
-    if (IsDateBefore(1941, 7, 1) || (side == 1 && IsDateBefore(1941, 12, 15))) return;
+    if (side != kSideAxis && side != kSideSoviet) return;
+    if (IsDateBefore(1941, 7, 1) || (side == kSideAxis && IsDateBefore(1941, 12, 15))) return;
     int changes = 0;
     for (int id = 1; id < kMaxLeaders; ++id) {
         if (!IsFailingCommander(id, side)) continue;

@@ -10,6 +10,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/hq_queries.h"
 #include "state/queries/unit_categories.h"
+#include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "turn/supply/supply_status.h"
@@ -18,8 +19,6 @@ namespace {
 
 // The tested unit and up to nine superiors.
 constexpr int kChainUnits = 10;
-constexpr int kNationGermany = 1;
-constexpr int kNationSoviet = 12;
 
 enum class Rating { Morale, Initiative, Infantry, Mech, Air, Naval, Admin };
 
@@ -78,13 +77,15 @@ int CommanderOf(int hqId) {
 // The option word of the unit's side; a unit of no playing side reads 100.
 int64_t SideLevel(int unitId, int optionIndex) {
     const int side = gUnits[unitId].player;
-    if ((side != 1 && side != 2) || optionIndex < 0 || optionIndex >= kOptionWordsPerBlock) return 100;
+    if ((side != kSideAxis && side != kSideSoviet) || optionIndex < 0 || optionIndex >= kOptionWordsPerBlock)
+        return 100;
     return gGameState.options.words[side][optionIndex];
 }
 
 bool IsMechanizedFormation(int unitId) {
     const int code = GetUnitObType(unitId);
-    return code == 1 || code == 2 || code == 3 || code == 14;
+    return code == kObTypeArmor || code == kObTypeMechanized || code == kObTypeMotorizedInfantry ||
+           code == kObTypeSpArtillery;
 }
 
 // An Air Base tested by a check with the Air Base rule rolls only up a chain

@@ -57,8 +57,8 @@ bool IsSovietLeader(int leaderId) {
 
 bool IsLeaderOfSide(int leaderId, int side) {
     if (!IsLeaderId(leaderId)) return false;
-    if (side == 2) return gLeaders[leaderId].nat == kNationSoviet;
-    return side == 1 && gLeaders[leaderId].nat <= kNationSlovakia;
+    if (side == kSideSoviet) return gLeaders[leaderId].nat == kNationSoviet;
+    return side == kSideAxis && gLeaders[leaderId].nat <= kLastAxisAllyNation;
 }
 
 int LeaderRankStep(int leaderId) {

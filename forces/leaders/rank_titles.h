@@ -2,14 +2,7 @@
 // Leader ranks and their titles (the rows of gRankTitles).
 #include <string>
 
-// Nation codes the leader rules name.
-constexpr int kNationGermany = 1;
-constexpr int kNationFinland = 2;
-constexpr int kNationItaly = 3;
-constexpr int kNationRumania = 4;
-constexpr int kNationHungary = 5;
-constexpr int kNationSlovakia = 6;
-constexpr int kNationSoviet = 12;
+#include "state/records/game_codes.h"
 
 // Rank codes: Axis leaders 10 to 14, Soviet leaders 25 to 29; 0 no rank.
 constexpr int kAxisFirstRank = 10;

@@ -7,6 +7,7 @@
 
 #include "ground/element_class.h"
 #include "state/queries/shared_grids.h"
+#include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "turn/supply/supply_status.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kCodes = 120;
-constexpr int kNationSoviet = 12;
 constexpr int kNeverBuilt = 9999;
 constexpr int kNotTraced = 10000;
 constexpr int kCostCap = 9999;
@@ -97,7 +97,8 @@ int FindElementTypeByCode(int code) {
 
 bool IsFactoryElementType(int elemId) {
     const int code = CodeOf(elemId);
-    return (code >= 96 && code <= 98) || (code >= 101 && code <= 110);
+    return (code >= kElemCodeVehicleRepair && code <= kElemCodeFuelDump) ||
+           (code >= kElemCodeManpower && code <= kElemCodePort);
 }
 
 int CompareInts(int a, int b) {
@@ -201,9 +202,10 @@ int GetSupplyPathCost(int x, int y, int side) {
     const int32_t v = SupplyGridAt(x, y);
     if (v <= 0) return kNotTraced;
     int64_t d = v / 1000;
-    if (side == 1) d = d * 100 / GetHexLogisticsEfficiency(x, y);
-    const int64_t level =
-        side == 1 || side == 2 ? gGameState.options.words[side][kOptLogisticsLevel] : int64_t(100);
+    if (side == kSideAxis) d = d * 100 / GetHexLogisticsEfficiency(x, y);
+    const int64_t level = side == kSideAxis || side == kSideSoviet
+                              ? gGameState.options.words[side][kOptLogisticsLevel]
+                              : int64_t(100);
     // A side whose logistics are switched off reaches nothing in time.
     if (level <= 0) return kCostCap;
     if (level != 100) d = d * 100 / level;

@@ -19,6 +19,7 @@
 #include "state/files/random_streams.h"
 #include "state/records/air_names.h"
 #include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -59,6 +60,7 @@ class CareerWorld : public ::testing::Test {
         SeedAllRandom(99);
         std::memset(gHqCommandPoints, 0, sizeof gHqCommandPoints);
         gPanelQueryHooks = PanelQueryHooks_s{};
+        gPrefs.words[kPrefMessageDelay] = 0; // timed messages show without waiting
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .weapons = {}});
         hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
         divType = w.AddObType({.suffix = "Infantry Division", .type = 4, .toe = {{squad, 10}}});
