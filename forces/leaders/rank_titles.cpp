@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/text_conv.h"
 #include "state/queries/unit_names.h"
 #include "state/records/air_names.h"
 #include "state/records/table_access.h"
 
 namespace {
-
-// 8-bit (Windows-1252) text widened code for code.
-std::u16string Widen(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char c : text)
-        out.push_back(char16_t(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // First row of the nation's army group of titles; the air force group
 // follows it.
@@ -77,21 +69,21 @@ int GetLeaderRankTitle(int leaderId, int shift, int rankOverride) {
 }
 
 std::u16string LeaderTitleText(int leaderId) {
-    return Widen(FieldText(gRankTitles[GetLeaderRankTitle(leaderId, 0, -1)]));
+    return EngWiden(FieldText(gRankTitles[GetLeaderRankTitle(leaderId, 0, -1)]));
 }
 
 std::u16string LeaderFirstNameText(int leaderId) {
-    return Widen(FieldText(LeaderAt(leaderId).fname));
+    return EngWiden(FieldText(LeaderAt(leaderId).fname));
 }
 
 std::u16string LeaderSurnameText(int leaderId) {
-    return Widen(FieldText(LeaderAt(leaderId).name));
+    return EngWiden(FieldText(LeaderAt(leaderId).name));
 }
 
 std::u16string UnitNameWide(int unitId) {
-    return Widen(FieldText(UnitAt(unitId).name));
+    return EngWiden(FieldText(UnitAt(unitId).name));
 }
 
 std::u16string UnitTypeNameWide(int unitId) {
-    return Widen(FieldText(ObTypeAt(UnitAt(unitId).type).suffix));
+    return EngWiden(FieldText(ObTypeAt(UnitAt(unitId).type).suffix));
 }
