@@ -119,7 +119,7 @@ bool PostLoadInit(bool serverGame) {
         SetUpNewGame();
     else
         ResumeSavedGame();
-    if (gGameServices.refreshHqCommandPoints) gGameServices.refreshHqCommandPoints();
+    GameSvcRefreshHqCommandPoints();
 
     DeleteTruckLog();
     DeleteDebugLog();

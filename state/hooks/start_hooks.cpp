@@ -69,6 +69,10 @@ void GameSvcApplyUnitTruckAttrition(int side, int mode) {
     if (gGameServices.applyUnitTruckAttrition) gGameServices.applyUnitTruckAttrition(side, mode);
 }
 
+void GameSvcRefreshHqCommandPoints() {
+    if (gGameServices.refreshHqCommandPoints) gGameServices.refreshHqCommandPoints();
+}
+
 int GameSvcGetElementClass(int elemId) {
     return gGameServices.getElementClass ? gGameServices.getElementClass(elemId) : 0;
 }
@@ -204,6 +208,7 @@ std::vector<std::string> MissingGameServices() {
     if (!s.renameAxisArmies) missing.emplace_back("renameAxisArmies");
     if (!s.setNewFrontName) missing.emplace_back("setNewFrontName");
     if (!s.applyUnitTruckAttrition) missing.emplace_back("applyUnitTruckAttrition");
+    if (!s.refreshHqCommandPoints) missing.emplace_back("refreshHqCommandPoints");
     if (!s.getElementClass) missing.emplace_back("getElementClass");
     if (!s.checkMoveInterdiction) missing.emplace_back("checkMoveInterdiction");
     if (!s.applyFirstTurnSurprise) missing.emplace_back("applyFirstTurnSurprise");

@@ -74,6 +74,7 @@ void GameSvcUpdateAiSlotObjectives(int side, int slot);
 void GameSvcRenameAxisArmies();
 void GameSvcSetNewFrontName(int flag);
 void GameSvcApplyUnitTruckAttrition(int side, int mode);
+void GameSvcRefreshHqCommandPoints();
 int GameSvcGetElementClass(int elemId);
 bool GameSvcCheckMoveInterdiction(int unit);
 void GameSvcApplyFirstTurnSurprise(int unit);

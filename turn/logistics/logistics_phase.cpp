@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "ai/work_grids.h"
+#include "forces/command/hq_command.h"
+#include "forces/leaders/leader_careers.h"
 #include "forces/start_services.h"
 #include "platform/sys/clock.h"
 #include "state/game/post_load.h"
@@ -158,6 +160,28 @@ void AddVictoryControlPointsStep(int) {
     AddVictoryControlPoints();
 }
 
+// The manpower recovery comes with its rules; the command points the HQs use
+// are recounted after it.
+void RecoverDisabledManpowerStep(int) {
+    RefreshHqCommandPoints();
+}
+
+void PromoteLeadersStep(int side) {
+    ApplyScheduledPromotions(side);
+    PromoteCommanders(side);
+    RaiseLeaderRatings(side);
+}
+
+void ChangeLeadersStep(int side) {
+    ChangeLeaders(side);
+}
+
+// The rail and port values come with the supply network; the command points
+// are recounted after them once more.
+void SetRailPortValuesStep(int) {
+    RefreshHqCommandPoints();
+}
+
 constexpr uint16_t A = kStepAxis, S = kStepSoviet, T = kStepAfterTurn0, D = kStepDebug;
 
 // One row per step, in the order they run. A null routine: the step's rules
@@ -197,7 +221,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {32, u"Train New Pilots", S | T, nullptr},
     {33, nullptr, kStepNotAxis | kStepBeforeTurn1, nullptr},
     {34, u"Withdraw Air Groups", kStepAlways, nullptr},
-    {35, u"Recover Disabled Manpower", kStepAlways, nullptr},
+    {35, u"Recover Disabled Manpower", kStepAlways, RecoverDisabledManpowerStep},
     {36, u"Reset HQ Morale", kStepAlways, nullptr},
     {37, u"Add Admin Points", kStepAlways, nullptr},
     {38, u"Leader Attrition", kStepAlways, nullptr},
@@ -240,10 +264,10 @@ constexpr LogisticsStep_s kSteps[] = {
     {75, u"Rally Routed Units", kStepAlways, nullptr},
     {76, u"Set Unit MP", kStepAlways, nullptr},
     {77, u"Take Control Of Rear Values", kStepAlways, nullptr},
-    {78, u"Promote Leaders", kStepAlways, nullptr},
-    {79, u"Change Leaders", kStepAlways, nullptr},
+    {78, u"Promote Leaders", kStepAlways, PromoteLeadersStep},
+    {79, u"Change Leaders", kStepAlways, ChangeLeadersStep},
     {80, u"Remove Empty Units", kStepAlways, nullptr},
-    {81, u"Set Rail/Port Values", kStepAlways, nullptr},
+    {81, u"Set Rail/Port Values", kStepAlways, SetRailPortValuesStep},
     {82, u"Add Sea Shipping", kStepAlways, nullptr},
     {83, u"Add Victory Control Points", kStepAlways, AddVictoryControlPointsStep},
     {84, nullptr, A, nullptr},

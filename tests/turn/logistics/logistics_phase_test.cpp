@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "forces/command/hq_command.h"
 #include "state/messages/event_messages.h"
 #include "tests/turn/turn_world.h"
 #include "turn/logistics/event_log_files.h"
@@ -274,6 +275,40 @@ TEST_F(Logistics, AmmunitionMessagesOnlyForAmountsAboveZero) {
     RunLogisticsPhase(1);
     EXPECT_TRUE(MessagesOf(kEventCatSupplyUsage).empty());
     EXPECT_EQ(gGameState.ammoDelivered, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The leader steps and the recount of command points run inside the phase.
+TEST_F(Logistics, LeaderStepsAndCommandPointsRunInThePhase) {
+    w.Turn(3, 30);
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .weapons = {}});
+    const int hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+    const int divType = w.AddObType({.suffix = "Infantry Division", .type = 4, .toe = {{squad, 10}}});
+    const int leader = w.AddLeader({.name = "Hoth",
+                                    .fname = "H",
+                                    .nat = 1,
+                                    .rank = 11,
+                                    .pol = 0,
+                                    .mech = 0,
+                                    .morale = 0,
+                                    .air = 0,
+                                    .land = 0,
+                                    .admin = 0,
+                                    .initiative = 0});
+    const int corps = w.AddUnit(
+        {.name = "XX Corps", .nat = 1, .x = 40, .y = 40, .obType = hqType, .hq = 4, .leader = leader});
+    w.AddUnit({.name = "1st", .nat = 1, .x = 40, .y = 40, .obType = divType, .hhq = corps});
+    gHqCommandPoints[corps] = 50; // stale
+    RunLogisticsPhase(1);
+    EXPECT_EQ(gHqCommandPoints[corps], 3) << "one division: 2 points, kept plus one";
+    // A rating of 0 always rises in "Promote Leaders".
+    EXPECT_EQ(gLeaders[leader].admin, 1);
+    const auto leaders = MessagesOf(kEventCatLeaders);
+    ASSERT_FALSE(leaders.empty());
+    EXPECT_EQ(leaders[0], u"XX Corps HQ commander, Generalleutnant H Hoth, admin rating was increased to 1");
 }
 
 } // namespace
