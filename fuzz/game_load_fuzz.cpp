@@ -13,12 +13,14 @@
 //   bytes 4-7   the value: one to four bytes by the low bits of byte 1
 // The last edit's byte 0 bit 6 chooses a resumed game over a new one.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/data_path.h"
@@ -75,9 +77,15 @@ bool Setup() {
     gShowMessageHook = [](const char16_t*) {};
     char folder[] = "/tmp/orvane-fuzz-XXXXXX";
     if (!::mkdtemp(folder)) std::abort();
+    // The session wants a data folder: an empty dat/ is enough, since the
+    // game is built in memory.
+    if (::mkdir((std::string(folder) + "/dat").c_str(), 0700) != 0) std::abort();
     std::string error;
     const uint32_t seed = 3;
-    if (!ToolPrepareGameSession(folder, &seed, error)) std::abort();
+    if (!ToolPrepareGameSession(folder, &seed, error)) {
+        std::fprintf(stderr, "game_load_fuzz: %s\n", error.c_str());
+        std::abort();
+    }
     BuildSmallGame();
     if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
