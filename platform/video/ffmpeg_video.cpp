@@ -204,7 +204,13 @@ VideoFile_c::Step VideoFile_c::NextFrame(int64_t& timeUs) {
     if (video_ == nullptr) return Step::Error;
     const AVStream* stream = format_->streams[videoStream_];
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const int64_t gapUs = 1'000'000 / std::max(1, limits_.maxFps);
+    // Times are whole ticks of the stream's time base (milliseconds in some
+    // containers): frames at the cap's own rate may lie a tick short of the
+    // gap, and are kept.
+    const int64_t capUs = 1'000'000 / std::max(1, limits_.maxFps);
+    const int64_t tickUs =
+        std::clamp<int64_t>(av_rescale_q(1, stream->time_base, AVRational{1, 1'000'000}), 0, capUs / 2);
+    const int64_t gapUs = capUs - tickUs;
     int work = 0, bad = 0;
     for (;;) {
         if (++work > limits_.maxPacketsPerStep) {

@@ -184,6 +184,24 @@ TEST_F(VideoBackendTest, FramesBeyondTheRateCapAreDropped) {
     EXPECT_LE(backend->FramesShown(), 16);
 }
 
+// The container keeps times in whole milliseconds, so frames at the cap's
+// own rate lie 16 and 17 ms apart: none of them is beyond the cap.
+TEST_F(VideoBackendTest, FramesAtTheRateCapAreAllShown) {
+    const struct { int fps, cap; } cases[] = {{60, 60}, {30, 30}, {50, 60}, {25, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " frames a second, cap " << c.cap);
+        Make("rate.wmv", 64, 48, c.fps, c.fps); // one second
+        VideoLimits_s limits;
+        limits.maxFps = c.cap;
+        Install(limits);
+        ASSERT_GE(gEffectsPlayer.PlayVideo(u"rate.wmv", -1, -1, nullptr), 0) << backend->LastError();
+        for (int i = 0; i < 2000 && EngPollMedia(); ++i)
+            SysAdvanceVirtualClock(1);
+        EXPECT_FALSE(EngPollMedia());
+        EXPECT_EQ(backend->FramesShown(), c.fps);
+    }
+}
+
 TEST_F(VideoBackendTest, APictureLargerThanTheLimitIsRefused) {
     Make("big.wmv", 64, 48, 10, 5);
     VideoLimits_s limits;
