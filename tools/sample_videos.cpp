@@ -128,14 +128,26 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
     w.videoStream->avg_frame_rate = w.video->framerate;
 
     if (spec.sound) {
-        const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
+        const AVCodec* acodec =
+            avcodec_find_encoder_by_name(spec.soundEncoder != nullptr ? spec.soundEncoder : "");
         w.audioStream = acodec != nullptr ? avformat_new_stream(w.out, nullptr) : nullptr;
         w.audio = acodec != nullptr ? avcodec_alloc_context3(acodec) : nullptr;
         if (w.audioStream == nullptr || w.audio == nullptr) {
-            error = "no Windows Media Audio encoder";
+            error =
+                std::string("no sound encoder ") + (spec.soundEncoder != nullptr ? spec.soundEncoder : "");
             return false;
         }
-        w.audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        // One channel of floats: planar and packed hold the same bytes.
+        w.audio->sample_fmt = AV_SAMPLE_FMT_NONE;
+        for (const AVSampleFormat* f = acodec->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f)
+            if (*f == AV_SAMPLE_FMT_FLTP || *f == AV_SAMPLE_FMT_FLT) {
+                w.audio->sample_fmt = *f;
+                break;
+            }
+        if (w.audio->sample_fmt == AV_SAMPLE_FMT_NONE) {
+            error = std::string("the sound encoder ") + spec.soundEncoder + " takes no float samples";
+            return false;
+        }
         w.audio->sample_rate = 22050;
         av_channel_layout_default(&w.audio->ch_layout, 1);
         w.audio->bit_rate = 32000;
@@ -168,7 +180,7 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
             error = "out of memory";
             return false;
         }
-        w.sound->format = AV_SAMPLE_FMT_FLTP;
+        w.sound->format = w.audio->sample_fmt;
         w.sound->sample_rate = w.audio->sample_rate;
         w.sound->nb_samples = w.audio->frame_size > 0 ? w.audio->frame_size : 1024;
         av_channel_layout_copy(&w.sound->ch_layout, &w.audio->ch_layout);

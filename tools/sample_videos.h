@@ -12,6 +12,9 @@ struct SampleVideoSpec_s {
     uint32_t rgb = 0x000000; // background colour 0xRRGGBB
     bool moving = true;      // a white square crosses the top third, a bar grows along the bottom
     bool sound = true;       // a quiet tone
+    // The sound's encoder by FFmpeg's name; it must take float samples
+    // ("wmav2", or "pcm_f32le" for a track that our players refuse).
+    const char* soundEncoder = "wmav2";
 };
 
 // The videos of the sample data set, by file name.

@@ -152,7 +152,10 @@ bool VideoFile_c::OpenCommon(const char* url, std::string& error) {
 
     const AVCodec* audioCodec = nullptr;
     const int audio = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, videoStream_, &audioCodec, 0);
-    if (audio >= 0 && Allowed(audioCodec)) audioStream_ = audio;
+    if (audio >= 0 && Allowed(audioCodec))
+        audioStream_ = audio;
+    else
+        soundRefused_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, videoStream_, nullptr, 0) >= 0;
     for (unsigned i = 0; i < format_->nb_streams; ++i)
         if (int(i) != videoStream_) format_->streams[i]->discard = AVDISCARD_ALL;
 
@@ -178,6 +181,7 @@ void VideoFile_c::Close() {
     memory_.clear();
     memoryPos_ = 0;
     videoStream_ = audioStream_ = -1;
+    soundRefused_ = false;
     width_ = height_ = 0;
     frameUs_ = 40000;
     lastKeptUs_ = -1;

@@ -41,6 +41,8 @@ class VideoFile_c {
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool HasAudio() const { return audioStream_ >= 0; }
+    // The file has a sound track in a form that is not played.
+    bool SoundRefused() const { return soundRefused_; }
 
     enum class Step { Frame, End, Error };
     // Decodes up to the next frame that the frame-rate cap keeps and gives
@@ -75,6 +77,7 @@ class VideoFile_c {
     SwsContext* scaler_ = nullptr;
     int videoStream_ = -1;
     int audioStream_ = -1;
+    bool soundRefused_ = false;
     int width_ = 0, height_ = 0;
     int64_t frameUs_ = 40000;
     int64_t lastKeptUs_ = -1;

@@ -83,13 +83,23 @@ int VideoBackend_c::Render(uint32_t graph, const std::string& utf8Path) {
     v->pending = true;
     v->pendingUs = v->lastFrameUs = t;
     v->source = v->destination = EngRect_s{0, 0, v->width, v->height};
+    // A sound track that cannot be played leaves the file played only in
+    // part, and such a video is not shown. Without a sound output (no audio
+    // device) the video plays silently: that is the machine, not the file.
+    if (file->SoundRefused()) {
+        Refuse(*v, "the sound is in a form that is not played");
+        return 1;
+    }
     if (file->HasAudio() && sound_ != nullptr) {
         int rate = 0, channels = 0;
-        VideoFile_c track;
-        if (sound_->SoundFormat(rate, channels) && track.Open(utf8Path, limits_, error) &&
-            !track.ReadAllAudio(rate, channels, v->samples, error)) {
-            Refuse(*v, std::string("plays without sound: ") + error);
-            v->samples.clear();
+        if (sound_->SoundFormat(rate, channels)) {
+            VideoFile_c track;
+            if (!track.Open(utf8Path, limits_, error) ||
+                !track.ReadAllAudio(rate, channels, v->samples, error)) {
+                Refuse(*v, "the sound cannot be played: " + error);
+                v->samples.clear();
+                return 1;
+            }
         }
     }
     v->file = std::move(file);

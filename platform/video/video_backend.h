@@ -4,8 +4,9 @@
 // shows each frame when the clock reaches its time; its sound, when it has
 // a track, is decoded whole at the start and played on the audio output.
 // Graphs of sound and music go to the inner backend. A file that cannot be
-// played is refused with a message on stderr and answered as not rendered,
-// so the players' callers skip it.
+// played is refused with a message on stderr and answered as not rendered
+// (or rendered only in part, when its sound track cannot be played), so the
+// players' callers skip it.
 #include <cstdint>
 #include <deque>
 #include <memory>

@@ -87,14 +87,16 @@ class VideoBackendTest : public ::testing::Test {
         EngSetDevice(nullptr);
         device.reset();
     }
-    void Install(const VideoLimits_s& limits) {
+    void Install(const VideoLimits_s& limits, bool withSoundOutput = true) {
         gEffectsPlayer.CloseAll();
         EngSetMediaBackend(nullptr);
-        backend = std::make_unique<VideoBackend_c>(nullptr, device.get(), &sound, limits);
+        backend = std::make_unique<VideoBackend_c>(nullptr, device.get(), withSoundOutput ? &sound : nullptr,
+                                                   limits);
         EngSetMediaBackend(backend.get());
     }
     // A solid clip in the video folder.
-    void Make(const char* name, int w, int h, int fps, int frames, bool withSound = false) {
+    void Make(const char* name, int w, int h, int fps, int frames, bool withSound = false,
+              const char* soundEncoder = "wmav2") {
         SampleVideoSpec_s spec;
         spec.width = w;
         spec.height = h;
@@ -103,6 +105,7 @@ class VideoBackendTest : public ::testing::Test {
         spec.rgb = kTeal;
         spec.moving = false;
         spec.sound = withSound;
+        spec.soundEncoder = soundEncoder;
         std::string error;
         ASSERT_TRUE(WriteSampleVideo(dir.File(std::string("dat/video/") + name), spec, error)) << error;
     }
@@ -307,6 +310,29 @@ TEST_F(VideoBackendTest, TheSoundTrackPlaysWithThePictureAndStopsWithIt) {
     EXPECT_LT(sound.played, size_t(2 * 22050 * 12 / 10));
     EngStopAllMedia();
     EXPECT_EQ(sound.stops, 1);
+}
+
+// A sound track that cannot be played makes the file playable only in
+// part: such a video is refused, as a damaged one is. Without a sound output
+// the same file's pictures play silently.
+TEST_F(VideoBackendTest, AVideoWhoseSoundCannotBePlayedIsRefused) {
+    Make("odd.wmv", 64, 48, 10, 10, true, "pcm_f32le");
+    Fill(0xFF204060);
+    EXPECT_EQ(gEffectsPlayer.PlayVideo(u"odd.wmv", -1, -1, nullptr), -1);
+    EXPECT_NE(backend->LastError().find("sound"), std::string::npos) << backend->LastError();
+    EXPECT_FALSE(EngPollMedia());
+    for (int i = 0; i < gEffectsPlayer.capacity; ++i)
+        EXPECT_FALSE(gEffectsPlayer.HasGraph(i));
+    EXPECT_EQ(sound.playing, 0);
+    ReadBack();
+    EXPECT_EQ(At(512, 384), 0xFF204060u);
+
+    Make("talk.wmv", 64, 48, 10, 10, true);
+    Install(VideoLimits_s{}, false);
+    const int e = gEffectsPlayer.PlayVideo(u"talk.wmv", -1, -1, nullptr);
+    ASSERT_GE(e, 0) << backend->LastError();
+    EXPECT_EQ(gEffectsPlayer.entries[e].audio, 0);
+    EXPECT_TRUE(EngPollMedia());
 }
 
 TEST_F(VideoBackendTest, VideosSwitchedOffAreNotOpened) {
