@@ -134,8 +134,9 @@ TEST_F(IntroVideoTest, EachIntroPlaysInTurnAKeySkipsItAClickDoesNot) {
     EXPECT_TRUE(gRecord.shotShowsVideo) << "the screenshot does not show the first video's picture";
     EXPECT_GT(shown, 3);
     // Under Xvfb (no driver forced) the videos went to a real window.
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") != nullptr)
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") != nullptr) {
         EXPECT_TRUE(gRecord.realDisplay);
+    }
     // Each three-second video ended in the pass of its key, not by itself.
     ASSERT_EQ(gRecord.passes.size(), 3u);
     EXPECT_EQ(gRecord.passes[0], kFirstKeyPass);
