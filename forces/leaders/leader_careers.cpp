@@ -301,10 +301,9 @@ void ApplyScheduledPromotions(int side) {
         Leader_s& l = gLeaders[id];
         if (l.nat < kNationGermany || l.nat > kLastAxisAllyNation || l.delay != 0 || l.pol == 0) continue;
         if (l.availYear != 0 && IsDateBefore(l.availYear, l.availMonth, 1)) continue;
-        // Without an end of service the leader counts as leaving after June 1941.
-        const int lastYear = l.lastYear != 0 ? l.lastYear : 1941;
-        const int lastMonth = l.lastYear != 0 ? l.lastMonth : 6;
-        if (IsPastEndDate(lastYear, lastMonth, -1)) continue;
+        // A leader without an end of service counts as gone since June 1941,
+        // the opening month included: his promotions are never applied.
+        if (l.lastYear == 0 || IsPastEndDate(l.lastYear, l.lastMonth, -1)) continue;
         const LeaderPromo_s& promo = l.promo[0];
         if (l.rank != kAxisFirstRank || promo.rank != kAxisFirstRank + 1) continue;
         if (promo.year == 0 || promo.month == 0 || promo.day == 0 ||

@@ -315,6 +315,25 @@ TEST_F(CareerWorld, ScheduledPromotionsOfTheAxis) {
     EXPECT_EQ(FiledMessages(), expected);
 }
 
+TEST_F(CareerWorld, ALeaderWithoutAnEndOfServiceIsNeverPromotedOnSchedule) {
+    // Even in the opening month, whose end has not passed yet.
+    w.Date(1941, 6, 29);
+    const auto scheduled = [&](const char* name, int lastYear) {
+        const int l = Leader("Fritz", name, 1, 10, 5);
+        gLeaders[l].promo[0] = LeaderPromo_s{1941, 6, 22, 11, {}};
+        gLeaders[l].lastYear = uint16_t(lastYear);
+        gLeaders[l].lastMonth = uint16_t(lastYear == 0 ? 0 : 6);
+        return l;
+    };
+    const int serving = scheduled("Alpha", 1941); // serves to the end of June 1941
+    const int noEnd = scheduled("Beta", 0);
+    ApplyScheduledPromotions(1);
+    EXPECT_EQ(gLeaders[serving].rank, 11);
+    EXPECT_EQ(gLeaders[noEnd].rank, 10);
+    EXPECT_EQ(FiledMessages(),
+              (std::vector<Filed_s>{{8, u"Generalmajor Fritz Alpha was promoted to Generalleutnant"}}));
+}
+
 TEST_F(CareerWorld, CommanderPromotionsStopAtTheirRanks) {
     w.Turn(5);
     const auto commander = [&](int nat, int rank, int level) {
