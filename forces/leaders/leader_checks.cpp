@@ -138,6 +138,13 @@ int TankArmyBonus(int unitId, int hqId, const CheckKind_s& kind) {
     return gUnits[hqId].nat == kNationSoviet && UnitNameContains(hqId, "Tank Army") ? 1 : 0;
 }
 
+// The terms an HQ adds to the range. They are taken at every HQ of the
+// climb, commanded or not: counting the excess fills the HQ's entry of the
+// command-point cache, which later checks then trust.
+int64_t HqTerms(int hq, int distance, int size, const CheckKind_s& kind) {
+    return size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
+}
+
 bool RollCheck(int unitId, const CheckKind_s& kind) {
     if (!IsUnitId(unitId)) return false;
     const bool airChain = StaysInAirChain(unitId, kind);
@@ -146,10 +153,9 @@ bool RollCheck(int unitId, const CheckKind_s& kind) {
     const int size = kind.sizeTerm ? SizeTerm(unitId) : 0;
     bool passed = false;
     ClimbChain(unitId, airChain, [&](int hq, int distance) {
+        const int64_t terms = HqTerms(hq, distance, size, kind);
         const int leader = CommanderOf(hq);
         if (leader != 0) {
-            const int64_t terms =
-                size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
             const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
             if (GetLeaderRandom(leader, int(range + terms)) < target) {
                 passed = true;
@@ -170,10 +176,9 @@ double CheckChance(int unitId, const CheckKind_s& kind) {
     const int size = kind.sizeTerm ? SizeTerm(unitId) : 0;
     std::vector<double> chances;
     ClimbChain(unitId, airChain, [&](int hq, int distance) {
+        const int64_t terms = HqTerms(hq, distance, size, kind);
         const int leader = CommanderOf(hq);
         if (leader != 0) {
-            const int64_t terms =
-                size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
             const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
             chances.push_back(RatioChance(target, range + terms));
         }

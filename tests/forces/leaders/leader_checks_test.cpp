@@ -229,6 +229,34 @@ TEST_F(CheckWorld, ChainEdgeCases) {
     EXPECT_NEAR(GetLeaderMoraleCheckChance(Unit(divType, loop)), 2.0 / 10, 1e-12);
 }
 
+TEST_F(CheckWorld, EveryHqOfTheClimbCountsItsExcessCommandedOrNot) {
+    // The army at the top has no commander; its excess is still counted and
+    // cached (its six divisions under the corps, 12 points), and a later
+    // check trusts the cached count.
+    const int army = Hq("4th Army", 3, 1, 0, 40);
+    const int corps = Hq("XXX Corps", 4, 1, army, 40, Leader(1, 0));
+    const int div = Unit(divType, corps);
+    for (int i = 0; i < 5; ++i)
+        Unit(divType, corps);
+    struct Case {
+        const char* what;
+        void (*check)(int);
+    } cases[] = {
+        {"infantry roll", [](int u) { RollLeaderInfantryCheck(u); }},
+        {"mech chance", [](int u) { GetLeaderMechCheckChance(u); }},
+        {"admin roll", [](int u) { RollLeaderAdminCheck(u); }},
+    };
+    for (const Case& c : cases) {
+        std::memset(gHqCommandPoints, 0, sizeof gHqCommandPoints);
+        c.check(div);
+        EXPECT_EQ(gHqCommandPoints[army], 13) << c.what;
+    }
+    // Morale adds no excess term and counts nothing.
+    std::memset(gHqCommandPoints, 0, sizeof gHqCommandPoints);
+    RollLeaderMoraleCheck(div);
+    EXPECT_EQ(gHqCommandPoints[army], 0);
+}
+
 TEST_F(CheckWorld, FallbackByAttachmentAndLevel) {
     struct Case {
         const char* what;
