@@ -259,6 +259,40 @@ std::string Roman(int n) {
 
 // ---- Generic data -----------------------------------------------------------------
 
+namespace {
+
+// A leader's past and future, so that the promotions, dismissals and checks
+// of the first turns have something to act on: battles won and lost in his
+// career; the end of his service (most serve to the end of the war, some
+// leave from 1942 to 1944, the senior ones more often); for an
+// Axis leader of the first rank, sometimes a dated promotion within the
+// first year; and for some the victory and defeat credits of a command held
+// before the scenario starts (two or more victories make a candidate for
+// promotion, defeats well beyond victories one for dismissal).
+void GiveLeaderCareer(Rng_s& rng, Leader_s& l, int step, bool soviet) {
+    l.won = rng.Range(0, 4 + 3 * step);
+    l.lost = rng.Range(0, 8);
+    if (rng.Chance(12 + 4 * step)) {
+        l.lastYear = uint16_t(rng.Range(1942, 1944));
+        l.lastMonth = uint16_t(rng.Range(1, 12));
+    } else {
+        l.lastYear = 1945;
+        l.lastMonth = 5;
+    }
+    if (!soviet && step == 0 && rng.Chance(30)) {
+        const int month = rng.Range(7, 18); // July 1941 to June 1942
+        l.promo[0] = LeaderPromo_s{uint16_t(month > 12 ? 1942 : 1941),
+                                   uint8_t(month > 12 ? month - 12 : month),
+                                   uint8_t(rng.Range(1, 28)),
+                                   uint8_t(11),
+                                   {}}; // to the second Axis rank
+    }
+    if (rng.Chance(25)) l.aWon = rng.Range(1, 5);
+    if (rng.Chance(15)) l.aLost = rng.Range(8, 40);
+}
+
+} // namespace
+
 void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     catalog = SampleCatalog_s{};
     Rng_s rng(kGenericDataSeed);
@@ -531,6 +565,9 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
         const bool slavic = style.nat == 12;
         const int rankBase = slavic ? 25 : 10;
         const int airLeaders = style.leaders >= 100 ? 6 : 1;
+        // Careers draw from a generator of their own, so that the names and
+        // ratings above stay as they were.
+        Rng_s career(kGenericDataSeed + 7919u * uint32_t(style.nat));
         for (int i = 0; i < style.leaders; ++i) {
             const std::string surname = slavic ? InventName(rng, kSovietSyl, 20, kSovietEnd, 10)
                                                : InventName(rng, kGermanSyl, 20, kGermanEnd, 10);
@@ -561,6 +598,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
                                                              : 0});
             if (!l) continue;
             if (air) gLeaders[l].special = 3;
+            GiveLeaderCareer(career, gLeaders[l], step, slavic);
             (air ? n.airLeaders : n.leaders).push_back(l);
         }
     }

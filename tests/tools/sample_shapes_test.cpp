@@ -288,6 +288,49 @@ std::vector<Shape_s> CommonShapes() {
                       l.land > 6 || l.air > 6;
              return int64_t(n);
          }},
+        {"Leader_s::won, lost", "leaders with more career defeats than victories", 20, kMany,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.nat != 0 && l.won < l.lost;
+             return int64_t(n);
+         }},
+        {"Leader_s::lastYear", "leaders without an end of service", 0, 0,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.nat != 0 && l.lastYear == 0;
+             return int64_t(n);
+         }},
+        {"Leader_s::lastYear", "leaders leaving the service from 1942 to 1944", 20, kMany,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.nat != 0 && l.lastYear >= 1942 && l.lastYear <= 1944 && l.lastMonth >= 1;
+             return int64_t(n);
+         }},
+        {"Leader_s::promo", "Axis leaders of rank 10 with a dated promotion to rank 11", 5, kMany,
+         [] {
+             int n = 0;
+             for (const Leader_s& l : gLeaders)
+                 n += l.nat >= 1 && l.nat <= 6 && l.rank == 10 && l.promo[0].rank == 11 &&
+                      l.promo[0].year != 0 && l.promo[0].month != 0 && l.promo[0].day != 0;
+             return int64_t(n);
+         }},
+        {"Leader_s::aWon", "commanders of HQs on the map with two or more victory credits", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return OnMap(u) && u.hq >= 1 && u.hq <= 4 && IsLeaderId(u.leader) &&
+                        gLeaders[u.leader].aWon >= 2;
+             });
+         }},
+        {"Leader_s::aLost", "commanders of HQs on the map with more defeat than victory credits", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return OnMap(u) && u.hq >= 1 && u.hq <= 4 && IsLeaderId(u.leader) &&
+                        gLeaders[u.leader].aWon < gLeaders[u.leader].aLost;
+             });
+         }},
         {"Unit_s::leader", "HQs of levels 1-4 on the map without a leader", 0, 0,
          [] {
              return CountUnits(
