@@ -501,6 +501,39 @@ TEST_F(ChangeWorld, NothingChangesWithoutASuccessor) {
     EXPECT_TRUE(FiledMessages().empty());
 }
 
+TEST_F(ChangeWorld, WhenNobodyWentTheProductionRollMayPickOne) {
+    // Too few defeats for the sweep (t = 20 + a roll below 20 - 5 x 8 stays
+    // below 1), so only the last roll, EngRandom (100) below a quarter of
+    // the production usage, can send him; his service has ended, so his own
+    // roll always agrees.
+    int sent = 0, kept = 0;
+    for (uint32_t engineSeed = 1; engineSeed <= 24; ++engineSeed) {
+        SetUp();
+        Build(8);
+        gLeaders[failing].aLost = 20;
+        gGameState.productionUsage[kProductionUsageSoviet] = 200; // a quarter is 50
+        EngSeedRandom(engineSeed);
+        EngRandom(20);
+        const bool expectSent = EngRandom(100) < 50;
+        EngSeedRandom(engineSeed);
+        ChangeLeaders(2);
+        ASSERT_EQ(gUnits[army].leader, expectSent ? successor : failing) << engineSeed;
+        if (expectSent) {
+            EXPECT_EQ(gLeaders[failing].pol, 7);
+            const std::vector<Filed_s> expected = {
+                {8, u"5th Army HQ commander, General-Leitenant Dmitri Pavlov, was dismissed"},
+                {8, u"General-Leitenant Ivan Konev took command of 5th Army HQ"},
+            };
+            EXPECT_EQ(FiledMessages(), expected);
+        } else {
+            EXPECT_TRUE(FiledMessages().empty());
+        }
+        (expectSent ? sent : kept) += 1;
+    }
+    EXPECT_GT(sent, 0);
+    EXPECT_GT(kept, 0);
+}
+
 TEST_F(ChangeWorld, TheAxisKeepsItsCommandersUntilMidDecember1941) {
     Build(1);
     for (int l : {failing, successor})

@@ -175,6 +175,7 @@ TEST_F(ChainTest, RollAndChanceFormsAgreeOverManyRolls) {
     } forms[] = {
         {"infantry", RollLeaderInfantryCheck, GetLeaderInfantryCheckChance, div},
         {"morale", RollLeaderMoraleCheck, GetLeaderMoraleCheckChance, div},
+        {"air", RollLeaderAirCheck, GetLeaderAirCheckChance, div},
         {"mech", RollLeaderMechCheck, GetLeaderMechCheckChance, corps},
         {"initiative", RollLeaderInitiativeCheck, GetLeaderInitiativeCheckChance, army},
         {"admin", RollLeaderAdminCheck, GetLeaderAdminCheckChance, army},
