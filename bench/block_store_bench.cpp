@@ -3,16 +3,16 @@
 // each beside zlib alone on the same file: gzread of the whole content (its
 // length and trailer checked) and gzwrite at level 9.
 //
-// "Warm" runs repeat in this process; "Cold" runs each take a forked child
-// whose first touch of the tables and buffers pays for fresh pages, as a new
-// process does. Every benchmark runs with repetitions; read the medians.
+// "Warm" runs repeat in this process; "Cold" runs each start this program
+// again, whose first touch of the tables and buffers pays for fresh pages, as
+// the game does when it has just started. Every benchmark runs with repetitions; read the medians.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -36,7 +36,8 @@ constexpr int kRepetitions = 7;
 std::string BenchDir() {
     static const std::string dir = [] {
         auto d = std::filesystem::temp_directory_path() / "orvane-block-bench";
-        std::filesystem::create_directories(d);
+        // The session wants a data folder; the game itself is built in memory.
+        std::filesystem::create_directories(d / "dat");
         return d.string();
     }();
     return dir;
@@ -88,27 +89,44 @@ bool ZlibRead(std::vector<uint8_t>& buffer, size_t expected) {
     return n == int(expected) && tail == 0 && closed == Z_OK;
 }
 
-// Runs body in a forked child and answers its time in seconds (negative on
-// failure).
-template <class Body> double InChild(Body body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = body();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!ok) s = -1;
-        (void)!::write(fds[1], &s, sizeof s);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
+// The path of this program, to run it again as a fresh process.
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+
+// Runs this program again with --fresh=<what> and answers the seconds it
+// reports (negative on failure): a new process, whose tables and buffers
+// have never been touched, as when the game has just started.
+double InFreshProcess(const std::string& what) {
+    const std::string command = "'" + SelfPath() + "' --fresh=" + what;
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return -1;
     double s = -1;
-    if (pid < 0 || ::read(fds[0], &s, sizeof s) != sizeof s) s = -1;
-    ::close(fds[0]);
-    if (pid > 0) ::waitpid(pid, nullptr, 0);
-    return s;
+    if (std::fscanf(child, "%lf", &s) != 1) s = -1;
+    return ::pclose(child) == 0 ? s : -1;
+}
+
+// The child's side: the session as the tool sets it up (not timed), then
+// the one load, timed.
+int FreshChild(const std::string& what) {
+    std::string error;
+    const uint32_t seed = 7;
+    if (!ToolPrepareGameSession(BenchDir(), &seed, error)) return 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (what == "load") {
+        ok = GameLoad();
+    } else if (what == "zlib") {
+        const size_t bytes = size_t(std::stoull(std::getenv("ORVANE_BENCH_BYTES")));
+        std::vector<uint8_t> buffer(bytes); // zeroing it is part of a fresh start
+        ok = ZlibRead(buffer, bytes);
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok) return 1;
+    std::printf("%.9f\n", s);
+    return 0;
 }
 
 void BM_LoadGameWarm(benchmark::State& state) {
@@ -131,7 +149,7 @@ void BM_ZlibReadWarm(benchmark::State& state) {
 void BM_LoadGameCold(benchmark::State& state) {
     Prepare();
     for (auto _ : state) {
-        const double s = InChild([] { return GameLoad(); });
+        const double s = InFreshProcess("load");
         if (s < 0) state.SkipWithError("LoadGame failed");
         state.SetIterationTime(s);
     }
@@ -140,10 +158,8 @@ void BM_LoadGameCold(benchmark::State& state) {
 void BM_ZlibReadCold(benchmark::State& state) {
     const size_t bytes = Prepare();
     for (auto _ : state) {
-        const double s = InChild([bytes] {
-            std::vector<uint8_t> buffer(bytes); // zeroing it is part of a fresh start
-            return ZlibRead(buffer, bytes);
-        });
+        ::setenv("ORVANE_BENCH_BYTES", std::to_string(bytes).c_str(), 1);
+        const double s = InFreshProcess("zlib");
         if (s < 0) state.SkipWithError("gzread failed");
         state.SetIterationTime(s);
     }
@@ -208,3 +224,12 @@ BENCHMARK(BM_ZlibReadCold)
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
 BENCHMARK(BM_SaveCompressionOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
 BENCHMARK(BM_ZlibWrite9)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strncmp(argv[1], "--fresh=", 8) == 0) return FreshChild(argv[1] + 8);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
