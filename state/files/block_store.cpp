@@ -13,6 +13,7 @@
 #include "engine/media_hooks.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
+#include "platform/sys/memory.h"
 #include "state/records/game_tables.h"
 #include "state/files/gzip_stream.h"
 #include "state/files/load_sanitise.h"
@@ -303,7 +304,7 @@ bool SaveBlocks(const char* path, const int32_t* idList) {
 // ---- Reading ---------------------------------------------------------------------
 
 void BlockPayloadDeleter_s::operator()(uint8_t* p) const {
-    delete[] p;
+    SysFreeLarge(p, capacity);
 }
 
 void ReleaseBlockPayloadCache() {}
@@ -386,8 +387,10 @@ bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string
         SetError(error, kind, BlockFileError_e::LengthOutOfRange, std::to_string(total));
         return false;
     }
-    // Not cleared: every byte is written by the inflation or the buffer is dropped.
-    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data(new (std::nothrow) uint8_t[total]);
+    // Not cleared: every byte is written by the inflation or the buffer is
+    // dropped. On large pages, its first touch costs a few dozen faults.
+    std::unique_ptr<uint8_t[], BlockPayloadDeleter_s> data(static_cast<uint8_t*>(SysAllocLarge(total)),
+                                                           BlockPayloadDeleter_s{total});
     if (!data) {
         SetError(error, kind, BlockFileError_e::NoMemory);
         return false;

@@ -2,6 +2,13 @@
 
 #include "state/records/game_tables.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/sys/memory.h"
+
 #define ORV_BLOCK(table, bytes, stride)                                                                      \
     { static_cast<void*>(&(table)), 0, (bytes), (stride), 0 }
 
@@ -81,3 +88,30 @@ static_assert(sizeof(gDestroyedUnits) == 1376256 && sizeof(DestroyedUnit_s) == 1
 static_assert(sizeof(gUnitAux) == 6258688 && sizeof(UnitAux_s) == 764);
 static_assert(sizeof(gScriptRecs) == 212992 && sizeof(ScriptRec_s) == 52);
 static_assert(sizeof(gBattleStats) == 50224000 && sizeof(BattleElemStats_s) == 50224);
+
+namespace {
+
+// The tables are static and about 96 MB: large pages under them before
+// anything touches them, so that a new game or the first load takes a few
+// dozen page faults instead of some twenty thousand. Neighbouring tables are
+// advised as one span; small ones are left as they are.
+[[maybe_unused]] const bool gTablesOnLargePages = [] {
+    constexpr size_t kSmallTable = size_t(64) * 1024;
+    constexpr uintptr_t kBridge = uintptr_t(1) << 20;
+    std::vector<std::pair<uintptr_t, uintptr_t>> spans;
+    for (const BlockEntry_s& row : gBlockTable) {
+        if (!row.data || row.flag || row.size < kSmallTable) continue;
+        const auto from = reinterpret_cast<uintptr_t>(row.data);
+        spans.emplace_back(from, from + row.size);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 0; i < spans.size();) {
+        uintptr_t from = spans[i].first, to = spans[i].second;
+        for (++i; i < spans.size() && spans[i].first <= to + kBridge; ++i)
+            to = std::max(to, spans[i].second);
+        SysPreferLargePages(reinterpret_cast<void*>(from), to - from);
+    }
+    return true;
+}();
+
+} // namespace
