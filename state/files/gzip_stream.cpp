@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -30,9 +31,15 @@ class Pieces_c {
         }
     }
     uint64_t Total() const { return total_; }
+    // The n bytes at offset where one piece holds them all, else null.
+    const uint8_t* Within(uint64_t offset, size_t n) const {
+        const size_t i = PieceAt(offset);
+        if (i >= pieces_.size() || offset - starts_[i] + n > pieces_[i].size()) return nullptr;
+        return pieces_[i].data() + (offset - starts_[i]);
+    }
     // Copies n bytes from offset into out.
     void Copy(uint64_t offset, size_t n, uint8_t* out) const {
-        size_t i = size_t(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+        size_t i = PieceAt(offset);
         while (n > 0 && i < pieces_.size()) {
             const uint64_t within = offset - starts_[i];
             const size_t take = std::min<uint64_t>(n, pieces_[i].size() - within);
@@ -45,6 +52,10 @@ class Pieces_c {
     }
 
   private:
+    // The last piece starting at or before offset (empty pieces share a start).
+    size_t PieceAt(uint64_t offset) const {
+        return size_t(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+    }
     std::span<const std::span<const uint8_t>> pieces_;
     std::vector<uint64_t> starts_;
     uint64_t total_ = 0;
@@ -57,25 +68,73 @@ struct Block_s {
     bool ok = false;
 };
 
-bool CompressBlock(const Pieces_c& content, size_t index, size_t count, z_stream& zs,
-                   std::vector<uint8_t>& in, Block_s& block) {
+// What one worker keeps from block to block: its input (only for a block
+// that straddles pieces) and its output room, neither cleared, since each
+// block writes what it reads.
+struct Worker_s {
+    std::vector<uint8_t> in;
+    std::unique_ptr<uint8_t[]> out;
+    size_t outSize = 0;
+    // Most of a game file is empty table room: a whole block of zeros after
+    // a window of zeros compresses to the same bytes wherever it lies (each
+    // block starts from a reset stream), so each worker compresses it once.
+    std::vector<uint8_t> zeroBlock;
+    bool zeroBlockReady = false;
+};
+
+bool IsAllZero(const uint8_t* p, size_t n) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        any |= v;
+        if ((i & 4095) == 0 && any) return false;
+    }
+    for (; i < n; ++i)
+        any |= p[i];
+    return any == 0;
+}
+
+bool CompressBlock(const Pieces_c& content, size_t index, size_t count, z_stream& zs, Worker_s& w,
+                   Block_s& block) {
     const uint64_t start = uint64_t(index) * kBlockBytes;
     const size_t length = size_t(std::min<uint64_t>(kBlockBytes, content.Total() - start));
     const size_t window = size_t(std::min<uint64_t>(kWindowBytes, start));
-    in.resize(window + length);
-    content.Copy(start - window, window + length, in.data());
-    if (deflateReset(&zs) != Z_OK) return false;
-    if (window > 0 && deflateSetDictionary(&zs, in.data(), uInt(window)) != Z_OK) return false;
-    block.out.resize(deflateBound(&zs, uLong(length)) + 16);
-    zs.next_in = in.data() + window;
-    zs.avail_in = uInt(length);
-    zs.next_out = block.out.data();
-    zs.avail_out = uInt(block.out.size());
+    const uint8_t* in = content.Within(start - window, window + length);
+    if (!in) {
+        w.in.resize(window + length);
+        content.Copy(start - window, window + length, w.in.data());
+        in = w.in.data();
+    }
     const bool last = index + 1 == count;
+    const bool zeroBlock =
+        !last && length == kBlockBytes && window == kWindowBytes && IsAllZero(in, window + length);
+    if (zeroBlock && w.zeroBlockReady) {
+        block.out = w.zeroBlock;
+        block.crc = libdeflate_crc32(0, in + window, length);
+        block.length = length;
+        return true;
+    }
+    if (deflateReset(&zs) != Z_OK) return false;
+    if (window > 0 && deflateSetDictionary(&zs, in, uInt(window)) != Z_OK) return false;
+    const size_t room = deflateBound(&zs, uLong(length)) + 16;
+    if (room > w.outSize) {
+        w.out.reset(new uint8_t[room]);
+        w.outSize = room;
+    }
+    zs.next_in = const_cast<Bytef*>(in + window);
+    zs.avail_in = uInt(length);
+    zs.next_out = w.out.get();
+    zs.avail_out = uInt(room);
     const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
     if (last ? rc != Z_STREAM_END : (rc != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)) return false;
-    block.out.resize(block.out.size() - zs.avail_out);
-    block.crc = crc32(0L, in.data() + window, uInt(length));
+    block.out.assign(w.out.get(), w.out.get() + (room - zs.avail_out));
+    if (zeroBlock) {
+        w.zeroBlock = block.out;
+        w.zeroBlockReady = true;
+    }
+    block.crc = libdeflate_crc32(0, in + window, length);
     block.length = length;
     return true;
 }
@@ -109,9 +168,9 @@ bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const G
             failed = true;
             return;
         }
-        std::vector<uint8_t> in;
+        Worker_s worker;
         for (size_t i = next++; i < count && !failed; i = next++)
-            if (!CompressBlock(content, i, count, zs, in, blocks[i])) failed = true;
+            if (!CompressBlock(content, i, count, zs, worker, blocks[i])) failed = true;
         deflateEnd(&zs);
     };
     std::vector<std::thread> pool;

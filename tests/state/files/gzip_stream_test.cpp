@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,35 @@ std::vector<uint8_t> Compress(const std::vector<std::vector<uint8_t>>& pieces, i
     return out;
 }
 
+// The member as the writer promises to build it, block by block with plain
+// zlib and nothing skipped: 128 KiB blocks, each with the 32 KiB before it as
+// its dictionary and a sync flush, the last finished; one CRC over it all.
+std::vector<uint8_t> ReferenceMember(const std::vector<uint8_t>& content) {
+    constexpr size_t kBlock = 128 * 1024, kWindow = 32 * 1024;
+    std::vector<uint8_t> out = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 2, 3};
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<uint8_t> room(deflateBound(&zs, kBlock) + 16);
+    for (size_t start = 0; start < content.size(); start += kBlock) {
+        const size_t length = std::min(kBlock, content.size() - start);
+        const size_t window = std::min(kWindow, start);
+        deflateReset(&zs);
+        if (window) deflateSetDictionary(&zs, content.data() + start - window, uInt(window));
+        zs.next_in = const_cast<Bytef*>(content.data() + start);
+        zs.avail_in = uInt(length);
+        zs.next_out = room.data();
+        zs.avail_out = uInt(room.size());
+        deflate(&zs, start + length == content.size() ? Z_FINISH : Z_SYNC_FLUSH);
+        out.insert(out.end(), room.data(), room.data() + (room.size() - zs.avail_out));
+    }
+    deflateEnd(&zs);
+    const uint32_t crc = uint32_t(crc32(0L, content.data(), uInt(content.size())));
+    for (uint32_t v : {crc, uint32_t(content.size())})
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
 } // namespace
 
 TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
@@ -60,6 +90,9 @@ TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
         // The cut into blocks does not depend on the cores: the same bytes.
         EXPECT_EQ(Compress(pieces, threads), one);
     }
+    // Runs of zeros take a shortcut in the writer; the bytes are still those
+    // of every block compressed in full.
+    EXPECT_EQ(one, ReferenceMember(content));
     TempDir_c dir;
     ASSERT_TRUE(WriteRawFile(dir.File("p.gz"), one));
     EXPECT_EQ(GunzipFile(dir.File("p.gz")), content); // plain gzread
