@@ -186,6 +186,79 @@ TEST_F(PathTest, APathOfMaxLenStepsFails) {
     EXPECT_EQ(FindUnitPath(a, 16, 62, 70, 66, 70, path, 5), 4);
 }
 
+// Once the target is reached the searches stop as soon as the open list
+// holds more than 72 entries, so on open ground the first arrival stands even
+// when a cheaper one would follow. Here the straight way east enters the
+// target across a major river; a neighbour of the target one hex farther from
+// the start enters it over open ground for less. In a corridor three rows
+// wide the list stays short, the search runs on and finds the cheaper entry.
+class EarlyStopTest : public PathTest {
+  public:
+    const Hex kTarget{84, 70};   // 14 hexes east of the centre
+    const Hex kStraight{83, 70}; // 13 hexes east: the river side
+    void OpenGround() {
+        w.PlayArea(50, 50, 90, 90);
+        w.ControlRect(50, 50, 90, 90, 1);
+        w.River(kStraight.x, kStraight.y, 0, true);
+    }
+    void Corridor() {
+        w.PlayArea(60, 69, 90, 71);
+        w.River(kStraight.x, kStraight.y, 0, true);
+    }
+};
+
+TEST_F(EarlyStopTest, UnitSearchKeepsTheFirstArrivalOnceTheListIsLong) {
+    struct Case {
+        const char* name;
+        bool open;
+        int cost;
+    };
+    // Foot: 13 steps of 1, then 1 + 2 across the river (16); or 14 steps
+    // and 1 into the target (15).
+    const Case cases[] = {{"open ground: first arrival", true, 16}, {"corridor: the cheapest", false, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.open ? OpenGround() : Corridor();
+        const int u = Foot(kCentre);
+        EXPECT_EQ(FindUnitPath(u, 40, kCentre.x, kCentre.y, kTarget.x, kTarget.y, nullptr, kPathCostMode), c.cost);
+        const int n = FindUnitPath(u, 40, kCentre.x, kCentre.y, kTarget.x, kTarget.y, path, 300);
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(path[0].x, kTarget.x);
+        EXPECT_EQ(path[0].y, kTarget.y);
+        // The river route comes in from the straight neighbour, the cheap one
+        // from another.
+        EXPECT_EQ(path[1].x == kStraight.x && path[1].y == kStraight.y, c.open);
+        EXPECT_EQ(40 - Left(kTarget), c.cost);
+    }
+}
+
+TEST_F(EarlyStopTest, StackSearchKeepsTheFirstArrivalOnceTheListIsLong) {
+    struct Case {
+        const char* name;
+        bool open;
+        int cost;
+    };
+    // Motorized: 13 steps of 1, then 1 + 4 across the river (18); or 14
+    // steps and 1 (15). The budget is 50 MP plus 1.
+    const Case cases[] = {{"open ground: first arrival", true, 18}, {"corridor: the cheapest", false, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.open ? OpenGround() : Corridor();
+        const int u = Motor(kCentre);
+        Select({u});
+        const int n = FindStackMovePath(kCentre.x, kCentre.y, kTarget.x, kTarget.y, path, kMovePathMax);
+        // The trace takes the neighbour with the most MP left after its
+        // step, so the path may leave the river route; the target's cell
+        // keeps what the search gave it.
+        ASSERT_GE(n, 14);
+        EXPECT_EQ(path[0].x, kTarget.x);
+        EXPECT_EQ(path[0].y, kTarget.y);
+        EXPECT_EQ(51 - Left(kTarget), c.cost);
+    }
+}
+
 TEST_F(PathTest, GenerationsWrapByClearingTheGrid) {
     const int u = Foot(kCentre);
     gPathGeneration = 19999;
