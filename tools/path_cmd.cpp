@@ -74,6 +74,10 @@ int Run(const Options_s& o) {
     HexXY_s path[kMovePathMax]{};
     int steps = -1, start = 0;
     if (o.stack) {
+        // Planned as the player's move order plans it: the computer
+        // opponent's strict stacking (and its budget of the path length)
+        // does not hold, whatever the save was written with.
+        gGameState.strictStacking = 0;
         SelectStackOf(o.unit);
         for (int i = 0; i < gGameState.selection.count; ++i)
             std::printf("  with unit %d \"%s\"\n", gGameState.selection.ids[i],

@@ -72,6 +72,20 @@ TEST_F(PathCommand, SaysWhyAHexCannotBeReached) {
     EXPECT_NE(out.find("cannot be reached with 5 MP"), std::string::npos) << out;
 }
 
+TEST_F(PathCommand, StackRouteIgnoresTheComputerOpponentsStrictStacking) {
+    // A save written while the computer opponent planned an attack move:
+    // its strict stacking would give the stack the path length as budget.
+    std::string out;
+    ASSERT_EQ(Path({std::to_string(unit), "70", "60", "--stack"}, out), 0); // the game is loaded
+    gGameState.strictStacking = 1;
+    FixtureWorld_c w;
+    ASSERT_TRUE(w.SaveGame(save));
+    ASSERT_EQ(Path({std::to_string(unit), "70", "60", "--stack"}, out), 0);
+    EXPECT_NE(out.find("cannot be reached with 5 MP"), std::string::npos) << out;
+    ASSERT_EQ(Path({std::to_string(unit), "72", "70", "--stack"}, out), 0);
+    EXPECT_NE(out.find("total 2 MP in 2 steps"), std::string::npos) << out;
+}
+
 TEST_F(PathCommand, RefusesBadArguments) {
     std::string out;
     EXPECT_NE(Path({"4000", "71", "70"}, out), 0);
