@@ -338,6 +338,131 @@ TEST_F(EntryCostTest, AnAllowanceBelowOneStillPaysAStep) {
     EXPECT_EQ(GetAdjacentHexEntryCost(u, t.x, t.y, true), 1);
 }
 
+// One step east priced three ways: for the unit alone, for a stack list
+// holding the unit (flagged, first slot) and as a found path is traced back.
+// The stack counts every unit of the target for stacking and charges for
+// any visible unit of the side not moving; the trace skips the HQ's refusal,
+// the enemy-unit surcharge and the stacking refusals, and caps the cost
+// whatever the hexside.
+TEST_F(EntryCostTest, StackAndTraceVariantsOfOneStep) {
+    struct Case {
+        const char* name;
+        std::function<int(EntryCostTest&, Hex c, Hex t)> setup; // answers the priced unit
+        int unitCost, stackCost, traceCost;
+    };
+    const Case cases[] = {
+        {"clear ground", [](auto& f, Hex c, Hex) { return f.Foot(c); }, 1, 1, 1},
+        {"a visible enemy HQ in the target", [](auto& f, Hex c, Hex t) {
+             const int u = f.Foot(c);
+             gUnits[f.Hq(t, 12)].detect = 2;
+             return u;
+         }, 1, 3, 1},
+        {"a hidden enemy HQ in the target", [](auto& f, Hex c, Hex t) {
+             const int u = f.Foot(c);
+             const int e = f.Hq(t, 12);
+             gUnits[e].detect = 2;
+             gUnits[e].hidden = 1;
+             return u;
+         }, 1, 1, 1},
+        {"our HQ into the hex of a visible enemy HQ", [](auto& f, Hex c, Hex t) {
+             const int u = f.Hq(c);
+             gUnits[f.Hq(t, 12)].detect = 2;
+             return u;
+         }, 999, 999, 1},
+        {"three friendly HQs at the destination: only the stack counts them", [](auto& f, Hex c, Hex t) {
+             const int u = f.Foot(c);
+             f.Hq(t);
+             f.Hq(t);
+             f.Hq(t);
+             gUnits[u].tx = t.x;
+             gUnits[u].ty = t.y;
+             return u;
+         }, 1, 999, 1},
+        {"three friendly divisions at the destination", [](auto& f, Hex c, Hex t) {
+             const int u = f.Foot(c);
+             f.Foot(t);
+             f.Foot(t);
+             f.Foot(t);
+             gUnits[u].tx = t.x;
+             gUnits[u].ty = t.y;
+             return u;
+         }, 999, 999, 1},
+        // Unit: terrain 1, enemy hex 3, zone 1 + 4 + 3, enemy units 2.
+        {"enemy combat units next to the unit", [](auto& f, Hex c, Hex t) {
+             f.Soviet(t);
+             MoveWorld::StartOwner(t, 2);
+             gGameState.attackType = 1;
+             return f.Foot(c);
+         }, 14, 1, 1},
+        {"enemy combat units next to a unit that cannot attack", [](auto& f, Hex c, Hex t) {
+             f.Soviet(t);
+             MoveWorld::StartOwner(t, 2);
+             const int u = f.Foot(c);
+             gUnits[u].routed = 1;
+             return u;
+         }, 999, 999, 1},
+        {"an impassable hexside: the trace caps it", [](auto& f, Hex c, Hex) {
+             f.w.Impassable(c.x, c.y, 0);
+             return f.Foot(c, 1, 5);
+         }, 999, 999, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const Hex t = Step(kCentre, 0);
+        const int u = c.setup(*this, kCentre, t);
+        UnitList_s stack{};
+        stack.x = kCentre.x;
+        stack.y = kCentre.y;
+        stack.ids[0] = u;
+        stack.flags[0] = 1;
+        stack.count = 1;
+        const auto closedAsExpected = [](int cost, int expected) {
+            return expected >= 999 ? cost >= 999 : cost == expected;
+        };
+        const int unitCost = GetAdjacentHexEntryCost(u, t.x, t.y, true);
+        const int stackCost = GetStackHexEntryCost(stack, t.x, t.y, true);
+        const int traceCost = GetPathStepCost(u, kCentre.x, kCentre.y, true, t.x, t.y);
+        EXPECT_TRUE(closedAsExpected(unitCost, c.unitCost)) << unitCost;
+        EXPECT_TRUE(closedAsExpected(stackCost, c.stackCost)) << stackCost;
+        EXPECT_TRUE(closedAsExpected(traceCost, c.traceCost)) << traceCost;
+        EXPECT_EQ(GetStackPathStepCost(stack, kCentre.x, kCentre.y, true, t.x, t.y), traceCost);
+    }
+}
+
+// A stack list is priced by its flagged units in the first three slots: the
+// dearest of them, closed as soon as one is refused.
+TEST_F(EntryCostTest, StackTakesItsDearestFlaggedUnitOfTheFirstThree) {
+    const Hex t = Step(kCentre, 0);
+    w.Terrain(t.x, t.y, kTerrainRough); // foot 2, motorized 4
+    const int foot1 = Foot(kCentre), foot2 = Foot(kCentre), motor = Motor(kCentre);
+    UnitList_s stack{};
+    stack.x = kCentre.x;
+    stack.y = kCentre.y;
+    const auto set = [&stack](std::vector<std::pair<int, int>> entries) {
+        stack.count = int(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            stack.ids[i] = entries[i].first;
+            stack.flags[i] = uint8_t(entries[i].second);
+        }
+    };
+    set({{foot1, 1}, {motor, 1}});
+    EXPECT_EQ(GetStackHexEntryCost(stack, t.x, t.y, true), 4);
+    set({{foot1, 1}, {motor, 0}});
+    EXPECT_EQ(GetStackHexEntryCost(stack, t.x, t.y, true), 2);
+    set({{foot1, 1}, {foot2, 1}, {0, 1}, {motor, 1}}); // the fourth slot is not looked at
+    EXPECT_EQ(GetStackHexEntryCost(stack, t.x, t.y, true), 2);
+    gUnits[motor].routed = 1;
+    Soviet(Step(kCentre, 3));
+    Soviet(Step(t, 0)); // zone to zone: a routed unit is refused
+    set({{foot1, 1}, {motor, 1}});
+    EXPECT_GE(GetStackHexEntryCost(stack, t.x, t.y, true), 999);
+    // Without it: rough 2, leaving the zone 1, zone to zone 4 plus the
+    // enemy-hex cost (115 - 60) / 15.
+    set({{foot1, 1}, {motor, 0}});
+    EXPECT_EQ(GetStackHexEntryCost(stack, t.x, t.y, true), 10);
+}
+
 TEST_F(EntryCostTest, EnemyHexCost) {
     struct Case {
         const char* name;
