@@ -142,6 +142,39 @@ TEST_F(StrategicTest, SeaLiftCapacity) {
     EXPECT_EQ(CheckSeaLiftCapacity(true), 0);
 }
 
+// From ice level 5 the Baltic is closed to shipping east of x 66; its
+// western part, like the Black and Caspian Seas, stays open.
+TEST_F(StrategicTest, FrozenSeasCloseExceptTheWesternBaltic) {
+    w.PlayArea(40, 10, 80, 45);
+    w.ControlRect(40, 10, 80, 45, 1);
+    for (int x = 67; x <= 73; ++x)
+        w.Terrain(x, 17, kTerrainWater); // east of x 66
+    for (int x = 56; x <= 65; ++x)
+        w.Terrain(x, 19, kTerrainWater); // west of it, up to the line
+    const int ports[4][2] = {{66, 17}, {74, 17}, {55, 19}, {66, 19}};
+    for (const auto& p : ports)
+        gCities.city[w.AddCity("Port", p[0], p[1], 1, 1)].portValue = 100;
+    gGameState.seaCapacity[kSeaZoneBaltic][1] = 1000000;
+    gGameState.railCapacity = 1000000;
+    gGameState.mapMode = kMapModeNavalTransport;
+    ASSERT_EQ(GetSeaZone(70, 17), kSeaZoneBaltic);
+    ASSERT_EQ(GetSeaZone(65, 19), kSeaZoneBaltic);
+    const int east = Foot({66, 17}), west = Foot({55, 19});
+    struct Case {
+        int ice;
+        int eastSteps, westSteps;
+    };
+    const Case cases[] = {{0, 8, 11}, {4, 8, 11}, {5, -1, 11}, {9, -1, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ice);
+        AllWeather(kWeatherClear, c.ice);
+        Select({east});
+        EXPECT_EQ(FindStrategicMovePath(66, 17, 74, 17, path, kMovePathMax), c.eastSteps);
+        Select({west});
+        EXPECT_EQ(FindStrategicMovePath(55, 19, 66, 19, path, kMovePathMax), c.westSteps);
+    }
+}
+
 TEST_F(StrategicTest, SeaTargetsOfAlliedUnits) {
     SeaWorld();
     gGameState.mapMode = kMapModeNavalTransport;
