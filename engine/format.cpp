@@ -249,10 +249,11 @@ int ConvertPiece(const EngFormatSpec_s& fs, const EngFmtArg_s* arg, char16_t* pi
         const double value = arg->kind == EngFmtArg_s::Real ? arg->d : static_cast<double>(arg->i);
         len = WriteReal(value, piece, limit);
         if (len < 0) return -1;
-        // Decimal places before the width, so that the width holds the whole
-        // number: %6.2f of 3 is "003.00".
+        // The width fills the number as written, then the decimal places are
+        // cut or filled: %6.2f of 3 is "000003.00", %5.1f of 12.345 "12.3".
+        len = ApplyWidth(fs, piece, len, limit);
         if (fs.precision > 0) len = ApplyRealPrecision(piece, len, fs.precision, limit);
-        return ApplyWidth(fs, piece, len, limit);
+        return len;
     }
     }
     len = ApplyWidth(fs, piece, len, limit);

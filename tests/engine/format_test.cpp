@@ -105,8 +105,13 @@ TEST_F(FormatTest, RealNumbers) {
         {u"%e", {1e10}, u"10000000000"},
         {u"%f", {12345678901.0}, u"12345678900"}, // ten significant digits
         {u"%f", {9999999999.7}, u"10000000000"},
-        // Decimal places come before the width so the width holds the number.
-        {u"%6.2f", {3.0}, u"003.00"},
+        // The width fills the piece as written; the decimal places are cut or
+        // filled after it, so a fraction cut away leaves the piece narrower
+        // than the width and a fraction filled in makes it wider.
+        {u"%6.2f", {3.0}, u"000003.00"},
+        {u"%5.1f", {12.345}, u"12.3"},
+        {u"%8.2f", {1.5}, u"000001.50"},
+        {u"%7.3f", {2.25}, u"0002.250"},
         {u"%6f", {2.5}, u"   2.5"},
         {u"%7.1f", {-2.5}, u"-0002.5"},
     };
