@@ -16,7 +16,10 @@ bool EngDx9_c::DrawImage(const EngImage_s* image, float x, float y, const EngRec
                          float rotation, int scale, bool mirror, const EngRect_s* source, float xScale,
                          float yScale) {
     if (image == nullptr || image->texture == nullptr) return false;
-    if (clip != nullptr && (clip->top > clip->bottom || clip->left > clip->right)) return false;
+    // A clip with nothing inside it (inverted, or without width or height)
+    // shows nothing, as it does for fills, lines and texts; only no clip at
+    // all means the whole back buffer.
+    if (clip != nullptr && (clip->top >= clip->bottom || clip->left >= clip->right)) return false;
 
     const float s = scale == kEngScaleOne ? 1.0f : float(scale) / 4000.0f;
     const float fx = xScale != 0.0f ? xScale : s;
@@ -33,7 +36,7 @@ bool EngDx9_c::DrawImage(const EngImage_s* image, float x, float y, const EngRec
 
     // The viewport: the clip cut to the back buffer, else the whole of it.
     int vx = 0, vy = 0, vw = backBufferWidth, vh = backBufferHeight;
-    if (clip != nullptr && clip->left < clip->right && clip->top < clip->bottom) {
+    if (clip != nullptr) {
         vx = clip->left < 0 ? 0 : clip->left;
         vy = clip->top < 0 ? 0 : clip->top;
         const int right = clip->right < backBufferWidth ? clip->right : backBufferWidth;

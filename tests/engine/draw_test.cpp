@@ -122,13 +122,43 @@ TEST_F(DrawTest, ClipBecomesTheViewportCutToTheBackBuffer) {
     EXPECT_FALSE(EngDrawImageEx(99999, 0, 0, nullptr, 0xFFFFFFFF, 0, 4000, false, nullptr));
     EXPECT_FALSE(EngDrawImageEx(-12345, 0, 0, nullptr, 0xFFFFFFFF, 0, 4000, false, nullptr));
     EXPECT_EQ(fake.Count(FakeCall_s::Quad), quads);
-    // An empty (but not inverted) clip means the whole back buffer.
-    const EngRect_s empty{10, 10, 10, 10};
-    EXPECT_TRUE(EngDrawImageEx(slot, 0, 0, &empty, 0xFFFFFFFF, 0, 4000, false, nullptr));
-    EXPECT_EQ(ViewportRect(), (EngRect_s{0, 0, 1024, 768}));
     // The plain forms always answer true.
     EXPECT_TRUE(EngDrawImageSlotF(0, 0, 0, nullptr, 0, 4000));
     EXPECT_TRUE(EngDrawImageSlot(nullptr, 0, 0, nullptr, 0, 4000));
+}
+
+// A clip with nothing inside it shows nothing of the image, as it shows
+// nothing of a fill, a line or a text: it does not fall back to the whole
+// back buffer. Such clips come from windows that lie just off the screen or
+// have no width or height.
+TEST_F(DrawTest, AClipWithoutAreaDrawsNoImage) {
+    const int slot = Image(8, 8);
+    struct Case_s {
+        EngRect_s clip;
+        bool drawn;
+        const char* what;
+    };
+    const Case_s cases[] = {
+        {{10, 10, 10, 10}, false, "a point"},
+        {{10, 10, 10, 50}, false, "no width"},
+        {{10, 10, 50, 10}, false, "no height"},
+        {{1024, 0, 1024, 768}, false, "a window just beyond the right edge"},
+        {{0, 768, 1024, 768}, false, "a window just below the bottom edge"},
+        {{10, 10, 11, 11}, true, "one pixel"},
+    };
+    for (const Case_s& c : cases) {
+        const int quads = fake.Count(FakeCall_s::Quad);
+        EXPECT_EQ(EngDrawImageEx(slot, 10, 10, &c.clip, 0xFFFFFFFF, 0, 4000, false, nullptr), c.drawn)
+            << c.what;
+        EXPECT_EQ(fake.Count(FakeCall_s::Quad), quads + (c.drawn ? 1 : 0)) << c.what;
+        if (c.drawn) {
+            EXPECT_EQ(ViewportRect(), c.clip) << c.what;
+        }
+    }
+    // A window pushed off the right edge by exactly its width: its clip is
+    // empty, and its pictures stay unseen.
+    const EngRect_s offLeft{0, 100, 0, 200};
+    EXPECT_FALSE(EngDrawImageSlotScaled(slot, -4, 120, &offLeft, 0xFFFFFFFF, 8.0f, 8.0f));
 }
 
 TEST_F(DrawTest, SubImageDrawsItsRectangleOfTheParent) {
