@@ -150,9 +150,13 @@ int EngAddButtonCore(int id, int x, int y, int hotKey, void (*callback)(int), bo
 }
 
 int EngNextButtonId() {
+    // Over button ids only: the exit id (100000000) is no place to count on
+    // from, as one more would be the "handled" answer of the event wait.
     int highest = 0;
-    for (int s = 0; s < gButtons.count; ++s)
-        highest = std::max(highest, gButtons.buttons[s].id);
+    for (int s = 0; s < gButtons.count; ++s) {
+        const int id = gButtons.buttons[s].id;
+        if (id <= kEngMaxButtonId) highest = std::max(highest, id);
+    }
     return highest + 1;
 }
 

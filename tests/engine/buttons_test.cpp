@@ -87,6 +87,38 @@ TEST_F(ButtonsTest, RemovalShrinksTheCountAndFreedSlotsAreReused) {
     EXPECT_EQ(gButtons.buttons[0].state, 4);
 }
 
+// An automatic id is a button id (1 to 99,999,999): a window's exit button
+// (100000000) does not push the next one onto the "handled" answer, which
+// would make a press of the new button read as a callback that ran.
+TEST_F(ButtonsTest, AnAutomaticIdStaysAButtonIdBesideAnExitButton) {
+    const int w = Window(1, 100, 0, 0, 400, 400);
+    struct Case_s {
+        std::vector<int> ids;
+        int next;
+    };
+    const Case_s cases[] = {
+        {{}, 1}, {{kEngExitId}, 1}, {{3, kEngExitId}, 4}, {{kEngExitId, 7, 2}, 8}, {{-5, 4}, 5},
+    };
+    for (const Case_s& c : cases) {
+        EngRemoveButtons(0, -1);
+        int y = 0;
+        for (int id : c.ids) {
+            Button(w, id, 10, y);
+            y += 30;
+        }
+        EXPECT_EQ(EngNextButtonId(), c.next) << c.ids.size() << " buttons";
+    }
+
+    // The button added with id 0 answers its own id when pressed.
+    EngRemoveButtons(0, -1);
+    Button(w, kEngExitId, 10, 10);
+    const int slot = Button(w, 0, 10, 100);
+    ASSERT_EQ(gButtons.buttons[slot].id, 1);
+    script.Move(15, 105).LeftDown(15, 105);
+    EngDispatchInput(0, true);
+    EXPECT_EQ(EngWaitEvent(true, true, 0), 1);
+}
+
 TEST_F(ButtonsTest, AFullTableReusesTheFirstFreeSlot) {
     EngShutdownButtons();
     ASSERT_TRUE(EngInitButtons(3));
