@@ -153,6 +153,8 @@ class EngDevice_c {
     virtual bool HasWindow() const = 0;
     virtual void ShowWindow(const EngRect_s& windowRect) = 0;
     virtual void DestroyWindow() = 0;
+    // A new title for the window (UTF-8); nothing without a window.
+    virtual void SetWindowTitle(const char* utf8) { (void)utf8; }
     virtual EngRect_s WindowRect() const = 0;
     virtual EngRect_s ClientRect() const = 0; // (0, 0, width, height)
     virtual bool MonitorRect(EngRect_s& out) const = 0;

@@ -546,3 +546,7 @@ void SdlDevice_c::EndVideo() {
     videoTexture_ = nullptr;
     videoWidth_ = videoHeight_ = 0;
 }
+
+void SdlDevice_c::SetWindowTitle(const char* utf8) {
+    if (window_.window != nullptr && utf8 != nullptr) SDL_SetWindowTitle(window_.window, utf8);
+}

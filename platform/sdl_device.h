@@ -27,6 +27,7 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     bool CreateWindow(const char* title, const char* className, int x, int y, int width, int height,
                       bool popup, bool resizable, int minWidth, int minHeight) override;
     bool HasWindow() const override { return window_.window != nullptr; }
+    void SetWindowTitle(const char* utf8) override;
     void ShowWindow(const EngRect_s& windowRect) override { window_.Show(windowRect); }
     void DestroyWindow() override;
     EngRect_s WindowRect() const override { return window_.WindowRect(); }

@@ -1,4 +1,5 @@
 #include "platform/sdl_window.h"
+#include "platform/script_player.h"
 
 #include "engine/message_queue.h"
 #include "engine/windows.h"
@@ -372,7 +373,11 @@ bool SdlWindow_c::PollMessage(EngMessage_s& out) {
         while (pending_.empty() && SDL_PollEvent(&e))
             Translate(e);
     }
-    if (pending_.empty()) return false;
+    if (pending_.empty()) {
+        // A drained queue is where an input script puts its next events.
+        if (ScriptPlayer_c* player = SdlScriptPlayer()) player->Step();
+        return false;
+    }
     out = pending_.front();
     pending_.pop_front();
     return true;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/data_path.h"
+#include "platform/script_player.h"
 #include "shell/shell_hooks.h"
 
 namespace {
@@ -22,7 +23,8 @@ bool HoldsSwitch(const std::string& word) {
 class UsageFormatter_c : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string) const override {
-        return "usage: orvane [--data DIR] [--no-video] [switches]\n";
+        return "usage: orvane [--data DIR] [--no-video] [--seed N] [--fast] [--script FILE] [--shot-dir DIR] "
+               "[switches]\n";
     }
 };
 
@@ -38,6 +40,21 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
         });
     app.add_flag("--no-video", out.noVideo,
                  "play no video (the intro videos are skipped; for tests and headless runs)");
+    app.add_option("--seed", out.seed, "start every random generator from N, so that a run repeats")
+        ->type_name("N")
+        ->each([&out](const std::string&) { out.seeded = true; });
+    app.add_flag("--fast", out.fast,
+                 "run on a virtual clock: the main loop ticks on every pass and waits end at once (tests)");
+    app.add_option(
+           "--script", out.scriptFile,
+           "feed the keys, clicks, pointer moves, waits, closes and screenshot requests of FILE to the "
+           "game as a person's input (one command a line: wait N, waitms N, move X Y, click X Y, "
+           "rclick X Y, key K, type TEXT, close, shot NAME)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    app.add_option("--shot-dir", out.shotDir,
+                   "the folder that the script's screenshots go to (default: here)")
+        ->type_name("DIR");
     app.formatter(std::make_shared<UsageFormatter_c>());
     app.allow_extras();
     std::string switches;
@@ -58,7 +75,8 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
         return StartupArgs_e::Help;
     } catch (const CLI::ParseError& e) {
         const std::string what = e.what();
-        text = what.find("missing") != std::string::npos || what.find("needs a folder") != std::string::npos
+        text = what.find("--data") != std::string::npos && (what.find("missing") != std::string::npos ||
+                                                            what.find("needs a folder") != std::string::npos)
                    ? std::string("--data needs a folder")
                    : what;
         return StartupArgs_e::Refused;
@@ -102,6 +120,13 @@ int GameMain(int argc, const char* const* argv) {
     if (!problem.empty()) {
         std::fprintf(stderr, "orvane: %s\n", problem.c_str());
         return 1;
+    }
+    if (!options.scriptFile.empty()) {
+        ScriptPlayer_c check;
+        if (!check.Load(options.scriptFile, text)) {
+            std::fprintf(stderr, "orvane: script %s (see orvane --help)\n", text.c_str());
+            return 2;
+        }
     }
     return RunGame(options);
 }

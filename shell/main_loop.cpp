@@ -11,7 +11,9 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
+#include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
+#include "shell/status_box.h"
 #include "shell/startup.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
@@ -22,6 +24,7 @@ uint8_t gUiMouseoverDue = 0;
 uint8_t gUiShiftShown = 0;
 int32_t gUiLayoutOffsetX = 0, gUiLayoutOffsetY = 0, gUiLayoutWidth = 1024, gUiLayoutHeight = 768;
 
+bool gTickEveryPass = false;
 void (*gRunTurnFlowHook)() = nullptr;
 bool (*gScrollMapByHook)(int dx, int dy) = nullptr;
 
@@ -139,9 +142,9 @@ void EdgeScrollStep(int x, int y, const EngRect_s& monitor, int cellW, int cellH
 
 int ScrollFactorFor(int scrollSpeed, int redrawsInTwoSeconds) {
     const int count = redrawsInTwoSeconds < 10 ? 10 : redrawsInTwoSeconds;
-    // A speed of 0 or below would divide by zero; it counts as the least
-    // speed the preferences screen allows.
-    const int speed = scrollSpeed > 0 ? scrollSpeed : kScrollSpeedMin;
+    // A speed of 0 or below would divide by zero; it counts as the usual
+    // speed.
+    const int speed = scrollSpeed > 0 ? scrollSpeed : kUsualScrollSpeed;
     int factor = 1'000'000 / speed / (count / 2);
     if (factor == 0) factor = 1;
     if (speed <= 250 && factor < 50) factor = 50;
@@ -149,6 +152,7 @@ int ScrollFactorFor(int scrollSpeed, int redrawsInTwoSeconds) {
 }
 
 void CalibrateScrollSpeed() {
+    SetStatusText(u"Setting Map Scroll speed", gScreenWidth / 2, gScreenHeight / 2);
     const int64_t until = SysNowMs() + 2000;
     int count = 0;
     while (SysNowMs() < until) {
@@ -172,6 +176,9 @@ void BeginMainLoop(MainLoopState_s& state) {
 
 int MainLoopPass(MainLoopState_s& state) {
     ++state.passes;
+    // A fast run (on the virtual clock) ticks on every pass.
+    if (gTickEveryPass && SysVirtualClockOn() && SysNowMs() < state.nextTick)
+        SysAdvanceVirtualClock(state.nextTick - SysNowMs());
     if (SysNowMs() >= state.nextTick) Tick(state);
 
     int sleep = kSleepIdleMs;
@@ -253,6 +260,7 @@ void RelayoutScreens() {
 }
 
 void RecreateScreens() {
+    BuildDimmingShapes();
     // Every shown screen is rebuilt where it is; the screen-specific
     // re-placing belongs to the screens themselves once they exist.
     for (int key = 36; key <= 113; ++key) {

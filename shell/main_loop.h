@@ -14,6 +14,8 @@ inline constexpr int kSleepAfterRedrawMs = 2;
 inline constexpr int kSleepIdleMs = 10;
 inline constexpr int kCommandBarHeight = 135;
 inline constexpr int kEdgeScrollReach = 50;
+// The scroll speed the calibration takes when the preference holds none.
+inline constexpr int kUsualScrollSpeed = 4000;
 
 extern uint8_t gUiMapDirty;     // redraw everything on the next pass
 extern uint8_t gUiHexPopupDue;  // the pointer rested on the map for the hex pop-up
@@ -21,6 +23,9 @@ extern uint8_t gUiMouseoverDue; // the pointer rested for the mouse-over pop-up
 extern uint8_t gUiShiftShown;   // the Shift state last shown on the command bar
 // The 1024-wide layout area centred on the screen.
 extern int32_t gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight;
+
+// Set for a fast run (--fast): on the virtual clock every pass ticks.
+extern bool gTickEveryPass;
 
 // The steps of Parts that come later; null does nothing.
 extern void (*gRunTurnFlowHook)();

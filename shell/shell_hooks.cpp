@@ -16,7 +16,12 @@
 #include "state/settings/preferences.h"
 #include "state/files/random_streams.h"
 #include "state/hooks/ui_hooks.h"
+#include "engine/screens.h"
+#include "engine/window_device.h"
 #include "shell/main_loop.h"
+#include "shell/prompts.h"
+#include "shell/status_box.h"
+#include "state/hooks/start_hooks.h"
 #include "turn/flow/turn_flow.h"
 #include "turn/flow/turn_screens.h"
 
@@ -115,7 +120,72 @@ void ShellTurnScreen(TurnScreen_e action, int arg) {
 
 } // namespace
 
+void ShellDisplay(UiDisplay_e action, int arg) {
+    switch (action) {
+    case UiDisplay_e::ShowMessagePopup:
+        EngShowWindowDefault(kMessagePopupWindow);
+        break;
+    case UiDisplay_e::HideMessagePopup:
+        EngShowWindow(kMessagePopupWindow, 0);
+        break;
+    case UiDisplay_e::ClearNotice:
+        gUiStatusText[0] = 0;
+        gUiTipX = -1;
+        break;
+    case UiDisplay_e::RedrawAll:
+        EngRedrawAll(1, true);
+        break;
+    case UiDisplay_e::MarkMapRedraw:
+        gUiMapDirty = 1;
+        break;
+    case UiDisplay_e::RebuildScreen:
+        EngRefreshWindow(arg, true);
+        break;
+    case UiDisplay_e::DispatchMessages:
+        EngPumpMessages();
+        break;
+    case UiDisplay_e::WaitForInput:
+        EngWaitForInput(0);
+        break;
+    }
+}
+
+namespace {
+
+void OpenScreen(char id) {
+    EngGuiOpenScreen(&gGuiData, id, nullptr, 0, -1, -1, -1, -1);
+}
+
+void CloseScreen(char id) {
+    EngGuiCloseScreen(&gGuiData, id);
+}
+
+void SetWindowTitle(const char16_t* title) {
+    gEngDx9.title = EngPathToUtf8(title != nullptr ? title : u"");
+    if (gEngDx9.device != nullptr) gEngDx9.device->SetWindowTitle(gEngDx9.title.c_str());
+}
+
+void SetWaitCursor(bool wait) {
+    EngSetCursor(wait ? kEngCursorWait : kEngCursorArrow, true);
+}
+
+[[noreturn]] void FatalError(const char16_t* text) {
+    EngPresentIfFullscreen(0);
+    EngFatalError(text, nullptr);
+}
+
+} // namespace
+
 void InstallShellHooks() {
+    InstallPromptHooks();
+    gDisplayHook = ShellDisplay;
+    gStartScreenHooks.openScreen = OpenScreen;
+    gStartScreenHooks.closeScreen = CloseScreen;
+    gStartScreenHooks.setWindowTitle = SetWindowTitle;
+    gStartScreenHooks.setWaitCursor = SetWaitCursor;
+    gStartScreenHooks.redrawAll = [] { EngRedrawAll(1, true); };
+    gStartScreenHooks.discardPendingInput = EngPumpMessages;
+    gStartScreenHooks.fatalError = FatalError;
     gTurnScreenHook = ShellTurnScreen;
     gWindowInFrontHook = [] { return gInput.inFront != 0; };
     gRunTurnFlowHook = RunTurnFlow;

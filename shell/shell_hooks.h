@@ -1,11 +1,11 @@
 #pragma once
-// The least of the shell that the rules need today: the command-line
-// switches, the processing pump with its exit exception, the waits, and the
-// installation of the shell's functions into the rules' hooks
-// (state/hooks/ui_hooks.h). The main loop, the windows and the input box come with
-// the engine's screens; until then the window work is a hook of its own and
-// prompts answer "cancelled".
+// What the shell gives the rules: the command-line switches, the processing
+// pump with its exit exception, the waits, and the installation of the
+// shell's functions into the rules' hooks (state/hooks/ui_hooks.h and the
+// screen steps of state/hooks/start_hooks.h): prompts, the yes/no box, the
+// display actions of the pop-ups and the volumes.
 #include "engine/event_wait.h"
+#include "state/hooks/ui_hooks.h"
 
 #include <cstdint>
 #include <string>
@@ -37,7 +37,7 @@ void ParseCommandLine(const std::vector<std::string>& args);
 void ParseCommandLine(int argc, const char* const* argv);
 // The six switches, in the order above.
 inline constexpr const char* kCommandLineSwitches[] = {"-debugmusic", "-debugMode", "-bDump",
-                                                      "-randomMode", "-lDump",     "-tDump"};
+                                                       "-randomMode", "-lDump",     "-tDump"};
 
 // The shell's processing pump: one pass of the window work; throws
 // kExitException when a computer-controlled side is moving and gAppRunning
@@ -48,9 +48,11 @@ void ShellPumpWhileProcessing(int flag);
 // while the computer side moves and the Message Delay is 0 or less.
 void ShellWaitHundredths(int hundredths);
 
-// Puts the shell's pump and wait into the rules' hooks. Prompts and boxes
-// stay headless (cancelled / no) until the input box exists.
+// Puts the shell's pump, waits, prompts, yes/no box, display actions and
+// screen steps into the rules' hooks.
 void InstallShellHooks();
+// The display actions that the pop-ups and the settings ask for.
+void ShellDisplay(UiDisplay_e action, int arg);
 
 // Start-up and shut-down of the settings files.
 void ShellLoadSettings();

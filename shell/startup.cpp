@@ -10,6 +10,7 @@
 #include "engine/file_dialogs.h"
 #include "engine/fonts.h"
 #include "engine/heap.h"
+#include "engine/hex_grid.h"
 #include "engine/image_table.h"
 #include "engine/input.h"
 #include "engine/input_box.h"
@@ -27,19 +28,22 @@
 #include "platform/sdl_clipboard.h"
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"
+#include "platform/script_player.h"
 #include "platform/video/video_backend.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "shell/font_config.h"
 #include "shell/main_loop.h"
+#include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
+#include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
+#include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
 #include "turn/services/rule_services.h"
 
-void (*gRegisterGameScreensHook)() = RegisterCloseQuery;
 void (*gShowSplashAndLoadArtHook)() = LoadSoundTableOnly;
 void (*gIntroVideoPassHook)(const char16_t* video) = nullptr;
 
@@ -55,15 +59,9 @@ struct Platform_s {
     std::unique_ptr<VideoBackend_c> video; // in front of the audio
     std::unique_ptr<SdlClipboard_c> clipboard;
     std::unique_ptr<InputBoxFileDialog_c> fileDialog;
+    std::unique_ptr<ScriptPlayer_c> script;
 };
 Platform_s gPlatform;
-
-// Closing the main window stops the main loop; the window itself stays until
-// shut-down releases the device.
-bool CloseQuery() {
-    gAppRunning = 0;
-    return false;
-}
 
 int PassMoveOn(int, int, int, int) {
     return 1;
@@ -71,8 +69,8 @@ int PassMoveOn(int, int, int, int) {
 
 // The fixed engine windows (flags: 2 no input, 4 click regions, 0x20 hide on
 // an outside click, 0x40 opaque full screen, 1 modal-below, 8 kept). Their
-// drawing comes with the Parts that own them, which set the callbacks of
-// their key again.
+// drawing comes with the screens that own them, which set the callbacks of
+// their key again; the status text box draws itself from here.
 struct FixedWindow_s {
     int key;
     EngDrawFn draw;
@@ -85,7 +83,7 @@ struct FixedWindow_s {
 
 void CreateFixedWindows() {
     const FixedWindow_s windows[] = {
-        {2, nullptr, nullptr, 1000, true, 2, true},              // status text box
+        {2, DrawStatusTextBox, nullptr, 1000, true, 2, true},    // status text box
         {35, nullptr, nullptr, 1990, true, 4, false},            // map tool tip
         {6, nullptr, PassMoveOn, 2000, true, 4, true},           // map hot keys
         {11, nullptr, nullptr, 120, false, 0, false},            // editor window
@@ -165,10 +163,6 @@ std::string StartupDefaultDataFolder() {
     return {};
 }
 
-void RegisterCloseQuery() {
-    gEngDx9Hooks.close = CloseQuery;
-}
-
 void LoadSoundTableOnly() {
     EngLoadSoundTable();
 }
@@ -183,8 +177,36 @@ std::string MainWindowTitle() {
     return title;
 }
 
+namespace {
+
+// The input script of --script, stepped by the window's message queue; its
+// shots are the back buffer as last drawn.
+void StartScript(const StartupOptions_s& options) {
+    if (options.scriptFile.empty()) return;
+    auto player = std::make_unique<ScriptPlayer_c>();
+    std::string error;
+    if (!player->Load(options.scriptFile, error)) {
+        std::fprintf(stderr, "orvane: %s; running without it\n", error.c_str());
+        return;
+    }
+    if (!options.shotDir.empty() && !SysMakeDirs(options.shotDir))
+        std::fprintf(stderr, "orvane: cannot make the shot folder %s\n", options.shotDir.c_str());
+    player->SetShots(options.shotDir, [](const std::string& path) {
+        EngDevice_c* device = EngGetDevice();
+        return device != nullptr && device->SaveBackBufferPng(path);
+    });
+    gPlatform.script = std::move(player);
+    SdlSetScriptPlayer(gPlatform.script.get());
+}
+
+} // namespace
+
 bool StartUp(const StartupOptions_s& options) {
     gAppRunning = 1;
+    if (options.fast) {
+        SysUseVirtualClock(true, 1);
+        gTickEveryPass = true;
+    }
 
     // The heap: from the asked size down in steps while above the floor.
     bool heap = false;
@@ -215,6 +237,7 @@ bool StartUp(const StartupOptions_s& options) {
         EngFreeHeap();
         return false;
     }
+    StartScript(options);
     SdlInstallEngineInput();
     SdlInstallClipboard();
     for (int i = 0; i < 2; ++i) {
@@ -239,7 +262,6 @@ bool StartUp(const StartupOptions_s& options) {
     EngSetBeforeLayoutHook(RelayoutScreens);
     EngSetAfterLayoutHook(RecreateScreens);
 
-    gInputBox.CreateWindow(kInputBoxWindowKey);
     gInputBox.SetFont(2);
     gPlatform.fileDialog = std::make_unique<InputBoxFileDialog_c>();
     EngSetFileDialogProvider(gPlatform.fileDialog.get());
@@ -252,7 +274,11 @@ bool StartUp(const StartupOptions_s& options) {
     if (const std::string missing = CheckHooksInstalled(); !missing.empty())
         std::fprintf(stderr, "orvane: %s\n", missing.c_str());
 
-    if (gRegisterGameScreensHook != nullptr) gRegisterGameScreensHook();
+    RegisterGameScreens();
+    if (options.seeded) {
+        SetFixedRandomSeed(true, options.seed);
+        SeedAllRandom(options.seed);
+    }
     EngSetCursor(kEngCursorArrow, true);
 
     // Audio last of the media: the sound hooks put the media notices in
@@ -281,6 +307,12 @@ bool StartUp(const StartupOptions_s& options) {
 }
 
 void ShutDown() {
+    if (ScriptPlayer_c* player = gPlatform.script.get()) {
+        if (!player->Errors().empty()) std::fprintf(stderr, "orvane: script: %s", player->Errors().c_str());
+        if (!player->Finished()) std::fprintf(stderr, "orvane: the game ended before its script did\n");
+        SdlSetScriptPlayer(nullptr);
+        gPlatform.script.reset();
+    }
     // Nothing can be done about a failed write at exit but to say so; the
     // files are replaced whole or left as they were.
     if (!ShellWriteSettings()) std::fprintf(stderr, "orvane: the settings files could not be written\n");
@@ -302,6 +334,8 @@ void ShutDown() {
     gEngFontTable.Destroy();
     EngSetFontRasteriser(nullptr);
     gPlatform.rasteriser.reset();
+    gMapDimShape.Destroy();
+    gCommandBarDimShape.Destroy();
     EngInitImages(0);
     gGuiData.Clear();
     gEngDx9.Destroy();
@@ -314,7 +348,13 @@ void ShutDown() {
     EngShutdownButtons();
     EngShutdownWindows();
     EngSortedArrayRelease(&gMapActionList);
+    // The map grid lives on the heap.
+    EngGridFree(gMapGeometry, true, false);
     EngFreeHeap();
+    if (gTickEveryPass) {
+        gTickEveryPass = false;
+        SysUseVirtualClock(false);
+    }
 }
 
 int RunGame(const StartupOptions_s& options) {

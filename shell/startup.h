@@ -7,6 +7,7 @@
 // EngFatalError with its own text; a device that cannot be made ends it
 // quietly.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,16 @@ struct StartupOptions_s {
     std::string fontDir;
     // --no-video: no video plays (tests and headless runs).
     bool noVideo = false;
+    // --seed N: every random generator starts from N, so that a run repeats.
+    bool seeded = false;
+    uint32_t seed = 0;
+    // --fast: the virtual clock; every pass of the main loop ticks and
+    // sleeps return at once.
+    bool fast = false;
+    // --script FILE: input fed to the program as a person's; --shot-dir DIR:
+    // where its screenshots go (empty: the working folder).
+    std::string scriptFile;
+    std::string shotDir;
 };
 
 // The base folder used without --data, relative to the working folder
@@ -47,17 +58,14 @@ struct StartupOptions_s {
 // holds the marker; else a developer layout below it, when there is one.
 std::string StartupDefaultDataFolder();
 
-// What start-up calls of the screens that come later. Each starts with a
-// least form: registering sets only the close query (closing the window
-// stops the main loop); the splash and art step loads the sound table.
-extern void (*gRegisterGameScreensHook)();
+// The splash and art step, which comes with the loading screen; until then
+// it loads the sound table only.
 extern void (*gShowSplashAndLoadArtHook)();
 // Called on every pass of the intro videos' wait loop with the playing
 // video's name (tests take their screenshot and press their key here).
 extern void (*gIntroVideoPassHook)(const char16_t* video);
 
-// The least forms, for a later hook to call on.
-void RegisterCloseQuery();
+// The least form of the splash and art step.
 void LoadSoundTableOnly();
 
 // The window title for the current debug mode.

@@ -12,6 +12,7 @@
 
 #include "engine/data_path.h"
 #include "shell/command_line.h"
+#include "shell/shell_hooks.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
 
@@ -72,8 +73,9 @@ class GameCommandLine : public ::testing::Test {
         EXPECT_EQ(run.code, c.code) << "orvane" << line << "\n" << run.err;
         const std::string& text = c.code == 0 ? run.out : run.err;
         for (const std::string& word : c.says)
-            EXPECT_NE(text.find(word), std::string::npos) << "orvane" << line << ": missing '" << word << "' in\n"
-                                                          << text;
+            EXPECT_NE(text.find(word), std::string::npos)
+                << "orvane" << line << ": missing '" << word << "' in\n"
+                << text;
         if (c.code != 0) {
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line expected:\n" << run.err;
             EXPECT_NE(run.err.rfind("orvane: ", 0), std::string::npos) << run.err;
@@ -83,7 +85,9 @@ class GameCommandLine : public ::testing::Test {
 
 TEST_F(GameCommandLine, HelpSwitchesAndDataFolder) {
     const GameCase_s cases[] = {
-        {{"--help"}, 0, {"usage: orvane [--data DIR]", "holds dat/", "-debugMode", "-tDump", "SDL_VIDEODRIVER"}},
+        {{"--help"},
+         0,
+         {"usage: orvane [--data DIR]", "holds dat/", "-debugMode", "-tDump", "SDL_VIDEODRIVER"}},
         {{"-h", "-bDump"}, 0, {"usage: orvane"}},
         {{"--bogus"}, 2, {"unknown switch '--bogus'", "orvane --help"}},
         {{"--data", "@data", "start"}, 2, {"unknown switch 'start'"}},
@@ -94,6 +98,32 @@ TEST_F(GameCommandLine, HelpSwitchesAndDataFolder) {
     };
     for (const GameCase_s& c : cases)
         Check(c);
+}
+
+TEST_F(GameCommandLine, TestSwitchesAreListedAndRefuseBadValues) {
+    dir.Write("bad_script.txt", "wait 3\njump\n");
+    const GameCase_s cases[] = {
+        {{"--help"}, 0, {"--seed N", "--fast", "--script FILE", "--shot-dir DIR", "shot NAME"}},
+        {{"--seed", "x", "--data", "@data"}, 2, {"--seed"}},
+        {{"--script", "@missing.txt", "--data", "@data"}, 2, {"--script"}},
+        {{"--script", "@bad_script.txt", "--data", "@data"}, 2, {"line 2: unknown command 'jump'"}},
+    };
+    for (const GameCase_s& c : cases)
+        Check(c);
+    StartupOptions_s parsed;
+    std::string text;
+    const char* argv[] = {"orvane", "--seed", "7", "--fast", "--shot-dir", "shots", "-lDump"};
+    ASSERT_EQ(ParseStartupArgs(7, argv, parsed, text), StartupArgs_e::Start) << text;
+    EXPECT_TRUE(parsed.seeded);
+    EXPECT_EQ(parsed.seed, 7u);
+    EXPECT_TRUE(parsed.fast);
+    EXPECT_EQ(parsed.shotDir, "shots");
+    EXPECT_EQ(parsed.switches, std::vector<std::string>{"-lDump"});
+    // The test switches never hold one of the six found inside words.
+    for (const char* option :
+         {"--data", "--no-video", "--seed", "--fast", "--script", "--shot-dir", "--help"})
+        for (const char* sw : kCommandLineSwitches)
+            EXPECT_EQ(std::string(option).find(sw), std::string::npos) << option << " holds " << sw;
 }
 
 TEST_F(GameCommandLine, StartsWithSwitchesInsideWordsAndEndsWithZero) {
@@ -122,7 +152,8 @@ TEST_F(GameCommandLine, AnUnreachableDisplayIsSaidAndEndsWithOne) {
     setenv("DISPLAY", ":9731", 1);
     const Run_s run = RunGameMain({"--data", dir.File("data")});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("orvane: cannot open the game window on display :9731"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("orvane: cannot open the game window on display :9731"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(GameCommandLine, WithoutSoundTheGameSaysSoOnceAndRunsSilent) {

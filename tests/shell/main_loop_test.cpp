@@ -218,7 +218,9 @@ TEST(EdgeScroll, TheFactorFollowsTheMeasuredRate) {
     EXPECT_EQ(ScrollFactorFor(4000, 3), 50);  // at least 10 redraws: 1,000,000 / 4000 / 5
     EXPECT_EQ(ScrollFactorFor(30000, 10000), 1);
     EXPECT_EQ(ScrollFactorFor(250, 100000), 50); // slow speeds scroll at least 50
-    EXPECT_EQ(ScrollFactorFor(0, 120), 1000000 / kScrollSpeedMin / 60);
+    // No speed at all scrolls at the usual speed.
+    EXPECT_EQ(ScrollFactorFor(0, 120), 4);
+    EXPECT_EQ(ScrollFactorFor(-50, 120), 4);
 }
 
 TEST_F(MainLoopTest, RelayoutCentresTheLayoutAreaAndRefitsTheFixedWindows) {

@@ -20,7 +20,9 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "platform/sys/files.h"
+#include "platform/script_player.h"
 #include "shell/font_config.h"
+#include "shell/yes_no_box.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
@@ -140,16 +142,24 @@ TEST_F(StartupTest, WithoutAFontConfigurationEverySlotTakesItsDefault) {
     ShutDown();
 }
 
-TEST_F(StartupTest, ClosingTheWindowStopsTheLoopAndKeepsTheWindowForShutDown) {
+TEST_F(StartupTest, ClosingTheWindowAsksAndYesStopsTheLoopAndKeepsTheWindowForShutDown) {
     ASSERT_TRUE(StartUp(options));
+    ScriptPlayer_c script;
+    std::vector<ScriptCommand_s> commands;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("close\nwait 3\nkey y\n", commands, error)) << error;
+    script.SetCommands(commands);
+    SdlSetScriptPlayer(&script);
     MainLoopState_s state;
     BeginMainLoop(state);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    // The tick's event wait takes the message; the close query stops the loop.
-    MainLoopPass(state);
+    // The tick's event wait takes the close; the question answered yes
+    // stops the loop.
+    for (int pass = 0; pass < 50 && gAppRunning != 0; ++pass)
+        MainLoopPass(state);
+    SdlSetScriptPlayer(nullptr);
     EXPECT_EQ(gAppRunning, 0);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(std::u16string(gUiYesNoText), u"Exit the game ?");
     // The window stays until shut-down releases the device.
     EXPECT_TRUE(gEngDx9.device != nullptr && gEngDx9.device->HasWindow());
     ShutDown();

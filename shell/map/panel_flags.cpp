@@ -1,0 +1,17 @@
+#include "shell/map/panel_flags.h"
+
+#include <initializer_list>
+
+int32_t gUiSelectedUnit = 0;
+uint8_t gUiUnitToeOpen = 0, gUiCityOpen = 0, gUiToeOpen = 0, gUiBuildUnitOpen = 0, gUiLeaderOpen = 0,
+        gUiElementOpen = 0, gUiAirUnitOpen = 0, gUiNewHqOpen = 0, gUiReserveAirOpen = 0,
+        gUiSupportUnitsOpen = 0, gUiLeaderPickOpen = 0;
+uint8_t gUiAirMissionState = 0;
+
+void ClearMapPanelFlags() {
+    gUiSelectedUnit = 0;
+    for (uint8_t* flag : {&gUiUnitToeOpen, &gUiCityOpen, &gUiToeOpen, &gUiBuildUnitOpen, &gUiLeaderOpen,
+                          &gUiElementOpen, &gUiAirUnitOpen, &gUiAirMissionState, &gUiNewHqOpen,
+                          &gUiReserveAirOpen, &gUiSupportUnitsOpen, &gUiLeaderPickOpen})
+        *flag = 0;
+}

@@ -1,0 +1,74 @@
+// Input scripts: what a line reads as, and the lines that are refused with
+// their line number.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/script_player.h"
+
+namespace {
+
+TEST(InputScript, ReadsEachCommand) {
+    std::vector<ScriptCommand_s> c;
+    std::string error;
+    ASSERT_TRUE(
+        ParseInputScript("# a comment\n\nwait 5\nwaitms 250\nmove 10 20\nclick 512 384\nrclick -1 3\n"
+                         "key y\nkey space\nkey esc\nkey f12\ntype hello world\nclose\nshot asked_1\n",
+                         c, error))
+        << error;
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(c[0].op, ScriptOp_e::Wait);
+    EXPECT_EQ(c[0].x, 5);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[1].op, ScriptOp_e::WaitMs);
+    EXPECT_EQ(c[2].op, ScriptOp_e::Move);
+    EXPECT_EQ(c[3].op, ScriptOp_e::Click);
+    EXPECT_EQ(c[3].x, 512);
+    EXPECT_EQ(c[3].y, 384);
+    EXPECT_EQ(c[4].op, ScriptOp_e::RightClick);
+    EXPECT_EQ(c[4].x, -1);
+    EXPECT_EQ(c[5].text, "y");
+    EXPECT_EQ(c[5].keycode, 0);
+    EXPECT_EQ(c[6].text, " ");
+    EXPECT_EQ(c[7].keycode, SDLK_ESCAPE);
+    EXPECT_EQ(c[8].keycode, SDLK_F12);
+    EXPECT_EQ(c[9].text, "hello world");
+    EXPECT_EQ(c[10].op, ScriptOp_e::Close);
+    EXPECT_EQ(c[11].text, "asked_1");
+}
+
+TEST(InputScript, RefusesBadLinesAndKeepsWhatItHeld) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"wait\n", "line 1: wait needs a count"},
+        {"wait 5\nwait -1\n", "line 2: wait needs a count"},
+        {"click 5\n", "line 1: click needs X Y"},
+        {"click 5 x\n", "line 1: click needs X Y"},
+        {"key\n", "line 1: key needs a key"},
+        {"key shift\n", "line 1: unknown key 'shift'"},
+        {"jump 3\n", "line 1: unknown command 'jump'"},
+        {"close now\n", "line 1: unexpected 'now'"},
+        {"shot ../escape\n", "line 1: shot needs a plain name (letters, digits, - _ .)"},
+        {"shot a/b\n", "line 1: shot needs a plain name (letters, digits, - _ .)"},
+        {"shot\n", "line 1: shot needs a plain name (letters, digits, - _ .)"},
+        {"type\n", "line 1: type needs text"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand_s> held(1);
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(c.text, held, error)) << c.text;
+        EXPECT_EQ(error, c.reason) << c.text;
+        EXPECT_EQ(held.size(), 1u) << "a refused script changes nothing";
+    }
+}
+
+TEST(InputScript, AMissingFileIsNamed) {
+    ScriptPlayer_c player;
+    std::string error;
+    EXPECT_FALSE(player.Load("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+} // namespace

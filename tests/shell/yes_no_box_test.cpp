@@ -1,0 +1,144 @@
+// The yes/no box as a person uses it: the keys answer it, the map's hot keys
+// rest while it is open, the screen behind it comes back, its size follows
+// the question, and it is never opened inside itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/image_table.h"
+#include "engine/text_utils.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "shell/main_loop.h"
+#include "shell/shell_hooks.h"
+#include "shell/yes_no_box.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+class YesNoBoxTest : public GameSession_c {};
+
+TEST_F(YesNoBoxTest, TheKeysAnswerAndTheScreenBehindComesBack) {
+    EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
+    gActiveScreenId = kScreenMainMenu;
+    const struct {
+        const char* script;
+        int answer;
+    } cases[] = {{"wait 5\nkey y\n", 1}, {"wait 5\nkey n\n", 0}, {"wait 5\nkey x\nwait 5\nkey n\n", 0}};
+    for (const auto& c : cases) {
+        Script(c.script);
+        EXPECT_EQ(AskYesNo(u"Disband %d units ?", 3), c.answer) << c.script;
+        EXPECT_TRUE(script.Finished()) << c.script;
+        EXPECT_EQ(std::u16string(gUiYesNoText), u"Disband 3 units ?");
+        EXPECT_EQ(EngWindowPriorityByKey('N'), 0);
+        EXPECT_EQ(EngWindowPriorityByKey(6), 2000) << "the map's hot keys are back";
+        EXPECT_GT(EngWindowPriorityByKey(kScreenMainMenu), 0) << "the screen behind is open again";
+    }
+}
+
+// What the box's loop sees while it is open.
+struct DuringBox_s {
+    int hotKeyPriority = -1;
+    int menuPriority = -1;
+    int boxPriority = -1;
+    int inner = -1;
+};
+DuringBox_s gDuring;
+UiPumpHook gShellPump = nullptr;
+
+void WatchingPump(int flag) {
+    if (gDuring.inner < 0) {
+        gDuring.hotKeyPriority = EngWindowPriorityByKey(6);
+        gDuring.menuPriority = EngWindowPriorityByKey(kScreenMainMenu);
+        gDuring.boxPriority = EngWindowPriorityByKey('N');
+        // A question asked while one is open is answered no at once.
+        gDuring.inner = ShowYesNoBox(false, u"Inner question ?");
+    }
+    gShellPump(flag);
+}
+
+TEST_F(YesNoBoxTest, WhileOpenTheHotKeysRestAndNoSecondBoxOpens) {
+    EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
+    gActiveScreenId = kScreenMainMenu;
+    gDuring = {};
+    gShellPump = gPumpHook;
+    gPumpHook = WatchingPump;
+    Script("wait 5\nkey y\n");
+    const int answer = AskYesNo(u"Outer question ?");
+    gPumpHook = gShellPump;
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(gDuring.hotKeyPriority, 0);
+    EXPECT_EQ(gDuring.menuPriority, 0) << "the current screen is hidden behind the box";
+    EXPECT_EQ(gDuring.boxPriority, kYesNoShowPriority);
+    EXPECT_EQ(gDuring.inner, 0);
+    EXPECT_EQ(std::u16string(gUiYesNoText), u"Outer question ?");
+}
+
+TEST_F(YesNoBoxTest, AClosingDuringAQuestionIsAskedAfterIt) {
+    Script("wait 5\nclose\nwait 10\nkey n\nwait 10\nkey y\n");
+    EXPECT_EQ(AskYesNo(u"Save the game first ?"), 0);
+    EXPECT_TRUE(script.Finished());
+    // The close was asked about after the first question, and answered yes.
+    EXPECT_EQ(std::u16string(gUiYesNoText), u"Exit the game ?");
+    EXPECT_EQ(gAppRunning, 0);
+    EXPECT_EQ(gUiYesNoDialogArt, 0);
+}
+
+TEST_F(YesNoBoxTest, TheExitQuestionNoKeepsTheGameRunning) {
+    Script("wait 5\nkey n\n");
+    EXPECT_FALSE(AskExitGame());
+    EXPECT_EQ(gAppRunning, 1);
+    Script("wait 5\nkey y\n");
+    EXPECT_TRUE(AskExitGame());
+    EXPECT_EQ(gAppRunning, 0);
+}
+
+TEST_F(YesNoBoxTest, TheBoxFitsTheQuestionAndIsCentred) {
+    const int w = gScreenWidth, h = gScreenHeight;
+    const auto rectFor = [](const char16_t* question) {
+        EngWcsCopyN(gUiYesNoText, question, kEngTextLimit, kEngTextLimit - 1);
+        return GetYesNoBoxRect();
+    };
+    gUiYesNoBackground = 0;
+    const EngRect_s empty = rectFor(u"");
+    EXPECT_EQ(empty.Width(), 200); // the least text width and the margin
+    EXPECT_EQ(empty.left, (w - 200) / 2);
+    EXPECT_EQ(empty.top, (h - empty.Height()) / 2);
+
+    // A long question wraps at half the screen's width into more lines.
+    std::u16string longer;
+    for (int i = 0; i < 40; ++i)
+        longer += u"word ";
+    const EngRect_s wrapped = rectFor(longer.c_str());
+    const EngRect_s oneLine = rectFor(u"Exit the game ?");
+    EXPECT_LE(wrapped.Width(), w / 2 + 15);
+    EXPECT_GT(wrapped.Width(), 200);
+    EXPECT_GT(wrapped.Height(), oneLine.Height());
+    EXPECT_EQ(wrapped.left, (w - wrapped.Width()) / 2);
+
+    // On a larger screen the box stays centred.
+    gScreenWidth = 1280;
+    gScreenHeight = 1024;
+    const EngRect_s large = rectFor(u"");
+    gScreenWidth = w;
+    gScreenHeight = h;
+    EXPECT_EQ(large.left, 540);
+    EXPECT_EQ(large.top, (1024 - large.Height()) / 2);
+}
+
+TEST_F(YesNoBoxTest, WithTheDialogArtTheBoxTakesThePicturesSize) {
+    const int slot = EngCreateTexture(300, 120, kEngFmtA8R8G8B8, 0, 0);
+    ASSERT_GT(slot, 0);
+    gUiYesNoBackground = slot;
+    const EngRect_s r = GetYesNoBoxRect();
+    gUiYesNoBackground = 0;
+    EXPECT_EQ(r.Width(), gImage[slot].width);
+    EXPECT_EQ(r.Height(), gImage[slot].height);
+    EXPECT_EQ(r.left, (gScreenWidth - r.Width()) / 2);
+}
+
+} // namespace
