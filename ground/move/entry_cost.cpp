@@ -1,6 +1,7 @@
 #include "ground/move/entry_cost.h"
 
 #include "ground/combat/battle_predicates.h"
+#include "ground/move/search_facts.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
@@ -59,14 +60,10 @@ bool CannotEnterEnemyZone(const Unit_s& u, int unit) {
 
 // HQ step: a visible unit of the other side in the hex closes it.
 bool HasVisibleEnemyFor(const Unit_s& u, int x, int y) {
-    UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 2, &list);
-    for (int i = 0; i < n; ++i) {
-        const Unit_s& e = UnitAt(list.ids[i]);
-        if (e.hidden == 0 && e.detect > 0 && e.player != u.player) return true;
-    }
-    return false;
+    return FactVisibleEnemy(x, y, u.player);
 }
+
+int RiverCrossingCost(int unit, int x1, int y1, int x2, int y2);
 
 // One step's price for one unit. For a stack, *wholeStack is set when the
 // answer decides the whole stack (an attack step into enemy combat units).
@@ -82,28 +79,29 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
 
     const Hex_s& hex = HexAt(tx, ty);
     const HexControl_s& ctl = HexControlAt(tx, ty);
-    const int ice = GetHexIceLevel(tx, ty);
+    const int ice = FactIceLevel(tx, ty);
     int terrain = hex.terrain;
     if (ice >= kIceSwampFirm && terrain == kTerrainSwamp) terrain = kTerrainHeavyWoods;
 
     int cost = GetTerrainMoveCost(terrain, moveClass, unit);
     if (terrain == kTerrainMountains && HasRailLinkBetween(fx, fy, tx, ty))
         cost = GetTerrainMoveCost(kTerrainRough, kMoveClassMotorized, unit);
-    cost += WeatherSurcharge(GetHexGroundCondition(tx, ty), motorized, unit);
+    cost += WeatherSurcharge(FactGroundCondition(tx, ty), motorized, unit);
 
     const bool standsIn = u.x == tx && u.y == ty;
-    const bool besideTarget = AreHexesAdjacent(u.x, u.y, tx, ty);
+    // Asked only where an attack step needs it.
+    const auto besideTarget = [&] { return FactNeighbourDirection(u.x, u.y, tx, ty) >= 0; };
     int combatUnits = 0;
     if (kind == StepKind::Unit) {
         if (u.hq > 0 && HasVisibleEnemyFor(u, tx, ty)) return kClosed;
-        combatUnits = ListCombatUnitsInHexFiltered(tx, ty, 0);
-        if (combatUnits > 0 && ctl.owner != side && !standsIn && !besideTarget) return kClosed;
+        combatUnits = FactCombatUnits(tx, ty, 0);
+        if (combatUnits > 0 && ctl.owner != side && !standsIn && !besideTarget()) return kClosed;
     } else {
         if (kind == StepKind::Stack && !scratch && u.hq > 0 && HasVisibleEnemyFor(u, tx, ty)) return kClosed;
-        if (ListCombatUnitsInHexFiltered(tx, ty, 2) > 0) {
+        if (FactCombatUnits(tx, ty, 2) > 0) {
             if (wholeStack) *wholeStack = true;
             if (ctl.owner == side) return 1;
-            if (!standsIn && !besideTarget) return kClosed;
+            if (!standsIn && !besideTarget()) return kClosed;
             if (kind == StepKind::Trace) return 1;
             return CanUnitAttackHex(unit, tx, ty) ? 1 : kClosed;
         }
@@ -115,16 +113,16 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
         if (ctl.owner == enemy && CannotEnterEnemyZone(u, unit)) return kClosed;
     }
 
-    if (fx >= 0 && IsEnemyAdjacent(fx, fy, side)) {
+    if (fx >= 0 && FactEnemyAdjacent(fx, fy, side)) {
         cost += 1;
-        if (IsEnemyAdjacent(tx, ty, side)) {
-            if (CannotEnterEnemyZone(u, unit) && ListCombatUnitsInHexFiltered(tx, ty, 1) == 0 && !exempt)
+        if (FactEnemyAdjacent(tx, ty, side)) {
+            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, 1) == 0 && !exempt)
                 return kClosed;
             cost += 4 + GetEnemyHexEntryCost(unit, tx, ty, ctl.owner == enemy);
         }
     }
 
-    const int hexside = GetRiverCrossingMoveCost(unit, fx, fy, tx, ty);
+    const int hexside = RiverCrossingCost(unit, fx, fy, tx, ty);
     cost += hexside;
 
     if (kind == StepKind::Unit) {
@@ -134,16 +132,10 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
             return kClosed;
         }
     } else if (kind == StepKind::Stack) {
-        UnitList_s list;
-        const int m = ListUnitsInHex(tx, ty, 0, &list);
-        if (m > 0 && SetUnitSideFromNation(list.ids[0]) == 1) {
-            for (int i = 0; i < m; ++i) {
-                const Unit_s& o = UnitAt(list.ids[i]);
-                if (o.hidden == 0 && o.detect > 0) {
-                    cost += motorized ? 4 : 2;
-                    break;
-                }
-            }
+        const HexUnitsFact_s there = FactHexUnits(tx, ty);
+        const int m = there.count;
+        if (m > 0 && there.firstOtherSide) {
+            if (there.anyVisible) cost += motorized ? 4 : 2;
         } else if (m >= 3 && !scratch && (gGameState.strictStacking || (tx == u.tx && ty == u.ty))) {
             return kClosed;
         }
@@ -224,6 +216,12 @@ int GetEnemyHexEntryCost(int unit, int x, int y, bool stillEnemyHeld) {
 }
 
 int GetRiverCrossingMoveCost(int unit, int x1, int y1, int x2, int y2) {
+    return RiverCrossingCost(unit, x1, y1, x2, y2);
+}
+
+namespace {
+
+int RiverCrossingCost(int unit, int x1, int y1, int x2, int y2) {
     int side = gGameState.playerSide;
     bool motorized = true;
     if (unit > 0) {
@@ -232,10 +230,10 @@ int GetRiverCrossingMoveCost(int unit, int x1, int y1, int x2, int y2) {
         motorized = u.motorized > 0;
     }
     const int enemy = GetOtherSide(side);
-    const int d = GetNeighbourDirection(x1, y1, x2, y2);
+    const int d = FactNeighbourDirection(x1, y1, x2, y2);
     if (d < 0 || x1 <= 0) return 0;
     const Hexside_s hs = ReadHexside(x1, y1, d, x2, y2);
-    const int ice = GetHexIceLevel(x2, y2);
+    const int ice = FactIceLevel(x2, y2);
     if (ice < kIceAllFrozen && hs.impassable) return kClosed;
     const bool inEnemyZone = ((HexControlAt(x2, y2).zoc >> enemy) & 1) && !IsFirstTurnRule();
     if (ice < kIceMinorFrozen && hs.minor) {
@@ -248,7 +246,7 @@ int GetRiverCrossingMoveCost(int unit, int x1, int y1, int x2, int y2) {
     if (hs.major) {
         int c = inEnemyZone ? (motorized ? 18 : 5) : (motorized ? 4 : 2);
         if (ice >= 1) {
-            if (IsEnemyAdjacent(x2, y2, side))
+            if (FactEnemyAdjacent(x2, y2, side))
                 c += 2 * ice < 8 ? 2 * ice : 8;
             else
                 c += ice < 4 ? ice : 4;
@@ -257,6 +255,8 @@ int GetRiverCrossingMoveCost(int unit, int x1, int y1, int x2, int y2) {
     }
     return 0;
 }
+
+} // namespace
 
 int GetAttackHexsideCost(int unit, int x, int y) {
     const Unit_s& u = UnitAt(unit);

@@ -4,6 +4,7 @@
 
 #include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
+#include "ground/move/search_facts.h"
 #include "ground/move/strategic_path.h"
 #include "ground/path_grid.h"
 #include "ground/unit_basics.h"
@@ -59,6 +60,33 @@ bool OnGrid(int x, int y) {
     return IsHexOnWorkGrid(x, y);
 }
 
+// The stack search's tests of a hex that do not depend on the step's
+// origin, answered once per hex and search as nothing they read changes
+// during one: the units' entry limits (asked before the step's cost) and
+// the enemy, play-area and HQ tests (asked after it). Bits of gStackGate:
+constexpr uint8_t kLimitsAsked = 1, kLimitsOpen = 2, kOthersAsked = 4, kOthersOpen = 8;
+constexpr int kGateCells = 184 * 140;
+uint8_t gStackGate[kGateCells];
+uint32_t gStackGateStamp[kGateCells];
+uint32_t gStackGateSearch = 0;
+
+void NextStackGateSearch() {
+    if (++gStackGateSearch == 0) {
+        std::memset(gStackGateStamp, 0, sizeof gStackGateStamp);
+        gStackGateSearch = 1;
+    }
+}
+
+// The gate bits of a hex of the work grid for this search.
+uint8_t& StackGate(int x, int y) {
+    const int i = x * 140 + y;
+    if (gStackGateStamp[i] != gStackGateSearch) {
+        gStackGateStamp[i] = gStackGateSearch;
+        gStackGate[i] = 0;
+    }
+    return gStackGate[i];
+}
+
 } // namespace
 
 int AdvancePathGeneration() {
@@ -74,6 +102,7 @@ void FillPathGridUnreached() {
 }
 
 int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen) {
+    const SearchFactsScope_s facts;
     const int gen = AdvancePathGeneration();
     ClearHexList();
     if (!OnGrid(fromX, fromY)) return -1;
@@ -94,7 +123,10 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
         if (c.mp < Cell(c.x, c.y).mp) continue;
         for (int d = 0; d < 6 && !stop; ++d) {
             int nx = 0, ny = 0;
-            if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
+            if (!FactHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
+            // No step costs less than nothing (see the stack search).
+            const PathCell_s& seen = Cell(nx, ny);
+            if (seen.generation == gen && seen.mp >= c.mp) continue;
             int cost = GetHexEntryCost(unit, nx, ny, false, c.x, c.y);
             if (!IsHexInPlayArea(nx, ny) || (costMode && HexControlAt(nx, ny).owner == enemy))
                 cost = kMoveCostClosed;
@@ -141,6 +173,7 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
 }
 
 int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen) {
+    const SearchFactsScope_s facts;
     std::memset(gPathGrid, 0, sizeof gPathGrid);
     if (++gPathGeneration >= kGenerationLimit) gPathGeneration = 1;
     const UnitList_s sel = gGameState.selection;
@@ -182,6 +215,19 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
     Cell(fromX, fromY) = {searchBudget, uint16_t(gPathGeneration)};
     if (fromX == toX && fromY == toY) return 0;
 
+    NextStackGateSearch();
+    const auto limitsOpen = [&](int x, int y) {
+        for (int k = 0; k < listed; ++k)
+            if (sel.flags[k] && sel.ids[k] > 0 && !CanUnitEnterHex(sel.ids[k], x, y)) return false;
+        return true;
+    };
+    const auto othersOpen = [&](int x, int y) {
+        if (!(x == toX && y == toY) && HexControlAt(x, y).owner != side && ListSideUnitsInHex(x, y, enemy) > 0)
+            return false;
+        if (!IsHexInPlayArea(x, y) || IsHexInBulgaria(x, y)) return false;
+        return !(hqOnly && FactEnemyAdjacent(x, y, side) && ListCombatUnitsInHex(x, y, side) == 0);
+    };
+
     OpenList_s open;
     open.Insert(fromX, fromY, searchBudget);
     bool found = false, stop = false;
@@ -190,17 +236,21 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
         if (c.mp < Cell(c.x, c.y).mp) continue; // overtaken, as in the unit search
         for (int d = 0; d < 6 && !stop; ++d) {
             int nx = 0, ny = 0;
-            if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
-            bool refused = false;
-            for (int i = 0; i < listed && !refused; ++i)
-                if (sel.flags[i] && sel.ids[i] > 0 && !CanUnitEnterHex(sel.ids[i], nx, ny)) refused = true;
-            if (refused) continue;
+            if (!FactHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
+            // No step costs less than nothing: a hex holding this much
+            // already cannot be bettered from here.
+            if (c.mp <= Cell(nx, ny).mp) continue;
+            uint8_t offGrid = 0; // asked afresh each time
+            uint8_t& gate = OnGrid(nx, ny) ? StackGate(nx, ny) : offGrid;
+            if (!(gate & kLimitsAsked)) gate |= kLimitsAsked | (limitsOpen(nx, ny) ? kLimitsOpen : 0);
+            // A hex already found shut needs no price: skipping it only
+            // leaves out a step that would be dropped anyway.
+            if (!(gate & kLimitsOpen) || ((gate & kOthersAsked) && !(gate & kOthersOpen))) continue;
             const int cost = GetStackHexEntryCost(sel, nx, ny, false, c.x, c.y);
             if (cost >= kMoveCostClosed) continue;
+            if (!(gate & kOthersAsked)) gate |= kOthersAsked | (othersOpen(nx, ny) ? kOthersOpen : 0);
+            if (!(gate & kOthersOpen)) continue;
             const bool isTarget = nx == toX && ny == toY;
-            if (!isTarget && HexControlAt(nx, ny).owner != side && ListSideUnitsInHex(nx, ny, enemy) > 0) continue;
-            if (!IsHexInPlayArea(nx, ny) || IsHexInBulgaria(nx, ny)) continue;
-            if (hqOnly && IsEnemyAdjacent(nx, ny, side) && ListCombatUnitsInHex(nx, ny, side) == 0) continue;
             const int r = c.mp - cost;
             PathCell_s& cell = Cell(nx, ny);
             if (r < 0 || r <= cell.mp) continue;
