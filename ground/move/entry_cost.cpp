@@ -47,10 +47,14 @@ Hexside_s ReadHexside(int x1, int y1, int d, int x2, int y2) {
 
 int WeatherSurcharge(int condition, bool motorized, int unit) {
     switch (condition) {
-    case kWeatherMud: return motorized ? 4 : 2;
-    case kWeatherSnow: return IsWinterCapableUnit(unit) ? 0 : 1;
-    case kWeatherBlizzard: return IsWinterCapableUnit(unit) ? 1 : 2;
-    default: return 0;
+    case kWeatherMud:
+        return motorized ? 4 : 2;
+    case kWeatherSnow:
+        return IsWinterCapableUnit(unit) ? 0 : 1;
+    case kWeatherBlizzard:
+        return IsWinterCapableUnit(unit) ? 1 : 2;
+    default:
+        return 0;
     }
 }
 
@@ -116,8 +120,7 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
     if (fx >= 0 && FactEnemyAdjacent(fx, fy, side)) {
         cost += 1;
         if (FactEnemyAdjacent(tx, ty, side)) {
-            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, 1) == 0 && !exempt)
-                return kClosed;
+            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, 1) == 0 && !exempt) return kClosed;
             cost += 4 + GetEnemyHexEntryCost(unit, tx, ty, ctl.owner == enemy);
         }
     }
@@ -128,7 +131,8 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
     if (kind == StepKind::Unit) {
         if (combatUnits > 0 && ctl.owner == enemy) {
             cost += motorized ? 4 : 2;
-        } else if (combatUnits >= 3 && !scratch && ((tx == u.tx && ty == u.ty) || gGameState.strictStacking)) {
+        } else if (combatUnits >= 3 && !scratch &&
+                   ((tx == u.tx && ty == u.ty) || gGameState.strictStacking)) {
             return kClosed;
         }
     } else if (kind == StepKind::Stack) {

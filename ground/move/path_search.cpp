@@ -194,11 +194,13 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
         const Unit_s& u = UnitAt(id);
         if (u.move < 1) return -1;
         int left = u.cur;
-        if (u.loaded == 1 || u.loaded == 2) left = u.curStrat > 15 ? u.cur * (u.curStrat - 15) / u.curStrat : 0;
+        if (u.loaded == 1 || u.loaded == 2)
+            left = u.curStrat > 15 ? u.cur * (u.curStrat - 15) / u.curStrat : 0;
         if (left < budget) budget = left;
         if (u.hq > 0)
             hasHq = true;
-        else if (GetUnitObClass(id) == kObClassCombat && GetUnitObType(id) != kObTypeConstruction && !IsUnitWeak(id))
+        else if (GetUnitObClass(id) == kObClassCombat && GetUnitObType(id) != kObTypeConstruction &&
+                 !IsUnitWeak(id))
             hasCombat = true;
     }
     const bool hqOnly = hasHq && !hasCombat;
@@ -222,7 +224,8 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
         return true;
     };
     const auto othersOpen = [&](int x, int y) {
-        if (!(x == toX && y == toY) && HexControlAt(x, y).owner != side && ListSideUnitsInHex(x, y, enemy) > 0)
+        if (!(x == toX && y == toY) && HexControlAt(x, y).owner != side &&
+            ListSideUnitsInHex(x, y, enemy) > 0)
             return false;
         if (!IsHexInPlayArea(x, y) || IsHexInBulgaria(x, y)) return false;
         return !(hqOnly && FactEnemyAdjacent(x, y, side) && ListCombatUnitsInHex(x, y, side) == 0);
@@ -298,7 +301,8 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
 void PlanSelectedStackMove(int x, int y) {
     UnitList_s& sel = gGameState.selection;
     const int first = sel.ids[0];
-    if (first <= 0 || !IsUnitId(first) || sel.x != gUnits[first].x || gGameState.aiMoving || gScenarioEditorOpen)
+    if (first <= 0 || !IsUnitId(first) || sel.x != gUnits[first].x || gGameState.aiMoving ||
+        gScenarioEditorOpen)
         return;
     if (!CanSelectedStackEnterHex(x, y, true)) return;
     std::memset(gGameState.movePath, 0, sizeof gGameState.movePath);

@@ -23,8 +23,8 @@ constexpr int kSides = 4; // side codes kept per hex; others are asked afresh
 struct HexFacts_s {
     uint32_t stamp;
     int16_t nx[6], ny[6];
-    int8_t neighbours; // 1 when nx/ny and inside are known
-    uint8_t inside;    // bit d: neighbour d exists
+    int8_t neighbours;   // 1 when nx/ny and inside are known
+    uint8_t inside;      // bit d: neighbour d exists
     int16_t ice, ground; // the tables' bytes, whatever a save holds
     int8_t enemyAdjacent[kSides];
     int8_t visibleEnemy[kSides];
