@@ -45,8 +45,11 @@ TEST_F(ScreenRegistryTest, EveryKeyAnswersItsScreenWithItsPriority) {
         }
     EXPECT_EQ(seen.size(), GameScreenTable().size()) << "the table holds screens the list does not";
     // No other key of the printable range is a screen (36 is the input box's window).
-    for (int key = 32; key < 127; ++key)
-        if (seen.count(key) == 0) EXPECT_EQ(EngGuiFindScreen(&gGuiData, key), nullptr) << key;
+    for (int key = 32; key < 127; ++key) {
+        if (seen.count(key) == 0) {
+            EXPECT_EQ(EngGuiFindScreen(&gGuiData, key), nullptr) << key;
+        }
+    }
 }
 
 TEST_F(ScreenRegistryTest, PlacesAndTheScreensOpenFromTheStart) {
