@@ -422,7 +422,8 @@ int FixtureWorld_c::AddUnit(const FixtureUnit_s& s) {
     u.hq = Clamp16(s.hq);
     u.hhq = Clamp16(s.hhq);
     u.morale = Clamp16(s.morale);
-    u.motorized = ob.obMotorization > 0 ? 1 : 0;
+    // The type's motorisation byte: 1 is "not motorised", 2 and up motorised.
+    u.motorized = ob.obMotorization >= 2 ? 1 : 0;
     u.move = Clamp16(s.move >= 0 ? s.move : (u.motorized ? 60 : 30));
     u.cur = u.move;
     u.maxTOE = 100;

@@ -84,7 +84,7 @@ struct FixtureOb_s {
     std::vector<FixtureSlot_s> toe = {};
     const char* name = "";
     int cpLimit = 0;
-    int motorization = 0;
+    int motorization = 0; // ObType_s::obMotorization: 0 by type, 1 not motorised, 2 motorised
     int icon = 0;
     int firstYear = 1939;
     int firstMonth = 1;

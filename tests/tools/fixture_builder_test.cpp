@@ -10,6 +10,7 @@
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/queries/unit_categories.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tests/support/temp_dir.h"
 
@@ -224,6 +225,34 @@ TEST(FixtureBuilder, ElementRangeWithdrawalAndAirHq) {
     EXPECT_EQ(1, gUnits[air].airHq);
     EXPECT_EQ(0, gUnits[u].airHq);
     EXPECT_EQ(0, gGameState.unitWithdrawal[air]);
+}
+
+// A formation type's motorisation byte reads 0 as the type's default, 1 as
+// "not motorised" and 2 or more as motorised; the movement class the builder
+// gives its units must say the same, or a world's "foot" type moves as motor.
+TEST(FixtureBuilder, MovementClassFollowsTheMotorisationByte) {
+    struct Case_s {
+        int motorization;
+        int motorized; // Unit_s::motorized of a unit of the type
+        int move;      // default allowance
+    };
+    const Case_s cases[] = {{0, 0, 30}, {1, 0, 30}, {2, 1, 60}, {3, 1, 60}};
+    for (const Case_s& c : cases) {
+        SmallWorld_s s;
+        const int ob = s.w.AddObType({.suffix = "Division",
+                                      .type = 4,
+                                      .obClass = 1,
+                                      .nat = 1,
+                                      .toe = {{s.squad, 10}},
+                                      .motorization = c.motorization});
+        const int u = s.w.AddUnit({.name = "1st", .nat = 1, .x = 12, .y = 12, .obType = ob});
+        SCOPED_TRACE(c.motorization);
+        EXPECT_EQ(c.motorized, gUnits[u].motorized);
+        EXPECT_EQ(c.move, gUnits[u].move);
+        if (c.motorization != 0) {
+            EXPECT_EQ(c.motorized == 1, IsMotorizedUnit(u));
+        }
+    }
 }
 
 TEST(FixtureBuilder, PlayAreaControlAndDate) {

@@ -48,7 +48,7 @@ class MoveWorld : public ::testing::Test {
                              .type = 3,
                              .obClass = 1,
                              .toe = {{squad, 10}},
-                             .motorization = 1});
+                             .motorization = 2});
         sovietFoot =
             w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
         hqType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});

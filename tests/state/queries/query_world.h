@@ -33,7 +33,7 @@ struct QueryWorld_s {
         infantry =
             w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 100}}});
         armour = w.AddObType(
-            {.suffix = "Panzer Division", .type = 1, .obClass = 1, .toe = {{squad, 100}}, .motorization = 1});
+            {.suffix = "Panzer Division", .type = 1, .obClass = 1, .toe = {{squad, 100}}, .motorization = 2});
         mountain =
             w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 100}}});
         hqType = w.AddObType({.suffix = "Corps HQ", .type = 15, .obClass = 2, .toe = {{squad, 10}}});
