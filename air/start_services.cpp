@@ -97,6 +97,10 @@ void FlyGroupTransfer(int, int, int) {}
 void SetDefaultAirDoctrine(int) {}
 void FindMissionAirGroups() {}
 
+int GetAirBaseSupportNeed(int) {
+    return 0;
+}
+
 void InstallAirStartServices() {
     gGameServices.assignPilotsToPlanes = AssignPilotsToPlanes;
     gGameServices.updateGroupPilotAverages = UpdateGroupPilotAverages;

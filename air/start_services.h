@@ -29,5 +29,9 @@ void FlyGroupTransfer(int group, int mode, int flag);
 void SetDefaultAirDoctrine(int side);
 // Least layer: the mission list stays as it was saved.
 void FindMissionAirGroups();
+// The support need of an air base (HQ level 5) from the aircraft of the
+// groups based at it, which the unit needs add to the base's own. Least
+// layer: 0 until the air war's ground-crew rules exist.
+int GetAirBaseSupportNeed(int unit);
 
 void InstallAirStartServices();

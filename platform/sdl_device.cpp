@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/png_file.h"
 #include "platform/sys/files.h"
 
 SdlDevice_c::~SdlDevice_c() {
@@ -482,24 +483,7 @@ bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
     if (!ReadBackBuffer(argb, w, h)) return false;
     for (uint32_t& p : argb)
         p |= 0xFF000000u; // the back buffer has no alpha of its own
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (s == nullptr) return false;
-    SysDurableFile_c file;
-    bool saved = false;
-    if (file.Open(path)) {
-        // The library writes through its own stream on a copy of the descriptor.
-        const int fd = ::dup(file.Fd());
-        FILE* fp = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-        if (fp == nullptr && fd >= 0) ::close(fd);
-        SDL_RWops* rw = fp != nullptr ? SDL_RWFromFP(fp, SDL_TRUE) : nullptr;
-        if (rw == nullptr && fp != nullptr) std::fclose(fp);
-        // Closing the stream flushes it and closes the copy; its result counts.
-        saved = rw != nullptr && IMG_SavePNG_RW(s, rw, 0) == 0;
-        if (rw != nullptr) saved = SDL_RWclose(rw) == 0 && saved;
-    }
-    SDL_FreeSurface(s);
-    return saved && file.Commit();
+    return WritePngFile(path, argb.data(), w, h);
 }
 
 // ---- video pictures ----

@@ -192,6 +192,69 @@ void FixtureWorld_c::Fort(int x, int y, int points) {
     if (OnMap(x, y)) ControlAt(x, y).fortPoints = ClampU8(points);
 }
 
+void FixtureWorld_c::RailDamage(int x, int y, int percent) {
+    if (OnMap(x, y)) HexAt(x, y).railDamage = ClampU8(std::clamp(percent, 0, 100));
+}
+
+int FixtureWorld_c::SourceCityId(int side, int index) {
+    static constexpr int kAxis[] = {49, 2, 355};
+    static constexpr int kSoviet[] = {469, 46};
+    if (index < 0 || index >= SourceCityCount(side)) return 0;
+    return side == 1 ? kAxis[index] : kSoviet[index];
+}
+
+int FixtureWorld_c::SourceCityCount(int side) {
+    return side == 1 ? 3 : side == 2 ? 2 : 0;
+}
+
+int FixtureWorld_c::SourceCity(int side, int index, const char* name, int x, int y, int nat, int size) {
+    const int id = SourceCityId(side, index);
+    if (id == 0) return 0;
+    return AddCityAt(id, name, x, y, side, nat != 0 ? nat : side == 2 ? 12 : 1, size, size * 2);
+}
+
+void FixtureWorld_c::SupplyHex(int side, int x, int y) {
+    if (side == 1 || side == 2) gGameState.supplyHex[side] = {x, y};
+}
+
+void FixtureWorld_c::CityType(int city, int type) {
+    if (IsCityId(city)) gCities.city[city].type = Clamp16(type);
+}
+
+void FixtureWorld_c::CityPort(int city, int portValue) {
+    if (IsCityId(city)) gCities.city[city].portValue = uint16_t(std::clamp(portValue, 0, 65535));
+}
+
+void FixtureWorld_c::CityLinked(int city, bool linked) {
+    if (IsCityId(city)) gCities.city[city].linkedToMain = linked ? 1 : 0;
+}
+
+void FixtureWorld_c::CityStores(int city, const FixtureStores_s& st) {
+    if (!IsCityId(city)) return;
+    City_s& c = gCities.city[city];
+    auto set = [](int32_t& field, int v) {
+        if (v >= 0) field = v;
+    };
+    set(c.supplyStore, st.supply);
+    set(c.fuelStore, st.fuel);
+    set(c.oilStore, st.oil);
+    set(c.resourceStore, st.resource);
+    set(c.supplyReq, st.supplyReq);
+    set(c.fuelReq, st.fuelReq);
+    set(c.oilReq, st.oilReq);
+    set(c.resourceReq, st.resourceReq);
+}
+
+void FixtureWorld_c::RailCapacity(int tons) {
+    gGameState.railCapacity = tons;
+}
+
+void FixtureWorld_c::SeaCapacity(int zone, int side, int sea, int amphib) {
+    if (zone < 0 || zone >= 5 || side < 0 || side >= 4) return;
+    gGameState.seaCapacity[zone][side] = sea;
+    gGameState.amphibCapacity[zone][side] = amphib;
+}
+
 int FixtureWorld_c::AddCity(const char* name, int x, int y, int side, int nat, int size, int pop) {
     int id = std::max(1, int(gCities.count));
     for (int i = 1; i < gCities.count && i < kMaxCities; ++i)

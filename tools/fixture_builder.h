@@ -174,6 +174,12 @@ struct FixtureAirGroup_s {
     int delay = 0;
 };
 
+// Stores of a location against its requirements (tons; -1 keeps a field).
+struct FixtureStores_s {
+    int supply = -1, fuel = -1, oil = -1, resource = -1;
+    int supplyReq = -1, fuelReq = -1, oilReq = -1, resourceReq = -1;
+};
+
 class FixtureWorld_c {
   public:
     // Empties every game table and the counters; the date becomes 22 June
@@ -200,6 +206,18 @@ class FixtureWorld_c {
     void Control(int x, int y, int side);
     void ControlRect(int x0, int y0, int x1, int y1, int side);
     void Fort(int x, int y, int points);
+    // Rail damage of a hex in percent (a damaged hex carries no rail supply).
+    void RailDamage(int x, int y, int percent);
+
+    // Supply sources. The network floods from fixed source locations of each
+    // side (side 1: three, side 2: two, by number) and from the side's extra
+    // supply hex. SourceCity places the side's source location of the given
+    // index at (x, y) (0 when the index or the slot is taken); SupplyHex sets
+    // the extra hex (x 0: none).
+    static int SourceCityId(int side, int index);
+    static int SourceCityCount(int side);
+    int SourceCity(int side, int index, const char* name, int x, int y, int nat = 0, int size = 5);
+    void SupplyHex(int side, int x, int y);
 
     // Ids, 0 when the table is full. Names are cut to their fields.
     // A location takes the first free slot (x 0) below the count, else the
@@ -214,6 +232,14 @@ class FixtureWorld_c {
     // other code builds that element) or minus an aircraft type id. Answers
     // the slot, -1 when none is free.
     int AddFactory(int city, int kind, int size);
+    // Location fields the supply rules read.
+    void CityType(int city, int type);
+    void CityPort(int city, int portValue);
+    void CityLinked(int city, bool linked);
+    void CityStores(int city, const FixtureStores_s& stores);
+    // The side to move's rail capacity, and a sea zone's shipping of a side.
+    void RailCapacity(int tons);
+    void SeaCapacity(int zone, int side, int sea, int amphib);
     int AddDevice(const FixtureDevice_s& desc);
     // Types take the next id not yet in use; the ...At forms take a given id
     // (0 when it is in use or outside the table).

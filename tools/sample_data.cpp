@@ -714,6 +714,35 @@ class ScenarioGen_c {
             w_.RailLine(x, box_.y0, x, box_.y1);
         w_.RailMasksByOwner();
     }
+    // A strip of side 2 reaching west into side 1's ground along row y, held
+    // to the Soviet front by one neck hex: taking the neck cuts it off.
+    // Answers the western hex of the strip.
+    HexXY_s Salient(int y, int depth) {
+        const int fx = front_[size_t(y)];
+        const int neck = fx + 1;
+        for (int yy = y - 2; yy <= y + 2; ++yy)
+            for (int x = fx - depth - 3; x <= neck; ++x)
+                if (InBox(x, yy)) w_.Control(x, yy, 1);
+        for (int x = fx - depth; x <= neck; ++x)
+            if (InBox(x, y)) w_.Control(x, y, 2);
+        for (int x = neck + 1; x <= neck + 2; ++x)
+            if (InBox(x, y)) w_.Control(x, y, 2);
+        salient_ = {fx - depth, y};
+        neck_ = {neck, y};
+        return salient_;
+    }
+    HexXY_s SalientHex() const { return salient_; }
+    HexXY_s NeckHex() const { return neck_; }
+
+    // A stretch of the side's rail on row y from x0 eastward, damaged.
+    void DamageRail(int side, int y, int x0, int length, int percent) {
+        for (int x = x0, done = 0; x <= box_.x1 && done < length; ++x)
+            if (OwnRail(x, y, side)) {
+                w_.RailDamage(x, y, percent);
+                ++done;
+            }
+    }
+
     int RailRowNear(int y) const {
         int best = box_.y0;
         for (int r : railRows_)
@@ -930,6 +959,8 @@ class ScenarioGen_c {
     Box_s box_;
     std::vector<int> front_;
     std::vector<int> railRows_;
+    HexXY_s salient_ = {0, 0};
+    HexXY_s neck_ = {0, 0};
     std::vector<uint8_t> units_; // units placed per hex
     std::set<int> takenLeaders_;
     std::map<int, std::vector<int>> cities_;
@@ -1411,11 +1442,15 @@ void BuildSampleGround(ScenarioGen_c& gen, int frontX) {
     gen.Terrain(false);
     gen.Mountains(b.x0 + 3, b.y1 - 7, 4, 4);
     gen.Front(frontX, 2);
+    gen.Salient(b.y0 + 26, 4);
     gen.Lake(frontX + 9, b.y0 + 8);
     gen.ColumnRiver(4, true);
     gen.ColumnRiver(-5, false);
     gen.RowRiver(70, 72, 99, false);
     gen.RailNet(13, 9);
+    // Axis rail damaged behind the front on the middle line: the supply
+    // goes around it overland.
+    gen.DamageRail(1, gen.RailRowNear((b.y0 + b.y1) / 2), frontX - 10, 3, 60);
     // Supply sources of the rules on their sides' rail, a minor ally's key
     // town in the south-west.
     gen.KeyCity(49, "Brest", 1, 1, b.x0, gen.RailRowNear((b.y0 + b.y1) / 2), 8, true);
@@ -1473,6 +1508,18 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
     for (int u = 1; u < gUnitCount && !okh; ++u)
         if (std::strcmp(gUnits[u].name, "O.K.H.") == 0) okh = u;
     BuildAllyCorps(gen, w, cat, kNationHungary, okh, "Carpathian Group", 61);
+    // A Soviet division holds the salient; its supply runs through the neck.
+    int corps = 0;
+    for (int u = 1; u < gUnitCount && !corps; ++u)
+        if (gUnits[u].player == kSideSoviet && gUnits[u].hq == kHqCorps) corps = u;
+    const HexXY_s pocket = gen.SalientHex();
+    if (corps && pocket.x > 0)
+        w.AddUnit({.name = "Pocket Rifle",
+                   .nat = kNationSoviet,
+                   .x = pocket.x,
+                   .y = pocket.y,
+                   .obType = cat.nation[kNationSoviet].infantry,
+                   .hhq = corps});
 }
 
 } // namespace

@@ -26,6 +26,7 @@ ToolRun ToolDefineResume(CLI::App& app);
 ToolRun ToolDefinePlay(CLI::App& app);
 ToolRun ToolDefineAdvanceDate(CLI::App& app);
 ToolRun ToolDefinePath(CLI::App& app);
+ToolRun ToolDefineSupply(CLI::App& app);
 
 namespace {
 
@@ -111,6 +112,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          ToolDefineAdvanceDate},
         {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
          "path --data DIR SAVE UNIT X Y [--stack]", ToolDefinePath},
+        {"supply", "print the supply state and distances of a side's units; optionally a picture of its supply grid",
+         "supply --data DIR SAVE SIDE [--grid FILE.png]", ToolDefineSupply},
     };
     return table;
 }

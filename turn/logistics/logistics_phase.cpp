@@ -25,6 +25,9 @@
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
+#include "turn/supply/location_upkeep.h"
+#include "turn/supply/network_traces.h"
+#include "turn/supply/supply_network.h"
 #include "turn/weather/weather.h"
 
 char16_t gStepText[kStepTextLines][kStepTextChars];
@@ -108,6 +111,7 @@ void SupplyCitiesStep(int side) {
     gs.supplyCoverPct[side] = 100;
     gs.storeShortfall = 0;
     gs.railCapacity = kUnlimitedRail;
+    BuildSupplyGrids();
     ApplyUnitTruckAttrition(side, 0);
     gs.railCapacity -= gs.railUsed;
     gs.railForVehicles = gs.railCapacity / 50;
@@ -123,11 +127,15 @@ void SupplyUnitsPhase1Step(int side) {
     gs.railCapacity = kUnlimitedRail;
     for (int unit = 1; unit < kMaxUnits; ++unit)
         if (!IsPartisanUnit(unit)) gUnitAux[unit] = UnitAux_s{};
+    SetUnitOffRailValues(side, 1);
+    gs.poolVehicles = AddPoolVehicles(side, 0);
     gs.supplyPhase = 0;
 }
 
 void RailRepairStep(int side) {
     ApplyUnitTruckAttrition(side, 0);
+    BuildSupplyGrids();
+    SetUnitOffRailValues(side, 1);
     gGameState.supplyPhase = 1;
 }
 
@@ -163,7 +171,35 @@ void AddVictoryControlPointsStep(int) {
 // The manpower recovery comes with its rules; the command points the HQs use
 // are recounted after it.
 void RecoverDisabledManpowerStep(int) {
+    BuildSupplyGrids();
     RefreshHqCommandPoints();
+}
+
+void CheckCityLinkStep(int side) {
+    CheckCityLinkToSupplyGrid(side);
+}
+
+void ResetHexOwnershipStep(int) {
+    ResetHexOwnership();
+}
+
+void CheckCityLinkAndGridsStep(int side) {
+    CheckCityLinkToSupplyGrid(side);
+    BuildSupplyGrids();
+}
+
+void RepairFactoriesStep(int side) {
+    RepairFactories(side);
+    SetRailPortValues(side);
+}
+
+void SetOffRailValuesStep(int side) {
+    BuildSupplyGrids();
+    SetUnitOffRailValues(side, 0);
+}
+
+void AddSeaShippingStep(int side) {
+    AddSeaShipping(side);
 }
 
 void PromoteLeadersStep(int side) {
@@ -176,9 +212,10 @@ void ChangeLeadersStep(int side) {
     ChangeLeaders(side);
 }
 
-// The rail and port values come with the supply network; the command points
-// are recounted after them once more.
-void SetRailPortValuesStep(int) {
+// The command points are recounted after the rail and port values once more.
+void SetRailPortValuesStep(int side) {
+    SetRailPortValues(side);
+    BuildSupplyGrids();
     RefreshHqCommandPoints();
 }
 
@@ -217,7 +254,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {28, u"Disband Soviet Corps HQ", S | T, nullptr},
     {29, u"Lend Lease Delivery", S | T, nullptr},
     {30, u"Check City Garrison", S | T, nullptr},
-    {31, u"Check City Link To Supply Grid", S | T, nullptr},
+    {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
     {32, u"Train New Pilots", S | T, nullptr},
     {33, nullptr, kStepNotAxis | kStepBeforeTurn1, nullptr},
     {34, u"Withdraw Air Groups", kStepAlways, nullptr},
@@ -226,8 +263,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {37, u"Add Admin Points", kStepAlways, nullptr},
     {38, u"Leader Attrition", kStepAlways, nullptr},
     {39, u"Auto Offset Moves", kStepAlways, nullptr},
-    {40, u"Reset Hex Ownership", kStepAlways, nullptr},
-    {41, u"Check City Link To Supply Grid", kStepAlways, nullptr},
+    {40, u"Reset Hex Ownership", kStepAlways, ResetHexOwnershipStep},
+    {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
     {42, u"Fort Attrition", kStepAlways, nullptr},
     {43, u"Upgrade Units TOE(OB)", T, nullptr},
     {44, u"Upgrade Aircraft", T, nullptr},
@@ -245,7 +282,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {56, u"Recruit Partisans", T | S, nullptr},
     {57, u"Air Supply Partisans", T | S, nullptr},
     {58, u"Resolve Partisan Attacks", T | S, nullptr},
-    {59, u"Repair Factories", kStepAlways, nullptr},
+    {59, u"Repair Factories", kStepAlways, RepairFactoriesStep},
     {60, u"Supply Cities", kStepAlways, SupplyCitiesStep},
     {61, nullptr, T | D, nullptr},
     {62, u"Add Unit Replacements (refit)", T, PumpStep},
@@ -259,7 +296,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
     {71, u"Move Support Units", T, nullptr},
     {72, u"Auto Land Recon", kStepAlways, nullptr},
-    {73, u"Set Off Rail Values", kStepAlways, nullptr},
+    {73, u"Set Off Rail Values", kStepAlways, SetOffRailValuesStep},
     {74, u"Check Unit Surrender", kStepAlways, CheckUnitSurrenderStep},
     {75, u"Rally Routed Units", kStepAlways, nullptr},
     {76, u"Set Unit MP", kStepAlways, nullptr},
@@ -268,7 +305,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {79, u"Change Leaders", kStepAlways, ChangeLeadersStep},
     {80, u"Remove Empty Units", kStepAlways, nullptr},
     {81, u"Set Rail/Port Values", kStepAlways, SetRailPortValuesStep},
-    {82, u"Add Sea Shipping", kStepAlways, nullptr},
+    {82, u"Add Sea Shipping", kStepAlways, AddSeaShippingStep},
     {83, u"Add Victory Control Points", kStepAlways, AddVictoryControlPointsStep},
     {84, nullptr, A, nullptr},
 };

@@ -7,6 +7,7 @@
 #include "forces/start_services.h"
 #include "ground/move/entry_limits.h"
 #include "turn/flow/turn_flow.h"
+#include "turn/supply/supply_network.h"
 
 void InstallGameRuleServices() {
     InstallAirQueryHooks();
@@ -16,4 +17,5 @@ void InstallGameRuleServices() {
     InstallAiStartServices();
     InstallForcesStartServices();
     InstallTurnServices();
+    InstallSupplyServices();
 }

@@ -1,0 +1,136 @@
+// orvane-tool supply --data DIR SAVE SIDE [--grid FILE.png]: loads a saved
+// game, builds the supply network of a side and prints each of its units on
+// the map with its supply state and distances; the supply grid can be written
+// as a picture, one block of pixels per hex, coloured by distance.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "platform/png_file.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "tools/game_session.h"
+#include "tools/tool_commands.h"
+#include "turn/supply/supply_network.h"
+#include "turn/supply/supply_status.h"
+
+namespace {
+
+struct Options_s {
+    std::string dir, save, grid;
+    int side = 0;
+};
+
+constexpr int kBlock = 4; // pixels per hex side in the picture
+
+// The colour of a supply-grid value: dark for unreached (blue over Water),
+// green on the rail net, cyan over the sea, yellow to red by movement points
+// off the rail net, purple beyond supply range.
+uint32_t GridColour(int32_t v, bool water) {
+    if (v <= 0) return water ? 0xFF203050u : 0xFF202020u;
+    if (v == 1) return 0xFFFFFFFFu;
+    if (v < 500) return 0xFF00C040u;
+    if (v < 1000) return 0xFF00C0C0u;
+    if (v > kSupplyRangeLast) return 0xFF602080u;
+    const int mp = v / 1000; // 1..100
+    const int t = mp > 40 ? 40 : mp;
+    const uint32_t red = 255;
+    const uint32_t green = uint32_t(230 - t * 230 / 40);
+    return 0xFF000000u | (red << 16) | (green << 8);
+}
+
+bool WriteGridPicture(const std::string& path) {
+    const int w = 184 * kBlock + kBlock / 2, h = 140 * kBlock;
+    std::vector<uint32_t> px(size_t(w) * size_t(h), 0xFF000000u);
+    for (int x = 0; x < 184; ++x)
+        for (int y = 0; y < 140; ++y) {
+            const uint32_t c = GridColour(gSupplyGrid[x * 140 + y], IsWaterHex(x, y));
+            // Odd rows stand half a hex to the side, as on the map.
+            const int left = x * kBlock + (y % 2 ? kBlock / 2 : 0);
+            for (int dy = 0; dy < kBlock; ++dy)
+                for (int dx = 0; dx < kBlock; ++dx)
+                    px[size_t(y * kBlock + dy) * size_t(w) + size_t(left + dx)] = c;
+        }
+    return WritePngFile(path, px.data(), w, h);
+}
+
+int Run(const Options_s& o) {
+    if (o.side != 1 && o.side != 2) return ToolFail("supply: SIDE must be 1 (Axis) or 2 (Soviet), not %d", o.side);
+    if (!o.grid.empty()) {
+        const std::string problem = ToolOutputProblem(o.grid);
+        if (!problem.empty()) return ToolFail("supply: %s", problem.c_str());
+    }
+    std::string error;
+    if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("supply: %s", error.c_str());
+    gActiveScreenId = kScreenLoad;
+    const std::u16string in = EngUtf8ToUtf16(o.save);
+    if (in.empty() || !LoadGame(in.c_str(), true, false))
+        return ToolFail("supply: cannot load '%s': %s", o.save.c_str(),
+                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+
+    gGameState.playerSide = int16_t(o.side);
+    const int64_t floods = SupplyFloodCount();
+    SetUnitOffRailValues(o.side, 1);
+    BuildSupplyGrids();
+    const int64_t used = SupplyFloodCount() - floods;
+
+    std::printf("side %d (%s), turn %d, %d-%02d-%02d\n", o.side, o.side == 1 ? "Axis" : "Soviet",
+                int(gGameState.turn), int(gGameState.year), int(gGameState.month), int(gGameState.day));
+    std::printf("%6s  %-32s %-11s %8s %8s %8s %s\n", "unit", "name", "hex", "inSupply", "supply", "rail",
+                "off-rail MP");
+    int listed = 0, supplied = 0, isolated = 0;
+    for (int id = 1; id < gUnitCount && id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player != o.side || !IsUnitOnMap(id)) continue;
+        const int x = GetUnitHexX(id), y = GetUnitHexY(id);
+        const int32_t g = SupplyGridAt(x, y);
+        const int32_t r = RailGridAt(x, y);
+        const bool in = u.inSupply >= 1 && (u.inSupply <= kInSupplyLast || u.inSupply == kInSupplySpecial);
+        ++listed;
+        if (in) ++supplied;
+        const bool cut = IsUnitIsolated(id);
+        if (cut) ++isolated;
+        const std::string name = UnitFullName(id);
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "(%d, %d)", x, y);
+        std::printf("%6d  %-32.32s %-11s %8d %8d %8d %s\n", id, name.c_str(), hex, int(u.inSupply), int(g), int(r),
+                    g >= 1 && g <= kSupplyRangeLast ? std::to_string(g / 1000).c_str() : cut ? "isolated" : "out");
+    }
+    std::printf("%d units on the map: %d in supply, %d out of supply, %d isolated; %lld floods\n", listed, supplied,
+                listed - supplied, isolated, static_cast<long long>(used));
+    if (!o.grid.empty()) {
+        if (!WriteGridPicture(o.grid)) {
+            std::string problem = ToolOutputProblem(o.grid);
+            if (problem.empty()) problem = "cannot write '" + o.grid + "'";
+            return ToolFail("supply: %s", problem.c_str());
+        }
+        std::printf("grid picture: %s (white source, green rail, cyan sea, yellow to red MP off rail, "
+                    "purple out of range, dark unreached)\n",
+                    o.grid.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineSupply(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
+    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
+        ->required()
+        ->type_name("");
+    app.add_option("SIDE", o->side, "the side whose network is built: 1 Axis, 2 Soviet")->required()->type_name("");
+    app.add_option("--grid", o->grid, "write the supply grid as a PNG picture to this file")->type_name("FILE.png");
+    return [o] { return Run(*o); };
+}
