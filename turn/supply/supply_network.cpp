@@ -372,20 +372,25 @@ void SetUnitOffRailValues(int side, int onlySide) {
                 SetScratchUnitProfile(p);
                 r = FindUnitPath(kScratchUnit, 300, qx, qy, hx, hy, nullptr, kPathCostMode);
             }
-            if (r >= 0 && h / 1000 + r < g / 1000) {
-                // Past 101 the unit is out of supply, as the plain rule has it.
-                const int v = h / 1000 + r + 1;
-                u.inSupply = uint8_t(v <= kInSupplyLast ? v : 0);
-            } else {
-                u.inSupply = uint8_t(g < kSupplyRangeLast + 1 ? g / 1000 + 1 : 0);
-            }
+            u.inSupply = uint8_t(MountainSupplyState(g, h, r));
             continue;
         }
-        if (g >= 1 && g <= kSupplyRangeLast)
-            u.inSupply = uint8_t(g / 1000 + 1);
-        else if (u.player == side && u.inSupply != kInSupplySpecial)
-            u.inSupply = 0;
+        u.inSupply = uint8_t(SupplyStateFromGrid(g, u.inSupply, u.player == side));
     }
+}
+
+int MountainSupplyState(int32_t g, int32_t h, int r) {
+    if (r >= 0 && h / 1000 + r < g / 1000) {
+        // Past 101 the unit is out of supply, as the plain rule has it.
+        const int v = h / 1000 + r + 1;
+        return v <= kInSupplyLast ? v : 0;
+    }
+    return g < kSupplyRangeLast + 1 ? g / 1000 + 1 : 0;
+}
+
+int SupplyStateFromGrid(int32_t g, int current, bool givenSide) {
+    if (g >= 1 && g <= kSupplyRangeLast) return g / 1000 + 1;
+    return givenSide && current != kInSupplySpecial ? 0 : current;
 }
 
 bool IsHexCutOff(int x, int y) {

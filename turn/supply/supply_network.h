@@ -52,6 +52,15 @@ int GetSupplySources(int side, SupplySource_s* out, int max);
 // unit when onlySide is 0, of side's units when it is 1 (partisans keep
 // theirs). A unit off the map gets 0.
 void SetUnitOffRailValues(int side, int onlySide);
+// The plain rule of a unit's supply state from the grid value at its hex:
+// value / 1000 + 1 in supply range; otherwise 0 for a unit of the given side
+// that is not at 151, and the current state for any other.
+int SupplyStateFromGrid(int32_t g, int current, bool givenSide);
+// The state of a Mountain Infantry unit in Mountains off the rail: g the grid
+// value at its hex, h at its HQ's hex, r the foot path's MP from the HQ (-1
+// none). The path counts when it beats the grid; a result past 101 is out
+// of supply (0).
+int MountainSupplyState(int32_t g, int32_t h, int r);
 // Whether the owner of (x, y) can no longer trace the hex to a location
 // linked to its supply network.
 bool IsHexCutOff(int x, int y);
