@@ -45,7 +45,7 @@ int Nearest(int x, int y, int enemy, Kind kind) {
 }
 
 int FromRef(int ref, Kind kind) {
-    const bool valid = ref >= kUnitRefLocation ? UnitRefLocation(ref) > 0 : IsUnitId(ref);
+    const bool valid = ref >= kUnitRefLocation ? IsLiveLocation(UnitRefLocation(ref)) : IsUnitId(ref);
     if (!valid) return kNoEnemyDistance;
     return Nearest(GetUnitHexX(ref), GetUnitHexY(ref), GetOtherSide(SideOfRef(ref)), kind);
 }

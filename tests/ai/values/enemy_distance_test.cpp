@@ -1,0 +1,51 @@
+// Distances to the nearest enemy units.
+#include "ai/values/enemy_distance.h"
+
+#include <gtest/gtest.h>
+
+#include "state/queries/hex_queries.h"
+#include "state/records/game_tables.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+TEST(EnemyDistance, NearestByKind) {
+    FixtureWorld_c w;
+    w.Clear();
+    w.PlayArea(40, 40, 80, 80);
+    w.Turn(3, 30);
+    const int squad = w.AddElemType({.name = "Squad", .type = 1, .men = 10, .weapons = {}});
+    const int div = w.AddObType({.suffix = "Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int hqOb = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+    const int me = w.AddUnit({.name = "Me", .nat = 1, .x = 50, .y = 50, .obType = div});
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(me), kNoEnemyDistance);
+    const int hq = w.AddUnit({.name = "HQ", .nat = 12, .x = 52, .y = 50, .obType = hqOb, .hq = 4});
+    const int far = w.AddUnit({.name = "Far", .nat = 12, .x = 60, .y = 50, .obType = div});
+    const int routed = w.AddUnit({.name = "Routed", .nat = 12, .x = 55, .y = 50, .obType = div});
+    gUnits[routed].routed = 1;
+    w.AddUnit({.name = "Friend", .nat = 1, .x = 51, .y = 50, .obType = div});
+    EXPECT_EQ(NearestEnemyUnitDistance(me), 2);                // the HQ counts as a unit
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(me), 5);          // the routed unit is a combat unit
+    EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 10);         // but not an active one
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(hq), 1); // from the Soviet HQ: "Friend"
+    // From a location: its owner's enemies.
+    const int town = w.AddCity("Town", 48, 50, 1, 1);
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(town + kUnitRefLocation), 7);
+    // To a hex: only units in supply.
+    for (int id : {hq, far, routed})
+        gUnits[id].inSupply = 0;
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), kNoEnemyDistance);
+    gUnits[far].inSupply = 3;
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 10);
+    gUnits[routed].inSupply = 101;
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 5);
+    gUnits[routed].inSupply = 151;
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 10);
+    // A unit that has not arrived is not on the map.
+    gUnits[far].delay = 2;
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), kNoEnemyDistance);
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(0), kNoEnemyDistance);
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(kUnitRefLocation + 4999), kNoEnemyDistance);
+}
+
+} // namespace
