@@ -57,6 +57,54 @@ bool ClosedTerritory(int side, int x, int y) {
     return IsNationTerritoryClosed(side, kYugoslavia, x, y) || IsNationTerritoryClosed(side, kBulgaria, x, y);
 }
 
+// What the floods of one side ask about a hex or a step does not change
+// while they run (nothing they read is written by them), so the answers are
+// kept for the side's build: a cell's entry holds only while its stamp is the
+// build's. A flood started on its own takes a stamp of its own.
+uint32_t gBuildStamp = 0;
+bool gInSideBuild = false;
+
+struct HexFacts_s {
+    uint32_t stamp = 0;
+    int8_t enemyAdjacent = -1; // -1 not asked yet
+    int8_t closed = -1;
+};
+HexFacts_s gHexFacts[kWorkGridCells];
+struct StepCost_s {
+    uint32_t stamp = 0;
+    int32_t cost = 0;
+};
+StepCost_s gStepCosts[kWorkGridCells * 6];
+
+HexFacts_s& Facts(int x, int y) {
+    HexFacts_s& f = gHexFacts[Cell(x, y)];
+    if (f.stamp != gBuildStamp) f = {gBuildStamp, -1, -1};
+    return f;
+}
+
+bool EnemyAdjacentCached(int x, int y, int side) {
+    HexFacts_s& f = Facts(x, y);
+    if (f.enemyAdjacent < 0) f.enemyAdjacent = IsEnemyAdjacent(x, y, side) ? 1 : 0;
+    return f.enemyAdjacent != 0;
+}
+
+bool ClosedCached(int x, int y, int side) {
+    HexFacts_s& f = Facts(x, y);
+    if (f.closed < 0) f.closed = ClosedTerritory(side, x, y) ? 1 : 0;
+    return f.closed != 0;
+}
+
+// The overland price of the step from (X, Y) in direction d to (nx, ny).
+int32_t OverlandCostCached(int X, int Y, int d, int nx, int ny) {
+    StepCost_s& e = gStepCosts[Cell(X, Y) * 6 + d];
+    if (e.stamp != gBuildStamp) e = {gBuildStamp, GetHexEntryCost(kScratchUnit, nx, ny, false, X, Y) * 1000};
+    return e.cost;
+}
+
+void NewStampUnlessInBuild() {
+    if (!gInSideBuild) ++gBuildStamp;
+}
+
 // The relaxation shared by both floods. r is the budget left after the
 // step; the grid keeps the lowest value ever written.
 template <class Q> struct Relax_s {
@@ -64,6 +112,19 @@ template <class Q> struct Relax_s {
     Q* open;
     int side;
     bool overflowed = false;
+
+    // Whether a step to (nx, ny) from an entry with budget b could pass the
+    // relaxation at any step cost (costs are never negative): when not, the
+    // flood need not price the step. Pricing has no effect of its own, so
+    // this changes no result.
+    bool MayImprove(int nx, int ny, int32_t b) const {
+        if (nx < 1) return false;
+        if (HexControlAt(nx, ny).owner != side && !IsWaterHex(nx, ny)) return false;
+        const int cell = Cell(nx, ny);
+        const int32_t v = grid[cell];
+        if (v >= 1 && v <= kValueBase - b) return false;
+        return gPathGrid[cell].mp < b;
+    }
 
     void Step(int nx, int ny, int32_t b, int32_t c) {
         const int32_t r = b - c;
@@ -180,17 +241,17 @@ template <class Q> void SupplyFlood(Q& open, int x, int y, int startValue) {
         const int zoneX = GetSeaZone(X, Y);
         for (int d = 0; d < 6; ++d) {
             int nx = 0, ny = 0;
-            if (!GetHexNeighbour(X, Y, d, &nx, &ny)) continue;
+            if (!GetHexNeighbour(X, Y, d, &nx, &ny) || !relax.MayImprove(nx, ny, b)) continue;
             int32_t c = -1;
-            if (ClosedTerritory(s, nx, ny)) c = kFloodClosed;
+            if (ClosedCached(nx, ny, s)) c = kFloodClosed;
             const Hex_s& hn = HexAt(nx, ny);
             const HexControl_s& cn = HexControlAt(nx, ny);
             if (c < 0 && HasBit(maskX, d) && RailMask(hn, s) != 0 && hn.railDamage == 0 && ownX &&
                 cn.startOwner == s && gv >= 1) {
-                if (enemyX < 0) enemyX = IsEnemyAdjacent(X, Y, s) ? 1 : 0;
+                if (enemyX < 0) enemyX = EnemyAdjacentCached(X, Y, s) ? 1 : 0;
                 if (enemyX == 0) {
                     if (gv <= 499)
-                        c = IsEnemyAdjacent(nx, ny, s) ? 1000 : 1;
+                        c = EnemyAdjacentCached(nx, ny, s) ? 1000 : 1;
                     else if (gv >= 500)
                         c = 1000;
                 }
@@ -208,7 +269,7 @@ template <class Q> void SupplyFlood(Q& open, int x, int y, int startValue) {
                 if (waterX || waterN || cn.owner != s)
                     c = kFloodClosed;
                 else
-                    c = GetHexEntryCost(kScratchUnit, nx, ny, false, X, Y) * 1000;
+                    c = OverlandCostCached(X, Y, d, nx, ny);
             }
             relax.Step(nx, ny, b, c);
         }
@@ -233,16 +294,16 @@ template <class Q> void RailFlood(Q& open, int x, int y) {
         const int portX = PortValueAt(X, Y);
         for (int d = 0; d < 6; ++d) {
             int nx = 0, ny = 0;
-            if (!GetHexNeighbour(X, Y, d, &nx, &ny)) continue;
+            if (!GetHexNeighbour(X, Y, d, &nx, &ny) || !relax.MayImprove(nx, ny, b)) continue;
             const Hex_s& hn = HexAt(nx, ny);
             const HexControl_s& cn = HexControlAt(nx, ny);
             const bool waterN = hn.terrain == kTerrainWater;
             const bool open_ = cn.owner != o;
             int32_t c = 1000;
-            if (ClosedTerritory(s, nx, ny)) {
+            if (ClosedCached(nx, ny, s)) {
                 c = kFloodClosed;
             } else if (HasBit(maskX, d) && RailMask(hn, s) != 0 && hn.railDamage == 0 && rv >= 1 && rv <= 999 &&
-                       cn.startOwner == s && !IsEnemyAdjacent(nx, ny, s)) {
+                       cn.startOwner == s && !EnemyAdjacentCached(nx, ny, s)) {
                 c = 1;
             } else if (waterX && waterN && open_) {
                 c = rv < 1000 ? 1 : 1000;
@@ -261,6 +322,7 @@ template <class Q> void RailFlood(Q& open, int x, int y) {
 void FloodRailNet(int x, int y, int startValue) {
     const int s = gGameState.playerSide;
     if (!IsHexOnRulesMap(x, y) || HexControlAt(x, y).startOwner != s) return;
+    NewStampUnlessInBuild();
     StartFlood(s);
     if (gPlainFloods)
         SupplyFlood(PlainOpenList(), x, y, startValue);
@@ -270,6 +332,7 @@ void FloodRailNet(int x, int y, int startValue) {
 
 void FloodRailNetFromHq(int x, int y) {
     if (!IsHexOnRulesMap(x, y)) return;
+    NewStampUnlessInBuild();
     StartFlood(gGameState.playerSide);
     if (gPlainFloods)
         RailFlood(PlainOpenList(), x, y);
@@ -311,10 +374,13 @@ namespace {
 void FloodSources(int side) {
     SupplySource_s sources[8];
     const int n = GetSupplySources(side, sources, 8);
+    ++gBuildStamp;
+    gInSideBuild = true;
     for (int i = 0; i < n; ++i) {
         FloodRailNet(sources[i].x, sources[i].y, 1);
         FloodRailNetFromHq(sources[i].x, sources[i].y);
     }
+    gInSideBuild = false;
 }
 
 void ClearGrids() {

@@ -1,0 +1,75 @@
+// The supply network on the full-size generated scenario: one side's supply
+// grids (a supply flood and a rail flood from each of its sources) built
+// with the flood's one-entry-per-cell open list, beside the plain open list
+// (a sorted array with insertion by moving the tail, every insertion kept);
+// both give the same grids. The goal: under 20 ms for one side. The floods
+// of each build are counted.
+#include <benchmark/benchmark.h>
+
+#include "state/files/random_streams.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/game_tables.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/services/rule_services.h"
+#include "turn/supply/supply_network.h"
+
+namespace {
+
+void FillTables() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    FixtureWorld_c world;
+    BuildBigScenario(world, 1);
+    SeedAllRandom(7);
+    RebuildUnitHexIndex();
+    // A game in progress: the hexes' location cache is trusted from turn 1.
+    gGameState.turn = 1;
+    IndexLocationsInHexes();
+    InstallGameRuleServices();
+}
+
+void Build(benchmark::State& state, bool plain) {
+    FillTables();
+    gGameState.playerSide = int16_t(state.range(0));
+    SetPlainSupplyFloods(plain);
+    const int64_t before = SupplyFloodCount();
+    int64_t builds = 0;
+    for (auto _ : state) {
+        BuildSupplyGrids();
+        benchmark::DoNotOptimize(gSupplyGrid[0]);
+        ++builds;
+    }
+    SetPlainSupplyFloods(false);
+    int reached = 0;
+    for (int i = 0; i < kWorkGridCells; ++i)
+        if (gSupplyGrid[i] > 0) ++reached;
+    state.counters["floods"] = double(SupplyFloodCount() - before) / double(builds > 0 ? builds : 1);
+    state.counters["hexes"] = reached;
+}
+
+void BM_SupplyGrids(benchmark::State& state) {
+    Build(state, false);
+}
+
+void BM_SupplyGridsPlainOpenList(benchmark::State& state) {
+    Build(state, true);
+}
+
+// Both sides' grids and the supply state of every unit, as the logistics
+// step "Set Off Rail Values" runs it.
+void BM_SetUnitOffRailValues(benchmark::State& state) {
+    FillTables();
+    gGameState.playerSide = 1;
+    for (auto _ : state)
+        SetUnitOffRailValues(1, 0);
+}
+
+BENCHMARK(BM_SupplyGrids)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyGridsPlainOpenList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetUnitOffRailValues)->Unit(benchmark::kMillisecond);
+
+} // namespace
