@@ -275,3 +275,7 @@ int ToolCmdAdvanceDate(const std::vector<std::string>& args) {
 int ToolCmdPath(const std::vector<std::string>& args) {
     return ToolRunCommand("path", args);
 }
+
+int ToolCmdSupply(const std::vector<std::string>& args) {
+    return ToolRunCommand("supply", args);
+}

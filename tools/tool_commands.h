@@ -71,3 +71,4 @@ int ToolCmdResume(const std::vector<std::string>& args);
 int ToolCmdPlay(const std::vector<std::string>& args);
 int ToolCmdAdvanceDate(const std::vector<std::string>& args);
 int ToolCmdPath(const std::vector<std::string>& args);
+int ToolCmdSupply(const std::vector<std::string>& args);

@@ -1,0 +1,99 @@
+// orvane-tool supply on a saved fixture game: each unit's supply state and
+// distances, an isolated pocket, the grid picture, and bad arguments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/heap.h"
+#include "state/records/game_tables.h"
+#include "tests/support/temp_dir.h"
+#include "tools/fixture_builder.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+struct SupplyCommand : ::testing::Test {
+    TempDir_c dir;
+    std::string save;
+    int railUnit = 0, pocketUnit = 0;
+
+    void SetUp() override {
+        EngInitHeap(25000000);
+        FixtureWorld_c w;
+        w.Clear();
+        w.PlayArea(60, 60, 80, 80);
+        w.ControlRect(60, 60, 70, 80, 1);
+        w.ControlRect(71, 60, 80, 80, 2);
+        w.Date(1941, 8, 15);
+        w.Turn(5, 30);
+        w.SideToMove(1);
+        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
+        const int foot =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        const int rifle =
+            w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
+        w.SourceCity(1, 0, "Depot", 62, 70);
+        w.SourceCity(2, 0, "Base", 79, 70);
+        w.RailLine(62, 70, 70, 70);
+        w.RailLine(79, 70, 71, 70);
+        w.RailMasksByOwner();
+        railUnit = w.AddUnit({.name = "1st", .nat = 1, .x = 66, .y = 70, .obType = foot});
+        w.AddUnit({.name = "2nd", .nat = 1, .x = 66, .y = 62, .obType = foot});
+        w.Control(64, 64, 2);
+        pocketUnit = w.AddUnit({.name = "Cut", .nat = 12, .x = 64, .y = 64, .obType = rifle});
+        std::filesystem::create_directories(dir.File("dat/save"));
+        ASSERT_TRUE(w.SaveGenericData(dir.File("dat")));
+        save = dir.File("front.sav");
+        ASSERT_TRUE(w.SaveGame(save));
+    }
+    int Supply(std::vector<std::string> extra, std::string& out) {
+        std::vector<std::string> args{"--data", dir.Path(), save};
+        args.insert(args.end(), extra.begin(), extra.end());
+        testing::internal::CaptureStdout();
+        const int rc = ToolCmdSupply(args);
+        out = testing::internal::GetCapturedStdout();
+        return rc;
+    }
+};
+
+TEST_F(SupplyCommand, PrintsEachUnitsStateAndDistances) {
+    std::string out;
+    ASSERT_EQ(Supply({"1"}, out), 0);
+    // On the rail four steps from the source: state 1, supply 5, rail 5.
+    EXPECT_NE(out.find("1st Infantry Division"), std::string::npos) << out;
+    EXPECT_NE(out.find("(66, 70)           1        5        5 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 units on the map: 2 in supply, 0 out of supply, 0 isolated"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Cut Rifle"), std::string::npos) << out; // only the side asked for
+    ASSERT_EQ(Supply({"2"}, out), 0);
+    EXPECT_NE(out.find("(64, 64)           0        0        0 isolated"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 units on the map: 0 in supply, 1 out of supply, 1 isolated"), std::string::npos) << out;
+}
+
+TEST_F(SupplyCommand, WritesTheGridPicture) {
+    std::string out;
+    const std::string png = dir.File("grid.png");
+    ASSERT_EQ(Supply({"1", "--grid", png}, out), 0) << out;
+    std::ifstream in(png, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    // A picture that cannot be written changes nothing and fails.
+    EXPECT_NE(Supply({"1", "--grid", dir.File("no/such/folder/grid.png")}, out), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
+}
+
+TEST_F(SupplyCommand, RefusesBadArguments) {
+    std::string out;
+    EXPECT_NE(Supply({"3"}, out), 0);
+    EXPECT_NE(Supply({"0"}, out), 0);
+    EXPECT_NE(Supply({}, out), 0);
+    EXPECT_NE(ToolCmdSupply({"--data", dir.Path(), dir.File("missing.sav"), "1"}), 0);
+    EXPECT_NE(ToolCmdSupply({"--data", dir.File("nowhere"), save, "1"}), 0);
+}
+
+} // namespace
