@@ -134,7 +134,7 @@ void PlayIntroVideos() {
     gEngVideoSkipMode = 2;
     gEngMediaSkipHook = EngSkipMediaByMode;
     for (const char16_t* video : kIntroVideos) {
-        if (gAppRunning == 0) break;
+        if (gAppRunning == 0 || gEngQuitReceived) break;
         if (gEffectsPlayer.PlayVideo(video, -1, -1, nullptr) < 0) continue; // missing or unplayable
         while (EngPollMedia() && gAppRunning != 0 && !gEngQuitReceived) {
             if (gIntroVideoPassHook != nullptr) gIntroVideoPassHook(video);
@@ -144,6 +144,9 @@ void PlayIntroVideos() {
             EngDispatchKey();
             SysSleepMs(10);
         }
+        // The program is closing: the video stops with its wait instead of
+        // drawing on over whatever comes next.
+        EngStopAllMedia();
     }
 }
 

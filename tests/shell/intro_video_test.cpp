@@ -34,6 +34,7 @@ struct IntroRecord_s {
     bool shotTaken = false;
     bool shotShowsVideo = false;
     bool realDisplay = false;
+    int closeAtPass = 0; // the window is closed at this pass of the first video (0: never)
     std::string shotPath;
 };
 IntroRecord_s gRecord;
@@ -71,6 +72,14 @@ void OnPass(const char16_t* video) {
     }
     ++r.pass;
     const bool first = r.order.size() == 1;
+    if (first && r.closeAtPass != 0) {
+        if (r.pass == r.closeAtPass) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            Push(quit);
+        }
+        return;
+    }
     if (first && r.pass == kClickPass) {
         SDL_Event click{};
         click.type = SDL_MOUSEBUTTONDOWN;
@@ -142,6 +151,20 @@ TEST_F(IntroVideoTest, EachIntroPlaysInTurnAKeySkipsItAClickDoesNot) {
     EXPECT_EQ(gRecord.passes[0], kFirstKeyPass);
     EXPECT_EQ(gRecord.passes[1], kOtherKeyPass);
     EXPECT_EQ(gRecord.passes[2], kOtherKeyPass);
+}
+
+// Closing the window during an intro ends the intros, and the video that
+// was playing stops with its wait: it does not go on drawing over the
+// screens that follow.
+TEST_F(IntroVideoTest, ClosingTheWindowStopsThePlayingIntro) {
+    gRecord.closeAtPass = 3;
+    ASSERT_TRUE(StartUp(options));
+    const bool stillPlaying = EngPollMedia();
+    const int current = gEffectsPlayer.current;
+    ShutDown();
+    EXPECT_EQ(gRecord.order.size(), 1u);
+    EXPECT_FALSE(stillPlaying) << "the intro plays on after its wait ended";
+    EXPECT_EQ(current, -1);
 }
 
 TEST_F(IntroVideoTest, NoVideoSwitchSkipsThemAll) {
