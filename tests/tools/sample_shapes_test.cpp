@@ -434,8 +434,8 @@ std::vector<Shape_s> CommonShapes() {
          }},
         {"Unit_s::nat", "a minor ally corps within 5 hexes of its key town 61", 1, kMany,
          [] {
-             const City_s& key = gCities.city[61];
-             return CountUnits([&key](int, const Unit_s& u) {
+             return CountUnits([](int, const Unit_s& u) {
+                 const City_s& key = gCities.city[61];
                  return OnMap(u) && u.hq == 4 && u.nat == key.nat && std::abs(u.x - key.x) <= 5 &&
                         std::abs(u.y - key.y) <= 5;
              });
