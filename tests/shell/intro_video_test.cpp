@@ -34,7 +34,7 @@ struct IntroRecord_s {
     bool shotTaken = false;
     bool shotShowsVideo = false;
     bool realDisplay = false;
-    int closeAtPass = 0; // the window is closed at this pass of the first video (0: never)
+    int closeAtPass = 0; // the program is told to quit at this pass of the first video (0: never)
     std::string shotPath;
 };
 IntroRecord_s gRecord;
@@ -73,11 +73,7 @@ void OnPass(const char16_t* video) {
     ++r.pass;
     const bool first = r.order.size() == 1;
     if (first && r.closeAtPass != 0) {
-        if (r.pass == r.closeAtPass) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            Push(quit);
-        }
+        if (r.pass == r.closeAtPass && gEngDx9.device != nullptr) gEngDx9.device->PostQuit();
         return;
     }
     if (first && r.pass == kClickPass) {
@@ -153,10 +149,9 @@ TEST_F(IntroVideoTest, EachIntroPlaysInTurnAKeySkipsItAClickDoesNot) {
     EXPECT_EQ(gRecord.passes[2], kOtherKeyPass);
 }
 
-// Closing the window during an intro ends the intros, and the video that
-// was playing stops with its wait: it does not go on drawing over the
-// screens that follow.
-TEST_F(IntroVideoTest, ClosingTheWindowStopsThePlayingIntro) {
+// A quit during an intro ends the intros, and the video that was playing
+// stops with its wait: it does not go on drawing over what follows.
+TEST_F(IntroVideoTest, AQuitStopsThePlayingIntro) {
     gRecord.closeAtPass = 3;
     ASSERT_TRUE(StartUp(options));
     const bool stillPlaying = EngPollMedia();
