@@ -67,8 +67,9 @@ TEST_F(SampleNetwork, TheDamagedStretchIsGoneAroundAndThePortServesTheLake) {
     BuildSupplyGrids();
     for (int x = 1; x < 184; ++x)
         for (int y = 0; y < 140; ++y)
-            if (HexAt(x, y).railDamage > 0 && HexAt(x, y).railAxis && HexControlAt(x, y).owner == 1)
+            if (HexAt(x, y).railDamage > 0 && HexAt(x, y).railAxis && HexControlAt(x, y).owner == 1) {
                 EXPECT_GE(SupplyGridAt(x, y), 1000) << x << "," << y; // overland, never by rail
+            }
     // The lake next to the port is reached across the port by its side.
     const City_s& p = gCities.city[port];
     w.SideToMove(p.player);
