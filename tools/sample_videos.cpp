@@ -44,16 +44,16 @@ void FillBox(AVFrame* f, int x0, int y0, int x1, int y1, Yuv_s c) {
         }
 }
 
-void DrawFrame(AVFrame* f, const SampleVideoSpec_s& spec, int index) {
-    FillBox(f, 0, 0, spec.width, spec.height, ToYuv(spec.rgb));
-    if (!spec.moving) return;
+void DrawFrame(AVFrame* f, const SampleVideoLook_s& look, int index) {
+    FillBox(f, 0, 0, look.width, look.height, ToYuv(look.rgb));
+    if (!look.moving) return;
     const Yuv_s white = ToYuv(0xFFFFFF);
-    const int side = spec.height / 6;
-    const int span = spec.width - side;
-    const int x = spec.frames > 1 ? span * index / (spec.frames - 1) : 0;
-    FillBox(f, x, spec.height / 12, x + side, spec.height / 12 + side, white);
-    const int bar = spec.width * (index + 1) / spec.frames;
-    FillBox(f, 0, spec.height - spec.height / 16, bar, spec.height, white);
+    const int side = look.height / 6;
+    const int span = look.width - side;
+    const int x = look.frames > 1 ? span * index / (look.frames - 1) : 0;
+    FillBox(f, x, look.height / 12, x + side, look.height / 12 + side, white);
+    const int bar = look.width * (index + 1) / look.frames;
+    FillBox(f, 0, look.height - look.height / 16, bar, look.height, white);
 }
 
 struct Writer_s {
@@ -93,7 +93,7 @@ struct Writer_s {
     }
 };
 
-bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string& error) {
+bool WriteTo(const std::string& path, const SampleVideoLook_s& look, std::string& error) {
     av_log_set_level(AV_LOG_ERROR); // the encoder's notes on clipped coefficients are of no use here
     Writer_s w;
     if (avformat_alloc_output_context2(&w.out, nullptr, "asf", path.c_str()) < 0 || w.out == nullptr) {
@@ -111,13 +111,13 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
         error = "out of memory";
         return false;
     }
-    w.video->width = spec.width;
-    w.video->height = spec.height;
-    w.video->time_base = AVRational{1, spec.fps};
-    w.video->framerate = AVRational{spec.fps, 1};
+    w.video->width = look.width;
+    w.video->height = look.height;
+    w.video->time_base = AVRational{1, look.fps};
+    w.video->framerate = AVRational{look.fps, 1};
     w.video->pix_fmt = AV_PIX_FMT_YUV420P;
     w.video->bit_rate = 300000;
-    w.video->gop_size = spec.fps;
+    w.video->gop_size = look.fps;
     if (w.out->oformat->flags & AVFMT_GLOBALHEADER) w.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(w.video, vcodec, nullptr) < 0 ||
         avcodec_parameters_from_context(w.videoStream->codecpar, w.video) < 0) {
@@ -127,14 +127,14 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
     w.videoStream->time_base = w.video->time_base;
     w.videoStream->avg_frame_rate = w.video->framerate;
 
-    if (spec.sound) {
+    if (look.sound) {
         const AVCodec* acodec =
-            avcodec_find_encoder_by_name(spec.soundEncoder != nullptr ? spec.soundEncoder : "");
+            avcodec_find_encoder_by_name(look.soundEncoder != nullptr ? look.soundEncoder : "");
         w.audioStream = acodec != nullptr ? avformat_new_stream(w.out, nullptr) : nullptr;
         w.audio = acodec != nullptr ? avcodec_alloc_context3(acodec) : nullptr;
         if (w.audioStream == nullptr || w.audio == nullptr) {
             error =
-                std::string("no sound encoder ") + (spec.soundEncoder != nullptr ? spec.soundEncoder : "");
+                std::string("no sound encoder ") + (look.soundEncoder != nullptr ? look.soundEncoder : "");
             return false;
         }
         // One channel of floats: planar and packed hold the same bytes.
@@ -145,7 +145,7 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
                 break;
             }
         if (w.audio->sample_fmt == AV_SAMPLE_FMT_NONE) {
-            error = std::string("the sound encoder ") + spec.soundEncoder + " takes no float samples";
+            error = std::string("the sound encoder ") + look.soundEncoder + " takes no float samples";
             return false;
         }
         w.audio->sample_rate = 22050;
@@ -168,8 +168,8 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
         return false;
     }
     w.frame->format = AV_PIX_FMT_YUV420P;
-    w.frame->width = spec.width;
-    w.frame->height = spec.height;
+    w.frame->width = look.width;
+    w.frame->height = look.height;
     if (av_frame_get_buffer(w.frame, 0) < 0) {
         error = "out of memory";
         return false;
@@ -202,12 +202,12 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
 
     // Pictures and sound in time order, so that the container interleaves them.
     const int64_t totalSamples =
-        w.audio != nullptr ? int64_t(spec.frames) * w.audio->sample_rate / spec.fps : 0;
+        w.audio != nullptr ? int64_t(look.frames) * w.audio->sample_rate / look.fps : 0;
     int picture = 0;
     int64_t sample = 0;
-    while (picture < spec.frames || sample < totalSamples) {
+    while (picture < look.frames || sample < totalSamples) {
         const bool soundNext = sample < totalSamples &&
-                               (picture >= spec.frames ||
+                               (picture >= look.frames ||
                                 av_compare_ts(sample, w.audio->time_base, picture, w.video->time_base) < 0);
         if (soundNext) {
             if (av_frame_make_writable(w.sound) < 0) return false;
@@ -224,7 +224,7 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
             }
         } else {
             if (av_frame_make_writable(w.frame) < 0) return false;
-            DrawFrame(w.frame, spec, picture);
+            DrawFrame(w.frame, look, picture);
             w.frame->pts = picture++;
             if (!w.Encode(w.video, w.videoStream, w.frame)) {
                 error = "a picture could not be encoded";
@@ -251,9 +251,9 @@ bool WriteTo(const std::string& path, const SampleVideoSpec_s& spec, std::string
 
 } // namespace
 
-bool WriteSampleVideo(const std::string& path, const SampleVideoSpec_s& spec, std::string& error) {
-    if (spec.width <= 0 || spec.height <= 0 || spec.width % 16 != 0 || spec.height % 16 != 0 ||
-        spec.fps <= 0 || spec.frames <= 0) {
+bool WriteSampleVideo(const std::string& path, const SampleVideoLook_s& look, std::string& error) {
+    if (look.width <= 0 || look.height <= 0 || look.width % 16 != 0 || look.height % 16 != 0 ||
+        look.fps <= 0 || look.frames <= 0) {
         error = "bad video size or length";
         return false;
     }
@@ -263,7 +263,7 @@ bool WriteSampleVideo(const std::string& path, const SampleVideoSpec_s& spec, st
         error = "cannot write " + path;
         return false;
     }
-    if (!WriteTo(out.TempPath(), spec, error)) return false; // the temporary goes with out
+    if (!WriteTo(out.TempPath(), look, error)) return false; // the temporary goes with out
     if (!out.Commit()) {
         error = "cannot write " + path;
         return false;
@@ -278,9 +278,9 @@ bool WriteSampleVideos(const std::string& dataDir, std::string& error) {
         return false;
     }
     for (const SampleVideo_s& v : kSampleVideos) {
-        SampleVideoSpec_s spec;
-        spec.rgb = v.rgb;
-        if (!WriteSampleVideo(folder + "/" + v.file, spec, error)) return false;
+        SampleVideoLook_s look;
+        look.rgb = v.rgb;
+        if (!WriteSampleVideo(folder + "/" + v.file, look, error)) return false;
     }
     return true;
 }

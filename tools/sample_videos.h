@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-struct SampleVideoSpec_s {
+struct SampleVideoLook_s {
     int width = 640, height = 480; // multiples of 16
     int fps = 15;
     int frames = 45;
@@ -28,6 +28,6 @@ inline constexpr SampleVideo_s kSampleVideos[] = {
 };
 
 // Writes one video file whole (a durable write: the old file stays on failure).
-bool WriteSampleVideo(const std::string& path, const SampleVideoSpec_s& spec, std::string& error);
+bool WriteSampleVideo(const std::string& path, const SampleVideoLook_s& look, std::string& error);
 // Writes every sample video into DIR/dat/video.
 bool WriteSampleVideos(const std::string& dataDir, std::string& error);

@@ -39,16 +39,16 @@ class VictoryVideoTest : public ::testing::Test {
         SdlInstallEngineInput();
         std::string error;
         ASSERT_TRUE(SysMakeDirs(dir.File("dat/video")));
-        SampleVideoSpec_s spec; // two seconds, small and silent
-        spec.width = 160;
-        spec.height = 112;
-        spec.fps = 10;
-        spec.frames = 20;
-        spec.sound = false;
-        spec.rgb = 0x505050;
-        ASSERT_TRUE(WriteSampleVideo(dir.File("dat/video/axis_victory.wmv"), spec, error)) << error;
-        spec.rgb = 0x8C1E1E;
-        ASSERT_TRUE(WriteSampleVideo(dir.File("dat/video/Russian_Victory.wmv"), spec, error)) << error;
+        SampleVideoLook_s look; // two seconds, small and silent
+        look.width = 160;
+        look.height = 112;
+        look.fps = 10;
+        look.frames = 20;
+        look.sound = false;
+        look.rgb = 0x505050;
+        ASSERT_TRUE(WriteSampleVideo(dir.File("dat/video/axis_victory.wmv"), look, error)) << error;
+        look.rgb = 0x8C1E1E;
+        ASSERT_TRUE(WriteSampleVideo(dir.File("dat/video/Russian_Victory.wmv"), look, error)) << error;
         base = std::make_unique<DataBaseScope_c>(dir.Path());
         backend = std::make_unique<VideoBackend_c>(nullptr, device.get(), nullptr);
         EngSetMediaBackend(backend.get());

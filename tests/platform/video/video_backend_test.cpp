@@ -97,17 +97,17 @@ class VideoBackendTest : public ::testing::Test {
     // A solid clip in the video folder.
     void Make(const char* name, int w, int h, int fps, int frames, bool withSound = false,
               const char* soundEncoder = "wmav2") {
-        SampleVideoSpec_s spec;
-        spec.width = w;
-        spec.height = h;
-        spec.fps = fps;
-        spec.frames = frames;
-        spec.rgb = kTeal;
-        spec.moving = false;
-        spec.sound = withSound;
-        spec.soundEncoder = soundEncoder;
+        SampleVideoLook_s look;
+        look.width = w;
+        look.height = h;
+        look.fps = fps;
+        look.frames = frames;
+        look.rgb = kTeal;
+        look.moving = false;
+        look.sound = withSound;
+        look.soundEncoder = soundEncoder;
         std::string error;
-        ASSERT_TRUE(WriteSampleVideo(dir.File(std::string("dat/video/") + name), spec, error)) << error;
+        ASSERT_TRUE(WriteSampleVideo(dir.File(std::string("dat/video/") + name), look, error)) << error;
     }
     void ReadBack() { ASSERT_TRUE(device->ReadBackBuffer(pixels, width, height)); }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000u; }
