@@ -23,20 +23,12 @@
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 
+#include "bench/big_scenario_game.h"
+
 namespace {
 
 void FillTables() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    FixtureWorld_c world;
-    BuildBigScenario(world, 1);
-    SeedAllRandom(7);
-    RebuildUnitHexIndex();
-    // A game in progress: the hexes' location cache is trusted from turn 1.
-    gGameState.turn = 1;
-    IndexLocationsInHexes();
-    InstallMovementQueryHooks();
+    if (StartBigScenarioGame()) InstallMovementQueryHooks();
 }
 
 // The side to move's stack in the hex of the first unit that passes the test.

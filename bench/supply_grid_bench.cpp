@@ -16,20 +16,12 @@
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 
+#include "bench/big_scenario_game.h"
+
 namespace {
 
 void FillTables() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    FixtureWorld_c world;
-    BuildBigScenario(world, 1);
-    SeedAllRandom(7);
-    RebuildUnitHexIndex();
-    // A game in progress: the hexes' location cache is trusted from turn 1.
-    gGameState.turn = 1;
-    IndexLocationsInHexes();
-    InstallGameRuleServices();
+    if (StartBigScenarioGame()) InstallGameRuleServices();
 }
 
 void Build(benchmark::State& state, bool plain) {
