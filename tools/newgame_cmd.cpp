@@ -27,19 +27,13 @@ struct Options_s {
     bool seedGiven = false;
 };
 
-bool EndsWithScn(const std::string& name) {
-    if (name.size() < 4) return false;
-    const std::string tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'n';
-}
-
 // The scenario names of the data folder, for a message: "a, b" or "none".
 std::string ScenarioList(const std::string& scenFolder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(SysResolvePath(scenFolder), ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && EndsWithScn(name)) names.push_back(name.substr(0, name.size() - 4));
+        if (entry.is_regular_file(ec) && ToolIsScenarioFileName(name)) names.push_back(name.substr(0, name.size() - 4));
     }
     std::sort(names.begin(), names.end());
     std::string text;
@@ -65,7 +59,7 @@ int Run(const Options_s& o) {
         path = EngUtf8ToUtf16(o.scenario);
     } else {
         const std::string name =
-            EndsWithScn(o.scenario) ? o.scenario.substr(0, o.scenario.size() - 4) : o.scenario;
+            ToolIsScenarioFileName(o.scenario) ? o.scenario.substr(0, o.scenario.size() - 4) : o.scenario;
         path = GameFilePath(GameFileKind_e::Scenario, name);
         if (path.empty()) return ToolFail("newgame: '%s' is not a scenario name", o.scenario.c_str());
         const std::string tried = EngPathToUtf8(path.c_str());

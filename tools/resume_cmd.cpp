@@ -22,12 +22,6 @@ struct Options_s {
     bool seedGiven = false;
 };
 
-bool EndsWithScn(const std::string& name) {
-    if (name.size() < 4) return false;
-    const std::string tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'n';
-}
-
 int RefuseScenario(const Options_s& o) {
     return ToolFail(
         "resume: '%s' is a scenario, not a saved game; start a new game from it with: orvane-tool "
@@ -36,7 +30,7 @@ int RefuseScenario(const Options_s& o) {
 }
 
 int Run(const Options_s& o) {
-    if (EndsWithScn(o.save)) return RefuseScenario(o);
+    if (ToolIsScenarioFileName(o.save)) return RefuseScenario(o);
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("resume: %s", outProblem.c_str());
     std::string error;

@@ -189,6 +189,12 @@ std::string ToolReadProblem(const std::string& path, const std::string& error) {
     return "'" + path + "' is not a saved game or scenario (" + error + ")";
 }
 
+bool ToolIsScenarioFileName(const std::string& name) {
+    if (name.size() < 4) return false;
+    const std::string tail = name.substr(name.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'n';
+}
+
 std::string ToolOutputProblem(const std::string& path) {
     if (path.empty()) return "no output file named";
     if (SysIsDirectory(path)) return "cannot write '" + path + "': it is a folder";

@@ -47,6 +47,8 @@ std::string ToolReadProblem(const std::string& path, const std::string& error);
 // no permission). Checked before the work, so that a long run does not end
 // in a write that could never succeed.
 std::string ToolOutputProblem(const std::string& path);
+// True when the name ends in ".scn" in any case: a scenario file rather than a saved game.
+bool ToolIsScenarioFileName(const std::string& name);
 
 // Options shared by several commands.
 // --data DIR (also --data=DIR), required.

@@ -9,6 +9,7 @@
 #include "engine/heap.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
 #include "tools/tool_commands.h"
 
@@ -34,18 +35,11 @@ struct PathCommand : ::testing::Test {
             w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
         unit = w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 5});
         w.AddUnit({.name = "2nd", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 8});
-        std::filesystem::create_directories(dir.File("dat/save"));
-        ASSERT_TRUE(w.SaveGenericData(dir.File("dat")));
-        save = dir.File("front.sav");
-        ASSERT_TRUE(w.SaveGame(save));
+        save = SaveToolFixture(w, dir);
+        ASSERT_FALSE(save.empty());
     }
-    int Path(std::vector<std::string> extra, std::string& out) {
-        std::vector<std::string> args{"--data", dir.Path(), save};
-        args.insert(args.end(), extra.begin(), extra.end());
-        testing::internal::CaptureStdout();
-        const int rc = ToolCmdPath(args);
-        out = testing::internal::GetCapturedStdout();
-        return rc;
+    int Path(const std::vector<std::string>& extra, std::string& out) {
+        return RunToolOnSave(ToolCmdPath, dir, save, extra, out);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/heap.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
 #include "tools/tool_commands.h"
 
@@ -44,18 +45,11 @@ struct SupplyCommand : ::testing::Test {
         w.AddUnit({.name = "2nd", .nat = 1, .x = 66, .y = 62, .obType = foot});
         w.Control(64, 64, 2);
         pocketUnit = w.AddUnit({.name = "Cut", .nat = 12, .x = 64, .y = 64, .obType = rifle});
-        std::filesystem::create_directories(dir.File("dat/save"));
-        ASSERT_TRUE(w.SaveGenericData(dir.File("dat")));
-        save = dir.File("front.sav");
-        ASSERT_TRUE(w.SaveGame(save));
+        save = SaveToolFixture(w, dir);
+        ASSERT_FALSE(save.empty());
     }
-    int Supply(std::vector<std::string> extra, std::string& out) {
-        std::vector<std::string> args{"--data", dir.Path(), save};
-        args.insert(args.end(), extra.begin(), extra.end());
-        testing::internal::CaptureStdout();
-        const int rc = ToolCmdSupply(args);
-        out = testing::internal::GetCapturedStdout();
-        return rc;
+    int Supply(const std::vector<std::string>& extra, std::string& out) {
+        return RunToolOnSave(ToolCmdSupply, dir, save, extra, out);
     }
 };
 
