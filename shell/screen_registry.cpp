@@ -11,6 +11,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "shell/main_loop.h"
+#include "shell/names/name_abbreviator.h"
 #include "shell/startup.h"
 #include "shell/yes_no_box.h"
 #include "state/files/random_streams.h"
@@ -239,6 +240,8 @@ void RegisterGameScreens() {
 
     CreateRandomStreams();
     ResetRandomStreams();
+
+    gNameAbbreviator.FillAbbreviationTable();
 }
 
 bool PlaceScreen(int window, int x, int y, int w, int h) {

@@ -9,9 +9,11 @@
 #include "engine/hex_grid.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
+#include "engine/utf.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "shell/map/panel_flags.h"
+#include "shell/names/name_abbreviator.h"
 #include "shell/screen_registry.h"
 #include "tests/support/game_session.h"
 
@@ -50,6 +52,12 @@ TEST_F(ScreenRegistryTest, EveryKeyAnswersItsScreenWithItsPriority) {
             EXPECT_EQ(EngGuiFindScreen(&gGuiData, key), nullptr) << key;
         }
     }
+}
+
+TEST_F(ScreenRegistryTest, RegisteringFillsTheAbbreviationTable) {
+    EXPECT_EQ(gNameAbbreviator.AbbreviateWord("Division"), "Div");
+    EXPECT_EQ(EngUtf16ToUtf8(AbbreviateUnitName(gNameAbbreviator, 12, {"1st", " ", "Panzer Division"})),
+              "1st Pz Div");
 }
 
 TEST_F(ScreenRegistryTest, PlacesAndTheScreensOpenFromTheStart) {
