@@ -1,0 +1,86 @@
+// Men, guns and armoured vehicles of a unit (with the units held off the map
+// under it), and the High Command a nation's units serve.
+#include "forces/units/unit_counts.h"
+
+#include <gtest/gtest.h>
+
+#include "state/records/game_tables.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+class UnitCounts : public ::testing::Test {
+  protected:
+    FixtureWorld_c w;
+    int squad = 0, gun = 0, spArt = 0, halftrack = 0, armCar = 0, tank = 0;
+    void SetUp() override {
+        w.Clear();
+        w.PlayArea(10, 10, 40, 40);
+        squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10, .weapons = {}});
+        gun = w.AddElemType({.name = "AT Gun", .type = 6, .men = 5, .weapons = {}});
+        spArt = w.AddElemType({.name = "SP Artillery", .type = 21, .men = 4, .weapons = {}});
+        halftrack = w.AddElemType({.name = "HT AT-Gun", .type = 23, .men = 3, .weapons = {}});
+        armCar = w.AddElemType({.name = "Armored Car", .type = 11, .men = 3, .weapons = {}});
+        tank = w.AddElemType({.name = "Medium Tank", .type = 13, .men = 5, .weapons = {}});
+    }
+    int Unit(int x, int hhq = 0, int nat = 1, int hq = 0, const char* name = "1st") {
+        const int ob = w.AddObType({.suffix = hq ? "HQ" : "Division", .obClass = hq ? 2 : 1, .toe = {{squad, 1}}});
+        return w.AddUnit({.name = name, .nat = nat, .x = x, .y = x > 0 ? 20 : 0, .obType = ob, .hhq = hhq, .hq = hq});
+    }
+    static void Slot(int unit, int slot, int elem, int num, int dam, int dis = 0) {
+        Squad_s& s = gUnits[unit].sqd[slot];
+        s = Squad_s{};
+        s.u = int16_t(elem);
+        s.num = int16_t(num);
+        s.dam = int16_t(dam);
+        s.dis = int16_t(dis);
+    }
+};
+
+TEST_F(UnitCounts, ReadyAndDamagedElementsCountByClass) {
+    const int u = Unit(20);
+    Slot(u, 0, squad, 8, 2, 1); // 10 squads of 10 men; disabled ones are not extra
+    Slot(u, 1, gun, 3, 1);      // class 2: 4 guns
+    Slot(u, 2, spArt, 2, 0);    // class 8: 2 guns
+    Slot(u, 3, halftrack, 1, 1); // class 3: 2 AFVs
+    Slot(u, 4, armCar, 2, 0);   // class 7: 2 AFVs
+    Slot(u, 5, tank, 4, 2);     // class 9: 6 AFVs
+    EXPECT_EQ(CountUnitMen(u, false), 100 + 4 * 5 + 2 * 4 + 2 * 3 + 2 * 3 + 6 * 5);
+    EXPECT_EQ(CountUnitGuns(u, false), 6);
+    EXPECT_EQ(CountUnitAfvs(u, false), 10);
+}
+
+TEST_F(UnitCounts, AttachedMeansHeldOffTheMapUnderTheUnit) {
+    const int hq = Unit(20, 0, 1, 4, "XL");
+    Slot(hq, 0, squad, 2, 0);
+    const int offMap = Unit(0, hq);
+    Slot(offMap, 0, gun, 5, 0);
+    const int onMap = Unit(21, hq); // a subordinate on the map is not attached
+    Slot(onMap, 0, gun, 7, 0);
+    const int elsewhere = Unit(0, onMap);
+    Slot(elsewhere, 0, gun, 9, 0);
+    EXPECT_EQ(CountUnitGuns(hq, false), 0);
+    EXPECT_EQ(CountUnitGuns(hq, true), 5);
+    EXPECT_EQ(CountUnitMen(hq, true), 20 + 25);
+    EXPECT_EQ(CountUnitMen(0, true), 0);
+    EXPECT_EQ(CountUnitMen(kMaxUnits, true), 0);
+}
+
+TEST_F(UnitCounts, HighCommandByNameThenLevelOneOfNationThenOfSide) {
+    Unit(20, 0, 1, 3, "6th"); // an army HQ is no High Command
+    EXPECT_EQ(FindHighCommandHq(1), 0) << "no level-1 HQ anywhere";
+    const int rumanianHc = Unit(22, 0, 4, 1, "3rd");
+    EXPECT_EQ(FindHighCommandHq(4), rumanianHc) << "the nation's own level-1 HQ";
+    EXPECT_EQ(FindHighCommandHq(1), rumanianHc) << "else one of its side";
+    EXPECT_EQ(FindHighCommandHq(12), 0) << "not one of the other side";
+    const int okh = Unit(0, 0, 1, 1, "O.K.H.");
+    gUnits[okh].delay = 0;
+    EXPECT_EQ(FindHighCommandHq(1), okh) << "the fixed name, even off the map";
+    EXPECT_EQ(FindHighCommandHq(6), okh) << "Slovakia without its own serves O.K.H.";
+    const int slovak = Unit(24, 0, 6, 1, "Slovakian High Command");
+    EXPECT_EQ(FindHighCommandHq(6), slovak);
+    const int stavka = Unit(30, 0, 12, 1, "STAVKA");
+    EXPECT_EQ(FindHighCommandHq(12), stavka);
+}
+
+} // namespace
