@@ -9,6 +9,7 @@
 // Hex marks of the planners; 7 marks a prepared route hex (step cost 1 in
 // the computer opponent's front routes).
 extern int16_t gAiHexMarks[kWorkGridCells];
+constexpr int16_t kAiRouteMark = 7;
 // Index of the hex in the computer opponent's front line (0 or less: none);
 // the fort-building steps count the points built per hex here too.
 extern int16_t gHexLineIndex[kWorkGridCells];
