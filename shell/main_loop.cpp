@@ -11,12 +11,19 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
+#include "shell/later_steps.h"
+#include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
 #include "shell/startup.h"
 #include "state/records/game_tables.h"
+#include "state/hooks/query_hooks.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
 #include "state/settings/preferences.h"
+#include "engine/input_box.h"
+#include "engine/image_table.h"
 
 uint8_t gUiMapDirty = 0;
 uint8_t gUiHexPopupDue = 0;
@@ -66,6 +73,27 @@ bool ShiftChanged() {
     return true;
 }
 
+} // namespace
+
+bool JumpMapClick(bool pause) {
+    const int x = gInput.pointerX, y = gInput.pointerY, h = gScreenHeight;
+    if (!JumpMapArea(x, y) || gPrefs.words[kPrefShowJumpMap] <= 0 || IsMapPanelOpen() || gGameState.aiMoving)
+        return false;
+    const int hx = x - kJumpMapClickX, hy = y - (h - kJumpMapHeight);
+    if (gInput.leftPressed == 0 || hx <= 0 || hy < 0 || IsMapPanelOpen()) return false;
+    gUiSelHexX = 0;
+    gUiSelHexY = 0;
+    CenterMapOnHex(hx, hy);
+    if (pause) WaitHundredths(5);
+    EngPumpMessages();
+    gInput.pointerX = -1;
+    gInput.pointerY = -1;
+    gInput.leftPressed = 0;
+    return true;
+}
+
+namespace {
+
 void Tick(MainLoopState_s& state) {
     ++state.ticks;
     if (gRunTurnFlowHook != nullptr) gRunTurnFlowHook();
@@ -74,7 +102,10 @@ void Tick(MainLoopState_s& state) {
 
     EngDispatchInput(0, true);
     const int r = EngWaitEvent(true, true, 1);
-    if (r < kEngHandled) EngDispatchClick(0, false);
+    if (r < kEngHandled) {
+        if (!IsMapPanelOpen() && WindowShown(kScreenMap) && gInput.wheelDelta != 0) HandleMapClick(1);
+        EngDispatchClick(0, false);
+    }
 
     const int64_t now = SysNowMs();
     state.nextTick = now + kTickMs;
@@ -92,11 +123,16 @@ void Tick(MainLoopState_s& state) {
 
     if (WindowShown(kScreenMap) && gInput.inFront) {
         EdgeScroll();
+        JumpMapClick(false);
         if (ShiftChanged()) EngRedrawAll(1, true);
     }
 }
 
 } // namespace
+
+bool JumpMapArea(int x, int y) {
+    return x < kJumpMapWidth && y > gScreenHeight - kJumpMapHeight;
+}
 
 int QuitAfterFramesFromEnv() {
     const char* text = std::getenv("ORVANE_QUIT_AFTER_FRAMES");
@@ -225,10 +261,13 @@ void PumpWindowWork() {
         if (gScreenWidth != lastW || gScreenHeight != lastH) {
             lastW = gScreenWidth;
             lastH = gScreenHeight;
+            ClampMapView(0, 0);
             EngSetWindowSize(kScreenMap, gScreenWidth, gScreenHeight - kCommandBarHeight);
             int x = 0, y = 0, w = 0, h = 0;
             EngGetWindowRect(EngWindowIndex(kScreenCommandBar), &x, &y, &w, &h);
             if (EngWindowIndex(kScreenCommandBar) > 0) EngSetWindowSize(kScreenCommandBar, gScreenWidth, h);
+            ClampMapView(0, 0);
+            gUiMapDirty = 1;
             EngRefreshWindow(kScreenMap, false);
             EngRefreshWindow(kScreenCommandBar, false);
             gUiMapDirty = 0;
@@ -236,6 +275,7 @@ void PumpWindowWork() {
             return;
         }
         if (ShiftChanged()) gUiMapDirty = 1;
+        JumpMapClick(true);
     }
     if (gUiMapDirty) {
         gUiMapDirty = 0;
@@ -259,14 +299,131 @@ void RelayoutScreens() {
         if (EngWindowIndex(key) > 0) EngRefreshWindow(key, true);
 }
 
+namespace {
+
+constexpr int kInputBoxArtImage = 6000;
+
+bool IsPageScreen(int key) {
+    if (key >= 37 && key <= 67) return key != 54 && key != 61;
+    switch (key) {
+    case 73:
+    case 74:
+    case 76:
+    case 77:
+    case 79:
+    case 80:
+    case 96:
+    case 100:
+    case 103:
+    case 110:
+    case 111:
+    case 112:
+    case 113:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OpenAtPlace(int key) {
+    EngGuiOpenScreen(&gGuiData, key, nullptr, 0, -1, -1, -1, -1);
+}
+
+void CloseKey(int key) {
+    EngGuiCloseScreen(&gGuiData, key);
+}
+
+// The map and its command bar opened and closed again, so that both take
+// the new size.
+void RelayMap() {
+    OpenAtPlace(kScreenCommandBar);
+    OpenAtPlace(kScreenMap);
+    CloseKey(kScreenMap);
+    CloseKey(kScreenCommandBar);
+}
+
+// The input box on its art again, centred on the new screen (its lines as
+// the art loading placed them, relative to the picture).
+void PlaceInputBoxOnArt() {
+    const int slot = EngImageSlot(kInputBoxArtImage);
+    if (slot <= 0) return;
+    const EngRect_s text{16, 33, 388, 60}, prompt{16, 10, 388, 28};
+    gInputBox.Place(slot, true, &text, &prompt);
+}
+
+// The first rule that matches a shown screen; false: go on with the next
+// key, true: stop.
+bool RecreateScreen(int key) {
+    const bool shown = WindowShown(key);
+    if (gUiInfoScreenUp && WindowShown('f')) {
+        CloseKey('f');
+        RelayMap();
+        OpenScreenCentred(gReturnScreenId);
+        return true;
+    }
+    if (!shown) return false;
+    if (key == 'h' || key == 'j' || key == 'k' || key == 'l') {
+        CloseKey(key);
+        RelayMap();
+        if (gReturnScreenId != kScreenMap) {
+            OpenScreenCentred(gReturnScreenId);
+            CloseKey(gReturnScreenId);
+        }
+        OpenScreenCentred(key);
+        return true;
+    }
+    if (gUiInfoScreenUp && ScreenOpenedCentred(key)) {
+        CloseKey(key);
+        RelayMap();
+        OpenScreenCentred(key);
+        return true;
+    }
+    const int back = gReturnScreenId;
+    if (IsPageScreen(key) || (key == 'a' && gScenarioEditorOpen) || (key == 'f' && back == kScreenMap)) {
+        CloseKey(key);
+        if (back != kScreenMainMenu && key != kScreenMainMenu && gUiMapScreenActive) {
+            RelayMap();
+        } else {
+            RepaintBackground();
+            if (back == kScreenMainMenu && key != kScreenMainMenu)
+                if (const EngGuiInfo_s* menu = EngGuiFindScreen(&gGuiData, kScreenMainMenu))
+                    PlaceScreen(menu->window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth,
+                                gUiLayoutHeight);
+        }
+        OpenAtPlace(key);
+        EngRefreshWindow(key, true);
+        return false;
+    }
+    if (key == 'W') {
+        CloseKey('W');
+        OpenAtPlace(kScreenCommandBar);
+        CloseKey(kScreenCommandBar);
+        OpenAtPlace('W');
+        EngRefreshWindow('W', true);
+        return false;
+    }
+    EngRefreshWindow(key, true);
+    return false;
+}
+
+} // namespace
+
 void RecreateScreens() {
     BuildDimmingShapes();
-    // Every shown screen is rebuilt where it is; the screen-specific
-    // re-placing belongs to the screens themselves once they exist.
+    PlaceInputBoxOnArt();
     for (int key = 36; key <= 113; ++key) {
         if (key == 'N') continue;
-        EngGuiInfo_s* e = EngGuiFindScreen(&gGuiData, key);
-        if (e == nullptr || e->list == nullptr || !WindowShown(key)) continue;
-        EngRefreshWindow(key, true);
+        const EngGuiInfo_s* e = EngGuiFindScreen(&gGuiData, key);
+        if (e == nullptr || e->list == nullptr) continue;
+        if (RecreateScreen(key)) break;
+    }
+    if (WindowShown(kScreenMap)) {
+        if (IsMapPanelOpen()) {
+            OpenAtPlace(kScreenCommandBar);
+            EngRefreshWindow(kScreenMap, true);
+        } else {
+            EngRefreshWindow(kScreenCommandBar, true);
+            EngRefreshWindow(kScreenMap, true);
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/screen_keys.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/names/name_abbreviator.h"
 #include "shell/startup.h"
@@ -22,6 +23,8 @@ uint8_t gUiInfoScreenUp = 0;
 int32_t gUiViewCentreX = 0, gUiViewCentreY = 0;
 int32_t gMapHexSize = 50;
 EngShapeTexture_c gMapDimShape, gCommandBarDimShape;
+EngShapeTexture_c gSmallDimShape;
+EngShapeCache_c gMapHexShapes(kEngShapeHex);
 
 namespace {
 
@@ -33,6 +36,12 @@ constexpr uint32_t kDimColour = 0x80000000;
 constexpr int kYesNoWidth = 202, kYesNoHeight = 107;
 constexpr int kMapColumns = 184, kMapRows = 140, kMapCell = 50, kMapOddRowsShifted = 2;
 constexpr int kNormalZoom = 4000;
+constexpr int kSmallDimSize = 20;
+// The ring width of the map's hexagon shapes by hex width on the screen.
+constexpr struct { int width, ring; } kHexRings[] = {{10, 2}, {20, 2}, {40, 2}, {50, 3}, {60, 3}};
+
+// The screens opened on the centred layout area.
+bool gOpenedCentred[128] = {};
 
 using P = ScreenPlace_e;
 constexpr EngScreenFn E = BuildEmptyScreen;
@@ -192,6 +201,15 @@ void LoadScrollBarArt() {
     EngDefineSubImages(parent, 17, 17, 3, 0, 18, 0, kScrollBarImage + 5, 0, 0, 0);
 }
 
+void OpenScreenCentred(int key) {
+    if (key < 0 || key >= 128) return;
+    if (EngGuiOpenScreenCentred(&gGuiData, key, nullptr, 0) != nullptr) gOpenedCentred[key] = true;
+}
+
+bool ScreenOpenedCentred(int key) {
+    return key >= 0 && key < 128 && gOpenedCentred[key];
+}
+
 void BuildDimmingShapes() {
     const int w = gScreenWidth, h = gScreenHeight;
     gMapDimShape.Build(w, std::max(1, h - kCommandBarHeight), kDimColour, false);
@@ -230,6 +248,9 @@ void RegisterGameScreens() {
     EngSetWindowFlags('"', kEngWinTransparent);
 
     CreateMapGrid();
+    for (const auto& r : kHexRings)
+        gMapHexShapes.SetBorderWidth(r.width, r.ring);
+    gSmallDimShape.Build(kSmallDimSize, kSmallDimSize, kDimColour, false);
     BuildDimmingShapes();
     EngGridSetZoom(gMapGeometry, kNormalZoom);
     gMapHexSize = kMapCell;
@@ -257,8 +278,10 @@ bool PlaceScreen(int window, int x, int y, int w, int h) {
 
 void CloseInfoScreens() {
     if (gUiMapScreenActive == 0) return;
-    // The map's side panel closes with the map screen's own step once the
-    // map is built; the information screens close here.
+    if (EngWindowPriorityByKey(kScreenMap) > 0) {
+        CloseMapPanel();
+        CloseMapPanel();
+    }
     for (int key = 'D'; key <= 'q'; ++key)
         if (EngGuiFindScreen(&gGuiData, key) != nullptr && EngWindowPriorityByKey(key) > 0)
             EngGuiCloseScreen(&gGuiData, key);

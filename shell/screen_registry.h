@@ -54,6 +54,12 @@ extern int32_t gMapHexSize;
 // The dimming overlays of the map (W x (H - 135)) and of the command bar
 // (W x 135), rebuilt when the screen size changes.
 extern EngShapeTexture_c gMapDimShape, gCommandBarDimShape;
+// The small 20 x 20 dimming square, built with the two overlays.
+extern EngShapeTexture_c gSmallDimShape;
+// The map's hexagon shapes, one per hex width on the screen: 10, 20, 40, 50
+// and 60 pixels at the five zooms. The small ones take a ring of 2 pixels,
+// the large ones 3 (the engine's 6 would fill a small hex).
+extern EngShapeCache_c gMapHexShapes;
 
 // The build of a screen whose content comes later: it records the screen as
 // the one built last and adds nothing.
@@ -73,5 +79,10 @@ void PaintBackgroundScreen(int window);
 void PaintFramedPage(int window);
 // Loads the scroll-bar art once and cuts its pieces.
 void LoadScrollBarArt();
+// Opens a screen on the centred 1024-wide layout area and remembers that it
+// was opened so, which the re-laying after a resize keeps.
+void OpenScreenCentred(int key);
+// The screen was last opened centred.
+bool ScreenOpenedCentred(int key);
 // Rebuilds the two dimming overlays for the current screen size.
 void BuildDimmingShapes();

@@ -87,8 +87,10 @@ void ShellPumpWhileProcessing(int flag) {
 
 void ShellWaitHundredths(int hundredths) {
     if (hundredths <= 0) return;
-    if (gGameState.aiMoving && gPrefs.words[kPrefMessageDelay] <= 0) return;
-    PumpUntil(SysNowMs() + int64_t(hundredths) * 10);
+    if (gGameState.aiMoving && gPrefs.words[kPrefMessageLevel] < 1) return;
+    const int64_t until = SysNowMs() + int64_t(hundredths) * 10;
+    while (SysNowMs() < until)
+        SysSleepMs(1);
 }
 
 namespace {

@@ -44,8 +44,10 @@ inline constexpr const char* kCommandLineSwitches[] = {"-debugmusic", "-debugMod
 // has been cleared.
 void ShellPumpWhileProcessing(int flag);
 
-// Waits n hundredths of a second on the clock, pumping; returns at once
-// while the computer side moves and the Message Delay is 0 or less.
+// Busy-waits n hundredths of a second on the clock without handling any
+// message (a window closed meanwhile is seen at the next pump); returns at
+// once while the computer side moves and the Combat Resolution Message
+// Level is below 1.
 void ShellWaitHundredths(int hundredths);
 
 // Puts the shell's pump, waits, prompts, yes/no box, display actions and

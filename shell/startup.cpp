@@ -33,7 +33,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "shell/font_config.h"
+#include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/message_popup.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
@@ -68,31 +70,34 @@ int PassMoveOn(int, int, int, int) {
 }
 
 // The fixed engine windows (flags: 2 no input, 4 click regions, 0x20 hide on
-// an outside click, 0x40 opaque full screen, 1 modal-below, 8 kept). Their
-// drawing comes with the screens that own them, which set the callbacks of
-// their key again; the status text box draws itself from here.
+// an outside click, 0x40 opaque full screen, 1 modal-below, 8 kept), in the
+// order they are created. The tool tip, the hot keys and the editor window
+// draw through their named steps (shell/later_steps.h) until their screens
+// exist.
 struct FixedWindow_s {
     int key;
     EngDrawFn draw;
     EngMouseFn move;
+    EngClickFn click;
     int priority;
     bool full; // (0, 0) at the screen size; else the editor's place
     int flags;
     bool shown;
 };
 
+constexpr FixedWindow_s kFixedWindows[] = {
+    {2, DrawStatusTextBox, nullptr, nullptr, 1000, true, 2, true},              // status text box
+    {35, PaintTooltipWindow, nullptr, nullptr, 1990, true, 4, false},           // map tool tip
+    {6, RegisterMapHotKeys, PassMoveOn, nullptr, 2000, true, 4, true},          // map hot keys
+    {11, DrawEditorWindow, nullptr, OnEditorWindowClick, 120, false, 0, false}, // editor window
+    {27, EngDrawPopupList, nullptr, nullptr, 300, true, 0x69, false},           // engine pop-up list
+    {29, DrawMessagePopup, nullptr, nullptr, 2000, true, 0x49, false},          // message pop-up
+};
+
 void CreateFixedWindows() {
-    const FixedWindow_s windows[] = {
-        {2, DrawStatusTextBox, nullptr, 1000, true, 2, true},    // status text box
-        {35, nullptr, nullptr, 1990, true, 4, false},            // map tool tip
-        {6, nullptr, PassMoveOn, 2000, true, 4, true},           // map hot keys
-        {11, nullptr, nullptr, 120, false, 0, false},            // editor window
-        {27, EngDrawPopupList, nullptr, 300, true, 0x69, false}, // engine pop-up list
-        {29, nullptr, nullptr, 2000, true, 0x49, false},         // message pop-up
-    };
     const int w = gScreenWidth, h = gScreenHeight;
-    for (const FixedWindow_s& f : windows) {
-        EngCreateWindow(f.key, f.draw, f.move, nullptr, nullptr, f.priority);
+    for (const FixedWindow_s& f : kFixedWindows) {
+        EngCreateWindow(f.key, f.draw, f.move, f.click, nullptr, f.priority);
         if (f.full) {
             EngSetWindowPos(f.key, 0, 0);
             EngSetWindowSize(f.key, w, h);
@@ -272,10 +277,12 @@ bool StartUp(const StartupOptions_s& options) {
     InstallShellHooks();
     gShellWindowPump = PumpWindowWork;
     InstallGameRuleServices();
+    InstallLaterScreenSteps();
     // What the rules and screens have not installed yet answers its default;
     // say so once, so that a missing service is never silent.
     if (const std::string missing = CheckHooksInstalled(); !missing.empty())
         std::fprintf(stderr, "orvane: %s\n", missing.c_str());
+    std::fprintf(stderr, "orvane: screen steps still empty: %s\n", LaterStepsStillEmpty().c_str());
 
     RegisterGameScreens();
     if (options.seeded) {
@@ -339,6 +346,8 @@ void ShutDown() {
     gPlatform.rasteriser.reset();
     gMapDimShape.Destroy();
     gCommandBarDimShape.Destroy();
+    gSmallDimShape.Destroy();
+    gMapHexShapes.shapes.clear();
     EngInitImages(0);
     gGuiData.Clear();
     gEngDx9.Destroy();

@@ -7,6 +7,14 @@ uint8_t gUiUnitToeOpen = 0, gUiCityOpen = 0, gUiToeOpen = 0, gUiBuildUnitOpen = 
         gUiElementOpen = 0, gUiAirUnitOpen = 0, gUiNewHqOpen = 0, gUiReserveAirOpen = 0,
         gUiSupportUnitsOpen = 0, gUiLeaderPickOpen = 0;
 uint8_t gUiAirMissionState = 0;
+uint8_t gUiReturnToHq = 0;
+int32_t gUiSelHexX = 0, gUiSelHexY = 0;
+
+bool IsMapPanelOpen() {
+    return gUiSelectedUnit != 0 || gUiCityOpen || gUiAirUnitOpen || gUiElementOpen || gUiToeOpen ||
+           gUiBuildUnitOpen || gUiReturnToHq || gUiLeaderOpen || gUiNewHqOpen || gUiLeaderPickOpen ||
+           gUiSupportUnitsOpen || gUiAirMissionState == 1;
+}
 
 void ClearMapPanelFlags() {
     gUiSelectedUnit = 0;

@@ -9,6 +9,15 @@ extern uint8_t gUiUnitToeOpen, gUiCityOpen, gUiToeOpen, gUiBuildUnitOpen, gUiLea
     gUiAirUnitOpen, gUiNewHqOpen, gUiReserveAirOpen, gUiSupportUnitsOpen, gUiLeaderPickOpen;
 // 0 none, 1 the group list shows, 2 the target is fixed.
 extern uint8_t gUiAirMissionState;
+// The HQ panel returns to its HQ (set by the panels that lead there).
+extern uint8_t gUiReturnToHq;
+// The selected hex of the map (0, 0: none).
+extern int32_t gUiSelHexX, gUiSelHexY;
+
+// A side panel of the map is open: a unit is selected, or a panel's flag
+// is set, or the air mission's group list shows. The reserve air and unit
+// TOE panels are reached only with a selected unit and are not asked.
+bool IsMapPanelOpen();
 
 // Clears the selected unit and every panel flag.
 void ClearMapPanelFlags();

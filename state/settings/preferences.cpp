@@ -294,6 +294,10 @@ bool ApplyPreferenceChange(int row, int value) {
         break;
     case kOptWidgetResetUser:
         SetDefaultUserPrefs();
+        // The volumes are user preferences: the sounds follow their reset.
+        ApplyVolume(0, gPrefs.words[kPrefMusicVolume]);
+        ApplyVolume(1, gPrefs.words[kPrefEffectsVolume]);
+        ApplyVolume(2, gPrefs.words[kPrefClickVolume]);
         break;
     case kOptWidgetResetMap:
         SetDefaultMapPrefs();

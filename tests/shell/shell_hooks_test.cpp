@@ -112,24 +112,28 @@ TEST_F(ShellHooksTest, ThePumpThrowsOnlyWhenClosingDuringTheComputersTurn) {
     EXPECT_EQ(windowPumps, 3); // the window work runs before the test
 }
 
-TEST_F(ShellHooksTest, WaitHundredthsPumpsForItsTime) {
+TEST_F(ShellHooksTest, WaitHundredthsWaitsItsTimeWithoutHandlingMessages) {
     InstallShellHooks();
-    gPrefs.words[kPrefMessageDelay] = 2000;
+    gPrefs.words[kPrefMessageLevel] = 1;
     const int64_t start = SysNowMs();
     WaitHundredths(25);
     EXPECT_EQ(SysNowMs(), start + 250);
-    EXPECT_GT(windowPumps, 50);
+    EXPECT_EQ(windowPumps, 0) << "a busy wait handles no message";
 
-    // Skipped while the computer moves with no Message Delay.
+    // Skipped while the computer moves with the combat messages off; the
+    // Message Delay has no say in it.
     gGameState.aiMoving = 1;
-    gPrefs.words[kPrefMessageDelay] = 0;
+    gPrefs.words[kPrefMessageLevel] = 0;
+    gPrefs.words[kPrefMessageDelay] = 2000;
     WaitHundredths(25);
     EXPECT_EQ(SysNowMs(), start + 250);
-    gPrefs.words[kPrefMessageDelay] = 1;
+    gPrefs.words[kPrefMessageLevel] = 1;
+    gPrefs.words[kPrefMessageDelay] = 0;
     WaitHundredths(3);
     EXPECT_EQ(SysNowMs(), start + 280);
     WaitHundredths(-4);
     EXPECT_EQ(SysNowMs(), start + 280);
+    EXPECT_EQ(windowPumps, 0);
 }
 
 TEST_F(ShellHooksTest, SettingsAreReadAtStartAndWrittenAtExit) {
@@ -179,6 +183,15 @@ TEST_F(ShellHooksTest, VolumeSettingsReachTheSoundCode) {
         EXPECT_EQ(gSoundSettings.effects, c.after.effects) << c.index;
         EXPECT_EQ(gSoundSettings.click, c.after.click) << c.index;
     }
+    // Resetting the user preferences brings all three volumes back to full.
+    int resetRow = -1;
+    for (int row = 0; row < kPrefDefRoom; ++row)
+        if (gPrefDefs[row].widget == kOptWidgetResetUser) resetRow = row;
+    ASSERT_GE(resetRow, 0);
+    ASSERT_TRUE(ApplyPreferenceChange(resetRow, 0));
+    EXPECT_EQ(gSoundSettings.music, 10);
+    EXPECT_EQ(gSoundSettings.effects, 10);
+    EXPECT_EQ(gSoundSettings.click, 10);
     gSoundSettings = EngSoundSettings_s{};
     gSetVolumeHook = nullptr;
 }

@@ -1,0 +1,50 @@
+#include "shell/later_steps.h"
+
+#include "state/hooks/start_hooks.h"
+
+// Each body is empty on purpose: see the header for the list and why.
+
+void PaintTooltipWindow(int, int) {}
+void RegisterMapHotKeys(int, int) {}
+void DrawEditorWindow(int, int) {}
+int OnEditorWindowClick(int, int, int, int) {
+    return 1; // pass the click on to the window below
+}
+
+void HandleMapClick(int) {}
+void CenterMapOnHex(int, int) {}
+void ClampMapView(int, int) {}
+void CloseMapPanel() {}
+
+namespace {
+
+void InstallMapCellCallbacks() {}
+void DrawPathMarker(int, int) {}
+void ResetScreenState() {}
+void EndTurnNow() {}
+void LoadGuiArt() {}
+
+template <class F> void Keep(F& hook, F step) {
+    if (hook == nullptr) hook = step;
+}
+
+} // namespace
+
+std::string LaterStepsStillEmpty() {
+    std::string names = "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
+                        "HandleMapClick, CenterMapOnHex, ClampMapView, CloseMapPanel, "
+                        "InstallMapCellCallbacks, DrawPathMarker, ResetScreenState, EndTurnNow";
+    if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
+    return names;
+}
+
+void InstallLaterScreenSteps() {
+    StartScreenHooks_s& h = gStartScreenHooks;
+    Keep(h.installMapCallbacks, &InstallMapCellCallbacks);
+    Keep(h.drawPathMarker, &DrawPathMarker);
+    Keep(h.centerMapOnHex, &CenterMapOnHex);
+    Keep(h.clampMapView, &ClampMapView);
+    Keep(h.resetScreenState, &ResetScreenState);
+    Keep(h.endTurnNow, &EndTurnNow);
+    Keep(h.loadGuiArt, &LoadGuiArt);
+}
