@@ -27,6 +27,7 @@ ToolRun ToolDefinePlay(CLI::App& app);
 ToolRun ToolDefineAdvanceDate(CLI::App& app);
 ToolRun ToolDefinePath(CLI::App& app);
 ToolRun ToolDefineSupply(CLI::App& app);
+ToolRun ToolDefineMove(CLI::App& app);
 
 namespace {
 
@@ -114,6 +115,10 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "path --data DIR SAVE UNIT X Y [--stack]", ToolDefinePath},
         {"supply", "print the supply state and distances of a side's units; optionally a picture of its supply grid",
          "supply --data DIR SAVE SIDE [--grid FILE.png]", ToolDefineSupply},
+        {"move",
+         "move a unit's stack to a hex as the player's move order and save the game to OUT; prints each hex "
+         "entered with the MP left, captures and interdiction, or why the move was refused",
+         "move --data DIR SAVE UNIT X Y OUT", ToolDefineMove},
     };
     return table;
 }
@@ -284,4 +289,8 @@ int ToolCmdPath(const std::vector<std::string>& args) {
 
 int ToolCmdSupply(const std::vector<std::string>& args) {
     return ToolRunCommand("supply", args);
+}
+
+int ToolCmdMove(const std::vector<std::string>& args) {
+    return ToolRunCommand("move", args);
 }

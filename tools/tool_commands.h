@@ -74,3 +74,4 @@ int ToolCmdPlay(const std::vector<std::string>& args);
 int ToolCmdAdvanceDate(const std::vector<std::string>& args);
 int ToolCmdPath(const std::vector<std::string>& args);
 int ToolCmdSupply(const std::vector<std::string>& args);
+int ToolCmdMove(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/start_services.h"
+#include "ground/zoc/zone_control.h"
 #include "platform/sys/clock.h"
 #include "state/game/post_load.h"
 #include "state/hooks/start_hooks.h"
@@ -25,6 +26,7 @@
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
+#include "turn/logistics/opening_restrictions.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"
@@ -299,8 +301,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {73, u"Set Off Rail Values", kStepAlways, SetOffRailValuesStep},
     {74, u"Check Unit Surrender", kStepAlways, CheckUnitSurrenderStep},
     {75, u"Rally Routed Units", kStepAlways, nullptr},
-    {76, u"Set Unit MP", kStepAlways, nullptr},
-    {77, u"Take Control Of Rear Values", kStepAlways, nullptr},
+    {76, u"Set Unit MP", kStepAlways, SetUnitMpStep},
+    {77, u"Take Control Of Rear Values", kStepAlways, SpreadHexControl},
     {78, u"Promote Leaders", kStepAlways, PromoteLeadersStep},
     {79, u"Change Leaders", kStepAlways, ChangeLeadersStep},
     {80, u"Remove Empty Units", kStepAlways, nullptr},

@@ -6,6 +6,9 @@
 #include "air/start_services.h"
 #include "forces/start_services.h"
 #include "ground/move/entry_limits.h"
+#include "ground/move/move_execution.h"
+#include "state/hooks/start_hooks.h"
+#include "turn/logistics/opening_restrictions.h"
 #include "turn/flow/turn_flow.h"
 #include "turn/supply/supply_network.h"
 
@@ -18,4 +21,6 @@ void InstallGameRuleServices() {
     InstallForcesStartServices();
     InstallTurnServices();
     InstallSupplyServices();
+    InstallMoveServices();
+    gGameServices.applyOpeningAxisRestrictions = ApplyOpeningAxisRestrictions;
 }

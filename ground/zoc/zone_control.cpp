@@ -1,0 +1,300 @@
+#include "ground/zoc/zone_control.h"
+
+#include "air/detection.h"
+#include "ground/combat/displacement.h"
+#include "ground/move/move_execution.h"
+#include "state/hooks/query_hooks.h"
+#include "state/queries/adjacency.h"
+#include "state/queries/crossings.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_basics.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/weather_zone.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/stacks/unit_hex_index.h"
+#include "turn/supply/supply_network.h"
+
+namespace {
+
+constexpr int kSpreadPassesMax = 11;
+constexpr int kCrossingImpassable = 3;
+constexpr int kCaptureDetection = 5;
+
+uint8_t SideBit(int side) {
+    return side >= 0 && side < 8 ? uint8_t(1 << side) : 0;
+}
+
+bool IsLandHex(int x, int y) {
+    return IsHexOnRulesMap(x, y) && !IsWaterHex(x, y) && GetHexTerrain(x, y) != kTerrainNone;
+}
+
+bool IsSnowOrBlizzard(int x, int y) {
+    const int zone = GetWeatherZone(x, y);
+    if (zone < 0 || zone >= kWeatherZones) return false;
+    return gGameState.weather[zone] >= kWeatherSnow;
+}
+
+// An impassable hexside cuts a zone off unless either side lies under snow.
+bool ZoneBlocked(int d, int x, int y, int nx, int ny) {
+    return GetRiverCrossing(d, x, y, nx, ny) == kCrossingImpassable && !IsSnowOrBlizzard(x, y) &&
+           !IsSnowOrBlizzard(nx, ny);
+}
+
+// The play area's exclusive bounds held to the rules map.
+int PlayBoundX() {
+    const int b = gGameState.playMaxX;
+    return b > 0 && b <= kRulesMapMaxX + 1 ? b : kRulesMapMaxX + 1;
+}
+int PlayBoundY() {
+    const int b = gGameState.playMaxY;
+    return b > 0 && b <= kRulesMapMaxY + 1 ? b : kRulesMapMaxY + 1;
+}
+
+bool IsPartisanFormation(int unit) {
+    return GetUnitObClass(unit) == kObClassPartisan;
+}
+
+bool IsEngineerOrConstructionFormation(int unit) {
+    const int t = GetUnitObType(unit);
+    return t == kObTypeEngineer || t == kObTypeConstruction;
+}
+
+// The bits and, for the displacement test, which sides were found.
+struct ZocScan_s {
+    int bits = 0;
+    bool ownerPresent = false;
+    int otherSide = 0;
+};
+
+ZocScan_s ScanHexZoc(int x, int y) {
+    ZocScan_s scan;
+    const int owner = HexControlAt(x, y).owner;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (!GetHexNeighbour(x, y, d, &nx, &ny)) continue;
+        if (ZoneBlocked(d, x, y, nx, ny)) continue;
+        UnitList_s list;
+        if (ListCombatUnitsInHexFiltered(nx, ny, 0, &list) < 1) continue;
+        const int side = gUnits[list.ids[0]].player;
+        scan.bits |= SideBit(side);
+        if (side == owner)
+            scan.ownerPresent = true;
+        else
+            scan.otherSide = side;
+    }
+    return scan;
+}
+
+// The location in the hex passes to the side: capture damage, its attached
+// units lost, its port cut to the least value.
+void HandOverLocation(int loc, int x, int y, int side) {
+    City_s& c = gCities.city[loc];
+    gMoveUndoAllowed = 0;
+    HexControlAt(x, y).fortPoints = 0;
+    c.player = int16_t(side);
+    c.linkedToMain = 0;
+    DamageCityFactories(loc, kCaptureDamage);
+    DestroyUnitsInCity(loc);
+    if (c.portValue > 0) c.portValue = 1;
+}
+
+int LocationOfOtherSide(int x, int y, int side) {
+    const int loc = GetLocationAtHex(x, y);
+    if (!IsLiveLocation(loc) || gCities.city[loc].player == side) return 0;
+    return loc;
+}
+
+// The other side's rail in the hex becomes the side's, wrecked.
+void TakeOverRail(int x, int y, int side) {
+    Hex_s& h = HexAt(x, y);
+    const int other = GetOtherSide(side);
+    uint8_t& theirs = other == kSideAxis ? h.railAxis : h.railSoviet;
+    if (theirs == 0) return;
+    uint8_t& ours = side == kSideAxis ? h.railAxis : h.railSoviet;
+    ours = theirs;
+    theirs = 0;
+    h.railDamage = 100;
+}
+
+// The other side's partisans in the hex are driven out; one that was seen
+// makes the move irreversible.
+void DisplacePartisansIn(int x, int y, int enemy) {
+    UnitList_s list;
+    const int n = ListSideUnitsInHex(x, y, enemy, &list);
+    for (int i = 0; i < n; ++i) {
+        const int id = list.ids[i];
+        if (!IsPartisanFormation(id) || gUnits[id].x != x || gUnits[id].y != y) continue;
+        if (gUnits[id].hidden == 0) gMoveUndoAllowed = 0;
+        DisplaceUnit(id);
+    }
+}
+
+bool BitsDisagree(int x, int y, int side, int other) {
+    const uint8_t zoc = HexControlAt(x, y).zoc;
+    const bool otherBit = (zoc & SideBit(other)) != 0;
+    const bool ownBit = (zoc & SideBit(side)) != 0;
+    return otherBit != IsEnemyAdjacent(x, y, side) || ownBit != IsEnemyAdjacent(x, y, other);
+}
+
+} // namespace
+
+int ComputeHexZocBits(int x, int y) {
+    if (!IsLandHex(x, y)) return 0;
+    return ScanHexZoc(x, y).bits;
+}
+
+void UpdateHexZoc(int x, int y) {
+    if (!IsLandHex(x, y)) return;
+    HexControl_s& hc = HexControlAt(x, y);
+    hc.zoc = 0;
+    const ZocScan_s scan = ScanHexZoc(x, y);
+    hc.zoc = uint8_t(scan.bits);
+    if (!scan.ownerPresent || scan.otherSide <= 0) return;
+    const int s = scan.otherSide;
+    if (ListCombatUnitsInHex(x, y, s) > 0) return;
+    UnitList_s list;
+    const int n = ListSideUnitsInHex(x, y, s, &list);
+    for (int i = 0; i < n; ++i)
+        DisplaceUnit(list.ids[i]);
+}
+
+void RefreshZocAround(int x, int y) {
+    if (IsLandHex(x, y)) HexControlAt(x, y).zoc = uint8_t(ScanHexZoc(x, y).bits);
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (GetHexNeighbour(x, y, d, &nx, &ny) && IsLandHex(nx, ny))
+            HexControlAt(nx, ny).zoc = uint8_t(ScanHexZoc(nx, ny).bits);
+    }
+}
+
+void RefreshZocForSide(int side) {
+    RebuildUnitHexIndex();
+    const int other = GetOtherSide(side);
+    const int bx = PlayBoundX(), by = PlayBoundY();
+    for (int x = 1; x < bx; ++x)
+        for (int y = 0; y < by; ++y)
+            if (BitsDisagree(x, y, side, other)) UpdateHexZoc(x, y);
+}
+
+void SetHexController(int x, int y, int side) {
+    if (!IsHexOnRulesMap(x, y) || IsWaterHex(x, y) || !IsHexInPlayArea(x, y)) return;
+    if (const int loc = LocationOfOtherSide(x, y, side)) HandOverLocation(loc, x, y, side);
+    HexControl_s& hc = HexControlAt(x, y);
+    if (hc.owner != side) {
+        gMoveUndoAllowed = 0;
+        hc.fortPoints = 0;
+    }
+    hc.zoc |= SideBit(side);
+    hc.owner = uint8_t(side);
+    TakeOverRail(x, y, side);
+}
+
+void CaptureHex(int x, int y, int side, bool force) {
+    if (gScenarioEditorOpen) return;
+    if (!IsHexOnRulesMap(x, y) || IsWaterHex(x, y) || !IsHexInPlayArea(x, y)) return;
+    const int enemy = GetOtherSide(side);
+    HexControl_s& hc = HexControlAt(x, y);
+    const int loc = LocationOfOtherSide(x, y, side);
+    if (hc.owner != side || loc) {
+        gMoveUndoAllowed = 0;
+        hc.fortPoints = 0;
+        if (loc) HandOverLocation(loc, x, y, side);
+    }
+    if (gGameState.turn < 1) hc.startOwner = uint8_t(side);
+    hc.zoc |= SideBit(side);
+    hc.owner = uint8_t(side);
+    TakeOverRail(x, y, side);
+
+    if (FindPartisanInHex(x, y, false)) DisplacePartisansIn(x, y, enemy);
+
+    const bool quiet = force || gGameState.turn < 1;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (!GetHexNeighbour(x, y, d, &nx, &ny)) continue;
+        if (GetRiverCrossing(d, x, y, nx, ny) >= kCrossingImpassable) continue;
+        DisplacePartisansIn(nx, ny, enemy);
+        if (quiet) continue;
+
+        HexControl_s& n = HexControlAt(nx, ny);
+        const bool enemyZoc = (n.zoc & SideBit(enemy)) != 0;
+        const bool enemyNear = IsEnemyAdjacent(nx, ny, side);
+        UnitList_s units;
+        const int enemyUnits = ListSideUnitsInHex(nx, ny, enemy, &units);
+        if (enemyUnits == 0 && !enemyNear && !enemyZoc) {
+            SetHexController(nx, ny, side);
+        } else if (IsLandHex(nx, ny) && n.owner == kSideNone) {
+            SetHexController(nx, ny, side);
+        } else if (UnitList_s combat; ListCombatUnitsInHex(nx, ny, enemy, &combat) > 0) {
+            for (int i = 0; i < combat.count; ++i) {
+                Unit_s& u = gUnits[combat.ids[i]];
+                if (u.hidden != 0) gMoveUndoAllowed = 0;
+                u.hidden = 0;
+                ChangeDetectionLevel(combat.ids[i], kCaptureDetection);
+            }
+        } else if (enemyUnits > 0 && IsEnemyAdjacent(nx, ny, enemy)) {
+            for (int i = 0; i < units.count; ++i) {
+                const int id = units.ids[i];
+                Unit_s& u = gUnits[id];
+                if (u.x != nx || u.y != ny) continue; // moved by an earlier displacement
+                if (u.hq >= 1 || IsPartisanFormation(id) || IsEngineerOrConstructionFormation(id) ||
+                    u.routed != 0) {
+                    gMoveUndoAllowed = 0;
+                    DisplaceUnit(id);
+                } else {
+                    if (u.hidden != 0) gMoveUndoAllowed = 0;
+                    u.hidden = 0;
+                    ChangeDetectionLevel(id, 1);
+                }
+            }
+            if ((n.zoc & SideBit(enemy)) == 0 && !IsEnemyAdjacent(nx, ny, side))
+                CaptureHex(nx, ny, side, true);
+        }
+    }
+}
+
+void SpreadHexControl(int side) {
+    const int enemy = GetOtherSide(side);
+    for (int pass = 0; pass < kSpreadPassesMax; ++pass) {
+        int captures = 0;
+        for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+            for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+                if (!IsHexInPlayArea(x, y) || !IsLandHex(x, y)) continue;
+                if (BitsDisagree(x, y, side, enemy)) UpdateHexZoc(x, y);
+                HexControl_s& hc = HexControlAt(x, y);
+                if (hc.owner != enemy || !IsEnemyControlAdjacent(x, y, enemy) || IsEnemyAdjacent(x, y, enemy))
+                    continue;
+                if (hc.zoc & SideBit(side)) UpdateHexZoc(x, y);
+                for (int d = 0; d < 6; ++d) {
+                    int nx = 0, ny = 0;
+                    if (!GetHexNeighbour(x, y, d, &nx, &ny) || !IsHexInPlayArea(nx, ny)) continue;
+                    HexControl_s& n = HexControlAt(nx, ny);
+                    if (n.owner == enemy || !IsLandHex(nx, ny)) continue;
+                    if (ListSideUnitsInHex(nx, ny, side) > 0 || IsEnemyAdjacent(nx, ny, enemy)) continue;
+                    if (!IsHexCutOff(nx, ny)) continue;
+                    CaptureHex(nx, ny, enemy, false);
+                    n.owner = uint8_t(enemy);
+                    n.startOwner = uint8_t(enemy);
+                    ++captures;
+                }
+            }
+        if (captures == 0) break;
+    }
+}
+
+bool IsEnemyHexHidden(int x, int y) {
+    const GameState_s& gs = gGameState;
+    const int owner = HexControlAt(x, y).owner;
+    const int mover = gs.playerSide;
+    if (owner == mover && gs.aiMoving == 0) return false;
+    if (mover < 0 || mover >= kOptionBlocks || gs.options.words[mover][kOptFogOfWar] == 0) return false;
+    if (IsEnemyControlAdjacent(x, y, owner)) return false;
+    UnitList_s list;
+    const int n = ListUnitsInHex(x, y, 0, &list);
+    for (int i = 0; i < n; ++i)
+        if (gUnits[list.ids[i]].detect > 2) return false;
+    return true;
+}

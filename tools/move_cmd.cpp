@@ -1,0 +1,154 @@
+// orvane-tool move --data DIR SAVE UNIT X Y OUT: loads a saved game, selects
+// the unit's stack (it and up to two units of its side in its hex), moves
+// it to (X, Y) as the player's move order and saves the game to OUT. Prints
+// each hex entered with the MP left, the hexes captured and the
+// interdiction strikes, or why the move was refused.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "ground/move/entry_limits.h"
+#include "ground/move/move_execution.h"
+#include "ground/move/path_search.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/stacks/move_undo.h"
+#include "tools/game_session.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+struct Options_s {
+    std::string dir, save, out;
+    int unit = 0, x = 0, y = 0;
+};
+
+// The owners of the map as last reported.
+std::vector<uint8_t> gKnownOwners;
+int gKnownStrikes = 0;
+
+std::vector<uint8_t> Owners() {
+    std::vector<uint8_t> o(size_t(kMapDim) * kMapDim);
+    for (size_t i = 0; i < o.size(); ++i)
+        o[i] = gHexControl[i].owner;
+    return o;
+}
+
+void ReportStep(int unit) {
+    const Unit_s& u = gUnits[unit];
+    std::printf("  unit %d enters (%d, %d), %d MP left\n", unit, int(u.x), int(u.y), int(u.cur));
+    const std::vector<uint8_t> now = Owners();
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] != gKnownOwners[i])
+            std::printf("    (%d, %d) captured by side %d\n", int(i / kMapDim), int(i % kMapDim),
+                        int(now[i]));
+    gKnownOwners = now;
+    if (gInterdictionStrikes != gKnownStrikes) {
+        std::printf("    interdicted: %d MP left\n", int(u.cur));
+        gKnownStrikes = gInterdictionStrikes;
+    }
+}
+
+void SelectStackOf(int unit, int x, int y) {
+    const Unit_s& u = gUnits[unit];
+    UnitList_s& sel = gGameState.selection;
+    sel = UnitList_s{};
+    sel.x = u.x;
+    sel.y = u.y;
+    sel.targetX = x;
+    sel.targetY = y;
+    sel.ids[sel.count] = unit;
+    sel.flags[sel.count++] = 1;
+    UnitList_s there;
+    const int n = ListSideUnitsInHex(u.x, u.y, u.player, &there);
+    for (int i = 0; i < n && sel.count < 3; ++i) {
+        if (there.ids[i] == unit) continue;
+        sel.ids[sel.count] = there.ids[i];
+        sel.flags[sel.count++] = 1;
+    }
+}
+
+int Run(const Options_s& o) {
+    std::string error;
+    if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("move: %s", error.c_str());
+    const std::string outProblem = ToolOutputProblem(o.out);
+    if (!outProblem.empty()) return ToolFail("move: %s", outProblem.c_str());
+    gActiveScreenId = kScreenLoad;
+    const std::u16string in = EngUtf8ToUtf16(o.save);
+    if (in.empty() || !LoadGame(in.c_str(), true, false))
+        return ToolFail("move: cannot load '%s': %s", o.save.c_str(),
+                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0) return ToolFail("move: there is no unit %d", o.unit);
+    const Unit_s& u = gUnits[o.unit];
+    if (u.x <= 0 || !IsHexOnRulesMap(u.x, u.y)) return ToolFail("move: unit %d is not on the map", o.unit);
+    if (!IsHexOnRulesMap(o.x, o.y)) return ToolFail("move: (%d, %d) is not a hex of the map", o.x, o.y);
+
+    std::printf("stack of unit %d \"%s\" at (%d, %d) to (%d, %d)\n", o.unit, UnitFullName(o.unit).c_str(),
+                int(u.x), int(u.y), o.x, o.y);
+    GameState_s& gs = gGameState;
+    gs.strictStacking = 0;
+    gs.mapMode = kMapModeNormal;
+    SelectStackOf(o.unit, o.x, o.y);
+    for (int i = 0; i < gs.selection.count; ++i)
+        std::printf("  with unit %d \"%s\", %d MP\n", gs.selection.ids[i],
+                    UnitFullName(gs.selection.ids[i]).c_str(), int(gUnits[gs.selection.ids[i]].cur));
+    bool refused = false;
+    if (u.player != gs.playerSide) {
+        std::printf("refused: the unit's side is not the side to move\n");
+        refused = true;
+    } else if (!CanSelectedStackEnterHex(o.x, o.y, false)) {
+        std::printf("refused: a unit of the stack may not enter (%d, %d)\n", o.x, o.y);
+        refused = true;
+    } else if (!CanSelectedStackEnterHex(o.x, o.y, true)) {
+        std::printf("refused: (%d, %d) would hold more than three units\n", o.x, o.y);
+        refused = true;
+    } else {
+        PlanSelectedStackMove(o.x, o.y);
+        if (gs.movePathLen <= 0) {
+            std::printf("refused: no route to (%d, %d) within the stack's movement points\n", o.x, o.y);
+            refused = true;
+        }
+    }
+    if (!refused) {
+        SnapshotForMoveUndo();
+        gKnownOwners = Owners();
+        gKnownStrikes = gInterdictionStrikes;
+        gMoveStepHook = ReportStep;
+        const int startX = u.x, startY = u.y;
+        const bool done = ExecuteSelectedStackMove();
+        gMoveStepHook = nullptr;
+        if (gUnits[o.unit].x == startX && gUnits[o.unit].y == startY && done)
+            std::printf("refused: the first step could not be paid or was stopped\n");
+        if (!done) std::printf("stopped by enemy units: an attack was set up\n");
+        std::printf("ends at (%d, %d) with %d MP; undo %s\n", int(gUnits[o.unit].x), int(gUnits[o.unit].y),
+                    int(gUnits[o.unit].cur), gMoveUndoAllowed ? "possible" : "not possible");
+    }
+    const std::u16string out = EngUtf8ToUtf16(o.out);
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("move: cannot save '%s'", o.out.c_str());
+    return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineMove(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
+    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
+        ->required()
+        ->type_name("");
+    app.add_option("UNIT", o->unit, "the unit id")->required()->type_name("");
+    app.add_option("X", o->x, "the target hex's x")->required()->type_name("");
+    app.add_option("Y", o->y, "the target hex's y")->required()->type_name("");
+    app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
+    return [o] { return Run(*o); };
+}
