@@ -26,9 +26,13 @@ bool Counts(int id, Kind kind) {
     if (!IsCombatUnit(id)) return false;
     const Unit_s& u = gUnits[id];
     switch (kind) {
-    case Kind::Active: return !u.routed && !IsUnitWeak(id) && !IsUnitEmpty(id);
-    case Kind::Supplied: return u.inSupply >= 1 && u.inSupply <= 101;
-    default: return true;
+    // A frozen unit (held in place for some turns) is not active.
+    case Kind::Active:
+        return u.frozen == 0;
+    case Kind::Supplied:
+        return u.inSupply >= 1 && u.inSupply <= 101;
+    default:
+        return true;
     }
 }
 

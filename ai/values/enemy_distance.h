@@ -9,7 +9,7 @@ constexpr int kNoEnemyDistance = 999;
 // From the hex of a unit, or of a location (id + 8192), to the nearest
 // combat unit (no HQ) on the map of the other side.
 int NearestEnemyCombatUnitDistance(int unitOrLocationRef);
-// The same, counting only combat units fit to act: not empty, routed or weak.
+// The same, counting only active combat units: those not frozen.
 int NearestEnemyActiveUnitDistance(int unit);
 // To the nearest unit of any kind on the map of the other side.
 int NearestEnemyUnitDistance(int unit);

@@ -23,10 +23,16 @@ TEST(EnemyDistance, NearestByKind) {
     const int far = w.AddUnit({.name = "Far", .nat = 12, .x = 60, .y = 50, .obType = div});
     const int routed = w.AddUnit({.name = "Routed", .nat = 12, .x = 55, .y = 50, .obType = div});
     gUnits[routed].routed = 1;
+    const int frozen = w.AddUnit({.name = "Frozen", .nat = 12, .x = 54, .y = 50, .obType = div});
+    gUnits[frozen].frozen = 2;
     w.AddUnit({.name = "Friend", .nat = 1, .x = 51, .y = 50, .obType = div});
-    EXPECT_EQ(NearestEnemyUnitDistance(me), 2);                // the HQ counts as a unit
-    EXPECT_EQ(NearestEnemyCombatUnitDistance(me), 5);          // the routed unit is a combat unit
-    EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 10);         // but not an active one
+    EXPECT_EQ(NearestEnemyUnitDistance(me), 2);       // the HQ counts as a unit
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(me), 4); // the frozen unit is a combat unit
+    EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 5); // but not an active one; routed is
+    gUnits[frozen].frozen = 0;
+    EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 4);
+    gUnits[frozen].delay = 1300; // out of play for good
+    gUnits[frozen].x = gUnits[frozen].y = 0;
     EXPECT_EQ(NearestEnemyCombatUnitDistance(hq), 1); // from the Soviet HQ: "Friend"
     // From a location: its owner's enemies.
     const int town = w.AddCity("Town", 48, 50, 1, 1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "state/queries/route_hex_list.h"
 #include "tests/turn/supply/supply_world.h"
 
@@ -82,6 +84,42 @@ TEST_F(TraceWorld, FixedSourcesSeedKindFourAndKindFiveSeedsNothing) {
     EXPECT_EQ(TraceSupplyNetwork(1, 5, 0), 0);
     EXPECT_FALSE(IsTraceMarked(6, 87));
     EXPECT_FALSE(IsTraceMarked(12, 87));
+}
+
+// The rail-and-sea trace accepts seeds anywhere below 300 by 300, but only
+// hexes of the 184 by 140 work grid carry marks: a seed beyond the grid
+// counts and marks nothing. Marked as it stands, (10, 150) would land on the
+// cell of (11, 10) and (190, 5) past the end of the marks.
+TEST_F(TraceWorld, SupplyTraceSeedsBeyondTheGridCountButMarkNothing) {
+    gCities.city[source].player = 0; // the far seed alone
+    for (const Hex far : {Hex{10, 150}, Hex{190, 5}, Hex{183, 140}}) {
+        const int seed = City("Far Seed", {64, 64}, 1);
+        w.CityStores(seed, {.supply = 500});
+        gCities.city[seed].x = int16_t(far.x);
+        gCities.city[seed].y = int16_t(far.y);
+        const int32_t searchGeneration = gSearchGeneration;
+        std::vector<TraceMark_s> searchMarks(gSearchMarks, gSearchMarks + kWorkGridCells);
+        // Mode 2 seeds every location of the side with its nation set.
+        EXPECT_EQ(TraceSupplyNetwork(1, kStoreSupplies, 2), 1) << far.x << "," << far.y;
+        const int32_t gen = gTraceGeneration;
+        int marked = 0;
+        for (int i = 0; i < kWorkGridCells; ++i)
+            if (gTraceMarks[i].generation == gen) ++marked;
+        EXPECT_EQ(marked, 0) << far.x << "," << far.y;
+        EXPECT_FALSE(IsTraceMarked(11, 10));
+        // Nothing beyond the marks was written either.
+        EXPECT_EQ(gSearchGeneration, searchGeneration);
+        for (int i = 0; i < kWorkGridCells; ++i)
+            ASSERT_EQ(gSearchMarks[i].generation, searchMarks[size_t(i)].generation) << i;
+        gCities.city[seed].player = 0;
+    }
+    // The rail-only trace keeps its own bound (x below 184, y below 140): a
+    // seed there is not even counted.
+    const int beyond = City("Beyond", {64, 66}, 1);
+    w.CityStores(beyond, {.supply = 500});
+    gCities.city[beyond].x = 10;
+    gCities.city[beyond].y = 150;
+    EXPECT_EQ(TraceRailNetwork(1, kStoreSupplies, 0), 0);
 }
 
 TEST_F(TraceWorld, GenerationsWrapAndClearTheMarks) {
