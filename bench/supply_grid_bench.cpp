@@ -1,9 +1,11 @@
 // The supply network on the full-size generated scenario: one side's supply
 // grids (a supply flood and a rail flood from each of its sources) built
-// with the flood's one-entry-per-cell open list, beside the plain open list
-// (a sorted array with insertion by moving the tail, every insertion kept);
-// both give the same grids. The goal: under 20 ms for one side. The floods
-// of each build are counted.
+// by the fast floods (one-entry-per-cell open list, the side's hex facts
+// gathered once per build, overland prices asked once per step, only steps
+// that can improve a hex priced), beside the plain computation (a sorted
+// array with insertion by moving the tail, every insertion kept, every hex
+// and step asked of the rules each time); both give the same grids. The
+// goal: under 20 ms for one side. The floods of each build are counted.
 #include <benchmark/benchmark.h>
 
 #include "state/files/random_streams.h"
@@ -47,7 +49,7 @@ void BM_SupplyGrids(benchmark::State& state) {
     Build(state, false);
 }
 
-void BM_SupplyGridsPlainOpenList(benchmark::State& state) {
+void BM_SupplyGridsPlain(benchmark::State& state) {
     Build(state, true);
 }
 
@@ -61,7 +63,7 @@ void BM_SetUnitOffRailValues(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SupplyGrids)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SupplyGridsPlainOpenList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyGridsPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetUnitOffRailValues)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -57,90 +57,198 @@ bool ClosedTerritory(int side, int x, int y) {
     return IsNationTerritoryClosed(side, kYugoslavia, x, y) || IsNationTerritoryClosed(side, kBulgaria, x, y);
 }
 
-// What the floods of one side ask about a hex or a step does not change
-// while they run (nothing they read is written by them), so the answers are
-// kept for the side's build: a cell's entry holds only while its stamp is the
-// build's. A flood started on its own takes a stamp of its own.
-uint32_t gBuildStamp = 0;
+// The neighbour cells of every work-grid cell, -1 where the neighbour lies
+// outside the grid; the grid's shape never changes.
+const int32_t* NeighbourTable() {
+    static const std::vector<int32_t> table = [] {
+        std::vector<int32_t> t(size_t(kWorkGridCells) * 6, -1);
+        for (int x = 0; x < kWorkGridCells / kGridRows; ++x)
+            for (int y = 0; y < kGridRows; ++y)
+                for (int d = 0; d < 6; ++d) {
+                    int nx = 0, ny = 0;
+                    if (GetHexNeighbour(x, y, d, &nx, &ny)) t[size_t(Cell(x, y) * 6 + d)] = Cell(nx, ny);
+                }
+        return t;
+    }();
+    return table.data();
+}
+
+int CellX(int cell) {
+    return cell / kGridRows;
+}
+
+int CellY(int cell) {
+    return cell % kGridRows;
+}
+
+// The price of a sea step from what it depends on: the ice level and sea
+// zone of the hex entered, which of the two hexes are Water and the sum of
+// their port values.
+int SeaLegCost(int ice, int z, bool waterFrom, bool waterTo, int portSum) {
+    const bool icyZone = z != kSeaZoneBlackSea && z != kSeaZoneCaspian;
+    if (ice > 4 && icyZone) return 4000;
+    if (waterFrom && waterTo) {
+        if (icyZone && (ice == 3 || ice == 4)) return 6000;
+        if (icyZone && (ice == 1 || ice == 2)) return 2000;
+        return 1000;
+    }
+    const int p = portSum / 100;
+    if (p < 1) return kFloodClosed;
+    int steps = (24 - p) / 4;
+    if (steps < 2) steps = 2;
+    return steps * 1000;
+}
+
+// What the floods ask about hexes and steps, asked of the rules each time:
+// the plain computation.
+class DirectFacts_c {
+  public:
+    static constexpr bool kPrune = false;
+    explicit DirectFacts_c(int side) : s_(side), o_(GetOtherSide(side)) {}
+    int Neighbour(int cell, int d) const {
+        int nx = 0, ny = 0;
+        return GetHexNeighbour(CellX(cell), CellY(cell), d, &nx, &ny) ? Cell(nx, ny) : -1;
+    }
+    bool Water(int c) const { return IsWaterHex(CellX(c), CellY(c)); }
+    uint8_t Rail(int c) const { return RailMask(HexAt(CellX(c), CellY(c)), s_); }
+    bool RailOpen(int c) const { return HexAt(CellX(c), CellY(c)).railDamage == 0; }
+    bool StartOwn(int c) const { return HexControlAt(CellX(c), CellY(c)).startOwner == s_; }
+    bool Own(int c) const { return HexControlAt(CellX(c), CellY(c)).owner == s_; }
+    bool OtherOwns(int c) const { return HexControlAt(CellX(c), CellY(c)).owner == o_; }
+    int Port(int c) const { return PortValueAt(CellX(c), CellY(c)); }
+    int Zone(int c) const { return GetSeaZone(CellX(c), CellY(c)); }
+    bool Closed(int c) const { return ClosedTerritory(s_, CellX(c), CellY(c)); }
+    bool EnemyAdjacent(int c) const { return IsEnemyAdjacent(CellX(c), CellY(c), s_); }
+    int32_t Overland(int from, int /*d*/, int to) const {
+        return GetHexEntryCost(kScratchUnit, CellX(to), CellY(to), false, CellX(from), CellY(from)) * 1000;
+    }
+    int32_t SeaLeg(int from, int to) const {
+        return GetSeaLegCost(CellX(from), CellY(from), CellX(to), CellY(to));
+    }
+
+  private:
+    int s_, o_;
+};
+
+// The same answers, gathered once for a side's build: nothing the floods
+// read is written while they run (units, control, weather and locations stay
+// as they are), so every answer holds for the whole build. Per hex: the
+// hex's own facts in one small record, read in a pass over the grid before
+// the first flood; whether an enemy stands in or next to it, and the
+// overland price of each step from it, asked the first time a flood needs
+// them.
+class FastFacts_c {
+  public:
+    static constexpr bool kPrune = true;
+
+    void Prepare(int side) {
+        s_ = side;
+        ++stamp_;
+        nbr_ = NeighbourTable();
+        const int o = GetOtherSide(side);
+        for (int c = 0; c < kWorkGridCells; ++c) {
+            const int x = CellX(c), y = CellY(c);
+            const Hex_s& h = HexAt(x, y);
+            const HexControl_s& ctl = HexControlAt(x, y);
+            CellFacts_s& f = cells_[c];
+            f.rail = RailMask(h, side);
+            f.flags =
+                uint8_t((h.terrain == kTerrainWater ? kWater : 0) | (h.railDamage == 0 ? kRailOpen : 0) |
+                        (ctl.startOwner == side ? kStartOwn : 0) | (ctl.owner == side ? kOwn : 0) |
+                        (ctl.owner == o ? kOtherOwns : 0) | (ClosedTerritory(side, x, y) ? kClosed : 0));
+            f.zone = int8_t(GetSeaZone(x, y));
+            f.ice = kNotAsked;
+            f.enemy = kNotAsked;
+            f.port = PortValueAt(x, y);
+        }
+    }
+
+    int Neighbour(int cell, int d) const { return nbr_[cell * 6 + d]; }
+    bool Water(int c) const { return cells_[c].flags & kWater; }
+    uint8_t Rail(int c) const { return cells_[c].rail; }
+    bool RailOpen(int c) const { return cells_[c].flags & kRailOpen; }
+    bool StartOwn(int c) const { return cells_[c].flags & kStartOwn; }
+    bool Own(int c) const { return cells_[c].flags & kOwn; }
+    bool OtherOwns(int c) const { return cells_[c].flags & kOtherOwns; }
+    int Port(int c) const { return cells_[c].port; }
+    int Zone(int c) const { return cells_[c].zone; }
+    bool Closed(int c) const { return cells_[c].flags & kClosed; }
+    bool EnemyAdjacent(int c) {
+        int8_t& e = cells_[c].enemy;
+        if (e == kNotAsked) e = IsEnemyAdjacent(CellX(c), CellY(c), s_) ? 1 : 0;
+        return e != 0;
+    }
+    int32_t Overland(int from, int d, int to) {
+        StepCost_s& e = steps_[from * 6 + d];
+        if (e.stamp != stamp_)
+            e = {stamp_,
+                 GetHexEntryCost(kScratchUnit, CellX(to), CellY(to), false, CellX(from), CellY(from)) * 1000};
+        return e.cost;
+    }
+    int32_t SeaLeg(int from, int to) {
+        int8_t& ice = cells_[to].ice;
+        if (ice == kNotAsked) ice = int8_t(GetHexIceLevel(CellX(to), CellY(to)));
+        return SeaLegCost(ice, cells_[to].zone, Water(from), Water(to), cells_[from].port + cells_[to].port);
+    }
+
+  private:
+    enum : uint8_t { kWater = 1, kRailOpen = 2, kStartOwn = 4, kOwn = 8, kOtherOwns = 16, kClosed = 32 };
+    static constexpr int8_t kNotAsked = -128;
+    struct CellFacts_s {
+        uint8_t flags;
+        uint8_t rail;
+        int8_t zone;
+        int8_t ice;
+        int8_t enemy;
+        int32_t port;
+    };
+    struct StepCost_s {
+        uint32_t stamp = 0;
+        int32_t cost = 0;
+    };
+    int s_ = 0;
+    uint32_t stamp_ = 0;
+    const int32_t* nbr_ = nullptr;
+    CellFacts_s cells_[kWorkGridCells];
+    StepCost_s steps_[kWorkGridCells * 6];
+};
+
+FastFacts_c gFastFacts;
 bool gInSideBuild = false;
-
-struct HexFacts_s {
-    uint32_t stamp = 0;
-    int8_t enemyAdjacent = -1; // -1 not asked yet
-    int8_t closed = -1;
-};
-HexFacts_s gHexFacts[kWorkGridCells];
-struct StepCost_s {
-    uint32_t stamp = 0;
-    int32_t cost = 0;
-};
-StepCost_s gStepCosts[kWorkGridCells * 6];
-
-HexFacts_s& Facts(int x, int y) {
-    HexFacts_s& f = gHexFacts[Cell(x, y)];
-    if (f.stamp != gBuildStamp) f = {gBuildStamp, -1, -1};
-    return f;
-}
-
-bool EnemyAdjacentCached(int x, int y, int side) {
-    HexFacts_s& f = Facts(x, y);
-    if (f.enemyAdjacent < 0) f.enemyAdjacent = IsEnemyAdjacent(x, y, side) ? 1 : 0;
-    return f.enemyAdjacent != 0;
-}
-
-bool ClosedCached(int x, int y, int side) {
-    HexFacts_s& f = Facts(x, y);
-    if (f.closed < 0) f.closed = ClosedTerritory(side, x, y) ? 1 : 0;
-    return f.closed != 0;
-}
-
-// The overland price of the step from (X, Y) in direction d to (nx, ny).
-int32_t OverlandCostCached(int X, int Y, int d, int nx, int ny) {
-    StepCost_s& e = gStepCosts[Cell(X, Y) * 6 + d];
-    if (e.stamp != gBuildStamp) e = {gBuildStamp, GetHexEntryCost(kScratchUnit, nx, ny, false, X, Y) * 1000};
-    return e.cost;
-}
-
-void NewStampUnlessInBuild() {
-    if (!gInSideBuild) ++gBuildStamp;
-}
 
 // The relaxation shared by both floods. r is the budget left after the
 // step; the grid keeps the lowest value ever written.
-template <class Q> struct Relax_s {
+template <class Q, class F> struct Relax_s {
     int32_t* grid;
     Q* open;
-    int side;
+    F* f;
     bool overflowed = false;
 
-    // Whether a step to (nx, ny) from an entry with budget b could pass the
+    // Whether a step to cell n from an entry with budget b could pass the
     // relaxation at any step cost (costs are never negative): when not, the
-    // flood need not price the step. Pricing has no effect of its own, so
-    // this changes no result.
-    bool MayImprove(int nx, int ny, int32_t b) const {
-        if (nx < 1) return false;
-        if (HexControlAt(nx, ny).owner != side && !IsWaterHex(nx, ny)) return false;
-        const int cell = Cell(nx, ny);
-        const int32_t v = grid[cell];
+    // fast flood need not price the step. Pricing has no effect of its own,
+    // so this changes no result.
+    bool MayImprove(int n, int32_t b) const {
+        if (CellX(n) < 1) return false;
+        if (!f->Own(n) && !f->Water(n)) return false;
+        const int32_t v = grid[n];
         if (v >= 1 && v <= kValueBase - b) return false;
-        return gPathGrid[cell].mp < b;
+        return gPathGrid[n].mp < b;
     }
 
-    void Step(int nx, int ny, int32_t b, int32_t c) {
+    void Step(int n, int32_t b, int32_t c) {
         const int32_t r = b - c;
-        if (r < 0 || nx < 1) return;
-        const HexControl_s& ctl = HexControlAt(nx, ny);
-        if (ctl.owner != side && !IsWaterHex(nx, ny)) return;
-        const int cell = Cell(nx, ny);
-        const int32_t v = grid[cell];
+        if (r < 0 || CellX(n) < 1) return;
+        if (!f->Own(n) && !f->Water(n)) return;
+        const int32_t v = grid[n];
         if (v >= 1 && v <= kValueBase - r) return;
-        PathCell_s& pc = gPathGrid[cell];
+        PathCell_s& pc = gPathGrid[n];
         if (pc.mp >= r) return;
         pc = {r, 1};
-        grid[cell] = kValueBase - r;
-        if (!open->Push(cell, r) && !overflowed) {
+        grid[n] = kValueBase - r;
+        if (!open->Push(n, r) && !overflowed) {
             overflowed = true;
-            AddEventMessage(kEventCatDebugLog, u"Supply flood open list full at %d,%d", nx, ny);
+            AddEventMessage(kEventCatDebugLog, u"Supply flood open list full at %d,%d", CellX(n), CellY(n));
         }
     }
 };
@@ -159,8 +267,11 @@ class SortedOpenList_c {
     void Clear() { e_.clear(); }
     bool Empty() const { return e_.empty(); }
     bool Push(int cell, int32_t b) {
-        auto at = std::upper_bound(e_.begin(), e_.end(), b, [](int32_t v, const Entry_s& x) { return v < x.b; });
-        e_.insert(at, {b, cell});
+        const auto at =
+            std::upper_bound(e_.begin(), e_.end(), b, [](int32_t v, const Entry_s& x) { return v < x.b; });
+        const size_t i = size_t(at - e_.begin());
+        e_.push_back({b, cell});
+        std::rotate(e_.begin() + std::ptrdiff_t(i), e_.end() - 1, e_.end());
         return true;
     }
     void Pop(int* cell, int32_t* b) {
@@ -202,118 +313,103 @@ int64_t SupplyFloodCount() {
 }
 
 int GetSeaLegCost(int x1, int y1, int x2, int y2) {
-    const int ice = GetHexIceLevel(x2, y2);
-    const int z = GetSeaZone(x2, y2);
-    const bool icyZone = z != kSeaZoneBlackSea && z != kSeaZoneCaspian;
-    if (ice > 4 && icyZone) return 4000;
-    if (IsWaterHex(x1, y1) && IsWaterHex(x2, y2)) {
-        if (icyZone && (ice == 3 || ice == 4)) return 6000;
-        if (icyZone && (ice == 1 || ice == 2)) return 2000;
-        return 1000;
-    }
-    const int p = (PortValueAt(x1, y1) + PortValueAt(x2, y2)) / 100;
-    if (p < 1) return kFloodClosed;
-    int steps = (24 - p) / 4;
-    if (steps < 2) steps = 2;
-    return steps * 1000;
+    return SeaLegCost(GetHexIceLevel(x2, y2), GetSeaZone(x2, y2), IsWaterHex(x1, y1), IsWaterHex(x2, y2),
+                      PortValueAt(x1, y1) + PortValueAt(x2, y2));
 }
 
 namespace {
 
-template <class Q> void SupplyFlood(Q& open, int x, int y, int startValue) {
-    const int s = gGameState.playerSide;
-    const int o = GetOtherSide(s);
-    Relax_s<Q> relax{gSupplyGrid, &open, s};
-    gSupplyGrid[Cell(x, y)] = startValue;
-    open.Push(Cell(x, y), kFloodBudget);
+template <class Q, class F> void SupplyFlood(Q& open, F& f, int x, int y, int startValue) {
+    Relax_s<Q, F> relax{gSupplyGrid, &open, &f};
+    const int start = Cell(x, y);
+    gSupplyGrid[start] = startValue;
+    open.Push(start, kFloodBudget);
     while (!open.Empty()) {
         int cell = 0;
         int32_t b = 0;
         open.Pop(&cell, &b);
-        const int X = cell / kGridRows, Y = cell % kGridRows;
         const int32_t gv = gSupplyGrid[cell];
-        const Hex_s& hx = HexAt(X, Y);
-        const uint8_t maskX = RailMask(hx, s);
-        const bool waterX = hx.terrain == kTerrainWater;
-        const bool ownX = HexControlAt(X, Y).startOwner == s;
-        int enemyX = -1; // IsEnemyAdjacent at (X, Y), asked once when needed
-        const int portX = PortValueAt(X, Y);
-        const int zoneX = GetSeaZone(X, Y);
+        const uint8_t maskX = f.Rail(cell);
+        const bool waterX = f.Water(cell);
+        const bool ownX = f.StartOwn(cell);
+        int enemyX = -1; // IsEnemyAdjacent at the hex taken, asked once when needed
+        const int portX = f.Port(cell);
+        const int zoneX = f.Zone(cell);
         for (int d = 0; d < 6; ++d) {
-            int nx = 0, ny = 0;
-            if (!GetHexNeighbour(X, Y, d, &nx, &ny) || !relax.MayImprove(nx, ny, b)) continue;
+            const int n = f.Neighbour(cell, d);
+            if (n < 0 || (F::kPrune && !relax.MayImprove(n, b))) continue;
             int32_t c = -1;
-            if (ClosedCached(nx, ny, s)) c = kFloodClosed;
-            const Hex_s& hn = HexAt(nx, ny);
-            const HexControl_s& cn = HexControlAt(nx, ny);
-            if (c < 0 && HasBit(maskX, d) && RailMask(hn, s) != 0 && hn.railDamage == 0 && ownX &&
-                cn.startOwner == s && gv >= 1) {
-                if (enemyX < 0) enemyX = EnemyAdjacentCached(X, Y, s) ? 1 : 0;
+            if (f.Closed(n)) c = kFloodClosed;
+            if (c < 0 && HasBit(maskX, d) && f.Rail(n) != 0 && f.RailOpen(n) && ownX && f.StartOwn(n) &&
+                gv >= 1) {
+                if (enemyX < 0) enemyX = f.EnemyAdjacent(cell) ? 1 : 0;
                 if (enemyX == 0) {
                     if (gv <= 499)
-                        c = EnemyAdjacentCached(nx, ny, s) ? 1000 : 1;
-                    else if (gv >= 500)
+                        c = f.EnemyAdjacent(n) ? 1000 : 1;
+                    else
                         c = 1000;
                 }
             }
-            const bool waterN = hn.terrain == kTerrainWater;
-            if (c < 0 && (waterX || waterN) && cn.owner != o) {
-                const int p = (portX + PortValueAt(nx, ny)) / 100;
+            const bool waterN = f.Water(n);
+            if (c < 0 && (waterX || waterN) && !f.OtherOwns(n)) {
+                const int p = (portX + f.Port(n)) / 100;
                 if ((waterX && waterN) || p >= 1) {
-                    c = GetSeaLegCost(X, Y, nx, ny);
-                    if (gv < 1000 && zoneX != kSeaZoneLadoga && GetSeaZone(nx, ny) != kSeaZoneLadoga) c /= 1000;
+                    c = f.SeaLeg(cell, n);
+                    if (gv < 1000 && zoneX != kSeaZoneLadoga && f.Zone(n) != kSeaZoneLadoga) c /= 1000;
                     if (gv < 500 && waterX && c < 500) c += 500;
                 }
             }
-            if (c < 0) {
-                if (waterX || waterN || cn.owner != s)
-                    c = kFloodClosed;
-                else
-                    c = OverlandCostCached(X, Y, d, nx, ny);
-            }
-            relax.Step(nx, ny, b, c);
+            if (c < 0) c = waterX || waterN || !f.Own(n) ? kFloodClosed : f.Overland(cell, d, n);
+            relax.Step(n, b, c);
         }
     }
 }
 
-template <class Q> void RailFlood(Q& open, int x, int y) {
-    const int s = gGameState.playerSide;
-    const int o = GetOtherSide(s);
-    Relax_s<Q> relax{gRailGrid, &open, s};
-    gRailGrid[Cell(x, y)] = 1;
-    open.Push(Cell(x, y), kFloodBudget);
+template <class Q, class F> void RailFlood(Q& open, F& f, int x, int y) {
+    Relax_s<Q, F> relax{gRailGrid, &open, &f};
+    const int start = Cell(x, y);
+    gRailGrid[start] = 1;
+    open.Push(start, kFloodBudget);
     while (!open.Empty()) {
         int cell = 0;
         int32_t b = 0;
         open.Pop(&cell, &b);
-        const int X = cell / kGridRows, Y = cell % kGridRows;
         const int32_t rv = gRailGrid[cell];
-        const Hex_s& hx = HexAt(X, Y);
-        const uint8_t maskX = RailMask(hx, s);
-        const bool waterX = hx.terrain == kTerrainWater;
-        const int portX = PortValueAt(X, Y);
+        const uint8_t maskX = f.Rail(cell);
+        const bool waterX = f.Water(cell);
+        const int portX = f.Port(cell);
         for (int d = 0; d < 6; ++d) {
-            int nx = 0, ny = 0;
-            if (!GetHexNeighbour(X, Y, d, &nx, &ny) || !relax.MayImprove(nx, ny, b)) continue;
-            const Hex_s& hn = HexAt(nx, ny);
-            const HexControl_s& cn = HexControlAt(nx, ny);
-            const bool waterN = hn.terrain == kTerrainWater;
-            const bool open_ = cn.owner != o;
+            const int n = f.Neighbour(cell, d);
+            if (n < 0 || (F::kPrune && !relax.MayImprove(n, b))) continue;
+            const bool waterN = f.Water(n);
+            const bool open_ = !f.OtherOwns(n);
             int32_t c = 1000;
-            if (ClosedCached(nx, ny, s)) {
+            if (f.Closed(n)) {
                 c = kFloodClosed;
-            } else if (HasBit(maskX, d) && RailMask(hn, s) != 0 && hn.railDamage == 0 && rv >= 1 && rv <= 999 &&
-                       cn.startOwner == s && !EnemyAdjacentCached(nx, ny, s)) {
+            } else if (HasBit(maskX, d) && f.Rail(n) != 0 && f.RailOpen(n) && rv >= 1 && rv <= 999 &&
+                       f.StartOwn(n) && !f.EnemyAdjacent(n)) {
                 c = 1;
             } else if (waterX && waterN && open_) {
                 c = rv < 1000 ? 1 : 1000;
-            } else if ((waterX || waterN) && open_ && (portX + PortValueAt(nx, ny)) / 100 >= 1) {
+            } else if ((waterX || waterN) && open_ && (portX + f.Port(n)) / 100 >= 1) {
                 c = rv < 1000 ? 1 : 1000;
-            } else if (waterX || waterN || cn.owner != s) {
+            } else if (waterX || waterN || !f.Own(n)) {
                 c = kFloodClosed;
             }
-            relax.Step(nx, ny, b, c);
+            relax.Step(n, b, c);
         }
+    }
+}
+
+// Runs one flood with the plain or the fast open list and facts.
+template <class Run> void RunFlood(int side, Run run) {
+    StartFlood(side);
+    if (gPlainFloods) {
+        DirectFacts_c facts(side);
+        run(PlainOpenList(), facts);
+    } else {
+        if (!gInSideBuild) gFastFacts.Prepare(side);
+        run(OpenList(), gFastFacts);
     }
 }
 
@@ -322,22 +418,12 @@ template <class Q> void RailFlood(Q& open, int x, int y) {
 void FloodRailNet(int x, int y, int startValue) {
     const int s = gGameState.playerSide;
     if (!IsHexOnRulesMap(x, y) || HexControlAt(x, y).startOwner != s) return;
-    NewStampUnlessInBuild();
-    StartFlood(s);
-    if (gPlainFloods)
-        SupplyFlood(PlainOpenList(), x, y, startValue);
-    else
-        SupplyFlood(OpenList(), x, y, startValue);
+    RunFlood(s, [&](auto& open, auto& facts) { SupplyFlood(open, facts, x, y, startValue); });
 }
 
 void FloodRailNetFromHq(int x, int y) {
     if (!IsHexOnRulesMap(x, y)) return;
-    NewStampUnlessInBuild();
-    StartFlood(gGameState.playerSide);
-    if (gPlainFloods)
-        RailFlood(PlainOpenList(), x, y);
-    else
-        RailFlood(OpenList(), x, y);
+    RunFlood(gGameState.playerSide, [&](auto& open, auto& facts) { RailFlood(open, facts, x, y); });
 }
 
 void SetPlainSupplyFloods(bool plain) {
@@ -374,7 +460,8 @@ namespace {
 void FloodSources(int side) {
     SupplySource_s sources[8];
     const int n = GetSupplySources(side, sources, 8);
-    ++gBuildStamp;
+    // The floods of the build share the facts gathered here.
+    if (!gPlainFloods) gFastFacts.Prepare(side);
     gInSideBuild = true;
     for (int i = 0; i < n; ++i) {
         FloodRailNet(sources[i].x, sources[i].y, 1);
@@ -475,14 +562,14 @@ bool IsHexCutOff(int x, int y) {
     int X = 0, Y = 0, b = 0;
     while (HexQueuePop(q, &X, &Y, &b)) {
         const int loc = GetLocationAtHex(X, Y);
-        if (loc > 0 && IsLiveLocation(loc) && HexControlAt(X, Y).owner == c && gCities.city[loc].linkedToMain) {
+        if (loc > 0 && IsLiveLocation(loc) && HexControlAt(X, Y).owner == c &&
+            gCities.city[loc].linkedToMain) {
             cutOff = false;
             break;
         }
         if (b <= 1) continue;
         UnitList_s list;
-        const bool suppliedHere =
-            ListSideUnitsInHex(X, Y, c, &list) > 0 && gUnits[list.ids[0]].inSupply > 0;
+        const bool suppliedHere = ListSideUnitsInHex(X, Y, c, &list) > 0 && gUnits[list.ids[0]].inSupply > 0;
         for (int d = 0; d < 6; ++d) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(X, Y, d, &nx, &ny)) continue;

@@ -65,9 +65,12 @@ int MountainSupplyState(int32_t g, int32_t h, int r);
 // linked to its supply network.
 bool IsHexCutOff(int x, int y);
 
-// Runs the floods on the plain open list (a sorted array that keeps every
-// insertion) instead of the one-entry-per-cell list, for the benchmark and
-// the tests that compare the two: both give the same grids.
+// Runs the floods as the plain computation: the plain open list (a sorted
+// array that keeps every insertion) and every hex and step asked of the rules
+// each time it is priced, instead of the one-entry-per-cell list with the
+// facts gathered once per side's build and only steps that can improve a hex
+// priced. For the benchmark and the tests that compare the two: both give
+// the same grids.
 void SetPlainSupplyFloods(bool plain);
 // Floods counted since start-up (for the benchmark and the tool).
 int64_t SupplyFloodCount();

@@ -10,6 +10,7 @@
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
 #include "state/queries/hex_queries.h"
+#include "state/stacks/unit_hex_index.h"
 #include "tests/turn/supply/supply_world.h"
 #include "tools/sample_data.h"
 #include "turn/supply/scratch_unit.h"
@@ -130,11 +131,11 @@ TEST(SeaLegCost, IceZonesAndPorts) {
         int port;
         int cost;
     } cases[] = {
-        {3, black, black2, 0, 1000},       {5, black, black2, 0, 1000},     {0, baltic, baltic2, 0, 1000},
-        {1, baltic, baltic2, 0, 2000},     {3, baltic, baltic2, 0, 6000},   {4, baltic, baltic2, 0, 6000},
-        {5, baltic, baltic2, 0, 4000},     {0, land, baltic, 100, 5000},    {0, land, baltic, 700, 4000},
-        {0, land, baltic, 1300, 2000},     {0, land, baltic, 5000, 2000},   {0, land, baltic, 99, 999999},
-        {0, land, baltic, 0, 999999},      {5, land, baltic, 100, 4000},
+        {3, black, black2, 0, 1000},   {5, black, black2, 0, 1000},   {0, baltic, baltic2, 0, 1000},
+        {1, baltic, baltic2, 0, 2000}, {3, baltic, baltic2, 0, 6000}, {4, baltic, baltic2, 0, 6000},
+        {5, baltic, baltic2, 0, 4000}, {0, land, baltic, 100, 5000},  {0, land, baltic, 700, 4000},
+        {0, land, baltic, 1300, 2000}, {0, land, baltic, 5000, 2000}, {0, land, baltic, 99, 999999},
+        {0, land, baltic, 0, 999999},  {5, land, baltic, 100, 4000},
     };
     const int city = w.AddCity("Quay", land.x, land.y, 1, 1);
     for (const Case& c : cases) {
@@ -153,9 +154,9 @@ TEST(SupplyState, FromTheGridValue) {
         bool givenSide;
         int state;
     } cases[] = {
-        {1, 0, true, 1},         {999, 7, true, 1},        {1000, 0, true, 2},     {100999, 0, true, 101},
-        {101000, 40, true, 0},   {101000, 151, true, 151}, {101000, 40, false, 40}, {0, 12, true, 0},
-        {-5, 151, false, 151},   {0, 151, true, 151},
+        {1, 0, true, 1},       {999, 7, true, 1},        {1000, 0, true, 2},      {100999, 0, true, 101},
+        {101000, 40, true, 0}, {101000, 151, true, 151}, {101000, 40, false, 40}, {0, 12, true, 0},
+        {-5, 151, false, 151}, {0, 151, true, 151},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SupplyStateFromGrid(c.g, c.current, c.givenSide), c.state) << c.g << " " << c.current;
@@ -224,17 +225,18 @@ TEST(SupplyState, MountainRule) {
         int32_t g, h;
         int r, state;
     } cases[] = {
-        {9000, 5, 3, 4},          // path 3 MP from an HQ on the rail beats 9
-        {9000, 5, 9, 10},         // no better: the grid's 9 + 1
-        {9000, 5, -1, 10},        // no path
-        {9000, 2000, 7, 10},      // 2 + 7 is not below 9
-        {150000, 95000, 20, 0},   // 115 + 1 would pass 101: out of supply
-        {150000, 95000, 5, 101},  // 95 + 5 + 1
-        {150000, 95000, 6, 0},    // 102
-        {101000, 5, 200, 0},      // the grid out of range and no better path
+        {9000, 5, 3, 4},         // path 3 MP from an HQ on the rail beats 9
+        {9000, 5, 9, 10},        // no better: the grid's 9 + 1
+        {9000, 5, -1, 10},       // no path
+        {9000, 2000, 7, 10},     // 2 + 7 is not below 9
+        {150000, 95000, 20, 0},  // 115 + 1 would pass 101: out of supply
+        {150000, 95000, 5, 101}, // 95 + 5 + 1
+        {150000, 95000, 6, 0},   // 102
+        {101000, 5, 200, 0},     // the grid out of range and no better path
         {100999, 5, 200, 101},
     };
-    for (const Case& c : cases) EXPECT_EQ(MountainSupplyState(c.g, c.h, c.r), c.state) << c.g << " " << c.h << " " << c.r;
+    for (const Case& c : cases)
+        EXPECT_EQ(MountainSupplyState(c.g, c.h, c.r), c.state) << c.g << " " << c.h << " " << c.r;
 }
 
 TEST_F(SupplyWorld, ClosedTerritoryStopsTheFloods) {
@@ -313,30 +315,67 @@ TEST_F(SupplyWorld, CutOffHexes) {
     EXPECT_FALSE(IsHexCutOff(66, 70));
 }
 
-// The one-entry-per-cell open list and the plain sorted list that keeps
-// every insertion give the same grids, on the sample ground of both sides.
-TEST(SupplyFloods, SameGridsAsThePlainOpenList) {
+// The fast floods (one entry per cell in the open list, the facts of a side
+// gathered once per build, only improving steps priced) give the same grids
+// as the plain computation: on the sample ground, and on the full-size
+// scenario for each side's own build and for both sides' grids with the
+// supply state of every unit that follows from them.
+std::vector<int32_t> Grids() {
+    std::vector<int32_t> v(gSupplyGrid, gSupplyGrid + kWorkGridCells);
+    v.insert(v.end(), gRailGrid, gRailGrid + kWorkGridCells);
+    return v;
+}
+
+void ExpectFastAsPlain(const char* ground, int minReached) {
+    for (int side : {1, 2}) {
+        gGameState.playerSide = int16_t(side);
+        SetPlainSupplyFloods(true);
+        BuildSupplyGrids();
+        const std::vector<int32_t> plain = Grids();
+        SetPlainSupplyFloods(false);
+        BuildSupplyGrids();
+        const std::vector<int32_t> fast = Grids();
+        int reached = 0;
+        for (int i = 0; i < kWorkGridCells; ++i)
+            if (fast[size_t(i)] > 0) ++reached;
+        EXPECT_GT(reached, minReached) << ground << " side " << side;
+        const auto diff = std::mismatch(fast.begin(), fast.end(), plain.begin());
+        EXPECT_TRUE(diff.first == fast.end())
+            << ground << " side " << side << ": first difference at " << (diff.first - fast.begin())
+            << " (rail grid from " << kWorkGridCells << ")";
+    }
+    gGameState.playerSide = 1;
+    std::vector<uint8_t> states[2];
+    std::vector<int32_t> grids[2];
+    for (int plain : {1, 0}) {
+        for (int id = 1; id < kMaxUnits; ++id)
+            gUnits[id].inSupply = uint8_t(id % 3 == 0 ? kInSupplySpecial : 0);
+        SetPlainSupplyFloods(plain != 0);
+        SetUnitOffRailValues(1, 0);
+        grids[plain] = Grids();
+        for (int id = 1; id < kMaxUnits; ++id)
+            states[plain].push_back(gUnits[id].inSupply);
+    }
+    SetPlainSupplyFloods(false);
+    EXPECT_TRUE(grids[0] == grids[1]) << ground;
+    EXPECT_TRUE(states[0] == states[1]) << ground;
+    EXPECT_GT(std::count_if(states[0].begin(), states[0].end(), [](uint8_t v) { return v >= 1 && v <= 101; }),
+              100)
+        << ground;
+}
+
+TEST(SupplyFloods, FastGridsAreThoseOfThePlainComputation) {
     FixtureWorld_c w;
     EngInitHeap(25000000);
     gGameServices = GameServices_s{};
     BuildSampleScenario(w, kDefaultSampleSeed);
     w.Turn(1);
-    for (int side : {1, 2}) {
-        w.SideToMove(side);
-        SetPlainSupplyFloods(true);
-        BuildSupplyGrids();
-        const std::vector<int32_t> plainSupply(gSupplyGrid, gSupplyGrid + kWorkGridCells);
-        const std::vector<int32_t> plainRail(gRailGrid, gRailGrid + kWorkGridCells);
-        SetPlainSupplyFloods(false);
-        BuildSupplyGrids();
-        int reached = 0;
-        for (int i = 0; i < kWorkGridCells; ++i) {
-            ASSERT_EQ(gSupplyGrid[i], plainSupply[i]) << "side " << side << " cell " << i;
-            ASSERT_EQ(gRailGrid[i], plainRail[i]) << "side " << side << " cell " << i;
-            if (gSupplyGrid[i] > 0) ++reached;
-        }
-        EXPECT_GT(reached, 300) << side;
-    }
+    ExpectFastAsPlain("sample", 300);
+    BuildBigScenario(w, 1);
+    w.Turn(1);
+    IndexLocationsInHexes();
+    RebuildUnitHexIndex();
+    ExpectFastAsPlain("full size", 5000);
 }
 
 } // namespace
