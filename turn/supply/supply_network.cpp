@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ground/control/naval_control.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
+#include "ground/move/search_facts.h"
 #include "ground/move/sea_zones.h"
 #include "ground/path_grid.h"
 #include "state/hooks/start_hooks.h"
@@ -175,7 +177,7 @@ class FastFacts_c {
     bool Closed(int c) const { return cells_[c].flags & kClosed; }
     bool EnemyAdjacent(int c) {
         int8_t& e = cells_[c].enemy;
-        if (e == kNotAsked) e = IsEnemyAdjacent(CellX(c), CellY(c), s_) ? 1 : 0;
+        if (e == kNotAsked) e = FactEnemyAdjacent(CellX(c), CellY(c), s_) ? 1 : 0;
         return e != 0;
     }
     int32_t Overland(int from, int d, int to) {
@@ -408,6 +410,7 @@ template <class Run> void RunFlood(int side, Run run) {
         DirectFacts_c facts(side);
         run(PlainOpenList(), facts);
     } else {
+        SearchFactsScope_s scope; // the facts that the movement costs gather
         if (!gInSideBuild) gFastFacts.Prepare(side);
         run(OpenList(), gFastFacts);
     }
@@ -460,8 +463,13 @@ namespace {
 void FloodSources(int side) {
     SupplySource_s sources[8];
     const int n = GetSupplySources(side, sources, 8);
-    // The floods of the build share the facts gathered here.
-    if (!gPlainFloods) gFastFacts.Prepare(side);
+    // The floods of the build share the facts gathered here, and those the
+    // movement costs gather (the side to move stays as it is meanwhile).
+    std::optional<SearchFactsScope_s> scope;
+    if (!gPlainFloods) {
+        scope.emplace();
+        gFastFacts.Prepare(side);
+    }
     gInSideBuild = true;
     for (int i = 0; i < n; ++i) {
         FloodRailNet(sources[i].x, sources[i].y, 1);
