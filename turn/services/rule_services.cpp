@@ -5,6 +5,7 @@
 #include "air/detection.h"
 #include "air/start_services.h"
 #include "forces/start_services.h"
+#include "ground/battle/entry_effects.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/start_hooks.h"
@@ -23,4 +24,5 @@ void InstallGameRuleServices() {
     InstallSupplyServices();
     InstallMoveServices();
     gGameServices.applyOpeningAxisRestrictions = ApplyOpeningAxisRestrictions;
+    InstallBattleEntryServices();
 }
