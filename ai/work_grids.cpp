@@ -1,4 +1,16 @@
 #include "ai/work_grids.h"
 
+#include "state/queries/hex_access.h"
+
 int16_t gAiHexMarks[kWorkGridCells];
 int16_t gHexLineIndex[kWorkGridCells];
+
+int AiHexMarkAt(int x, int y) {
+    const int i = WorkGridIndex(x, y);
+    return i < 0 ? 0 : gAiHexMarks[i];
+}
+
+int HexLineIndexAt(int x, int y) {
+    const int i = WorkGridIndex(x, y);
+    return i < 0 ? 0 : gHexLineIndex[i];
+}

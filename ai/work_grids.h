@@ -13,3 +13,7 @@ constexpr int16_t kAiRouteMark = 7;
 // Index of the hex in the computer opponent's front line (0 or less: none);
 // the fort-building steps count the points built per hex here too.
 extern int16_t gHexLineIndex[kWorkGridCells];
+
+// The values at a hex; 0 off the work grid.
+int AiHexMarkAt(int x, int y);
+int HexLineIndexAt(int x, int y);

@@ -24,37 +24,8 @@ constexpr int kGenerationLimit = 20000;
 constexpr int kEarlyStopEntries = 72; // once the target is found
 constexpr int kStackSlots = 3;
 
-struct OpenEntry_s {
-    int16_t x, y;
-    int32_t mp;
-};
-
-// The open list, sorted by MP left ascending; the last entry is taken first.
-struct OpenList_s {
-    OpenEntry_s e[kPathOpenListMax];
-    int size = 0;
-
-    // Directly after the last entry whose MP left is at most mp.
-    void Insert(int x, int y, int mp) {
-        int lo = 0, hi = size;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (e[mid].mp <= mp)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        std::memmove(&e[lo + 1], &e[lo], size_t(size - lo) * sizeof(OpenEntry_s));
-        e[lo] = {int16_t(x), int16_t(y), mp};
-        ++size;
-    }
-    OpenEntry_s Take() { return e[--size]; }
-    bool Full() const { return size >= kPathOpenListMax; }
-};
-
-PathCell_s& Cell(int x, int y) {
-    return gPathGrid[x * 140 + y];
-}
+// The unit and stack searches' open list (ground/path_grid.h).
+using OpenList_s = PathOpenList_s<kPathOpenListMax>;
 
 bool OnGrid(int x, int y) {
     return IsHexOnWorkGrid(x, y);
@@ -97,6 +68,12 @@ int AdvancePathGeneration() {
     return ++gPathGeneration;
 }
 
+int ClearPathGridForSearch() {
+    std::memset(gPathGrid, 0, sizeof gPathGrid);
+    if (++gPathGeneration >= kGenerationLimit || gPathGeneration < 1) gPathGeneration = 1;
+    return gPathGeneration;
+}
+
 void FillPathGridUnreached() {
     std::memset(gPathGrid, 0xFF, sizeof gPathGrid);
 }
@@ -109,7 +86,7 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
     const bool costMode = maxLen == kPathCostMode;
     const int enemy = GetOtherSide(UnitAt(unit).player);
 
-    Cell(fromX, fromY) = {maxMP, uint16_t(gen)};
+    PathCellAt(fromX, fromY) = {maxMP, uint16_t(gen)};
     if (fromX == toX && fromY == toY) return 0;
     OpenList_s open;
     open.Insert(fromX, fromY, maxMP);
@@ -117,15 +94,15 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
     bool found = false;
     bool stop = false;
     while (open.size > 0 && !stop) {
-        const OpenEntry_s c = open.Take();
+        const PathOpenEntry_s c = open.Take();
         // An entry overtaken by a better one for its hex can add nothing:
         // that one was taken first and every neighbour holds more already.
-        if (c.mp < Cell(c.x, c.y).mp) continue;
+        if (c.mp < PathCellAt(c.x, c.y).mp) continue;
         for (int d = 0; d < 6 && !stop; ++d) {
             int nx = 0, ny = 0;
             if (!FactHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
             // No step costs less than nothing (see the stack search).
-            const PathCell_s& seen = Cell(nx, ny);
+            const PathCell_s& seen = PathCellAt(nx, ny);
             if (seen.generation == gen && seen.mp >= c.mp) continue;
             int cost = GetHexEntryCost(unit, nx, ny, false, c.x, c.y);
             if (!IsHexInPlayArea(nx, ny) || (costMode && HexControlAt(nx, ny).owner == enemy))
@@ -135,7 +112,7 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
             if (cost >= kMoveCostClosed) continue;
             const int r = c.mp - cost;
             if (r < 0) continue;
-            PathCell_s& cell = Cell(nx, ny);
+            PathCell_s& cell = PathCellAt(nx, ny);
             if (cell.generation == gen && cell.mp >= r) continue;
             cell = {r, uint16_t(gen)};
             if (nx == toX && ny == toY) found = true;
@@ -145,7 +122,7 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
         }
     }
     if (!found) return -1;
-    if (costMode) return maxMP - Cell(toX, toY).mp;
+    if (costMode) return maxMP - PathCellAt(toX, toY).mp;
 
     int x = toX, y = toY, n = 0;
     while (x != fromX || y != fromY) {
@@ -153,12 +130,12 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
         outPath[n++] = {x, y};
         AddHexToList(x, y);
         if (n >= maxLen) return -1;
-        const int here = Cell(x, y).mp;
+        const int here = PathCellAt(x, y).mp;
         int best = 0, bx = -1, by = -1;
         for (int d = 0; d < 6; ++d) {
             int px = 0, py = 0;
             if (!GetHexNeighbour(x, y, d, &px, &py)) continue;
-            const PathCell_s& p = Cell(px, py);
+            const PathCell_s& p = PathCellAt(px, py);
             if (p.generation != gen || p.mp <= best) continue;
             if (p.mp - here < GetPathStepCost(unit, px, py, false, x, y)) continue;
             best = p.mp;
@@ -174,8 +151,7 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
 
 int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen) {
     const SearchFactsScope_s facts;
-    std::memset(gPathGrid, 0, sizeof gPathGrid);
-    if (++gPathGeneration >= kGenerationLimit) gPathGeneration = 1;
+    ClearPathGridForSearch();
     const UnitList_s sel = gGameState.selection;
     const int listed = sel.count < 0 ? 0 : sel.count > 40 ? 40 : sel.count;
     const int slots = listed < kStackSlots ? listed : kStackSlots;
@@ -214,7 +190,7 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
         }
     }
     const int searchBudget = gGameState.strictStacking ? maxLen : budget + 1;
-    Cell(fromX, fromY) = {searchBudget, uint16_t(gPathGeneration)};
+    PathCellAt(fromX, fromY) = {searchBudget, uint16_t(gPathGeneration)};
     if (fromX == toX && fromY == toY) return 0;
 
     NextStackGateSearch();
@@ -235,14 +211,14 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
     open.Insert(fromX, fromY, searchBudget);
     bool found = false, stop = false;
     while (open.size > 0 && !stop) {
-        const OpenEntry_s c = open.Take();
-        if (c.mp < Cell(c.x, c.y).mp) continue; // overtaken, as in the unit search
+        const PathOpenEntry_s c = open.Take();
+        if (c.mp < PathCellAt(c.x, c.y).mp) continue; // overtaken, as in the unit search
         for (int d = 0; d < 6 && !stop; ++d) {
             int nx = 0, ny = 0;
             if (!FactHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
             // No step costs less than nothing: a hex holding this much
             // already cannot be bettered from here.
-            if (c.mp <= Cell(nx, ny).mp) continue;
+            if (c.mp <= PathCellAt(nx, ny).mp) continue;
             uint8_t offGrid = 0; // asked afresh each time
             uint8_t& gate = OnGrid(nx, ny) ? StackGate(nx, ny) : offGrid;
             if (!(gate & kLimitsAsked)) gate |= kLimitsAsked | (limitsOpen(nx, ny) ? kLimitsOpen : 0);
@@ -255,7 +231,7 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
             if (!(gate & kOthersOpen)) continue;
             const bool isTarget = nx == toX && ny == toY;
             const int r = c.mp - cost;
-            PathCell_s& cell = Cell(nx, ny);
+            PathCell_s& cell = PathCellAt(nx, ny);
             if (r < 0 || r <= cell.mp) continue;
             cell = {r, uint16_t(gPathGeneration)};
             if (isTarget) found = true;
@@ -278,12 +254,12 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
         outPath[n++] = {x, y};
         AddHexToList(x, y);
         if (n >= maxLen) return 0;
-        const int here = Cell(x, y).mp;
+        const int here = PathCellAt(x, y).mp;
         int best = 0, bx = -1, by = -1;
         for (int d = 0; d < 6; ++d) {
             int px = 0, py = 0;
             if (!GetHexNeighbour(x, y, d, &px, &py)) continue;
-            const int recorded = Cell(px, py).mp;
+            const int recorded = PathCellAt(px, py).mp;
             if (recorded <= 0) continue;
             const int step = GetStackPathStepCost(sel, px, py, false, x, y);
             if (recorded - here < step || recorded - step <= best) continue;

@@ -21,6 +21,10 @@ constexpr int kPathCostMode = 999;
 // more the grid is cleared and the count restarts, then it goes up by one.
 // Answers the new generation.
 int AdvancePathGeneration();
+// For a search that clears the grid instead of relying on generations:
+// every cell to zero, and the generation up by one (restarting at 1 from
+// 20000). Answers the new generation.
+int ClearPathGridForSearch();
 // Every cell of the path grid to -1 MP (generation -1 too), as the map's
 // planned-move display starts from.
 void FillPathGridUnreached();

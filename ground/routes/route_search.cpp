@@ -1,6 +1,5 @@
 #include "ground/routes/route_search.h"
 
-#include <climits>
 #include <cstring>
 
 #include "ai/force_values.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-constexpr int kGenerationLimit = 20000;
-constexpr int kNoStep = INT_MIN;       // a step cost that forbids the step
 constexpr int kAdvanceTraceMargin = 5; // the advance route's trace limit is its budget less this
 constexpr int kCrowdedUnits = 2;       // more units than this in a hex make it crowded
 constexpr int kCrowdingCost = 9;       // the side route's surcharge for a crowded hex
@@ -34,39 +31,6 @@ constexpr int kRiverFrontBonus = 6;
 constexpr int kFrontMaxDistance = 12;  // farther from the enemy the front route is shut
 constexpr int kWaterFrontDistance = 6; // Water nearer to the enemy than this costs 1
 
-struct OpenEntry_s {
-    int16_t x, y;
-    int32_t mp;
-};
-
-// The open list, sorted by budget left ascending; the last entry is taken
-// first. Lives on the stack of its route.
-template <int Capacity> struct OpenList_s {
-    OpenEntry_s e[Capacity];
-    int size = 0;
-
-    bool Full() const { return size >= Capacity; }
-    // Directly after the last entry whose budget left is at most mp.
-    void Insert(int x, int y, int mp) {
-        int lo = 0, hi = size;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (e[mid].mp <= mp)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        std::memmove(&e[lo + 1], &e[lo], size_t(size - lo) * sizeof(OpenEntry_s));
-        e[lo] = {int16_t(x), int16_t(y), mp};
-        ++size;
-    }
-    OpenEntry_s Take() { return e[--size]; }
-};
-
-PathCell_s& Cell(int x, int y) {
-    return gPathGrid[x * 140 + y];
-}
-
 enum class GridUse { Generations, Cleared };
 
 struct RouteRules_s {
@@ -79,10 +43,7 @@ struct RouteRules_s {
 
 // Starts a search in the path grid; answers the generation its cells carry.
 int BeginGrid(GridUse use) {
-    if (use == GridUse::Generations) return AdvancePathGeneration();
-    std::memset(gPathGrid, 0, sizeof gPathGrid);
-    if (++gPathGeneration >= kGenerationLimit || gPathGeneration < 1) gPathGeneration = 1;
-    return gPathGeneration;
+    return use == GridUse::Generations ? AdvancePathGeneration() : ClearPathGridForSearch();
 }
 
 // From the target back to the start along the highest neighbouring budgets.
@@ -104,7 +65,7 @@ int TraceRoute(const RouteRules_s& rules, int gen, int fromX, int fromY, int toX
                 break;
             }
             if (!IsHexInPlayArea(px, py)) continue;
-            const PathCell_s& p = Cell(px, py);
+            const PathCell_s& p = PathCellAt(px, py);
             if (rules.grid == GridUse::Generations && p.generation != uint16_t(gen)) continue;
             if (p.mp <= best) continue;
             best = p.mp;
@@ -120,29 +81,31 @@ int TraceRoute(const RouteRules_s& rules, int gen, int fromX, int fromY, int toX
 }
 
 // The scheme every route shares. stepCost (C, direction, N, open-list size)
-// answers the cost of the step into N, or kNoStep.
+// answers the cost of the step into N; as everywhere in movement, a cost of
+// kMoveCostClosed or more shuts the step whatever the budget (Water, an
+// impassable hexside, the hexes a route is told to keep out of).
 template <int OpenMax, class StepCost>
 int RunRoute(const RouteRules_s& rules, int fromX, int fromY, int toX, int toY, HexXY_s* outPath,
              StepCost stepCost) {
     const int gen = BeginGrid(rules.grid);
     if (rules.toHexList) ClearHexList();
     if (!IsHexOnWorkGrid(fromX, fromY)) return -1;
-    Cell(fromX, fromY) = {rules.budget, uint16_t(gen)};
+    PathCellAt(fromX, fromY) = {rules.budget, uint16_t(gen)};
     if (fromX == toX && fromY == toY) return 0;
 
-    OpenList_s<OpenMax> open;
+    PathOpenList_s<OpenMax> open;
     open.Insert(fromX, fromY, rules.budget);
     bool found = false;
     while (open.size > 0 && !found) {
-        const OpenEntry_s c = open.Take();
+        const PathOpenEntry_s c = open.Take();
         for (int d = 0; d < 6; ++d) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
             const int cost = stepCost(c.x, c.y, d, nx, ny, open.size);
-            if (cost == kNoStep || !IsHexInPlayArea(nx, ny)) continue;
+            if (cost >= kMoveCostClosed || !IsHexInPlayArea(nx, ny)) continue;
             const int r = c.mp - cost;
             if (r < 0) continue;
-            PathCell_s& cell = Cell(nx, ny);
+            PathCell_s& cell = PathCellAt(nx, ny);
             if (rules.grid == GridUse::Generations) {
                 if (cell.generation == uint16_t(gen) && cell.mp >= r) continue;
             } else if (r <= cell.mp) {
@@ -176,16 +139,6 @@ int MotorizedTerrainCost(int cx, int cy, int nx, int ny) {
     return GetTerrainMoveCost(terrain, kMoveClassMotorized, 0);
 }
 
-int RouteMapAt(int x, int y) {
-    const int i = WorkGridIndex(x, y);
-    return i < 0 ? 0 : gAiHexMarks[i];
-}
-
-int LineIndexAt(int x, int y) {
-    const int i = WorkGridIndex(x, y);
-    return i < 0 ? 0 : gHexLineIndex[i];
-}
-
 // The distance to the nearest enemy of each hex, asked once per front route:
 // it scans the unit table, and no step of a route moves a unit.
 int16_t gEnemyDistance[kWorkGridCells];
@@ -217,8 +170,9 @@ int FindRailPath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int m
     return RunRoute<kRailRouteOpenMax>(rules, fromX, fromY, toX, toY, outPath,
                                        [side](int cx, int cy, int d, int, int, int) {
                                            const Hex_s& hex = HexAt(cx, cy);
-                                           if (hex.railDamage != 0) return kNoStep;
-                                           if (!((RailMaskOfSide(hex, side) >> d) & 1)) return kNoStep;
+                                           if (hex.railDamage != 0) return kMoveCostClosed;
+                                           if (!((RailMaskOfSide(hex, side) >> d) & 1))
+                                               return kMoveCostClosed;
                                            return 1;
                                        });
 }
@@ -239,7 +193,7 @@ int FindSidePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int b
                 c += kCrowdingCost;
             if (!IsEnemyControlAdjacent(nx, ny, side) && mode == kSideRouteOffFrontMode)
                 c += 1;
-            else if (mode == kSideRouteLineMode && LineIndexAt(nx, ny) < 1 &&
+            else if (mode == kSideRouteLineMode && HexLineIndexAt(nx, ny) < 1 &&
                      HexControlAt(nx, ny).owner == side && IsEnemyControlAdjacent(nx, ny, side))
                 c = kMoveCostClosed;
             return c;
@@ -263,7 +217,7 @@ int FindAiAdvancePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
             }
             if (ListCombatUnitsInHexFiltered(nx, ny, 1) > kCrowdedUnits) c += kAdvanceCrowdingCost;
             if (mode == kAdvanceRouteStrengthMode) c += RateHexStrength(nx, ny, enemy, 0);
-            if (RouteMapAt(nx, ny) == kAiRouteMark) c = 1;
+            if (AiHexMarkAt(nx, ny) == kAiRouteMark) c = 1;
             return c;
         });
 }

@@ -11,9 +11,9 @@
 //
 // Every route answers its number of steps, 0 when from equals to or when a
 // limit is reached (its open list fills, or the trace writes as many entries
-// as its trace limit), and -1 when the target cannot be reached. outPath
-// must hold as many entries as the route's trace limit (at most the work
-// grid's cell count are ever written).
+// as its trace limit), and -1 when the target cannot be reached. A step
+// cost of kMoveCostClosed or more shuts the step whatever the budget.
+// outPath must hold as many entries as the route's trace limit.
 #include "state/records/game_state.h"
 
 // Open-list sizes of the routes.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ground/routes/route_search.h"
+#include "state/queries/crossings.h"
 #include "tests/ground/routes/route_world.h"
 
 namespace {
@@ -17,10 +18,12 @@ class RouteTest : public RouteWorld {
     std::vector<HexXY_s> path = std::vector<HexXY_s>(kWorkGridCells);
 
     // The cost of the one-step route from the centre into its neighbour in
-    // direction dir: the budget less what the target's cell holds.
+    // direction dir: the budget less what the target's cell holds, or
+    // kMoveCostClosed when the route answers that it cannot get there.
     int StepCost(RouteFn route, int dir, int budget) {
         const Hex t = Step(kCentre, dir);
         const int n = route(kCentre.x, kCentre.y, t.x, t.y, path.data(), budget);
+        if (n == -1) return kMoveCostClosed;
         EXPECT_EQ(n, 1);
         if (n != 1) return -1;
         EXPECT_TRUE(Same(path[0], t));
@@ -157,6 +160,17 @@ struct CostCase {
     std::function<void(RouteTest&, Hex target)> setUp;
 };
 
+// Each case on a fresh front: its set-up around the target, then the cost
+// of the one step into it.
+template <size_t N> void ExpectStepCosts(RouteTest& test, RouteFn route, const CostCase (&cases)[N]) {
+    for (const CostCase& c : cases) {
+        test.SetUp();
+        const Hex t = Step(test.kCentre, c.dir);
+        if (c.setUp) c.setUp(test, t);
+        EXPECT_EQ(test.StepCost(route, c.dir, c.budget), c.expected) << c.name;
+    }
+}
+
 TEST_F(RouteTest, SideRouteStepCosts) {
     const auto axisUnits = [](int n) {
         return [n](RouteTest& t, Hex h) {
@@ -215,12 +229,7 @@ TEST_F(RouteTest, SideRouteStepCosts) {
              Owner(h, 0);
          }},
     };
-    for (const CostCase& c : cases) {
-        SetUp();
-        const Hex t = Step(kCentre, c.dir);
-        if (c.setUp) c.setUp(*this, t);
-        EXPECT_EQ(StepCost(&FindSidePath, c.dir, c.budget), c.expected) << c.name;
-    }
+    ExpectStepCosts(*this, &FindSidePath, cases);
 }
 
 TEST_F(RouteTest, SideRouteAroundDearGround) {
@@ -242,6 +251,40 @@ TEST_F(RouteTest, SideRouteAroundDearGround) {
     EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, end.x, end.y, path.data(), 3), 0);
     EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, end.x, end.y, path.data(), 2), -1);
     EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, kCentre.x, kCentre.y, path.data(), 30), 0);
+}
+
+TEST_F(RouteTest, SideRouteLineModeShutsOwnFrontHexesOffTheLine) {
+    // The only way from the centre runs east through M to T; the enemy holds
+    // X, next to both. With 9988 to spend M (the side's, next to enemy
+    // control, off the line) is shut, not merely dear; on the line it is open.
+    const Hex m = Step(kCentre, 0), t = Step(m, 0), x = Step(m, 1);
+    OnlyLand({kCentre, m, t, x});
+    Owner(x, 2);
+    gHexLineIndex[Index(t)] = 1;
+    EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, t.x, t.y, path.data(), 9988), -1);
+    gHexLineIndex[Index(m)] = 1;
+    EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, t.x, t.y, path.data(), 9988), 2);
+}
+
+TEST_F(RouteTest, ClosedStepsStayShutUnderLargeBudgets) {
+    // Land on both sides of one Water hex: neither the side route nor the
+    // advance route crosses it, however much they have to spend.
+    const Hex water = Step(kCentre, 0), beyond = Step(water, 0);
+    OnlyLand({kCentre, beyond});
+    for (const int budget : {9999, 30000}) {
+        EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, beyond.x, beyond.y, path.data(), budget), -1) << budget;
+        EXPECT_EQ(FindAiAdvancePath(kCentre.x, kCentre.y, beyond.x, beyond.y, path.data(), budget), -1)
+            << budget;
+    }
+    // An impassable hexside shuts the advance route's step too.
+    SetUp();
+    const Hex east = Step(kCentre, 0);
+    OnlyLand({kCentre, east});
+    w.Impassable(kCentre.x, kCentre.y, 0);
+    EXPECT_EQ(FindAiAdvancePath(kCentre.x, kCentre.y, east.x, east.y, path.data(), 9000), -1);
+    // A prepared route hex costs 1 whatever it would have cost.
+    gAiHexMarks[Index(east)] = kAiRouteMark;
+    EXPECT_EQ(FindAiAdvancePath(kCentre.x, kCentre.y, east.x, east.y, path.data(), 9000), 1);
 }
 
 // ---- Advance route ---------------------------------------------------------------------
@@ -320,12 +363,7 @@ TEST_F(RouteTest, AdvanceRouteStepCosts) {
              gAiHexMarks[t.Index(h)] = 6;
          }},
     };
-    for (const CostCase& c : cases) {
-        SetUp();
-        const Hex t = Step(kCentre, c.dir);
-        if (c.setUp) c.setUp(*this, t);
-        EXPECT_EQ(StepCost(&FindAiAdvancePath, c.dir, c.budget), c.expected) << c.name;
-    }
+    ExpectStepCosts(*this, &FindAiAdvancePath, cases);
 }
 
 TEST_F(RouteTest, AdvanceRouteTraceLimitIsTheBudgetLessFive) {
@@ -413,21 +451,25 @@ TEST_F(FrontRouteTest, KeepsToOwnHexesNearTheEnemyAndLeavesTheHexList) {
     ASSERT_EQ(FindPathByFrontValue(kCentre.x, kCentre.y, end.x, end.y, path.data(), 500), 3);
     EXPECT_TRUE(Same(path[0], end));
     EXPECT_EQ(gHexListCount, 5);
-    // The target hex the enemy's: with less than 999 to spend, unreachable.
+    // The target hex the enemy's: unreachable.
     Owner(end, 2);
     EXPECT_EQ(FindPathByFrontValue(kCentre.x, kCentre.y, end.x, end.y, path.data(), 500), -1);
     Owner(end, 1);
     // Every way round the enemy's hex 13 hexes off is shut.
     const Hex far = Walk(kCentre, 0, 5); // 13 from the Soviet unit
     EXPECT_EQ(FindPathByFrontValue(kCentre.x, kCentre.y, far.x, far.y, path.data(), 900), -1);
+    // Both stay shut with the budget the front line is re-pathed with.
+    EXPECT_EQ(FindPathByFrontValue(kCentre.x, kCentre.y, far.x, far.y, path.data(), 7999), -1);
+    Owner(end, 2);
+    EXPECT_EQ(FindPathByFrontValue(kCentre.x, kCentre.y, end.x, end.y, path.data(), 7999), -1);
 }
 
 // ---- Open-list limits ----------------------------------------------------------------
 //
 // Over land of one cost the list holds little more than the ring being
 // expanded, so the rail route's 1000 entries are out of reach of a map of
-// 184 x 140 hexes. Dear hexes scattered over the map (999 each) stay on the
-// list for as long as it takes to spend 999: over the whole map the lists
+// 184 x 140 hexes. Dear hexes scattered over the map stay on the list for as
+// long as it takes to spend what they cost: over the whole map the lists
 // fill before the far corner is reached, and the route ends with 0.
 
 class RouteLimitTest : public RouteTest {
@@ -436,55 +478,72 @@ class RouteLimitTest : public RouteTest {
         w.PlayArea(1, 0, 183, 139);
         w.ControlRect(1, 0, 183, 139, 1);
     }
-    // Odd rows but every eighth hex: Water, or (owned) the enemy's. The land
-    // rows stay joined through the hexes left in the odd rows.
-    static void Scatter(int x0, int y0, int x1, int y1, bool water) {
+    // Two rows in three but every eighth hex are dear; the cheap rows stay
+    // joined through the hexes left in the others.
+    static bool Cheap(Hex h) { return h.y % 3 == 0 || h.x % 8 == 0; }
+    template <class Dear> static void Scatter(int x0, int y0, int x1, int y1, Dear dear) {
         for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y) {
-                if (Land(Hex{x, y})) continue;
-                if (water)
-                    HexAt(x, y).terrain = kTerrainWater;
-                else
-                    Owner(Hex{x, y}, 2);
-            }
+            for (int y = y0; y <= y1; ++y)
+                if (!Cheap(Hex{x, y})) dear(Hex{x, y});
     }
-    // Soviet units every 10 hexes keep every hex within 12 of the enemy.
+    static void Mountains(Hex h) { HexAt(h.x, h.y).terrain = kTerrainMountains; }
+    // Soviet units every 5 hexes keep every hex within 5 of the enemy.
     void Enemies(int x0, int y0, int x1, int y1) {
-        for (int x = x0; x <= x1; x += 10)
-            for (int y = y0; y <= y1; y += 10)
+        for (int x = x0; x <= x1; x += 5)
+            for (int y = y0; y <= y1; y += 5)
                 Soviet(Hex{x, y});
     }
-    static bool Land(Hex h) { return h.y % 2 == 0 || h.x % 8 == 0; }
+    int Route(RouteFn route, Hex to, int budget) {
+        return route(kCentre.x, kCentre.y, to.x, to.y, path.data(), budget);
+    }
+    const Hex near{74, 75}, far{180, 135};
 };
 
 TEST_F(RouteLimitTest, SideRouteEndsWithZeroWhenItsListFills) {
-    const Hex near{74, 74}, far{180, 134};
-    ASSERT_TRUE(Land(near) && Land(far));
-    Scatter(60, 60, 80, 80, true);
-    EXPECT_GT(FindSidePath(kCentre.x, kCentre.y, near.x, near.y, path.data(), 5000), 0);
+    // Mountains: 40 each.
+    ASSERT_TRUE(Cheap(near) && Cheap(far));
+    Scatter(60, 60, 80, 80, Mountains);
+    EXPECT_GT(Route(&FindSidePath, near, 5000), 0);
     WideArea();
-    Scatter(1, 0, 183, 139, true);
-    EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, far.x, far.y, path.data(), 5000), 0);
+    Scatter(1, 0, 183, 139, Mountains);
+    EXPECT_EQ(Route(&FindSidePath, far, 5000), 0);
 }
 
 TEST_F(RouteLimitTest, AdvanceRouteEndsWithZeroWhenItsListFills) {
-    const Hex near{74, 74}, far{180, 134};
-    Scatter(60, 60, 80, 80, true);
-    EXPECT_GT(FindAiAdvancePath(kCentre.x, kCentre.y, near.x, near.y, path.data(), 9000), 0);
+    // Above 9000 the hexes held since the start of the turn cost 50 more:
+    // only the dear ones are.
+    const auto dear = [](Hex h) {
+        Mountains(h);
+        StartOwner(h, 1);
+    };
+    const auto cheapNotHeld = [](int x0, int y0, int x1, int y1) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (Cheap(Hex{x, y})) StartOwner(Hex{x, y}, 0);
+    };
+    Scatter(60, 60, 80, 80, dear);
+    cheapNotHeld(60, 60, 80, 80);
+    EXPECT_GT(Route(&FindAiAdvancePath, near, 9500), 0);
     WideArea();
-    Scatter(1, 0, 183, 139, true);
-    EXPECT_EQ(FindAiAdvancePath(kCentre.x, kCentre.y, far.x, far.y, path.data(), 9000), 0);
+    Scatter(1, 0, 183, 139, dear);
+    cheapNotHeld(1, 0, 183, 139);
+    EXPECT_EQ(Route(&FindAiAdvancePath, far, 9500), 0);
 }
 
 TEST_F(RouteLimitTest, FrontRouteEndsWithZeroWhenItsListFills) {
-    const Hex near{74, 74}, far{180, 134};
-    Scatter(60, 60, 80, 80, false);
-    Enemies(65, 65, 75, 75);
-    EXPECT_GT(FindPathByFrontValue(kCentre.x, kCentre.y, near.x, near.y, path.data(), 7990), 0);
+    // The enemy's hexes are shut to the front route unless a river facing
+    // the enemy nearby takes its bonus off: 999 - (2 + 6 - d) is dear but open.
+    const auto dear = [this](Hex h) {
+        Owner(h, 2);
+        w.River(h.x, h.y, 0, false);
+    };
+    Scatter(60, 60, 80, 80, dear);
+    Enemies(62, 62, 80, 80);
+    EXPECT_GT(Route(&FindPathByFrontValue, near, 7990), 0);
     WideArea();
-    Scatter(1, 0, 183, 139, false);
-    Enemies(5, 5, 175, 135);
-    EXPECT_EQ(FindPathByFrontValue(kCentre.x, kCentre.y, far.x, far.y, path.data(), 7990), 0);
+    Scatter(1, 0, 183, 139, dear);
+    Enemies(2, 2, 183, 139);
+    EXPECT_EQ(Route(&FindPathByFrontValue, far, 7990), 0);
 }
 
 } // namespace
