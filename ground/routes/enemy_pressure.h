@@ -17,6 +17,7 @@ bool IsEnemyStackNear(int x, int y, int side);
 // No neighbour in the play area owned by side holds any unit.
 bool HasNoAdjacentStackOfSide(int x, int y, int side);
 // The fixed boxes of the map where the computer opponent keeps out or holds
-// back, by side to move and date. flag above 0 lets the Axis into the
-// north-western box before November 1943; a negative flag answers false.
+// back, by side to move and date. For the Axis the north-western box holds
+// from November 1943, or before then when flag is above 0; a negative flag
+// answers false.
 bool IsHexInFixedAiBoxes(int x, int y, int flag);
