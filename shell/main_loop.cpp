@@ -255,6 +255,9 @@ void PumpWindowWork() {
     EngWaitEvent(true, true, 1);
     EngRestoreCursor();
     if (gEngQuitReceived) gAppRunning = 0;
+    // Closing during the computer's turn unwinds at once: nothing of the
+    // map is laid out, centred or redrawn on the way out.
+    if (gGameState.aiMoving && gAppRunning == 0) throw kExitException;
 
     if (WindowShown(kScreenMap)) {
         static int lastW = 0, lastH = 0;

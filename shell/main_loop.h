@@ -93,8 +93,10 @@ int ScrollFactorFor(int scrollSpeed, int redrawsInTwoSeconds);
 // preferences.
 void CalibrateScrollSpeed();
 
-// The window work of the processing pump (the shell's pump runs it, then
-// throws the exit exception when the program is closing meanwhile).
+// The window work of the processing pump: input first; then, when a
+// computer-controlled side is moving and the program is being closed, the
+// exit exception before anything of the map is touched; else the map's
+// size, Shift state and jump map, and the redraw of what is marked.
 void PumpWindowWork();
 
 // Before and after the engine refits windows to a new screen size.

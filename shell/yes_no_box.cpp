@@ -1,6 +1,7 @@
 #include "shell/yes_no_box.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/draw.h"
 #include "engine/fonts.h"
@@ -37,6 +38,15 @@ constexpr int kLeastTextWidth = 185;
 constexpr int kYesId = 2, kNoId = 1;
 // The box's loop yields this long per pass so that it does not spin.
 constexpr int kYesNoPassSleepMs = 5;
+
+constexpr uint32_t kYesNoTextColour = 0xFFFFFFFF;
+constexpr uint32_t kYesNoHoverFill = 0xFF00F000;
+
+// A button's tool tip names its character hot key as the map's key hints
+// do: "Yes [y]".
+std::u16string TipWithHotKey(const char16_t* tip, char16_t key) {
+    return std::u16string(tip) + u" [" + key + u"]";
+}
 
 bool gBoxOpen = false;
 bool gExitQueryPending = false;
@@ -171,9 +181,14 @@ void BuildYesNoBox(int window) {
 
     EngSelectFont(1, true);
     EngSetFontColour(0xFFFFFFFF);
+    // White text; a button under the pointer (colour slot 1) shows on green.
     if (EngGuiInfo_s* e = gGuiData.EntryAt(window)) {
-        e->slotColour[0] = 0xFFFFFFFF;
-        if (e->list != nullptr) e->list->slotColour[0] = 0xFFFFFFFF;
+        e->slotColour[0] = kYesNoTextColour;
+        if (e->list != nullptr) {
+            e->list->SetSlotColour(0, kYesNoTextColour);
+            e->list->SetSlotColour2(0, 0);
+            e->list->SetSlotColour2(1, kYesNoHoverFill);
+        }
     }
 
     const Wrapped_s lines = WrapQuestion();
@@ -188,10 +203,10 @@ void BuildYesNoBox(int window) {
     const int y = (lines.count + 1) * lh + 15;
     EngAddFixedTextButton(kYesId, AnswerYesNo, box.Width() / 2 - yw - 20, y, u"Yes");
     if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey('y');
-    EngSetToolTip(kYesId, u"Yes (y)");
+    EngSetToolTip(kYesId, u"%s", TipWithHotKey(u"Yes", 'y').c_str());
     EngAddFixedTextButton(kNoId, AnswerYesNo, box.Width() / 2 + 20, y, u"No");
     if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey('n');
-    EngSetToolTip(kNoId, u"No (n)");
+    EngSetToolTip(kNoId, u"%s", TipWithHotKey(u"No", 'n').c_str());
 }
 
 void PaintYesNoBox(int window) {

@@ -21,8 +21,10 @@
 #include "shell/map/panel_flags.h"
 #include "shell/message_popup.h"
 #include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
@@ -230,6 +232,27 @@ TEST_F(ShellCoreTest, AJumpMapPressCentresOnceAndOnlyWhereItMay) {
     gPrefs.words[kPrefShowJumpMap] = 1;
     gInput.leftPressed = 0;
     EXPECT_FALSE(JumpMapClick(false)) << "no press";
+}
+
+// Closing the program while the computer side moves: the pump takes its
+// input, then unwinds before it lays out, centres or redraws anything.
+TEST_F(ShellCoreTest, ThePumpUnwindsBeforeItTouchesTheMapWhenClosingDuringTheComputersTurn) {
+    EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    ASSERT_GT(EngWindowPriorityByKey(kScreenMap), 0);
+    PumpWhileProcessing(); // the map's size is taken on the first pump
+    gGameState.aiMoving = 1;
+    gAppRunning = 0;
+    gUiMapDirty = 1;
+    bool threw = false;
+    try {
+        PumpWhileProcessing();
+    } catch (const char* text) {
+        threw = std::strcmp(text, "Exit Exception") == 0;
+    }
+    gAppRunning = 1;
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(gUiMapDirty, 1) << "no redraw on the way out";
 }
 
 TEST_F(ShellCoreTest, AfterAResizeTheScreensAreLaidOnTheNewSize) {

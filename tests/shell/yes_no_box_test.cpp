@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/device.h"
+#include "engine/fonts.h"
 #include "engine/image_table.h"
 #include "engine/text_utils.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "platform/sys/files.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
 #include "shell/yes_no_box.h"
@@ -86,6 +90,61 @@ TEST_F(YesNoBoxTest, AClosingDuringAQuestionIsAskedAfterIt) {
     EXPECT_EQ(std::u16string(gUiYesNoText), u"Exit the game ?");
     EXPECT_EQ(gAppRunning, 0);
     EXPECT_EQ(gUiYesNoDialogArt, 0);
+}
+
+// What the box shows while it is open: its buttons' tool tips and the
+// look of the button under the pointer.
+struct BoxLook_s {
+    std::u16string yesTip, noTip;
+    uint32_t fill0 = 1, fill1 = 0;
+    uint32_t underPointer = 0;
+    int probeX = -1, probeY = -1;
+    bool shot = false; // shots/yes_no_hover.png, below the working folder
+};
+BoxLook_s gLook;
+
+void LookingPump(int flag) {
+    gShellPump(flag);
+    const EngGuiInfo_s* e = EngGuiFindScreen(&gGuiData, 'N');
+    if (EngWindowPriorityByKey('N') <= 0 || e == nullptr || e->list == nullptr || e->list->count == 0) return;
+    if (const char16_t* tip = gGuiData.ToolTip(e->window, 2)) gLook.yesTip = tip;
+    if (const char16_t* tip = gGuiData.ToolTip(e->window, 1)) gLook.noTip = tip;
+    gLook.fill0 = e->list->slotFill[0];
+    gLook.fill1 = e->list->slotFill[1];
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (gLook.probeX >= 0 && EngGetDevice()->ReadBackBuffer(px, w, h) && gLook.probeX < w && gLook.probeY < h)
+        gLook.underPointer = px[size_t(gLook.probeY) * size_t(w) + size_t(gLook.probeX)];
+    if ((gLook.underPointer & 0xFFFFFFu) == 0x00F000u && !gLook.shot)
+        gLook.shot = SysMakeDirs("shots") && EngGetDevice()->SaveBackBufferPng("shots/yes_no_hover.png");
+}
+
+TEST_F(YesNoBoxTest, TheButtonsNameTheirKeysAndTheOneUnderThePointerShowsGreen) {
+    EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
+    gActiveScreenId = kScreenMainMenu;
+    // Where the "Yes" button will stand: the box laid out as it will be.
+    EngWcsCopyN(gUiYesNoText, u"Disband the unit ?", kEngTextLimit, kEngTextLimit - 1);
+    gUiYesNoBackground = 0;
+    const EngRect_s box = GetYesNoBoxRect();
+    const int lh = EngTextHeight(nullptr, -1) + 1;
+    const int yesX = box.left + box.Width() / 2 - EngTextWidthCurrent(u"Yes ") - 20;
+    const int yesY = box.top + 2 * lh + 15;
+    gLook = {};
+    gLook.probeX = yesX + 1;
+    gLook.probeY = yesY + 1;
+    gShellPump = gPumpHook;
+    gPumpHook = LookingPump;
+    const std::string script =
+        "wait 5\nmove " + std::to_string(yesX + 3) + " " + std::to_string(yesY + 3) + "\nwait 10\nkey n\n";
+    Script(script.c_str());
+    const int answer = AskYesNo(u"Disband the unit ?");
+    gPumpHook = gShellPump;
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(gLook.yesTip, u"Yes [y]");
+    EXPECT_EQ(gLook.noTip, u"No [n]");
+    EXPECT_EQ(gLook.fill0, 0u) << "no fill behind a button at rest";
+    EXPECT_EQ(gLook.fill1, 0xFF00F000u);
+    EXPECT_EQ(gLook.underPointer & 0xFFFFFFu, 0x00F000u) << "the button under the pointer stands on green";
 }
 
 TEST_F(YesNoBoxTest, TheExitQuestionNoKeepsTheGameRunning) {
