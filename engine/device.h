@@ -155,6 +155,14 @@ class EngDevice_c {
     virtual void DestroyWindow() = 0;
     // A new title for the window (UTF-8); nothing without a window.
     virtual void SetWindowTitle(const char* utf8) { (void)utf8; }
+    // The window's small icon from ARGB pixels (rows from the top); false
+    // when there is no window to take it.
+    virtual bool SetWindowIcon(const uint32_t* argb, int width, int height) {
+        (void)argb;
+        (void)width;
+        (void)height;
+        return false;
+    }
     virtual EngRect_s WindowRect() const = 0;
     virtual EngRect_s ClientRect() const = 0; // (0, 0, width, height)
     virtual bool MonitorRect(EngRect_s& out) const = 0;
@@ -179,7 +187,7 @@ class EngDevice_c {
     virtual uint32_t CreateTexture(int width, int height) = 0; // 0 on failure
     virtual bool UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) = 0;
     virtual void ReleaseTexture(uint32_t texture) = 0;
-    // Decodes a BMP, TGA, PNG or JPG file to ARGB pixels (alpha 0xFF without
+    // Decodes a BMP, TGA, PNG, JPG or ICO file to ARGB pixels (alpha 0xFF without
     // an alpha channel), in the format its name gives (another extension
     // reads as BMP). False when the file cannot be read or decoded, holds
     // another format, or is larger than a texture may be (checked on the

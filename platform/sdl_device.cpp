@@ -196,7 +196,7 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
 
 namespace {
 
-enum class ImageKind_e { Bmp, Tga, Png, Jpg };
+enum class ImageKind_e { Bmp, Tga, Png, Jpg, Ico };
 
 ImageKind_e ImageKindOf(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -208,6 +208,7 @@ ImageKind_e ImageKindOf(const std::string& path) {
     if (ext == "jpg" || ext == "jpeg") return ImageKind_e::Jpg;
     if (ext == "tga") return ImageKind_e::Tga;
     if (ext == "png") return ImageKind_e::Png;
+    if (ext == "ico") return ImageKind_e::Ico;
     return ImageKind_e::Bmp;
 }
 
@@ -272,6 +273,26 @@ bool HeaderSize(const std::vector<uint8_t>& b, ImageKind_e kind, int64_t& w, int
         }
         return false;
     }
+    case ImageKind_e::Ico: {
+        // The directory, then each picture's own header, which is what the
+        // decoder goes by: the largest of them counts. A picture held in
+        // another form than a bitmap is not taken.
+        if (b.size() < 6 || Le(b, 0, 2) != 0 || Le(b, 2, 2) != 1) return false;
+        const size_t count = Le(b, 4, 2);
+        if (count == 0 || b.size() < 6 + 16 * count) return false;
+        w = h = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = Le(b, 6 + 16 * i + 12, 4);
+            if (at > b.size() || b.size() - at < 40 || Le(b, at, 4) != 40) return false;
+            const int64_t pw = int32_t(Le(b, at + 4, 4));
+            const int64_t ph = int32_t(Le(b, at + 8, 4));
+            const int64_t ew = b[6 + 16 * i] == 0 ? 256 : b[6 + 16 * i];
+            const int64_t eh = b[6 + 16 * i + 1] == 0 ? 256 : b[6 + 16 * i + 1];
+            w = std::max({w, pw < 0 ? -pw : pw, ew});
+            h = std::max({h, (ph < 0 ? -ph : ph) / 2, eh});
+        }
+        return true;
+    }
     case ImageKind_e::Tga: {
         // No signature: the image types a decoder takes, and none of the
         // other kinds' signatures.
@@ -298,6 +319,8 @@ const char* TypeName(ImageKind_e kind) {
         return "PNG";
     case ImageKind_e::Jpg:
         return "JPG";
+    case ImageKind_e::Ico:
+        return "ICO";
     }
     return "BMP";
 }
@@ -533,4 +556,15 @@ void SdlDevice_c::EndVideo() {
 
 void SdlDevice_c::SetWindowTitle(const char* utf8) {
     if (window_.window != nullptr && utf8 != nullptr) SDL_SetWindowTitle(window_.window, utf8);
+}
+
+bool SdlDevice_c::SetWindowIcon(const uint32_t* argb, int width, int height) {
+    if (window_.window == nullptr || argb == nullptr || width <= 0 || height <= 0) return false;
+    // The window keeps its own copy of the picture.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return false;
+    SDL_SetWindowIcon(window_.window, s);
+    SDL_FreeSurface(s);
+    return true;
 }

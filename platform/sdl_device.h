@@ -28,6 +28,7 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
                       bool popup, bool resizable, int minWidth, int minHeight) override;
     bool HasWindow() const override { return window_.window != nullptr; }
     void SetWindowTitle(const char* utf8) override;
+    bool SetWindowIcon(const uint32_t* argb, int width, int height) override;
     void ShowWindow(const EngRect_s& windowRect) override { window_.Show(windowRect); }
     void DestroyWindow() override;
     EngRect_s WindowRect() const override { return window_.WindowRect(); }

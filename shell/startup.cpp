@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/buttons.h"
+#include "engine/device.h"
 #include "engine/data_path.h"
 #include "engine/event_wait.h"
 #include "engine/file_dialogs.h"
@@ -175,6 +176,20 @@ void LoadSoundTableOnly() {
     EngLoadSoundTable();
 }
 
+bool LoadSmallWindowIcon(const std::string& path) {
+    EngDevice_c* device = EngGetDevice();
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    if (device == nullptr || !device->DecodeImageFile(path, argb, w, h) || w <= 0 || h <= 0) return false;
+    // Any size the file holds is fitted to the small icon's.
+    std::vector<uint32_t> small(size_t(kSmallIconSize) * kSmallIconSize);
+    for (int y = 0; y < kSmallIconSize; ++y)
+        for (int x = 0; x < kSmallIconSize; ++x)
+            small[size_t(y) * kSmallIconSize + size_t(x)] =
+                argb[size_t(y * h / kSmallIconSize) * size_t(w) + size_t(x * w / kSmallIconSize)];
+    return device->SetWindowIcon(small.data(), kSmallIconSize, kSmallIconSize);
+}
+
 std::string MainWindowTitle() {
     std::string title = "Orvane";
     if (gDebugMode) {
@@ -254,6 +269,7 @@ bool StartUp(const StartupOptions_s& options) {
     }
 
     if (!EngInitButtons(kStartupButtons)) EngFatalError(u"Can't init menu system", nullptr);
+    LoadSmallWindowIcon(kDesktopIconFile); // a missing icon is no error
 
     // Fonts over FreeType; the configuration file may be missing.
     gPlatform.rasteriser = options.fontDir.empty() ? std::make_unique<FtRasteriser_c>()

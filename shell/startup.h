@@ -68,6 +68,14 @@ extern void (*gIntroVideoPassHook)(const char16_t* video);
 // The least form of the splash and art step.
 void LoadSoundTableOnly();
 
+// The small window icon, read from the working folder at start-up.
+inline constexpr char kDesktopIconFile[] = "DesktopIcon.ico";
+inline constexpr int kSmallIconSize = 16;
+// Gives the window the picture of an icon file, at 16 x 16 pixels; false
+// when the file is missing or unreadable (no error: the window keeps the
+// system's icon).
+bool LoadSmallWindowIcon(const std::string& path);
+
 // The window title for the current debug mode.
 std::string MainWindowTitle();
 

@@ -390,6 +390,28 @@ std::string RleBmp(int32_t width, int32_t height) {
 
 // Pictures are read in the format their name gives, and a picture larger
 // than a texture may be is refused from its header, before any decoding.
+// Icon files: the picture, rows from the top; one whose own
+// header names a picture too wide for a texture is refused before decoding,
+// and so is a file that is no icon.
+TEST_F(SdlDeviceTest, IconFilesDecodeAndHostileOnesAreRefused) {
+    std::vector<uint32_t> px(4 * 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            px[size_t(y) * 4 + size_t(x)] = y == 0 ? kRed : (x == 0 ? kGreen : kBlue);
+    ASSERT_TRUE(WriteTestIco(dir.File("small.ico"), 4, 3, px));
+    std::vector<uint32_t> got;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->DecodeImageFile(dir.File("small.ico"), got, w, h));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(got, px);
+
+    ASSERT_TRUE(WriteTestIco(dir.File("hostile.ico"), 4, 3, px, kEngMaxTextureSide + 1));
+    EXPECT_FALSE(device->DecodeImageFile(dir.File("hostile.ico"), got, w, h));
+    ASSERT_TRUE(WriteTestBmp(dir.File("bitmap.ico"), 4, 3, px));
+    EXPECT_FALSE(device->DecodeImageFile(dir.File("bitmap.ico"), got, w, h));
+}
+
 TEST_F(SdlDeviceTest, HostilePicturesAreRefusedBeforeDecoding) {
     std::vector<uint32_t> px(16, kRed);
     ASSERT_TRUE(WriteTestBmp(dir.File("real.bmp"), 4, 4, px));

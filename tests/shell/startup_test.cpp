@@ -30,6 +30,7 @@
 #include "state/messages/game_logs.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
+#include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
 
@@ -119,6 +120,19 @@ TEST_F(StartupTest, BringsTheEngineUpAndWritesTheSettingsAtExit) {
     int32_t speed = 0;
     std::memcpy(&speed, prefs.data() + 4 * kPrefScrollSpeed, 4);
     EXPECT_EQ(speed, 4321);
+}
+
+// The small window icon comes from an icon file of any size; a missing or
+// unreadable one leaves the system's icon and is no error.
+TEST_F(StartupTest, TheWindowTakesItsSmallIconFromTheIconFile) {
+    ASSERT_TRUE(StartUp(options));
+    std::vector<uint32_t> px(32 * 32, 0xFF2060A0u);
+    ASSERT_TRUE(WriteTestIco(dir.File("DesktopIcon.ico"), 32, 32, px));
+    dir.Write("broken.ico", "not an icon");
+    EXPECT_TRUE(LoadSmallWindowIcon(dir.File("DesktopIcon.ico")));
+    EXPECT_FALSE(LoadSmallWindowIcon(dir.File("missing.ico")));
+    EXPECT_FALSE(LoadSmallWindowIcon(dir.File("broken.ico")));
+    ShutDown();
 }
 
 TEST_F(StartupTest, StartsAgainAfterShutDownAndReadsItsOwnSettingsBack) {

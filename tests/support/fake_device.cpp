@@ -321,6 +321,41 @@ static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
     return bool(out);
 }
 
+bool WriteTestIco(const std::string& path, int width, int height, const std::vector<uint32_t>& argb,
+                  int headerWidth) {
+    const uint32_t maskStride = ((uint32_t(width) + 31) / 32) * 4;
+    const uint32_t bytes = 40 + uint32_t(width) * uint32_t(height) * 4 + maskStride * uint32_t(height);
+    std::vector<uint8_t> b;
+    Put16(b, 0); // reserved
+    Put16(b, 1); // an icon
+    Put16(b, 1); // one picture
+    b.push_back(uint8_t(width));
+    b.push_back(uint8_t(height));
+    b.push_back(0); // colours: more than 256
+    b.push_back(0);
+    Put16(b, 1);  // planes
+    Put16(b, 32); // bits per pixel
+    Put32(b, bytes);
+    Put32(b, 6 + 16);
+    Put32(b, 40);
+    Put32(b, uint32_t(headerWidth > 0 ? headerWidth : width));
+    Put32(b, uint32_t(height) * 2); // the colours and the mask
+    Put16(b, 1);
+    Put16(b, 32);
+    for (int i = 0; i < 6; ++i)
+        Put32(b, 0);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[size_t(y) * size_t(width) + size_t(x)];
+            b.push_back(uint8_t(p));
+            b.push_back(uint8_t(p >> 8));
+            b.push_back(uint8_t(p >> 16));
+            b.push_back(uint8_t(p >> 24));
+        }
+    b.insert(b.end(), size_t(maskStride) * size_t(height), 0);
+    return WriteBytes(path, b);
+}
+
 bool WriteTestBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
     const uint32_t stride = (uint32_t(width) * 3 + 3) & ~3u;
     std::vector<uint8_t> b;

@@ -137,3 +137,8 @@ class FakeDevice_c : public EngDevice_c {
 // 32-bit TGA with alpha, rows top to bottom in argb.
 bool WriteTestBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& argb);
 bool WriteTestTga(const std::string& path, int width, int height, const std::vector<uint32_t>& argb);
+// An icon file of one picture: 32-bit colour with alpha (rows from the top
+// in argb), its mask all clear. headerWidth, when above 0, is written into
+// the picture's own header in place of the width (a hostile file).
+bool WriteTestIco(const std::string& path, int width, int height, const std::vector<uint32_t>& argb,
+                  int headerWidth = 0);
