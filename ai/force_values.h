@@ -12,6 +12,11 @@ struct AiUnitValue_s {
 // Rewritten as a whole by the force totals of the computer opponent.
 extern AiUnitValue_s gAiUnitValues[8192];
 
+// Recomputes the value table after a battle.
+// STAND-IN until the computer opponent's force totals are built
+// (force_totals_standin.cpp): the table is left as it is.
+void ComputeForceTotals();
+
 // The unit's attack value / 100 + 1.
 //
 // The least form: it reads the value table as it stands. Until the computer

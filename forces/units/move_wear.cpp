@@ -86,6 +86,10 @@ bool SpendUnitMove(int unit, int mp, bool carry) {
     return true;
 }
 
+void ApplyUnitMoveWear(int unit, int mp) {
+    SpendUnitMove(unit, mp, false);
+}
+
 int GetUnitMaxMovePoints(int unit) {
     if (!IsUnitId(unit)) return 0;
     const Unit_s& u = gUnits[unit];

@@ -13,6 +13,9 @@
 // units carried off the map by this unit tire the same. Unit_s::cur is left
 // to the caller. Drawing on an HQ's stocks makes the move irreversible.
 bool SpendUnitMove(int unit, int mp, bool carry);
+// The same wear for the unit alone (a support unit or reserve joining a
+// battle): its own fuel and fatigue, none for the units it carries.
+void ApplyUnitMoveWear(int unit, int mp);
 // The movement allowance that the unit's vehicles and fuel allow: a
 // motorised unit short of vehicles gets 16 + 34 x vehicles / need (rounded
 // up), and no more than its fuel pays for.

@@ -113,11 +113,17 @@ SideLoss_s SumSideLosses(int side) {
         case kAircraftFighterBomber:
         case kAircraftNightFighter:
         case kAircraftJetFighter:
-        case kAircraftFloatFighter: l.fighters += n; break;
+        case kAircraftFloatFighter:
+            l.fighters += n;
+            break;
         case kAircraftTacticalBomber:
         case kAircraftLevelBomber:
-        case kAircraftTorpedoBomber: l.bombers += n; break;
-        default: l.utility += n; break;
+        case kAircraftTorpedoBomber:
+            l.bombers += n;
+            break;
+        default:
+            l.utility += n;
+            break;
         }
     }
     return l;
@@ -180,7 +186,8 @@ void ShowBattleLosses() {
     const GameState_s& gs = gGameState;
     Battle_s& b = CurrentBattle();
     SideLoss_s loss[3];
-    for (int side = kSideAxis; side <= kSideSoviet; ++side) loss[side] = SumSideLosses(side);
+    for (int side = kSideAxis; side <= kSideSoviet; ++side)
+        loss[side] = SumSideLosses(side);
     for (int side : {int(gs.attackerSide), int(gs.defenderSide)}) {
         if (!IsBattleSide(side)) continue;
         const SideLoss_s& l = loss[side];
@@ -300,7 +307,8 @@ void CountBattleElementEvent(int side, int elemType, int column, int kind) {
 }
 
 void CountBattleWeaponEvent(int side, int device, int firingElemType, int fireKind, int kind, int range) {
-    if (firingElemType < 1 || !IsBattleSide(side) || fireKind < 0 || fireKind > 2 || kind < 0 || kind > 3) return;
+    if (firingElemType < 1 || !IsBattleSide(side) || fireKind < 0 || fireKind > 2 || kind < 0 || kind > 3)
+        return;
     int slot = 0;
     if (IsGroundElemId(firingElemType)) {
         const GroundElem_s& g = GroundElemAt(firingElemType);
@@ -344,7 +352,8 @@ void CountDestroyedElement(int unit, int slot, int elemType, int side, int cause
     GameState_s& gs = gGameState;
     const bool known = side >= 0 && side <= 3 && elemType >= 0 && elemType < kMaxGroundElems;
     if (known)
-        for (int set = 0; set < kLossSets; ++set) AddInt(gs.destroyedElems[set][side][elemType], 1);
+        for (int set = 0; set < kLossSets; ++set)
+            AddInt(gs.destroyedElems[set][side][elemType], 1);
     if (gCombatPhase > 0 && IsBattleSide(side))
         CountBattleElementEvent(side, elemType, gCombatPhase, kElemEventDestroyed);
     if (GroundElemAt(elemType).type == kElemCodeVehicle) return;
@@ -395,13 +404,15 @@ void CountDestroyedElement(int unit, int slot, int elemType, int side, int cause
         if (c == kMenLostDisabled && GetUnitRandom(unit, 100) < kKilledChance) c = kMenLostKilled;
         AddInt(gs.battleMenLost[side][c], hiwi);
         AddInt(gs.turnMenLost[side][c], hiwi);
-        AddInt(c == kMenLostKilled ? gs.hiwiKilled : c == kMenLostCaptured ? gs.hiwiCaptured : gs.hiwiDisabled, hiwi);
+        AddInt(c == kMenLostKilled     ? gs.hiwiKilled
+               : c == kMenLostCaptured ? gs.hiwiCaptured
+                                       : gs.hiwiDisabled,
+               hiwi);
         bookContext(c, hiwi);
     }
     if (!inCombat) {
         const int manpower = FindElementTypeByCode(kElemCodeManpower);
-        if (men > 0 && manpower > 0)
-            AddInt(ElemPoolAt(gElemTransitPool, UnitAt(unit).nat, manpower), men);
+        if (men > 0 && manpower > 0) AddInt(ElemPoolAt(gElemTransitPool, UnitAt(unit).nat, manpower), men);
         if (hiwi > 0) AddInt(gs.hiwiReturned, hiwi);
     }
 }

@@ -21,7 +21,8 @@ TEST_F(BattleBooksTest, FreeRecordAndAFullTable) {
     EXPECT_EQ(FindFreeBattleRecord(), 2);
 
     gDebugMode = true; // the debug category is kept only in debug mode
-    for (int n = 1; n < kMaxBattles; ++n) gBattles[n].x = 1;
+    for (int n = 1; n < kMaxBattles; ++n)
+        gBattles[n].x = 1;
     std::array<int, 8> found{};
     EXPECT_EQ(ListEventMessages(16, found), 0);
     EXPECT_EQ(FindFreeBattleRecord(), 1);
@@ -126,7 +127,8 @@ TEST_F(BattleBooksTest, StatisticsOfTheFightingUnits) {
     const int d = Soviet(Near(kCentre, 0));
     const int off = Attached(artyType, hq);
     German(kCentre); // not fighting
-    for (int id : {a, b, p, d, off}) gUnits[id].fighting = 1;
+    for (int id : {a, b, p, d, off})
+        gUnits[id].fighting = 1;
     gUnits[a].sqd[0].dam = 4;
     gUnits[a].sqd[0].dis = 3;
     gUnits[p].truck = 7;
@@ -170,9 +172,11 @@ TEST_F(BattleBooksTest, EventsGoToTheirRowsAndStopWhenTheSideIsFull) {
     EXPECT_EQ(gGameState.damagedElems[1][squad], 1);
 
     // 128 types fill side 2; the 129th is counted in the game state only.
-    for (int t = 1; t <= 128; ++t) CountBattleElementEvent(2, 1000 + t, 1, kElemEventDestroyed);
+    for (int t = 1; t <= 128; ++t)
+        CountBattleElementEvent(2, 1000 + t, 1, kElemEventDestroyed);
     CountDestroyedElement(0, 0, 2000, 2, kMenLostDisabled, false);
-    for (const ElemStat_s& s : gBattleStats[1].elems[1]) EXPECT_NE(s.elemId, 2000);
+    for (const ElemStat_s& s : gBattleStats[1].elems[1])
+        EXPECT_NE(s.elemId, 2000);
     EXPECT_EQ(gGameState.destroyedElems[kLossSetGame][2][2000], 1);
     // Out-of-range ids and columns change nothing.
     const BattleElemStats_s before = gBattleStats[1];

@@ -9,6 +9,7 @@
 #include "ground/battle/battle_books.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
+#include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"
@@ -42,6 +43,7 @@ class BattleWorld : public ::testing::Test {
         gCanUnitEnterHexHook = nullptr;
         gCurrentBattle = 0;
         gCombatPhase = 0;
+        SeedAllRandom(24);
         w.Clear();
         w.PlayArea(60, 60, 80, 80);
         w.Date(1941, 8, 15);
@@ -51,7 +53,8 @@ class BattleWorld : public ::testing::Test {
         rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 400, .antiSoft = 3});
         howitzer = w.AddDevice({.name = "Howitzer", .kind = 1, .range = 10000, .antiSoft = 20});
         farGun = w.AddDevice({.name = "Long Gun", .kind = 1, .range = 12000, .antiSoft = 20});
-        squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {{rifle, 8}}});
+        squad =
+            w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {{rifle, 8}}});
         sovSquad =
             w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 12, .men = 10, .weapons = {{rifle, 8}}});
         artillery =
@@ -65,23 +68,28 @@ class BattleWorld : public ::testing::Test {
                              .obClass = 1,
                              .toe = {{squad, 10}, {tank, 10}},
                              .motorization = 2});
-        sovFoot = w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12,
-                               .toe = {{sovSquad, 20}}});
-        artyType = w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{artillery, 8}}});
+        sovFoot = w.AddObType(
+            {.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{sovSquad, 20}}});
+        artyType =
+            w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{artillery, 8}}});
         sovArty = w.AddObType(
             {.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .nat = 12, .toe = {{artillery, 8}}});
         atType = w.AddObType({.suffix = "Anti-tank Battalion", .type = 8, .obClass = 3, .toe = {{gun, 6}}});
-        engineer = w.AddObType({.suffix = "Engineer Battalion", .type = 15, .obClass = 3, .toe = {{squad, 64}}});
+        engineer =
+            w.AddObType({.suffix = "Engineer Battalion", .type = 15, .obClass = 3, .toe = {{squad, 64}}});
         corpsHq = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
         armyHq = w.AddObType({.suffix = "Army HQ", .type = 10, .obClass = 2, .toe = {{squad, 2}}});
-        sovHq = w.AddObType({.suffix = "Army HQ", .type = 10, .obClass = 2, .nat = 12, .toe = {{sovSquad, 2}}});
+        sovHq =
+            w.AddObType({.suffix = "Army HQ", .type = 10, .obClass = 2, .nat = 12, .toe = {{sovSquad, 2}}});
     }
 
     int German(BHex h, int hhq = 0, const char* name = "1st") {
-        return w.AddUnit({.name = name, .nat = 1, .x = h.x, .y = h.y, .obType = foot, .hhq = hhq, .move = 16});
+        return w.AddUnit(
+            {.name = name, .nat = 1, .x = h.x, .y = h.y, .obType = foot, .hhq = hhq, .move = 16});
     }
     int Panzer(BHex h, int hhq = 0) {
-        return w.AddUnit({.name = "7th", .nat = 1, .x = h.x, .y = h.y, .obType = motor, .hhq = hhq, .move = 50});
+        return w.AddUnit(
+            {.name = "7th", .nat = 1, .x = h.x, .y = h.y, .obType = motor, .hhq = hhq, .move = 50});
     }
     int Soviet(BHex h, int hhq = 0, const char* name = "100th") {
         w.Control(h.x, h.y, 2);
@@ -89,7 +97,8 @@ class BattleWorld : public ::testing::Test {
     }
     int Hq(BHex h, int level, int hhq = 0, int nat = 1) {
         const int type = nat == 12 ? sovHq : level == 4 ? corpsHq : armyHq;
-        return w.AddUnit({.name = "HQ", .nat = nat, .x = h.x, .y = h.y, .obType = type, .hhq = hhq, .hq = level});
+        return w.AddUnit(
+            {.name = "HQ", .nat = nat, .x = h.x, .y = h.y, .obType = type, .hhq = hhq, .hq = level});
     }
     // A unit held off the map under hhq.
     int Attached(int obType, int hhq, int nat = 1) {

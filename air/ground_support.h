@@ -1,0 +1,13 @@
+#pragma once
+// The air war's part in a land battle: ground support flown over the battle
+// hex, the check of the groups' planes afterwards, the report of the planes
+// lost and the reset of the per-mission tables.
+//
+// STAND-INs until the air missions are built (ground_support_standin.cpp):
+// no group flies, no plane is lost and there are no tables to reset.
+void RunGroundSupport();
+// Resets the ground-support bookkeeping once the support phase is over.
+void ResetGroundSupport();
+void ValidateAirGroupPlanes();
+void ReportBattleLosses(int flag);
+void ResetMissionTables();

@@ -1,0 +1,9 @@
+// STAND-IN until the air missions are built: the land battle is fought
+// without air support. The full rules replace this file.
+#include "air/ground_support.h"
+
+void RunGroundSupport() {}
+void ResetGroundSupport() {}
+void ValidateAirGroupPlanes() {}
+void ReportBattleLosses(int) {}
+void ResetMissionTables() {}

@@ -1,0 +1,207 @@
+// The land attack from its attacker list to the idle state it leaves: costs,
+// the battle record, the recorded participants and losses, and the cases
+// that end without a battle.
+#include "ground/combat/land_attack.h"
+
+#include "ground/battle/battle_recording.h"
+#include "ground/battle/battle_support.h"
+#include "state/records/table_access.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/stack_placement.h"
+#include "tests/ground/battle/battle_world.h"
+
+namespace {
+
+class LandAttackTest : public BattleWorld {
+  public:
+    BHex target{};
+    void SetUp() override {
+        BattleWorld::SetUp();
+        target = Near(kCentre, 0);
+        gPrefs.words[kPrefEffectsVolume] = 0;
+        gPrefs.words[kPrefMessageLevel] = 0;
+    }
+    void Attack(std::initializer_list<int> units, int type) {
+        GameState_s& gs = gGameState;
+        gs.attackers = UnitList_s{};
+        for (int id : units) {
+            gs.attackers.ids[gs.attackers.count] = id;
+            gs.attackers.flags[gs.attackers.count] = 1;
+            ++gs.attackers.count;
+        }
+        gs.attackerSide = 1;
+        gs.attackType = int16_t(type);
+        ResolveLandAttack(1, 0, target.x, target.y);
+    }
+    static void ExpectIdle() {
+        const GameState_s& gs = gGameState;
+        for (int id = 1; id < kMaxUnits; ++id)
+            ASSERT_EQ(gUnits[id].fighting, 0) << id;
+        EXPECT_EQ(gs.attackers.count, 0);
+        EXPECT_EQ(gs.defenders.count, 0);
+        EXPECT_EQ(gs.attackerSide, 0);
+        EXPECT_EQ(gs.defenderSide, 0);
+        EXPECT_EQ(gCombatPhase, 0);
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(gBattleLeadHq[s], 0);
+    }
+};
+
+TEST_F(LandAttackTest, CostsByClassTypeAndFirstTurn) {
+    struct Case {
+        const char* name;
+        bool motorized;
+        int type;
+        bool firstTurn;
+        int cost;
+    };
+    const Case cases[] = {
+        {"hasty, foot", false, 1, false, 2},
+        {"deliberate, motorized", true, 2, false, 16},
+        {"hasty, foot, opening turn", false, 1, true, 1},
+        {"deliberate, motorized, opening turn", true, 2, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.firstTurn) {
+            w.Date(1941, 6, 22);
+            w.Turn(1, 30);
+        }
+        const int u = c.motorized ? Panzer(kCentre) : German(kCentre);
+        Soviet(target);
+        const int before = gUnits[u].cur;
+        Attack({u}, c.type);
+        EXPECT_EQ(gUnits[u].cur, before - c.cost);
+        EXPECT_GT(gBattles[1].x, 0);
+        ExpectIdle();
+    }
+}
+
+TEST_F(LandAttackTest, NoRealDefenderChargesNothingButOpensABattle) {
+    const int u = German(kCentre);
+    Hq(target, 4, 0, 12); // an HQ alone is no real defender
+    w.Control(target.x, target.y, 2);
+    const int before = gUnits[u].cur;
+    Attack({u}, 2);
+    EXPECT_EQ(gUnits[u].cur, before);
+    EXPECT_EQ(gBattles[1].x, target.x);
+    EXPECT_EQ(gBattles[1].result, kBattleHeld);
+    ExpectIdle();
+}
+
+TEST_F(LandAttackTest, AttackersThatAllFailLeaveNoRecord) {
+    const int far = German(Near(Near(Near(kCentre, 3), 3), 3)); // four hexes off
+    const int tired = German(kCentre);
+    gUnits[tired].cur = 1;
+    Soviet(target);
+    Attack({far, tired}, 1);
+    EXPECT_EQ(gBattles[1].x, 0);
+    EXPECT_EQ(gUnits[tired].cur, 1);
+    ExpectIdle();
+}
+
+TEST_F(LandAttackTest, FixtureBattleRecord) {
+    w.Date(1941, 9, 3);
+    w.Fort(target.x, target.y, 120);
+    const int corps = Hq(Near(kCentre, 3), 4);
+    const int a = German(kCentre, corps, "1st");
+    const int b = German(kCentre, corps, "2nd");
+    const int d = Soviet(target, 0, "100th");
+    gBattles[1].x = 9; // record 1 is taken
+    Attack({a, b}, 1);
+    const Battle_s& r = gBattles[2];
+    EXPECT_EQ(r.x, target.x);
+    EXPECT_EQ(r.y, target.y);
+    EXPECT_EQ(r.attackerSide, 1);
+    EXPECT_EQ(r.result, kBattleHeld);
+    EXPECT_EQ(r.attackType, 1);
+    EXPECT_EQ(r.turn, 5);
+    EXPECT_EQ(r.year, 1941);
+    EXPECT_EQ(r.month, 9);
+    EXPECT_EQ(r.day, 3);
+    EXPECT_EQ(r.fortLevelBefore, 2);
+    EXPECT_EQ(r.fortLevelsLost, 0);
+    EXPECT_EQ(r.menStart[1], 400);
+    EXPECT_EQ(r.menStart[2], 200);
+    EXPECT_STREQ(r.hqName[0], "HQ Corps HQ");
+    EXPECT_EQ(r.terrain, HexAt(target.x, target.y).terrain);
+    // Participants: 20 squads value 200 each; the attackers' corps leads them
+    // (100 percent), halved in a hasty attack, then tenths: 10 each; the
+    // defender, led by nobody, 20.
+    EXPECT_EQ(r.axisUnits[0].obType, foot);
+    EXPECT_EQ(r.axisUnits[0].screenWord[0], 10);
+    EXPECT_EQ(r.axisUnits[1].screenWord[0], 10);
+    EXPECT_STREQ(r.axisUnitNames[0], "1st");
+    EXPECT_STREQ(r.axisUnitNames[1], "2nd");
+    EXPECT_EQ(r.listState[0][0], 100);
+    EXPECT_EQ(r.listFlags[0][0], 1);
+    // One group entry for the corps after the two units; both point at it.
+    EXPECT_EQ(r.axisUnits[2].obType, -corpsHq);
+    EXPECT_EQ(r.axisUnits[2].screenWord[0], -corps);
+    EXPECT_EQ(r.axisUnits[2].screenWord[1], -4);
+    EXPECT_EQ(r.listSortValue[0][0], 2);
+    EXPECT_EQ(r.listSortValue[0][1], 2);
+    EXPECT_EQ(r.axisUnits[3].obType, 0);
+    EXPECT_EQ(r.sovietUnits[0].obType, sovFoot);
+    EXPECT_EQ(r.sovietUnits[0].screenWord[0], 20);
+    EXPECT_EQ(r.sovietUnits[1].obType, 0);     // no leading HQ: no group entries
+    EXPECT_EQ(r.menLost[1] + r.menLost[2], 0); // nobody fired
+    // The statistics block was opened with the battle.
+    EXPECT_EQ(gBattleStats[2].unitsInBattle[0], 2);
+    EXPECT_EQ(gBattleStats[2].unitsInBattle[1], 1);
+    EXPECT_EQ(gCurrentBattle, 3);
+    EXPECT_EQ(gUnits[d].hidden, 0);
+    ExpectIdle();
+}
+
+TEST_F(LandAttackTest, RecordedLossTotalsAreCappedByTheForcesEngaged) {
+    gCurrentBattle = 1;
+    Battle_s& b = gBattles[1];
+    b.x = target.x;
+    b.y = target.y;
+    b.menStart[1] = 100;
+    b.gunsStart[1] = 50;
+    b.afvStart[1] = 50;
+    b.menStart[2] = 1000;
+    b.gunsStart[2] = 1;
+    GameState_s& gs = gGameState;
+    gs.destroyedElems[kLossSetBattle][1][squad] = 12; // 120 men, capped at 100
+    gs.destroyedElems[kLossSetBattle][2][artillery] = 3;
+    gs.damagedElems[2][artillery] = 3; // 3 x 8 + 3 x 8 / 2 = 36 men, 4 guns capped at 1
+    gs.destroyedElems[kLossSetBattle][1][tank] = 2;
+    gs.damagedElems[1][tank] = 1; // 2 + 1 / 2 = 2 AFVs
+    RecordBattleDetails();
+    EXPECT_EQ(b.menLost[1], 100);
+    EXPECT_EQ(b.afvLost[1], 2);
+    EXPECT_EQ(b.menLost[2], 36);
+    EXPECT_EQ(b.gunsLost[2], 1);
+    // Outside land combat nothing is capped.
+    gs.mapMode = kMapModeAmphibiousMove;
+    RecordBattleDetails();
+    EXPECT_EQ(b.menLost[1], 120 + 10 + 2);
+    EXPECT_EQ(b.gunsLost[2], 4);
+}
+
+TEST_F(LandAttackTest, ScriptRecordOfTheOpeningAttack) {
+    w.Turn(1, 30);
+    gScriptRecCount = 3;
+    GameState_s& gs = gGameState;
+    gs.attackType = 2;
+    gs.attackers = UnitList_s{};
+    gs.attackers.count = 2;
+    gs.attackers.ids[0] = 11;
+    gs.attackers.ids[1] = 12;
+    gs.attackers.flags[1] = 1;
+    RecordScriptAttack(4, 5);
+    EXPECT_EQ(gScriptRecCount, 4);
+    EXPECT_EQ(gScriptRecs[3].action, 52);
+    EXPECT_EQ(gScriptRecs[3].x, 4);
+    EXPECT_EQ(gScriptRecs[3].units[0], 12);
+    EXPECT_EQ(gScriptRecs[3].units[1], 0);
+    w.Turn(2, 30);
+    RecordScriptAttack(4, 5);
+    EXPECT_EQ(gScriptRecCount, 4);
+}
+
+} // namespace
