@@ -28,6 +28,7 @@ ToolRun ToolDefineAdvanceDate(CLI::App& app);
 ToolRun ToolDefinePath(CLI::App& app);
 ToolRun ToolDefineSupply(CLI::App& app);
 ToolRun ToolDefineMove(CLI::App& app);
+ToolRun ToolDefineAttack(CLI::App& app);
 
 namespace {
 
@@ -113,12 +114,18 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          ToolDefineAdvanceDate},
         {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
          "path --data DIR SAVE UNIT X Y [--stack]", ToolDefinePath},
-        {"supply", "print the supply state and distances of a side's units; optionally a picture of its supply grid",
+        {"supply",
+         "print the supply state and distances of a side's units; optionally a picture of its supply grid",
          "supply --data DIR SAVE SIDE [--grid FILE.png]", ToolDefineSupply},
         {"move",
          "move a unit's stack to a hex as the player's move order and save the game to OUT; prints each hex "
          "entered with the MP left, captures and interdiction, or why the move was refused",
          "move --data DIR SAVE UNIT X Y OUT", ToolDefineMove},
+        {"attack",
+         "the side to move attacks a hex with its units next to it and saves the game to OUT; prints the "
+         "battle "
+         "record: participants, values, odds, result and losses",
+         "attack --data DIR SAVE X Y [--deliberate] OUT", ToolDefineAttack},
     };
     return table;
 }
@@ -293,4 +300,8 @@ int ToolCmdSupply(const std::vector<std::string>& args) {
 
 int ToolCmdMove(const std::vector<std::string>& args) {
     return ToolRunCommand("move", args);
+}
+
+int ToolCmdAttack(const std::vector<std::string>& args) {
+    return ToolRunCommand("attack", args);
 }

@@ -75,3 +75,4 @@ int ToolCmdAdvanceDate(const std::vector<std::string>& args);
 int ToolCmdPath(const std::vector<std::string>& args);
 int ToolCmdSupply(const std::vector<std::string>& args);
 int ToolCmdMove(const std::vector<std::string>& args);
+int ToolCmdAttack(const std::vector<std::string>& args);

@@ -1,0 +1,156 @@
+// orvane-tool attack --data DIR SAVE X Y [--deliberate] OUT: loads a saved
+// game, lets the side to move attack hex (X, Y) with its units next to it
+// (artillery two hexes off too in a deliberate attack), saves the game to OUT
+// and prints the battle record: participants, values, odds, result, losses.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/utf.h"
+#include "ground/battle/battle_books.h"
+#include "ground/combat/land_attack.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "tools/game_session.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+struct Options_s {
+    std::string dir, save, out;
+    int x = 0, y = 0;
+    bool deliberate = false;
+};
+
+const char* ResultWord(int result) {
+    static const char* const kWords[] = {"held",        "retreated", "shattered",
+                                         "surrendered", "routed",    "scouted"};
+    if (result < 0) return "open";
+    return result < 6 ? kWords[result] : "other";
+}
+
+std::string Text(const char* field, size_t room) {
+    return std::string(field, strnlen(field, room));
+}
+
+bool IsRanged(int unit) {
+    const int t = GetUnitObType(unit);
+    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
+}
+
+// The side to move's units next to the hex (artillery within two in a
+// deliberate attack), HQs left out; at most a full list.
+void ListAttackers(int x, int y, bool deliberate) {
+    GameState_s& gs = gGameState;
+    gs.attackers = UnitList_s{};
+    const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    for (int id = 1; id < last && gs.attackers.count < kUnitListMax; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.player != gs.playerSide || u.x <= 0 || u.hq > 0) continue;
+        const int d = HexDistance(u.x, u.y, x, y);
+        if (d < 1 || (d > 1 && !(deliberate && d == 2 && IsRanged(id)))) continue;
+        gs.attackers.ids[gs.attackers.count] = id;
+        gs.attackers.flags[gs.attackers.count++] = 1;
+    }
+}
+
+void PrintSide(const Battle_s& b, int side) {
+    const BattleUnit_s* units = side == kSideSoviet ? b.sovietUnits : b.axisUnits;
+    const auto& names = side == kSideSoviet ? b.sovietUnitNames : b.axisUnitNames;
+    const int k = side - 1;
+    std::printf("side %d (%s): men %d, guns %d, afv %d; lost men %d, guns %d, afv %d\n", side,
+                side == b.attackerSide ? "attacker" : "defender", b.menStart[side], b.gunsStart[side],
+                b.afvStart[side], b.menLost[side], b.gunsLost[side], b.afvLost[side]);
+    const std::string hq = Text(b.hqName[k], sizeof b.hqName[k]);
+    const std::string cmd = Text(b.commanderName[k], sizeof b.commanderName[k]);
+    if (!hq.empty()) std::printf("  leading HQ: %s%s%s\n", hq.c_str(), cmd.empty() ? "" : ", ", cmd.c_str());
+    for (int p = 0; p < 40 && units[p].obType != 0; ++p) {
+        const std::string name = Text(names[p], sizeof names[p]);
+        if (units[p].obType < 0) {
+            std::printf("  [%d] group of HQ %d \"%s\"\n", p, -units[p].screenWord[0], name.c_str());
+            continue;
+        }
+        std::printf("  [%d] \"%s\" %s, value %d, command %d%%, group %d, %s%s\n", p, name.c_str(),
+                    Text(ObTypeAt(units[p].obType).suffix, sizeof ObTypeAt(0).suffix).c_str(),
+                    units[p].screenWord[0], b.listState[k][p], b.listSortValue[k][p],
+                    b.listFlags[k][p] ? "on the map" : "attached",
+                    units[p].screenWord[1] > 0 ? ", reserve" : "");
+    }
+}
+
+int Run(const Options_s& o) {
+    std::string error;
+    if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("attack: %s", error.c_str());
+    const std::string outProblem = ToolOutputProblem(o.out);
+    if (!outProblem.empty()) return ToolFail("attack: %s", outProblem.c_str());
+    gActiveScreenId = kScreenLoad;
+    const std::u16string in = EngUtf8ToUtf16(o.save);
+    if (in.empty() || !LoadGame(in.c_str(), true, false))
+        return ToolFail("attack: cannot load '%s': %s", o.save.c_str(),
+                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!IsHexOnRulesMap(o.x, o.y)) return ToolFail("attack: (%d, %d) is not a hex of the map", o.x, o.y);
+
+    GameState_s& gs = gGameState;
+    const int side = gs.playerSide;
+    std::printf("%s attack by side %d on (%d, %d)\n", o.deliberate ? "deliberate" : "hasty", side, o.x, o.y);
+    gs.mapMode = kMapModeNormal;
+    gs.attackType = int16_t(o.deliberate ? 2 : 1);
+    gs.attackerSide = int16_t(side);
+    gs.defenderSide = 0;
+    ListAttackers(o.x, o.y, o.deliberate);
+    int before[kUnitListMax] = {};
+    for (int i = 0; i < gs.attackers.count; ++i)
+        before[i] = gUnits[gs.attackers.ids[i]].cur;
+    const UnitList_s listed = gs.attackers;
+    const int slot = FindFreeBattleRecord();
+    const bool wasFree = gBattles[slot].x <= 0;
+    ResolveLandAttack(side, 0, o.x, o.y);
+    for (int i = 0; i < listed.count; ++i) {
+        const int id = listed.ids[i];
+        std::printf("  unit %d \"%s\": %d -> %d MP\n", id, UnitFullName(id).c_str(), before[i],
+                    int(gUnits[id].cur));
+    }
+    const Battle_s& b = gBattles[slot];
+    // A record taken again from a full table may have held a battle in the
+    // same hex before: then only one of this turn counts.
+    const bool fought = b.x == o.x && b.y == o.y && b.result >= 0 && (wasFree || b.turn == gs.turn);
+    if (!fought) {
+        std::printf("no battle: no unit could attack\n");
+    } else {
+        std::printf("battle record %d: turn %d, %d-%02d-%02d, result %s\n", slot, int(b.turn), int(b.year),
+                    int(b.month), int(b.day), ResultWord(b.result));
+        std::printf("values at the start: attacker %d, defender %d; odds %d : %d\n", b.attValueStart,
+                    b.defValueStart, b.attValueStart, b.defValueStart);
+        std::printf("fort level %d, lost %d\n", b.fortLevelBefore, b.fortLevelsLost);
+        PrintSide(b, b.attackerSide);
+        PrintSide(b, b.attackerSide == kSideAxis ? kSideSoviet : kSideAxis);
+    }
+    const std::u16string out = EngUtf8ToUtf16(o.out);
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("attack: cannot save '%s'", o.out.c_str());
+    return 0;
+}
+
+} // namespace
+
+ToolRun ToolDefineAttack(CLI::App& app) {
+    auto o = std::make_shared<Options_s>();
+    ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
+    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
+        ->required()
+        ->type_name("");
+    app.add_option("X", o->x, "the attacked hex's x")->required()->type_name("");
+    app.add_option("Y", o->y, "the attacked hex's y")->required()->type_name("");
+    app.add_flag("--deliberate", o->deliberate, "a deliberate attack (else hasty)");
+    app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
+    return [o] { return Run(*o); };
+}
