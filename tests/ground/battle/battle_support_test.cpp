@@ -148,3 +148,50 @@ TEST_F(BattleSupportTest, ReservesComeFromTheirReachAndStopAtTheSizeCap) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BattleSupportTest, SupportUnitsJoinFromTheirCarrierAndNearHqsOnly) {
+    GameState_s& gs = gGameState;
+    gs.attackerSide = 1;
+    gs.defenderSide = 2;
+    gs.attackType = 2;
+    const BHex battle = Near(kCentre, 0);
+    BHex far = kCentre;
+    for (int k = 0; k < 7; ++k)
+        far = Near(far, 3);
+    const int farCorps = Hq(far, kHqCorps);
+    const int division = German(kCentre, farCorps);
+    const int defender = Soviet(battle);
+    gs.attackers.count = 1;
+    gs.attackers.ids[0] = division;
+    gs.attackers.flags[0] = 1;
+    gs.defenders.count = 1;
+    gs.defenders.ids[0] = defender;
+    gs.defenders.flags[0] = 1;
+    gs.defenders.x = battle.x;
+    gs.defenders.y = battle.y;
+    gUnits[division].fighting = gUnits[defender].fighting = 1;
+    const int construction =
+        w.AddObType({.suffix = "Construction Battalion", .type = 16, .obClass = 3, .toe = {{squad, 8}}});
+    const int guns = Attached(artyType, division);
+    const int builders = Attached(construction, division);
+    const int weak = Attached(artyType, division);
+    for (Squad_s& s : gUnits[weak].sqd)
+        s.num = 0;
+    std::vector<int> corpsSupport;
+    for (int k = 0; k < 6; ++k)
+        corpsSupport.push_back(Attached(atType, farCorps));
+    PrepareBattleSupport();
+    EXPECT_EQ(gUnits[guns].fighting, 1);
+    EXPECT_EQ(gs.attackers.ids[1], guns);
+    EXPECT_EQ(gs.attackers.flags[1], 1);
+    EXPECT_EQ(gUnits[builders].fighting, 0);
+    EXPECT_EQ(gUnits[weak].fighting, 0);
+    // The corps stands seven hexes off: none of its units come.
+    for (int q : corpsSupport)
+        EXPECT_EQ(gUnits[q].fighting, 0);
+    EXPECT_EQ(gs.attackers.count, 2);
+}
+
+} // namespace
