@@ -10,6 +10,7 @@
 #include "engine/screen_keys.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "shell/art/splash.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/names/name_abbreviator.h"
@@ -104,7 +105,8 @@ constexpr ScreenRow_s kScreens[] = {
     {'N', "yes/no box", BuildYesNoBox, PaintYesNoBox, nullptr, nullptr, nullptr, 200, P::YesNoBox},
     {'W', "combat", E, nullptr, nullptr, nullptr, nullptr, 400, P::Full},
     {'V', "unit screen", E, nullptr, nullptr, nullptr, nullptr, 300, P::UnitScreen},
-    {'U', "graphics loading", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
+    {'U', "graphics loading", BuildGraphicsLoadingScreen, PaintGraphicsLoadingScreen, nullptr, nullptr, nullptr, 200,
+     P::Full},
     {'Z', "report: units", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'[', "report: battles", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'\\', "report: leaders", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},

@@ -33,6 +33,7 @@
 #include "platform/video/video_backend.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
+#include "shell/art/splash.h"
 #include "shell/font_config.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
@@ -47,7 +48,7 @@
 #include "state/stacks/stack_placement.h"
 #include "turn/services/rule_services.h"
 
-void (*gShowSplashAndLoadArtHook)() = LoadSoundTableOnly;
+void (*gShowSplashAndLoadArtHook)() = ShowSplashAndLoadArt;
 void (*gIntroVideoPassHook)(const char16_t* video) = nullptr;
 
 namespace {

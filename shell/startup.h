@@ -58,8 +58,8 @@ struct StartupOptions_s {
 // holds the marker; else a developer layout below it, when there is one.
 std::string StartupDefaultDataFolder();
 
-// The splash and art step, which comes with the loading screen; until then
-// it loads the sound table only.
+// The splash and art step (ShowSplashAndLoadArt); tests may put the least
+// form in its place.
 extern void (*gShowSplashAndLoadArtHook)();
 // Called on every pass of the intro videos' wait loop with the playing
 // video's name (tests take their screenshot and press their key here).

@@ -1,11 +1,12 @@
-// orvane-tool sample: writes the sample data set (generic data and the
-// sample scenarios) into a data folder.
+// orvane-tool sample: writes the sample data set (generic data, the sample
+// scenarios, videos and the game's art) into a data folder.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "tools/art/art_generator.h"
 #include "tools/sample_data.h"
 #include "tools/sample_videos.h"
 #include "tools/tool_commands.h"
@@ -22,6 +23,8 @@ int Run(const Options_s& o) {
     std::string error;
     if (!WriteSampleDataSet(o.dir, o.seed, error, o.lastTurn)) return ToolFail("sample: %s", error.c_str());
     if (!WriteSampleVideos(o.dir, error)) return ToolFail("sample: %s", error.c_str());
+    // The tables still hold the border battles: the map art is drawn from them.
+    if (!WriteSampleArt(o.dir, o.seed, error)) return ToolFail("sample: %s", error.c_str());
     std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data\n", o.dir.c_str(),
                 kSampleScenarioFile, o.dir.c_str(), kWinterScenarioFile);
     return 0;

@@ -1,0 +1,191 @@
+#include "shell/art/splash.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "engine/draw.h"
+#include "engine/engine_files.h"
+#include "engine/image_table.h"
+#include "engine/input.h"
+#include "engine/screen_api.h"
+#include "engine/screens.h"
+#include "engine/sound_table.h"
+#include "engine/utf.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "platform/sys/clock.h"
+#include "shell/art/art_loading.h"
+#include "shell/main_loop.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+
+LoadingProgress_s gLoadingProgress = {};
+int32_t gUiSplashSlot = 0;
+int32_t gToeFillStrength = 0;
+int32_t gToeFillSpread = 0;
+
+namespace {
+
+constexpr int kDatFolder = 0;
+constexpr char kGraphicsLoadingScreen = 'U';
+constexpr int kBarLeft = 306, kBarTop = 603, kBarRight = 709, kBarBottom = 631;
+// Steps 9's thirteen further steps: the bar's remaining stretch of the old
+// loader's work, kept so that the timings of the two stay comparable.
+constexpr int kRelayoutExtraSteps = 13;
+
+bool TimesPath(char16_t (&path)[kEngPathChars]) {
+    return EngDataPath(path, kDatFolder, false, u"%s", kLoadingTimesFile);
+}
+
+// The record being drawn by the frame callback.
+LoadingProgress_s* gDrawing = nullptr;
+
+void DrawSplashFrame() {
+    LoadingProgress_s& r = *gDrawing;
+    if (gUiSplashSlot <= 0 || gImage == nullptr) return;
+    const EngImage_s& picture = gImage[gUiSplashSlot];
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const float sx = float(gScreenWidth) / float(picture.width);
+    const float sy = float(gScreenHeight) / float(picture.height);
+    EngDrawImageSlotScaled(gUiSplashSlot, 0, 0, nullptr, 0xFFFFFFFFu, sx, sy);
+    const int x0 = int(float(r.x0) * sx), y0 = int(float(r.y0) * sy);
+    const int x1 = int(float(r.x1) * sx), y1 = int(float(r.y1) * sy);
+    const int w = LoadingBarWidth(r, x0, x1);
+    if (w < 0) return;
+    r.barWidth = w;
+    EngRect_s bar{x0, y0, x0 + w, y1};
+    if (w > 0) EngFillRect(&bar, kLoadingBarColour, nullptr);
+}
+
+void Step() {
+    DrawLoadingProgress(gLoadingProgress);
+}
+
+} // namespace
+
+void ResetLoadingProgress(LoadingProgress_s& r) {
+    r.step = 0;
+    r.barWidth = 0;
+    r.recorded = 0;
+    r.count = 0;
+}
+
+bool ReadLoadingProgress(LoadingProgress_s& r) {
+    char16_t path[kEngPathChars];
+    if (!TimesPath(path)) return false;
+    LoadingProgress_s read{};
+    if (EngFileSize(path) != int64_t(sizeof read)) return false;
+    if (EngReadFile(path, &read, sizeof read, false, sizeof read) == nullptr) return false;
+    // A count outside the table would index past the stored times; such a
+    // record paces nothing.
+    if (read.storedCount < 0 || read.storedCount > kLoadingSteps) {
+        read.storedCount = 0;
+        read.totalTime = 0;
+    }
+    if (read.count < 0 || read.count > kLoadingSteps) read.count = 0;
+    r = read;
+    r.barWidth = 0;
+    return true;
+}
+
+int LoadingBarWidth(const LoadingProgress_s& r, int x0, int x1) {
+    if (r.step < 0 || r.step >= r.storedCount || r.step >= kLoadingSteps || r.totalTime == 0) return -1;
+    // Times are unsigned milliseconds: a step recorded before the first
+    // (a clock that wrapped) reads as the start, one past the total as the end.
+    double fraction = double(int64_t(r.storedTimes[r.step]) - int64_t(r.firstTime)) / double(r.totalTime);
+    if (fraction < 0) fraction = 0;
+    if (fraction > 1) fraction = 1;
+    int w = int(fraction * double(x1 - x0));
+    if (w < r.barWidth) w = r.barWidth;
+    return w;
+}
+
+void DrawLoadingProgress(LoadingProgress_s& r) {
+    PumpWhileProcessing();
+    gDrawing = &r;
+    gEngDx9.PresentFrame(DrawSplashFrame);
+    gDrawing = nullptr;
+    if (r.count >= 0 && r.count < kLoadingSteps) {
+        r.times[r.count] = uint32_t(SysNowMs());
+        r.count += 1;
+        r.recorded = 1;
+    }
+    r.step += 1;
+}
+
+bool FinishLoadingProgress(LoadingProgress_s& r) {
+    if (r.count > 0 && r.count <= kLoadingSteps && r.count != r.storedCount && r.recorded == 1) {
+        std::memcpy(r.storedTimes, r.times, sizeof r.storedTimes);
+        r.storedCount = r.count;
+        r.firstTime = r.times[0];
+        r.totalTime = r.times[r.count - 1] - r.times[0];
+    }
+    char16_t path[kEngPathChars];
+    if (!TimesPath(path)) return false;
+    return EngWriteFile(path, &r, sizeof r) == int64_t(sizeof r);
+}
+
+void BuildGraphicsLoadingScreen(int) {
+    LoadGuiArt();
+}
+
+void PaintGraphicsLoadingScreen(int) {
+    if (gUiSplashSlot > 0) EngAddImageElement(gUiSplashSlot, 0, 0, gScreenWidth, gScreenHeight);
+    WaitHundredths(15);
+}
+
+void ShowSplashAndLoadArt() {
+    // The game-start hook loads the art through the real loader from now on.
+    gStartScreenHooks.loadGuiArt = LoadGuiArt;
+    EngSetCursor(kEngCursorWait, true);
+    LoadingProgress_s& r = gLoadingProgress;
+    ReadLoadingProgress(r);
+    r.step = 0;
+    r.count = 0;
+    r.x0 = kBarLeft;
+    r.y0 = kBarTop;
+    r.x1 = kBarRight;
+    r.y1 = kBarBottom;
+
+    const ArtFile_s* splash = FindArtFile(kSplashFile);
+    if (splash != nullptr) gUiSplashSlot = LoadArtRow(*splash);
+    Step();
+    Step();
+    EngGuiOpenScreen(&gGuiData, kGraphicsLoadingScreen, nullptr, 0, -1, -1, -1, -1);
+    Step();
+
+    if (gUiMapTilesLoaded < 1) LoadZoomTiles(Step);
+    EngGuiCloseScreen(&gGuiData, kGraphicsLoadingScreen);
+
+    // The tile list.
+    std::vector<uint8_t> list;
+    char16_t path[kEngPathChars];
+    if (EngDataPath(path, kDatFolder, false, u"%s", u"tvinit.txt")) {
+        void* data = EngReadFile(path, nullptr, 0, true, 0);
+        if (data != nullptr) {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            list.assign(bytes, bytes + gLastReadSize);
+            std::free(data);
+        }
+    }
+    Step();
+    LoadTileList(list);
+    Step();
+
+    RelayoutScreens();
+    Step();
+    for (int i = 0; i < kRelayoutExtraSteps; ++i)
+        Step();
+
+    gToeFillStrength = 90;
+    gToeFillSpread = 0;
+    LoadUnitMarkers(Step);
+
+    EngLoadSoundTable();
+    EngSetClickHook(EngPlayClickSound);
+    Step();
+
+    if (!FinishLoadingProgress(r)) std::fprintf(stderr, "orvane: the loading times could not be written\n");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The generated art: every picture the game's art loading and screens read,
+// drawn by code at the sizes and cell layouts of the art table
+// (shell/art/art_layout.h), the terrain tiles and the jump map drawn from
+// the hexes of the scenario in the game tables, and the credits text. The
+// same tables and seed give the same files.
+#include <cstdint>
+#include <string>
+
+// Writes the art under base/dat/art, the tile list and the credits under
+// base/dat. The game tables must hold the scenario whose map is drawn.
+// False with a one-line reason on failure.
+bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error);
+
+// The terrain colour of a terrain code (0 for none), for tests and the jump map.
+uint32_t TerrainColour(int terrain);
