@@ -211,8 +211,9 @@ int ArtCanvas_c::Text(int x, int y, const std::string& utf8, int pixelHeight, ui
                 for (int row = 0; row < g.height; ++row) {
                     auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(gs->pixels) + row * gs->pitch);
                     for (int col = 0; col < g.width; ++col) {
-                        const uint32_t a = uint32_t(g.coverage[size_t(row) * size_t(g.width) + size_t(col)]) *
-                                           c.a / 255;
+                        uint32_t cover = g.coverage[size_t(row) * size_t(g.width) + size_t(col)];
+                        if (hardText_) cover = cover >= 128 ? 255 : 0;
+                        const uint32_t a = cover * c.a / 255;
                         line[col] = (a << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
                     }
                 }

@@ -45,6 +45,9 @@ class ArtCanvas_c {
     // A caption centred in the rectangle.
     void TextCentred(int x, int y, int w, int h, const std::string& utf8, int pixelHeight, uint32_t argb,
                      bool bold = false);
+    // Captions on a picture with a colour key are drawn without blended
+    // edges: a blended edge on the key would be neither key nor caption.
+    void SetHardText(bool on) { hardText_ = on; }
     // Copies another canvas with its top-left at (x, y).
     void Paste(const ArtCanvas_c& from, int x, int y);
 
@@ -65,4 +68,5 @@ class ArtCanvas_c {
     struct Impl_s;
     std::unique_ptr<Impl_s> impl_;
     int width_ = 0, height_ = 0;
+    bool hardText_ = false;
 };

@@ -8,7 +8,9 @@ bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target orvane orvane-tool
 data="$(pwd)/data"
-if ./build/orvane-tool sample --help >/dev/null 2>&1 && [ ! -d "$data/dat" ]; then
+# A data folder from before the art was generated gets the whole set anew.
+if ./build/orvane-tool sample --help >/dev/null 2>&1 &&
+   { [ ! -d "$data/dat" ] || [ ! -f "$data/dat/art/gui/mainmenu_but.bmp" ]; }; then
   ./build/orvane-tool sample --data "$data"
 fi
 if [ -x ./build/orvane ]; then

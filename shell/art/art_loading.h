@@ -19,7 +19,8 @@ extern uint8_t gUiGuiArtLoaded;
 // Seasonal overlays of the hexes: the land table (entry 120 x size + 40 x
 // ground condition + terrain class offset + 1 .. 10, size 2 or 5) and the
 // two ice tables (entry 20 x size + 0 .. 9). Slots; 0 no art.
-inline constexpr int kLandWeatherEntries = 720;
+// (Entries run to 120 x 5 + 40 x 3 + 30 + 10.)
+inline constexpr int kLandWeatherEntries = 761;
 inline constexpr int kIceWeatherEntries = 120;
 extern int32_t gUiLandWeatherArt[kLandWeatherEntries];
 extern int32_t gUiIceWeatherArt[2][kIceWeatherEntries];

@@ -141,7 +141,8 @@ void ShowSplashAndLoadArt() {
     gStartScreenHooks.loadGuiArt = LoadGuiArt;
     EngSetCursor(kEngCursorWait, true);
     LoadingProgress_s& r = gLoadingProgress;
-    ReadLoadingProgress(r);
+    // Without a usable file this start is the first: nothing stored.
+    if (!ReadLoadingProgress(r)) r = LoadingProgress_s{};
     r.step = 0;
     r.count = 0;
     r.x0 = kBarLeft;

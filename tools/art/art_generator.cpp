@@ -908,6 +908,7 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
             error = "cannot draw " + disk;
             return false;
         }
+        canvas.SetHardText(row.key != 0);
         DrawRow(canvas, row, seed);
         if (!w.Save(canvas, row.name)) {
             error = w.error;
