@@ -261,7 +261,6 @@ bool StartUp(const StartupOptions_s& options) {
         EngFreeHeap();
         return false;
     }
-    StartScript(options);
     SdlInstallEngineInput();
     SdlInstallClipboard();
     for (int i = 0; i < 2; ++i) {
@@ -327,6 +326,9 @@ bool StartUp(const StartupOptions_s& options) {
     PlayIntroVideos();
     ShellLoadSettings();
     if (gShowSplashAndLoadArtHook != nullptr) gShowSplashAndLoadArtHook();
+    // A script plays what a person does once the game is up: its waits and
+    // shots do not run through the splash, however long the art takes.
+    StartScript(options);
     gEngMinButtonWidth = 1;
     if (EngGuiFindScreen(&gGuiData, kScreenMainMenu) != nullptr)
         EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);

@@ -26,6 +26,9 @@ int32_t (*gCreateHexsideArrowTextureHook)(int colourIndex, int direction) = null
 namespace {
 
 constexpr int kTileListLineLimit = 3071;
+// Tiles by set (with and without the grid) and id - 1200.
+bool gZoomTileTried[2][320] = {};
+bool gZoomTileMissingLogged = false;
 
 std::u16string Wide(const std::string& s) {
     bool ok = false;
@@ -191,14 +194,31 @@ void LoadGuiArt() {
 
 void LoadZoomTiles(void (*step)()) {
     const bool grid = gPrefs.words[kPrefShowHexGrid] != 0;
-    for (const ZoomTileSet_s& set : kZoomTileSets) {
+    for (int setIndex = 0; setIndex < 3; ++setIndex) {
+        const ZoomTileSet_s& set = kZoomTileSets[setIndex];
         for (int n = set.count; n >= 1; --n) {
+            // A tile that is missing is tried once per run: the map build asks
+            // again while the last tile is not loaded, and would read the
+            // folder on every build.
+            bool& tried = gZoomTileTried[grid ? 0 : 1][set.idBase - 1200 + n];
+            if (tried) {
+                if (step != nullptr) step();
+                continue;
+            }
             char number[16];
             std::snprintf(number, sizeof number, "%2.2d.tga", n);
             const std::u16string file = Wide(std::string(grid ? set.gridFolder : set.plainFolder) + number);
             const int slot = grid ? EngLoadImage(file.c_str(), set.idBase + n, kArtMagenta, kEngFmtA1R5G5B5, false)
                                   : EngLoadImage(file.c_str(), set.idBase + n, 0, 0, false);
             gUiMapTilesLoaded = slot;
+            if (slot <= 0) {
+                tried = true;
+                if (!gZoomTileMissingLogged) {
+                    gZoomTileMissingLogged = true;
+                    std::fprintf(stderr, "orvane: the map tile %s%s is missing; the map shows no terrain there\n",
+                                 grid ? set.gridFolder : set.plainFolder, number);
+                }
+            }
             if (step != nullptr) step();
         }
     }
@@ -228,10 +248,19 @@ int LoadTileList(const std::vector<uint8_t>& text) {
         std::u16string wide;
         for (unsigned char c : line)
             wide += char16_t(c);
-        if (EngLoadImageSheet(wide.c_str(), id, kTileListCell, kTileListCell, kArtTileListKey | 0xFF000000u) > 0) {
-            id += kTileListStep;
-            ++loaded;
+        const int tiles = EngLoadImageSheet(wide.c_str(), id, kTileListCell, kTileListCell, kArtTileListKey | 0xFF000000u);
+        if (tiles <= 0) continue;
+        if (tiles > kTileListStep) {
+            // A picture owns the 100 ids from its first; tiles past them would
+            // take the ids of the next picture, so they are let go.
+            for (int s = 1; s < gEngDx9.imageTable.count; ++s)
+                if (gImage[s].texture != nullptr && gImage[s].id >= id + kTileListStep && gImage[s].id < id + tiles)
+                    EngFreeImage(s);
+            std::fprintf(stderr, "orvane: the tile list picture %s has %d tiles; the first %d are kept\n", line.c_str(),
+                         tiles, kTileListStep);
         }
+        id += kTileListStep;
+        ++loaded;
     }
     return loaded;
 }
@@ -246,6 +275,10 @@ void LoadUnitMarkers(void (*step)()) {
 
 void ResetArtLoading() {
     gUiMapTilesLoaded = 0;
+    for (auto& set : gZoomTileTried)
+        for (bool& t : set)
+            t = false;
+    gZoomTileMissingLogged = false;
     gUiGuiArtLoaded = 0;
     for (auto& e : gUiLandWeatherArt)
         e = 0;

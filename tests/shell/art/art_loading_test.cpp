@@ -17,6 +17,7 @@
 #include "engine/image_table.h"
 #include "engine/window_device.h"
 #include "ground/move/counter_image.h"
+#include "platform/art_canvas.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"
 #include "shell/art/splash.h"
@@ -210,6 +211,27 @@ TEST_F(ArtLoadingTest, ATileListLineThatLoadsNothingTakesNoIds) {
     EXPECT_EQ(records, 2);
     for (int s = 1; s < gEngDx9.imageTable.count; ++s)
         EXPECT_FALSE(gImage[s].texture != nullptr && gImage[s].id == kTileListFirstId + kTileListStep);
+
+    // A picture of 121 tiles keeps its first 100: the next picture's ids stay its own.
+    {
+        ArtCanvas_c big(880, 880, 0xFF336699);
+        std::string error;
+        ASSERT_TRUE(big.SaveBmp(gArtDir->File("dat/art/gui/BigTiles.bmp"), error)) << error;
+    }
+    const int base = kTileListFirstId + 10 * kTileListStep;
+    auto count = [](int lo, int hi) {
+        int n = 0;
+        for (int s = 1; s < gEngDx9.imageTable.count; ++s)
+            if (gImage[s].texture != nullptr && gImage[s].id >= lo && gImage[s].id < hi) ++n;
+        return n;
+    };
+    const int before = count(kTileListFirstId, base + 1000);
+    const std::string two = "gui/BigTiles.bmp\ngui/TileSet01.bmp\n";
+    EXPECT_EQ(LoadTileList(std::vector<uint8_t>(two.begin(), two.end())), 2);
+    // Loaded from 100000 again: 100 tiles of the big picture, then the
+    // small one's two at 100100 and 100101, nothing beyond.
+    EXPECT_EQ(count(kTileListFirstId, base + 1000) - before, 102);
+    EXPECT_EQ(count(kTileListFirstId + kTileListStep + 2, kTileListFirstId + 2 * kTileListStep + 100), 0);
     ShutDown();
 }
 

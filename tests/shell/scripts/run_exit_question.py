@@ -70,7 +70,7 @@ def main():
     data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
     subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
     run = subprocess.run([orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", script,
-                          "--shot-dir", shots], timeout=120, capture_output=True, text=True)
+                          "--shot-dir", shots], timeout=300, capture_output=True, text=True)
     sys.stderr.write(run.stderr)
     if run.returncode != 0:
         fail("the game ended with %d" % run.returncode)
