@@ -55,7 +55,7 @@ void LoadCounterArt();
 void LoadInfoPanelArt();
 void LoadUnitStatusArt();
 // The zoom tile sets (with or without the hex grid by the preference); `step`
-// is called after each tile. Clears the selected hex.
+// is called after each tile.
 void LoadZoomTiles(void (*step)());
 // The tile list "tvinit.txt": each listed picture as 80 x 80 tiles from
 // id 100000, 100 ids apart for the pictures that load. Answers the number of

@@ -18,6 +18,7 @@
 #include "platform/sys/clock.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "shell/map/panel_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 
@@ -157,7 +158,11 @@ void ShowSplashAndLoadArt() {
     EngGuiOpenScreen(&gGuiData, kGraphicsLoadingScreen, nullptr, 0, -1, -1, -1, -1);
     Step();
 
-    if (gUiMapTilesLoaded < 1) LoadZoomTiles(Step);
+    if (gUiMapTilesLoaded < 1) {
+        LoadZoomTiles(Step);
+        gUiSelHexX = 0;
+        gUiSelHexY = 0;
+    }
     EngGuiCloseScreen(&gGuiData, kGraphicsLoadingScreen);
 
     // The tile list.
