@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kFirstKeptFactoryType = 1480;
 constexpr int kRevealedDetection = 4;
+constexpr int kAttachedUnitArrivalDelay = 5;
 
 bool IsLostOnCapture(int typeId, int code) {
     return typeId < kFirstKeptFactoryType || code == kElemCodeVehicleRepair ||
@@ -134,8 +135,9 @@ void DamageCityFactories(int location, int percent) {
         c.fuelPct = 0;
     }
     for (int slot = 0; slot < 20; ++slot) {
+        // An empty slot is no exception: capture clears it again without a
+        // draw, other damage draws for it like any other slot.
         const int type = c.factory[slot];
-        if (type == 0) continue; // an empty slot has nothing to lose
         const int code = type > 0 ? GroundElemAt(type).type : 0;
         if (capture && IsLostOnCapture(type, code)) {
             c.factory[slot] = 0;
@@ -161,5 +163,17 @@ void DamageCityFactories(int location, int percent) {
             const int a = EngRandom(4);
             if (a < EngRandom(percent)) EvacuateFactory(location, slot);
         }
+    }
+    // Units of another side attached to the location are lost with it; they
+    // come back as arrivals a few turns on.
+    const int ref = location + kMaxUnits;
+    const int last = std::min<int>(gUnitCount, kMaxUnits);
+    for (int id = 1; id < last; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.hhq != ref || u.player == c.player) continue;
+        DestroyUnit(id, true, false);
+        u.x = 0;
+        u.y = 0;
+        u.delay = kAttachedUnitArrivalDelay;
     }
 }

@@ -1,4 +1,5 @@
 // Zones of control, capture and the spread of control behind the front.
+#include "engine/random.h"
 #include "ground/combat/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
@@ -103,6 +104,43 @@ TEST_F(ZocTest, CaptureDamageRemovesFactoriesAndWrecksPorts) {
     c.damage[2] = 98;
     DamageCityFactories(loc, 50);
     EXPECT_EQ(c.damage[2], 99); // ordinary damage stops below 100
+}
+
+TEST_F(ZocTest, DamageDrawsForEverySlotAndDestroysTheOtherSidesAttachedUnits) {
+    // Ordinary damage: every one of the 20 slots draws its share, empty
+    // ones too; a capture clears empty slots without a draw.
+    const int loc = w.AddCity("Town", 70, 70, 2, 12);
+    City_s& c = CityAt(loc);
+    EngSeedRandom(7);
+    DamageCityFactories(loc, 50);
+    for (int slot = 0; slot < 20; ++slot) {
+        EXPECT_GE(c.damage[slot], 1) << slot;
+        EXPECT_LE(c.damage[slot], 50) << slot;
+    }
+    EngSeedRandom(7);
+    for (int i = 0; i < 20; ++i)
+        EngRandom1(50);
+    const int next = EngRandom1(1000);
+    EngSeedRandom(7);
+    DamageCityFactories(loc, 50);
+    EXPECT_EQ(EngRandom1(1000), next) << "one draw per slot";
+
+    // A capture: the old owner's unit attached to the town is lost and
+    // comes back in five turns; the captor's own attached unit stays.
+    const int theirs = Soviet({75, 75});
+    const int ours = Foot({65, 65});
+    gUnits[theirs].hhq = int16_t(loc + kMaxUnits);
+    gUnits[ours].hhq = int16_t(loc + kMaxUnits);
+    RebuildUnitHexIndex();
+    c.player = 1;
+    DamageCityFactories(loc, kCaptureDamage);
+    EXPECT_EQ(gUnits[theirs].x, 0);
+    EXPECT_EQ(gUnits[theirs].y, 0);
+    EXPECT_EQ(gUnits[theirs].delay, 5);
+    EXPECT_EQ(gUnits[ours].x, 65);
+    EXPECT_EQ(gUnits[ours].delay, 0);
+    for (int slot = 0; slot < 20; ++slot)
+        EXPECT_EQ(c.factory[slot], 0) << slot;
 }
 
 } // namespace
