@@ -124,11 +124,12 @@ int ListUnitsAhead(int x, int y, int side, UnitList_s& out) {
     return out.count;
 }
 
-// The hex of the next step toward (hx, hy): that hex itself when it is a
-// neighbour, else the first hex of the straight line to it.
+// The hex of the next step toward (hx, hy): the neighbour in the first
+// direction heading there (the hex itself when it is a neighbour).
 HexXY_s NeighbourToward(int x, int y, int hx, int hy) {
-    if (GetNeighbourDirection(x, y, hx, hy) >= 0) return {hx, hy};
-    return HexLinePoint(x, y, hx, hy, 1);
+    HexXY_s n{};
+    GetHexNeighbour(x, y, GetDirectionToward(x, y, hx, hy), &n.x, &n.y);
+    return n;
 }
 
 void AnimateStep() {
@@ -347,6 +348,7 @@ bool ExecuteSelectedStackMove() {
         const int startX = u.x, startY = u.y;
         int goodX = u.x, goodY = u.y, goodCur = u.cur;
         if (gScenarioEditorOpen) {
+            // A placement: not an order of the opening script.
             PlaceUnitIfRoom(id, tx, ty);
         } else {
             while (MoveUnitOneStep(id)) {
@@ -362,12 +364,12 @@ bool ExecuteSelectedStackMove() {
                     goodCur = u.cur;
                 }
             }
+            if (u.x != startX || u.y != startY) {
+                RecordScriptMove(id, i);
+                anyMoved = true;
+            }
+            if (gs.defenderSide < 1) sel.flags[i] = 0;
         }
-        if (u.x != startX || u.y != startY) {
-            RecordScriptMove(id, i);
-            anyMoved = true;
-        }
-        if (gs.defenderSide < 1) sel.flags[i] = 0;
         if (ListSideUnitsInHex(u.x, u.y, side) > kHexUnitsFull) {
             const int overX = u.x, overY = u.y;
             UnlinkUnitFromHex(id);

@@ -98,6 +98,10 @@ int GetNeighbourDirection(int x1, int y1, int x2, int y2) {
     return -1;
 }
 
+int GetDirectionToward(int x1, int y1, int x2, int y2) {
+    return EngGridDirections(RulesGrid(), nullptr, x1, y1, x2, y2);
+}
+
 int LocationCount() {
     int count = gCities.count;
     if (count < 0) return 0;

@@ -32,6 +32,9 @@ bool GetHexNeighbour(int x, int y, int dir, int* outX, int* outY);
 // The direction (0..5) in which (x2, y2) neighbours (x1, y1), -1 when it is
 // no neighbour.
 int GetNeighbourDirection(int x1, int y1, int x2, int y2);
+// The first direction (0..5) in which a step from (x1, y1) heads toward
+// (x2, y2), the lowest of the one or two that do.
+int GetDirectionToward(int x1, int y1, int x2, int y2);
 constexpr int OppositeDirection(int dir) {
     return (dir + 3) % 6;
 }

@@ -15,6 +15,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/table_access.h"
 #include "state/stacks/move_undo.h"
+#include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tests/ground/move/move_world.h"
 #include "turn/logistics/opening_restrictions.h"
@@ -217,6 +218,57 @@ TEST_F(MoveExec, BumpingIntoHiddenEnemiesRevealsThemWithoutAnAttack) {
     EXPECT_EQ(gUnits[u].x, near.x);
     EXPECT_EQ(gUnits[enemy].hidden, 0);
     EXPECT_FALSE(gMoveUndoAllowed);
+}
+
+TEST_F(MoveExec, AStepTowardAFarPathHexGoesToTheFirstNeighbourHeadingThere) {
+    // A unit off its planned path (the path's last hex is not next to it)
+    // steps to a neighbour one hex closer, in the grid's first direction
+    // toward the hex.
+    const int u = Foot(kCentre, 1, 40);
+    int checked = 0;
+    for (int x = 64; x <= 76; ++x)
+        for (int y = 64; y <= 76; ++y) {
+            const int d0 = HexDistance(kCentre.x, kCentre.y, x, y);
+            if (d0 < 2) continue;
+            Unit_s& unit = gUnits[u];
+            unit.x = kCentre.x;
+            unit.y = kCentre.y;
+            unit.cur = unit.move = 40;
+            unit.tx = x;
+            unit.ty = y;
+            RebuildUnitHexIndex();
+            gGameState.movePath[0] = {x, y};
+            gGameState.movePathLen = 1;
+            ASSERT_TRUE(MoveUnitOneStep(u)) << x << "," << y;
+            const int dir = GetNeighbourDirection(kCentre.x, kCentre.y, unit.x, unit.y);
+            EXPECT_GE(dir, 0) << "toward " << x << "," << y << " landed on " << unit.x << "," << unit.y;
+            EXPECT_EQ(HexDistance(unit.x, unit.y, x, y), d0 - 1) << "toward " << x << "," << y;
+            EXPECT_EQ(dir, GetDirectionToward(kCentre.x, kCentre.y, x, y)) << "toward " << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 100);
+}
+
+TEST_F(MoveExec, AnEditorPlacementIsNoOrderOfTheOpeningScript) {
+    w.Turn(1, 30);
+    const int u = Foot(kCentre, 1, 16);
+    const int before = gScriptRecCount;
+    gScenarioEditorOpen = true;
+    Select(u, {75, 75});
+    ExecuteSelectedStackMove();
+    gScenarioEditorOpen = false;
+    EXPECT_EQ(gUnits[u].x, 75);
+    EXPECT_EQ(gUnits[u].y, 75);
+    EXPECT_EQ(gScriptRecCount, before);
+    EXPECT_EQ(gScriptRecs[before].units[0], 0);
+
+    // The same move as an order is recorded.
+    Select(u, {75, 76});
+    PlanSelectedStackMove(75, 76);
+    SnapshotForMoveUndo();
+    EXPECT_TRUE(ExecuteSelectedStackMove());
+    EXPECT_EQ(gScriptRecCount, before + 1);
+    EXPECT_EQ(gScriptRecs[before].units[0], u);
 }
 
 // "Set Unit MP": one row per case of the rules.
