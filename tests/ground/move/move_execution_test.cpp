@@ -271,6 +271,26 @@ TEST_F(MoveExec, AnEditorPlacementIsNoOrderOfTheOpeningScript) {
     EXPECT_EQ(gScriptRecs[before].units[0], u);
 }
 
+TEST_F(MoveExec, AStrandedUnitIsDisplacedWhenTheSidesZonesAreRebuiltAfterTheMove) {
+    // Snow bridges the impassable hexside between N and K for the zones,
+    // but neither the capture nor the clearing around N reaches across it.
+    // The move's closing rebuild of the zones finds K's new Axis bit and
+    // recomputes K: the Soviet HQ left between both sides' units goes.
+    AllWeather(kWeatherSnow, 0);
+    const Hex n = Step(kCentre, 0), k = Step(n, 0);
+    w.Impassable(n.x, n.y, 0);
+    const int u = Foot(kCentre, 1, 20);
+    const int hq = Hq(k, 12);
+    Soviet(Step(k, 0));
+    Owner(k, 1);
+    SettleZoc();
+    ASSERT_EQ(HexControlAt(k.x, k.y).zoc, 1 << 2);
+    EXPECT_TRUE(Order(u, n));
+    ASSERT_EQ(gUnits[u].x, n.x);
+    EXPECT_EQ(gUnits[hq].x, 0);
+    EXPECT_EQ(HexControlAt(k.x, k.y).zoc, (1 << 1) | (1 << 2));
+}
+
 // "Set Unit MP": one row per case of the rules.
 struct MpCase {
     const char* what;
