@@ -93,11 +93,7 @@ int Run(const Options_s& o) {
     if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("attack: %s", error.c_str());
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("attack: %s", outProblem.c_str());
-    gActiveScreenId = kScreenLoad;
-    const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("attack: cannot load '%s': %s", o.save.c_str(),
-                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("attack: %s", error.c_str());
     if (!IsHexOnRulesMap(o.x, o.y)) return ToolFail("attack: (%d, %d) is not a hex of the map", o.x, o.y);
 
     GameState_s& gs = gGameState;

@@ -7,6 +7,11 @@
 #include "engine/heap.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
+#include "state/files/block_store.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "state/files/random_streams.h"
 #include "turn/services/rule_services.h"
@@ -42,4 +47,29 @@ bool ToolPrepareGameSession(const std::string& dataDir, const uint32_t* seed, st
     LoadPreferences(true);
     InstallGameRuleServices();
     return true;
+}
+
+bool ToolLoadSavedGame(const std::string& save, std::string& error) {
+    gActiveScreenId = kScreenLoad;
+    const std::u16string in = EngUtf8ToUtf16(save);
+    if (!in.empty() && LoadGame(in.c_str(), true, false)) return true;
+    error = "cannot load '" + save + "': " + (gBlockFileError.empty() ? std::string("unusable file") : gBlockFileError);
+    return false;
+}
+
+void ToolSelectStackOf(int unit) {
+    const Unit_s& u = gUnits[unit];
+    UnitList_s& sel = gGameState.selection;
+    sel = UnitList_s{};
+    sel.x = u.x;
+    sel.y = u.y;
+    sel.ids[sel.count] = unit;
+    sel.flags[sel.count++] = 1;
+    UnitList_s there;
+    const int n = ListSideUnitsInHex(u.x, u.y, u.player, &there);
+    for (int i = 0; i < n && sel.count < 3; ++i) {
+        if (there.ids[i] == unit) continue;
+        sel.ids[sel.count] = there.ids[i];
+        sel.flags[sel.count++] = 1;
+    }
 }

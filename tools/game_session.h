@@ -8,3 +8,11 @@
 // False with a one-line reason in error. With a seed, the saved random
 // streams and the engine generator are seeded from it instead of the clock.
 bool ToolPrepareGameSession(const std::string& dataDir, const uint32_t* seed, std::string& error);
+
+// Loads SAVE (a path relative to the working folder) as a saved game to play
+// on, as the load screen does; false with "cannot load 'SAVE': why" in error.
+bool ToolLoadSavedGame(const std::string& save, std::string& error);
+
+// The selected stack of the game state: the unit first, then up to two more
+// units of its side in its hex, all flagged; the target hex is left at 0.
+void ToolSelectStackOf(int unit);

@@ -59,35 +59,12 @@ void ReportStep(int unit) {
     }
 }
 
-void SelectStackOf(int unit, int x, int y) {
-    const Unit_s& u = gUnits[unit];
-    UnitList_s& sel = gGameState.selection;
-    sel = UnitList_s{};
-    sel.x = u.x;
-    sel.y = u.y;
-    sel.targetX = x;
-    sel.targetY = y;
-    sel.ids[sel.count] = unit;
-    sel.flags[sel.count++] = 1;
-    UnitList_s there;
-    const int n = ListSideUnitsInHex(u.x, u.y, u.player, &there);
-    for (int i = 0; i < n && sel.count < 3; ++i) {
-        if (there.ids[i] == unit) continue;
-        sel.ids[sel.count] = there.ids[i];
-        sel.flags[sel.count++] = 1;
-    }
-}
-
 int Run(const Options_s& o) {
     std::string error;
     if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("move: %s", error.c_str());
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("move: %s", outProblem.c_str());
-    gActiveScreenId = kScreenLoad;
-    const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("move: cannot load '%s': %s", o.save.c_str(),
-                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("move: %s", error.c_str());
     if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0) return ToolFail("move: there is no unit %d", o.unit);
     const Unit_s& u = gUnits[o.unit];
     if (u.x <= 0 || !IsHexOnRulesMap(u.x, u.y)) return ToolFail("move: unit %d is not on the map", o.unit);
@@ -98,7 +75,9 @@ int Run(const Options_s& o) {
     GameState_s& gs = gGameState;
     gs.strictStacking = 0;
     gs.mapMode = kMapModeNormal;
-    SelectStackOf(o.unit, o.x, o.y);
+    ToolSelectStackOf(o.unit);
+    gGameState.selection.targetX = o.x;
+    gGameState.selection.targetY = o.y;
     for (int i = 0; i < gs.selection.count; ++i)
         std::printf("  with unit %d \"%s\", %d MP\n", gs.selection.ids[i],
                     UnitFullName(gs.selection.ids[i]).c_str(), int(gUnits[gs.selection.ids[i]].cur));

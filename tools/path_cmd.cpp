@@ -35,33 +35,10 @@ int MpAt(int x, int y) {
     return gPathGrid[x * 140 + y].mp;
 }
 
-// The selected stack: the unit and the units of its side in its hex, the
-// first three flagged, the unit first.
-void SelectStackOf(int unit) {
-    const Unit_s& u = gUnits[unit];
-    UnitList_s& sel = gGameState.selection;
-    sel = UnitList_s{};
-    sel.x = u.x;
-    sel.y = u.y;
-    sel.ids[sel.count] = unit;
-    sel.flags[sel.count++] = 1;
-    UnitList_s there;
-    const int n = ListSideUnitsInHex(u.x, u.y, u.player, &there);
-    for (int i = 0; i < n && sel.count < 3; ++i) {
-        if (there.ids[i] == unit) continue;
-        sel.ids[sel.count] = there.ids[i];
-        sel.flags[sel.count++] = 1;
-    }
-}
-
 int Run(const Options_s& o) {
     std::string error;
     if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("path: %s", error.c_str());
-    gActiveScreenId = kScreenLoad;
-    const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("path: cannot load '%s': %s", o.save.c_str(),
-                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("path: %s", error.c_str());
     if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0)
         return ToolFail("path: there is no unit %d", o.unit);
     const Unit_s& u = gUnits[o.unit];
@@ -78,7 +55,7 @@ int Run(const Options_s& o) {
         // opponent's strict stacking (and its budget of the path length)
         // does not hold, whatever the save was written with.
         gGameState.strictStacking = 0;
-        SelectStackOf(o.unit);
+        ToolSelectStackOf(o.unit);
         for (int i = 0; i < gGameState.selection.count; ++i)
             std::printf("  with unit %d \"%s\"\n", gGameState.selection.ids[i],
                         UnitFullName(gGameState.selection.ids[i]).c_str());

@@ -73,11 +73,7 @@ int Run(const Options_s& o) {
     }
     std::string error;
     if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("supply: %s", error.c_str());
-    gActiveScreenId = kScreenLoad;
-    const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false))
-        return ToolFail("supply: cannot load '%s': %s", o.save.c_str(),
-                        gBlockFileError.empty() ? "unusable file" : gBlockFileError.c_str());
+    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("supply: %s", error.c_str());
 
     gGameState.playerSide = int16_t(o.side);
     const int64_t floods = SupplyFloodCount();

@@ -79,7 +79,7 @@ TEST_F(BattleBooksTest, ForcesAtTheStartCountFightingListedUnits) {
     const int a = German(kCentre);
     const int hq = Hq(kCentre, 4);
     const int idle = German(kCentre);
-    const int d = Soviet(Near(kCentre, 0));
+    const int d = Soviet(Step(kCentre, 0));
     gs.attackers.count = 3;
     for (int i = 0; i < 3; ++i) {
         gs.attackers.ids[i] = int16_t(std::array{a, hq, idle}[i]);
@@ -124,7 +124,7 @@ TEST_F(BattleBooksTest, StatisticsOfTheFightingUnits) {
     const int a = German(kCentre, hq);
     const int b = German(kCentre, hq);
     const int p = Panzer(kCentre);
-    const int d = Soviet(Near(kCentre, 0));
+    const int d = Soviet(Step(kCentre, 0));
     const int off = Attached(artyType, hq);
     German(kCentre); // not fighting
     for (int id : {a, b, p, d, off})

@@ -12,7 +12,7 @@ namespace {
 using BattleSupportTest = BattleWorld;
 
 TEST_F(BattleSupportTest, CommandPercentAlongTheHqChains) {
-    const BHex far{65, 65};
+    const Hex far{65, 65};
     const int group = Hq(far, kHqArmyGroup);
     const int armyA = Hq(far, kHqArmy, group);
     const int armyB = Hq(far, kHqArmy, group);
@@ -53,7 +53,7 @@ TEST_F(BattleSupportTest, LeadingHqCarriesTheMostValue) {
     const int b2 = German(kCentre, corpsB);
     const int arty =
         w.AddUnit({.name = "Art", .nat = 1, .x = 70, .y = 70, .obType = artyType, .hhq = corpsA});
-    const int sov = Soviet(Near(kCentre, 0));
+    const int sov = Soviet(Step(kCentre, 0));
     for (int id : {a1, b1, b2, arty, sov})
         gUnits[id].fighting = 1;
     gUnits[b2].sqd[0].num = 1; // corps B: 200 + 10 against corps A's 200 + 1
@@ -95,7 +95,7 @@ TEST_F(BattleSupportTest, ReservesComeFromTheirReachAndStopAtTheSizeCap) {
     gs.attackerSide = 1;
     gs.defenderSide = 2;
     gs.playerSide = 1;
-    const BHex battle = Near(kCentre, 0);
+    const Hex battle = Step(kCentre, 0);
     w.Terrain(battle.x, battle.y, kTerrainUrban); // reserves answer without an initiative check
     const int attacker = German(kCentre);
     const int defender = Soviet(battle);
@@ -111,17 +111,17 @@ TEST_F(BattleSupportTest, ReservesComeFromTheirReachAndStopAtTheSizeCap) {
     const int army =
         w.AddUnit({.name = "5th", .nat = 12, .x = 78, .y = 78, .obType = sovHq, .hq = 3, .leader = zhukov});
     std::vector<int> near;
-    BHex h = Near(Near(battle, 0), 0);
+    Hex h = Step(Step(battle, 0), 0);
     for (int k = 0; k < 8; ++k) {
-        const BHex at = k < 4 ? h : Near(h, 0);
+        const Hex at = k < 4 ? h : Step(h, 0);
         const int r = Soviet(at, army);
         gs.unitStatus[r] = kUnitStatusReserve;
         gUnits[r].cur = gUnits[r].move = 50;
         near.push_back(r);
     }
-    BHex farHex = battle;
+    Hex farHex = battle;
     for (int k = 0; k < 7; ++k)
-        farHex = Near(farHex, 0);
+        farHex = Step(farHex, 0);
     const int farAway = Soviet(farHex, army);
     gs.unitStatus[farAway] = kUnitStatusReserve;
     gUnits[farAway].cur = gUnits[farAway].move = 50;
@@ -156,10 +156,10 @@ TEST_F(BattleSupportTest, SupportUnitsJoinFromTheirCarrierAndNearHqsOnly) {
     gs.attackerSide = 1;
     gs.defenderSide = 2;
     gs.attackType = 2;
-    const BHex battle = Near(kCentre, 0);
-    BHex far = kCentre;
+    const Hex battle = Step(kCentre, 0);
+    Hex far = kCentre;
     for (int k = 0; k < 7; ++k)
-        far = Near(far, 3);
+        far = Step(far, 3);
     const int farCorps = Hq(far, kHqCorps);
     const int division = German(kCentre, farCorps);
     const int defender = Soviet(battle);

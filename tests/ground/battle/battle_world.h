@@ -14,19 +14,10 @@
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "tests/ground/front_world.h"
 #include "tools/fixture_builder.h"
 
 namespace {
-
-struct BHex {
-    int x, y;
-};
-
-inline BHex Near(BHex h, int dir) {
-    BHex n{};
-    GetHexNeighbour(h.x, h.y, dir, &n.x, &n.y);
-    return n;
-}
 
 class BattleWorld : public ::testing::Test {
   public:
@@ -35,21 +26,13 @@ class BattleWorld : public ::testing::Test {
         vehicle = 0;
     int foot = 0, motor = 0, sovFoot = 0, artyType = 0, atType = 0, engineer = 0, corpsHq = 0, armyHq = 0,
         sovHq = 0, sovArty = 0;
-    const BHex kCentre{70, 70};
+    const Hex kCentre{70, 70};
 
     void SetUp() override {
-        EngInitHeap(25000000);
-        gGameServices = GameServices_s{};
-        gCanUnitEnterHexHook = nullptr;
+        SetUpFront(w);
         gCurrentBattle = 0;
         gCombatPhase = 0;
         SeedAllRandom(24);
-        w.Clear();
-        w.PlayArea(60, 60, 80, 80);
-        w.Date(1941, 8, 15);
-        w.Turn(5, 30);
-        w.SideToMove(1);
-        w.ControlRect(60, 60, 80, 80, 1);
         rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 400, .antiSoft = 3});
         howitzer = w.AddDevice({.name = "Howitzer", .kind = 1, .range = 10000, .antiSoft = 20});
         farGun = w.AddDevice({.name = "Long Gun", .kind = 1, .range = 12000, .antiSoft = 20});
@@ -83,19 +66,19 @@ class BattleWorld : public ::testing::Test {
             w.AddObType({.suffix = "Army HQ", .type = 10, .obClass = 2, .nat = 12, .toe = {{sovSquad, 2}}});
     }
 
-    int German(BHex h, int hhq = 0, const char* name = "1st") {
+    int German(Hex h, int hhq = 0, const char* name = "1st") {
         return w.AddUnit(
             {.name = name, .nat = 1, .x = h.x, .y = h.y, .obType = foot, .hhq = hhq, .move = 16});
     }
-    int Panzer(BHex h, int hhq = 0) {
+    int Panzer(Hex h, int hhq = 0) {
         return w.AddUnit(
             {.name = "7th", .nat = 1, .x = h.x, .y = h.y, .obType = motor, .hhq = hhq, .move = 50});
     }
-    int Soviet(BHex h, int hhq = 0, const char* name = "100th") {
+    int Soviet(Hex h, int hhq = 0, const char* name = "100th") {
         w.Control(h.x, h.y, 2);
         return w.AddUnit({.name = name, .nat = 12, .x = h.x, .y = h.y, .obType = sovFoot, .hhq = hhq});
     }
-    int Hq(BHex h, int level, int hhq = 0, int nat = 1) {
+    int Hq(Hex h, int level, int hhq = 0, int nat = 1) {
         const int type = nat == 12 ? sovHq : level == 4 ? corpsHq : armyHq;
         return w.AddUnit(
             {.name = "HQ", .nat = nat, .x = h.x, .y = h.y, .obType = type, .hhq = hhq, .hq = level});

@@ -169,7 +169,7 @@ TEST_F(EntryEffectsTest, SurpriseOnTheOpeningTurn) {
 
     // At the start of a game morale is drawn anew within 30..99.
     w.Turn(0);
-    const int v = Soviet(Near(kCentre, 0));
+    const int v = Soviet(Step(kCentre, 0));
     gUnits[v].morale = 5;
     ApplyFirstTurnSurprise(v);
     EXPECT_GE(gUnits[v].morale, 30);

@@ -14,10 +14,10 @@ namespace {
 
 class LandAttackTest : public BattleWorld {
   public:
-    BHex target{};
+    Hex target{};
     void SetUp() override {
         BattleWorld::SetUp();
-        target = Near(kCentre, 0);
+        target = Step(kCentre, 0);
         gPrefs.words[kPrefEffectsVolume] = 0;
         gPrefs.words[kPrefMessageLevel] = 0;
     }
@@ -91,7 +91,7 @@ TEST_F(LandAttackTest, NoRealDefenderChargesNothingButOpensABattle) {
 }
 
 TEST_F(LandAttackTest, AttackersThatAllFailLeaveNoRecord) {
-    const int far = German(Near(Near(Near(kCentre, 3), 3), 3)); // four hexes off
+    const int far = German(Step(Step(Step(kCentre, 3), 3), 3)); // four hexes off
     const int tired = German(kCentre);
     gUnits[tired].cur = 1;
     Soviet(target);
@@ -104,7 +104,7 @@ TEST_F(LandAttackTest, AttackersThatAllFailLeaveNoRecord) {
 TEST_F(LandAttackTest, FixtureBattleRecord) {
     w.Date(1941, 9, 3);
     w.Fort(target.x, target.y, 120);
-    const int corps = Hq(Near(kCentre, 3), 4);
+    const int corps = Hq(Step(kCentre, 3), 4);
     const int a = German(kCentre, corps, "1st");
     const int b = German(kCentre, corps, "2nd");
     const int d = Soviet(target, 0, "100th");

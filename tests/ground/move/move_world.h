@@ -1,9 +1,7 @@
 #pragma once
-// A small front for the movement tests: a Clear play area around (70, 70)
-// (Central Soviet weather zone), mid-August 1941 with the Axis to move on
-// turn 5, German foot and motorized divisions, a Soviet rifle division and
-// an HQ type. Helpers name the neighbours of a hex by direction (0 east,
-// 1 south-east, 2 south-west, 3 west, 4 north-west, 5 north-east).
+// The shared ground-test front (front_world.h) with German foot and
+// motorized divisions, a Soviet rifle division, an HQ type, cavalry,
+// mountain and fort formation types for the movement tests.
 #include <gtest/gtest.h>
 
 #include "engine/heap.h"
@@ -12,19 +10,10 @@
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "tests/ground/front_world.h"
 #include "tools/fixture_builder.h"
 
 namespace {
-
-struct Hex {
-    int x, y;
-};
-
-inline Hex Step(Hex h, int dir) {
-    Hex n{};
-    GetHexNeighbour(h.x, h.y, dir, &n.x, &n.y);
-    return n;
-}
 
 class MoveWorld : public ::testing::Test {
   public:
@@ -33,15 +22,7 @@ class MoveWorld : public ::testing::Test {
     const Hex kCentre{70, 70};
 
     void SetUp() override {
-        EngInitHeap(25000000);
-        gGameServices = GameServices_s{};
-        gCanUnitEnterHexHook = nullptr;
-        w.Clear();
-        w.PlayArea(60, 60, 80, 80);
-        w.Date(1941, 8, 15);
-        w.Turn(5, 30);
-        w.SideToMove(1);
-        w.ControlRect(60, 60, 80, 80, 1);
+        SetUpFront(w);
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
         foot = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
         motor = w.AddObType({.suffix = "Motorized Division",
