@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kKey = kArtMagenta;
 constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kInk = 0xFF1E1E1Eu;
 constexpr uint32_t kAxisField = 0xFF56606Cu, kAxisLight = 0xFF8C98A6u, kAxisDark = 0xFF2E343Cu;
 constexpr uint32_t kSovietField = 0xFF7A2A22u, kSovietLight = 0xFFB8584Au, kSovietDark = 0xFF3E1410u;
