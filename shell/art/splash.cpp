@@ -24,8 +24,6 @@
 
 LoadingProgress_s gLoadingProgress = {};
 int32_t gUiSplashSlot = 0;
-int32_t gToeFillStrength = 0;
-int32_t gToeFillSpread = 0;
 
 namespace {
 
@@ -93,10 +91,11 @@ bool ReadLoadingProgress(LoadingProgress_s& r) {
 
 int LoadingBarWidth(const LoadingProgress_s& r, int x0, int x1) {
     if (r.step < 0 || r.step >= r.storedCount || r.step >= kLoadingSteps || r.totalTime == 0) return -1;
-    // Times are unsigned milliseconds: a step recorded before the first
-    // (a clock that wrapped) reads as the start, one past the total as the end.
-    double fraction = double(int64_t(r.storedTimes[r.step]) - int64_t(r.firstTime)) / double(r.totalTime);
-    if (fraction < 0) fraction = 0;
+    // Times are unsigned milliseconds: the time since the first step is
+    // their unsigned difference, right across a wrap of the clock (as the
+    // total is). A step past the total (a damaged file) reads as the end.
+    const uint32_t since = r.storedTimes[r.step] - r.firstTime;
+    double fraction = double(since) / double(r.totalTime);
     if (fraction > 1) fraction = 1;
     int w = int(fraction * double(x1 - x0));
     if (w < r.barWidth) w = r.barWidth;

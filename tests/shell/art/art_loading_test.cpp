@@ -235,6 +235,55 @@ TEST_F(ArtLoadingTest, ATileListLineThatLoadsNothingTakesNoIds) {
     ShutDown();
 }
 
+// Step times are unsigned milliseconds: a stored start during which the
+// clock wrapped still paces the bar by the time since its first step.
+TEST(LoadingBar, TheFractionOfAStepCountsAcrossAClockWrap) {
+    LoadingProgress_s r{};
+    r.storedCount = 3;
+    r.firstTime = 0xFFFFFF00u;
+    r.storedTimes[0] = 0xFFFFFF00u;
+    r.storedTimes[1] = 0x00000000u; // 256 ms after the first
+    r.storedTimes[2] = 0x00000100u; // 512 ms after the first
+    r.totalTime = 0x200u;
+    r.step = 1;
+    EXPECT_EQ(LoadingBarWidth(r, 0, 400), 200);
+    r.step = 2;
+    EXPECT_EQ(LoadingBarWidth(r, 0, 400), 400);
+}
+
+// Cuts of the option buttons: only the 17 x 17 rows are spaced; the
+// 18 x 18 cells lie side by side.
+TEST(ArtTable, TheOptionButtonCellsLieWhereTheLoaderCutsThem) {
+    const ArtFile_s* row = FindArtFile("gui/gameopt-buttons.bmp");
+    ASSERT_NE(row, nullptr);
+    struct Expect_s {
+        int firstId, secondX;
+    };
+    for (const Expect_s& e : {Expect_s{9010, 18}, Expect_s{9015, 18}, Expect_s{9020, 18}, Expect_s{9050, 18}}) {
+        bool found = false;
+        for (const ArtCut_s& cut : row->cuts) {
+            if (cut.firstId != e.firstId) continue;
+            found = true;
+            const std::vector<ArtCellRect_s> cells = ArtCutCells(cut, row->width);
+            ASSERT_GE(cells.size(), 2u);
+            EXPECT_EQ(cells[1].x, e.secondX) << e.firstId;
+        }
+        EXPECT_TRUE(found) << e.firstId;
+    }
+}
+
+// The hex unit list's pictures load in the order of their table.
+TEST(ArtTable, TheUnitStatusArtLoadsInItsOrder) {
+    std::vector<std::string> names;
+    for (const ArtFile_s& row : ArtFileTable())
+        if (row.group == ArtGroup_e::UnitStatus) names.push_back(row.name);
+    const std::vector<std::string> expected = {
+        "gui/UnitStatus-WH.tga",   "gui/UnitStatus-SOV.tga", "gui/unitBox1Blank.bmp", "gui/UnitBox1SBlank.bmp",
+        "gui/UnitBoxBlank.bmp",    "gui/UnitBoxSBlank.bmp",  "gui/HQUnitNumbers.tga", "gui/SuppFuelAmmo.tga",
+        "gui/ACUnitNumbers.tga",   "gui/HQUnitPoints.tga"};
+    EXPECT_EQ(names, expected);
+}
+
 // Pictures for a person to look at, in shots/ of the test folder.
 void Shot(const char* name) {
     SysMakeDirs("shots");
