@@ -243,9 +243,9 @@ inline std::vector<ArtFile_s> BuildTable() {
     for (const Blank_s& b : blanks)
         add(G::UnitStatus, b.file, b.id, 1205, b.h, L::UnitBoxBlank, 0, {Cut(6, 200, b.h, 0, 0, 1205, b.first, 1, 1)});
     add(G::UnitStatus, "gui/HQUnitNumbers.tga", 30891, 98, 16, L::NumberStrip, 0, {Cut(3, 32, 16, 0, 0, 98, 30900, 1, 1)});
-    add(G::UnitStatus, "gui/HQUnitPoints.tga", 30892, 279, 29, L::NumberStrip, 1, {Cut(8, 35, 14, 0, 0, 279, 30910, 1, 1)});
     add(G::UnitStatus, "gui/SuppFuelAmmo.tga", 30893, 98, 16, L::NumberStrip, 2, {Cut(3, 32, 16, 0, 0, 98, 30920, 1, 1)});
     add(G::UnitStatus, "gui/ACUnitNumbers.tga", 30894, 98, 16, L::NumberStrip, 3, {Cut(3, 32, 16, 0, 0, 98, 30930, 1, 1)});
+    add(G::UnitStatus, "gui/HQUnitPoints.tga", 30892, 279, 29, L::NumberStrip, 1, {Cut(8, 35, 14, 0, 0, 279, 30910, 1, 1)});
 
     add(G::InputBox, "//gui//inputbox.bmp", 6000, 464, 72, L::InputBox);
 
@@ -264,9 +264,9 @@ inline std::vector<ArtFile_s> BuildTable() {
     }
     add(G::GuiLate, "gui/MainMenuOMTalv.bmp", 12000, 1024, 768, L::MainMenu).key = kArtMagenta;
     add(G::GuiLate, "gui/gameopt-buttons.bmp", 9002, 505, 192, L::GameOptButtons, 0,
-        {Cut(5, 17, 17, 0, 0, 0, 9010, 1, 0), Cut(5, 17, 17, 0, 18, 0, 9015, 1, 0), Cut(5, 18, 18, 0, 36, 0, 9020, 1, 0),
+        {Cut(5, 17, 17, 0, 0, 0, 9010, 1, 0), Cut(5, 17, 17, 0, 18, 0, 9015, 1, 0), Cut(5, 18, 18, 0, 36, 0, 9020),
          Cut(1, 22, 22, 0, 74, 0, 9030), Cut(1, 96, 22, 23, 74, 0, 9031), Cut(5, 100, 24, 0, 97, 0, 9035, 1, 1),
-         Cut(5, 97, 20, 0, 172, 0, 9040), Cut(6, 18, 18, 0, 55, 0, 9050, 1, 0)});
+         Cut(5, 97, 20, 0, 172, 0, 9040), Cut(6, 18, 18, 0, 55, 0, 9050)});
     for (int side = 1; side <= 2; ++side) {
         std::vector<ArtCut_s> cuts;
         for (int r = 0; r < 4; ++r)

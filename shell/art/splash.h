@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/records/game_tables.h"
+
 inline constexpr int kLoadingSteps = 2048;
 inline constexpr uint32_t kLoadingBarColour = 0xFF669999u;
 inline constexpr char16_t kLoadingTimesFile[] = u"splashTime.dat";
@@ -40,10 +42,6 @@ static_assert(offsetof(LoadingProgress_s, times) == 8236);
 extern LoadingProgress_s gLoadingProgress;
 // The slot of the splash picture.
 extern int32_t gUiSplashSlot;
-// The strength level (percent) and its spread with which units are filled
-// from their tables of organisation.
-extern int32_t gToeFillStrength;
-extern int32_t gToeFillSpread;
 
 // Zeroes step, barWidth, recorded and count.
 void ResetLoadingProgress(LoadingProgress_s& record);

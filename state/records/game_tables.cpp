@@ -35,3 +35,5 @@ alignas(16) BattleElemStats_s gBattleStats[kMaxBattles];
 
 alignas(16) int32_t gUnitCount;
 alignas(16) int32_t gPilotCount;
+int32_t gToeFillStrength = 0;
+int32_t gToeFillSpread = 0;

@@ -82,3 +82,7 @@ extern BattleElemStats_s gBattleStats[kMaxBattles];                  // block 30
 // Counters kept beside the tables (not saved).
 extern int32_t gUnitCount;  // one past the highest unit id in use
 extern int32_t gPilotCount; // gPilots is filled up to here
+// The strength level (percent) and its random spread with which units are
+// filled from their tables of organisation; set at start-up.
+extern int32_t gToeFillStrength;
+extern int32_t gToeFillSpread;
