@@ -304,14 +304,15 @@ inline std::vector<ArtFile_s> BuildTable() {
         for (int i = 0; i < 9; ++i) {
             const std::string stem = std::string(set == 0 ? "//gui//popup_" : "//gui//popup1_") + pieces[i];
             if (i == 0) {
-                add(G::Screens, stem + ".bmp", 0, 64, 64, L::PopupBackground, set);
+                add(G::Screens, stem + ".bmp", 3000, 64, 64, L::PopupBackground, set);
                 continue;
             }
             // Corners 12 x 12; the top and bottom edges 64 x 12; the sides 12 x 64.
             const bool corner = i % 2 == 1;
             const bool horizontal = i == 2 || i == 6;
             const int w = corner ? 12 : (horizontal ? 64 : 12), h = corner ? 12 : (horizontal ? 12 : 64);
-            add(G::Screens, stem + ".tga", 0, w, h, L::PopupPiece, set * 10 + i);
+            // Both sets load under the same ids; the frame keeps their slots.
+            add(G::Screens, stem + ".tga", 3000 + i, w, h, L::PopupPiece, set * 10 + i);
         }
 
     ArtFile_s& tiles = add(G::TileList, "//gui//TileSet01.bmp", kTileListFirstId, 160, 80, L::TileList);

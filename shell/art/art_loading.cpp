@@ -163,14 +163,14 @@ void LoadGuiArt() {
         if (EngImageSlot(row.id) <= 0) LoadArtRow(row);
     });
     ForGroup(ArtGroup_e::PopupIcons, [](const ArtFile_s& row) {
-        if (LoadArtRow(row) <= 0) return;
+        const int tiles = LoadArtRow(row);
+        if (tiles <= 0) return;
         const int wanted[3] = {20, 24, 26};
         for (int i = 0; i < 3; ++i) {
             const int slot = EngImageSlot(row.id + wanted[i]);
             gUiPopupIconSlots[i] = slot;
         }
-        // Each icon turns about its centre.
-        const int tiles = (row.width / row.sheetCell) * (row.height / row.sheetCell);
+        // Each icon the sheet gave turns about its centre.
         for (int k = 0; k < tiles; ++k) {
             const int slot = EngImageSlot(row.id + k);
             if (slot <= 0) break;

@@ -284,6 +284,41 @@ TEST(ArtTable, TheUnitStatusArtLoadsInItsOrder) {
     EXPECT_EQ(names, expected);
 }
 
+// The pop-up frame's nine pieces of either set carry the ids 3000 to 3008
+// under which the frame loads them.
+TEST(ArtTable, ThePopupFramePiecesCarryTheFramesIds) {
+    const char* pieces[9] = {"bg.bmp", "tl.tga", "t.tga", "tr.tga", "r.tga", "br.tga", "b.tga", "bl.tga", "l.tga"};
+    for (const char* stem : {"//gui//popup_", "//gui//popup1_"})
+        for (int i = 0; i < 9; ++i) {
+            const ArtFile_s* row = FindArtFile(std::string(stem) + pieces[i]);
+            ASSERT_NE(row, nullptr) << stem << pieces[i];
+            EXPECT_EQ(row->id, 3000 + i) << stem << pieces[i];
+        }
+}
+
+// Every icon of the pop-up icon sheet turns about its centre, however many
+// the picture holds.
+TEST_F(ArtLoadingTest, EveryPopupIconOfTheSheetIsCentred) {
+    const std::string file = gArtDir->File("dat/art/gui/popupicons.tga");
+    std::vector<uint8_t> original;
+    ASSERT_TRUE(SysReadWholeFile(file, original));
+    {
+        ArtCanvas_c big(400, 60, 0xFF336699);
+        std::string error;
+        ASSERT_TRUE(big.SaveTga(file, false, error)) << error;
+    }
+    const bool started = StartUp(options);
+    ASSERT_TRUE(SysWriteFileAtomic(file, original.data(), original.size()));
+    ASSERT_TRUE(started);
+    for (int k : {0, 29, 30, 59}) {
+        const int slot = EngImageSlot(14000 + k);
+        ASSERT_GT(slot, 0) << k;
+        EXPECT_EQ(gImage[slot].originX, 10) << k;
+        EXPECT_EQ(gImage[slot].originY, 10) << k;
+    }
+    ShutDown();
+}
+
 // Pictures for a person to look at, in shots/ of the test folder.
 void Shot(const char* name) {
     SysMakeDirs("shots");
