@@ -141,11 +141,8 @@ int Run(const Options_s& o) {
 ToolRun ToolDefineAttack(CLI::App& app) {
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
-    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
-        ->required()
-        ->type_name("");
-    app.add_option("X", o->x, "the attacked hex's x")->required()->type_name("");
-    app.add_option("Y", o->y, "the attacked hex's y")->required()->type_name("");
+    ToolAddSaveArgument(app, o->save);
+    ToolAddHexArguments(app, o->x, o->y, "the attacked hex");
     app.add_flag("--deliberate", o->deliberate, "a deliberate attack (else hasty)");
     app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
     return [o] { return Run(*o); };

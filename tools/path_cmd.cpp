@@ -95,12 +95,9 @@ int Run(const Options_s& o) {
 ToolRun ToolDefinePath(CLI::App& app) {
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
-    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
-        ->required()
-        ->type_name("");
+    ToolAddSaveArgument(app, o->save);
     app.add_option("UNIT", o->unit, "the unit id")->required()->type_name("");
-    app.add_option("X", o->x, "the target hex's x")->required()->type_name("");
-    app.add_option("Y", o->y, "the target hex's y")->required()->type_name("");
+    ToolAddHexArguments(app, o->x, o->y, "the target hex");
     app.add_flag("--stack", o->stack, "the route of the unit's stack (it and up to two units of its side in its hex)");
     return [o] { return Run(*o); };
 }

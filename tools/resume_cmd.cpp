@@ -61,9 +61,7 @@ int Run(const Options_s& o) {
 ToolRun ToolDefineResume(CLI::App& app) {
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
-    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
-        ->required()
-        ->type_name("");
+    ToolAddSaveArgument(app, o->save);
     app.add_option("OUT", o->out, "the saved game to write (relative to the working folder)")
         ->required()
         ->type_name("");

@@ -123,9 +123,7 @@ int Run(const Options_s& o) {
 ToolRun ToolDefineSupply(CLI::App& app) {
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
-    app.add_option("SAVE", o->save, "the saved game to load (relative to the working folder)")
-        ->required()
-        ->type_name("");
+    ToolAddSaveArgument(app, o->save);
     app.add_option("SIDE", o->side, "the side whose network is built: 1 Axis, 2 Soviet")->required()->type_name("");
     app.add_option("--grid", o->grid, "write the supply grid as a PNG picture to this file")->type_name("FILE.png");
     return [o] { return Run(*o); };

@@ -230,6 +230,17 @@ void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what) {
     });
 }
 
+void ToolAddSaveArgument(CLI::App& app, std::string& save) {
+    app.add_option("SAVE", save, "the saved game to load (relative to the working folder)")
+        ->required()
+        ->type_name("");
+}
+
+void ToolAddHexArguments(CLI::App& app, int& x, int& y, const std::string& what) {
+    app.add_option("X", x, what + "'s x")->required()->type_name("");
+    app.add_option("Y", y, what + "'s y")->required()->type_name("");
+}
+
 void ToolAddSeedOption(CLI::App& app, uint32_t& seed, bool* given, const char* what) {
     CLI::Option* option =
         app.add_option("--seed", seed, what)

@@ -53,6 +53,10 @@ bool ToolIsScenarioFileName(const std::string& name);
 // Options shared by several commands.
 // --data DIR (also --data=DIR), required.
 void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what);
+// SAVE, required: the saved game a command loads.
+void ToolAddSaveArgument(CLI::App& app, std::string& save);
+// X Y, required: a hex; what names it in the help ("the target hex").
+void ToolAddHexArguments(CLI::App& app, int& x, int& y, const std::string& what);
 // --seed N: a decimal number of at most 32 bits; *given says whether it was.
 void ToolAddSeedOption(CLI::App& app, uint32_t& seed, bool* given, const char* what);
 // --version N of the block file commands.

@@ -22,19 +22,9 @@ struct AttackCommand : ::testing::Test {
     void SetUp() override {
         EngInitHeap(25000000);
         FixtureWorld_c w;
-        w.Clear();
-        w.PlayArea(60, 60, 80, 80);
-        w.ControlRect(60, 60, 80, 80, 1);
+        const ToolFrontTypes_s t = SetUpToolFront(w);
+        const int foot = t.foot, sov = t.rifles;
         w.Control(71, 70, 2);
-        w.Date(1941, 8, 15);
-        w.Turn(5, 30);
-        w.SideToMove(1);
-        const int squad =
-            w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
-        const int foot =
-            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
-        const int sov = w.AddObType(
-            {.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
         w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 16});
         w.AddUnit({.name = "9th", .nat = 1, .x = 65, .y = 65, .obType = foot, .move = 16});
         w.AddUnit({.name = "100th", .nat = 12, .x = 71, .y = 70, .obType = sov});

@@ -24,15 +24,7 @@ struct PathCommand : ::testing::Test {
         EngInitHeap(25000000);
         std::string error;
         FixtureWorld_c w;
-        w.Clear();
-        w.PlayArea(60, 60, 80, 80);
-        w.ControlRect(60, 60, 80, 80, 1);
-        w.Date(1941, 8, 15);
-        w.Turn(5, 30);
-        w.SideToMove(1);
-        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
-        const int foot =
-            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        const int foot = SetUpToolFront(w).foot;
         unit = w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 5});
         w.AddUnit({.name = "2nd", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 8});
         save = SaveToolFixture(w, dir);

@@ -24,18 +24,9 @@ struct SupplyCommand : ::testing::Test {
     void SetUp() override {
         EngInitHeap(25000000);
         FixtureWorld_c w;
-        w.Clear();
-        w.PlayArea(60, 60, 80, 80);
-        w.ControlRect(60, 60, 70, 80, 1);
+        const ToolFrontTypes_s t = SetUpToolFront(w);
+        const int foot = t.foot, rifle = t.rifles;
         w.ControlRect(71, 60, 80, 80, 2);
-        w.Date(1941, 8, 15);
-        w.Turn(5, 30);
-        w.SideToMove(1);
-        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
-        const int foot =
-            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
-        const int rifle =
-            w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
         w.SourceCity(1, 0, "Depot", 62, 70);
         w.SourceCity(2, 0, "Base", 79, 70);
         w.RailLine(62, 70, 70, 70);

@@ -20,6 +20,28 @@ inline std::string SaveToolFixture(FixtureWorld_c& w, const TempDir_c& dir, cons
     return w.SaveGame(save) ? save : std::string();
 }
 
+// The small front the game sub-commands' tests play on: a 21 x 21 play area
+// (60..80) held by the Axis, 15 August 1941, turn 5 of 30, the Axis to move,
+// with a German infantry and a Soviet rifle division type of ten rifle
+// squads each.
+struct ToolFrontTypes_s {
+    int foot = 0;
+    int rifles = 0;
+};
+inline ToolFrontTypes_s SetUpToolFront(FixtureWorld_c& w) {
+    w.Clear();
+    w.PlayArea(60, 60, 80, 80);
+    w.ControlRect(60, 60, 80, 80, 1);
+    w.Date(1941, 8, 15);
+    w.Turn(5, 30);
+    w.SideToMove(1);
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
+    ToolFrontTypes_s t;
+    t.foot = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    t.rifles = w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
+    return t;
+}
+
 // Runs CMD with "--data DIR SAVE" followed by EXTRA; OUT receives its stdout.
 inline int RunToolOnSave(int (*cmd)(const std::vector<std::string>&), const TempDir_c& dir,
                          const std::string& save, const std::vector<std::string>& extra, std::string& out) {

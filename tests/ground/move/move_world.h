@@ -4,6 +4,8 @@
 // mountain and fort formation types for the movement tests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/heap.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
@@ -36,6 +38,21 @@ class MoveWorld : public ::testing::Test {
         cavalry = w.AddObType({.suffix = "Cavalry Division", .type = 6, .obClass = 1, .toe = {{squad, 10}}});
         mountain = w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 10}}});
         fort = w.AddObType({.suffix = "Fortified Zone", .type = 20, .obClass = 1, .toe = {{squad, 10}}});
+    }
+
+    // Selects the units as one stack, all flagged, in the first one's hex;
+    // a strategic budget other than -1 is given to each.
+    static void Select(const std::vector<int>& ids, int strategicMp = -1) {
+        UnitList_s& sel = gGameState.selection;
+        sel = UnitList_s{};
+        for (int id : ids) {
+            sel.ids[sel.count] = id;
+            sel.flags[sel.count] = 1;
+            ++sel.count;
+            if (strategicMp >= 0) gUnits[id].curStrat = strategicMp;
+        }
+        sel.x = gUnits[ids[0]].x;
+        sel.y = gUnits[ids[0]].y;
     }
 
     int Foot(Hex h, int nat = 1, int move = 16) {

@@ -16,17 +16,6 @@ class PathTest : public MoveWorld {
   public:
     HexXY_s path[kMovePathMax]{};
 
-    void Select(std::vector<int> ids) {
-        UnitList_s& sel = gGameState.selection;
-        sel = UnitList_s{};
-        for (int id : ids) {
-            sel.ids[sel.count] = id;
-            sel.flags[sel.count] = 1;
-            ++sel.count;
-        }
-        sel.x = gUnits[ids[0]].x;
-        sel.y = gUnits[ids[0]].y;
-    }
     static int Left(Hex h) { return gPathGrid[h.x * 140 + h.y].mp; }
     static Hex Walk(Hex h, int dir, int n) {
         for (int i = 0; i < n; ++i)

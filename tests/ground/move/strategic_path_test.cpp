@@ -15,18 +15,7 @@ class StrategicTest : public MoveWorld {
   public:
     HexXY_s path[kMovePathMax]{};
 
-    void Select(std::vector<int> ids) {
-        UnitList_s& sel = gGameState.selection;
-        sel = UnitList_s{};
-        for (int id : ids) {
-            sel.ids[sel.count] = id;
-            sel.flags[sel.count] = 1;
-            ++sel.count;
-            gUnits[id].curStrat = 100;
-        }
-        sel.x = gUnits[ids[0]].x;
-        sel.y = gUnits[ids[0]].y;
-    }
+    void Select(std::vector<int> ids) { MoveWorld::Select(ids, 100); }
     // A rail line along row 55 from x 25 to 115, on the supply net.
     void RailWorld() {
         w.PlayArea(20, 50, 120, 60);
