@@ -11,6 +11,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "shell/art/splash.h"
+#include "shell/files/file_screens.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/names/name_abbreviator.h"
@@ -93,9 +94,9 @@ constexpr ScreenRow_s kScreens[] = {
     {'S', "victory points", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'i', "final result", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'T', "reinforcements and withdrawals", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
-    {'J', "load game", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
-    {'I', "save game", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
-    {'P', "scenario list", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
+    {'J', "load game", BuildFileScreen, PaintFileScreen, nullptr, nullptr, nullptr, 200, P::Full},
+    {'I', "save game", BuildFileScreen, PaintFileScreen, nullptr, nullptr, nullptr, 200, P::Full},
+    {'P', "scenario list", BuildFileScreen, PaintScenarioListScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'L', "preferences", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'M', "game options", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
     {'n', "server login", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},

@@ -1727,11 +1727,48 @@ bool WriteScenarioAndData(FixtureWorld_c& w, const std::string& base, const char
     return true;
 }
 
+// The description beside each scenario in the scenario list: a text
+// command file "scen/NAME.txt" with the record ScenarioText(0, "text"), "~"
+// breaking the lines.
+struct ScenarioDescription_s {
+    const char* file;
+    const char* text;
+};
+constexpr ScenarioDescription_s kScenarioDescriptions[] = {
+    {kSampleScenarioFile,
+     "Border Battles 1941~~22 June 1941. Army Group Center crosses the border between Grodno and Brest "
+     "with three armies, a panzer group among them, and a Hungarian corps on its southern wing. The Western "
+     "Front waits behind the border rivers with three armies, its divisions still gathering; a rifle "
+     "division holds a salient whose only supply runs through its narrow neck.~~Axis: break through, "
+     "encircle the armies at the border and take Vitebsk and Smolensk.~Soviet: hold the rivers, keep the "
+     "rail lines open and save the armies for the battles to come.~~20 turns. The Soviet side is played by "
+     "the computer by default."},
+    {kWinterScenarioFile,
+     "Winter Crisis 1941~~27 November 1941. The front has moved east and frozen; blizzards sweep the centre "
+     "and the north, the rivers and lakes ice over. Worn Axis divisions stand short of their goals at the "
+     "end of long supply lines, while fresh Soviet armies gather behind a thinner front.~~Axis: hold the "
+     "line through the winter and keep the rail lines running.~Soviet: strike while the ground is frozen "
+     "and the enemy is weak, and retake the towns lost in the summer.~~20 turns in snow and blizzard."},
+};
+
+bool WriteScenarioDescriptions(const std::string& base, std::string& error) {
+    for (const ScenarioDescription_s& d : kScenarioDescriptions) {
+        const std::string path = base + "/dat/scen/" + d.file + ".txt";
+        const std::string text = std::string("// Orvane scenario description\r\nScenarioText(0, \"") + d.text + "\")\r\n";
+        if (!SysWriteFileAtomic(path, text.data(), text.size())) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& error, int lastTurn) {
     if (!MakeDataFolders(base, error)) return false;
     FixtureWorld_c w;
+    if (!WriteScenarioDescriptions(base, error)) return false;
     BuildWinterScenario(w, seed, lastTurn);
     if (!WriteScenarioAndData(w, base, kWinterScenarioFile, error)) return false;
     // The border battles last, so the tables are left holding the main sample.

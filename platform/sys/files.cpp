@@ -1,6 +1,7 @@
 #include "platform/sys/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -318,8 +319,30 @@ std::vector<std::string> SysListFiles(const std::string& dir) {
     return names;
 }
 
+int64_t SysFileModifiedTime(const std::string& path) {
+    struct stat st;
+    if (::stat(SysResolvePath(path).c_str(), &st) != 0) return -1;
+    return int64_t(st.st_mtime);
+}
+
+namespace {
+
+bool IsReservedDeviceName(const std::string& name) {
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+} // namespace
+
 bool SysIsSafeFileName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
+    if (IsReservedDeviceName(name)) return false;
     if (name.find("..") != std::string::npos) return false;
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;

@@ -64,6 +64,8 @@ bool SysMakeDirs(const std::string& path);
 std::string SysCurrentDir();
 // The names of the plain files in a folder, sorted; empty when it cannot be read.
 std::vector<std::string> SysListFiles(const std::string& dir);
+// The last-write time of a file in seconds since 1970, -1 when it is missing.
+int64_t SysFileModifiedTime(const std::string& path);
 
 // The temporary names of a durable write of target: the target's name (cut
 // so that the whole stays within a file name's 255 bytes) with ".~" and two
@@ -73,5 +75,8 @@ std::string SysTempPathFor(const std::string& target, unsigned slot);
 bool SysIsTempPathOf(const std::string& target, const std::string& name);
 
 // A name typed by a player or read from a file must stay inside its folder:
-// no '/', '\', "..", leading '.', or control characters, and not empty.
+// no '/', '\', "..", leading '.', or control characters, and not empty. Nor
+// may it be a device name that another system reserves (CON, PRN, AUX, NUL,
+// COM1-9, LPT1-9, in any case, with or without an extension): a save
+// folder copied there would hold a file that cannot be opened.
 bool SysIsSafeFileName(const std::string& name);

@@ -82,6 +82,8 @@ enum class ArtLook_e : uint8_t {
     PopupPiece,
     JumpMap,
     RedLine,
+    FileScreen,
+    FileButtons,
     Markers,
     TileList,
     TerrainTile,

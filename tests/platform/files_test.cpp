@@ -47,7 +47,11 @@ TEST(SysFiles, SafeNames) {
         bool ok;
     } cases[] = {{"game1.sav", true},  {"My Game", true}, {"", false},   {".hidden", false},
                  {"a/b", false},       {"a\\b", false},   {"..", false}, {"x..y", false},
-                 {"tab\there", false}, {"\x7f", false},   {"Säve", true}};
+                 {"tab\there", false}, {"\x7f", false},   {"Säve", true},
+                 // Device names of other systems, in any case and with an extension.
+                 {"CON", false},       {"nul.sav", false}, {"Lpt1", false}, {"com9.psv", false},
+                 {"aux ", false},      {"CONSOLE", true},  {"COM10", true}, {"com0", true},
+                 {"Contra", true}};
     for (const auto& c : cases)
         EXPECT_EQ(SysIsSafeFileName(c.name), c.ok) << c.name;
 }

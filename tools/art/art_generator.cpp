@@ -685,6 +685,36 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
             for (int y = 0; y < H; ++y)
                 c.FillRect(x, y, 1, 1, TerrainColour(HexAt(x, y).terrain));
         break;
+    case L::FileScreen: {
+        // A dark page with a framed list on the left and a framed panel on
+        // the right; the save screen in Axis grey, the load screens in red.
+        const uint32_t field = f.param == 0 ? kAxisDark : kSovietDark;
+        c.FillRect(0, 0, W, H, 0xFF1C232B);
+        c.FillRect(0, 0, W, 80, field);
+        c.FillRect(0, 78, W, 2, kGold);
+        c.FillRect(30, 110, 560, 560, 0xE0101418);
+        c.FrameRect(30, 110, 560, 560, kGold, 2);
+        c.FillRect(610, 110, 384, 560, 0xE0141A20);
+        c.FrameRect(610, 110, 384, 560, kGold, 2);
+        c.FillRect(0, H - 80, W, 80, field);
+        c.FillRect(0, H - 80, W, 2, kGold);
+        break;
+    }
+    case L::FileButtons:
+        DrawStrip(c, f,
+                  [](int cut, int k) -> std::string {
+                      static const char* const kHeads[2] = {"NAME", "DATE"};
+                      static const char* const kButtons[4] = {"NEW SAVE", "OVERWRITE", "DELETE", "LOAD"};
+                      static const char* const kLast[3] = {"PBEM OFF", "PBEM ON", "EXIT"};
+                      return cut == 0 ? kHeads[k] : (cut == 1 ? kButtons[k] : kLast[k]);
+                  },
+                  [](int cut, int k) {
+                      if (cut == 0) return 0xFF2A3440u;
+                      if (cut == 1) return k == 2 ? 0xFF903030u : 0xFF307030u;
+                      return k == 2 ? SideField(1) : (k == 1 ? 0xFF606020u : 0xFF4A5666u);
+                  },
+                  0);
+        break;
     case L::RedLine:
         c.FillRect(0, 0, W, H, 0xFFFF2020);
         break;

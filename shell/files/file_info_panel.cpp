@@ -1,0 +1,69 @@
+#include "shell/files/file_info_panel.h"
+
+#include <algorithm>
+
+#include "engine/fonts.h"
+#include "engine/screen_api.h"
+#include "state/files/file_info.h"
+
+namespace {
+
+constexpr int kMaxDescriptionLines = 100;
+constexpr int kPanelFont = 2;
+constexpr uint32_t kPanelColour = 0xFFE8E8E0;
+constexpr uint32_t kPanelNoteColour = 0xFFE0C060;
+
+// The description in lines no wider than the panel, at most 100.
+std::vector<std::u16string> WrapDescription(const std::u16string& text) {
+    std::vector<std::u16string> out;
+    if (text.empty()) return out;
+    int starts[kMaxDescriptionLines] = {}, lengths[kMaxDescriptionLines] = {};
+    EngSelectFont(kPanelFont, true);
+    const int n = std::clamp(EngWrapText(text.c_str(), starts, lengths, kMaxDescriptionLines,
+                                         int(text.size()), kInfoPanelWrapWidth, nullptr),
+                             0, kMaxDescriptionLines);
+    for (int i = 0; i < n; ++i) {
+        char16_t line[kEngTextLimit];
+        const int len =
+            EngCleanText(text.c_str() + starts[i], std::min(lengths[i], kEngTextLimit - 1), line, 0);
+        out.emplace_back(line, size_t(std::max(len, 0)));
+    }
+    return out;
+}
+
+} // namespace
+
+FileInfo_s ReadFileInfo(const std::u16string& path, const GameFileEntry_s& entry, bool scenario) {
+    FileInfo_s info;
+    const FileHeader_s header = ReadFileHeader(path.c_str());
+    info.headerRead = header.read;
+    info.version = header.version;
+    if (!scenario) {
+        if (header.read) info.lines = SavedGameInfoLines(header.State(), header.version);
+        return info;
+    }
+    // A scenario's description shows whether or not its file can be read.
+    std::vector<std::u16string> text = WrapDescription(ReadScenarioDescription(entry.name));
+    if (text.size() > size_t(kScenarioTextShownLines)) text.resize(size_t(kScenarioTextShownLines));
+    info.lines = std::move(text);
+    if (header.read) {
+        info.lines.emplace_back();
+        for (std::u16string& line : ScenarioInfoTail(header.State(), header.version))
+            info.lines.push_back(std::move(line));
+        info.refusesLoad = ScenarioRefusesLoad(header.State());
+    }
+    return info;
+}
+
+void AddFileInfoPanel(const FileInfo_s& info) {
+    EngSelectFont(kPanelFont, true);
+    const int step = EngTextHeight(nullptr, -1) + 2;
+    int y = kInfoPanelY;
+    for (const std::u16string& line : info.lines) {
+        if (!line.empty()) {
+            EngAddFixedText(kInfoPanelX, y, u"%s", line);
+            EngSetListTextColour(line.rfind(u"**", 0) == 0 ? kPanelNoteColour : kPanelColour);
+        }
+        y += step;
+    }
+}
