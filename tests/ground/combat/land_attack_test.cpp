@@ -109,6 +109,9 @@ TEST_F(LandAttackTest, FixtureBattleRecord) {
     const int b = German(kCentre, corps, "2nd");
     const int d = Soviet(target, 0, "100th");
     gBattles[1].x = 9; // record 1 is taken
+    // Without ammunition nobody fires: the record shows the forces untouched.
+    for (int id : {a, b, d})
+        gUnits[id].ammo = 0;
     Attack({a, b}, 1);
     const Battle_s& r = gBattles[2];
     EXPECT_EQ(r.x, target.x);

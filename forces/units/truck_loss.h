@@ -1,0 +1,19 @@
+#pragma once
+// Vehicles lost or damaged by a unit (or by its side's pool) in combat or
+// captured.
+
+// Causes of a vehicle loss.
+inline constexpr int kTruckLossCombat = 0;
+inline constexpr int kTruckLossCaptured = 1;
+
+// Up to `lost` vehicles leave the unit's Unit_s::truck (the side's pool when
+// the unit id is below 1) and are booked destroyed as the Vehicle element
+// type; up to `damaged` more leave it for repair and are booked damaged. The
+// side's vehicle counters of the cause are updated and, with the vehicle log
+// on, a line with the label is written. Never more than the unit holds;
+// answers the number of vehicles booked.
+//
+// STAND-IN until the vehicle accounts are built (truck_loss_standin.cpp):
+// the per-context counters and the repair pool are not kept.
+int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, int damaged,
+              const char* label);

@@ -1,0 +1,57 @@
+// STAND-IN until the vehicle accounts are built: the least of a vehicle loss
+// that land combat needs (the unit's vehicles, the element books, the side's
+// loss counters and the log line).
+#include "forces/units/truck_loss.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/text_conv.h"
+#include "forces/units/element_types.h"
+#include "ground/battle/battle_books.h"
+#include "state/messages/game_logs.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+
+namespace {
+
+void AddCounter(int32_t& c, int by) {
+    c = int32_t(std::min<int64_t>(int64_t(c) + by, INT32_MAX));
+}
+
+} // namespace
+
+int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, int damaged,
+              const char* label) {
+    (void)nation;
+    (void)context;
+    GameState_s& gs = gGameState;
+    int32_t& held = IsUnitId(unit) ? gUnits[unit].truck : gs.poolVehicles;
+    const int have = std::max(0, held);
+    const int gone = std::clamp(lost, 0, have);
+    const int hurt = std::clamp(damaged, 0, have - gone);
+    const int vehicle = FindElementTypeByCode(kElemCodeVehicle);
+    held -= gone + hurt;
+    if (vehicle > 0) {
+        for (int i = 0; i < gone; ++i)
+            CountDestroyedElement(unit, -1, vehicle, side, cause, true);
+        for (int i = 0; i < hurt; ++i)
+            CountDamagedElement(vehicle, side);
+    }
+    if (side >= 1 && side <= 2) {
+        const int pair = cause == kTruckLossCaptured ? kVehicleStatCaptured : kVehicleStatLostInCombat;
+        AddCounter(gs.vehicleStats[side][pair], gone);
+        AddCounter(gs.vehicleStats[side][pair + 1], gone);
+        AddCounter(gs.vehiclesDamaged[side][0], hurt);
+        AddCounter(gs.vehiclesDamaged[side][1], hurt);
+    }
+    if (gTruckLogOn) {
+        const std::u16string name = IsUnitId(unit) ? EngWiden(UnitFullName(unit)) : std::u16string(u"pool");
+        LogTruck(u"TruckLoss (%d of %d lost, %d of %d damaged, [%d] %s, %s)", gone, lost, hurt, damaged, unit,
+                 name.c_str(), EngWiden(label ? label : "").c_str());
+    }
+    return gone + hurt;
+}
