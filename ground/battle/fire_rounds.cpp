@@ -41,10 +41,10 @@ constexpr int kAttackDeliberate = 2;
 constexpr int kAttackRecon = 6;
 constexpr int kLastRange = 50;
 constexpr int kDefenderFirstBelow = 3000;
-constexpr int kLongRange = 2499;      // artillery beyond this fires in volume
-constexpr int kAssaultRange = 1000;   // the attackers assault below this
-constexpr int kAssaultMenMin = 2000;  // smaller units take no part in the assault
-constexpr int kAmmoPerBurstCap = 5;   // supply use x shots / 2000 above this ends the fire
+constexpr int kLongRange = 2499;     // artillery beyond this fires in volume
+constexpr int kAssaultRange = 1000;  // the attackers assault below this
+constexpr int kAssaultMenMin = 2000; // smaller units take no part in the assault
+constexpr int kAmmoPerBurstCap = 5;  // supply use x shots / 2000 above this ends the fire
 
 // -1 outside a side's fire, else whether an attacker is adjacent.
 int gAdjacentInFire = -1;
@@ -110,10 +110,18 @@ SideFire_s SideValues(int side, int range) {
         f.ground = reduced ? 600 : 100;
     } else {
         switch (GetHexGroundCondition(f.bx, f.by)) {
-        case kWeatherMud: f.ground = 500; break;
-        case kWeatherBlizzard: f.ground = 600; break;
-        case kWeatherSnow: f.ground = 750; break;
-        default: f.ground = 1000; break;
+        case kWeatherMud:
+            f.ground = 500;
+            break;
+        case kWeatherBlizzard:
+            f.ground = 600;
+            break;
+        case kWeatherSnow:
+            f.ground = 750;
+            break;
+        default:
+            f.ground = 1000;
+            break;
         }
     }
     PumpWhileProcessing(0);
@@ -173,9 +181,7 @@ void FireSlot(SideFire_s& f, int unit, int slotIndex, int cover, bool mechanized
     const bool artillery = IsArtilleryElement(e);
     if (artillery && g.range >= range) {
         if (range > kLongRange && int64_t(u.ammo) * 4 > int64_t(u.aNeed) * 3) n *= 4;
-        if (range > kLongRange &&
-            (!f.adjacent || u.x <= 0 || HexDistance(u.x, u.y, f.bx, f.by) > 1))
-            n *= 4;
+        if (range > kLongRange && (!f.adjacent || u.x <= 0 || HexDistance(u.x, u.y, f.bx, f.by) > 1)) n *= 4;
     }
     int m = 8;
     if (!f.adjacent) {
@@ -220,12 +226,14 @@ void FireSlot(SideFire_s& f, int unit, int slotIndex, int cover, bool mechanized
     for (int64_t shot = 1; shot <= n; ++shot) {
         if (rnd(100) > q.exp) ++wild;
         bool fires = true;
-        if (g.armor > 0 && 2 * int64_t(EngRandom(f.ground)) < 3 * int64_t(g.relib) + 2 * int64_t(f.fortBonus) &&
-            q.num > 0 && IsArmouredClass(cls)) {
+        if (g.armor > 0 &&
+            2 * int64_t(EngRandom(f.ground)) < 3 * int64_t(g.relib) + 2 * int64_t(f.fortBonus) && q.num > 0 &&
+            IsArmouredClass(cls)) {
             --q.num;
             q.dam = int16_t(std::min(int(q.dam) + 1, int(INT16_MAX)));
             CountDamagedElement(e, u.player);
-            if (CombatMessageWanted(4)) ShowCombatMessage(4, u"%.20s breaks down in combat", ElemName(e).c_str());
+            if (CombatMessageWanted(4))
+                ShowCombatMessage(4, u"%.20s breaks down in combat", ElemName(e).c_str());
             fires = false;
         }
         if (fires && !CanElementFireInAssault(e, range, f.assault)) fires = false;
@@ -257,7 +265,8 @@ void FireSlot(SideFire_s& f, int unit, int slotIndex, int cover, bool mechanized
             hc.fortPoints > 0) {
             --hc.fortPoints;
             ++f.fortCuts;
-            if (CombatMessageWanted(7)) ShowCombatMessage(7, u"Fort was reduced by %.20s", ElemName(e).c_str());
+            if (CombatMessageWanted(7))
+                ShowCombatMessage(7, u"Fort was reduced by %.20s", ElemName(e).c_str());
         }
     }
 
@@ -342,8 +351,9 @@ void FireSideAtRange(int side, int range) {
         if (gs.attackType == kAttackHasty && !f.attacking && range > kLastRange && u.x > 0) cover *= 3;
         if (f.attacking || range == kLastRange || u.x <= 0) cover = 1;
         const int obType = GetUnitObType(id);
-        const bool mechanized = u.hq < 1 && (obType == kObTypeArmor || obType == kObTypeMechanized ||
-                                             obType == kObTypeMotorizedInfantry || obType == kObTypeSpArtillery);
+        const bool mechanized =
+            u.hq < 1 && (obType == kObTypeArmor || obType == kObTypeMechanized ||
+                         obType == kObTypeMotorizedInfantry || obType == kObTypeSpArtillery);
         for (int s = 0; s < kUnitSquadSlots; ++s)
             FireSlot(f, id, s, cover, mechanized);
     }
@@ -358,8 +368,8 @@ void TallyBattleElements() {
     for (int side = kSideAxis; side <= kSideSoviet; ++side) {
         TallyTypes_s& types = gTallyTypes[side];
         for (int i = 0; i < types.count; ++i)
-            std::fill(std::begin(gBattleTally[side][types.ids[i]]), std::end(gBattleTally[side][types.ids[i]]),
-                      0);
+            std::fill(std::begin(gBattleTally[side][types.ids[i]]),
+                      std::end(gBattleTally[side][types.ids[i]]), 0);
         std::fill(std::begin(gBattleTally[side][0]), std::end(gBattleTally[side][0]), 0);
         types.count = 0;
     }

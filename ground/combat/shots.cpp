@@ -64,19 +64,20 @@ constexpr std::array<int8_t, kCodes> MakeArmourClasses() {
         for (int c : codes)
             t[size_t(c)] = int8_t(cls);
     };
-    set(2, {11, 12, 13, 14, 15, 17, 18, 21, 22, 23, 24, 25, 29, 35, 36, 37, 39, 47, 48, 56, 59, 60, 61, 63, 64, 65,
-            66, 67, 68, 69, 70, 72, 73});
+    set(2, {11, 12, 13, 14, 15, 17, 18, 21, 22, 23, 24, 25, 29, 35, 36, 37, 39,
+            47, 48, 56, 59, 60, 61, 63, 64, 65, 66, 67, 68, 69, 70, 72, 73});
     set(3, {5, 6, 8, 9, 10, 30, 31, 32, 33, 34, 43, 44, 45, 46, 57, 58, 62, 75});
-    set(1, {1, 2, 3, 4, 7, 16, 19, 20, 26, 27, 28, 38, 40, 41, 42, 49, 50, 51, 52, 53, 54, 55, 71, 74, 76, 77, 99});
+    set(1, {1,  2,  3,  4,  7,  16, 19, 20, 26, 27, 28, 38, 40, 41,
+            42, 49, 50, 51, 52, 53, 54, 55, 71, 74, 76, 77, 99});
     return t;
 }
 constexpr std::array<int8_t, kCodes> kArmourClasses = MakeArmourClasses();
 
 // Percent by half-year period and kind (AP, HV, HE, HT).
 constexpr int8_t kKindOdds[kPeriods][4] = {
-    {0, 0, 0, 0},    {0, 25, 10, 0},  {5, 0, 25, 0},    {10, 25, 10, 0},  {10, 0, 25, 0},   {15, 25, 15, 0},
-    {20, 0, 30, 0},  {20, 20, 20, 5}, {25, 0, 40, 0},   {15, 15, 25, 10}, {30, 5, 45, 0},   {10, 10, 30, 15},
-    {30, 10, 50, 0}, {5, 5, 35, 20},  {25, 15, 50, 5},  {5, 5, 35, 20},   {25, 15, 50, 5},
+    {0, 0, 0, 0},    {0, 25, 10, 0},  {5, 0, 25, 0},   {10, 25, 10, 0},  {10, 0, 25, 0},  {15, 25, 15, 0},
+    {20, 0, 30, 0},  {20, 20, 20, 5}, {25, 0, 40, 0},  {15, 15, 25, 10}, {30, 5, 45, 0},  {10, 10, 30, 15},
+    {30, 10, 50, 0}, {5, 5, 35, 20},  {25, 15, 50, 5}, {5, 5, 35, 20},   {25, 15, 50, 5},
 };
 
 bool IsArmouredClass(int cls) {
@@ -207,17 +208,25 @@ void HitMessage(Effect_e effect, int targetElem, int device, int range, const ch
     if (gDebugMode) {
         std::u16string format;
         switch (effect) {
-        case Effect_e::Destroyed: format = u"%s destroyed by %s's %s - range %d, "; break;
-        case Effect_e::DamagedDestroyed: format = u"Damaged %s destroyed by %s's %s - range %d, "; break;
-        case Effect_e::Damaged: format = u"%s damaged by %s's %s - range %d, "; break;
-        case Effect_e::Disrupted: format = u"%s disrupted by %s's %s - range %d, "; break;
+        case Effect_e::Destroyed:
+            format = u"%s destroyed by %s's %s - range %d, ";
+            break;
+        case Effect_e::DamagedDestroyed:
+            format = u"Damaged %s destroyed by %s's %s - range %d, ";
+            break;
+        case Effect_e::Damaged:
+            format = u"%s damaged by %s's %s - range %d, ";
+            break;
+        case Effect_e::Disrupted:
+            format = u"%s disrupted by %s's %s - range %d, ";
+            break;
         }
         format += valueName;
         format += u" %d (%s), ";
         format += guardName;
         format += u" %d";
-        ShowCombatMessage(level, format.c_str(), target.c_str(), shooter.c_str(), weapon.c_str(), range, value, label,
-                          guard);
+        ShowCombatMessage(level, format.c_str(), target.c_str(), shooter.c_str(), weapon.c_str(), range,
+                          value, label, guard);
         return;
     }
     const char16_t* shortForm = effect == Effect_e::Destroyed          ? u"%.25s destroyed by %.25s"
@@ -245,26 +254,37 @@ bool IsAttackingUnit(int unit) {
 
 const char16_t* PenetrationKindLabel(int kind) {
     switch (kind) {
-    case kPenAp: return u"AP";
-    case kPenHv: return u"HV";
-    case kPenHe: return u"HE";
-    case kPenHeat: return u"HT";
-    default: return u"";
+    case kPenAp:
+        return u"AP";
+    case kPenHv:
+        return u"HV";
+    case kPenHe:
+        return u"HE";
+    case kPenHeat:
+        return u"HT";
+    default:
+        return u"";
     }
 }
 
 int TerrainVisibility(int terrain) {
     switch (terrain) {
-    case kTerrainClear: return 4000;
+    case kTerrainClear:
+        return 4000;
     case kTerrainRough:
-    case kTerrainLightWoods: return 1500;
+    case kTerrainLightWoods:
+        return 1500;
     case kTerrainMountains:
     case kTerrainSwamp:
-    case kTerrainHeavyWoods: return 1000;
-    case kTerrainCity: return 500;
+    case kTerrainHeavyWoods:
+        return 1000;
+    case kTerrainCity:
+        return 500;
     case kTerrainUrban:
-    case kTerrainHeavyUrban: return 200;
-    default: return 0;
+    case kTerrainHeavyUrban:
+        return 200;
+    default:
+        return 0;
     }
 }
 
@@ -286,7 +306,8 @@ int BattleUnitHexFortValue(int unit) {
     const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
     if (!IsHexOnRulesMap(x, y)) return 0;
     const int side = gUnits[unit].player;
-    const int level = side >= 1 && side <= 2 ? std::min<int>(gGameState.options.words[side][kOptFortLevel], 100) : 100;
+    const int level =
+        side >= 1 && side <= 2 ? std::min<int>(gGameState.options.words[side][kOptFortLevel], 100) : 100;
     const int64_t points = HexControlAt(x, y).fortPoints;
     return int(CeilDiv64(CeilDiv64(points * level * 2, 100), 100));
 }
@@ -681,8 +702,8 @@ void FireDirectAtTarget(int tu, int ts, int f, int fs, int o, int range) {
         }
         if (rnd(10000) >= h) break;
         if (CombatMessageWanted(7))
-            ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (AP)", ElemName(e).c_str(), ElemName(t).c_str(),
-                              range);
+            ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (AP)", ElemName(e).c_str(),
+                              ElemName(t).c_str(), range);
         CountBattleWeaponShot(OtherSide(SideOf(tu)), e, 0);
         ResolveArmourHit(tu, ts, e, d, range);
         v = rnd(v);
@@ -784,8 +805,8 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
                 if (range > kDetectionRange && rnd(11) > gUnits[tu].detect) return 1;
                 const GroundElem_s& te = Elem(t);
                 const int tcls = GetElementCombatClass(te.type);
-                if (range <= kDirectFireRange && te.armor > 0 && dv.pen > te.sideArmor / 2 && IsArmouredClass(tcls) &&
-                    !(IsArtilleryOrFlakElement(e) && dv.pen < te.armor)) {
+                if (range <= kDirectFireRange && te.armor > 0 && dv.pen > te.sideArmor / 2 &&
+                    IsArmouredClass(tcls) && !(IsArtilleryOrFlakElement(e) && dv.pen < te.armor)) {
                     gShooterId = e;
                     FireDirectAtTarget(tu, ts, f, c, o, range);
                     gShooterId = 0;
@@ -798,8 +819,8 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
                     }
                     if (hit) {
                         if (CombatMessageWanted(7))
-                            ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (HE)", ElemName(e).c_str(),
-                                              ElemName(t).c_str(), range);
+                            ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (HE)",
+                                              ElemName(e).c_str(), ElemName(t).c_str(), range);
                         CountBattleWeaponShot(side, e, 1);
                         gShooterId = e;
                         ResolveElementHit(tu, ts, Clamp32(soft), Clamp32(hard), Clamp32(b), range, kind);
@@ -818,7 +839,8 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
         }
         if (int64_t(ge.supplyUse) * count / 2000 > 5 || bursts < 2) break;
         if (!IsAttackerAdjacentInFire() && side == gBattleDefenderSide) break;
-        if (target == gBattleAttackerSide && int64_t(gBattleTally[target][0][0]) * 2 < gBattleTally[side][0][0])
+        if (target == gBattleAttackerSide &&
+            int64_t(gBattleTally[target][0][0]) * 2 < gBattleTally[side][0][0])
             bursts = -2;
         else
             --bursts;

@@ -56,10 +56,11 @@ int BattleUnitHexFortValue(int unit);
 int FireIndirectAtTarget(int range, int device, int firingUnit, int slot, int weapon);
 // Aimed armour-piercing fire of slot fs (weapon o) of unit f at slot ts of
 // unit tu.
-void FireDirectAtTarget(int targetUnit, int targetSlot, int firingUnit, int firingSlot, int weapon, int range);
+void FireDirectAtTarget(int targetUnit, int targetSlot, int firingUnit, int firingSlot, int weapon,
+                        int range);
 // 1..9999: the chance in ten thousandths that one aimed shot hits.
-int GetHitChance(int accuracy, int range, int maxRange, int experience, int targetFactor, int cover, int device,
-                 int targetElem);
+int GetHitChance(int accuracy, int range, int maxRange, int experience, int targetFactor, int cover,
+                 int device, int targetElem);
 // The penetration of the device fired by the element type at the range;
 // *kind gets its kind. A reference range below 1 takes the device's range and
 // counts every kind with odds as available (the target weighting).
@@ -70,8 +71,8 @@ int ResolveArmourHit(int targetUnit, int slot, int firingElem, int device, int r
 // hits of one high-explosive strike.
 int ResolveElementHit(int targetUnit, int slot, int softValue, int hardValue, int blast, int range, int kind);
 int TargetAcquisitionRange(int range, int firingElem, int targetElem, int firerSide, int visibility);
-bool IsValidHeTarget(int firingUnit, int targetCode, int targetSize, int acqRange, int visibility, int firerCode,
-                     int device, int targetElem);
+bool IsValidHeTarget(int firingUnit, int targetCode, int targetSize, int acqRange, int visibility,
+                     int firerCode, int device, int targetElem);
 // 0..180.
 int GetHeTargetWeight(int targetElem, int firingElem, int device, int range, int firerSide);
 // A vehicle of the unit may be lost with an element hit.
