@@ -424,9 +424,10 @@ int SumAssaultSizePoints() {
         const int id = list.ids[k];
         if (!IsUnitId(id) || gUnits[id].fighting == 0) continue;
         const int t = GetUnitObType(id);
-        if (t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket || IsSupportUnit(id) ||
-            CountUnitMen(id, true) < kAssaultMenMin)
-            continue;
+        if (t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket || IsSupportUnit(id)) continue;
+        // The attached units only add men: they are counted only when the
+        // unit's own fall short.
+        if (CountUnitMen(id, false) < kAssaultMenMin && CountUnitMen(id, true) < kAssaultMenMin) continue;
         sum += GetUnitSizePoints(id);
     }
     return sum;

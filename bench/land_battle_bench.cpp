@@ -1,0 +1,261 @@
+// One large land battle on the full-size generated scenario: a deliberate
+// attack by the side to move with a full ring of units (three to each
+// neighbour of the attacked hex, artillery two hexes off when the scenario
+// has any) on a stack of
+// three, with HQ support units and reserves of both sides joining. Measured
+// end to end (the whole attack, with its zone and supply refresh at the end)
+// and as the fire phase alone; beside them the plain part of the fire, the
+// battle tally that every round rebuilds. The tables are put back between
+// iterations.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "ground/battle/battle_books.h"
+#include "ground/battle/battle_support.h"
+#include "ground/battle/fire_rounds.h"
+#include "ground/combat/land_attack.h"
+#include "state/messages/game_logs.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/unit_hex_index.h"
+#include "turn/services/rule_services.h"
+
+#include "bench/big_scenario_game.h"
+
+namespace {
+
+struct Saved_s {
+    std::vector<Unit_s> units;
+    std::vector<HexControl_s> control;
+    std::vector<Hex_s> hexes;
+    std::vector<Battle_s> battles;
+    GameState_s state;
+};
+
+Saved_s* gBefore = nullptr;     // before the attack
+Saved_s* gBeforeFire = nullptr; // the same battle set up, before its fire
+int gTx = 0, gTy = 0, gFighting = 0;
+
+Saved_s* Snapshot() {
+    return new Saved_s{std::vector<Unit_s>(gUnits, gUnits + kMaxUnits),
+                       std::vector<HexControl_s>(gHexControl, gHexControl + kMapCells),
+                       std::vector<Hex_s>(gHexes, gHexes + kMapCells),
+                       std::vector<Battle_s>(gBattles, gBattles + kMaxBattles), gGameState};
+}
+
+void Restore(const Saved_s* s) {
+    std::memcpy(gUnits, s->units.data(), sizeof(Unit_s) * kMaxUnits);
+    std::memcpy(gHexControl, s->control.data(), sizeof(HexControl_s) * kMapCells);
+    std::memcpy(gHexes, s->hexes.data(), sizeof(Hex_s) * kMapCells);
+    std::memcpy(gBattles, s->battles.data(), sizeof(Battle_s) * kMaxBattles);
+    gGameState = s->state;
+}
+
+bool IsFreeCombatUnit(int id, int side) {
+    const Unit_s& u = gUnits[id];
+    return u.type != 0 && u.x > 0 && u.player == side && u.hq < 1 && IsCombatUnit(id) && u.delay <= 0;
+}
+
+bool IsRanged(int id) {
+    const int t = GetUnitObType(id);
+    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
+}
+
+void Place(int id, int x, int y) {
+    gUnits[id].x = x;
+    gUnits[id].y = y;
+    gUnits[id].cur = gUnits[id].move = std::max<int16_t>(gUnits[id].move, 40);
+}
+
+// Lays out the battle: a land hex of the other side with all six neighbours
+// on land, away from the map edge; the stack and the ring are taken from the
+// sides' units wherever they stand.
+bool SetUp() {
+    if (StartBigScenarioGame()) InstallGameRuleServices();
+    if (gBefore) return true;
+    GameState_s& gs = gGameState;
+    gPrefs.words[kPrefMessageLevel] = 0;
+    gPrefs.words[kPrefEffectsVolume] = 0;
+    const int att = gs.playerSide, def = GetOtherSide(att);
+    std::vector<int> ours, theirs, guns;
+    for (int id = 1; id < kMaxUnits; ++id) {
+        if (IsFreeCombatUnit(id, att)) (IsRanged(id) ? guns : ours).push_back(id);
+        if (IsFreeCombatUnit(id, def) && !IsRanged(id)) theirs.push_back(id);
+    }
+    if (ours.size() < 24 || theirs.size() < 6) return false;
+    // The attacked hex: where the first of the other side's units stands,
+    // when its ring is land.
+    for (int first : theirs) {
+        const int x = gUnits[first].x, y = gUnits[first].y;
+        bool ring = x > 3 && y > 3 && x < 180 && y < 136;
+        for (int dir = 0; dir < 6 && ring; ++dir) {
+            int nx = 0, ny = 0;
+            GetHexNeighbour(x, y, dir, &nx, &ny);
+            ring = !IsWaterHex(nx, ny) && IsHexOnRulesMap(nx, ny);
+        }
+        if (!ring) continue;
+        gTx = x;
+        gTy = y;
+        break;
+    }
+    if (gTx == 0) return false;
+    // Three defenders in the hex, three attackers on each neighbour, two guns
+    // two hexes off; a few reserves of each side nearby.
+    int placed = 0;
+    for (int id : theirs) {
+        if (placed == 3) break;
+        Place(id, gTx, gTy);
+        gUnits[id].hq = 0;
+        ++placed;
+    }
+    gs.attackers = UnitList_s{};
+    size_t next = 0;
+    for (int dir = 0; dir < 6; ++dir) {
+        int nx = 0, ny = 0;
+        GetHexNeighbour(gTx, gTy, dir, &nx, &ny);
+        HexControlAt(nx, ny).owner = uint8_t(att);
+        for (int k = 0; k < 3; ++k) {
+            const int id = ours[next++];
+            Place(id, nx, ny);
+            gs.attackers.ids[gs.attackers.count] = id;
+            gs.attackers.flags[gs.attackers.count++] = 1;
+        }
+    }
+    int gx = 0, gy = 0, hx = 0, hy = 0;
+    GetHexNeighbour(gTx, gTy, 3, &hx, &hy);
+    GetHexNeighbour(hx, hy, 3, &gx, &gy);
+    // The scenario may have no artillery on the map.
+    for (size_t k = 0; k < 2 && k < guns.size(); ++k) {
+        Place(guns[k], gx, gy);
+        gs.attackers.ids[gs.attackers.count] = guns[k];
+        gs.attackers.flags[gs.attackers.count++] = 1;
+    }
+    // Reserves two hexes behind each line.
+    int rx = 0, ry = 0;
+    GetHexNeighbour(gTx, gTy, 0, &hx, &hy);
+    GetHexNeighbour(hx, hy, 0, &rx, &ry);
+    for (size_t k = 3; k < 6 && k < theirs.size(); ++k) {
+        Place(theirs[k], rx, ry);
+        gs.unitStatus[theirs[k]] = kUnitStatusReserve;
+    }
+    for (int k = 0; k < 3 && next < ours.size(); ++k) {
+        const int id = ours[next++];
+        Place(id, gx, gy);
+        gs.unitStatus[id] = kUnitStatusReserve;
+    }
+    gs.attackerSide = int16_t(att);
+    gs.attackType = 2;
+    gs.mapMode = kMapModeNormal;
+    RebuildUnitHexIndex();
+    gBefore = Snapshot();
+
+    // The same battle up to its fire phase, set up the way the attack sets
+    // it up, for the fire alone.
+    ResolveLandAttack(att, 0, gTx, gTy);
+    Restore(gBefore);
+    RebuildUnitHexIndex();
+    gs.defenderSide = int16_t(def);
+    gBattleAttackerSide = att;
+    gBattleDefenderSide = def;
+    ListCombatUnitsInHexFiltered(gTx, gTy, 2, &gs.defenders);
+    gs.defenders.x = gTx;
+    gs.defenders.y = gTy;
+    for (int i = 0; i < gs.defenders.count; ++i)
+        gUnits[gs.defenders.ids[i]].fighting = 1;
+    for (int i = 0; i < gs.attackers.count; ++i)
+        gUnits[gs.attackers.ids[i]].fighting = 1;
+    gCurrentBattle = FindFreeBattleRecord();
+    ClearBattleRecord(gCurrentBattle);
+    gCombatPhase = kCombatPhaseLand;
+    FindStrongestBattleHqs();
+    FindBattleAirSupportHqs(0);
+    PrepareBattleSupport();
+    CommitReserves(def);
+    CommitReserves(att);
+    InitBattleStatistics();
+    gFighting = 0;
+    for (int id = 1; id < kMaxUnits; ++id)
+        gFighting += gUnits[id].fighting != 0;
+    gBeforeFire = Snapshot();
+    return true;
+}
+
+void BM_LandAttackEndToEnd(benchmark::State& state) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    int64_t lost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gBefore);
+        RebuildUnitHexIndex();
+        const int slot = FindFreeBattleRecord();
+        SeedAllRandom(7);
+        state.ResumeTiming();
+        ResolveLandAttack(gGameState.attackerSide, 0, gTx, gTy);
+        lost += gBattles[slot].menLost[1] + gBattles[slot].menLost[2];
+    }
+    state.counters["men_lost"] = benchmark::Counter(double(lost) / double(state.iterations()));
+    Restore(gBefore);
+}
+BENCHMARK(BM_LandAttackEndToEnd)->Unit(benchmark::kMillisecond);
+
+void BM_FireRoundsAlone(benchmark::State& state) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gBeforeFire);
+        SeedAllRandom(7); // the same battle every time
+        state.ResumeTiming();
+        RunFireRounds(gBattleAttackerSide, gBattleDefenderSide);
+    }
+    int64_t destroyed = 0;
+    for (int e = 1; e < kMaxGroundElems; ++e)
+        destroyed += gGameState.destroyedElems[0][1][e] + gGameState.destroyedElems[0][2][e];
+    state.counters["fighting_units"] = gFighting;
+    state.counters["elements_destroyed_last"] = double(destroyed);
+    Restore(gBefore);
+}
+BENCHMARK(BM_FireRoundsAlone)->Unit(benchmark::kMillisecond);
+
+void BM_BattleTallyAlone(benchmark::State& state) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    Restore(gBeforeFire);
+    for (auto _ : state)
+        TallyBattleElements();
+    Restore(gBefore);
+}
+BENCHMARK(BM_BattleTallyAlone)->Unit(benchmark::kMicrosecond);
+
+// The floor the rules set: a battle of this size draws some 280 000 numbers
+// on the saved unit streams (the number and order are fixed by the rules);
+// the same number of draws alone, spread over the rows of the battle's units
+// and element types.
+void BM_StreamDrawsAlone(benchmark::State& state) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    int sink = 0;
+    for (auto _ : state)
+        for (int i = 0; i < 280000; ++i)
+            sink += GetUnitRandom(1 + (i * 37) % 700, 100);
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_StreamDrawsAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace
