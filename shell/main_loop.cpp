@@ -105,6 +105,9 @@ void Tick(MainLoopState_s& state) {
     if (r < kEngHandled) {
         if (!IsMapPanelOpen() && WindowShown(kScreenMap) && gInput.wheelDelta != 0) HandleMapClick(1);
         EngDispatchClick(0, false);
+        // A key no button took goes on to the screens' element lists: a
+        // page's exit answers Esc there, not as an engine button.
+        EngDispatchKey();
     }
 
     const int64_t now = SysNowMs();

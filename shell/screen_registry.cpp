@@ -14,6 +14,9 @@
 #include "shell/files/file_screens.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/menus/credits_screen.h"
+#include "shell/menus/hot_key_list_screen.h"
+#include "shell/menus/main_menu_screen.h"
 #include "shell/names/name_abbreviator.h"
 #include "shell/startup.h"
 #include "shell/yes_no_box.h"
@@ -56,7 +59,7 @@ constexpr ScreenRow_s kScreens[] = {
     {' ', "map", E, nullptr, nullptr, nullptr, nullptr, 200, P::MapArea},
     {'!', "map command bar", E, nullptr, nullptr, nullptr, nullptr, 200, P::CommandBar},
     {'"', "tool-tip screen", nullptr, nullptr, nullptr, nullptr, nullptr, 500, P::Full},
-    {'%', "main menu", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
+    {'%', "main menu", BuildMainMenuScreen, PaintMainMenuScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'&', "editor main screen", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'\'', "editor: units", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {',', "editor: formation types", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
@@ -84,7 +87,7 @@ constexpr ScreenRow_s kScreens[] = {
     {';', "pick list: leader", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'>', "pick list: air group size", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'@', "pick list: factory city", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
-    {'Y', "hot-key list", E, PaintFramedPage, nullptr, nullptr, nullptr, 200, P::Full},
+    {'Y', "hot-key list", BuildHotKeyListScreen, PaintFramedPage, nullptr, nullptr, nullptr, 200, P::Full},
     {'D', "losses", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'E', "production", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'F', "city production", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
@@ -127,7 +130,7 @@ constexpr ScreenRow_s kScreens[] = {
     {'k', "equipment comparison", E, nullptr, nullptr, nullptr, nullptr, 250, P::Full},
     {'l', "report functions", E, nullptr, nullptr, nullptr, nullptr, 250, P::Full},
     {'m', "change aircraft", E, nullptr, nullptr, nullptr, nullptr, 250, P::Full},
-    {'O', "credits", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
+    {'O', "credits", BuildCreditsScreen, PaintCreditsScreen, nullptr, nullptr, nullptr, 300, P::Full},
 };
 
 // Place and size of a row at registration (a width or height of 0 follows

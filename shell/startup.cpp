@@ -53,8 +53,6 @@ void (*gIntroVideoPassHook)(const char16_t* video) = nullptr;
 
 namespace {
 
-constexpr char kFileVersion[] = "1.0.0";
-
 // The platform's parts, made at start-up and released at shut-down.
 struct Platform_s {
     std::unique_ptr<SdlDevice_c> device;
@@ -196,7 +194,7 @@ std::string MainWindowTitle() {
     if (gDebugMode) {
         title += std::string(" (") + __DATE__ + " / " + __TIME__ + " )";
         title += "  DEBUG MODE ";
-        title += kFileVersion;
+        title += kProgramFileVersion;
     }
     return title;
 }

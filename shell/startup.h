@@ -21,6 +21,8 @@ inline constexpr int kStartupWidth = 1024;
 inline constexpr int kStartupHeight = 768;
 // The engine window of the text input box.
 inline constexpr int kInputBoxWindowKey = 36;
+// The program's file version, shown by the main menu and the debug title.
+inline constexpr char kProgramFileVersion[] = "1.0.0";
 // The data folder's marker under "dat".
 inline constexpr char16_t kDataMarker[] = u"tvfind.txt";
 // The intro videos, played in this order from the video folder.

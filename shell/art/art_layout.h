@@ -87,6 +87,9 @@ enum class ArtLook_e : uint8_t {
     Markers,
     TileList,
     TerrainTile,
+    MenuPage,    // the framed page behind the credits and the option screens
+    RowBar,      // the dark bar behind an option row's label
+    ArrowButtons, // the preferences' arrow buttons
 };
 
 // One cut (the engine's sub-image definition): count cells of cellW x

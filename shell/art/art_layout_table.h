@@ -296,6 +296,13 @@ inline std::vector<ArtFile_s> BuildTable() {
         {Cut(3, 17, 17, 0, 0, 0, 48001), Cut(3, 17, 17, 0, 18, 0, 48005)});
     add(G::Screens, "//gui//MainMenuTile.bmp", 47000, 64, 64, L::BackgroundTile).key = 0xFFFFFFFFu;
     add(G::Screens, "gui/mainmenu.bmp", 12000, 1024, 768, L::MainMenu);
+    // The credits and the option screens: their pages, row bars and arrows.
+    add(G::Screens, "gui/GameOptionsMenu.bmp", 79000, 1024, 768, L::MenuPage, 0);
+    add(G::Screens, "gui/preferencesmenu.bmp", 9100, 1024, 768, L::MenuPage, 1);
+    add(G::Screens, "gui/blackbar-lg.tga", 9001, 340, 34, L::RowBar, 0).key = 0;
+    add(G::Screens, "gui/blackbar.tga", 9101, 470, 30, L::RowBar, 1).key = 0;
+    add(G::Screens, "gui/prefmenubutton.bmp", 9102, 124, 49, L::ArrowButtons, 0,
+        {Cut(5, 24, 24, 0, 0, 0, 9110, 1, 1), Cut(5, 24, 24, 0, 25, 0, 9115, 1, 1)});
     add(G::Screens, "JumpMap.jpg", 1101, 184, 140, L::JumpMap).key = 0;
     add(G::Screens, "vert_red_line.bmp", 1911, 2, 64, L::RedLine, 0);
     // The file screens: the save screen's and the load and scenario screens'

@@ -384,9 +384,11 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         c.FillPolygon({{float(W) * 0.55f, 0}, {float(W), 0}, {float(W), float(H)}, {float(W) * 0.45f, float(H)}}, kSovietField);
         for (int i = 0; i < 8; ++i)
             c.Line(float(W) * 0.55f - float(i), 0, float(W) * 0.45f - float(i), float(H), 0xFF101010);
-        c.FillRect(0, 120, W, 150, 0xC0101418);
-        c.TextCentred(0, 130, W, 80, "ORVANE", 72, kGold, true);
-        c.TextCentred(0, 210, W, 40, f.look == L::Splash ? "The War in the East 1941 - 1945" : "Main Menu", 28, kWhite, false);
+        // The menu's band lies above its buttons (from y 200 on).
+        const int band = f.look == L::Splash ? 120 : 30;
+        c.FillRect(0, band, W, 150, 0xC0101418);
+        c.TextCentred(0, band + 10, W, 80, "ORVANE", 72, kGold, true);
+        c.TextCentred(0, band + 90, W, 40, f.look == L::Splash ? "The War in the East 1941 - 1945" : "Main Menu", 28, kWhite, false);
         if (f.look == L::Splash) {
             c.FillRect(300, 597, 415, 40, 0xFF101418);
             c.FrameRect(300, 597, 415, 40, kGold, 2);
@@ -484,9 +486,47 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
                 if (k == 1 || k == 3) c.OutlineCircle(cx, cy, 6, kGold);
             }
         break;
-    case L::MenuButtons:
+    case L::MenuButtons: {
         DrawStrip(c, f, [](int cut, int k) -> std::string { return cut == 2 ? std::to_string(k + 1) : (cut == 1 ? "@" : ""); },
                   [](int cut, int) { return cut == 0 ? 0xFF4A5666u : (cut == 1 ? 0xFF5A4A3Au : 0xFF606020u); }, 5);
+        // The main menu cuts its difficulty marks, 15 x 50 from (0, 120), out
+        // of the lower part of the tall cells: a bar from green (EASY) to
+        // red (IMPOSSIBLE), as high as the level.
+        const uint32_t marks[5] = {0xFF30B040, 0xFF90C030, 0xFFE0C030, 0xFFE07020, 0xFFD02020};
+        for (int k = 0; k < 5; ++k) {
+            const int x = k * 16, y = 120;
+            c.FillRect(x, y, 15, 50, 0xFF202020);
+            const int h = 10 + 9 * k;
+            c.FillRect(x + 2, y + 48 - h, 11, h, marks[k]);
+            c.FrameRect(x, y, 15, 50, kGold);
+        }
+        break;
+    }
+    case L::MenuPage:
+        // A dark framed page with a lighter panel where the rows lie.
+        c.FillRect(0, 0, W, H, 0xFF1E252E);
+        for (int y = 0; y < H; y += 4)
+            c.FillRect(0, y, W, 1, 0xFF222A34);
+        c.FrameRect(6, 6, W - 12, H - 12, kGold, 3);
+        c.FillRect(20, 60, W - 40, 2, kGold);
+        c.FillRect(20, f.param == 0 ? 150 : 50, W - 40, H - (f.param == 0 ? 180 : 80), 0x60304050);
+        break;
+    case L::RowBar:
+        c.FillRect(0, 0, W, H, 0xE0101010);
+        c.FrameRect(0, 0, W, H, 0xFF606870);
+        break;
+    case L::ArrowButtons:
+        for (size_t i = 0; i < f.cuts.size(); ++i)
+            for (const ArtCellRect_s& cell : ArtCutCells(f.cuts[i], W)) {
+                const int state = (cell.id - f.cuts[i].firstId) % 5;
+                Button(c, cell.x, cell.y, cell.w, cell.h, 0xFF4A5666u, state);
+                const float cx = float(cell.x) + 12, cy = float(cell.y) + 12;
+                const uint32_t ink = state == 4 ? 0xFFC0C0C0 : kWhite;
+                if (i == 0)
+                    c.FillPolygon({{cx + 5, cy - 6}, {cx + 5, cy + 6}, {cx - 6, cy}}, ink);
+                else
+                    c.FillPolygon({{cx - 5, cy - 6}, {cx - 5, cy + 6}, {cx + 6, cy}}, ink);
+            }
         break;
     case L::WeatherOverlay: {
         // Patches on the hex, the key colour between them so the terrain shows.
@@ -950,9 +990,24 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
         error = "cannot write " + base + "/dat/tvinit.txt";
         return false;
     }
+    // The credits page as the credits screen reads it: texts at page
+    // positions, in a font slot, in the list's colour.
     const std::string credits =
-        "ORVANE\r\n\r\nDesign and programming\r\nThe Orvane developers\r\n\r\nArt\r\nDrawn by the game's own "
-        "generator\r\n\r\nMaps\r\nGenerated from the scenarios\r\n\r\nThanks for playing\r\n";
+        "// The credits page: CreditText(x, y, text), Font(slot), FontColor(0xFFRRGGBB)\r\n"
+        "Label(left, 120)\r\n"
+        "FontColor(0xFFFFFFFF)\r\n"
+        "Font(1)\r\n"
+        "CreditText(420, 190, \"ORVANE\")\r\n"
+        "Font(2)\r\n"
+        "CreditText($left, 250, \"Design and programming\")\r\n"
+        "CreditText(160, 275, \"The Orvane developers\")\r\n"
+        "CreditText($left, 325, \"Art\")\r\n"
+        "CreditText(160, 350, \"Drawn by the game's own generator\")\r\n"
+        "CreditText($left, 400, \"Maps and scenarios\")\r\n"
+        "CreditText(160, 425, \"Generated from the sample data, reproducibly from a seed\")\r\n"
+        "CreditText($left, 475, \"Testing\")\r\n"
+        "CreditText(160, 500, \"Scripted players under a virtual display\")\r\n"
+        "CreditText(420, 600, \"Thanks for playing\")\r\n";
     if (!SysWriteFileAtomic(base + "/dat/credits.txt", credits.data(), credits.size())) {
         error = "cannot write " + base + "/dat/credits.txt";
         return false;
