@@ -15,8 +15,10 @@
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/menus/credits_screen.h"
+#include "shell/menus/game_options_screen.h"
 #include "shell/menus/hot_key_list_screen.h"
 #include "shell/menus/main_menu_screen.h"
+#include "shell/menus/preferences_screen.h"
 #include "shell/names/name_abbreviator.h"
 #include "shell/startup.h"
 #include "shell/yes_no_box.h"
@@ -100,8 +102,8 @@ constexpr ScreenRow_s kScreens[] = {
     {'J', "load game", BuildFileScreen, PaintFileScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'I', "save game", BuildFileScreen, PaintFileScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'P', "scenario list", BuildFileScreen, PaintScenarioListScreen, nullptr, nullptr, nullptr, 200, P::Full},
-    {'L', "preferences", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
-    {'M', "game options", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
+    {'L', "preferences", BuildPreferencesScreen, PaintPreferencesScreen, nullptr, nullptr, nullptr, 200, P::Full},
+    {'M', "game options", BuildGameOptionsScreen, PaintGameOptionsScreen, nullptr, nullptr, nullptr, 300, P::Full},
     {'n', "server login", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
     {'o', "server games", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
     {'p', "server challenge, first page", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},

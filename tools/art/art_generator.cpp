@@ -466,8 +466,9 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
     case L::GameOptButtons:
         DrawStrip(c, f,
                   [](int cut, int k) -> std::string {
-                      if (cut == 4) return "Options";
-                      if (cut == 5) return "Button " + std::to_string(k + 1);
+                      // The value box and the level box carry the option
+                      // screens' own texts.
+                      if (cut == 4 || cut == 5) return "";
                       if (cut == 6) return "Choice " + std::to_string(k + 1);
                       if (cut == 0 || cut == 1) return std::string(k % 5 >= 2 ? "v" : "");
                       if (cut == 2 || cut == 7) return std::string(k % 2 ? "+" : "-");
@@ -508,7 +509,7 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         for (int y = 0; y < H; y += 4)
             c.FillRect(0, y, W, 1, 0xFF222A34);
         c.FrameRect(6, 6, W - 12, H - 12, kGold, 3);
-        c.FillRect(20, 60, W - 40, 2, kGold);
+        if (f.param == 0) c.FillRect(20, 60, W - 40, 2, kGold);
         c.FillRect(20, f.param == 0 ? 150 : 50, W - 40, H - (f.param == 0 ? 180 : 80), 0x60304050);
         break;
     case L::RowBar:

@@ -1,0 +1,161 @@
+#include "shell/menus/game_options_screen.h"
+
+#include "engine/draw.h"
+#include "engine/fonts.h"
+#include "engine/format.h"
+#include "engine/image_table.h"
+#include "engine/screen_api.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
+#include "shell/art/art_layout.h"
+#include "shell/main_loop.h"
+#include "shell/menus/option_page.h"
+#include "shell/screen_registry.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+
+namespace {
+
+constexpr char kGameOptionsKey = 'M';
+constexpr int kToolTipWindow = 35;
+constexpr int kCheckBoxImage = 9030, kValueBoxImage = 9031, kLevelBoxImage = 9035, kResetImage = 9020;
+constexpr int kAxisChip = 4000, kSovietChip = 4001;
+
+const GameOptions_s& Shown(bool fromMainMenu) {
+    return fromMainMenu ? gDefaultOptions : gGameState.options;
+}
+
+bool FogOfWarOn(const GameOptions_s& o) {
+    return o.words[1][kOptFogOfWar] >= 1 || o.words[2][kOptFogOfWar] >= 1;
+}
+
+bool FirstColumnOnly(int widget) {
+    return widget == kOptWidgetGlobalCheck || widget == kOptWidgetSovietBonus || widget == kOptWidgetDifficulty ||
+           widget == kOptWidgetResetUser;
+}
+
+void OnOptionClick(int id) {
+    EditGameOptionValue(id, OptionPageFromMainMenu());
+}
+
+void OnExit(int) {
+    CloseGameOptionsScreen();
+}
+
+} // namespace
+
+bool GameOptionRowPlace(int row, bool fromMainMenu, int* x, int* y) {
+    if (row < 0 || row >= kOptionDefRoom || gOptionDefs[row].widget == 0) return false;
+    const OptionDef_s& def = gOptionDefs[row];
+    int n = def.order, x0 = 29, dy = 0;
+    if (def.index == kOptMovementFow) {
+        // A sub-row under Fog of War, shown while a side plays with it.
+        if (!FogOfWarOn(gDefaultOptions) && !(fromMainMenu && FogOfWarOn(gGameState.options)) &&
+            !FogOfWarOn(Shown(fromMainMenu)))
+            return false;
+        n = 1;
+        x0 = 109;
+        dy = 16;
+    } else if (n > 13) {
+        x0 = 527;
+        n -= 4;
+    }
+    *x = x0;
+    *y = 168 + 40 * n + dy;
+    return true;
+}
+
+int GameOptionCellX(int row, int side, int barX) {
+    const int x = barX + 365 + 120 * (side - 1);
+    return gOptionDefs[row].index == kOptMovementFow ? x - 35 : x;
+}
+
+std::u16string GameOptionCellText(int row, int side, bool fromMainMenu) {
+    const OptionDef_s& def = gOptionDefs[row];
+    const GameOptions_s& o = Shown(fromMainMenu);
+    const int32_t global = o.words[kOptionBlockGlobal][def.index];
+    switch (def.widget) {
+    case kOptWidgetLevel:
+        return EngFormat(u"%d", o.words[side][def.index]);
+    case kOptWidgetCheck:
+        return o.words[side][def.index] >= 1 ? u"X" : u"";
+    case kOptWidgetCheckInv:
+        return o.words[side][def.index] == 0 ? u"X" : u"";
+    case kOptWidgetGlobalCheck:
+        return global >= 1 ? u"X" : u"";
+    case kOptWidgetSovietBonus:
+        return gSovietBonusNames[global >= 0 && global <= 2 ? global : 0];
+    case kOptWidgetDifficulty:
+        return DifficultyLevelName(global);
+    case kOptWidgetResetUser:
+        return u"R";
+    default:
+        return u"";
+    }
+}
+
+void BuildGameOptionsScreen(int window) {
+    gActiveScreenId = kGameOptionsKey;
+    gUiMapScreenActive = 0;
+    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
+    EngShowWindowDefault(kToolTipWindow);
+    if (EngImageSlot(kGameOptionsBackgroundImage) <= 0)
+        EngLoadImage(u"gui/gameoptionsmenu.bmp", kGameOptionsBackgroundImage, kArtMagenta, 0, false);
+    if (EngImageSlot(kGameOptionsRowBarImage) <= 0)
+        EngLoadImage(u"gui/blackbar-lg.tga", kGameOptionsRowBarImage, 0, 0, false);
+
+    const bool fromMenu = OptionPageFromMainMenu();
+    // In a running game the level and the reset are the main menu's; a
+    // play-by-e-mail or server game shows its options only.
+    const bool readOnly = !fromMenu && (gGameState.isPbem != 0 || gGameState.isServerGame != 0);
+
+    EngSelectFont(1, true);
+    AddOptionPageExit(OnExit, u"Exit the game options screen.");
+    EngAddFixedText(250, 20, u"Game Options");
+    EngAddImageElementById(kAxisChip, 377, 81, 0, 0);
+    EngAddImageElementById(kSovietChip, 497, 81, 0, 0);
+
+    EngSelectFont(2, true);
+    for (int row = 0; row < kOptionDefRoom; ++row) {
+        int x0 = 0, y = 0;
+        if (!GameOptionRowPlace(row, fromMenu, &x0, &y)) continue;
+        const OptionDef_s& def = gOptionDefs[row];
+        const bool isReset = def.widget == kOptWidgetResetUser;
+        const bool disabled =
+            readOnly || (!fromMenu && (def.widget == kOptWidgetDifficulty || isReset));
+        if (def.index != kOptMovementFow) EngAddImageElementById(kGameOptionsRowBarImage, x0, y, 0, 0);
+        const int labelId = kOptionLabelElementBase + row;
+        if (isReset || disabled)
+            EngAddFixedText(x0 + 8, y + 8, u"%s", def.label);
+        else
+            EngAddFixedTextButton(labelId, OnOptionClick, x0 + 8, y + 8, u"%s", def.label);
+        EngSetToolTip(labelId, u"%s", def.tooltip);
+
+        for (int side = 1; side <= 2; ++side) {
+            if (side == 2 && FirstColumnOnly(def.widget)) break;
+            const int id = OptionValueElementId(row, side);
+            int image = kCheckBoxImage;
+            if (def.widget == kOptWidgetLevel || def.widget == kOptWidgetSovietBonus) image = kValueBoxImage;
+            if (def.widget == kOptWidgetDifficulty) image = kLevelBoxImage;
+            if (isReset) image = kResetImage;
+            AddOptionCell(image, id, disabled ? nullptr : OnOptionClick, GameOptionCellX(row, side, x0), y + 6,
+                          GameOptionCellText(row, side, fromMenu).c_str());
+            EngSetToolTip(id, u"%s", def.tooltip);
+        }
+    }
+}
+
+void PaintGameOptionsScreen(int window) {
+    const int slot = EngImageSlot(kGameOptionsBackgroundImage);
+    if (slot <= 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    EngGetWindowRect(window, &x, &y, &w, &h);
+    EngRect_s clip{};
+    EngWindowClip(window, &clip);
+    EngDrawImageEx(slot, float(x), float(y), &clip, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
+}
+
+void CloseGameOptionsScreen(int) {
+    CloseOptionPage(kGameOptionsKey);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the two option screens share: their cells (a picture that answers a
+// click, with a text on it), their exit and where they go back to.
+#include <cstdint>
+
+#include "engine/element_list.h"
+
+inline constexpr int kOptionPageExitId = 100000000;
+
+// A clickable cell: the picture (or, without its art, a plain text) at
+// (x, y) with the id and callback; the text centred on it. A cell without a
+// callback is shown disabled. Answers the element's index or -1.
+int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text);
+// The page's exit at (974, 0): the Axis exit picture, Esc presses it.
+void AddOptionPageExit(EngElementClickFn fn, const char16_t* toolTip);
+// Closes the screen and opens the one it came from: the main menu, or the
+// map with its command bar.
+void CloseOptionPage(char key);
+// The page was opened from the main menu (it then edits the defaults).
+bool OptionPageFromMainMenu();
