@@ -12,6 +12,7 @@
 #include "engine/windows.h"
 #include "shell/art/art_layout.h"
 #include "shell/main_loop.h"
+#include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "state/hooks/start_hooks.h"
 
@@ -83,18 +84,23 @@ void OnCreditsLine(EngTextReader_c& reader) {
             reader.ReportError(0, u"CreditText takes x, y and a text");
             return;
         }
+        const size_t errors = page->errors.size();
         CreditsText_s t;
         t.x = reader.FieldInt(1);
         t.y = reader.FieldInt(2);
         t.text = reader.FieldText(3);
         t.font = page->font;
-        if (!t.text.empty()) page->texts.push_back(std::move(t));
+        // A field the reader could not read (an unknown label, a field too
+        // long) leaves the line out rather than showing it half read.
+        if (page->errors.size() == errors && !t.text.empty()) page->texts.push_back(std::move(t));
     } else if (name == u"Font") {
         if (reader.FieldCount() < 2) {
             reader.ReportError(0, u"Font takes a font slot");
             return;
         }
+        const size_t errors = page->errors.size();
         const int slot = reader.FieldInt(1);
+        if (page->errors.size() != errors) return;
         if (slot < 1 || slot > kFontSlots) {
             reader.ReportError(1, u"no such font slot");
             return;
@@ -105,7 +111,9 @@ void OnCreditsLine(EngTextReader_c& reader) {
             reader.ReportError(0, u"FontColor takes a colour");
             return;
         }
-        page->colour = uint32_t(reader.FieldHex(1));
+        const size_t errors = page->errors.size();
+        const uint32_t colour = uint32_t(reader.FieldHex(1));
+        if (page->errors.size() == errors) page->colour = colour;
     }
 }
 
@@ -139,7 +147,7 @@ void BuildCreditsScreen(int window) {
         }
     }
 
-    const int exit = EngAddImageButton(5015, kCreditsExitId, CloseCreditsScreen, 974, 0, 0, 0, false);
+    const int exit = AddImageOrTextButton(5015, kCreditsExitId, CloseCreditsScreen, 974, 0, u"EXIT");
     if (exit >= 0 && gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(27);
     EngSetToolTip(kCreditsExitId, u"@1132@Exit credit screen.");
     EngSelectFont(1, true);

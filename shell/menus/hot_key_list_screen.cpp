@@ -9,6 +9,7 @@
 #include "engine/windows.h"
 #include "shell/main_loop.h"
 #include "shell/menus/main_menu_screen.h"
+#include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "state/hooks/start_hooks.h"
 
@@ -194,7 +195,7 @@ void BuildHotKeyListScreen(int window) {
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngShowWindowDefault(kToolTipWindow);
 
-    EngAddImageButton(kExitImage, 1, OnExit, gUiLayoutWidth - 32, 3, 0, 0, false);
+    AddImageOrTextButton(kExitImage, 1, OnExit, gUiLayoutWidth - 32, 3, u"X");
     EngSetToolTip(1, u"Exit HotKey List.");
 
     EngSelectFont(1, true);

@@ -13,6 +13,7 @@
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup.h"
@@ -129,7 +130,7 @@ void BuildMainMenuScreen(int window) {
     EngShowWindowDefault(kToolTipWindow);
     EngSelectFont(1, true);
 
-    EngAddImageButton(kMenuExitImage, kMenuIdExit, OnExitButton, kExitX, 0, 0, 0, false);
+    AddImageOrTextButton(kMenuExitImage, kMenuIdExit, OnExitButton, kExitX, 0, u"EXIT");
 
     for (const MenuButton_s& button : MainMenuButtons()) {
         // Without the button art the caption stands alone, still clickable.
@@ -144,8 +145,8 @@ void BuildMainMenuScreen(int window) {
         EngAddImageElementById(mark, kLevelMarkX, kLevelMarkY, 0, 0);
 
     const bool pbem = gUiPlayByEmail != 0;
-    const int toggle = EngAddImageButton(pbem ? kMenuToggleImage + 2 : kMenuToggleImage, kMenuIdPlayByEmail,
-                                         TogglePlayByEmail, kToggleX, kToggleY, 0, 0, false);
+    const int toggle = AddImageOrTextButton(pbem ? kMenuToggleImage + 2 : kMenuToggleImage, kMenuIdPlayByEmail,
+                                            TogglePlayByEmail, kToggleX, kToggleY, pbem ? u"[PBEM]" : u"PBEM");
     if (pbem && toggle >= 0 && CurrentList() != nullptr) CurrentList()->SetElementState(toggle, kPressedState);
     EngSetToolTip(kMenuIdPlayByEmail, u"%s",
                   pbem ? u"Toggle Play by E-Mail OFF." : u"Toggle Play by E-Mail ON.");

@@ -34,8 +34,14 @@ int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const
     return n;
 }
 
+int AddImageOrTextButton(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* caption) {
+    const int n = EngAddImageButton(imageId, id, fn, x, y, 0, 0, false);
+    if (n >= 0) return n;
+    return EngAddFixedTextButton(id, fn, x, y, u"%s", caption);
+}
+
 void AddOptionPageExit(EngElementClickFn fn, const char16_t* toolTip) {
-    EngAddImageButton(5010, kOptionPageExitId, fn, 974, 0, 0, 0, false);
+    AddImageOrTextButton(5010, kOptionPageExitId, fn, 974, 0, u"EXIT");
     if (EngElementList_c* l = CurrentList()) l->SetHotKey(27);
     EngSetToolTip(kOptionPageExitId, u"%s", toolTip);
 }

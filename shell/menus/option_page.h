@@ -11,6 +11,9 @@ inline constexpr int kOptionPageExitId = 100000000;
 // (x, y) with the id and callback; the text centred on it. A cell without a
 // callback is shown disabled. Answers the element's index or -1.
 int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text);
+// An image button; without its art a text button with the caption in its
+// place, so that a screen can always be used and left. Answers the index.
+int AddImageOrTextButton(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* caption);
 // The page's exit at (974, 0): the Axis exit picture, Esc presses it.
 void AddOptionPageExit(EngElementClickFn fn, const char16_t* toolTip);
 // Closes the screen and opens the one it came from: the main menu, or the

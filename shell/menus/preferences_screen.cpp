@@ -133,11 +133,11 @@ void BuildPreferencesScreen(int window) {
         const int vx = x + kValueX;
         const std::u16string value = PreferenceValueText(row);
         if (HasArrows(def.widget)) {
-            EngAddImageButton(kPrefLessArrowImage, PrefLessElementId(row), OnLess, vx, y + 3, 0, 0, false);
+            AddImageOrTextButton(kPrefLessArrowImage, PrefLessElementId(row), OnLess, vx, y + 3, u"<");
             EngSetToolTip(PrefLessElementId(row), u"%s (Reduce %s)", def.tooltip, Unit(def.widget));
             AddOptionCell(kValueBoxImage, PrefValueElementId(row), OnValue, vx + 30, y + 4, value.c_str());
             EngSetToolTip(PrefValueElementId(row), u"%s (Enter %s)", def.tooltip, Unit(def.widget));
-            EngAddImageButton(kPrefMoreArrowImage, PrefMoreElementId(row), OnMore, vx + 132, y + 3, 0, 0, false);
+            AddImageOrTextButton(kPrefMoreArrowImage, PrefMoreElementId(row), OnMore, vx + 132, y + 3, u">");
             EngSetToolTip(PrefMoreElementId(row), u"%s (Increase %s)", def.tooltip, Unit(def.widget));
             continue;
         }

@@ -88,30 +88,28 @@ def main():
             fail("%s.png is %dx%d" % (name, w, h))
         pictures[name] = rows
 
-    # The box lies centred; its corners inside the frame, its middle below the
-    # question and between the buttons.
+    # The box lies centred over the main menu; its corners inside the frame,
+    # its middle below the question and between the buttons. Where the box
+    # is, the picture differs from the menu alone; beside it, it does not.
     inside = [(430, 350), (600, 420), (512, 380)]
     outside = [(300, 384), (700, 384), (512, 200), (512, 600)]
-
-    def lit(rgb):
-        return max(rgb) > 40
+    start = pictures["start"]
 
     for name in ("asked", "asked_again"):
         rows = pictures[name]
         for x, y in inside:
-            if not lit(rows[y][x]):
+            if rows[y][x] == start[y][x]:
                 fail("%s.png: no box at (%d, %d): %s" % (name, x, y, rows[y][x]))
         for x, y in outside:
-            if lit(rows[y][x]):
+            if rows[y][x] != start[y][x]:
                 fail("%s.png: something beside the box at (%d, %d)" % (name, x, y))
         # The question's white text in the box's upper part.
         if not any(min(rows[y][x]) > 200 for y in range(345, 375) for x in range(430, 600)):
             fail("%s.png: no question text in the box" % name)
-    for name in ("start", "after_no"):
-        rows = pictures[name]
-        for x, y in inside:
-            if lit(rows[y][x]):
-                fail("%s.png: a box at (%d, %d) where none should be" % (name, x, y))
+    rows = pictures["after_no"]
+    for x, y in inside:
+        if rows[y][x] != start[y][x]:
+            fail("after_no.png: a box at (%d, %d) where none should be" % (x, y))
     print("ok: asked twice, kept running after 'n', ended after 'y'")
 
 
