@@ -62,7 +62,8 @@ TEST_F(ShellCoreTest, TheFixedWindowsStandWithTheirCallbacksPrioritiesAndFlags) 
         EngRect_s place; // left, top, width, height
     } windows[] = {
         {2, DrawStatusTextBox, false, false, 1000, 1000, 2, {0, 0, w, h}},
-        {35, PaintTooltipWindow, false, false, 1990, 0, 4, {0, 0, w, h}},
+        // The main menu, open after start-up, shows the tool tip.
+        {35, PaintTooltipWindow, false, false, 1990, 1990, 4, {0, 0, w, h}},
         {6, RegisterMapHotKeys, true, false, 2000, 2000, 4, {0, 0, w, h}},
         {11, DrawEditorWindow, false, true, 120, 0, 0, {5, h - 295, 400, 300}},
         {27, nullptr, false, false, 300, 0, 0x69, {0, 0, w, h}},

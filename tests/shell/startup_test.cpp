@@ -87,10 +87,12 @@ TEST_F(StartupTest, BringsTheEngineUpAndWritesTheSettingsAtExit) {
         EXPECT_EQ(found, 1) << "slot " << slot;
     }
 
-    // The fixed windows: shown ones at their priority, the rest hidden.
+    // The fixed windows: shown ones at their priority, the rest hidden; the
+    // main menu, open by now, shows the tool tip.
     EXPECT_EQ(EngWindowPriorityByKey(2), 1000);
     EXPECT_EQ(EngWindowPriorityByKey(6), 2000);
-    for (int key : {11, 27, 29, 35})
+    EXPECT_EQ(EngWindowPriorityByKey(35), 1990);
+    for (int key : {11, 27, 29})
         EXPECT_EQ(EngWindowPriorityByKey(key), 0) << "window " << key;
     int x = 0, y = 0, w = 0, h = 0;
     EngGetWindowRect(EngWindowIndex(11), &x, &y, &w, &h);

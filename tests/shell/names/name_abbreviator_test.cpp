@@ -2,6 +2,7 @@
 // walk from the last word, the cache and the current language.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/translation.h"
@@ -103,6 +104,131 @@ TEST_F(NameAbbreviation, TheTableKnowsTheNamedEntriesAndReplacesOnAdd) {
     a.DestroyNameAbbreviator();
     EXPECT_EQ(a.TableSize(), 0u);
     EXPECT_EQ(a.AbbreviateWord("Guards"), "Guards");
+}
+
+TEST_F(NameAbbreviation, EveryWordAndPhraseOfTheTableHasItsShortForm) {
+    struct Pair_s {
+        const char* word;
+        const char* abbreviation;
+    };
+    const Pair_s table[] = {
+        {"Northwestern", "NW"},
+        {"Shock Air Group", "ShAG"},
+        {"Aviation Unit", "AU"},
+        {"Expeditionary", "Exped."},
+        {"Southeastern", "SE"},
+        {"Southeast", "SE"},
+        {"Southwestern", "SW"},
+        {"Black Sea", "Blk Sea"},
+        {"Long-Range", "LR"},
+        {"Group", "Grp."},
+        {"Independent", "Ind"},
+        {"Hungarian", "Hun."},
+        {"Autotransportabile", "Autotrans."},
+        {"Command", "Cmd"},
+        {"Carpathian", "Carpat."},
+        {"Battalion", "Bn"},
+        {"Aviation", "Av."},
+        {"Division", "Div"},
+        {"Regiment", "Rgt"},
+        {"Construction", "Const."},
+        {"Motorized", "Mot."},
+        {"Detachment", "Det."},
+        {"Heavy", "Hvy"},
+        {"Medium", "Mdm"},
+        {"Light", "Lt"},
+        {"Artillery", "Art"},
+        {"Engineer", "Eng"},
+        {"Howitzer", "Hwz"},
+        {"Cavalry", "Cav"},
+        {"Brigade", "Bde"},
+        {"Infantry", "Inf"},
+        {"Security", "Sec"},
+        {"Armored", "Arm."},
+        {"Mortar", "Mrt"},
+        {"Battery", "Bt"},
+        {"Mountain", "Mnt"},
+        {"Pioneer", "Pnr"},
+        {"Panzerjager", "Pzjgr"},
+        {"Reserve", "Res."},
+        {"Mixed", "Mix"},
+        {"Panzer", "Pz"},
+        {"Nebelwerfer", "Nbl.W."},
+        {"Jagdpanzer", "Jgd.Pz."},
+        {"Mechanized", "Mech"},
+        {"Military District", "M.D."},
+        {"Fortified Region", "F.R."},
+        {"Border", "Brdr"},
+        {"Motorcycle", "Mtcl"},
+        {"Bomber", "Bmbr"},
+        {"Fighter", "Ftr"},
+        {"Recon", "Rec"},
+        {"Grossdeutschland", "G.D."},
+        {"Principe", "Prin."},
+        {"Settore", "Set."},
+        {"Librazhd", "Lib."},
+        {"Spedizione", "Sped."},
+        {"Operational", "Op."},
+        {"Separate", "Sep."},
+        {"Guards", "Gds"},
+        {"Kanakkale", "Kan."},
+        {"Frontier", "Front."},
+        {"Breakthrough", "Brkthr."},
+        {"Pzgrenadier", "Pz.Gr."},
+        {"Slovakian", "Slovak"},
+        {"Road", "Rd"},
+        {"Luftwaffe", "LW"},
+        {"Fleet", "Flt"},
+        {"Transcaucasus", "Transcauc."},
+        {"Caucasus", "Cauc."},
+        {"Airborne", "Airbn"},
+        {"Corps", "Crps"},
+        {"Siege", "Sg"},
+        {"Flak", "Flk"},
+        {"Labor", "Lbr"},
+        {"Bicycle", "Bcl"},
+        {"Squadriglia", "Squadr."},
+        {"Parachute", "Para"},
+        {"Transport", "Transp."},
+        {"Long Range", "Long Rg"},
+        {"Observation", "Observ."},
+        {"MC.200 Saetta", "MC.200 S."},
+        {"Rocket", "Rckt"},
+        {"Defense Zone", "D.Z."},
+        {"Ital.", "IT"},
+        {"Fin.", "FI"},
+        {"Rum.", "RM"},
+        {"Slov.", "SL"},
+        {"Hun.", "HU"},
+        {"Lombardia", "Lomb."},
+        {"Centauro", "Cent."},
+        {"Littorio", "Litt."},
+        {"Company", "Coy"},
+        {"Air Base", "A.B."},
+        {"Air Command", "Air Cmd."},
+        {"Assault Eng-Sapper", "AE Sapper"},
+        {"Belorussian", "Blrs."},
+        {"Leningrad PM", "Len. PM"},
+        {"Moscow PM", "Mos. PM"},
+        {"German", "Ger"},
+        {"Rumanian", "RM"},
+        {"Combat", "Cmbt"},
+        {"Machine Gun", "MG"},
+        {"Fortress", "Fort"},
+        {"Taurinese", "Taur."},
+        {"Royal", "Roy"},
+        {"Field", "Fld"},
+        {"North Ukraine", "N Ukraine"},
+        {"South Ukraine", "S Ukraine"},
+        {"Jagdabschnittsfuhrer", "JGF"},
+        {"Jagdfliegerfuhrer", "JGF"},
+        {"Panzergrenadier", "PzGren"},
+    };
+    for (const Pair_s& p : table)
+        EXPECT_EQ(a.AbbreviateWord(p.word), p.abbreviation) << p.word;
+    // The listed words and phrases and the four of persons' and a royal
+    // house's names.
+    EXPECT_EQ(a.TableSize(), std::size(table) + 4);
 }
 
 } // namespace
