@@ -29,8 +29,8 @@ struct CreditsText_s {
 // What a reading of the credits file gives.
 struct CreditsPage_s {
     std::vector<CreditsText_s> texts;
-    uint32_t colour = 0xFFFFFFFFu; // colour slot 0 of the text list
-    int font = 2;                  // the font slot for the next text
+    uint32_t colour = 0xFFFFFFFFu;   // colour slot 0 of the text list
+    int font = 2;                    // the font slot for the next text
     std::vector<std::string> errors; // "credits.txt line N: reason"
 };
 

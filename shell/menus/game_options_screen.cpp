@@ -31,8 +31,8 @@ bool FogOfWarOn(const GameOptions_s& o) {
 }
 
 bool FirstColumnOnly(int widget) {
-    return widget == kOptWidgetGlobalCheck || widget == kOptWidgetSovietBonus || widget == kOptWidgetDifficulty ||
-           widget == kOptWidgetResetUser;
+    return widget == kOptWidgetGlobalCheck || widget == kOptWidgetSovietBonus ||
+           widget == kOptWidgetDifficulty || widget == kOptWidgetResetUser;
 }
 
 void OnOptionClick(int id) {
@@ -122,8 +122,7 @@ void BuildGameOptionsScreen(int window) {
         if (!GameOptionRowPlace(row, fromMenu, &x0, &y)) continue;
         const OptionDef_s& def = gOptionDefs[row];
         const bool isReset = def.widget == kOptWidgetResetUser;
-        const bool disabled =
-            readOnly || (!fromMenu && (def.widget == kOptWidgetDifficulty || isReset));
+        const bool disabled = readOnly || (!fromMenu && (def.widget == kOptWidgetDifficulty || isReset));
         if (def.index != kOptMovementFow) EngAddImageElementById(kGameOptionsRowBarImage, x0, y, 0, 0);
         const int labelId = kOptionLabelElementBase + row;
         if (isReset || disabled)
@@ -139,8 +138,8 @@ void BuildGameOptionsScreen(int window) {
             if (def.widget == kOptWidgetLevel || def.widget == kOptWidgetSovietBonus) image = kValueBoxImage;
             if (def.widget == kOptWidgetDifficulty) image = kLevelBoxImage;
             if (isReset) image = kResetImage;
-            AddOptionCell(image, id, disabled ? nullptr : OnOptionClick, GameOptionCellX(row, side, x0), y + 6,
-                          GameOptionCellText(row, side, fromMenu).c_str());
+            AddOptionCell(image, id, disabled ? nullptr : OnOptionClick, GameOptionCellX(row, side, x0),
+                          y + 6, GameOptionCellText(row, side, fromMenu).c_str());
             EngSetToolTip(id, u"%s", def.tooltip);
         }
     }

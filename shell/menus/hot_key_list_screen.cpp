@@ -100,12 +100,18 @@ constexpr Entry_s kCtrl[] = {
 };
 
 constexpr Entry_s kFunctionKeys[] = {
-    {u"F1", u"Move Mode", false},           {u"F2", u"Rail Mode", false},
-    {u"F3", u"Naval Transport Mode", false}, {u"F4", u"Amphib Transport Mode", false},
-    {u"F5", u"Air Recon Mode", false},       {u"F6", u"Bomb Unit Mode", false},
-    {u"F7", u"Bomb Airfield Mode", false},   {u"F8", u"Bomb City Mode", false},
-    {u"F9", u"Air Transport Mode", false},   {u"F10", u"Air Transfer Mode", false},
-    {u"F11", u"Show Battle Sites", false},   {u"F12", u"End Turn", false},
+    {u"F1", u"Move Mode", false},
+    {u"F2", u"Rail Mode", false},
+    {u"F3", u"Naval Transport Mode", false},
+    {u"F4", u"Amphib Transport Mode", false},
+    {u"F5", u"Air Recon Mode", false},
+    {u"F6", u"Bomb Unit Mode", false},
+    {u"F7", u"Bomb Airfield Mode", false},
+    {u"F8", u"Bomb City Mode", false},
+    {u"F9", u"Air Transport Mode", false},
+    {u"F10", u"Air Transfer Mode", false},
+    {u"F11", u"Show Battle Sites", false},
+    {u"F12", u"End Turn", false},
 };
 
 constexpr Entry_s kSteppingKeys[] = {
@@ -146,7 +152,8 @@ HotKeyRow_s LeftRow(int row, const Entry_s& e) {
 
 HotKeyRow_s RightRow(int row, const Entry_s& e) {
     const std::u16string key = e.key != nullptr ? e.key : u"";
-    return HotKeyRow_s{row, OneCharacter(e.key) ? 545 : 525, key == u"space bar" ? 590 : 570, 622, key, e.text};
+    return HotKeyRow_s{row,   OneCharacter(e.key) ? 545 : 525, key == u"space bar" ? 590 : 570, 622, key,
+                       e.text};
 }
 
 // Adds a column's entries from a row on; answers the row after the last.

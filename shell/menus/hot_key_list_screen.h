@@ -7,17 +7,17 @@
 #include <vector>
 
 struct HotKeyRow_s {
-    int row = 0;            // the row's y is pitch x row + 10
-    int keyX = 0;           // the key's x (no key: a second line of text)
-    int fillX = 0;          // where the filler of underscores starts
-    int textX = 0;          // the text's x
+    int row = 0;   // the row's y is pitch x row + 10
+    int keyX = 0;  // the key's x (no key: a second line of text)
+    int fillX = 0; // where the filler of underscores starts
+    int textX = 0; // the text's x
     std::u16string key;
     std::u16string text;
 };
 
 struct HotKeyPage_s {
     std::vector<HotKeyRow_s> rows;
-    int shiftWRow = 0;       // M: the row of "shift-W"
+    int shiftWRow = 0;         // M: the row of "shift-W"
     int editorHeadingRow = -1; // the editor heading lies at pitch x this + 15; -1 none
 };
 

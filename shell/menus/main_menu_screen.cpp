@@ -12,6 +12,7 @@
 #include "engine/windows.h"
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
+#include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
@@ -99,9 +100,10 @@ std::vector<MenuButton_s> MainMenuButtons() {
     b.push_back({kMenuIdAxis, 125, 200, axis ? u"Axis: Computer" : u"Axis: Human",
                  axis ? u"Set to human controlled Axis player." : u"Set to computer controlled Axis player.",
                  ToggleAxisComputer});
-    b.push_back({kMenuIdSoviet, 125, 280, soviet ? u"Soviet: Computer" : u"Soviet: Human",
-                 soviet ? u"Set to human controlled Soviet player." : u"Set to computer controlled Soviet player.",
-                 ToggleSovietComputer});
+    b.push_back(
+        {kMenuIdSoviet, 125, 280, soviet ? u"Soviet: Computer" : u"Soviet: Human",
+         soviet ? u"Set to human controlled Soviet player." : u"Set to computer controlled Soviet player.",
+         ToggleSovietComputer});
     b.push_back({kMenuIdDifficulty, 125, 360, EngFormat(u"Difficulty: %s", DifficultyLevelName(level)),
                  u"Set the level of difficulty.", CycleDifficulty});
     b.push_back({kMenuIdGameOptions, 125, 520, u"Game Options", u"Set the game options.", OnGameOptions});
@@ -134,20 +136,23 @@ void BuildMainMenuScreen(int window) {
 
     for (const MenuButton_s& button : MainMenuButtons()) {
         // Without the button art the caption stands alone, still clickable.
-        if (EngAddImageButton(kMenuBigButtonImage, button.id, button.onClick, button.x, button.y, 0, 0, false) >=
-            0)
+        if (EngAddImageButton(kMenuBigButtonImage, button.id, button.onClick, button.x, button.y, 0, 0,
+                              false) >= 0)
             EngAddCentredText(u"%s", button.caption.c_str());
         else
-            EngAddFixedTextButton(button.id, button.onClick, button.x, button.y, u"%s", button.caption.c_str());
+            EngAddFixedTextButton(button.id, button.onClick, button.x, button.y, u"%s",
+                                  button.caption.c_str());
         EngSetToolTip(button.id, u"%s", button.toolTip.c_str());
     }
     if (const int mark = MainMenuLevelMark(); mark != 0)
         EngAddImageElementById(mark, kLevelMarkX, kLevelMarkY, 0, 0);
 
     const bool pbem = gUiPlayByEmail != 0;
-    const int toggle = AddImageOrTextButton(pbem ? kMenuToggleImage + 2 : kMenuToggleImage, kMenuIdPlayByEmail,
-                                            TogglePlayByEmail, kToggleX, kToggleY, pbem ? u"[PBEM]" : u"PBEM");
-    if (pbem && toggle >= 0 && CurrentList() != nullptr) CurrentList()->SetElementState(toggle, kPressedState);
+    const int toggle =
+        AddImageOrTextButton(pbem ? kMenuToggleImage + 2 : kMenuToggleImage, kMenuIdPlayByEmail,
+                             TogglePlayByEmail, kToggleX, kToggleY, pbem ? u"[PBEM]" : u"PBEM");
+    if (pbem && toggle >= 0 && CurrentList() != nullptr)
+        CurrentList()->SetElementState(toggle, kPressedState);
     EngSetToolTip(kMenuIdPlayByEmail, u"%s",
                   pbem ? u"Toggle Play by E-Mail OFF." : u"Toggle Play by E-Mail ON.");
 
@@ -175,7 +180,8 @@ bool OpenScreenFromMainMenu(char key) {
     const ScreenRow_s* row = FindScreenRow(key);
     if (row == nullptr || EngGuiFindScreen(&gGuiData, key) == nullptr) return false;
     if (row->build == BuildEmptyScreen) {
-        ShowTimedMessage(u"The %s screen is not part of this version yet.", EngUtf8ToUtf16(row->role).c_str());
+        ShowTimedMessage(u"The %s screen is not part of this version yet.",
+                         EngUtf8ToUtf16(row->role).c_str());
         return false;
     }
     gReturnScreenId = kScreenMainMenu;
@@ -188,11 +194,15 @@ bool OpenScreenFromMainMenu(char key) {
 void OnPickScenario(int) {
     for (char key : {kScreenSave, kScreenLoad})
         if (EngWindowIndex(key) > 0) EngShowWindow(key, 0);
-    OpenScreenFromMainMenu(kScreenScenarioList);
+    gActiveScreenId = kScreenScenarioList;
+    EngGuiCloseScreen(&gGuiData, kScreenMainMenu);
+    ScenarioListScreen(kScreenMainMenu);
 }
 
 void OnLoadSavedGame(int) {
-    OpenScreenFromMainMenu(kScreenLoad);
+    gActiveScreenId = kScreenLoad;
+    EngGuiCloseScreen(&gGuiData, kScreenMainMenu);
+    LoadGameScreen(kScreenMainMenu);
 }
 
 void OnOpenEditor(int) {

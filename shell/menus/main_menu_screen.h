@@ -19,9 +19,9 @@ extern uint8_t gUiEditorSession;
 
 // Image ids of the menu's own cut of the button sheet.
 inline constexpr int kMenuButtonSheetImage = 2001;
-inline constexpr int kMenuBigButtonImage = 2005;   // five states
-inline constexpr int kMenuToggleImage = 2015;      // five states
-inline constexpr int kMenuLevelMarkImage = 2025;   // + level 0..4
+inline constexpr int kMenuBigButtonImage = 2005; // five states
+inline constexpr int kMenuToggleImage = 2015;    // five states
+inline constexpr int kMenuLevelMarkImage = 2025; // + level 0..4
 inline constexpr int kMenuPictureImage = 12000;
 inline constexpr int kMenuExitImage = 5010;
 

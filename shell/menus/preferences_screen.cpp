@@ -109,7 +109,8 @@ void BuildPreferencesScreen(int window) {
     if (EngImageSlot(kPreferencesRowBarImage) <= 0)
         EngLoadImage(u"gui/blackbar.tga", kPreferencesRowBarImage, 0, 0, false);
     if (EngImageSlot(kPrefLessArrowImage) <= 0) {
-        const int sheet = EngLoadImage(u"gui/prefmenubutton.bmp", kPreferencesButtonImage, kArtMagenta, 0, false);
+        const int sheet =
+            EngLoadImage(u"gui/prefmenubutton.bmp", kPreferencesButtonImage, kArtMagenta, 0, false);
         if (sheet > 0) {
             EngDefineSubImages(sheet, 24, 24, 5, 0, 0, 0, kPrefLessArrowImage, 1, 1, 0);
             EngDefineSubImages(sheet, 24, 24, 5, 0, 25, 0, kPrefMoreArrowImage, 1, 1, 0);
@@ -143,8 +144,8 @@ void BuildPreferencesScreen(int window) {
         }
         int image = kButtonImage;
         if (def.widget == kOptWidgetCheck || def.widget == kOptWidgetCheckInv) image = kCheckBoxImage;
-        AddOptionCell(image, PrefValueElementId(row), OnValue, image == kCheckBoxImage ? vx + 70 : vx + 30, y + 3,
-                      value.c_str());
+        AddOptionCell(image, PrefValueElementId(row), OnValue, image == kCheckBoxImage ? vx + 70 : vx + 30,
+                      y + 3, value.c_str());
         EngSetToolTip(PrefValueElementId(row), u"%s", def.tooltip);
     }
 }

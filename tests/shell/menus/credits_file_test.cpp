@@ -44,10 +44,10 @@ TEST(CreditsFile, AColourLineSetsTheColourOfTheWholeListAlsoOfEarlierTexts) {
 }
 
 TEST(CreditsFile, BadLinesAreReportedAndTheRestIsRead) {
-    const CreditsPage_s page = Read("CreditText(10, 200)\r\n"         // no text
-                                    "Font(0)\r\n"                     // no such slot
-                                    "Font(11)\r\n"                    // no such slot
-                                    "Font()\r\n"                      // no slot at all
+    const CreditsPage_s page = Read("CreditText(10, 200)\r\n"           // no text
+                                    "Font(0)\r\n"                       // no such slot
+                                    "Font(11)\r\n"                      // no such slot
+                                    "Font()\r\n"                        // no slot at all
                                     "CreditText(10, 210, $missing)\r\n" // unknown label
                                     "CreditText(10, 230, \"kept\")\r\n"
                                     "this line is no command\r\n"

@@ -51,7 +51,8 @@ TEST(HotKeyList, OutsideTheEditorEveryKeyHasItsRowAndTheFunctionKeysEndTheCard) 
 TEST(HotKeyList, InsideTheEditorTheRowsOfMapOrdersAreLeftOutAndTheEditorKeysEndTheCard) {
     const HotKeyPage_s page = HotKeyListRows(true, true);
     for (const char16_t* gone : {u"x", u"shift-O", u"shift-V", u"F1", u"F12", u"space bar"})
-        EXPECT_EQ(Find(page, gone), nullptr) << std::string(gone, gone + std::char_traits<char16_t>::length(gone));
+        EXPECT_EQ(Find(page, gone), nullptr)
+            << std::string(gone, gone + std::char_traits<char16_t>::length(gone));
     // d, s, u and w come back only as the editor's keys at the card's end.
     for (const char16_t* key : {u"d", u"s", u"u", u"w"}) {
         ASSERT_NE(Find(page, key), nullptr);
@@ -87,9 +88,9 @@ TEST(HotKeyList, KeysFillersAndTextsStandInTheirColumns) {
         int keyX, fillX, textX;
     };
     const Place_s places[] = {
-        {u"a", 50, 65, 117},        {u"esc", 50, 78, 117},      {u"Tab", 50, 78, 117},
-        {u"F9", 50, 65, 117},       {u"F10", 50, 72, 117},      {u"F12", 50, 72, 117},
-        {u"shift-A", 525, 570, 622}, {u".", 545, 570, 622},      {u"0..7", 525, 570, 622},
+        {u"a", 50, 65, 117},           {u"esc", 50, 78, 117}, {u"Tab", 50, 78, 117},
+        {u"F9", 50, 65, 117},          {u"F10", 50, 72, 117}, {u"F12", 50, 72, 117},
+        {u"shift-A", 525, 570, 622},   {u".", 545, 570, 622}, {u"0..7", 525, 570, 622},
         {u"space bar", 525, 590, 622},
     };
     for (const Place_s& p : places) {

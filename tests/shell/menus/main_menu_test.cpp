@@ -95,9 +95,12 @@ TEST_F(MainMenuState, TheDifficultyCyclesThroughTheLevelsAndWrapsToEasy) {
         int human, computer;
     };
     const Step_s steps[] = {
-        {kDifficultyCustom, 0, u"EASY", 120, 80}, {0, 1, u"NORMAL", 100, 100},
-        {1, 2, u"CHALLENGING", 90, 110},         {2, 3, u"HARD", 80, 125},
-        {3, 4, u"IMPOSSIBLE", 70, 150},          {4, 0, u"EASY", 120, 80},
+        {kDifficultyCustom, 0, u"EASY", 120, 80},
+        {0, 1, u"NORMAL", 100, 100},
+        {1, 2, u"CHALLENGING", 90, 110},
+        {2, 3, u"HARD", 80, 125},
+        {3, 4, u"IMPOSSIBLE", 70, 150},
+        {4, 0, u"EASY", 120, 80},
         {9, 0, u"EASY", 120, 80}, // a stored level out of range reads as CUSTOM
     };
     for (const Step_s& s : steps) {

@@ -62,7 +62,7 @@ def main():
 
     pictures = {}
     for name in ("menu", "menu_axis", "menu_level", "credits", "options", "options_fow", "prefs", "menu_back",
-                 "menu_again", "prefs_again"):
+                 "scenarios", "saved_games", "menu_after_files", "menu_again", "prefs_again"):
         w, h, rows = read_png(os.path.join(shots, name + ".png"))
         if (w, h) != (1024, 768):
             fail("%s.png is %dx%d" % (name, w, h))
@@ -105,6 +105,14 @@ def main():
         fail("credits.png: no texts from the credits file")
     if not near(pictures["menu_back"][700][60], menu[700][60], 10):
         fail("menu_back.png: not back on the main menu")
+
+    # "Pick Scenario" and "Load Saved Game" open the file screens, whose exit
+    # comes back to the menu.
+    for name in ("scenarios", "saved_games"):
+        if near(pictures[name][700][60], menu[700][60], 10) or not differs(menu, pictures[name], 125, 200, 373, 260):
+            fail("%s.png: still the main menu" % name)
+    if not near(pictures["menu_after_files"][700][60], menu[700][60], 10):
+        fail("menu_after_files.png: not back on the main menu")
 
     # Fog of War ticked for the Soviet side brings the Movement FoW row.
     if not differs(pictures["options"], pictures["options_fow"], 514, 214, 536, 236):
