@@ -280,3 +280,69 @@ TEST_F(ShotsTest, SupportHitsDrainStocksNeverBelowZero) {
 }
 
 } // namespace
+
+namespace {
+
+// A big tank (size 12) of the defender that the attacker's long-range tank
+// gun sees at 4000 m in the open, always detected.
+class DirectFireTest : public ShotsTest {
+  public:
+    int bigTank = 0, a = 0, d = 0, longGun = 0, gunTank = 0;
+    void SetUp() override {
+        ShotsTest::SetUp();
+        longGun =
+            Device({.name = "Long 88", .kind = 2, .range = 10000, .antiArmor = 6, .pen = 70, .acc = 9000});
+        gunTank = w.AddElemType({.name = "Gun Tank",
+                                 .type = 13,
+                                 .nat = 1,
+                                 .men = 5,
+                                 .weapons = {{longGun, 1}},
+                                 .armor = 30,
+                                 .sideArmor = 30,
+                                 .size = 5});
+        const int gunType =
+            w.AddObType({.suffix = "Tank Battalion", .type = 1, .obClass = 1, .toe = {{gunTank, 20}}});
+        bigTank = w.AddElemType({.name = "KV-2",
+                                 .type = 14,
+                                 .nat = 12,
+                                 .men = 6,
+                                 .speed = 20,
+                                 .armor = 20,
+                                 .sideArmor = 20,
+                                 .topArmor = 10,
+                                 .size = 12});
+        const int kvType = w.AddObType(
+            {.suffix = "Heavy Tank Battalion", .type = 1, .obClass = 1, .nat = 12, .toe = {{bigTank, 30}}});
+        a = w.AddUnit(
+            {.name = "9th", .nat = 1, .x = kCentre.x, .y = kCentre.y, .obType = gunType, .exp = 80});
+        w.Control(target.x, target.y, 2);
+        d = w.AddUnit({.name = "3rd", .nat = 12, .x = target.x, .y = target.y, .obType = kvType});
+        gUnits[d].detect = 10;
+        SetUpBattle({a}, {d}, 2);
+        TallyBattleElements();
+    }
+    // Shots of the gun tank by fire kind over a few calls at the range.
+    std::pair<int, int> Shots(int range) {
+        int count = 0;
+        for (int i = 0; i < 20; ++i)
+            count += FireIndirectAtTarget(range, longGun, a, 0, 0);
+        EXPECT_GT(count, 0);
+        for (const WeaponStat_s& ws : gBattleStats[1].weapons[0])
+            if (ws.elemId == gunTank) return {ws.shots[0], ws.shots[1]};
+        return {0, 0};
+    }
+};
+
+TEST_F(DirectFireTest, ArmourIsFiredAtDirectlyUpTo4000AndWithHighExplosiveBeyond) {
+    const auto [direct, he] = Shots(4000);
+    EXPECT_GT(direct, 0);
+    EXPECT_EQ(he, 0);
+    ClearBattleRecord(1);
+    InitBattleStatistics();
+    const auto [direct2, he2] = Shots(4001);
+    EXPECT_EQ(direct2, 0);
+    EXPECT_GT(he2, 0);
+    EXPECT_EQ(gShooterId, 0);
+}
+
+} // namespace
