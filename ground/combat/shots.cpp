@@ -312,7 +312,12 @@ int BattleUnitHexFortValue(int unit) {
     return int(CeilDiv64(CeilDiv64(points * level * 2, 100), 100));
 }
 
-int GetShotPenetration(int e, int d, int range, int ref, int offset, int* outKind) {
+namespace {
+
+// The penetration before the hollow-charge die: the family's first value,
+// the kinds available by `available` (bit k for kind k), the largest value
+// when still nothing, the fall-off with range. No draws.
+int PenetrationBeforeDie(int e, int d, int range, int ref, unsigned available, int* outKind) {
     const Device_s& dv = Dev(d);
     const int code = e > 0 ? Elem(e).type : 0;
     int value = 0, kind = 0;
@@ -336,31 +341,10 @@ int GetShotPenetration(int e, int d, int range, int ref, int offset, int* outKin
             kind = kPenHeat;
         }
     }
-    bool every = false;
-    if (ref < 1) {
-        ref = dv.rg;
-        every = true;
-    }
-    const int period = 2 * (gGameState.year - 1939) + offset;
-    for (int k = 0; k < 4; ++k) {
-        const int odds = PenetrationKindOdds(period, k);
-        const bool rolled = Rnd(e, 100) < odds;
-        if (!(rolled || (every && odds > 0))) continue;
-        switch (k) {
-        case kPenAp:
-            if (dv.pen > value) value = dv.pen, kind = kPenAp;
-            break;
-        case kPenHv:
-            if (dv.hvap > value && range < 500) value = dv.hvap, kind = kPenHv;
-            break;
-        case kPenHe:
-            if (dv.antiArmor > value) value = dv.antiArmor, kind = kPenHe;
-            break;
-        case kPenHeat:
-            if (dv.heat > value) value = dv.heat, kind = kPenHeat;
-            break;
-        }
-    }
+    if (available & 1u << kPenAp && dv.pen > value) value = dv.pen, kind = kPenAp;
+    if (available & 1u << kPenHv && dv.hvap > value && range < 500) value = dv.hvap, kind = kPenHv;
+    if (available & 1u << kPenHe && dv.antiArmor > value) value = dv.antiArmor, kind = kPenHe;
+    if (available & 1u << kPenHeat && dv.heat > value) value = dv.heat, kind = kPenHeat;
     if (value < 1) {
         if (dv.pen > value) value = dv.pen, kind = kPenAp;
         if (range < 500 && dv.hvap > value) value = dv.hvap, kind = kPenHv;
@@ -369,10 +353,43 @@ int GetShotPenetration(int e, int d, int range, int ref, int offset, int* outKin
     }
     if ((kind == kPenAp || kind == kPenHv) && ref > 0)
         value = value / 2 + Clamp32(int64_t(value / 2) * (ref - std::min(ref, range)) / ref);
-    if (kind == kPenHeat) {
-        const int q = value / 4;
-        value = EngRandom(value - q) + q + 1;
+    *outKind = kind;
+    return value;
+}
+
+// The hollow-charge die: a value between a quarter and the whole.
+int HollowChargeDie(int value) {
+    const int q = value / 4;
+    return EngRandom(value - q) + q + 1;
+}
+
+// The kinds whose odds are above 0 in the period (the target weighting
+// counts them available whatever their rolls).
+unsigned KindsWithOdds(int period) {
+    unsigned mask = 0;
+    for (int k = 0; k < 4; ++k)
+        if (PenetrationKindOdds(period, k) > 0) mask |= 1u << k;
+    return mask;
+}
+
+} // namespace
+
+int GetShotPenetration(int e, int d, int range, int ref, int offset, int* outKind) {
+    bool every = false;
+    if (ref < 1) {
+        ref = Dev(d).rg;
+        every = true;
     }
+    const int period = 2 * (gGameState.year - 1939) + offset;
+    unsigned available = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int odds = PenetrationKindOdds(period, k);
+        const bool rolled = Rnd(e, 100) < odds;
+        if (rolled || (every && odds > 0)) available |= 1u << k;
+    }
+    int kind = 0;
+    int value = PenetrationBeforeDie(e, d, range, ref, available, &kind);
+    if (kind == kPenHeat) value = HollowChargeDie(value);
     if (outKind) *outKind = kind;
     return value;
 }
@@ -639,15 +656,13 @@ bool IsValidHeTarget(int f, int tc, int size, int ar, int tv, int ec, int d, int
     return false;
 }
 
-int GetHeTargetWeight(int t, int e, int d, int range, int firerSide) {
+namespace {
+
+// The weight of a target type once its penetration is drawn: the class of
+// the target against the penetration, then the last die on the type's row.
+int WeightFromPenetration(int t, int p, int firerSide) {
     const GroundElem_s& te = Elem(t);
     const int code = te.type;
-    const bool defending = firerSide == gBattleDefenderSide;
-    if ((IsArtilleryElement(t) || IsFlakCode(code)) && int64_t(Elem(e).range) * 5 < int64_t(te.range) * 4 &&
-        defending)
-        return 0;
-    int kind = 0;
-    const int p = GetShotPenetration(e, d, range, 0, firerSide, &kind);
     const int cls = GetElementClass(t);
     int w;
     if (IsSoftTargetCode(code)) {
@@ -673,6 +688,23 @@ int GetHeTargetWeight(int t, int e, int d, int range, int firerSide) {
     }
     if (IsArtilleryOrFlakElement(t) || cls == 3 || cls == 7 || cls == 8) w = std::max(1, w * 2 / 3);
     return Rnd(t, 7) > w ? 0 : w;
+}
+
+// Long-range guns of the attacker are no target of the defender's shorter
+// weapons.
+bool IsOutrangedTarget(int t, int e, int firerSide) {
+    const GroundElem_s& te = Elem(t);
+    return (IsArtilleryElement(t) || IsFlakCode(te.type)) &&
+           int64_t(Elem(e).range) * 5 < int64_t(te.range) * 4 && firerSide == gBattleDefenderSide;
+}
+
+} // namespace
+
+int GetHeTargetWeight(int t, int e, int d, int range, int firerSide) {
+    if (IsOutrangedTarget(t, e, firerSide)) return 0;
+    int kind = 0;
+    const int p = GetShotPenetration(e, d, range, 0, firerSide, &kind);
+    return WeightFromPenetration(t, p, firerSide);
 }
 
 void FireDirectAtTarget(int tu, int ts, int f, int fs, int o, int range) {
@@ -745,13 +777,38 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
     const int ecode = ge.type;
     const TallyTypes_s& types = gTallyTypes[target];
 
-    // The weight of one target type; every call draws afresh.
-    auto weight = [&](int t, int32_t n) -> int64_t {
-        const int ar = TargetAcquisitionRange(range, e, t, side, tv);
-        gAcquisitionRange = ar;
+    // What the weighting of a target type needs that no draw changes, once
+    // per type for the whole call: its acquisition range, whether it is a
+    // valid target at all, and the weapon's penetration before its dice
+    // (with the reference range 0 every kind with odds counts, so the rolls
+    // are drawn but decide nothing).
+    struct TypeFacts_s {
+        int32_t acquisition;
+        bool weighed; // a valid target not out of the weapon's reach
+    };
+    static TypeFacts_s facts[kMaxGroundElems];
+    for (int i = 0; i < types.count; ++i) {
+        const int t = types.ids[i];
         const GroundElem_s& te = gGroundElems[t];
-        if (te.type <= 0 || !IsValidHeTarget(f, te.type, te.size, ar, tv, ecode, d, t)) return 0;
-        return (int64_t(te.size) + te.men) * n * GetHeTargetWeight(t, e, d, range, side);
+        TypeFacts_s& tf = facts[t];
+        tf.acquisition = TargetAcquisitionRange(range, e, t, side, tv);
+        tf.weighed = te.type > 0 && IsValidHeTarget(f, te.type, te.size, tf.acquisition, tv, ecode, d, t) &&
+                     !IsOutrangedTarget(t, e, side);
+    }
+    int penKind = 0;
+    const int penBase =
+        PenetrationBeforeDie(e, d, range, dv.rg, KindsWithOdds(2 * (gs.year - 1939) + side), &penKind);
+    // The weight of one target type; every call draws afresh, as the general
+    // weighting (GetHeTargetWeight) does.
+    auto weight = [&](int t, int32_t n) -> int64_t {
+        const TypeFacts_s& tf = facts[t];
+        gAcquisitionRange = tf.acquisition;
+        if (!tf.weighed) return 0;
+        for (int k = 0; k < 4; ++k)
+            Rnd(e, 100);
+        const int p = penKind == kPenHeat ? HollowChargeDie(penBase) : penBase;
+        const GroundElem_s& te = gGroundElems[t];
+        return (int64_t(te.size) + te.men) * n * WeightFromPenetration(t, p, side);
     };
     auto totalWeight = [&]() {
         int64_t w = 0;
