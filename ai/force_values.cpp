@@ -45,6 +45,14 @@ int TerrainBonus(int terrain, int pop) {
     }
 }
 
+// The Fort Level option of a side, held to 0..100; a hex or unit of no side
+// (0, or neutral 3) has none.
+int SideFortLevel(int side) {
+    if (side != 1 && side != 2) return 0;
+    const int level = gGameState.options.words[side][kOptFortLevel];
+    return level < 0 ? 0 : level > 100 ? 100 : level;
+}
+
 } // namespace
 
 int GetUnitValueRating(int unit) {
@@ -53,17 +61,20 @@ int GetUnitValueRating(int unit) {
 }
 
 int GetHexDefenseValue(int x, int y) {
-    if (!IsHexOnRulesMap(x, y)) return 0;
+    if (x < 0 || x > kRulesMapMaxX) return 0;
+    if (gGameState.playMaxX > 0 && x >= gGameState.playMaxX) return 0;
     const HexControl_s& control = HexControlAt(x, y);
-    const int owner = control.startOwner;
-    int fortLevel = owner < kOptionBlocks ? gGameState.options.words[owner][kOptFortLevel] : 0;
-    if (fortLevel > 100) fortLevel = 100;
-    if (fortLevel < 0) fortLevel = 0;
-    const int64_t fortBonus = CeilDiv64(int64_t(fortLevel) * control.fortPoints * 2, 100);
+    const int64_t fortBonus = CeilDiv64(int64_t(SideFortLevel(control.startOwner)) * control.fortPoints * 2, 100);
     const int loc = GetLocationAtHex(x, y);
     const int pop = loc > 0 ? CityAt(loc).pop : 0;
-    const int64_t value = CeilDiv64(fortBonus + TerrainBonus(HexAt(x, y).terrain, pop), 100);
-    return int(value);
+    return int(CeilDiv64(fortBonus + TerrainBonus(HexAt(x, y).terrain, pop), 100));
+}
+
+int GetUnitHexFortValue(int unit) {
+    if (!IsUnitId(unit)) return 0;
+    const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
+    const int64_t points = HexControlAt(x, y).fortPoints;
+    return int(CeilDiv64(CeilDiv64(points * SideFortLevel(gUnits[unit].player) * 2, 100), 100));
 }
 
 void InstallAiQueryHooks() {

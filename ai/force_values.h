@@ -17,14 +17,20 @@ extern AiUnitValue_s gAiUnitValues[8192];
 // (force_totals_standin.cpp): the table is left as it is.
 void ComputeForceTotals();
 
-// The unit's attack value / 100 + 1.
-//
-// The least form: it reads the value table as it stands. Until the computer
-// opponent's force totals fill the table, every unit rates 1.
+// The unit's attack value / 100 + 1, from the value table as it stands
+// (until the computer opponent's force totals fill it, every unit rates 1).
 int GetUnitValueRating(int unit);
 
-// The cover of a hex: CeilDiv(fort bonus + terrain bonus, 100), 0 off the map.
+// The cover of a hex: CeilDiv(fort bonus + terrain bonus, 100), where the
+// fort bonus is CeilDiv(fort points x 2 x the Fort Level (held to 100) of the
+// side that settled the hex, 100) and the terrain bonus 100 .. 500 by the
+// terrain and the population of a location there. 0 for a negative x and
+// for an x beyond the play area (or the map).
 int GetHexDefenseValue(int x, int y);
+// The fort value of the unit's hex for its own side:
+// CeilDiv(CeilDiv(fort points x Fort Level (held to 100) x 2, 100), 100).
+// Hits on a unit are divided by it + 1. 0 for an id outside the unit table.
+int GetUnitHexFortValue(int unit);
 
 // Installs GetUnitValueRating and GetHexDefenseValue into the game state's
 // query hooks.

@@ -5,6 +5,7 @@
 #include "air/detection.h"
 #include "air/start_services.h"
 #include "forces/start_services.h"
+#include "ground/battle/combat_value.h"
 #include "ground/battle/entry_effects.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
@@ -25,4 +26,5 @@ void InstallGameRuleServices() {
     InstallMoveServices();
     gGameServices.applyOpeningAxisRestrictions = ApplyOpeningAxisRestrictions;
     InstallBattleEntryServices();
+    InstallCombatValueServices();
 }

@@ -56,7 +56,9 @@ TEST_F(BattleSupportTest, LeadingHqCarriesTheMostValue) {
     const int sov = Soviet(Step(kCentre, 0));
     for (int id : {a1, b1, b2, arty, sov})
         gUnits[id].fighting = 1;
-    gUnits[b2].sqd[0].num = 1; // corps B: 200 + 10 against corps A's 200 + 1
+    // A full division of 20 squads is worth 20 x 3 x 100 x 40 % x 60 % / 100 = 14;
+    // at half strength 7. Corps B: 14 + 7 against corps A's 14 + at most 1.
+    gUnits[b2].sqd[0].num = 10;
     FindStrongestBattleHqs();
     EXPECT_EQ(gBattleLeadHq[1], corpsB);
     EXPECT_EQ(gBattleLeadHq[2], 0); // attached to no HQ

@@ -129,12 +129,15 @@ TEST_F(LandAttackTest, FixtureBattleRecord) {
     EXPECT_EQ(r.menStart[2], 200);
     EXPECT_STREQ(r.hqName[0], "HQ Corps HQ");
     EXPECT_EQ(r.terrain, HexAt(target.x, target.y).terrain);
-    // Participants: 20 squads value 200 each; the attackers' corps leads them
-    // (100 percent), halved in a hasty attack, then tenths: 10 each; the
-    // defender, led by nobody, 20.
+    // Participants: 20 squads of weight 3 and 10 men at experience 40 and
+    // morale 60 are worth 20 x 3 x 100 x 0.4 x 0.6 = 1440 before the morale
+    // level's / 100 / 100: 14 as attackers, led by their corps (100 percent),
+    // halved in a hasty attack, then tenths: 0 each. The defender holds 120
+    // fort points at the full fort level (cover 240 + 100 percent): 1440 x 3.4
+    // / 100 = 48, led by nobody, in tenths 4.
     EXPECT_EQ(r.axisUnits[0].obType, foot);
-    EXPECT_EQ(r.axisUnits[0].screenWord[0], 10);
-    EXPECT_EQ(r.axisUnits[1].screenWord[0], 10);
+    EXPECT_EQ(r.axisUnits[0].screenWord[0], 0);
+    EXPECT_EQ(r.axisUnits[1].screenWord[0], 0);
     EXPECT_STREQ(r.axisUnitNames[0], "1st");
     EXPECT_STREQ(r.axisUnitNames[1], "2nd");
     EXPECT_EQ(r.listState[0][0], 100);
@@ -147,7 +150,7 @@ TEST_F(LandAttackTest, FixtureBattleRecord) {
     EXPECT_EQ(r.listSortValue[0][1], 2);
     EXPECT_EQ(r.axisUnits[3].obType, 0);
     EXPECT_EQ(r.sovietUnits[0].obType, sovFoot);
-    EXPECT_EQ(r.sovietUnits[0].screenWord[0], 20);
+    EXPECT_EQ(r.sovietUnits[0].screenWord[0], 4);
     EXPECT_EQ(r.sovietUnits[1].obType, 0);     // no leading HQ: no group entries
     EXPECT_EQ(r.menLost[1] + r.menLost[2], 0); // nobody fired
     // The statistics block was opened with the battle.
