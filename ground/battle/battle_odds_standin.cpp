@@ -1,7 +1,6 @@
-// The odds and the hasty-attack check of a land battle, with two STAND-INs
-// until the unit battle values and the result step are built: a unit's
-// battle value is its combat value, and the result step decides nothing
-// (the battle is held). The full rules replace this file.
+// The odds and the hasty-attack check of a land battle, with a STAND-IN
+// until the result step is built: the result step decides nothing (the
+// battle is held). The full rules replace this file.
 #include "ground/battle/battle_odds.h"
 
 #include <cstdint>
@@ -58,8 +57,7 @@ template <class F> void ForListed(const UnitList_s& list, bool flaggedOnly, F f)
 } // namespace
 
 int SumSideBattleValue(int side, bool attacking) {
-    // STAND-IN: the battle value's dice are not rolled; the combat value serves.
-    return SumSide(side, attacking, [&](int id) { return GetUnitCombatValue(id, !attacking, false, false); });
+    return SumSide(side, attacking, [&](int id) { return GetUnitBattleValue(id, attacking); });
 }
 
 int SumSideCombatValue(int side, bool attacking) {
