@@ -64,7 +64,8 @@ int GetHexDefenseValue(int x, int y) {
     if (x < 0 || x > kRulesMapMaxX) return 0;
     if (gGameState.playMaxX > 0 && x >= gGameState.playMaxX) return 0;
     const HexControl_s& control = HexControlAt(x, y);
-    const int64_t fortBonus = CeilDiv64(int64_t(SideFortLevel(control.startOwner)) * control.fortPoints * 2, 100);
+    const int64_t fortBonus =
+        CeilDiv64(int64_t(SideFortLevel(control.startOwner)) * control.fortPoints * 2, 100);
     const int loc = GetLocationAtHex(x, y);
     const int pop = loc > 0 ? CityAt(loc).pop : 0;
     return int(CeilDiv64(fortBonus + TerrainBonus(HexAt(x, y).terrain, pop), 100));

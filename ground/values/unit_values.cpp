@@ -156,7 +156,7 @@ int AirBasePlanes(int unit, bool defending) {
 // The terrain factor of an isolated unit at its own hex, and whether strong
 // forts in close terrain spare it the isolation cuts.
 struct Isolation_s {
-    int cover;  // |factor|
+    int cover; // |factor|
     bool spared;
 };
 Isolation_s IsolationCover(int unit) {
@@ -176,7 +176,8 @@ int GetUnitBattleValue(int unit, bool attacking) {
     const int bx = gs.defenders.x, by = gs.defenders.y;
     if (gs.playerSide == kSideAxis && gs.options.words[kSideAxis][kOptComputerControlled] != 0 &&
         u.player == kSideSoviet &&
-        ((bx == 51 && by == 68 && IsDateBefore(1941, 6, 23)) || (bx == 57 && by == 14 && IsDateBefore(1941, 8, 1))))
+        ((bx == 51 && by == 68 && IsDateBefore(1941, 6, 23)) ||
+         (bx == 57 && by == 14 && IsDateBefore(1941, 8, 1))))
         return 1;
 
     const int ux = GetUnitHexX(unit), uy = GetUnitHexY(unit);
@@ -339,7 +340,8 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
     }
 
     const int morale = u.morale;
-    if (morale < 49 && IsUnitCutOff(unit)) v = LerpByFraction(v, PercentToFraction((49 - morale) * 100 / 50), v / 10);
+    if (morale < 49 && IsUnitCutOff(unit))
+        v = LerpByFraction(v, PercentToFraction((49 - morale) * 100 / 50), v / 10);
 
     const bool isolated = IsUnitIsolated(unit);
     const bool otherSide = u.player != gs.playerSide;
@@ -352,7 +354,8 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
             if (iso.cover < 500 && morale < 59) {
                 const int d = GetNearestFriendlyUnitDistance(unit);
                 if (d > 0) {
-                    q = ClampFraction(PercentToFraction((59 - morale) * 100 / 60) * PercentToFraction(d * 100 / 20));
+                    q = ClampFraction(PercentToFraction((59 - morale) * 100 / 60) *
+                                      PercentToFraction(d * 100 / 20));
                     v = LerpByFraction(v, q, v / 10);
                 }
             }
@@ -360,8 +363,8 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
                 if (q >= 1.0)
                     stop = true;
                 else
-                    v = LerpByFraction(v, ClampFraction(PercentToFraction((79 - morale) * 100 / 80) * (1.0 - q)),
-                                       v / 2);
+                    v = LerpByFraction(
+                        v, ClampFraction(PercentToFraction((79 - morale) * 100 / 80) * (1.0 - q)), v / 2);
             }
             if (!stop && q < 1.0) {
                 const double rb = ProbabilityBelow(iso.cover > 0 ? 2500 / iso.cover : 0, morale);

@@ -78,7 +78,8 @@ TEST_F(SampleWeaponsTest, InfantryCannotHurtTanks) {
     EXPECT_GE(BestPenetration(atRifles, 50), light.armor);
     EXPECT_LT(BestPenetration(atRifles, 300), light.armor);
     bool named = false;
-    ForWeapons(atRifles, [&](const Device_s& d, int) { named = named || std::strstr(d.name, "AT-Rifle") != nullptr; });
+    ForWeapons(atRifles,
+               [&](const Device_s& d, int) { named = named || std::strstr(d.name, "AT-Rifle") != nullptr; });
     EXPECT_TRUE(named);
 }
 
@@ -122,7 +123,8 @@ TEST_F(SampleWeaponsTest, ArtilleryOutrangesAndOutblastsTheLine) {
         // Per element, a gun's high explosive hits far harder and carries on
         // to further targets (a blast roll above 9 needs a blast of 10 or more).
         int rifleSoft = 0;
-        ForWeapons(rifles, [&](const Device_s& d, int n) { rifleSoft = std::max(rifleSoft, d.antiSoft * n); });
+        ForWeapons(rifles,
+                   [&](const Device_s& d, int n) { rifleSoft = std::max(rifleSoft, d.antiSoft * n); });
         ForWeapons(guns, [&](const Device_s& d, int n) {
             EXPECT_GT(d.antiSoft * n, rifleSoft) << d.name;
             EXPECT_GE(d.blast, 10) << d.name;

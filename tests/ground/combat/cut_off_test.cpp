@@ -15,7 +15,8 @@ class CutOffTest : public ::testing::Test {
     void SetUp() override {
         SetUpFront(w);
         const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
-        infantry = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 20}}});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 20}}});
     }
     void Ring(int side) {
         for (int d = 0; d < 6; ++d) {

@@ -30,13 +30,15 @@ class CombatValueTest : public BattleWorld {
             o[side][kOptFogOfWar] = 0;
         }
         o[kOptionBlockGlobal][kOptReducedBlizzard] = 0;
-        bigFoot = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 500}}});
+        bigFoot =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 500}}});
         bigSov = w.AddObType(
             {.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{sovSquad, 500}}});
         bigMountain =
             w.AddObType({.suffix = "Mountain Division", .type = 13, .obClass = 1, .toe = {{squad, 500}}});
         labor = w.AddElemType({.name = "Labor Squad", .type = 54, .nat = 1, .men = 10});
-        laborType = w.AddObType({.suffix = "Labor Battalion", .type = 16, .obClass = 3, .toe = {{labor, 10}}});
+        laborType =
+            w.AddObType({.suffix = "Labor Battalion", .type = 16, .obClass = 3, .toe = {{labor, 10}}});
     }
 
     int Big(Hex h, int nat = 1, int morale = 100, const char* name = "1st", int obType = 0) {
@@ -44,7 +46,9 @@ class CombatValueTest : public BattleWorld {
                           .nat = nat,
                           .x = h.x,
                           .y = h.y,
-                          .obType = obType ? obType : nat == 12 ? bigSov : bigFoot,
+                          .obType = obType      ? obType
+                                    : nat == 12 ? bigSov
+                                                : bigFoot,
                           .morale = morale,
                           .exp = 100});
     }
@@ -196,7 +200,8 @@ TEST_F(CombatValueTest, SupplyAndVehicleCuts) {
     for (const Case& c : cases) {
         x.motorized = int16_t(c.motorized);
         x.inSupply = uint8_t(c.inSupply);
-        x.sup = c.sup, x.sNeed = c.sNeed, x.fuel = c.fuel, x.fNeed = c.fNeed, x.ammo = c.ammo, x.aNeed = c.aNeed;
+        x.sup = c.sup, x.sNeed = c.sNeed, x.fuel = c.fuel, x.fNeed = c.fNeed, x.ammo = c.ammo,
+        x.aNeed = c.aNeed;
         EXPECT_EQ(ApplySupplyToCombatValue(u, 1200), c.value) << c.why;
     }
     struct Vehicles {
@@ -204,10 +209,10 @@ TEST_F(CombatValueTest, SupplyAndVehicleCuts) {
         bool exempt, onBattleHex;
         int64_t value;
     } vcases[] = {
-        {0, 0, 100, 0, false, false, 900},   // 90 %
-        {0, 50, 100, 0, false, false, 950},  // 90 + 5
-        {1, 0, 100, 0, false, false, 800},   // 80 %
-        {1, 50, 100, 0, false, false, 900},  // 80 + 10
+        {0, 0, 100, 0, false, false, 900},    // 90 %
+        {0, 50, 100, 0, false, false, 950},   // 90 + 5
+        {1, 0, 100, 0, false, false, 800},    // 80 %
+        {1, 50, 100, 0, false, false, 900},   // 80 + 10
         {1, 100, 100, 0, false, false, 1000}, // enough
         {1, 0, 100, kUnitStatusStatic, false, false, 1000},
         {1, 0, 100, 0, true, true, 1000},
@@ -261,9 +266,11 @@ TEST_F(CombatValueTest, FirstWinterRelief) {
     w.Terrain(kEast.x, kEast.y, kTerrainClear);
     w.Fort(kEast.x, kEast.y, 0);
     HexAt(kEast.x, kEast.y).city = 0;
-    EXPECT_EQ(ApplyFirstWinterPenalty(u, 0, 0, 100, true, 70, 100), 100) << "x 55..72 counts only north of y 95";
+    EXPECT_EQ(ApplyFirstWinterPenalty(u, 0, 0, 100, true, 70, 100), 100)
+        << "x 55..72 counts only north of y 95";
     EXPECT_EQ(ApplyFirstWinterPenalty(u, 0, 0, 100, true, 54, 70), 100);
-    EXPECT_EQ(ApplyFirstWinterPenalty(u, 0, 0, 100, true, 55, 70), 40) << "a battle hex two hexes and more away: no cover";
+    EXPECT_EQ(ApplyFirstWinterPenalty(u, 0, 0, 100, true, 55, 70), 40)
+        << "a battle hex two hexes and more away: no cover";
     w.Weather(kWeatherZoneCentralSoviet, kWeatherMud);
     EXPECT_EQ(ApplyFirstWinterPenalty(u, 0, 0, 100, true, 0, 0), 100) << "no snow, no penalty";
 }
@@ -398,8 +405,7 @@ TEST_F(CombatValueTest, CombatValueCases) {
              return t.Big(t.kEast);
          },
          false, true, 1000},
-        {"morale 40: 600",
-         [](CombatValueTest& t) { return t.Big(t.kCentre, 1, 40); }, false, true, 600},
+        {"morale 40: 600", [](CombatValueTest& t) { return t.Big(t.kCentre, 1, 40); }, false, true, 600},
         {"morale 40 and cut off: 18 % of the way to a tenth",
          [](CombatValueTest& t) {
              for (int d = 0; d < 6; ++d) {
@@ -480,19 +486,37 @@ TEST_F(CombatValueTest, CombatValueCases) {
          false, true, 750},
         {"guns weigh nothing by default",
          [](CombatValueTest& t) {
-             return t.w.AddUnit({.name = "Art", .nat = 1, .x = 70, .y = 70, .obType = t.artyType, .morale = 100, .exp = 100});
+             return t.w.AddUnit({.name = "Art",
+                                 .nat = 1,
+                                 .x = 70,
+                                 .y = 70,
+                                 .obType = t.artyType,
+                                 .morale = 100,
+                                 .exp = 100});
          },
          false, true, 0},
         {"one per gun in mode 2",
          [](CombatValueTest& t) {
              gGameState.cvMode = 2;
-             return t.w.AddUnit({.name = "Art", .nat = 1, .x = 70, .y = 70, .obType = t.artyType, .morale = 100, .exp = 100});
+             return t.w.AddUnit({.name = "Art",
+                                 .nat = 1,
+                                 .x = 70,
+                                 .y = 70,
+                                 .obType = t.artyType,
+                                 .morale = 100,
+                                 .exp = 100});
          },
          false, true, 8},
         {"labour counts in mode 4",
          [](CombatValueTest& t) {
              gGameState.cvMode = 4;
-             return t.w.AddUnit({.name = "Lab", .nat = 1, .x = 70, .y = 70, .obType = t.laborType, .morale = 100, .exp = 100});
+             return t.w.AddUnit({.name = "Lab",
+                                 .nat = 1,
+                                 .x = 70,
+                                 .y = 70,
+                                 .obType = t.laborType,
+                                 .morale = 100,
+                                 .exp = 100});
          },
          false, true, 10},
         {"a weak unit is worth nothing",
@@ -513,7 +537,8 @@ TEST_F(CombatValueTest, CombatValueCases) {
          [](CombatValueTest& t) {
              const int hq = t.Hq(t.kCentre, kHqCorps);
              gUnits[hq].routed = 1;
-             return t.w.AddUnit({.name = "Held", .nat = 1, .obType = t.bigFoot, .hhq = hq, .morale = 100, .exp = 100});
+             return t.w.AddUnit(
+                 {.name = "Held", .nat = 1, .obType = t.bigFoot, .hhq = hq, .morale = 100, .exp = 100});
          },
          true, true, 0},
     };
@@ -533,7 +558,8 @@ TEST_F(CombatValueTest, CombatValueCases) {
 
 TEST_F(CombatValueTest, ProbabilityModeWeighsExperienceAndMoraleSmoothly) {
     const int veteran = Big(kCentre);
-    const int green = w.AddUnit({.name = "2nd", .nat = 1, .x = 70, .y = 70, .obType = bigFoot, .morale = 50, .exp = 20});
+    const int green =
+        w.AddUnit({.name = "2nd", .nat = 1, .x = 70, .y = 70, .obType = bigFoot, .morale = 50, .exp = 20});
     gGameState.cvMode = 0;
     const int plainGreen = GetUnitCombatValue(green, true, false, true);
     EXPECT_EQ(plainGreen, 150); // 150000 x 20 % x 50 % / 100 / 100
@@ -615,7 +641,8 @@ TEST_F(CombatValueTest, AttackingEntryIsHeldWithinTheDefendingOne) {
 TEST_F(CombatValueTest, StandaloneCountsTheUnitsHeldOffTheMap) {
     const int hq = Hq(kCentre, kHqCorps);
     w.AddUnit({.name = "Held", .nat = 1, .obType = bigFoot, .hhq = hq, .morale = 100, .exp = 100});
-    w.AddUnit({.name = "Late", .nat = 1, .obType = bigFoot, .hhq = hq, .morale = 100, .exp = 100, .delay = 3});
+    w.AddUnit(
+        {.name = "Late", .nat = 1, .obType = bigFoot, .hhq = hq, .morale = 100, .exp = 100, .delay = 3});
     gUnits[hq].morale = 100;
     gUnits[hq].sqd[0].exp = 100;
     // The HQ's own 2 squads: 600 -> 6; with the held division 1506.

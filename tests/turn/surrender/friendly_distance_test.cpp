@@ -9,7 +9,8 @@ namespace {
 
 TEST(GetNearestFriendlyUnitDistance, NearestQualifyingUnitOfTheSide) {
     QueryWorld_s q;
-    const int engineers = q.w.AddObType({.suffix = "Engineer Battalion", .type = 15, .obClass = 3, .toe = {{q.squad, 10}}});
+    const int engineers =
+        q.w.AddObType({.suffix = "Engineer Battalion", .type = 15, .obClass = 3, .toe = {{q.squad, 10}}});
     const int u = q.Unit(1, 40, 40);
     EXPECT_EQ(GetNearestFriendlyUnitDistance(u), kNoFriendlyDistance) << "alone: itself never counts";
 
@@ -18,7 +19,8 @@ TEST(GetNearestFriendlyUnitDistance, NearestQualifyingUnitOfTheSide) {
     q.Unit(1, 40, 41, q.partisan);
     q.Unit(1, 42, 40, q.construction);
     q.Unit(1, 40, 42, engineers);
-    const int late = q.w.AddUnit({.name = "Late", .nat = 1, .x = 0, .y = 0, .obType = q.infantry, .delay = 2});
+    const int late =
+        q.w.AddUnit({.name = "Late", .nat = 1, .x = 0, .y = 0, .obType = q.infantry, .delay = 2});
     gUnits[late].x = 41, gUnits[late].y = 41; // placed but not yet arrived
     const int cut = q.Unit(1, 39, 40);
     gUnits[cut].inSupply = 0;
