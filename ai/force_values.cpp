@@ -74,6 +74,7 @@ int GetHexDefenseValue(int x, int y) {
 int GetUnitHexFortValue(int unit) {
     if (!IsUnitId(unit)) return 0;
     const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
+    if (!IsHexOnRulesMap(x, y)) return 0; // off the map: no fort covers it
     const int64_t points = HexControlAt(x, y).fortPoints;
     return int(CeilDiv64(CeilDiv64(points * SideFortLevel(gUnits[unit].player) * 2, 100), 100));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ai/force_values.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/leaders/leader_checks.h"
@@ -346,7 +347,7 @@ void FireSideAtRange(int side, int range) {
     for (int id = 1; id < last; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || u.player != side || (u.delay > 0 && u.x <= 0)) continue;
-        const int fort = BattleUnitHexFortValue(id) + 1;
+        const int fort = GetUnitHexFortValue(id) + 1;
         int cover = fort * fort;
         if (gs.attackType == kAttackHasty && !f.attacking && range > kLastRange && u.x > 0) cover *= 3;
         if (f.attacking || range == kLastRange || u.x <= 0) cover = 1;

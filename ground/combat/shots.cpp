@@ -301,17 +301,6 @@ int TargetArmourClass(int typeCode) {
     return typeCode >= 0 && typeCode < kCodes ? kArmourClasses[size_t(typeCode)] : 0;
 }
 
-int BattleUnitHexFortValue(int unit) {
-    if (!IsUnitId(unit)) return 0;
-    const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
-    if (!IsHexOnRulesMap(x, y)) return 0;
-    const int side = gUnits[unit].player;
-    const int level =
-        side >= 1 && side <= 2 ? std::min<int>(gGameState.options.words[side][kOptFortLevel], 100) : 100;
-    const int64_t points = HexControlAt(x, y).fortPoints;
-    return int(CeilDiv64(CeilDiv64(points * level * 2, 100), 100));
-}
-
 namespace {
 
 // The penetration before the hollow-charge die: the family's first value,
@@ -437,7 +426,7 @@ int ResolveArmourHit(int tu, int ts, int e, int d, int range) {
             a = te.sideArmor;
         else
             a = te.armor;
-        blast /= BattleUnitHexFortValue(tu) + 1;
+        blast /= GetUnitHexFortValue(tu) + 1;
     }
     const int64_t size = te.size;
     bool tried = Rnd(tu, size * 10) < Rnd(tu, blast);
@@ -722,7 +711,7 @@ void FireDirectAtTarget(int tu, int ts, int f, int fs, int o, int range) {
     const int a = dv.acc + ge.wpnAcc[o];
     const int t = gUnits[tu].sqd[ts].u;
     const int factor = Elem(t).size + 2;
-    const int m = range > 100 ? BattleUnitHexFortValue(tu) + 1 : 1;
+    const int m = range > 100 ? GetUnitHexFortValue(tu) + 1 : 1;
     if (IsDefendingUnit(tu) && rnd(int64_t(gUnits[tu].sqd[ts].fired) + gUnits[tu].detect + 9) < m) return;
     int64_t h = GetHitChance(a, range, dv.rg, int(u), factor, m, d, t);
     while (true) {

@@ -43,13 +43,6 @@ int PenetrationKindOdds(int period, int kind);
 // 2 armoured, 3 gun, 1 soft, 0 other, by element type code.
 int TargetArmourClass(int typeCode);
 
-// The fortification value of a unit's hex as the fire rounds use it for
-// cover: ceil(ceil(fort points x min(Fort Level of its side, 100) x 2 / 100)
-// / 100) at the hex where the unit stands.
-// STAND-IN for the computer opponent's GetUnitHexFortValue, which is being
-// built beside the hex defence value; this local form gives way to it.
-int BattleUnitHexFortValue(int unit);
-
 // Fires the weapon slot o (device d) of slot c (0-based) of unit f at range
 // R; answers the bursts that found a target (1 when a burst stops at an
 // undetected unit).
