@@ -20,6 +20,7 @@ namespace {
 
 void InstallMapCellCallbacks() {}
 void DrawPathMarker(int, int) {}
+void ResetPlannedMoveDisplay() {}
 void ResetScreenState() {}
 void EndTurnNow() {}
 void LoadGuiArt() {}
@@ -33,7 +34,7 @@ template <class F> void Keep(F& hook, F step) {
 std::string LaterStepsStillEmpty() {
     std::string names = "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
                         "HandleMapClick, CenterMapOnHex, ClampMapView, CloseMapPanel, "
-                        "InstallMapCellCallbacks, DrawPathMarker, ResetScreenState, EndTurnNow";
+                        "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;
 }
@@ -43,6 +44,7 @@ void InstallLaterScreenSteps() {
     Keep(h.installMapCallbacks, &InstallMapCellCallbacks);
     Keep(h.drawPathMarker, &DrawPathMarker);
     Keep(h.centerMapOnHex, &CenterMapOnHex);
+    Keep(h.resetPlannedMove, &ResetPlannedMoveDisplay);
     Keep(h.clampMapView, &ClampMapView);
     Keep(h.resetScreenState, &ResetScreenState);
     Keep(h.endTurnNow, &EndTurnNow);

@@ -16,6 +16,8 @@
 //   ClampMapView           the map view (also the game-start hooks)
 //   InstallMapCellCallbacks the map grid's cell callbacks (game start)
 //   DrawPathMarker         a hex of the planned move (game start hook)
+//   ResetPlannedMoveDisplay the planned-move display back to none (hook of
+//                          the land attack)
 //   ResetScreenState       the per-game screen state (game start hook)
 //   EndTurnNow             the turn ended without asking (game start hook)
 //   LoadGuiArt             the interface art, when the art loading has not

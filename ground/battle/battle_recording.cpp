@@ -7,6 +7,7 @@
 #include "forces/element_class.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
+#include "ground/move/move_execution.h"
 #include "ground/unit_basics.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -214,8 +215,9 @@ void RecordBattleDetails() {
     b.groundCondition = uint8_t(std::clamp(GetHexGroundCondition(b.x, b.y), 0, 255));
     for (int side = kSideAxis; side <= kSideSoviet; ++side)
         RecordSide(b, side);
-    // Losses above the forces engaged are capped in land combat only.
-    const bool capped = gGameState.mapMode == kMapModeLand;
+    // Losses above the forces engaged are capped in land combat only, not
+    // while a moving unit's interdiction books what its strike destroyed.
+    const bool capped = gGameState.mapMode == kMapModeLand && !gInterdictionActive;
     for (int side = kSideAxis; side <= kSideSoviet; ++side)
         RecordLosses(b, side, capped);
 }

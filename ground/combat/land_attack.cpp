@@ -234,6 +234,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     }
     gOddsAttacker = gOddsDefender = 0;
     if (gs.mapMode != kMapModeAmphibiousMove) gs.mapMode = kMapModeNormal;
+    if (!gs.aiMoving) StartResetPlannedMove();
     gBattleAttackerSide = attSide;
     gBattleDefenderSide = defSide;
 
@@ -336,6 +337,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     RecordScriptAttack(x, y);
     StartCenterMapOnHex(x, y);
     gLastMovedUnit = 0;
+    gCombatMessageLevel = gPrefs.words[kPrefMessageLevel];
 
     // The battle record.
     gCurrentBattle = FindFreeBattleRecord();

@@ -164,6 +164,10 @@ void StartCenterMapOnHex(int x, int y) {
     if (gStartScreenHooks.centerMapOnHex) gStartScreenHooks.centerMapOnHex(x, y);
 }
 
+void StartResetPlannedMove() {
+    if (gStartScreenHooks.resetPlannedMove) gStartScreenHooks.resetPlannedMove();
+}
+
 void StartClampMapView(int scroll, int flag) {
     if (gStartScreenHooks.clampMapView) gStartScreenHooks.clampMapView(scroll, flag);
 }
@@ -237,6 +241,7 @@ std::vector<std::string> MissingStartScreenHooks() {
     if (!s.installMapCallbacks) missing.emplace_back("installMapCallbacks");
     if (!s.drawPathMarker) missing.emplace_back("drawPathMarker");
     if (!s.centerMapOnHex) missing.emplace_back("centerMapOnHex");
+    if (!s.resetPlannedMove) missing.emplace_back("resetPlannedMove");
     if (!s.clampMapView) missing.emplace_back("clampMapView");
     if (!s.redrawAll) missing.emplace_back("redrawAll");
     if (!s.loadGuiArt) missing.emplace_back("loadGuiArt");

@@ -102,6 +102,9 @@ struct StartScreenHooks_s {
     // Draws the path marker on a hex of the planned move (view offset applied).
     void (*drawPathMarker)(int x, int y) = nullptr;
     void (*centerMapOnHex)(int x, int y) = nullptr;
+    // The map's planned-move display back to 0 (no planned path drawn): a
+    // land attack ends whatever move the player had planned.
+    void (*resetPlannedMove)() = nullptr;
     void (*clampMapView)(int scroll, int flag) = nullptr;
     void (*redrawAll)() = nullptr;
     void (*loadGuiArt)() = nullptr;
@@ -124,6 +127,7 @@ void StartSetWaitCursor(bool wait);
 void StartInstallMapCallbacks();
 void StartDrawPathMarker(int x, int y);
 void StartCenterMapOnHex(int x, int y);
+void StartResetPlannedMove();
 void StartClampMapView(int scroll, int flag);
 void StartRedrawAll();
 void StartLoadGuiArt();

@@ -5,6 +5,8 @@
 
 #include "ground/battle/battle_recording.h"
 #include "ground/battle/battle_support.h"
+#include "ground/move/move_execution.h"
+#include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
@@ -182,11 +184,43 @@ TEST_F(LandAttackTest, RecordedLossTotalsAreCappedByTheForcesEngaged) {
     EXPECT_EQ(b.afvLost[1], 2);
     EXPECT_EQ(b.menLost[2], 36);
     EXPECT_EQ(b.gunsLost[2], 1);
+    // Nor while a move interdiction is resolved (its strike books losses of
+    // units that never entered a land battle).
+    gInterdictionActive = 1;
+    RecordBattleDetails();
+    gInterdictionActive = 0;
+    EXPECT_EQ(b.menLost[1], 120 + 10 + 2);
+    EXPECT_EQ(b.gunsLost[2], 4);
+    RecordBattleDetails();
+    EXPECT_EQ(b.menLost[1], 100);
     // Outside land combat nothing is capped.
     gs.mapMode = kMapModeAmphibiousMove;
     RecordBattleDetails();
     EXPECT_EQ(b.menLost[1], 120 + 10 + 2);
     EXPECT_EQ(b.gunsLost[2], 4);
+}
+
+int gPlannedMoveResets = 0;
+
+TEST_F(LandAttackTest, PlannedMoveResetAndMessageLevelForTheBattle) {
+    const auto saved = gStartScreenHooks.resetPlannedMove;
+    gStartScreenHooks.resetPlannedMove = [] { ++gPlannedMoveResets; };
+    gPlannedMoveResets = 0;
+    gCombatMessageLevel = 7;
+    const int u = German(kCentre);
+    Soviet(target);
+    Attack({u}, 1);
+    EXPECT_EQ(gPlannedMoveResets, 1);
+    // The combat window shows what the preference asks for.
+    EXPECT_EQ(gCombatMessageLevel, gPrefs.words[kPrefMessageLevel]);
+    // While the computer side executes its orders the map keeps its state.
+    gGameState.aiMoving = 1;
+    gUnits[u].cur = gUnits[u].move;
+    Attack({u}, 1);
+    EXPECT_EQ(gPlannedMoveResets, 1);
+    EXPECT_GT(gBattles[2].x, 0);
+    gGameState.aiMoving = 0;
+    gStartScreenHooks.resetPlannedMove = saved;
 }
 
 TEST_F(LandAttackTest, ScriptRecordOfTheOpeningAttack) {
