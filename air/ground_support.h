@@ -4,7 +4,8 @@
 // lost and the reset of the per-mission tables.
 //
 // STAND-INs until the air missions are built (ground_support_standin.cpp):
-// no group flies, no plane is lost and there are no tables to reset.
+// no group flies and no plane is lost; ResetMissionTables clears the
+// mission tallies (air/mission_tallies.h).
 void RunGroundSupport();
 // Resets the ground-support bookkeeping once the support phase is over.
 void ResetGroundSupport();

@@ -2,8 +2,12 @@
 // without air support. The full rules replace this file.
 #include "air/ground_support.h"
 
+#include "air/mission_tallies.h"
+
 void RunGroundSupport() {}
 void ResetGroundSupport() {}
 void ValidateAirGroupPlanes() {}
 void ReportBattleLosses(int) {}
-void ResetMissionTables() {}
+void ResetMissionTables() {
+    ClearMissionTallies();
+}

@@ -32,9 +32,10 @@ template <class F> void Keep(F& hook, F step) {
 } // namespace
 
 std::string LaterStepsStillEmpty() {
-    std::string names = "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
-                        "HandleMapClick, CenterMapOnHex, ClampMapView, CloseMapPanel, "
-                        "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
+    std::string names =
+        "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
+        "HandleMapClick, CenterMapOnHex, ClampMapView, CloseMapPanel, "
+        "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "air/mission_tallies.h"
 #include "forces/element_class.h"
 #include "forces/units/element_types.h"
 #include "forces/units/unit_counts.h"
@@ -415,4 +416,6 @@ void CountDestroyedElement(int unit, int slot, int elemType, int side, int cause
         if (men > 0 && manpower > 0) AddInt(ElemPoolAt(gElemTransitPool, UnitAt(unit).nat, manpower), men);
         if (hiwi > 0) AddInt(gs.hiwiReturned, hiwi);
     }
+    // A strike's pilot is credited with what it destroyed.
+    CreditStrikeKill();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "air/mission_tallies.h"
 #include "forces/element_class.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
@@ -28,6 +29,10 @@ constexpr int kAttackHasty = 1;
 constexpr int kMapModeLand = 0;
 constexpr int kMapModeCityBombing = 2;
 constexpr int kFactorySlots = 20;
+constexpr int kAircraftClasses = 13;
+constexpr int kForceCodeAircraft = 8192; // + aircraft type
+constexpr int kForceCodeAirGroup = 8692; // + air group
+constexpr int kForceCodeFlak = 12788;    // + anti-aircraft element type
 
 struct SideRecord_s {
     BattleUnit_s* units;
@@ -83,6 +88,38 @@ std::vector<int> GatherUnits(int side) {
     return ids;
 }
 
+// The side's air entries after its ground units: the aircraft types of its
+// planes in the mission by class, the defending air groups of an airfield
+// attack, and the anti-aircraft elements that fired. Entries past the 40th
+// (or past the list's 1000 codes) are not kept; the rest of the entries are
+// emptied so that an earlier build leaves nothing behind.
+void RecordAirEntries(SideRecord_s& r, int side, int m, int codes) {
+    const GameState_s& gs = gGameState;
+    auto add = [&](int code, int first, int second) {
+        if (m >= kSideEntries || codes >= kMaxListCodes) return;
+        r.others[m++] = BattleListEntry_s{{Short(code), Short(first), Short(second)}};
+        ++codes;
+    };
+    for (int cls = 0; cls < kAircraftClasses; ++cls)
+        for (int t = 0; t < kMissionTallyTypes && t < kMaxAircraft; ++t)
+            if (gAircraft[t].type == cls && GetMissionTally(side, t) > 0)
+                add(kForceCodeAircraft + t, GetMissionTally(side, t), 0);
+    if (gs.mapMode == kMapModeAirfieldAttack && gs.playerSide != side) {
+        const int n = std::clamp<int>(gs.defenders.count, 0, kUnitListMax);
+        for (int i = 0; i < n; ++i) {
+            const int g = gs.defenders.ids[i];
+            if (!IsAirGroupId(g) || g + kForceCodeAirGroup >= kForceCodeFlak) continue;
+            const AirGroup_s& a = gAirGroups[g];
+            const int held = a.ready + a.reserve + a.damaged;
+            if (held > 0) add(kForceCodeAirGroup + g, a.ready, held);
+        }
+    }
+    for (int e = 0; e < kFlakElementTypes; ++e)
+        if (GetFlakElementCount(side, e) > 0) add(kForceCodeFlak + e, GetFlakElementCount(side, e), 0);
+    for (int k = m; k < kSideEntries; ++k)
+        r.others[k] = BattleListEntry_s{};
+}
+
 void RecordSide(Battle_s& b, int side) {
     const GameState_s& gs = gGameState;
     SideRecord_s r = SideOf(b, side);
@@ -128,6 +165,7 @@ void RecordSide(Battle_s& b, int side) {
         }
         if (u.reserve != 0) r.units[p].screenWord[1] = 1;
     }
+    RecordAirEntries(r, side, m, int(units.size()) + m);
     if (side < 1 || side > 2 || gBattleLeadHq[side] <= 0) return;
     int n = 0;
     while (n < kSideEntries && r.units[n].obType >= 1)

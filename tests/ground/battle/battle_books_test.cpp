@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "air/mission_tallies.h"
 #include "state/messages/event_messages.h"
 #include "state/records/table_access.h"
 #include "tests/ground/battle/battle_world.h"
@@ -227,6 +228,35 @@ TEST_F(BattleBooksTest, DestroyedElementsAndTheirMen) {
     EXPECT_EQ(gs.hiwiCaptured, 10);
     EXPECT_EQ(gs.battleMenLost[1][kMenLostCaptured], before + 10);
     EXPECT_EQ(gUnits[u].hiwi_Sup, 199);
+}
+
+TEST_F(BattleBooksTest, AStrikingPilotIsCreditedWithWhatHeDestroys) {
+    const int base = Hq(Step(kCentre, 3), kHqAirBase);
+    const int stuka = w.AddAircraft({.name = "Ju 87", .cls = kAircraftTacticalBomber, .nat = 1});
+    const int group =
+        w.AddAirGroup({.name = "StG 2", .nat = 1, .aircraft = stuka, .base = base, .planes = 1});
+    int pilot = 0;
+    for (int p = 1; p < kMaxPilots && pilot == 0; ++p)
+        if (gPilots[p].group == group) pilot = p;
+    ASSERT_GT(pilot, 0);
+    gPilots[pilot].exp = 61;
+    const int u = Soviet(Step(kCentre, 0));
+    gStrikePilot = pilot;
+    CountDestroyedElement(u, 0, sovSquad, 2, kMenLostDisabled, true);
+    EXPECT_EQ(gPilots[pilot].kills, 1);
+    EXPECT_EQ(gPilots[pilot].exp, 61 + 3);
+    EXPECT_EQ(gAirGroups[group].kills, 1);
+    EXPECT_EQ(gUnits[base].won, 1);
+    EXPECT_EQ(gStrikeKills, 1);
+    // A vehicle is booked before any credit is given.
+    CountDestroyedElement(u, 0, vehicle, 2, kMenLostDisabled, true);
+    EXPECT_EQ(gPilots[pilot].kills, 1);
+    // Nor is anyone credited once the strike's pilot is cleared.
+    ClearStrikePilot();
+    CountDestroyedElement(u, 0, sovSquad, 2, kMenLostDisabled, true);
+    EXPECT_EQ(gPilots[pilot].kills, 1);
+    EXPECT_EQ(gAirGroups[group].kills, 1);
+    EXPECT_EQ(gStrikeKills, 0);
 }
 
 } // namespace

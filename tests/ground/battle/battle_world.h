@@ -5,6 +5,7 @@
 // element; division, artillery, engineer and HQ formation types.
 #include <gtest/gtest.h>
 
+#include "air/mission_tallies.h"
 #include "engine/heap.h"
 #include "ground/battle/battle_books.h"
 #include "state/hooks/query_hooks.h"
@@ -32,6 +33,8 @@ class BattleWorld : public ::testing::Test {
         SetUpFront(w);
         gCurrentBattle = 0;
         gCombatPhase = 0;
+        ClearMissionTallies();
+        ClearStrikePilot();
         SeedAllRandom(24);
         rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 400, .antiSoft = 3});
         howitzer = w.AddDevice({.name = "Howitzer", .kind = 1, .range = 10000, .antiSoft = 20});

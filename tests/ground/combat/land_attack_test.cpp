@@ -4,6 +4,7 @@
 #include "ground/combat/land_attack.h"
 
 #include "ground/battle/battle_recording.h"
+#include "air/mission_tallies.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/start_hooks.h"
@@ -198,6 +199,60 @@ TEST_F(LandAttackTest, RecordedLossTotalsAreCappedByTheForcesEngaged) {
     RecordBattleDetails();
     EXPECT_EQ(b.menLost[1], 120 + 10 + 2);
     EXPECT_EQ(b.gunsLost[2], 4);
+}
+
+TEST_F(LandAttackTest, RecordedAirAndFlakEntries) {
+    gCurrentBattle = 1;
+    Battle_s& b = gBattles[1];
+    b.x = target.x;
+    b.y = target.y;
+    GameState_s& gs = gGameState;
+    gs.playerSide = gs.attackerSide = 1;
+    gs.defenderSide = 2;
+    const int bomber = w.AddAircraft({.name = "Ju 88", .cls = kAircraftLevelBomber, .nat = 1});
+    const int fighter = w.AddAircraft({.name = "Bf 109", .cls = kAircraftFighter, .nat = 1});
+    gMissionTally[1][bomber] = 9;
+    gMissionTally[1][fighter] = 12;
+    gFlakElements[2 * kFlakElementTypes + gun] = 4;
+    RecordBattleDetails();
+    // Aircraft types by class (fighters before bombers), then the flak.
+    const BattleListEntry_s* axis = b.listEntries[0];
+    const BattleListEntry_s* soviet = b.listEntries[1];
+    EXPECT_EQ(axis[0].word[0], 8192 + fighter);
+    EXPECT_EQ(axis[0].word[1], 12);
+    EXPECT_EQ(axis[1].word[0], 8192 + bomber);
+    EXPECT_EQ(axis[1].word[1], 9);
+    EXPECT_EQ(axis[2].word[0], 0);
+    EXPECT_EQ(soviet[0].word[0], 12788 + gun);
+    EXPECT_EQ(soviet[0].word[1], 4);
+    EXPECT_EQ(soviet[0].word[2], 0);
+
+    // An airfield attack lists the defending groups that still have planes.
+    gs.mapMode = kMapModeAirfieldAttack;
+    const int yak = w.AddAircraft({.name = "Yak-1", .cls = kAircraftFighter, .nat = 12});
+    const int full = w.AddAirGroup({.name = "1 IAP", .nat = 12, .aircraft = yak, .planes = 6});
+    const int gone = w.AddAirGroup({.name = "2 IAP", .nat = 12, .aircraft = yak, .planes = 6});
+    gAirGroups[full].ready = 4;
+    gAirGroups[full].reserve = 1;
+    gAirGroups[full].damaged = 1;
+    gAirGroups[gone].ready = gAirGroups[gone].reserve = gAirGroups[gone].damaged = 0;
+    gs.defenders = UnitList_s{};
+    gs.defenders.count = 2;
+    gs.defenders.ids[0] = gone;
+    gs.defenders.ids[1] = full;
+    RecordBattleDetails();
+    EXPECT_EQ(soviet[0].word[0], 8692 + full);
+    EXPECT_EQ(soviet[0].word[1], 4);
+    EXPECT_EQ(soviet[0].word[2], 6);
+    EXPECT_EQ(soviet[1].word[0], 12788 + gun);
+    // The attacking side's own groups are not listed.
+    EXPECT_EQ(axis[0].word[0], 8192 + fighter);
+    // Once the mission's tables are cleared the next build lists nothing.
+    gs.mapMode = kMapModeNormal;
+    ClearMissionTallies();
+    RecordBattleDetails();
+    EXPECT_EQ(axis[0].word[0], 0);
+    EXPECT_EQ(soviet[0].word[0], 0);
 }
 
 int gPlannedMoveResets = 0;
