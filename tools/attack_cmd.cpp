@@ -49,16 +49,24 @@ bool IsRanged(int unit) {
 }
 
 // The side to move's units next to the hex (artillery within two in a
-// deliberate attack), HQs left out; at most a full list.
+// deliberate attack), HQs left out; at most a full list. As with a stack
+// selected on the map, the list's hex is where its (first) unit stands, the
+// hex its side's reserves march to, and its target the attacked hex.
 void ListAttackers(int x, int y, bool deliberate) {
     GameState_s& gs = gGameState;
     gs.attackers = UnitList_s{};
+    gs.attackers.targetX = x;
+    gs.attackers.targetY = y;
     const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
     for (int id = 1; id < last && gs.attackers.count < kUnitListMax; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != gs.playerSide || u.x <= 0 || u.hq > 0) continue;
         const int d = HexDistance(u.x, u.y, x, y);
         if (d < 1 || (d > 1 && !(deliberate && d == 2 && IsRanged(id)))) continue;
+        if (gs.attackers.count == 0) {
+            gs.attackers.x = u.x;
+            gs.attackers.y = u.y;
+        }
         gs.attackers.ids[gs.attackers.count] = id;
         gs.attackers.flags[gs.attackers.count++] = 1;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/heap.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
@@ -57,6 +58,31 @@ TEST_F(AttackCommand, PrintsTheBattleRecordAndSaves) {
     EXPECT_NE(out.find("deliberate attack"), std::string::npos) << out;
     EXPECT_NE(out.find("14 -> 8 MP"), std::string::npos) << out;
     EXPECT_NE(out.find("battle record 2"), std::string::npos) << out;
+}
+
+TEST_F(AttackCommand, AReserveMarchesToTheAttackersHex) {
+    // A division in reserve three hexes from the battle, two behind the
+    // attacker: it joins the attack by a path to the attackers' hex.
+    EngInitHeap(25000000);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    w.Control(71, 70, 2);
+    w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = t.foot, .move = 16});
+    // Its corps' commander has the initiative to send it.
+    const int hoth = w.AddLeader({.name = "Hoth", .nat = 1, .rank = 20, .initiative = 99});
+    const int corpsType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {}});
+    const int corps = w.AddUnit(
+        {.name = "XXXIX", .nat = 1, .x = 68, .y = 70, .obType = corpsType, .hq = 4, .leader = hoth});
+    const int reserve =
+        w.AddUnit({.name = "2nd", .nat = 1, .x = 68, .y = 70, .obType = t.foot, .hhq = corps, .move = 50});
+    w.AddUnit({.name = "100th", .nat = 12, .x = 71, .y = 70, .obType = t.rifles});
+    gGameState.unitStatus[reserve] = kUnitStatusReserve;
+    save = SaveToolFixture(w, dir);
+    ASSERT_FALSE(save.empty());
+    std::string out;
+    ASSERT_EQ(Attack({"71", "70", dir.File("reserve.sav")}, out), 0) << out;
+    EXPECT_NE(out.find("\"2nd\" Infantry Division, value"), std::string::npos) << out;
+    EXPECT_NE(out.find(", reserve"), std::string::npos) << out;
 }
 
 TEST_F(AttackCommand, NobodyNextToTheHex) {

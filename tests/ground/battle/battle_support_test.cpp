@@ -1,5 +1,9 @@
-// Command percentages, leading HQs, list room and reserves of a battle.
+// Command percentages, leading and air HQs, list room, support units and
+// reserves of a battle.
 #include "ground/battle/battle_support.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "ground/unit_basics.h"
 #include "state/records/table_access.h"
@@ -194,6 +198,235 @@ TEST_F(BattleSupportTest, SupportUnitsJoinFromTheirCarrierAndNearHqsOnly) {
     for (int q : corpsSupport)
         EXPECT_EQ(gUnits[q].fighting, 0);
     EXPECT_EQ(gs.attackers.count, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Air HQs and Air Bases along a line from the leading HQ.
+class AirSupportHqTest : public BattleWorld {
+  public:
+    Hex Away(int n, int dir = 1) const {
+        Hex h = kCentre;
+        for (int k = 0; k < n; ++k)
+            h = Step(h, dir);
+        return h;
+    }
+    int AirHq(Hex h, int hhq, int nat = 1, const char* name = "Luftflotte") {
+        return w.AddUnit({.name = name,
+                          .nat = nat,
+                          .x = h.x,
+                          .y = h.y,
+                          .obType = nat == 12 ? sovHq : corpsHq,
+                          .hhq = hhq,
+                          .hq = kHqCorps,
+                          .airHq = true});
+    }
+    int AirBase(Hex h, int hhq, int nat = 1) {
+        return w.AddUnit({.name = "Base",
+                          .nat = nat,
+                          .x = h.x,
+                          .y = h.y,
+                          .obType = nat == 12 ? sovHq : corpsHq,
+                          .hhq = hhq,
+                          .hq = kHqAirBase});
+    }
+    static int Found(int side, int unit) {
+        gBattleAirHq[1] = gBattleAirHq[2] = 0;
+        FindBattleAirSupportHqs(unit);
+        return gBattleAirHq[side];
+    }
+};
+
+TEST_F(AirSupportHqTest, TheLeadingHqsOwnAirHqThenItsSuperiorsThenAnAirBases) {
+    gCurrentBattle = 1;
+    const int army = Hq(Away(9), kHqArmy);
+    const int lead = Hq(kCentre, kHqCorps, army);
+    gBattleLeadHq[1] = lead;
+    EXPECT_EQ(Found(1, 0), 0); // no air HQ anywhere
+    // Only an Air Base serves: the air HQ it belongs to, wherever that stands.
+    const int distant = AirHq(Away(12), 0);
+    AirBase(Away(3), distant);
+    EXPECT_EQ(Found(1, 0), distant);
+    EXPECT_STREQ(gBattles[1].airHqName[0], "Luftflotte Corps HQ");
+    // An air HQ under the lead's superior comes before any Air Base.
+    const int underArmy = AirHq(Away(6), army);
+    EXPECT_EQ(Found(1, 0), underArmy);
+    // One under the lead itself before that: of the lead's nation unless one
+    // of another is less than half as far.
+    const int german = AirHq(Away(5), lead);
+    const int rumanian = AirHq(Away(3), lead, 4);
+    EXPECT_EQ(Found(1, 0), german); // 2 x 3 is not below 5
+    gUnits[rumanian].x = Away(2).x;
+    gUnits[rumanian].y = Away(2).y;
+    EXPECT_EQ(Found(1, 0), rumanian); // 2 x 2 is
+    // An air HQ off the map does not count.
+    gUnits[rumanian].x = 0;
+    EXPECT_EQ(Found(1, 0), german);
+    // One already chosen is kept.
+    gBattleAirHq[1] = underArmy;
+    FindBattleAirSupportHqs(0);
+    EXPECT_EQ(gBattleAirHq[1], underArmy);
+}
+
+TEST_F(AirSupportHqTest, WithoutALeadingHqTheMissionOrTheUnitDecides) {
+    GameState_s& gs = gGameState;
+    const int nearAir = AirHq(Away(10, 0), 0, 12, "1st Air Army");
+    const int farAir = AirHq(Away(10, 3), 0, 12, "2nd Air Army");
+    AirBase(Away(4, 0), nearAir, 12);
+    AirBase(Away(4, 3), farAir, 12);
+    gBattleLeadHq[2] = 0;
+    // The land attack asks with unit 0: nothing without a leading HQ.
+    EXPECT_EQ(Found(2, 0), 0);
+    // An air mission (-1): the Air Base nearest its target.
+    gs.airSelection.targetX = Away(5, 3).x;
+    gs.airSelection.targetY = Away(5, 3).y;
+    EXPECT_EQ(Found(2, -1), farAir);
+    gs.airSelection.targetX = Away(2, 0).x;
+    gs.airSelection.targetY = Away(2, 0).y;
+    EXPECT_EQ(Found(2, -1), nearAir);
+    // A unit of the side: its own superior when that is an air HQ, else the
+    // Air Base nearest the unit; a unit of the other side finds nothing.
+    const int attached = Soviet(Away(6, 3), nearAir);
+    EXPECT_EQ(Found(2, attached), nearAir);
+    const int loose = Soviet(Away(6, 3));
+    EXPECT_EQ(Found(2, loose), farAir);
+    const int german = German(Away(6, 3));
+    EXPECT_EQ(Found(2, german), 0);
+}
+
+// A deliberate attack from the corps' own hex: the division attacks, the
+// corps stands next to the battle and has not moved.
+class HqSupportTest : public BattleWorld {
+  public:
+    Hex battle{};
+    int corps = 0, division = 0, defender = 0;
+    void SetUp() override {
+        BattleWorld::SetUp();
+        GameState_s& gs = gGameState;
+        gs.playerSide = gs.attackerSide = 1;
+        gs.defenderSide = 2;
+        gs.attackType = 2;
+        battle = Step(kCentre, 0);
+        const int rommel = w.AddLeader({.name = "Rommel", .nat = 1, .rank = 20, .initiative = 99});
+        corps = w.AddUnit({.name = "XIV",
+                           .nat = 1,
+                           .x = kCentre.x,
+                           .y = kCentre.y,
+                           .obType = corpsHq,
+                           .hq = kHqCorps,
+                           .leader = rommel});
+        division = German(kCentre, corps);
+        defender = Soviet(battle);
+        gs.attackers = UnitList_s{};
+        gs.attackers.count = 1;
+        gs.attackers.ids[0] = division;
+        gs.attackers.flags[0] = 1;
+        gs.defenders = UnitList_s{};
+        gs.defenders.count = 1;
+        gs.defenders.ids[0] = defender;
+        gs.defenders.flags[0] = 1;
+        gs.defenders.x = battle.x;
+        gs.defenders.y = battle.y;
+        gUnits[division].fighting = gUnits[defender].fighting = 1;
+    }
+    static std::vector<int> Listed(const UnitList_s& list) {
+        std::vector<int> ids;
+        for (int i = 0; i < list.count; ++i) {
+            EXPECT_EQ(list.flags[i], 1);
+            ids.push_back(list.ids[i]);
+        }
+        return ids;
+    }
+};
+
+TEST_F(HqSupportTest, TheCorpsSendsSupportUnitsButNoBuilders) {
+    const int construction =
+        w.AddObType({.suffix = "Construction Battalion", .type = 16, .obClass = 3, .toe = {{squad, 8}}});
+    std::vector<int> antiTank;
+    for (int k = 0; k < 12; ++k)
+        antiTank.push_back(Attached(atType, corps));
+    const int builders = Attached(construction, corps);
+    const int late = Attached(atType, corps);
+    gUnits[late].delay = 2;
+    PrepareBattleSupport();
+    int joined = 0;
+    for (int q : antiTank)
+        joined += gUnits[q].fighting;
+    // w = 3 (the corps has not moved): at most random(9) + 1 of them come.
+    EXPECT_GE(joined, 1);
+    EXPECT_LE(joined, 9);
+    EXPECT_EQ(gUnits[builders].fighting, 0);
+    EXPECT_EQ(gUnits[late].fighting, 0);
+    const std::vector<int> listed = Listed(gGameState.attackers);
+    EXPECT_EQ(int(listed.size()), 1 + joined);
+    EXPECT_EQ(listed[0], division);
+    for (size_t i = 1; i < listed.size(); ++i)
+        EXPECT_EQ(gUnits[listed[i]].hhq, corps);
+    // A second call adds only units that are not fighting yet.
+    const int before = gGameState.attackers.count;
+    PrepareBattleSupport();
+    for (int i = before; i < gGameState.attackers.count; ++i)
+        EXPECT_EQ(gUnits[gGameState.attackers.ids[i]].fighting, 1);
+    std::vector<int> all = Listed(gGameState.attackers);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+}
+
+TEST_F(HqSupportTest, WithoutAnAdjacentAttackerOnlyAttachedGunsCome) {
+    // The division stands two hexes off: a bombardment.
+    const Hex off = Step(kCentre, 3);
+    gUnits[division].x = off.x;
+    gUnits[division].y = off.y;
+    const int guns = Attached(artyType, division);
+    const int antiTank = Attached(atType, division);
+    std::vector<int> corpsSupport;
+    for (int k = 0; k < 6; ++k)
+        corpsSupport.push_back(Attached(atType, corps));
+    PrepareBattleSupport();
+    EXPECT_EQ(gUnits[guns].fighting, 1);
+    EXPECT_EQ(gUnits[antiTank].fighting, 0);
+    for (int q : corpsSupport)
+        EXPECT_EQ(gUnits[q].fighting, 0);
+    EXPECT_EQ(Listed(gGameState.attackers), (std::vector<int>{division, guns}));
+    // The same attached anti-tank unit comes once an attacker is adjacent.
+    gUnits[division].x = kCentre.x;
+    gUnits[division].y = kCentre.y;
+    PrepareBattleSupport();
+    EXPECT_EQ(gUnits[antiTank].fighting, 1);
+}
+
+TEST_F(HqSupportTest, TheDefendersHqSupportsItsDefence) {
+    // A Soviet army next to the battle hex supports its defender in any attack.
+    gGameState.attackType = 1;
+    const int konev = w.AddLeader({.name = "Konev", .nat = 12, .rank = 27, .initiative = 99});
+    const Hex armyHex = Step(battle, 0);
+    w.Control(armyHex.x, armyHex.y, 2);
+    const int army = w.AddUnit({.name = "19th",
+                                .nat = 12,
+                                .x = armyHex.x,
+                                .y = armyHex.y,
+                                .obType = sovHq,
+                                .hq = kHqArmy,
+                                .leader = konev});
+    gUnits[defender].hhq = army;
+    std::vector<int> guns;
+    for (int k = 0; k < 8; ++k)
+        guns.push_back(Attached(sovArty, army, 12));
+    // The attacker's corps has moved: in a hasty attack it sends nobody.
+    gUnits[corps].cur = gUnits[corps].move - 1;
+    std::vector<int> corpsSupport;
+    for (int k = 0; k < 4; ++k)
+        corpsSupport.push_back(Attached(atType, corps));
+    PrepareBattleSupport();
+    int joined = 0;
+    for (int q : guns)
+        joined += gUnits[q].fighting;
+    EXPECT_GE(joined, 1);
+    EXPECT_EQ(gGameState.defenders.count, 1 + joined);
+    for (int q : corpsSupport)
+        EXPECT_EQ(gUnits[q].fighting, 0);
 }
 
 } // namespace
