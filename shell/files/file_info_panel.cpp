@@ -23,9 +23,10 @@ std::vector<std::u16string> WrapDescription(const std::u16string& text) {
                                          int(text.size()), kInfoPanelWrapWidth, nullptr),
                              0, kMaxDescriptionLines);
     for (int i = 0; i < n; ++i) {
+        // A wrapped line does not start with the blank it was broken at.
         char16_t line[kEngTextLimit];
-        const int len =
-            EngCleanText(text.c_str() + starts[i], std::min(lengths[i], kEngTextLimit - 1), line, 0);
+        const int len = EngCleanText(text.c_str() + starts[i], std::min(lengths[i], kEngTextLimit - 1), line,
+                                     kEngCleanLeading);
         out.emplace_back(line, size_t(std::max(len, 0)));
     }
     return out;

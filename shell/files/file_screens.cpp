@@ -246,8 +246,16 @@ void OnFileEntry(int id) {
 
 namespace {
 
+// The screen the file screen comes from makes way for it (the full-screen
+// menu and the map would draw over it); the exits open it again.
 void OpenFileScreen(int key, int returnScreen) {
     gReturnScreenId = returnScreen;
+    if (returnScreen == kScreenMainMenu || returnScreen == kScreenEditor) {
+        EngGuiCloseScreen(&gGuiData, returnScreen);
+    } else if (returnScreen == kScreenMap) {
+        EngGuiCloseScreen(&gGuiData, kScreenMap);
+        EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    }
     OpenScreenCentred(key);
 }
 

@@ -19,6 +19,8 @@
 #include "engine/windows.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
+#include "state/files/block_store.h"
+#include "state/records/block_table.h"
 #include "state/files/file_listing.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -306,6 +308,39 @@ TEST_F(FileScreensTest, TheLoadScreenListsTheNewestFirstAndItsTogglePlayByEMailF
     OnFileScreenExit(kFileExitId);
     EXPECT_FALSE(Shown(kScreenLoad));
     EXPECT_TRUE(Shown(kScreenMainMenu));
+}
+
+// A scenario saved as a play-by-e-mail game is listed with its description,
+// but its load button does nothing; a description of 40 lines shows 29.
+TEST_F(FileScreensTest, APlayByEMailScenarioIsListedButNotStartedAndLongDescriptionsAreCut) {
+    StartSampleScenario();
+    gGameState.isPbem = 1;
+    const std::string mail = dir.File("dat/scen/mail41.scn");
+    ASSERT_TRUE(WriteBlockFileDefault(EngUtf8OrLatin1ToUtf16(mail).c_str(), kGameFileList));
+    gGameState.isPbem = 0;
+    std::string text = "ScenarioText(0, \"";
+    for (int i = 1; i <= 40; ++i)
+        text += "Line " + std::to_string(i) + "~";
+    text += "\")\r\n";
+    ASSERT_TRUE(SysWriteFileAtomic(dir.File("dat/scen/mail41.txt"), text.data(), text.size()));
+
+    const uint64_t held = FingerprintTables();
+    ScenarioListScreen(kScreenMap);
+    Select("mail41");
+    const std::vector<std::u16string> texts = ScreenTexts(kScreenScenarioList);
+    EXPECT_TRUE(Holds(texts, u"Line 1"));
+    EXPECT_TRUE(Holds(texts, u"Line 29"));
+    EXPECT_FALSE(Holds(texts, u"Line 30"));
+    EXPECT_TRUE(gFileListState.loadRefused);
+    OnLoadButton(kFileLoadId);
+    EXPECT_TRUE(Shown(kScreenScenarioList)) << "the load button did nothing";
+    EXPECT_EQ(FingerprintTables(), held);
+
+    // The other scenarios still start.
+    Select(kWinterScenarioFile);
+    EXPECT_FALSE(gFileListState.loadRefused);
+    OnLoadButton(kFileLoadId);
+    EXPECT_STREQ(gGameState.scenarioName, kWinterScenarioName);
 }
 
 } // namespace
