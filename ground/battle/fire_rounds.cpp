@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/force_values.h"
+#include "air/mission_tallies.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/leaders/leader_checks.h"
@@ -308,9 +309,8 @@ bool DefenderFiresFirst(int range) {
 void RunFireRounds(int attackerSide, int defenderSide) {
     gBattleAttackerSide = attackerSide;
     gBattleDefenderSide = defenderSide;
-    // No kill of the ground fire is credited to an air crew: the air war keeps
-    // no current pilot outside its own missions yet, so there is nothing to
-    // clear here.
+    // No kill of the ground fire is credited to an air crew.
+    ClearStrikePilot();
     const GameState_s& gs = gGameState;
     int range = FirstFireRange(GetUnitRandom(1, 16));
     while (true) {

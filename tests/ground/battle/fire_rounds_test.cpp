@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "air/mission_tallies.h"
 #include "ground/combat/land_attack.h"
 #include "state/files/random_streams.h"
 #include "state/hooks/ui_hooks.h"
@@ -246,6 +247,17 @@ TEST_F(FireRoundsTest, LossesAreBookedInTheRecordAndTheStatistics) {
     EXPECT_EQ(credited, lostBySide[1] + lostBySide[2]);
     for (int id = 1; id < kMaxUnits; ++id)
         ASSERT_GE(gUnits[id].ammo, 0);
+}
+
+TEST_F(FireRoundsTest, GroundFireCreditsNoPilotOfAnEarlierStrike) {
+    const int a = Armour(kCentre);
+    const int d = SovietArmour(target);
+    SetUpBattle({a}, {d}, 2);
+    SeedAllRandom(11);
+    gStrikePilot = 7;
+    gStrikeKills = 3;
+    RunFireRounds(1, 2);
+    EXPECT_EQ(gStrikePilot, 0);
 }
 
 TEST_F(FireRoundsTest, UnitsWithoutAmmunitionDoNotFire) {
