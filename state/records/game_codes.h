@@ -105,6 +105,11 @@ constexpr bool IsCommandHqLevel(int level) {
     return level >= kHqHighCommand && level <= kHqCorps;
 }
 
+// Element slots of a command HQ that hold its dumps: num is the stock in
+// tons, dam the stock captured from the enemy and not yet taken in.
+inline constexpr int kHqSupplyDumpSlot = 1;
+inline constexpr int kHqFuelDumpSlot = 2;
+
 // Ground element type codes (GroundElem_s::type) the rules name.
 inline constexpr int kElemCodeMediumFlak = 8;
 inline constexpr int kElemCodeSpFlak = 22;
