@@ -1,5 +1,6 @@
 #include "shell/later_steps.h"
 
+#include "shell/map/map_view.h"
 #include "state/hooks/start_hooks.h"
 
 // Each body is empty on purpose: see the header for the list and why.
@@ -12,8 +13,6 @@ int OnEditorWindowClick(int, int, int, int) {
 }
 
 void HandleMapClick(int) {}
-void CenterMapOnHex(int, int) {}
-void ClampMapView(int, int) {}
 void CloseMapPanel() {}
 
 namespace {
@@ -25,6 +24,11 @@ void ResetScreenState() {}
 void EndTurnNow() {}
 void LoadGuiArt() {}
 
+// The game-start hook has no use for the clamp's answer.
+void ClampMapViewStep(int dx, int dy) {
+    ClampMapView(dx, dy);
+}
+
 template <class F> void Keep(F& hook, F step) {
     if (hook == nullptr) hook = step;
 }
@@ -34,7 +38,7 @@ template <class F> void Keep(F& hook, F step) {
 std::string LaterStepsStillEmpty() {
     std::string names =
         "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
-        "HandleMapClick, CenterMapOnHex, ClampMapView, CloseMapPanel, "
+        "HandleMapClick, CloseMapPanel, "
         "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;
@@ -46,7 +50,7 @@ void InstallLaterScreenSteps() {
     Keep(h.drawPathMarker, &DrawPathMarker);
     Keep(h.centerMapOnHex, &CenterMapOnHex);
     Keep(h.resetPlannedMove, &ResetPlannedMoveDisplay);
-    Keep(h.clampMapView, &ClampMapView);
+    Keep(h.clampMapView, &ClampMapViewStep);
     Keep(h.resetScreenState, &ResetScreenState);
     Keep(h.endTurnNow, &EndTurnNow);
     Keep(h.loadGuiArt, &LoadGuiArt);

@@ -12,8 +12,6 @@
 //   DrawEditorWindow,
 //   OnEditorWindowClick    draw and click of engine window 11, the editor's
 //   HandleMapClick         the map's wheel and click handler
-//   CenterMapOnHex,
-//   ClampMapView           the map view (also the game-start hooks)
 //   InstallMapCellCallbacks the map grid's cell callbacks (game start)
 //   DrawPathMarker         a hex of the planned move (game start hook)
 //   ResetPlannedMoveDisplay the planned-move display back to none (hook of
@@ -32,10 +30,8 @@ void RegisterMapHotKeys(int index, int level);
 void DrawEditorWindow(int index, int level);
 int OnEditorWindowClick(int index, int x, int y, int arg);
 
-// The map: the wheel (mode 1) and click handler, the view.
+// The map: the wheel (mode 1) and click handler.
 void HandleMapClick(int mode);
-void CenterMapOnHex(int x, int y);
-void ClampMapView(int scroll, int flag);
 // Closes one level of the map's side panel.
 void CloseMapPanel();
 

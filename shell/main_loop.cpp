@@ -12,6 +12,7 @@
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
 #include "shell/later_steps.h"
+#include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -76,11 +77,13 @@ bool ShiftChanged() {
 } // namespace
 
 bool JumpMapClick(bool pause) {
-    const int x = gInput.pointerX, y = gInput.pointerY, h = gScreenHeight;
+    const int x = gInput.pointerX, y = gInput.pointerY;
     if (!JumpMapArea(x, y) || gPrefs.words[kPrefShowJumpMap] <= 0 || IsMapPanelOpen() || gGameState.aiMoving)
         return false;
-    const int hx = x - kJumpMapClickX, hy = y - (h - kJumpMapHeight);
-    if (gInput.leftPressed == 0 || hx <= 0 || hy < 0 || IsMapPanelOpen()) return false;
+    // The hex under the pointer, counted from where the jump map is drawn.
+    int hx = 0, hy = 0;
+    if (!JumpMapHexAt(x, y, &hx, &hy)) return false;
+    if (gInput.leftPressed == 0 || hx <= 0 || IsMapPanelOpen()) return false;
     gUiSelHexX = 0;
     gUiSelHexY = 0;
     CenterMapOnHex(hx, hy);

@@ -14,11 +14,10 @@ inline constexpr int kSleepAfterRedrawMs = 2;
 inline constexpr int kSleepIdleMs = 10;
 inline constexpr int kCommandBarHeight = 135;
 inline constexpr int kEdgeScrollReach = 50;
-// The jump map's click area: x below 190, y within the bottom 150 pixels;
-// its hexes are counted from x = 6.
-inline constexpr int kJumpMapWidth = 190;
+// The jump map's click area: the 184 columns drawn from x = 10, y within
+// the bottom 150 pixels.
+inline constexpr int kJumpMapWidth = 194;
 inline constexpr int kJumpMapHeight = 150;
-inline constexpr int kJumpMapClickX = 6;
 // The scroll speed the calibration takes when the preference holds none.
 inline constexpr int kUsualScrollSpeed = 4000;
 
@@ -44,8 +43,8 @@ int QuitAfterFramesFromEnv();
 
 // The pointer (window coordinates) lies over the jump map's click area.
 bool JumpMapArea(int x, int y);
-// A left press in the jump map (one pixel per hex, counted from (6,
-// H - 150)) centres the map on that hex and uses the press up; never while
+// A left press in the jump map (one pixel per hex, counted from (10,
+// H - 150), where it is drawn) centres the map on that hex and uses the press up; never while
 // a side panel is open, the jump map is off or the computer side moves.
 // pause: the processing pump lets the map show for a moment before the
 // next messages. True when it centred.

@@ -9,6 +9,7 @@ uint8_t gUiUnitToeOpen = 0, gUiCityOpen = 0, gUiToeOpen = 0, gUiBuildUnitOpen = 
 uint8_t gUiAirMissionState = 0;
 uint8_t gUiReturnToHq = 0;
 int32_t gUiSelHexX = 0, gUiSelHexY = 0;
+std::u16string gUiTipText1, gUiTipText2;
 
 bool IsMapPanelOpen() {
     return gUiSelectedUnit != 0 || gUiCityOpen || gUiAirUnitOpen || gUiElementOpen || gUiToeOpen ||

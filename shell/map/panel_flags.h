@@ -3,6 +3,7 @@
 // the selected unit and the step of an air mission being set up. The panels
 // set and clear their own flag; the map click handler clears them all.
 #include <cstdint>
+#include <string>
 
 extern int32_t gUiSelectedUnit;
 extern uint8_t gUiUnitToeOpen, gUiCityOpen, gUiToeOpen, gUiBuildUnitOpen, gUiLeaderOpen, gUiElementOpen,
@@ -13,6 +14,9 @@ extern uint8_t gUiAirMissionState;
 extern uint8_t gUiReturnToHq;
 // The selected hex of the map (0, 0: none).
 extern int32_t gUiSelHexX, gUiSelHexY;
+
+// The two texts of the map's tool-tip window.
+extern std::u16string gUiTipText1, gUiTipText2;
 
 // A side panel of the map is open: a unit is selected, or a panel's flag
 // is set, or the air mission's group list shows. The reserve air and unit

@@ -206,6 +206,8 @@ TEST_F(ShellCoreTest, AJumpMapPressCentresOnceAndOnlyWhereItMay) {
     };
     press(50, h - 100);
     EXPECT_TRUE(JumpMapClick(false));
+    EXPECT_EQ(gUiViewCentreX, 40) << "the hex under the pointer, counted from where the map is drawn";
+    EXPECT_EQ(gUiViewCentreY, 50);
     EXPECT_EQ(gUiSelHexX, 0);
     EXPECT_EQ(gUiSelHexY, 0);
     EXPECT_EQ(gInput.leftPressed, 0) << "the press is used up";
@@ -215,7 +217,7 @@ TEST_F(ShellCoreTest, AJumpMapPressCentresOnceAndOnlyWhereItMay) {
     const struct {
         int x, y;
         const char* why;
-    } refused[] = {{6, h - 100, "hx 0"}, {190, h - 100, "right of the jump map"}, {50, h - 150, "above it"}};
+    } refused[] = {{10, h - 100, "hx 0"}, {194, h - 100, "right of the jump map"}, {50, h - 150, "above it"}};
     for (const auto& c : refused) {
         press(c.x, c.y);
         EXPECT_FALSE(JumpMapClick(false)) << c.why;
