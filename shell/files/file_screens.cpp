@@ -28,7 +28,6 @@ constexpr int kButtonY = 706, kButtonW = 150, kButtonH = 36;
 constexpr int kTitleX = 40, kTitleY = 26;
 constexpr int kListFont = 1, kTitleFont = 10;
 constexpr uint32_t kTitleColour = 0xFFE0C060;
-constexpr uint32_t kRowColour = 0xFFE8E8E0;
 constexpr uint32_t kSelectedColour = 0xFF101418;
 constexpr uint32_t kSelectedFill = 0xFFE0C060;
 
