@@ -200,15 +200,13 @@ TEST_F(FireRoundsTest, LossesAreBookedInTheRecordAndTheStatistics) {
                 EXPECT_EQ(gs.destroyedElems[0][side][t], 0) << t;
             }
         for (int t : types) {
-            int64_t held0 = 0, held1 = 0, ready0 = 0, ready1 = 0, dam1 = 0, dam0 = 0;
+            int64_t held0 = 0, held1 = 0, dam1 = 0, dam0 = 0;
             for (int id = 1; id < kMaxUnits; ++id) {
                 if (before[id].player != side || !before[id].fighting) continue;
                 for (int s = 0; s < kUnitSquadSlots; ++s) {
                     if (before[id].sqd[s].u != t) continue;
                     held0 += before[id].sqd[s].num + before[id].sqd[s].dam;
                     held1 += gUnits[id].sqd[s].num + gUnits[id].sqd[s].dam;
-                    ready0 += before[id].sqd[s].num;
-                    ready1 += gUnits[id].sqd[s].num;
                     dam0 += before[id].sqd[s].dam;
                     dam1 += gUnits[id].sqd[s].dam;
                     ASSERT_GE(gUnits[id].sqd[s].num, 0);
