@@ -112,11 +112,15 @@ inline constexpr int kHqFuelDumpSlot = 2;
 
 // Ground element type codes (GroundElem_s::type) the rules name.
 inline constexpr int kElemCodeMediumFlak = 8;
+inline constexpr int kElemCodeMechEngineer = 19;
+inline constexpr int kElemCodeEngineer = 20;
 inline constexpr int kElemCodeSpFlak = 22;
+inline constexpr int kElemCodeAirborneEngineer = 28;
 inline constexpr int kElemCodeSpAamg = 29;
 inline constexpr int kElemCodeAamg = 30;
 inline constexpr int kElemCodeLightFlak = 33;
 inline constexpr int kElemCodeHeavyFlak = 34;
+inline constexpr int kElemCodeEngineerTank = 37;
 inline constexpr int kElemCodeLaborSquad = 54;
 // 96..110: the kinds of factory slots and support pseudo-elements.
 inline constexpr int kElemCodeVehicleRepair = 96;
