@@ -8,11 +8,6 @@
 
 inline constexpr int kUnitSquadSlots = 32; // element slots of a unit and of its formation type
 
-// An HQ keeps its supply dump in element slot 1 and its fuel dump in slot 2
-// (Unit_s::sqd[kHqSupplySlot], Unit_s::sqd[kHqFuelSlot]).
-inline constexpr int kHqSupplySlot = 1;
-inline constexpr int kHqFuelSlot = 2;
-
 #pragma pack(push, 1)
 
 // One element slot of a unit.

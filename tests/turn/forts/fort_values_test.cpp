@@ -8,6 +8,16 @@
 
 namespace {
 
+Squad_s Slot(int elem, int num, int dis, int fat, int exp) {
+    Squad_s s{};
+    s.u = int16_t(elem);
+    s.num = int16_t(num);
+    s.dis = int16_t(dis);
+    s.fat = uint8_t(fat);
+    s.exp = uint8_t(exp);
+    return s;
+}
+
 class FortValues : public ::testing::Test {
   protected:
     FixtureWorld_c w;
@@ -33,9 +43,9 @@ class FortValues : public ::testing::Test {
         Unit_s& u = gUnits[id];
         u.aNeed = 1000;
         u.ammo = 1000;
-        u.sqd[0] = Squad_s{.u = int16_t(engineerSquad), .num = 10, .dis = 2, .fat = 100, .exp = 50};
-        u.sqd[1] = Squad_s{.u = int16_t(engineerTank), .num = 3, .fat = 0, .exp = 100};
-        u.sqd[2] = Squad_s{.u = int16_t(rifleSquad), .num = 20, .fat = 0, .exp = 100};
+        u.sqd[0] = Slot(engineerSquad, 10, 2, 100, 50);
+        u.sqd[1] = Slot(engineerTank, 3, 0, 0, 100);
+        u.sqd[2] = Slot(rifleSquad, 20, 0, 0, 100);
         return id;
     }
 };
@@ -62,8 +72,8 @@ TEST_F(FortValues, EngineerValueCountsEveryEngineerCodeAndNothingDisrupted) {
     u.sqd[1] = Squad_s{};
     u.sqd[0].dis = 10; // all disrupted
     EXPECT_EQ(GetEngineerValue(id), 0);
-    u.sqd[0] = Squad_s{.u = int16_t(mechEngineer), .num = 4, .fat = 0, .exp = 100};
-    u.sqd[3] = Squad_s{.u = int16_t(airborneEngineer), .num = 5, .fat = 0, .exp = 100};
+    u.sqd[0] = Slot(mechEngineer, 4, 0, 0, 100);
+    u.sqd[3] = Slot(airborneEngineer, 5, 0, 0, 100);
     u.morale = 100;
     EXPECT_EQ(GetEngineerValue(id), 14); // 3 x 9 / 2 rounded up
     EXPECT_EQ(GetEngineerValue(0), 0);
