@@ -120,8 +120,10 @@ bool ComputeCombatOdds(int valueA, int valueB, bool attackerIsAxis, bool noAdjus
         if (bonus == kSovietBonusAttack && !attackerIsAxis && top >= bottom && ratio >= 1 && ratio <= 998) {
             ratio += 1;
         } else if (bonus == kSovietBonusDefense && attackerIsAxis && top >= bottom) {
-            if (ratio < 2) result = false;
-            else ratio -= 1;
+            if (ratio < 2)
+                result = false;
+            else
+                ratio -= 1;
         }
     }
     if (ratioOut) *ratioOut = ratio;

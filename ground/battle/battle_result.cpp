@@ -78,8 +78,8 @@ int VictoryChance(int side) {
         int year, month;
         int side1, side2;
     };
-    static constexpr Row kRows[] = {{1941, 12, 10, 90}, {1942, 3, 80, 20},  {1942, 12, 25, 75},
-                                     {1943, 12, 40, 60}, {1944, 12, 60, 40}};
+    static constexpr Row kRows[] = {
+        {1941, 12, 10, 90}, {1942, 3, 80, 20}, {1942, 12, 25, 75}, {1943, 12, 40, 60}, {1944, 12, 60, 40}};
     for (const Row& r : kRows)
         if (IsDateBefore(r.year, r.month, 1)) return side == kSideAxis ? r.side1 : r.side2;
     return side == kSideAxis ? 80 : 20;
@@ -106,8 +106,10 @@ void BookHqChain(int unit, Outcome outcome, const Marks& marks) {
             Leader_s& l = gLeaders[leader];
             Bump(outcome == Outcome::Won ? l.won : l.lost);
             marks.leader[leader] = 1;
-            if (outcome == Outcome::Won) RollLeaderVictoryCredit(leader, hq);
-            else RollLeaderDefeatCredit(leader, hq);
+            if (outcome == Outcome::Won)
+                RollLeaderVictoryCredit(leader, hq);
+            else
+                RollLeaderDefeatCredit(leader, hq);
         }
         const int next = SuperiorHqUnit(hq);
         if (next == hq) break; // its own superior: the top of its chain
@@ -120,7 +122,8 @@ void BookUnit(int unit, Outcome outcome, const Marks& marks) {
     if (!marks.unit[unit]) {
         Bump(outcome == Outcome::Won ? u.won : u.lost);
         if (CountsForItsDivisions(unit))
-            for (int k = 0; k < 3; ++k) Bump(outcome == Outcome::Won ? u.divWon[k] : u.divLost[k]);
+            for (int k = 0; k < 3; ++k)
+                Bump(outcome == Outcome::Won ? u.divWon[k] : u.divLost[k]);
         marks.unit[unit] = 1;
     }
 }
@@ -131,8 +134,10 @@ void BookLeader(int unit, Outcome outcome, const Marks& marks) {
     Leader_s& l = gLeaders[leader];
     Bump(outcome == Outcome::Won ? l.won : l.lost);
     marks.leader[leader] = 1;
-    if (outcome == Outcome::Won) RollLeaderVictoryCredit(leader, unit);
-    else RollLeaderDefeatCredit(leader, unit);
+    if (outcome == Outcome::Won)
+        RollLeaderVictoryCredit(leader, unit);
+    else
+        RollLeaderDefeatCredit(leader, unit);
 }
 
 Battle_s& CurrentBattle() {
@@ -169,8 +174,10 @@ void BookBattle(int winnerSide, int loserSide) {
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0) continue;
-        if (u.player == loserSide) RecordBattleLost(id, false);
-        else if (u.player == winnerSide) RecordBattleWon(id);
+        if (u.player == loserSide)
+            RecordBattleLost(id, false);
+        else if (u.player == winnerSide)
+            RecordBattleWon(id);
     }
 }
 
@@ -190,9 +197,12 @@ void RecordBattleWon(int unit) {
     const int morale = u.morale;
     const int base = GetUnitBaseMorale(u.nat, unit, false);
     int gain;
-    if (morale > base && GetUnitRandom(unit, morale * 10) > base) gain = 0;
-    else if (!RollLeaderMoraleCheck(unit)) gain = 1;
-    else gain = GetUnitRandom(unit, 100) < morale ? 2 : 3;
+    if (morale > base && GetUnitRandom(unit, morale * 10) > base)
+        gain = 0;
+    else if (!RollLeaderMoraleCheck(unit))
+        gain = 1;
+    else
+        gain = GetUnitRandom(unit, 100) < morale ? 2 : 3;
     u.morale = int16_t(std::min(morale + gain, kMoraleCap));
 
     BookLeader(unit, Outcome::Won, marks);
@@ -213,9 +223,12 @@ void RecordBattleLost(int unit, bool secondMarks) {
     const int morale = u.morale;
     const int base = GetUnitBaseMorale(u.nat, unit, false);
     int loss;
-    if (morale < base && GetUnitRandom(unit, 2 * morale) < base) loss = 0;
-    else if (!RollLeaderMoraleCheck(unit)) loss = 1;
-    else loss = GetUnitRandom(unit, 100) < morale ? 2 : 0;
+    if (morale < base && GetUnitRandom(unit, 2 * morale) < base)
+        loss = 0;
+    else if (!RollLeaderMoraleCheck(unit))
+        loss = 1;
+    else
+        loss = GetUnitRandom(unit, 100) < morale ? 2 : 0;
     // The floor holds a falling morale up; it never lifts one that already
     // lies below it.
     const int lowered = morale - (u.routed + loss);
@@ -270,13 +283,15 @@ bool DecideBattleResult(int attackerSide, int defenderSide, int x, int y) {
     b.fortReduction = reduction;
     if (reduction > 0) {
         LowerFort(hc, reduction);
-        if (FortLevel(hc) < oldLevel) ShowCombatMessage(1, u"Defender fort level reduced to %d", FortLevel(hc));
+        if (FortLevel(hc) < oldLevel)
+            ShowCombatMessage(1, u"Defender fort level reduced to %d", FortLevel(hc));
     }
 
     int a = SumSideBattleValue(attackerSide, true);
     int d = SumSideBattleValue(defenderSide, false);
     // The recorded opening of a computer side must go as it was recorded.
-    if (gs.turn == 1 && gs.useRecordedScript == 1 && a < 2 * int64_t(d) && IsSideComputerControlled(gs.playerSide)) {
+    if (gs.turn == 1 && gs.useRecordedScript == 1 && a < 2 * int64_t(d) &&
+        IsSideComputerControlled(gs.playerSide)) {
         a = int(std::min<int64_t>(2 * int64_t(d) + EngRandom(d), INT32_MAX));
         d = d / 2 + EngRandom(d / 2);
     } else if (!IsSideComputerControlled(gs.playerSide)) {
@@ -289,12 +304,15 @@ bool DecideBattleResult(int attackerSide, int defenderSide, int x, int y) {
     }
 
     double top = 1, inverse = 1;
-    if (attackerSide == kSideAxis) ComputeCombatOdds(a, d, true, recon, &top, &inverse);
-    else ComputeCombatOdds(d, a, false, recon, &top, &inverse);
+    if (attackerSide == kSideAxis)
+        ComputeCombatOdds(a, d, true, recon, &top, &inverse);
+    else
+        ComputeCombatOdds(d, a, false, recon, &top, &inverse);
     const double ratio = std::min(top / inverse, 100.0);
 
     if (gs.options.words[kOptionBlockGlobal][kOptReducedBlizzard] == 0 && IsFirstWinterHex(x, y) &&
-        ((attackerSide == kSideAxis && 2 * int64_t(d) >= a) || (defenderSide == kSideAxis && 2 * int64_t(a) >= d)))
+        ((attackerSide == kSideAxis && 2 * int64_t(d) >= a) ||
+         (defenderSide == kSideAxis && 2 * int64_t(a) >= d)))
         ApplyFirstWinterMorale();
 
     if ((!recon && ratio >= 2) || ListCombatUnitsInHex(x, y, defenderSide) <= 0) {

@@ -28,11 +28,14 @@ class BattleOddsTest : public FireWorld {
     void SetUp() override {
         FireWorld::SetUp();
         engineerSquad = w.AddElemType({.name = "Pionier", .type = kElemCodeEngineer, .nat = 1, .men = 10});
-        pioneers = w.AddObType(
-            {.suffix = "Pionier Battalion", .type = kObTypeEngineer, .obClass = 3, .toe = {{engineerSquad, 270}}});
+        pioneers = w.AddObType({.suffix = "Pionier Battalion",
+                                .type = kObTypeEngineer,
+                                .obClass = 3,
+                                .toe = {{engineerSquad, 270}}});
     }
     int Pioneers(Hex h) {
-        const int id = w.AddUnit({.name = "41st", .nat = 1, .x = h.x, .y = h.y, .obType = pioneers, .exp = 100});
+        const int id =
+            w.AddUnit({.name = "41st", .nat = 1, .x = h.x, .y = h.y, .obType = pioneers, .exp = 100});
         gUnits[id].morale = 100;
         return id;
     }

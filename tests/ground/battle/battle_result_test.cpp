@@ -23,8 +23,10 @@ class BattleResultTest : public FireWorld {
         gPrefs.words[kPrefMessageLevel] = 0;
         gGameState.options.words[kOptionBlockGlobal][kOptSovietBonus] = 2; // NONE
         engineerSquad = w.AddElemType({.name = "Pionier", .type = kElemCodeEngineer, .nat = 1, .men = 10});
-        pioneers = w.AddObType(
-            {.suffix = "Pionier Battalion", .type = kObTypeEngineer, .obClass = 3, .toe = {{engineerSquad, 270}}});
+        pioneers = w.AddObType({.suffix = "Pionier Battalion",
+                                .type = kObTypeEngineer,
+                                .obClass = 3,
+                                .toe = {{engineerSquad, 270}}});
         sovCorps = w.AddObType(
             {.suffix = "Rifle Corps", .type = 4, .obClass = 1, .nat = 12, .toe = {{sovSquad, 30}}});
         ClearBattleMarks();
@@ -36,7 +38,8 @@ class BattleResultTest : public FireWorld {
         return l;
     }
     int Pioneers(Hex h) {
-        const int id = w.AddUnit({.name = "41st", .nat = 1, .x = h.x, .y = h.y, .obType = pioneers, .exp = 100});
+        const int id =
+            w.AddUnit({.name = "41st", .nat = 1, .x = h.x, .y = h.y, .obType = pioneers, .exp = 100});
         gUnits[id].morale = 100;
         return id;
     }
@@ -92,7 +95,8 @@ TEST_F(BattleResultTest, SecondMarksGuardOneCallOnlyAndLeaveTheFirstAlone) {
 }
 
 TEST_F(BattleResultTest, SovietRifleCorpsCountForTheirThreeDivisions) {
-    const int corps = w.AddUnit({.name = "10th", .nat = 12, .x = target.x, .y = target.y, .obType = sovCorps});
+    const int corps =
+        w.AddUnit({.name = "10th", .nat = 12, .x = target.x, .y = target.y, .obType = sovCorps});
     const int division = Soviet(target);
     const int hq = w.AddUnit(
         {.name = "9th Rifle Corps", .nat = 12, .x = target.x, .y = target.y, .obType = sovHq, .hq = 4});
@@ -194,8 +198,8 @@ TEST_F(BattleResultTest, LeaderCreditsFillToThePoliticalRatingThenRollByDateAndS
     struct Row {
         int year, month;
         int axisWin, sovWin;
-    } const rows[] = {{1941, 8, 10, 90},  {1942, 1, 80, 20}, {1942, 6, 25, 75},
-                      {1943, 6, 40, 60},  {1944, 6, 60, 40}, {1945, 2, 80, 20}};
+    } const rows[] = {{1941, 8, 10, 90}, {1942, 1, 80, 20}, {1942, 6, 25, 75},
+                      {1943, 6, 40, 60}, {1944, 6, 60, 40}, {1945, 2, 80, 20}};
     for (const Row& r : rows) {
         w.Date(r.year, r.month, 10);
         for (int draw = 0; draw < 100; ++draw) {
@@ -214,8 +218,10 @@ TEST_F(BattleResultTest, LeaderCreditsFillToThePoliticalRatingThenRollByDateAndS
                 const bool grows = GetLeaderRandom(roll.leader, 100) < roll.chance;
                 *FindRandomStream(kLeaderRandomStream) = saved;
                 const int32_t before = gLeaders[roll.leader].*roll.credit;
-                if (roll.victory) RollLeaderVictoryCredit(roll.leader, roll.unit);
-                else RollLeaderDefeatCredit(roll.leader, roll.unit);
+                if (roll.victory)
+                    RollLeaderVictoryCredit(roll.leader, roll.unit);
+                else
+                    RollLeaderDefeatCredit(roll.leader, roll.unit);
                 EXPECT_EQ(gLeaders[roll.leader].*roll.credit, before + (grows ? 1 : 0));
             }
         }
@@ -342,7 +348,8 @@ TEST_F(BattleResultTest, FortReductionsByOdds) {
             const int d = SovietArmour(target);
             const int d2 = SovietArmour(target, "6th");
             for (int id : {d, d2})
-                for (Squad_s& s : gUnits[id].sqd) s.num = int16_t(s.num * pct / 100);
+                for (Squad_s& s : gUnits[id].sqd)
+                    s.num = int16_t(s.num * pct / 100);
             w.Fort(target.x, target.y, 150);
             SetUpBattle({p, a}, {d, d2}, type);
             SeedAllRandom(uint32_t(pct));
@@ -404,7 +411,8 @@ TEST_F(BattleResultTest, TheRecordedOpeningOfAComputerSideGoesAsRecorded) {
 }
 
 TEST_F(BattleResultTest, TheFirstWinterCostsAxisUnitsMoraleUnlessFitForIt) {
-    const int skiType = w.AddObType({.suffix = "Ski Battalion", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int skiType =
+        w.AddObType({.suffix = "Ski Battalion", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
     struct Case {
         const char* what;
         int year, month, weather, reduced;
@@ -419,11 +427,14 @@ TEST_F(BattleResultTest, TheFirstWinterCostsAxisUnitsMoraleUnlessFitForIt) {
         SCOPED_TRACE(c.what);
         SetUp();
         w.Date(c.year, c.month, 10);
-        for (auto& zone : gGameState.weather) zone = uint8_t(c.weather);
+        for (auto& zone : gGameState.weather)
+            zone = uint8_t(c.weather);
         gGameState.options.words[kOptionBlockGlobal][kOptReducedBlizzard] = c.reduced;
         const int german = German(kCentre);
-        const int finn = w.AddUnit({.name = "Finn", .nat = 2, .x = kCentre.x, .y = kCentre.y, .obType = foot});
-        const int ski = w.AddUnit({.name = "1st", .nat = 1, .x = kCentre.x, .y = kCentre.y, .obType = skiType});
+        const int finn =
+            w.AddUnit({.name = "Finn", .nat = 2, .x = kCentre.x, .y = kCentre.y, .obType = foot});
+        const int ski =
+            w.AddUnit({.name = "1st", .nat = 1, .x = kCentre.x, .y = kCentre.y, .obType = skiType});
         const int d = SovietArmour(target);
         // A reconnaissance books nothing, so that only the winter touches morale.
         SetUpBattle({german, finn, ski}, {d}, 6);
@@ -453,9 +464,7 @@ class WholeBattleTest : public BattleResultTest {
         gCurrentBattle = 0;
         ResolveLandAttack(1, 0, target.x, target.y);
     }
-    static const Battle_s& LastBattle() {
-        return gBattles[1];
-    }
+    static const Battle_s& LastBattle() { return gBattles[1]; }
 };
 
 TEST_F(WholeBattleTest, AWeakDeliberateAttackIsHeld) {

@@ -39,7 +39,8 @@ class FortValues : public ::testing::Test {
 
     // A unit whose slots are set by hand: morale 80, ammunition at its need.
     int Unit() {
-        const int id = w.AddUnit({.name = "1st", .nat = 1, .x = 20, .y = 20, .obType = battalion, .morale = 80});
+        const int id =
+            w.AddUnit({.name = "1st", .nat = 1, .x = 20, .y = 20, .obType = battalion, .morale = 80});
         Unit_s& u = gUnits[id];
         u.aNeed = 1000;
         u.ammo = 1000;
@@ -81,10 +82,10 @@ TEST_F(FortValues, EngineerValueCountsEveryEngineerCodeAndNothingDisrupted) {
 }
 
 TEST_F(FortValues, EngineerOrConstructionUnitsByFormationType) {
-    const int construction = w.AddObType({.suffix = "Bau Battalion", .type = kObTypeConstruction, .obClass = 3,
-                                          .toe = {{rifleSquad, 5}}});
-    const int infantry = w.AddObType({.suffix = "Infantry Division", .type = kObTypeInfantry, .obClass = 1,
-                                      .toe = {{engineerSquad, 5}}});
+    const int construction = w.AddObType(
+        {.suffix = "Bau Battalion", .type = kObTypeConstruction, .obClass = 3, .toe = {{rifleSquad, 5}}});
+    const int infantry = w.AddObType(
+        {.suffix = "Infantry Division", .type = kObTypeInfantry, .obClass = 1, .toe = {{engineerSquad, 5}}});
     EXPECT_TRUE(IsEngineerOrConstructionUnit(Unit()));
     EXPECT_TRUE(IsEngineerOrConstructionUnit(w.AddUnit({.name = "2nd", .nat = 1, .obType = construction})));
     // Engineers in the table of organisation do not make an engineer unit.
