@@ -773,7 +773,9 @@ class ScenarioGen_c {
                     }
         if (!bx) return 0;
         const int pop = std::clamp(size * 2 + rng_.Range(0, 4), 1, 30);
-        const int c = w_.AddCityAt(id, name, bx, by, side, nat, size, pop);
+        // Id 0: a town the rules do not name, in the first free slot.
+        const int c = id > 0 ? w_.AddCityAt(id, name, bx, by, side, nat, size, pop)
+                             : w_.AddCity(name, bx, by, side, nat, size, pop);
         if (!c) return 0;
         FitOut(c, side, nat, size, pop);
         City_s& city = gCities.city[c];
@@ -1431,18 +1433,33 @@ void FillPools(FixtureWorld_c& w, const SampleCatalog_s& cat, Rng_s& rng, const 
     }
 }
 
-// The ground both sample scenarios share: a box across three weather zones
-// (North, Central and South Soviet), the front west of x 80, a mountain
-// block, a lake with a port, rivers and rail, the locations the rules name
-// by number and a couple dozen more.
+// The ground both sample scenarios share: a box (that of the border battles
+// across three weather zones, North, Central and South Soviet), the front
+// west of x 80, a mountain block, a lake with a port, rivers and rail, the
+// locations the rules name by number and a couple dozen more.
 constexpr Box_s kSampleBox = {62, 50, 91, 96};
+// The winter front is shorter: the middle two-thirds of the border box from
+// north to south, with the same kinds of ground.
+constexpr Box_s kWinterBox = {62, 56, 91, 86};
 
-void BuildSampleGround(ScenarioGen_c& gen, int frontX) {
+// How big a sample scenario is: its front holds fewer armies and fewer
+// units on a shorter box.
+struct SampleScale_s {
+    int salientRow;     // rows below the top edge of the box
+    int cities;         // towns beside the named locations
+    int armiesPerGroup; // of each side
+    int axisUnits;      // unit budgets of the two sides
+    int sovietUnits;
+};
+constexpr SampleScale_s kBorderScale = {26, 24, 3, 120, 140};
+constexpr SampleScale_s kWinterScale = {17, 16, 2, 80, 93};
+
+void BuildSampleGround(ScenarioGen_c& gen, int frontX, const SampleScale_s& scale) {
     const Box_s& b = gen.Box();
     gen.Terrain(false);
     gen.Mountains(b.x0 + 3, b.y1 - 7, 4, 4);
     gen.Front(frontX, 2);
-    gen.Salient(b.y0 + 26, 4);
+    gen.Salient(b.y0 + scale.salientRow, 4);
     gen.Lake(frontX + 9, b.y0 + 8);
     gen.ColumnRiver(4, true);
     gen.ColumnRiver(-5, false);
@@ -1460,16 +1477,17 @@ void BuildSampleGround(ScenarioGen_c& gen, int frontX) {
     gen.KeyCity(46, "Vitebsk", 2, 12, b.x1, gen.RailRowNear(b.y0 + 4), 6, true);
     gen.KeyCity(61, "Ungvar", 1, 5, b.x0 + 6, b.y1 - 2, 4, false);
     gen.PortOnLake(frontX + 9, b.y0 + 8);
-    gen.Cities(24, 3);
+    gen.Cities(scale.cities, 3);
 }
 
-void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int maxDelay) {
+void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int maxDelay,
+                       const SampleScale_s& scale) {
     BuildForces(gen, w, cat,
                 {.side = kSideAxis,
                  .nat = kNationGermany,
                  .highCommand = "O.K.H.",
                  .groups = {"Army Group Center"},
-                 .armiesPerGroup = 3,
+                 .armiesPerGroup = scale.armiesPerGroup,
                  .corpsPerArmy = 2,
                  .divisionsPerCorps = 3,
                  .supportPerCorps = 1,
@@ -1480,7 +1498,7 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
                  .planesMax = 12,
                  .reserveAirBase = "EF Reserve",
                  .armyNames = {"9th Army", "3rd Panzer Group", "4th Army"},
-                 .unitBudget = 120,
+                 .unitBudget = scale.axisUnits,
                  .airHq = "Luftflotte 2",
                  .maxDelay = maxDelay,
                  .withdrawTurn = 8});
@@ -1489,7 +1507,7 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
                  .nat = kNationSoviet,
                  .highCommand = "STAVKA",
                  .groups = {"Western Front"},
-                 .armiesPerGroup = 3,
+                 .armiesPerGroup = scale.armiesPerGroup,
                  .corpsPerArmy = 3,
                  .divisionsPerCorps = 3,
                  .supportPerCorps = 1,
@@ -1500,7 +1518,7 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
                  .planesMax = 16,
                  .reserveAirBase = "VVS Reserve",
                  .armyNames = {"3rd Army", "10th Army", "13th Army"},
-                 .unitBudget = 140,
+                 .unitBudget = scale.sovietUnits,
                  .airHq = "VVS Western",
                  .maxDelay = maxDelay,
                  .partisans = 2});
@@ -1529,8 +1547,8 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, kSampleBox);
-    BuildSampleGround(gen, 74);
-    BuildSampleForces(gen, w, cat, kSampleLastTurn + 10);
+    BuildSampleGround(gen, 74, kBorderScale);
+    BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
@@ -1540,9 +1558,12 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
-    ScenarioGen_c gen(w, cat, seed, kSampleBox);
-    BuildSampleGround(gen, 77);
-    BuildSampleForces(gen, w, cat, kSampleLastTurn + 10);
+    ScenarioGen_c gen(w, cat, seed, kWinterBox);
+    BuildSampleGround(gen, 77, kWinterScale);
+    // A Soviet city the Axis took in the summer, on its rail behind the front.
+    const Box_s& b = gen.Box();
+    gen.KeyCity(0, "Orsha", 1, 12, 77 - 5, gen.RailRowNear((b.y0 + b.y1) / 2), 10, false);
+    BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
@@ -1744,9 +1765,10 @@ constexpr ScenarioDescription_s kScenarioDescriptions[] = {
      "rail lines open and save the armies for the battles to come.~~20 turns. The Soviet side is played by "
      "the computer by default."},
     {kWinterScenarioFile,
-     "Winter Crisis 1941~~27 November 1941. The front has moved east and frozen; blizzards sweep the centre "
-     "and the north, the rivers and lakes ice over. Worn Axis divisions stand short of their goals at the "
-     "end of long supply lines, while fresh Soviet armies gather behind a thinner front.~~Axis: hold the "
+     "Winter Crisis 1941~~27 November 1941. The front has moved east and frozen on a shorter stretch than in "
+     "the summer; blizzards sweep the centre and the north, the rivers and lakes ice over. Two worn Axis "
+     "armies stand short of their goals at the end of long supply lines, while two Soviet armies, fresh "
+     "divisions coming up behind them, gather behind a thinner front.~~Axis: hold the "
      "line through the winter and keep the rail lines running.~Soviet: strike while the ground is frozen "
      "and the enemy is weak, and retake the towns lost in the summer.~~20 turns in snow and blizzard."},
 };

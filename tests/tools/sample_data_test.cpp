@@ -217,6 +217,40 @@ TEST(SampleData, SampleScenarioHoldsAFrontOfBothSides) {
     EXPECT_GT(gElemPool[1][gUnits[1].sqd[0].u], 0);
 }
 
+// The winter scenario starts later on a smaller front: less play area and
+// fewer units than the border battles, still a whole command tree of each side.
+TEST(SampleData, WinterScenarioHoldsASmallerLaterFront) {
+    struct Measure_s {
+        int area, rows, units, onMap, date;
+    };
+    auto measure = [](const Census_s& c) {
+        int onMap = 0;
+        for (int u = 1; u < gUnitCount; ++u)
+            onMap += gUnits[u].x > 0;
+        return Measure_s{
+            (gGameState.playMaxX - gGameState.playMinX) * (gGameState.playMaxY - gGameState.playMinY),
+            gGameState.playMaxY - gGameState.playMinY, c.units[1] + c.units[2], onMap,
+            gGameState.year * 10000 + gGameState.month * 100 + gGameState.day};
+    };
+    FixtureWorld_c w;
+    BuildSampleScenario(w, kDefaultSampleSeed);
+    const Measure_s border = measure(CheckScenarioInvariants());
+    BuildWinterScenario(w, kDefaultSampleSeed);
+    const Census_s c = CheckScenarioInvariants();
+    const Measure_s winter = measure(c);
+    EXPECT_EQ(19410622, border.date);
+    EXPECT_GT(winter.date, border.date);
+    EXPECT_LT(winter.area, border.area);
+    EXPECT_LE(winter.rows * 4, border.rows * 3) << "north-south extent";
+    EXPECT_LT(winter.units, border.units);
+    EXPECT_LT(winter.onMap, border.onMap);
+    for (int side = 1; side <= 2; ++side) {
+        EXPECT_GE(c.combat[side], 12) << side;
+        for (int level = 1; level <= 6; ++level)
+            EXPECT_GE(c.hqByLevel[side][level], 1) << side << "/" << level;
+    }
+}
+
 TEST(SampleData, DataSetIsCompleteReproducibleAndResavesIdentically) {
     TempDir_c dir;
     const std::string a = dir.File("a"), b = dir.File("b"), c = dir.File("c");
