@@ -647,20 +647,22 @@ bool IsValidHeTarget(int f, int tc, int size, int ar, int tv, int ec, int d, int
 
 namespace {
 
-// The weight of a target type once its penetration is drawn: the class of
-// the target against the penetration, then the last die on the type's row.
+// The weight of a target type once its penetration is drawn: the target's
+// armour class against the penetration (armoured targets by their front and
+// side armour), then the last die on the type's row.
 int WeightFromPenetration(int t, int p, int firerSide) {
     const GroundElem_s& te = Elem(t);
     const int code = te.type;
     const int cls = GetElementClass(t);
+    const bool armoured = TargetArmourClass(code) == 2;
     int w;
     if (IsSoftTargetCode(code)) {
         w = 1;
-    } else if (EngRandom1(10) < p && TargetArmourClass(code) != 2) {
+    } else if (EngRandom1(10) < p && !armoured) {
         w = 5;
-    } else if (cls == 2 && te.topArmor == 0) {
+    } else if (armoured && te.topArmor == 0) {
         w = firerSide == gGameState.playerSide ? 3 : 5;
-    } else if (cls != 2) {
+    } else if (!armoured) {
         w = 30;
     } else {
         const int front = te.armor, side = te.sideArmor;

@@ -136,6 +136,64 @@ TEST_F(ShotsTest, TablesByCode) {
     EXPECT_TRUE(std::u16string(PenetrationKindLabel(4)).empty());
 }
 
+TEST_F(ShotsTest, TargetWeightsMatchThePenetrationToTheTargetsArmour) {
+    gGameState.year = 1950; // no period: the penetration is the device's AP value
+    gGameState.playerSide = 1;
+    const int gunner = Elem(13);
+    const int atGun = Device({.name = "AT", .range = 1000, .antiArmor = 0, .pen = 100});
+    const int rifle = Device({.name = "Rifle", .range = 1000, .antiArmor = 0, .pen = 0});
+    auto target = [&](int code, int front, int side, int top) {
+        return w.AddElemType({.name = "Target",
+                              .type = code,
+                              .nat = 12,
+                              .men = 4,
+                              .armor = front,
+                              .sideArmor = side,
+                              .topArmor = top});
+    };
+    struct Case {
+        const char* name;
+        int code, front, side, top, device, weight;
+    };
+    // Armoured targets are weighed by the penetration against their armour;
+    // the weights of 7 and more always pass the last roll of random(7).
+    const Case cases[] = {
+        {"tank: 2 x front < p < 5 x front", 13, 30, 20, 10, atGun, 180},
+        {"tank: front < p", 13, 60, 40, 10, atGun, 150},
+        {"tank: 2 x side < p", 13, 200, 40, 10, atGun, 120},
+        {"tank: side < p", 13, 200, 60, 10, atGun, 90},
+        {"tank: nothing goes through", 13, 200, 200, 10, atGun, 3},
+        {"a rifle against a tank", 13, 30, 20, 10, rifle, 3},
+        {"a rifle against infantry", 1, 0, 0, 0, rifle, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int t = target(c.code, c.front, c.side, c.top);
+        if (c.weight >= 7) {
+            EXPECT_EQ(GetHeTargetWeight(t, gunner, c.device, 0, 1), c.weight);
+        } else {
+            for (int i = 0; i < 20; ++i) {
+                const int got = GetHeTargetWeight(t, gunner, c.device, 0, 1);
+                ASSERT_TRUE(got == 0 || got == c.weight) << got;
+            }
+        }
+    }
+    // An open-topped armoured target: 3 for the side to move, else 5.
+    const int open = target(13, 30, 20, 0);
+    for (int i = 0; i < 20; ++i) {
+        const int mover = GetHeTargetWeight(open, gunner, atGun, 0, 1);
+        const int other = GetHeTargetWeight(open, gunner, atGun, 0, 2);
+        ASSERT_TRUE(mover == 0 || mover == 3) << mover;
+        ASSERT_TRUE(other == 0 || other == 5) << other;
+    }
+    // A weapon that goes through (p > 10) prefers armour: infantry weighs 5.
+    const int infantry = target(1, 0, 0, 0);
+    for (int i = 0; i < 20; ++i) {
+        const int got = GetHeTargetWeight(infantry, gunner, atGun, 0, 1);
+        ASSERT_TRUE(got == 0 || got == 5) << got;
+    }
+}
+
 TEST_F(ShotsTest, AcquisitionRangeAndValidTargets) {
     const int a = Armour(kCentre);
     const int d = SovietGuns(target);
