@@ -37,6 +37,7 @@
 #include "shell/font_config.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/map/map_paint_hexsides.h"
 #include "shell/message_popup.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -292,6 +293,7 @@ bool StartUp(const StartupOptions_s& options) {
     gShellWindowPump = PumpWindowWork;
     InstallGameRuleServices();
     InstallLaterScreenSteps();
+    InstallMapPaintArtHooks();
     // What the rules and screens have not installed yet answers its default;
     // say so once, so that a missing service is never silent.
     if (const std::string missing = CheckHooksInstalled(); !missing.empty())

@@ -1,0 +1,86 @@
+#include "shell/map/map_paint.h"
+
+#include "engine/draw.h"
+#include "engine/hex_grid.h"
+#include "engine/image_table.h"
+#include "engine/input.h"
+#include "engine/shapes.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "shell/art/art_loading.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_paint_frames.h"
+#include "shell/map/map_paint_shading.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_paint_terrain.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/screen_registry.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+
+namespace {
+
+constexpr uint32_t kMarkerRing = 0xFF325A5A, kMarkerInner = 0x700650AA;
+constexpr uint32_t kDimTint = 0x80000000;
+constexpr int kJumpMapImageId = 1101;
+
+bool IsAirMapMode(int m) {
+    return m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7;
+}
+
+int Abs(int v) {
+    return v < 0 ? -v : v;
+}
+
+} // namespace
+
+bool IsMapPaintSkipped(bool shiftHeld) {
+    return !gUiMapDirty && !IsMapPanelOpen() && !IsAirMapMode(gGameState.mapMode) && !gUiShiftShown && shiftHeld;
+}
+
+void DrawSelectedHexMarker(int x, int y) {
+    if (ListDetectedUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && !gUiHideUnits) return;
+    int sx = 0, sy = 0;
+    if (!UnitHexToScreen(-1, &sx, &sy, gUiSelHexX, gUiSelHexY)) return;
+    const int pitch = gMapGeometry.zoomedCellWidth;
+    if (pitch == 10) sx -= 1;
+    if (pitch == 20) sx -= 3;
+    const EngRect_s clip = gClipRect;
+    EngDrawShapeLayers(gMapHexShapes, x + sx, y + sy, pitch, pitch, kMarkerRing, kMarkerInner, &clip, false);
+}
+
+void PaintMapScreen(int window) {
+    if (IsMapPaintSkipped(EngShiftDown())) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    EngGetWindowRect(window, &x, &y, &w, &h);
+    if (gUiMapTilesLoaded > 0) {
+        DrawTerrainTiles(false, 0xFFFFFFFF, x, y);
+        ShadeMapHexes(x, y, gUiMoverCode);
+        if (gUiSelHexX > 0 &&
+            (gUiHideUnits || (gGameState.selection.count == 0 && gGameState.defenders.count == 0)))
+            DrawSelectedHexMarker(x, y);
+    }
+    if (EngImageSlot(kJumpMapImageId) > 0 && gPrefs.words[kPrefShowJumpMap] != 0 && !IsMapPanelOpen())
+        DrawJumpMap();
+    if (!gGameState.aiMoving && !gUiMapPickActive) {
+        uint8_t hover = gUiHoverEnabled;
+        for (const FrameRect_s& r : ListSidePanelFrames(gScreenWidth, gScreenHeight, gUiLayoutOffsetX, &hover))
+            DrawClippedFrame(r, 0, 0, false, 0);
+        gUiHoverEnabled = hover;
+    }
+    const int icons = gUiHexIcons[0];
+    if ((icons > 0 || gUiHexIconsPinned) && gGameState.mapMode != 8 &&
+        ((gPrefs.words[kPrefElementIcons] != 0 && gUiHexPopupDue) || gUiTabHeld || gUiHexIconsStale) &&
+        !gUiHideUnits) {
+        DrawClippedFrame(IconBoxFrame(icons, gScreenHeight), 0, 0, false, Abs(gUiHexIconsSide));
+        gUiHexIconsStale = 0;
+    }
+}
+
+void DimMapScreen(int) {
+    if (!gUiInfoScreenUp) return;
+    const EngRect_s clip{0, 0, gScreenWidth, gScreenHeight};
+    gMapDimShape.Draw(0, kMapBandHeight, &clip, kDimTint, kEngScaleOne);
+}

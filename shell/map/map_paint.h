@@ -1,0 +1,23 @@
+#pragma once
+// The paint of the map screen (screen ' '): before the engine draws the
+// screen's elements it draws, in this order, the terrain tiles, the hex
+// shading, the selected-hex marker, the jump map, the frames behind the open
+// side panel and the icon box frame; after them the map is dimmed while an
+// information screen covers it.
+//
+// The layers of the unit counters and the overlays (victory and objective
+// locations, value labels, loaded-unit markers, icon box contents, forts,
+// battle sites, rail status markers and the move path) are drawn between the
+// shading and the marker by their own files once they exist.
+
+// The paint callback of the map screen, with the map window's index.
+void PaintMapScreen(int window);
+// The after-draw callback: halves the map's brightness behind an
+// information screen (gUiInfoScreenUp).
+void DimMapScreen(int window);
+// The marker of the selected hex, with the map window's position; nothing
+// when the hex shows units of its own.
+void DrawSelectedHexMarker(int x, int y);
+// Whether a paint would return at once: the map is not dirty, no panel is
+// open, the map mode shows no air view, and Shift is held but not yet shown.
+bool IsMapPaintSkipped(bool shiftHeld);

@@ -1,0 +1,14 @@
+#include "shell/map/map_paint_state.h"
+
+int32_t gUiMoverCode = 0;
+uint8_t gUiHideUnits = 0, gUiShowEnemyHexes = 0, gUiShowForts = 0, gUiShowRailInfo = 0, gUiShowFactories = 0,
+        gUiShowWeatherZones = 0, gUiShowUnitModes = 0, gUiShowSupplyStates = 0, gUiShowGarrison = 0;
+uint8_t gUiEditorVictoryCities = 0;
+int32_t gUiEditorAiSlot = 0;
+uint8_t gUiMapPickActive = 0;
+int32_t gUiTabHeld = 0;
+int32_t gUiHexIcons[kHexIconWords] = {};
+uint8_t gUiHexIconsPinned = 0, gUiHexIconsStale = 0;
+int32_t gUiHexIconsSide = 0;
+int32_t gUiJumpMapImage = 0;
+uint8_t gUiHoverEnabled = 0;
