@@ -1,0 +1,117 @@
+// The map paint in the started program on the software renderer: a terrain
+// tile drawn for a known hex lands on that hex's place on the screen, and
+// the shading darkens the hexes outside the play area. The screenshot is
+// left in shots/ of the test folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/hex_grid.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
+#include "platform/art_canvas.h"
+#include "platform/sys/files.h"
+#include "shell/art/art_loading.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_paint_shading.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_view.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "tests/support/game_session.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+constexpr uint32_t kLand = 0xFFC4D08E, kSea = 0xFF5A8CC8;
+
+class MapPaintRender : public GameSession_c {
+  protected:
+    FixtureWorld_c w;
+
+    void TearDown() override {
+        gUiMoverCode = 0;
+        GameSession_c::TearDown();
+    }
+    // A 1024 x 1024 tile of the zoom-4000 set, land everywhere but for a
+    // patch of sea around the centre of each hex given, placed where the
+    // terrain art puts a hex: one cell left of x times the cell.
+    void WriteTile(int number, int column, int row, const std::vector<std::pair<int, int>>& seaHexes) {
+        ArtCanvas_c c(1024, 1024, kLand);
+        ASSERT_TRUE(c.Ok());
+        for (const auto& [x, y] : seaHexes) {
+            const int cx = (x - 1) * 20 + (y % 2 ? 10 : 0) + 10 - 1024 * column;
+            const int cy = y * 20 + 10 - 1024 * row;
+            c.FillRect(cx - 6, cy - 6, 12, 12, kSea);
+        }
+        std::string error;
+        char name[64];
+        std::snprintf(name, sizeof name, "/dat/art/Zoom4_nogrid/%02d.tga", number);
+        SysMakeDirs(dir.Path() + "/dat/art/Zoom4_nogrid");
+        ASSERT_TRUE(c.SaveTga(dir.Path() + name, false, error)) << error;
+    }
+    static uint32_t PixelAt(const std::vector<uint32_t>& px, int w, int x, int y) {
+        return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
+    }
+    // The screen centre of a hex at the current view.
+    static void HexCentre(int x, int y, int* sx, int* sy) {
+        ASSERT_TRUE(UnitHexToScreen(0, sx, sy, x, y));
+        *sx += 10;
+        *sy += 10 + kMapBandHeight;
+    }
+};
+
+TEST_F(MapPaintRender, AKnownSeaHexOfTheTileShowsOnItsHexAndTheOutsideOfThePlayAreaIsDarkened) {
+    w.Clear();
+    w.PlayArea(45, 20, 61, 60);
+    w.ControlRect(45, 20, 70, 60, 1);
+    // Hex (60, 40) lies in the second tile of the top row, (55, 31) in the
+    // first: a hex on either side of the tiles' seam.
+    WriteTile(1, 0, 0, {{51, 31}});
+    WriteTile(2, 1, 0, {{60, 40}});
+    SysMakeDirs(dir.Path() + "/dat/art/Zoom5_nogrid");
+    ArtCanvas_c small(8, 8, kLand);
+    std::string error;
+    ASSERT_TRUE(small.SaveTga(dir.Path() + "/dat/art/Zoom5_nogrid/01.tga", false, error)) << error;
+    gPrefs.words[kPrefShowHexGrid] = 0;
+    ResetArtLoading();
+    LoadZoomTiles(nullptr);
+    ASSERT_GT(gUiMapTilesLoaded, 0);
+
+    EngGridSetZoom(gMapGeometry, 4000);
+    EngGridSetOrigin(gMapGeometry, 700, 400);
+    EngGuiCloseScreen(&gGuiData, kScreenMainMenu);
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    gUiMapDirty = 1;
+    EngRedrawAll(0, true);
+    std::vector<uint32_t> px;
+    int width = 0, height = 0;
+    ASSERT_TRUE(EngGetDevice()->ReadBackBuffer(px, width, height));
+    SysMakeDirs("shots");
+    EXPECT_TRUE(EngGetDevice()->SaveBackBufferPng("shots/map_paint_tiles.png"));
+
+    int sx = 0, sy = 0;
+    HexCentre(60, 40, &sx, &sy);
+    EXPECT_EQ(PixelAt(px, width, sx, sy), kSea & 0xFFFFFF) << sx << "," << sy;
+    HexCentre(51, 31, &sx, &sy);
+    EXPECT_EQ(PixelAt(px, width, sx, sy), kSea & 0xFFFFFF) << sx << "," << sy;
+    // Its neighbours are land, inside the play area untouched.
+    HexCentre(59, 40, &sx, &sy);
+    EXPECT_EQ(PixelAt(px, width, sx, sy), kLand & 0xFFFFFF) << sx << "," << sy;
+    HexCentre(52, 31, &sx, &sy);
+    EXPECT_EQ(PixelAt(px, width, sx, sy), kLand & 0xFFFFFF) << sx << "," << sy;
+    // Past column 61 the play area ends: the darkest grey (alpha 0x99) over
+    // the land leaves 40 percent of each channel.
+    HexCentre(63, 40, &sx, &sy);
+    const uint32_t dark = PixelAt(px, width, sx, sy);
+    for (int s = 0; s < 24; s += 8) {
+        const int land = int((kLand >> s) & 255), seen = int((dark >> s) & 255);
+        EXPECT_NEAR(seen, land * (255 - 0x99) / 255, 3) << "channel " << s;
+    }
+}
+
+} // namespace
