@@ -423,6 +423,38 @@ void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint3
     const float tw = float(textureSizes_[(texture - 1) * 2]),
                 th = float(textureSizes_[(texture - 1) * 2 + 1]);
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // An upright, unmirrored quad of whole texels is a plain (scaled) copy:
+    // the software renderer blits it many times faster than it rasterises
+    // the two triangles (the map's tiles and hex tints are all such quads).
+    const EngVertex_s* q = corners;
+    const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+                         q[1].x > q[0].x && q[3].y > q[0].y && q[0].u == q[3].u && q[1].u == q[2].u &&
+                         q[0].v == q[1].v && q[2].v == q[3].v && q[1].u > q[0].u && q[3].v > q[0].v;
+    if (upright && q[0].u == std::floor(q[0].u) && q[1].u == std::floor(q[1].u) &&
+        q[0].v == std::floor(q[0].v) && q[3].v == std::floor(q[3].v)) {
+        SDL_Rect src{int(q[0].u), int(q[0].v), int(q[1].u - q[0].u), int(q[3].v - q[0].v)};
+        SDL_FRect dst{q[0].x, q[0].y, q[1].x - q[0].x, q[3].y - q[0].y};
+        // Only the texels that reach the clip are copied: the renderer scales
+        // a tinted or blended copy through a surface of the whole size first.
+        if (clip_.Width() > 0 && clip_.Height() > 0) {
+            const float kx = dst.w / float(src.w), ky = dst.h / float(src.h);
+            const int skipL = std::max(0, int(std::floor((float(clip_.left) - dst.x) / kx)));
+            const int skipT = std::max(0, int(std::floor((float(clip_.top) - dst.y) / ky)));
+            const int keepR = std::min(src.w, int(std::ceil((float(clip_.right) - dst.x) / kx)));
+            const int keepB = std::min(src.h, int(std::ceil((float(clip_.bottom) - dst.y) / ky)));
+            if (keepR <= skipL || keepB <= skipT) return;
+            dst = SDL_FRect{dst.x + float(skipL) * kx, dst.y + float(skipT) * ky, float(keepR - skipL) * kx,
+                            float(keepB - skipT) * ky};
+            src = SDL_Rect{src.x + skipL, src.y + skipT, keepR - skipL, keepB - skipT};
+        }
+        const SDL_Color c = ToColour(tint);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_RenderCopyF(renderer_, t, &src, &dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return;
+    }
     SDL_Vertex v[4];
     const SDL_Color c = ToColour(tint);
     for (int i = 0; i < 4; ++i) {
