@@ -115,8 +115,8 @@ void BM_TilesBlitOnly(benchmark::State& state) {
         return;
     }
     TerrainTileDraw_s tiles[63];
-    const int n = PlanTerrainTiles(kZoom, kOriginX, kOriginY, 0, kMapBandHeight, 1024, 768 - kMapBandHeight,
-                                   tiles, 63);
+    const int n =
+        PlanTerrainTiles(kZoom, kOriginX, kOriginY, 0, kMapBandHeight, 1024, 768 - kMapBandHeight, tiles, 63);
     const EngRect_s clip{0, kMapBandHeight, 1024, 768};
     for (auto _ : state) {
         EngGetDevice()->BeginScene();

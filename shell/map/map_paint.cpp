@@ -37,7 +37,8 @@ int Abs(int v) {
 } // namespace
 
 bool IsMapPaintSkipped(bool shiftHeld) {
-    return !gUiMapDirty && !IsMapPanelOpen() && !IsAirMapMode(gGameState.mapMode) && !gUiShiftShown && shiftHeld;
+    return !gUiMapDirty && !IsMapPanelOpen() && !IsAirMapMode(gGameState.mapMode) && !gUiShiftShown &&
+           shiftHeld;
 }
 
 void DrawSelectedHexMarker(int x, int y) {
@@ -66,7 +67,8 @@ void PaintMapScreen(int window) {
         DrawJumpMap();
     if (!gGameState.aiMoving && !gUiMapPickActive) {
         uint8_t hover = gUiHoverEnabled;
-        for (const FrameRect_s& r : ListSidePanelFrames(gScreenWidth, gScreenHeight, gUiLayoutOffsetX, &hover))
+        for (const FrameRect_s& r :
+             ListSidePanelFrames(gScreenWidth, gScreenHeight, gUiLayoutOffsetX, &hover))
             DrawClippedFrame(r, 0, 0, false, 0);
         gUiHoverEnabled = hover;
     }

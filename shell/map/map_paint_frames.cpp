@@ -130,7 +130,9 @@ void DrawJumpMap() {
     const int top = H - kJumpMapTopFromBottom;
     DrawPopupFrame(EngRect_s{gJumpMap.left, top, 194, H - gJumpMap.bottomMargin}, false, 0);
     const int slot = gUiJumpMapImage > 0 ? gUiJumpMapImage : EngImageSlot(1101);
-    if (slot > 0) EngDrawImageEx(slot, float(gJumpMap.left), float(top), &gClipRect, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
+    if (slot > 0)
+        EngDrawImageEx(slot, float(gJumpMap.left), float(top), &gClipRect, 0xFFFFFFFF, 0.0f, 4000, false,
+                       nullptr);
     EngRect_s clip{0, 0, gScreenWidth, gScreenHeight};
     for (int id = 1; id < gUnitCount; ++id) {
         if (!IsUnitOnJumpMap(id)) continue;

@@ -18,7 +18,8 @@ struct FrameRect_s {
 // order, already moved right by the layout offset. hoverEnabled gets 1
 // when the frames let the hover text show, 0 when they hide it, and stays
 // as it is when no panel frame applies.
-std::vector<FrameRect_s> ListSidePanelFrames(int screenW, int screenH, int layoutOffsetX, uint8_t* hoverEnabled);
+std::vector<FrameRect_s> ListSidePanelFrames(int screenW, int screenH, int layoutOffsetX,
+                                             uint8_t* hoverEnabled);
 
 // The icon box frame for n icons: rows n / 12 + 1, columns n / rows (plus 1
 // from two rows on); {300, H - 50 x rows - 20, (columns + 5) x 60, H - 20}.

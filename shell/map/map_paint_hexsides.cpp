@@ -49,22 +49,58 @@ bool GetHexsideLines(int pitch, int colourIndex, int direction, HexsideLines_s* 
         // line moved by one pixel.
         const int cx = w / 2;
         switch (direction) {
-        case 0: set(0, cx, c, w, c); set(1, cx, c + 1, w, c + 1); break;
-        case 1: set(0, cx, c, (w + half) / 2, pitch + r - 1); set(1, cx - 1, c, (w + half) / 2 - 1, pitch + r - 1); break;
-        case 2: set(0, cx, c, leftHalf / 2, pitch + r - 1); set(1, cx + 1, c, leftHalf / 2 + 1, pitch + r - 1); break;
-        case 3: set(0, cx, c, 0, c); set(1, cx, c + 1, 0, c + 1); break;
-        case 4: set(0, cx, c, leftHalf / 2, r); set(1, cx + 1, c, leftHalf / 2 + 1, r); break;
-        default: set(0, cx, c, (w + half) / 2, r); set(1, cx - 1, c, (w + half) / 2 - 1, r); break;
+        case 0:
+            set(0, cx, c, w, c);
+            set(1, cx, c + 1, w, c + 1);
+            break;
+        case 1:
+            set(0, cx, c, (w + half) / 2, pitch + r - 1);
+            set(1, cx - 1, c, (w + half) / 2 - 1, pitch + r - 1);
+            break;
+        case 2:
+            set(0, cx, c, leftHalf / 2, pitch + r - 1);
+            set(1, cx + 1, c, leftHalf / 2 + 1, pitch + r - 1);
+            break;
+        case 3:
+            set(0, cx, c, 0, c);
+            set(1, cx, c + 1, 0, c + 1);
+            break;
+        case 4:
+            set(0, cx, c, leftHalf / 2, r);
+            set(1, cx + 1, c, leftHalf / 2 + 1, r);
+            break;
+        default:
+            set(0, cx, c, (w + half) / 2, r);
+            set(1, cx - 1, c, (w + half) / 2 - 1, r);
+            break;
         }
     } else {
         // Edges: the side itself and the same side one pixel inward.
         switch (direction) {
-        case 0: set(0, w, 2 * r, w, pitch - 1); set(1, w - 1, 2 * r, w - 1, pitch - 1); break;
-        case 1: set(0, half, pitch + 2 * r - 1, w, pitch - 1); set(1, half, pitch + 2 * r - 2, w, pitch - 2); break;
-        case 2: set(0, 0, pitch - 1, leftHalf, pitch + 2 * r - 1); set(1, 0, pitch - 2, leftHalf, pitch + 2 * r - 2); break;
-        case 3: set(0, 0, 2 * r, 0, pitch - 1); set(1, 1, 2 * r, 1, pitch - 1); break;
-        case 4: set(0, 0, 2 * r, leftHalf, 0); set(1, 0, 2 * r + 1, leftHalf, 1); break;
-        default: set(0, half, 0, w, 2 * r); set(1, half, 1, w, 2 * r + 1); break;
+        case 0:
+            set(0, w, 2 * r, w, pitch - 1);
+            set(1, w - 1, 2 * r, w - 1, pitch - 1);
+            break;
+        case 1:
+            set(0, half, pitch + 2 * r - 1, w, pitch - 1);
+            set(1, half, pitch + 2 * r - 2, w, pitch - 2);
+            break;
+        case 2:
+            set(0, 0, pitch - 1, leftHalf, pitch + 2 * r - 1);
+            set(1, 0, pitch - 2, leftHalf, pitch + 2 * r - 2);
+            break;
+        case 3:
+            set(0, 0, 2 * r, 0, pitch - 1);
+            set(1, 1, 2 * r, 1, pitch - 1);
+            break;
+        case 4:
+            set(0, 0, 2 * r, leftHalf, 0);
+            set(1, 0, 2 * r + 1, leftHalf, 1);
+            break;
+        default:
+            set(0, half, 0, w, 2 * r);
+            set(1, half, 1, w, 2 * r + 1);
+            break;
         }
     }
     if (out != nullptr) *out = l;

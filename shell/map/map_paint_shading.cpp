@@ -267,7 +267,8 @@ bool IsHexShaded(int x, int y, int mode) {
     }
     if (gUiShowWeatherZones || gUiShowUnitModes || gUiShowSupplyStates) return true;
     if (gUiShowFactories && HexHasFactory(x, y)) return true;
-    if ((f.mapMode == kMapModeReconnaissance || IsAirViewMapMode(f.mapMode)) && gGameState.airSelection.count == 0)
+    if ((f.mapMode == kMapModeReconnaissance || IsAirViewMapMode(f.mapMode)) &&
+        gGameState.airSelection.count == 0)
         return true;
     if (mode == kMoverAllowedMove) {
         if (MoveGridValueAt(x, y) <= 0 && f.selected && f.showAllowed) return true;
@@ -350,10 +351,17 @@ void ShadeRailSupplyHex(int x, int y, HexShades_s& out) {
 
 void ShadeWeatherZoneHex(int x, int y, HexShades_s& out) {
     switch (GetWeatherZone(x, y)) {
-    case 1: out.Add(0x33FFFF00); break;
-    case 2: out.Add(0x2200FF00); break;
-    case 3: out.Add(0x220000FF); break;
-    default: break;
+    case 1:
+        out.Add(0x33FFFF00);
+        break;
+    case 2:
+        out.Add(0x2200FF00);
+        break;
+    case 3:
+        out.Add(0x220000FF);
+        break;
+    default:
+        break;
     }
 }
 
@@ -361,7 +369,8 @@ void ShadeGarrisonHex(int x, int y, HexShades_s& out) {
     const int location = GetLocationAtHex(x, y);
     if (location <= 0 || location >= LocationCount()) return;
     const City_s& c = CityAt(location);
-    if (c.player == 2 && c.nat == kNationSoviet && gGameState.playerSide == 2 && HasProducingFactory(location))
+    if (c.player == 2 && c.nat == kNationSoviet && gGameState.playerSide == 2 &&
+        HasProducingFactory(location))
         out.Add(0x66FF0000);
     // The partisan view of Axis turns reads the partisan value of a
     // location, which the partisan rules give.
@@ -390,7 +399,8 @@ void ShadeMapHexes(int x, int y, int mode) {
             if (!UnitHexToScreen(-1, &sx, &sy, step.x, step.y)) continue;
             sx += x;
             sy += y;
-            if (sx + pitch <= clip.left || sx >= clip.right || sy + pitch <= clip.top || sy >= clip.bottom) continue;
+            if (sx + pitch <= clip.left || sx >= clip.right || sy + pitch <= clip.top || sy >= clip.bottom)
+                continue;
             if (CanSelectedStackEnterHex(step.x, step.y, true))
                 EngDrawShape(gMapHexShapes, sx, sy, pitch, pitch, kShadeGrey, &clip, false);
         }

@@ -11,9 +11,10 @@
 #include <cstdint>
 
 // The named tints (ARGB; the alpha byte sets how strongly a hex is tinted).
-inline constexpr uint32_t kShadeGreyLight = 0x44000000, kShadeGrey = 0x55000000, kShadeGreyStrong = 0x77000000,
-                          kShadeGreyDark = 0x88000000, kShadeGreyDarkest = 0x99000000, kShadeRedLight = 0x44880000,
-                          kShadeRed = 0x88660000, kShadeRedStrong = 0x88ff0000, kShadeOrangeRedLight = 0x44aa0000,
+inline constexpr uint32_t kShadeGreyLight = 0x44000000, kShadeGrey = 0x55000000,
+                          kShadeGreyStrong = 0x77000000, kShadeGreyDark = 0x88000000,
+                          kShadeGreyDarkest = 0x99000000, kShadeRedLight = 0x44880000, kShadeRed = 0x88660000,
+                          kShadeRedStrong = 0x88ff0000, kShadeOrangeRedLight = 0x44aa0000,
                           kShadeGreen = 0x88008800, kShadeOlive = 0x88aa8800, kShadeNavy = 0x88000044;
 
 // The tints of one hex in drawing order (at most kMaxHexShades).

@@ -49,11 +49,13 @@ int PlanTerrainTiles(int zoom, int originX, int originY, int x, int y, int viewW
             // stretched to meet it, so that no gap shows between them.
             if (column + 1 < set.columns) {
                 const int neighbour = screenX(column + 1);
-                if (tx + int(float(kTileSide) * scale) < neighbour) scale = float(neighbour - tx) / float(kTileSide);
+                if (tx + int(float(kTileSide) * scale) < neighbour)
+                    scale = float(neighbour - tx) / float(kTileSide);
             }
             const float side = float(kTileSide) * scale;
             if (float(tx) + side <= float(x) || float(ty) + side <= float(y)) continue;
-            if (n < cap && out != nullptr) out[n] = {set.idBase + 1 + set.columns * row + column, tx, ty, scale};
+            if (n < cap && out != nullptr)
+                out[n] = {set.idBase + 1 + set.columns * row + column, tx, ty, scale};
             ++n;
         }
     }
@@ -65,8 +67,8 @@ void DrawTerrainTiles(bool measure, uint32_t colour, int x, int y) {
     if (measure) return;
     EngRect_s clip = gClipRect;
     TerrainTileDraw_s tiles[kMaxTiles];
-    const int n = PlanTerrainTiles(gMapGeometry.zoom, gMapGeometry.viewX, gMapGeometry.viewY, x, y, gScreenWidth,
-                                   gScreenHeight - kMapBandHeight, tiles, kMaxTiles);
+    const int n = PlanTerrainTiles(gMapGeometry.zoom, gMapGeometry.viewX, gMapGeometry.viewY, x, y,
+                                   gScreenWidth, gScreenHeight - kMapBandHeight, tiles, kMaxTiles);
     for (int i = 0; i < n; ++i) {
         const int slot = EngImageSlot(tiles[i].id);
         if (slot <= 0) continue; // a tile that did not load leaves its place empty

@@ -77,8 +77,8 @@ TEST(MapPaintTerrain, TheTilesDrawnAreThoseThatMeetTheViewAtEveryZoomAndOrigin) 
         for (const auto& [id, seen] : TilesByOverlap(c)) {
             const bool drawn = std::find(planned.begin(), planned.end(), id) != planned.end();
             if (seen >= 0) {
-                EXPECT_EQ(drawn, seen == 1) << "tile " << id << " zoom " << c.zoom << " at " << c.originX << ","
-                                            << c.originY;
+                EXPECT_EQ(drawn, seen == 1)
+                    << "tile " << id << " zoom " << c.zoom << " at " << c.originX << "," << c.originY;
             }
             shown += seen == 1;
         }
@@ -144,7 +144,8 @@ struct ShadeWorld : ::testing::Test {
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
         industry = w.AddElemType({.name = "Heavy Industry", .type = kElemCodeHeavyIndustry, .nat = 12});
         manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .nat = 12});
-        infantry = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
         gUiEditorSession = 0;
         gMapGeometry.zoom = 4000;
         std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
@@ -199,10 +200,10 @@ TEST_F(ShadeWorld, OwnHexesInThePlayAreaAreLeftAloneAndTheOutsideIsDarkestButThe
 }
 
 TEST_F(ShadeWorld, TheEnemyHexViewTellsHeldEnemyHexesFromCapturedOnes) {
-    w.Control(60, 60, 2);                 // the enemy's since the turn began
+    w.Control(60, 60, 2); // the enemy's since the turn began
     w.Control(61, 60, 2);
-    HexControlAt(61, 60).owner = 1;       // taken from the enemy this turn
-    w.Control(62, 60, 3);                 // neutral
+    HexControlAt(61, 60).owner = 1; // taken from the enemy this turn
+    w.Control(62, 60, 3);           // neutral
     struct Case {
         int mode;
         bool toggle;
@@ -237,11 +238,11 @@ TEST_F(ShadeWorld, TheZoneOfControlViewShadesOwnHexesTheEnemyExertsControlOver) 
 TEST_F(ShadeWorld, TheRailAndSupplyViewGradesOwnHexesByTheirDistances) {
     gUiShowRailInfo = 1;
     w.Control(66, 66, 2);
-    gSupplyGrid[WorkGridIndex(50, 50)] = 200;     // near
-    gSupplyGrid[WorkGridIndex(51, 50)] = 30000;   // far from supply
-    gSupplyGrid[WorkGridIndex(52, 50)] = 150000;  // beyond
-    gRailGrid[WorkGridIndex(53, 50)] = 12000;     // far from rail
-    gRailGrid[WorkGridIndex(54, 50)] = 1;         // a rail source hex
+    gSupplyGrid[WorkGridIndex(50, 50)] = 200;    // near
+    gSupplyGrid[WorkGridIndex(51, 50)] = 30000;  // far from supply
+    gSupplyGrid[WorkGridIndex(52, 50)] = 150000; // beyond
+    gRailGrid[WorkGridIndex(53, 50)] = 12000;    // far from rail
+    gRailGrid[WorkGridIndex(54, 50)] = 1;        // a rail source hex
     EXPECT_TRUE(Shades(50, 50, 0).empty());
     EXPECT_EQ(Shades(51, 50, 0), V{kShadeGreyLight});
     EXPECT_EQ(Shades(52, 50, 0), V{kShadeGreyDark});
@@ -422,10 +423,8 @@ TEST_F(FrameFlags, AUnitPanelFramesTheColumnAtTheScreenEdgeAndThePanelOnTheLayou
     gUiSelectedUnit = 5;
     uint8_t hover = 1;
     const std::vector<FrameRect_s> f = ListSidePanelFrames(1280, 768, 128, &hover);
-    const std::vector<FrameRect_s> expected = {{1280 - 220, 145, 1280 - 10, 758},
-                                               {218, 149, 838, 758},
-                                               {218, 149, 838, 182},
-                                               {618, 149, 838, 758}};
+    const std::vector<FrameRect_s> expected = {
+        {1280 - 220, 145, 1280 - 10, 758}, {218, 149, 838, 758}, {218, 149, 838, 182}, {618, 149, 838, 758}};
     EXPECT_EQ(f, expected);
     EXPECT_EQ(hover, 0);
     // A stack without any panel: the column only, and the hover may show.
