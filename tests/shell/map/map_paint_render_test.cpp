@@ -10,6 +10,7 @@
 
 #include "engine/device.h"
 #include "engine/hex_grid.h"
+#include "engine/image_table.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
@@ -17,6 +18,7 @@
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "shell/map/map_paint_hexsides.h"
 #include "shell/map/map_paint_shading.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -112,6 +114,30 @@ TEST_F(MapPaintRender, AKnownSeaHexOfTheTileShowsOnItsHexAndTheOutsideOfThePlayA
         const int land = int((kLand >> s) & 255), seen = int((dark >> s) & 255);
         EXPECT_NEAR(seen, land * (255 - 0x99) / 255, 3) << "channel " << s;
     }
+}
+
+TEST_F(MapPaintRender, StartUpMakesTheHexsideTexturesOfEveryZoomWithTheirLinesDrawnIn) {
+    // Zoom step 4000 (index 1), east (0), the first edge colour (2): a hex of
+    // 20 pixels with tips of 3, its east edge on the last two columns.
+    const int slot = gUiHexsideArrowArt[1][0][2];
+    ASSERT_GT(slot, 0);
+    uint32_t p = 0;
+    ASSERT_TRUE(EngReadImagePixel(slot, 19, 10, p));
+    EXPECT_EQ(p, kHexsideColour[2]);
+    ASSERT_TRUE(EngReadImagePixel(slot, 18, 10, p));
+    EXPECT_EQ(p, kHexsideColour[2]);
+    ASSERT_TRUE(EngReadImagePixel(slot, 10, 10, p));
+    EXPECT_EQ(p >> 24, 0u); // clear inside
+    // A spoke of the largest zoom (60 pixels) runs from the centre west.
+    const int spoke = gUiHexsideArrowArt[5][3][0];
+    ASSERT_GT(spoke, 0);
+    ASSERT_TRUE(EngReadImagePixel(spoke, 5, (60 + 2 * 9 - 1) / 2, p));
+    EXPECT_EQ(p, kHexsideColour[0]);
+    // Every texture of every zoom, direction and colour was made.
+    for (const auto& zoom : gUiHexsideArrowArt)
+        for (const auto& dir : zoom)
+            for (int s : dir)
+                EXPECT_GT(s, 0);
 }
 
 } // namespace
