@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/device.h"
@@ -73,6 +74,9 @@ bool Start() {
     ResetArtLoading();
     LoadZoomTiles(nullptr);
     gUiMapTilesLoaded = EngImageSlot(1201);
+    // The tiles are held in memory now; their 250 MB of files go.
+    std::error_code ignored;
+    std::filesystem::remove_all(dir + "/dat/art", ignored);
     EngGuiCloseScreen(&gGuiData, kScreenMainMenu);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
     EngGridSetZoom(gMapGeometry, kZoom);
