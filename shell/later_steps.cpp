@@ -1,19 +1,25 @@
 #include "shell/later_steps.h"
 
+#include "engine/input.h"
+#include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "state/hooks/start_hooks.h"
 
-// Each body is empty on purpose: see the header for the list and why.
+// Each body is empty on purpose, or does only the part its comment names:
+// see the header for the list and why.
 
 void PaintTooltipWindow(int, int) {}
+
 void RegisterMapHotKeys(int, int) {}
 void DrawEditorWindow(int, int) {}
 int OnEditorWindowClick(int, int, int, int) {
     return 1; // pass the click on to the window below
 }
 
-void HandleMapClick(int) {}
-void CloseMapPanel() {}
+// Only the wheel so far: clicks come with the click handler.
+void HandleMapClick(int) {
+    if (gInput.wheelDelta != 0) HandleMapWheel();
+}
 
 namespace {
 
@@ -38,7 +44,7 @@ template <class F> void Keep(F& hook, F step) {
 std::string LaterStepsStillEmpty() {
     std::string names =
         "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
-        "HandleMapClick, CloseMapPanel, "
+        "HandleMapClick, "
         "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;

@@ -11,7 +11,8 @@
 //   RegisterMapHotKeys     draw of engine window 6, the map hot keys
 //   DrawEditorWindow,
 //   OnEditorWindowClick    draw and click of engine window 11, the editor's
-//   HandleMapClick         the map's wheel and click handler
+//   HandleMapClick         the map's click handler (the wheel alone is
+//                          handled, by the map screen)
 //   InstallMapCellCallbacks the map grid's cell callbacks (game start)
 //   DrawPathMarker         a hex of the planned move (game start hook)
 //   ResetPlannedMoveDisplay the planned-move display back to none (hook of
@@ -20,7 +21,6 @@
 //   EndTurnNow             the turn ended without asking (game start hook)
 //   LoadGuiArt             the interface art, when the art loading has not
 //                          installed its own (game start hook)
-//   CloseMapPanel          one level of the map's side panel
 
 #include <string>
 
@@ -32,8 +32,6 @@ int OnEditorWindowClick(int index, int x, int y, int arg);
 
 // The map: the wheel (mode 1) and click handler.
 void HandleMapClick(int mode);
-// Closes one level of the map's side panel.
-void CloseMapPanel();
 
 // The names of the steps above that are still empty, for the start-up
 // report ("" when none is left).

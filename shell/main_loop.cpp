@@ -107,6 +107,9 @@ void Tick(MainLoopState_s& state) {
     const int r = EngWaitEvent(true, true, 1);
     if (r < kEngHandled) {
         if (!IsMapPanelOpen() && WindowShown(kScreenMap) && gInput.wheelDelta != 0) HandleMapClick(1);
+        // The jump map takes its press before the click dispatch, which uses
+        // every press up; a press it takes goes no further.
+        if (WindowShown(kScreenMap) && gInput.inFront) JumpMapClick(false);
         EngDispatchClick(0, false);
         // A key no button took goes on to the screens' element lists: a
         // page's exit answers Esc there, not as an engine button.
@@ -129,7 +132,6 @@ void Tick(MainLoopState_s& state) {
 
     if (WindowShown(kScreenMap) && gInput.inFront) {
         EdgeScroll();
-        JumpMapClick(false);
         if (ShiftChanged()) EngRedrawAll(1, true);
     }
 }

@@ -15,6 +15,7 @@
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint.h"
+#include "shell/map/map_screen.h"
 #include "shell/menus/credits_screen.h"
 #include "shell/menus/game_options_screen.h"
 #include "shell/menus/hot_key_list_screen.h"
@@ -59,7 +60,7 @@ constexpr EngScreenFn E = BuildEmptyScreen;
 constexpr ScreenRow_s kScreens[] = {
     // key  role                               build          paint                   after  move     click
     // prio place
-    {' ', "map", E, PaintMapScreen, DimMapScreen, nullptr, nullptr, 200, P::MapArea},
+    {' ', "map", BuildMapScreen, PaintMapScreen, DimMapScreen, nullptr, nullptr, 200, P::MapArea},
     {'!', "map command bar", E, nullptr, nullptr, nullptr, nullptr, 200, P::CommandBar},
     {'"', "tool-tip screen", nullptr, nullptr, nullptr, nullptr, nullptr, 500, P::Full},
     {'%', "main menu", BuildMainMenuScreen, PaintMainMenuScreen, nullptr, nullptr, nullptr, 200, P::Full},

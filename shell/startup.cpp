@@ -38,6 +38,7 @@
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_hexsides.h"
+#include "shell/map/map_screen.h"
 #include "shell/message_popup.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -294,6 +295,7 @@ bool StartUp(const StartupOptions_s& options) {
     InstallGameRuleServices();
     InstallLaterScreenSteps();
     InstallMapPaintArtHooks();
+    InstallMapScreenSteps();
     // What the rules and screens have not installed yet answers its default;
     // say so once, so that a missing service is never silent.
     if (const std::string missing = CheckHooksInstalled(); !missing.empty())

@@ -202,6 +202,17 @@ int ClampMapView(int dx, int dy) {
     return 0;
 }
 
+bool ScrollMapBy(int dx, int dy) {
+    if (dx == 0 && dy == 0) return false;
+    gUiViewCentreX += dx < 0 ? -2 : dx > 0 ? 2 : 0;
+    gUiViewCentreY += dy < 0 ? -2 : dy > 0 ? 2 : 0;
+    MapGeometry_s& g = gMapGeometry;
+    const int x0 = g.viewX, y0 = g.viewY;
+    SetOrigin(g, ClampToInt(int64_t(x0) + dx), ClampToInt(int64_t(y0) + dy));
+    ClampMapView(dx, dy);
+    return g.viewX != x0 || g.viewY != y0;
+}
+
 HexRect_s GetVisibleHexRect(HexRect_s* rect) {
     HexRect_s r{};
     ScreenToHex(0, 0, &r.x0, &r.y0);

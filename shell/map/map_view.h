@@ -77,6 +77,10 @@ void CenterMapOnHex(int x, int y);
 // re-clamping leaves room for the side panel. Answers 0.
 int ClampMapView(int dx, int dy);
 
+// Scrolls the view by (dx, dy) world units and the remembered centre hex by
+// 2 in each direction given, then clamps. True when the view moved.
+bool ScrollMapBy(int dx, int dy);
+
 struct HexRect_s {
     int32_t x0, y0, x1, y1;
 };

@@ -10,6 +10,10 @@ uint8_t gUiAirMissionState = 0;
 uint8_t gUiReturnToHq = 0;
 int32_t gUiSelHexX = 0, gUiSelHexY = 0;
 std::u16string gUiTipText1, gUiTipText2;
+int32_t gUiSelectedCity = 0, gUiToeObType = 0, gUiUnitToeSlot = 0;
+uint8_t gUiPanelScrollable = 0;
+int32_t gUiPanelScroll = 0;
+int32_t gUiHexIconsX = 0, gUiHexIconsY = 0;
 
 bool IsMapPanelOpen() {
     return gUiSelectedUnit != 0 || gUiCityOpen || gUiAirUnitOpen || gUiElementOpen || gUiToeOpen ||

@@ -15,6 +15,14 @@ extern uint8_t gUiReturnToHq;
 // The selected hex of the map (0, 0: none).
 extern int32_t gUiSelHexX, gUiSelHexY;
 
+// The location shown by the city panel; the formation type of the TOE panel;
+// the formation type compared in the unit TOE panel (0: the unit itself).
+extern int32_t gUiSelectedCity, gUiToeObType, gUiUnitToeSlot;
+// The open panel has a scrolled list, and its first row.
+extern uint8_t gUiPanelScrollable;
+extern int32_t gUiPanelScroll;
+// The hex of the element and aircraft icon box.
+extern int32_t gUiHexIconsX, gUiHexIconsY;
 // The two texts of the map's tool-tip window.
 extern std::u16string gUiTipText1, gUiTipText2;
 

@@ -376,6 +376,26 @@ TEST_F(MapViewTest, TheJumpMapBoxesAndItsHexes) {
     EXPECT_FALSE(JumpMapHexAt(50, 768 - 151, &hx, &hy));
 }
 
+TEST_F(MapViewTest, AScrollStepMovesTheCentreHexAndSaysWhetherTheViewMoved) {
+    Origin(1000, 1000);
+    gUiViewCentreX = 50;
+    gUiViewCentreY = 50;
+    EXPECT_FALSE(ScrollMapBy(0, 0));
+    EXPECT_EQ(gUiViewCentreX, 50);
+    EXPECT_EQ(gMapGeometry.viewX, 1000);
+
+    EXPECT_TRUE(ScrollMapBy(-30, 40));
+    EXPECT_EQ(gUiViewCentreX, 48) << "a diagonal step moves the centre both ways";
+    EXPECT_EQ(gUiViewCentreY, 52);
+    EXPECT_EQ(gMapGeometry.viewX, 970);
+    EXPECT_EQ(gMapGeometry.viewY, 1040);
+
+    Origin(0, 500);
+    EXPECT_FALSE(ScrollMapBy(-30, 0)) << "against the edge the view stays";
+    EXPECT_EQ(gMapGeometry.viewX, 0);
+    EXPECT_EQ(gUiViewCentreX, 46) << "though the centre hex has moved";
+}
+
 TEST_F(MapViewTest, BothSidesComputerOnlyWhenBothAreSet) {
     GameOptions_s& o = gGameState.options;
     for (auto [a, b, want] : {std::tuple{0, 0, false}, {1, 0, false}, {0, 1, false}, {1, 1, true}}) {
