@@ -35,11 +35,6 @@ int ZoomCorrection(int zi) {
     return zi < 3 ? -10 * zi : -12 * zi;
 }
 
-// Screen pixels to world units at the grid's scale.
-int64_t PixelsToWorld(const MapGeometry_s& g, int64_t pixels) {
-    return pixels * g.cellWidth / g.zoomedCellWidth;
-}
-
 // The side panel's margin in world units at a zoom index.
 int SidePanelMargin(int zi) {
     return zi == 6 ? 190 : zi == 4 ? 280 : kSidePanelWidth;
@@ -155,13 +150,33 @@ void CenterMapWindowOnHex(int screenKey, int x, int y) {
     MapGeometry_s& g = gMapGeometry;
     SetMapScaleForZoom(g);
     if (g.zoomedCellWidth < 1 || g.zoomedCellHeight < 1 || g.cellWidth < 1 || g.cellHeight < 1) return;
-    // The hex's corner at the middle of the screen, measured in world units
-    // at this zoom's scale (at scale 1.0: cell * x - W / 2).
-    int64_t ox = int64_t(g.cellWidth) * x - PixelsToWorld(g, gScreenWidth / 2);
-    int64_t oy = int64_t(g.cellHeight) * y - PixelsToWorld(g, gScreenHeight / 2 - kMapBandHeight);
+    const int64_t cw2 = int64_t(g.cellWidth) * g.cellWidth, ch2 = int64_t(g.cellHeight) * g.cellHeight;
+    const int pw = g.zoomedCellWidth, ph = g.zoomedCellHeight;
+    const int W = gScreenWidth, H = gScreenHeight;
+    // The hex's corner at the middle of the screen, the map window's band
+    // left out.
+    int64_t ox = cw2 * x / pw - W / 2;
+    int64_t oy = ch2 * y / ph - H / 2 + kMapBandHeight;
+    // The two zooms whose world-to-screen scale is not 1.0 place the view
+    // by their own measure, tuned on the map's middle (92, 70) and on the
+    // screen's growth past 1024 x 768. The bracketed steps count whole
+    // groups of hexes (integer division); the rest is fractional and cut
+    // at the end.
+    const int zi = MapZoomIndex(g.zoom);
+    if (zi == 4) {
+        ox = int64_t(double(cw2 * ((x - 92) / 16)) / pw + 0.75 * double(ox) -
+                     double(cw2 * (W - 1024)) / 330.0 / pw);
+        oy = int64_t(double(ch2 * ((y - 70) / 30)) / ph + 0.77 * double(oy) -
+                     double(ch2 * (H - 768)) / 220.0 / ph);
+    } else if (zi == 6) {
+        ox = int64_t(1.25 * double(ox) - double(cw2 * ((x - 92) / 18)) / pw +
+                     double(cw2 * (W - 1024)) / 160.0 / pw);
+        oy = int64_t(1.23 * double(oy) - double(ch2 * ((y - 70) / 30)) / ph +
+                     double(cw2 * (H - 768)) / 230.0 / pw);
+    }
     // With a stack selected the hex is centred in the part of the map that
     // the side panel leaves free.
-    if (gGameState.selection.count >= 1) ox += PixelsToWorld(g, kSidePanelWidth / 2);
+    if (gGameState.selection.count >= 1) ox += kSidePanelWidth / 2;
     SetOrigin(g, ClampToInt(ox), ClampToInt(oy));
     ClampMapView(0, 0);
     EngRefreshWindow(kScreenMap, true);
@@ -179,10 +194,21 @@ int ClampMapView(int dx, int dy) {
     const int zi = MapZoomIndex(g.zoom);
     if (zi < 1 || g.zoomedCellWidth < 1 || g.zoomedCellHeight < 1 || g.cellWidth < 1 || g.cellHeight < 1)
         return 0;
-    // The last origin that still shows the map's right and bottom edges: the
-    // map's size less what the screen shows, in world units.
-    int64_t maxX = 183 * int64_t(g.cellWidth) + g.cellWidth / 2 - PixelsToWorld(g, gScreenWidth);
-    int64_t maxY = 140 * int64_t(g.cellHeight) + 2 * zi - PixelsToWorld(g, gScreenHeight - kMapBandHeight);
+    // The last origin that still shows the map's right and bottom edges.
+    const int W = gScreenWidth, H = gScreenHeight;
+    int64_t maxX = 183 * int64_t(g.cellWidth) + g.cellWidth / 2 - W;
+    int64_t maxY = 140 * int64_t(g.cellHeight) + 2 * zi - H + kMapBandHeight;
+    // The zooms whose scale is not 1.0 correct it by their own measure,
+    // growing with the screen past 1024 x 768.
+    const double wideShare = W > 0 ? double(W - 1024) / W : 0.0;
+    const double tallShare = H > 0 ? double(H - 768) / H : 0.0;
+    if (zi == 6) {
+        maxX = int64_t(double(maxX + 28 * zi) + wideShare * 60 * (W > 1024 ? 5.0 : 1.6));
+        maxY = int64_t(double(maxY + 17 * zi) + tallShare * 60 * (H > 768 ? 3.0 : 1.3));
+    } else if (zi == 4) {
+        maxX = int64_t(double(maxX - 65 * zi) - wideShare * 40 * (W > 1024 ? 10.0 : 3.5));
+        maxY = int64_t(double(maxY - 40 * zi) - tallShare * 40 * (H > 768 ? 6.0 : 3.0));
+    }
     int64_t ox = g.viewX, oy = g.viewY;
     const UnitList_s& sel = gGameState.selection;
     if (sel.count >= 1 && (dx > 0 || (dx == 0 && dy == 0))) {

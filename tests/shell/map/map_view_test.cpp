@@ -150,6 +150,58 @@ TEST_F(MapViewTest, CentringPutsTheHexInTheMiddleAndStaysInsideTheMap) {
     }
 }
 
+// Zooms 8000 and 12000 (scale 0.8 and 1.2) place the view by their own
+// measure: the corner taken at the squared cell over the pitch, then scaled
+// and moved by whole groups of hexes away from the map's middle (the groups
+// counted toward zero) and by the screen's growth past 1024 x 768. Their
+// maxima carry their own corrections too.
+TEST_F(MapViewTest, TheScaledZoomsCentreAndClampByTheirOwnMeasure) {
+    const struct {
+        int zoom, w, h, x, y, wantX, wantY;
+        const char* why;
+    } cases[] = {
+        {8000, 1024, 768, 92, 70, 3928, 3177, "0.75 and 0.77 of the plain corner"},
+        {8000, 1024, 768, 150, 110, 6834, 5164, "3 groups of 16 columns, 1 of 30 rows"},
+        {8000, 1024, 768, 20, 30, 303, 1189, "-4.5 and -1.3 groups count as -4 and -1"},
+        {12000, 1024, 768, 92, 70, 4151, 3280, "1.25 and 1.23 of the plain corner"},
+        {12000, 1024, 768, 150, 110, 7047, 5289, "less 3 groups of 18 columns, 1 of 30 rows"},
+        {12000, 1600, 1200, 92, 70, 3941, 3092, "a larger screen moves the view on"},
+        {10000, 1024, 768, 92, 70, 4088, 3251, "scale 1.0: the plain corner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << " " << c.w << "x" << c.h << " " << c.why);
+        Screen(c.w, c.h);
+        Zoom(c.zoom);
+        CenterMapOnHex(c.x, c.y);
+        EXPECT_EQ(gMapGeometry.viewX, c.wantX);
+        EXPECT_EQ(gMapGeometry.viewY, c.wantY);
+    }
+
+    const struct {
+        int zoom, w, h, maxX, maxY;
+    } maxima[] = {
+        {8000, 1024, 768, 7891, 6215},  {12000, 1024, 768, 8319, 6481}, {8000, 1600, 1200, 7171, 5696},
+        {12000, 1600, 1200, 7851, 6113}, {10000, 1024, 768, 8151, 6377},
+    };
+    for (const auto& m : maxima) {
+        SCOPED_TRACE(testing::Message() << m.zoom << " " << m.w << "x" << m.h);
+        Screen(m.w, m.h);
+        Zoom(m.zoom);
+        const auto [maxX, maxY] = Maximum(0, 0);
+        EXPECT_EQ(maxX, m.maxX);
+        EXPECT_EQ(maxY, m.maxY);
+    }
+
+    // The side panel's half is 110 on the screen's measure at every zoom,
+    // and the margin at zoom 8000 is 280.
+    Screen(1024, 768);
+    Zoom(8000);
+    Select(92, 70);
+    CenterMapOnHex(92, 70);
+    EXPECT_EQ(gMapGeometry.viewX, 3928 + 110);
+    EXPECT_EQ(Maximum(0, 0).first, 7891 + 280);
+}
+
 TEST_F(MapViewTest, CentringRefusesColumnZeroAndNegativeRows) {
     CenterMapOnHex(92, 70);
     for (auto [x, y] : {std::pair{0, 5}, {5, -1}, {-3, 10}}) {
