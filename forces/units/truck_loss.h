@@ -17,3 +17,12 @@ inline constexpr int kTruckLossCaptured = 1;
 // the per-context counters and the repair pool are not kept.
 int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, int damaged,
               const char* label);
+
+// Produced and repaired vehicles into the side's pool (repaired ones come
+// out of the nation's damaged vehicles); the built counters grow unless
+// noBuiltCount is set. Answers the vehicles booked.
+//
+// STAND-IN until the vehicle accounts are built (truck_loss_standin.cpp):
+// produced vehicles go into the pool and the vehicle log; repairs, the built
+// counters and the status line are not kept.
+int TruckGain(int side, int nation, int produced, int repaired, const char* label, bool noBuiltCount);

@@ -55,3 +55,12 @@ int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, 
     }
     return gone + hurt;
 }
+
+int TruckGain(int side, int, int produced, int, const char* label, bool) {
+    if (produced <= 0) return 0;
+    GameState_s& gs = gGameState;
+    AddCounter(gs.poolVehicles, produced);
+    if (gTruckLogOn)
+        LogTruck(u"TruckGain (%d, side %d, %s)", produced, side, EngWiden(label ? label : "").c_str());
+    return produced;
+}

@@ -3,8 +3,43 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/values/enemy_distance.h"
+#include "air/aircraft_loss.h"
 #include "air/detection.h"
+#include "ground/zoc/zone_control.h"
+#include "state/hooks/query_hooks.h"
 #include "engine/random.h"
+#include "forces/element_class.h"
+#include "forces/leaders/leader_careers.h"
+#include "forces/leaders/rank_titles.h"
+#include "forces/units/element_types.h"
+#include "forces/units/truck_loss.h"
+#include "forces/units/unit_services.h"
+#include "ground/battle/battle_result.h"
+#include "ground/combat/cut_off.h"
+#include "ground/combat/partisan_combat.h"
+#include "ground/combat/retreat.h"
+#include "ground/move/entry_limits.h"
+#include "ground/routes/enemy_pressure.h"
+#include "ground/routes/hex_searches.h"
+#include "state/files/random_streams.h"
+#include "state/hooks/start_hooks.h"
+#include "state/messages/event_messages.h"
+#include "state/messages/game_logs.h"
+#include "state/messages/popups.h"
+#include "state/queries/adjacency.h"
+#include "state/queries/base_morale.h"
+#include "state/queries/calendar.h"
+#include "state/queries/hq_queries.h"
+#include "state/queries/unit_categories.h"
+#include "state/queries/unit_names.h"
+#include "state/stacks/hex_chains.h"
+#include "state/stacks/unit_hex_index.h"
+#include "state/settings/game_options.h"
+#include "turn/forts/fort_values.h"
+#include "turn/supply/factory_evacuation.h"
+#include "turn/supply/location_upkeep.h"
+#include "turn/units/disband_unit.h"
 #include "ground/move/move_execution.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -16,9 +51,6 @@
 #include "state/records/table_access.h"
 #include "state/queries/crossings.h"
 
-// Moves a factory slot away from a location at risk (the city stores' rule).
-void EvacuateFactory(int location, int slot);
-
 namespace {
 
 constexpr int kFirstKeptFactoryType = 1480;
@@ -29,11 +61,6 @@ bool IsLostOnCapture(int typeId, int code) {
     return typeId < kFirstKeptFactoryType || code == kElemCodeVehicleRepair ||
            code == kElemCodeHeavyIndustry || code == kElemCodeSyntheticFuel ||
            code == kElemCodeArtilleryFactory || code == kElemCodeVehicle;
-}
-
-bool IsEngineerOrConstructionFormation(int unit) {
-    const int t = GetUnitObType(unit);
-    return t == kObTypeEngineer || t == kObTypeConstruction;
 }
 
 bool StandsAt(int id, int x, int y) {
@@ -81,7 +108,7 @@ void DisplaceUnitsFromHex(int x, int y, int side) {
                 if (IsUnitEmpty(id) && u.hq < 1) {
                     if (u.hidden == 0) gMoveUndoAllowed = 0;
                     DestroyUnit(id, true, false);
-                } else if (IsEngineerOrConstructionFormation(id) || u.hq >= 1) {
+                } else if (IsEngineerOrConstructionUnit(id) || u.hq >= 1) {
                     if (u.hidden == 0) gMoveUndoAllowed = 0;
                     DisplaceUnit(id);
                 } else if (u.routed != 0 || IsUnitWeak(id)) {
@@ -176,4 +203,344 @@ void DamageCityFactories(int location, int percent) {
         u.y = 0;
         u.delay = kAttachedUnitArrivalDelay;
     }
+}
+
+namespace {
+
+int rr(int unit, int n) {
+    return GetUnitRandom(unit, n);
+}
+
+constexpr int kMaxSupplyState = 101;
+constexpr int kNoDistance = 999;
+
+bool InSupplyState(int unit) {
+    const int s = gUnits[unit].inSupply;
+    return s >= 1 && s <= kMaxSupplyState;
+}
+
+// Puts the unit on the hex with its movement spent and the losses of the
+// way there, twice when `twice` holds.
+void FallBackTo(int unit, int x, int y, bool twice) {
+    PlaceUnitInHex(unit, x, y, false);
+    gUnits[unit].cur = 0;
+    ApplyRetreatAttrition(unit);
+    if (twice) ApplyRetreatAttrition(unit);
+}
+
+void LoseUnit(int unit) {
+    RecordBattleLost(unit, true);
+    DestroyUnit(unit, true, true);
+}
+
+// A hex that unit may fall back into: on the map, at most two units, and
+// open to it.
+bool CanTakeRefuge(int unit, int x, int y) {
+    return x > 0 && IsHexOnRulesMap(x, y) && ListUnitsInHex(x, y, 0) <= 2 && CanUnitEnterHex(unit, x, y);
+}
+
+// The friendly unit a displaced unit falls back to: its own nearest fit
+// subordinate, else the nearest unit of its nation well behind the front.
+int FindFallbackUnit(int unit) {
+    const Unit_s& u = gUnits[unit];
+    const int last = std::min<int>(gUnitCount, kMaxUnits);
+    int best = 0, bestDist = kNoDistance;
+    for (int id = 1; id < last; ++id) {
+        const Unit_s& f = gUnits[id];
+        if (id == unit || f.type == 0 || f.hhq != unit || f.x < 1 || f.hq != 0 || f.delay > 0) continue;
+        if (f.routed || IsUnitWeak(id) || !IsCombatUnit(id)) continue;
+        if (ListUnitsInHex(f.x, f.y, 0) >= 3 || !CanUnitEnterHex(unit, f.x, f.y)) continue;
+        if (IsEnemyAdjacent(f.x, f.y, f.player)) continue;
+        const int d = UnitDistance(unit, id);
+        if (d > 0 && d < bestDist) {
+            bestDist = d;
+            best = id;
+        }
+    }
+    if (best) return best;
+    bestDist = kNoDistance;
+    for (int id = 1; id < last; ++id) {
+        const Unit_s& f = gUnits[id];
+        if (id == unit || f.type == 0 || f.player != u.player || f.x < 1 || f.hq != 0) continue;
+        const bool nation = f.nat == u.nat || (u.nat == kNationSlovakia && f.nat == kNationGermany);
+        if (!nation || NearestEnemyCombatUnitDistance(id) <= 5 || IsEnemyAdjacent(f.x, f.y, f.player))
+            continue;
+        if (!IsCombatUnit(id) || ListSideUnitsInHex(f.x, f.y, f.player) >= 3) continue;
+        if (!CanUnitEnterHex(unit, f.x, f.y)) continue;
+        const int d = UnitDistance(unit, id);
+        if (d < bestDist) {
+            bestDist = d;
+            best = id;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int SeizeUnitStores(int unit, int kind) {
+    if (!IsUnitId(unit)) return 0;
+    Unit_s& u = gUnits[unit];
+    int32_t& stock = kind == 1 ? u.sup : kind == 2 ? u.ammo : u.fuel;
+    const int32_t before = std::max<int32_t>(0, stock);
+    const int32_t loss = rr(unit, 100) < u.morale ? before / 10 : before / 2;
+    stock = before - loss;
+    const bool steady = rr(unit, 100) < u.morale;
+    const int divisor = kind == 1   ? (steady ? 150 : 30)
+                        : kind == 2 ? (steady ? 200 : 50)
+                                    : (steady ? 100 : 20);
+    return loss / divisor;
+}
+
+void CheckLeaderKilledInRetreat(int unit) {
+    if (!IsUnitId(unit)) return;
+    Unit_s& u = gUnits[unit];
+    if (!IsCommandHqLevel(u.hq)) return;
+    const bool dies = u.inSupply == 0 ? rr(unit, 1000) < 500 && rr(unit, 100) < 10
+                                      : rr(unit, 1000) < 150 && rr(unit, 100) < 5;
+    if (!dies) return;
+    const bool otherSide = u.player != gGameState.playerSide;
+    const int fresh = AssignBestLeader(unit, otherSide);
+    if (fresh <= 0 || !IsLeaderId(fresh)) return;
+    const int dead = u.leader;
+    LeaderAt(fresh).unit = int16_t(unit);
+    LeaderAt(fresh).dismissDelay = 0;
+    u.leader = int16_t(fresh);
+    if (IsLeaderId(dead)) {
+        Leader_s& d = LeaderAt(dead);
+        d.unit = 0;
+        d.dismissDelay = 0;
+        d.pol = 0;
+        d.delay = 255;
+    }
+    const std::u16string name = UnitNameWide(unit), type = UnitTypeNameWide(unit);
+    if (!otherSide) {
+        ShowTimedMessage(u"%s %s commander, %s %s %s, was KILLED during retreat", name.c_str(), type.c_str(),
+                         LeaderTitleText(dead).c_str(), LeaderFirstNameText(dead).c_str(),
+                         LeaderSurnameText(dead).c_str());
+        ShowTimedMessage(u"%s %s %s takes command of %s %s", LeaderTitleText(fresh).c_str(),
+                         LeaderFirstNameText(fresh).c_str(), LeaderSurnameText(fresh).c_str(), name.c_str(),
+                         type.c_str());
+    } else {
+        AddEventMessage(136, u"%s %s commander, %s %s %s, was KILLED during retreat", name.c_str(),
+                        type.c_str(), LeaderTitleText(dead).c_str(), LeaderFirstNameText(dead).c_str(),
+                        LeaderSurnameText(dead).c_str());
+        AddEventMessage(136, u"%s %s %s took command of %s %s", LeaderTitleText(fresh).c_str(),
+                        LeaderFirstNameText(fresh).c_str(), LeaderSurnameText(fresh).c_str(), name.c_str(),
+                        type.c_str());
+    }
+}
+
+HexXY_s FindRetreatHex(int unit) {
+    if (!IsUnitId(unit)) return {0, 0};
+    const Unit_s& f = gUnits[unit];
+    if (ListUnitsInHex(f.x, f.y, 0) < 3) return {f.x, f.y};
+    HexXY_s best{0, 0};
+    int bestDist = 1;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (!GetHexNeighbour(f.x, f.y, d, &nx, &ny)) continue;
+        if (HexControlAt(nx, ny).owner != f.player || ListUnitsInHex(nx, ny, 0) >= 3) continue;
+        if (IsEnemyAdjacent(nx, ny, f.player)) continue;
+        const int dist = NearestEnemyDistanceToHex(nx, ny, f.player);
+        if (dist > bestDist) {
+            bestDist = dist;
+            best = {nx, ny};
+        }
+    }
+    return best;
+}
+
+HexXY_s FindFallbackCity(int unit) {
+    if (!IsUnitId(unit)) return {0, 0};
+    const Unit_s& u = gUnits[unit];
+    const bool hq = u.hq > 0;
+    int reach = hq ? 25 : 8 + EngRandom1(4);
+    const bool finnish = u.nat == kNationFinland;
+    for (;;) {
+        int chosen = 0;
+        const int count = LocationCount();
+        for (int loc = 1; loc < count; ++loc) {
+            if (!IsLiveLocation(loc)) continue;
+            const City_s& c = gCities.city[loc];
+            if (c.player != u.player || !c.linkedToMain || !IsHexInPlayArea(c.x, c.y)) continue;
+            if (!CanUnitEnterHex(unit, c.x, c.y)) continue;
+            if (c.nat == kNationHungary && IsDateBefore(1941, 7, 1)) continue;
+            if (u.player == kSideAxis && !finnish && c.y < 14 && u.y > 13) continue;
+            if (u.player == kSideAxis && finnish && c.y > 13 && u.y < 14) continue;
+            if (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0) continue;
+            if (ListSideUnitsInHex(c.x, c.y, u.player) > 2) continue;
+            int d = (c.x == u.x && c.y == u.y) ? 0 : HexDistance(u.x, u.y, c.x, c.y);
+            if (u.player == kSideSoviet && u.x - c.x > 0) d += u.x - c.x;
+            if (u.player == kSideAxis && c.x - u.x > 0) d += c.x - u.x;
+            if (EngRandom1(5) + 1 < d && d < reach) {
+                chosen = loc;
+                reach = d;
+            }
+        }
+        if (chosen) return {gCities.city[chosen].x, gCities.city[chosen].y};
+        const bool more = reach < (hq ? 100 : 20);
+        reach += 4;
+        if (!more) return {0, 0};
+    }
+}
+
+void DisplaceUnit(int unit) {
+    if (!IsUnitId(unit) || gUnits[unit].type == 0 || gScenarioEditorOpen) return;
+    Unit_s& u = gUnits[unit];
+    u.loaded = 0;
+    if (GetUnitObType(unit) == kObTypeFort) {
+        DestroyUnit(unit, false, true);
+        return;
+    }
+    // Stocks left behind.
+    int supplies = 0, fuel = 0;
+    const bool partisan = GetUnitObClass(unit) == kObClassPartisan;
+    if (IsCommandHqLevel(u.hq)) {
+        if (rr(unit, 1000) < (u.inSupply == 0 ? 200 : 10)) CheckLeaderKilledInRetreat(unit);
+        supplies = SeizeHqStores(unit, 1);
+        fuel = SeizeHqStores(unit, 2);
+    } else if (!(partisan && u.hq == 0)) {
+        supplies = (SeizeUnitStores(unit, 1) + SeizeUnitStores(unit, 2)) / 2000;
+        fuel = SeizeUnitStores(unit, 3) / 2000;
+    }
+    const int captor = gLastMovedUnit;
+    if (IsUnitId(captor) && supplies + fuel > 0 && gUnits[captor].player == GetOtherSide(u.player)) {
+        const int hq = SuperiorHqUnit(captor);
+        if (hq > 0) {
+            Unit_s& h = gUnits[hq];
+            h.sqd[kHqSupplyDumpSlot].dam =
+                int16_t(std::min(INT16_MAX, h.sqd[kHqSupplyDumpSlot].dam + supplies));
+            h.sqd[kHqFuelDumpSlot].dam = int16_t(std::min(INT16_MAX, h.sqd[kHqFuelDumpSlot].dam + fuel));
+            ShowTimedMessage(u"%s %s units capture %d tons of supply and %d tons of fuel",
+                             UnitNameWide(hq).c_str(), UnitTypeNameWide(hq).c_str(), supplies, fuel);
+        }
+    }
+    if (u.routed && u.inSupply == 0) {
+        LoseUnit(unit);
+        return;
+    }
+    if (partisan) {
+        if (IsCombatUnit(captor) && IsUnitReady(unit) && u.hidden == 0)
+            ResolvePartisanCombat(captor, unit);
+        else if (u.hidden == 0)
+            ApplyRetreatAttrition(unit);
+        const HexXY_s hide = FindPartisanHideout(u.x + 1, u.y);
+        if (hide.x == 0 && hide.y == 0) {
+            DestroyUnit(unit, true, false);
+        } else {
+            if (u.x > 0) UnlinkUnitFromHex(unit);
+            u.x = hide.x;
+            u.y = hide.y;
+            const int other = FindPartisanNearHex(hide.x, hide.y);
+            if (other > 0 && other != unit) AbsorbUnit(other, unit);
+        }
+        if (gUnits[unit].type != 0) {
+            gUnits[unit].hidden = 1;
+            gUnits[unit].detect = 0;
+        }
+        RebuildUnitHexIndex();
+        return;
+    }
+    if (GetUnitObClass(unit) == kObClassSupport) {
+        ApplyRetreatAttrition(unit);
+        const int ox = u.x, oy = u.y;
+        if (u.x > 0) UnlinkUnitFromHex(unit);
+        u.x = 0;
+        u.y = 0;
+        if (IsHexOnRulesMap(ox, oy)) RefreshZocAround(ox, oy);
+        return;
+    }
+    if (u.hq > 0 &&
+        (UnitFullNameContains(unit, "Military District") || UnitFullNameContains(unit, "Defense Zone")) &&
+        !IsDateBefore(1941, 10, 1)) {
+        DisbandUnit(unit);
+        return;
+    }
+    if (u.routed || IsUnitWeak(unit) || u.hq > 0) {
+        HexXY_s c{0, 0};
+        const int h = SuperiorHqUnit(unit);
+        if (u.hq == 0 && h > 0 && h != unit && gGameState.turn >= 2) {
+            const int hs = gUnits[h].inSupply;
+            if ((InSupplyState(unit) && hs >= 1 && hs <= kMaxSupplyState) || UnitDistance(unit, h) < 2) {
+                const uint64_t found =
+                    FindNearestFreeFriendlyHex({gUnits[h].x, gUnits[h].y, gUnits[h].player, 3});
+                c = {PackedHexX(found), PackedHexY(found)};
+            }
+        }
+        if (InSupplyState(unit) || u.hq > 0) {
+            if ((c.x == 0 && c.y == 0) || !IsHexOnRulesMap(c.x, c.y) || ListUnitsInHex(c.x, c.y, 0) > 2 ||
+                (h > 0 && UnitDistance(unit, h) > 10) || IsEnemyControlAdjacent(c.x, c.y, u.player))
+                c = FindFallbackCity(unit);
+        }
+        if (CanTakeRefuge(unit, c.x, c.y) && !(c.x == u.x && c.y == u.y))
+            FallBackTo(unit, c.x, c.y, !InSupplyState(unit));
+        else
+            LoseUnit(unit);
+        return;
+    }
+    const int f = FindFallbackUnit(unit);
+    if (f == 0) {
+        LoseUnit(unit);
+        return;
+    }
+    const HexXY_s c = FindRetreatHex(f);
+    if (c.x == 0 && c.y == 0) {
+        LoseUnit(unit);
+        return;
+    }
+    FallBackTo(unit, c.x, c.y, gUnits[unit].inSupply == 0);
+    RebuildUnitHexIndex();
+}
+
+bool IsHexAreaEmpty(int x, int y) {
+    auto empty = [](int hx, int hy) {
+        return !(hx >= 1 && hx <= 183 && hy >= 0 && hy <= 139) || HexAt(hx, hy).firstUnit == 0;
+    };
+    if (!empty(x, y)) return false;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (GetHexNeighbour(x, y, d, &nx, &ny) && !empty(nx, ny)) return false;
+    }
+    return true;
+}
+
+int FindPartisanNearHex(int x, int y) {
+    if (const int p = FindPartisanInHex(x, y, false)) return p;
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0, ny = 0;
+        if (!GetHexNeighbour(x, y, d, &nx, &ny) || HexControlAt(nx, ny).owner != kSideAxis) continue;
+        if (const int p = FindPartisanInHex(nx, ny, false)) return p;
+    }
+    return 0;
+}
+
+HexXY_s FindPartisanHideout(int x, int y) {
+    for (int i = 2; i <= 9; ++i) {
+        for (int hx = x - i; hx <= x + i; ++hx) {
+            for (int hy = y - i; hy <= y + i; ++hy) {
+                if (!(hx > 54 && (hy < 95 || hx > 75) && (hy > 14 || hx > 99))) continue;
+                if (hx < 70 && hy < 45 && EngRandom(100) > 9) continue;
+                if (!IsHexOnRulesMap(hx, hy) || HexControlAt(hx, hy).owner != kSideAxis) continue;
+                if (!(hy > 14 || hx > 100)) continue;
+                int nearest = 0, nearestDist = INT32_MAX;
+                const int count = LocationCount();
+                for (int loc = 1; loc < count; ++loc) {
+                    if (!IsLiveLocation(loc)) continue;
+                    const int d = HexDistance(hx, hy, gCities.city[loc].x, gCities.city[loc].y);
+                    if (d < nearestDist) {
+                        nearestDist = d;
+                        nearest = loc;
+                    }
+                }
+                if (nearest == 0 || gCities.city[nearest].nat != kNationSoviet) continue;
+                const int terrain = GetHexTerrain(hx, hy);
+                const int w = terrain >= 3 && terrain <= 7 ? 30 : terrain == kTerrainWater ? -1 : 5;
+                if (EngRandom(100) < w &&
+                    ((i > 5 && FindPartisanInHex(hx, hy, false)) || IsHexAreaEmpty(hx, hy)))
+                    return {hx, hy};
+            }
+        }
+    }
+    return {0, 0};
 }

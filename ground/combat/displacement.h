@@ -1,16 +1,39 @@
 #pragma once
 // Units that must leave their hex without a battle of their own, units
-// destroyed, and what a location loses when it is captured or damaged.
-//
-// DisplaceUnit and DestroyUnit stand in for the displacement and destruction
-// rules until they are built (displacement_standin.cpp): a displaced unit
-// leaves the map to stand with its superior, a destroyed unit leaves play.
+// destroyed in combat, the capture of weapons, the log of destroyed units,
+// what a location loses when it is captured or damaged, and the partisans'
+// hideouts.
+#include "state/records/game_state.h"
 
-// The unit leaves its hex (see above).
+// The unit falls back to a friendly unit, HQ or town (a partisan hides), or
+// is destroyed when no refuge exists; it leaves part of its stocks to the
+// enemy unit that forced it out (gLastMovedUnit).
 void DisplaceUnit(int unit);
-// The unit leaves play (see above). The flags say whether it is to come back
-// as a reinforcement and whether it may leave a partisan remnant.
+// Kind 1 supplies, 2 ammunition, 3 fuel: the unit loses a tenth or half of
+// the stock; answers the enemy's share of the loss.
+int SeizeUnitStores(int unit, int kind);
+// An HQ's commander may die on the retreat; a new one takes over.
+void CheckLeaderKilledInRetreat(int unit);
+// A hex at or next to the friendly unit with room and no enemy near; (0, 0)
+// when none.
+HexXY_s FindRetreatHex(int unit);
+// The nearest safe friendly town linked to the main network; (0, 0) when none.
+HexXY_s FindFallbackCity(int unit);
+// The unit leaves play: logged, its elements destroyed, captured or returned
+// to the pools (a Soviet unit may leave a partisan remnant), its air base's
+// planes lost; a German or Soviet unit comes back as a reinforcement when
+// asked. Its order status and withdrawal are cleared.
 void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant);
+// The elements of a destroyed unit (see DestroyUnit).
+void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, int distanceTerm, int survival,
+                       int remnant, int morale, int owner, int captor);
+// One element left behind may be taken into the captor's pool (a vehicle
+// into its vehicle pool); true when captured. x is not used.
+bool CheckWeaponCapture(int x, int y, int elemType, int captor);
+// An element that left a destroyed unit alive counts as escaped.
+void AddBattleLossCounts(int unit, int elemType);
+// The unit's entry in the log of destroyed units (once per turn and name).
+void RecordLostUnit(int unit, int cause);
 
 // After side has taken (x, y): the other side's units around it that can no
 // longer stay are displaced, destroyed or revealed.
@@ -20,6 +43,13 @@ void DestroyUnitsInCity(int location);
 // The first unit of the hex's list that is a partisan formation (ready, when
 // asked); 0 when none.
 int FindPartisanInHex(int x, int y, bool readyOnly);
+// No unit in the hex or any neighbour.
+bool IsHexAreaEmpty(int x, int y);
+// A partisan in the hex, else in the first Axis-held neighbour holding one.
+int FindPartisanNearHex(int x, int y);
+// A quiet Axis-held hex within 2 to 9 rings where a partisan can hide;
+// (0, 0) when none.
+HexXY_s FindPartisanHideout(int x, int y);
 // Damage to a location's stores and factories; percent 101 is a capture.
 void DamageCityFactories(int location, int percent);
 // Capture damage.

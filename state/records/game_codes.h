@@ -122,6 +122,7 @@ inline constexpr int kElemCodeLightFlak = 33;
 inline constexpr int kElemCodeHeavyFlak = 34;
 inline constexpr int kElemCodeEngineerTank = 37;
 inline constexpr int kElemCodeLaborSquad = 54;
+inline constexpr int kElemCodeAirSupport = 71;
 // 96..110: the kinds of factory slots and support pseudo-elements.
 inline constexpr int kElemCodeVehicleRepair = 96;
 inline constexpr int kElemCodeSupplyDump = 97;

@@ -278,7 +278,11 @@ TEST_F(BattleResultTest, AStrongAttackTakesTheHexAndBooksBothSides) {
     EXPECT_EQ(ListCombatUnitsInHex(target.x, target.y, 2), 0);
     for (int id : attackers)
         EXPECT_EQ(gUnits[id].won, 1);
-    EXPECT_EQ(gUnits[d].lost, 1);
+    // Once in the result step; the defender, with Axis ground all round and
+    // no refuge, is then destroyed in its displacement, which books the loss
+    // once more under the second marks.
+    EXPECT_EQ(gUnits[d].lost, 2);
+    EXPECT_EQ(gUnits[d].x, 0);
     EXPECT_EQ(gUnits[d].won, 0);
 }
 
@@ -502,7 +506,7 @@ TEST_F(WholeBattleTest, AStrongAttackDrivesTheDefenderOut) {
     EXPECT_EQ(HexControlAt(target.x, target.y).fortPoints, 0);
     EXPECT_EQ(LastBattle().fortLevelsLost, 1);
     EXPECT_EQ(gUnits[a].won, 1);
-    EXPECT_EQ(gUnits[d].lost, 1);
+    EXPECT_EQ(gUnits[d].lost, 2); // the result step, then its destruction with no refuge
     EXPECT_EQ(ListCombatUnitsInHex(target.x, target.y, 2), 0);
 }
 

@@ -83,13 +83,16 @@ TEST_F(LandAttackTest, CostsByClassTypeAndFirstTurn) {
 
 TEST_F(LandAttackTest, NoRealDefenderChargesNothingButOpensABattle) {
     const int u = German(kCentre);
-    Hq(target, 4, 0, 12); // an HQ alone is no real defender
+    const int hq = Hq(target, 4, 0, 12); // an HQ alone is no real defender
     w.Control(target.x, target.y, 2);
     const int before = gUnits[u].cur;
     Attack({u}, 2);
     EXPECT_EQ(gUnits[u].cur, before);
     EXPECT_EQ(gBattles[1].x, target.x);
-    EXPECT_EQ(gBattles[1].result, kBattleHeld);
+    // The hex falls without a fight: the HQ is displaced, which counts as
+    // shattered.
+    EXPECT_EQ(gBattles[1].result, kBattleShattered);
+    EXPECT_FALSE(gUnits[hq].x == target.x && gUnits[hq].y == target.y);
     ExpectIdle();
 }
 

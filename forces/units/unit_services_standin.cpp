@@ -1,0 +1,99 @@
+// STAND-INs until unit arrivals, merges and partisans are built (see the
+// header).
+#include "forces/units/unit_services.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "ground/zoc/zone_control.h"
+#include "state/queries/calendar.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/unit_categories.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/stacks/hex_chains.h"
+#include "state/stacks/unit_hex_index.h"
+
+void ArriveUnit(int unit, int, int) {
+    if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
+    Unit_s& u = gUnits[unit];
+    const int x = u.x, y = u.y;
+    if (x > 0) UnlinkUnitFromHex(unit);
+    u.x = 0;
+    u.y = 0;
+    u.next = 0;
+    u.delay = 1;
+    if (IsHexOnRulesMap(x, y)) RefreshZocAround(x, y);
+}
+
+void AbsorbUnit(int keeping, int absorbed) {
+    if (!IsUnitId(keeping) || !IsUnitId(absorbed) || keeping == absorbed) return;
+    Unit_s& k = gUnits[keeping];
+    Unit_s& a = gUnits[absorbed];
+    if (k.type == 0 || a.type == 0) return;
+    auto add16 = [](int16_t& to, int by) { to = int16_t(std::clamp(int(to) + by, 0, int(INT16_MAX))); };
+    for (int i = 0; i < kUnitSquadSlots; ++i) {
+        const Squad_s& from = a.sqd[i];
+        if (from.u == 0) continue;
+        for (Squad_s& to : k.sqd) {
+            if (to.u != from.u) continue;
+            const int n = to.num + from.num;
+            if (n > 0) to.exp = uint8_t((to.exp * to.num + from.exp * from.num) / n);
+            add16(to.num, from.num);
+            add16(to.dam, from.dam);
+            break;
+        }
+    }
+    auto add32 = [](int32_t& to, int32_t by) {
+        to = int32_t(std::clamp<int64_t>(int64_t(to) + by, 0, INT32_MAX));
+    };
+    add32(k.sup, a.sup);
+    add32(k.ammo, a.ammo);
+    add32(k.fuel, a.fuel);
+    add32(k.truck, a.truck);
+    add32(k.men, a.men);
+    const int x = a.x, y = a.y;
+    if (x > 0) UnlinkUnitFromHex(absorbed);
+    a = Unit_s{};
+    gUnitAux[absorbed] = UnitAux_s{};
+    if (IsHexOnRulesMap(x, y)) RefreshZocAround(x, y);
+}
+
+int RaisePartisanBattalion(int x, int y) {
+    if (IsDateBefore(1941, 6, 22) || !IsHexOnRulesMap(x, y) || ListUnitsInHex(x, y, 0) >= 3) return 0;
+    const int type = FindFormationTypeByName(kNationSoviet, "Partisan Battalion", false);
+    if (type <= 0) return 0;
+    int id = 0;
+    for (int i = 1; i < kFirstScratchUnit; ++i)
+        if (gUnits[i].type == 0) {
+            id = i;
+            break;
+        }
+    if (id == 0) return 0;
+    Unit_s& u = gUnits[id];
+    u = Unit_s{};
+    gUnitAux[id] = UnitAux_s{};
+    u.type = int16_t(type);
+    u.nat = kNationSoviet;
+    u.player = kSideSoviet;
+    u.x = x;
+    u.y = y;
+    u.morale = 40;
+    u.hidden = 1;
+    for (int i = 0; i < kUnitSquadSlots; ++i)
+        u.sqd[i].u = ObTypeAt(type).sqd[i];
+    int number = 1;
+    for (int i = 1; i < kFirstScratchUnit; ++i)
+        if (i != id && gUnits[i].type == type) ++number;
+    std::snprintf(u.name, sizeof u.name, "%d", number);
+    if (id >= gUnitCount) gUnitCount = id + 1;
+    // Linked alone: a rebuild of the whole index here would put back a unit
+    // that its caller has just taken out of its hex's chain.
+    LinkUnitIntoHex(id);
+    return id;
+}
