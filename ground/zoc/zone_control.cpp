@@ -16,6 +16,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/unit_hex_index.h"
+#include "turn/forts/fort_values.h"
 #include "turn/supply/supply_network.h"
 
 namespace {
@@ -56,11 +57,6 @@ int PlayBoundY() {
 
 bool IsPartisanFormation(int unit) {
     return GetUnitObClass(unit) == kObClassPartisan;
-}
-
-bool IsEngineerOrConstructionFormation(int unit) {
-    const int t = GetUnitObType(unit);
-    return t == kObTypeEngineer || t == kObTypeConstruction;
 }
 
 // The bits and, for the displacement test, which sides were found.
@@ -240,7 +236,7 @@ void CaptureHex(int x, int y, int side, bool force) {
                 const int id = units.ids[i];
                 Unit_s& u = gUnits[id];
                 if (u.x != nx || u.y != ny) continue; // moved by an earlier displacement
-                if (u.hq >= 1 || IsPartisanFormation(id) || IsEngineerOrConstructionFormation(id) ||
+                if (u.hq >= 1 || IsPartisanFormation(id) || IsEngineerOrConstructionUnit(id) ||
                     u.routed != 0) {
                     gMoveUndoAllowed = 0;
                     DisplaceUnit(id);
