@@ -2,17 +2,28 @@
 // the game saved, an attack that nobody can make, and bad arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/heap.h"
+#include "engine/utf.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
 #include "tools/tool_commands.h"
+
+int ToolCmdNewGame(const std::vector<std::string>& args);
 
 namespace {
 
@@ -97,6 +108,109 @@ TEST_F(AttackCommand, BadArguments) {
     EXPECT_NE(
         RunToolOnSave(ToolCmdAttack, dir, dir.File("missing.sav"), {"71", "70", dir.File("x.sav")}, out), 0);
     EXPECT_NE(Attack({"71", "70"}, out), 0);
+}
+
+// ---- The sample scenario ------------------------------------------------------------
+
+// What a save must hold after any battle: every unit on the map is in the
+// chain of its own hex and only there, no hex holds units of both sides and
+// none holds more than three units.
+void ExpectMapInvariantsOfLoadedGame() {
+    std::map<int, int> chained;
+    for (int x = 1; x < 184; ++x)
+        for (int y = 0; y < 140; ++y) {
+            const std::vector<int> chain = FixtureHexChain(x, y);
+            if (chain.empty()) continue;
+            int sides[4] = {};
+            for (int u : chain) {
+                EXPECT_EQ(x, gUnits[u].x) << "unit " << u;
+                EXPECT_EQ(y, gUnits[u].y) << "unit " << u;
+                ++chained[u];
+                ++sides[std::clamp<int>(gUnits[u].player, 0, 3)];
+            }
+            EXPECT_FALSE(sides[1] > 0 && sides[2] > 0) << "both sides in " << x << "," << y;
+            EXPECT_LE(chain.size(), 3u) << "stacked over the limit in " << x << "," << y;
+        }
+    for (int u = 1; u < gUnitCount; ++u) {
+        if (gUnits[u].type != 0 && gUnits[u].x > 0) {
+            EXPECT_EQ(1, chained[u]) << "unit " << u << " at " << gUnits[u].x << "," << gUnits[u].y;
+        }
+    }
+}
+
+struct AttackOnSample : ::testing::Test {
+    TempDir_c dir;
+    std::string start;
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        start = dir.File("start.sav");
+        ASSERT_EQ(ToolCmdNewGame({"--data", dir.Path(), kSampleScenarioFile, start, "--seed", "4"}), 0);
+    }
+    static bool Load(const std::string& save) {
+        gActiveScreenId = kScreenLoad;
+        return LoadGame(EngUtf8ToUtf16(save).c_str(), true, false);
+    }
+    // The hexes of the side not to move with combat units, by the number of
+    // the side to move's combat units next to them, most first.
+    static std::vector<std::pair<int, int>> Targets() {
+        std::vector<std::pair<int, std::pair<int, int>>> found;
+        const int side = gGameState.playerSide, enemy = side == 1 ? 2 : 1;
+        for (int x = gGameState.playMinX; x < gGameState.playMaxX; ++x)
+            for (int y = gGameState.playMinY; y < gGameState.playMaxY; ++y) {
+                if (ListCombatUnitsInHex(x, y, enemy) < 1) continue;
+                int next = 0;
+                for (int d = 0; d < 6; ++d) {
+                    int nx = 0, ny = 0;
+                    if (GetHexNeighbour(x, y, d, &nx, &ny)) next += ListCombatUnitsInHex(nx, ny, side);
+                }
+                if (next > 0) found.push_back({next, {x, y}});
+            }
+        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        std::vector<std::pair<int, int>> out;
+        for (auto& f : found)
+            out.push_back(f.second);
+        return out;
+    }
+};
+
+TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
+    ASSERT_TRUE(Load(start));
+    const std::vector<std::pair<int, int>> targets = Targets();
+    ASSERT_FALSE(targets.empty());
+    // The strongest attacks of the opening turn, each on the start: at least
+    // one takes its hex, and every save afterwards is sound.
+    int won = 0, fought = 0;
+    for (size_t i = 0; i < targets.size() && i < 6; ++i) {
+        const auto [x, y] = targets[i];
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const std::string out = dir.File("after" + std::to_string(i) + ".sav");
+        std::string text;
+        ASSERT_EQ(RunToolOnSave(ToolCmdAttack, dir, start,
+                                {std::to_string(x), std::to_string(y), "--deliberate", out}, text),
+                  0)
+            << text;
+        const size_t at = text.find(", result ");
+        if (at == std::string::npos) continue; // nobody could attack after all
+        ++fought;
+        const std::string result = text.substr(at + 9, text.find('\n', at) - at - 9);
+        EXPECT_TRUE(result == "held" || result == "retreated" || result == "shattered" ||
+                    result == "surrendered" || result == "routed")
+            << result;
+        ASSERT_TRUE(Load(out));
+        const int enemy = gGameState.playerSide == 1 ? 2 : 1;
+        if (result != "held") {
+            ++won;
+            EXPECT_EQ(0, ListUnitsInHex(x, y, 2)) << "the defenders have left";
+            EXPECT_EQ(gGameState.playerSide, HexControlAt(x, y).owner);
+        } else {
+            EXPECT_EQ(enemy, HexControlAt(x, y).owner);
+        }
+        ExpectMapInvariantsOfLoadedGame();
+    }
+    EXPECT_GT(fought, 0);
+    EXPECT_GT(won, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "ground/combat/displacement.h"
@@ -16,7 +17,9 @@
 #include "state/settings/game_options.h"
 #include "state/queries/unit_lists.h"
 #include "state/stacks/unit_hex_index.h"
-#include "tests/ground/battle/battle_world.h"
+#include "ground/battle/battle_recording.h"
+#include "state/settings/preferences.h"
+#include "tests/ground/battle/fire_world.h"
 
 namespace {
 
@@ -402,6 +405,135 @@ TEST_F(RetreatTest, AnUnsetMoraleLevelDividesNothing) {
         EXPECT_FALSE(OnCentre(d));
         ExpectMapInvariants();
     }
+}
+
+// ---- Whole battles to each result ------------------------------------------------
+
+class RetreatBattleTest : public FireWorld {
+  public:
+    void SetUp() override {
+        FireWorld::SetUp();
+        gPrefs.words[kPrefEffectsVolume] = 0;
+        gPrefs.words[kPrefMessageLevel] = 0;
+        gGameState.options.words[kOptionBlockGlobal][kOptSovietBonus] = 2; // NONE
+    }
+    // A Soviet town well behind the battle, linked to the network.
+    void Refuge() {
+        const int town = w.AddCity("Refuge", 78, 70, 2, 12);
+        w.CityLinked(town, true);
+        w.ControlRect(76, 66, 80, 74, 2);
+    }
+    int Fight(std::initializer_list<int> units, int type) {
+        GameState_s& gs = gGameState;
+        gs.attackers = UnitList_s{};
+        for (int id : units) {
+            gs.attackers.ids[gs.attackers.count] = id;
+            gs.attackers.flags[gs.attackers.count++] = 1;
+        }
+        gs.attackerSide = 1;
+        gs.attackType = int16_t(type);
+        gCurrentBattle = 0;
+        ResolveLandAttack(1, 0, target.x, target.y);
+        return gBattles[1].result;
+    }
+    int Strong() {
+        const int a = Armour(kCentre, "1st");
+        Armour(kCentre, "2nd");
+        Armour(kCentre, "3rd");
+        return a;
+    }
+};
+
+TEST_F(RetreatBattleTest, ABattleRunsToEachOfItsResults) {
+    struct Case {
+        const char* what;
+        int expected;
+        // Lays out the battle, answers the defender; the attackers follow.
+        int (*layout)(RetreatBattleTest&);
+        bool strong;
+        int where; // the defender ends 0 off the map, 1 on the battle hex, 2 elsewhere on its ground
+    };
+    const Case cases[] = {
+        {"a weak attack is held", kBattleHeld, [](RetreatBattleTest& t) { return t.SovietArmour(t.target); },
+         false, 1},
+        {"with its own ground behind it a steady defender retreats", kBattleRetreated,
+         [](RetreatBattleTest& t) {
+             t.w.ControlRect(72, 60, 80, 80, 2);
+             return t.Soviet(t.target);
+         },
+         true, 2},
+        {"hemmed in and in supply it routs to a town", kBattleRouted,
+         [](RetreatBattleTest& t) {
+             t.Refuge();
+             return t.Soviet(t.target);
+         },
+         true, 2},
+        {"hemmed in and out of supply it surrenders", kBattleSurrender,
+         [](RetreatBattleTest& t) {
+             const int d = t.Soviet(t.target);
+             gUnits[d].inSupply = 0;
+             return d;
+         },
+         true, 0},
+        {"an HQ alone is displaced, which shatters it as a defender", kBattleShattered,
+         [](RetreatBattleTest& t) {
+             t.Refuge();
+             return t.Hq(t.target, 3, 0, 12);
+         },
+         false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int d = c.layout(*this);
+        gUnits[d].morale = 99; // steady: never fails the morale test of the retreat
+        w.Control(target.x, target.y, 2);
+        const int a = c.strong ? Strong() : German(kCentre);
+        EXPECT_EQ(c.expected, Fight({a}, 2));
+        const Unit_s& u = gUnits[d];
+        const bool onTarget = u.x == target.x && u.y == target.y;
+        switch (c.where) {
+        case 0:
+            EXPECT_EQ(0, u.x);
+            EXPECT_EQ(d, gDestroyedUnits[0].unitId);
+            break;
+        case 1:
+            EXPECT_TRUE(onTarget);
+            break;
+        default:
+            EXPECT_GT(u.x, 0);
+            EXPECT_FALSE(onTarget);
+            EXPECT_EQ(2, HexControlAt(u.x, u.y).owner);
+            break;
+        }
+        EXPECT_EQ(c.expected == kBattleHeld ? 2 : 1, HexControlAt(target.x, target.y).owner);
+        if (c.expected != kBattleHeld && u.hq == 0) {
+            EXPECT_EQ(c.expected, gBattles[1].defenderFate[0][1]) << "the first defender's fate";
+        }
+        ExpectMapInvariants();
+    }
+}
+
+TEST_F(RetreatBattleTest, AFateIsKeptAgainstTheDefendersPlaceInTheRecord) {
+    const int a = Armour(kCentre);
+    const int first = SovietArmour(target, "5th");
+    const int second = SovietArmour(target, "6th");
+    SetUpBattle({a}, {first, second}, 2);
+    RecordBattleDetails();
+    int place = 0;
+    for (int k = 0; k < 40; ++k)
+        if (std::string(gBattles[1].sovietUnitNames[k]) == "6th") place = k + 1;
+    ASSERT_GT(place, 0);
+    AddUnitToBattleRecord(1, second);
+    EXPECT_EQ(place, gBattles[1].defenderFate[1][0]);
+    // A unit that is not in the record, or a list position past the first
+    // three, changes nothing.
+    const int stranger = Soviet(Step(target, 0), 0, "99th");
+    AddUnitToBattleRecord(0, stranger);
+    EXPECT_EQ(0, gBattles[1].defenderFate[0][0]);
+    AddUnitToBattleRecord(3, first);
+    EXPECT_EQ(0, gBattles[1].defenderFate[0][0]);
+    EXPECT_EQ(0, gBattles[1].defenderFate[2][0]);
 }
 
 } // namespace
