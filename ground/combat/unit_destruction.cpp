@@ -156,7 +156,7 @@ void RecordLostUnit(int unit, int cause) {
             break;
         }
         if (e.turn == gGameState.turn && e.obType == u.type &&
-            std::memcmp(e.name, u.name, sizeof e.name) == 0)
+            std::strncmp(e.name, u.name, std::min(sizeof e.name, sizeof u.name)) == 0)
             return;
     }
     if (free < 0) {
