@@ -15,14 +15,6 @@ int32_t Draw() {
 constexpr int kMtWords = 624;
 constexpr int kMtOffset = 397;
 
-uint32_t Temper(uint32_t y) {
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
-}
-
 uint32_t Twist(uint32_t word, uint32_t successor) {
     uint32_t y = (word & 0x80000000u) | (successor & 0x7FFFFFFFu);
     return (y >> 1) ^ ((successor & 1u) ? 0x9908B0DFu : 0u);
@@ -73,22 +65,16 @@ void EngMtSeed(EngMt_s* mt, uint32_t seed) {
 uint32_t EngMtNext(EngMt_s* mt) {
     if (mt->left < -1) EngMtSeed(mt, 4357u);
     uint32_t* s = mt->state;
-    for (int i = 0; i < kMtWords; ++i) {
-        uint32_t successor = s[(i + 1) % kMtWords];
-        s[i] = s[(i + kMtOffset) % kMtWords] ^ Twist(s[i], successor);
-    }
+    // The reload in place, in three runs so that no index wraps: words past
+    // 226 read partners already reloaded, the last one the new first word.
+    constexpr int kSplit = kMtWords - kMtOffset;
+    for (int i = 0; i < kSplit; ++i)
+        s[i] = s[i + kMtOffset] ^ Twist(s[i], s[i + 1]);
+    for (int i = kSplit; i < kMtWords - 1; ++i)
+        s[i] = s[i - kSplit] ^ Twist(s[i], s[i + 1]);
+    s[kMtWords - 1] = s[kMtOffset - 1] ^ Twist(s[kMtWords - 1], s[0]);
     mt->left = kMtWords - 1;
     mt->next = 1;
-    return Temper(s[0]);
+    return EngMtTemper(s[0]);
 }
 
-uint32_t EngMtBelow(EngMt_s* mt, uint32_t n) {
-    uint32_t y;
-    // A restored record may hold any left; do not let it wrap.
-    if (mt->left != INT32_MIN) --mt->left;
-    if (mt->left >= 0 && mt->next < uint32_t(kMtWords))
-        y = Temper(mt->state[mt->next++]);
-    else
-        y = EngMtNext(mt);
-    return uint32_t((uint64_t(y) * n) >> 32);
-}

@@ -32,8 +32,28 @@ static_assert(offsetof(EngMt_s, left) == 626 * 4);
 
 void EngMtInit(EngMt_s* mt);
 void EngMtSeed(EngMt_s* mt, uint32_t seed);
-// 0..n-1 (0 for n = 0, which still uses up a word).
-uint32_t EngMtBelow(EngMt_s* mt, uint32_t n);
 // Reloads the state (seeding a never-seeded record with 4357 first) and
 // answers the first tempered word; EngMtBelow calls it when it runs out.
 uint32_t EngMtNext(EngMt_s* mt);
+
+// The tempering of one state word.
+inline uint32_t EngMtTemper(uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+}
+
+// 0..n-1 (0 for n = 0, which still uses up a word). Inline: the saved unit
+// streams draw hundreds of thousands of words in one battle.
+inline uint32_t EngMtBelow(EngMt_s* mt, uint32_t n) {
+    uint32_t y;
+    // A restored record may hold any left; do not let it wrap.
+    if (mt->left != INT32_MIN) --mt->left;
+    if (mt->left >= 0 && mt->next < 624u)
+        y = EngMtTemper(mt->state[mt->next++]);
+    else
+        y = EngMtNext(mt);
+    return uint32_t((uint64_t(y) * n) >> 32);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"
@@ -116,8 +117,29 @@ int GetHqCpLimit(int hqId, bool limitAirHqs) {
     return 0;
 }
 
+namespace {
+int gExcessMemoDepth = 0;
+std::vector<int32_t> gExcessMemo; // -1 not yet asked
+} // namespace
+
+HqCpExcessMemo_c::HqCpExcessMemo_c() {
+    if (gExcessMemoDepth++ == 0) gExcessMemo.assign(size_t(kMaxUnits), -1);
+}
+HqCpExcessMemo_c::~HqCpExcessMemo_c() {
+    --gExcessMemoDepth;
+}
+
 int GetHqCpExcess(int hqId) {
     if (!IsUnitId(hqId)) return 0;
+    if (gExcessMemoDepth > 0) {
+        int32_t& kept = gExcessMemo[size_t(hqId)];
+        if (kept < 0) {
+            --gExcessMemoDepth; // the count below, not the kept answer
+            kept = GetHqCpExcess(hqId);
+            ++gExcessMemoDepth;
+        }
+        return kept;
+    }
     const int limit = IsCommandHqLevel(gUnits[hqId].hq) ? GetHqCpLimit(hqId, false) : 0;
     const int used = gHqCommandPoints[hqId] > 0 ? gHqCommandPoints[hqId] - 1 : CountHqCommandPoints(hqId, 1);
     if (limit == kUnlimitedCommandPoints || used <= limit) return 0;

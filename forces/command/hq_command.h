@@ -39,6 +39,17 @@ void RefreshHqCommandPoints();
 int GetHqCpLimit(int hqId, bool limitAirHqs);
 // Points used above the limit, 0 or more; trusts a non-zero cache entry.
 int GetHqCpExcess(int hqId);
+
+// While one is alive, GetHqCpExcess keeps its answer per HQ: for a stretch
+// of rules (a battle's fire) that changes no attachment, position, name,
+// limit or date, and asks the same HQs again and again. Nests.
+class HqCpExcessMemo_c {
+  public:
+    HqCpExcessMemo_c();
+    ~HqCpExcessMemo_c();
+    HqCpExcessMemo_c(const HqCpExcessMemo_c&) = delete;
+    HqCpExcessMemo_c& operator=(const HqCpExcessMemo_c&) = delete;
+};
 // kCommandType*: none for High Commands and Army Groups, air for an air HQ,
 // else by the units attached.
 int GetHqCommandType(int hqId);

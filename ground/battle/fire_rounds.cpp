@@ -8,6 +8,7 @@
 #include "air/mission_tallies.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
+#include "forces/command/hq_command.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_counts.h"
 #include "ground/battle/battle_books.h"
@@ -311,6 +312,9 @@ void RunFireRounds(int attackerSide, int defenderSide) {
     gBattleDefenderSide = defenderSide;
     // No kill of the ground fire is credited to an air crew.
     ClearStrikePilot();
+    // The leader checks of every shot climb the same HQs; nothing the fire
+    // changes moves their command excess.
+    const HqCpExcessMemo_c excessMemo;
     const GameState_s& gs = gGameState;
     int range = FirstFireRange(GetUnitRandom(1, 16));
     while (true) {

@@ -37,11 +37,6 @@ TevUnitRandoms_c::TevUnitRandoms_c() {
     EngMtInit(&mt_);
 }
 
-float TevUnitRandoms_c::Fresh() {
-    const uint32_t y = EngMtBelow(&mt_, 4294967295u);
-    return float(double(y) * (1.0 / 4294967296.0));
-}
-
 void TevUnitRandoms_c::FillRow(Row_s& row) {
     for (float& f : row.pool)
         f = Fresh();
@@ -59,22 +54,11 @@ bool TevUnitRandoms_c::Grow(int row) {
     return row < RowCount();
 }
 
-float TevUnitRandoms_c::Draw(int r) {
+float TevUnitRandoms_c::DrawGrowing(int r) {
     if (!Grow(r)) return 0.0f;
     Row_s& row = rows_[size_t(r)];
     if (!row.filled) FillRow(row);
-    const float result = row.pool[row.position];
-    row.pool[row.position] = Fresh();
-    row.position = uint8_t((row.position + 1) % kRandomRingSize);
-    return result;
-}
-
-int TevUnitRandoms_c::DrawBelow(int row, int n) {
-    if (n == 0) return 0;
-    int result = int(Draw(row) * float(n));
-    // A number that rounds up to 1.0 in single precision would give n.
-    if (result > n - 1) result = n - 1;
-    return result;
+    return Take(row);
 }
 
 void TevUnitRandoms_c::Reset(uint32_t seed, int lastRow) {

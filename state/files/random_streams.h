@@ -44,9 +44,23 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
     bool Load(const uint8_t* buffer, size_t bufferLen, uint32_t* offset, uint32_t rows) override;
 
     // The next number of row r in 0..1 (0 and no change for r outside 0..49,999).
-    float Draw(int row);
+    // The common case, a filled row already held, is inline: a battle draws
+    // hundreds of thousands of numbers.
+    float Draw(int row) {
+        if (row >= 0 && size_t(row) < rows_.size()) {
+            Row_s& held = rows_[size_t(row)];
+            if (held.filled) return Take(held);
+        }
+        return DrawGrowing(row);
+    }
     // 0..n-1 from row r; 0 without a draw for n 0.
-    int DrawBelow(int row, int n);
+    int DrawBelow(int row, int n) {
+        if (n == 0) return 0;
+        int result = int(Draw(row) * float(n));
+        // A number that rounds up to 1.0 in single precision would give n.
+        if (result > n - 1) result = n - 1;
+        return result;
+    }
     // Empties every row and seeds the generator; then fills rows 0..lastRow.
     void Reset(uint32_t seed, int lastRow);
 
@@ -62,7 +76,19 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
         uint8_t filled; // 0 empty, else the ring holds 32 numbers
         uint8_t position;
     };
-    float Fresh();
+    float Fresh() {
+        const uint32_t y = EngMtBelow(&mt_, 4294967295u);
+        return float(double(y) * (1.0 / 4294967296.0));
+    }
+    // The row's next number, replaced at once by a fresh one.
+    float Take(Row_s& row) {
+        const float result = row.pool[row.position];
+        row.pool[row.position] = Fresh();
+        row.position = uint8_t((row.position + 1) % kRandomRingSize);
+        return result;
+    }
+    // Draw for a row not yet held or not yet filled.
+    float DrawGrowing(int row);
     void FillRow(Row_s& row);
     bool Grow(int row);
 

@@ -210,6 +210,28 @@ TEST_F(HqWorld, ExcessAboveTheLimit) {
     EXPECT_EQ(GetHqCpLimit(air, true), 8);
 }
 
+TEST_F(HqWorld, AMemoKeepsEachAnswerOnlyWhileItIsOpen) {
+    const int corps = Hq("XLI Corps", 4, 1); // limit 8 in 1941
+    for (int i = 0; i < 5; ++i)
+        Unit(divType, corps);
+    const int other = Hq("XLVII Corps", 4, 1);
+    {
+        const HqCpExcessMemo_c memo;
+        EXPECT_EQ(GetHqCpExcess(corps), 2);
+        EXPECT_EQ(GetHqCpExcess(other), 0);
+        gUnits[corps].cpLimit = 9; // no rule inside a memo does this
+        {
+            const HqCpExcessMemo_c inner; // nesting keeps the outer answers
+            EXPECT_EQ(GetHqCpExcess(corps), 2);
+        }
+        EXPECT_EQ(GetHqCpExcess(corps), 2);
+    }
+    // Closed, the next stretch of rules sees the HQ as it is now.
+    EXPECT_EQ(GetHqCpExcess(corps), 1);
+    const HqCpExcessMemo_c next;
+    EXPECT_EQ(GetHqCpExcess(corps), 1);
+}
+
 TEST_F(HqWorld, ExcessTrustsTheCacheUntilItIsRebuilt) {
     const int corps = Hq("XLI Corps", 4, 1);
     for (int i = 0; i < 5; ++i)
