@@ -151,7 +151,7 @@ bool SetUp() {
         gs.unitStatus[id] = kUnitStatusReserve;
     }
     gs.attackerSide = int16_t(att);
-    gs.attackType = 2;
+    gs.attackType = kAttackDeliberate;
     gs.mapMode = kMapModeNormal;
     RebuildUnitHexIndex();
     gBefore = Snapshot();

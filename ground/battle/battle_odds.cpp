@@ -24,8 +24,6 @@ int32_t gOddsDefender = 0;
 
 namespace {
 
-constexpr int kAttackHasty = 1;
-constexpr int kAttackRecon = 6;
 constexpr double kOddsCap = 999;
 constexpr int kSovietBonusAttack = 0;
 constexpr int kSovietBonusDefense = 1;

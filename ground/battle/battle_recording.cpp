@@ -25,7 +25,6 @@ constexpr int kSideEntries = 40;
 constexpr int kMaxListCodes = 1000;
 constexpr int kDestroyedInBattle = 1300;
 constexpr int kEchelons = 8;
-constexpr int kAttackHasty = 1;
 constexpr int kMapModeLand = 0;
 constexpr int kMapModeCityBombing = 2;
 constexpr int kFactorySlots = 20;

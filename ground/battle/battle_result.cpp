@@ -36,8 +36,6 @@ uint8_t gLeaderLossMark[kMaxLeaders];
 
 namespace {
 
-constexpr int kAttackHasty = 1;
-constexpr int kAttackRecon = 6;
 constexpr int kFortPointsPerLevel = 50;
 constexpr int kFailedAttackFortLoss = 50;
 constexpr int kMoraleCap = 99;

@@ -39,8 +39,6 @@ constexpr int kHqReach = 6;         // HQ support comes from HQs closer than thi
 constexpr int kReserveSizeCap = 18; // size points committed per side and call
 constexpr int kDefenceReach = 6;
 constexpr int kAttackReach = 3;
-constexpr int kAttackDeliberate = 2;
-constexpr int kAttackHasty = 1;
 constexpr int kChainPasses = 10;
 
 int LastUnit() {

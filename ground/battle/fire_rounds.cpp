@@ -39,9 +39,6 @@ TallyTypes_s gTallyTypes[3];
 
 namespace {
 
-constexpr int kAttackHasty = 1;
-constexpr int kAttackDeliberate = 2;
-constexpr int kAttackRecon = 6;
 constexpr int kLastRange = 50;
 constexpr int kDefenderFirstBelow = 3000;
 constexpr int kLongRange = 2499;     // artillery beyond this fires in volume
@@ -416,8 +413,9 @@ void RemoveFromBattleTally(int side, int elemType, int entry) {
     if (!IsBattleSide(side) || elemType < 1 || elemType >= kMaxGroundElems) return;
     int32_t* row = gBattleTally[side][elemType];
     if (row[0] <= 0) return;
+    // The side's total stays as tallied until the next side pair: the
+    // defender's last-burst test compares the totals of the tally.
     --row[0];
-    if (gBattleTally[side][0][0] > 0) --gBattleTally[side][0][0];
     if (entry >= 1 && entry < kTallyColumns && row[entry] > 0) --row[entry];
 }
 

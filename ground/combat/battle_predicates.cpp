@@ -11,7 +11,6 @@ const int gAttackMpCost[3][2] = {{2, 6}, {3, 16}, {3, 16}};
 
 namespace {
 
-constexpr int kAttackDeliberate = 2;
 // Locations whose Soviet hold keeps the Finns north of their line.
 constexpr int kFinnishLineCityA = 13;
 constexpr int kFinnishLineCityB = 486;

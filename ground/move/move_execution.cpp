@@ -388,7 +388,7 @@ bool ExecuteSelectedStackMove() {
     StartRedrawAll();
 
     if (gs.defenderSide >= 1 && !gShiftHeld && !gNoAutoAttack) {
-        gs.attackType = 1;
+        gs.attackType = kAttackHasty;
         if (gs.attackerSide < 1 || gs.defenderSide < 1) {
             gs.attackerSide = int16_t(side);
             gs.defenderSide = int16_t(GetOtherSide(side));

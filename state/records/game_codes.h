@@ -110,6 +110,11 @@ constexpr bool IsCommandHqLevel(int level) {
 inline constexpr int kHqSupplyDumpSlot = 1;
 inline constexpr int kHqFuelDumpSlot = 2;
 
+// Kinds of battle (GameState_s::attackType, Battle_s::attackType).
+inline constexpr int kAttackHasty = 1;
+inline constexpr int kAttackDeliberate = 2;
+inline constexpr int kAttackRecon = 6;
+
 // Ground element type codes (GroundElem_s::type) the rules name.
 inline constexpr int kElemCodeMediumFlak = 8;
 inline constexpr int kElemCodeMechEngineer = 19;

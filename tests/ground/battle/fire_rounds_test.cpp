@@ -156,15 +156,16 @@ TEST_F(FireRoundsTest, TallyCountsFlaggedAttackersAndEveryDefender) {
     for (int i = 1; i < gTallyTypes[1].count; ++i)
         EXPECT_LT(gTallyTypes[1].ids[i - 1], gTallyTypes[1].ids[i]);
 
-    // A hit takes one off the type and the entry, never below 0.
+    // A hit takes one off the type and the entry, never below 0; the side's
+    // total is the tally's until the next one.
     RemoveFromBattleTally(2, sovSquad, 2);
     EXPECT_EQ(gBattleTally[2][sovSquad][0], 49);
     EXPECT_EQ(gBattleTally[2][sovSquad][2], 19);
-    EXPECT_EQ(gBattleTally[2][0][0], 49);
+    EXPECT_EQ(gBattleTally[2][0][0], 50);
     RemoveFromBattleTally(2, sovTank, 1);
     EXPECT_EQ(gBattleTally[2][sovTank][0], 0);
     EXPECT_EQ(gBattleTally[2][sovTank][1], 0);
-    EXPECT_EQ(gBattleTally[2][0][0], 49);
+    EXPECT_EQ(gBattleTally[2][0][0], 50);
 
     // Rebuilt from scratch: nothing of the last tally stays.
     gUnits[a].sqd[0].num = 0;
