@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kMarkerRing = 0xFF325A5A, kMarkerInner = 0x700650AA;
 constexpr uint32_t kDimTint = 0x80000000;
 constexpr int kJumpMapImageId = 1101;
+constexpr int kTabKey = 0x09; // the virtual key of Tab
 
 bool IsAirMapMode(int m) {
     return m == 1 || m == 2 || m == 3 || m == 5 || m == 6 || m == 7;
@@ -59,6 +60,10 @@ void PaintMapScreen(int window) {
     if (gUiMapTilesLoaded > 0) {
         DrawTerrainTiles(false, 0xFFFFFFFF, x, y);
         ShadeMapHexes(x, y, gUiMoverCode);
+        // Tab held shows the icon box of the hovered hex; the flag changes
+        // only when the key does.
+        const int32_t tab = gInput.keyDown == kTabKey ? 1 : 0;
+        if (gUiTabHeld != tab) gUiTabHeld = tab;
         if (gUiSelHexX > 0 &&
             (gUiHideUnits || (gGameState.selection.count == 0 && gGameState.defenders.count == 0)))
             DrawSelectedHexMarker(x, y);

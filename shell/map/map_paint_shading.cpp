@@ -325,8 +325,8 @@ void ShadeAllowedMoveHex(int x, int y, HexShades_s& out) {
     }
     if (!f.selected) return;
     const UnitList_s& s = gGameState.selection;
-    if (f.water) {
-        if (GetAdjacentSeaZone(s.x, s.y) >= 0) out.Add(kShadeGreyDark);
+    if (f.water && GetAdjacentSeaZone(s.x, s.y) >= 0) {
+        out.Add(kShadeGreyDark);
     } else if (f.owner == f.side && f.start != f.side) {
         out.Add(0x55110000);
     } else if (f.owner != f.side) {

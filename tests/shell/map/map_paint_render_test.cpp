@@ -11,6 +11,7 @@
 #include "engine/device.h"
 #include "engine/hex_grid.h"
 #include "engine/image_table.h"
+#include "engine/input.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
@@ -114,6 +115,41 @@ TEST_F(MapPaintRender, AKnownSeaHexOfTheTileShowsOnItsHexAndTheOutsideOfThePlayA
         const int land = int((kLand >> s) & 255), seen = int((dark >> s) & 255);
         EXPECT_NEAR(seen, land * (255 - 0x99) / 255, 3) << "channel " << s;
     }
+}
+
+// Each paint of the map notes whether Tab is held (the icon box of the
+// hovered hex shows while it is); without the terrain sets the map layers,
+// the note among them, are left out.
+TEST_F(MapPaintRender, EachPaintNotesWhetherTabIsHeld) {
+    w.Clear();
+    w.PlayArea(45, 20, 61, 60);
+    EngGridSetZoom(gMapGeometry, 4000);
+    EngGuiCloseScreen(&gGuiData, kScreenMainMenu);
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    const int32_t savedTiles = gUiMapTilesLoaded;
+    const struct {
+        int tilesLoaded, key, before, after;
+        const char* why;
+    } cases[] = {
+        {1, 0x09, 0, 1, "Tab held"},
+        {1, 0x09, 1, 1, "still held"},
+        {1, 0, 1, 0, "released"},
+        {1, 'a', 1, 0, "another key"},
+        {0, 0x09, 0, 0, "no terrain: the layers are left out"},
+    };
+    for (const auto& c : cases) {
+        gUiMapTilesLoaded = c.tilesLoaded;
+        gInput.keyDown = c.key;
+        gUiTabHeld = c.before;
+        gUiMapDirty = 1;
+        EngRedrawAll(0, true);
+        EXPECT_EQ(gUiTabHeld, c.after) << c.why;
+    }
+    gInput.keyDown = 0;
+    gUiTabHeld = 0;
+    gUiMapTilesLoaded = savedTiles;
+    // The next program started loads its art afresh.
+    ResetArtLoading();
 }
 
 TEST_F(MapPaintRender, StartUpMakesTheHexsideTexturesOfEveryZoomWithTheirLinesDrawnIn) {

@@ -272,6 +272,12 @@ TEST_F(ShadeWorld, AllowedMovementTintsReachableHexesByOwnerAndTheUnreachableByW
     // Out of reach: own hexes strong grey, enemy hexes red.
     EXPECT_EQ(Shades(48, 48, kMoverAllowedMove), V{kShadeGreyStrong});
     EXPECT_EQ(Shades(60, 60, kMoverAllowedMove), V{kShadeRed});
+    // Sea out of reach of a stack that touches no sea takes the tint of
+    // whoever holds it: nobody, so red.
+    w.Terrain(47, 53, kTerrainWater);
+    HexControlAt(47, 53).owner = 0;
+    HexControlAt(47, 53).startOwner = 0;
+    EXPECT_EQ(Shades(47, 53, kMoverAllowedMove), V{kShadeRed});
     // The same with the preference off: only the toggled views remain.
     gPrefs.words[kPrefShowAllowedMove] = 0;
     EXPECT_TRUE(Shades(52, 50, kMoverAllowedMove).empty());
