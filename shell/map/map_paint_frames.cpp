@@ -47,7 +47,7 @@ std::vector<FrameRect_s> ListSidePanelFrames(int W, int H, int offsetX, uint8_t*
         return f;
     };
     if (!held && !panel) return done(hoverEnabled != nullptr ? *hoverEnabled : 0);
-    const bool cityShown = gUiCityOpen != 0;
+    const bool cityShown = gUiCityOpen != 0 && gUiSelectedCity > 0; // the city panel shows a city
     if (gUiNewHqOpen && gUiSelectedUnit > 0) {
         f.insert(f.end(), {{90, 149, 524, H - 100}, {90, 249, 524, H - 100}, {310, 249, 524, H - 100}});
         return done(1);
@@ -97,10 +97,11 @@ FrameRect_s IconBoxFrame(int icons, int screenH) {
 
 void DrawRectOutline(int left, int top, int right, int bottom, uint32_t colour) {
     const EngRect_s* clip = &gClipRect;
+    // The right and bottom lines stand on the last pixel inside.
     EngDrawLine(left, top, right, top, colour, clip, 1.0f);
-    EngDrawLine(left, bottom, right, bottom, colour, clip, 1.0f);
+    EngDrawLine(left, bottom - 1, right, bottom - 1, colour, clip, 1.0f);
     EngDrawLine(left, top, left, bottom, colour, clip, 1.0f);
-    EngDrawLine(right, top, right, bottom, colour, clip, 1.0f);
+    EngDrawLine(right - 1, top, right - 1, bottom, colour, clip, 1.0f);
 }
 
 void DrawClippedFrame(const FrameRect_s& rect, int dx, int dy, bool onlyLoad, int side) {

@@ -26,7 +26,7 @@ std::vector<FrameRect_s> ListSidePanelFrames(int screenW, int screenH, int layou
 FrameRect_s IconBoxFrame(int icons, int screenH);
 
 // Four one-pixel lines: top, bottom, left, right; the right and bottom
-// lines on the last pixel inside.
+// lines on the last pixel inside (one before right and bottom).
 void DrawRectOutline(int left, int top, int right, int bottom, uint32_t colour);
 // Moves the rectangle by (dx, dy), clips it to the screen and draws the
 // pop-up frame of the side around it (0 the side to move).

@@ -101,9 +101,9 @@ void ZoomOut();
 // The computer plays both sides.
 bool AreBothSidesComputer();
 
-// The jump map's boxes in screen pixels (left, top, right, bottom; right and
-// bottom inclusive): the play area, and the part of the map that the view
-// shows.
+// The jump map's boxes in screen pixels (left, top, right, bottom, as
+// DrawRectOutline takes them: its right and bottom lines fall one pixel
+// inside): the play area, and the part of the map that the view shows.
 EngRect_s JumpMapPlayAreaBox();
 EngRect_s JumpMapViewBox();
 // The hex under a point of the jump map (screen pixels), measured from

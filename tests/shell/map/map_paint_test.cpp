@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "ai/work_grids.h"
+#include "engine/draw.h"
 #include "engine/hex_grid.h"
 #include "engine/heap.h"
+#include "engine/window_device.h"
 #include "ground/path_grid.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/map_paint_frames.h"
@@ -31,6 +34,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "tests/support/fake_device.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -437,6 +441,57 @@ TEST_F(FrameFlags, AUnitPanelFramesTheColumnAtTheScreenEdgeAndThePanelOnTheLayou
     gUiSelectedUnit = 0;
     EXPECT_EQ(ListSidePanelFrames(1024, 768, 0, &hover), (std::vector<FrameRect_s>{{804, 145, 1014, 758}}));
     EXPECT_EQ(hover, 1);
+}
+
+TEST_F(FrameFlags, TheCityPanelWidensItsFramesOnlyWhileItShowsACity) {
+    gGameState.selection.count = 1;
+    gGameState.selection.ids[0] = 5;
+    gUiCityOpen = 1;
+    gUiSelectedCity = 3;
+    uint8_t hover = 1;
+    const std::vector<FrameRect_s> shown = {{804, 145, 1014, 758},
+                                            {90, 149, 740, 758},
+                                            {90, 149, 710, 182},
+                                            {90, 198, 710, 266},
+                                            {490, 149, 740, 758}};
+    EXPECT_EQ(ListSidePanelFrames(1024, 768, 0, &hover), shown);
+    EXPECT_EQ(hover, 0);
+    // Open without a city, no unit and no air unit panel: the column only,
+    // and the hover may show again.
+    gUiSelectedCity = 0;
+    EXPECT_EQ(ListSidePanelFrames(1024, 768, 0, &hover), (std::vector<FrameRect_s>{{804, 145, 1014, 758}}));
+    EXPECT_EQ(hover, 1);
+    // With a unit shown the panel's frames stay at the plain width.
+    gUiSelectedUnit = 5;
+    const std::vector<FrameRect_s> plain = {{804, 145, 1014, 758},
+                                            {90, 149, 710, 758},
+                                            {90, 149, 710, 182},
+                                            {90, 198, 710, 266},
+                                            {490, 149, 710, 758}};
+    EXPECT_EQ(ListSidePanelFrames(1024, 768, 0, &hover), plain);
+    gUiSelectedCity = 0;
+}
+
+// The outline's right and bottom lines stand on the last pixel inside, so
+// that the jump map's play-area box lies one pixel round the play area's
+// dashes on every side.
+TEST(MapPaintOutline, TheRightAndBottomLinesStandOnTheLastPixelInside) {
+    FakeDevice_c fake;
+    EngSetDevice(&fake);
+    ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+    const EngRect_s savedClip = gClipRect;
+    gClipRect = {0, 0, 1024, 768};
+    fake.ClearCalls();
+    DrawRectOutline(10, 20, 30, 40, 0xFF0000FF);
+    std::vector<std::tuple<float, float, float, float>> lines;
+    for (const FakeCall_s& c : fake.calls)
+        if (c.kind == FakeCall_s::Line) lines.emplace_back(c.x0, c.y0, c.x1, c.y1);
+    using L = std::tuple<float, float, float, float>;
+    EXPECT_EQ(lines,
+              (std::vector<L>{L{10, 20, 30, 20}, L{10, 39, 30, 39}, L{10, 20, 10, 40}, L{29, 20, 29, 40}}));
+    gClipRect = savedClip;
+    gEngDx9.Destroy();
+    EngSetDevice(nullptr);
 }
 
 // ---- weather art ----

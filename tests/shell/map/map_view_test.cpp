@@ -180,7 +180,7 @@ TEST_F(MapViewTest, TheScaledZoomsCentreAndClampByTheirOwnMeasure) {
     const struct {
         int zoom, w, h, maxX, maxY;
     } maxima[] = {
-        {8000, 1024, 768, 7891, 6215},  {12000, 1024, 768, 8319, 6481}, {8000, 1600, 1200, 7171, 5696},
+        {8000, 1024, 768, 7891, 6215},   {12000, 1024, 768, 8319, 6481}, {8000, 1600, 1200, 7171, 5696},
         {12000, 1600, 1200, 7851, 6113}, {10000, 1024, 768, 8151, 6377},
     };
     for (const auto& m : maxima) {
