@@ -6,6 +6,7 @@
 // pays for each name once.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -50,6 +51,14 @@ class NameAbbreviator_c {
 };
 
 extern NameAbbreviator_c gNameAbbreviator;
+
+// One entry of the word table: a word or phrase and its short form.
+struct Abbreviation_s {
+    const char* word;
+    const char* abbreviation;
+};
+// The word table that FillAbbreviationTable adds, in its order.
+std::span<const Abbreviation_s> AbbreviationWordTable();
 
 // The name of PARTS shortened to LIMIT characters, as wide text owned by the
 // abbreviator's cache (valid until the cache is emptied). The usual call is

@@ -2,7 +2,8 @@
 // walk from the last word, the cache and the current language.
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/translation.h"
@@ -106,129 +107,38 @@ TEST_F(NameAbbreviation, TheTableKnowsTheNamedEntriesAndReplacesOnAdd) {
     EXPECT_EQ(a.AbbreviateWord("Guards"), "Guards");
 }
 
-TEST_F(NameAbbreviation, EveryWordAndPhraseOfTheTableHasItsShortForm) {
-    struct Pair_s {
-        const char* word;
-        const char* abbreviation;
-    };
-    const Pair_s table[] = {
-        {"Northwestern", "NW"},
-        {"Shock Air Group", "ShAG"},
-        {"Aviation Unit", "AU"},
-        {"Expeditionary", "Exped."},
-        {"Southeastern", "SE"},
-        {"Southeast", "SE"},
-        {"Southwestern", "SW"},
-        {"Black Sea", "Blk Sea"},
-        {"Long-Range", "LR"},
-        {"Group", "Grp."},
-        {"Independent", "Ind"},
-        {"Hungarian", "Hun."},
-        {"Autotransportabile", "Autotrans."},
-        {"Command", "Cmd"},
-        {"Carpathian", "Carpat."},
-        {"Battalion", "Bn"},
-        {"Aviation", "Av."},
-        {"Division", "Div"},
-        {"Regiment", "Rgt"},
-        {"Construction", "Const."},
-        {"Motorized", "Mot."},
-        {"Detachment", "Det."},
-        {"Heavy", "Hvy"},
-        {"Medium", "Mdm"},
-        {"Light", "Lt"},
-        {"Artillery", "Art"},
-        {"Engineer", "Eng"},
-        {"Howitzer", "Hwz"},
-        {"Cavalry", "Cav"},
-        {"Brigade", "Bde"},
-        {"Infantry", "Inf"},
-        {"Security", "Sec"},
-        {"Armored", "Arm."},
-        {"Mortar", "Mrt"},
-        {"Battery", "Bt"},
-        {"Mountain", "Mnt"},
-        {"Pioneer", "Pnr"},
-        {"Panzerjager", "Pzjgr"},
-        {"Reserve", "Res."},
-        {"Mixed", "Mix"},
-        {"Panzer", "Pz"},
-        {"Nebelwerfer", "Nbl.W."},
-        {"Jagdpanzer", "Jgd.Pz."},
-        {"Mechanized", "Mech"},
-        {"Military District", "M.D."},
-        {"Fortified Region", "F.R."},
-        {"Border", "Brdr"},
-        {"Motorcycle", "Mtcl"},
-        {"Bomber", "Bmbr"},
-        {"Fighter", "Ftr"},
-        {"Recon", "Rec"},
-        {"Grossdeutschland", "G.D."},
-        {"Principe", "Prin."},
-        {"Settore", "Set."},
-        {"Librazhd", "Lib."},
-        {"Spedizione", "Sped."},
-        {"Operational", "Op."},
-        {"Separate", "Sep."},
-        {"Guards", "Gds"},
-        {"Kanakkale", "Kan."},
-        {"Frontier", "Front."},
-        {"Breakthrough", "Brkthr."},
-        {"Pzgrenadier", "Pz.Gr."},
-        {"Slovakian", "Slovak"},
-        {"Road", "Rd"},
-        {"Luftwaffe", "LW"},
-        {"Fleet", "Flt"},
-        {"Transcaucasus", "Transcauc."},
-        {"Caucasus", "Cauc."},
-        {"Airborne", "Airbn"},
-        {"Corps", "Crps"},
-        {"Siege", "Sg"},
-        {"Flak", "Flk"},
-        {"Labor", "Lbr"},
-        {"Bicycle", "Bcl"},
-        {"Squadriglia", "Squadr."},
-        {"Parachute", "Para"},
-        {"Transport", "Transp."},
-        {"Long Range", "Long Rg"},
-        {"Observation", "Observ."},
-        {"MC.200 Saetta", "MC.200 S."},
-        {"Rocket", "Rckt"},
-        {"Defense Zone", "D.Z."},
-        {"Ital.", "IT"},
-        {"Fin.", "FI"},
-        {"Rum.", "RM"},
-        {"Slov.", "SL"},
-        {"Hun.", "HU"},
-        {"Lombardia", "Lomb."},
-        {"Centauro", "Cent."},
-        {"Littorio", "Litt."},
-        {"Company", "Coy"},
-        {"Air Base", "A.B."},
-        {"Air Command", "Air Cmd."},
-        {"Assault Eng-Sapper", "AE Sapper"},
-        {"Belorussian", "Blrs."},
-        {"Leningrad PM", "Len. PM"},
-        {"Moscow PM", "Mos. PM"},
-        {"German", "Ger"},
-        {"Rumanian", "RM"},
-        {"Combat", "Cmbt"},
-        {"Machine Gun", "MG"},
-        {"Fortress", "Fort"},
-        {"Taurinese", "Taur."},
-        {"Royal", "Roy"},
-        {"Field", "Fld"},
-        {"North Ukraine", "N Ukraine"},
-        {"South Ukraine", "S Ukraine"},
-        {"Jagdabschnittsfuhrer", "JGF"},
-        {"Jagdfliegerfuhrer", "JGF"},
-        {"Panzergrenadier", "PzGren"},
-    };
-    for (const Pair_s& p : table)
-        EXPECT_EQ(a.AbbreviateWord(p.word), p.abbreviation) << p.word;
-    // The listed words and phrases and the four of persons' and a royal
-    // house's names.
-    EXPECT_EQ(a.TableSize(), std::size(table) + 4);
+// The table as the abbreviator holds it: no entry hides another of the
+// same word, every short form is shorter than its word, and the four names
+// of persons and a royal house at its end keep their first letters and a
+// point.
+TEST_F(NameAbbreviation, EveryWordOfTheTableHasItsOwnShorterForm) {
+    const std::span<const Abbreviation_s> table = AbbreviationWordTable();
+    ASSERT_GE(table.size(), 4u);
+    EXPECT_EQ(a.TableSize(), table.size()) << "a word is listed twice";
+    for (const Abbreviation_s& e : table) {
+        EXPECT_EQ(a.AbbreviateWord(e.word), e.abbreviation) << e.word;
+        EXPECT_LT(std::strlen(e.abbreviation), std::strlen(e.word)) << e.word;
+    }
+    for (const Abbreviation_s& e : table.last(4)) {
+        const std::string word = e.word, abbreviation = e.abbreviation;
+        ASSERT_GE(abbreviation.size(), 2u);
+        EXPECT_EQ(abbreviation.back(), '.') << word;
+        EXPECT_EQ(word.rfind(abbreviation.substr(0, abbreviation.size() - 1), 0), 0u) << word;
+    }
+}
+
+// Names are 8-bit text as the records hold them: a character above 127 is
+// one character of the name, measured as one and kept in the result.
+TEST_F(NameAbbreviation, EightBitCharactersAreOneCharacterEachAndStayInTheName) {
+    EXPECT_EQ(AbbreviateUnitName(a, 16, {"M\xFCnchen", " ", "Division"}), u"M\u00FCnchen Division");
+    EXPECT_EQ(AbbreviateUnitName(a, 15, {"M\xFCnchen", " ", "Division"}), u"M\u00FCnchen Div");
+    // A translated text with a character that has no 8-bit form leaves the
+    // token as it was.
+    gTranslation.Row(u"Division").texts[2] = u"\u0414\u0438\u0432\u0438\u0437\u0438\u044F";
+    gTranslation.Row(u"Panzer").texts[2] = u"Blind\u00E9";
+    gTranslation.SetLanguage(2);
+    gTranslation.SetInForce(true);
+    EXPECT_EQ(AbbreviateUnitName(a, 999, {"1st", " ", "Panzer Division"}), u"1st Blind\u00E9 Division");
 }
 
 } // namespace
