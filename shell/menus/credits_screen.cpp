@@ -131,8 +131,7 @@ void BuildCreditsScreen(int window) {
     gActiveScreenId = kCreditsKey;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, kPageWidth, kPageHeight);
     EngSetDrawTarget(window);
-    if (EngImageSlot(kCreditsBackgroundImage) <= 0)
-        EngLoadImage(u"gui/GameOptionsMenu.bmp", kCreditsBackgroundImage, kArtMagenta, 0, false);
+    LoadPageImageOnce(u"gui/GameOptionsMenu.bmp", kCreditsBackgroundImage, kArtMagenta);
 
     EngSelectFont(2, true);
     EngSetFontColour(kWhite);
@@ -162,14 +161,7 @@ void BuildCreditsScreen(int window) {
 
 void PaintCreditsScreen(int window) {
     EngSetDrawTarget(window);
-    int x = 0, y = 0, w = 0, h = 0;
-    EngGetWindowRect(window, &x, &y, &w, &h);
-    const int slot = EngImageSlot(kCreditsBackgroundImage);
-    if (slot > 0) {
-        EngRect_s clip{};
-        EngWindowClip(window, &clip);
-        EngDrawImageEx(slot, float(x), float(y), &clip, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
-    }
+    PaintPageBackground(window, kCreditsBackgroundImage);
     // The frame list follows, drawn by the screen itself.
     if (gCreditsTextList.ownerWindow == window) gCreditsTextList.Draw(false);
 }

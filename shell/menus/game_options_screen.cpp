@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char kGameOptionsKey = 'M';
-constexpr int kToolTipWindow = 35;
 constexpr int kCheckBoxImage = 9030, kValueBoxImage = 9031, kLevelBoxImage = 9035, kResetImage = 9020;
 constexpr int kAxisChip = 4000, kSovietChip = 4001;
 
@@ -96,14 +95,9 @@ std::u16string GameOptionCellText(int row, int side, bool fromMainMenu) {
 }
 
 void BuildGameOptionsScreen(int window) {
-    gActiveScreenId = kGameOptionsKey;
-    gUiMapScreenActive = 0;
-    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
-    EngShowWindowDefault(kToolTipWindow);
-    if (EngImageSlot(kGameOptionsBackgroundImage) <= 0)
-        EngLoadImage(u"gui/gameoptionsmenu.bmp", kGameOptionsBackgroundImage, kArtMagenta, 0, false);
-    if (EngImageSlot(kGameOptionsRowBarImage) <= 0)
-        EngLoadImage(u"gui/blackbar-lg.tga", kGameOptionsRowBarImage, 0, 0, false);
+    BeginOptionPage(window, kGameOptionsKey);
+    LoadPageImageOnce(u"gui/gameoptionsmenu.bmp", kGameOptionsBackgroundImage, kArtMagenta);
+    LoadPageImageOnce(u"gui/blackbar-lg.tga", kGameOptionsRowBarImage, 0);
 
     const bool fromMenu = OptionPageFromMainMenu();
     // In a running game the level and the reset are the main menu's; a
@@ -139,20 +133,13 @@ void BuildGameOptionsScreen(int window) {
             if (def.widget == kOptWidgetDifficulty) image = kLevelBoxImage;
             if (isReset) image = kResetImage;
             AddOptionCell(image, id, disabled ? nullptr : OnOptionClick, GameOptionCellX(row, side, x0),
-                          y + 6, GameOptionCellText(row, side, fromMenu).c_str());
-            EngSetToolTip(id, u"%s", def.tooltip);
+                          y + 6, GameOptionCellText(row, side, fromMenu).c_str(), def.tooltip);
         }
     }
 }
 
 void PaintGameOptionsScreen(int window) {
-    const int slot = EngImageSlot(kGameOptionsBackgroundImage);
-    if (slot <= 0) return;
-    int x = 0, y = 0, w = 0, h = 0;
-    EngGetWindowRect(window, &x, &y, &w, &h);
-    EngRect_s clip{};
-    EngWindowClip(window, &clip);
-    EngDrawImageEx(slot, float(x), float(y), &clip, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
+    PaintPageBackground(window, kGameOptionsBackgroundImage);
 }
 
 void CloseGameOptionsScreen(int) {

@@ -165,15 +165,8 @@ void BuildMainMenuScreen(int window) {
 }
 
 void PaintMainMenuScreen(int window) {
-    int slot = EngImageSlot(kMenuPictureImage);
-    if (slot <= 0)
-        slot = EngLoadImage(u"gui/mainmenu.bmp", kMenuPictureImage, kArtMagenta, kEngFmtA8R8G8B8, false);
-    if (slot <= 0) return;
-    int x = 0, y = 0, w = 0, h = 0;
-    EngGetWindowRect(window, &x, &y, &w, &h);
-    EngRect_s clip{};
-    EngWindowClip(window, &clip);
-    EngDrawImageEx(slot, float(x), float(y), &clip, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
+    LoadPageImageOnce(u"gui/mainmenu.bmp", kMenuPictureImage, kArtMagenta, kEngFmtA8R8G8B8);
+    PaintPageBackground(window, kMenuPictureImage);
 }
 
 bool OpenScreenFromMainMenu(char key) {

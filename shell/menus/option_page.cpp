@@ -1,15 +1,19 @@
 #include "shell/menus/option_page.h"
 
+#include "engine/draw.h"
 #include "engine/image_table.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
+#include "engine/windows.h"
+#include "shell/main_loop.h"
 #include "shell/screen_registry.h"
 #include "state/hooks/start_hooks.h"
 
 namespace {
 
 constexpr int kDisabledState = 4;
+constexpr int kToolTipWindow = 35;
 
 EngElementList_c* CurrentList() {
     return gCurScreen != nullptr ? gCurScreen->list : nullptr;
@@ -17,7 +21,29 @@ EngElementList_c* CurrentList() {
 
 } // namespace
 
-int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text) {
+void BeginOptionPage(int window, char key) {
+    gActiveScreenId = key;
+    gUiMapScreenActive = 0;
+    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
+    EngShowWindowDefault(kToolTipWindow);
+}
+
+void LoadPageImageOnce(const char16_t* file, int imageId, uint32_t transparent, int format) {
+    if (EngImageSlot(imageId) <= 0) EngLoadImage(file, imageId, transparent, format, false);
+}
+
+void PaintPageBackground(int window, int imageId) {
+    const int slot = EngImageSlot(imageId);
+    if (slot <= 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    EngGetWindowRect(window, &x, &y, &w, &h);
+    EngRect_s clip{};
+    EngWindowClip(window, &clip);
+    EngDrawImageEx(slot, float(x), float(y), &clip, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
+}
+
+int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text,
+                  const char16_t* toolTip) {
     EngElementList_c* l = CurrentList();
     if (l == nullptr) return -1;
     int n = EngAddImageElementById(imageId, x, y, 0, 0);
@@ -31,6 +57,7 @@ int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const
     l->SetElementCallback(n, fn);
     l->SetElementFlags(n, kEngElHasImage | kEngElHasText | kEngElInteractive);
     if (fn == nullptr) l->SetElementState(n, kDisabledState);
+    if (toolTip != nullptr) EngSetToolTip(id, u"%s", toolTip);
     return n;
 }
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr char kPreferencesKey = 'L';
-constexpr int kToolTipWindow = 35;
 constexpr int kCheckBoxImage = 9030, kValueBoxImage = 9031, kButtonImage = 9035;
 constexpr int kValueX = 300; // the value's place in the row
 
@@ -100,14 +99,9 @@ std::u16string PreferenceValueText(int row) {
 }
 
 void BuildPreferencesScreen(int window) {
-    gActiveScreenId = kPreferencesKey;
-    gUiMapScreenActive = 0;
-    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
-    EngShowWindowDefault(kToolTipWindow);
-    if (EngImageSlot(kPreferencesBackgroundImage) <= 0)
-        EngLoadImage(u"gui/preferencesmenu.bmp", kPreferencesBackgroundImage, kArtMagenta, 0, false);
-    if (EngImageSlot(kPreferencesRowBarImage) <= 0)
-        EngLoadImage(u"gui/blackbar.tga", kPreferencesRowBarImage, 0, 0, false);
+    BeginOptionPage(window, kPreferencesKey);
+    LoadPageImageOnce(u"gui/preferencesmenu.bmp", kPreferencesBackgroundImage, kArtMagenta);
+    LoadPageImageOnce(u"gui/blackbar.tga", kPreferencesRowBarImage, 0);
     if (EngImageSlot(kPrefLessArrowImage) <= 0) {
         const int sheet =
             EngLoadImage(u"gui/prefmenubutton.bmp", kPreferencesButtonImage, kArtMagenta, 0, false);
@@ -136,7 +130,8 @@ void BuildPreferencesScreen(int window) {
         if (HasArrows(def.widget)) {
             AddImageOrTextButton(kPrefLessArrowImage, PrefLessElementId(row), OnLess, vx, y + 3, u"<");
             EngSetToolTip(PrefLessElementId(row), u"%s (Reduce %s)", def.tooltip, Unit(def.widget));
-            AddOptionCell(kValueBoxImage, PrefValueElementId(row), OnValue, vx + 30, y + 4, value.c_str());
+            AddOptionCell(kValueBoxImage, PrefValueElementId(row), OnValue, vx + 30, y + 4, value.c_str(),
+                          nullptr);
             EngSetToolTip(PrefValueElementId(row), u"%s (Enter %s)", def.tooltip, Unit(def.widget));
             AddImageOrTextButton(kPrefMoreArrowImage, PrefMoreElementId(row), OnMore, vx + 132, y + 3, u">");
             EngSetToolTip(PrefMoreElementId(row), u"%s (Increase %s)", def.tooltip, Unit(def.widget));
@@ -145,19 +140,12 @@ void BuildPreferencesScreen(int window) {
         int image = kButtonImage;
         if (def.widget == kOptWidgetCheck || def.widget == kOptWidgetCheckInv) image = kCheckBoxImage;
         AddOptionCell(image, PrefValueElementId(row), OnValue, image == kCheckBoxImage ? vx + 70 : vx + 30,
-                      y + 3, value.c_str());
-        EngSetToolTip(PrefValueElementId(row), u"%s", def.tooltip);
+                      y + 3, value.c_str(), def.tooltip);
     }
 }
 
 void PaintPreferencesScreen(int window) {
-    const int slot = EngImageSlot(kPreferencesBackgroundImage);
-    if (slot <= 0) return;
-    int x = 0, y = 0, w = 0, h = 0;
-    EngGetWindowRect(window, &x, &y, &w, &h);
-    EngRect_s clip{};
-    EngWindowClip(window, &clip);
-    EngDrawImageEx(slot, float(x), float(y), &clip, 0xFFFFFFFF, 0.0f, 4000, false, nullptr);
+    PaintPageBackground(window, kPreferencesBackgroundImage);
 }
 
 void ClosePreferencesScreen(int) {
