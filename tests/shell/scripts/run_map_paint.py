@@ -8,39 +8,18 @@ the two pictures differ.
 usage: run_map_paint.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
-import shutil
-import struct
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_exit_question import read_png  # noqa: E402
+from game_script import fail, load_shots, prepare, read_settings, run_game, write_settings  # noqa: E402
 
 PREF_START_ZOOM = 31  # word of tevpref.dat: zoom / 2000
 
 
-def fail(text):
-    print("FAIL: " + text)
-    sys.exit(1)
-
-
-def run(orvane, data, script, shots):
-    r = subprocess.run([orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", script,
-                        "--shot-dir", shots], timeout=400, capture_output=True, text=True)
-    sys.stderr.write(r.stderr)
-    if r.returncode != 0:
-        fail("the game ended with %d" % r.returncode)
-    if "ended before its script" in r.stderr:
-        fail("the game ended before its script did")
-
-
 def set_start_zoom(data, level):
-    path = os.path.join(data, "dat", "save", "tevpref.dat")
-    with open(path, "rb") as f:
-        words = list(struct.unpack("<200i", f.read()))
+    words = read_settings(data, "tevpref.dat")
     words[PREF_START_ZOOM] = level
-    with open(path, "wb") as f:
-        f.write(struct.pack("<200i", *words))
+    write_settings(data, "tevpref.dat", words)
 
 
 def terrain_share(rows):
@@ -58,25 +37,20 @@ def terrain_share(rows):
 
 def main():
     orvane, tool, script, work = sys.argv[1:5]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
-    subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
-    run(orvane, data, script, shots)
+    data, shots = prepare(tool, work)
+    run_game(orvane, data, script, shots, timeout=400)
     os.replace(os.path.join(shots, "map.png"), os.path.join(shots, "map_zoom_10000.png"))
     set_start_zoom(data, 2)
-    run(orvane, data, script, shots)
+    run_game(orvane, data, script, shots, timeout=400)
     os.replace(os.path.join(shots, "map.png"), os.path.join(shots, "map_zoom_4000.png"))
 
-    pictures = []
-    for name in ("map_zoom_10000", "map_zoom_4000"):
-        w, h, rows = read_png(os.path.join(shots, name + ".png"))
-        if (w, h) != (1024, 768):
-            fail("%s.png is %dx%d" % (name, w, h))
+    names = ("map_zoom_10000", "map_zoom_4000")
+    loaded = load_shots(shots, names)
+    pictures = [loaded[name] for name in names]
+    for name, rows in zip(names, pictures):
         share = terrain_share(rows)
         if share < 0.5:
             fail("%s.png: the terrain covers only %.0f%% of the map window" % (name, share * 100))
-        pictures.append(rows)
     if all(pictures[0][y][x] == pictures[1][y][x] for y in range(140, 760, 8) for x in range(0, 800, 8)):
         fail("the two zooms show the same picture")
     print("ok")

@@ -9,17 +9,10 @@ the view changed the picture of the map.
 usage: run_map_screen.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
-import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_exit_question import read_png  # noqa: E402
-
-
-def fail(text):
-    print("FAIL: " + text)
-    sys.exit(1)
+from game_script import fail, load_shots, prepare, run_game  # noqa: E402
 
 
 def differs(a, b, x0, y0, x1, y1, step=4):
@@ -28,24 +21,9 @@ def differs(a, b, x0, y0, x1, y1, step=4):
 
 def main():
     orvane, tool, script, work = sys.argv[1:5]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
-    subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
-    r = subprocess.run([orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", script,
-                        "--shot-dir", shots], timeout=400, capture_output=True, text=True)
-    sys.stderr.write(r.stderr)
-    if r.returncode != 0:
-        fail("the game ended with %d" % r.returncode)
-    if "ended before its script" in r.stderr:
-        fail("the game ended before its script did")
-
-    pictures = {}
-    for name in ("map", "map_zoom_in", "map_zoom_out", "map_arrows", "map_jump", "map_edge"):
-        w, h, rows = read_png(os.path.join(shots, name + ".png"))
-        if (w, h) != (1024, 768):
-            fail("%s.png is %dx%d" % (name, w, h))
-        pictures[name] = rows
+    data, shots = prepare(tool, work)
+    run_game(orvane, data, script, shots, timeout=400)
+    pictures = load_shots(shots, ("map", "map_zoom_in", "map_zoom_out", "map_arrows", "map_jump", "map_edge"))
 
     # The map window's part left of the side panel column and above the jump
     # map: every move of the view changes it.

@@ -7,36 +7,10 @@ and that what the first run changed is there in the second.
 usage: run_menu_screens.py ORVANE ORVANE_TOOL SCRIPT SCRIPT_AGAIN WORK_DIR
 """
 import os
-import shutil
-import struct
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_exit_question import read_png  # noqa: E402
-
-
-def fail(text):
-    print("FAIL: " + text)
-    sys.exit(1)
-
-
-def run(orvane, data, script, shots):
-    r = subprocess.run([orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", script,
-                        "--shot-dir", shots], timeout=300, capture_output=True, text=True)
-    sys.stderr.write(r.stderr)
-    if r.returncode != 0:
-        fail("the game ended with %d" % r.returncode)
-    if "ended before its script" in r.stderr:
-        fail("the game ended before its script did")
-
-
-def words(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if len(data) != 800:
-        fail("%s holds %d bytes" % (path, len(data)))
-    return struct.unpack("<200i", data)
+from game_script import fail, load_shots, prepare, read_settings, run_game  # noqa: E402
 
 
 def near(a, b, margin=40):
@@ -53,20 +27,12 @@ def differs(a, b, x0, y0, x1, y1):
 
 def main():
     orvane, tool, script, again, work = sys.argv[1:6]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
-    subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
-    run(orvane, data, script, shots)
-    run(orvane, data, again, shots)
-
-    pictures = {}
-    for name in ("menu", "menu_axis", "menu_level", "credits", "options", "options_fow", "prefs", "menu_back",
-                 "scenarios", "saved_games", "menu_after_files", "menu_again", "prefs_again"):
-        w, h, rows = read_png(os.path.join(shots, name + ".png"))
-        if (w, h) != (1024, 768):
-            fail("%s.png is %dx%d" % (name, w, h))
-        pictures[name] = rows
+    data, shots = prepare(tool, work)
+    run_game(orvane, data, script, shots)
+    run_game(orvane, data, again, shots)
+    pictures = load_shots(shots, ("menu", "menu_axis", "menu_level", "credits", "options", "options_fow", "prefs",
+                                  "menu_back", "scenarios", "saved_games", "menu_after_files", "menu_again",
+                                  "prefs_again"))
     menu = pictures["menu"]
     white = (255, 255, 255)
 
@@ -123,8 +89,8 @@ def main():
     # The settings files, written at the first exit and read at the second
     # start: the Axis computer-controlled at CHALLENGING, Fog of War for the
     # Soviets, the scroll speed 4.50 seconds.
-    options = words(os.path.join(data, "dat", "save", "tevgame.dat"))
-    prefs = words(os.path.join(data, "dat", "save", "tevpref.dat"))
+    options = read_settings(data, "tevgame.dat")
+    prefs = read_settings(data, "tevpref.dat")
     if options[50 + 1] != 1 or options[12] != 2 or options[100 + 11] != 1:
         fail("tevgame.dat: Axis computer %d, level %d, Soviet fog %d" % (options[51], options[12], options[111]))
     if options[50 + 4] != 110 or options[100 + 4] != 110:

@@ -1,0 +1,111 @@
+"""What the script runners share: a work folder with generated sample data,
+a run of the game on an input script that takes its own screenshots, and
+the screenshots and settings files read back."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+SHOT_SIZE = (1024, 768)
+
+
+def fail(text):
+    print("FAIL: " + text)
+    sys.exit(1)
+
+
+def read_png(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + " is no PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(path + ": unexpected PNG format")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = prev[x]
+            c = prev[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pred) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def prepare(tool, work):
+    """An empty work folder with the sample data: (data folder, shot folder)."""
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
+    subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
+    return data, shots
+
+
+def run_game(orvane, data, script, shots, timeout=300):
+    """Runs the game on the script; fails unless it ends well after the
+    script's last command."""
+    r = subprocess.run([orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", script,
+                        "--shot-dir", shots], timeout=timeout, capture_output=True, text=True)
+    sys.stderr.write(r.stderr)
+    if r.returncode != 0:
+        fail("the game ended with %d" % r.returncode)
+    if "ended before its script" in r.stderr:
+        fail("the game ended before its script did")
+
+
+def load_shots(shots, names):
+    """The named screenshots as rows of pixels; fails on one of another size."""
+    pictures = {}
+    for name in names:
+        w, h, rows = read_png(os.path.join(shots, name + ".png"))
+        if (w, h) != SHOT_SIZE:
+            fail("%s.png is %dx%d" % (name, w, h))
+        pictures[name] = rows
+    return pictures
+
+
+def settings_path(data, name):
+    return os.path.join(data, "dat", "save", name)
+
+
+def read_settings(data, name):
+    """The 200 words of a settings file of 800 bytes; fails on another size."""
+    path = settings_path(data, name)
+    with open(path, "rb") as f:
+        raw = f.read()
+    if len(raw) != 800:
+        fail("%s holds %d bytes" % (name, len(raw)))
+    return list(struct.unpack("<200i", raw))
+
+
+def write_settings(data, name, words):
+    with open(settings_path(data, name), "wb") as f:
+        f.write(struct.pack("<200i", *words))
