@@ -142,11 +142,28 @@ class FileScreensTest : public GameSession_c {
 };
 
 TEST_F(FileScreensTest, TheScenarioListShowsBothSamplesWithTheirDescriptionsAndStartsOne) {
+    // The winter scenario's file is the older one.
+    struct timespec older[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.File(std::string("dat/scen/") + kWinterScenarioFile + ".scn").c_str(),
+                        older, 0),
+              0);
     ScenarioListScreen();
     ASSERT_TRUE(Shown(kScreenScenarioList));
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{kSampleScenarioFile, kWinterScenarioFile}));
+    const std::vector<std::string> byName{kSampleScenarioFile, kWinterScenarioFile};
+    const std::vector<std::string> byNameDown{kWinterScenarioFile, kSampleScenarioFile};
+    EXPECT_EQ(ListedNames(), byName);
     EXPECT_TRUE(Holds(ScreenTexts(kScreenScenarioList), u"Load Scenario"));
     EXPECT_FALSE(FileScreenOffersLoad()) << "no file selected, no load button";
+    // By date: the older first, then the newer first; by name again: A to Z.
+    OnFileSortHeader(kFileSortDateId);
+    EXPECT_EQ(ListedNames(), byNameDown);
+    OnFileSortHeader(kFileSortDateId);
+    EXPECT_EQ(ListedNames(), byName);
+    OnFileSortHeader(kFileSortNameId);
+    EXPECT_EQ(ListedNames(), byName);
+    OnFileSortHeader(kFileSortNameId);
+    EXPECT_EQ(ListedNames(), byNameDown);
+    OnFileSortHeader(kFileSortNameId);
 
     Select(kWinterScenarioFile);
     std::vector<std::u16string> texts = ScreenTexts(kScreenScenarioList);
@@ -341,6 +358,23 @@ TEST_F(FileScreensTest, APlayByEMailScenarioIsListedButNotStartedAndLongDescript
     EXPECT_FALSE(gFileListState.loadRefused);
     OnLoadButton(kFileLoadId);
     EXPECT_STREQ(gGameState.scenarioName, kWinterScenarioName);
+}
+
+// In a play-by-e-mail game the save screen lists and writes ".psv" files
+// under its own title.
+TEST_F(FileScreensTest, ThePlayByEMailSaveScreenListsAndWritesMailFiles) {
+    StartSampleScenario();
+    ASSERT_TRUE(SysWriteFileAtomic(SaveFile("plain.sav"), "x", 1));
+    ASSERT_TRUE(SysWriteFileAtomic(SaveFile("mail.psv"), "x", 1));
+    gGameState.isPbem = 1;
+    SaveGameScreen();
+    ASSERT_TRUE(Shown(kScreenSave));
+    EXPECT_TRUE(Holds(ScreenTexts(kScreenSave), u"PBEM Save Game"));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"mail"});
+    gAnswers = {u"Turn two"};
+    SaveGameButton(kFileNewSaveId);
+    EXPECT_TRUE(SysFileExists(SaveFile("Turn two.psv")));
+    EXPECT_FALSE(SysFileExists(SaveFile("Turn two.sav")));
 }
 
 } // namespace
