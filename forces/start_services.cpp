@@ -2,11 +2,11 @@
 
 #include "forces/command/hq_command.h"
 #include "forces/element_class.h"
+#include "forces/units/truck_pools.h"
 #include "state/hooks/start_hooks.h"
 
 void RenameAxisArmies() {}
 void SetNewFrontName(int) {}
-void ApplyUnitTruckAttrition(int, int) {}
 
 void InstallForcesStartServices() {
     gGameServices.renameAxisArmies = RenameAxisArmies;

@@ -7,8 +7,7 @@
 void RenameAxisArmies();
 // Least layer: the front names stay as the scenario holds them.
 void SetNewFrontName(int flag);
-// Least layer: no vehicle losses are booked (nothing of the result is used).
-void ApplyUnitTruckAttrition(int side, int mode);
+// ApplyUnitTruckAttrition is in forces/units/truck_pools.h.
 
 // Also installs GetElementClass (forces/element_class.h) and
 // RefreshHqCommandPoints (forces/command/hq_command.h), which a loaded or

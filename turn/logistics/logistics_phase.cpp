@@ -7,6 +7,8 @@
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/start_services.h"
+#include "forces/units/truck_loss.h"
+#include "forces/units/truck_pools.h"
 #include "ground/zoc/zone_control.h"
 #include "platform/sys/clock.h"
 #include "state/game/post_load.h"
@@ -27,9 +29,13 @@
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/opening_restrictions.h"
+#include "turn/supply/city_stores.h"
+#include "turn/supply/hq_resupply.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/network_traces.h"
+#include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
+#include "turn/supply/unit_delivery.h"
 #include "turn/weather/weather.h"
 
 char16_t gStepText[kStepTextLines][kStepTextChars];
@@ -109,39 +115,46 @@ void RenameSovietFrontsStep(int) {
 }
 
 void SupplyCitiesStep(int side) {
-    GameState_s& gs = gGameState;
-    gs.supplyCoverPct[side] = 100;
-    gs.storeShortfall = 0;
-    gs.railCapacity = kUnlimitedRail;
-    BuildSupplyGrids();
-    ApplyUnitTruckAttrition(side, 0);
-    gs.railCapacity -= gs.railUsed;
-    gs.railForVehicles = gs.railCapacity / 50;
-    gs.usableRail = gs.railCapacity - gs.railForVehicles;
-    gs.supplyCoverPct[side] = 100;
+    RunSupplyCitiesStep(side);
     ZeroAmmoCounters();
 }
 
 void SupplyUnitsPhase1Step(int side) {
     GameState_s& gs = gGameState;
     ApplyUnitTruckAttrition(side, 1);
+    GatherCitySurplusSupplies(side);
     RebuildUnitHexIndex();
     gs.railCapacity = kUnlimitedRail;
     for (int unit = 1; unit < kMaxUnits; ++unit)
         if (!IsPartisanUnit(unit)) gUnitAux[unit] = UnitAux_s{};
+    ComputeSupplyDemand(side);
     SetUnitOffRailValues(side, 1);
     gs.poolVehicles = AddPoolVehicles(side, 0);
     gs.supplyPhase = 0;
+    if (side >= 1 && side <= 2 && gs.poolVehicles < gs.vehicleNeed[side] / 4) {
+        AdjustTruckPools(side);
+        TruckLoss(side, 0, 0, 2, 2, gs.poolVehicles / 10, 0, "SupplyPhase");
+        gs.poolVehicles = AddPoolVehicles(side, 0);
+    }
+    AllotCitySupplies(side);
+    SupplyAllHqUnits(side);
+    DeliverSuppliesToUnits(side, kDeliverSupplies);
+    DeliverSuppliesToUnits(side, kDeliverFuel);
 }
 
 void RailRepairStep(int side) {
     ApplyUnitTruckAttrition(side, 0);
+    AdjustTruckPools(side);
     BuildSupplyGrids();
     SetUnitOffRailValues(side, 1);
     gGameState.supplyPhase = 1;
 }
 
 void SupplyUnitsPhase2Step(int side) {
+    AllotCitySupplies(side);
+    SupplyAllHqUnits(side);
+    DeliverSuppliesToUnits(side, kDeliverSupplies);
+    DeliverSuppliesToUnits(side, kDeliverFuel);
     const GameState_s& gs = gGameState;
     const int converted = CeilTons(gs.ammoCharged);
     const int delivered = CeilTons(gs.ammoDelivered);
@@ -152,7 +165,10 @@ void SupplyUnitsPhase2Step(int side) {
     if (gs.armamentsCharged > 0)
         AddEventMessage(kEventCatSupplyUsage, u"%d tons of ARMAMENTS consumed by ammo production",
                         int(gs.armamentsCharged));
+    TruckAttrition(side);
+    RepairTrucksInPool(side);
     ApplyUnitTruckAttrition(side, 0);
+    AdjustTruckPools(side);
 }
 
 void AirUnitTrainingStep(int) {

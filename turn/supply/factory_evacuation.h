@@ -1,6 +1,4 @@
 #pragma once
-// Moves a factory slot of a location at risk away to a safe location.
-//
-// STAND-IN until the city stores' rules are built
-// (factory_evacuation_standin.cpp): the factory stays where it is.
+// Moves population of a Manpower slot of a location at risk away to safe
+// locations of its nation (the city stores' rules, city_stores.cpp).
 void EvacuateFactory(int location, int slot);

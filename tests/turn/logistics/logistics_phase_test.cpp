@@ -271,9 +271,14 @@ TEST_F(Logistics, WhichPhasesWriteTheEventLog) {
 TEST_F(Logistics, AmmunitionMessagesOnlyForAmountsAboveZero) {
     // The counters are zeroed in "Supply Cities" and reported after the
     // deliveries; with no deliveries yet, nothing is reported.
+    // The demand step files its two "Units want ..." lines in the same
+    // category; no ammunition line joins them.
     gGameState.ammoDelivered = 5000;
     RunLogisticsPhase(1);
-    EXPECT_TRUE(MessagesOf(kEventCatSupplyUsage).empty());
+    const auto lines = MessagesOf(kEventCatSupplyUsage);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(U8(lines[0]).rfind("Units want ", 0), 0u);
+    EXPECT_EQ(U8(lines[1]).rfind("Units want ", 0), 0u);
     EXPECT_EQ(gGameState.ammoDelivered, 0);
 }
 
