@@ -1,7 +1,9 @@
-// orvane-tool supply --data DIR SAVE SIDE [--grid FILE.png]: loads a saved
-// game, builds the supply network of a side and prints each of its units on
-// the map with its supply state and distances; the supply grid can be written
-// as a picture, one block of pixels per hex, coloured by distance.
+// orvane-tool supply --data DIR SAVE SIDE [--grid FILE.png] [--after-phase N]:
+// loads a saved game, builds the supply network of a side and prints each of
+// its units on the map with its supply state and distances; the supply grid
+// can be written as a picture, one block of pixels per hex, coloured by
+// distance. With --after-phase the side's supply steps run first (through
+// supply phase 1 or 2) and each HQ's dumps and each unit's stocks are listed.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -17,11 +19,14 @@
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
+#include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
+#include "turn/logistics/logistics_phase.h"
+#include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/supply_status.h"
 
@@ -30,6 +35,7 @@ namespace {
 struct Options_s {
     std::string dir, save, grid;
     int side = 0;
+    int afterPhase = 0;
 };
 
 constexpr int kBlock = 4; // pixels per hex side in the picture
@@ -65,8 +71,41 @@ bool WriteGridPicture(const std::string& path) {
     return WritePngFile(path, px.data(), w, h);
 }
 
+// Each HQ's dumps, then each unit's stocks against its needs, in pounds.
+void PrintStocks(int side, int phase) {
+    std::printf("after supply phase %d\n", phase);
+    std::printf("%6s  %-32s %12s %12s\n", "HQ", "name", "supply dump", "fuel dump");
+    int64_t dumps[2] = {0, 0};
+    for (int id = 1; id < gUnitCount && id < kFirstScratchUnit; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player != side || !IsCommandHqLevel(u.hq) || !IsUnitOnMap(id)) continue;
+        const int s = HqDump(id, kDeliverSupplies), f = HqDump(id, kDeliverFuel);
+        dumps[0] += s;
+        dumps[1] += f;
+        std::printf("%6d  %-32.32s %12d %12d\n", id, UnitFullName(id).c_str(), s, f);
+    }
+    std::printf("%6s  %-32s %8s %8s %8s %8s %8s %8s %8s\n", "unit", "name", "inSupply", "supply", "need", "ammo",
+                "need", "fuel", "need");
+    int64_t held[3] = {0, 0, 0};
+    for (int id = 1; id < gUnitCount && id < kFirstScratchUnit; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player != side || !IsUnitOnMap(id)) continue;
+        held[0] += u.sup;
+        held[1] += u.ammo;
+        held[2] += u.fuel;
+        std::printf("%6d  %-32.32s %8d %8d %8d %8d %8d %8d %8d\n", id, UnitFullName(id).c_str(), int(u.inSupply),
+                    int(u.sup), int(u.sNeed), int(u.ammo), int(u.aNeed), int(u.fuel), int(u.fNeed));
+    }
+    std::printf("dumps: %lld tons of supplies, %lld tons of fuel; units hold %lld lbs of supplies, %lld lbs of "
+                "ammunition, %lld lbs of fuel\n",
+                static_cast<long long>(dumps[0]), static_cast<long long>(dumps[1]), static_cast<long long>(held[0]),
+                static_cast<long long>(held[1]), static_cast<long long>(held[2]));
+}
+
 int Run(const Options_s& o) {
     if (o.side != 1 && o.side != 2) return ToolFail("supply: SIDE must be 1 (Axis) or 2 (Soviet), not %d", o.side);
+    if (o.afterPhase != 0 && o.afterPhase != 1 && o.afterPhase != 2)
+        return ToolFail("supply: --after-phase must be 1 or 2, not %d", o.afterPhase);
     if (!o.grid.empty()) {
         const std::string problem = ToolOutputProblem(o.grid);
         if (!problem.empty()) return ToolFail("supply: %s", problem.c_str());
@@ -77,7 +116,12 @@ int Run(const Options_s& o) {
 
     gGameState.playerSide = int16_t(o.side);
     const int64_t floods = SupplyFloodCount();
-    SetUnitOffRailValues(o.side, 1);
+    if (o.afterPhase > 0) {
+        RunSupplySteps(o.side, o.afterPhase);
+        PrintStocks(o.side, o.afterPhase);
+    } else {
+        SetUnitOffRailValues(o.side, 1);
+    }
     BuildSupplyGrids();
     const int64_t used = SupplyFloodCount() - floods;
 
@@ -126,5 +170,9 @@ ToolRun ToolDefineSupply(CLI::App& app) {
     ToolAddSaveArgument(app, o->save);
     app.add_option("SIDE", o->side, "the side whose network is built: 1 Axis, 2 Soviet")->required()->type_name("");
     app.add_option("--grid", o->grid, "write the supply grid as a PNG picture to this file")->type_name("FILE.png");
+    app.add_option("--after-phase", o->afterPhase,
+                   "run the side's supply steps through supply phase N (1 or 2) first and list each HQ's dumps "
+                   "and each unit's supplies, ammunition and fuel")
+        ->type_name("N");
     return [o] { return Run(*o); };
 }

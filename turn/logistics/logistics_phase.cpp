@@ -122,6 +122,7 @@ void SupplyCitiesStep(int side) {
 void SupplyUnitsPhase1Step(int side) {
     GameState_s& gs = gGameState;
     ApplyUnitTruckAttrition(side, 1);
+    BeginSupplyBalance();
     GatherCitySurplusSupplies(side);
     RebuildUnitHexIndex();
     gs.railCapacity = kUnlimitedRail;
@@ -140,6 +141,7 @@ void SupplyUnitsPhase1Step(int side) {
     SupplyAllHqUnits(side);
     DeliverSuppliesToUnits(side, kDeliverSupplies);
     DeliverSuppliesToUnits(side, kDeliverFuel);
+    EndSupplyBalance();
 }
 
 void RailRepairStep(int side) {
@@ -151,10 +153,12 @@ void RailRepairStep(int side) {
 }
 
 void SupplyUnitsPhase2Step(int side) {
+    BeginSupplyBalance();
     AllotCitySupplies(side);
     SupplyAllHqUnits(side);
     DeliverSuppliesToUnits(side, kDeliverSupplies);
     DeliverSuppliesToUnits(side, kDeliverFuel);
+    EndSupplyBalance();
     const GameState_s& gs = gGameState;
     const int converted = CeilTons(gs.ammoCharged);
     const int delivered = CeilTons(gs.ammoDelivered);
@@ -388,6 +392,14 @@ void ShowLogisticsStep(const char16_t* text) {
         PumpWhileProcessing();
     UiDisplay(UiDisplay_e::HideMessagePopup);
     UiDisplay(UiDisplay_e::RedrawAll);
+}
+
+void RunSupplySteps(int side, int throughPhase) {
+    SupplyCitiesStep(side);
+    SupplyUnitsPhase1Step(side);
+    if (throughPhase < 2) return;
+    RailRepairStep(side);
+    SupplyUnitsPhase2Step(side);
 }
 
 void RunLogisticsPhase(int side) {

@@ -35,6 +35,11 @@ std::span<const LogisticsStep_s> LogisticsSteps();
 // Whether a step's conditions hold for the phase of side.
 bool LogisticsStepApplies(const LogisticsStep_s& step, int side);
 
+// The supply steps of the phase for side, as the phase runs them: "Supply
+// Cities", "Supply Units - Phase 1" and, when throughPhase is 2, "Rail
+// Repair" and "Supply Units - Phase 2". For the tool and the benchmark.
+void RunSupplySteps(int side, int throughPhase);
+
 // Runs the phase for side (the side about to move). Nothing at or after the
 // last turn, or once the game has ended.
 void RunLogisticsPhase(int side);

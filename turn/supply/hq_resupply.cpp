@@ -93,6 +93,7 @@ void GatherCitySurplusSupplies(int side) {
         if (surplus <= 0) continue;
         const int64_t give = std::min(surplus, need);
         gs.vehicleFuel[side] = ClampI32(int64_t(gs.vehicleFuel[side]) + give);
+        gSupplyBalance.vehicleFuelTons += give;
         c.fuelStore = ClampI32(int64_t(c.fuelStore) - give);
         need -= give;
     }
@@ -320,6 +321,7 @@ bool ResupplyUnitFromSource(int U, int mode, int logUnit) {
             aux.fuelWanted[1] = std::max(u.hqFuel - HqDump(U, mode), 0);
         }
         g = std::min(g, kDumpMax - HqDump(U, mode));
+        SetHqDump(kPseudoHq, mode, int64_t(HqDump(kPseudoHq, mode)) - g);
         SetHqDump(U, mode, int64_t(HqDump(U, mode)) + g);
         int32_t& got = supplies ? aux.supplyGot[1] : aux.fuelGot[1];
         got = ClampI32(int64_t(got) + int64_t(g) * kPoundsPerTon);

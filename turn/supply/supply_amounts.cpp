@@ -231,6 +231,7 @@ int64_t TakeAmmunition(int unit, int64_t lb) {
     if (lb <= 0 || !IsUnitId(unit)) return 0;
     ChargeSupplyTransport(unit, lb, false);
     const int64_t got = ApplySovietDeliveryModifier(unit, lb, false);
+    gSupplyBalance.lostLbs += lb - got;
     Unit_s& u = gUnits[unit];
     u.ammo = ClampI32(int64_t(u.ammo) + got);
     gGameState.ammoDelivered = ClampI32(int64_t(gGameState.ammoDelivered) + got);
@@ -413,6 +414,10 @@ int ScratchPathMp(int unit, int fromX, int fromY, int maxMp) {
 
 void SetUpPseudoHq(int unit) {
     Unit_s& q = gUnits[kPseudoHq];
+    // Stock the pseudo HQ drew but could not pass on goes with it.
+    gSupplyBalance.lostLbs += (int64_t(std::max<int>(q.sqd[kHqSupplyDumpSlot].num, 0)) +
+                               std::max<int>(q.sqd[kHqFuelDumpSlot].num, 0)) *
+                              kPoundsPerTon;
     std::memset(&q, 0, sizeof q);
     gUnitAux[kPseudoHq] = UnitAux_s{};
     const Unit_s& u = UnitAt(unit);
@@ -441,4 +446,35 @@ bool IsUnitNearHq(int unit, int hq, int* range, int* mp) {
     if (d > 5) return false;
     *mp = ScratchPathMp(unit, hx, hy, 20);
     return d == 1 || *mp <= 20;
+}
+
+SupplyBalance_s gSupplyBalance;
+
+namespace {
+SupplyTotals_s gBalanceStart;
+} // namespace
+
+SupplyTotals_s SumSupplyTotals() {
+    SupplyTotals_s t;
+    for (int id = 1; id < LocationCount(); ++id)
+        t.cityTons += int64_t(gCities.city[id].supplyStore) + gCities.city[id].fuelStore;
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (IsCommandHqLevel(u.hq))
+            t.dumpTons += int64_t(std::max(HqDump(id, kDeliverSupplies), 0)) + std::max(HqDump(id, kDeliverFuel), 0);
+        t.unitLbs += int64_t(std::max(u.sup, 0)) + std::max(u.ammo, 0) + std::max(u.fuel, 0);
+    }
+    return t;
+}
+
+void BeginSupplyBalance() {
+    gBalanceStart = SumSupplyTotals();
+}
+
+void EndSupplyBalance() {
+    const SupplyTotals_s now = SumSupplyTotals();
+    gSupplyBalance.cityOutTons += gBalanceStart.cityTons - now.cityTons;
+    gSupplyBalance.dumpInTons += now.dumpTons - gBalanceStart.dumpTons;
+    gSupplyBalance.unitInLbs += now.unitLbs - gBalanceStart.unitLbs;
+    ++gSupplyBalance.phases;
 }

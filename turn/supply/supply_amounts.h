@@ -90,3 +90,28 @@ void SetUpPseudoHq(int unit);
 // hex, next hex, or 2 to 5 hexes with a path of at most 20 MP. Writes the
 // distance and the path's MP (21 when none).
 bool IsUnitNearHq(int unit, int hq, int* range, int* mp);
+
+// What the supply phases move, counted for the balance of tons: stores of the
+// locations, HQ dumps (tons) and unit stocks (pounds) at a moment.
+struct SupplyTotals_s {
+    int64_t cityTons = 0;
+    int64_t dumpTons = 0;
+    int64_t unitLbs = 0;
+};
+SupplyTotals_s SumSupplyTotals();
+// Running counts of the supply phases since start-up (not saved): what left
+// the locations, what the HQ dumps and the units gained, what the rules let
+// go (the Soviet ammunition cut and the stock a pseudo HQ could not pass on)
+// and the vehicle fuel taken from the locations' surplus.
+struct SupplyBalance_s {
+    int64_t cityOutTons = 0;
+    int64_t dumpInTons = 0;
+    int64_t unitInLbs = 0;
+    int64_t lostLbs = 0;
+    int64_t vehicleFuelTons = 0;
+    int phases = 0;
+};
+extern SupplyBalance_s gSupplyBalance;
+// Around one supply phase: the totals before, then the changes added.
+void BeginSupplyBalance();
+void EndSupplyBalance();
