@@ -42,9 +42,10 @@ const char16_t* KindText(int mode) {
 // The trace that seeds every location of the side gives the same marks for
 // every HQ of a phase: it is run again only when another trace has run since.
 int gSeedAllSide = -1, gSeedAllMode = -1, gSeedAllGeneration = -1;
+bool gPlainHqTraces = false;
 
 void TraceAllLocations(int side, int mode) {
-    if (side == gSeedAllSide && mode == gSeedAllMode && gTraceGeneration == gSeedAllGeneration) return;
+    if (!gPlainHqTraces && side == gSeedAllSide && mode == gSeedAllMode && gTraceGeneration == gSeedAllGeneration) return;
     TraceSupplyNetwork(side, mode, 2);
     gSeedAllSide = side;
     gSeedAllMode = mode;
@@ -70,6 +71,10 @@ int VehiclePool(int side) {
 }
 
 } // namespace
+
+void SetPlainHqTraces(bool plain) {
+    gPlainHqTraces = plain;
+}
 
 int HaulWeatherFactor(int x, int y) {
     const int zone = GetWeatherZone(x, y);

@@ -1,0 +1,127 @@
+// Both supply phases of one side on the full-size generated scenario, as the
+// logistics phase runs them: "Supply Units - Phase 1" (demand, haul
+// requirements, location deliveries, HQ draws, unit deliveries), "Rail
+// Repair" and "Supply Units - Phase 2", after one "Supply Cities" step that
+// sets the locations' fill percents. Beside it the plain computation, which
+// traces the side's network again for every HQ draw instead of reusing the
+// trace while no other has run; both leave the same tables. "Supply Cities"
+// is measured on its own as well. The tables are restored before each
+// iteration, outside the timing. The goal: under 1 s for one side.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "state/records/game_tables.h"
+#include "turn/logistics/logistics_phase.h"
+#include "turn/services/rule_services.h"
+#include "turn/supply/hq_resupply.h"
+#include "turn/supply/supply_amounts.h"
+
+#include "bench/big_scenario_game.h"
+
+namespace {
+
+// The tables the supply steps change.
+struct Snapshot_s {
+    std::unique_ptr<Unit_s[]> units{new Unit_s[kMaxUnits]};
+    std::unique_ptr<UnitAux_s[]> aux{new UnitAux_s[kMaxUnits]};
+    std::unique_ptr<CityTable_s> cities{new CityTable_s};
+    std::unique_ptr<GameState_s> state{new GameState_s};
+    std::vector<int32_t> pool = std::vector<int32_t>(sizeof gElemPool / sizeof(int32_t));
+
+    void Take() {
+        std::memcpy(units.get(), gUnits, sizeof gUnits);
+        std::memcpy(aux.get(), gUnitAux, sizeof gUnitAux);
+        std::memcpy(cities.get(), &gCities, sizeof gCities);
+        std::memcpy(state.get(), &gGameState, sizeof gGameState);
+        std::memcpy(pool.data(), gElemPool, sizeof gElemPool);
+    }
+    void Put() const {
+        std::memcpy(gUnits, units.get(), sizeof gUnits);
+        std::memcpy(gUnitAux, aux.get(), sizeof gUnitAux);
+        std::memcpy(&gCities, cities.get(), sizeof gCities);
+        std::memcpy(&gGameState, state.get(), sizeof gGameState);
+        std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
+    }
+};
+
+const LogisticsStep_s* Step(int number) {
+    for (const LogisticsStep_s& s : LogisticsSteps())
+        if (s.number == number) return &s;
+    return nullptr;
+}
+
+// The scenario as loaded.
+Snapshot_s& Start() {
+    static Snapshot_s start;
+    static bool taken = false;
+    if (StartBigScenarioGame()) InstallGameRuleServices();
+    if (!taken) {
+        start.Take();
+        taken = true;
+    }
+    return start;
+}
+
+// The side's tables after its "Supply Cities" step.
+Snapshot_s& Prepared(int side) {
+    static Snapshot_s snaps[3];
+    static bool ready[3] = {false, false, false};
+    if (!ready[side]) {
+        Start().Put();
+        gGameState.playerSide = int16_t(side);
+        Step(60)->run(side);
+        snaps[side].Take();
+        ready[side] = true;
+    }
+    return snaps[side];
+}
+
+void RunPhases(benchmark::State& state, bool plain) {
+    const int side = int(state.range(0));
+    Snapshot_s& snap = Prepared(side);
+    SetPlainHqTraces(plain);
+    int64_t drawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        snap.Put();
+        state.ResumeTiming();
+        Step(64)->run(side);
+        Step(65)->run(side);
+        Step(66)->run(side);
+        drawn = gUnitAux[0].hqDrawn;
+        benchmark::DoNotOptimize(gUnits[1].sup);
+    }
+    SetPlainHqTraces(false);
+    state.counters["tonsDrawn"] = double(drawn);
+    state.counters["vehicleNeed"] = double(gGameState.vehicleNeed[side]);
+}
+
+void BM_SupplyPhases(benchmark::State& state) {
+    RunPhases(state, false);
+}
+
+void BM_SupplyPhasesPlain(benchmark::State& state) {
+    RunPhases(state, true);
+}
+
+void BM_SupplyCities(benchmark::State& state) {
+    const int side = int(state.range(0));
+    const Snapshot_s& start = Start();
+    for (auto _ : state) {
+        state.PauseTiming();
+        start.Put();
+        gGameState.playerSide = int16_t(side);
+        state.ResumeTiming();
+        Step(60)->run(side);
+        benchmark::DoNotOptimize(gCities.city[1].supplyStore);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SupplyPhases)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyPhasesPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyCities)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
