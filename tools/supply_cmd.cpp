@@ -26,6 +26,7 @@
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
 #include "turn/logistics/logistics_phase.h"
+#include "turn/supply/network_traces.h"
 #include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/supply_status.h"
@@ -84,8 +85,8 @@ void PrintStocks(int side, int phase) {
         dumps[1] += f;
         std::printf("%6d  %-32.32s %12d %12d\n", id, UnitFullName(id).c_str(), s, f);
     }
-    std::printf("%6s  %-32s %8s %8s %8s %8s %8s %8s %8s\n", "unit", "name", "inSupply", "supply", "need", "ammo",
-                "need", "fuel", "need");
+    std::printf("%6s  %-32s %8s %8s %8s %8s %8s %8s %8s\n", "unit", "name", "inSupply", "supply", "need",
+                "ammo", "need", "fuel", "need");
     int64_t held[3] = {0, 0, 0};
     for (int id = 1; id < gUnitCount && id < kFirstScratchUnit; ++id) {
         const Unit_s& u = gUnits[id];
@@ -93,17 +94,20 @@ void PrintStocks(int side, int phase) {
         held[0] += u.sup;
         held[1] += u.ammo;
         held[2] += u.fuel;
-        std::printf("%6d  %-32.32s %8d %8d %8d %8d %8d %8d %8d\n", id, UnitFullName(id).c_str(), int(u.inSupply),
-                    int(u.sup), int(u.sNeed), int(u.ammo), int(u.aNeed), int(u.fuel), int(u.fNeed));
+        std::printf("%6d  %-32.32s %8d %8d %8d %8d %8d %8d %8d\n", id, UnitFullName(id).c_str(),
+                    int(u.inSupply), int(u.sup), int(u.sNeed), int(u.ammo), int(u.aNeed), int(u.fuel),
+                    int(u.fNeed));
     }
-    std::printf("dumps: %lld tons of supplies, %lld tons of fuel; units hold %lld lbs of supplies, %lld lbs of "
-                "ammunition, %lld lbs of fuel\n",
-                static_cast<long long>(dumps[0]), static_cast<long long>(dumps[1]), static_cast<long long>(held[0]),
-                static_cast<long long>(held[1]), static_cast<long long>(held[2]));
+    std::printf(
+        "dumps: %lld tons of supplies, %lld tons of fuel; units hold %lld lbs of supplies, %lld lbs of "
+        "ammunition, %lld lbs of fuel\n",
+        static_cast<long long>(dumps[0]), static_cast<long long>(dumps[1]), static_cast<long long>(held[0]),
+        static_cast<long long>(held[1]), static_cast<long long>(held[2]));
 }
 
 int Run(const Options_s& o) {
-    if (o.side != 1 && o.side != 2) return ToolFail("supply: SIDE must be 1 (Axis) or 2 (Soviet), not %d", o.side);
+    if (o.side != 1 && o.side != 2)
+        return ToolFail("supply: SIDE must be 1 (Axis) or 2 (Soviet), not %d", o.side);
     if (o.afterPhase != 0 && o.afterPhase != 1 && o.afterPhase != 2)
         return ToolFail("supply: --after-phase must be 1 or 2, not %d", o.afterPhase);
     if (!o.grid.empty()) {
@@ -117,6 +121,10 @@ int Run(const Options_s& o) {
     gGameState.playerSide = int16_t(o.side);
     const int64_t floods = SupplyFloodCount();
     if (o.afterPhase > 0) {
+        // The links of the locations, as the phase sets them before its
+        // supply steps.
+        BuildSupplyGrids();
+        CheckCityLinkToSupplyGrid(o.side);
         RunSupplySteps(o.side, o.afterPhase);
         PrintStocks(o.side, o.afterPhase);
     } else {
@@ -144,11 +152,14 @@ int Run(const Options_s& o) {
         const std::string name = UnitFullName(id);
         char hex[24];
         std::snprintf(hex, sizeof hex, "(%d, %d)", x, y);
-        std::printf("%6d  %-32.32s %-11s %8d %8d %8d %s\n", id, name.c_str(), hex, int(u.inSupply), int(g), int(r),
-                    g >= 1 && g <= kSupplyRangeLast ? std::to_string(g / 1000).c_str() : cut ? "isolated" : "out");
+        std::printf("%6d  %-32.32s %-11s %8d %8d %8d %s\n", id, name.c_str(), hex, int(u.inSupply), int(g),
+                    int(r),
+                    g >= 1 && g <= kSupplyRangeLast ? std::to_string(g / 1000).c_str()
+                    : cut                           ? "isolated"
+                                                    : "out");
     }
-    std::printf("%d units on the map: %d in supply, %d out of supply, %d isolated; %lld floods\n", listed, supplied,
-                listed - supplied, isolated, static_cast<long long>(used));
+    std::printf("%d units on the map: %d in supply, %d out of supply, %d isolated; %lld floods\n", listed,
+                supplied, listed - supplied, isolated, static_cast<long long>(used));
     if (!o.grid.empty()) {
         if (!WriteGridPicture(o.grid)) {
             std::string problem = ToolOutputProblem(o.grid);
@@ -168,11 +179,15 @@ ToolRun ToolDefineSupply(CLI::App& app) {
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);
-    app.add_option("SIDE", o->side, "the side whose network is built: 1 Axis, 2 Soviet")->required()->type_name("");
-    app.add_option("--grid", o->grid, "write the supply grid as a PNG picture to this file")->type_name("FILE.png");
-    app.add_option("--after-phase", o->afterPhase,
-                   "run the side's supply steps through supply phase N (1 or 2) first and list each HQ's dumps "
-                   "and each unit's supplies, ammunition and fuel")
+    app.add_option("SIDE", o->side, "the side whose network is built: 1 Axis, 2 Soviet")
+        ->required()
+        ->type_name("");
+    app.add_option("--grid", o->grid, "write the supply grid as a PNG picture to this file")
+        ->type_name("FILE.png");
+    app.add_option(
+           "--after-phase", o->afterPhase,
+           "run the side's supply steps through supply phase N (1 or 2) first and list each HQ's dumps "
+           "and each unit's supplies, ammunition and fuel")
         ->type_name("N");
     return [o] { return Run(*o); };
 }

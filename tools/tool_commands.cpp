@@ -115,8 +115,9 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
          "path --data DIR SAVE UNIT X Y [--stack]", ToolDefinePath},
         {"supply",
-         "print the supply state and distances of a side's units; optionally a picture of its supply grid",
-         "supply --data DIR SAVE SIDE [--grid FILE.png]", ToolDefineSupply},
+         "print the supply state and distances of a side's units; optionally a picture of its supply grid, or "
+         "each HQ's dumps and each unit's stocks after the side's supply phases",
+         "supply --data DIR SAVE SIDE [--grid FILE.png] [--after-phase N]", ToolDefineSupply},
         {"move",
          "move a unit's stack to a hex as the player's move order and save the game to OUT; prints each hex "
          "entered with the MP left, captures and interdiction, or why the move was refused",

@@ -14,6 +14,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
+#include "turn/supply/supply_amounts.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 int ToolCmdPlay(const std::vector<std::string>& args);
@@ -70,6 +71,22 @@ TEST_F(PlayCommand, TheSameSeedGivesTheSameSave) {
     const std::string bytesA = ReadBytes(a);
     EXPECT_FALSE(bytesA.empty());
     EXPECT_TRUE(bytesA == ReadBytes(b));
+}
+
+// Over ten turns of both sides the supply phases neither make nor lose
+// tons: what leaves the locations is what the HQ dumps and the units gain,
+// plus what the rules let go (the Soviet ammunition cut, stock a pseudo HQ
+// could not pass on) and the vehicle fuel taken from the locations' surplus.
+TEST_F(PlayCommand, TheSupplyPhasesKeepTheTonsInBalance) {
+    gSupplyBalance = SupplyBalance_s{};
+    ASSERT_EQ(Play(dir.File("after10.sav"), "10"), 0);
+    const SupplyBalance_s& b = gSupplyBalance;
+    EXPECT_EQ(b.phases, 2 * 20); // two phases in each of 20 side turns
+    EXPECT_GT(b.cityOutTons, 0);
+    EXPECT_GT(b.unitInLbs, 0);
+    EXPECT_EQ(b.cityOutTons * 2000, b.dumpInTons * 2000 + b.unitInLbs + b.lostLbs + b.vehicleFuelTons * 2000)
+        << "out " << b.cityOutTons << " t, dumps " << b.dumpInTons << " t, units " << b.unitInLbs << " lb, lost "
+        << b.lostLbs << " lb, vehicle fuel " << b.vehicleFuelTons << " t";
 }
 
 TEST_F(PlayCommand, RefusesBadArguments) {

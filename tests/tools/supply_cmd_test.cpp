@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/heap.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
@@ -70,6 +71,49 @@ TEST_F(SupplyCommand, WritesTheGridPicture) {
     // A picture that cannot be written changes nothing and fails.
     EXPECT_NE(Supply({"1", "--grid", dir.File("no/such/folder/grid.png")}, out), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
+}
+
+// A corps HQ beside the rail with one division in its hex and one far off:
+// after phase 1 the near division has drawn the ton it wanted through the
+// HQ's dump, the far one nothing.
+struct SupplyPhaseCommand : ::testing::Test {
+    TempDir_c dir;
+    std::string save;
+
+    void SetUp() override {
+        EngInitHeap(25000000);
+        FixtureWorld_c w;
+        const ToolFrontTypes_s t = SetUpToolFront(w);
+        const int squad = w.AddElemType({.name = "Staff", .type = 1, .nat = 1, .men = 10, .weapons = {}});
+        const int corps = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+        const int depot = w.SourceCity(1, 0, "Depot", 62, 70);
+        w.CityStores(depot, {.supply = 1000, .fuel = 1000, .supplyReq = 0, .fuelReq = 0});
+        w.RailLine(62, 70, 70, 70);
+        w.RailMasksByOwner();
+        const int hq = w.AddUnit({.name = "I", .nat = 1, .x = 66, .y = 70, .obType = corps, .hq = kHqCorps});
+        w.AddUnit({.name = "1st", .nat = 1, .x = 66, .y = 70, .obType = t.foot, .hhq = hq});
+        w.AddUnit({.name = "2nd", .nat = 1, .x = 66, .y = 62, .obType = t.foot, .hhq = hq});
+        save = SaveToolFixture(w, dir);
+        ASSERT_FALSE(save.empty());
+    }
+};
+
+TEST_F(SupplyPhaseCommand, ListsTheDumpsAndTheStocksAfterAPhase) {
+    std::string out;
+    ASSERT_EQ(RunToolOnSave(ToolCmdSupply, dir, save, {"1", "--after-phase", "1"}, out), 0) << out;
+    EXPECT_NE(out.find("after supply phase 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("     1  I Corps HQ"), std::string::npos) << out;
+    // The division wants 100 lb of supplies (2100 against 2000): one ton.
+    EXPECT_NE(out.find("     2  1st Infantry Division                   1     4000     2100     1000"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("     3  2nd Infantry Division                   9     2000     2100     1000"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(RunToolOnSave(ToolCmdSupply, dir, save, {"1", "--after-phase", "2"}, out), 0) << out;
+    EXPECT_NE(out.find("after supply phase 2"), std::string::npos) << out;
+    EXPECT_NE(RunToolOnSave(ToolCmdSupply, dir, save, {"1", "--after-phase", "3"}, out), 0);
+    EXPECT_NE(RunToolOnSave(ToolCmdSupply, dir, save, {"1", "--after-phase", "x"}, out), 0);
 }
 
 TEST_F(SupplyCommand, RefusesBadArguments) {

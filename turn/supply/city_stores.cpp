@@ -47,28 +47,40 @@ int UnitEnd() {
 
 int32_t& StoreOf(City_s& c, int type) {
     switch (type) {
-    case kStoreOil: return c.oilStore;
-    case kStoreResources: return c.resourceStore;
-    case kStoreFuel: return c.fuelStore;
-    default: return c.supplyStore;
+    case kStoreOil:
+        return c.oilStore;
+    case kStoreResources:
+        return c.resourceStore;
+    case kStoreFuel:
+        return c.fuelStore;
+    default:
+        return c.supplyStore;
     }
 }
 
 int32_t& ReqOf(City_s& c, int type) {
     switch (type) {
-    case kStoreOil: return c.oilReq;
-    case kStoreResources: return c.resourceReq;
-    case kStoreFuel: return c.fuelReq;
-    default: return c.supplyReq;
+    case kStoreOil:
+        return c.oilReq;
+    case kStoreResources:
+        return c.resourceReq;
+    case kStoreFuel:
+        return c.fuelReq;
+    default:
+        return c.supplyReq;
     }
 }
 
 const char16_t* StoreName(int type) {
     switch (type) {
-    case kStoreOil: return u"oil";
-    case kStoreResources: return u"resources";
-    case kStoreFuel: return u"fuel";
-    default: return u"supplies";
+    case kStoreOil:
+        return u"oil";
+    case kStoreResources:
+        return u"resources";
+    case kStoreFuel:
+        return u"fuel";
+    default:
+        return u"supplies";
     }
 }
 
@@ -132,14 +144,17 @@ bool ServeTarget(int side, int type, int flag, int q, int T, int64_t* measured) 
         const int pS = ClampedPercent(StoreOf(src, type), ReqOf(src, type), 100, 0);
         if (flag == 1 && surplus < need && need > 0 && pS > pT + 20) {
             const int64_t e1 = rT * (pS - pT) / 200;
-            const int64_t e2 = std::min<int64_t>(int64_t(ReqOf(src, type)) * (pS - pT) / 200, StoreOf(src, type));
+            const int64_t e2 =
+                std::min<int64_t>(int64_t(ReqOf(src, type)) * (pS - pT) / 200, StoreOf(src, type));
             const int64_t e = std::min(e1, e2);
             if (surplus < e) {
                 if (gLogisticsLogOn)
-                    LogLogistics(u"Emergency allocation of %d tons of %s to be moved from [%d] %s to [%d] %s (%d%% source store, %d source have, %d source need, %d%% target store, %d target need, %d new need, %d new extra)",
+                    LogLogistics(u"Emergency allocation of %d tons of %s to be moved from [%d] %s to [%d] %s "
+                                 u"(%d%% source store, %d source have, %d source need, %d%% target store, %d "
+                                 u"target need, %d new need, %d new extra)",
                                  ClampI32(e), StoreName(type), S, CityLogName(S), T, CityLogName(T), pS,
-                                 int(StoreOf(src, type)), int(ReqOf(src, type)), pT, ClampI32(rT), ClampI32(need),
-                                 ClampI32(e - surplus));
+                                 int(StoreOf(src, type)), int(ReqOf(src, type)), pT, ClampI32(rT),
+                                 ClampI32(need), ClampI32(e - surplus));
                 surplus = e;
             }
         }
@@ -152,9 +167,10 @@ bool ServeTarget(int side, int type, int flag, int q, int T, int64_t* measured) 
         StoreOf(t, type) = ClampI32(int64_t(StoreOf(t, type)) + m);
         gs.railUsed = ClampI32(int64_t(gs.railUsed) + m);
         if (gLogisticsLogOn)
-            LogLogistics(u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store, %d rail used)",
-                         ClampI32(m), StoreName(type), S, CityLogName(S), T, CityLogName(T), int(StoreOf(src, type)),
-                         int(StoreOf(t, type)), int(gs.railUsed));
+            LogLogistics(u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store, %d "
+                         u"rail used)",
+                         ClampI32(m), StoreName(type), S, CityLogName(S), T, CityLogName(T),
+                         int(StoreOf(src, type)), int(StoreOf(t, type)), int(gs.railUsed));
         if (need - m < 1) return gs.railCapacity >= 1;
         const int seeds = Retrace(side, type, flag);
         if (seeds < 1) return false;
@@ -221,8 +237,8 @@ void SupplyCities(int side, int type, int flag) {
         if (side >= 0 && side <= 3) {
             gs.supplyCoverPct[side] += 1;
             const int cover = gs.supplyCoverPct[side] == 0 ? 1 : gs.supplyCoverPct[side];
-            gs.railForVehicles =
-                ClampI32(std::min<int64_t>(int64_t(gs.vehicleNeed[side]) * 100 / cover, int64_t(gs.railCapacity) * 50 / 100));
+            gs.railForVehicles = ClampI32(std::min<int64_t>(int64_t(gs.vehicleNeed[side]) * 100 / cover,
+                                                            int64_t(gs.railCapacity) * 50 / 100));
         }
         gs.usableRail = ClampI32(int64_t(gs.railCapacity) - gs.railForVehicles);
         gs.railUsed = 0;
@@ -261,12 +277,13 @@ void MoveSupplyToMap(int side) {
             City_s& t = gCities.city[T];
             StoreOf(c, k) = ClampI32(store - move);
             StoreOf(t, k) = ClampI32(int64_t(StoreOf(t, k)) + move);
-            AddEventMessage(kEventCatDebugLog, u"%d tons of %s moved from %s to %s", ClampI32(move), StoreName(k),
-                            CityLogName(id), CityLogName(T));
+            AddEventMessage(kEventCatDebugLog, u"%d tons of %s moved from %s to %s", ClampI32(move),
+                            StoreName(k), CityLogName(id), CityLogName(T));
             if (gLogisticsLogOn)
-                LogLogistics(u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store)",
-                             ClampI32(move), StoreName(k), id, CityLogName(id), T, CityLogName(T),
-                             int(StoreOf(c, k)), int(StoreOf(t, k)));
+                LogLogistics(
+                    u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store)",
+                    ClampI32(move), StoreName(k), id, CityLogName(id), T, CityLogName(T), int(StoreOf(c, k)),
+                    int(StoreOf(t, k)));
         }
     }
 }
@@ -357,8 +374,9 @@ void RequestUnitSupplies(int side) {
         c.fuelReq = ClampI32(int64_t(c.fuelReq) + u.hqFuel);
         c.requests = int16_t(std::min<int>(c.requests + 1, INT16_MAX));
         if (gLogisticsLogOn)
-            LogLogistics(u"[%d] %s %s wants %d tons of supply and %d tons of fuel from [%d] %s", id, UnitLogName(id),
-                         UnitLogSuffix(id), int(u.hqSupply), int(u.hqFuel), D, CityLogName(D));
+            LogLogistics(u"[%d] %s %s wants %d tons of supply and %d tons of fuel from [%d] %s", id,
+                         UnitLogName(id), UnitLogSuffix(id), int(u.hqSupply), int(u.hqFuel), D,
+                         CityLogName(D));
     }
 }
 
@@ -386,9 +404,9 @@ void ReportCityShortages(int side) {
         c.supplyPct = uint8_t(ClampedPercent(c.supplyStore, c.supplyReq, 100, 0));
         c.fuelPct = uint8_t(ClampedPercent(c.fuelStore, c.fuelReq, 100, 0));
         if (gLogisticsLogOn && ((c.supplyReq > 0 && c.supplyPct < 100) || (c.fuelReq > 0 && c.fuelPct < 100)))
-            LogLogistics(u"[%d] %s has shortages (%d%% supply - %d/%d, %d%% fuel - %d/%d)", id, CityLogName(id),
-                         int(c.supplyPct), int(c.supplyStore), int(c.supplyReq), int(c.fuelPct), int(c.fuelStore),
-                         int(c.fuelReq));
+            LogLogistics(u"[%d] %s has shortages (%d%% supply - %d/%d, %d%% fuel - %d/%d)", id,
+                         CityLogName(id), int(c.supplyPct), int(c.supplyStore), int(c.supplyReq),
+                         int(c.fuelPct), int(c.fuelStore), int(c.fuelReq));
     }
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
@@ -472,7 +490,8 @@ void EvacuateFactory(int location, int slot) {
                 if (FactoryCode(to, s2) != kElemCodeManpower) continue;
                 if (to.fNum[s2] < 255) ++to.fNum[s2];
                 ++grown;
-                ShowTimedMessage(u"%s population evacuates ~ to %s", CityLogName(location), CityLogName(best));
+                ShowTimedMessage(u"%s population evacuates ~ to %s", CityLogName(location),
+                                 CityLogName(best));
             }
         }
     } while (EngRandom1(4) < L.fNum[slot] && EngRandom1(6) > grown && L.fNum[slot] > L.pop / 2);

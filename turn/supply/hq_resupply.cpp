@@ -45,7 +45,9 @@ int gSeedAllSide = -1, gSeedAllMode = -1, gSeedAllGeneration = -1;
 bool gPlainHqTraces = false;
 
 void TraceAllLocations(int side, int mode) {
-    if (!gPlainHqTraces && side == gSeedAllSide && mode == gSeedAllMode && gTraceGeneration == gSeedAllGeneration) return;
+    if (!gPlainHqTraces && side == gSeedAllSide && mode == gSeedAllMode &&
+        gTraceGeneration == gSeedAllGeneration)
+        return;
     TraceSupplyNetwork(side, mode, 2);
     gSeedAllSide = side;
     gSeedAllMode = mode;
@@ -80,10 +82,14 @@ int HaulWeatherFactor(int x, int y) {
     const int zone = GetWeatherZone(x, y);
     const int w = zone >= 0 && zone < kWeatherZones ? gGameState.weather[zone] : kWeatherClear;
     switch (w) {
-    case kWeatherMud: return 3;
-    case kWeatherSnow: return 2;
-    case kWeatherBlizzard: return 4;
-    default: return 1;
+    case kWeatherMud:
+        return 3;
+    case kWeatherSnow:
+        return 2;
+    case kWeatherBlizzard:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -133,9 +139,10 @@ void AddHaulRequirement(int side, int unit, int tons, int mode) {
     gs.vehicleFuelNeed[side] = ClampI32(int64_t(gs.vehicleFuelNeed[side]) + fuel);
     gs.vehicleNeed[side] = ClampI32(int64_t(gs.vehicleNeed[side]) + vehicles);
     if (gLogisticsLogOn)
-        LogLogistics(u"[%d] %s %s requires %d vehicles and %d fuel to move %d tons of %s over %d hexes (%d MP)", unit,
-                     UnitLogName(unit), UnitLogSuffix(unit), ClampI32(vehicles), ClampI32(fuel), tons,
-                     KindText(mode), d, m);
+        LogLogistics(
+            u"[%d] %s %s requires %d vehicles and %d fuel to move %d tons of %s over %d hexes (%d MP)", unit,
+            UnitLogName(unit), UnitLogSuffix(unit), ClampI32(vehicles), ClampI32(fuel), tons, KindText(mode),
+            d, m);
 }
 
 int ComputeSupplyDemand(int side) {
@@ -166,7 +173,8 @@ int ComputeSupplyDemand(int side) {
     const int level = LogisticsLevel(side);
     for (int id = 1; id < end; ++id) {
         Unit_s& u = gUnits[id];
-        if (u.player != side || u.x <= 0 || u.hhq >= kUnitRefLocation || IsPartisanUnit(id) || !IsUnitOnMap(id))
+        if (u.player != side || u.x <= 0 || u.hhq >= kUnitRefLocation || IsPartisanUnit(id) ||
+            !IsUnitOnMap(id))
             continue;
         const int h = SupplyingHqUnit(id);
         SupplyWants_s w = GetUnitAndSupportWant(id, 100 + u.buildUp, 100, 1, 1, false);
@@ -208,9 +216,10 @@ int ComputeSupplyDemand(int side) {
                     ClampI32(supplyWant), ClampI32(availSupplies), supplyPct);
     AddEventMessage(kEventCatSupplyUsage, u"Units want %d tons of FUEL, %d tons are available (%d%%)",
                     ClampI32(fuelWant), ClampI32(availFuel), fuelPct);
-    LogLogistics(u">> Supply need %d of %d, fuel need %d of %d, vehicle need %d, vehicle fuel need %d, usable rail %d",
-                 ClampI32(supplyWant), ClampI32(availSupplies), ClampI32(fuelWant), ClampI32(availFuel),
-                 int(gs.vehicleNeed[side]), int(gs.vehicleFuelNeed[side]), int(gs.usableRail));
+    LogLogistics(
+        u">> Supply need %d of %d, fuel need %d of %d, vehicle need %d, vehicle fuel need %d, usable rail %d",
+        ClampI32(supplyWant), ClampI32(availSupplies), ClampI32(fuelWant), ClampI32(availFuel),
+        int(gs.vehicleNeed[side]), int(gs.vehicleFuelNeed[side]), int(gs.usableRail));
     const int64_t want = supplyWant + fuelWant;
     gs.supplyCoverPct[side] =
         ClampedPercent(std::min<int64_t>(availSupplies + availFuel, gs.usableRail), want, 100, 0);
@@ -229,11 +238,12 @@ void SupplyAllHqUnits(int side) {
         gUnitAux[0].poolPct[0] = 0;
     } else {
         const int pool = gs.poolVehicles;
-        const int spare = ClampedPercent(std::max<int64_t>(int64_t(pool) - gs.vehicleNeed[side], 0), pool, 25, 0);
+        const int spare =
+            ClampedPercent(std::max<int64_t>(int64_t(pool) - gs.vehicleNeed[side], 0), pool, 25, 0);
         gUnitAux[0].poolPct[1] = spare;
         if (spare > 0) {
-            LogLogistics(u">> Increasing vehicle need of %d by %d%% to get more supplies", int(gs.vehicleNeed[side]),
-                         spare);
+            LogLogistics(u">> Increasing vehicle need of %d by %d%% to get more supplies",
+                         int(gs.vehicleNeed[side]), spare);
             gs.vehicleNeed[side] = ClampI32(int64_t(gs.vehicleNeed[side]) * (100 + spare) / 100);
             for (int id = 1; id < end; ++id) {
                 Unit_s& u = gUnits[id];
@@ -251,7 +261,8 @@ void SupplyAllHqUnits(int side) {
                     continue;
                 }
                 if (gLogisticsLogOn)
-                    LogLogistics(u"[%d] %s %s will try to get more supplies", id, UnitLogName(id), UnitLogSuffix(id));
+                    LogLogistics(u"[%d] %s %s will try to get more supplies", id, UnitLogName(id),
+                                 UnitLogSuffix(id));
             }
         }
     }
@@ -403,10 +414,11 @@ report:
     }
     if (gLogisticsLogOn) {
         const City_s& c = CityAt(L);
-        LogLogistics(u"[%d] %s %s resupplies with %s (%d rg, %d len, %d need, %d got, %d city, %d store, %d req, %d%% pct)",
-                     U, UnitLogName(U), UnitLogSuffix(U), KindText(mode), range, m, ClampI32(want), ClampI32(taken), L,
-                     int(supplies ? c.supplyStore : c.fuelStore), int(supplies ? c.supplyReq : c.fuelReq),
-                     int(supplies ? c.supplyPct : c.fuelPct));
+        LogLogistics(u"[%d] %s %s resupplies with %s (%d rg, %d len, %d need, %d got, %d city, %d store, %d "
+                     u"req, %d%% pct)",
+                     U, UnitLogName(U), UnitLogSuffix(U), KindText(mode), range, m, ClampI32(want),
+                     ClampI32(taken), L, int(supplies ? c.supplyStore : c.fuelStore),
+                     int(supplies ? c.supplyReq : c.fuelReq), int(supplies ? c.supplyPct : c.fuelPct));
     }
 
     // Fill percent of the HQ's dependents.
@@ -436,7 +448,8 @@ report:
             gotS = A;
             gotA = TakeAmmunition(U, B);
             if (gLogisticsLogOn)
-                LogLogistics(u"[%d] %s %s resupplied itself with %d lbs of supplies and %d lbs of ammo using %d tons of supplies",
+                LogLogistics(u"[%d] %s %s resupplied itself with %d lbs of supplies and %d lbs of ammo using "
+                             u"%d tons of supplies",
                              U, UnitLogName(U), UnitLogSuffix(U), ClampI32(A), ClampI32(gotA), t);
         }
         PassHqSuppliesToHeldUnits(U, kDeliverSupplies, ClampedPercent(gotS, full.supplies, 100, 0),
@@ -458,7 +471,8 @@ report:
         PassHqSuppliesToHeldUnits(U, kDeliverFuel, ClampedPercent(gotF, full.fuel, 100, 0), 0);
     }
 
-    if (IsLiveLocation(L) && u.inSupply >= 1 && u.inSupply <= kInSupplyLast && gCities.city[L].linkedToMain != 0) {
+    if (IsLiveLocation(L) && u.inSupply >= 1 && u.inSupply <= kInSupplyLast &&
+        gCities.city[L].linkedToMain != 0) {
         ReturnExcessSupplies(U, mode, L);
         ReturnSupportUnitsExcess(U, mode, L);
     }
@@ -562,7 +576,8 @@ int ScaleByLimit(int hq, int value, int limit, int tons, int32_t& lowest) {
 
 int ScaleByPathRange(int hq, int range, int tons) {
     const int limit = LogisticsLevel(UnitAt(hq).player) * 10 / 100;
-    return ScaleByLimit(hq, range, limit, tons, gUnitAux[IsUnitId(hq) ? hq : 0].pathRangePct[SupplyPhaseIndex()]);
+    return ScaleByLimit(hq, range, limit, tons,
+                        gUnitAux[IsUnitId(hq) ? hq : 0].pathRangePct[SupplyPhaseIndex()]);
 }
 
 int ScaleByPathMp(int hq, int mp, int tons) {
@@ -594,7 +609,8 @@ int ScaleDeliveryForVehiclePool(int hq, int range, int mp, int tons, int logUnit
     gs.vehicleFuel[side] = ClampI32(int64_t(gs.vehicleFuel[side]) - fuel);
     if (gLogisticsLogOn)
         LogLogistics(u"[%d] %s %s requires %d fuel to move %d tons of %s over %d hexes (%d MP)", logUnit,
-                     UnitLogName(logUnit), UnitLogSuffix(logUnit), ClampI32(fuel), tons, KindText(mode), range, mp);
+                     UnitLogName(logUnit), UnitLogSuffix(logUnit), ClampI32(fuel), tons, KindText(mode),
+                     range, mp);
     return tons;
 }
 

@@ -88,7 +88,8 @@ void SetHqDump(int unit, int mode, int64_t tons) {
         int16_t(std::clamp<int64_t>(tons, 0, kDumpMax));
 }
 
-int64_t GetUnitSupplyWant(int unit, int kind, int64_t needNum, int64_t needDen, int64_t heldNum, int64_t heldDen) {
+int64_t GetUnitSupplyWant(int unit, int kind, int64_t needNum, int64_t needDen, int64_t heldNum,
+                          int64_t heldDen) {
     if (!IsUnitId(unit)) return 0;
     Unit_s& u = gUnits[unit];
     int32_t* need = kind == kWantSupplies ? &u.sNeed : kind == kWantAmmo ? &u.aNeed : &u.fNeed;
@@ -166,8 +167,8 @@ int64_t ScaleDeliveryForVehicles(int unit, int source, int range, int mp, int64_
     const UnitVehicles_s v = GetUnitVehicles(unit, false);
     UnitAux_s& aux = gUnitAux[IsUnitId(unit) ? unit : 0];
     const Unit_s& u = UnitAt(unit);
-    bool cut = IsUnitId(unit) && source < kFirstScratchUnit && u.inSupply != kInSupplySpecial && v.needed > 0 &&
-               v.held < v.needed && u.buildUp == 0;
+    bool cut = IsUnitId(unit) && source < kFirstScratchUnit && u.inSupply != kInSupplySpecial &&
+               v.needed > 0 && v.held < v.needed && u.buildUp == 0;
     if (cut) {
         const bool offMapFromUnit = u.x < 1 && source < kUnitRefLocation;
         const bool onMapMoving = u.x >= 1 && (!IsStaticStatus(unit) || (range > 3 && mp > 9));
@@ -307,7 +308,8 @@ void PassHqSuppliesToHeldUnits(int hq, int mode, int pctA, int pctB) {
             ForEachHeldUnit(hq, [&](int id) {
                 Unit_s& it = gUnits[id];
                 if (it.aNeed <= 0 || h.ammo <= 0) return;
-                const int64_t share = std::min<int64_t>(int64_t(double(it.aNeed) / double(total) * ammo), h.ammo);
+                const int64_t share =
+                    std::min<int64_t>(int64_t(double(it.aNeed) / double(total) * ammo), h.ammo);
                 h.ammo -= int32_t(share);
                 it.ammo = ClampI32(int64_t(it.ammo) + share);
             });
@@ -330,7 +332,8 @@ void SupplyHqSupportUnits(int hq, int kind) {
         int32_t& held = kind == kWantSupplies ? h.sup : kind == kWantAmmo ? h.ammo : h.fuel;
         const int32_t need = kind == kWantSupplies ? h.sNeed : kind == kWantAmmo ? h.aNeed : h.fNeed;
         const int c = ClampedPercent(held, need, 100, 0);
-        const int64_t take = std::clamp<int64_t>(GetUnitSupplyWant(id, kind, c, 100, 1, 1), 0, std::max(0, held));
+        const int64_t take =
+            std::clamp<int64_t>(GetUnitSupplyWant(id, kind, c, 100, 1, 1), 0, std::max(0, held));
         Unit_s& it = gUnits[id];
         int32_t& mine = kind == kWantSupplies ? it.sup : kind == kWantAmmo ? it.ammo : it.fuel;
         held -= int32_t(take);
@@ -359,9 +362,10 @@ void ReturnExcessSupplies(int unit, int mode, int location) {
         aux.ammoGot[p] = ClampI32(int64_t(aux.ammoGot[p]) - B);
         c.supplyStore = ClampI32(int64_t(c.supplyStore) + t);
         if (gLogisticsLogOn)
-            LogLogistics(u"[%d] %s %s returned %d lbs of supplies and %d lbs of ammo to [%d] %s as %d tons of supply (%d store)",
-                     unit, UnitLogName(unit), UnitLogSuffix(unit), int(A), int(B), location,
-                     CityLogName(location), t, int(c.supplyStore));
+            LogLogistics(u"[%d] %s %s returned %d lbs of supplies and %d lbs of ammo to [%d] %s as %d tons "
+                         u"of supply (%d store)",
+                         unit, UnitLogName(unit), UnitLogSuffix(unit), int(A), int(B), location,
+                         CityLogName(location), t, int(c.supplyStore));
     } else {
         const int t = LbsToTonsFloor(std::max<int64_t>(int64_t(u.fuel) - int64_t(u.fNeed) * m, 0));
         if (t < 1) return;
@@ -370,8 +374,8 @@ void ReturnExcessSupplies(int unit, int mode, int location) {
         c.fuelStore = ClampI32(int64_t(c.fuelStore) + t);
         if (gLogisticsLogOn)
             LogLogistics(u"[%d] %s %s returned %d lbs of fuel to [%d] %s as %d tons of fuel (%d store)", unit,
-                     UnitLogName(unit), UnitLogSuffix(unit), t * kPoundsPerTon, location, CityLogName(location), t,
-                     int(c.fuelStore));
+                         UnitLogName(unit), UnitLogSuffix(unit), t * kPoundsPerTon, location,
+                         CityLogName(location), t, int(c.fuelStore));
     }
 }
 
@@ -423,9 +427,10 @@ void SetUpPseudoHq(int unit) {
     const Unit_s& u = UnitAt(unit);
     q.hq = kHqCorps;
     q.morale = 99;
-    q.motorized = GetUnitObType(unit) == kObTypeMountainInfantry && IsMountainHex(GetUnitHexX(unit), GetUnitHexY(unit))
-                      ? 0
-                      : 1;
+    q.motorized =
+        GetUnitObType(unit) == kObTypeMountainInfantry && IsMountainHex(GetUnitHexX(unit), GetUnitHexY(unit))
+            ? 0
+            : 1;
     q.player = u.player;
     q.nat = u.nat;
     q.truck = u.truck;
@@ -461,7 +466,8 @@ SupplyTotals_s SumSupplyTotals() {
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
         if (IsCommandHqLevel(u.hq))
-            t.dumpTons += int64_t(std::max(HqDump(id, kDeliverSupplies), 0)) + std::max(HqDump(id, kDeliverFuel), 0);
+            t.dumpTons +=
+                int64_t(std::max(HqDump(id, kDeliverSupplies), 0)) + std::max(HqDump(id, kDeliverFuel), 0);
         t.unitLbs += int64_t(std::max(u.sup, 0)) + std::max(u.ammo, 0) + std::max(u.fuel, 0);
     }
     return t;

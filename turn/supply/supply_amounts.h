@@ -46,7 +46,8 @@ void SetHqDump(int unit, int mode, int64_t tons);
 // need x needNum / needDen - held x heldNum / heldDen, 0 when negative; a
 // negative need or holding is first set to 0 in the record. No ammunition for
 // HQs of levels 1 to 4.
-int64_t GetUnitSupplyWant(int unit, int kind, int64_t needNum, int64_t needDen, int64_t heldNum, int64_t heldDen);
+int64_t GetUnitSupplyWant(int unit, int kind, int64_t needNum, int64_t needDen, int64_t heldNum,
+                          int64_t heldDen);
 struct SupplyWants_s {
     int64_t supplies = 0, ammo = 0, fuel = 0;
 };

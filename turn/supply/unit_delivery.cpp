@@ -61,7 +61,8 @@ void SupplyHeldUnit(int id, int ref, int mode) {
     if (mode == kDeliverSupplies) {
         const int64_t s = GetUnitSupplyWant(id, kWantSupplies, 100, 100, 1, 1);
         const int64_t a = GetUnitSupplyWant(id, kWantAmmo, 100, 100, 1, 1);
-        const int t = std::min(LbsToTons(ScaleDeliveryForVehicles(id, ref, 0, 0, s + a)), std::max(c.supplyStore, 0));
+        const int t =
+            std::min(LbsToTons(ScaleDeliveryForVehicles(id, ref, 0, 0, s + a)), std::max(c.supplyStore, 0));
         if (t <= 0) return;
         c.supplyStore -= t;
         int64_t A = 0, B = 0;
@@ -73,7 +74,8 @@ void SupplyHeldUnit(int id, int ref, int mode) {
         aux.received[p][0] += t;
     } else {
         const int64_t f = GetUnitSupplyWant(id, kWantFuel, 100, 100, 1, 1);
-        const int t = std::min(LbsToTons(ScaleDeliveryForVehicles(id, ref, 0, 0, f)), std::max(c.fuelStore, 0));
+        const int t =
+            std::min(LbsToTons(ScaleDeliveryForVehicles(id, ref, 0, 0, f)), std::max(c.fuelStore, 0));
         if (t <= 0) return;
         c.fuelStore -= t;
         u.fuel = ClampI32(int64_t(u.fuel) + int64_t(t) * kPoundsPerTon);
@@ -160,7 +162,8 @@ void DeliverSuppliesToUnits(int side, int mode) {
         } else if (near && gUnits[h].inSupply >= 1 && gUnits[h].inSupply <= kInSupplyLast) {
             source = h;
             pct = std::clamp(LogisticsLevel(u.player) - 50, 50, 100);
-        } else if (SupplyGridAt(ux, uy) < 1 && GetAdjacentSeaZone(ux, uy) >= 0 && DrawBeachheadSupply(id, mode)) {
+        } else if (SupplyGridAt(ux, uy) < 1 && GetAdjacentSeaZone(ux, uy) >= 0 &&
+                   DrawBeachheadSupply(id, mode)) {
             source = kPseudoHq;
             u.inSupply = kInSupplySpecial;
         } else if (u.inSupply != kInSupplySpecial && DeliverToUnit(id, mode)) {
@@ -204,8 +207,8 @@ void DeliverSuppliesToUnits(int side, int mode) {
                     aux.ammoGot[p] = ClampI32(int64_t(aux.ammoGot[p]) + gotA);
                     aux.received[p][0] += take;
                     if (A > int64_t(10000) * kPoundsPerTon)
-                        AddEventMessage(kEventCatDebugLog, u"[%d] %s %s received over 10k ton of supplies", id,
-                                        UnitLogName(id), UnitLogSuffix(id));
+                        AddEventMessage(kEventCatDebugLog, u"[%d] %s %s received over 10k ton of supplies",
+                                        id, UnitLogName(id), UnitLogSuffix(id));
                     if (B > int64_t(10000) * kPoundsPerTon)
                         AddEventMessage(kEventCatDebugLog, u"[%d] %s %s received over 10k ton of ammo", id,
                                         UnitLogName(id), UnitLogSuffix(id));
@@ -253,7 +256,8 @@ void DeliverSuppliesToUnits(int side, int mode) {
             } else if (source != 0) {
                 const int s = gUnits[source].inSupply;
                 if (s >= 1 && s <= kInSupplyLast)
-                    u.inSupply = uint8_t(source >= kFirstScratchUnit ? s : std::min(s + pathMp, kInSupplyLast));
+                    u.inSupply =
+                        uint8_t(source >= kFirstScratchUnit ? s : std::min(s + pathMp, kInSupplyLast));
             }
         }
         if (GetUnitStackWeight(id, true, true) > 0) {

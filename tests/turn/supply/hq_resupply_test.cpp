@@ -28,7 +28,8 @@ class HqSupplyWorld : public SupplyWorld {
     void SetUp() override {
         SupplyWorld::SetUp();
         vehicle = w.AddElemTypeAt(3004, {.name = "Vehicle", .type = kElemCodeVehicle, .weapons = {}});
-        artillery = w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{squad, 5}}});
+        artillery =
+            w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{squad, 5}}});
         w.RailMasksByOwner();
         w.CityStores(source, {.supply = 1000, .fuel = 300, .supplyReq = 200, .fuelReq = 0});
         hq = w.AddUnit({.name = "I", .nat = 1, .x = kHq.x, .y = kHq.y, .obType = corpsHq, .hq = kHqCorps});
