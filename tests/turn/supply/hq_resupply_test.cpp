@@ -11,6 +11,7 @@
 
 #include "engine/utf.h"
 #include "state/messages/event_messages.h"
+#include "ground/move/sea_zones.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/weather_zone.h"
 #include "state/settings/game_options.h"
@@ -229,6 +230,36 @@ TEST_F(HqDrawWorld, TheHqKeepsItsOwnShareAndPassesItsSupportUnitsTheirs) {
     EXPECT_EQ(gUnits[hq].ammo, 0);
     EXPECT_EQ(gUnits[support].sup, 2000);
     EXPECT_EQ(gUnits[support].ammo, 2000);
+}
+
+} // namespace
+
+namespace {
+
+// A division cut off on a beach draws from the linked ports of its sea zone;
+// the fourth sweep takes every port whatever the draws.
+TEST_F(HqSupplyWorld, ABeachheadDrawsFromThePortsOfItsSeaZone) {
+    // The Baltic coast: the play area grows north.
+    w.PlayArea(60, 45, 80, 80);
+    w.ControlRect(60, 45, 70, 59, 1);
+    w.Terrain(63, 50, kTerrainWater);
+    const int beach = w.AddUnit({.name = "3rd", .nat = 1, .x = 64, .y = 50, .obType = foot, .hhq = hq});
+    Stocks(beach, 0, 20000, 0, 0, 0, 0);
+    const int port = Port("Harbour", {64, 48}, 1, 100);
+    ASSERT_GE(GetAdjacentSeaZone(64, 50), 0);
+    ASSERT_EQ(GetSeaZone(64, 48), GetAdjacentSeaZone(64, 50));
+    w.CityLinked(port, true);
+    w.CityStores(port, {.supply = 1000, .supplyReq = 0});
+    ASSERT_TRUE(DrawBeachheadSupply(beach, kDeliverSupplies));
+    // 80 percent of 10 tons, or 64 percent when the admin check fails.
+    const int got = HqDump(kPseudoHq, kDeliverSupplies);
+    EXPECT_TRUE(got == 8 || got == 7) << got;
+    EXPECT_EQ(gCities.city[port].supplyStore, 1000 - got);
+    EXPECT_EQ(gUnitAux[kPseudoHq].source[0][0], port + 10000);
+    EXPECT_EQ(gUnits[kPseudoHq].inSupply, 151);
+    // An empty port gives nothing.
+    w.CityStores(port, {.supply = 0});
+    EXPECT_FALSE(DrawBeachheadSupply(beach, kDeliverSupplies));
 }
 
 } // namespace
