@@ -10,9 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/random.h"
+#include "state/files/random_streams.h"
 #include "state/records/game_tables.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
@@ -23,13 +26,22 @@
 
 namespace {
 
-// The tables the supply steps change.
+std::map<int, RandomStreamEntry_s> CopyStreams(const std::map<int, RandomStreamEntry_s>& from) {
+    std::map<int, RandomStreamEntry_s> to;
+    for (const auto& [key, e] : from)
+        to[key] = RandomStreamEntry_s{e.stream ? std::make_unique<TevUnitRandoms_c>(*e.stream) : nullptr, e.present};
+    return to;
+}
+
+// The tables the supply steps change, and the random streams they draw on.
 struct Snapshot_s {
     std::unique_ptr<Unit_s[]> units{new Unit_s[kMaxUnits]};
     std::unique_ptr<UnitAux_s[]> aux{new UnitAux_s[kMaxUnits]};
     std::unique_ptr<CityTable_s> cities{new CityTable_s};
     std::unique_ptr<GameState_s> state{new GameState_s};
     std::vector<int32_t> pool = std::vector<int32_t>(sizeof gElemPool / sizeof(int32_t));
+    std::map<int, RandomStreamEntry_s> streams;
+    uint32_t engine = 1;
 
     void Take() {
         std::memcpy(units.get(), gUnits, sizeof gUnits);
@@ -37,6 +49,8 @@ struct Snapshot_s {
         std::memcpy(cities.get(), &gCities, sizeof gCities);
         std::memcpy(state.get(), &gGameState, sizeof gGameState);
         std::memcpy(pool.data(), gElemPool, sizeof gElemPool);
+        streams = CopyStreams(gRandomStreams);
+        engine = EngRandomState();
     }
     void Put() const {
         std::memcpy(gUnits, units.get(), sizeof gUnits);
@@ -44,6 +58,8 @@ struct Snapshot_s {
         std::memcpy(&gCities, cities.get(), sizeof gCities);
         std::memcpy(&gGameState, state.get(), sizeof gGameState);
         std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
+        gRandomStreams = CopyStreams(streams);
+        EngSeedRandom(engine);
     }
 };
 
