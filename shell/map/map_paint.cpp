@@ -9,15 +9,19 @@
 #include "engine/windows.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "shell/map/counters.h"
 #include "shell/map/map_paint_frames.h"
 #include "shell/map/map_paint_shading.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_paint_terrain.h"
 #include "shell/map/map_view.h"
+#include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 
 namespace {
@@ -33,6 +37,41 @@ bool IsAirMapMode(int m) {
 
 int Abs(int v) {
     return v < 0 ? -v : v;
+}
+
+// The side whose view the counters show: everything in the editor, else
+// the side to move unless the computer plays it, else the other side unless
+// the computer plays that too.
+int ViewingSide() {
+    if (gUiEditorSession != 0) return -1;
+    const GameState_s& gs = gGameState;
+    const int side = gs.playerSide, other = side == 1 ? 2 : 1;
+    if (side >= 1 && side <= 2 && gs.options.words[side][kOptComputerControlled] == 0) return side;
+    if (gs.options.words[other][kOptComputerControlled] == 0) return other;
+    return -1;
+}
+
+// The counters and overlays between the shading and the selected-hex
+// marker, in their fixed order.
+void DrawMapLayers(int window) {
+    const GameState_s& gs = gGameState;
+    const int zoom = gMapGeometry.zoom;
+    if (gUiEditorVictoryCities) DrawVictoryLocations(window);
+    DrawUnitsOnMap(window, ViewingSide());
+    if (gUiEditorSession == 0 && !gUiHideUnits) {
+        DrawValueLabels(window);
+        DrawLoadedMarkers(window);
+    }
+    if (gUiShowForts && zoom >= 4000) DrawFortLevels(window);
+    if ((gUiEditorSession != 0 && gUiEditorAiSlot > 0) || gUiObjectiveView > 0)
+        DrawObjectiveLocations(window);
+    if (gs.mapMode == 8)
+        DrawBattleSites(window);
+    else if (gUiShowRailInfo && zoom >= 4000)
+        DrawRailStatus(window);
+    else if (gPrefs.words[kPrefShowMovePath] != 0 && zoom >= 4000 && gs.selection.count > 0 &&
+             gs.aiMoving == 0)
+        DrawMovePath(window);
 }
 
 } // namespace
@@ -60,6 +99,7 @@ void PaintMapScreen(int window) {
     if (gUiMapTilesLoaded > 0) {
         DrawTerrainTiles(false, 0xFFFFFFFF, x, y);
         ShadeMapHexes(x, y, gUiMoverCode);
+        DrawMapLayers(window);
         // Tab held shows the icon box of the hovered hex; the flag changes
         // only when the key does.
         const int32_t tab = gInput.keyDown == kTabKey ? 1 : 0;

@@ -5,10 +5,10 @@
 // side panel and the icon box frame; after them the map is dimmed while an
 // information screen covers it.
 //
-// The layers of the unit counters and the overlays (victory and objective
-// locations, value labels, loaded-unit markers, icon box contents, forts,
-// battle sites, rail status markers and the move path) are drawn between the
-// shading and the marker by their own files once they exist.
+// Between the shading and the marker come the unit counters
+// (shell/map/counters.h) and the overlays (shell/map/overlays.h): victory
+// and objective locations, value labels, loaded-unit markers, forts, and one
+// of battle sites, rail status markers and the move path.
 
 // The paint callback of the map screen, with the map window's index.
 void PaintMapScreen(int window);

@@ -1,0 +1,246 @@
+#include "shell/map/counters.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/draw.h"
+#include "engine/image_table.h"
+#include "engine/windows.h"
+#include "shell/art/art_loading.h"
+#include "shell/map/counter_art.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_paint_weather.h"
+#include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/weather_zone.h"
+#include "state/records/game_codes.h"
+#include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+
+int16_t gHexTopUnit[kMapViewColumns * kMapViewRows] = {};
+int32_t gUiCounterWidth = 0;
+
+namespace {
+
+HexStack_s gStacks[kMapViewColumns * kMapViewRows];
+
+HexStack_s* StackAt(int x, int y) {
+    const int i = WorkGridIndex(x, y);
+    return i < 0 ? nullptr : &gStacks[i];
+}
+
+struct Opaque_s {
+    int left = 0, top = 0, width = 0;
+};
+
+// The opaque box of an image, measured on its first use.
+Opaque_s OpaqueOf(int slot) {
+    if (slot <= 0 || gImage == nullptr) return {};
+    int right = 0, bottom = 0;
+    EngImageOpaqueBounds(slot, right, bottom);
+    const EngImage_s& r = gImage[slot];
+    return {r.opaqueLeft, r.opaqueTop, r.opaqueWidth};
+}
+
+uint32_t Tint(int64_t colour) {
+    return colour == -1 ? 0xFFFFFFFFu : uint32_t(colour);
+}
+
+void Draw(int slot, int x, int y, uint32_t tint = 0xFFFFFFFFu) {
+    if (slot <= 0) return;
+    EngDrawImageEx(slot, float(x), float(y), &gClipRect, tint, 0.0f, kEngScaleOne, false, nullptr);
+}
+
+// One counter at B: the frame placed by its opaque corner, the type symbol
+// there in the colour, then the size symbol, routed marker, movement marker,
+// info bar and value bar at B moved down by the frame's opaque top.
+void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int move, int info, int valueBar,
+                 uint32_t colour, int zoom) {
+    const Opaque_s f = OpaqueOf(frame);
+    Draw(frame, bx - f.left, by - f.top);
+    Draw(type, bx - f.left, by - f.top, colour);
+    const int zx = bx, zy = by + f.top;
+    Draw(size, zx, zy);
+    Draw(routed, zx, zy);
+    if (zoom > 5000) {
+        Draw(move, zx, zy);
+        Draw(info, zx, zy);
+        if (gPrefs.words[kPrefUnitValuesDisplay] == 1) Draw(valueBar, zx, zy);
+    }
+}
+
+bool IsOwnUnit(const Unit_s& u) {
+    return u.player == gGameState.playerSide;
+}
+
+bool IsUnitDrawn(int id, int viewingSide) {
+    const Unit_s& u = gUnits[id];
+    const bool partisan = IsPartisanUnit(id);
+    const bool fog = SideToMoveHasFog();
+    if (partisan && u.hidden != 0 && !IsOwnUnit(u)) return false;
+    if (gGameState.mapMode == 2 && !IsOwnUnit(u)) return false;
+    if (!(IsUnitOnMap(id) || (u.x >= 1 && IsHexInMapClip(u.x, u.y)))) return false;
+    if (u.type == 0 || u.x <= 0) return false;
+    if (gGameState.mapMode == 8 && partisan && !IsOwnUnit(u) && fog) return false;
+    if (u.hidden != 0 && fog) {
+        const bool ownAndPlayed = IsOwnUnit(u) && gGameState.aiMoving == 0;
+        const bool editorAll = gUiEditorSession != 0 && viewingSide == -1;
+        if (!ownAndPlayed && !editorAll) return false;
+    }
+    return GetCounterFrameImage(id, -1) > 0;
+}
+
+void DrawWeatherArt(int wx, int wy, const HexRect_s& r, int zi) {
+    if (gPrefs.words[kPrefShowWeather] == 0 || gGameState.turnProcessing != 0) return;
+    const float scale = float(zi) / 5.0f;
+    for (int y = r.y1; y >= r.y0; --y) {
+        for (int x = r.x1; x >= r.x0; --x) {
+            const int zone = GetWeatherZone(x, y);
+            const int condition = zone >= 0 && zone < kWeatherZones ? gGameState.weather[zone] : 0;
+            const int ice = zone >= 0 && zone < kWeatherZones ? gGameState.iceLevel[zone] : 0;
+            if (condition == 0 && ice <= 0) continue;
+            const int art = GetHexWeatherArt(x, y);
+            if (art <= 0) continue;
+            int sx = 0, sy = 0;
+            if (!UnitHexToScreen(-1, &sx, &sy, x, y)) continue;
+            EngDrawImageSlotScaled(art, float(sx + wx - 3 * zi), float(sy + wy - 3 * zi), &gClipRect,
+                                   0xFFFFFFFFu, scale, scale);
+        }
+    }
+}
+
+// The target marker of the hex: the defender hex of the battle being
+// fought, and the air mission's target in the air modes.
+void DrawTargetMarker(int x, int y, int wx, int wy, int zi, int drawn) {
+    const GameState_s& gs = gGameState;
+    const int mode = gs.mapMode;
+    bool target = false;
+    if (gs.defenders.x > 0 && gs.defenders.x == x && gs.defenders.y == y) {
+        UnitList_s list{};
+        const int n = ListCombatUnitsInHexFiltered(x, y, 0, &list);
+        for (int i = 0; i < n && !target; ++i)
+            target = IsUnitId(list.ids[i]) && UnitAt(list.ids[i]).fighting != 0;
+    }
+    const bool airMode = mode == 1 || mode == 2 || mode == 3 || mode == 5 || mode == 6 || mode == 7;
+    if (!target && airMode && gs.airSelection.targetX == x && gs.airSelection.targetY == y && x > 0)
+        target = true;
+    if (!target) return;
+    int kind = gs.attackerSide != 1 ? 1 : 0;
+    if (mode == 5)
+        kind += 8;
+    else if (mode == 7)
+        kind += 10;
+    else if (airMode)
+        kind += 6;
+    else if (gs.attackType == 1)
+        kind += 2;
+    const int entry = 12 * (6 - zi) + kind;
+    if (entry < 0 || entry >= 12 * kCounterArtSizeCount) return;
+    const int slot = gUiTargetMarkerArt[entry];
+    int sx = 0, sy = 0;
+    if (slot <= 0 || !UnitHexToScreen(0, &sx, &sy, x, y)) return;
+    const Opaque_s o = OpaqueOf(slot);
+    Draw(slot, sx + wx - o.left + 2 * drawn, sy + wy - o.top + 2 * drawn);
+}
+
+} // namespace
+
+const HexStack_s& HexStackAt(int x, int y) {
+    static HexStack_s none;
+    none = HexStack_s{};
+    const HexStack_s* s = StackAt(x, y);
+    return s ? *s : none;
+}
+
+uint32_t SelectedHexCounterColour() {
+    return gGameState.playerSide == 1 ? 0xFFFF0000u : 0xFFFF88FFu;
+}
+
+void DrawUnitsOnMap(int window, int viewingSide) {
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    EngGetWindowRect(window, &wx, &wy, &ww, &wh);
+    const int zoom = gMapGeometry.zoom;
+    const int zi = MapZoomIndex(zoom);
+    const int pitch = gMapGeometry.zoomedCellWidth;
+    const DisplayValueScope_c scope;
+    std::memset(gStacks, 0, sizeof gStacks);
+    std::memset(gHexTopUnit, 0, sizeof gHexTopUnit);
+    HexRect_s visible{};
+    GetVisibleHexRect(&visible);
+
+    DrawWeatherArt(wx, wy, visible, zi);
+    if (!gUiHideUnits) {
+        DrawCommandLinks(window);
+        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        for (int id = 1; id < last; ++id) {
+            if (!IsUnitDrawn(id, viewingSide)) continue;
+            const Unit_s& u = gUnits[id];
+            const int frame = GetCounterFrameImage(id, -1), type = GetCounterTypeImage(id, -1),
+                      size = GetCounterSizeImage(id, -1), move = GetCounterMoveImage(id, -1),
+                      info = GetCounterInfoImage(id, -1), valueBar = GetCounterValueBarImage(id, -1),
+                      highlight = GetUnitHighlightState(id, -1);
+            const int routed = gUiEditorSession == 0 && u.routed != 0 ? GetCounterExtraImage(id, -1) : 0;
+            HexStack_s* stack = StackAt(u.x, u.y);
+            if (stack == nullptr) continue;
+            gHexTopUnit[WorkGridIndex(u.x, u.y)] = int16_t(id);
+            int sx = 0, sy = 0;
+            UnitHexToScreen(id, &sx, &sy, 0, 0);
+            if (sx < 0 || sx >= ww || sy < -pitch || sy >= wh) continue;
+            int64_t colour = GetFormationColor(id);
+            stack->type = type;
+            stack->size = size;
+            stack->valueBar = valueBar;
+            stack->colour = colour;
+            stack->unit = id;
+            if (stack->count < kStackCounters) {
+                const int j = stack->count++;
+                stack->frame[j] = frame;
+                stack->highlight[j] = highlight;
+                stack->routed[j] = routed;
+                stack->move[j] = move;
+                stack->info[j] = info;
+            }
+            gUiCounterWidth = OpaqueOf(frame).width;
+            if (u.x == gUiSelHexX && u.y == gUiSelHexY) colour = SelectedHexCounterColour();
+            DrawCounter(sx + wx, sy + wy, frame, type, size, routed, move, info, valueBar, Tint(colour),
+                        zoom);
+        }
+
+        const int step = std::min(zi, 4);
+        for (int y = visible.y1; y >= visible.y0; --y) {
+            for (int x = visible.x1; x >= visible.x0; --x) {
+                HexStack_s* stack = StackAt(x, y);
+                if (stack == nullptr) continue;
+                int drawn = 0;
+                if (stack->count >= 2 || (stack->count == 1 && stack->highlight[0] > 0)) {
+                    UnitList_s list{};
+                    int sx = 0, sy = 0;
+                    if (ListVisibleUnitsInHex(x, y, 0, &list) > 0 &&
+                        UnitHexToScreen(list.ids[0], &sx, &sy, 0, 0)) {
+                        gHexTopUnit[WorkGridIndex(x, y)] = int16_t(stack->unit);
+                        const uint32_t colour = x == gUiSelHexX && y == gUiSelHexY
+                                                    ? SelectedHexCounterColour()
+                                                    : Tint(stack->colour);
+                        for (int j = 0; j < stack->count && stack->frame[j] > 0; ++j) {
+                            const int bx = sx + j * step + wx, by = sy + j * step + wy;
+                            DrawCounter(bx, by, stack->frame[j], stack->type, stack->size, stack->routed[j],
+                                        stack->move[j], stack->info[j], stack->valueBar, colour, zoom);
+                            if (const int h = stack->highlight[j]) {
+                                const Opaque_s o = OpaqueOf(h);
+                                Draw(h, bx - 3, by + o.top - 3);
+                            }
+                            ++drawn;
+                        }
+                    }
+                }
+                DrawTargetMarker(x, y, wx, wy, zi, drawn);
+            }
+        }
+    }
+    DrawMapLines(window);
+}

@@ -1,0 +1,327 @@
+// What a counter is made of, chosen from a unit on a small world: frames by
+// nation and identification, the symbols fog hides, the markers of movement
+// and values, text and formation colours, command relations to the
+// selection, the map line list, the battle shown at a hex and the movement
+// points of a stack (read without touching the units).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/heap.h"
+#include "shell/art/art_loading.h"
+#include "shell/map/counter_art.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/overlays.h"
+#include "shell/menus/main_menu_screen.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+// A slot number per art size and entry, so that an answer names its entry.
+int Slot(int s, int e) {
+    return 1000 * (s + 1) + e;
+}
+
+struct CounterWorld : ::testing::Test {
+    FixtureWorld_c w;
+    int squad = 0, infantry = 0, armour = 0, hqType = 0;
+
+    void SetUp() override {
+        EngInitHeap(25000000);
+        gGameServices = GameServices_s{};
+        gStartScreenHooks = StartScreenHooks_s{};
+        w.Clear();
+        w.PlayArea(40, 40, 80, 80);
+        w.ControlRect(40, 40, 60, 80, 1);
+        w.ControlRect(61, 40, 80, 80, 2);
+        w.Date(1942, 7, 1);
+        squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = kObTypeInfantry, .toe = {{squad, 10}}});
+        armour = w.AddObType({.suffix = "Panzer Division", .type = kObTypeArmor, .toe = {{squad, 10}}});
+        hqType =
+            w.AddObType({.suffix = "HQ", .type = kObTypeArmyHq, .obClass = kObClassHq, .toe = {{squad, 2}}});
+        for (int s = 0; s < kCounterArtSizeCount; ++s) {
+            for (int e = 0; e < kCounterEntries; ++e)
+                gUiCounterArt[s][e] = Slot(s, e);
+            gUiRoutedArt[s] = Slot(s, 239);
+        }
+        gUiEditorSession = 0;
+        gMapGeometry.zoom = 10000; // art size 1
+        gPrefs.words[kPrefArmyColours] = 1;
+        gPrefs.words[kPrefUnitCounterInfo] = 1;
+        gPrefs.words[kPrefUnitDisplay] = 0;
+        gGameState.selection = UnitList_s{};
+        gUiShowRailInfo = gUiShowSupplyStates = gUiShowUnitModes = 0;
+    }
+    void TearDown() override {
+        for (auto& row : gUiCounterArt)
+            for (int& e : row)
+                e = 0;
+        for (int& e : gUiRoutedArt)
+            e = 0;
+    }
+    void Fog(int side, bool on) { gGameState.options.words[side][kOptFogOfWar] = on ? 1 : 0; }
+    int Unit(const char* name, int nat, int x, int y, int ob, int hhq = 0, int hq = 0) {
+        return w.AddUnit({.name = name, .nat = nat, .x = x, .y = y, .obType = ob, .hhq = hhq, .hq = hq});
+    }
+    void Select(int id) {
+        UnitList_s& s = gGameState.selection;
+        s = UnitList_s{};
+        s.count = 1;
+        s.ids[0] = id;
+        s.flags[0] = 1;
+        s.x = gUnits[id].x;
+        s.y = gUnits[id].y;
+    }
+};
+
+TEST_F(CounterWorld, TheFrameFollowsTheNationAndAGuardsFrameOnlyWhenTheUnitIsIdentified) {
+    struct Case {
+        int nat, guards, detect, sideToMove;
+        bool fog;
+        int frame;
+    };
+    const Case cases[] = {
+        {kNationGermany, 0, 0, 1, true, 0},  {kNationGermany, 3, 0, 1, true, 1}, // own: identified
+        {kNationGermany, 4, 0, 2, true, 0},  {kNationGermany, 4, 5, 2, true, 2}, // enemy: by detection
+        {kNationGermany, 5, 0, 2, false, 3}, {kNationFinland, 0, 0, 1, true, 8},
+        {kNationItaly, 0, 0, 1, true, 4},    {kNationRumania, 0, 0, 1, true, 6},
+        {kNationHungary, 0, 0, 1, true, 7},  {kNationSlovakia, 0, 0, 1, true, 5},
+        {kNationSoviet, 0, 0, 2, true, 9},   {kNationSoviet, 1, 0, 2, true, 10},
+        {kNationSoviet, 1, 4, 1, true, 9},   {kNationBulgaria, 0, 0, 1, true, 0},
+    };
+    int y = 40;
+    for (const Case& c : cases) {
+        const int u = Unit("U", c.nat, 50, y++, infantry);
+        gUnits[u].guards = uint8_t(c.guards);
+        gUnits[u].detect = uint8_t(c.detect);
+        w.SideToMove(c.sideToMove);
+        Fog(c.sideToMove, c.fog);
+        EXPECT_EQ(GetCounterFrameImage(u, 6), Slot(6, c.frame))
+            << "nation " << c.nat << " guards " << c.guards << " detect " << c.detect;
+    }
+}
+
+TEST_F(CounterWorld, FogHidesTypeSizeAndMarkersBelowTheirDetectionLevels) {
+    w.SideToMove(1);
+    Fog(1, true);
+    const int own = Unit("Own", kNationGermany, 50, 50, armour);
+    const int enemy = Unit("Enemy", kNationSoviet, 62, 50, infantry);
+    // Own armour: symbol 0; the art size 5 keeps it at index 0 and blanks
+    // the enemy's.
+    EXPECT_EQ(GetCounterTypeImage(own, 1), Slot(1, 30));
+    for (int detect : {0, 2, 3, 4, 6, 7}) {
+        gUnits[enemy].detect = uint8_t(detect);
+        EXPECT_EQ(GetCounterTypeImage(enemy, 1), Slot(1, detect < 3 ? 51 : 33)) << detect;
+        EXPECT_EQ(GetCounterSizeImage(enemy, 1) != 0, detect >= 5) << detect;
+        EXPECT_EQ(GetCounterMoveImage(enemy, 1) != 0, detect >= 7) << detect;
+    }
+    EXPECT_EQ(GetCounterTypeImage(enemy, 5), 0);
+    EXPECT_EQ(GetCounterTypeImage(own, 5), Slot(5, 30));
+    // The Soviet side uses the second style of size symbols.
+    gUnits[enemy].detect = 9;
+    const int e = GetCounterSizeImage(enemy, 2) - Slot(2, 0);
+    EXPECT_GE(e, 90);
+    EXPECT_LE(e, 97);
+    // Without fog everything shows.
+    Fog(1, false);
+    gUnits[enemy].detect = 0;
+    EXPECT_EQ(GetCounterTypeImage(enemy, 1), Slot(1, 33));
+}
+
+TEST_F(CounterWorld, MovementMarkersAndValueBarsFollowThePointsLeft) {
+    w.SideToMove(1);
+    const int u = Unit("Own", kNationGermany, 50, 50, infantry);
+    const int enemy = Unit("Enemy", kNationSoviet, 62, 50, infantry);
+    gUnits[u].move = 30;
+    gUnits[u].cur = 30;
+    EXPECT_EQ(GetCounterMoveImage(u, 1), Slot(1, 120)) << "not moved";
+    gUnits[u].cur = 0;
+    EXPECT_EQ(GetCounterMoveImage(u, 1), 0) << "spent";
+    gUnits[u].cur = 20;
+    EXPECT_EQ(GetCounterMoveImage(u, 1), Slot(1, 121)) << "moved, can go on";
+    gUnits[enemy].cur = 0;
+    EXPECT_EQ(GetCounterMoveImage(enemy, 1), Slot(1, 120)) << "the enemy never shows its points";
+    // Bars by points / 4, held to 0..11.
+    struct Case {
+        int cur, entry;
+    };
+    for (const Case& c : {Case{20, 186}, Case{3, 191}, Case{99, 180}, Case{0, -1}}) {
+        gUnits[u].cur = int16_t(c.cur);
+        EXPECT_EQ(GetCounterValueBarImage(u, 1), c.entry < 0 ? 0 : Slot(1, c.entry)) << c.cur;
+    }
+    gUiEditorSession = 1;
+    gUnits[u].cur = 20;
+    EXPECT_EQ(GetCounterValueBarImage(u, 1), 0) << "none in the editor";
+    gUiEditorSession = 0;
+    // The routed marker by art size, none in the editor.
+    gUnits[u].routed = 1;
+    EXPECT_EQ(GetCounterExtraImage(u, 4), Slot(4, 239));
+    gUnits[u].routed = 0;
+    EXPECT_EQ(GetCounterExtraImage(u, 4), 0);
+}
+
+TEST_F(CounterWorld, InfoBarsByTheCounterInfoMode) {
+    w.SideToMove(1);
+    const int u = Unit("Own", kNationGermany, 50, 50, infantry);
+    gUnits[u].morale = 40; // (100 - 40) / 15 = 4
+    struct Case {
+        int mode, entry;
+    };
+    for (const Case& c : {Case{0, -1}, Case{1, 154}, Case{7, 150}}) {
+        gPrefs.words[kPrefUnitDisplay] = c.mode;
+        EXPECT_EQ(GetCounterInfoImage(u, 1), c.entry < 0 ? 0 : Slot(1, c.entry)) << c.mode;
+    }
+    gUnits[u].morale = 95;
+    gPrefs.words[kPrefUnitDisplay] = 1;
+    EXPECT_EQ(GetCounterInfoImage(u, 1), Slot(1, 150));
+    gUnits[u].morale = -200; // held to 4
+    EXPECT_EQ(GetCounterInfoImage(u, 1), Slot(1, 154));
+}
+
+TEST_F(CounterWorld, TextIsWhiteOnDarkFramesAndBlackElsewhere) {
+    w.SideToMove(1);
+    Fog(1, true);
+    const int soviet = Unit("S", kNationSoviet, 62, 50, infantry);
+    const int finn = Unit("F", kNationFinland, 50, 52, infantry);
+    const int ss = Unit("SS", kNationGermany, 50, 51, infantry);
+    gUnits[ss].guards = 3;
+    const int plain = Unit("G", kNationGermany, 50, 53, infantry);
+    EXPECT_EQ(GetCounterTextColor(soviet), 0xFFFFFFFFu);
+    EXPECT_EQ(GetCounterTextColor(finn), 0xFFFFFFFFu);
+    EXPECT_EQ(GetCounterTextColor(ss), 0xFFFFFFFFu);
+    EXPECT_EQ(GetCounterTextColor(plain), 0xFF000000u);
+    // An enemy guards unit not yet identified keeps black text.
+    w.SideToMove(2);
+    gGameState.options.words[2][kOptFogOfWar] = 1;
+    gUnits[ss].detect = 4;
+    EXPECT_EQ(GetCounterTextColor(ss), 0xFF000000u);
+}
+
+TEST_F(CounterWorld, TheFormationColourComesFromTheChainThenTheArmyOrFrontName) {
+    w.SideToMove(1);
+    const int army = Unit("4th Panzer Army", kNationGermany, 45, 45, hqType, 0, kHqArmy);
+    const int corps = Unit("XL Corps", kNationGermany, 46, 45, hqType, army, kHqCorps);
+    const int div = Unit("7th", kNationGermany, 47, 45, infantry, corps);
+    // "4th Panzer" is tested before "4th Army".
+    EXPECT_EQ(GetFormationColor(div), int64_t(0xFFF400A1));
+    // An own colour up the chain wins over the name.
+    gUnits[army].unitColor = int32_t(0xFF123456);
+    EXPECT_EQ(GetFormationColor(div), int64_t(0xFF123456));
+    gUnits[army].unitColor = 0;
+    // Off with the preference, or for the other side.
+    gPrefs.words[kPrefArmyColours] = 0;
+    EXPECT_EQ(GetFormationColor(div), -1);
+    gPrefs.words[kPrefArmyColours] = 1;
+    w.SideToMove(2);
+    EXPECT_EQ(GetFormationColor(div), -1);
+
+    // A Soviet front by the date: "Southwestern" changes colour on
+    // 8 October 1942.
+    const int front = Unit("Southwestern Front", kNationSoviet, 70, 45, hqType, 0, kHqArmyGroup);
+    const int rifle = Unit("12th", kNationSoviet, 71, 45, infantry, front);
+    w.Date(1942, 10, 7);
+    EXPECT_EQ(GetFormationColor(rifle), int64_t(0xFF00B371));
+    w.Date(1942, 10, 8);
+    EXPECT_EQ(GetFormationColor(rifle), int64_t(0xFFFF6699));
+    // A chain that loops ends after its steps without a colour.
+    gUnits[front].hhq = int16_t(rifle);
+    std::strcpy(gUnits[front].name, "Nowhere");
+    EXPECT_EQ(GetFormationColor(rifle), -1);
+}
+
+TEST_F(CounterWorld, CommandRelationsToTheSelectedStack) {
+    w.SideToMove(1);
+    const int army = Unit("Army", kNationGermany, 45, 45, hqType, 0, kHqArmy);
+    const int corps = Unit("Corps", kNationGermany, 50, 50, hqType, army, kHqCorps);
+    const int sibling = Unit("Other Corps", kNationGermany, 44, 48, hqType, army, kHqCorps);
+    const int near = Unit("Near", kNationGermany, 51, 50, infantry, corps);
+    const int far = Unit("Far", kNationGermany, 58, 50, infantry, corps);
+    const int stranger = Unit("Stranger", kNationGermany, 44, 44, infantry);
+    w.LinkUnitsIntoHexes();
+    Select(corps);
+    auto rel = [](int u) {
+        return GetCommandRelationMarker(gGameState.selection, u, gUnits[u].x, gUnits[u].y);
+    };
+    EXPECT_EQ(rel(corps), 4);
+    EXPECT_EQ(rel(army), 1);
+    EXPECT_EQ(rel(sibling), 3);
+    EXPECT_EQ(rel(near), 2);
+    EXPECT_EQ(rel(far), 0) << "six hexes or more: out of reach";
+    EXPECT_EQ(rel(stranger), -1);
+    gGameState.selection = UnitList_s{};
+    EXPECT_EQ(rel(near), -1) << "no selection";
+}
+
+TEST_F(CounterWorld, TheMapLineListTakesFreeEntriesAndKeepsItsHighWaterMark) {
+    ClearMapLines();
+    gMapLineCount = 0;
+    EXPECT_FALSE(AddMapLine(5, 5, 5, 5, 0xFFFFFFFF)) << "a hex to itself";
+    EXPECT_FALSE(AddMapLine(0, 5, 6, 5, 0xFFFFFFFF)) << "an end off the map";
+    for (int i = 0; i < kMapLineSlots; ++i)
+        ASSERT_TRUE(AddMapLine(5, 5, 6 + i % 3, 6, 0xFF00FF00)) << i;
+    EXPECT_FALSE(AddMapLine(5, 5, 6, 6, 0xFFFFFFFF)) << "full";
+    EXPECT_EQ(gMapLineCount, kMapLineSlots);
+    ClearMapLines();
+    EXPECT_TRUE(AddMapLine(7, 7, 8, 8, 0xFF0000FF));
+    EXPECT_EQ(gMapLines[0].x1, 7);
+    EXPECT_EQ(gMapLineCount, kMapLineSlots);
+    ClearMapLines();
+    gMapLineCount = 0;
+}
+
+TEST_F(CounterWorld, TheHighestNumberedBattleOfAHexIsTheOneShown) {
+    for (Battle_s& b : gBattles)
+        b.x = 0;
+    gBattles[3].x = gBattles[17].x = gBattles[999].x = 50;
+    gBattles[3].y = gBattles[17].y = 60;
+    gBattles[999].y = 61;
+    EXPECT_EQ(FindBattleAtHex(50, 60), 17);
+    EXPECT_EQ(FindBattleAtHex(50, 61), 999);
+    EXPECT_EQ(FindBattleAtHex(51, 60), -1);
+    for (Battle_s& b : gBattles)
+        b.x = 0;
+}
+
+TEST_F(CounterWorld, StackMovePointsHoldPointsToTheAllowanceWithoutChangingTheUnit) {
+    w.SideToMove(1);
+    const int a = Unit("A", kNationGermany, 50, 50, infantry);
+    const int b = Unit("B", kNationGermany, 50, 50, infantry);
+    const int enemy = Unit("E", kNationSoviet, 62, 50, infantry);
+    w.LinkUnitsIntoHexes();
+    gUnits[a].move = 30;
+    gUnits[a].cur = 45; // above the allowance
+    gUnits[b].move = 30;
+    gUnits[b].cur = 12;
+    EXPECT_EQ(GetHexStackMovePoints(50, 50), 30);
+    EXPECT_EQ(gUnits[a].cur, 45) << "the drawing changes no unit";
+    gUnits[enemy].move = 25;
+    gUnits[enemy].cur = 3;
+    EXPECT_EQ(GetHexStackMovePoints(62, 50), 25) << "the other side shows its allowance";
+    EXPECT_EQ(GetHexStackMovePoints(55, 55), 0);
+}
+
+TEST_F(CounterWorld, AHighlightRulePutsTheCategoryAsideButTheSavedWordStays) {
+    w.SideToMove(1);
+    const int alone = Unit("Alone", kNationGermany, 60, 50, infantry);
+    Unit("Enemy", kNationSoviet, 61, 50, infantry);
+    w.LinkUnitsIntoHexes();
+    gGameState.mapDisplay_341472 = 5;
+    EXPECT_EQ(ShownHighlightCategory(), 5);
+    // Alone next to the enemy: marker 0, and the category is put aside.
+    EXPECT_EQ(GetUnitHighlightState(alone, 1), Slot(1, 210));
+    EXPECT_EQ(ShownHighlightCategory(), 0);
+    EXPECT_EQ(gGameState.mapDisplay_341472, 5);
+    // A new category shows again.
+    gGameState.mapDisplay_341472 = 4;
+    EXPECT_EQ(ShownHighlightCategory(), 4);
+    gGameState.mapDisplay_341472 = 0;
+}
+
+} // namespace

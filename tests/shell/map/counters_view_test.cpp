@@ -1,0 +1,451 @@
+// The counters and overlays on the sample scenario in the started program,
+// driven by an input script that zooms through all five zooms: the game
+// takes its own screenshots (left in shots/ of the test folder for a person
+// to look at), the test probes them. And the save written after a window
+// showed the map at every zoom, with every layer switched on, holds the same
+// blocks as one written before anything was drawn (the view geometry, block
+// 4, aside).
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "engine/hex_grid.h"
+#include "engine/image_table.h"
+#include "engine/screen_keys.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "ground/path_grid.h"
+#include "platform/script_player.h"
+#include "platform/sys/files.h"
+#include "shell/art/art_loading.h"
+#include "shell/files/file_screens.h"
+#include "shell/main_loop.h"
+#include "shell/map/counter_art.h"
+#include "shell/map/counters.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_view.h"
+#include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "shell/startup.h"
+#include "state/files/block_store.h"
+#include "state/files/random_streams.h"
+#include "state/game/save_load.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "tests/support/temp_dir.h"
+#include "tools/art/art_generator.h"
+#include "tools/sample_data.h"
+
+namespace {
+
+TempDir_c* gCounterDir = nullptr;
+
+struct Shot_s {
+    int zoom = 0;
+    int labels = 0;
+};
+
+class CountersView : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        gCounterDir = new TempDir_c;
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(gCounterDir->Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteSampleArt(gCounterDir->Path(), kDefaultSampleSeed, error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete gCounterDir;
+        gCounterDir = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(gCounterDir, nullptr);
+        options.dataDir = gCounterDir->Path();
+        options.noVideo = true;
+        options.fast = true;
+        ASSERT_TRUE(StartUp(options));
+        started = true;
+        SetFixedRandomSeed(true, 7);
+        ScenarioListScreen();
+        OnFileEntry(kFileEntryFirstId);
+        OnLoadButton(kFileLoadId);
+        ASSERT_GT(gUnitCount, 1);
+    }
+    void TearDown() override {
+        SdlSetScriptPlayer(nullptr);
+        gUiCommandLinks = 0;
+        gUiShowForts = gUiShowRailInfo = 0;
+        gUiMoverCode = 0;
+        gUiSelHexX = gUiSelHexY = 0;
+        SetFixedRandomSeed(false);
+        if (started) ShutDown();
+        gDataBase[0] = 0;
+    }
+
+    // Runs the script; each shot notes the zoom and the labels drawn.
+    void RunScript(const std::string& text) {
+        std::vector<ScriptCommand_s> commands;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
+        ASSERT_TRUE(SysMakeDirs("shots"));
+        script.SetCommands(commands);
+        script.SetShots("shots", [this](const std::string& path) {
+            shots[path] = {gMapGeometry.zoom, gUiValueLabelsDrawn};
+            EngDevice_c* device = EngGetDevice();
+            return device != nullptr && device->SaveBackBufferPng(path);
+        });
+        SdlSetScriptPlayer(&script);
+        RunMainLoop();
+        SdlSetScriptPlayer(nullptr);
+        EXPECT_TRUE(script.Finished());
+    }
+
+    static std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
+        std::vector<uint32_t> px;
+        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
+        if (read == nullptr) {
+            ADD_FAILURE() << "cannot read the shot " << shot << ": " << IMG_GetError();
+            return px;
+        }
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(read);
+        if (argb == nullptr) return px;
+        w = argb->w;
+        h = argb->h;
+        px.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&px[size_t(y) * size_t(w)],
+                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                        size_t(w) * 4);
+        SDL_FreeSurface(argb);
+        return px;
+    }
+
+    // The Axis corps HQ with the most subordinates on the map.
+    static int BusiestAxisCorps() {
+        int best = 0, bestCount = -1;
+        for (int id = 1; id < gUnitCount; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.player != kSideAxis || u.hq != kHqCorps || u.x <= 0) continue;
+            int n = 0;
+            for (int j = 1; j < gUnitCount; ++j)
+                n += gUnits[j].hhq == id && gUnits[j].x > 0;
+            if (n > bestCount) best = id, bestCount = n;
+        }
+        return best;
+    }
+
+    StartupOptions_s options;
+    ScriptPlayer_c script;
+    bool started = false;
+    std::map<std::string, Shot_s> shots;
+};
+
+// Out to zoom 2000, then in step by step to 12000.
+const char* kZoomScript = "wait 5\nkey -\nwait 2\nkey -\nwait 2\nkey -\nwait 2\nkey -\nwait 5\nshot "
+                          "z2000\nkey =\nwait 5\nshot z4000\nkey =\nwait 5\nshot z8000\n"
+                          "key =\nwait 5\nshot z10000\nkey =\nwait 5\nshot z12000\nclose\nwait 5\nkey y\n";
+
+// Pixels of a box within `tolerance` of a colour in every channel.
+int CountNear(const std::vector<uint32_t>& px, int w, int x0, int y0, int x1, int y1, uint32_t colour,
+              int tolerance) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < y1; ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+            const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
+            bool near = true;
+            for (int s = 0; s < 24 && near; s += 8)
+                near = std::abs(int((p >> s) & 255) - int((colour >> s) & 255)) <= tolerance;
+            n += near;
+        }
+    return n;
+}
+
+TEST_F(CountersView, CountersStacksLabelsAndOverlaysAtEveryZoom) {
+    // Value labels as numerals, Axis to move under fog of war, the busiest
+    // corps selected with its command links, a fort and a planned move next
+    // to it, and the Soviet units barely detected.
+    gPrefs.words[kPrefUnitValuesDisplay] = 2;
+    gPrefs.words[kPrefUnitCounterInfo] = 1;
+    gPrefs.words[kPrefShowMovePath] = 1;
+    gPrefs.words[kPrefArmyColours] = 1;
+    gGameState.options.words[kSideAxis][kOptFogOfWar] = 1;
+    int unknown = 0;
+    for (int id = 1; id < gUnitCount; ++id)
+        if (gUnits[id].player == kSideSoviet && gUnits[id].x > 0)
+            gUnits[id].detect = uint8_t(id % 2 ? 1 : 8), ++unknown;
+    ASSERT_GT(unknown, 0);
+    const int corps = BusiestAxisCorps();
+    ASSERT_GT(corps, 0);
+    const int cx = gUnits[corps].x, cy = gUnits[corps].y;
+    UnitList_s& sel = gGameState.selection;
+    sel = UnitList_s{};
+    sel.count = 1;
+    sel.ids[0] = corps;
+    sel.flags[0] = 1;
+    sel.x = cx;
+    sel.y = cy;
+    gUiSelHexX = cx;
+    gUiSelHexY = cy;
+    gUiCommandLinks = 1;
+    gUiShowForts = 1;
+    HexControlAt(cx, cy - 2).fortPoints = 120;
+    gGameState.movePathLen = 3;
+    for (int i = 0; i < 3; ++i) {
+        gGameState.movePath[i] = {int16_t(cx + 1 + i), int16_t(cy)};
+        PathCellAt(cx + 1 + i, cy) = {10 - 2 * i, uint16_t(gPathGeneration)};
+    }
+    gUiMoverCode = kMoverAllowedMove;
+    CenterMapOnHex(cx, cy);
+    RunScript(kZoomScript);
+
+    for (const char* name : {"z2000", "z4000", "z8000", "z10000", "z12000"}) {
+        const std::string path = std::string("shots/") + name + ".png";
+        ASSERT_TRUE(shots.count(path)) << name;
+        const Shot_s s = shots[path];
+        EXPECT_EQ("z" + std::to_string(s.zoom), name);
+        // Labels only from zoom 10000 on.
+        if (s.zoom >= 10000)
+            EXPECT_GT(s.labels, 0) << name;
+        else
+            EXPECT_EQ(s.labels, 0) << name;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = ReadShot(name, w, h);
+        ASSERT_EQ(w, 1024) << name;
+        // The frames of both sides show in the map window: the generator's
+        // German field grey and the Soviet brick red.
+        const int grey = CountNear(px, w, 0, kMapBandHeight, 800, h, 0xFF9AA6B2, 12);
+        const int red = CountNear(px, w, 0, kMapBandHeight, 800, h, 0xFFC8584A, 12);
+        EXPECT_GT(grey, 20) << name;
+        EXPECT_GT(red, 20) << name;
+    }
+}
+
+// The hex nearest to (x0, y0) holding at least two shown units of the side
+// to move.
+HexXY_s FindOwnStackNear(int x0, int y0) {
+    for (int d = 0; d < 60; ++d)
+        for (int x = std::max(1, x0 - d); x <= std::min(kMapViewColumns - 1, x0 + d); ++x)
+            for (int y = std::max(0, y0 - d); y <= std::min(kMapViewRows - 1, y0 + d); ++y)
+                if (HexDistance(x0, y0, x, y) == d && ListVisibleUnitsInHex(x, y, 1) >= 2)
+                    return {int16_t(x), int16_t(y)};
+    return {0, 0};
+}
+
+TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
+    gPrefs.words[kPrefUnitValuesDisplay] = 1; // value bars, no labels
+    const int corps = BusiestAxisCorps();
+    ASSERT_GT(corps, 0);
+    const HexXY_s stack = FindOwnStackNear(gUnits[corps].x, gUnits[corps].y);
+    ASSERT_GT(stack.x, 0) << "the sample scenario has a stack";
+    // The rail hexes of the Axis nearest to the stack: one whole, one
+    // damaged, one destroyed.
+    std::vector<HexXY_s> rail;
+    for (int d = 0; d < 12 && rail.size() < 3; ++d)
+        for (int x = stack.x - d; x <= stack.x + d && rail.size() < 3; ++x)
+            for (int y = stack.y - d; y <= stack.y + d && rail.size() < 3; ++y)
+                if (HexDistance(stack.x, stack.y, x, y) == d && HexAt(x, y).railAxis != 0)
+                    rail.push_back({int16_t(x), int16_t(y)});
+    ASSERT_EQ(rail.size(), 3u);
+    HexAt(rail[1].x, rail[1].y).railDamage = 40;
+    HexAt(rail[2].x, rail[2].y).railDamage = 100;
+    gUiShowRailInfo = 1;
+    // Two battles next to the stack for the battle-site view: an Axis
+    // attack won and a Soviet attack still open.
+    gBattles[10] = Battle_s{};
+    gBattles[10].x = stack.x + 1;
+    gBattles[10].y = stack.y;
+    gBattles[10].attackerSide = 1;
+    gBattles[10].result = 3;
+    gBattles[11] = Battle_s{};
+    gBattles[11].x = stack.x - 1;
+    gBattles[11].y = stack.y;
+    gBattles[11].attackerSide = 2;
+    gBattles[11].result = -1;
+    gUiSelHexX = stack.x; // the zoom keys centre on the selected hex
+    gUiSelHexY = stack.y;
+    CenterMapOnHex(stack.x, stack.y);
+    // After the rail shot the battle-site mode takes over.
+    const char* text = "wait 5\nkey =\nwait 2\nkey =\nwait 5\nshot rail12000\nwait 5\nshot battles12000\n"
+                       "key -\nwait 2\nkey -\nwait 5\nshot stack8000\nclose\nwait 5\nkey y\n";
+    std::vector<ScriptCommand_s> commands;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
+    ASSERT_TRUE(SysMakeDirs("shots"));
+    script.SetCommands(commands);
+    std::map<std::string, int> zooms;
+    // Screen positions of the probed hexes at each shot: the rail hexes,
+    // then the two battle hexes.
+    std::map<std::string, std::vector<std::pair<int, int>>> places;
+    script.SetShots("shots", [&](const std::string& path) {
+        zooms[path] = gMapGeometry.zoom;
+        std::vector<HexXY_s> probes = rail;
+        probes.push_back({int16_t(stack.x + 1), stack.y});
+        probes.push_back({int16_t(stack.x - 1), stack.y});
+        for (const HexXY_s& p : probes) {
+            int px = 0, py = 0;
+            UnitHexToScreen(0, &px, &py, p.x, p.y);
+            places[path].push_back({px, py + kMapBandHeight});
+        }
+        EngDevice_c* device = EngGetDevice();
+        const bool ok = device != nullptr && device->SaveBackBufferPng(path);
+        if (path.find("rail") != std::string::npos) {
+            gUiShowRailInfo = 0;
+            gGameState.mapMode = 8;
+        } else if (path.find("battles") != std::string::npos) {
+            gGameState.mapMode = 0;
+        }
+        gUiMapDirty = 1;
+        return ok;
+    });
+    SdlSetScriptPlayer(&script);
+    RunMainLoop();
+    SdlSetScriptPlayer(nullptr);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(zooms["shots/rail12000.png"], 12000);
+    EXPECT_EQ(zooms["shots/stack8000.png"], 8000);
+    EXPECT_EQ(gBattles[11].result, -1) << "the open battle stays open";
+
+    int w = 0, h = 0;
+    // Each rail marker shows in its hex; the destroyed one carries the most
+    // damage dots of the generator's red.
+    std::vector<uint32_t> px = ReadShot("rail12000", w, h);
+    ASSERT_EQ(w, 1024);
+    const auto& railAt = places["shots/rail12000.png"];
+    ASSERT_EQ(railAt.size(), 5u);
+    int reds[3] = {};
+    for (int i = 0; i < 3; ++i)
+        reds[i] = CountNear(px, w, railAt[i].first, railAt[i].second, railAt[i].first + 60,
+                            railAt[i].second + 60, 0xFFE02020, 20);
+    EXPECT_LT(reds[0], reds[2]) << "whole " << reds[0] << ", destroyed " << reds[2];
+    EXPECT_GT(reds[2], 10);
+
+    // The battle sites: an Axis attack in red, a Soviet one in blue.
+    px = ReadShot("battles12000", w, h);
+    const auto& at = places["shots/battles12000.png"];
+    ASSERT_EQ(at.size(), 5u);
+    EXPECT_GT(
+        CountNear(px, w, at[3].first, at[3].second, at[3].first + 60, at[3].second + 60, 0xFFE02020, 20), 20);
+    EXPECT_GT(
+        CountNear(px, w, at[4].first, at[4].second, at[4].first + 60, at[4].second + 60, 0xFF2040E0, 20), 20);
+}
+
+// The blocks of a save, by id (random streams under -key).
+std::map<int, std::vector<uint8_t>> SaveBlocks(const std::u16string& path) {
+    std::map<int, std::vector<uint8_t>> blocks;
+    BlockPayload_s payload;
+    std::string error;
+    if (!ReadBlockFilePayload(path.c_str(), payload, &error)) {
+        ADD_FAILURE() << error;
+        return blocks;
+    }
+    std::vector<BlockChunk_s> chunks;
+    if (!ScanBlockPayload(payload.Span(), chunks, &error)) {
+        ADD_FAILURE() << error;
+        return blocks;
+    }
+    // Block 0 holds the save version, by which the stored ids are offset.
+    uint32_t version = 0;
+    for (const BlockChunk_s& c : chunks)
+        if (c.header.kind == kChunkKindBlock && c.header.id == 0 && c.header.size >= 4)
+            std::memcpy(&version, payload.Span().data() + c.dataOffset, 4);
+    for (const BlockChunk_s& c : chunks) {
+        const int key = c.header.kind == kChunkKindBlock
+                            ? int(MappedBlockId(c.header.id, c.header.size, version))
+                            : -1000 - c.header.id;
+        const uint8_t* data = payload.Span().data() + c.dataOffset;
+        blocks[key].assign(data, data + c.header.size);
+    }
+    return blocks;
+}
+
+TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWasDrawn) {
+    // Everything that reads values, fog and relations switched on: value
+    // bars and labels from combat strengths, fog with barely detected enemy
+    // units, a selected corps (its reach tested by path searches), the
+    // highlight, supply and mode views and every marker layer.
+    gPrefs.words[kPrefUnitValuesDisplay] = 2;
+    gPrefs.words[kPrefUnitCounterInfo] = 0;
+    gPrefs.words[kPrefUnitDisplay] = 3;
+    gPrefs.words[kPrefArmyColours] = 1;
+    gPrefs.words[kPrefShowWeather] = 1;
+    gGameState.options.words[kSideAxis][kOptFogOfWar] = 1;
+    for (int id = 1; id < gUnitCount; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.player == kSideSoviet) u.detect = uint8_t(id % 3 == 0 ? 2 : 6);
+        // Points above the allowance are held to it only where the rules
+        // say so, never by the drawing.
+        if (u.player == kSideAxis && id % 5 == 0) u.cur = int16_t(u.move + 7);
+    }
+    const int corps = BusiestAxisCorps();
+    ASSERT_GT(corps, 0);
+    UnitList_s& sel = gGameState.selection;
+    sel = UnitList_s{};
+    sel.count = 1;
+    sel.ids[0] = corps;
+    sel.flags[0] = 1;
+    sel.x = gUnits[corps].x;
+    sel.y = gUnits[corps].y;
+    gGameState.mapDisplay_341472 = 5; // infantry highlighted
+    const std::u16string before = GameFilePath(GameFileKind_e::SavedGame, "before_view");
+    const std::u16string after = GameFilePath(GameFileKind_e::SavedGame, "after_view");
+    ASSERT_TRUE(SaveGame(before.c_str()));
+
+    const int startZoom = gMapGeometry.zoom;
+    gUiSelHexX = sel.x;
+    gUiSelHexY = sel.y;
+    gUiCommandLinks = 1;
+    CenterMapOnHex(sel.x, sel.y);
+    const int window = EngWindowIndex(kScreenMap);
+    ASSERT_GT(window, 0);
+    int painted = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        gUiShowForts = pass != 1;
+        gUiShowRailInfo = pass == 1;
+        gUiShowSupplyStates = pass == 2;
+        gUiShowUnitModes = pass == 0;
+        gPrefs.words[kPrefUnitValuesDisplay] = pass == 1 ? 1 : 2;
+        for (int i = 0; i < 5; ++i)
+            ZoomOut();
+        for (int step = 0; step < 5; ++step) {
+            gUiMapDirty = 1;
+            EngRedrawAll(0, true);
+            painted += gUiValueLabelsDrawn;
+            ZoomIn();
+        }
+    }
+    EXPECT_GT(painted, 0) << "the label layer drew at the high zooms";
+    while (gMapGeometry.zoom > startZoom)
+        ZoomOut();
+    gUiSelHexX = gUiSelHexY = 0;
+    ASSERT_TRUE(SaveGame(after.c_str()));
+
+    const auto a = SaveBlocks(before), b = SaveBlocks(after);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [key, bytes] : a) {
+        if (key == kBlockMapGeometry) continue;
+        ASSERT_TRUE(b.count(key)) << "block " << key;
+        const std::vector<uint8_t>& other = b.at(key);
+        ASSERT_EQ(bytes.size(), other.size()) << "block " << key;
+        const auto diff = std::mismatch(bytes.begin(), bytes.end(), other.begin());
+        EXPECT_TRUE(diff.first == bytes.end())
+            << "block " << key << " differs at byte " << (diff.first - bytes.begin());
+    }
+}
+
+} // namespace
