@@ -107,6 +107,7 @@ bool PostLoadInit(bool serverGame) {
     IndexLocationsInHexes();
     ResetReportFilters();
     ClampEquipmentEndDates();
+    NormaliseShownValues();
 
     const uint32_t fileVersion = gSaveVersion;
     const std::u16string title = GameWindowTitle(fileVersion);

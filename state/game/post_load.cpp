@@ -175,6 +175,31 @@ void CapUnitDelaysAndForts() {
     }
 }
 
+void HoldMovePointsToAllowance() {
+    for (int id = 1; id < kMaxUnits; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.cur > u.move) u.cur = u.move;
+    }
+}
+
+void ClampAirSupplyRanges() {
+    for (int id = 1; id < kMaxUnits; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.hq == kHqAirBase && (u.airSupplyRg < 1 || u.airSupplyRg > 10)) u.airSupplyRg = 10;
+    }
+}
+
+void CloseOpenBattleResults() {
+    for (Battle_s& b : gBattles)
+        if (b.x > 0 && b.result < 0) b.result = 0;
+}
+
+void NormaliseShownValues() {
+    HoldMovePointsToAllowance();
+    ClampAirSupplyRanges();
+    CloseOpenBattleResults();
+}
+
 void RefreshAirHqFlags() {
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];

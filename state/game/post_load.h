@@ -33,6 +33,15 @@ void CountAirGroupsPerBase();
 void CacheUnitCombatValues();
 void SetUnitBattleHistory();
 void SetUpAiHqLists();
+// The values the map shows are kept in their ranges here (at load and at
+// the start of each side's turn), never by the drawing: movement points
+// left held to the allowance, an air base's supply range inside 1..10
+// (10 otherwise), and a battle result still open (below 0) closed as 0.
+void HoldMovePointsToAllowance();
+void ClampAirSupplyRanges();
+void CloseOpenBattleResults();
+// The three above, in that order.
+void NormaliseShownValues();
 
 // The last known combat and recon values by unit, read by the displays.
 extern int32_t gCachedCombatValues[kMaxUnits][2];

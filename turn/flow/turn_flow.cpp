@@ -4,6 +4,7 @@
 #include "engine/data_path.h"
 #include "platform/sys/clock.h"
 #include "state/game/date_advance.h"
+#include "state/game/post_load.h"
 #include "state/game/save_load.h"
 #include "state/hooks/query_hooks.h"
 #include "state/messages/game_logs.h"
@@ -178,6 +179,7 @@ void ProcessEndOfTurn() {
 
 void StartSideTurn() {
     GameState_s& gs = gGameState;
+    NormaliseShownValues();
     gs.selection = UnitList_s{};
     gs.airSelection = UnitList_s{};
     TurnScreen(TurnScreen_e::DiscardPendingInput);

@@ -77,6 +77,9 @@ class CountersView : public ::testing::Test {
         options.dataDir = gCounterDir->Path();
         options.noVideo = true;
         options.fast = true;
+        // A real window's textures do not outlive the program's shut-down
+        // between the tests: the art is loaded again.
+        ResetArtLoading();
         ASSERT_TRUE(StartUp(options));
         started = true;
         SetFixedRandomSeed(true, 7);

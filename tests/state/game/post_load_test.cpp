@@ -231,3 +231,49 @@ TEST_F(RepairWorld, AiHqListsWriteTheSlotOrderOfBothSides) {
 }
 
 } // namespace
+
+namespace {
+
+// What the map shows is put in range here, at load and at every turn start,
+// so that no save depends on what was drawn.
+TEST_F(RepairWorld, ShownValuesAreHeldToTheirRanges) {
+    const int u = w.AddUnit({.name = "Fast", .nat = 1, .x = 20, .y = 20, .obType = inf});
+    const int slow = w.AddUnit({.name = "Slow", .nat = 1, .x = 21, .y = 20, .obType = inf});
+    gUnits[u].move = 30;
+    gUnits[u].cur = 42;
+    gUnits[slow].move = 30;
+    gUnits[slow].cur = 12;
+    struct Range {
+        int before, after;
+    };
+    const Range ranges[] = {{0, 10}, {1, 1}, {10, 10}, {11, 10}, {200, 10}};
+    std::vector<int> bases;
+    for (const Range& r : ranges) {
+        const int b = w.AddUnit({.name = "Base", .nat = 1, .x = 25, .y = 25, .obType = baseType, .hq = 5});
+        gUnits[b].airSupplyRg = uint8_t(r.before);
+        bases.push_back(b);
+    }
+    const int hq = w.AddUnit({.name = "Corps", .nat = 1, .x = 26, .y = 25, .obType = hqType, .hq = 4});
+    gUnits[hq].airSupplyRg = 0; // only air bases have a range
+    gBattles[4] = Battle_s{};
+    gBattles[4].x = 20;
+    gBattles[4].result = -1;
+    gBattles[5] = Battle_s{};
+    gBattles[5].x = 21;
+    gBattles[5].result = 7;
+    gBattles[6] = Battle_s{};
+    gBattles[6].x = 0; // a free record is left alone
+    gBattles[6].result = -1;
+
+    NormaliseShownValues();
+    EXPECT_EQ(gUnits[u].cur, 30);
+    EXPECT_EQ(gUnits[slow].cur, 12);
+    for (size_t i = 0; i < bases.size(); ++i) EXPECT_EQ(gUnits[bases[i]].airSupplyRg, ranges[i].after) << i;
+    EXPECT_EQ(gUnits[hq].airSupplyRg, 0);
+    EXPECT_EQ(gBattles[4].result, 0);
+    EXPECT_EQ(gBattles[5].result, 7);
+    EXPECT_EQ(gBattles[6].result, -1);
+    for (int i : {4, 5, 6}) gBattles[i] = Battle_s{};
+}
+
+} // namespace

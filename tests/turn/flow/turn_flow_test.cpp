@@ -76,6 +76,24 @@ TEST_F(TurnFlow, StatesSidesAndTheWeeklyDate) {
     EXPECT_EQ(gReturnScreenId, kScreenMap);
 }
 
+TEST_F(TurnFlow, ATurnStartsWithTheShownValuesInTheirRanges) {
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int inf = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int u = w.AddUnit({.name = "Fast", .nat = 12, .x = 20, .y = 20, .obType = inf});
+    w.SideToMove(2);
+    w.Turn(3, 30);
+    gGameState.turnState = kTurnStateTurnStart;
+    gUnits[u].move = 20;
+    gUnits[u].cur = 35;
+    gBattles[9] = Battle_s{};
+    gBattles[9].x = 20;
+    gBattles[9].result = -1;
+    RunTurnFlow();
+    EXPECT_EQ(gUnits[u].cur, 20);
+    EXPECT_EQ(gBattles[9].result, 0);
+    gBattles[9] = Battle_s{};
+}
+
 TEST_F(TurnFlow, EndingTheTurnClearsTheListsAndTheTurnLosses) {
     GameState_s& gs = gGameState;
     gs.selection.count = 3;
