@@ -536,4 +536,60 @@ TEST_F(RetreatBattleTest, AFateIsKeptAgainstTheDefendersPlaceInTheRecord) {
     EXPECT_EQ(0, gBattles[1].defenderFate[2][0]);
 }
 
+TEST_F(RetreatBattleTest, AFrozenGermanUnitThatRetreatsInOrderSurrendersButStaysInPlay) {
+    w.SideToMove(2);
+    Soviet(kCentre); // the attacker
+    const int d = German(target);
+    gUnits[d].frozen = 5;
+    gUnits[d].morale = 99;
+    gGameState.defenders = UnitList_s{};
+    gGameState.defenders.x = target.x;
+    gGameState.defenders.y = target.y;
+    gGameState.defenders.ids[0] = d;
+    gGameState.defenders.flags[0] = 1;
+    gGameState.defenders.count = 1;
+    gCurrentBattle = 1;
+    ClearBattleRecord(1);
+    w.LinkUnitsIntoHexes();
+    RetreatDefenders(gGameState.defenders, 3);
+    EXPECT_EQ(kBattleSurrender, gBattles[1].result);
+    EXPECT_EQ(kBattleSurrender, gBattles[1].defenderFate[0][1]);
+    EXPECT_GT(gUnits[d].x, 0) << "not destroyed";
+    EXPECT_FALSE(gUnits[d].x == target.x && gUnits[d].y == target.y);
+    EXPECT_EQ(0, gDestroyedUnits[0].obType);
+    ExpectMapInvariants();
+}
+
+TEST_F(RetreatBattleTest, FailedAttackLossesSpareGunFormationsAndNeedAnAttackerNextToTheHex) {
+    for (const bool adjacent : {true, false}) {
+        SCOPED_TRACE(adjacent ? "next to the hex" : "two hexes off");
+        SetUp();
+        const Hex from = adjacent ? kCentre : Step(kCentre, 3);
+        const int a = German(from);
+        // A mortar formation of plain squads: only its formation spares it.
+        const int mortars =
+            w.AddObType({.suffix = "Mortar Battalion", .type = 17, .obClass = 3, .toe = {{squad, 20}}});
+        const int guns = w.AddUnit({.name = "2nd", .nat = 1, .x = from.x, .y = from.y, .obType = mortars});
+        for (int id : {a, guns}) {
+            gUnits[id].morale = 0;
+            for (Squad_s& q : gUnits[id].sqd) {
+                q.exp = 0;
+                q.fat = 200;
+            }
+        }
+        const int d = Soviet(target);
+        SetUpBattle({a, guns}, {d}, 2);
+        const int before[2] = {gUnits[a].sqd[0].num, gUnits[guns].sqd[0].num};
+        ApplyFailedAttackLossesSide(1);
+        EXPECT_EQ(before[1], gUnits[guns].sqd[0].num) << "a mortar formation loses nothing";
+        EXPECT_EQ(0, gUnits[guns].sqd[0].dam);
+        if (adjacent) {
+            EXPECT_LT(gUnits[a].sqd[0].num, before[0] / 2) << "shaken green troops lose most of their squads";
+            EXPECT_GT(gUnits[a].sqd[0].dam, 0);
+        } else {
+            EXPECT_EQ(before[0], gUnits[a].sqd[0].num);
+        }
+    }
+}
+
 } // namespace
