@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/media_players.h"
 #include "platform/sys/clock.h"
+#include "state/records/game_tables.h"
 
 bool PlayVictoryVideo(const char16_t* file, uint8_t& seen) {
     if (seen != 0 || EngPollMedia()) return false;
@@ -25,4 +26,11 @@ bool PlayAxisVictoryVideo(uint8_t& seen) {
 
 bool PlaySovietVictoryVideo(uint8_t& seen) {
     return PlayVictoryVideo(kSovietVictoryVideo, seen);
+}
+
+bool PlayVictoryVideoForLevel(int level) {
+    const int side = gGameState.playerSide;
+    if (side < 0 || side > 2) return false;
+    uint8_t& seen = gGameState.victoryVideoSeen[side];
+    return level >= 1 && level <= 3 ? PlayAxisVictoryVideo(seen) : PlaySovietVictoryVideo(seen);
 }

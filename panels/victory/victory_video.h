@@ -15,3 +15,10 @@ inline constexpr char16_t kSovietVictoryVideo[] = u"Russian_Victory.wmv";
 bool PlayVictoryVideo(const char16_t* file, uint8_t& seen);
 bool PlayAxisVictoryVideo(uint8_t& seen);
 bool PlaySovietVictoryVideo(uint8_t& seen);
+
+// The video for the level of a game that ended, for the player of the side
+// to move: levels 1 to 3 play the Axis video, every other level (a draw
+// included) the Soviet one. The game state's flag of that side is used, so
+// that each side's player sees it once per game, across saving and loading.
+// A side to move outside 0..2 (a damaged game) plays nothing.
+bool PlayVictoryVideoForLevel(int level);

@@ -317,7 +317,8 @@ struct GameState_s {
     uint8_t campaignVictory;
     uint8_t reserved_341477[1];
     uint8_t pbemStarted;
-    uint8_t reserved_341479[17];
+    uint8_t victoryVideoSeen[3]; // sides 0..2: that side's player has seen the victory video
+    uint8_t reserved_341482[14];
     int16_t vpDecisive;
     int16_t vpMajor;
     int16_t vpMinor;
@@ -516,7 +517,8 @@ static_assert(offsetof(GameState_s, mapDisplay_341472) == 341472);
 static_assert(offsetof(GameState_s, campaignVictory) == 341476);
 static_assert(offsetof(GameState_s, reserved_341477) == 341477);
 static_assert(offsetof(GameState_s, pbemStarted) == 341478);
-static_assert(offsetof(GameState_s, reserved_341479) == 341479);
+static_assert(offsetof(GameState_s, victoryVideoSeen) == 341479);
+static_assert(offsetof(GameState_s, reserved_341482) == 341482);
 static_assert(offsetof(GameState_s, vpDecisive) == 341496);
 static_assert(offsetof(GameState_s, vpMajor) == 341498);
 static_assert(offsetof(GameState_s, vpMinor) == 341500);

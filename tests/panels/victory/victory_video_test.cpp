@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/input.h"
 #include "engine/media_players.h"
@@ -18,6 +19,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "platform/video/video_backend.h"
+#include "state/records/game_tables.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_videos.h"
@@ -121,6 +123,50 @@ TEST_F(VictoryVideoTest, AMissingVideoCountsAsSeen) {
     EXPECT_TRUE(PlayAxisVictoryVideo(seen));
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(backend->FramesShown(), 0);
+}
+
+// The level picks the video (the Soviet one is made shorter here to tell
+// them apart) and the game state's flag of the side to move keeps it to
+// once per player; a damaged side to move plays nothing.
+TEST_F(VictoryVideoTest, TheLevelPicksTheVideoOncePerSideOfTheGame) {
+    SampleVideoLook_s look;
+    look.width = 160;
+    look.height = 112;
+    look.fps = 10;
+    look.frames = 7;
+    look.sound = false;
+    std::string error;
+    ASSERT_TRUE(WriteSampleVideo(dir.File("dat/video/Russian_Victory.wmv"), look, error)) << error;
+    const int16_t savedSide = gGameState.playerSide;
+    struct Case {
+        int level;
+        int frames; // 20 the Axis video, 7 the Soviet one
+    };
+    for (const Case c : {Case{1, 20}, Case{3, 20}, Case{4, 7}, Case{5, 7}, Case{7, 7}}) {
+        SCOPED_TRACE(c.level);
+        std::memset(gGameState.victoryVideoSeen, 0, sizeof gGameState.victoryVideoSeen);
+        gGameState.playerSide = 1;
+        const int64_t before = backend->FramesShown();
+        EXPECT_TRUE(PlayVictoryVideoForLevel(c.level));
+        EXPECT_EQ(backend->FramesShown() - before, c.frames);
+        EXPECT_EQ(gGameState.victoryVideoSeen[1], 1);
+        EXPECT_EQ(gGameState.victoryVideoSeen[2], 0);
+        // Again for the same player: nothing; for the other side's: once more.
+        EXPECT_FALSE(PlayVictoryVideoForLevel(c.level));
+        EXPECT_EQ(backend->FramesShown() - before, c.frames);
+        gGameState.playerSide = 2;
+        EXPECT_TRUE(PlayVictoryVideoForLevel(c.level));
+        EXPECT_EQ(backend->FramesShown() - before, 2 * c.frames);
+        EXPECT_EQ(gGameState.victoryVideoSeen[2], 1);
+    }
+    for (const int16_t bad : {int16_t(-1), int16_t(3), int16_t(30000)}) {
+        gGameState.playerSide = bad;
+        const int64_t before = backend->FramesShown();
+        EXPECT_FALSE(PlayVictoryVideoForLevel(2));
+        EXPECT_EQ(backend->FramesShown(), before);
+    }
+    std::memset(gGameState.victoryVideoSeen, 0, sizeof gGameState.victoryVideoSeen);
+    gGameState.playerSide = savedSide;
 }
 
 } // namespace

@@ -54,6 +54,7 @@ void PopulateTables() {
     gGameState.playMaxX = 120;
     gGameState.playMaxY = 90;
     SetName(gGameState.scenarioName, 40, "Test Front");
+    gGameState.victoryVideoSeen[2] = 1; // saved with the game
     for (int x = 1; x < 60; ++x)
         for (int y = 0; y < 40; ++y) {
             gHexes[x * kMapDim + y].terrain = 1 + (x + y) % 9;
