@@ -401,7 +401,10 @@ void DisplaceUnit(int unit) {
         supplies = SeizeHqStores(unit, 1);
         fuel = SeizeHqStores(unit, 2);
     } else if (!(partisan && u.hq == 0)) {
-        supplies = (SeizeUnitStores(unit, 1) + SeizeUnitStores(unit, 2)) / 2000;
+        // Supplies draw before ammunition: two statements fix the order.
+        const int seizedSupplies = SeizeUnitStores(unit, 1);
+        const int seizedAmmunition = SeizeUnitStores(unit, 2);
+        supplies = (seizedSupplies + seizedAmmunition) / 2000;
         fuel = SeizeUnitStores(unit, 3) / 2000;
     }
     const int captor = gLastMovedUnit;

@@ -269,7 +269,8 @@ TEST_F(RetreatTest, ADestroyedUnitsElementsAreLostOrGoBackToThePools) {
     w.ControlRect(60, 60, 80, 80, 2);
     gUnits[d].inSupply = 0;
     w.LinkUnitsIntoHexes();
-    const int manpower = FindElementTypeByCode(kElemCodeManpower);
+    const int manpower = w.AddElemTypeAt(3002, {.name = "Manpower", .type = kElemCodeManpower, .weapons = {}});
+    ASSERT_EQ(manpower, FindElementTypeByCode(kElemCodeManpower));
     const int before = gUnits[d].sqd[0].num;
     ASSERT_GT(before, 0);
     const int poolBefore = gElemPool[1][squad];
@@ -277,9 +278,7 @@ TEST_F(RetreatTest, ADestroyedUnitsElementsAreLostOrGoBackToThePools) {
     const int back = gElemPool[1][squad] - poolBefore;
     EXPECT_GE(back, 0);
     EXPECT_LT(back, before);
-    if (manpower > 0) {
-        EXPECT_EQ(back * 10, gElemPool[1][manpower]);
-    }
+    EXPECT_EQ(back * 10, gElemPool[1][manpower]); // ten men a squad
     EXPECT_EQ(0, gUnits[d].sqd[0].num);
     EXPECT_EQ(0, gUnits[d].sup);
 }
