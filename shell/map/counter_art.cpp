@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/draw.h"
+#include "engine/image_table.h"
 #include "ground/battle/combat_value.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/entry_cost.h"
@@ -684,4 +686,17 @@ DisplayValueScope_c::~DisplayValueScope_c() {
     std::copy(s.cvShown.begin(), s.cvShown.end(), &gUnitCvShown[0][0]);
     for (auto& [key, copy] : s.streams)
         if (TevUnitRandoms_c* stream = FindRandomStream(key)) *stream = copy;
+}
+
+Opaque_s OpaqueOf(int slot) {
+    if (slot <= 0 || gImage == nullptr) return {};
+    int right = 0, bottom = 0;
+    EngImageOpaqueBounds(slot, right, bottom);
+    const EngImage_s& r = gImage[slot];
+    return {r.opaqueLeft, r.opaqueTop, r.opaqueWidth};
+}
+
+void DrawMapImage(int slot, int x, int y, uint32_t tint) {
+    if (slot <= 0) return;
+    EngDrawImageEx(slot, float(x), float(y), &gClipRect, tint, 0.0f, kEngScaleOne, false, nullptr);
 }

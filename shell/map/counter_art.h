@@ -74,3 +74,13 @@ class DisplayValueScope_c {
   private:
     bool outer_;
 };
+
+// The opaque box of an image slot (left, top, width), measured on its first
+// use; all 0 for no slot.
+struct Opaque_s {
+    int left = 0, top = 0, width = 0;
+};
+Opaque_s OpaqueOf(int slot);
+// Draws an image slot at x, y, clipped to the current clip, at scale one;
+// nothing for slot 0.
+void DrawMapImage(int slot, int x, int y, uint32_t tint = 0xFFFFFFFFu);

@@ -34,26 +34,8 @@ HexStack_s* StackAt(int x, int y) {
     return i < 0 ? nullptr : &gStacks[i];
 }
 
-struct Opaque_s {
-    int left = 0, top = 0, width = 0;
-};
-
-// The opaque box of an image, measured on its first use.
-Opaque_s OpaqueOf(int slot) {
-    if (slot <= 0 || gImage == nullptr) return {};
-    int right = 0, bottom = 0;
-    EngImageOpaqueBounds(slot, right, bottom);
-    const EngImage_s& r = gImage[slot];
-    return {r.opaqueLeft, r.opaqueTop, r.opaqueWidth};
-}
-
 uint32_t Tint(int64_t colour) {
     return colour == -1 ? 0xFFFFFFFFu : uint32_t(colour);
-}
-
-void Draw(int slot, int x, int y, uint32_t tint = 0xFFFFFFFFu) {
-    if (slot <= 0) return;
-    EngDrawImageEx(slot, float(x), float(y), &gClipRect, tint, 0.0f, kEngScaleOne, false, nullptr);
 }
 
 // One counter at B: the frame placed by its opaque corner, the type symbol
@@ -62,15 +44,15 @@ void Draw(int slot, int x, int y, uint32_t tint = 0xFFFFFFFFu) {
 void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int move, int info, int valueBar,
                  uint32_t colour, int zoom) {
     const Opaque_s f = OpaqueOf(frame);
-    Draw(frame, bx - f.left, by - f.top);
-    Draw(type, bx - f.left, by - f.top, colour);
+    DrawMapImage(frame, bx - f.left, by - f.top);
+    DrawMapImage(type, bx - f.left, by - f.top, colour);
     const int zx = bx, zy = by + f.top;
-    Draw(size, zx, zy);
-    Draw(routed, zx, zy);
+    DrawMapImage(size, zx, zy);
+    DrawMapImage(routed, zx, zy);
     if (zoom > 5000) {
-        Draw(move, zx, zy);
-        Draw(info, zx, zy);
-        if (gPrefs.words[kPrefUnitValuesDisplay] == 1) Draw(valueBar, zx, zy);
+        DrawMapImage(move, zx, zy);
+        DrawMapImage(info, zx, zy);
+        if (gPrefs.words[kPrefUnitValuesDisplay] == 1) DrawMapImage(valueBar, zx, zy);
     }
 }
 
@@ -145,7 +127,7 @@ void DrawTargetMarker(int x, int y, int wx, int wy, int zi, int drawn) {
     int sx = 0, sy = 0;
     if (slot <= 0 || !UnitHexToScreen(0, &sx, &sy, x, y)) return;
     const Opaque_s o = OpaqueOf(slot);
-    Draw(slot, sx + wx - o.left + 2 * drawn, sy + wy - o.top + 2 * drawn);
+    DrawMapImage(slot, sx + wx - o.left + 2 * drawn, sy + wy - o.top + 2 * drawn);
 }
 
 } // namespace
@@ -232,7 +214,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
                                         stack->move[j], stack->info[j], stack->valueBar, colour, zoom);
                             if (const int h = stack->highlight[j]) {
                                 const Opaque_s o = OpaqueOf(h);
-                                Draw(h, bx - 3, by + o.top - 3);
+                                DrawMapImage(h, bx - 3, by + o.top - 3);
                             }
                             ++drawn;
                         }

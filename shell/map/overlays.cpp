@@ -103,21 +103,6 @@ void ForVisibleHexes(const Window_s& win, bool anchor, const std::function<void(
     }
 }
 
-struct Opaque_s {
-    int left = 0, top = 0, width = 0;
-};
-Opaque_s OpaqueOf(int slot) {
-    if (slot <= 0 || gImage == nullptr) return {};
-    int right = 0, bottom = 0;
-    EngImageOpaqueBounds(slot, right, bottom);
-    return {gImage[slot].opaqueLeft, gImage[slot].opaqueTop, gImage[slot].opaqueWidth};
-}
-
-void Draw(int slot, int x, int y, uint32_t tint = 0xFFFFFFFFu) {
-    if (slot <= 0) return;
-    EngDrawImageEx(slot, float(x), float(y), &gClipRect, tint, 0.0f, kEngScaleOne, false, nullptr);
-}
-
 void DrawScaled(int slot, float x, float y, float k, uint32_t tint) {
     if (slot <= 0) return;
     EngDrawImageSlotScaled(slot, x, y, &gClipRect, tint, k, k);
@@ -324,7 +309,7 @@ void DrawLoadedMarkers(int window) {
             bySea |= loaded == 2;
         }
         const int slot = byRail ? rail : bySea ? sea : 0;
-        Draw(slot, sx + 4 * zi + win.x, sy - 2 * zi + win.y);
+        DrawMapImage(slot, sx + 4 * zi + win.x, sy - 2 * zi + win.y);
     });
 }
 
@@ -344,7 +329,7 @@ void DrawRailStatus(int window) {
         const int d = h.railDamage;
         const int g = SupplyGridAt(x, y);
         const int kind = d == 0 ? (g >= 1 && g <= 999 ? 0 : 1) : d < 100 ? 2 : 3;
-        Draw(EngImageSlot(sheet + 10 + kind), sx + ref.left + extraX + win.x, sy + ref.top + extraY + win.y);
+        DrawMapImage(EngImageSlot(sheet + 10 + kind), sx + ref.left + extraX + win.x, sy + ref.top + extraY + win.y);
         if (kind == 2 && Zoom() >= 10000) {
             EngSelectFont(4, true);
             EngSetFontColour(0xFF000000);
@@ -373,7 +358,7 @@ void DrawFortLevels(int window) {
         const int row = c.owner == 2 ? 20 : 10;
         const int slot = EngImageSlot(sheet + row + std::min(level, 5));
         const Opaque_s o = OpaqueOf(slot);
-        Draw(slot, sx + o.left + win.x, sy + o.top - 2 * zi + win.y);
+        DrawMapImage(slot, sx + o.left + win.x, sy + o.top - 2 * zi + win.y);
     });
 }
 
@@ -405,7 +390,7 @@ void DrawBattleSites(int window) {
         if (gBattles[b].attackerSide % 10 == 2) kind += 1;
         const int slot = EngImageSlot(sheet + 1 + kind);
         const Opaque_s o = OpaqueOf(slot);
-        Draw(slot, sx + o.left + win.x, sy + o.top + win.y);
+        DrawMapImage(slot, sx + o.left + win.x, sy + o.top + win.y);
     });
 }
 
@@ -439,7 +424,7 @@ void DrawMovePath(int window) {
         if (sx < 0 || sy < 0 || sx >= win.w || sy >= win.h) continue;
         const int mp = MoveGridValueAt(p.x, p.y);
         if (mp <= 0 || ListDetectedUnitsInHex(p.x, p.y, 2) > 0) continue;
-        Draw(dot, sx + zi + win.x, sy + zi + win.y);
+        DrawMapImage(dot, sx + zi + win.x, sy + zi + win.y);
         if (Zoom() >= 8000) {
             EngSelectFont(4, true);
             EngSetFontColour(0xFFFFFFFF);
@@ -529,7 +514,7 @@ void DrawVictoryLocations(int window) {
                 EngRestoreFontColour();
             } else {
                 const int which = IsVictoryCityOfOther(loc, side) ? 2 : side == 2 ? 1 : 0;
-                Draw(EngImageSlot(kVictoryMarkerFirst + which), sx + offset, sy + offset, colour);
+                DrawMapImage(EngImageSlot(kVictoryMarkerFirst + which), sx + offset, sy + offset, colour);
             }
         }
     }
