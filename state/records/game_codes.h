@@ -28,6 +28,11 @@ inline constexpr int kNationNetherlands = 10;
 inline constexpr int kNationPoland = 11;
 inline constexpr int kNationSoviet = 12;
 inline constexpr int kNationUsArmy = 13;
+
+// The nation whose pools a side's own stocks and vehicles use.
+constexpr int MainNation(int side) {
+    return side == kSideSoviet ? kNationSoviet : kNationGermany;
+}
 inline constexpr int kNationUsmc = 14;
 inline constexpr int kNationBritain = 15;
 inline constexpr int kNationGreece = 16;

@@ -4,6 +4,11 @@
 // rules include this header rather than keeping copies.
 #include <cstdint>
 
+// v held to the 32-bit range.
+constexpr int32_t ClampI32(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
+}
+
 // a / b rounded up when the remainder is above 0; 0 when either operand is 0.
 // Division otherwise truncates toward zero like the rest of the rules.
 constexpr int CeilDiv(int a, int b) {

@@ -33,10 +33,6 @@ namespace {
 constexpr int32_t kUnlimitedRail = 9'999'999;
 constexpr int kLocationScanEnd = 2000;
 
-int32_t ClampI32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 int LocationEnd() {
     return std::min(LocationCount(), kLocationScanEnd);
 }
@@ -87,10 +83,6 @@ const char16_t* StoreName(int type) {
 int Retrace(int side, int type, int flag) {
     if (type == kStoreSupplies || type == kStoreFuel) return TraceSupplyNetwork(side, type, flag);
     return TraceRailNetwork(side, type, flag);
-}
-
-int MainNation(int side) {
-    return side == kSideSoviet ? kNationSoviet : kNationGermany;
 }
 
 bool HasSideRail(int x, int y, int side) {

@@ -19,10 +19,6 @@ namespace {
 constexpr int kSlots = 20;
 constexpr int kPercentWhole = 100;
 
-int MainNation(int side) {
-    return side == kSideSoviet ? kNationSoviet : kNationGermany;
-}
-
 // The element type code of a ground factory slot, 0 for an empty or aircraft slot.
 int SlotCode(int kind) {
     return kind > 0 && IsGroundElemId(kind) ? gGroundElems[kind].type : 0;

@@ -29,10 +29,6 @@
 
 namespace {
 
-int32_t ClampI32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // The units held off the map by a holder (a unit id, or a location id + 8192)
 // that are on the map by the rules.
 template <class F> void ForEachHeldUnit(int holder, F&& f) {

@@ -21,10 +21,6 @@
 
 namespace {
 
-int32_t ClampI32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 int UnitEnd() {
     return std::min<int>(gUnitCount, kFirstScratchUnit);
 }
