@@ -85,6 +85,19 @@ int VictoryChance(int side) {
 
 enum class Outcome { Won, Lost };
 
+// Won or lost for the unit's leader, once a battle, with its credit roll.
+void BookLeader(int unit, Outcome outcome, const Marks& marks) {
+    const int leader = gUnits[unit].leader;
+    if (!IsLeaderId(leader) || marks.leader[leader]) return;
+    Leader_s& l = gLeaders[leader];
+    Bump(outcome == Outcome::Won ? l.won : l.lost);
+    marks.leader[leader] = 1;
+    if (outcome == Outcome::Won)
+        RollLeaderVictoryCredit(leader, unit);
+    else
+        RollLeaderDefeatCredit(leader, unit);
+}
+
 // Won or lost for the HQs above the unit and their leaders, once each.
 void BookHqChain(int unit, Outcome outcome, const Marks& marks) {
     Unit_s& u = gUnits[unit];
@@ -99,16 +112,7 @@ void BookHqChain(int unit, Outcome outcome, const Marks& marks) {
             Bump(outcome == Outcome::Won ? h.won : h.lost);
             marks.unit[hq] = 1;
         }
-        const int leader = h.leader;
-        if (IsLeaderId(leader) && !marks.leader[leader]) {
-            Leader_s& l = gLeaders[leader];
-            Bump(outcome == Outcome::Won ? l.won : l.lost);
-            marks.leader[leader] = 1;
-            if (outcome == Outcome::Won)
-                RollLeaderVictoryCredit(leader, hq);
-            else
-                RollLeaderDefeatCredit(leader, hq);
-        }
+        BookLeader(hq, outcome, marks);
         const int next = SuperiorHqUnit(hq);
         if (next == hq) break; // its own superior: the top of its chain
         hq = next;
@@ -124,18 +128,6 @@ void BookUnit(int unit, Outcome outcome, const Marks& marks) {
                 Bump(outcome == Outcome::Won ? u.divWon[k] : u.divLost[k]);
         marks.unit[unit] = 1;
     }
-}
-
-void BookLeader(int unit, Outcome outcome, const Marks& marks) {
-    const int leader = gUnits[unit].leader;
-    if (!IsLeaderId(leader) || marks.leader[leader]) return;
-    Leader_s& l = gLeaders[leader];
-    Bump(outcome == Outcome::Won ? l.won : l.lost);
-    marks.leader[leader] = 1;
-    if (outcome == Outcome::Won)
-        RollLeaderVictoryCredit(leader, unit);
-    else
-        RollLeaderDefeatCredit(leader, unit);
 }
 
 Battle_s& CurrentBattle() {
