@@ -43,35 +43,6 @@ std::string Text(const char* field, size_t room) {
     return std::string(field, strnlen(field, room));
 }
 
-bool IsRanged(int unit) {
-    const int t = GetUnitObType(unit);
-    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
-}
-
-// The side to move's units next to the hex (artillery within two in a
-// deliberate attack), HQs left out; at most a full list. As with a stack
-// selected on the map, the list's hex is where its (first) unit stands, the
-// hex its side's reserves march to, and its target the attacked hex.
-void ListAttackers(int x, int y, bool deliberate) {
-    GameState_s& gs = gGameState;
-    gs.attackers = UnitList_s{};
-    gs.attackers.targetX = x;
-    gs.attackers.targetY = y;
-    const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
-    for (int id = 1; id < last && gs.attackers.count < kUnitListMax; ++id) {
-        const Unit_s& u = gUnits[id];
-        if (u.type == 0 || u.player != gs.playerSide || u.x <= 0 || u.hq > 0) continue;
-        const int d = HexDistance(u.x, u.y, x, y);
-        if (d < 1 || (d > 1 && !(deliberate && d == 2 && IsRanged(id)))) continue;
-        if (gs.attackers.count == 0) {
-            gs.attackers.x = u.x;
-            gs.attackers.y = u.y;
-        }
-        gs.attackers.ids[gs.attackers.count] = id;
-        gs.attackers.flags[gs.attackers.count++] = 1;
-    }
-}
-
 void PrintSide(const Battle_s& b, int side) {
     const BattleUnit_s* units = side == kSideSoviet ? b.sovietUnits : b.axisUnits;
     const auto& names = side == kSideSoviet ? b.sovietUnitNames : b.axisUnitNames;
@@ -111,7 +82,7 @@ int Run(const Options_s& o) {
     gs.attackType = int16_t(o.deliberate ? 2 : 1);
     gs.attackerSide = int16_t(side);
     gs.defenderSide = 0;
-    ListAttackers(o.x, o.y, o.deliberate);
+    ToolListAttackers(o.x, o.y, o.deliberate);
     int before[kUnitListMax] = {};
     for (int i = 0; i < gs.attackers.count; ++i)
         before[i] = gUnits[gs.attackers.ids[i]].cur;

@@ -10,7 +10,9 @@
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
+#include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "state/files/random_streams.h"
@@ -53,7 +55,8 @@ bool ToolLoadSavedGame(const std::string& save, std::string& error) {
     gActiveScreenId = kScreenLoad;
     const std::u16string in = EngUtf8ToUtf16(save);
     if (!in.empty() && LoadGame(in.c_str(), true, false)) return true;
-    error = "cannot load '" + save + "': " + (gBlockFileError.empty() ? std::string("unusable file") : gBlockFileError);
+    error = "cannot load '" + save +
+            "': " + (gBlockFileError.empty() ? std::string("unusable file") : gBlockFileError);
     return false;
 }
 
@@ -71,5 +74,32 @@ void ToolSelectStackOf(int unit) {
         if (there.ids[i] == unit) continue;
         sel.ids[sel.count] = there.ids[i];
         sel.flags[sel.count++] = 1;
+    }
+}
+
+namespace {
+bool IsRanged(int unit) {
+    const int t = GetUnitObType(unit);
+    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
+}
+} // namespace
+
+void ToolListAttackers(int x, int y, bool deliberate) {
+    GameState_s& gs = gGameState;
+    gs.attackers = UnitList_s{};
+    gs.attackers.targetX = x;
+    gs.attackers.targetY = y;
+    const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    for (int id = 1; id < last && gs.attackers.count < kUnitListMax; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.player != gs.playerSide || u.x <= 0 || u.hq > 0) continue;
+        const int d = HexDistance(u.x, u.y, x, y);
+        if (d < 1 || (d > 1 && !(deliberate && d == 2 && IsRanged(id)))) continue;
+        if (gs.attackers.count == 0) {
+            gs.attackers.x = u.x;
+            gs.attackers.y = u.y;
+        }
+        gs.attackers.ids[gs.attackers.count] = id;
+        gs.attackers.flags[gs.attackers.count++] = 1;
     }
 }

@@ -16,3 +16,10 @@ bool ToolLoadSavedGame(const std::string& save, std::string& error);
 // The selected stack of the game state: the unit first, then up to two more
 // units of its side in its hex, all flagged; the target hex is left at 0.
 void ToolSelectStackOf(int unit);
+
+// The attackers of the side to move on hex (x, y), as a stack selected on the
+// map and sent against it: its units next to the hex (artillery two hexes off
+// too in a deliberate attack), HQs left out, at most a full list. The list's
+// hex is where its first unit stands (the hex its side's reserves march to),
+// its target the attacked hex.
+void ToolListAttackers(int x, int y, bool deliberate);

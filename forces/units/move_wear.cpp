@@ -30,6 +30,7 @@ bool DrawFuelFromHqDumps(int unit, int pounds) {
         for (Squad_s& s : h.sqd) {
             if (s.u <= 0 || GroundElemAt(s.u).type != kElemCodeFuelDump || s.num < tons) continue;
             s.num = int16_t(s.num - tons);
+            s.dis = std::min(s.dis, s.num);
             Unit_s& u = gUnits[unit];
             u.fuel = int32_t(std::min<int64_t>(INT32_MAX, int64_t(u.fuel) + int64_t(tons) * kPoundsPerTon));
             return true;

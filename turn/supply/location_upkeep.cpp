@@ -211,6 +211,7 @@ int SeizeHqStores(int unit, int kind) {
     const int n = std::max<int>(dump.num, 0);
     const int loss = GetUnitRandom(unit, 100) < u.morale ? n / 10 : n / 2;
     dump.num = int16_t(dump.num - loss);
+    dump.dis = std::min(dump.dis, dump.num);
     if (GetUnitRandom(unit, 100) < u.morale) return kind == 1 ? loss / 120 : loss / 100;
     return kind == 1 ? loss / 20 : loss / 15;
 }

@@ -80,8 +80,10 @@ int HqDump(int unit, int mode) {
 
 void SetHqDump(int unit, int mode, int64_t tons) {
     if (!IsUnitId(unit)) return;
-    gUnits[unit].sqd[mode == kDeliverSupplies ? kHqSupplyDumpSlot : kHqFuelDumpSlot].num =
-        int16_t(std::clamp<int64_t>(tons, 0, kDumpMax));
+    Squad_s& dump = gUnits[unit].sqd[mode == kDeliverSupplies ? kHqSupplyDumpSlot : kHqFuelDumpSlot];
+    dump.num = int16_t(std::clamp<int64_t>(tons, 0, kDumpMax));
+    // Disruption left from a battle stays within the tons still held.
+    dump.dis = std::min(dump.dis, dump.num);
 }
 
 int64_t GetUnitSupplyWant(int unit, int kind, int64_t needNum, int64_t needDen, int64_t heldNum,

@@ -39,7 +39,7 @@ int LogisticsLevel(int side);
 // 4); 0 when the walk ends at a location or nowhere.
 int SupplyingHqUnit(int unit);
 // Dump counts of an HQ (0 for ids outside the table); the setter holds the
-// count to 0..32767.
+// count to 0..32767 and the slot's disrupted count to at most the new count.
 int HqDump(int unit, int mode);
 void SetHqDump(int unit, int mode, int64_t tons);
 

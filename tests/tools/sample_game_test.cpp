@@ -1,0 +1,330 @@
+// The sample scenario played for its 20 turns, seeded, by two scripted
+// players: each side turn, each side attacks a few enemy stacks next to its
+// own units and ends its turn. The logistics phases and battles leave their
+// event logs and combat logs in the save folder; the counts read from those
+// files show which rule areas acted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ground/combat/land_attack.h"
+#include "state/messages/game_logs.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/queries/hex_access.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tests/support/temp_dir.h"
+#include "tools/game_session.h"
+#include "tools/sample_data.h"
+#include "turn/flow/turn_flow.h"
+#include "turn/flow/victory.h"
+
+int ToolCmdNewGame(const std::vector<std::string>& args);
+
+namespace {
+
+constexpr int kAttacksPerSideTurn = 4;
+constexpr int kPassesPerSideTurn = 16;
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The messages of each titled section of one event log file.
+std::map<std::string, std::vector<std::string>> EventLogSections(const std::filesystem::path& path) {
+    const std::vector<std::string> lines = ReadLines(path);
+    std::map<std::string, std::vector<std::string>> sections;
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].find_first_not_of('_') != std::string::npos || lines[i].size() < 40) continue;
+        std::vector<std::string>& messages = sections[lines[i + 1]];
+        for (size_t j = i + 3; j < lines.size() && !lines[j].empty(); ++j)
+            messages.push_back(lines[j]);
+        i += 2;
+    }
+    return sections;
+}
+
+// The files of the save folder whose names start with prefix, in the order
+// of their turn stamps (turn, then Axis before Soviet).
+std::vector<std::filesystem::path> LogFiles(const std::string& folder, const std::string& prefix) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct GameCounts_s {
+    int sideTurns = 0;
+    int eventLogs = 0;
+    int weatherChanges = 0;
+    int supplyDeliveries = 0; // phases that delivered ammunition to front-line units
+    int battles = 0;
+    int battlesWithWeaponLosses = 0;
+    int weaponLosses = 0;
+    int weaponsWithKills = 0;
+    int arrivals = 0;
+    int withdrawals = 0;
+    int upgrades = 0;
+    int partisans = 0;
+    int leaderEvents = 0;
+};
+
+// Every enemy stack next to a unit of the side to move that can attack it,
+// in unit id order, one entry per hex.
+std::vector<std::pair<int, int>> AttackTargets() {
+    const int side = gGameState.playerSide;
+    std::vector<std::pair<int, int>> targets;
+    std::set<std::pair<int, int>> seen;
+    const int last = std::min<int>(gUnitCount, kMaxUnits);
+    for (int enemy = 1; enemy < last; ++enemy) {
+        const Unit_s& e = gUnits[enemy];
+        if (e.type == 0 || e.x <= 0 || e.player == side || !IsCombatUnit(enemy)) continue;
+        if (seen.count({e.x, e.y})) continue;
+        for (int own = 1; own < last; ++own) {
+            const Unit_s& u = gUnits[own];
+            if (u.type == 0 || u.x <= 0 || u.player != side || u.hq > 0 || !IsCombatUnit(own)) continue;
+            if (HexDistance(u.x, u.y, e.x, e.y) != 1) continue;
+            seen.insert({e.x, e.y});
+            targets.emplace_back(e.x, e.y);
+            break;
+        }
+    }
+    return targets;
+}
+
+// The first broken invariant of the unit tables, empty when none: every
+// unit on the map stands in its hex's chain once, every chain holds only
+// living units of its hex, no hex holds units of both sides, and no element
+// slot counts fewer than none or more disabled elements than it has.
+std::string BrokenInvariant() {
+    char text[160];
+    const int last = std::min<int>(gUnitCount, kMaxUnits);
+    std::vector<int> seenIn(kMaxUnits, 0);
+    for (int x = 1; x < kWorkGridColumns; ++x)
+        for (int y = 1; y < kWorkGridRows; ++y) {
+            int side = 0, steps = 0;
+            for (int id = HexAt(x, y).firstUnit; id != 0; id = gUnits[id].next) {
+                if (id < 0 || id >= kMaxUnits || ++steps > kMaxUnits) {
+                    std::snprintf(text, sizeof text, "hex (%d, %d): broken chain at %d", x, y, id);
+                    return text;
+                }
+                const Unit_s& u = gUnits[id];
+                if (u.type == 0 || u.x != x || u.y != y || seenIn[id]++) {
+                    std::snprintf(text, sizeof text, "hex (%d, %d) chains unit %d of type %d at (%d, %d)", x,
+                                  y, id, int(u.type), int(u.x), int(u.y));
+                    return text;
+                }
+                if (side != 0 && u.player != side) {
+                    std::snprintf(text, sizeof text, "hex (%d, %d) holds units of both sides (unit %d)", x, y,
+                                  id);
+                    return text;
+                }
+                side = u.player;
+            }
+        }
+    for (int id = 1; id < last; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0) continue;
+        if (u.x > 0 && IsHexOnWorkGrid(u.x, u.y) && seenIn[id] != 1) {
+            std::snprintf(text, sizeof text, "unit %d at (%d, %d) is not in its hex's chain", id, int(u.x),
+                          int(u.y));
+            return text;
+        }
+        for (const Squad_s& q : u.sqd)
+            if (q.num < 0 || q.dis < 0 || q.dis > q.num || q.dam < 0) {
+                std::snprintf(text, sizeof text, "unit %d: element %d counts %d, disabled %d, damaged %d", id,
+                              int(q.u), int(q.num), int(q.dis), int(q.dam));
+                return text;
+            }
+    }
+    return {};
+}
+
+// The scripted orders of one side turn: a hasty attack on each of the first
+// few enemy stacks in reach. Answers the number of battles fought.
+int ScriptedAttacks() {
+    GameState_s& gs = gGameState;
+    int fought = 0;
+    for (const auto& [x, y] : AttackTargets()) {
+        if (fought == kAttacksPerSideTurn) break;
+        // An earlier battle may have moved or destroyed the stack.
+        bool enemyThere = false;
+        for (int id = GetFirstUnitInHex(x, y); id > 0 && !enemyThere; id = gUnits[id].next)
+            enemyThere = gUnits[id].player != gs.playerSide;
+        if (!enemyThere) continue;
+        gs.mapMode = kMapModeNormal;
+        gs.attackType = 1;
+        gs.attackerSide = gs.playerSide;
+        gs.defenderSide = 0;
+        ToolListAttackers(x, y, false);
+        if (gs.attackers.count == 0) continue;
+        ResolveLandAttack(gs.playerSide, 0, x, y);
+        ++fought;
+        const std::string broken = BrokenInvariant();
+        EXPECT_EQ(broken, "") << "after turn " << gs.turn << ", side " << gs.playerSide << ": attack on ("
+                              << x << ", " << y << ")";
+        if (!broken.empty()) break;
+    }
+    return fought;
+}
+
+class SampleGame : public ::testing::Test {
+  protected:
+    TempDir_c dir;
+
+    void TearDown() override {
+        gDebugMode = false;
+        gCombatLogOn = false;
+    }
+
+    // Plays the sample from its first turn to its end with both sides under
+    // the script; answers what the log files hold.
+    void Play(GameCounts_s& counts) {
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        const std::string start = dir.File("start.sav");
+        ASSERT_EQ(ToolCmdNewGame({"--data", dir.Path(), kSampleScenarioFile, start, "--seed", "4"}), 0);
+        const uint32_t seed = 21;
+        ASSERT_TRUE(ToolPrepareGameSession(dir.Path(), &seed, error)) << error;
+        gPrefs.words[kPrefMessageDelay] = 0;
+        gPrefs.words[kPrefAutoSave] = 0;
+        ASSERT_TRUE(ToolLoadSavedGame(start, error)) << error;
+        GameState_s& gs = gGameState;
+        ASSERT_EQ(gs.turn, 1);
+        ASSERT_EQ(gs.lastTurn, kSampleLastTurn);
+        // Two players at one machine; the logs of every phase and every
+        // shot of the battles are kept.
+        gs.options.words[kSideAxis][kOptComputerControlled] = 0;
+        gs.options.words[kSideSoviet][kOptComputerControlled] = 0;
+        gDebugMode = true;
+        gCombatLogOn = true;
+        ASSERT_EQ(BrokenInvariant(), "") << "in the new game";
+
+        int passes = 0;
+        for (;;) {
+            if (gs.turnState == kTurnStateOrders) {
+                if (CheckGameEnd()) break;
+                counts.battles += ScriptedAttacks();
+                gs.turnState = kTurnStateEndRequested;
+            } else if (gs.turnState == kTurnStateLeaveToMenu) {
+                break;
+            }
+            ASSERT_LE(++passes, kPassesPerSideTurn * (counts.sideTurns + 1))
+                << "the turn flow stopped in state " << int(gs.turnState);
+            const int side = gs.playerSide, turn = gs.turn;
+            RunTurnFlow();
+            if (gs.playerSide != side || gs.turn != turn) {
+                ++counts.sideTurns;
+                ASSERT_EQ(BrokenInvariant(), "")
+                    << "after the logistics phase of turn " << gs.turn << ", side " << gs.playerSide;
+            }
+        }
+        EXPECT_EQ(gs.turn, kSampleLastTurn);
+        CountLogs(counts);
+    }
+
+    void CountLogs(GameCounts_s& counts) {
+        const std::string save = dir.File("dat/save");
+        std::map<std::string, std::string> weather; // zone: condition
+        for (const auto& file : LogFiles(save, "EventLog(")) {
+            ++counts.eventLogs;
+            auto sections = EventLogSections(file);
+            for (const std::string& line : sections["WEATHER"]) {
+                const size_t colon = line.find(": ");
+                const size_t roll = line.find(" (die roll");
+                if (colon == std::string::npos || roll == std::string::npos) continue;
+                const std::string zone = line.substr(0, colon),
+                                  now = line.substr(colon + 2, roll - colon - 2);
+                const auto was = weather.find(zone);
+                if (was != weather.end() && was->second != now) ++counts.weatherChanges;
+                weather[zone] = now;
+            }
+            static const std::regex delivered(R"(^([0-9]+) tons of ammo delivered to front line units$)");
+            std::smatch m;
+            for (const std::string& line : sections["AMMUNITION AND SUPPLY USAGE"])
+                if (std::regex_match(line, m, delivered) && std::stoi(m[1]) > 0) ++counts.supplyDeliveries;
+            counts.arrivals += int(sections["ARRIVED UNITS"].size());
+            counts.withdrawals += int(sections["UNIT WITHDRAWAL"].size());
+            counts.upgrades += int(sections["UNIT TOE(OB) UPGRADES AND RENAMES"].size() +
+                                   sections["GROUND ELEMENT UPGRADES"].size());
+            counts.partisans += int(sections["PARTISANS"].size());
+            counts.leaderEvents += int(sections["LEADERS"].size());
+        }
+        // A line of the combat log: battle, level, "text". A weapon's loss
+        // names the target, the shooter and its weapon.
+        static const std::regex loss(
+            R"(^([0-9]+),[0-9]+,"(Damaged )?.+ destroyed by .+'s (.+) - range [0-9]+,.*"$)");
+        std::set<std::string> weapons;
+        for (const auto& file : LogFiles(save, "CombatMessages(")) {
+            std::set<std::string> battles;
+            std::smatch m;
+            for (const std::string& line : ReadLines(file))
+                if (std::regex_match(line, m, loss)) {
+                    ++counts.weaponLosses;
+                    battles.insert(m[1]);
+                    weapons.insert(m[3]);
+                }
+            counts.battlesWithWeaponLosses += int(battles.size());
+        }
+        counts.weaponsWithKills = int(weapons.size());
+    }
+};
+
+TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
+    GameCounts_s c;
+    ASSERT_NO_FATAL_FAILURE(Play(c));
+    std::printf("side turns %d, event logs %d, weather changes %d, supply deliveries %d, battles %d "
+                "(%d with weapon losses, %d losses by %d weapons), leader events %d, arrivals %d, "
+                "withdrawals %d, upgrades %d, partisans %d\n",
+                c.sideTurns, c.eventLogs, c.weatherChanges, c.supplyDeliveries, c.battles,
+                c.battlesWithWeaponLosses, c.weaponLosses, c.weaponsWithKills, c.leaderEvents, c.arrivals,
+                c.withdrawals, c.upgrades, c.partisans);
+
+    enum class Rule_e { Built, Pending };
+    struct Area_s {
+        const char* name;
+        int count;
+        Rule_e rule;
+    };
+    const Area_s areas[] = {
+        {"weather changes", c.weatherChanges, Rule_e::Built},
+        {"supply delivered", c.supplyDeliveries, Rule_e::Built},
+        {"battles", c.battles, Rule_e::Built},
+        {"battles with losses by weapon", c.battlesWithWeaponLosses, Rule_e::Built},
+        {"weapons that destroyed elements", c.weaponsWithKills, Rule_e::Built},
+        {"leader events", c.leaderEvents, Rule_e::Built},
+        {"arrivals", c.arrivals, Rule_e::Pending},
+        {"withdrawals", c.withdrawals, Rule_e::Pending},
+        {"upgrades", c.upgrades, Rule_e::Pending},
+        {"partisans", c.partisans, Rule_e::Pending},
+    };
+    // Each side moves in turns 1 to 19; turn 20's Axis turn ends the game
+    // and has no logistics phase, nor has the Axis turn 1.
+    EXPECT_EQ(c.sideTurns, 2 * (kSampleLastTurn - 1));
+    EXPECT_EQ(c.eventLogs, 2 * (kSampleLastTurn - 1) - 1);
+    for (const Area_s& a : areas) {
+        if (a.rule == Rule_e::Pending) continue;
+        EXPECT_GT(a.count, 0) << a.name;
+    }
+}
+
+} // namespace
