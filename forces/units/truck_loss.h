@@ -26,3 +26,21 @@ int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, 
 // produced vehicles go into the pool and the vehicle log; repairs, the built
 // counters and the status line are not kept.
 int TruckGain(int side, int nation, int produced, int repaired, const char* label, bool noBuiltCount);
+
+// Vehicles between a unit and its side's pool: a positive amount takes up to
+// that many from the pool (into the unit with toUnit and a unit given,
+// otherwise used up); a negative amount returns up to that many of the
+// unit's vehicles to the pool (only with a unit and toUnit). Answers the
+// vehicles moved.
+//
+// STAND-IN until the vehicle accounts are built (truck_loss_standin.cpp):
+// the pool and the unit change and the vehicle log gets a line; the status
+// line is not written.
+int TruckUse(int side, int nation, int unit, int amount, bool toUnit, const char* label);
+// Vehicles leaving the map with withdrawn units, by side (a negative count
+// arrives instead).
+//
+// STAND-IN until the vehicle accounts are built (truck_loss_standin.cpp):
+// only the vehicle log line; the arrival and withdrawal counters are not
+// kept yet.
+void TruckWithdrawal(int axis, int soviet, const char* label);

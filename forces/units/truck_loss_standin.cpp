@@ -14,6 +14,7 @@
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 
 namespace {
@@ -63,4 +64,31 @@ int TruckGain(int side, int, int produced, int, const char* label, bool) {
     if (gTruckLogOn)
         LogTruck(u"TruckGain (%d, side %d, %s)", produced, side, EngWiden(label ? label : "").c_str());
     return produced;
+}
+
+int TruckUse(int side, int nation, int unit, int amount, bool toUnit, const char* label) {
+    (void)side;
+    (void)nation;
+    GameState_s& gs = gGameState;
+    const bool charged = toUnit && IsUnitId(unit) && gUnits[unit].type != 0;
+    int used = amount;
+    if (amount > 0)
+        used = std::min(amount, std::max(0, gs.poolVehicles));
+    else if (amount < 0)
+        used = charged ? int(-std::min(-int64_t(amount), int64_t(std::max(0, gUnits[unit].truck)))) : 0;
+    if (used == 0) return 0;
+    gs.poolVehicles = ClampI32(int64_t(gs.poolVehicles) - used);
+    if (charged) gUnits[unit].truck = ClampI32(int64_t(gUnits[unit].truck) + used);
+    if (gTruckLogOn) {
+        const std::u16string name = charged ? EngWiden(UnitFullName(unit)) : std::u16string(u"pool");
+        LogTruck(u"TruckUse (%d of %d used, [%d] %s, %s)", used, amount, unit, name.c_str(),
+                 EngWiden(label ? label : "").c_str());
+    }
+    return used;
+}
+
+void TruckWithdrawal(int axis, int soviet, const char* label) {
+    if (gTruckLogOn)
+        LogTruck(u"TruckWithdrawal (%d Axis, %d Soviet, %s)", axis, soviet,
+                 EngWiden(label ? label : "").c_str());
 }

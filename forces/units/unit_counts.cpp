@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsUnitId(int unitId) { return unitId >= 1 && unitId < kMaxUnits; }
+bool IsUnitId(int unitId) {
+    return unitId >= 1 && unitId < kMaxUnits;
+}
 
 // The sum over the unit's slots (and, with attached, over the units held
 // off the map under it) of ready plus damaged elements times weigh(type).
@@ -25,19 +27,24 @@ template <class Weigh> int CountElements(int unitId, bool withAttached, Weigh we
     int64_t total = own(unitId);
     if (withAttached)
         for (int id = 1; id < kMaxUnits; ++id)
-            if (id != unitId && gUnits[id].type != 0 && gUnits[id].hhq == unitId && gUnits[id].x <= 0) total += own(id);
+            if (id != unitId && gUnits[id].type != 0 && gUnits[id].hhq == unitId && gUnits[id].x <= 0)
+                total += own(id);
     if (total > INT32_MAX) return INT32_MAX;
     if (total < 0) return 0;
     return int(total);
 }
 
-bool IsGunClass(int c) { return c == 2 || c == 8; }
-bool IsAfvClass(int c) { return c == 3 || c == 7 || c == 9; }
+bool IsGunClass(int c) {
+    return c == 2 || c == 8;
+}
+bool IsAfvClass(int c) {
+    return c == 3 || c == 7 || c == 9;
+}
 
-int FindLevelOneHqOnMap(int nation, int side) {
+int FindLevelOneHqOnMap(int nation, int side, int excluded) {
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type == 0 || u.hq != 1 || !IsUnitOnMap(id)) continue;
+        if (id == excluded || u.type == 0 || u.hq != 1 || !IsUnitOnMap(id)) continue;
         if (nation != 0 ? u.nat == nation : NationToSide(u.nat) == side) return id;
     }
     return 0;
@@ -50,33 +57,50 @@ int CountUnitMen(int unitId, bool withAttached) {
 }
 
 int CountUnitGuns(int unitId, bool withAttached) {
-    return CountElements(unitId, withAttached, [](int elem) { return IsGunClass(GetElementClass(elem)) ? 1 : 0; });
+    return CountElements(unitId, withAttached,
+                         [](int elem) { return IsGunClass(GetElementClass(elem)) ? 1 : 0; });
 }
 
 int CountUnitAfvs(int unitId, bool withAttached) {
-    return CountElements(unitId, withAttached, [](int elem) { return IsAfvClass(GetElementClass(elem)) ? 1 : 0; });
+    return CountElements(unitId, withAttached,
+                         [](int elem) { return IsAfvClass(GetElementClass(elem)) ? 1 : 0; });
 }
 
 const char* HighCommandName(int nation) {
     switch (nation) {
-    case kNationGermany: return "O.K.H.";
-    case kNationFinland: return "Finnish High Command";
-    case kNationItaly: return "Italian High Command";
-    case kNationRumania: return "Rumanian High Command";
-    case kNationHungary: return "Hungarian High Command";
-    case kNationSlovakia: return "Slovakian High Command";
-    case kNationSoviet: return "STAVKA";
-    default: return nullptr;
+    case kNationGermany:
+        return "O.K.H.";
+    case kNationFinland:
+        return "Finnish High Command";
+    case kNationItaly:
+        return "Italian High Command";
+    case kNationRumania:
+        return "Rumanian High Command";
+    case kNationHungary:
+        return "Hungarian High Command";
+    case kNationSlovakia:
+        return "Slovakian High Command";
+    case kNationSoviet:
+        return "STAVKA";
+    default:
+        return nullptr;
     }
 }
 
 int FindHighCommandHq(int nation) {
+    return FindHighCommandHqExcept(nation, 0);
+}
+
+int FindHighCommandHqExcept(int nation, int excludedUnit) {
     if (const char* name = HighCommandName(nation)) {
-        if (const int id = FindNationUnitByName(nation, name, false)) return id;
-        if (nation == kNationSlovakia)
-            if (const int id = FindNationUnitByName(kNationGermany, HighCommandName(kNationGermany), false)) return id;
+        const int id = FindNationUnitByName(nation, name, false);
+        if (id != 0 && id != excludedUnit) return id;
+        if (nation == kNationSlovakia) {
+            const int okh = FindNationUnitByName(kNationGermany, HighCommandName(kNationGermany), false);
+            if (okh != 0 && okh != excludedUnit) return okh;
+        }
     }
-    if (const int id = FindLevelOneHqOnMap(nation, 0)) return id;
+    if (const int id = FindLevelOneHqOnMap(nation, 0, excludedUnit)) return id;
     const int side = NationToSide(nation);
-    return side != 0 ? FindLevelOneHqOnMap(0, side) : 0;
+    return side != 0 ? FindLevelOneHqOnMap(0, side, excludedUnit) : 0;
 }

@@ -17,5 +17,8 @@ int CountUnitAfvs(int unitId, bool withAttached);
 // and the allies' own); else the first High Command (level 1) HQ on the map
 // of the nation, else of the nation's side; 0 when there is none.
 int FindHighCommandHq(int nation);
+// The same search with one unit left out (a unit leaving play is never
+// chosen): 0 when nothing else is found.
+int FindHighCommandHqExcept(int nation, int excludedUnit);
 // The fixed name of a nation's High Command; null for a nation without one.
 const char* HighCommandName(int nation);

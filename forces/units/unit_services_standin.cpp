@@ -97,3 +97,7 @@ int RaisePartisanBattalion(int x, int y) {
     LinkUnitIntoHex(id);
     return id;
 }
+
+int ReorganizeUnit(int) {
+    return 0;
+}

@@ -36,6 +36,7 @@
 #include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/unit_delivery.h"
+#include "turn/units/disband_unit.h"
 #include "turn/weather/weather.h"
 
 char16_t gStepText[kStepTextLines][kStepTextChars];
@@ -230,6 +231,14 @@ void PromoteLeadersStep(int side) {
     RaiseLeaderRatings(side);
 }
 
+void DisbandSovietCorpsHqStep(int) {
+    DisbandSovietCorpsHqs();
+}
+
+void RallyRoutedUnitsStep(int side) {
+    RallyRoutedUnits(side);
+}
+
 void ChangeLeadersStep(int side) {
     ChangeLeaders(side);
 }
@@ -273,7 +282,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {25, u"Convert To Guards", S | T, nullptr},
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
     {27, u"Rename Soviet Air Armies", S | T, nullptr},
-    {28, u"Disband Soviet Corps HQ", S | T, nullptr},
+    {28, u"Disband Soviet Corps HQ", S | T, DisbandSovietCorpsHqStep},
     {29, u"Lend Lease Delivery", S | T, nullptr},
     {30, u"Check City Garrison", S | T, nullptr},
     {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
@@ -320,7 +329,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {72, u"Auto Land Recon", kStepAlways, nullptr},
     {73, u"Set Off Rail Values", kStepAlways, SetOffRailValuesStep},
     {74, u"Check Unit Surrender", kStepAlways, CheckUnitSurrenderStep},
-    {75, u"Rally Routed Units", kStepAlways, nullptr},
+    {75, u"Rally Routed Units", kStepAlways, RallyRoutedUnitsStep},
     {76, u"Set Unit MP", kStepAlways, SetUnitMpStep},
     {77, u"Take Control Of Rear Values", kStepAlways, SpreadHexControl},
     {78, u"Promote Leaders", kStepAlways, PromoteLeadersStep},
