@@ -58,7 +58,7 @@ struct Snapshot_s {
         std::memcpy(&gCities, cities.get(), sizeof gCities);
         std::memcpy(&gGameState, state.get(), sizeof gGameState);
         std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
-        gRandomStreams = CopyStreams(streams);
+        SetRandomStreams(CopyStreams(streams));
         EngSeedRandom(engine);
     }
 };

@@ -1,9 +1,12 @@
 #include "state/files/random_streams.h"
 
 #include "engine/sound_table.h"
+#include "state/records/int_math.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "platform/sys/clock.h"
 
@@ -18,11 +21,17 @@ uint32_t gFixedSeedValue = 0;
 // The last row each stream needs: units, leaders, air groups.
 constexpr int kStreamLastRow[4] = {0, 8191, 1999, 4095};
 
-// The accessors look their stream up once and keep it (streams live until exit).
+// The accessors look their stream up once and keep it; whatever replaces or
+// removes a stream forgets what they kept.
+TevUnitRandoms_c* gStreamCache[4] = {};
+
 TevUnitRandoms_c* CachedStream(int key) {
-    static TevUnitRandoms_c* cache[4] = {};
-    if (!cache[key]) cache[key] = FindRandomStream(key);
-    return cache[key];
+    if (!gStreamCache[key]) gStreamCache[key] = FindRandomStream(key);
+    return gStreamCache[key];
+}
+
+void ForgetCachedStreams() {
+    std::fill(std::begin(gStreamCache), std::end(gStreamCache), nullptr);
 }
 
 int StreamDraw(int key, int row, int n) {
@@ -115,6 +124,11 @@ bool TevUnitRandoms_c::RowFilled(int row) const {
 int GetUnitRandom(int unitId, int n) {
     return StreamDraw(kUnitRandomStream, unitId, n);
 }
+int64_t GetUnitRandomGap(int unitId, int64_t first, int64_t second) {
+    const int a = GetUnitRandom(unitId, ClampI32(first));
+    const int b = GetUnitRandom(unitId, ClampI32(second));
+    return int64_t(a) - b;
+}
 int GetLeaderRandom(int leaderId, int n) {
     return StreamDraw(kLeaderRandomStream, leaderId, n);
 }
@@ -128,6 +142,16 @@ void CreateRandomStreams() {
         if (!entry.stream) entry.stream = std::make_unique<TevUnitRandoms_c>();
         entry.present = true;
     }
+}
+
+void ClearRandomStreams() {
+    ForgetCachedStreams();
+    gRandomStreams.clear();
+}
+
+void SetRandomStreams(std::map<int, RandomStreamEntry_s> streams) {
+    ForgetCachedStreams();
+    gRandomStreams = std::move(streams);
 }
 
 TevUnitRandoms_c* FindRandomStream(int key) {

@@ -56,10 +56,11 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
     // 0..n-1 from row r; 0 without a draw for n 0.
     int DrawBelow(int row, int n) {
         if (n == 0) return 0;
-        int result = int(Draw(row) * float(n));
-        // A number that rounds up to 1.0 in single precision would give n.
-        if (result > n - 1) result = n - 1;
-        return result;
+        const float x = Draw(row) * float(n);
+        // A number that rounds up to 1.0 in single precision would give n
+        // (and, near the largest int, a value no int holds).
+        if (x >= float(n)) return n - 1;
+        return int(x);
     }
     // Empties every row and seeds the generator; then fills rows 0..lastRow.
     void Reset(uint32_t seed, int lastRow);
@@ -100,7 +101,11 @@ struct RandomStreamEntry_s {
     std::unique_ptr<TevUnitRandoms_c> stream;
     bool present;
 };
+// Read it freely; empty or replace it only through ClearRandomStreams and
+// SetRandomStreams, which make the draw accessors look their streams up again.
 extern std::map<int, RandomStreamEntry_s> gRandomStreams;
+void ClearRandomStreams();
+void SetRandomStreams(std::map<int, RandomStreamEntry_s> streams);
 
 // Random mode (a debug switch): the accessors answer the engine's plain
 // numbers and leave the streams alone.
@@ -109,6 +114,12 @@ extern bool gRandomMode;
 int GetUnitRandom(int unitId, int n);
 int GetLeaderRandom(int leaderId, int n);
 int GetAirGroupRandom(int groupId, int n);
+// Two draws on a unit's stream, random(first) before random(second), answered
+// as the first less the second. A comparison of two draws written in one
+// expression leaves their order to the compiler; the rules compare through
+// this instead (draw(a) > draw(b) + k is GetUnitRandomGap(u, a, b) > k).
+// Each bound is held to the 32-bit range first.
+int64_t GetUnitRandomGap(int unitId, int64_t first, int64_t second);
 
 // Creates the missing streams 1 to 3 (start-up).
 void CreateRandomStreams();

@@ -48,7 +48,7 @@ class RoundtripCommand : public ::testing::Test {
     TempDir_c dir;
     void TearDown() override {
         gMapGeometry = MapGeometry_s{};
-        gRandomStreams.clear();
+        ClearRandomStreams();
         gSaveVersion = 0;
     }
 };
@@ -89,7 +89,7 @@ TEST_F(RoundtripCommand, KeepsTheRandomStreamsOfAFileWithoutVersionBlock) {
     const std::vector<uint8_t> written = Content(in);
     ASSERT_EQ(RandomChunks(written), 2u);
 
-    gRandomStreams.clear();
+    ClearRandomStreams();
     std::memset(gScriptRecs, 0, sizeof gScriptRecs);
     gSaveVersion = 0;
     ASSERT_EQ(Roundtrip({in, out, "--version", "8"}), 0);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/random.h"
@@ -63,6 +65,7 @@ TEST_F(RandomStreamsTest, IntegerDrawsAndTheZeroCase) {
     uint32_t offset = 0;
     ASSERT_TRUE(s.Load(one.data(), one.size(), &offset, 1));
     EXPECT_EQ(9, s.DrawBelow(0, 10));
+    EXPECT_EQ(std::numeric_limits<int>::max() - 1, s.DrawBelow(0, std::numeric_limits<int>::max()));
 }
 
 TEST_F(RandomStreamsTest, RowsGrowUpToTheLimit) {
@@ -213,6 +216,40 @@ TEST_F(RandomStreamsTest, RandomModeLeavesTheStreamsAlone) {
     EXPECT_EQ(expected, drawn);
     EXPECT_EQ(ring, Ring(*FindRandomStream(1), 3));
     EXPECT_EQ(0, FindRandomStream(1)->RowPosition(3));
+}
+
+TEST_F(RandomStreamsTest, AGapDrawsTheFirstBoundBeforeTheSecond) {
+    // The ring of unit 3 holds distinct numbers; with bounds 1000 and 10 the
+    // two draws can only give the answer below in this order.
+    const std::vector<float> ring = Ring(*FindRandomStream(1), 3);
+    ASSERT_EQ(32u, ring.size());
+    const int64_t first = int64_t(ring[0] * 1000.0f), second = int64_t(ring[1] * 10.0f);
+    EXPECT_EQ(first - second, GetUnitRandomGap(3, 1000, 10));
+    EXPECT_EQ(2, FindRandomStream(1)->RowPosition(3));
+    // A bound past 32 bits is held to the largest int, not wrapped to 0
+    // (which would draw nothing); a bound of 0 draws nothing.
+    EXPECT_GE(GetUnitRandomGap(3, int64_t(1) << 40, 0), 0);
+    EXPECT_EQ(3, FindRandomStream(1)->RowPosition(3));
+}
+
+TEST_F(RandomStreamsTest, DrawsFollowStreamsThatReplaceTheOldOnes) {
+    GetUnitRandom(5, 1000); // the accessors now hold the first set's stream
+    std::map<int, RandomStreamEntry_s> fresh;
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+        fresh[key] = RandomStreamEntry_s{std::make_unique<TevUnitRandoms_c>(), true};
+        fresh[key].stream->Reset(77u + uint32_t(key), 10);
+    }
+    const std::vector<float> ring = Ring(*fresh[kUnitRandomStream].stream, 5);
+    SetRandomStreams(std::move(fresh));
+    EXPECT_EQ(int(ring[0] * 1000.0f), GetUnitRandom(5, 1000));
+    EXPECT_EQ(1, FindRandomStream(kUnitRandomStream)->RowPosition(5));
+
+    ClearRandomStreams();
+    EXPECT_EQ(0, GetUnitRandom(5, 1000)) << "no stream: no draw";
+    CreateRandomStreams();
+    SeedAllRandom(1234);
+    const std::vector<float> again = Ring(*FindRandomStream(kUnitRandomStream), 5);
+    EXPECT_EQ(int(again[0] * 1000.0f), GetUnitRandom(5, 1000));
 }
 
 } // namespace
