@@ -9,6 +9,7 @@
 #include "forces/start_services.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/truck_pools.h"
+#include "ground/battle/combat_value.h"
 #include "ground/zoc/zone_control.h"
 #include "platform/sys/clock.h"
 #include "state/game/post_load.h"
@@ -422,6 +423,9 @@ void RunLogisticsPhase(int side) {
     ClearEventMessages(false);
     std::fill(std::begin(gUnitAux), std::end(gUnitAux), UnitAux_s{});
     ClearAiWorkTable();
+    // Every combat value cached during the turn, fogged ones included, is
+    // worked out afresh after the phase.
+    ClearCombatValueCache();
     AddHeaderMessages();
     PumpWhileProcessing();
 
