@@ -12,7 +12,7 @@ int32_t Draw() {
     return int32_t((gPlainState >> 16) & 0x7FFF);
 }
 
-constexpr int kMtWords = 624;
+constexpr int kMtWords = int(kEngMtWords);
 constexpr int kMtOffset = 397;
 
 uint32_t Twist(uint32_t word, uint32_t successor) {

@@ -18,8 +18,9 @@ uint32_t EngRandomState();
 
 // A Mersenne Twister (MT19937) record whose state is saved and restored word
 // for word by its owner.
+constexpr uint32_t kEngMtWords = 624;
 struct EngMt_s {
-    uint32_t state[624];
+    uint32_t state[kEngMtWords];
     uint32_t spare;
     uint32_t next; // index of the next state word to temper
     int32_t left;  // tempered words left before the next reload; -1 never seeded
@@ -51,7 +52,7 @@ inline uint32_t EngMtBelow(EngMt_s* mt, uint32_t n) {
     uint32_t y;
     // A restored record may hold any left; do not let it wrap.
     if (mt->left != INT32_MIN) --mt->left;
-    if (mt->left >= 0 && mt->next < 624u)
+    if (mt->left >= 0 && mt->next < kEngMtWords)
         y = EngMtTemper(mt->state[mt->next++]);
     else
         y = EngMtNext(mt);

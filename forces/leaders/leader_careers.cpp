@@ -17,6 +17,7 @@
 #include "state/queries/hq_queries.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 
 namespace {
@@ -72,10 +73,6 @@ constexpr RatingRaise_s kRatingRaises[7] = {
     {&Leader_s::air, 6, RaiseKind::AirOnly, u"%s %s commander, %s %s %s, air rating was increased to %d"},
     {&Leader_s::morale, 8, RaiseKind::Any, u"%s %s commander, %s %s %s, morale rating was increased to %d"},
 };
-
-int ClampToInt(int64_t v) {
-    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The HQ (level 1 to 4) the leader commands on the map, else 0.
 int OnMapCommand(int leaderId) {
@@ -334,7 +331,7 @@ void PromoteCommanders(int side) {
         const int hq = l.unit;
         if (!IsUnitId(hq) || !IsCommandHqLevel(gUnits[hq].hq) || l.aWon < 2) continue;
 
-        const int merit = ClampToInt(int64_t(l.pol % 10) * 5 + 2 * int64_t(l.aWon) - l.aLost + 1);
+        const int merit = ClampI32(int64_t(l.pol % 10) * 5 + 2 * int64_t(l.aWon) - l.aLost + 1);
         const int64_t u = int64_t(EngRandom1(merit)) + merit / 2;
         const Unit_s& unit = gUnits[hq];
         if (unit.x < 1 || unit.frozen != 0) continue;
@@ -344,7 +341,7 @@ void PromoteCommanders(int side) {
 
         const int threshold = kPromotionThresholds[level - 1];
         const int a = EngRandom1(threshold);
-        const int b = EngRandom1(ClampToInt(u));
+        const int b = EngRandom1(ClampI32(u));
         if (u + b > int64_t(threshold) + a && l.rank != 14 && l.rank != 29) {
             PromoteCommander(id);
             promoted = true;
@@ -364,7 +361,7 @@ void RaiseLeaderRatings(int side) {
         if (hq == 0) continue;
         Leader_s& l = gLeaders[id];
         const int threshold = kRaiseThresholds[gUnits[hq].hq - 1];
-        const int g = EngRandom1(ClampToInt(2 * int64_t(l.aWon) - l.aLost + 1));
+        const int g = EngRandom1(ClampI32(2 * int64_t(l.aWon) - l.aLost + 1));
         const bool airHq = IsAirHq(hq);
         for (const RatingRaise_s& raise : kRatingRaises) {
             uint8_t& rating = l.*raise.field;

@@ -16,6 +16,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "turn/weather/weather.h"
 
@@ -130,10 +131,6 @@ SideLoss_s SumSideLosses(int side) {
     return l;
 }
 
-int32_t ToInt(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 int FindFreeBattleRecord() {
@@ -175,9 +172,9 @@ void ShowBattleForces() {
             guns += CountUnitGuns(id, false);
             afv += CountUnitAfvs(id, false);
         }
-        b.menStart[side] = ToInt(men);
-        b.gunsStart[side] = ToInt(guns);
-        b.afvStart[side] = ToInt(afv);
+        b.menStart[side] = ClampI32(men);
+        b.gunsStart[side] = ClampI32(guns);
+        b.afvStart[side] = ClampI32(afv);
     };
     sum(gs.attackers, gs.attackerSide, true);
     sum(gs.defenders, gs.defenderSide, false);
@@ -192,12 +189,12 @@ void ShowBattleLosses() {
     for (int side : {int(gs.attackerSide), int(gs.defenderSide)}) {
         if (!IsBattleSide(side)) continue;
         const SideLoss_s& l = loss[side];
-        b.menLost[side] = ToInt(l.men);
-        b.gunsLost[side] = ToInt(l.guns);
-        b.afvLost[side] = ToInt(l.afv);
-        b.fightersLost[side] = ToInt(l.fighters);
-        b.bombersLost[side] = ToInt(l.bombers);
-        b.utilityLost[side] = ToInt(l.utility);
+        b.menLost[side] = ClampI32(l.men);
+        b.gunsLost[side] = ClampI32(l.guns);
+        b.afvLost[side] = ClampI32(l.afv);
+        b.fightersLost[side] = ClampI32(l.fighters);
+        b.bombersLost[side] = ClampI32(l.bombers);
+        b.utilityLost[side] = ClampI32(l.utility);
     }
 }
 
@@ -274,9 +271,9 @@ void InitBattleStatistics() {
     }
     for (int k = 0; k < 2; ++k) {
         const SideSums_s& s = sums[k];
-        st.readyElems[k] = ToInt(s.ready);
-        st.damagedElems[k] = ToInt(s.damaged);
-        st.disruptedElems[k] = ToInt(s.disrupted);
+        st.readyElems[k] = ClampI32(s.ready);
+        st.damagedElems[k] = ClampI32(s.damaged);
+        st.disruptedElems[k] = ClampI32(s.disrupted);
         if (s.men > 0) st.avgMorale[k].value = uint8_t(std::clamp<int64_t>(s.menMorale / s.men, 0, 255));
         const int64_t held = s.ready + s.damaged;
         if (held > 0) {
@@ -290,8 +287,8 @@ void InitBattleStatistics() {
             WeaponStat_s& ws = st.weapons[k][next];
             es.elemId = ws.elemId = e;
             es.side = ws.side = uint8_t(k + 1);
-            es.readyStart = ws.readyStart = ToInt(s.readyByType[e]);
-            es.damagedStart = ws.damagedStart = ToInt(s.damagedByType[e]);
+            es.readyStart = ws.readyStart = ClampI32(s.readyByType[e]);
+            es.damagedStart = ws.damagedStart = ClampI32(s.damagedByType[e]);
             ++next;
         }
     }

@@ -16,6 +16,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "turn/weather/weather.h"
 
@@ -60,10 +61,6 @@ void CopyName(char* to, const char* from) {
 
 int16_t Short(int64_t v) {
     return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-
-int32_t Int(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // The ground units of the side in the order the list shows them: by echelon,
@@ -235,12 +232,12 @@ void RecordLosses(Battle_s& b, int side, bool capped) {
             break;
         }
     }
-    b.menLost[side] = Int(men);
-    b.gunsLost[side] = Int(guns);
-    b.afvLost[side] = Int(afv);
-    b.fightersLost[side] = Int(ftr);
-    b.bombersLost[side] = Int(bmr);
-    b.utilityLost[side] = Int(utl);
+    b.menLost[side] = ClampI32(men);
+    b.gunsLost[side] = ClampI32(guns);
+    b.afvLost[side] = ClampI32(afv);
+    b.fightersLost[side] = ClampI32(ftr);
+    b.bombersLost[side] = ClampI32(bmr);
+    b.utilityLost[side] = ClampI32(utl);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
@@ -172,9 +173,7 @@ void FireSlot(SideFire_s& f, int unit, int slotIndex, int cover, bool mechanized
     const int cls = GetElementCombatClass(code);
     const int range = f.range;
     const GameState_s& gs = gGameState;
-    auto rnd = [unit](int64_t n) {
-        return GetUnitRandom(unit, int(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)));
-    };
+    auto rnd = [unit](int64_t n) { return GetUnitRandom(unit, ClampI32(n)); };
 
     int64_t n = q.num - (range == kLastRange && f.attacking ? q.dis * 9 / 10 : q.dis * 3 / 4);
     if (rnd(101) < cover) n *= 2;
@@ -239,7 +238,7 @@ void FireSlot(SideFire_s& f, int unit, int slotIndex, int cover, bool mechanized
         if (fires && !CanElementFireInAssault(e, range, f.assault)) fires = false;
         if (fires) {
             const bool quick = artyOrFlak && range >= kAssaultRange && rnd(30) < cover + 3;
-            if (!quick && !(rnd(int64_t(q.exp) + cover) > rnd(f.q))) fires = false;
+            if (!quick && !(GetUnitRandomGap(unit, int64_t(q.exp) + cover, f.q) > 0)) fires = false;
         }
         if (fires && !(rnd(100) < q.exp)) fires = false;
         if (fires) {

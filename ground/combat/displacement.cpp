@@ -278,13 +278,17 @@ int FindFallbackUnit(int unit) {
 
 } // namespace
 
+int LoseUnitStock(int unit, int32_t& stock) {
+    const int32_t before = std::max<int32_t>(0, stock);
+    const int32_t loss = rr(unit, 100) < gUnits[unit].morale ? before / 10 : before / 2;
+    stock = before - loss;
+    return loss;
+}
+
 int SeizeUnitStores(int unit, int kind) {
     if (!IsUnitId(unit)) return 0;
     Unit_s& u = gUnits[unit];
-    int32_t& stock = kind == 1 ? u.sup : kind == 2 ? u.ammo : u.fuel;
-    const int32_t before = std::max<int32_t>(0, stock);
-    const int32_t loss = rr(unit, 100) < u.morale ? before / 10 : before / 2;
-    stock = before - loss;
+    const int32_t loss = LoseUnitStock(unit, kind == 1 ? u.sup : kind == 2 ? u.ammo : u.fuel);
     const bool steady = rr(unit, 100) < u.morale;
     const int divisor = kind == 1   ? (steady ? 150 : 30)
                         : kind == 2 ? (steady ? 200 : 50)

@@ -3,12 +3,18 @@
 // destroyed in combat, the capture of weapons, the log of destroyed units,
 // what a location loses when it is captured or damaged, and the partisans'
 // hideouts.
+#include <cstdint>
+
 #include "state/records/game_state.h"
 
 // The unit falls back to a friendly unit, HQ or town (a partisan hides), or
 // is destroyed when no refuge exists; it leaves part of its stocks to the
 // enemy unit that forced it out (gLastMovedUnit).
 void DisplaceUnit(int unit);
+// A stock of the unit (a negative one counted as 0) falls by a tenth when
+// random(100) on the unit's stream is below its morale, else by half;
+// answers the loss.
+int LoseUnitStock(int unit, int32_t& stock);
 // Kind 1 supplies, 2 ammunition, 3 fuel: the unit loses a tenth or half of
 // the stock; answers the enemy's share of the loss.
 int SeizeUnitStores(int unit, int kind);

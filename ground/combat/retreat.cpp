@@ -82,13 +82,6 @@ void RebuildAndRedraw() {
 }
 
 // Loses a tenth of the stock when the unit keeps its head, else half.
-void LoseStock(int unit, int32_t& stock) {
-    if (r(unit, 100) < gUnits[unit].morale)
-        stock -= stock / 10;
-    else
-        stock -= stock / 2;
-}
-
 // One more damaged element of the side, booked in the battle's statistics
 // while a battle phase is open.
 void BookDamaged(int side, int type) {
@@ -412,9 +405,9 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
             const int id = list->ids[i];
             if (!IsUnitId(id)) continue;
             Unit_s& u = gUnits[id];
-            LoseStock(id, u.sup);
-            LoseStock(id, u.ammo);
-            LoseStock(id, u.fuel);
+            LoseUnitStock(id, u.sup);
+            LoseUnitStock(id, u.ammo);
+            LoseUnitStock(id, u.fuel);
             int size = 0;
             for (int k = 0; k < ListCount(*list); ++k) {
                 const int other = list->ids[k];
@@ -427,7 +420,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
                 u.cur = 0;
                 ApplyRetreatAttrition(id);
                 RecordBattleLost(id, false);
-                if (u.morale < EngRandom1(15) + 40 && r(id, ratio * 10) > r(id, u.morale)) {
+                if (u.morale < EngRandom1(15) + 40 && GetUnitRandomGap(id, ratio * 10, u.morale) > 0) {
                     if (u.routed < UINT8_MAX) ++u.routed;
                     u.curStrat = 0;
                     ApplyRetreatAttrition(id);
@@ -554,7 +547,7 @@ void RetreatAttritionSquads(int unit) {
             loss = true;
         else if (u.routed && r(unit, 100) < 5)
             loss = true;
-        else if (r(unit, 5) > r(unit, u.morale + 25))
+        else if (GetUnitRandomGap(unit, 5, u.morale + 25) > 0)
             loss = true;
         if (!loss) continue;
         if (CheckWeaponCapture(x, y, vehicle, enemy))
@@ -581,7 +574,7 @@ void RetreatAttritionSquads(int unit) {
                 --s.num;
                 CountDestroyedElement(unit, slot, type, side, 1, true);
                 CheckWeaponCapture(x, y, type, enemy);
-            } else if (r(unit, 55) > u.morale && r(unit, s.exp) < r(unit, 10)) {
+            } else if (r(unit, 55) > u.morale && GetUnitRandomGap(unit, s.exp, 10) < 0) {
                 --s.num;
                 if (s.dam < INT16_MAX) ++s.dam;
                 BookDamaged(side, type);
@@ -589,7 +582,7 @@ void RetreatAttritionSquads(int unit) {
         }
         if (u.loaded == 2) {
             for (int e = 0; e < startNum && s.num > 0; ++e) {
-                if (r(unit, s.exp) < r(unit, 10)) {
+                if (GetUnitRandomGap(unit, s.exp, 10) < 0) {
                     --s.num;
                     if (s.dam < INT16_MAX) ++s.dam;
                     BookDamaged(side, type);
@@ -599,14 +592,15 @@ void RetreatAttritionSquads(int unit) {
         for (int e = 0; e < startDam && s.dam > 0; ++e) {
             int cause = 0;
             bool inCombat = true;
-            if ((r(unit, s.exp) < r(unit, 50) && IsDateBefore(1941, 9, 1) && soviet) ||
-                (r(unit, 55) > u.morale && r(unit, u.sptNeed) > u.support && r(unit, 5) > r(unit, s.exp))) {
+            if ((GetUnitRandomGap(unit, s.exp, 50) < 0 && IsDateBefore(1941, 9, 1) && soviet) ||
+                (r(unit, 55) > u.morale && r(unit, u.sptNeed) > u.support &&
+                 GetUnitRandomGap(unit, 5, s.exp) > 0)) {
                 cause = 1;
-            } else if (r(unit, u.morale) < r(unit, 100) &&
-                       (r(unit, u.sptNeed) > u.support || r(unit, 50) > r(unit, s.exp))) {
+            } else if (GetUnitRandomGap(unit, u.morale, 100) < 0 &&
+                       (r(unit, u.sptNeed) > u.support || GetUnitRandomGap(unit, 50, s.exp) > 0)) {
                 cause = 2;
-            } else if (r(unit, u.morale) < r(unit, 150) &&
-                       (r(unit, u.sptNeed) > u.support || r(unit, 75) > r(unit, s.exp))) {
+            } else if (GetUnitRandomGap(unit, u.morale, 150) < 0 &&
+                       (r(unit, u.sptNeed) > u.support || GetUnitRandomGap(unit, 75, s.exp) > 0)) {
                 cause = 2;
                 inCombat = false;
             }
@@ -699,12 +693,13 @@ void ApplyFailedAttackLosses(int unit) {
             if (type == 0 || s.num + s.dam <= 0 || !SlotTakesFailedAttackLoss(type)) continue;
             const int startNum = s.num, startDam = s.dam;
             for (int e = 0; e < startNum && s.num > 0; ++e) {
-                if (r(unit, 25) > r(unit, u.morale) && r(unit, 20) > r(unit, s.exp) &&
-                    r(unit, 1000) < r(unit, s.fat)) {
+                if (GetUnitRandomGap(unit, 25, u.morale) > 0 && GetUnitRandomGap(unit, 20, s.exp) > 0 &&
+                    GetUnitRandomGap(unit, 1000, s.fat) < 0) {
                     --s.num;
                     CountDestroyedElement(unit, slot, type, side, 1, true);
                     CheckWeaponCapture(u.x, u.y, type, enemy);
-                } else if (r(unit, 10) > r(unit, u.morale) && r(unit, 10) > r(unit, s.exp)) {
+                } else if (GetUnitRandomGap(unit, 10, u.morale) > 0 &&
+                           GetUnitRandomGap(unit, 10, s.exp) > 0) {
                     --s.num;
                     if (s.dam < INT16_MAX) ++s.dam;
                     CountDamagedElement(type, side);
@@ -713,13 +708,13 @@ void ApplyFailedAttackLosses(int unit) {
             for (int e = 0; e < startDam && s.dam > 0; ++e) {
                 if (IsVehicleElement(type) && r(unit, 100) < 50) continue;
                 if (r(unit, 55) > u.morale && r(unit, u.sptNeed) > u.support &&
-                    r(unit, 20) > r(unit, s.exp)) {
+                    GetUnitRandomGap(unit, 20, s.exp) > 0) {
                     --s.dam;
                     UncountDamagedElement(type, side);
                     CountDestroyedElement(unit, slot, type, side, 1, true);
                     if (EngRandom(100) < 20) CheckWeaponCapture(u.x, u.y, type, enemy);
                 } else if (r(unit, 100) > u.morale && r(unit, u.sptNeed) > u.support &&
-                           r(unit, 50) > r(unit, s.exp)) {
+                           GetUnitRandomGap(unit, 50, s.exp) > 0) {
                     --s.dam;
                     UncountDamagedElement(type, side);
                     CountDestroyedElement(unit, slot, type, side, 2, false);

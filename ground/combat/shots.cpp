@@ -27,6 +27,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
@@ -101,13 +102,9 @@ const Device_s& Dev(int id) {
     return DeviceAt(id);
 }
 
-int Clamp32(int64_t v) {
-    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // random(n) on a stream row, n held to 32 bits.
 int Rnd(int row, int64_t n) {
-    return GetUnitRandom(row, Clamp32(n));
+    return GetUnitRandom(row, ClampI32(n));
 }
 
 bool NameHas(const char* name, size_t room, const char* text) {
@@ -341,7 +338,7 @@ int PenetrationBeforeDie(int e, int d, int range, int ref, unsigned available, i
         if (dv.heat > value) value = dv.heat, kind = kPenHeat;
     }
     if ((kind == kPenAp || kind == kPenHv) && ref > 0)
-        value = value / 2 + Clamp32(int64_t(value / 2) * (ref - std::min(ref, range)) / ref);
+        value = value / 2 + ClampI32(int64_t(value / 2) * (ref - std::min(ref, range)) / ref);
     *outKind = kind;
     return value;
 }
@@ -386,7 +383,7 @@ int GetShotPenetration(int e, int d, int range, int ref, int offset, int* outKin
 int GetHitChance(int a, int range, int maxRange, int x, int g, int m, int device, int t) {
     (void)device;
     if (m > 1)
-        m = Clamp32(int64_t(m) * m * m * m);
+        m = ClampI32(int64_t(m) * m * m * m);
     else
         m = Rnd(t, Elem(t).speed) + 1;
     const int l = Rnd(t, Rnd(t, Rnd(t, m) + 1) + 1);
@@ -429,18 +426,19 @@ int ResolveArmourHit(int tu, int ts, int e, int d, int range) {
         blast /= GetUnitHexFortValue(tu) + 1;
     }
     const int64_t size = te.size;
-    bool tried = Rnd(tu, size * 10) < Rnd(tu, blast);
+    bool tried = GetUnitRandomGap(tu, size * 10, blast) < 0;
     if (!tried) tried = Rnd(tu, size * 200) < p;
     if (!tried) tried = Rnd(tu, 10) == 0;
     Effect_e effect;
     if (tried && p >= int64_t(a) + Rnd(tu, a) && q.num > 0) {
         effect = Effect_e::Destroyed;
     } else if (p >= a && q.num > 0) {
-        if (Rnd(tu, int64_t(q.dam) * 3) > Rnd(tu, q.num) && gGameState.damagedElems[side & 3][t] > 0)
+        if (GetUnitRandomGap(tu, int64_t(q.dam) * 3, q.num) > 0 && gGameState.damagedElems[side & 3][t] > 0)
             effect = Effect_e::DamagedDestroyed;
         else
             effect = Effect_e::Damaged;
-    } else if (q.num > q.dis && Rnd(tu, int64_t(q.dis) * 4) + 1 < Rnd(tu, q.num) && Rnd(tu, 100) > q.exp) {
+    } else if (q.num > q.dis && GetUnitRandomGap(tu, int64_t(q.dis) * 4, q.num) < -1 &&
+               Rnd(tu, 100) > q.exp) {
         effect = Effect_e::Disrupted;
     } else {
         return 0;
@@ -473,7 +471,7 @@ int ResolveElementHit(int tu, int ts, int v, int hard, int b, int range, int kin
             e = range > kCloseRange ? f + 1 : rnd(f) + 1;
         }
     }
-    if (IsDefendingUnit(tu) && rnd(int64_t(q.fired) + u.detect + 1) < rnd(2 * e + 1)) return 0;
+    if (IsDefendingUnit(tu) && GetUnitRandomGap(tu, int64_t(q.fired) + u.detect + 1, 2 * e + 1) < 0) return 0;
     if (gInterdictionActive && te.type == kElemCodeSupport && rnd(10) > 4) {
         if (rnd(1000) < b || rnd(1000) < v) PossibleTruckLoss(tu, q.num, t);
         return 1;
@@ -504,22 +502,25 @@ int ResolveElementHit(int tu, int ts, int v, int hard, int b, int range, int kin
             if (hardValue > 3 * s && hardValue > 3 * int64_t(a) && q.num > 0) {
                 effect = Effect_e::Destroyed;
             } else if (hardValue > EngRandom1(2) * s && hardValue > EngRandom1(2) * int64_t(a) && q.num > 0) {
-                if (rnd(int64_t(q.dam) * 3) > rnd(q.num) && gs.damagedElems[dmg][t] > 0)
+                if (GetUnitRandomGap(tu, int64_t(q.dam) * 3, q.num) > 0 && gs.damagedElems[dmg][t] > 0)
                     effect = Effect_e::DamagedDestroyed;
                 else
                     effect = Effect_e::Damaged;
             } else if (q.num > q.dis && hardValue > s && hardValue > a && rnd(3) > e &&
-                       rnd(int64_t(q.num) * 2) > rnd(q.dis) && rnd(125) > u.morale && rnd(125) > q.exp) {
+                       GetUnitRandomGap(tu, int64_t(q.num) * 2, q.dis) > 0 && rnd(125) > u.morale &&
+                       rnd(125) > q.exp) {
                 effect = Effect_e::Disrupted;
             } else {
                 hit = false;
             }
             if (hit) {
-                HitMessage(effect, t, gFiringDevice, range, u"ah", Clamp32(hardValue), kind, u"arm", a);
+                HitMessage(effect, t, gFiringDevice, range, u"ah", ClampI32(hardValue), kind, u"arm", a);
                 BookEffect(tu, ts, effect, 1, range);
                 result += effect == Effect_e::Destroyed ? 3 : effect == Effect_e::Disrupted ? 1 : 2;
             }
-            if (!(bb >= 8 && rnd(e * 100) <= rnd(bb) && rnd(int64_t(q.dis) * 2) <= rnd(q.num))) break;
+            if (!(bb >= 8 && GetUnitRandomGap(tu, e * 100, bb) <= 0 &&
+                  GetUnitRandomGap(tu, int64_t(q.dis) * 2, q.num) <= 0))
+                break;
             bb /= 4;
         }
         return result;
@@ -540,7 +541,7 @@ int ResolveElementHit(int tu, int ts, int v, int hard, int b, int range, int kin
             if (rnd(e) > 2) j = rnd(j) + 1;
         }
         soft = soft * j / bb;
-        const int64_t def = std::max<int64_t>(int64_t(EngRandom1(Clamp32(e))) * c * 2, 1);
+        const int64_t def = std::max<int64_t>(int64_t(EngRandom1(ClampI32(e))) * c * 2, 1);
         if (rnd(100) < j && rnd(3) > e) soft *= 10;
         soft = std::min<int64_t>(soft, INT32_MAX);
         if (te.type == kElemCodeSupport) {
@@ -560,30 +561,33 @@ int ResolveElementHit(int tu, int ts, int v, int hard, int b, int range, int kin
         bool hit = true;
         bool truck = false;
         Effect_e effect = Effect_e::Destroyed;
-        if (rnd(20 * def) < soft && q.num > 0 && rnd(q.num) > rnd(q.dis)) {
+        if (rnd(20 * def) < soft && q.num > 0 && GetUnitRandomGap(tu, q.num, q.dis) > 0) {
             effect = Effect_e::Destroyed;
             truck = true;
-        } else if (rnd(10 * def) < soft && q.num > 0 && rnd(q.num) > rnd(q.dis)) {
-            if (rnd(int64_t(q.dam) * 2) > rnd(q.num) && gs.damagedElems[dmg][t] > 0) {
+        } else if (rnd(10 * def) < soft && q.num > 0 && GetUnitRandomGap(tu, q.num, q.dis) > 0) {
+            if (GetUnitRandomGap(tu, int64_t(q.dam) * 2, q.num) > 0 && gs.damagedElems[dmg][t] > 0) {
                 effect = Effect_e::DamagedDestroyed;
                 truck = true;
             } else {
                 effect = Effect_e::Damaged;
             }
-        } else if (q.num > q.dis && rnd(def * e) + result < soft && rnd(int64_t(q.num) * 2) > rnd(q.dis) &&
-                   rnd(125) > u.morale && rnd(125) > q.exp) {
+        } else if (q.num > q.dis && rnd(def * e) + result < soft &&
+                   GetUnitRandomGap(tu, int64_t(q.num) * 2, q.dis) > 0 && rnd(125) > u.morale &&
+                   rnd(125) > q.exp) {
             effect = Effect_e::Disrupted;
         } else {
             hit = false;
         }
         if (hit) {
-            HitMessage(effect, t, gFiringDevice, range, u"as", Clamp32(soft), kind, u"def", Clamp32(def));
+            HitMessage(effect, t, gFiringDevice, range, u"as", ClampI32(soft), kind, u"def", ClampI32(def));
             BookEffect(tu, ts, effect, 1, range);
             result += effect == Effect_e::Destroyed ? 3 : effect == Effect_e::Disrupted ? 1 : 2;
             if (truck) PossibleTruckLoss(tu, q.num, t);
         }
         if (q.fat < rnd(50) + 1) q.fat = uint8_t(std::min(int(q.fat) + 1, int(UINT8_MAX)));
-        if (!(bb >= 4 && rnd(e * 100 + 3) <= rnd(bb + 3) && rnd(q.num) >= rnd(q.dis))) break;
+        if (!(bb >= 4 && GetUnitRandomGap(tu, e * 100 + 3, bb + 3) <= 0 &&
+              GetUnitRandomGap(tu, q.num, q.dis) >= 0))
+            break;
         bb /= 2;
     }
     return result;
@@ -598,9 +602,10 @@ void PossibleTruckLoss(int tu, int n, int t) {
     if (!motorized && Elem(t).type != kElemCodeSupport) return;
     if (u.truck <= 0) return;
     const char* label = nullptr;
-    if ((!motorized && rnd(u.truck) > rnd(n)) || (motorized && Elem(t).speed < 10 && rnd(3) == 1))
+    if ((!motorized && GetUnitRandomGap(tu, u.truck, n) > 0) ||
+        (motorized && Elem(t).speed < 10 && rnd(3) == 1))
         label = "PossibleTruckLoss: 1";
-    else if (rnd(int64_t(n) * 10) < rnd(u.truck))
+    else if (GetUnitRandomGap(tu, int64_t(n) * 10, u.truck) < 0)
         label = "PossibleTruckLoss: 2";
     if (!label) return;
     TruckLoss(u.player, u.nat, tu, kTruckLossCombat, gGameState.lossContext, 1, 0, label);
@@ -623,8 +628,8 @@ int TargetAcquisitionRange(int range, int e, int t, int firerSide, int visibilit
         x += Elem(t).range / 3;
     else if (tc == 3 || tc == 7 || tc == 9)
         x += Elem(t).range / 4;
-    if (IsSoftTargetCode(Elem(t).type)) return Clamp32(x + 3000);
-    return Clamp32(std::min<int64_t>(x, visibility));
+    if (IsSoftTargetCode(Elem(t).type)) return ClampI32(x + 3000);
+    return ClampI32(std::min<int64_t>(x, visibility));
 }
 
 bool IsValidHeTarget(int f, int tc, int size, int ar, int tv, int ec, int d, int t) {
@@ -871,7 +876,7 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
                                               ElemName(e).c_str(), ElemName(t).c_str(), range);
                         CountBattleWeaponShot(side, e, 1);
                         gShooterId = e;
-                        ResolveElementHit(tu, ts, Clamp32(soft), Clamp32(hard), Clamp32(b), range, kind);
+                        ResolveElementHit(tu, ts, ClampI32(soft), ClampI32(hard), ClampI32(b), range, kind);
                         gShooterId = 0;
                     }
                     ++count;

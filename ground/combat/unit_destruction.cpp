@@ -211,8 +211,8 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
         const int code = GroundElemAt(type).type;
         for (int e = s.num; e > 0; --e) {
             const bool destroyed =
-                (inSupply && r(unit, distanceTerm + 60) > r(unit, survival) + s.exp) ||
-                (inSupply && secondTest && r(unit, distanceTerm + 90) > r(unit, survival) + s.exp) ||
+                (inSupply && GetUnitRandomGap(unit, distanceTerm + 60, survival) > s.exp) ||
+                (inSupply && secondTest && GetUnitRandomGap(unit, distanceTerm + 90, survival) > s.exp) ||
                 (!inSupply && r(unit, distanceTerm + 120) > s.exp) ||
                 (!inSupply && cutOff && r(unit, distanceTerm + 100) >= 26);
             if (destroyed) {
