@@ -16,6 +16,7 @@
 
 #include "engine/random.h"
 #include "state/files/random_streams.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
@@ -42,6 +43,9 @@ struct Snapshot_s {
     std::vector<int32_t> pool = std::vector<int32_t>(sizeof gElemPool / sizeof(int32_t));
     std::map<int, RandomStreamEntry_s> streams;
     uint32_t engine = 1;
+    // The grids as "Supply Cities" leaves them: phase 1 reads them before
+    // it rebuilds them.
+    std::vector<int32_t> supplyGrid = std::vector<int32_t>(kWorkGridCells), railGrid = supplyGrid;
 
     void Take() {
         std::memcpy(units.get(), gUnits, sizeof gUnits);
@@ -51,6 +55,8 @@ struct Snapshot_s {
         std::memcpy(pool.data(), gElemPool, sizeof gElemPool);
         streams = CopyStreams(gRandomStreams);
         engine = EngRandomState();
+        std::memcpy(supplyGrid.data(), gSupplyGrid, sizeof gSupplyGrid);
+        std::memcpy(railGrid.data(), gRailGrid, sizeof gRailGrid);
     }
     void Put() const {
         std::memcpy(gUnits, units.get(), sizeof gUnits);
@@ -60,6 +66,8 @@ struct Snapshot_s {
         std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
         SetRandomStreams(CopyStreams(streams));
         EngSeedRandom(engine);
+        std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
+        std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);
     }
 };
 
