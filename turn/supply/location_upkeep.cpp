@@ -207,11 +207,12 @@ bool IsHexCoastal(int x, int y) {
 int SeizeHqStores(int unit, int kind) {
     if ((kind != 1 && kind != 2) || !IsUnitId(unit)) return 0;
     Unit_s& u = gUnits[unit];
-    Squad_s& dump = u.sqd[kind]; // slot 1 the Supply Dump, slot 2 the Fuel Dump
+    const bool supplies = kind == 1;
+    Squad_s& dump = u.sqd[supplies ? kHqSupplyDumpSlot : kHqFuelDumpSlot];
     const int n = std::max<int>(dump.num, 0);
     const int loss = GetUnitRandom(unit, 100) < u.morale ? n / 10 : n / 2;
     dump.num = int16_t(dump.num - loss);
     dump.dis = std::min(dump.dis, dump.num);
-    if (GetUnitRandom(unit, 100) < u.morale) return kind == 1 ? loss / 120 : loss / 100;
-    return kind == 1 ? loss / 20 : loss / 15;
+    if (GetUnitRandom(unit, 100) < u.morale) return supplies ? loss / 120 : loss / 100;
+    return supplies ? loss / 20 : loss / 15;
 }

@@ -36,7 +36,7 @@ std::vector<int> LocationHeldUnits() {
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type >= 1 && u.x < 1 && u.hhq >= kUnitRefLocation) held.push_back(id);
+        if (u.x < 1 && u.hhq >= kUnitRefLocation) held.push_back(id);
     }
     return held;
 }
@@ -91,11 +91,12 @@ void SupplyLocationHeldUnits(int ref, int mode) {
 }
 
 void AllotCitySupplies(int side) {
-    const std::vector<int> held = LocationHeldUnits();
     const int end = std::min(LocationCount(), 2000);
-    // Units by location, in id order.
+    // The held units by location, in id order, gathered once so that each
+    // location does not scan the whole unit table: a location's list is the
+    // units SupplyLocationHeldUnits would visit for it.
     std::vector<std::vector<int>> byLocation(size_t(std::max(end, 1)));
-    for (int id : held) {
+    for (int id : LocationHeldUnits()) {
         const int loc = gUnits[id].hhq - kUnitRefLocation;
         if (loc >= 1 && loc < end) byLocation[size_t(loc)].push_back(id);
     }
@@ -103,14 +104,15 @@ void AllotCitySupplies(int side) {
         const City_s& c = gCities.city[loc];
         if (c.player != side) continue;
         const int ref = loc + kUnitRefLocation;
+        const std::vector<int>& held = byLocation[size_t(loc)];
         for (int mode : {kDeliverSupplies, kDeliverFuel})
-            for (int id : byLocation[size_t(loc)])
-                if (gUnits[id].hhq == ref && gUnits[id].x < 1) SupplyHeldUnit(id, ref, mode);
+            for (int id : held)
+                SupplyHeldUnit(id, ref, mode);
         if (c.linkedToMain == 0) continue;
+        // ReturnSupportUnitsExcess(ref, mode, loc) over the same list.
         for (int mode : {kDeliverSupplies, kDeliverFuel})
-            for (int id : byLocation[size_t(loc)])
-                if (gUnits[id].hhq == ref && gUnits[id].x < 1 && gUnits[id].buildUp == 0 && IsUnitOnMap(id))
-                    ReturnExcessSupplies(id, mode, loc);
+            for (int id : held)
+                if (gUnits[id].buildUp == 0 && IsUnitOnMap(id)) ReturnExcessSupplies(id, mode, loc);
     }
 }
 

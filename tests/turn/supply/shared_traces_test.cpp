@@ -1,0 +1,188 @@
+// The HQ draws reuse the trace that seeds every location of the side while no
+// other trace has run; the plain computation traces again for every HQ. On
+// the sample scenario both forms of the two supply phases must leave every
+// HQ, unit, report record and location as the other does, and a second run
+// from the same tables must repeat the first.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/heap.h"
+#include "engine/random.h"
+#include "state/files/random_streams.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/logistics/logistics_phase.h"
+#include "turn/services/rule_services.h"
+#include "turn/supply/hq_resupply.h"
+#include "turn/supply/supply_amounts.h"
+
+namespace {
+
+// What the supply steps change, and the random streams they draw on. The
+// streams come back as new objects, as a restored game's would.
+struct SupplyTables_s {
+    std::vector<Unit_s> units = std::vector<Unit_s>(kMaxUnits);
+    std::vector<UnitAux_s> aux = std::vector<UnitAux_s>(kMaxUnits);
+    std::unique_ptr<CityTable_s> cities{new CityTable_s};
+    std::unique_ptr<GameState_s> state{new GameState_s};
+    std::vector<int32_t> pool = std::vector<int32_t>(sizeof gElemPool / sizeof(int32_t));
+    std::vector<int32_t> supplyGrid = std::vector<int32_t>(kWorkGridCells), railGrid = supplyGrid;
+    std::map<int, std::vector<uint8_t>> streams;
+    uint32_t engine = 1;
+
+    void Take() {
+        std::memcpy(units.data(), gUnits, sizeof gUnits);
+        std::memcpy(aux.data(), gUnitAux, sizeof gUnitAux);
+        std::memcpy(cities.get(), &gCities, sizeof gCities);
+        std::memcpy(state.get(), &gGameState, sizeof gGameState);
+        std::memcpy(pool.data(), gElemPool, sizeof gElemPool);
+        std::memcpy(supplyGrid.data(), gSupplyGrid, sizeof gSupplyGrid);
+        std::memcpy(railGrid.data(), gRailGrid, sizeof gRailGrid);
+        streams.clear();
+        for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+            TevUnitRandoms_c* s = FindRandomStream(key);
+            ASSERT_NE(s, nullptr);
+            std::vector<uint8_t> bytes(s->Size());
+            uint32_t at = 0;
+            ASSERT_TRUE(s->Save(bytes.data(), bytes.size(), &at));
+            streams[key] = std::move(bytes);
+        }
+        engine = EngRandomState();
+    }
+    void Put() const {
+        std::memcpy(gUnits, units.data(), sizeof gUnits);
+        std::memcpy(gUnitAux, aux.data(), sizeof gUnitAux);
+        std::memcpy(&gCities, cities.get(), sizeof gCities);
+        std::memcpy(&gGameState, state.get(), sizeof gGameState);
+        std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
+        std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
+        std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);
+        std::map<int, RandomStreamEntry_s> fresh;
+        for (const auto& [key, bytes] : streams) {
+            auto s = std::make_unique<TevUnitRandoms_c>();
+            uint32_t at = 0;
+            ASSERT_TRUE(s->Load(bytes.data(), bytes.size(), &at, uint32_t(bytes.size() / kRandomRowBytes)));
+            fresh[key] = RandomStreamEntry_s{std::move(s), true};
+        }
+        SetRandomStreams(std::move(fresh));
+        EngSeedRandom(engine);
+    }
+};
+
+const LogisticsStep_s* StepNumber(int number) {
+    for (const LogisticsStep_s& s : LogisticsSteps())
+        if (s.number == number) return &s;
+    return nullptr;
+}
+
+// Lists every field in which two runs' tables differ, by unit or location.
+std::vector<std::string> Differences(const SupplyTables_s& a, const SupplyTables_s& b) {
+    std::vector<std::string> out;
+    auto note = [&](const std::string& what, int id, int64_t x, int64_t y) {
+        if (x != y && out.size() < 40)
+            out.push_back(what + " of " + std::to_string(id) + ": " + std::to_string(x) + " vs " +
+                          std::to_string(y));
+    };
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s &u = a.units[size_t(id)], &v = b.units[size_t(id)];
+        note("sup", id, u.sup, v.sup);
+        note("ammo", id, u.ammo, v.ammo);
+        note("fuel", id, u.fuel, v.fuel);
+        note("sNeed", id, u.sNeed, v.sNeed);
+        note("aNeed", id, u.aNeed, v.aNeed);
+        note("fNeed", id, u.fNeed, v.fNeed);
+        note("inSupply", id, u.inSupply, v.inSupply);
+        note("hqSupply", id, u.hqSupply, v.hqSupply);
+        note("hqFuel", id, u.hqFuel, v.hqFuel);
+        note("supply dump", id, u.sqd[kHqSupplyDumpSlot].num, v.sqd[kHqSupplyDumpSlot].num);
+        note("fuel dump", id, u.sqd[kHqFuelDumpSlot].num, v.sqd[kHqFuelDumpSlot].num);
+        note("supplyDumpCity", id, u.supplyDumpCity, v.supplyDumpCity);
+        note("truck", id, u.truck, v.truck);
+        if (std::memcmp(&u, &v, sizeof u) != 0) note("unit record", id, 0, 1);
+        if (std::memcmp(&a.aux[size_t(id)], &b.aux[size_t(id)], sizeof(UnitAux_s)) != 0)
+            note("supply report", id, 0, 1);
+    }
+    if (std::memcmp(&a.aux[0], &b.aux[0], sizeof(UnitAux_s)) != 0) note("side report", 0, 0, 1);
+    for (int id = 1; id < kMaxCities; ++id) {
+        const City_s &c = a.cities->city[id], &d = b.cities->city[id];
+        note("supplyStore", id, c.supplyStore, d.supplyStore);
+        note("fuelStore", id, c.fuelStore, d.fuelStore);
+        if (std::memcmp(&c, &d, sizeof c) != 0) note("location record", id, 0, 1);
+    }
+    const GameState_s &s = *a.state, &t = *b.state;
+    for (int side = 1; side <= 2; ++side) {
+        note("vehicleNeed", side, s.vehicleNeed[side], t.vehicleNeed[side]);
+        note("vehicleFuelNeed", side, s.vehicleFuelNeed[side], t.vehicleFuelNeed[side]);
+        note("vehicleFuel", side, s.vehicleFuel[side], t.vehicleFuel[side]);
+    }
+    note("railCapacity", 0, s.railCapacity, t.railCapacity);
+    note("poolVehicles", 0, s.poolVehicles, t.poolVehicles);
+    note("ammoDelivered", 0, s.ammoDelivered, t.ammoDelivered);
+    if (a.pool != b.pool) note("element pools", 0, 0, 1);
+    return out;
+}
+
+struct SharedTraces : ::testing::Test {
+    FixtureWorld_c w;
+    void SetUp() override {
+        EngInitHeap(25000000);
+        gGameServices = GameServices_s{};
+        BuildSampleScenario(w, kDefaultSampleSeed);
+        InstallGameRuleServices();
+        SeedAllRandom(11);
+        w.Turn(1);
+        RebuildUnitHexIndex();
+        IndexLocationsInHexes();
+    }
+    void TearDown() override { SetPlainHqTraces(false); }
+
+    // Both supply phases of the side from the tables given; the tables after.
+    static SupplyTables_s RunPhases(const SupplyTables_s& start, int side, bool plain) {
+        start.Put();
+        SetPlainHqTraces(plain);
+        for (int step : {64, 65, 66})
+            StepNumber(step)->run(side);
+        SetPlainHqTraces(false);
+        SupplyTables_s after;
+        after.Take();
+        return after;
+    }
+};
+
+TEST_F(SharedTraces, BothFormsLeaveTheSameSupplyFields) {
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        w.SideToMove(side);
+        StepNumber(60)->run(side);
+        SupplyTables_s start;
+        start.Take();
+
+        const SupplyTables_s fast = RunPhases(start, side, false);
+        // The run draws and delivers, so the comparison is not between two
+        // idle phases.
+        EXPECT_GT(fast.aux[0].hqDrawn, 0);
+        int supplied = 0;
+        for (int id = 1; id < gUnitCount; ++id)
+            if (fast.units[size_t(id)].player == side && fast.aux[size_t(id)].received[0][0] > 0) ++supplied;
+        EXPECT_GT(supplied, 5);
+
+        const SupplyTables_s again = RunPhases(start, side, false);
+        EXPECT_EQ(Differences(fast, again), std::vector<std::string>{}) << "fast form run twice";
+        const SupplyTables_s plain = RunPhases(start, side, true);
+        EXPECT_EQ(Differences(fast, plain), std::vector<std::string>{}) << "fast against plain";
+        start.Put();
+    }
+}
+
+} // namespace
