@@ -3,10 +3,11 @@
 // requirements, location deliveries, HQ draws, unit deliveries), "Rail
 // Repair" and "Supply Units - Phase 2", after one "Supply Cities" step that
 // sets the locations' fill percents. Beside it the plain computation, which
-// traces the side's network again for every HQ draw instead of reusing the
-// trace while no other has run; both leave the same tables. "Supply Cities"
-// is measured on its own as well. The tables are restored before each
-// iteration, outside the timing. The goal: under 1 s for one side.
+// traces the side's network again for every HQ draw and every store transfer
+// and searches every path again, instead of reusing what cannot have
+// changed; both leave the same tables. "Supply Cities" is measured on its own
+// and with the phases (the goal: under 1 s for one side). The tables are
+// restored before each iteration, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/hq_resupply.h"
+#include "turn/supply/network_traces.h"
 #include "turn/supply/supply_amounts.h"
 
 #include "bench/big_scenario_game.h"
@@ -106,7 +108,7 @@ Snapshot_s& Prepared(int side) {
 void RunPhases(benchmark::State& state, bool plain) {
     const int side = int(state.range(0));
     Snapshot_s& snap = Prepared(side);
-    SetPlainHqTraces(plain);
+    SetPlainSupplySearches(plain);
     int64_t drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,7 +120,7 @@ void RunPhases(benchmark::State& state, bool plain) {
         drawn = gUnitAux[0].hqDrawn;
         benchmark::DoNotOptimize(gUnits[1].sup);
     }
-    SetPlainHqTraces(false);
+    SetPlainSupplySearches(false);
     state.counters["tonsDrawn"] = double(drawn);
     state.counters["vehicleNeed"] = double(gGameState.vehicleNeed[side]);
 }
@@ -131,9 +133,10 @@ void BM_SupplyPhasesPlain(benchmark::State& state) {
     RunPhases(state, true);
 }
 
-void BM_SupplyCities(benchmark::State& state) {
+void RunCities(benchmark::State& state, bool plain) {
     const int side = int(state.range(0));
     const Snapshot_s& start = Start();
+    SetPlainSupplySearches(plain);
     for (auto _ : state) {
         state.PauseTiming();
         start.Put();
@@ -142,6 +145,41 @@ void BM_SupplyCities(benchmark::State& state) {
         Step(60)->run(side);
         benchmark::DoNotOptimize(gCities.city[1].supplyStore);
     }
+    SetPlainSupplySearches(false);
+}
+
+void BM_SupplyCities(benchmark::State& state) {
+    RunCities(state, false);
+}
+
+void BM_SupplyCitiesPlain(benchmark::State& state) {
+    RunCities(state, true);
+}
+
+// The goal's measure: "Supply Cities" and both supply phases of one side.
+void RunAll(benchmark::State& state, bool plain) {
+    const int side = int(state.range(0));
+    const Snapshot_s& start = Start();
+    SetPlainSupplySearches(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        start.Put();
+        gGameState.playerSide = int16_t(side);
+        state.ResumeTiming();
+        for (int step : {60, 64, 65, 66})
+            Step(step)->run(side);
+        benchmark::DoNotOptimize(gUnits[1].sup);
+    }
+    SetPlainSupplySearches(false);
+    state.counters["vehicleNeed"] = double(gGameState.vehicleNeed[side]);
+}
+
+void BM_SupplyStepsOfOneSide(benchmark::State& state) {
+    RunAll(state, false);
+}
+
+void BM_SupplyStepsOfOneSidePlain(benchmark::State& state) {
+    RunAll(state, true);
 }
 
 } // namespace
@@ -149,3 +187,6 @@ void BM_SupplyCities(benchmark::State& state) {
 BENCHMARK(BM_SupplyPhases)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplyPhasesPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplyCities)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyCitiesPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyStepsOfOneSide)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyStepsOfOneSidePlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

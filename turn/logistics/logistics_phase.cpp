@@ -139,10 +139,15 @@ void SupplyUnitsPhase1Step(int side) {
         TruckLoss(side, 0, 0, 2, 2, gs.poolVehicles / 10, 0, "SupplyPhase");
         gs.poolVehicles = AddPoolVehicles(side, 0);
     }
-    AllotCitySupplies(side);
-    SupplyAllHqUnits(side);
-    DeliverSuppliesToUnits(side, kDeliverSupplies);
-    DeliverSuppliesToUnits(side, kDeliverFuel);
+    {
+        // Deliveries move stock, not units: a unit's path to its HQ is searched
+        // once for both kinds and the HQ's dependents.
+        const ScratchPathScope_s paths;
+        AllotCitySupplies(side);
+        SupplyAllHqUnits(side);
+        DeliverSuppliesToUnits(side, kDeliverSupplies);
+        DeliverSuppliesToUnits(side, kDeliverFuel);
+    }
     EndSupplyBalance();
 }
 
@@ -156,10 +161,13 @@ void RailRepairStep(int side) {
 
 void SupplyUnitsPhase2Step(int side) {
     BeginSupplyBalance();
-    AllotCitySupplies(side);
-    SupplyAllHqUnits(side);
-    DeliverSuppliesToUnits(side, kDeliverSupplies);
-    DeliverSuppliesToUnits(side, kDeliverFuel);
+    {
+        const ScratchPathScope_s paths; // as in phase 1
+        AllotCitySupplies(side);
+        SupplyAllHqUnits(side);
+        DeliverSuppliesToUnits(side, kDeliverSupplies);
+        DeliverSuppliesToUnits(side, kDeliverFuel);
+    }
     EndSupplyBalance();
     const GameState_s& gs = gGameState;
     const int converted = CeilTons(gs.ammoCharged);

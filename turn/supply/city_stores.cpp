@@ -176,6 +176,9 @@ bool ServeTarget(int side, int type, int flag, int q, int T, int64_t* measured) 
 void SupplyCities(int side, int type, int flag) {
     GameState_s& gs = gGameState;
     LogLogistics(u">> Supply Cities (%d player, %d netType, %d flag)", side, type, flag);
+    // The transfers change stores only: a trace again after a transfer that
+    // left every location's seeding as it was gives the same marks.
+    const TraceReuseScope_s reuse;
     std::vector<uint8_t> marked(kLocationScanEnd, 0);
     Retrace(side, type, flag);
     if (type != kCityNetMeasure)

@@ -38,10 +38,9 @@ const char16_t* KindText(int mode) {
 // The trace that seeds every location of the side gives the same marks for
 // every HQ of a phase: it is run again only when another trace has run since.
 int gSeedAllSide = -1, gSeedAllMode = -1, gSeedAllGeneration = -1;
-bool gPlainHqTraces = false;
 
 void TraceAllLocations(int side, int mode) {
-    if (!gPlainHqTraces && side == gSeedAllSide && mode == gSeedAllMode &&
+    if (!PlainSupplySearches() && side == gSeedAllSide && mode == gSeedAllMode &&
         gTraceGeneration == gSeedAllGeneration)
         return;
     TraceSupplyNetwork(side, mode, 2);
@@ -69,10 +68,6 @@ int VehiclePool(int side) {
 }
 
 } // namespace
-
-void SetPlainHqTraces(bool plain) {
-    gPlainHqTraces = plain;
-}
 
 int HaulWeatherFactor(int x, int y) {
     const int zone = GetWeatherZone(x, y);
@@ -144,6 +139,9 @@ void AddHaulRequirement(int side, int unit, int tons, int mode) {
 int ComputeSupplyDemand(int side) {
     GameState_s& gs = gGameState;
     if (side < 1 || side > 2) return 0;
+    // Units stand still while the demand is counted: the haul of supplies and
+    // that of fuel search the same path from the railhead.
+    const ScratchPathScope_s paths;
     ForgetSeedAllTrace();
     TraceSupplyNetwork(side, 5, 0);
     gs.vehicleNeed[side] = gs.vehicleFuelNeed[side] = 0;

@@ -44,8 +44,3 @@ bool GetPathMpToUnit(int unit, int x, int y, int* m, int maxMp);
 // The weather factor of hauling in a hex's zone: Clear 1, Mud 3, Snow 2,
 // Blizzard 4.
 int HaulWeatherFactor(int x, int y);
-
-// The HQ draws re-run the trace that seeds every location of the side for
-// each HQ, as the plain computation does, instead of reusing it while no
-// other trace has run. For the benchmark and the tests that compare the two.
-void SetPlainHqTraces(bool plain);

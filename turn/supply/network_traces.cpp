@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ground/path_grid.h"
 #include "state/messages/event_messages.h"
@@ -106,7 +107,44 @@ struct QueueScope_c {
     HexQueue_s q;
 };
 
+// The last trace of stocked locations, for reuse inside a TraceReuseScope_s:
+// the marks depend only on the seeds and on hexes that no transfer changes.
+struct TraceMemo_s {
+    bool valid = false;
+    int side = 0, kind = 0, mode = 0;
+    bool withSea = false;
+    int32_t generation = 0;
+    std::vector<int> seeds;
+};
+int gTraceReuseDepth = 0;
+TraceMemo_s gTraceMemo;
+bool gPlainSupplySearches = false;
+
+// The locations that seed a trace of a store kind, in id order (those off the
+// work grid count but spread nothing).
+void StockedSeeds(int side, int kind, int mode, bool withSea, std::vector<int>& out) {
+    out.clear();
+    const int last = LocationCount();
+    for (int loc = 1; loc < last; ++loc) {
+        const City_s& c = gCities.city[loc];
+        const bool inGrid = withSea ? c.x < kMapDim && c.y < kMapDim : c.x < 184 && c.y < 140;
+        if (!inGrid || c.nat <= 0 || c.player != side) continue;
+        if (!SeedQualifies(c, kind, mode, withSea)) continue;
+        out.push_back(loc);
+    }
+}
+
 int Trace(int side, int kind, int mode, bool withSea) {
+    const bool stocked = kind >= kStoreSupplies && kind <= kStoreFuel;
+    static std::vector<int> seedLocs;
+    if (stocked) {
+        StockedSeeds(side, kind, mode, withSea, seedLocs);
+        const TraceMemo_s& m = gTraceMemo;
+        if (gTraceReuseDepth > 0 && !gPlainSupplySearches && m.valid && m.side == side && m.kind == kind && m.mode == mode &&
+            m.withSea == withSea && m.generation == gTraceGeneration && m.seeds == seedLocs)
+            return int(seedLocs.size());
+    }
+    gTraceMemo.valid = false;
     const int gen = NextTraceGeneration();
     QueueScope_c scope(kQueueCapacity);
     HexQueue_s& q = scope.q;
@@ -122,13 +160,9 @@ int Trace(int side, int kind, int mode, bool withSea) {
             Mark(gTraceMarks, gen, hexes[i].x, hexes[i].y, i + 1);
             HexQueuePush(q, hexes[i].x, hexes[i].y, 0);
         }
-    } else if (kind >= kStoreSupplies && kind <= kStoreFuel) {
-        const int last = LocationCount();
-        for (int loc = 1; loc < last; ++loc) {
+    } else if (stocked) {
+        for (int loc : seedLocs) {
             const City_s& c = gCities.city[loc];
-            const bool inGrid = withSea ? c.x < kMapDim && c.y < kMapDim : c.x < 184 && c.y < 140;
-            if (!inGrid || c.nat <= 0 || c.player != side) continue;
-            if (!SeedQualifies(c, kind, mode, withSea)) continue;
             ++seeds;
             // Only hexes of the work grid can carry a mark; a seed beyond it
             // counts but spreads nothing.
@@ -155,6 +189,15 @@ int Trace(int side, int kind, int mode, bool withSea) {
                 HexQueuePush(q, nx, ny, 0);
             }
         }
+    }
+    if (stocked && gTraceReuseDepth > 0) {
+        gTraceMemo.valid = true;
+        gTraceMemo.side = side;
+        gTraceMemo.kind = kind;
+        gTraceMemo.mode = mode;
+        gTraceMemo.withSea = withSea;
+        gTraceMemo.generation = gen;
+        gTraceMemo.seeds = seedLocs;
     }
     return seeds;
 }
@@ -253,7 +296,24 @@ void RailheadSearch(int side, int x, int y, HexXY_s* out, int budget, bool acros
 } // namespace
 
 int NextTraceGeneration() {
+    gTraceMemo.valid = false;
     return Next(gTraceGeneration, gTraceMarks);
+}
+
+void SetPlainSupplySearches(bool plain) {
+    gPlainSupplySearches = plain;
+}
+
+bool PlainSupplySearches() {
+    return gPlainSupplySearches;
+}
+
+TraceReuseScope_s::TraceReuseScope_s() {
+    if (gTraceReuseDepth++ == 0) gTraceMemo.valid = false;
+}
+
+TraceReuseScope_s::~TraceReuseScope_s() {
+    if (--gTraceReuseDepth == 0) gTraceMemo.valid = false;
 }
 
 int NextSearchGeneration() {
@@ -368,6 +428,9 @@ void LinkPortCitiesBySea(int side) {
 }
 
 int LinkPortBySea(int side, int x, int y) {
+    // The sea link adds marks to the current trace: it is no longer the one
+    // its seeds alone give.
+    gTraceMemo.valid = false;
     const int gen = NextSearchGeneration();
     QueueScope_c scope(kSeaLinkQueueCapacity);
     HexQueue_s& q = scope.q;

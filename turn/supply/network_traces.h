@@ -70,6 +70,24 @@ int GetFixedSourceHexes(int side, HexXY_s* out, int max);
 // modes: more than 10 above the requirement.
 int TraceRailNetwork(int side, int kind, int mode);
 int TraceSupplyNetwork(int side, int kind, int mode);
+
+// While a scope is open, a trace of a store kind whose seeds are the same
+// locations as those of the trace before it (same side, kind and mode, no
+// other trace or mark since) keeps that trace's marks instead of flooding
+// again: the marks depend only on the seeds and the hexes. Nothing may change
+// a hex's rail, ownership or water, or a port, while a scope is open. Scopes
+// nest; the outermost one counts.
+// The plain computation: every trace floods, every path is searched, however
+// the scopes below and the HQ draws would reuse them. For the benchmark and the
+// tests that compare both forms.
+void SetPlainSupplySearches(bool plain);
+bool PlainSupplySearches();
+struct TraceReuseScope_s {
+    TraceReuseScope_s();
+    ~TraceReuseScope_s();
+    TraceReuseScope_s(const TraceReuseScope_s&) = delete;
+    TraceReuseScope_s& operator=(const TraceReuseScope_s&) = delete;
+};
 // The seed index of the nearest seed of the last trace from (x, y), 0 when
 // none; the path hexes go to gHexList.
 int FindNetworkSource(int side, int x, int y);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "ai/values/north_edge_zone.h"
 #include "engine/text_conv.h"
@@ -23,6 +25,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "turn/supply/network_traces.h"
 #include "turn/supply/scratch_unit.h"
 #include "turn/supply/supply_log.h"
 #include "turn/supply/supply_network.h"
@@ -399,6 +402,35 @@ bool CanCityServeUnit(int location, int side, int unit) {
     return g >= 1 && g <= 999 && r >= 1 && r <= 999;
 }
 
+namespace {
+
+int gScratchPathDepth = 0;
+std::unordered_map<uint64_t, int> gScratchPaths;
+
+// The search's whole input in 64 bits; 0 when a value does not fit (such a
+// search is not kept).
+uint64_t ScratchPathKey(const ScratchProfile_s& p, int fromX, int fromY, int maxMp) {
+    auto fits = [](int v, int bits) { return v >= 0 && v < (1 << bits); };
+    if (!fits(p.side, 2) || !fits(p.nat, 8) || !fits(p.motorized, 1) || !fits(p.x, 9) || !fits(p.y, 9) ||
+        !fits(fromX, 9) || !fits(fromY, 9) || !fits(maxMp, 10))
+        return 0;
+    uint64_t k = 1; // never 0
+    for (const auto& [v, bits] : {std::pair{p.side, 2}, {p.nat, 8}, {p.motorized, 1}, {p.x, 9}, {p.y, 9},
+                                 {fromX, 9}, {fromY, 9}, {maxMp, 10}})
+        k = (k << bits) | uint64_t(v);
+    return k;
+}
+
+} // namespace
+
+ScratchPathScope_s::ScratchPathScope_s() {
+    if (gScratchPathDepth++ == 0) gScratchPaths.clear();
+}
+
+ScratchPathScope_s::~ScratchPathScope_s() {
+    if (--gScratchPathDepth == 0) gScratchPaths.clear();
+}
+
 int ScratchPathMp(int unit, int fromX, int fromY, int maxMp) {
     const int ux = GetUnitHexX(unit), uy = GetUnitHexY(unit);
     ScratchProfile_s p;
@@ -409,9 +441,17 @@ int ScratchPathMp(int unit, int fromX, int fromY, int maxMp) {
     p.motorized = GetUnitObType(unit) == kObTypeMountainInfantry && IsMountainHex(ux, uy) ? 0 : 1;
     p.x = ux;
     p.y = uy;
+    const uint64_t key =
+        gScratchPathDepth > 0 && !PlainSupplySearches() ? ScratchPathKey(p, fromX, fromY, maxMp) : 0;
+    if (key != 0) {
+        const auto it = gScratchPaths.find(key);
+        if (it != gScratchPaths.end()) return it->second;
+    }
     SetScratchUnitProfile(p);
     const int cost = FindUnitPath(kScratchUnit, maxMp, fromX, fromY, ux, uy, nullptr, kPathCostMode);
-    return cost < 0 || cost > maxMp ? maxMp + 1 : cost;
+    const int mp = cost < 0 || cost > maxMp ? maxMp + 1 : cost;
+    if (key != 0) gScratchPaths.emplace(key, mp);
+    return mp;
 }
 
 void SetUpPseudoHq(int unit) {

@@ -85,6 +85,17 @@ bool CanCityServeUnit(int location, int side, int unit);
 // Mountain Infantry in Mountains) and prices the path from (fromX, fromY) to
 // the unit's hex; maxMp + 1 when there is none within maxMp.
 int ScratchPathMp(int unit, int fromX, int fromY, int maxMp);
+// While a scope is open, ScratchPathMp answers a search it has made before
+// (same side, nation, movement class, hexes and limit) from memory. The
+// searches read the hexes and where units stand and how strong they are;
+// nothing may move a unit, change its elements (other than an HQ's dumps) or
+// change a hex while a scope is open. Scopes nest; the outermost one counts.
+struct ScratchPathScope_s {
+    ScratchPathScope_s();
+    ~ScratchPathScope_s();
+    ScratchPathScope_s(const ScratchPathScope_s&) = delete;
+    ScratchPathScope_s& operator=(const ScratchPathScope_s&) = delete;
+};
 // Clears the pseudo HQ and its report and builds it like the unit.
 void SetUpPseudoHq(int unit);
 // Whether a unit not of HQ levels 1 to 4 is near its HQ for deliveries: same

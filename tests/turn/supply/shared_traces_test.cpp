@@ -1,11 +1,15 @@
-// The HQ draws reuse the trace that seeds every location of the side while no
-// other trace has run; the plain computation traces again for every HQ. On
-// the sample scenario both forms of the two supply phases must leave every
-// HQ, unit, report record and location as the other does, and a second run
-// from the same tables must repeat the first.
+// The supply steps reuse what cannot have changed: the HQ draws the trace that
+// seeds every location of the side while no other trace has run, Supply
+// Cities a trace whose seeds are the same locations, the supply phases a
+// path search made before while no unit moves. The plain computation traces
+// and searches every time. On the sample scenario both forms of "Supply
+// Cities" and of the two supply phases must leave every HQ, unit, report
+// record and location as the other does, and a second run from the same
+// tables must repeat the first.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "engine/random.h"
 #include "state/files/random_streams.h"
 #include "state/hooks/start_hooks.h"
+#include "state/queries/crossings.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
@@ -25,6 +30,7 @@
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/hq_resupply.h"
+#include "turn/supply/network_traces.h"
 #include "turn/supply/supply_amounts.h"
 
 namespace {
@@ -95,6 +101,7 @@ std::vector<std::string> Differences(const SupplyTables_s& a, const SupplyTables
                           std::to_string(y));
     };
     for (int id = 1; id < kMaxUnits; ++id) {
+        if (id == kScratchUnit) continue; // the path searches' work record
         const Unit_s &u = a.units[size_t(id)], &v = b.units[size_t(id)];
         note("sup", id, u.sup, v.sup);
         note("ammo", id, u.ammo, v.ammo);
@@ -145,15 +152,17 @@ struct SharedTraces : ::testing::Test {
         RebuildUnitHexIndex();
         IndexLocationsInHexes();
     }
-    void TearDown() override { SetPlainHqTraces(false); }
+    void TearDown() override { SetPlainSupplySearches(false); }
 
-    // Both supply phases of the side from the tables given; the tables after.
-    static SupplyTables_s RunPhases(const SupplyTables_s& start, int side, bool plain) {
+  public:
+    // The steps from the tables given in one form; the tables after.
+    static SupplyTables_s RunSteps(const SupplyTables_s& start, int side, std::initializer_list<int> steps,
+                                   bool plain) {
         start.Put();
-        SetPlainHqTraces(plain);
-        for (int step : {64, 65, 66})
+        SetPlainSupplySearches(plain);
+        for (int step : steps)
             StepNumber(step)->run(side);
-        SetPlainHqTraces(false);
+        SetPlainSupplySearches(false);
         SupplyTables_s after;
         after.Take();
         return after;
@@ -164,11 +173,13 @@ TEST_F(SharedTraces, BothFormsLeaveTheSameSupplyFields) {
     for (int side : {1, 2}) {
         SCOPED_TRACE(side);
         w.SideToMove(side);
-        StepNumber(60)->run(side);
-        SupplyTables_s start;
-        start.Take();
+        SupplyTables_s before;
+        before.Take();
+        const SupplyTables_s cities = RunSteps(before, side, {60}, false);
+        EXPECT_EQ(Differences(cities, RunSteps(before, side, {60}, true)), std::vector<std::string>{})
+            << "Supply Cities, fast against plain";
 
-        const SupplyTables_s fast = RunPhases(start, side, false);
+        const SupplyTables_s fast = RunSteps(cities, side, {64, 65, 66}, false);
         // The run draws and delivers, so the comparison is not between two
         // idle phases.
         EXPECT_GT(fast.aux[0].hqDrawn, 0);
@@ -177,11 +188,44 @@ TEST_F(SharedTraces, BothFormsLeaveTheSameSupplyFields) {
             if (fast.units[size_t(id)].player == side && fast.aux[size_t(id)].received[0][0] > 0) ++supplied;
         EXPECT_GT(supplied, 5);
 
-        const SupplyTables_s again = RunPhases(start, side, false);
-        EXPECT_EQ(Differences(fast, again), std::vector<std::string>{}) << "fast form run twice";
-        const SupplyTables_s plain = RunPhases(start, side, true);
-        EXPECT_EQ(Differences(fast, plain), std::vector<std::string>{}) << "fast against plain";
-        start.Put();
+        EXPECT_EQ(Differences(fast, RunSteps(cities, side, {64, 65, 66}, false)), std::vector<std::string>{})
+            << "fast form run twice";
+        EXPECT_EQ(Differences(fast, RunSteps(cities, side, {64, 65, 66}, true)), std::vector<std::string>{})
+            << "fast against plain";
+        before.Put();
+    }
+}
+
+// The sample's locations are few and mostly stocked; on the full-size
+// scenario "Supply Cities" moves stores between many of them, and the trace
+// after a transfer often has the seeds of the one before.
+TEST(SharedTracesFullSize, SupplyCitiesMovesTheSameStoresInBothForms) {
+    EngInitHeap(25000000);
+    gGameServices = GameServices_s{};
+    FixtureWorld_c w;
+    BuildBigScenario(w, 1);
+    InstallGameRuleServices();
+    SeedAllRandom(7);
+    w.Turn(1);
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        w.SideToMove(side);
+        SupplyTables_s before;
+        before.Take();
+        const SupplyTables_s cities = SharedTraces::RunSteps(before, side, {60}, false);
+        int moved = 0;
+        for (int id = 1; id < kMaxCities; ++id) {
+            const City_s &c = cities.cities->city[id], &b = before.cities->city[id];
+            if (c.supplyStore != b.supplyStore || c.fuelStore != b.fuelStore || c.oilStore != b.oilStore ||
+                c.resourceStore != b.resourceStore)
+                ++moved;
+        }
+        EXPECT_GT(moved, 10);
+        EXPECT_EQ(Differences(cities, SharedTraces::RunSteps(before, side, {60}, true)),
+                  std::vector<std::string>{});
+        before.Put();
     }
 }
 
