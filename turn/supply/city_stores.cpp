@@ -244,7 +244,12 @@ void MoveSupplyToMap(int side) {
     LogLogistics(u">> Move Supply To Map");
     const int end = LocationEnd();
     const int main = MainNation(side);
+    // One target per kind: the location that lacks the most of it (the first
+    // on ties). Measuring a deficit against the requirement of the location
+    // chosen before would keep a large, nearly full location over one that
+    // lacks more, and would make the choice hang on the id order.
     int target[4] = {0, 0, 0, 0};
+    int64_t targetDeficit[4] = {0, 0, 0, 0};
     for (int id = 1; id < end; ++id) {
         City_s& c = gCities.city[id];
         if (c.player != side || c.nat != main || c.linkedToMain == 0 || c.x < 1 || c.pop <= 4) continue;
@@ -253,7 +258,10 @@ void MoveSupplyToMap(int side) {
         for (int k = 0; k < 4; ++k) {
             const int64_t deficit = int64_t(ReqOf(c, k)) - StoreOf(c, k);
             if (deficit <= 0) continue;
-            if (target[k] == 0 || deficit > ReqOf(gCities.city[target[k]], k)) target[k] = id;
+            if (target[k] == 0 || deficit > targetDeficit[k]) {
+                target[k] = id;
+                targetDeficit[k] = deficit;
+            }
         }
     }
     for (int id = 1; id < end; ++id) {

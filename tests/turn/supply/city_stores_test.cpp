@@ -174,4 +174,28 @@ TEST_F(StoresWorld, TheWholeStepLeavesFillPercentsAndRailForTheHqs) {
     EXPECT_EQ(gGameState.usableRail, rail - rail / 50);
 }
 
+// Stock held away from the rail goes to the location on the rail net that lacks the
+// most of it, not to the one with the larger requirement; a source keeps its
+// requirement and gives only when it holds more than one and a half times it.
+TEST_F(StoresWorld, StockAwayFromTheRailGoesToTheLocationThatLacksTheMost) {
+    gCities.city[east].pop = 10;
+    gCities.city[west].pop = 10;
+    // The first in id order is large and nearly full.
+    ASSERT_LT(east, west);
+    w.CityStores(east, {.supply = 4000, .supplyReq = 5000});
+    w.CityStores(west, {.supply = 0, .supplyReq = 2000});
+    const int depot = City("Depot", {62, 76}, 1); // no rail reaches it
+    ASSERT_NE(depot, 0);
+    w.CityStores(depot, {.supply = 3000, .supplyReq = 1000});
+    MoveSupplyToMap(1);
+    EXPECT_EQ(gCities.city[west].supplyStore, 2000);
+    EXPECT_EQ(gCities.city[east].supplyStore, 4000);
+    EXPECT_EQ(gCities.city[depot].supplyStore, 1000);
+    // At 1.5 times its requirement a source keeps its stock.
+    w.CityStores(depot, {.supply = 1500, .supplyReq = 1000});
+    MoveSupplyToMap(1);
+    EXPECT_EQ(gCities.city[depot].supplyStore, 1500);
+    EXPECT_EQ(gCities.city[west].supplyStore, 2000);
+}
+
 } // namespace
