@@ -438,7 +438,12 @@ int ScratchPathMp(int unit, int fromX, int fromY, int maxMp) {
     p.nat = UnitAt(unit).nat;
     p.hq = kHqCorps;
     p.morale = 99;
-    p.motorized = GetUnitObType(unit) == kObTypeMountainInfantry && IsMountainHex(ux, uy) ? 0 : 1;
+    // The pseudo HQ has no formation of its own: it was given the movement
+    // class of the unit it draws for.
+    if (unit >= kFirstScratchUnit && IsUnitId(unit))
+        p.motorized = gUnits[unit].motorized != 0 ? 1 : 0;
+    else
+        p.motorized = GetUnitObType(unit) == kObTypeMountainInfantry && IsMountainHex(ux, uy) ? 0 : 1;
     p.x = ux;
     p.y = uy;
     const uint64_t key =

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ground/move/path_search.h"
+#include "state/queries/crossings.h"
 #include "state/queries/hex_queries.h"
 #include "state/settings/game_options.h"
 #include "tests/turn/supply/supply_world.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/network_traces.h"
+#include "turn/supply/scratch_unit.h"
 #include "turn/supply/supply_amounts.h"
 
 namespace {
@@ -199,6 +202,40 @@ TEST_F(DeliveryWorld, LocationHeldUnitsDrawFromTheirLocation) {
     EXPECT_EQ(gCities.city[source].supplyStore, 4997);
     EXPECT_EQ(gCities.city[source].fuelStore, 4998);
     EXPECT_EQ(gUnitAux[held].source[0][0], source);
+}
+
+// The pseudo HQ drawing for a Mountain Infantry unit in Mountains takes the
+// unit's movement class, and its path searches go on foot as the unit's own
+// do; a search answered from memory gives what the search gave.
+class PseudoHqPaths : public SupplyWorld {};
+
+TEST_F(PseudoHqPaths, ThePseudoHqOfAMountainUnitSearchesOnFoot) {
+    for (int x = 63; x <= 69; ++x)
+        for (int y = 63; y <= 69; ++y)
+            w.Terrain(x, y, kTerrainMountains);
+    const int hq = w.AddUnit({.name = "HQ", .nat = 1, .x = 66, .y = 70, .obType = corpsHq, .hq = kHqCorps});
+    const int m = Unit({66, 65}, mountain, 1, hq);
+    const int onFoot = ScratchPathMp(m, 66, 70, 100);
+    ScratchProfile_s p;
+    p.side = 1;
+    p.nat = 1;
+    p.hq = kHqCorps;
+    p.morale = 99;
+    p.motorized = 1;
+    p.x = 66;
+    p.y = 65;
+    SetScratchUnitProfile(p);
+    const int byRoad = FindUnitPath(kScratchUnit, 100, 66, 70, 66, 65, nullptr, kPathCostMode);
+    ASSERT_NE(onFoot, byRoad < 0 || byRoad > 100 ? 101 : byRoad); // the class tells
+    SetUpPseudoHq(m);
+    EXPECT_EQ(gUnits[kPseudoHq].motorized, 0);
+    EXPECT_EQ(ScratchPathMp(kPseudoHq, 66, 70, 100), onFoot);
+    {
+        const ScratchPathScope_s paths;
+        EXPECT_EQ(ScratchPathMp(m, 66, 70, 100), onFoot);
+        EXPECT_EQ(ScratchPathMp(m, 66, 70, 100), onFoot); // from memory
+        EXPECT_EQ(ScratchPathMp(kPseudoHq, 66, 70, 100), onFoot);
+    }
 }
 
 } // namespace
