@@ -13,6 +13,7 @@
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_counts.h"
 #include "forces/units/unit_services.h"
+#include "ground/battle/battle_books.h"
 #include "ground/combat/displacement.h"
 #include "ground/zoc/zone_control.h"
 #include "state/files/random_streams.h"
@@ -36,8 +37,6 @@
 namespace {
 
 constexpr int kEventCatDisbanded = 36;
-constexpr int kMenCaptured = 1;
-constexpr int kMenKilled = 2;
 constexpr int kLastInSupply = 101;
 
 void Add(int32_t& counter, int64_t by) {
@@ -164,8 +163,8 @@ void DisbandUnitElements(int unit, bool logIt, int mode, int capturing) {
                 Add(gs.destroyedElems[set][s][elem], damaged);
             Add(ElemPoolAt(gElemTransitPool, nat, manpower), liveMen);
             Add(gs.hiwiReturned, hiwiLive);
-            Add(gs.battleMenLost[s][kMenKilled], hiwiDamaged + damagedMen);
-            Add(gs.turnMenLost[s][kMenKilled], hiwiDamaged + damagedMen);
+            Add(gs.battleMenLost[s][kMenLostKilled], hiwiDamaged + damagedMen);
+            Add(gs.turnMenLost[s][kMenLostKilled], hiwiDamaged + damagedMen);
             if (nat >= 0 && nat < kLossNations) Add(gs.menKilledByNation[nat], damagedMen);
             Add(gs.hiwiKilled, hiwiDamaged);
             if (logIt)
@@ -182,9 +181,9 @@ void DisbandUnitElements(int unit, bool logIt, int mode, int capturing) {
             for (int set = 0; set < kLossSets; ++set)
                 Add(gs.destroyedElems[set][s][elem], total);
             const int64_t allMen = hiwiMen + liveMen + damagedMen;
-            Add(gs.battleMenLost[s][kMenCaptured], allMen);
-            Add(gs.turnMenLost[s][kMenCaptured], allMen);
-            Add(gs.gameMenLost[s][kMenCaptured], allMen);
+            Add(gs.battleMenLost[s][kMenLostCaptured], allMen);
+            Add(gs.turnMenLost[s][kMenLostCaptured], allMen);
+            Add(gs.gameMenLost[s][kMenLostCaptured], allMen);
             if (logIt)
                 LogLogistics(
                     u"[%d.%d] %s %s disbands %d+%d [%d] %s (%s %d/%d) (%d captured, %d men captured, %d "
