@@ -12,3 +12,10 @@ void ResetGroundSupport();
 void ValidateAirGroupPlanes();
 void ReportBattleLosses(int flag);
 void ResetMissionTables();
+
+// Aimed anti-armour fire of one aircraft (plane, its weapon slot) at an
+// armoured element (unit, slot), through the land hit routines.
+//
+// STAND-IN until the air missions are built (ground_support_standin.cpp):
+// the aimed fire misses; nothing changes.
+void ResolveAircraftArmourAttack(int unit, int slot, int plane, int weaponSlot);

@@ -11,3 +11,4 @@ void ReportBattleLosses(int) {}
 void ResetMissionTables() {
     ClearMissionTallies();
 }
+void ResolveAircraftArmourAttack(int, int, int, int) {}

@@ -3,6 +3,8 @@
 // air war replaces this file.
 #include "air/interdiction.h"
 
+#include "ground/combat/air_attack.h"
+
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
@@ -27,6 +29,7 @@ bool InterdictMovingUnit(int unit) {
     if (u.hidden != 0) return false;
     if (IsFirstTurnRule() && u.player == kSideAxis) return false;
     if (!HasReadyAirGroup(GetOtherSide(u.player))) return false;
+    SetupSingleDefenderStrike(unit);
     u.cur = int16_t(u.cur / 2);
     return true;
 }

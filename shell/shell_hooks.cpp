@@ -181,6 +181,7 @@ void SetWaitCursor(bool wait) {
 void InstallShellHooks() {
     InstallPromptHooks();
     gDisplayHook = ShellDisplay;
+    gScreenShownHook = [](char id) { return EngWindowPriorityByKey(id) > 0; };
     gStartScreenHooks.openScreen = OpenScreen;
     gStartScreenHooks.closeScreen = CloseScreen;
     gStartScreenHooks.setWindowTitle = SetWindowTitle;

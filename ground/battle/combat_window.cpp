@@ -1,6 +1,7 @@
 #include "ground/battle/combat_window.h"
 
-#include "ground/battle/battle_recording.h"
+#include "air/ground_support.h"
+#include "platform/sys/clock.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
@@ -9,13 +10,23 @@
 #include "state/settings/preferences.h"
 
 namespace {
+
 constexpr char kCommandBarScreen = '!';
+
+int MessageLevel() {
+    return gPrefs.words[kPrefMessageLevel];
 }
 
+// Reconnaissance flights need a level one higher to show the screen.
+int ShowThreshold() {
+    return gGameState.mapMode == kMapModeReconnaissance ? 1 : 0;
+}
+
+} // namespace
+
 void OpenCombatWindow() {
-    const int level = gPrefs.words[kPrefMessageLevel];
-    const int needed = gGameState.mapMode == kMapModeReconnaissance ? 1 : 0;
-    if (level <= needed) return;
+    if (MessageLevel() <= ShowThreshold() && gCombatScreenReview == 0) return;
+    gCombatListScroll[0] = gCombatListScroll[1] = 0;
     StartCloseScreen(kCommandBarScreen);
     StartOpenScreen(kCombatScreenId);
     UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
@@ -24,12 +35,19 @@ void OpenCombatWindow() {
 }
 
 void CloseCombatWindow() {
-    // The screen's build records the battle; it runs once more at the end of
-    // every battle, shown or not.
-    RecordBattleDetails();
-    if (!gCombatScreenOpen) return;
-    UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
-    StartCloseScreen(kCombatScreenId);
-    StartOpenScreen(kCommandBarScreen);
+    const int level = MessageLevel();
+    if (level > ShowThreshold() && UiScreenShown(kCombatScreenId)) {
+        UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
+        UiDisplay(UiDisplay_e::RedrawAll);
+        gMessageDeadline = SysNowMs() + gPrefs.words[kPrefCombatCloseDelay];
+        PumpUntil(gMessageDeadline);
+    }
+    if (level > 0) {
+        StartCloseScreen(kCombatScreenId);
+        StartOpenScreen(kCommandBarScreen);
+    }
+    gCombatMessage[0] = 0;
     gCombatScreenOpen = 0;
+    ValidateAirGroupPlanes();
+    ResetMissionTables();
 }

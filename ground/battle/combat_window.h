@@ -1,10 +1,15 @@
 #pragma once
-// The combat screen's part in a land battle as the rules see it: opened once
-// the battle is set up, closed when it is over.
+// The combat screen 'W' as the rules see it: shown in place of the command
+// bar '!' while a land battle or an air mission is resolved, held for the
+// close delay and closed. Its drawing and contents are the screen's own.
 
-// Opens screen 'W' in place of '!' when the Combat Resolution Message Level
-// is above 0 (above 1 in reconnaissance mode).
+// Opens 'W' in place of '!' when the Combat Resolution Message Level is
+// above 0 (above 1 in reconnaissance map mode) or a past battle is being
+// reviewed; the lists scroll to the top and the combat message is emptied.
 void OpenCombatWindow();
-// Records the battle's participants and losses (always, shown or not) and
-// closes the screen when it is open.
+// When the level allows it and 'W' is shown, rebuilds and redraws it and
+// holds it for the Combat Resolution Close Delay by the clock, pumping
+// input; then (level above 0) closes 'W' and reopens '!'. The combat
+// message is emptied, the window marked closed, and the air groups' planes
+// checked and the mission tables reset.
 void CloseCombatWindow();

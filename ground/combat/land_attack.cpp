@@ -18,6 +18,7 @@
 #include "ground/battle/battle_odds.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
+#include "ground/battle/battle_recording.h"
 #include "ground/battle/combat_window.h"
 #include "ground/battle/entry_effects.h"
 #include "ground/battle/fire_rounds.h"
@@ -410,6 +411,9 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     gCombatPhase = kCombatPhaseLand;
     ShowBattleLosses();
     ReportBattleLosses(0);
+    // The combat screen's build records the battle's participants; it runs
+    // once more at the end of every battle, shown or not.
+    RecordBattleDetails();
     CloseCombatWindow();
     ResetMissionTables();
 

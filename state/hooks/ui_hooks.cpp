@@ -11,6 +11,7 @@ UiPromptHexHook gPromptHexColourHook = nullptr;
 UiYesNoHook gYesNoHook = nullptr;
 bool gInputCancelled = false;
 UiDisplayHook gDisplayHook = nullptr;
+UiScreenShownHook gScreenShownHook = nullptr;
 UiVolumeHook gSetVolumeHook = nullptr;
 
 void PumpWhileProcessing(int flag) {
@@ -73,4 +74,8 @@ int ShowYesNoBoxV(bool hideScreen, const char16_t* prompt) {
 
 void UiDisplay(UiDisplay_e action, int arg) {
     if (gDisplayHook) gDisplayHook(action, arg);
+}
+
+bool UiScreenShown(char id) {
+    return gScreenShownHook ? gScreenShownHook(id) : false;
 }

@@ -98,6 +98,12 @@ using UiDisplayHook = void (*)(UiDisplay_e action, int arg);
 extern UiDisplayHook gDisplayHook;
 void UiDisplay(UiDisplay_e action, int arg = 0);
 
+// Whether the screen whose id character is given is shown (has a window
+// priority above 0). Headless: no screen is shown.
+using UiScreenShownHook = bool (*)(char id);
+extern UiScreenShownHook gScreenShownHook;
+bool UiScreenShown(char id);
+
 // Volume of a media player: player 0 music, 1 sound effects, 2 the click
 // sound (no player of its own); silent when the volume is off, else the
 // engine's attenuation (0 loudest, negative quieter).

@@ -12,6 +12,8 @@ char16_t gMessagePopupText[kEngTextLimit] = {};
 char16_t gCombatMessage[kEngTextLimit] = {};
 int64_t gMessageDeadline = 0;
 uint8_t gCombatScreenOpen = 0;
+uint8_t gCombatScreenReview = 0;
+int32_t gCombatListScroll[2] = {};
 
 namespace {
 

@@ -19,6 +19,11 @@ extern char16_t gMessagePopupText[kEngTextLimit];
 extern char16_t gCombatMessage[kEngTextLimit];
 extern int64_t gMessageDeadline;  // clock time (SysNowMs) until which the message stays
 extern uint8_t gCombatScreenOpen; // set while the combat screen 'W' is open
+// Set while the player has a past battle open on the combat screen (the
+// map's battle summary sets it, Esc clears it).
+extern uint8_t gCombatScreenReview;
+// The scroll offsets of the combat screen's two lists.
+extern int32_t gCombatListScroll[2];
 
 // The combat message at a level (1 most important .. 7 each shot): logged
 // when the combat log is on, shown on the open combat screen when the level
