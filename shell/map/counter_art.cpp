@@ -254,12 +254,6 @@ int AirBaseOnAirSelectionHex(int side) {
     return bases.ids[0];
 }
 
-// The supply range of an air base as the rules read it: 1..10, any other
-// value 10.
-int AirSupplyRange(const Unit_s& base) {
-    return base.airSupplyRg >= 1 && base.airSupplyRg <= 10 ? base.airSupplyRg : 10;
-}
-
 bool IsFlaggedInSelection(int unit) {
     const UnitList_s& s = gGameState.selection;
     for (int i = 0; i < std::clamp(s.count, 0, 40); ++i)
@@ -282,7 +276,7 @@ int AirSupplyMarker(int unit) {
         return -2;
     const Unit_s& u = UnitAt(unit);
     if (u.player != b.player || !IsUnitOnMap(unit) || !(u.inSupply == 0 || u.inSupply == 151)) return -1;
-    if (UnitDistance(found, unit) > AirSupplyRange(b)) return -1;
+    if (UnitDistance(found, unit) > AirSupplyRange(found)) return -1;
     return u.inSupply == 0 ? 0 : 1;
 }
 
@@ -326,12 +320,19 @@ bool SharesHexWithCombatUnit(int unit, int x, int y) {
 
 // ---- display values ----
 
+// What a shown combat value leaves behind: the unit's value words, the
+// value caches and draws on the random streams (a fogged value draws on the
+// unit's stream). The streams keep their own undo marks, so only the rows
+// actually drawn on are copied.
+struct ShownValues_s {
+    int32_t combatValue[2], reconValue[2];
+};
 struct DisplaySnapshot_s {
-    std::vector<Unit_s> units;
+    std::vector<ShownValues_s> units;
     std::vector<int32_t> cvCache, cvShown;
-    std::vector<std::pair<int, TevUnitRandoms_c>> streams;
 };
 DisplaySnapshot_s gDisplaySnapshot;
+constexpr int kDisplayStreams[] = {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream};
 int gDisplayDepth = 0;
 
 } // namespace
@@ -669,23 +670,33 @@ DisplayValueScope_c::DisplayValueScope_c() : outer_(gDisplayDepth++ == 0) {
     if (!outer_) return;
     DisplaySnapshot_s& s = gDisplaySnapshot;
     const int n = std::clamp<int>(gUnitCount, 0, kMaxUnits);
-    s.units.assign(gUnits, gUnits + n);
+    s.units.resize(size_t(n));
+    for (int id = 0; id < n; ++id) {
+        const Unit_s& u = gUnits[id];
+        s.units[size_t(id)] = {{u.combatValue[0], u.combatValue[1]}, {u.reconValue[0], u.reconValue[1]}};
+    }
     s.cvCache.assign(&gUnitCvCache[0][0], &gUnitCvCache[0][0] + 2 * kMaxUnits);
     s.cvShown.assign(&gUnitCvShown[0][0], &gUnitCvShown[0][0] + 2 * kMaxUnits);
-    s.streams.clear();
-    for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream})
-        if (TevUnitRandoms_c* stream = FindRandomStream(key)) s.streams.emplace_back(key, *stream);
+    for (int key : kDisplayStreams)
+        if (TevUnitRandoms_c* stream = FindRandomStream(key)) stream->BeginUndo();
 }
 
 DisplayValueScope_c::~DisplayValueScope_c() {
     --gDisplayDepth;
     if (!outer_) return;
     DisplaySnapshot_s& s = gDisplaySnapshot;
-    std::copy(s.units.begin(), s.units.end(), gUnits);
+    for (size_t id = 0; id < s.units.size(); ++id) {
+        Unit_s& u = gUnits[id];
+        const ShownValues_s& v = s.units[id];
+        u.combatValue[0] = v.combatValue[0];
+        u.combatValue[1] = v.combatValue[1];
+        u.reconValue[0] = v.reconValue[0];
+        u.reconValue[1] = v.reconValue[1];
+    }
     std::copy(s.cvCache.begin(), s.cvCache.end(), &gUnitCvCache[0][0]);
     std::copy(s.cvShown.begin(), s.cvShown.end(), &gUnitCvShown[0][0]);
-    for (auto& [key, copy] : s.streams)
-        if (TevUnitRandoms_c* stream = FindRandomStream(key)) *stream = copy;
+    for (int key : kDisplayStreams)
+        if (TevUnitRandoms_c* stream = FindRandomStream(key)) stream->EndUndo();
 }
 
 Opaque_s OpaqueOf(int slot) {

@@ -62,8 +62,11 @@ bool IsFoggedBelow(int unit, int level);
 int ShownHighlightCategory();
 
 // While one lives, the combat values asked for the display leave no trace:
-// the unit records, the value caches and the random streams are put back
-// as they were when it ends (a fogged value draws on the unit's stream).
+// the value words of the unit records, the value caches and the random
+// streams are put back as they were when it ends (a fogged value draws on
+// the unit's stream). It copies only what a value writes: the four value
+// words of each unit and the two caches, and of the streams the rows drawn
+// on.
 class DisplayValueScope_c {
   public:
     DisplayValueScope_c();

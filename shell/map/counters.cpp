@@ -133,10 +133,10 @@ void DrawTargetMarker(int x, int y, int wx, int wy, int zi, int drawn) {
 } // namespace
 
 const HexStack_s& HexStackAt(int x, int y) {
-    static HexStack_s none;
-    none = HexStack_s{};
+    // Off the grid every caller shares one empty record, which nothing writes.
+    static const HexStack_s kNone{};
     const HexStack_s* s = StackAt(x, y);
-    return s ? *s : none;
+    return s ? *s : kNone;
 }
 
 uint32_t SelectedHexCounterColour() {

@@ -104,6 +104,10 @@ void PaintMapScreen(int window) {
         // only when the key does.
         const int32_t tab = gInput.keyDown == kTabKey ? 1 : 0;
         if (gUiTabHeld != tab) gUiTabHeld = tab;
+        if (gUiHexIcons[0] >= 1 && gUiAirMissionState == 0 && gGameState.selection.count == 0 &&
+            ((gPrefs.words[kPrefElementIcons] != 0 && gUiHexPopupDue) || gUiTabHeld) &&
+            gGameState.mapMode != 8 && !gUiHideUnits)
+            AddHexIconElements();
         if (gUiSelHexX > 0 &&
             (gUiHideUnits || (gGameState.selection.count == 0 && gGameState.defenders.count == 0)))
             DrawSelectedHexMarker(x, y);
@@ -124,6 +128,8 @@ void PaintMapScreen(int window) {
         DrawClippedFrame(IconBoxFrame(icons, gScreenHeight), 0, 0, false, Abs(gUiHexIconsSide));
         gUiHexIconsStale = 0;
     }
+    // The icons laid out above go over the frame.
+    DrawHexIconElements();
 }
 
 void DimMapScreen(int) {

@@ -8,6 +8,7 @@
 #include "engine/fonts.h"
 #include "engine/image_table.h"
 #include "engine/screen_keys.h"
+#include "engine/window_device.h"
 #include "engine/windows.h"
 #include "ground/zoc/zone_control.h"
 #include "shell/map/counter_art.h"
@@ -16,6 +17,7 @@
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/menus/main_menu_screen.h"
+#include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -329,7 +331,8 @@ void DrawRailStatus(int window) {
         const int d = h.railDamage;
         const int g = SupplyGridAt(x, y);
         const int kind = d == 0 ? (g >= 1 && g <= 999 ? 0 : 1) : d < 100 ? 2 : 3;
-        DrawMapImage(EngImageSlot(sheet + 10 + kind), sx + ref.left + extraX + win.x, sy + ref.top + extraY + win.y);
+        DrawMapImage(EngImageSlot(sheet + 10 + kind), sx + ref.left + extraX + win.x,
+                     sy + ref.top + extraY + win.y);
         if (kind == 2 && Zoom() >= 10000) {
             EngSelectFont(4, true);
             EngSetFontColour(0xFF000000);
@@ -363,8 +366,17 @@ void DrawFortLevels(int window) {
 }
 
 int FindBattleAtHex(int x, int y) {
-    for (int i = kMaxBattles - 1; i >= 0; --i)
-        if (gBattles[i].x == x && gBattles[i].y == y && x > 0) return i;
+    if (x <= 0) return -1;
+    const int side = Side();
+    const bool fog = side >= 1 && side <= 2 && gGameState.options.words[side][kOptFogOfWar] == 1;
+    for (int i = kMaxBattles - 1; i >= 0; --i) {
+        const Battle_s& b = gBattles[i];
+        if (b.x != x || b.y != y) continue;
+        // A mission the other side flew hidden (its air mission flag, the
+        // night drop to partisans) stays off the map of a side with fog.
+        if (b.airMissionFlag != 0 && b.attackerSide % 10 != side && fog) continue;
+        return i;
+    }
     return -1;
 }
 
@@ -523,29 +535,42 @@ void DrawVictoryLocations(int window) {
 
 void DrawObjectiveLocations(int window) {
     const Window_s win = WindowOf(window);
+    const bool editor = gUiEditorSession != 0;
+    const bool bothComputer = AreBothSidesComputer();
+    if (gDebugMode && bothComputer && gGameState.lastTurn > 50) gUiObjectiveView = 3;
     const int view = gUiObjectiveView;
+    // Outside the editor's computer-opponent slot only views 2 and 3 show.
+    if (!(editor && gUiEditorAiSlot > 0) && view != 2 && view != 3) return;
     const int marker = EngImageSlot(view == 1     ? kReferenceNeutral
                                     : Side() == 2 ? kReferenceSoviet
                                                   : kReferenceAxis);
     const int dx = Zoom() >= 8000 ? 7 : 0, dy = Zoom() >= 8000 ? 14 : 0;
-    // The computer opponent's own location lists (views 2 and 3) are drawn
-    // once its tables exist; until then view 1 alone shows.
-    if (view != 1) {
-        if (view == 3 && gUiObjectiveHq <= 0) gUiObjectiveView = gUiObjectiveHq = 0;
-        return;
+    // Views 1 and 2, and any view in the editor: the side's victory
+    // locations in view 1. The computer opponent's objective lists of view
+    // 2 (and of the editor's other views) are not kept by this program: they
+    // show nothing.
+    if (view == 1) {
+        for (int i = 0; i < 10; ++i) {
+            int sx = 0, sy = 0;
+            if (!LocationOnScreen(win, VictoryLocation(Side(), i), &sx, &sy)) continue;
+            sx += win.x;
+            sy += win.y;
+            DrawScaledReference(marker, sx, sy, dx, dy, 0xFFFFFFFF);
+            EngSelectFont(4, true);
+            EngSetFontColour(0xFFEEEEEE);
+            EngPrintAtClipped(sx + dx + 12, sy + dy + 10, &gClipRect, u"%d", i);
+            EngRestoreFontColour();
+        }
+        EngSelectFont(2, true);
     }
-    for (int i = 0; i < 10; ++i) {
-        int sx = 0, sy = 0;
-        if (!LocationOnScreen(win, VictoryLocation(Side(), i), &sx, &sy)) continue;
-        sx += win.x;
-        sy += win.y;
-        DrawScaledReference(marker, sx, sy, dx, dy, 0xFFFFFFFF);
-        EngSelectFont(4, true);
-        EngSetFontColour(0xFFEEEEEE);
-        EngPrintAtClipped(sx + dx + 12, sy + dy + 10, &gClipRect, u"%d", i);
-        EngRestoreFontColour();
+    // View 3: the fixed location list of the HQ's command; without an HQ
+    // that has a command the view closes. The lists themselves are not
+    // kept either.
+    if (view == 3 && ((gDebugMode && bothComputer) || editor)) {
+        const int hq = gUiObjectiveHq;
+        const int slot = IsUnitId(hq) && hq > 0 ? UnitAt(hq).front : 0;
+        if (hq <= 0 || slot <= 0) gUiObjectiveView = gUiObjectiveHq = 0;
     }
-    EngSelectFont(2, true);
 }
 
 // ---- command links ----
@@ -584,4 +609,134 @@ void DrawCommandLinks(int window) {
                 EngDrawLine(ax, ay, bx - shift, by - shift, 0xFFFF8700u, &gClipRect, 2.0f);
         }
     }
+}
+
+// ---- icon box ----
+
+namespace {
+
+std::vector<HexIconElement_s> gHexIconElements;
+
+constexpr int kHexIconSideWord = 4096;
+
+} // namespace
+
+int HexIconGroup(int code) {
+    switch (code) {
+    case 7:
+    case 41:
+        return 1;
+    case 16:
+    case 48:
+    case 49:
+    case 76:
+        return 2;
+    case 1:
+    case 2:
+    case 4:
+    case 40:
+    case 50:
+    case 52:
+    case 53:
+    case 57:
+    case 74:
+        return 3;
+    case 26:
+    case 27:
+    case 38:
+    case 42:
+        return 4;
+    case 3:
+        return 5;
+    case 5:
+    case 9:
+    case 10:
+    case 31:
+    case 32:
+    case 45:
+    case 46:
+    case 58:
+    case 62:
+    case 75:
+        return 6;
+    case 6:
+    case 43:
+    case 44:
+        return 7;
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 29:
+    case 39:
+    case 56:
+    case 59:
+        return 9;
+    case 19:
+    case 20:
+    case 28:
+    case 77:
+        return 10;
+    case 54:
+        return 11;
+    case 51:
+        return 12;
+    case 55:
+    case 71:
+    case 97:
+    case 98:
+    case 99:
+        return 15;
+    case 8:
+    case 30:
+    case 33:
+    case 34:
+        return 19;
+    default:
+        return 0;
+    }
+}
+
+void AddHexIconElements() {
+    gHexIconElements.clear();
+    gUiHexIconsStale = 0;
+    const int n = gUiHexIcons[0];
+    if (n < 1) return;
+    const int rows = n / 12 + 1;
+    const int columns = n / rows + (n >= 12 ? 1 : 0);
+    const int top = gScreenHeight - 50 * rows - 25;
+    // The entries by group, each group in ascending entry order: ground
+    // pictures by their element type's code, aircraft (past the side word)
+    // in group 0.
+    std::vector<int> byGroup[20];
+    for (int e = 1; e < kHexIconWords; ++e) {
+        if (e == kHexIconSideWord || gUiHexIcons[e] == 0) continue;
+        const int group = e < kHexIconSideWord && IsGroundElemId(e) ? HexIconGroup(GroundElemAt(e).type) : 0;
+        byGroup[std::clamp(group, 0, 19)].push_back(e);
+    }
+    int k = 0;
+    for (const std::vector<int>& group : byGroup) {
+        for (int e : group) {
+            const int x = 300 + 60 * (k % columns), y = top + 50 * (k / columns);
+            const int count = gUiHexIcons[e];
+            const int pad = count < 10 ? 9 : count < 100 ? 6 : count < 1000 ? 3 : -2;
+            const int id = e < kHexIconSideWord ? 35000 + e : 40000 + (e - kHexIconSideWord);
+            gHexIconElements.push_back({id, x + 1, y, count, x + 11 + pad, y + 30});
+            ++k;
+        }
+    }
+}
+
+void DrawHexIconElements() {
+    for (const HexIconElement_s& e : gHexIconElements) {
+        const int slot = EngImageSlot(e.imageId);
+        if (slot > 0) DrawMapImage(slot, e.x, e.y);
+        EngPrintAtClipped(e.textX, e.textY, &gClipRect, u"%d", e.count);
+    }
+    gHexIconElements.clear();
+}
+
+const std::vector<HexIconElement_s>& PendingHexIconElements() {
+    return gHexIconElements;
 }

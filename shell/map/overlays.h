@@ -7,6 +7,7 @@
 // bottom row up and the right column leftward and draws nothing for a hex
 // whose position lies outside the map window. None changes a game table.
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kMapLineSlots = 1000;
 struct MapLine_s {
@@ -52,6 +53,23 @@ void DrawMovePath(int window);
 void DrawVictoryLocations(int window);
 void DrawObjectiveLocations(int window);
 void DrawCommandLinks(int window);
+
+// The icon box of the hovered hex (gUiHexIcons): one picture per element
+// or aircraft counter picture with its count, in rows under the map.
+// AddHexIconElements lays the box out for this paint (and clears the stale
+// flag); DrawHexIconElements draws it over the box's frame and forgets it.
+struct HexIconElement_s {
+    int imageId;      // 35000 + ground picture, 40000 + aircraft picture
+    int x, y;         // the picture, screen pixels
+    int count;        // the number written under it
+    int textX, textY; // where the number goes
+};
+void AddHexIconElements();
+void DrawHexIconElements();
+// The layout of the last AddHexIconElements not yet drawn.
+const std::vector<HexIconElement_s>& PendingHexIconElements();
+// The icon group of an element type code (0 to 19; codes not listed 0).
+int HexIconGroup(int elementTypeCode);
 
 // The battle shown at a hex in battle-site mode: the highest-numbered
 // record there, -1 none.

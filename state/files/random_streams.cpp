@@ -70,6 +70,38 @@ float TevUnitRandoms_c::DrawGrowing(int r) {
     return Take(row);
 }
 
+float TevUnitRandoms_c::DrawNoted(int row) {
+    Undo_s& u = *undo_;
+    if (row >= 0 && size_t(row) < u.rowCount && size_t(row) < rows_.size()) {
+        if (u.noted.size() < u.rowCount) u.noted.resize(u.rowCount, 0);
+        if (u.noted[size_t(row)] == 0) {
+            u.noted[size_t(row)] = 1;
+            u.saved.emplace_back(row, rows_[size_t(row)]);
+        }
+    }
+    if (row >= 0 && size_t(row) < rows_.size()) {
+        Row_s& held = rows_[size_t(row)];
+        if (held.filled) return Take(held);
+    }
+    return DrawGrowing(row);
+}
+
+void TevUnitRandoms_c::BeginUndo() {
+    if (undo_ != nullptr) return;
+    undo_ = std::make_unique<Undo_s>();
+    undo_->mt = mt_;
+    undo_->rowCount = rows_.size();
+}
+
+void TevUnitRandoms_c::EndUndo() {
+    if (undo_ == nullptr) return;
+    const std::unique_ptr<Undo_s> u = std::move(undo_);
+    mt_ = u->mt;
+    if (rows_.size() > u->rowCount) rows_.resize(u->rowCount);
+    for (const auto& [row, copy] : u->saved)
+        if (size_t(row) < rows_.size()) rows_[size_t(row)] = copy;
+}
+
 void TevUnitRandoms_c::Reset(uint32_t seed, int lastRow) {
     rows_.clear();
     EngMtSeed(&mt_, seed);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/random.h"
@@ -38,6 +39,16 @@ class TevSaveInfo_c {
 class TevUnitRandoms_c final : public TevSaveInfo_c {
   public:
     TevUnitRandoms_c();
+    // A copy holds the rows and the generator; an open undo mark stays with
+    // the original.
+    TevUnitRandoms_c(const TevUnitRandoms_c& other) : rows_(other.rows_), mt_(other.mt_) {}
+    TevUnitRandoms_c& operator=(const TevUnitRandoms_c& other) {
+        if (this != &other) {
+            rows_ = other.rows_;
+            mt_ = other.mt_;
+        }
+        return *this;
+    }
 
     uint32_t Size() override;
     bool Save(uint8_t* buffer, size_t bufferLen, uint32_t* offset) override;
@@ -47,6 +58,7 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
     // The common case, a filled row already held, is inline: a battle draws
     // hundreds of thousands of numbers.
     float Draw(int row) {
+        if (undo_ != nullptr) return DrawNoted(row);
         if (row >= 0 && size_t(row) < rows_.size()) {
             Row_s& held = rows_[size_t(row)];
             if (held.filled) return Take(held);
@@ -71,6 +83,14 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
     int RowPosition(int row) const;
     bool RowFilled(int row) const;
 
+    // Undo marks: from BeginUndo on, each row keeps a copy of itself before
+    // its first draw, so EndUndo puts the stream back as it was at the mark
+    // (rows added since are dropped) at the cost of the rows actually drawn
+    // on. A second BeginUndo while one is open does nothing.
+    void BeginUndo();
+    void EndUndo();
+    bool UndoOpen() const { return undo_ != nullptr; }
+
   private:
     struct Row_s {
         float pool[kRandomRingSize];
@@ -93,8 +113,17 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
     void FillRow(Row_s& row);
     bool Grow(int row);
 
+    struct Undo_s {
+        EngMt_s mt;
+        size_t rowCount = 0;
+        std::vector<std::pair<int, Row_s>> saved; // rows drawn on, as they were
+        std::vector<uint8_t> noted;               // by row: already in saved
+    };
+    float DrawNoted(int row);
+
     std::vector<Row_s> rows_;
     EngMt_s mt_;
+    std::unique_ptr<Undo_s> undo_;
 };
 
 struct RandomStreamEntry_s {

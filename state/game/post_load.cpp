@@ -15,6 +15,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
 
@@ -185,7 +186,7 @@ void HoldMovePointsToAllowance() {
 void ClampAirSupplyRanges() {
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
-        if (u.hq == kHqAirBase && (u.airSupplyRg < 1 || u.airSupplyRg > 10)) u.airSupplyRg = 10;
+        if (u.hq == kHqAirBase) u.airSupplyRg = uint8_t(AirSupplyRange(id));
     }
 }
 

@@ -86,3 +86,8 @@ bool IsSmallOrSecurityUnit(int unit) {
     if (UnitAt(unit).subTo > 0) return false;
     return GetUnitSizePoints(unit) <= 8;
 }
+
+int AirSupplyRange(int unit) {
+    const int r = UnitAt(unit).airSupplyRg;
+    return r >= 1 && r <= 10 ? r : 10;
+}

@@ -21,3 +21,6 @@ int GetUnitEchelon(int unit);
 int GetUnitSizePoints(int unitId);
 // A Security or Cavalry formation, or an undivided unit of at most 8 size points.
 bool IsSmallOrSecurityUnit(int unit);
+// The supply range of an air base as the rules read it: 1..10 hexes, any
+// other stored value 10. The load and each side's turn start store it so.
+int AirSupplyRange(int unit);

@@ -5,15 +5,20 @@
 // points of a stack (read without touching the units).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/heap.h"
+#include "engine/window_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/overlays.h"
 #include "shell/menus/main_menu_screen.h"
+#include "state/files/random_streams.h"
 #include "state/hooks/start_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
@@ -278,15 +283,29 @@ TEST_F(CounterWorld, TheMapLineListTakesFreeEntriesAndKeepsItsHighWaterMark) {
 
 TEST_F(CounterWorld, TheHighestNumberedBattleOfAHexIsTheOneShown) {
     for (Battle_s& b : gBattles)
-        b.x = 0;
+        b = Battle_s{};
     gBattles[3].x = gBattles[17].x = gBattles[999].x = 50;
     gBattles[3].y = gBattles[17].y = 60;
     gBattles[999].y = 61;
     EXPECT_EQ(FindBattleAtHex(50, 60), 17);
     EXPECT_EQ(FindBattleAtHex(50, 61), 999);
     EXPECT_EQ(FindBattleAtHex(51, 60), -1);
+    // A hidden mission (battle 17, flown by side 2) is passed over only for
+    // the other side playing with fog of war exactly 1.
+    gBattles[17].airMissionFlag = 1;
+    gBattles[17].attackerSide = 12; // an air mission of side 2
+    gBattles[3].attackerSide = 1;
+    struct Case_s {
+        int toMove, fog, expect;
+    } cases[] = {{1, 1, 3}, {1, 0, 17}, {1, 2, 17}, {2, 1, 17}};
+    for (const Case_s& c : cases) {
+        w.SideToMove(c.toMove);
+        gGameState.options.words[c.toMove][kOptFogOfWar] = c.fog;
+        EXPECT_EQ(FindBattleAtHex(50, 60), c.expect) << c.toMove << " fog " << c.fog;
+        gGameState.options.words[c.toMove][kOptFogOfWar] = 0;
+    }
     for (Battle_s& b : gBattles)
-        b.x = 0;
+        b = Battle_s{};
 }
 
 TEST_F(CounterWorld, StackMovePointsHoldPointsToTheAllowanceWithoutChangingTheUnit) {
@@ -322,6 +341,127 @@ TEST_F(CounterWorld, AHighlightRulePutsTheCategoryAsideButTheSavedWordStays) {
     gGameState.mapDisplay_341472 = 4;
     EXPECT_EQ(ShownHighlightCategory(), 4);
     gGameState.mapDisplay_341472 = 0;
+}
+
+TEST_F(CounterWorld, ShownValuesUnderFogLeaveTheUnitsAndStreamsAsTheyWere) {
+    w.SideToMove(1);
+    Fog(1, true);
+    std::vector<int> enemies;
+    for (int i = 0; i < 3; ++i)
+        enemies.push_back(Unit("Enemy", kNationSoviet, 62, 50, infantry));
+    w.LinkUnitsIntoHexes();
+    for (int id : enemies)
+        gUnits[id].detect = 6; // seen, but their values are guessed
+    CreateRandomStreams();
+    SetFixedRandomSeed(true, 3);
+    ResetRandomStreams();
+    const std::vector<Unit_s> units(gUnits, gUnits + kMaxUnits);
+    const TevUnitRandoms_c stream = *FindRandomStream(kUnitRandomStream);
+    const auto same = [&](const TevUnitRandoms_c& a, const TevUnitRandoms_c& b) {
+        for (int id : enemies)
+            if (a.RowPosition(id) != b.RowPosition(id) ||
+                std::memcmp(a.RowPool(id), b.RowPool(id), kRandomRowBytes) != 0)
+                return false;
+        return true;
+    };
+    int shown = 0;
+    {
+        const DisplayValueScope_c scope;
+        const DisplayValueScope_c inner; // nested scopes put back once, at the outer end
+        shown = SumHexCombatStrength(62, 50, kSideSoviet, false);
+        EXPECT_FALSE(same(stream, *FindRandomStream(kUnitRandomStream))) << "the guess drew on the stream";
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(std::memcmp(units.data(), gUnits, sizeof(Unit_s) * kMaxUnits), 0);
+    EXPECT_TRUE(same(stream, *FindRandomStream(kUnitRandomStream)));
+    // The same value a second time: the display shows what it showed.
+    {
+        const DisplayValueScope_c scope;
+        EXPECT_EQ(SumHexCombatStrength(62, 50, kSideSoviet, false), shown);
+    }
+    // Without a scope the value is written into the unit records.
+    SumHexCombatStrength(62, 50, kSideSoviet, false);
+    EXPECT_NE(std::memcmp(units.data(), gUnits, sizeof(Unit_s) * kMaxUnits), 0);
+    SetFixedRandomSeed(false);
+}
+
+TEST_F(CounterWorld, ObjectiveLocationsShowOnlyWhatTheProgramKeeps) {
+    w.SideToMove(1);
+    const int hq = Unit("Corps HQ", kNationGermany, 50, 50, hqType, 0, kHqCorps);
+    w.LinkUnitsIntoHexes();
+    gUiEditorSession = 0;
+    gDebugMode = false;
+    // View 3 without an HQ closes only in debug mode with both sides played
+    // by the computer, or in the editor.
+    gUiObjectiveView = 3;
+    gUiObjectiveHq = 0;
+    DrawObjectiveLocations(0);
+    EXPECT_EQ(gUiObjectiveView, 3);
+    gUiEditorSession = 1;
+    DrawObjectiveLocations(0);
+    EXPECT_EQ(gUiObjectiveView, 0);
+    // An HQ with a command keeps the view; one without closes it.
+    gUiObjectiveView = 3;
+    gUiObjectiveHq = hq;
+    gUnits[hq].front = 4;
+    DrawObjectiveLocations(0);
+    EXPECT_EQ(gUiObjectiveView, 3);
+    EXPECT_EQ(gUiObjectiveHq, hq);
+    gUnits[hq].front = 0;
+    DrawObjectiveLocations(0);
+    EXPECT_EQ(gUiObjectiveView, 0);
+    EXPECT_EQ(gUiObjectiveHq, 0);
+    gUiEditorSession = 0;
+    gUiObjectiveView = gUiObjectiveHq = 0;
+}
+
+TEST_F(CounterWorld, TheIconBoxFlowsItsPicturesGroupByGroup) {
+    // Element types whose ids are the pictures: codes of groups 3, 1, 19, 0.
+    const int rifle = squad; // code 1: group 3
+    const int mech = w.AddElemType({.name = "Mech-Inf Squad", .type = 7, .nat = 1, .men = 10});
+    const int flak = w.AddElemType({.name = "Light Flak", .type = 33, .nat = 1});
+    const int other = w.AddElemType({.name = "Tank", .type = 200, .nat = 1});
+    std::fill(std::begin(gUiHexIcons), std::end(gUiHexIcons), 0);
+    gUiHexIcons[rifle] = 5;
+    gUiHexIcons[mech] = 12;
+    gUiHexIcons[flak] = 1000;
+    gUiHexIcons[other] = 150;
+    gUiHexIcons[4096] = -1;    // the side: no icon
+    gUiHexIcons[4096 + 9] = 7; // aircraft picture 9: group 0
+    gUiHexIcons[0] = 5;
+    gUiHexIconsStale = 1;
+    gScreenHeight = 768;
+    AddHexIconElements();
+    EXPECT_EQ(gUiHexIconsStale, 0);
+    const std::vector<HexIconElement_s>& e = PendingHexIconElements();
+    ASSERT_EQ(e.size(), 5u);
+    // Group 0 (the other type, then the aircraft), group 1, group 3, group 19.
+    const int ids[] = {35000 + other, 40009, 35000 + mech, 35000 + rifle, 35000 + flak};
+    const int counts[] = {150, 7, 12, 5, 1000};
+    const int pads[] = {3, 9, 6, 9, -2};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(e[size_t(i)].imageId, ids[i]) << i;
+        EXPECT_EQ(e[size_t(i)].count, counts[i]) << i;
+        EXPECT_EQ(e[size_t(i)].x, 300 + 60 * i + 1) << i; // one row of five
+        EXPECT_EQ(e[size_t(i)].y, 768 - 50 - 25) << i;
+        EXPECT_EQ(e[size_t(i)].textX, 300 + 60 * i + 11 + pads[i]) << i;
+        EXPECT_EQ(e[size_t(i)].textY, 768 - 75 + 30) << i;
+    }
+    // 25 icons: 3 rows of 9 columns.
+    std::fill(std::begin(gUiHexIcons), std::end(gUiHexIcons), 0);
+    for (int q = 1; q <= 25; ++q)
+        gUiHexIcons[4096 + q] = q;
+    gUiHexIcons[0] = 25;
+    AddHexIconElements();
+    ASSERT_EQ(PendingHexIconElements().size(), 25u);
+    const HexIconElement_s& tenth = PendingHexIconElements()[9];
+    EXPECT_EQ(tenth.x, 301) << "the tenth starts the second row";
+    EXPECT_EQ(tenth.y, 768 - 150 - 25 + 50);
+    EXPECT_EQ(PendingHexIconElements()[24].y, 768 - 150 - 25 + 100);
+    EXPECT_EQ(PendingHexIconElements()[24].x, 300 + 60 * 6 + 1);
+    std::fill(std::begin(gUiHexIcons), std::end(gUiHexIcons), 0);
+    AddHexIconElements();
+    EXPECT_TRUE(PendingHexIconElements().empty());
 }
 
 } // namespace

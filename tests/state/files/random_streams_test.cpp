@@ -47,6 +47,35 @@ TEST_F(RandomStreamsTest, DrawsWalkTheRingAndReplaceEachNumber) {
     }
 }
 
+TEST_F(RandomStreamsTest, AnUndoMarkPutsTheStreamBackAsItWas) {
+    TevUnitRandoms_c s;
+    s.Reset(99, 10);
+    s.Draw(3); // a row part-way round its ring before the mark
+    const TevUnitRandoms_c before = s;
+    s.BeginUndo();
+    s.BeginUndo(); // a second mark changes nothing
+    EXPECT_TRUE(s.UndoOpen());
+    for (int i = 0; i < 40; ++i)
+        s.Draw(4); // past a whole ring: every number of the row replaced
+    s.Draw(3);
+    s.DrawBelow(7, 100);
+    s.Draw(25); // grows the stream
+    EXPECT_EQ(26, s.RowCount());
+    const TevUnitRandoms_c copy = s; // a copy takes no mark with it
+    EXPECT_FALSE(copy.UndoOpen());
+    s.EndUndo();
+    EXPECT_FALSE(s.UndoOpen());
+    EXPECT_EQ(before.RowCount(), s.RowCount());
+    TevUnitRandoms_c expect = before;
+    for (int row : {3, 4, 7, 0, 10, 25, 4, 3}) {
+        EXPECT_EQ(Ring(expect, row), Ring(s, row)) << row;
+        EXPECT_EQ(expect.RowPosition(row), s.RowPosition(row)) << row;
+        EXPECT_EQ(expect.Draw(row), s.Draw(row)) << "row " << row << ": the generator is back too";
+    }
+    s.EndUndo(); // without a mark: nothing
+    EXPECT_EQ(expect.Draw(4), s.Draw(4));
+}
+
 TEST_F(RandomStreamsTest, IntegerDrawsAndTheZeroCase) {
     TevUnitRandoms_c s;
     s.Reset(5, 3);
