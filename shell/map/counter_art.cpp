@@ -18,6 +18,7 @@
 #include "shell/menus/main_menu_screen.h"
 #include "state/files/random_streams.h"
 #include "state/queries/adjacency.h"
+#include "state/queries/crossings.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
@@ -30,12 +31,14 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "turn/supply/hq_resupply.h"
 #include "turn/supply/supply_status.h"
 
 namespace {
 
-// The pseudo-unit of the command-relation reach test.
-constexpr int kReachProbeUnit = 8190;
+// The pseudo-unit of the command-relation reach test: the notional unit of
+// every path search.
+constexpr int kReachProbeUnit = kScratchUnit;
 
 int Entry(int s, int e) {
     if (s < 0) s = MapCounterArtSize();
@@ -261,6 +264,8 @@ bool IsFlaggedInSelection(int unit) {
     return false;
 }
 
+bool DropReaches(int base, int unit, int range);
+
 // Rule 5 of the highlight: the units an air base in supply mode can reach.
 // Answers 0 or 1 for the marker, -1 when the unit does not qualify, -2
 // when the base does not.
@@ -276,17 +281,37 @@ int AirSupplyMarker(int unit) {
         return -2;
     const Unit_s& u = UnitAt(unit);
     if (u.player != b.player || !IsUnitOnMap(unit) || !(u.inSupply == 0 || u.inSupply == 151)) return -1;
-    if (UnitDistance(found, unit) > AirSupplyRange(found)) return -1;
+    const int range = AirSupplyRange(found);
+    if (UnitDistance(found, unit) > range || !DropReaches(found, unit, range)) return -1;
     return u.inSupply == 0 ? 0 : 1;
 }
 
-// Whether a Corps HQ with 20 points from d's hex reaches u's hex: the path
-// grid and the pseudo-unit's record are put back afterwards.
+// While one lives, a path search asked for the display leaves no trace: the
+// path grid and the notional unit of the searches are put back at its end.
+class PathProbeScope_c {
+  public:
+    PathProbeScope_c() : keep_(gUnits[kReachProbeUnit]), generation_(gPathGeneration) {
+        static std::unique_ptr<PathCell_s[]> buffer(new PathCell_s[kWorkGridCells]);
+        saved_ = buffer.get();
+        std::memcpy(saved_, gPathGrid, sizeof(gPathGrid));
+    }
+    ~PathProbeScope_c() {
+        gUnits[kReachProbeUnit] = keep_;
+        std::memcpy(gPathGrid, saved_, sizeof(gPathGrid));
+        gPathGeneration = generation_;
+    }
+    PathProbeScope_c(const PathProbeScope_c&) = delete;
+    PathProbeScope_c& operator=(const PathProbeScope_c&) = delete;
+
+  private:
+    Unit_s keep_;
+    int32_t generation_;
+    PathCell_s* saved_ = nullptr;
+};
+
+// Whether a Corps HQ with 20 points from d's hex reaches u's hex.
 bool ReachesByPath(int d, int u) {
-    static std::unique_ptr<PathCell_s[]> saved(new PathCell_s[kWorkGridCells]);
-    std::memcpy(saved.get(), gPathGrid, sizeof(gPathGrid));
-    const int32_t generation = gPathGeneration;
-    const Unit_s keep = gUnits[kReachProbeUnit];
+    const PathProbeScope_c keep;
     Unit_s& probe = gUnits[kReachProbeUnit];
     const Unit_s& hq = UnitAt(d);
     probe = Unit_s{};
@@ -303,10 +328,15 @@ bool ReachesByPath(int d, int u) {
     probe.move = probe.cur = 20;
     const int steps = FindUnitPath(kReachProbeUnit, 20, probe.x, probe.y, GetUnitHexX(u), GetUnitHexY(u),
                                    nullptr, kPathCostMode);
-    gUnits[kReachProbeUnit] = keep;
-    std::memcpy(gPathGrid, saved.get(), sizeof(gPathGrid));
-    gPathGeneration = generation;
     return steps >= 0;
+}
+
+// A supply drop from the base reaches the unit: a supply path within the
+// base's range at 100 movement points.
+bool DropReaches(int base, int unit, int range) {
+    const PathProbeScope_c keep;
+    int d = 0, m = 0;
+    return TraceSupplyPath(unit, GetUnitHexX(base), GetUnitHexY(base), &d, &m, range, 100, 1, true);
 }
 
 // Another combat unit of the unit's side stands in its hex.

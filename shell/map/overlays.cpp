@@ -27,6 +27,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "turn/supply/location_upkeep.h"
 
 MapLine_s gMapLines[kMapLineSlots] = {};
 int32_t gMapLineCount = 0;
@@ -406,6 +407,21 @@ void DrawBattleSites(int window) {
     });
 }
 
+int FirstShownMovePathStep() {
+    const GameState_s& gs = gGameState;
+    const int len = std::clamp<int>(gs.movePathLen, 0, 300);
+    const int side = Side();
+    if (side < 1 || side > 2 || gs.options.words[side][kOptFogOfWar] == 0 ||
+        gs.options.words[side][kOptMovementFow] == 0)
+        return 0;
+    for (int i = len - 1; i >= 0; --i) {
+        const HexXY_s& p = gs.movePath[i];
+        const bool coastal = gs.mapMode == kMapModeAmphibiousMove && IsHexCoastal(p.x, p.y);
+        if (!IsAdjacentToSideHex(p.x, p.y, side) && !IsWaterHex(p.x, p.y) && !coastal) return i + 1;
+    }
+    return 0;
+}
+
 void DrawMovePath(int window) {
     const GameState_s& gs = gGameState;
     const int len = std::clamp<int>(gs.movePathLen, 0, 300);
@@ -416,18 +432,7 @@ void DrawMovePath(int window) {
     const int dot = EngImageSlot(20100 + 20 * set + 10 + (side == 2 ? 1 : 0));
     const Window_s win = WindowOf(window);
     const int zi = Zi();
-    int first = 0;
-    if (side >= 1 && side <= 2 && gs.options.words[side][kOptFogOfWar] != 0 &&
-        gs.options.words[side][kOptMovementFow] != 0) {
-        for (int i = len - 1; i >= 0; --i) {
-            const HexXY_s& p = gs.movePath[i];
-            const bool coastal = gs.mapMode == kMapModeAmphibiousMove && IsWaterHex(p.x, p.y);
-            if (!IsAdjacentToSideHex(p.x, p.y, side) && !IsWaterHex(p.x, p.y) && !coastal) {
-                first = i + 1;
-                break;
-            }
-        }
-    }
+    const int first = FirstShownMovePathStep();
     for (int i = first; i < len; ++i) {
         const HexXY_s& p = gs.movePath[i];
         if (p.x < 1 || p.y < 0) break;

@@ -50,6 +50,11 @@ void DrawRailStatus(int window);
 void DrawFortLevels(int window);
 void DrawBattleSites(int window);
 void DrawMovePath(int window);
+// The first step of the move path that the move path layer shows: under the
+// side's fog of war with "Movement FoW", the steps up to the last one the
+// side cannot see (not next to its hexes, not Water, and in amphibious
+// mode not coastal) stay hidden.
+int FirstShownMovePathStep();
 void DrawVictoryLocations(int window);
 void DrawObjectiveLocations(int window);
 void DrawCommandLinks(int window);

@@ -18,6 +18,8 @@
 #include "shell/menus/main_menu_screen.h"
 #include "state/files/random_streams.h"
 #include "state/hooks/start_hooks.h"
+#include "state/queries/crossings.h"
+#include "state/queries/hex_access.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -383,6 +385,68 @@ TEST_F(CounterWorld, ShownValuesUnderFogLeaveTheUnitsAndStreamsAsTheyWere) {
     SumHexCombatStrength(62, 50, kSideSoviet, false);
     EXPECT_NE(std::memcmp(units.data(), gUnits, sizeof(Unit_s) * kMaxUnits), 0);
     SetFixedRandomSeed(false);
+}
+
+TEST_F(CounterWorld, ASupplyDropMarksTheUnitsItsBaseReachesByPath) {
+    w.SideToMove(1);
+    const int airBaseType = w.AddObType(
+        {.suffix = "Air Base", .type = kObTypeAviation, .obClass = kObClassHq, .toe = {{squad, 2}}});
+    const int army = Unit("Army HQ", kNationGermany, 45, 45, hqType, 0, kHqArmy);
+    // Under an HQ of its own, so that no unit below is the base's sibling.
+    const int base = Unit("Base", kNationGermany, 50, 50, airBaseType, army, kHqAirBase);
+    const int near = Unit("Near", kNationGermany, 52, 50, infantry);
+    const int walled = Unit("Walled", kNationGermany, 50, 53, infantry);
+    const int far = Unit("Far", kNationGermany, 50, 57, infantry);
+    for (int dir = 0; dir < 6; ++dir)
+        w.Impassable(50, 53, dir);
+    w.LinkUnitsIntoHexes();
+    gUnits[base].airSupplyRg = 5;
+    gUnits[base].airSupplyTons = 0;
+    for (int id : {base, near, walled, far})
+        gUnits[id].inSupply = 0;
+    gUnits[near].inSupply = 151;
+    Select(base);
+    gGameState.airSelection = UnitList_s{};
+    gGameState.airSelection.x = 50;
+    gGameState.airSelection.y = 50;
+    gGameState.mapMode = kMapModeAirTransport;
+    const Unit_s probe = gUnits[kScratchUnit];
+    EXPECT_EQ(GetUnitHighlightState(near, 1), Slot(1, 211)) << "in reach, cut off: marker 1";
+    EXPECT_EQ(GetUnitHighlightState(walled, 1), 0) << "in range but no path reaches it";
+    EXPECT_EQ(GetUnitHighlightState(far, 1), 0) << "out of range";
+    EXPECT_EQ(std::memcmp(&probe, &gUnits[kScratchUnit], sizeof probe), 0) << "the search leaves no trace";
+    gGameState.mapMode = 0;
+    gGameState.selection = UnitList_s{};
+}
+
+TEST_F(CounterWorld, TheMovePathHidesItsStepsTheSideCannotSee) {
+    w.SideToMove(1);
+    // Two steps deep in Soviet ground; the second next to the sea.
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(GetHexNeighbour(72, 50, 1, &wx, &wy));
+    w.Terrain(wx, wy, kTerrainWater);
+    GameState_s& gs = gGameState;
+    gs.movePathLen = 3;
+    gs.movePath[0] = {59, 50}; // inside the Axis area
+    gs.movePath[1] = {66, 50};
+    gs.movePath[2] = {72, 50};
+    struct Case_s {
+        int fog, movementFow, mode, first;
+    } cases[] = {
+        {0, 1, 0, 0},                      // no fog: every step
+        {1, 0, 0, 0},                      // fog without Movement FoW: every step
+        {1, 1, 0, 3},                      // the last step is unseen: nothing
+        {1, 1, kMapModeAmphibiousMove, 2}, // coastal counts as seen when landing
+    };
+    for (const Case_s& c : cases) {
+        gs.options.words[1][kOptFogOfWar] = c.fog;
+        gs.options.words[1][kOptMovementFow] = c.movementFow;
+        gs.mapMode = c.mode;
+        EXPECT_EQ(FirstShownMovePathStep(), c.first) << c.fog << c.movementFow << " mode " << c.mode;
+    }
+    gs.options.words[1][kOptFogOfWar] = gs.options.words[1][kOptMovementFow] = 0;
+    gs.mapMode = 0;
+    gs.movePathLen = 0;
 }
 
 TEST_F(CounterWorld, ObjectiveLocationsShowOnlyWhatTheProgramKeeps) {

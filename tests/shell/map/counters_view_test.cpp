@@ -19,6 +19,7 @@
 #include "engine/data_path.h"
 #include "engine/hex_grid.h"
 #include "engine/image_table.h"
+#include "engine/input.h"
 #include "engine/screen_keys.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
@@ -82,6 +83,16 @@ class CountersView : public ::testing::Test {
         ResetArtLoading();
         ASSERT_TRUE(StartUp(options));
         started = true;
+        // A scroll step of its own: the main loop would otherwise measure
+        // one by redrawing the whole screen for two seconds of the clock
+        // (2000 redraws on the test's clock), which under a loaded machine
+        // takes minutes of the run's time limit and shows nothing tested.
+        gPrefs.words[kPrefScrollStep] = 100;
+        // The pointer rests over the middle of the map from the first pass
+        // on: one left where no pointer was seen yet counts as touching the
+        // screen's corner and scrolls the map away, for as long as a real X
+        // server takes to report where the pointer is.
+        PointAtMapMiddle();
         SetFixedRandomSeed(true, 7);
         ScenarioListScreen();
         OnFileEntry(kFileEntryFirstId);
@@ -99,11 +110,20 @@ class CountersView : public ::testing::Test {
         gDataBase[0] = 0;
     }
 
+    static constexpr int kPointerX = 400, kPointerY = 450;
+    static void PointAtMapMiddle() {
+        gInput.pointerX = gInput.rawX = kPointerX;
+        gInput.pointerY = gInput.rawY = kPointerY;
+    }
+    static std::string WithPointer(const std::string& text) {
+        return "move " + std::to_string(kPointerX) + " " + std::to_string(kPointerY) + "\n" + text;
+    }
+
     // Runs the script; each shot notes the zoom and the labels drawn.
     void RunScript(const std::string& text) {
         std::vector<ScriptCommand_s> commands;
         std::string error;
-        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
+        ASSERT_TRUE(ParseInputScript(WithPointer(text), commands, error)) << error;
         ASSERT_TRUE(SysMakeDirs("shots"));
         script.SetCommands(commands);
         script.SetShots("shots", [this](const std::string& path) {
@@ -112,6 +132,7 @@ class CountersView : public ::testing::Test {
             return device != nullptr && device->SaveBackBufferPng(path);
         });
         SdlSetScriptPlayer(&script);
+        PointAtMapMiddle();
         RunMainLoop();
         SdlSetScriptPlayer(nullptr);
         EXPECT_TRUE(script.Finished());
@@ -287,7 +308,7 @@ TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
                        "key -\nwait 2\nkey -\nwait 5\nshot stack8000\nclose\nwait 5\nkey y\n";
     std::vector<ScriptCommand_s> commands;
     std::string error;
-    ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
+    ASSERT_TRUE(ParseInputScript(WithPointer(text), commands, error)) << error;
     ASSERT_TRUE(SysMakeDirs("shots"));
     script.SetCommands(commands);
     std::map<std::string, int> zooms;
@@ -316,6 +337,7 @@ TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
         return ok;
     });
     SdlSetScriptPlayer(&script);
+    PointAtMapMiddle();
     RunMainLoop();
     SdlSetScriptPlayer(nullptr);
     EXPECT_TRUE(script.Finished());
@@ -404,6 +426,26 @@ TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWa
     sel.x = gUnits[corps].x;
     sel.y = gUnits[corps].y;
     gGameState.mapDisplay_341472 = 5; // infantry highlighted
+    // Values the drawing once put right on the way: an air base's supply
+    // range outside 1..10 (read in the air transport view, the base chosen
+    // for a supply drop) and a battle still open (read by the battle sites).
+    int base = 0;
+    for (int id = 1; id < gUnitCount && base == 0; ++id)
+        if (gUnits[id].player == kSideAxis && gUnits[id].hq == kHqAirBase && gUnits[id].x > 0) base = id;
+    ASSERT_GT(base, 0);
+    gUnits[base].airSupplyRg = 0;
+    gUnits[base].airSupplyTons = 0;
+    gUnits[base].inSupply = 0;
+    sel.count = 2;
+    sel.ids[1] = base;
+    sel.flags[1] = 1;
+    gGameState.airSelection.x = gUnits[base].x;
+    gGameState.airSelection.y = gUnits[base].y;
+    Battle_s& open = gBattles[kMaxBattles - 1];
+    open.x = sel.x;
+    open.y = sel.y;
+    open.attackerSide = kSideAxis;
+    open.result = -1;
     const std::u16string before = GameFilePath(GameFileKind_e::SavedGame, "before_view");
     const std::u16string after = GameFilePath(GameFileKind_e::SavedGame, "after_view");
     ASSERT_TRUE(SaveGame(before.c_str()));
@@ -416,7 +458,11 @@ TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWa
     const int window = EngWindowIndex(kScreenMap);
     ASSERT_GT(window, 0);
     int painted = 0;
-    for (int pass = 0; pass < 3; ++pass) {
+    // Passes: the move view with forts and unit modes, the rail view with
+    // value bars, supply states, the air transport view and the battle sites.
+    const int modes[] = {0, 0, 0, kMapModeAirTransport, 8};
+    for (int pass = 0; pass < 5; ++pass) {
+        gGameState.mapMode = modes[pass];
         gUiShowForts = pass != 1;
         gUiShowRailInfo = pass == 1;
         gUiShowSupplyStates = pass == 2;
@@ -431,7 +477,10 @@ TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWa
             ZoomIn();
         }
     }
+    gGameState.mapMode = 0;
     EXPECT_GT(painted, 0) << "the label layer drew at the high zooms";
+    EXPECT_EQ(gUnits[base].airSupplyRg, 0);
+    EXPECT_EQ(open.result, -1);
     while (gMapGeometry.zoom > startZoom)
         ZoomOut();
     gUiSelHexX = gUiSelHexY = 0;
