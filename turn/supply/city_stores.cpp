@@ -437,14 +437,12 @@ void PressureUnlinkedPopulation(int location) {
         if (k < 1) return;
     }
     for (int slot = 0; slot < 20; ++slot) {
-        if (FactoryCode(c, slot) != kElemCodeManpower || c.fNum[slot] == 0) continue;
-        int damage = c.damage[slot] + k;
-        if (damage <= 99) {
-            c.damage[slot] = uint8_t(damage);
-            continue;
-        }
-        const int x = damage - 99;
-        c.damage[slot] = 99;
+        if (FactoryCode(c, slot) != kElemCodeManpower || c.fNum[slot] <= 0) continue;
+        const int damage = c.damage[slot] + k;
+        // Only the damage past 99 can cost men or move the factory, but the
+        // draws are made for every slot the pressure reaches.
+        const int x = std::max(0, damage - 99);
+        c.damage[slot] = uint8_t(std::min(damage, 99));
         if (EngRandom1(6) < c.fNum[slot] && EngRandom(100) < x) {
             --c.fNum[slot];
             if (side >= 0 && side <= 2)

@@ -149,8 +149,12 @@ TEST_F(StoresWorld, ACutOffCityNearTheEnemyLosesPopulation) {
     EXPECT_EQ(gCities.city[town].damage[0], 0);
     const int enemy = Soviet({66, 66});
     gUnits[enemy].inSupply = 1;
+    // The draws are made under 100 damage too; they cannot cost men there.
+    EngSeedRandom(7);
     PressureUnlinkedPopulation(town);
     EXPECT_EQ(gCities.city[town].damage[0], 25);
+    EXPECT_NE(EngRandomState(), 7u);
+    EXPECT_EQ(gCities.city[town].fNum[0], 5);
     // The type-2 pass with flag 0 presses every unlinked location once.
     SupplyCities(1, kStoreResources, 0);
     EXPECT_EQ(gCities.city[town].damage[0], 50);
