@@ -106,6 +106,24 @@ void PushButton(bool down, int button, int x, int y) {
     Push(e);
 }
 
+void PushShift(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_LSHIFT;
+    e.key.keysym.scancode = SDL_SCANCODE_LSHIFT;
+    e.key.keysym.mod = down ? KMOD_LSHIFT : KMOD_NONE;
+    Push(e);
+}
+
+void PushWheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(e);
+}
+
 void PushText(const std::string& text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -173,6 +191,14 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, 
             c.text = std::string(Trim(rest));
             rest = {};
             if (c.text.empty()) return fail("type needs text");
+        } else if (op == "shift") {
+            c.op = ScriptOp_e::Shift;
+            const std::string_view how = NextWord(rest);
+            if (how != "down" && how != "up") return fail("shift needs down or up");
+            c.x = how == "down" ? 1 : 0;
+        } else if (op == "wheel") {
+            c.op = ScriptOp_e::Wheel;
+            if (!Number(NextWord(rest), -100, 100, c.x) || c.x == 0) return fail("wheel needs a count of notches");
         } else if (op == "close") {
             c.op = ScriptOp_e::Close;
         } else if (op == "shot") {
@@ -285,6 +311,12 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
     case ScriptOp_e::Type:
         PushText(c.text.substr(0, 1));
         typing_ = c.text.substr(1);
+        break;
+    case ScriptOp_e::Shift:
+        PushShift(c.x != 0);
+        break;
+    case ScriptOp_e::Wheel:
+        PushWheel(c.x);
         break;
     case ScriptOp_e::Close: {
         SDL_Event e{};

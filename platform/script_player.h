@@ -14,6 +14,9 @@
 //                 enter, tab, backspace, delete, left, right, up, down,
 //                 home, end, pageup, pagedown, f1 .. f12
 //   type TEXT     the characters of the rest of the line, one a step
+//   shift down    Shift pressed and held (shift up: released)
+//   wheel N       the mouse wheel turned N notches (forward positive) at
+//                 the pointer
 //   close         the window's close button
 //   shot NAME     the picture on the screen to NAME.png in the shot folder
 #include <functional>
@@ -21,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
-enum class ScriptOp_e { Wait, WaitMs, Move, Click, RightClick, Key, Type, Close, Shot };
+enum class ScriptOp_e { Wait, WaitMs, Move, Click, RightClick, Key, Type, Close, Shot, Shift, Wheel };
 
 struct ScriptCommand_s {
     ScriptOp_e op = ScriptOp_e::Wait;
-    int x = 0, y = 0; // the point; N of the waits in x
+    int x = 0, y = 0; // the point; N of the waits and the wheel, Shift down (1) or up (0) in x
     int keycode = 0;  // SDL keycode of a named key; 0 for a character
     std::string text; // the character(s) or the shot's name
     int line = 0;

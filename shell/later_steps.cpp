@@ -16,11 +16,6 @@ int OnEditorWindowClick(int, int, int, int) {
     return 1; // pass the click on to the window below
 }
 
-// Only the wheel so far: clicks come with the click handler.
-void HandleMapClick(int) {
-    if (gInput.wheelDelta != 0) HandleMapWheel();
-}
-
 namespace {
 
 void InstallMapCellCallbacks() {}
@@ -44,7 +39,6 @@ template <class F> void Keep(F& hook, F step) {
 std::string LaterStepsStillEmpty() {
     std::string names =
         "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
-        "HandleMapClick, "
         "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;

@@ -11,8 +11,6 @@
 //   RegisterMapHotKeys     draw of engine window 6, the map hot keys
 //   DrawEditorWindow,
 //   OnEditorWindowClick    draw and click of engine window 11, the editor's
-//   HandleMapClick         the map's click handler (the wheel alone is
-//                          handled, by the map screen)
 //   InstallMapCellCallbacks the map grid's cell callbacks (game start)
 //   DrawPathMarker         a hex of the planned move (game start hook)
 //   ResetPlannedMoveDisplay the planned-move display back to none (hook of
@@ -29,9 +27,6 @@ void PaintTooltipWindow(int index, int level);
 void RegisterMapHotKeys(int index, int level);
 void DrawEditorWindow(int index, int level);
 int OnEditorWindowClick(int index, int x, int y, int arg);
-
-// The map: the wheel (mode 1) and click handler.
-void HandleMapClick(int mode);
 
 // The names of the steps above that are still empty, for the start-up
 // report ("" when none is left).

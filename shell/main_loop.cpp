@@ -12,6 +12,7 @@
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
 #include "shell/later_steps.h"
+#include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
@@ -106,7 +107,7 @@ void Tick(MainLoopState_s& state) {
     EngDispatchInput(0, true);
     const int r = EngWaitEvent(true, true, 1);
     if (r < kEngHandled) {
-        if (!IsMapPanelOpen() && WindowShown(kScreenMap) && gInput.wheelDelta != 0) HandleMapClick(1);
+        if (!IsMapPanelOpen() && WindowShown(kScreenMap) && gInput.wheelDelta != 0) HandleMapClick(true);
         // The jump map takes its press before the click dispatch, which uses
         // every press up; a press it takes goes no further.
         if (WindowShown(kScreenMap) && gInput.inFront) JumpMapClick(false);

@@ -14,6 +14,7 @@
 #include "shell/files/file_screens.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/map/map_click.h"
 #include "shell/map/map_paint.h"
 #include "shell/map/map_screen.h"
 #include "shell/menus/credits_screen.h"
@@ -60,7 +61,7 @@ constexpr EngScreenFn E = BuildEmptyScreen;
 constexpr ScreenRow_s kScreens[] = {
     // key  role                               build          paint                   after  move     click
     // prio place
-    {' ', "map", BuildMapScreen, PaintMapScreen, DimMapScreen, nullptr, nullptr, 200, P::MapArea},
+    {' ', "map", BuildMapScreen, PaintMapScreen, DimMapScreen, OnMapMouseMove, OnMapClick, 200, P::MapArea},
     {'!', "map command bar", E, nullptr, nullptr, nullptr, nullptr, 200, P::CommandBar},
     {'"', "tool-tip screen", nullptr, nullptr, nullptr, nullptr, nullptr, 500, P::Full},
     {'%', "main menu", BuildMainMenuScreen, PaintMainMenuScreen, nullptr, nullptr, nullptr, 200, P::Full},
@@ -156,12 +157,20 @@ EngRect_s PlaceOf(ScreenPlace_e place) {
     return {0, 0, 0, 0};
 }
 
+// The callbacks the screens of the other folders installed over their rows.
+struct ScreenCallbacks_s {
+    EngScreenFn build = nullptr, paint = nullptr;
+};
+ScreenCallbacks_s gInstalled[128];
+
 void RegisterRow(const ScreenRow_s& row) {
     const EngRect_s at = PlaceOf(row.place); // left, top, width, height
-    EngGuiInfo_s* e =
-        gGuiData.AddScreen(row.key, row.build, row.priority, at.left, at.top, at.right, at.bottom);
+    const ScreenCallbacks_s* mine =
+        row.key > 0 && gInstalled[int(row.key)].build != nullptr ? &gInstalled[int(row.key)] : nullptr;
+    EngGuiInfo_s* e = gGuiData.AddScreen(row.key, mine != nullptr ? mine->build : row.build, row.priority, at.left,
+                                         at.top, at.right, at.bottom);
     if (e == nullptr) return;
-    gGuiData.SetBeforeDraw(row.key, row.paint);
+    gGuiData.SetBeforeDraw(row.key, mine != nullptr ? mine->paint : row.paint);
     gGuiData.SetAfterDraw(row.key, row.afterDraw);
     gGuiData.SetMouseMove(row.key, row.mouseMove);
     gGuiData.SetClick(row.key, row.click);
@@ -224,6 +233,11 @@ void BuildDimmingShapes() {
     const int w = gScreenWidth, h = gScreenHeight;
     gMapDimShape.Build(w, std::max(1, h - kCommandBarHeight), kDimColour, false);
     gCommandBarDimShape.Build(w, kCommandBarHeight, kDimColour, false);
+}
+
+void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint) {
+    if (key <= 0 || build == nullptr) return;
+    gInstalled[int(key)] = {build, paint};
 }
 
 void RegisterGameScreens() {

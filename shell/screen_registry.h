@@ -66,6 +66,9 @@ extern EngShapeCache_c gMapHexShapes;
 void BuildEmptyScreen(int window);
 
 void RegisterGameScreens();
+// The build and paint of a screen that another folder (the panels) owns, in
+// place of its row's; to be called before RegisterGameScreens.
+void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint);
 // Places the screen of a window index and applies it with its default
 // priority to the window; false when the index holds no screen.
 bool PlaceScreen(int window, int x, int y, int w, int h);

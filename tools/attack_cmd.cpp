@@ -1,7 +1,10 @@
-// orvane-tool attack --data DIR SAVE X Y [--deliberate] OUT: loads a saved
-// game, lets the side to move attack hex (X, Y) with its units next to it
-// (artillery two hexes off too in a deliberate attack), saves the game to OUT
-// and prints the battle record: participants, values, odds, result, losses.
+// orvane-tool attack --data DIR SAVE X Y [--deliberate] [--stack UNIT] OUT:
+// loads a saved game, lets the side to move attack hex (X, Y) with its units
+// next to it (artillery two hexes off too in a deliberate attack), saves the
+// game to OUT and prints the battle record: participants, values, odds,
+// result, losses. With --stack the attackers are the stack of UNIT (the side
+// to move's units in its hex) in a deliberate attack ordered as a
+// Shift+right-click on the map orders it.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -11,7 +14,9 @@
 
 #include "engine/utf.h"
 #include "ground/battle/battle_books.h"
+#include "ground/combat/battle_predicates.h"
 #include "ground/combat/land_attack.h"
+#include "ground/move/stack_orders.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -30,6 +35,7 @@ struct Options_s {
     std::string dir, save, out;
     int x = 0, y = 0;
     bool deliberate = false;
+    int stack = 0;
 };
 
 const char* ResultWord(int result) {
@@ -77,19 +83,36 @@ int Run(const Options_s& o) {
 
     GameState_s& gs = gGameState;
     const int side = gs.playerSide;
-    std::printf("%s attack by side %d on (%d, %d)\n", o.deliberate ? "deliberate" : "hasty", side, o.x, o.y);
-    gs.mapMode = kMapModeNormal;
-    gs.attackType = int16_t(o.deliberate ? 2 : 1);
-    gs.attackerSide = int16_t(side);
-    gs.defenderSide = 0;
-    ToolListAttackers(o.x, o.y, o.deliberate);
+    const bool deliberate = o.deliberate || o.stack != 0;
+    if (o.stack != 0) {
+        if (!IsUnitId(o.stack) || gUnits[o.stack].type == 0 || gUnits[o.stack].x <= 0)
+            return ToolFail("attack: there is no unit %d on the map", o.stack);
+        if (gUnits[o.stack].player != side) return ToolFail("attack: unit %d is not of the side to move", o.stack);
+    }
+    std::printf("%s attack by side %d on (%d, %d)\n", deliberate ? "deliberate" : "hasty", side, o.x, o.y);
     int before[kUnitListMax] = {};
-    for (int i = 0; i < gs.attackers.count; ++i)
-        before[i] = gUnits[gs.attackers.ids[i]].cur;
-    const UnitList_s listed = gs.attackers;
+    UnitList_s listed{};
     const int slot = FindFreeBattleRecord();
     const bool wasFree = gBattles[slot].x <= 0;
-    ResolveLandAttack(side, 0, o.x, o.y);
+    if (o.stack != 0) {
+        // As on the map: the stack selected, then Shift+right-click on the hex.
+        SelectStackInHex(gUnits[o.stack].x, gUnits[o.stack].y);
+        listed = gs.selection;
+        for (int i = 0; i < listed.count; ++i)
+            before[i] = gUnits[listed.ids[i]].cur;
+        if (!CanSelectedStackAttackHex(o.x, o.y) || !OrderDeliberateAttack(o.x, o.y))
+            std::printf("refused: the stack of unit %d cannot attack (%d, %d)\n", o.stack, o.x, o.y);
+    } else {
+        gs.mapMode = kMapModeNormal;
+        gs.attackType = int16_t(deliberate ? 2 : 1);
+        gs.attackerSide = int16_t(side);
+        gs.defenderSide = 0;
+        ToolListAttackers(o.x, o.y, deliberate);
+        for (int i = 0; i < gs.attackers.count; ++i)
+            before[i] = gUnits[gs.attackers.ids[i]].cur;
+        listed = gs.attackers;
+        ResolveLandAttack(side, 0, o.x, o.y);
+    }
     for (int i = 0; i < listed.count; ++i) {
         const int id = listed.ids[i];
         std::printf("  unit %d \"%s\": %d -> %d MP\n", id, UnitFullName(id).c_str(), before[i],
@@ -123,6 +146,8 @@ ToolRun ToolDefineAttack(CLI::App& app) {
     ToolAddSaveArgument(app, o->save);
     ToolAddHexArguments(app, o->x, o->y, "the attacked hex");
     app.add_flag("--deliberate", o->deliberate, "a deliberate attack (else hasty)");
+    app.add_option("--stack", o->stack, "attack with this unit's stack, as a Shift+right-click on the map does")
+        ->type_name("UNIT");
     app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
     return [o] { return Run(*o); };
 }

@@ -1,6 +1,7 @@
 // orvane-tool move --data DIR SAVE UNIT X Y OUT: loads a saved game, selects
-// the unit's stack (it and up to two units of its side in its hex), moves
-// it to (X, Y) as the player's move order and saves the game to OUT. Prints
+// the unit's stack (the side to move's units in its hex, as a click on the
+// map selects it), moves it to (X, Y) by the same order as a right click on
+// the map and saves the game to OUT. Prints
 // each hex entered with the MP left, the hexes captured and the
 // interdiction strikes, or why the move was refused.
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
+#include "ground/move/stack_orders.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -75,9 +77,7 @@ int Run(const Options_s& o) {
     GameState_s& gs = gGameState;
     gs.strictStacking = 0;
     gs.mapMode = kMapModeNormal;
-    ToolSelectStackOf(o.unit);
-    gGameState.selection.targetX = o.x;
-    gGameState.selection.targetY = o.y;
+    SelectStackInHex(u.x, u.y);
     for (int i = 0; i < gs.selection.count; ++i)
         std::printf("  with unit %d \"%s\", %d MP\n", gs.selection.ids[i],
                     UnitFullName(gs.selection.ids[i]).c_str(), int(gUnits[gs.selection.ids[i]].cur));
@@ -99,12 +99,12 @@ int Run(const Options_s& o) {
         }
     }
     if (!refused) {
-        SnapshotForMoveUndo();
         gKnownOwners = Owners();
         gKnownStrikes = gInterdictionStrikes;
         gMoveStepHook = ReportStep;
         const int startX = u.x, startY = u.y;
-        const bool done = ExecuteSelectedStackMove();
+        int32_t selX = 0, selY = 0;
+        const bool done = OrderSelectedStackMove(o.x, o.y, &selX, &selY);
         gMoveStepHook = nullptr;
         if (gUnits[o.unit].x == startX && gUnits[o.unit].y == startY && done)
             std::printf("refused: the first step could not be paid or was stopped\n");

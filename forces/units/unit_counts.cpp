@@ -8,38 +8,44 @@
 
 namespace {
 
-bool IsUnitId(int unitId) {
-    return unitId >= 1 && unitId < kMaxUnits;
-}
+bool IsUnitId(int unitId) { return unitId >= 1 && unitId < kMaxUnits; }
 
-// The sum over the unit's slots (and, with attached, over the units held
-// off the map under it) of ready plus damaged elements times weigh(type).
-template <class Weigh> int CountElements(int unitId, bool withAttached, Weigh weigh) {
+// Which attached units a sum adds: those that have arrived (guns and
+// armour), or those in play (men).
+enum class Attached_e { Arrived, InPlay };
+
+// The sum over the unit's slots that hold an element type with men and a
+// positive count of (ready + damaged) x weigh(type); with attached, plus the
+// same sum of each unit held off the map directly under it (one level only).
+template <class Weigh> int CountElements(int unitId, bool withAttached, Attached_e which, Weigh weigh) {
     if (!IsUnitId(unitId)) return 0;
     auto own = [&](int id) {
         int64_t total = 0;
         for (const Squad_s& s : gUnits[id].sqd) {
             if (s.u <= 0 || s.u >= kMaxGroundElems) continue;
-            total += int64_t(s.num + s.dam) * weigh(s.u);
+            const int count = s.num + s.dam;
+            if (count <= 0 || gGroundElems[s.u].men <= 0) continue;
+            total += int64_t(count) * weigh(s.u);
         }
         return total;
     };
     int64_t total = own(unitId);
-    if (withAttached)
-        for (int id = 1; id < kMaxUnits; ++id)
-            if (id != unitId && gUnits[id].type != 0 && gUnits[id].hhq == unitId && gUnits[id].x <= 0)
-                total += own(id);
+    if (withAttached) {
+        const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+        for (int id = 1; id < last; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.hhq != unitId || u.x >= 1) continue;
+            if (which == Attached_e::Arrived ? u.delay >= 1 : !IsUnitOnMap(id)) continue;
+            total += own(id);
+        }
+    }
     if (total > INT32_MAX) return INT32_MAX;
     if (total < 0) return 0;
     return int(total);
 }
 
-bool IsGunClass(int c) {
-    return c == 2 || c == 8;
-}
-bool IsAfvClass(int c) {
-    return c == 3 || c == 7 || c == 9;
-}
+bool IsGunClass(int c) { return c == 2 || c == 8; }
+bool IsAfvClass(int c) { return c == 3 || c == 7 || c == 9; }
 
 int FindLevelOneHqOnMap(int nation, int side, int excluded) {
     for (int id = 1; id < kMaxUnits; ++id) {
@@ -53,17 +59,51 @@ int FindLevelOneHqOnMap(int nation, int side, int excluded) {
 } // namespace
 
 int CountUnitMen(int unitId, bool withAttached) {
-    return CountElements(unitId, withAttached, [](int elem) { return int(gGroundElems[elem].men); });
+    return CountElements(unitId, withAttached, Attached_e::InPlay,
+                         [](int elem) { return int(gGroundElems[elem].men); });
 }
 
 int CountUnitGuns(int unitId, bool withAttached) {
-    return CountElements(unitId, withAttached,
+    return CountElements(unitId, withAttached, Attached_e::Arrived,
                          [](int elem) { return IsGunClass(GetElementClass(elem)) ? 1 : 0; });
 }
 
 int CountUnitAfvs(int unitId, bool withAttached) {
-    return CountElements(unitId, withAttached,
+    return CountElements(unitId, withAttached, Attached_e::Arrived,
                          [](int elem) { return IsAfvClass(GetElementClass(elem)) ? 1 : 0; });
+}
+
+int AircraftKindOfClass(int aircraftClass) {
+    switch (aircraftClass) {
+    case kAircraftFighter:
+    case kAircraftFighterBomber:
+    case kAircraftNightFighter:
+    case kAircraftJetFighter:
+    case kAircraftFloatFighter: return kPlaneKindFighters;
+    case kAircraftTacticalBomber:
+    case kAircraftLevelBomber:
+    case kAircraftTorpedoBomber: return kPlaneKindBombers;
+    case kAircraftRecon:
+    case kAircraftPatrol:
+    case kAircraftFloatPlane: return kPlaneKindRecon;
+    case kAircraftTransport: return kPlaneKindTransports;
+    case kAircraftEw: return kPlaneKindEw;
+    default: return -1;
+    }
+}
+
+int CountUnitAirGroupPlanes(int unitId, int kind) {
+    if (!IsUnitId(unitId)) return 0;
+    const int side = gUnits[unitId].player;
+    int64_t total = 0;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        const AirGroup_s& grp = gAirGroups[g];
+        if (grp.base != unitId || grp.delay >= 1 || grp.player != side) continue;
+        if (grp.airType <= 0 || grp.airType >= kMaxAircraft) continue;
+        if (AircraftKindOfClass(gAircraft[grp.airType].type) != kind) continue;
+        total += int(grp.ready) + int(grp.reserve) + int(grp.damaged);
+    }
+    return total > INT32_MAX ? INT32_MAX : int(total);
 }
 
 const char* HighCommandName(int nation) {

@@ -8,6 +8,7 @@
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
+#include "ground/move/move_execution.h"
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
@@ -22,6 +23,7 @@
 #include "turn/logistics/logistics_phase.h"
 
 MapPanelBuilders_s gMapPanelBuilders;
+void (*gOpenObDisplayHook)() = nullptr;
 int32_t gUiRedLineVImage = 0, gUiRedLineHImage = 0;
 
 namespace {
@@ -29,7 +31,7 @@ namespace {
 constexpr char kScreenPopupMenu = 'f';
 constexpr int kCommandBarPriority = 200;
 constexpr int kArrowUp = 0x2600, kArrowDown = 0x2800, kArrowRight = 0x2700, kArrowLeft = 0x2500;
-constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44;
+constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44, kKeyUndo = 48, kKeyOrderOfBattle = 49;
 constexpr int kOffScreenX = 99999;
 constexpr int kArrowStep = 100;
 constexpr int kPanelWheelRows = 2;
@@ -142,6 +144,22 @@ void OnZoomOutKey(int) {
     if (!MapShown()) return;
     ZoomOut();
     gUiMapDirty = 1;
+}
+
+// 'u': the last move is undone and its stack selected where it stood.
+void OnUndoKey(int) {
+    if (!MapShown() || gGameState.turnProcessing != 0 || gGameState.aiMoving != 0) return;
+    if (UndoLastMove()) {
+        gUiSelHexX = gGameState.selection.x;
+        gUiSelHexY = gGameState.selection.y;
+    }
+    EngRefreshWindow(kScreenMap, true);
+    EngRefreshWindow(kScreenCommandBar, true);
+    gUiMapDirty = 1;
+}
+
+void OnOrderOfBattleKey(int) {
+    if (MapShown() && gOpenObDisplayHook != nullptr) gOpenObDisplayHook();
 }
 
 void OnArrowKey(int id) {
@@ -329,7 +347,7 @@ void HandleMapWheel() {
 
 void AddMapViewKeys(int window) {
     for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2,
-                   kKeyArrowFirst + 3})
+                   kKeyArrowFirst + 3, kKeyUndo, kKeyOrderOfBattle})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
     EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");
@@ -337,6 +355,8 @@ void AddMapViewKeys(int window) {
     EngAddTextButtonAt(kKeyZoomOut, kOffScreenX, 0, '-', OnZoomOutKey, u"");
     const GameState_s& gs = gGameState;
     if (gs.turnProcessing != 0 || gs.aiMoving != 0) return;
+    EngAddTextButtonAt(kKeyUndo, kOffScreenX, 0, 'u', OnUndoKey, u"");
+    EngAddTextButtonAt(kKeyOrderOfBattle, kOffScreenX, 0, 'o', OnOrderOfBattleKey, u"");
     const int arrows[4] = {kArrowUp, kArrowDown, kArrowRight, kArrowLeft};
     for (int k = 0; k < 4; ++k)
         EngAddTextButtonAt(kKeyArrowFirst + k, kOffScreenX, 0, arrows[k], OnArrowKey, u"");

@@ -50,6 +50,8 @@ struct MapPanelBuilders_s {
     void (*unitDetail)(int window) = nullptr;
 };
 extern MapPanelBuilders_s gMapPanelBuilders;
+// Opens the order of battle display (the panels install it); null: nothing.
+extern void (*gOpenObDisplayHook)();
 
 // The side-panel column: from 220 pixels left of the screen's right edge to
 // 10 pixels left of it, from y 145 to 10 pixels above the bottom.
@@ -79,8 +81,9 @@ void HandleMapWheel();
 
 // The view keys of the map: '+' and '=' zoom in, '-' out (while the map
 // shows); the arrows scroll the view by 100 world units and the centre hex
-// by 2 (not while the turn is processed or the computer side moves). Added
-// by each build as invisible buttons of the map window.
+// by 2, 'u' undoes the last move and 'o' opens the order of battle (not
+// while the turn is processed or the computer side moves). Added by each
+// build as invisible buttons of the map window.
 void AddMapViewKeys(int window);
 // The arrow keys' step: view centre by 2 hexes, origin by 100 in each
 // direction given (-1, 0, 1), clamped; map and command bar rebuilt.

@@ -37,6 +37,20 @@ TEST(InputScript, ReadsEachCommand) {
     EXPECT_EQ(c[11].text, "asked_1");
 }
 
+TEST(InputScript, ShiftAndWheel) {
+    std::vector<ScriptCommand_s> c;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("shift down\nrclick 5 6\nshift up\nwheel 2\nwheel -1\n", c, error)) << error;
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].op, ScriptOp_e::Shift);
+    EXPECT_EQ(c[0].x, 1);
+    EXPECT_EQ(c[2].op, ScriptOp_e::Shift);
+    EXPECT_EQ(c[2].x, 0);
+    EXPECT_EQ(c[3].op, ScriptOp_e::Wheel);
+    EXPECT_EQ(c[3].x, 2);
+    EXPECT_EQ(c[4].x, -1);
+}
+
 TEST(InputScript, RefusesBadLinesAndKeepsWhatItHeld) {
     const struct {
         const char* text;
@@ -54,6 +68,10 @@ TEST(InputScript, RefusesBadLinesAndKeepsWhatItHeld) {
         {"shot a/b\n", "line 1: shot needs a plain name (letters, digits, - _ .)"},
         {"shot\n", "line 1: shot needs a plain name (letters, digits, - _ .)"},
         {"type\n", "line 1: type needs text"},
+        {"shift\n", "line 1: shift needs down or up"},
+        {"shift left\n", "line 1: shift needs down or up"},
+        {"wheel\n", "line 1: wheel needs a count of notches"},
+        {"wheel 0\n", "line 1: wheel needs a count of notches"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand_s> held(1);

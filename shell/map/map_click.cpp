@@ -1,0 +1,422 @@
+#include "shell/map/map_click.h"
+
+#include "engine/input.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "ground/combat/battle_predicates.h"
+#include "ground/move/move_execution.h"
+#include "ground/move/path_search.h"
+#include "ground/move/stack_orders.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_screen.h"
+#include "shell/map/map_view.h"
+#include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
+#include "shell/status_box.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/settings/preferences.h"
+
+int32_t gUiPointerHexX = 0, gUiPointerHexY = 0;
+uint8_t gUiShiftLock = 0;
+uint8_t gUiMoveAnimating = 0;
+uint8_t gUiCombatReview = 0, gUiCombatStatsShown = 0;
+UnitList_s gUiSelectionBackup{};
+int32_t gUiAirTransportUnit = 0;
+
+namespace {
+
+constexpr char kScreenCombat = 'W';
+constexpr int kCommandBarBottom = 125;
+constexpr int kCombatWindowBottom = 281;
+constexpr int kLayoutWidth = 1024;
+constexpr int kFactoryPromptRight = 500;
+constexpr int kFullRowsUpTo = 3; // up to 3 units the column shows full blocks
+constexpr int kFullRowTop = 140, kFullRowHeight = 200;
+constexpr int kCompactRowTop = 145, kCompactRowHeight = 35;
+constexpr int kMapModeBattleSites = 8;
+constexpr int kMapModeAirTransfer = 6;
+constexpr int kMapModeBombCity = 2;
+constexpr int kMapModeScriptTarget = 11;
+constexpr int kFilterSideToMove = 1;
+
+// Set while the hover text is built; a click then waits for it.
+bool gBuildingHover = false;
+bool gClickHeld = false;
+// Set while the handler runs: a click that arrives from inside it (a
+// message pumped by a move or a battle) is not taken.
+bool gInHandler = false;
+
+bool WindowShown(int key) {
+    return EngWindowPriorityByKey(key) > 0;
+}
+
+bool IsStrikeMode(int mode) {
+    return mode == kMapModeAirfieldAttack || mode == kMapModeBombCity || mode == kMapModeGroundAttack ||
+           mode == kMapModeReconnaissance || mode == kMapModeAirTransfer;
+}
+
+bool IsGroundMoveMode(int mode) {
+    return mode == kMapModeNormal || mode == kMapModeRailMove || mode == kMapModeAmphibiousMove ||
+           mode == kMapModeNavalTransport;
+}
+
+void ResetPointer() {
+    gInput.pointerX = -1;
+    gInput.pointerY = -1;
+}
+
+void RebuildMap() {
+    EngRefreshWindow(kScreenMap, true);
+}
+
+void RebuildBoth() {
+    EngRefreshWindow(kScreenMap, true);
+    EngRefreshWindow(kScreenCommandBar, true);
+}
+
+bool InPanelColumn(int px) {
+    return px >= gScreenWidth - kSidePanelWidth;
+}
+
+// A hex is selected and the selection (in a strike mode the air selection)
+// holds something: the panel column lists it.
+bool ColumnListsSelection() {
+    const GameState_s& gs = gGameState;
+    const UnitList_s& list = IsStrikeMode(gs.mapMode) ? gs.airSelection : gs.selection;
+    return gUiSelHexX > 0 && list.count > 0;
+}
+
+// A selecting click centres the map on its hex when the pointer lies beyond
+// the panel column's edge (widened by half a hex) and the hex has units, or
+// when the view is held at a map edge.
+void CentreForSelection(int px, int hx, int hy) {
+    const int edge = gScreenWidth - kSidePanelWidth - gMapGeometry.zoom / 400;
+    if ((px > edge && ListUnitsInHex(hx, hy, 0) > 0) || gUiCenterOnClick) CenterMapOnHex(hx, hy);
+}
+
+// Step 17: the side to move's units of the hex become the selected stack.
+void SelectStack(int px, int hx, int hy) {
+    GameState_s& gs = gGameState;
+    SelectStackInHex(hx, hy);
+    gUiAirMissionState = 0;
+    gs.airSelection.x = 0;
+    gs.airSelection.y = 0;
+    CentreForSelection(px, hx, hy);
+    gUiSelHexX = hx;
+    gUiSelHexY = hy;
+    ClampMapView(0, 0);
+    ResetPointer();
+    gUiStackAdded = 0;
+    RebuildBoth();
+}
+
+// The map shows the emptied selection while a deliberate attack is fought.
+void ShowAttackStarting() {
+    RebuildBoth();
+    gUiMapDirty = 1;
+}
+
+// Step 18c: the orders of the selected stack. True when the call is done.
+bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool valid, int hx, int hy) {
+    GameState_s& gs = gGameState;
+    UnitList_s& sel = gs.selection;
+    if (IsMapPanelOpen()) return false;
+    if (shift && right) gUiTipText2.clear();
+
+    // Deliberate attack.
+    if (sel.count > 0 && shift && right && valid && CanSelectedStackAttackHex(hx, hy)) {
+        gUiSelectionBackup = sel;
+        if (OrderDeliberateAttack(hx, hy, ShowAttackStarting)) {
+            gUiSelHexX = sel.x;
+            gUiSelHexY = sel.y;
+            RebuildMap();
+            return true;
+        }
+    }
+
+    // Adding stacks (move mode): a double click, or any call with Shift held.
+    if (gs.mapMode == kMapModeNormal && (leftDouble || shift) && valid) {
+        UnitList_s there;
+        const int n = ListUnitsInHex(hx, hy, 0, &there);
+        const int first = n > 0 ? there.ids[0] : 0;
+        const int selSide = sel.count > 0 ? GetStackListSide(sel) : 0;
+        if (IsUnitId(first) && SetUnitSideFromNation(first) == gs.playerSide &&
+            (sel.count == 0 || selSide == gs.playerSide)) {
+            ClampMapView(0, 0);
+            if (sel.count > 0 && (sel.x != hx || sel.y != hy)) gUiStackAdded = 1;
+            AddStackToAttackList(there, sel);
+            gs.movePathLen = 0;
+            RebuildMap();
+            gInput.leftDouble = 0;
+            ResetPointer();
+            gUiMapDirty = 1;
+            return true;
+        }
+    }
+
+    // Move (the ground modes).
+    if (IsGroundMoveMode(gs.mapMode) && !gUiStackAdded && !shift && !gUiCityOpen) {
+        bool ready = false;
+        for (int i = 0; i < 3 && i < sel.count; ++i)
+            ready |= sel.ids[i] > 0 && sel.flags[i] != 0;
+        if (ready && valid) {
+            PlanSelectedStackMove(hx, hy);
+            const int lead = sel.ids[0];
+            const bool elsewhere = IsUnitId(lead) && (gUnits[lead].x != hx || gUnits[lead].y != hy);
+            if (right && elsewhere) {
+                gUiMoverCode = kMoverMoveOrdered;
+                gUiSelectionBackup = sel;
+                gUiMoveAnimating = 1;
+                int32_t selX = 0, selY = 0;
+                OrderSelectedStackMove(hx, hy, &selX, &selY);
+                gUiMoveAnimating = 0;
+                gUiSelHexX = selX;
+                gUiSelHexY = selY;
+                ResetPointer();
+                RebuildBoth();
+                gUiMapDirty = 1;
+                return true;
+            }
+            // A pointer move only draws the plan; a left click goes on to
+            // select the hex.
+            if (!left) return true;
+        }
+    }
+    gs.movePathLen = 0;
+    return false;
+}
+
+// Step 20: the element and aircraft icon box follows the pointer's hex.
+void FollowIconBox(int hx, int hy) {
+    gUiTabHeld = gInput.keyDown == '\t' ? 1 : 0;
+    if (gUiHexIconsPinned || !gUiHexIconsStale) {
+        if (hx != gUiHexIconsX || hy != gUiHexIconsY || gUiHexIcons[0] == 0) {
+            gUiHexIconsPinned = 0;
+            gUiHexIcons[0] = 0;
+            gUiHexIconsStale = 1;
+            RebuildMap();
+            gUiMapDirty = 1;
+            return;
+        }
+        if (gUiHexIconsPinned) return;
+    }
+    if (hx == gUiHexIconsX && hy == gUiHexIconsY && gUiHexIcons[0] != 0 &&
+        (gPrefs.words[kPrefElementIcons] > 0 || gUiTabHeld)) {
+        gUiHexIconsPinned = 1;
+        RebuildMap();
+        gUiMapDirty = 1;
+    }
+}
+
+void HandleMapClickBody(bool isClick) {
+    GameState_s& gs = gGameState;
+    EngInput_s& in = gInput;
+
+    // 1. Gates.
+    if (in.leftPressed || in.rightPressed || in.wheelDelta != 0) ClearMapLines();
+    const int px = in.pointerX, py = in.pointerY;
+    const int W = gScreenWidth;
+    if (!WindowShown(kScreenMap) || gUiAirMissionState == 1) return;
+    if (WindowShown(kScreenCombat) && !gUiCombatReview) return;
+    if (gUiMoveAnimating || gUiCombatStatsShown) return;
+    const int layoutLeft = (W - kLayoutWidth) / 2;
+    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && py < kCombatWindowBottom && px >= layoutLeft &&
+        px < layoutLeft + kLayoutWidth)
+        return;
+    if (gs.aiMoving) return;
+
+    // 2. Buttons.
+    bool right = false, left = false, leftDouble = false;
+    if (isClick && in.wheelDelta == 0) {
+        right = in.rightPressed != 0;
+        left = in.leftPressed != 0;
+        leftDouble = in.leftDouble != 0;
+    }
+
+    // 3, 4. The wheel scrolls an open panel's list or zooms the map.
+    if (in.wheelDelta != 0) {
+        HandleMapWheel();
+        return;
+    }
+
+    // 5. The Shift state on the command bar.
+    const bool shift = MapShiftHeld();
+    if (uint8_t(shift) != gUiShiftShown) {
+        gUiShiftShown = uint8_t(shift);
+        EngRefreshWindow(kScreenCommandBar, true);
+        gUiMapDirty = 1;
+    }
+    // 6.
+    if (gUiAirMissionState == 1) return;
+
+    // 7. The jump map centres the map on the hex under the pointer.
+    int hx = 0, hy = 0;
+    bool fromJumpMap = false;
+    if (gPrefs.words[kPrefShowJumpMap] > 0 && JumpMapArea(px, py)) {
+        fromJumpMap = JumpMapHexAt(px, py, &hx, &hy);
+        if (fromJumpMap && left && hx > 0 && hy >= 0 && !IsMapPanelOpen()) {
+            gUiSelHexX = 0;
+            gUiSelHexY = 0;
+            CenterMapOnHex(hx, hy);
+            ResetPointer();
+            in.leftPressed = 0;
+            return;
+        }
+    }
+
+    // 8. The command bar, and the factory move's prompt area.
+    if (py < kCommandBarBottom) return;
+    if (gUiCityOpen && px < kFactoryPromptRight && gs.mapMode == kMapModeRailMove) return;
+
+    // 9. The hex under the pointer.
+    if (!fromJumpMap) {
+        ScreenToHex(px, py - kMapBandHeight, &hx, &hy);
+        gUiPointerHexX = hx;
+        gUiPointerHexY = hy;
+    }
+    const bool valid = hx > 0 && hy >= 0;
+
+    // 10.
+    const bool selecting = left && gs.mapMode == kMapModeScriptTarget;
+    if (!selecting) {
+        if (left || right || leftDouble) gUiMapDirty = 1;
+        if ((hx >= gs.playMaxX || hy >= gs.playMaxY) && !(ColumnListsSelection() && InPanelColumn(px))) return;
+    }
+
+    // 11 (air reconnaissance) is one of the air missions, below. 12: the
+    // factory move has no selection to give a target to yet. 15: the
+    // editor's picks call rules that are not built yet: say so, do nothing.
+    if (gUiEditorSession) {
+        if (left || right) SetStatusText(kNotYetModeText, px, py);
+        return;
+    }
+
+    // 13. The panel column: a right click picks a row of the stack list.
+    if (!selecting && ColumnListsSelection() && InPanelColumn(px)) {
+        if (right) {
+            const UnitList_s& sel = gs.selection;
+            const int row = sel.count <= kFullRowsUpTo && !gUiStackAdded ? (py - kFullRowTop) / kFullRowHeight
+                                                                          : (py - kCompactRowTop) / kCompactRowHeight;
+            if (py >= kFullRowTop && row >= 0 && row < sel.count && sel.ids[row] > 0) {
+                ClearMapPanelFlags();
+                gUiSelectedUnit = sel.ids[row];
+                RebuildMap();
+            }
+        }
+        return;
+    }
+
+    // 14. A right click while a panel is open closes one level of it.
+    if (!selecting && right && IsMapPanelOpen()) {
+        CloseMapPanel();
+        if (gUiSelectedUnit < kUnitRefLocation) {
+            gUiAirMissionState = 0;
+            gUiSelectedCity = 0;
+            gUiCityOpen = 0;
+        }
+        if (gs.mapMode == kMapModeAirTransport) gs.airSelection = UnitList_s{};
+        ClearMapLines();
+        ClearMapMarkers();
+        RebuildMap();
+        gUiMapDirty = 1;
+        return;
+    }
+
+    // 16. Which branch the click takes.
+    bool toSelection = selecting;
+    if (!toSelection) {
+        if (IsGroundMoveMode(gs.mapMode)) {
+            if (gs.selection.count == 0) {
+                toSelection = true;
+            } else if (OrderSelectedStack(left, right, leftDouble, shift, valid, hx, hy)) {
+                return;
+            } else {
+                toSelection = true;
+            }
+        } else {
+            // 18a, 18b: the air-mission modes and the battle sites.
+            if (left || right) SetStatusText(kNotYetModeText, px, py);
+            return;
+        }
+    }
+
+    // 17. Stack selection.
+    if (toSelection && left && !IsMapPanelOpen() && !IsStrikeMode(gs.mapMode) && valid) {
+        SelectStack(px, hx, hy);
+        return;
+    }
+
+    // 19. Remaining clicks.
+    if (right && !shift && valid && !(IsStrikeMode(gs.mapMode) && gs.airSelection.count > 0)) {
+        gUiHoverEnabled = 1;
+        gUiCityOpen = 0;
+        gUiSelectedUnit = 0;
+        gUiSelHexX = hx;
+        gUiSelHexY = hy;
+        gs.selection = UnitList_s{};
+        gs.airSelection = UnitList_s{};
+        CloseMapPanel();
+        ResetPointer();
+        gUiNewHqOpen = 0;
+        gUiStackAdded = 0;
+        EngRefreshWindow(kScreenCommandBar, true);
+        CenterMapWindowOnHex(kScreenMap, hx, hy);
+    } else if (left) {
+        gUiStackAdded = 0;
+        gUiEditorAiSlot = 0;
+    }
+
+    // 20. The icon box.
+    FollowIconBox(hx, hy);
+}
+
+} // namespace
+
+bool MapShiftHeld() {
+    return EngShiftDown() || gUiShiftLock != 0;
+}
+
+void HandleMapClick(bool isClick) {
+    if (isClick && gBuildingHover) {
+        gClickHeld = true;
+        return;
+    }
+    if (gInHandler) return;
+    gInHandler = true;
+    HandleMapClickBody(isClick);
+    gInHandler = false;
+}
+
+void BeginHoverText() {
+    gBuildingHover = true;
+}
+
+void EndHoverText() {
+    gBuildingHover = false;
+    if (gClickHeld) {
+        gClickHeld = false;
+        HandleMapClick(true);
+    }
+}
+
+int OnMapClick(int, int, int) {
+    HandleMapClick(true);
+    return 0;
+}
+
+int OnMapMouseMove(int, int, int) {
+    HandleMapClick(false);
+    // The hover text of the hex comes with its own builder; until then the
+    // tool tip shows nothing over the map.
+    BeginHoverText();
+    gUiTipText2.clear();
+    EndHoverText();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The map's click handler: every order given with the mouse on the map goes
+// through HandleMapClick. It runs for each click on the map screen, for each
+// pointer move (as no click: the hex under the pointer, a pending wheel turn
+// and the parts that need no button) and from the main loop when a wheel
+// turn is pending. By the map action mode, the button and Shift it selects a
+// stack, moves it, attacks with it, closes panels and centres the map. The
+// rules it calls are the ground operations' (ground/move/stack_orders.h), so
+// that the command-line tool's orders give the same results.
+//
+// Not handled yet, with a line in the status box: the air-mission modes
+// (1, 2, 3, 5, 6, 7) and the air bases they select, and the editor's and the
+// scripts screen's picks.
+#include <cstdint>
+
+#include "state/records/game_state.h"
+
+// The hex under the pointer, stored on every call (not from the jump map).
+extern int32_t gUiPointerHexX, gUiPointerHexY;
+// The command bar's Shift toggle: acts as a held Shift key.
+extern uint8_t gUiShiftLock;
+// A stack move is being executed: every click is ignored.
+extern uint8_t gUiMoveAnimating;
+// The combat screen shows a past battle; its statistics view is on.
+extern uint8_t gUiCombatReview, gUiCombatStatsShown;
+// The selection, kept while a move or an attack runs.
+extern UnitList_s gUiSelectionBackup;
+// The unit flown by an air transport or airborne drop.
+extern int32_t gUiAirTransportUnit;
+
+// The status box's line for a click in a mode whose orders come later.
+inline constexpr char16_t kNotYetModeText[] = u"Air missions and editor picks are not available yet";
+
+// isClick: take the buttons (unless a wheel turn is pending); else only the
+// hex, the wheel and the parts that need no button.
+void HandleMapClick(bool isClick);
+
+// The map screen's click and pointer-move callbacks; both answer 0.
+int OnMapClick(int window, int x, int y);
+int OnMapMouseMove(int window, int x, int y);
+
+// The hover text of the pointer's hex is being built: a click arriving now
+// is held and handled once it is done, never inside it.
+void BeginHoverText();
+void EndHoverText();
+
+// The Shift state of the orders: the key or the command bar's lock.
+bool MapShiftHeld();
