@@ -1,10 +1,14 @@
 #include "ground/move/stack_orders.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ground/combat/land_attack.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/move_undo.h"
@@ -13,10 +17,25 @@ namespace {
 
 constexpr int kFilterSideToMove = 1;
 constexpr int kFilterAll = 0;
-constexpr int16_t kAttackHasty = 1, kAttackDeliberate = 2;
 
 void ClearMovePath() {
     gGameState.movePathLen = 0;
+}
+
+// A selection restored after a battle keeps only the units still in play:
+// attackers the battle destroyed leave it.
+void DropLostUnits(UnitList_s& list) {
+    const int count = std::clamp<int>(list.count, 0, int(std::size(list.ids)));
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const int id = list.ids[i];
+        if (id < 1 || id >= kMaxUnits || gUnits[id].type == 0) continue;
+        list.ids[kept] = id;
+        list.flags[kept++] = list.flags[i];
+    }
+    for (int i = kept; i < count; ++i)
+        list.ids[i] = list.flags[i] = 0;
+    list.count = kept;
 }
 
 } // namespace
@@ -51,6 +70,7 @@ bool OrderSelectedStackMove(int x, int y, int32_t* selX, int32_t* selY) {
         *selY = y;
     } else {
         sel = backup;
+        DropLostUnits(sel);
         sel.targetX = 0;
         sel.targetY = 0;
         *selX = fromX;
@@ -66,7 +86,8 @@ bool OrderDeliberateAttack(int x, int y, void (*beforeBattle)()) {
     UnitList_s there;
     if (ListUnitsInHex(x, y, kFilterAll, &there) < 1) return false;
     const int first = there.ids[0];
-    if (!IsUnitId(first) || SetUnitSideFromNation(first) == gs.playerSide) return false;
+    // SetUnitSideFromNation answers 1 for a unit of the side not to move.
+    if (!IsUnitId(first) || SetUnitSideFromNation(first) != 1) return false;
     gs.defenders = there;
     gs.defenderSide = int16_t(GetStackListSide(there));
     gs.attackers = gs.selection;
@@ -81,6 +102,7 @@ bool OrderDeliberateAttack(int x, int y, void (*beforeBattle)()) {
     }
     ResolveLandAttack(gs.attackerSide, gs.defenderSide, gs.defenders.x, gs.defenders.y);
     gs.selection = backup;
+    DropLostUnits(gs.selection);
     gs.selection.targetX = 0;
     gs.selection.targetY = 0;
     ClearMovePath();

@@ -147,7 +147,8 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
         const int n = ListUnitsInHex(hx, hy, 0, &there);
         const int first = n > 0 ? there.ids[0] : 0;
         const int selSide = sel.count > 0 ? GetStackListSide(sel) : 0;
-        if (IsUnitId(first) && SetUnitSideFromNation(first) == gs.playerSide &&
+        // SetUnitSideFromNation answers 0 for a unit of the side to move.
+        if (IsUnitId(first) && SetUnitSideFromNation(first) == 0 &&
             (sel.count == 0 || selSide == gs.playerSide)) {
             ClampMapView(0, 0);
             if (sel.count > 0 && (sel.x != hx || sel.y != hy)) gUiStackAdded = 1;
@@ -302,9 +303,10 @@ void HandleMapClickBody(bool isClick) {
     if (!selecting && ColumnListsSelection() && InPanelColumn(px)) {
         if (right) {
             const UnitList_s& sel = gs.selection;
-            const int row = sel.count <= kFullRowsUpTo && !gUiStackAdded ? (py - kFullRowTop) / kFullRowHeight
-                                                                          : (py - kCompactRowTop) / kCompactRowHeight;
-            if (py >= kFullRowTop && row >= 0 && row < sel.count && sel.ids[row] > 0) {
+            const bool full = sel.count <= kFullRowsUpTo && !gUiStackAdded;
+            const int top = full ? kFullRowTop : kCompactRowTop;
+            const int row = full ? (py - kFullRowTop) / kFullRowHeight : (py - kCompactRowTop) / kCompactRowHeight;
+            if (py >= top && row >= 0 && row < sel.count && sel.ids[row] > 0) {
                 ClearMapPanelFlags();
                 gUiSelectedUnit = sel.ids[row];
                 RebuildMap();
