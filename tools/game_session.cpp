@@ -7,6 +7,7 @@
 #include "engine/heap.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
+#include "ground/combat/battle_predicates.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -77,13 +78,6 @@ void ToolSelectStackOf(int unit) {
     }
 }
 
-namespace {
-bool IsRanged(int unit) {
-    const int t = GetUnitObType(unit);
-    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
-}
-} // namespace
-
 void ToolListAttackers(int x, int y, bool deliberate) {
     GameState_s& gs = gGameState;
     gs.attackers = UnitList_s{};
@@ -94,7 +88,7 @@ void ToolListAttackers(int x, int y, bool deliberate) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != gs.playerSide || u.x <= 0 || u.hq > 0) continue;
         const int d = HexDistance(u.x, u.y, x, y);
-        if (d < 1 || (d > 1 && !(deliberate && d == 2 && IsRanged(id)))) continue;
+        if (d < 1 || (d > 1 && !(deliberate && d == 2 && IsRangedType(GetUnitObType(id))))) continue;
         if (gs.attackers.count == 0) {
             gs.attackers.x = u.x;
             gs.attackers.y = u.y;

@@ -44,9 +44,6 @@ template <class Weigh> int CountElements(int unitId, bool withAttached, Attached
     return int(total);
 }
 
-bool IsGunClass(int c) { return c == 2 || c == 8; }
-bool IsAfvClass(int c) { return c == 3 || c == 7 || c == 9; }
-
 int FindLevelOneHqOnMap(int nation, int side, int excluded) {
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
@@ -57,6 +54,13 @@ int FindLevelOneHqOnMap(int nation, int side, int excluded) {
 }
 
 } // namespace
+
+bool IsGunClass(int elementClass) {
+    return elementClass == 2 || elementClass == 8;
+}
+bool IsAfvClass(int elementClass) {
+    return elementClass == 3 || elementClass == 7 || elementClass == 9;
+}
 
 int CountUnitMen(int unitId, bool withAttached) {
     return CountElements(unitId, withAttached, Attached_e::InPlay,

@@ -11,6 +11,10 @@
 //
 // Men: elements times the type's men.
 int CountUnitMen(int unitId, bool withAttached);
+// The element classes the strength sums count as guns (2 towed guns, 8 SP
+// artillery) and as armoured vehicles (3, 7 and 9).
+bool IsGunClass(int elementClass);
+bool IsAfvClass(int elementClass);
 // Guns: elements of classes 2 (towed guns) and 8 (SP artillery).
 int CountUnitGuns(int unitId, bool withAttached);
 // Armoured vehicles: elements of classes 3, 7 and 9.

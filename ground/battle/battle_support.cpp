@@ -10,6 +10,7 @@
 #include "forces/units/move_wear.h"
 #include "ground/battle/battle_odds.h"
 #include "ground/battle/combat_value.h"
+#include "ground/combat/battle_predicates.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
 #include "ground/unit_basics.h"
@@ -47,10 +48,6 @@ int LastUnit() {
 
 int Rand(int unit, int n) {
     return n > 0 ? GetUnitRandom(unit, n) : 0;
-}
-
-bool IsRangedType(int t) {
-    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
 }
 
 int HqLevel(int id) {

@@ -24,11 +24,11 @@ int ElemTypeCode(int elemId) {
     return IsGroundElemId(elemId) ? GroundElemAt(elemId).type : 0;
 }
 
+} // namespace
+
 bool IsRangedType(int obType) {
     return obType == kObTypeArtillery || obType == kObTypeMortar || obType == kObTypeRocket;
 }
-
-} // namespace
 
 int GetUnitAttackMoveClass(int unit) {
     const int m = UnitAt(unit).motorized;

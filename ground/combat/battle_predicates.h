@@ -28,6 +28,9 @@ bool IsSouthWestFrontBox(int x, int y);
 // the Soviets hold location 13 or 486.
 bool IsSouthOfNorthStrip(int x, int y);
 
+// Artillery, mortar and rocket formation types: they attack from two hexes
+// away and pay no hexside cost.
+bool IsRangedType(int obType);
 bool IsArmorOrSpArtilleryUnit(int unit);
 bool IsAntiTankUnit(int unit);
 bool IsArtilleryTypeUnit(int unit);

@@ -57,10 +57,6 @@ constexpr int kFactoryDamageCap = 90;
 constexpr int kFilterNotSideToMove = 2;
 constexpr int kOpponentsInHexFactor = 5;
 
-bool IsRangedType(int t) {
-    return t == kObTypeArtillery || t == kObTypeMortar || t == kObTypeRocket;
-}
-
 int LastUnit() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
 }

@@ -47,13 +47,6 @@ constexpr int kLevelArmy = 3;
 
 int gLh = 0; // the row height: font 2 + 1
 
-bool IsGunClass(int c) {
-    return c == 2 || c == 8;
-}
-bool IsAfvClass(int c) {
-    return c == 3 || c == 7 || c == 9;
-}
-
 std::u16string Wide(const char* field, size_t room) {
     return EngWiden(std::string_view(field, strnlen(field, room)));
 }
