@@ -190,10 +190,14 @@ int ScriptedAttacks() {
 class SampleGame : public ::testing::Test {
   protected:
     TempDir_c dir;
+    int32_t messageDelay = gPrefs.words[kPrefMessageDelay];
+    int32_t autoSave = gPrefs.words[kPrefAutoSave];
 
     void TearDown() override {
         gDebugMode = false;
         gCombatLogOn = false;
+        gPrefs.words[kPrefMessageDelay] = messageDelay;
+        gPrefs.words[kPrefAutoSave] = autoSave;
     }
 
     // Plays the sample from its first turn to its end with both sides under

@@ -8,6 +8,7 @@
 #include "air/mission_tallies.h"
 #include "engine/heap.h"
 #include "ground/battle/battle_books.h"
+#include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/files/random_streams.h"
@@ -35,6 +36,7 @@ class BattleWorld : public ::testing::Test {
         gCombatPhase = 0;
         ClearMissionTallies();
         ClearStrikePilot();
+        gInterdictionActive = 0;
         SeedAllRandom(24);
         rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 400, .antiSoft = 3});
         howitzer = w.AddDevice({.name = "Howitzer", .kind = 1, .range = 10000, .antiSoft = 20});
