@@ -44,7 +44,6 @@ constexpr int kMapModeBattleSites = 8;
 constexpr int kMapModeAirTransfer = 6;
 constexpr int kMapModeBombCity = 2;
 constexpr int kMapModeScriptTarget = 11;
-constexpr int kFilterSideToMove = 1;
 
 // Set while the hover text is built; a click then waits for it.
 bool gBuildingHover = false;
