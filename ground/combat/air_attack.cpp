@@ -13,6 +13,7 @@
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "ground/battle/battle_books.h"
+#include "ground/combat/displacement.h"
 #include "ground/combat/retreat.h"
 #include "ground/combat/shots.h"
 #include "ground/element_class.h"
@@ -87,38 +88,9 @@ void AnnounceNearMiss(const Strike_s& k, int elem) {
 }
 
 void KillCommander(int unit) {
-    Unit_s& u = gUnits[unit];
-    const bool otherSide = u.player != gGameState.playerSide;
-    const int fresh = AssignBestLeader(unit, otherSide);
-    if (fresh <= 0 || !IsLeaderId(fresh)) return;
-    const int dead = u.leader;
-    LeaderAt(fresh).unit = int16_t(unit);
-    LeaderAt(fresh).dismissDelay = 0;
-    u.leader = int16_t(fresh);
-    if (IsLeaderId(dead)) {
-        Leader_s& d = LeaderAt(dead);
-        d.unit = 0;
-        d.dismissDelay = 0;
-        d.pol = 0;
-        d.delay = 255;
-    }
-    const std::u16string name = UnitNameWide(unit), type = UnitTypeNameWide(unit);
-    const char16_t* killed = gCombatPhase == kCombatPhaseAir
-                                 ? u"%s %s commander, %s %s %s, was KILLED during air attack"
-                                 : u"%s %s commander, %s %s %s, was KILLED in battle";
-    const std::u16string title = LeaderTitleText(dead), first = LeaderFirstNameText(dead),
-                         last = LeaderSurnameText(dead);
-    const std::u16string newTitle = LeaderTitleText(fresh), newFirst = LeaderFirstNameText(fresh),
-                         newLast = LeaderSurnameText(fresh);
-    if (!otherSide) {
-        ShowTimedMessage(killed, name.c_str(), type.c_str(), title.c_str(), first.c_str(), last.c_str());
-        ShowTimedMessage(u"%s %s %s takes command of %s %s", newTitle.c_str(), newFirst.c_str(),
-                         newLast.c_str(), name.c_str(), type.c_str());
-    } else {
-        AddEventMessage(136, killed, name.c_str(), type.c_str(), title.c_str(), first.c_str(), last.c_str());
-        AddEventMessage(136, u"%s %s %s took command of %s %s", newTitle.c_str(), newFirst.c_str(),
-                        newLast.c_str(), name.c_str(), type.c_str());
-    }
+    ReplaceKilledCommander(unit, gCombatPhase == kCombatPhaseAir
+                                     ? u"%s %s commander, %s %s %s, was KILLED during air attack"
+                                     : u"%s %s commander, %s %s %s, was KILLED in battle");
 }
 
 // A strike on slot s of the target itself.

@@ -303,6 +303,12 @@ void CheckLeaderKilledInRetreat(int unit) {
     const bool dies = u.inSupply == 0 ? rr(unit, 1000) < 500 && rr(unit, 100) < 10
                                       : rr(unit, 1000) < 150 && rr(unit, 100) < 5;
     if (!dies) return;
+    ReplaceKilledCommander(unit, u"%s %s commander, %s %s %s, was KILLED during retreat");
+}
+
+void ReplaceKilledCommander(int unit, const char16_t* killedText) {
+    if (!IsUnitId(unit)) return;
+    Unit_s& u = gUnits[unit];
     const bool otherSide = u.player != gGameState.playerSide;
     const int fresh = AssignBestLeader(unit, otherSide);
     if (fresh <= 0 || !IsLeaderId(fresh)) return;
@@ -318,20 +324,19 @@ void CheckLeaderKilledInRetreat(int unit) {
         d.delay = 255;
     }
     const std::u16string name = UnitNameWide(unit), type = UnitTypeNameWide(unit);
+    const std::u16string title = LeaderTitleText(dead), first = LeaderFirstNameText(dead),
+                         last = LeaderSurnameText(dead);
+    const std::u16string newTitle = LeaderTitleText(fresh), newFirst = LeaderFirstNameText(fresh),
+                         newLast = LeaderSurnameText(fresh);
     if (!otherSide) {
-        ShowTimedMessage(u"%s %s commander, %s %s %s, was KILLED during retreat", name.c_str(), type.c_str(),
-                         LeaderTitleText(dead).c_str(), LeaderFirstNameText(dead).c_str(),
-                         LeaderSurnameText(dead).c_str());
-        ShowTimedMessage(u"%s %s %s takes command of %s %s", LeaderTitleText(fresh).c_str(),
-                         LeaderFirstNameText(fresh).c_str(), LeaderSurnameText(fresh).c_str(), name.c_str(),
-                         type.c_str());
+        ShowTimedMessage(killedText, name.c_str(), type.c_str(), title.c_str(), first.c_str(), last.c_str());
+        ShowTimedMessage(u"%s %s %s takes command of %s %s", newTitle.c_str(), newFirst.c_str(),
+                         newLast.c_str(), name.c_str(), type.c_str());
     } else {
-        AddEventMessage(136, u"%s %s commander, %s %s %s, was KILLED during retreat", name.c_str(),
-                        type.c_str(), LeaderTitleText(dead).c_str(), LeaderFirstNameText(dead).c_str(),
-                        LeaderSurnameText(dead).c_str());
-        AddEventMessage(136, u"%s %s %s took command of %s %s", LeaderTitleText(fresh).c_str(),
-                        LeaderFirstNameText(fresh).c_str(), LeaderSurnameText(fresh).c_str(), name.c_str(),
-                        type.c_str());
+        AddEventMessage(136, killedText, name.c_str(), type.c_str(), title.c_str(), first.c_str(),
+                        last.c_str());
+        AddEventMessage(136, u"%s %s %s took command of %s %s", newTitle.c_str(), newFirst.c_str(),
+                        newLast.c_str(), name.c_str(), type.c_str());
     }
 }
 

@@ -20,6 +20,12 @@ int LoseUnitStock(int unit, int32_t& stock);
 int SeizeUnitStores(int unit, int kind);
 // An HQ's commander may die on the retreat; a new one takes over.
 void CheckLeaderKilledInRetreat(int unit);
+// The unit's commander is killed: the best free leader takes the command and
+// the dead one leaves play; killedText (unit name, unit type, the dead
+// leader's title, first name and surname) and the taking of command are shown
+// to the side to move or logged for the other side. Nothing when no leader
+// can be found.
+void ReplaceKilledCommander(int unit, const char16_t* killedText);
 // A hex at or next to the friendly unit with room and no enemy near; (0, 0)
 // when none.
 HexXY_s FindRetreatHex(int unit);
