@@ -108,6 +108,7 @@ TEST_F(WindowDeviceTest, NestedSpriteBatchesOpenAndCloseOnce) {
 
 TEST_F(WindowDeviceTest, PresentFlipsParityButNotWhileMinimisedOrPlayingVideo) {
     Create();
+    gEngDx9.frameParity = 0; // the parity runs on over every present of the run
     EXPECT_EQ(EngPresent(), 1);
     EXPECT_EQ(EngPresent(), 0);
     const int presents = fake.Count(FakeCall_s::Present);

@@ -76,8 +76,9 @@ TEST_F(SdlDeviceTest, HeadlessRunsOnTheSoftwareRenderer) {
     EXPECT_EQ(gEngDx9.settings.windowedMode.device->deviceType, kEngDevSoftware);
     // The back buffer keeps its picture across presents.
     Background(kBlue);
-    EXPECT_EQ(EngPresent(), 1);
-    EXPECT_EQ(EngPresent(), 0);
+    const int parity = gEngDx9.frameParity; // runs on over every present of the run
+    EXPECT_EQ(EngPresent(), 1 - parity);
+    EXPECT_EQ(EngPresent(), parity);
     ReadBack();
     EXPECT_EQ(At(500, 400), kBlue);
 }

@@ -12,6 +12,8 @@
 #include "engine/font_rasteriser.h"
 #include "engine/fonts.h"
 #include "engine/heap.h"
+#include "engine/element_list.h"
+#include "engine/input_box.h"
 #include "engine/input.h"
 #include "engine/message_queue.h"
 #include "engine/window_device.h"
@@ -74,6 +76,10 @@ class WindowFixture : public ::testing::Test {
         EngSetClickHook(nullptr);
         EngSetClosingHook(nullptr);
         gEngElementHooks = EngElementHooks_s{};
+        // The input box builds its button list once and the list installs
+        // the element hooks as it is built: with the hooks cleared, the next
+        // case must build it afresh.
+        gInputBoxList.Destroy();
         gEngGuiHooks = EngGuiHooks_s{};
         gEngMediaSkipHook = nullptr;
         gEngInputBoxDraw = nullptr;

@@ -8,6 +8,7 @@
 #include "air/mission_tallies.h"
 #include "engine/heap.h"
 #include "ground/battle/battle_books.h"
+#include "ground/combat/land_attack.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
@@ -37,6 +38,10 @@ class BattleWorld : public ::testing::Test {
         ClearMissionTallies();
         ClearStrikePilot();
         gInterdictionActive = 0;
+        // The sides of the last battle outlive it (a strike outside a battle
+        // reads them too): each case starts with none.
+        gBattleAttackerSide = 0;
+        gBattleDefenderSide = 0;
         SeedAllRandom(24);
         rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 400, .antiSoft = 3});
         howitzer = w.AddDevice({.name = "Howitzer", .kind = 1, .range = 10000, .antiSoft = 20});
