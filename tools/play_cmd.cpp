@@ -1,9 +1,10 @@
-// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N]: loads a
-// saved game and plays N full turns headless. Each side ends its turn as the
+// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check]:
+// loads a saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
 // without orders. The logistics phases run and write their log files as in
 // the game; the game is saved to OUT once the N turns are played (or the
-// game has ended).
+// game has ended). With --check the game's invariants are checked after
+// every side turn and the first broken ones end the run.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "state/settings/preferences.h"
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
+#include "turn/checks/game_invariants.h"
 #include "turn/flow/turn_flow.h"
 #include "turn/flow/victory.h"
 #include "turn/weather/weather.h"
@@ -46,6 +48,7 @@ struct Options_s {
     int turns = 0;
     uint32_t seed = 0;
     bool seedGiven = false;
+    bool check = false;
 };
 
 int Run(const Options_s& o) {
@@ -91,6 +94,14 @@ int Run(const Options_s& o) {
             PrintSideTurn(double(now - started) / 1000.0);
             started = now;
             ++played;
+            if (o.check) {
+                const std::vector<std::string> problems = CheckGameInvariants();
+                for (const std::string& line : problems)
+                    std::printf("%s\n", line.c_str());
+                if (!problems.empty())
+                    return ToolFail("play: the game's invariants broke in the logistics phase of turn %d, side %d",
+                                    int(gs.turn), int(gs.playerSide));
+            }
         }
     }
     // The next side's turn starts before the game is saved, so that nothing
@@ -125,5 +136,8 @@ ToolRun ToolDefinePlay(CLI::App& app) {
     ToolAddSeedOption(app, o->seed, &o->seedGiven,
                       "seed every random stream with N instead of the clock, so that the same save and seed "
                       "give the same turns and file byte for byte");
+    app.add_flag("--check", o->check,
+                 "check the game's invariants (as the check command does) after every side turn and stop at "
+                 "the first broken ones");
     return [o] { return Run(*o); };
 }

@@ -29,6 +29,7 @@ ToolRun ToolDefinePath(CLI::App& app);
 ToolRun ToolDefineSupply(CLI::App& app);
 ToolRun ToolDefineMove(CLI::App& app);
 ToolRun ToolDefineAttack(CLI::App& app);
+ToolRun ToolDefineCheck(CLI::App& app);
 
 namespace {
 
@@ -109,7 +110,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"play",
          "play N full turns of a saved game headless and save it to OUT; one line per side turn: turn, date, "
          "side to move, weather of each zone, seconds",
-         "play --data DIR SAVE --turns N --out OUT [--seed N]", ToolDefinePlay},
+         "play --data DIR SAVE --turns N --out OUT [--seed N] [--check]", ToolDefinePlay},
         {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD",
          ToolDefineAdvanceDate},
         {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
@@ -127,6 +128,10 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "battle "
          "record: participants, values, odds, result and losses",
          "attack --data DIR SAVE X Y [--deliberate] OUT", ToolDefineAttack},
+        {"check",
+         "print each broken invariant of a saved game (both sides in a hex, over-stacking, hex chains, units "
+         "outside the play area, negative values, dangling HQ links, negative pools); fails when one is found",
+         "check --data DIR SAVE", ToolDefineCheck},
     };
     return table;
 }

@@ -27,6 +27,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
+#include "turn/checks/game_invariants.h"
 #include "turn/flow/turn_flow.h"
 #include "turn/flow/victory.h"
 
@@ -111,52 +112,12 @@ std::vector<std::pair<int, int>> AttackTargets() {
     return targets;
 }
 
-// The first broken invariant of the unit tables, empty when none: every
-// unit on the map stands in its hex's chain once, every chain holds only
-// living units of its hex, no hex holds units of both sides, and no element
-// slot counts fewer than none or more disabled elements than it has.
+// The broken invariants of the game's tables, one per line; empty when all hold.
 std::string BrokenInvariant() {
-    char text[160];
-    const int last = std::min<int>(gUnitCount, kMaxUnits);
-    std::vector<int> seenIn(kMaxUnits, 0);
-    for (int x = 1; x < kWorkGridColumns; ++x)
-        for (int y = 1; y < kWorkGridRows; ++y) {
-            int side = 0, steps = 0;
-            for (int id = HexAt(x, y).firstUnit; id != 0; id = gUnits[id].next) {
-                if (id < 0 || id >= kMaxUnits || ++steps > kMaxUnits) {
-                    std::snprintf(text, sizeof text, "hex (%d, %d): broken chain at %d", x, y, id);
-                    return text;
-                }
-                const Unit_s& u = gUnits[id];
-                if (u.type == 0 || u.x != x || u.y != y || seenIn[id]++) {
-                    std::snprintf(text, sizeof text, "hex (%d, %d) chains unit %d of type %d at (%d, %d)", x,
-                                  y, id, int(u.type), int(u.x), int(u.y));
-                    return text;
-                }
-                if (side != 0 && u.player != side) {
-                    std::snprintf(text, sizeof text, "hex (%d, %d) holds units of both sides (unit %d)", x, y,
-                                  id);
-                    return text;
-                }
-                side = u.player;
-            }
-        }
-    for (int id = 1; id < last; ++id) {
-        const Unit_s& u = gUnits[id];
-        if (u.type == 0) continue;
-        if (u.x > 0 && IsHexOnWorkGrid(u.x, u.y) && seenIn[id] != 1) {
-            std::snprintf(text, sizeof text, "unit %d at (%d, %d) is not in its hex's chain", id, int(u.x),
-                          int(u.y));
-            return text;
-        }
-        for (const Squad_s& q : u.sqd)
-            if (q.num < 0 || q.dis < 0 || q.dis > q.num || q.dam < 0) {
-                std::snprintf(text, sizeof text, "unit %d: element %d counts %d, disabled %d, damaged %d", id,
-                              int(q.u), int(q.num), int(q.dis), int(q.dam));
-                return text;
-            }
-    }
-    return {};
+    std::string text;
+    for (const std::string& line : CheckGameInvariants(10))
+        text += line + "\n";
+    return text;
 }
 
 // The scripted orders of one side turn: a hasty attack on each of the first

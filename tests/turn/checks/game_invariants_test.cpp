@@ -1,0 +1,141 @@
+// The invariants check on a small front: a sound state passes, and each way
+// of breaking the tables is named (and nothing else is).
+#include "turn/checks/game_invariants.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/heap.h"
+#include "state/queries/hex_access.h"
+#include "state/records/game_tables.h"
+#include "state/stacks/hex_chains.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+class InvariantsWorld : public ::testing::Test {
+  public:
+    FixtureWorld_c w;
+    int foot = 0, rifles = 0, hqType = 0;
+    int axisHq = 0, a1 = 0, a2 = 0, s1 = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(EngInitHeap(25000000));
+        w.Clear();
+        w.PlayArea(60, 60, 80, 80);
+        w.ControlRect(60, 60, 80, 80, 1);
+        w.Date(1941, 8, 15);
+        w.Turn(5, 30);
+        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+        foot = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        rifles = w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{squad, 10}}});
+        hqType = w.AddObType({.suffix = "Corps", .type = 6, .obClass = 2, .toe = {{squad, 2}}});
+        axisHq = w.AddUnit({.name = "I", .nat = 1, .x = 64, .y = 64, .obType = hqType, .hq = 4});
+        a1 = w.AddUnit({.name = "1st", .nat = 1, .x = 66, .y = 66, .obType = foot, .hhq = axisHq});
+        a2 = w.AddUnit({.name = "2nd", .nat = 1, .x = 66, .y = 66, .obType = foot, .hhq = axisHq});
+        w.Control(70, 70, 2);
+        s1 = w.AddUnit({.name = "10th", .nat = 12, .x = 70, .y = 70, .obType = rifles});
+    }
+    // Moves a unit to a hex as the rules do: out of its chain, into the new one.
+    void Place(int unit, int x, int y) {
+        UnlinkUnitFromHex(unit);
+        gUnits[unit].x = x;
+        gUnits[unit].y = y;
+        LinkUnitIntoHex(unit);
+    }
+};
+
+TEST_F(InvariantsWorld, ASoundFrontPasses) {
+    const std::vector<std::string> problems = CheckGameInvariants();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    // Three of a side in a hex is the limit, not beyond it.
+    Place(axisHq, 66, 66);
+    EXPECT_TRUE(CheckGameInvariants().empty());
+}
+
+TEST_F(InvariantsWorld, EachBrokenInvariantIsNamed) {
+    struct Case_s {
+        const char* what;
+        std::function<void(InvariantsWorld&)> breakIt;
+        const char* expected; // a piece of the one line the check prints
+    };
+    const Case_s cases[] = {
+        {"both sides in a hex", [](InvariantsWorld& t) { t.Place(t.s1, 66, 66); },
+         "hex 66,66 holds units of both sides (2 Axis, 1 Soviet)"},
+        {"over-stacking",
+         [](InvariantsWorld& t) {
+             t.Place(t.axisHq, 66, 66);
+             const int extra = t.w.AddUnit({.name = "3rd", .nat = 1, .x = 66, .y = 66, .obType = t.foot});
+             ASSERT_GT(extra, 0);
+         },
+         "hex 66,66 holds 4 units of side 1 (the limit is 3)"},
+        {"a unit missing from its chain",
+         [](InvariantsWorld& t) {
+             UnlinkUnitFromHex(t.a1);
+             gUnits[t.a1].x = 66;
+             gUnits[t.a1].y = 66;
+         },
+         "stands at 66,66 but is not in that hex's chain"},
+        {"a chain naming a unit elsewhere",
+         [](InvariantsWorld& t) {
+             gUnits[t.a2].x = 67; // moved without the chains being told
+         },
+         "the chain of hex 66,66 holds unit"},
+        {"a unit outside the play area", [](InvariantsWorld& t) { t.Place(t.a1, 90, 66); },
+         "stands at 90,66 outside the play area"},
+        {"negative movement points", [](InvariantsWorld& t) { gUnits[t.a1].cur = -3; },
+         "has negative movement points (-3 of"},
+        {"negative stock", [](InvariantsWorld& t) { gUnits[t.s1].fuel = -1; }, "holds negative fuel (-1)"},
+        {"negative element count", [](InvariantsWorld& t) { gUnits[t.a2].sqd[0].dam = -2; },
+         "slot 0 has a negative element count (10, 0 disabled, -2 damaged)"},
+        {"more disabled than elements", [](InvariantsWorld& t) { gUnits[t.a2].sqd[0].dis = 11; },
+         "slot 0 has 11 disabled of 10 elements"},
+        {"a superior that is gone",
+         [](InvariantsWorld& t) {
+             UnlinkUnitFromHex(t.axisHq);
+             gUnits[t.axisHq] = Unit_s{};
+         },
+         "names superior"},
+        {"a superior that is no HQ", [](InvariantsWorld& t) { gUnits[t.a1].hhq = int16_t(t.a2); },
+         "which is no HQ"},
+        {"a location that does not exist", [](InvariantsWorld& t) { gUnits[t.a1].hhq = kUnitRefLocation + 4000; },
+         "names location 4000, which does not exist"},
+        {"a negative pool", [](InvariantsWorld& t) { gElemPool[1][5] = -4; },
+         "the element pool of nation 1 holds -4 of type 5"},
+        {"a negative transit pool", [](InvariantsWorld& t) { gAircraftTransitPool[12][7] = -1; },
+         "the aircraft transit pool of nation 12 holds -1 of type 7"},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        ASSERT_TRUE(CheckGameInvariants().empty()) << c.what;
+        c.breakIt(*this);
+        const std::vector<std::string> problems = CheckGameInvariants();
+        ASSERT_FALSE(problems.empty()) << c.what;
+        bool named = false;
+        for (const std::string& line : problems)
+            named = named || line.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(named) << c.what << ": " << problems.front();
+    }
+}
+
+TEST_F(InvariantsWorld, TheListIsCutAtItsLimitAndSaysHowManyMore) {
+    for (int t = 1; t <= 7; ++t)
+        gElemPool[2][t] = -1;
+    const std::vector<std::string> problems = CheckGameInvariants(3);
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0], "the element pool of nation 2 holds -1 of type 1");
+    EXPECT_EQ(problems[3], "... and 4 more");
+}
+
+TEST_F(InvariantsWorld, ALoopingChainEndsTheWalk) {
+    gUnits[a1].next = int16_t(a2);
+    gUnits[a2].next = int16_t(a1);
+    const std::vector<std::string> problems = CheckGameInvariants();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("is linked twice (hex 66,66)"), std::string::npos) << problems.front();
+}
+
+} // namespace

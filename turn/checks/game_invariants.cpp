@@ -1,0 +1,153 @@
+#include "turn/checks/game_invariants.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "state/queries/hex_access.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+
+namespace {
+
+class Problems_c {
+  public:
+    explicit Problems_c(int limit) : limit_(limit < 1 ? 1 : limit) {}
+
+    void Add(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        ++found_;
+        if (int(lines_.size()) >= limit_) return;
+        char line[256];
+        va_list args;
+        va_start(args, fmt);
+        std::vsnprintf(line, sizeof line, fmt, args);
+        va_end(args);
+        lines_.emplace_back(line);
+    }
+    std::vector<std::string> Finish() {
+        if (found_ > int64_t(lines_.size()))
+            lines_.push_back("... and " + std::to_string(found_ - int64_t(lines_.size())) + " more");
+        return std::move(lines_);
+    }
+
+  private:
+    int limit_;
+    int64_t found_ = 0;
+    std::vector<std::string> lines_;
+};
+
+int LastUnit() {
+    return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+}
+
+bool OnMap(const Unit_s& u) {
+    return u.type != 0 && u.x > 0;
+}
+
+void CheckUnitRecords(Problems_c& p) {
+    GameState_s& gs = gGameState;
+    for (int id = 1; id < LastUnit(); ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0) continue;
+        if (OnMap(u) && !(u.x >= gs.playMinX && u.x < gs.playMaxX && u.y >= gs.playMinY && u.y < gs.playMaxY))
+            p.Add("unit %d stands at %d,%d outside the play area", id, u.x, u.y);
+        if (u.move < 0 || u.cur < 0) p.Add("unit %d has negative movement points (%d of %d)", id, u.cur, u.move);
+        const struct {
+            const char* name;
+            int64_t value;
+        } stocks[] = {{"men", u.men},   {"supplies", u.sup},    {"ammunition", u.ammo}, {"fuel", u.fuel},
+                      {"vehicles", u.truck}, {"support", u.support}, {"planes", u.aircraft}};
+        for (const auto& s : stocks)
+            if (s.value < 0) p.Add("unit %d holds negative %s (%lld)", id, s.name, static_cast<long long>(s.value));
+        for (int s = 0; s < kUnitSquadSlots; ++s) {
+            const Squad_s& q = u.sqd[s];
+            if (q.num < 0 || q.dis < 0 || q.dam < 0)
+                p.Add("unit %d slot %d has a negative element count (%d, %d disabled, %d damaged)", id, s, q.num,
+                      q.dis, q.dam);
+            else if (q.dis > q.num)
+                p.Add("unit %d slot %d has %d disabled of %d elements", id, s, q.dis, q.num);
+        }
+        const int hhq = u.hhq;
+        if (hhq >= kUnitRefLocation) {
+            // A freed location slot keeps its number but stands at x 0.
+            const int loc = hhq - kUnitRefLocation;
+            if (!IsLiveLocation(loc) || CityAt(loc).x <= 0)
+                p.Add("unit %d names location %d, which does not exist", id, loc);
+        } else if (hhq > 0) {
+            const Unit_s& h = gUnits[hhq];
+            if (hhq >= LastUnit() || h.type == 0)
+                p.Add("unit %d names superior %d, which is no live unit", id, hhq);
+            else if (h.hq < 1)
+                p.Add("unit %d names superior %d, which is no HQ", id, hhq);
+        } else if (hhq < 0) {
+            p.Add("unit %d has a negative superior link (%d)", id, hhq);
+        }
+    }
+}
+
+// Walks every chain once: each linked unit must stand on the hex and be
+// listed once; each unit on the map must have been reached from its hex.
+void CheckHexChains(Problems_c& p) {
+    std::vector<int> seenAt(size_t(kMaxUnits), -1);
+    for (int x = 0; x < kMapDim; ++x)
+        for (int y = 0; y < kMapDim; ++y) {
+            int id = HexAt(x, y).firstUnit;
+            int sides[3] = {0, 0, 0};
+            for (int steps = 0; id != 0; ++steps) {
+                if (!IsUnitId(id) || steps >= kMaxUnits) {
+                    p.Add("the chain of hex %d,%d links to %d, which is no unit", x, y, id);
+                    break;
+                }
+                const Unit_s& u = gUnits[id];
+                if (seenAt[size_t(id)] >= 0) {
+                    p.Add("unit %d is linked twice (hex %d,%d)", id, x, y);
+                    break;
+                }
+                seenAt[size_t(id)] = x * kMapDim + y;
+                if (u.type == 0)
+                    p.Add("the chain of hex %d,%d holds the free unit slot %d", x, y, id);
+                else if (u.x != x || u.y != y)
+                    p.Add("the chain of hex %d,%d holds unit %d, which stands at %d,%d", x, y, id, u.x, u.y);
+                else if (u.player >= 1 && u.player <= 2)
+                    ++sides[u.player];
+                id = u.next;
+            }
+            if (sides[1] > 0 && sides[2] > 0)
+                p.Add("hex %d,%d holds units of both sides (%d Axis, %d Soviet)", x, y, sides[1], sides[2]);
+            for (int side = 1; side <= 2; ++side)
+                if (sides[side] > kHexStackLimit)
+                    p.Add("hex %d,%d holds %d units of side %d (the limit is %d)", x, y, sides[side], side,
+                          kHexStackLimit);
+        }
+    for (int id = 1; id < LastUnit(); ++id) {
+        const Unit_s& u = gUnits[id];
+        if (!OnMap(u) || seenAt[size_t(id)] >= 0) continue;
+        if (IsHexInTable(u.x, u.y))
+            p.Add("unit %d stands at %d,%d but is not in that hex's chain", id, u.x, u.y);
+        else
+            p.Add("unit %d stands at %d,%d, off the hex table", id, u.x, u.y);
+    }
+}
+
+template <size_t N>
+void CheckPool(Problems_c& p, const char* name, const int32_t (&pool)[kPoolNationCount][N]) {
+    for (int nation = 0; nation < kPoolNationCount; ++nation)
+        for (size_t type = 0; type < N; ++type)
+            if (pool[nation][type] < 0)
+                p.Add("%s of nation %d holds %d of type %zu", name, nation, pool[nation][type], type);
+}
+
+} // namespace
+
+std::vector<std::string> CheckGameInvariants(int maxProblems) {
+    Problems_c p(maxProblems);
+    CheckUnitRecords(p);
+    CheckHexChains(p);
+    CheckPool(p, "the element pool", gElemPool);
+    CheckPool(p, "the aircraft pool", gAircraftPool);
+    CheckPool(p, "the elements built", gElemBuilt);
+    CheckPool(p, "the aircraft built", gAircraftBuilt);
+    CheckPool(p, "the element transit pool", gElemTransitPool);
+    CheckPool(p, "the aircraft transit pool", gAircraftTransitPool);
+    return p.Finish();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What every game state between two phases must hold, whatever the rules did
+// to get there: a check run after each played turn and by "orvane-tool check".
+#include <string>
+#include <vector>
+
+// Units of one side a hex may hold (the stacking limit of movement).
+inline constexpr int kHexStackLimit = 3;
+
+// The broken invariants of the tables in memory, one line each, in table
+// order (units by id, then hexes, then pools); empty when all hold. At most
+// maxProblems lines; the last line then says that more were cut.
+//  - no hex holds units of both sides, nor more of one side than the limit;
+//  - every hex chain lists exactly the units standing on that hex, each once,
+//    and every unit on the map is in its hex's chain;
+//  - every unit on the map stands inside the play area;
+//  - no unit has negative movement points, stocks or element counts, nor
+//    more disabled or damaged elements in a slot than the slot holds;
+//  - every superior link names a live HQ unit or a location;
+//  - no pool (active, built or in transit) holds a negative count.
+std::vector<std::string> CheckGameInvariants(int maxProblems = 100);
