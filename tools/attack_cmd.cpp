@@ -1,4 +1,4 @@
-// orvane-tool attack --data DIR SAVE X Y [--deliberate] [--stack UNIT] OUT:
+// orvane-tool attack --data DIR SAVE X Y [--deliberate] [--stack UNIT] [--seed N] OUT:
 // loads a saved game, lets the side to move attack hex (X, Y) with its units
 // next to it (artillery two hexes off too in a deliberate attack), saves the
 // game to OUT and prints the battle record: participants, values, odds,
@@ -32,6 +32,8 @@
 namespace {
 
 struct Options_s {
+    uint32_t seed = 0;
+    bool seedGiven = false;
     std::string dir, save, out;
     int x = 0, y = 0;
     bool deliberate = false;
@@ -75,7 +77,8 @@ void PrintSide(const Battle_s& b, int side) {
 
 int Run(const Options_s& o) {
     std::string error;
-    if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("attack: %s", error.c_str());
+    if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
+        return ToolFail("attack: %s", error.c_str());
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("attack: %s", outProblem.c_str());
     if (!ToolLoadSavedGame(o.save, error)) return ToolFail("attack: %s", error.c_str());
@@ -149,5 +152,8 @@ ToolRun ToolDefineAttack(CLI::App& app) {
     app.add_option("--stack", o->stack, "attack with this unit's stack, as a Shift+right-click on the map does")
         ->type_name("UNIT");
     app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
+    ToolAddSeedOption(app, o->seed, &o->seedGiven,
+                      "seed every random stream with N instead of the clock, so that the same save and seed "
+                      "give the same file byte for byte");
     return [o] { return Run(*o); };
 }

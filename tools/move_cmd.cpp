@@ -1,4 +1,4 @@
-// orvane-tool move --data DIR SAVE UNIT X Y OUT: loads a saved game, selects
+// orvane-tool move --data DIR SAVE UNIT X Y OUT [--seed N]: loads a saved game, selects
 // the unit's stack (the side to move's units in its hex, as a click on the
 // map selects it), moves it to (X, Y) by the same order as a right click on
 // the map and saves the game to OUT. Prints
@@ -31,6 +31,8 @@
 namespace {
 
 struct Options_s {
+    uint32_t seed = 0;
+    bool seedGiven = false;
     std::string dir, save, out;
     int unit = 0, x = 0, y = 0;
 };
@@ -63,7 +65,8 @@ void ReportStep(int unit) {
 
 int Run(const Options_s& o) {
     std::string error;
-    if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("move: %s", error.c_str());
+    if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
+        return ToolFail("move: %s", error.c_str());
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("move: %s", outProblem.c_str());
     if (!ToolLoadSavedGame(o.save, error)) return ToolFail("move: %s", error.c_str());
@@ -126,5 +129,8 @@ ToolRun ToolDefineMove(CLI::App& app) {
     app.add_option("UNIT", o->unit, "the unit id")->required()->type_name("");
     ToolAddHexArguments(app, o->x, o->y, "the target hex");
     app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
+    ToolAddSeedOption(app, o->seed, &o->seedGiven,
+                      "seed every random stream with N instead of the clock, so that the same save and seed "
+                      "give the same file byte for byte");
     return [o] { return Run(*o); };
 }

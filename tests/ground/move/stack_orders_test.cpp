@@ -3,6 +3,7 @@
 #include "ground/move/stack_orders.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
@@ -58,6 +59,40 @@ TEST_F(StackOrdersTest, AnAttackerGoneByTheEndOfTheBattleLeavesTheSelection) {
     EXPECT_EQ(sel.ids[0], b);
     EXPECT_EQ(sel.ids[1], 0);
     EXPECT_EQ(sel.flags[1], 0);
+}
+
+// Whichever side is to move, the order is refused on a hex of its own units
+// (nothing is fought there and the selection stays) and given on the other
+// side's hex.
+TEST_F(StackOrdersTest, EachSideAttacksTheOtherSideAndNeverItsOwnUnits) {
+    for (const int side : {1, 2}) {
+        SCOPED_TRACE(side == 1 ? "Axis to move" : "Soviet to move");
+        SetUp();
+        w.SideToMove(side);
+        const Hex ownHex = side == 1 ? Step(kCentre, 3) : Step(target, 0);
+        const int friendly = side == 1 ? German(ownHex, 0, "3rd") : Soviet(ownHex, 0, "200th");
+        RebuildUnitHexIndex();
+        const Hex from = side == 1 ? kCentre : target;
+        const Hex enemy = side == 1 ? target : kCentre;
+        ASSERT_GE(SelectStackInHex(from.x, from.y), 1);
+        const std::vector<int> selected = Selected();
+
+        gGameState.attackType = 1;
+        EXPECT_FALSE(OrderDeliberateAttack(ownHex.x, ownHex.y));
+        EXPECT_EQ(gGameState.attackType, 1);
+        EXPECT_EQ(gGameState.defenders.count, 0);
+        EXPECT_EQ(Selected(), selected);
+        EXPECT_EQ(gUnits[friendly].x, ownHex.x);
+        for (int n = 1; n < kMaxBattles; ++n)
+            EXPECT_FALSE(gBattles[n].x == ownHex.x && gBattles[n].y == ownHex.y);
+
+        ASSERT_TRUE(OrderDeliberateAttack(enemy.x, enemy.y));
+        EXPECT_EQ(gGameState.attackType, 2);
+        int fought = 0;
+        for (int n = 1; n < kMaxBattles; ++n)
+            fought += gBattles[n].x == enemy.x && gBattles[n].y == enemy.y && gBattles[n].attackType == 2;
+        EXPECT_EQ(fought, 1) << "one deliberate battle at the enemy hex";
+    }
 }
 
 } // namespace

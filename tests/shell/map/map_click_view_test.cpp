@@ -1,0 +1,469 @@
+// Ground play with the mouse on the sample scenario in the started program:
+// an input script clicks as a person does (select a stack, move it with a
+// right click, undo with 'u', a deliberate attack with Shift+right-click,
+// the wheel, the order of battle screen) and the game takes a screenshot of
+// each step (left in shots/ of the test folder for a person to look at). And
+// the same orders given through the click handler and through the command
+// line tool leave byte-identical saves.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/data_path.h"
+#include "engine/fonts.h"
+#include "engine/hex_grid.h"
+#include "engine/input.h"
+#include "engine/screen_keys.h"
+#include "engine/utf.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "ground/combat/battle_predicates.h"
+#include "ground/move/path_search.h"
+#include "ground/move/move_execution.h"
+#include "ground/move/stack_orders.h"
+#include "panels/install_panels.h"
+#include "panels/screens/ob_display_screen.h"
+#include "platform/script_player.h"
+#include "platform/sys/files.h"
+#include "shell/art/art_loading.h"
+#include "shell/files/file_screens.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_click.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/shell_hooks.h"
+#include "shell/startup.h"
+#include "state/files/block_store.h"
+#include "state/files/random_streams.h"
+#include "state/game/save_load.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "tests/support/temp_dir.h"
+#include "tools/art/art_generator.h"
+#include "tools/sample_data.h"
+
+namespace {
+
+TempDir_c* gClickDir = nullptr;
+
+// The blocks of a save by id, the trailer's chunks (the random streams)
+// under -1000 - their id.
+std::map<int, std::vector<uint8_t>> SaveBlocks(const std::string& path) {
+    std::map<int, std::vector<uint8_t>> blocks;
+    BlockPayload_s payload;
+    std::string error;
+    const std::u16string wide = EngUtf8ToUtf16(path);
+    if (!ReadBlockFilePayload(wide.c_str(), payload, &error)) {
+        ADD_FAILURE() << error;
+        return blocks;
+    }
+    std::vector<BlockChunk_s> chunks;
+    if (!ScanBlockPayload(payload.Span(), chunks, &error)) {
+        ADD_FAILURE() << error;
+        return blocks;
+    }
+    uint32_t version = 0;
+    for (const BlockChunk_s& c : chunks)
+        if (c.header.kind == kChunkKindBlock && c.header.id == 0 && c.header.size >= 4)
+            std::memcpy(&version, payload.Span().data() + c.dataOffset, 4);
+    for (const BlockChunk_s& c : chunks) {
+        const int key = c.header.kind == kChunkKindBlock ? int(MappedBlockId(c.header.id, c.header.size, version))
+                                                         : -1000 - c.header.id;
+        const uint8_t* data = payload.Span().data() + c.dataOffset;
+        blocks[key].assign(data, data + c.header.size);
+    }
+    return blocks;
+}
+
+// The blocks of two saves that differ (the random streams' chunks
+// included), each with the first byte that differs. The map view block
+// aside: it is the map window's geometry (its cell size comes from the
+// window), which the tool, having no window, does not hold; it is no part
+// of an order.
+std::string DifferentBlocks(const std::string& a, const std::string& b) {
+    const auto x = SaveBlocks(a), y = SaveBlocks(b);
+    std::string out;
+    for (const auto& [key, data] : x) {
+        if (key == kBlockMapGeometry) continue;
+        const auto it = y.find(key);
+        if (it == y.end() || it->second.size() != data.size()) {
+            out += " " + std::to_string(key);
+            continue;
+        }
+        for (size_t i = 0; i < data.size(); ++i)
+            if (data[i] != it->second[i]) {
+                out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) + "/" +
+                       std::to_string(it->second[i]) + ")";
+                break;
+            }
+    }
+    if (x.size() != y.size()) out += " (block count)";
+    return out;
+}
+
+struct Hex_s {
+    int x = 0, y = 0;
+};
+
+// An own stack with an empty hex next to it that it can move into and an
+// enemy hex next to it that it can attack.
+struct Front_s {
+    Hex_s own, free, enemy;
+    int unit = 0;
+};
+
+class MapClickView : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        gClickDir = new TempDir_c;
+        std::string error;
+        ASSERT_TRUE(WriteSampleDataSet(gClickDir->Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteSampleArt(gClickDir->Path(), kDefaultSampleSeed, error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete gClickDir;
+        gClickDir = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(gClickDir, nullptr);
+        InstallPanels();
+        options.dataDir = gClickDir->Path();
+        options.noVideo = true;
+        options.fast = true;
+        ResetArtLoading();
+        ASSERT_TRUE(StartUp(options));
+        started = true;
+        // A scroll step of its own (the main loop would otherwise measure
+        // one by redrawing for two seconds of the clock), and the pointer
+        // over the map: one where no pointer was seen yet counts as the
+        // screen's corner and would scroll the map from under the clicks.
+        gPrefs.words[kPrefScrollStep] = 100;
+        PointAtMapMiddle();
+        SetFixedRandomSeed(true, kSeed);
+        ScenarioListScreen();
+        OnFileEntry(kFileEntryFirstId);
+        OnLoadButton(kFileLoadId);
+        ASSERT_GT(gUnitCount, 1);
+    }
+    void TearDown() override {
+        SdlSetScriptPlayer(nullptr);
+        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
+        gUiSelHexX = gUiSelHexY = 0;
+        ClearMapPanelFlags();
+        SetFixedRandomSeed(false);
+        if (started) ShutDown();
+        gDataBase[0] = 0;
+    }
+
+    static constexpr uint32_t kSeed = 7;
+    static constexpr int kPointerX = 400, kPointerY = 450;
+    static void PointAtMapMiddle() {
+        gInput.pointerX = gInput.rawX = kPointerX;
+        gInput.pointerY = gInput.rawY = kPointerY;
+    }
+
+    // Runs the script and then the main loop for a while; shots go to shots/.
+    void RunStage(const std::string& text) {
+        std::vector<ScriptCommand_s> commands;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
+        ASSERT_TRUE(SysMakeDirs("shots"));
+        script = ScriptPlayer_c{};
+        script.SetCommands(commands);
+        script.SetShots("shots", [](const std::string& path) {
+            EngDevice_c* device = EngGetDevice();
+            return device != nullptr && device->SaveBackBufferPng(path);
+        });
+        SdlSetScriptPlayer(&script);
+        setenv("ORVANE_QUIT_AFTER_FRAMES", "150", 1);
+        gAppRunning = 1;
+        RunMainLoop();
+        gAppRunning = 1;
+        SdlSetScriptPlayer(nullptr);
+        EXPECT_TRUE(script.Finished());
+    }
+
+    // The middle of a hex on the screen.
+    // (the middle of the pixels around the hex's corner that the click
+    // handler turns into the hex).
+    static Hex_s PixelOf(Hex_s h) {
+        int sx = 0, sy = 0;
+        UnitHexToScreen(0, &sx, &sy, h.x, h.y);
+        const int pitch = gMapGeometry.zoomedCellWidth;
+        long long tx = 0, ty = 0, n = 0;
+        for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
+            for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
+                int hx = 0, hy = 0;
+                ScreenToHex(px, py, &hx, &hy);
+                if (hx == h.x && hy == h.y) tx += px, ty += py, ++n;
+            }
+        if (n == 0) return {sx, sy + kMapBandHeight};
+        return {int(tx / n), int(ty / n) + kMapBandHeight};
+    }
+
+    static std::string At(const char* op, Hex_s p) {
+        return std::string(op) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    }
+
+    static std::vector<uint32_t> ReadShot(const std::string& shot) {
+        std::vector<uint32_t> px;
+        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
+        if (read == nullptr) {
+            ADD_FAILURE() << "cannot read the shot " << shot;
+            return px;
+        }
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(read);
+        if (argb == nullptr) return px;
+        px.resize(size_t(argb->w) * size_t(argb->h));
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(&px[size_t(y) * size_t(argb->w)],
+                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                        size_t(argb->w) * 4);
+        SDL_FreeSurface(argb);
+        return px;
+    }
+
+    // Pixels that differ between two shots inside a box.
+    static int Differ(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
+        const std::vector<uint32_t> pa = ReadShot(a), pb = ReadShot(b);
+        if (pa.size() != pb.size() || pa.empty()) return -1;
+        const int w = gScreenWidth;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += pa[size_t(y) * size_t(w) + size_t(x)] != pb[size_t(y) * size_t(w) + size_t(x)];
+        return n;
+    }
+
+    // Looks for the front with the selection, planning and move rules
+    // themselves: the attack is legal with the attack type the game holds
+    // (as a Shift+right-click finds it), and the move into the free hex
+    // arrives and may be taken back (a move that takes a hex from the enemy
+    // or meets one may not). The state they touch is put back by loading
+    // the start save again.
+    static Front_s FindFront(const std::string& start) {
+        const int side = gGameState.playerSide;
+        for (int id = 1; id < gUnitCount; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.player != side || u.x <= 0 || u.hq > 0 || !IsCombatUnit(id)) continue;
+            if (ListUnitsInHex(u.x, u.y, 1) != 1) continue;
+            Front_s f;
+            f.own = {u.x, u.y};
+            f.unit = id;
+            std::vector<Hex_s> frees;
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (!GetHexNeighbour(u.x, u.y, d, &nx, &ny)) continue;
+                if (ListUnitsInHex(nx, ny, 0) > 0) {
+                    if (ListUnitsInHex(nx, ny, 2) > 0 && ListUnitsInHex(nx, ny, 1) == 0 && f.enemy.x == 0)
+                        f.enemy = {nx, ny};
+                } else {
+                    frees.push_back({nx, ny});
+                }
+            }
+            if (f.enemy.x == 0 || frees.empty()) continue;
+            SelectStackInHex(u.x, u.y);
+            if (!CanSelectedStackAttackHex(f.enemy.x, f.enemy.y)) continue;
+            for (const Hex_s& to : frees) {
+                SelectStackInHex(f.own.x, f.own.y);
+                PlanSelectedStackMove(to.x, to.y);
+                if (gGameState.movePathLen <= 0) continue;
+                int32_t sx = 0, sy = 0;
+                const bool arrived = OrderSelectedStackMove(to.x, to.y, &sx, &sy);
+                const bool undoable = arrived && gMoveUndoAllowed && gUnits[id].x == to.x && gUnits[id].y == to.y;
+                if (!LoadGame(EngUtf8ToUtf16(start).c_str(), true, false)) return {};
+                if (undoable) {
+                    f.free = to;
+                    return f;
+                }
+            }
+        }
+        return {};
+    }
+
+    StartupOptions_s options;
+    ScriptPlayer_c script;
+    bool started = false;
+};
+
+TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
+    const std::string start = gClickDir->File("click_start.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
+    const Front_s f = FindFront(start);
+    ASSERT_GT(f.unit, 0) << "the sample scenario has a stack next to an empty and an enemy hex";
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
+    gGameState.selection = UnitList_s{};
+    CenterMapOnHex(f.own.x, f.own.y);
+
+    // Select: the side column shows the stack.
+    // The first build of the map sets its view up: centre after it.
+    RunStage("wait 5\n");
+    CenterMapOnHex(f.own.x, f.own.y);
+    RunStage("wait 5\nshot click_0_map\n");
+    const Hex_s own = PixelOf(f.own);
+    RunStage(At("move", own) + "wait 3\n" + At("click", own) + "wait 10\nshot click_1_selected\n");
+    EXPECT_EQ(gUiSelHexX, f.own.x);
+    EXPECT_EQ(gUiSelHexY, f.own.y);
+    ASSERT_GE(gGameState.selection.count, 1);
+    EXPECT_EQ(gGameState.selection.ids[0], f.unit);
+    const int W = gScreenWidth;
+    EXPECT_GT(Differ("click_0_map", "click_1_selected", W - 220, 140, W, 500), 500)
+        << "the side column lists the stack";
+
+    // Move: a right click on the free hex.
+    const Hex_s free = PixelOf(f.free);
+    RunStage(At("move", free) + "wait 3\n" + At("rclick", free) + "wait 10\nshot click_2_moved\n");
+    EXPECT_EQ(gUnits[f.unit].x, f.free.x);
+    EXPECT_EQ(gUnits[f.unit].y, f.free.y);
+    EXPECT_EQ(gUiSelHexX, f.free.x) << "the column follows the stack";
+    EXPECT_EQ(gGameState.selection.ids[0], f.unit);
+    EXPECT_GT(Differ("click_1_selected", "click_2_moved", 0, kMapBandHeight, W - 220, gScreenHeight), 50);
+
+    // Undo.
+    RunStage("key u\nwait 10\nshot click_3_undone\n");
+    EXPECT_EQ(gUnits[f.unit].x, f.own.x);
+    EXPECT_EQ(gUnits[f.unit].y, f.own.y);
+    EXPECT_EQ(gUiSelHexX, f.own.x);
+
+    // Deliberate attack: Shift+right-click on the enemy hex.
+    int battles = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        battles += gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].result >= 0;
+    const int cur = gUnits[f.unit].cur;
+    const Hex_s enemy = PixelOf(f.enemy);
+    RunStage(At("move", enemy) + "wait 3\nshift down\nwait 2\n" + At("rclick", enemy) +
+             "wait 10\nshift up\nwait 5\n" + At("move", own) + "wait 5\nshot click_4_attacked\n");
+    int after = 0, type = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        if (gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].result >= 0)
+            ++after, type = gBattles[b].attackType;
+    EXPECT_EQ(after, battles + 1) << "one battle was fought at the enemy hex";
+    EXPECT_EQ(type, 2) << "a deliberate attack";
+    EXPECT_EQ(gUnits[f.unit].x, f.own.x) << "a deliberate attack does not move the stack";
+    EXPECT_LT(gUnits[f.unit].cur, cur) << "the attack cost movement points";
+    EXPECT_EQ(gGameState.selection.ids[0], f.unit) << "the attacking stack stays selected";
+    EXPECT_GT(Differ("click_3_undone", "click_4_attacked", 0, kMapBandHeight, W - 220, gScreenHeight), 20);
+
+    // The wheel over the map zooms.
+    const int zoom = gMapGeometry.zoom;
+    RunStage("move 400 400\nwait 2\nwheel 1\nwait 10\nshot click_5_wheel\n");
+    EXPECT_GT(gMapGeometry.zoom, zoom);
+
+    // The order of battle: open, unfold all, fold all, unfold one top HQ,
+    // then a click on its row shows it on the map.
+    EngSelectFont(2, true);
+    const int lh = EngTextHeight(nullptr, -1) + 1;
+    const auto xy = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    RunStage("key o\nwait 10\nshot click_6_ob\nclick " + xy(15, 3 * lh + 4) + "wait 10\nshot click_7_ob_unfolded\n");
+    EXPECT_GT(EngWindowPriorityByKey('H'), 0) << "the order of battle shows";
+    EXPECT_EQ(gUiObExpand[1], 1) << "expand all";
+    RunStage("click " + xy(45, 3 * lh + 4) + "wait 10\nshot click_8_ob_folded\nclick " + xy(20, 5 * lh + 6) +
+             "wait 10\nshot click_9_ob_one_unfolded\n");
+    int unfolded = 0;
+    for (int i = 0; i < kObExpandFlags; ++i)
+        unfolded += gUiObExpand[i];
+    EXPECT_EQ(unfolded, 1) << "one top HQ unfolded after all were folded";
+    EXPECT_GT(Differ("click_8_ob_folded", "click_9_ob_one_unfolded", 0, 60, 640, 700), 100);
+    RunStage("click " + xy(80, 5 * lh + 4) + "wait 10\nshot click_10_ob_shown\n");
+    EXPECT_EQ(EngWindowPriorityByKey('H'), 0) << "the screen closed";
+    EXPECT_GT(gUiSelectedUnit, 0) << "the clicked HQ is selected";
+    if (gUiSelectedUnit > 0) {
+        EXPECT_EQ(gUiSelHexX, gUnits[gUiSelectedUnit].x);
+        EXPECT_EQ(gUiSelHexY, gUnits[gUiSelectedUnit].y);
+    }
+}
+
+// The same move and attack given through the click handler and through the
+// tool leave byte-identical saves.
+TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
+    const std::string start = gClickDir->File("same_start.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
+    const Front_s f = FindFront(start);
+    ASSERT_GT(f.unit, 0);
+    // The tool seeds every generator before it loads the save; so does this
+    // run, so that the draws the orders make are the same.
+    SeedAllRandom(kSeed);
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
+    const MapGeometry_s view = gMapGeometry;
+    CenterMapOnHex(f.own.x, f.own.y);
+
+    auto click = [](Hex_s p, bool right) {
+        gInput.pointerX = p.x;
+        gInput.pointerY = p.y;
+        gInput.leftPressed = right ? 0 : 1;
+        gInput.rightPressed = right ? 1 : 0;
+        HandleMapClick(true);
+        gInput.leftPressed = gInput.rightPressed = 0;
+    };
+    click(PixelOf(f.own), false);
+    EXPECT_EQ(gUiPointerHexX, f.own.x);
+    EXPECT_EQ(gUiPointerHexY, f.own.y);
+    ASSERT_EQ(gGameState.selection.ids[0], f.unit);
+    click(PixelOf(f.free), true);
+    ASSERT_EQ(gUnits[f.unit].x, f.free.x);
+    // The view is the player's, not the order's: the tool keeps the loaded one.
+    gMapGeometry = view;
+    const std::string clickMove = gClickDir->File("click_move.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(clickMove).c_str()));
+
+    // The attack, from the start again: select, then Shift+right-click.
+    SeedAllRandom(kSeed);
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
+    CenterMapOnHex(f.own.x, f.own.y);
+    click(PixelOf(f.own), false);
+    ASSERT_EQ(gGameState.selection.ids[0], f.unit);
+    gInput.shiftHeld = 1;
+    click(PixelOf(f.enemy), true);
+    EXPECT_EQ(gUiPointerHexX, f.enemy.x);
+    EXPECT_EQ(gUiPointerHexY, f.enemy.y);
+    gInput.shiftHeld = 0;
+    gMapGeometry = view;
+    const std::string clickAttack = gClickDir->File("click_attack.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(clickAttack).c_str()));
+
+    const std::filesystem::path tool =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "orvane-tool";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
+    const std::string data = gClickDir->Path();
+    const std::string toolMove = gClickDir->File("tool_move.sav"), toolAttack = gClickDir->File("tool_attack.sav");
+    const std::string move = tool.string() + " move --seed " + std::to_string(kSeed) + " --data " + data + " " + start + " " + std::to_string(f.unit) +
+                             " " + std::to_string(f.free.x) + " " + std::to_string(f.free.y) + " " + toolMove +
+                             " >/dev/null";
+    ASSERT_EQ(std::system(move.c_str()), 0) << move;
+    const std::string attack = tool.string() + " attack --seed " + std::to_string(kSeed) + " --data " + data + " " + start + " " +
+                               std::to_string(f.enemy.x) + " " + std::to_string(f.enemy.y) + " --stack " +
+                               std::to_string(f.unit) + " " + toolAttack + " >/dev/null";
+    ASSERT_EQ(std::system(attack.c_str()), 0) << attack;
+
+    if (const char* keep = std::getenv("ORVANE_KEEP_SAVES")) {
+        for (const std::string& p : {start, clickMove, toolMove, clickAttack, toolAttack})
+            std::filesystem::copy_file(p, std::string(keep) + "/" + std::filesystem::path(p).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(DifferentBlocks(clickMove, toolMove), "") << "the move";
+    EXPECT_EQ(DifferentBlocks(clickAttack, toolAttack), "")
+        << "the attack by unit " << f.unit << " from (" << f.own.x << ", " << f.own.y << ") on (" << f.enemy.x
+        << ", " << f.enemy.y << ")";
+    EXPECT_NE(DifferentBlocks(clickMove, clickAttack), "") << "the attack changed the game";
+    // A battle was fought: its record is in both saves.
+    int battles = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        battles += gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].attackType == 2;
+    EXPECT_EQ(battles, 1) << "the click's deliberate attack was fought";
+}
+
+} // namespace
