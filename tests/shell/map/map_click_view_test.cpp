@@ -249,6 +249,18 @@ class MapClickView : public ::testing::Test {
         return n;
     }
 
+    // The share (in percent) of a box's pixels that are not black: a shot
+    // of the map has its terrain there, a blank or covered screen none.
+    static int DrawnPercent(const std::string& shot, int x0, int y0, int x1, int y1) {
+        const std::vector<uint32_t> p = ReadShot(shot);
+        if (p.empty()) return -1;
+        long long drawn = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                drawn += (p[size_t(y) * size_t(gScreenWidth) + size_t(x)] & 0xFFFFFFu) != 0;
+        return all > 0 ? int(drawn * 100 / all) : -1;
+    }
+
     // Looks for the front with the selection, planning and move rules
     // themselves: the attack is legal with the attack type the game holds
     // (as a Shift+right-click finds it), and the move into the free hex
@@ -346,7 +358,10 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     const int cur = gUnits[f.unit].cur;
     const Hex_s enemy = PixelOf(f.enemy);
     RunStage(At("move", enemy) + "wait 3\nshift down\nwait 2\n" + At("rclick", enemy) +
-             "wait 10\nshift up\nwait 5\n" + At("move", own) + "wait 5\nshot click_4_attacked\n");
+             "wait 10\nshift up\nwait 5\n");
+    // The battle runs inside the click, its combat window pumping the script
+    // on while it shows: the map is shot once the click has returned.
+    RunStage(At("move", own) + "wait 10\nshot click_4_attacked\n");
     int after = 0, type = 0;
     for (int b = 1; b < kMaxBattles; ++b)
         if (gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].result >= 0)
@@ -357,6 +372,9 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     EXPECT_LT(gUnits[f.unit].cur, cur) << "the attack cost movement points";
     EXPECT_EQ(gGameState.selection.ids[0], f.unit) << "the attacking stack stays selected";
     EXPECT_GT(Differ("click_3_undone", "click_4_attacked", 0, kMapBandHeight, W - 220, gScreenHeight), 20);
+    for (const char* shot : {"click_1_selected", "click_2_moved", "click_3_undone", "click_4_attacked"})
+        EXPECT_GT(DrawnPercent(shot, 0, kMapBandHeight + 300, W - 220, gScreenHeight), 90)
+            << shot << " shows the map";
 
     // The wheel over the map zooms.
     const int zoom = gMapGeometry.zoom;
