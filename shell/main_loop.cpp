@@ -59,14 +59,15 @@ void EdgeScroll() {
         CalibrateScrollSpeed();
         factor = gPrefs.words[kPrefScrollStep];
     }
+    int x = 0, y = 0, dx = 0, dy = 0;
     // A pointer reset by an order (-1, -1: not known until it moves again)
     // is at no edge; read as a position it would lie on the window's left
     // edge and scroll the map from under the order just given.
-    if (gInput.pointerX < 0 || gInput.pointerY < 0) return;
-    int x = 0, y = 0, dx = 0, dy = 0;
-    PointerOnDesktop(&x, &y);
-    EdgeScrollStep(x, y, gEngDx9.monitorRect, gMapGeometry.cellWidth, gMapGeometry.cellHeight, factor, &dx,
-                   &dy);
+    if (gInput.pointerX >= 0 && gInput.pointerY >= 0) {
+        PointerOnDesktop(&x, &y);
+        EdgeScrollStep(x, y, gEngDx9.monitorRect, gMapGeometry.cellWidth, gMapGeometry.cellHeight, factor, &dx,
+                       &dy);
+    }
     if (gScrollMapByHook != nullptr && gScrollMapByHook(dx, dy)) gUiMapDirty = 1;
 }
 
