@@ -151,6 +151,10 @@ class MapClickView : public ::testing::Test {
         // over the map: one where no pointer was seen yet counts as the
         // screen's corner and would scroll the map from under the clicks.
         gPrefs.words[kPrefScrollStep] = 100;
+        // No hover pop-ups: on a loaded machine their delay can run out
+        // between a pointer move and the click that follows it.
+        gPrefs.words[kPrefHexPopupDelay] = 0;
+        gPrefs.words[kPrefMouseoverDelay] = 0;
         PointAtMapMiddle();
         SetFixedRandomSeed(true, kSeed);
         ScenarioListScreen();
