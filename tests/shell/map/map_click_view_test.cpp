@@ -86,23 +86,33 @@ std::map<int, std::vector<uint8_t>> SaveBlocks(const std::string& path) {
     return blocks;
 }
 
+// The bytes of the map view block that hold the drawing scale: the cell
+// size, the odd-row shift and the zoomed cell pitch. The map screen sets them
+// from the zoom when it is built; the tool, which builds no map screen, keeps
+// the work grid's 80-pixel cells. A load takes none of them back (only the
+// zoom, the view origin and the colours), so they are no part of an order.
+bool IsDrawingScaleByte(int key, size_t i) {
+    namespace O = MapGeometryOffset;
+    if (key != kBlockMapGeometry) return false;
+    for (const size_t word : {O::cellWidth, O::cellHeight, O::rowShift, O::zoomedCellWidth, O::zoomedCellHeight})
+        if (i >= word && i < word + 4) return true;
+    return false;
+}
+
 // The blocks of two saves that differ (the random streams' chunks
-// included), each with the first byte that differs. The map view block
-// aside: it is the map window's geometry (its cell size comes from the
-// window), which the tool, having no window, does not hold; it is no part
-// of an order.
+// included), each with the first byte that differs, the drawing scale of
+// the map view aside.
 std::string DifferentBlocks(const std::string& a, const std::string& b) {
     const auto x = SaveBlocks(a), y = SaveBlocks(b);
     std::string out;
     for (const auto& [key, data] : x) {
-        if (key == kBlockMapGeometry) continue;
         const auto it = y.find(key);
         if (it == y.end() || it->second.size() != data.size()) {
             out += " " + std::to_string(key);
             continue;
         }
         for (size_t i = 0; i < data.size(); ++i)
-            if (data[i] != it->second[i]) {
+            if (data[i] != it->second[i] && !IsDrawingScaleByte(key, i)) {
                 out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) + "/" +
                        std::to_string(it->second[i]) + ")";
                 break;
@@ -114,6 +124,24 @@ std::string DifferentBlocks(const std::string& a, const std::string& b) {
 
 struct Hex_s {
     int x = 0, y = 0;
+};
+
+// The view of the map as the player left it (origin and zoom), taken and
+// put back without touching the grid's cells.
+struct SavedView_s {
+    int32_t viewX = 0, viewY = 0, zoom = 0, offsetX = 0, offsetY = 0;
+    static SavedView_s Take() {
+        const MapGeometry_s& g = gMapGeometry;
+        return {g.viewX, g.viewY, g.zoom, g.viewOffsetX, g.viewOffsetY};
+    }
+    void Put() const {
+        MapGeometry_s& g = gMapGeometry;
+        g.viewX = viewX;
+        g.viewY = viewY;
+        g.zoom = zoom;
+        g.viewOffsetX = offsetX;
+        g.viewOffsetY = offsetY;
+    }
 };
 
 // An own stack with an empty hex next to it that it can move into and an
@@ -406,6 +434,14 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     if (gUiSelectedUnit > 0) {
         EXPECT_EQ(gUiSelHexX, gUnits[gUiSelectedUnit].x);
         EXPECT_EQ(gUiSelHexY, gUnits[gUiSelectedUnit].y);
+        // Its counter is drawn inside the map, left of the side column.
+        int sx = -1, sy = -1;
+        ASSERT_TRUE(UnitHexToScreen(gUiSelectedUnit, &sx, &sy, 0, 0));
+        const int pitch = gMapGeometry.zoomedCellWidth;
+        EXPECT_GE(sx, 0);
+        EXPECT_LE(sx + pitch, W - 220);
+        EXPECT_GE(sy, 0);
+        EXPECT_LE(sy + kMapBandHeight + pitch, gScreenHeight);
     }
 }
 
@@ -420,7 +456,7 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
     // run, so that the draws the orders make are the same.
     SeedAllRandom(kSeed);
     ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
-    const MapGeometry_s view = gMapGeometry;
+    const SavedView_s view = SavedView_s::Take();
     CenterMapOnHex(f.own.x, f.own.y);
 
     auto click = [](Hex_s p, bool right) {
@@ -438,7 +474,7 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
     click(PixelOf(f.free), true);
     ASSERT_EQ(gUnits[f.unit].x, f.free.x);
     // The view is the player's, not the order's: the tool keeps the loaded one.
-    gMapGeometry = view;
+    view.Put();
     const std::string clickMove = gClickDir->File("click_move.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(clickMove).c_str()));
 
@@ -453,7 +489,7 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
     EXPECT_EQ(gUiPointerHexX, f.enemy.x);
     EXPECT_EQ(gUiPointerHexY, f.enemy.y);
     gInput.shiftHeld = 0;
-    gMapGeometry = view;
+    view.Put();
     const std::string clickAttack = gClickDir->File("click_attack.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(clickAttack).c_str()));
 
