@@ -42,6 +42,7 @@ constexpr int16_t kMapModeTurnProcessing = 14;
 // GameState_s::unitStatus, the order status of a unit (the computer opponent
 // also keeps order states 1 to 4 here; they read as ready).
 constexpr uint8_t kUnitStatusReady = 0;
+constexpr uint8_t kUnitStatusRailWork = 1; // drawn onto a damaged rail hex to repair it
 constexpr uint8_t kUnitStatusRefit = 5;
 constexpr uint8_t kUnitStatusReserve = 6;
 constexpr uint8_t kUnitStatusStatic = 7; // never moves by rail or sea

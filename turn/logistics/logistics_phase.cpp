@@ -30,6 +30,7 @@
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/opening_restrictions.h"
+#include "turn/rail/rail_repair.h"
 #include "turn/supply/city_stores.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/location_upkeep.h"
@@ -152,8 +153,11 @@ void SupplyUnitsPhase1Step(int side) {
 }
 
 void RailRepairStep(int side) {
+    ResetRailRepairFlags(side);
     ApplyUnitTruckAttrition(side, 0);
     AdjustTruckPools(side);
+    ReturnSupportUnitsToHqs(side);
+    RepairRailHexes(side);
     BuildSupplyGrids();
     SetUnitOffRailValues(side, 1);
     gGameState.supplyPhase = 1;
@@ -187,6 +191,11 @@ void SupplyUnitsPhase2Step(int side) {
 
 void AirUnitTrainingStep(int) {
     RefreshAirDerivedValues();
+}
+
+// The support units' own moves come with their rules, ahead of the rail work.
+void MoveSupportUnitsStep(int side) {
+    MoveConstructionUnits(side);
 }
 
 void CheckUnitSurrenderStep(int) {
@@ -334,7 +343,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {68, u"Unit Support", T, nullptr},
     {69, u"Aviation Support", T, nullptr},
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
-    {71, u"Move Support Units", T, nullptr},
+    {71, u"Move Support Units", T, MoveSupportUnitsStep},
     {72, u"Auto Land Recon", kStepAlways, nullptr},
     {73, u"Set Off Rail Values", kStepAlways, SetOffRailValuesStep},
     {74, u"Check Unit Surrender", kStepAlways, CheckUnitSurrenderStep},
