@@ -262,7 +262,9 @@ void ReturnSupportUnitsToHqs(int side) {
         if (GetUnitObClass(id) != kObClassSupport || u.x <= 0 || u.player != side || u.delay >= 1) continue;
         if (IsEngineerOrConstructionUnit(id) && u.hq != kHqConstruction) {
             if (HexAt(u.x, u.y).railDamage >= 1 && FindPartisanInHex(u.x, u.y, false) == 0) continue;
-        } else if (IsPartisanUnit(id)) {
+        } else if (IsPartisanUnit(id) || u.hq >= 1) {
+            // An HQ of a support formation (a construction HQ, an air base)
+            // stays: off the map it could give no repair order nor base planes.
             continue;
         }
         u.x = 0;

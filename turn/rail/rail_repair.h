@@ -49,7 +49,7 @@ void AssignRailRepairUnits(int x, int y, int side);
 // Clears the "repaired this turn" mark of the side's hexes.
 void ResetRailRepairFlags(int side);
 // Support units on the map go back to their HQs, except Engineer and
-// Construction units still on damaged rail without a partisan.
+// Construction units still on damaged rail without a partisan, and HQs.
 void ReturnSupportUnitsToHqs(int side);
 // Draws construction units onto the side's damaged rail hexes: behind the
 // front by rising damage, then the rest not next to the enemy.

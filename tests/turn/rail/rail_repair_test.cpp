@@ -500,7 +500,18 @@ TEST_F(RailRepair, SupportUnitsReturnToTheirHqsUnlessStillOnDamagedRailWithoutPa
                                         .obType = w.AddObType({.suffix = "Arko", .type = 7, .obClass = 3})});
     const int combat = Unit({65, 70}, foot);
     const int hq = ConstructionHq({64, 70});
+    // A construction HQ and an air base of a support formation stay too.
+    const int supportHq = ConstructionHq({63, 70});
+    gUnits[supportHq].type = int16_t(constructionOb);
+    const int airBase = w.AddUnit({.name = "Fl.Pl.",
+                                   .nat = 1,
+                                   .x = 63,
+                                   .y = 71,
+                                   .obType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 3}),
+                                   .hq = kHqAirBase});
     ReturnSupportUnitsToHqs(1);
+    EXPECT_EQ(gUnits[supportHq].x, 63);
+    EXPECT_EQ(gUnits[airBase].x, 63);
     EXPECT_EQ(gUnits[working].x, 66);
     EXPECT_EQ(gUnits[marked].x, 67);
     EXPECT_EQ(gUnits[done].x, 0);
