@@ -44,3 +44,9 @@ int TruckUse(int side, int nation, int unit, int amount, bool toUnit, const char
 // only the vehicle log line; the arrival and withdrawal counters are not
 // kept yet.
 void TruckWithdrawal(int axis, int soviet, const char* label);
+// Vehicles arriving with reinforcements, by side (a negative count leaves
+// instead).
+//
+// STAND-IN until the vehicle accounts are built (truck_loss_standin.cpp):
+// only the vehicle log line; the arrival counters are not kept yet.
+void TruckArrival(int axis, int soviet, const char* label);

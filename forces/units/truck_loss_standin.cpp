@@ -92,3 +92,8 @@ void TruckWithdrawal(int axis, int soviet, const char* label) {
         LogTruck(u"TruckWithdrawal (%d Axis, %d Soviet, %s)", axis, soviet,
                  EngWiden(label ? label : "").c_str());
 }
+
+void TruckArrival(int axis, int soviet, const char* label) {
+    if (gTruckLogOn)
+        LogTruck(u"TruckArrival (%d Axis, %d Soviet, %s)", axis, soviet, EngWiden(label ? label : "").c_str());
+}

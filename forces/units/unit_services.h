@@ -3,12 +3,19 @@
 // arrivals, merging one unit into another, raising partisans and
 // reorganising divisions.
 //
-// STAND-INs until unit arrivals, merges, partisans and reorganisations are built
+// STAND-INs until merges, partisans and reorganisations are built
 // (unit_services_standin.cpp); each says what it does meanwhile.
 
-// Places the unit near its arrival hex (mode 2 a reinforcement, mode 1 a unit
-// sent back to refit). Meanwhile: the unit waits off the map with arrival
-// delay 1, so that the next arrivals step brings it in.
+// Places the unit (taken off its hex first) at a free location of its side
+// linked to the main supply net, the nearest to its arrival hex (ax, ay), or
+// from its rear map edge inward when that hex is not in the play area; when
+// no location is free, at its arrival hex or a free friendly neighbour.
+// Mode 2, a reinforcement, files "%s %s arrived at %d,%d (%d men, %d guns,
+// %d afv)" (category 7, plus 128 for the side not to move) and, with no hex,
+// stays off the map with delay 1 to try again. Mode 1 sends a weak unit to
+// the rear to refit without a message and, with no hex, it leaves play
+// (delay 1300). With (unit, 1, 1) a returning unit arrives as a
+// reinforcement. (unit_arrival.cpp)
 void ArriveUnit(int unit, int mode, int flag);
 // Merges the absorbed unit's elements, stocks, men and experience into the
 // keeping unit and frees the absorbed unit's record.

@@ -1,4 +1,4 @@
-// STAND-INs until unit arrivals, merges and partisans are built (see the
+// STAND-INs until merges and partisans are built (see the
 // header).
 #include "forces/units/unit_services.h"
 
@@ -18,18 +18,6 @@
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
-
-void ArriveUnit(int unit, int, int) {
-    if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
-    Unit_s& u = gUnits[unit];
-    const int x = u.x, y = u.y;
-    if (x > 0) UnlinkUnitFromHex(unit);
-    u.x = 0;
-    u.y = 0;
-    u.next = 0;
-    u.delay = 1;
-    if (IsHexOnRulesMap(x, y)) RefreshZocAround(x, y);
-}
 
 void AbsorbUnit(int keeping, int absorbed) {
     if (!IsUnitId(keeping) || !IsUnitId(absorbed) || keeping == absorbed) return;

@@ -38,6 +38,7 @@
 #include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/unit_delivery.h"
+#include "turn/units/arrivals.h"
 #include "turn/units/disband_unit.h"
 #include "turn/weather/weather.h"
 
@@ -95,6 +96,34 @@ void AddLossSummary() {
 }
 
 // ---- Steps with work of the driver's own or rules already built ---------------
+
+// Vehicles of each side's units on the map, measured around the steps that
+// bring units in or take them out; the difference is booked as vehicles
+// arriving or leaving.
+struct SideVehicles_s {
+    int axis = 0, soviet = 0;
+};
+
+SideVehicles_s MeasureSideVehicles() {
+    return {SumSideUnitVehicles(1), SumSideUnitVehicles(2)};
+}
+
+void BookVehicleChange(const SideVehicles_s& before, const char* label) {
+    const SideVehicles_s after = MeasureSideVehicles();
+    const int axis = after.axis - before.axis, soviet = after.soviet - before.soviet;
+    if (axis > 0 || soviet > 0) TruckArrival(std::max(axis, 0), std::max(soviet, 0), label);
+    if (axis < 0 || soviet < 0) TruckWithdrawal(std::max(-axis, 0), std::max(-soviet, 0), label);
+}
+
+void RemoveTemporaryMotorizationStep(int) {
+    RemoveTemporaryMotorization();
+}
+
+void ReduceUnitDelaysStep(int side) {
+    const SideVehicles_s before = MeasureSideVehicles();
+    ReduceUnitDelays(side);
+    BookVehicleChange(before, "ReduceUnitDelays");
+}
 
 void PopulationBuildFortsStep(int) {
     ClearAiWorkTable();
@@ -276,7 +305,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {1, u"Resolve Leader Conflict", kStepAlways, nullptr},
     {2, u"Units Build Forts", kStepAlways, nullptr},
     {3, u"Population Build Forts", kStepAlways, PopulationBuildFortsStep},
-    {4, u"Remove Temporary Motorization", kStepAlways, nullptr},
+    {4, u"Remove Temporary Motorization", kStepAlways, RemoveTemporaryMotorizationStep},
     {5, u"Clear Player Battles", kStepAlways, nullptr},
     {6, u"Remove Units Disruption", kStepAlways, PumpStep},
     {7, u"Rename Axis Armies", A, RenameAxisArmiesStep},
@@ -321,7 +350,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},
     {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},
     {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr},
-    {49, u"Reduce Unit Delays", T, nullptr},
+    {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
     {50, u"Add Production", T, nullptr},
     {51, u"Convert Non-German Production", T, nullptr},
     {52, u"Build Initial Pools", T, nullptr},

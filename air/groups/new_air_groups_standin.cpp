@@ -1,0 +1,4 @@
+// STAND-IN until air group arrivals are built (see the header).
+#include "air/groups/new_air_groups.h"
+
+void FillNewAirGroup(int) {}
