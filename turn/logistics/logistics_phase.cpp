@@ -40,6 +40,7 @@
 #include "turn/supply/unit_delivery.h"
 #include "turn/units/arrivals.h"
 #include "turn/units/disband_unit.h"
+#include "turn/units/withdrawals.h"
 #include "turn/weather/weather.h"
 
 char16_t gStepText[kStepTextLines][kStepTextChars];
@@ -123,6 +124,22 @@ void ReduceUnitDelaysStep(int side) {
     const SideVehicles_s before = MeasureSideVehicles();
     ReduceUnitDelays(side);
     BookVehicleChange(before, "ReduceUnitDelays");
+}
+
+void SetUnitWithdrawalsStep(int side) {
+    const SideVehicles_s before = MeasureSideVehicles();
+    SetUnitWithdrawals(side);
+    BookVehicleChange(before, "SetUnitWithdrawals");
+}
+
+void WithdrawAirGroupsStep(int side) {
+    WithdrawAirGroups(side);
+}
+
+void WithdrawUnitsStep(int side) {
+    const SideVehicles_s before = MeasureSideVehicles();
+    WithdrawScheduledUnits(side);
+    BookVehicleChange(before, "WithdrawUnits");
 }
 
 void PopulationBuildFortsStep(int) {
@@ -316,12 +333,12 @@ constexpr LogisticsStep_s kSteps[] = {
     {12, u"Scrap Obsolete Pools", A, nullptr},
     {13, u"German Armaments Export", A, nullptr},
     {14, u"Activate Axis Armies", A, nullptr},
-    {15, u"Set Unit Withdrawals", A, nullptr},
+    {15, u"Set Unit Withdrawals", A, SetUnitWithdrawalsStep},
     {16, u"Surrender Events", A, nullptr},
     {17, u"Manage Units", S | T, nullptr},
     {18, u"Soviet Equipment Conversion", S | T, nullptr},
     {19, u"Scrap Obsolete Pools", S | T, nullptr},
-    {20, u"Set Unit Withdrawals", S | T, nullptr},
+    {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},
     {21, u"Manpower Attrition", S | T, nullptr},
     {22, u"Mobilize Soviet Vehicles", S | T, nullptr},
     {23, u"Rename Militia Units", S | T, nullptr},
@@ -335,7 +352,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
     {32, u"Train New Pilots", S | T, nullptr},
     {33, nullptr, kStepNotAxis | kStepBeforeTurn1, nullptr},
-    {34, u"Withdraw Air Groups", kStepAlways, nullptr},
+    {34, u"Withdraw Air Groups", kStepAlways, WithdrawAirGroupsStep},
     {35, u"Recover Disabled Manpower", kStepAlways, RecoverDisabledManpowerStep},
     {36, u"Reset HQ Morale", kStepAlways, nullptr},
     {37, u"Add Admin Points", kStepAlways, nullptr},
@@ -356,7 +373,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {52, u"Build Initial Pools", T, nullptr},
     {53, u"Upgrade Production", T, nullptr},
     {54, u"Expand Production", T, nullptr},
-    {55, u"Withdraw Units", T, nullptr},
+    {55, u"Withdraw Units", T, WithdrawUnitsStep},
     {56, u"Recruit Partisans", T | S, nullptr},
     {57, u"Air Supply Partisans", T | S, nullptr},
     {58, u"Resolve Partisan Attacks", T | S, nullptr},
