@@ -74,7 +74,7 @@ int ArrivalCategory(int unit) {
 void ArriveUnit(int unit, int mode, int flag) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
     Unit_s& u = gUnits[unit];
-    const bool reinforcement = mode == 2 || flag == 1;
+    const bool reinforcement = mode == 2;
     // The unit leaves the hex it stands on first, so that no chain keeps it.
     const int oldX = u.x, oldY = u.y;
     if (oldX > 0) UnlinkUnitFromHex(unit);
@@ -82,6 +82,12 @@ void ArriveUnit(int unit, int mode, int flag) {
     u.y = 0;
     u.next = 0;
     if (IsHexOnRulesMap(oldX, oldY)) RefreshZocAround(oldX, oldY);
+    if (mode == 1 && flag == 1) {
+        // A destroyed unit coming back waits off the map as a reinforcement
+        // that arrives at the next phase.
+        u.delay = 1;
+        return;
+    }
 
     int x = 0, y = 0;
     if (u.player >= 1 && u.player <= 2 && FindArrivalHex(unit, &x, &y)) {

@@ -14,8 +14,8 @@
 // %d afv)" (category 7, plus 128 for the side not to move) and, with no hex,
 // stays off the map with delay 1 to try again. Mode 1 sends a weak unit to
 // the rear to refit without a message and, with no hex, it leaves play
-// (delay 1300). With (unit, 1, 1) a returning unit arrives as a
-// reinforcement. (unit_arrival.cpp)
+// (delay 1300). With (unit, 1, 1) a returning unit is taken off the map as a
+// reinforcement due at the next phase (delay 1). (unit_arrival.cpp)
 void ArriveUnit(int unit, int mode, int flag);
 // Merges the absorbed unit's elements, stocks, men and experience into the
 // keeping unit and frees the absorbed unit's record.
