@@ -39,7 +39,9 @@
 #include "turn/supply/supply_network.h"
 #include "turn/supply/unit_delivery.h"
 #include "turn/units/arrivals.h"
+#include "turn/units/axis_events.h"
 #include "turn/units/disband_unit.h"
+#include "turn/units/unit_upgrades.h"
 #include "turn/units/withdrawals.h"
 #include "turn/weather/weather.h"
 
@@ -152,7 +154,24 @@ void PumpStep(int) {
 }
 
 void RenameAxisArmiesStep(int) {
+    ReduceFinnishMoraleBeyondBorder();
+    SplitArmyGroupSouth();
+    RenameArmyGroupBToSouth();
+    RenameArmyGroupAToSouthUkraine();
+    RenameArmyGroupSouthToNorthUkraine();
     RenameAxisArmies();
+}
+
+void ActivateAxisArmiesStep(int) {
+    ActivateAxisArmies();
+}
+
+void RenameMilitiaUnitsStep(int) {
+    RenameMilitiaUnits();
+}
+
+void UpgradeUnitsStep(int side) {
+    UpgradeUnitTypes(side);
 }
 
 void SetWeatherStep(int) {
@@ -262,8 +281,10 @@ void RecoverDisabledManpowerStep(int) {
     RefreshHqCommandPoints();
 }
 
+// The Soviet block's link check is followed by the Polish army's arrival.
 void CheckCityLinkStep(int side) {
     CheckCityLinkToSupplyGrid(side);
+    ActivateSecondPolishArmy();
 }
 
 void ResetHexOwnershipStep(int) {
@@ -332,7 +353,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {11, u"Axis Equipment Import", A, nullptr},
     {12, u"Scrap Obsolete Pools", A, nullptr},
     {13, u"German Armaments Export", A, nullptr},
-    {14, u"Activate Axis Armies", A, nullptr},
+    {14, u"Activate Axis Armies", A, ActivateAxisArmiesStep},
     {15, u"Set Unit Withdrawals", A, SetUnitWithdrawalsStep},
     {16, u"Surrender Events", A, nullptr},
     {17, u"Manage Units", S | T, nullptr},
@@ -341,7 +362,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},
     {21, u"Manpower Attrition", S | T, nullptr},
     {22, u"Mobilize Soviet Vehicles", S | T, nullptr},
-    {23, u"Rename Militia Units", S | T, nullptr},
+    {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
     {24, u"Add New Soviet Air Bases", S | T, nullptr},
     {25, u"Convert To Guards", S | T, nullptr},
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
@@ -361,7 +382,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {40, u"Reset Hex Ownership", kStepAlways, ResetHexOwnershipStep},
     {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
     {42, u"Fort Attrition", kStepAlways, nullptr},
-    {43, u"Upgrade Units TOE(OB)", T, nullptr},
+    {43, u"Upgrade Units TOE(OB)", T, UpgradeUnitsStep},
     {44, u"Upgrade Aircraft", T, nullptr},
     {45, u"Swap Aircraft", T, nullptr},
     {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},
