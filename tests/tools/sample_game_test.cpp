@@ -277,9 +277,9 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
         {"battles with losses by weapon", c.battlesWithWeaponLosses, Rule_e::Built},
         {"weapons that destroyed elements", c.weaponsWithKills, Rule_e::Built},
         {"leader events", c.leaderEvents, Rule_e::Built},
-        {"arrivals", c.arrivals, Rule_e::Pending},
-        {"withdrawals", c.withdrawals, Rule_e::Pending},
-        {"upgrades", c.upgrades, Rule_e::Pending},
+        {"arrivals", c.arrivals, Rule_e::Built},
+        {"withdrawals", c.withdrawals, Rule_e::Built},
+        {"upgrades", c.upgrades, Rule_e::Built},
         {"partisans", c.partisans, Rule_e::Pending},
     };
     // Each side moves in turns 1 to 19; turn 20's Axis turn ends the game
