@@ -36,17 +36,13 @@ class Problems_c {
     std::vector<std::string> lines_;
 };
 
-int LastUnit() {
-    return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
-}
-
 bool OnMap(const Unit_s& u) {
     return u.type != 0 && u.x > 0;
 }
 
 void CheckUnitRecords(Problems_c& p) {
     GameState_s& gs = gGameState;
-    for (int id = 1; id < LastUnit(); ++id) {
+    for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0) continue;
         if (OnMap(u) && !(u.x >= gs.playMinX && u.x < gs.playMaxX && u.y >= gs.playMinY && u.y < gs.playMaxY))
@@ -74,11 +70,9 @@ void CheckUnitRecords(Problems_c& p) {
             if (!IsLiveLocation(loc) || CityAt(loc).x <= 0)
                 p.Add("unit %d names location %d, which does not exist", id, loc);
         } else if (hhq > 0) {
-            const Unit_s& h = gUnits[hhq];
-            if (hhq >= LastUnit() || h.type == 0)
-                p.Add("unit %d names superior %d, which is no live unit", id, hhq);
-            else if (h.hq < 1)
-                p.Add("unit %d names superior %d, which is no HQ", id, hhq);
+            // The superior is an HQ or a carrier (any unit), and may itself
+            // still wait to arrive beyond the last unit on the map.
+            if (gUnits[hhq].type == 0) p.Add("unit %d names superior %d, which is no live unit", id, hhq);
         } else if (hhq < 0) {
             p.Add("unit %d has a negative superior link (%d)", id, hhq);
         }
@@ -119,7 +113,7 @@ void CheckHexChains(Problems_c& p) {
                     p.Add("hex %d,%d holds %d units of side %d (the limit is %d)", x, y, sides[side], side,
                           kHexStackLimit);
         }
-    for (int id = 1; id < LastUnit(); ++id) {
+    for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
         if (!OnMap(u) || seenAt[size_t(id)] >= 0) continue;
         if (IsHexInTable(u.x, u.y))

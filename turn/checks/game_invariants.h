@@ -16,6 +16,6 @@ inline constexpr int kHexStackLimit = 3;
 //  - every unit on the map stands inside the play area;
 //  - no unit has negative movement points, stocks or element counts, nor
 //    more disabled or damaged elements in a slot than the slot holds;
-//  - every superior link names a live HQ unit or a location;
+//  - every superior link names a live unit (an HQ or a carrier) or a location;
 //  - no pool (active, built or in transit) holds a negative count.
 std::vector<std::string> CheckGameInvariants(int maxProblems = 100);

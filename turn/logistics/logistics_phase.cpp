@@ -111,11 +111,18 @@ SideVehicles_s MeasureSideVehicles() {
     return {SumSideUnitVehicles(1), SumSideUnitVehicles(2)};
 }
 
-void BookVehicleChange(const SideVehicles_s& before, const char* label) {
+// The vehicles that left with withdrawn units (before - after) or came with
+// arrivals (after - before); either booking takes a signed count per side,
+// so a change the other way is booked as well.
+void BookVehiclesWithdrawn(const SideVehicles_s& before, const char* label) {
     const SideVehicles_s after = MeasureSideVehicles();
-    const int axis = after.axis - before.axis, soviet = after.soviet - before.soviet;
-    if (axis > 0 || soviet > 0) TruckArrival(std::max(axis, 0), std::max(soviet, 0), label);
-    if (axis < 0 || soviet < 0) TruckWithdrawal(std::max(-axis, 0), std::max(-soviet, 0), label);
+    if (after.axis != before.axis || after.soviet != before.soviet)
+        TruckWithdrawal(before.axis - after.axis, before.soviet - after.soviet, label);
+}
+void BookVehiclesArrived(const SideVehicles_s& before, const char* label) {
+    const SideVehicles_s after = MeasureSideVehicles();
+    if (after.axis != before.axis || after.soviet != before.soviet)
+        TruckArrival(after.axis - before.axis, after.soviet - before.soviet, label);
 }
 
 void RemoveTemporaryMotorizationStep(int) {
@@ -125,23 +132,25 @@ void RemoveTemporaryMotorizationStep(int) {
 void ReduceUnitDelaysStep(int side) {
     const SideVehicles_s before = MeasureSideVehicles();
     ReduceUnitDelays(side);
-    BookVehicleChange(before, "ReduceUnitDelays");
+    BookVehiclesArrived(before, "ReduceUnitDelays");
 }
 
 void SetUnitWithdrawalsStep(int side) {
     const SideVehicles_s before = MeasureSideVehicles();
     SetUnitWithdrawals(side);
-    BookVehicleChange(before, "SetUnitWithdrawals");
+    BookVehiclesWithdrawn(before, "WithdrawUnits: 1");
 }
 
 void WithdrawAirGroupsStep(int side) {
     WithdrawAirGroups(side);
 }
 
+// HQs that withdrew were disbanded: the links to them are mended at once.
 void WithdrawUnitsStep(int side) {
     const SideVehicles_s before = MeasureSideVehicles();
     WithdrawScheduledUnits(side);
-    BookVehicleChange(before, "WithdrawUnits");
+    GameSvcFixUnitAssignments();
+    BookVehiclesWithdrawn(before, "WithdrawUnits: 2");
 }
 
 void PopulationBuildFortsStep(int) {

@@ -54,6 +54,15 @@ TEST_F(InvariantsWorld, ASoundFrontPasses) {
     // Three of a side in a hex is the limit, not beyond it.
     Place(axisHq, 66, 66);
     EXPECT_TRUE(CheckGameInvariants().empty());
+    // A unit carried by another (a superior without an HQ level) and one
+    // under an HQ that has not arrived yet, beyond the last unit on the map.
+    gUnits[a1].hhq = int16_t(a2);
+    const int late = w.AddUnit({.name = "II", .nat = 1, .obType = hqType, .hq = 4, .delay = 3});
+    ASSERT_GT(late, 0);
+    gUnits[s1].hhq = int16_t(late);
+    gUnitCount = s1 + 1;
+    const std::vector<std::string> after = CheckGameInvariants();
+    EXPECT_TRUE(after.empty()) << after.front();
 }
 
 TEST_F(InvariantsWorld, EachBrokenInvariantIsNamed) {
@@ -99,8 +108,6 @@ TEST_F(InvariantsWorld, EachBrokenInvariantIsNamed) {
              gUnits[t.axisHq] = Unit_s{};
          },
          "names superior"},
-        {"a superior that is no HQ", [](InvariantsWorld& t) { gUnits[t.a1].hhq = int16_t(t.a2); },
-         "which is no HQ"},
         {"a location that does not exist", [](InvariantsWorld& t) { gUnits[t.a1].hhq = kUnitRefLocation + 4000; },
          "names location 4000, which does not exist"},
         {"a negative pool", [](InvariantsWorld& t) { gElemPool[1][5] = -4; },
