@@ -27,6 +27,7 @@ constexpr int kEventCatGameVersion = 15;
 constexpr int kEventCatDebugLog = 16; // stored only in debug mode
 constexpr int kEventCatGameParameters = 27;
 constexpr int kEventCatWeather = 28;
+constexpr int kEventCatIsolatedUnits = 35;
 
 // Titles by category number (entry 0 is empty), and the order in which the
 // event log file and the log viewer list the categories.

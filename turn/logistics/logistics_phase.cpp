@@ -41,6 +41,8 @@
 #include "turn/units/arrivals.h"
 #include "turn/units/axis_events.h"
 #include "turn/units/disband_unit.h"
+#include "turn/units/unit_fatigue.h"
+#include "turn/units/unit_support.h"
 #include "turn/units/unit_upgrades.h"
 #include "turn/units/withdrawals.h"
 #include "turn/weather/weather.h"
@@ -415,8 +417,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {64, u"Supply Units - Phase 1", T, SupplyUnitsPhase1Step},
     {65, u"Rail Repair", T, RailRepairStep},
     {66, u"Supply Units - Phase 2", T, SupplyUnitsPhase2Step},
-    {67, u"Add Unit Fatigue", T, nullptr},
-    {68, u"Unit Support", T, nullptr},
+    {67, u"Add Unit Fatigue", T, AddUnitFatigue},
+    {68, u"Unit Support", T, ApplyUnitSupport},
     {69, u"Aviation Support", T, nullptr},
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
     {71, u"Move Support Units", T, MoveSupportUnitsStep},

@@ -57,12 +57,6 @@ void KeepLowest(int32_t& field, int c) {
     if (field == 0 || c < field) field = c;
 }
 
-// Logistics Level as a divisor: never 0.
-int LevelDivisor(int side) {
-    const int l = LogisticsLevel(side);
-    return l == 0 ? 1 : l;
-}
-
 int VehiclePool(int side) {
     return AddPoolVehicles(side, 0);
 }
@@ -121,7 +115,7 @@ void AddHaulRequirement(int side, int unit, int tons, int mode) {
     int64_t fuel = vehiclesUsed * HaulWeatherFactor(ux, uy);
     if (gUnits[unit].buildUp) fuel *= 2;
     const int level = LogisticsLevel(side);
-    if (level != 100) fuel = fuel * 100 / LevelDivisor(side);
+    if (level != 100) fuel = fuel * 100 / LogisticsLevelDivisor(side);
     int64_t vehicles = fuel + t + v.held / 10;
     if (!RollLeaderAdminCheck(unit)) {
         fuel *= 2;
@@ -587,7 +581,7 @@ int ScaleDeliveryForVehiclePool(int hq, int range, int mp, int tons, int logUnit
     int64_t fuel = int64_t(std::max(mp, 0)) * std::max(tons, 0) / 1000 + 1;
     fuel *= HaulWeatherFactor(GetUnitHexX(hq), GetUnitHexY(hq));
     if (h.buildUp) fuel *= 2;
-    if (level != 100) fuel = fuel * 100 / LevelDivisor(side);
+    if (level != 100) fuel = fuel * 100 / LogisticsLevelDivisor(side);
     if (gs.poolVehicles < 1) gs.poolVehicles = VehiclePool(side);
     int c = 100;
     if (gs.poolVehicles < gs.vehicleNeed[side]) {

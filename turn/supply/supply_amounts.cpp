@@ -71,6 +71,11 @@ int LogisticsLevel(int side) {
     return gGameState.options.words[side][kOptLogisticsLevel];
 }
 
+int LogisticsLevelDivisor(int side) {
+    const int l = LogisticsLevel(side);
+    return l == 0 ? 1 : l;
+}
+
 int SupplyingHqUnit(int unit) {
     const int h = GetSupplyingHq(unit);
     return IsUnitId(h) ? h : 0;

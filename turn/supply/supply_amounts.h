@@ -35,6 +35,8 @@ inline int DeliveryKind(int mode) {
 int SupplyPhaseIndex();
 // The Logistics Level option of a side (100 normal).
 int LogisticsLevel(int side);
+// The same as a divisor: never 0.
+int LogisticsLevelDivisor(int side);
 // The HQ unit that supplies a unit (the unit itself for an HQ of levels 1 to
 // 4); 0 when the walk ends at a location or nowhere.
 int SupplyingHqUnit(int unit);

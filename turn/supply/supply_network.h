@@ -19,6 +19,10 @@ constexpr int32_t kSupplyRangeLast = 100999;
 // pseudo HQ, which the network never clears.
 constexpr int kInSupplyLast = 101;
 constexpr int kInSupplySpecial = 151;
+// In supply for the rules of needs and morale: 1..101 or 151.
+constexpr bool CountsAsInSupply(int inSupply) {
+    return (inSupply >= 1 && inSupply <= kInSupplyLast) || inSupply == kInSupplySpecial;
+}
 constexpr int32_t kFloodBudget = 999999;
 // A step that no flood takes.
 constexpr int32_t kFloodClosed = 999999;
