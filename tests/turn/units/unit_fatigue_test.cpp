@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
+
+#include "engine/random.h"
+#include "state/records/map_records.h"
 
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
@@ -275,6 +279,114 @@ TEST_F(FatigueWorld, OnlyTheSideToMoveArrivedAndOnTheMap) {
     EXPECT_EQ(gUnits[late].sqd[0].fat, 0);
     EXPECT_EQ(gUnits[soviet].sqd[0].fat, 0);
     EXPECT_EQ(Position(soviet), before);
+}
+
+TEST_F(FatigueWorld, WinterStrikesAllButTheStrongestOfALocation) {
+    struct Case {
+        const char* name;
+        int terrain;
+        bool location;
+        int pop;
+        std::vector<int> fills; // percent of the table of organisation of each unit in the hex
+        std::vector<bool> exposed;
+    };
+    const Case cases[] = {
+        {"open ground", kTerrainClear, false, 0, {100}, {true}},
+        {"an empty village", kTerrainClear, true, 0, {100}, {true}},
+        {"one unit in a town", kTerrainClear, true, 10, {100}, {false}},
+        {"two units in a town", kTerrainClear, true, 10, {60, 100}, {true, false}},
+        {"two units in a city", kTerrainCity, true, 10, {60, 100}, {false, false}},
+        {"three units in a city", kTerrainCity, true, 10, {60, 100, 30}, {false, false, true}},
+        {"urban hexes shelter everyone", kTerrainUrban, true, 10, {60, 100, 30}, {false, false, false}},
+    };
+    int x = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++x;
+        w.Terrain(x, 62, c.terrain);
+        if (c.location) w.AddCityAt(300 + x, "Town", x, 62, 1, 1, 1, c.pop);
+        std::vector<int> units;
+        for (int fill : c.fills)
+            units.push_back(w.AddUnit({.name = "1st", .nat = 1, .x = x, .y = 62, .obType = oneSlot, .toePct = fill}));
+        for (size_t i = 0; i < units.size(); ++i)
+            EXPECT_EQ(IsExposedToWinter(units[i]), c.exposed[i]) << "unit " << i;
+    }
+    // Ski troops and Finns know the cold.
+    const int ski = w.AddUnit({.name = "1st Ski", .nat = 1, .x = 62, .y = 64, .obType = oneSlot});
+    const int finn = w.AddUnit({.name = "1st", .nat = kNationFinland, .x = 62, .y = 65, .obType = oneSlot});
+    EXPECT_FALSE(IsExposedToWinter(ski));
+    EXPECT_FALSE(IsExposedToWinter(finn));
+}
+
+TEST_F(FatigueWorld, WinterAttritionDamagesElementsLessBehindForts) {
+    struct Case {
+        const char* name;
+        int year;
+        int fortPoints;
+        int expRoll, moraleRoll; // above 40 and 60 add the base loss again
+        int base;                // ((100 - level^2) x 100 / 100) / (25 in 1941, else 50)
+        int extra;               // base losses added by the two rolls
+    };
+    const Case cases[] = {
+        {"1941", 1941, 0, 0, 0, 4, 0},
+        {"experience and morale rolls", 1941, 0, 124, 124, 4, 2},
+        {"fort level 5", 1941, 250, 0, 124, 3, 1},
+        {"1942", 1942, 0, 124, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Date(c.year, 8, 15);
+        w.Fort(66, 66, c.fortPoints);
+        const int u = w.AddUnit({.name = "1st", .nat = 1, .x = 66, .y = 66, .obType = oneSlot, .morale = 60});
+        Squad_s& s = gUnits[u].sqd[0];
+        s.num = 100;
+        s.dis = 100;
+        s.dam = 0;
+        s.exp = 40;
+        s.fat = 88;
+        ScriptDraws(u, {{c.expRoll, 125}, {c.moraleRoll, 125}});
+        EngSeedRandom(7);
+        const int roll = EngRandom1(c.base);
+        EngSeedRandom(7);
+        ApplyWinterAttrition(u);
+        const int d = c.base + roll + c.extra * c.base;
+        EXPECT_EQ(s.dam, d);
+        EXPECT_EQ(s.num, 100 - d);
+        EXPECT_EQ(s.dis, s.num); // never more disabled than ready
+        EXPECT_EQ(s.fat, 90);
+        EXPECT_EQ(gUnits[u].morale, 59);
+        gUnits[u].player = 0;
+        gUnits[u].x = 0;
+    }
+}
+
+// Next to an enemy stack every element lost from the ready count is either
+// damaged or booked destroyed, and the ammunition falls by a hundredth.
+TEST_F(FatigueWorld, FrontLineAttritionBooksEveryElementItTakes) {
+    const int rear = Division(65, 200, 0, 0);
+    w.AddUnit({.name = "Enemy", .nat = 12, .x = 71, .y = 70, .obType = sovietFoot});
+    int lostInAll = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        EngSeedRandom(seed);
+        const int u = Division(70, 200, 0, 0);
+        gUnits[u].ammo = 1000;
+        const int destroyed = gGameState.destroyedElems[0][1][rifle];
+        const int damaged = gGameState.damagedElems[1][rifle];
+        ApplyFrontLineAttrition(u);
+        const Squad_s& s = gUnits[u].sqd[0];
+        const int lost = 200 - s.num;
+        EXPECT_EQ(lost, s.dam + gGameState.destroyedElems[0][1][rifle] - destroyed);
+        EXPECT_EQ(gGameState.damagedElems[1][rifle] - damaged, s.dam);
+        EXPECT_EQ(gUnits[u].ammo, 990);
+        lostInAll += lost;
+        gUnits[u].player = 0;
+        gUnits[u].x = 0;
+    }
+    EXPECT_GT(lostInAll, 0);
+    ApplyFrontLineAttrition(rear);
+    EXPECT_EQ(gUnits[rear].sqd[0].num, 200);
+    EXPECT_EQ(gUnits[rear].ammo, 1000);
 }
 
 } // namespace

@@ -262,4 +262,33 @@ TEST_F(SupportWorld, UnitsFarOffTheNetAreReportedIsolated) {
     EXPECT_EQ(texts[0], u"Unit Infantry Division is isolated at 66,70");
 }
 
+// Dumps gather their damaged stock back at once; other slots shed fatigue
+// by the repair chance: (100 + 100) / 4 = 50 when every roll fails.
+TEST_F(SupportWorld, DumpsRecoverAndSlotsRest) {
+    const int dump = w.AddElemTypeAt(3020, {.name = "Supply Dump", .type = kElemCodeSupplyDump, .weapons = {}});
+    NoRandomRecovery();
+    const int u = Combat({65, 70}, 0, 0, 0);
+    Unit_s& unit = gUnits[u];
+    unit.inSupply = 5;
+    unit.morale = 60;
+    unit.fat = 0;
+    const int S = ComputeUnitNeeds(u, -1).supplies;
+    unit.sup = 3 * S;
+    unit.sNeed = S;
+    Squad_s& rifles = unit.sqd[0];
+    rifles.fat = 40;
+    rifles.dam = 0;
+    Squad_s& dumps = unit.sqd[1];
+    dumps.u = int16_t(dump);
+    dumps.num = 10;
+    dumps.dam = 5;
+    dumps.fat = 30;
+    ScriptDraws(u, {});
+    ApplyUnitSupport(1);
+    EXPECT_EQ(dumps.num, 12);
+    EXPECT_EQ(dumps.dam, 0);
+    EXPECT_EQ(dumps.fat, 0);
+    EXPECT_EQ(rifles.fat, 20);
+}
+
 } // namespace
