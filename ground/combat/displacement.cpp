@@ -306,12 +306,9 @@ void CheckLeaderKilledInRetreat(int unit) {
     ReplaceKilledCommander(unit, u"%s %s commander, %s %s %s, was KILLED during retreat");
 }
 
-void ReplaceKilledCommander(int unit, const char16_t* killedText) {
-    if (!IsUnitId(unit)) return;
+void HandCommandFromDeadLeader(int unit, int fresh) {
+    if (!IsUnitId(unit) || !IsLeaderId(fresh)) return;
     Unit_s& u = gUnits[unit];
-    const bool otherSide = u.player != gGameState.playerSide;
-    const int fresh = AssignBestLeader(unit, otherSide);
-    if (fresh <= 0 || !IsLeaderId(fresh)) return;
     const int dead = u.leader;
     LeaderAt(fresh).unit = int16_t(unit);
     LeaderAt(fresh).dismissDelay = 0;
@@ -323,6 +320,16 @@ void ReplaceKilledCommander(int unit, const char16_t* killedText) {
         d.pol = 0;
         d.delay = 255;
     }
+}
+
+void ReplaceKilledCommander(int unit, const char16_t* killedText) {
+    if (!IsUnitId(unit)) return;
+    Unit_s& u = gUnits[unit];
+    const bool otherSide = u.player != gGameState.playerSide;
+    const int fresh = AssignBestLeader(unit, otherSide);
+    if (fresh <= 0 || !IsLeaderId(fresh)) return;
+    const int dead = u.leader;
+    HandCommandFromDeadLeader(unit, fresh);
     const std::u16string name = UnitNameWide(unit), type = UnitTypeNameWide(unit);
     const std::u16string title = LeaderTitleText(dead), first = LeaderFirstNameText(dead),
                          last = LeaderSurnameText(dead);

@@ -26,6 +26,10 @@ void CheckLeaderKilledInRetreat(int unit);
 // to the side to move or logged for the other side. Nothing when no leader
 // can be found.
 void ReplaceKilledCommander(int unit, const char16_t* killedText);
+// The unit's commander is dead (delay 255, no political weight, no unit)
+// and the leader fresh commands the unit from now on. Nothing for an id
+// outside the tables.
+void HandCommandFromDeadLeader(int unit, int fresh);
 // A hex at or next to the friendly unit with room and no enemy near; (0, 0)
 // when none.
 HexXY_s FindRetreatHex(int unit);

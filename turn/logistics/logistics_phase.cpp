@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ai/work_grids.h"
+#include "air/partisan_supply.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/start_services.h"
@@ -28,8 +29,10 @@
 #include "turn/flow/turn_flow.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"
+#include "turn/leaders/leader_events.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/opening_restrictions.h"
+#include "turn/partisans/partisans.h"
 #include "turn/rail/rail_repair.h"
 #include "turn/supply/city_stores.h"
 #include "turn/supply/hq_resupply.h"
@@ -38,6 +41,7 @@
 #include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/unit_delivery.h"
+#include "turn/surrender/unit_surrender.h"
 #include "turn/units/arrivals.h"
 #include "turn/units/axis_events.h"
 #include "turn/units/disband_unit.h"
@@ -274,11 +278,42 @@ void MoveSupportUnitsStep(int side) {
     MoveConstructionUnits(side);
 }
 
-void CheckUnitSurrenderStep(int) {
-    // Losses of the surrender check are booked as surrenders; the check
-    // itself comes with the surrender rules.
+void CheckUnitSurrenderStep(int side) {
+    // Losses of the surrender check are booked as surrenders.
     gGameState.lossContext = kLossContextSurrender;
+    CheckUnitSurrender(side);
     gGameState.lossContext = kLossContextAttrition;
+}
+
+void ResolveLeaderConflictStep(int side) {
+    CountDownLeaderTimers(side);
+    ResolveLeaderConflicts();
+}
+
+void CheckCityGarrisonStep(int) {
+    ClearPartisanTouched();
+    CheckCityGarrisons();
+}
+
+void LeaderAttritionStep(int side) {
+    ApplyLeaderAttrition(side);
+}
+
+// The displacement of misplaced units comes with its rules, before this.
+void AutoOffsetMovesStep(int) {
+    AssignReserveHqs();
+}
+
+void RecruitPartisansStep(int) {
+    RecruitPartisans();
+}
+
+void AirSupplyPartisansStep(int) {
+    SupplyPartisansByAir();
+}
+
+void ResolvePartisanAttacksStep(int) {
+    ResolvePartisanAttacks();
 }
 
 void AddVictoryControlPointsStep(int) {
@@ -351,7 +386,7 @@ constexpr uint16_t A = kStepAxis, S = kStepSoviet, T = kStepAfterTurn0, D = kSte
 // One row per step, in the order they run. A null routine: the step's rules
 // are not built yet.
 constexpr LogisticsStep_s kSteps[] = {
-    {1, u"Resolve Leader Conflict", kStepAlways, nullptr},
+    {1, u"Resolve Leader Conflict", kStepAlways, ResolveLeaderConflictStep},
     {2, u"Units Build Forts", kStepAlways, nullptr},
     {3, u"Population Build Forts", kStepAlways, PopulationBuildFortsStep},
     {4, u"Remove Temporary Motorization", kStepAlways, RemoveTemporaryMotorizationStep},
@@ -380,7 +415,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {27, u"Rename Soviet Air Armies", S | T, nullptr},
     {28, u"Disband Soviet Corps HQ", S | T, DisbandSovietCorpsHqStep},
     {29, u"Lend Lease Delivery", S | T, nullptr},
-    {30, u"Check City Garrison", S | T, nullptr},
+    {30, u"Check City Garrison", S | T, CheckCityGarrisonStep},
     {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
     {32, u"Train New Pilots", S | T, nullptr},
     {33, nullptr, kStepNotAxis | kStepBeforeTurn1, nullptr},
@@ -388,8 +423,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {35, u"Recover Disabled Manpower", kStepAlways, RecoverDisabledManpowerStep},
     {36, u"Reset HQ Morale", kStepAlways, nullptr},
     {37, u"Add Admin Points", kStepAlways, nullptr},
-    {38, u"Leader Attrition", kStepAlways, nullptr},
-    {39, u"Auto Offset Moves", kStepAlways, nullptr},
+    {38, u"Leader Attrition", kStepAlways, LeaderAttritionStep},
+    {39, u"Auto Offset Moves", kStepAlways, AutoOffsetMovesStep},
     {40, u"Reset Hex Ownership", kStepAlways, ResetHexOwnershipStep},
     {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
     {42, u"Fort Attrition", kStepAlways, nullptr},
@@ -406,9 +441,9 @@ constexpr LogisticsStep_s kSteps[] = {
     {53, u"Upgrade Production", T, nullptr},
     {54, u"Expand Production", T, nullptr},
     {55, u"Withdraw Units", T, WithdrawUnitsStep},
-    {56, u"Recruit Partisans", T | S, nullptr},
-    {57, u"Air Supply Partisans", T | S, nullptr},
-    {58, u"Resolve Partisan Attacks", T | S, nullptr},
+    {56, u"Recruit Partisans", T | S, RecruitPartisansStep},
+    {57, u"Air Supply Partisans", T | S, AirSupplyPartisansStep},
+    {58, u"Resolve Partisan Attacks", T | S, ResolvePartisanAttacksStep},
     {59, u"Repair Factories", kStepAlways, RepairFactoriesStep},
     {60, u"Supply Cities", kStepAlways, SupplyCitiesStep},
     {61, nullptr, T | D, nullptr},
@@ -434,7 +469,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {81, u"Set Rail/Port Values", kStepAlways, SetRailPortValuesStep},
     {82, u"Add Sea Shipping", kStepAlways, AddSeaShippingStep},
     {83, u"Add Victory Control Points", kStepAlways, AddVictoryControlPointsStep},
-    {84, nullptr, A, nullptr},
+    {84, nullptr, A, ResolvePartisanAttacksStep},
 };
 
 } // namespace
