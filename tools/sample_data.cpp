@@ -790,7 +790,8 @@ class ScenarioGen_c {
     }
 
     // Locations on free land hexes, owned by the side controlling them. The
-    // Axis holds a belt of towns of Soviet nationality behind its front.
+    // Axis holds a belt of towns of Soviet nationality behind its front: the
+    // partisans' region.
     void Cities(int count, int factoriesMax) {
         for (int i = 0, tries = 0; i < count && tries < count * 50; ++tries) {
             const int x = rng_.Range(box_.x0, box_.x1);
@@ -805,6 +806,9 @@ class ScenarioGen_c {
             const int c = w_.AddCity(name.c_str(), x, y, side, nat, size, pop);
             if (!c) break;
             ++i;
+            // The occupied Soviet towns are built up, so that their garrisons
+            // count and a thin one breeds partisans.
+            if (side == 1 && nat == 12) w_.Terrain(x, y, size >= 5 ? kTerrainUrban : kTerrainCity);
             FitOut(c, side, nat, size, pop);
             const int extra = rng_.Below(factoriesMax + 1);
             for (int f = 0; f < extra; ++f) {

@@ -86,6 +86,9 @@ struct GameCounts_s {
     int withdrawals = 0;
     int upgrades = 0;
     int partisans = 0;
+    int partisanRecruits = 0; // squads recruited from the countryside
+    int townPartisans = 0;    // squads or battalions from thinly held towns
+    int surrenders = 0;
     int leaderEvents = 0;
 };
 
@@ -232,6 +235,12 @@ class SampleGame : public ::testing::Test {
             counts.upgrades += int(sections["UNIT TOE(OB) UPGRADES AND RENAMES"].size() +
                                    sections["GROUND ELEMENT UPGRADES"].size());
             counts.partisans += int(sections["PARTISANS"].size());
+            for (const std::string& line : sections["PARTISANS"]) {
+                counts.partisanRecruits += line.find("recruited from the countryside") != std::string::npos;
+                counts.townPartisans += line.find("recruited from cities") != std::string::npos ||
+                                        line.find("from the people of") != std::string::npos;
+            }
+            counts.surrenders += int(sections["SURRENDERS"].size());
             counts.leaderEvents += int(sections["LEADERS"].size());
         }
         // A line of the combat log: battle, level, "text". A weapon's loss
@@ -259,10 +268,11 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
     ASSERT_NO_FATAL_FAILURE(Play(c));
     std::printf("side turns %d, event logs %d, weather changes %d, supply deliveries %d, battles %d "
                 "(%d with weapon losses, %d losses by %d weapons), leader events %d, arrivals %d, "
-                "withdrawals %d, upgrades %d, partisans %d\n",
+                "withdrawals %d, upgrades %d, partisans %d (%d countryside recruitings, %d from towns), "
+                "surrenders %d\n",
                 c.sideTurns, c.eventLogs, c.weatherChanges, c.supplyDeliveries, c.battles,
                 c.battlesWithWeaponLosses, c.weaponLosses, c.weaponsWithKills, c.leaderEvents, c.arrivals,
-                c.withdrawals, c.upgrades, c.partisans);
+                c.withdrawals, c.upgrades, c.partisans, c.partisanRecruits, c.townPartisans, c.surrenders);
 
     enum class Rule_e { Built, Pending };
     struct Area_s {
@@ -280,7 +290,12 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
         {"arrivals", c.arrivals, Rule_e::Built},
         {"withdrawals", c.withdrawals, Rule_e::Built},
         {"upgrades", c.upgrades, Rule_e::Built},
-        {"partisans", c.partisans, Rule_e::Pending},
+        {"partisans", c.partisans, Rule_e::Built},
+        {"partisans recruited in the countryside", c.partisanRecruits, Rule_e::Built},
+        {"partisans from thinly held towns", c.townPartisans, Rule_e::Built},
+        // On the sample's narrow front no unit stands more than 25 hexes from
+        // a supplied friend, so no isolated unit gives up.
+        {"surrenders of isolated units", c.surrenders, Rule_e::Pending},
     };
     // Each side moves in turns 1 to 19; turn 20's Axis turn ends the game
     // and has no logistics phase, nor has the Axis turn 1.
