@@ -2,11 +2,15 @@
 
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/screens/ob_display_screen.h"
+#include "panels/victory/final_result_screen.h"
 #include "shell/map/map_screen.h"
 #include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
 
 void InstallPanels() {
     InstallHexUnitList();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);
     gOpenObDisplayHook = OpenObDisplay;
+    InstallScreenCallbacks(kScreenFinalResult, BuildFinalResultScreen, PaintFinalResultScreen);
+    gOpenFinalResultHook = OpenFinalResultScreen;
 }

@@ -28,6 +28,7 @@
 bool gDebugMusic = false;
 uint8_t gAppRunning = 1;
 ShellWindowPump gShellWindowPump = nullptr;
+void (*gOpenFinalResultHook)() = nullptr;
 
 namespace {
 
@@ -114,6 +115,9 @@ void ShellTurnScreen(TurnScreen_e action, int arg) {
         break;
     case TurnScreen_e::MarkMapRepaint:
         gUiMapDirty = 1;
+        break;
+    case TurnScreen_e::OpenFinalResultScreen:
+        if (gOpenFinalResultHook != nullptr) gOpenFinalResultHook();
         break;
     default:
         break;

@@ -28,6 +28,10 @@ extern uint8_t gAppRunning; // the main loop runs while it is non-zero
 using ShellWindowPump = void (*)();
 extern ShellWindowPump gShellWindowPump;
 
+// Opens the final result screen when a side's turn starts with the game
+// over; set by the panels that own the screen (null: nothing opens).
+extern void (*gOpenFinalResultHook)();
+
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),
 // "-bDump", "-randomMode", "-lDump", "-tDump". The last four count only in

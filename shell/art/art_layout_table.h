@@ -95,9 +95,9 @@ inline std::vector<ArtFile_s> BuildTable() {
     add(G::Terrain, "gui//DialogPopup.tga", 46100, 202, 107, L::Dialog);
 
     // GUI table, first rows.
-    add(G::Gui, "//Gui//draw.bmp", 78010, 400, 300, L::ResultPicture, 0).caption = "DRAW";
-    add(G::Gui, "//Gui//axiswin.bmp", 78020, 400, 300, L::ResultPicture, 1).caption = "AXIS VICTORY";
-    add(G::Gui, "//Gui//sovietwin.bmp", 78030, 400, 300, L::ResultPicture, 2).caption = "SOVIET VICTORY";
+    add(G::Gui, "//Gui//draw.bmp", 78010, 1024, 768, L::ResultPicture, 0).caption = "DRAW";
+    add(G::Gui, "//Gui//axiswin.bmp", 78020, 1024, 768, L::ResultPicture, 1).caption = "AXIS VICTORY";
+    add(G::Gui, "//Gui//sovietwin.bmp", 78030, 1024, 768, L::ResultPicture, 2).caption = "SOVIET VICTORY";
     const int statusSizes[4] = {24, 20, 16, 10};
     const int entrained[4] = {20505, 20504, 20503, 20501};
     const int onShip[4] = {20515, 20514, 20513, 20511};

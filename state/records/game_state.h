@@ -278,9 +278,12 @@ struct GameState_s {
     // Victory-point data; the 80 bytes from 331586 are cleared at game set-up.
     uint8_t victory_331346[20];
     int16_t vpLocations[20];
-    uint8_t victory_331406[40];
+    int16_t lossValuePct[3]; // by side: percent with which that side's losses score for the other
+    uint8_t victory_331412[34];
     int16_t vpPerTurn[20];
-    uint8_t victory_331486[100];
+    uint8_t victory_331486[20];
+    int16_t vpAtEnd[20]; // points of each victory-point location held by its side at the last turn
+    uint8_t victory_331546[40];
     uint8_t victory_331586[20];
     int16_t vpScore[20];
     uint8_t victory_331646[20];
@@ -478,9 +481,12 @@ static_assert(offsetof(GameState_s, playMaxY) == 331344);
 static_assert(offsetof(GameState_s, lastTurn) == 331345);
 static_assert(offsetof(GameState_s, victory_331346) == 331346);
 static_assert(offsetof(GameState_s, vpLocations) == 331366);
-static_assert(offsetof(GameState_s, victory_331406) == 331406);
+static_assert(offsetof(GameState_s, lossValuePct) == 331406);
+static_assert(offsetof(GameState_s, victory_331412) == 331412);
 static_assert(offsetof(GameState_s, vpPerTurn) == 331446);
 static_assert(offsetof(GameState_s, victory_331486) == 331486);
+static_assert(offsetof(GameState_s, vpAtEnd) == 331506);
+static_assert(offsetof(GameState_s, victory_331546) == 331546);
 static_assert(offsetof(GameState_s, victory_331586) == 331586);
 static_assert(offsetof(GameState_s, vpScore) == 331606);
 static_assert(offsetof(GameState_s, victory_331646) == 331646);

@@ -396,11 +396,34 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         }
         break;
     }
-    case L::ResultPicture:
-        c.FillRect(0, 0, W, H, f.param == 0 ? 0xFF505050 : SideField(f.param));
+    case L::ResultPicture: {
+        // The winner's field (grey for a draw) with a large emblem in the
+        // middle and the caption below it; the band at the top third stays
+        // plain for the level's name, the bottom for the buttons.
+        const bool draw = f.param == 0;
+        c.FillRect(0, 0, W, H, draw ? 0xFF505050 : SideField(f.param));
+        c.FillRect(0, H / 4, W, H / 10, draw ? 0xFF3C3C3C : SideDark(f.param));
         c.FrameRect(0, 0, W, H, kGold, 4);
-        Caption(c, 10, H / 3, W - 20, H / 3, f.caption, kGold);
+        const float cx = float(W) / 2, cy = float(H) * 0.55f, r = float(H) * 0.16f;
+        c.FillCircle(cx, cy, r, draw ? 0xFF787878 : SideLight(f.param));
+        c.OutlineCircle(cx, cy, r, kGold, 6.0f);
+        if (f.param == 1) { // a cross
+            c.FillRect(int(cx - r * 0.18f), int(cy - r * 0.7f), int(r * 0.36f), int(r * 1.4f), kInk);
+            c.FillRect(int(cx - r * 0.7f), int(cy - r * 0.18f), int(r * 1.4f), int(r * 0.36f), kInk);
+        } else if (f.param == 2) { // a star
+            std::vector<ArtPoint_s> star;
+            for (int i = 0; i < 10; ++i) {
+                const float a = -1.5707964f + float(i) * 0.62831855f, rr = i % 2 == 0 ? r * 0.8f : r * 0.32f;
+                star.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+            }
+            c.FillPolygon(star, kGold);
+        } else { // two equal bars
+            c.FillRect(int(cx - r * 0.6f), int(cy - r * 0.35f), int(r * 1.2f), int(r * 0.2f), kInk);
+            c.FillRect(int(cx - r * 0.6f), int(cy + r * 0.15f), int(r * 1.2f), int(r * 0.2f), kInk);
+        }
+        Caption(c, 10, int(cy + r + 20), W - 20, H / 8, f.caption, kGold);
         break;
+    }
     case L::StatusIcon: {
         const float w = float(W);
         if (f.param == 0) { // entrained: a wagon on rails
