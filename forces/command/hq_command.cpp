@@ -93,6 +93,33 @@ int CountHqCommandPoints(int hqId, int depth) {
     return count;
 }
 
+namespace {
+
+// Air commands stand at most four levels deep; the bound keeps a looped
+// chain from a damaged file finite.
+constexpr int kAirChainDepthMax = 8;
+
+int AirBasesUnder(int hqId, int depth) {
+    if (!IsUnitId(hqId) || depth > kAirChainDepthMax) return 0;
+    const int end = std::clamp<int>(gUnitCount, 1, kMaxUnits);
+    int count = 0;
+    for (int id = 1; id < end; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (id == hqId || u.hhq != hqId || u.x <= 0 || u.delay >= 1) continue;
+        if (u.hq == kHqAirBase)
+            ++count;
+        else if (IsAirHq(id))
+            count += AirBasesUnder(id, depth + 1);
+    }
+    return count;
+}
+
+} // namespace
+
+int CountAirBasesUnderAirHq(int hqId) {
+    return AirBasesUnder(hqId, 1);
+}
+
 void RefreshHqCommandPoints() {
     std::memset(gHqCommandPoints, 0, sizeof gHqCommandPoints);
     const int end = std::clamp<int>(gUnitCount, 1, kMaxUnits);

@@ -30,6 +30,10 @@ int GetHqCommandRange(int unitId);
 // subordinate HQs of the same kind (air or ground) down to depth 4; depth is
 // 1 for a top call. Writes count + 1 into the HQ's cache entry.
 int CountHqCommandPoints(int hqId, int depth);
+// The Air Base units on the map and arrived that are attached to the HQ or,
+// through any depth of subordinate air HQs on the map and arrived, to one
+// of them.
+int CountAirBasesUnderAirHq(int hqId);
 // Clears the cache and counts every HQ of level 1 to 4 below gUnitCount.
 void RefreshHqCommandPoints();
 

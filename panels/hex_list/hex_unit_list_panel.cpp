@@ -67,7 +67,6 @@ constexpr int kFullBlock = 200, kCompactRow = 35, kAirRow = 54;
 constexpr int kFullBlocksMax = 3;
 constexpr int kCounterArtSize = 6 - 6; // zoom index 6: the largest art (size 0)
 constexpr int kSmallCounterArtSize = 6 - 1;
-constexpr int kMapModeAirTransfer = 6;
 constexpr int kUnloadStrategicCost = 15;
 
 int Right() {
@@ -199,10 +198,7 @@ void HqLines(int unit, int W, int T) {
     EngSelectFont(2, true);
     if (IsAirHq(unit)) {
         Icon(kIconAirBases, W - 110, T + 210);
-        int bases = 0;
-        for (int id = 1; id < gUnitCount && id < kMaxUnits; ++id)
-            bases += gUnits[id].type != 0 && gUnits[id].hq == kHqAirBase && gUnits[id].hhq == unit;
-        EngAddFixedText(W - 66, T + 210, u"%d", bases);
+        EngAddFixedText(W - 66, T + 210, u"%d", CountAirBasesUnderAirHq(unit));
     } else {
         Icon(kIconCommandPoints, W - 110, T + 210);
         EngAddFixedText(W - 66, T + 210, u"%d:%d", CountHqCommandPoints(unit, 1), GetHqCpLimit(unit, false));

@@ -40,10 +40,6 @@ constexpr int kFactoryPromptRight = 500;
 constexpr int kFullRowsUpTo = 3; // up to 3 units the column shows full blocks
 constexpr int kFullRowTop = 140, kFullRowHeight = 200;
 constexpr int kCompactRowTop = 145, kCompactRowHeight = 35;
-constexpr int kMapModeBattleSites = 8;
-constexpr int kMapModeAirTransfer = 6;
-constexpr int kMapModeBombCity = 2;
-constexpr int kMapModeScriptTarget = 11;
 
 // Set while the hover text is built; a click then waits for it.
 bool gBuildingHover = false;
@@ -238,12 +234,18 @@ void HandleMapClickBody(bool isClick) {
         right = in.rightPressed != 0;
         left = in.leftPressed != 0;
         leftDouble = in.leftDouble != 0;
+        // The map window takes its clicks itself, past the engine's buttons
+        // that sound them: the click sound (the engine's click hook) here.
+        EngRunClickHook();
     }
 
-    // 3, 4. The wheel scrolls an open panel's list or zooms the map.
+    // 3, 4. The wheel scrolls an open panel's list or zooms the map. Over
+    // the map that is all; over a panel the call goes on without buttons
+    // (the hex under the pointer and the icon box still follow it).
     if (in.wheelDelta != 0) {
+        const bool overPanel = IsMapPanelOpen();
         HandleMapWheel();
-        return;
+        if (!overPanel) return;
     }
 
     // 5. The Shift state on the command bar.
@@ -291,17 +293,14 @@ void HandleMapClickBody(bool isClick) {
     }
 
     // 11 (air reconnaissance) is one of the air missions, below. 12: the
-    // factory move has no selection to give a target to yet. 15: the
-    // editor's picks call rules that are not built yet: say so, do nothing.
-    if (gUiEditorSession) {
-        if (left || right) SetStatusText(kNotYetModeText, px, py);
-        return;
-    }
+    // factory move has no selection to give a target to yet.
 
     // 13. The panel column: a right click picks a row of the stack list.
     if (!selecting && ColumnListsSelection() && InPanelColumn(px)) {
         if (right) {
             const UnitList_s& sel = gs.selection;
+            // The rows as the list draws them: stacks added from other hexes
+            // show compact rows however few units they hold.
             const bool full = sel.count <= kFullRowsUpTo && !gUiStackAdded;
             const int top = full ? kFullRowTop : kCompactRowTop;
             const int row = full ? (py - kFullRowTop) / kFullRowHeight : (py - kCompactRowTop) / kCompactRowHeight;
@@ -327,6 +326,14 @@ void HandleMapClickBody(bool isClick) {
         ClearMapMarkers();
         RebuildMap();
         gUiMapDirty = 1;
+        return;
+    }
+
+    // 15. The editor's picks call rules that are not built yet: say so, do
+    // nothing. The panel column and closing a panel (above) work as in play,
+    // and a left click in the script target mode selects a stack (step 17).
+    if (gUiEditorSession && !selecting) {
+        if (left || right) SetStatusText(kNotYetModeText, px, py);
         return;
     }
 

@@ -30,12 +30,16 @@ constexpr int16_t kTurnStateLeaveToMenu = 5;   // back to the main menu
 // GameState_s::mapMode, the map action mode (the ones the rules name).
 constexpr int16_t kMapModeNormal = 0;
 constexpr int16_t kMapModeAirfieldAttack = 1;
+constexpr int16_t kMapModeBombCity = 2;
 constexpr int16_t kMapModeGroundAttack = 3;
 constexpr int16_t kMapModeRailMove = 4;
 constexpr int16_t kMapModeReconnaissance = 5;
+constexpr int16_t kMapModeAirTransfer = 6;
 constexpr int16_t kMapModeAirTransport = 7;
+constexpr int16_t kMapModeBattleSites = 8;
 constexpr int16_t kMapModeAmphibiousMove = 9;
 constexpr int16_t kMapModeNavalTransport = 10;
+constexpr int16_t kMapModeScriptTarget = 11;
 constexpr int16_t kMapModeScriptEditing = 12;
 constexpr int16_t kMapModeTurnProcessing = 14;
 

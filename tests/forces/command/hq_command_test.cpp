@@ -104,6 +104,33 @@ TEST_F(HqWorld, AirAndGroundChainsDoNotMix) {
     EXPECT_EQ(CountHqCommandPoints(ground, 1), 0);
 }
 
+// The air bases of an air command: its own and those of the air HQs under
+// it, at any depth, all on the map and arrived; a ground HQ's bases and a
+// looped chain from a damaged file add nothing more.
+TEST_F(HqWorld, AirBasesUnderAnAirCommandCountThroughItsAirHqs) {
+    const int fleet = Hq("Luftflotte 4", 2, 1);
+    Hq("Base A", kHqAirBase, 1, fleet);
+    Hq("Base off", kHqAirBase, 1, fleet, 0, 0); // off the map
+    w.AddUnit({.name = "Base late", .nat = 1, .obType = hqType, .hhq = fleet, .hq = kHqAirBase, .delay = 2});
+    const int corps = Hq("IV Fliegerkorps", 3, 1, fleet);
+    Hq("Base B", kHqAirBase, 1, corps);
+    const int leader = Hq("Fliegerfuhrer Sud", 4, 1, corps);
+    Hq("Base C", kHqAirBase, 1, leader);
+    Hq("Base D", kHqAirBase, 1, leader);
+    const int ground = Hq("XL Corps", 4, 1, fleet); // no air HQ: its base is not the command's
+    Hq("Base E", kHqAirBase, 1, ground);
+    const int lateAir =
+        w.AddUnit({.name = "V Fliegerkorps", .nat = 1, .obType = hqType, .hhq = fleet, .hq = 3, .delay = 1});
+    Hq("Base F", kHqAirBase, 1, lateAir);
+    EXPECT_EQ(CountAirBasesUnderAirHq(fleet), 4) << "A, B, C and D";
+    EXPECT_EQ(CountAirBasesUnderAirHq(corps), 3);
+    EXPECT_EQ(CountAirBasesUnderAirHq(leader), 2);
+    EXPECT_EQ(CountAirBasesUnderAirHq(0), 0);
+
+    gUnits[fleet].hhq = int16_t(leader); // a loop: counted to the bound, and finite
+    EXPECT_GE(CountAirBasesUnderAirHq(fleet), 4);
+}
+
 TEST_F(HqWorld, RefreshRecountsEveryHqAndClearsTheRest) {
     const int army = Hq("9th Army", 3, 1);
     const int corps = Hq("V Corps", 4, 1, army);

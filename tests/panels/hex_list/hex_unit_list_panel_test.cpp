@@ -1,0 +1,105 @@
+// The hex unit list in the map screen's column of the running program: an
+// air command's block counts the air bases of its whole air chain that
+// stand on the map and have arrived.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/element_list.h"
+#include "engine/hex_grid.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
+#include "forces/command/hq_command.h"
+#include "panels/hex_list/hex_unit_list_panel.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_screen.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "tests/support/game_session.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+struct Shown_s {
+    std::u16string text;
+    int x = 0, y = 0;
+};
+
+class HexUnitListTest : public GameSession_c {
+  protected:
+    FixtureWorld_c w;
+    int hqType = 0;
+    static constexpr int kX = 40, kY = 30;
+
+    void SetUp() override {
+        GameSession_c::SetUp();
+        w.Clear();
+        w.PlayArea(1, 1, 183, 139);
+        w.SideToMove(kSideAxis);
+        const int squad = w.AddElemType({.name = "Staff", .type = 1, .nat = 1, .men = 10});
+        hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+        ClearMapPanelFlags();
+        InstallHexUnitList();
+        EngGridSetZoom(gMapGeometry, 4000);
+        SetMapScaleForZoom(gMapGeometry);
+    }
+    void TearDown() override {
+        ClearMapPanelFlags();
+        gUiSelHexX = gUiSelHexY = 0;
+        gGameState.selection = UnitList_s{};
+        gMapPanelBuilders = MapPanelBuilders_s{};
+        GameSession_c::TearDown();
+    }
+    int Hq(const char* name, int level, int hhq, int x = kX + 3, int y = kY) {
+        return w.AddUnit(
+            {.name = name, .nat = kNationGermany, .x = x, .y = y, .obType = hqType, .hhq = hhq, .hq = level});
+    }
+    // The texts of the map window's elements after a build with the hex
+    // selected and its units listed.
+    std::vector<Shown_s> BuildColumn() {
+        w.LinkUnitsIntoHexes();
+        gUiSelHexX = kX;
+        gUiSelHexY = kY;
+        ListUnitsInHex(kX, kY, 1, &gGameState.selection);
+        EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+        EngRefreshWindow(kScreenMap, true);
+        std::vector<Shown_s> out;
+        const EngGuiInfo_s* map = gGuiData.Find(kScreenMap);
+        if (map == nullptr || map->list == nullptr) return out;
+        for (int i = 0; i < map->list->count; ++i) {
+            const EngElement_s& e = map->list->elements[i];
+            for (const EngElementPart_s& p : e.parts)
+                if (p.HasText()) out.push_back({p.Text(), e.posX, e.posY});
+        }
+        return out;
+    }
+};
+
+TEST_F(HexUnitListTest, AnAirCommandShowsTheAirBasesOfItsWholeChain) {
+    const int fleet = Hq("Luftflotte 4", 2, 0, kX, kY);
+    Hq("Base A", kHqAirBase, fleet);
+    Hq("Base off", kHqAirBase, fleet, 0, 0);
+    const int corps = Hq("IV Fliegerkorps", 3, fleet);
+    Hq("Base B", kHqAirBase, corps);
+    Hq("Base C", kHqAirBase, corps);
+    ASSERT_EQ(CountAirBasesUnderAirHq(fleet), 3);
+    const std::vector<Shown_s> shown = BuildColumn();
+    ASSERT_EQ(gGameState.selection.count, 1);
+    // The block's name line at (W - 200, T + 155); the count of air bases
+    // under the air-base icon at (W - 66, T + 210).
+    const Shown_s* name = nullptr;
+    for (const Shown_s& s : shown)
+        if (s.text == u"Luftflotte 4 HQ") name = &s;
+    ASSERT_NE(name, nullptr);
+    std::u16string bases;
+    for (const Shown_s& s : shown)
+        if (s.x == name->x + 134 && s.y == name->y + 55) bases = s.text;
+    EXPECT_EQ(bases, u"3") << "A, and B and C under the air corps; not the base off the map";
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The map click handler on the running program's screens and a small world:
+// a click sounds (a pointer move and a wheel turn do not), the wheel over an
+// open panel scrolls it and the hex under the pointer still follows, and in
+// the editor, whose picks are not built, a click says so while the panel
+// column, closing a panel and the script target mode's stack selection work
+// as in play.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/hex_grid.h"
+#include "engine/input.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/sound_table.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "shell/map/map_click.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_view.h"
+#include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
+#include "shell/status_box.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "tests/support/game_session.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+int gClickSounds = 0;
+void CountClickSound() {
+    ++gClickSounds;
+}
+
+void ClearClickState() {
+    ClearMapPanelFlags();
+    gUiSelHexX = gUiSelHexY = 0;
+    gUiPointerHexX = gUiPointerHexY = 0;
+    gUiPanelScroll = 0;
+    gUiPanelScrollable = 0;
+    gUiStackAdded = 0;
+    gUiEditorSession = 0;
+    gUiStatusText[0] = 0;
+    gInput.leftPressed = gInput.rightPressed = gInput.leftDouble = 0;
+    gInput.wheelDelta = 0;
+    gGameState.selection = UnitList_s{};
+    gGameState.airSelection = UnitList_s{};
+    gGameState.mapMode = kMapModeNormal;
+}
+
+class MapClickTest : public GameSession_c {
+  protected:
+    FixtureWorld_c w;
+    int own = 0, enemy = 0;
+    static constexpr int kOwnX = 40, kOwnY = 30, kEnemyX = 44, kEnemyY = 30;
+
+    void SetUp() override {
+        GameSession_c::SetUp();
+        w.Clear();
+        w.PlayArea(1, 1, 183, 139);
+        w.SideToMove(kSideAxis);
+        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+        const int ob =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+        own = w.AddUnit({.name = "1st", .nat = kNationGermany, .x = kOwnX, .y = kOwnY, .obType = ob});
+        enemy = w.AddUnit({.name = "2nd", .nat = kNationSoviet, .x = kEnemyX, .y = kEnemyY, .obType = ob});
+        w.LinkUnitsIntoHexes();
+        ClearClickState();
+        EngGridSetZoom(gMapGeometry, 4000);
+        SetMapScaleForZoom(gMapGeometry);
+        EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+        EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+        CenterMapWindowOnHex(kScreenMap, kOwnX, kOwnY);
+        gClickSounds = 0;
+        EngSetClickHook(CountClickSound);
+    }
+    void TearDown() override {
+        EngSetClickHook(EngPlayClickSound);
+        ClearClickState();
+        GameSession_c::TearDown();
+    }
+
+    // Points at the middle of the pixels that the handler turns into the hex.
+    static void PointAt(int x, int y) {
+        int sx = 0, sy = 0;
+        UnitHexToScreen(0, &sx, &sy, x, y);
+        const int pitch = gMapGeometry.zoomedCellWidth;
+        long long tx = 0, ty = 0, n = 0;
+        for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
+            for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
+                int hx = 0, hy = 0;
+                ScreenToHex(px, py, &hx, &hy);
+                if (hx == x && hy == y) tx += px, ty += py, ++n;
+            }
+        ASSERT_GT(n, 0);
+        gInput.pointerX = int(tx / n);
+        gInput.pointerY = int(ty / n) + kMapBandHeight;
+        ASSERT_LT(gInput.pointerX, gScreenWidth - kSidePanelWidth) << "left of the panel column";
+    }
+    static void Click(bool left, bool right) {
+        gInput.leftPressed = left ? 1 : 0;
+        gInput.rightPressed = right ? 1 : 0;
+        HandleMapClick(true);
+        gInput.leftPressed = gInput.rightPressed = 0;
+    }
+    static std::u16string Status() { return gUiStatusText; }
+};
+
+TEST_F(MapClickTest, AClickSoundsButAPointerMoveOrAWheelTurnDoesNot) {
+    ASSERT_GT(EngWindowPriorityByKey(kScreenMap), 0);
+    PointAt(kOwnX, kOwnY);
+    HandleMapClick(false);
+    EXPECT_EQ(gClickSounds, 0) << "a pointer move";
+    EXPECT_EQ(gUiPointerHexX, kOwnX);
+    EXPECT_EQ(gUiPointerHexY, kOwnY);
+
+    Click(true, false);
+    EXPECT_EQ(gClickSounds, 1) << "a left click";
+    ASSERT_EQ(gGameState.selection.count, 1);
+    EXPECT_EQ(gGameState.selection.ids[0], own) << "selects the stack";
+
+    gInput.wheelDelta = -120;
+    HandleMapClick(true);
+    EXPECT_EQ(gClickSounds, 1) << "a wheel turn takes no buttons and makes no sound";
+    EXPECT_EQ(gInput.wheelDelta, 0);
+
+    PointAt(kEnemyX, kEnemyY);
+    Click(false, true);
+    EXPECT_EQ(gClickSounds, 2) << "a right click";
+}
+
+TEST_F(MapClickTest, TheWheelOverAnOpenPanelScrollsItAndTheHexUnderThePointerFollows) {
+    gUiSelHexX = kOwnX;
+    gUiSelHexY = kOwnY;
+    gUiSelectedUnit = own; // the unit detail panel
+    ASSERT_TRUE(IsMapPanelOpen());
+    gUiPanelScrollable = 1;
+    const int zoom = gMapGeometry.zoom;
+    PointAt(kEnemyX, kEnemyY);
+    gInput.wheelDelta = -120;
+    HandleMapClick(true);
+    EXPECT_EQ(gUiPanelScroll, 2);
+    EXPECT_EQ(gMapGeometry.zoom, zoom) << "no zoom under a panel";
+    EXPECT_EQ(gUiPointerHexX, kEnemyX) << "the call goes on after the panel's scroll";
+    EXPECT_EQ(gUiPointerHexY, kEnemyY);
+    EXPECT_EQ(gUiSelectedUnit, own) << "and takes no button: the panel stays";
+    EXPECT_EQ(gClickSounds, 0);
+
+    // With no panel the wheel zooms and that is all.
+    ClearMapPanelFlags();
+    gUiPointerHexX = gUiPointerHexY = 0;
+    gInput.wheelDelta = 120;
+    HandleMapClick(true);
+    EXPECT_GT(gMapGeometry.zoom, zoom);
+    EXPECT_EQ(gUiPointerHexX, 0);
+}
+
+TEST_F(MapClickTest, InTheEditorTheUnbuiltPicksSaySoWhilePanelsAndTheScriptTargetSelectionWork) {
+    gUiEditorSession = 1;
+
+    // A plain left click would be an editor pick: not built, said so.
+    PointAt(kOwnX, kOwnY);
+    Click(true, false);
+    EXPECT_EQ(Status(), std::u16string(kNotYetModeText));
+    EXPECT_EQ(gGameState.selection.count, 0);
+    EXPECT_EQ(gUiSelHexX, 0);
+
+    // A right click closes an open panel, as in play.
+    gUiStatusText[0] = 0;
+    gUiSelHexX = kOwnX;
+    gUiSelHexY = kOwnY;
+    gUiSelectedUnit = own;
+    ASSERT_TRUE(IsMapPanelOpen());
+    PointAt(kEnemyX, kEnemyY);
+    Click(false, true);
+    EXPECT_FALSE(IsMapPanelOpen());
+    EXPECT_EQ(Status(), u"") << "closing a panel is no pick";
+
+    // A left click in the script target mode selects the stack under it.
+    gGameState.mapMode = kMapModeScriptTarget;
+    gUiSelHexX = gUiSelHexY = 0;
+    PointAt(kOwnX, kOwnY);
+    Click(true, false);
+    EXPECT_EQ(Status(), u"");
+    ASSERT_EQ(gGameState.selection.count, 1);
+    EXPECT_EQ(gGameState.selection.ids[0], own);
+    EXPECT_EQ(gUiSelHexX, kOwnX);
+    EXPECT_EQ(gUiSelHexY, kOwnY);
+}
+
+} // namespace
