@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kLeaderDead = 255;
-
 int LastUnit() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
 }
