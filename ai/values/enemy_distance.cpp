@@ -1,12 +1,16 @@
 #include "ai/values/enemy_distance.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
 #include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 
 namespace {
 
@@ -36,12 +40,19 @@ bool Counts(int id, Kind kind) {
     }
 }
 
+bool Qualifies(int id, int enemy, Kind kind) {
+    return gUnits[id].player == enemy && IsUnitOnMap(id) && Counts(id, kind);
+}
+
+int UnitScanEnd() {
+    return std::min<int>(gUnitCount, kMaxUnits);
+}
+
 int Nearest(int x, int y, int enemy, Kind kind) {
     int best = kNoEnemyDistance;
-    const int last = std::min<int>(gUnitCount, kMaxUnits);
+    const int last = UnitScanEnd();
     for (int id = 1; id < last; ++id) {
-        const Unit_s& u = gUnits[id];
-        if (u.player != enemy || !IsUnitOnMap(id) || !Counts(id, kind)) continue;
+        if (!Qualifies(id, enemy, kind)) continue;
         const int d = HexDistance(x, y, GetUnitHexX(id), GetUnitHexY(id));
         if (d < best) best = d;
     }
@@ -70,4 +81,45 @@ int NearestEnemyUnitDistance(int unit) {
 
 int NearestEnemyDistanceToHex(int x, int y, int side) {
     return Nearest(x, y, GetOtherSide(side), Kind::Supplied);
+}
+
+void FillEnemyDistanceGrid(int side, int16_t* grid) {
+    if (!grid) return;
+    std::fill(grid, grid + kWorkGridCells, int16_t(kNoEnemyDistance));
+    const int enemy = GetOtherSide(side);
+    std::vector<int> queue;
+    queue.reserve(kWorkGridCells);
+    std::vector<std::pair<int, int>> offGrid; // sources a flood of the grid cannot start from
+    const int last = UnitScanEnd();
+    for (int id = 1; id < last; ++id) {
+        if (!Qualifies(id, enemy, Kind::Supplied)) continue;
+        const int x = GetUnitHexX(id), y = GetUnitHexY(id);
+        const int i = WorkGridIndex(x, y);
+        if (i < 0) {
+            offGrid.emplace_back(x, y);
+        } else if (grid[i] != 0) {
+            grid[i] = 0;
+            queue.push_back(i);
+        }
+    }
+    // On the work grid a shortest step path between two cells never has to
+    // leave the grid, so the flood's step counts are the hex distances.
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int i = queue[head];
+        const int x = i / kWorkGridRows, y = i % kWorkGridRows;
+        const int16_t next = int16_t(grid[i] + 1);
+        for (int dir = 0; dir < 6; ++dir) {
+            int nx = 0, ny = 0;
+            if (!GetHexNeighbour(x, y, dir, &nx, &ny)) continue;
+            const int j = WorkGridIndex(nx, ny);
+            if (j < 0 || grid[j] <= next) continue;
+            grid[j] = next;
+            queue.push_back(j);
+        }
+    }
+    for (const auto& [sx, sy] : offGrid)
+        for (int i = 0; i < kWorkGridCells; ++i) {
+            const int d = HexDistance(i / kWorkGridRows, i % kWorkGridRows, sx, sy);
+            if (d < grid[i]) grid[i] = int16_t(d);
+        }
 }

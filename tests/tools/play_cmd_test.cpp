@@ -3,6 +3,7 @@
 // arguments.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,6 +63,28 @@ TEST_F(PlayCommand, FiveTurnsWriteASaveThatLoadsAndTheLogsOfThePhases) {
     const std::string log = ReadBytes(dir.File("dat/save/EventLog(Turn 006 1941-07-24 Ax).txt"));
     EXPECT_EQ(log.rfind("Scenario: 'Border Battles 1941'\r\nAxis Turn 6: 1941-07-24\r\n", 0), 0u);
     EXPECT_NE(log.find("WEATHER\r\n"), std::string::npos);
+}
+
+// The fort steps act in play: units build forts where they stand, paying
+// supplies, and forts that nobody holds decay.
+TEST_F(PlayCommand, FortsAreBuiltAndDecayInPlay) {
+    std::vector<uint8_t> before(kMapCells);
+    for (int i = 0; i < kMapCells; ++i)
+        before[size_t(i)] = gHexControl[i].fortPoints;
+    const std::string out = dir.File("after3.sav");
+    ASSERT_EQ(Play(out, "3"), 0);
+    gActiveScreenId = kScreenLoad;
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(out).c_str(), true, false));
+    int gained = 0, lost = 0;
+    for (int i = 0; i < kMapCells; ++i) {
+        gained += gHexControl[i].fortPoints > before[size_t(i)];
+        lost += gHexControl[i].fortPoints < before[size_t(i)];
+    }
+    std::printf("hexes with forts built %d, decayed or taken %d\n", gained, lost);
+    EXPECT_GT(gained, 0);
+    EXPECT_GT(lost, 0);
+    const std::string log = ReadBytes(dir.File("dat/save/EventLog(Turn 004 1941-07-10 Ax).txt"));
+    EXPECT_NE(log.find("consumed last week by units building forts"), std::string::npos);
 }
 
 TEST_F(PlayCommand, TheSameSeedGivesTheSameSave) {

@@ -29,6 +29,9 @@
 #include "turn/flow/turn_flow.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"
+#include "turn/forts/fort_attrition.h"
+#include "turn/forts/population_forts.h"
+#include "turn/forts/unit_fort_building.h"
 #include "turn/leaders/leader_events.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/opening_restrictions.h"
@@ -159,7 +162,14 @@ void WithdrawUnitsStep(int side) {
     BookVehiclesWithdrawn(before, "WithdrawUnits: 2");
 }
 
-void PopulationBuildFortsStep(int) {
+// The fort-building steps build for the side that has just moved.
+void UnitsBuildFortsStep(int side) {
+    UnitsBuildForts(GetOtherSide(side));
+}
+
+// The work table counted the points built per hex in both steps.
+void PopulationBuildFortsStep(int side) {
+    PopulationBuildForts(GetOtherSide(side));
     ClearAiWorkTable();
     GameSvcFixUnitAssignments();
 }
@@ -387,7 +397,7 @@ constexpr uint16_t A = kStepAxis, S = kStepSoviet, T = kStepAfterTurn0, D = kSte
 // are not built yet.
 constexpr LogisticsStep_s kSteps[] = {
     {1, u"Resolve Leader Conflict", kStepAlways, ResolveLeaderConflictStep},
-    {2, u"Units Build Forts", kStepAlways, nullptr},
+    {2, u"Units Build Forts", kStepAlways, UnitsBuildFortsStep},
     {3, u"Population Build Forts", kStepAlways, PopulationBuildFortsStep},
     {4, u"Remove Temporary Motorization", kStepAlways, RemoveTemporaryMotorizationStep},
     {5, u"Clear Player Battles", kStepAlways, nullptr},
@@ -427,7 +437,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {39, u"Auto Offset Moves", kStepAlways, AutoOffsetMovesStep},
     {40, u"Reset Hex Ownership", kStepAlways, ResetHexOwnershipStep},
     {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
-    {42, u"Fort Attrition", kStepAlways, nullptr},
+    {42, u"Fort Attrition", kStepAlways, ApplyFortAttrition},
     {43, u"Upgrade Units TOE(OB)", T, UpgradeUnitsStep},
     {44, u"Upgrade Aircraft", T, nullptr},
     {45, u"Swap Aircraft", T, nullptr},

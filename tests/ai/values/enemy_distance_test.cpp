@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
 
@@ -52,6 +55,48 @@ TEST(EnemyDistance, NearestByKind) {
     EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), kNoEnemyDistance);
     EXPECT_EQ(NearestEnemyCombatUnitDistance(0), kNoEnemyDistance);
     EXPECT_EQ(NearestEnemyCombatUnitDistance(kUnitRefLocation + 4999), kNoEnemyDistance);
+}
+
+} // namespace
+
+namespace {
+
+// The flood's grid against the per-hex search, on units strewn over the
+// whole work grid, its edges and corners included.
+TEST(EnemyDistance, GridMatchesThePerHexSearchEverywhere) {
+    FixtureWorld_c w;
+    w.Clear();
+    w.Turn(3, 30);
+    const int squad = w.AddElemType({.name = "Squad", .type = 1, .men = 10, .weapons = {}});
+    const int div = w.AddObType({.suffix = "Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    static int16_t grid[kWorkGridCells];
+    FillEnemyDistanceGrid(1, grid);
+    for (int i = 0; i < kWorkGridCells; i += 97)
+        ASSERT_EQ(grid[i], kNoEnemyDistance);
+
+    const int spots[][2] = {{1, 0}, {183, 139}, {183, 0}, {1, 139}, {90, 70}, {150, 3}, {20, 120}};
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 3 * round; k < 3 * round + 3 && k < int(std::size(spots)); ++k) {
+            const int id =
+                w.AddUnit({.name = "E", .nat = 12, .x = spots[k][0], .y = spots[k][1], .obType = div});
+            gUnits[id].inSupply = 1;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const int id =
+                w.AddUnit({.name = "R", .nat = 12, .x = 1 + next(183), .y = next(140), .obType = div});
+            gUnits[id].inSupply = uint8_t(next(3) == 0 ? 0 : 1); // some out of supply
+        }
+        w.AddUnit({.name = "Own", .nat = 1, .x = 1 + next(183), .y = next(140), .obType = div});
+        FillEnemyDistanceGrid(1, grid);
+        for (int x = 0; x < 184; ++x)
+            for (int y = 0; y < 140; ++y)
+                ASSERT_EQ(grid[x * 140 + y], NearestEnemyDistanceToHex(x, y, 1)) << x << "," << y;
+    }
 }
 
 } // namespace
