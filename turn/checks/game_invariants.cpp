@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/queries/hex_access.h"
+#include "state/queries/unit_categories.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 
@@ -45,6 +46,10 @@ void CheckUnitRecords(Problems_c& p) {
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0) continue;
+        // The rules fill these records for their searches and fort building;
+        // no unit in play may hold one.
+        if (id >= kFirstScratchUnit)
+            p.Add("unit %d holds one of the rules' scratch ids (%d and up)", id, kFirstScratchUnit);
         if (OnMap(u) && !(u.x >= gs.playMinX && u.x < gs.playMaxX && u.y >= gs.playMinY && u.y < gs.playMaxY))
             p.Add("unit %d stands at %d,%d outside the play area", id, u.x, u.y);
         if (u.move < 0 || u.cur < 0) p.Add("unit %d has negative movement points (%d of %d)", id, u.cur, u.move);

@@ -110,6 +110,8 @@ TEST_F(InvariantsWorld, EachBrokenInvariantIsNamed) {
          "names superior"},
         {"a location that does not exist", [](InvariantsWorld& t) { gUnits[t.a1].hhq = kUnitRefLocation + 4000; },
          "names location 4000, which does not exist"},
+        {"a unit in a scratch record", [](InvariantsWorld&) { gUnits[8189].type = 1; },
+         "unit 8189 holds one of the rules' scratch ids (8188 and up)"},
         {"a negative pool", [](InvariantsWorld& t) { gElemPool[1][5] = -4; },
          "the element pool of nation 1 holds -4 of type 5"},
         {"a negative transit pool", [](InvariantsWorld& t) { gAircraftTransitPool[12][7] = -1; },
