@@ -21,6 +21,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "turn/logistics/logistics_phase.h"
+#include "turn/logistics/small_steps.h"
 
 MapPanelBuilders_s gMapPanelBuilders;
 void (*gOpenObDisplayHook)() = nullptr;
@@ -203,7 +204,7 @@ void BuildMapScreen(int window) {
     GameState_s& gs = gGameState;
     if (gs.lossResetPending != 0 && SideIsComputer(gs.playerSide)) {
         gs.lossResetPending = 0;
-        ClearTurnLossCounters();
+        ResetLossCounters();
     }
 
     if (gUiSelHexX <= 0) return;

@@ -17,6 +17,7 @@
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/logistics_phase.h"
+#include "turn/logistics/small_steps.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ void StartSideTurn() {
 
 void InstallTurnServices() {
     gGameServices.checkGameEnd = CheckGameEnd;
+    gGameServices.fixUnitAssignments = FixUnitAssignments;
     gGameServices.writeEventLogFile = [] { WriteEventLogFile(); };
     gGameServices.writeDebugLogFile = [] { WriteDebugLogFile(); };
 }

@@ -35,6 +35,7 @@
 #include "turn/leaders/leader_events.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/opening_restrictions.h"
+#include "turn/logistics/small_steps.h"
 #include "turn/partisans/partisans.h"
 #include "turn/rail/rail_repair.h"
 #include "turn/supply/city_stores.h"
@@ -136,6 +137,42 @@ void BookVehiclesArrived(const SideVehicles_s& before, const char* label) {
 
 void RemoveTemporaryMotorizationStep(int) {
     RemoveTemporaryMotorization();
+    AssignMissingHqLeaders();
+}
+
+void ClearPlayerBattlesStep(int side) {
+    ClearPlayerBattles(side);
+}
+
+// The repair of unit elements comes with the forces' rules, between the two.
+void RemoveUnitsDisruptionStep(int side) {
+    RemoveUnitsDisruption(side);
+    ReleaseReturningElements();
+    PumpWhileProcessing();
+}
+
+void TrainNewPilotsStep(int) {
+    TrainNewPilots();
+}
+
+void SetInitialHexOwnershipStep(int) {
+    SetInitialHexOwnership();
+}
+
+void ResetHqMoraleStep(int side) {
+    ResetHqMorale(side);
+}
+
+void AddAdminPointsStep(int side) {
+    AddAdminPoints(side);
+}
+
+void AutoLandReconStep(int) {
+    RunAutoLandRecon();
+}
+
+void RemoveEmptyUnitsStep(int side) {
+    RemoveEmptyUnits(side);
 }
 
 void ReduceUnitDelaysStep(int side) {
@@ -158,7 +195,7 @@ void WithdrawAirGroupsStep(int side) {
 void WithdrawUnitsStep(int side) {
     const SideVehicles_s before = MeasureSideVehicles();
     WithdrawScheduledUnits(side);
-    GameSvcFixUnitAssignments();
+    FixUnitAssignments();
     BookVehiclesWithdrawn(before, "WithdrawUnits: 2");
 }
 
@@ -309,8 +346,8 @@ void LeaderAttritionStep(int side) {
     ApplyLeaderAttrition(side);
 }
 
-// The displacement of misplaced units comes with its rules, before this.
 void AutoOffsetMovesStep(int) {
+    DisplaceMisplacedUnits();
     AssignReserveHqs();
 }
 
@@ -387,8 +424,10 @@ void ChangeLeadersStep(int side) {
 // The command points are recounted after the rail and port values once more.
 void SetRailPortValuesStep(int side) {
     SetRailPortValues(side);
+    DisplaceMisplacedUnits();
     BuildSupplyGrids();
     RefreshHqCommandPoints();
+    ResetAirBaseMoves();
 }
 
 constexpr uint16_t A = kStepAxis, S = kStepSoviet, T = kStepAfterTurn0, D = kStepDebug;
@@ -400,8 +439,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {2, u"Units Build Forts", kStepAlways, UnitsBuildFortsStep},
     {3, u"Population Build Forts", kStepAlways, PopulationBuildFortsStep},
     {4, u"Remove Temporary Motorization", kStepAlways, RemoveTemporaryMotorizationStep},
-    {5, u"Clear Player Battles", kStepAlways, nullptr},
-    {6, u"Remove Units Disruption", kStepAlways, PumpStep},
+    {5, u"Clear Player Battles", kStepAlways, ClearPlayerBattlesStep},
+    {6, u"Remove Units Disruption", kStepAlways, RemoveUnitsDisruptionStep},
     {7, u"Rename Axis Armies", A, RenameAxisArmiesStep},
     {8, u"Set Weather", A, SetWeatherStep},
     {9, u"Recruit Hiwis", A, nullptr},
@@ -427,12 +466,12 @@ constexpr LogisticsStep_s kSteps[] = {
     {29, u"Lend Lease Delivery", S | T, nullptr},
     {30, u"Check City Garrison", S | T, CheckCityGarrisonStep},
     {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
-    {32, u"Train New Pilots", S | T, nullptr},
-    {33, nullptr, kStepNotAxis | kStepBeforeTurn1, nullptr},
+    {32, u"Train New Pilots", S | T, TrainNewPilotsStep},
+    {33, nullptr, kStepNotAxis | kStepBeforeTurn1, SetInitialHexOwnershipStep},
     {34, u"Withdraw Air Groups", kStepAlways, WithdrawAirGroupsStep},
     {35, u"Recover Disabled Manpower", kStepAlways, RecoverDisabledManpowerStep},
-    {36, u"Reset HQ Morale", kStepAlways, nullptr},
-    {37, u"Add Admin Points", kStepAlways, nullptr},
+    {36, u"Reset HQ Morale", kStepAlways, ResetHqMoraleStep},
+    {37, u"Add Admin Points", kStepAlways, AddAdminPointsStep},
     {38, u"Leader Attrition", kStepAlways, LeaderAttritionStep},
     {39, u"Auto Offset Moves", kStepAlways, AutoOffsetMovesStep},
     {40, u"Reset Hex Ownership", kStepAlways, ResetHexOwnershipStep},
@@ -467,7 +506,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {69, u"Aviation Support", T, nullptr},
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
     {71, u"Move Support Units", T, MoveSupportUnitsStep},
-    {72, u"Auto Land Recon", kStepAlways, nullptr},
+    {72, u"Auto Land Recon", kStepAlways, AutoLandReconStep},
     {73, u"Set Off Rail Values", kStepAlways, SetOffRailValuesStep},
     {74, u"Check Unit Surrender", kStepAlways, CheckUnitSurrenderStep},
     {75, u"Rally Routed Units", kStepAlways, RallyRoutedUnitsStep},
@@ -475,7 +514,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {77, u"Take Control Of Rear Values", kStepAlways, SpreadHexControl},
     {78, u"Promote Leaders", kStepAlways, PromoteLeadersStep},
     {79, u"Change Leaders", kStepAlways, ChangeLeadersStep},
-    {80, u"Remove Empty Units", kStepAlways, nullptr},
+    {80, u"Remove Empty Units", kStepAlways, RemoveEmptyUnitsStep},
     {81, u"Set Rail/Port Values", kStepAlways, SetRailPortValuesStep},
     {82, u"Add Sea Shipping", kStepAlways, AddSeaShippingStep},
     {83, u"Add Victory Control Points", kStepAlways, AddVictoryControlPointsStep},

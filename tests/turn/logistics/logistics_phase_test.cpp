@@ -290,7 +290,9 @@ namespace {
 TEST_F(Logistics, LeaderStepsAndCommandPointsRunInThePhase) {
     w.Turn(3, 30);
     const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .weapons = {}});
-    const int hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+    // HQ formation types are the ids from 500 on ("Reset HQ Morale" takes
+    // the HQ level from any other).
+    const int hqType = w.AddObTypeAt(500, {.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
     const int divType = w.AddObType({.suffix = "Infantry Division", .type = 4, .toe = {{squad, 10}}});
     const int leader = w.AddLeader({.name = "Hoth",
                                     .fname = "H",
@@ -306,6 +308,7 @@ TEST_F(Logistics, LeaderStepsAndCommandPointsRunInThePhase) {
     const int corps = w.AddUnit(
         {.name = "XX Corps", .nat = 1, .x = 40, .y = 40, .obType = hqType, .hq = 4, .leader = leader});
     w.AddUnit({.name = "1st", .nat = 1, .x = 40, .y = 40, .obType = divType, .hhq = corps});
+    w.Control(40, 40, 1); // a unit on a hex its side does not hold is moved off it
     gHqCommandPoints[corps] = 50; // stale
     RunLogisticsPhase(1);
     EXPECT_EQ(gHqCommandPoints[corps], 3) << "one division: 2 points, kept plus one";
