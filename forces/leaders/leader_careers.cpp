@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kKeepFlag = 128;
 constexpr int kLeaderRemoved = 254; // Leader_s::delay of an executed leader
 constexpr int kPromotionThresholds[4] = {3000, 650, 150, 110};
 constexpr int kRaiseThresholds[4] = {10000, 2800, 900, 400};
@@ -242,7 +241,7 @@ int AssignBestLeader(int hqId, bool eventLog) {
         std::u16string oldTitle;
         if (RaiseRank(best, oldTitle)) {
             if (eventLog)
-                AddEventMessage(kEventCatLeaders | kKeepFlag, u"%s %s %s was promoted to %s", oldTitle,
+                AddEventMessage(kEventCatLeaders + kEventHeldBack, u"%s %s %s was promoted to %s", oldTitle,
                                 LeaderFirstNameText(best), LeaderSurnameText(best), LeaderTitleText(best));
             else
                 ShowTimedMessage(u"%s %s %s is promoted to %s", oldTitle, LeaderFirstNameText(best),
@@ -266,7 +265,7 @@ void ReduceLeaderRatings(int leaderId, bool eventLog) {
         ++losses;
         range += 15;
         if (eventLog)
-            AddEventMessage(kEventCatLeaders | kKeepFlag, loss.eventText, LeaderTitleText(leaderId),
+            AddEventMessage(kEventCatLeaders + kEventHeldBack, loss.eventText, LeaderTitleText(leaderId),
                             LeaderFirstNameText(leaderId), LeaderSurnameText(leaderId), int(rating));
         else
             ShowTimedMessage(loss.timedText, LeaderTitleText(leaderId), LeaderFirstNameText(leaderId),

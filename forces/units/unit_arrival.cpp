@@ -7,18 +7,16 @@
 #include "forces/units/unit_services.h"
 #include "ground/move/move_execution.h"
 #include "ground/routes/hex_searches.h"
-#include "ground/zoc/zone_control.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/hex_chains.h"
+#include "turn/units/order_of_battle.h"
 
 namespace {
 
-constexpr int kOutOfPlay = 1300;
 constexpr int kHexUnitLimit = 3;
 
 // Where the search for a location starts: the unit's arrival hex when it
@@ -65,10 +63,6 @@ bool FindArrivalHex(int unit, int* outX, int* outY) {
     return true;
 }
 
-int ArrivalCategory(int unit) {
-    return gUnits[unit].player == gGameState.playerSide ? kEventCatArrivedUnits : kEventCatArrivedUnits + 128;
-}
-
 } // namespace
 
 void ArriveUnit(int unit, int mode, int flag) {
@@ -76,12 +70,7 @@ void ArriveUnit(int unit, int mode, int flag) {
     Unit_s& u = gUnits[unit];
     const bool reinforcement = mode == 2;
     // The unit leaves the hex it stands on first, so that no chain keeps it.
-    const int oldX = u.x, oldY = u.y;
-    if (oldX > 0) UnlinkUnitFromHex(unit);
-    u.x = 0;
-    u.y = 0;
-    u.next = 0;
-    if (IsHexOnRulesMap(oldX, oldY)) RefreshZocAround(oldX, oldY);
+    TakeUnitOffMap(unit);
     if (mode == 1 && flag == 1) {
         // A destroyed unit coming back waits off the map as a reinforcement
         // that arrives at the next phase.
@@ -100,14 +89,15 @@ void ArriveUnit(int unit, int mode, int flag) {
         if (reinforcement) {
             u.delay = 1;
         } else {
-            u.delay = kOutOfPlay;
+            u.delay = kDelayOutOfPlay;
             u.hhq = 0;
         }
         return;
     }
     u.delay = 0;
     if (reinforcement)
-        AddEventMessage(ArrivalCategory(unit), u"%s %s arrived at %d,%d (%d men, %d guns, %d afv)",
-                        UnitNameWide(unit).c_str(), UnitTypeNameWide(unit).c_str(), int(u.x), int(u.y),
-                        CountUnitMen(unit, false), CountUnitGuns(unit, false), CountUnitAfvs(unit, false));
+        AddEventMessage(UnitEventCategory(unit, kEventCatArrivedUnits),
+                        u"%s %s arrived at %d,%d (%d men, %d guns, %d afv)", UnitNameWide(unit).c_str(),
+                        UnitTypeNameWide(unit).c_str(), int(u.x), int(u.y), CountUnitMen(unit, false),
+                        CountUnitGuns(unit, false), CountUnitAfvs(unit, false));
 }

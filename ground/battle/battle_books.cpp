@@ -25,7 +25,6 @@ int32_t gCombatPhase = 0;
 namespace {
 
 constexpr int kFirstBattle = 1;
-constexpr int kMsgCategoryDebug = 16;
 constexpr int kObTypeFirstCounted = 1;
 constexpr int kKilledChance = 40; // percent of men disabled in combat that are killed
 
@@ -136,7 +135,7 @@ SideLoss_s SumSideLosses(int side) {
 int FindFreeBattleRecord() {
     for (int n = kFirstBattle; n < kMaxBattles; ++n)
         if (gBattles[n].x <= 0) return n;
-    AddEventMessage(kMsgCategoryDebug, u"Battle table full: battle record %d is used again", kFirstBattle);
+    AddEventMessage(kEventCatDebugLog, u"Battle table full: battle record %d is used again", kFirstBattle);
     return kFirstBattle;
 }
 

@@ -340,10 +340,10 @@ void ReplaceKilledCommander(int unit, const char16_t* killedText) {
         ShowTimedMessage(u"%s %s %s takes command of %s %s", newTitle.c_str(), newFirst.c_str(),
                          newLast.c_str(), name.c_str(), type.c_str());
     } else {
-        AddEventMessage(136, killedText, name.c_str(), type.c_str(), title.c_str(), first.c_str(),
-                        last.c_str());
-        AddEventMessage(136, u"%s %s %s took command of %s %s", newTitle.c_str(), newFirst.c_str(),
-                        newLast.c_str(), name.c_str(), type.c_str());
+        AddEventMessage(kEventCatLeaders + kEventHeldBack, killedText, name.c_str(), type.c_str(),
+                        title.c_str(), first.c_str(), last.c_str());
+        AddEventMessage(kEventCatLeaders + kEventHeldBack, u"%s %s %s took command of %s %s",
+                        newTitle.c_str(), newFirst.c_str(), newLast.c_str(), name.c_str(), type.c_str());
     }
 }
 

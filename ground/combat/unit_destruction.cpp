@@ -287,8 +287,9 @@ void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
                 ShowTimedMessage(u"%s %s formed at %d,%d from the remnants of %s %s", pn.c_str(), pt.c_str(),
                                  p.x, p.y, un.c_str(), ut.c_str());
             else
-                AddEventMessage(129, u"%s %s formed at %d,%d from the remnants of %s %s", pn.c_str(),
-                                pt.c_str(), p.x, p.y, un.c_str(), ut.c_str());
+                AddEventMessage(kEventCatPartisans + kEventHeldBack,
+                                u"%s %s formed at %d,%d from the remnants of %s %s", pn.c_str(), pt.c_str(),
+                                p.x, p.y, un.c_str(), ut.c_str());
         } else {
             remnant = 0;
         }

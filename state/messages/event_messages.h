@@ -22,12 +22,21 @@ constexpr int kEventCatSurrenders = 6;
 constexpr int kEventCatArrivedUnits = 7;
 constexpr int kEventCatLeaders = 8;
 constexpr int kEventCatUnitUpgrades = 9;
+constexpr int kEventCatWithdrawals = 11;
 constexpr int kEventCatLossesByType = 14;
 constexpr int kEventCatGameVersion = 15;
 constexpr int kEventCatDebugLog = 16; // stored only in debug mode
 constexpr int kEventCatGameParameters = 27;
 constexpr int kEventCatWeather = 28;
+constexpr int kEventCatAirGroupRenames = 34;
 constexpr int kEventCatIsolatedUnits = 35;
+constexpr int kEventCatDisbanded = 36;
+constexpr int kEventCatAirArrivals = 38;
+constexpr int kEventCatUnfrozen = 40;
+constexpr int kEventCatAirWithdrawals = 42;
+// Added to a category: the message is held back until the next partial
+// clear (a message about the side not to move next).
+constexpr int kEventHeldBack = 128;
 
 // Titles by category number (entry 0 is empty), and the order in which the
 // event log file and the log viewer list the categories.

@@ -374,6 +374,6 @@ void RenameAirGroupText(int groupId, const char* find, const char* replace) {
     EngWidenInto(oldName.c_str(), oldWide, 40);
     EngWidenInto(newName.c_str(), newWide, 40);
     EngWidenInto(std::string(FieldText(ac.name)).c_str(), typeWide, 40);
-    AddEventMessage(34, u"%s using %s (%d/%d) was renamed %s", oldWide, typeWide, int(ac.month),
-                    ac.year % 100, newWide);
+    AddEventMessage(kEventCatAirGroupRenames, u"%s using %s (%d/%d) was renamed %s", oldWide, typeWide,
+                    int(ac.month), ac.year % 100, newWide);
 }

@@ -8,6 +8,14 @@
 constexpr int32_t ClampI32(int64_t v) {
     return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
 }
+// v held to the 16-bit range.
+constexpr int16_t ClampI16(int64_t v) {
+    return v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : int16_t(v);
+}
+// v held to 0..255.
+constexpr uint8_t ClampU8(int64_t v) {
+    return v < 0 ? 0 : v > UINT8_MAX ? UINT8_MAX : uint8_t(v);
+}
 
 // a / b rounded up when the remainder is above 0; 0 when either operand is 0.
 // Division otherwise truncates toward zero like the rest of the rules.

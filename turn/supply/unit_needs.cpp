@@ -1,7 +1,6 @@
 #include "turn/supply/unit_needs.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "air/start_services.h"
 #include "state/hooks/query_hooks.h"
@@ -20,10 +19,6 @@ constexpr int kNeedClassMotorized = 3;
 constexpr int kBaseMotorized = 50;
 constexpr int kBaseHorse = 22;
 constexpr int kCodeAirSupport = 71;
-
-int32_t Sat(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int SuppliesPerMan(int side) {
     return side == kSideAxis ? 21 : side == kSideSoviet ? 18 : 0;
@@ -66,7 +61,7 @@ int GetAirGroupFuelNeed(int groupId) {
     const int planes = AirGroupPlanes(g, GameSvcGetAirGroupMaxPlanes(groupId));
     int64_t need = int64_t(a.sortieFuel) * planes * 10;
     if (a.type == kAircraftTransport) need += int64_t(a.maxLoad) * planes * 8;
-    return Sat(need);
+    return ClampI32(need);
 }
 
 int GetAirGroupSupplyNeed(int groupId, bool crewOnly) {
@@ -78,9 +73,10 @@ int GetAirGroupSupplyNeed(int groupId, bool crewOnly) {
     int64_t need = int64_t(a.crew) * 25 * max;
     if (!crewOnly) {
         if (a.type == kAircraftTransport) need += int64_t(a.maxLoad) * planes * 8;
-        if (a.type == kAircraftLevelBomber || a.type == kAircraftPatrol) need += int64_t(a.maxLoad / 2) * planes * 4;
+        if (a.type == kAircraftLevelBomber || a.type == kAircraftPatrol)
+            need += int64_t(a.maxLoad / 2) * planes * 4;
     }
-    return Sat(need);
+    return ClampI32(need);
 }
 
 UnitNeeds_s ComputeUnitNeeds(int id, int mode) {
@@ -138,7 +134,8 @@ UnitNeeds_s ComputeUnitNeeds(int id, int mode) {
             const AirGroup_s& grp = gAirGroups[g];
             if (grp.base != id || grp.delay >= 1) continue;
             S += GetAirGroupSupplyNeed(g, false);
-            A += int64_t(AirGroupPlanes(grp, GameSvcGetAirGroupMaxPlanes(g))) * AircraftAt(grp.airType).sortieAmmo * 10;
+            A += int64_t(AirGroupPlanes(grp, GameSvcGetAirGroupMaxPlanes(g))) *
+                 AircraftAt(grp.airType).sortieAmmo * 10;
             F += GetAirGroupFuelNeed(g);
         }
         sup += std::max(size * 1000, S);
@@ -161,14 +158,15 @@ UnitNeeds_s ComputeUnitNeeds(int id, int mode) {
     if (mode == 0 && !gGameState.turnProcessing && !gScenarioEditorOpen)
         sup = std::max<int64_t>(0, sup - gUnitAux[id].consumed);
     if (mode < 0) {
-        out.supplies = Sat(sup / 2);
+        out.supplies = ClampI32(sup / 2);
         return out;
     }
     if (mode > 0) {
-        out.fuel = Sat(fuel);
+        out.fuel = ClampI32(fuel);
         return out;
     }
-    out = {Sat(sup), Sat(ammo), Sat(fuel), Sat(veh), Sat(sptNeed), Sat(spt), Sat(carts), Sat(horses)};
+    out = {ClampI32(sup),     ClampI32(ammo), ClampI32(fuel),  ClampI32(veh),
+           ClampI32(sptNeed), ClampI32(spt),  ClampI32(carts), ClampI32(horses)};
     return out;
 }
 
@@ -182,15 +180,14 @@ void RecomputeUnitNeeds(int id, bool setSupport) {
     if (setSupport) u.support = 0;
     if (u.type < 1 || ObTypeAt(u.type).type == 0) return;
     const UnitNeeds_s n = ComputeUnitNeeds(id, 0);
-    auto s16 = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
     u.sNeed = n.supplies;
-    u.sptNeed = s16(n.supportNeed);
+    u.sptNeed = ClampI16(n.supportNeed);
     u.aNeed = n.ammunition;
     u.fNeed = n.fuel;
     u.vNeed = n.vehicles;
-    u.supCar = s16(n.carts);
-    u.supHorse = s16(n.horses);
-    if (setSupport) u.support = s16(n.support);
+    u.supCar = ClampI16(n.carts);
+    u.supHorse = ClampI16(n.horses);
+    if (setSupport) u.support = ClampI16(n.support);
     if (u.nat != kNationGermany) u.hiwi_Sup = u.hiwi_SupId = u.hiwi_Lab = u.hiwi_LabId = 0;
     if (gGameState.turn < 1 && gGameState.unitStatus[id] != kUnitStatusStatic) u.truck = u.vNeed;
 }

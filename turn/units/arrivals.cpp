@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kEventCatAirArrivals = 38;
-constexpr int kEventCatUnfrozen = 40;
 constexpr int kThawDistance = 3;
 constexpr int kAircraftClassNightFighter = 2;
 constexpr int kAirGroupGone = 999;

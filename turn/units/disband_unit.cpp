@@ -33,23 +33,18 @@
 #include "state/records/table_access.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/supply/supply_amounts.h"
+#include "turn/units/order_of_battle.h"
 
 namespace {
 
-constexpr int kEventCatDisbanded = 36;
 constexpr int kLastInSupply = 101;
 
 void Add(int32_t& counter, int64_t by) {
     counter = ClampI32(int64_t(counter) + by);
 }
 
-// A message about a unit of the side not to move is held back (bit 7).
-int UnitCategory(int unit, int category) {
-    return UnitAt(unit).player == gGameState.playerSide ? category : category + 128;
-}
-
 void AnnounceDisbanded(int unit) {
-    AddEventMessage(UnitCategory(unit, kEventCatDisbanded), u"%s %s was disbanded",
+    AddEventMessage(UnitEventCategory(unit, kEventCatDisbanded), u"%s %s was disbanded",
                     UnitNameWide(unit).c_str(), UnitTypeNameWide(unit).c_str());
 }
 

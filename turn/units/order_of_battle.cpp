@@ -1,6 +1,7 @@
 #include "turn/units/order_of_battle.h"
 
 #include "ground/zoc/zone_control.h"
+#include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -11,7 +12,7 @@ int UnitEventCategory(int unit, int category) {
 }
 
 int SideEventCategory(int side, int category) {
-    return side == gGameState.playerSide ? category : category + 128;
+    return side == gGameState.playerSide ? category : category + kEventHeldBack;
 }
 
 bool IsErasedDelay(int delay) {

@@ -21,6 +21,7 @@
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
+#include "state/records/int_math.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
 #include "turn/supply/supply_amounts.h"
@@ -33,13 +34,6 @@ constexpr int kFatigueCap = 90;
 // budget), but a damaged record must not hold the phase forever.
 constexpr int kMaxSlotEvents = 100000;
 
-int16_t Sat16(int64_t v) {
-    return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-uint8_t SatByte(int64_t v) {
-    return uint8_t(std::clamp<int64_t>(v, 0, UINT8_MAX));
-}
-
 void MoraleDropMessage(int id, const char16_t* format) {
     const Unit_s& u = gUnits[id];
     AddEventMessage(kEventCatDebugLog, format, EngWiden(FieldText(u.name)),
@@ -48,7 +42,7 @@ void MoraleDropMessage(int id, const char16_t* format) {
 
 // Fewer ready elements: the disabled ones never outnumber them.
 void TakeReady(Squad_s& s, int n) {
-    s.num = Sat16(s.num - n);
+    s.num = ClampI16(s.num - n);
     if (s.dis > s.num) s.dis = std::max<int16_t>(s.num, 0);
 }
 
@@ -73,29 +67,29 @@ void RunSlotEvents(int id, int slot, int side, int level, int x) {
         const int exp = s.exp;
         bool fired = true;
         if (s.dam > 1 && GetUnitRandom(id, 100) < exp && foreign) {
-            s.dam = Sat16(s.dam - 2);
-            s.num = Sat16(s.num + 1);
+            s.dam = ClampI16(s.dam - 2);
+            s.num = ClampI16(s.num + 1);
             BookDestroyed(id, slot, elem, side, true);
         } else if (s.dam >= 1 && foreign) {
-            s.dam = Sat16(s.dam - 1);
+            s.dam = ClampI16(s.dam - 1);
             BookDestroyed(id, slot, elem, side, false);
-        } else if (GetUnitRandomGap(id, s.dam, s.num) < 0 && s.num > 0 && GetUnitRandom(id, 200) < s.num + x &&
-                   GetUnitRandom(id, x + 100) > morale) {
+        } else if (GetUnitRandomGap(id, s.dam, s.num) < 0 && s.num > 0 &&
+                   GetUnitRandom(id, 200) < s.num + x && GetUnitRandom(id, x + 100) > morale) {
             TakeReady(s, 1);
-            s.dam = Sat16(s.dam + 1);
+            s.dam = ClampI16(s.dam + 1);
             CountDamagedElement(elem, side);
             x = int(x * 0.95);
         } else if (s.dam > 1 && s.fat < kFatigueCap && GetUnitRandom(id, 200) < s.dam + x &&
                    GetUnitRandom(id, 100) > exp && GetUnitRandom(id, 100) > morale &&
                    GetUnitRandomGap(id, level, 100) < 0) {
-            s.dam = Sat16(s.dam - 2);
-            s.num = Sat16(s.num + 1);
+            s.dam = ClampI16(s.dam - 2);
+            s.num = ClampI16(s.num + 1);
             BookDestroyed(id, slot, elem, side, true);
             x = int(x * 0.9);
         } else if (s.dam > 0 && s.fat >= kFatigueCap && s.dam > GetUnitRandom(id, s.num) &&
                    GetUnitRandom(id, 200) > exp && GetUnitRandom(id, 200) < s.dam + x &&
                    GetUnitRandom(id, 100) > morale && GetUnitRandomGap(id, level, 100) < 0) {
-            s.dam = Sat16(s.dam - 1);
+            s.dam = ClampI16(s.dam - 1);
             BookDestroyed(id, slot, elem, side, false);
             x = int(x * 0.95);
         } else {
@@ -166,7 +160,7 @@ void UpdateUnitFatigue(int id) {
         weighted += int64_t(s.num) * s.fat;
         count += s.num;
     }
-    if (count > 0) u.fat = Sat16(weighted / count);
+    if (count > 0) u.fat = ClampI16(weighted / count);
 }
 
 void ApplyFrontLineAttrition(int id) {
@@ -200,7 +194,7 @@ void ApplyFrontLineAttrition(int id) {
             } else if (GetUnitRandom(id, 100) < 25) {
                 CountDestroyedElement(id, i, elem, side, 0, true);
             } else if (GetUnitRandom(id, 100) < 30) {
-                s.dam = Sat16(s.dam + 1);
+                s.dam = ClampI16(s.dam + 1);
                 CountDamagedElement(elem, side);
             } else {
                 CountDestroyedElement(id, i, elem, side, 2, true);
@@ -209,7 +203,7 @@ void ApplyFrontLineAttrition(int id) {
             const int moraleRoll = EngRandom(u.morale);
             if (EngRandom(100) > moraleRoll) {
                 const int fatigueRoll = EngRandom(s.fat + 50);
-                if (EngRandom(100) > fatigueRoll) s.fat = SatByte(s.fat + 1);
+                if (EngRandom(100) > fatigueRoll) s.fat = ClampU8(s.fat + 1);
             }
         }
     }
@@ -260,9 +254,9 @@ void ApplyWinterAttrition(int id) {
         if (GetUnitRandom(id, 125) > s.exp) d += e;
         if (GetUnitRandom(id, 125) > u.morale) d += e;
         TakeReady(s, d);
-        s.dam = Sat16(s.dam + d);
+        s.dam = ClampI16(s.dam + d);
     }
-    if (u.morale > 55) u.morale = Sat16(u.morale - 1);
+    if (u.morale > 55) u.morale = ClampI16(u.morale - 1);
 }
 
 void AddUnitFatigue(int side) {
@@ -277,17 +271,18 @@ void AddUnitFatigue(int side) {
             !UnitNameContains(id, "Ski") && IsUnitInFirstWinterHex(id) && IsExposedToWinter(id))
             ApplyWinterAttrition(id);
         UpdateUnitFatigue(id);
-        if (GetUnitRandom(id, 100) > u.morale && GetUnitRandom(id, 100) < u.fat && !RollLeaderMoraleCheck(id)) {
-            u.morale = Sat16(ErodedMorale(u.morale));
+        if (GetUnitRandom(id, 100) > u.morale && GetUnitRandom(id, 100) < u.fat &&
+            !RollLeaderMoraleCheck(id)) {
+            u.morale = ClampI16(ErodedMorale(u.morale));
             MoraleDropMessage(id, u"%s %s unit morale drop. Fatigue/Morale Roll");
         }
         if (u.fat > 100) {
             u.fat = 99;
-            u.morale = Sat16(ErodedMorale(u.morale));
+            u.morale = ClampI16(ErodedMorale(u.morale));
             MoraleDropMessage(id, u"%s %s unit morale drop. Fatigue >100");
         }
         if (!CountsAsInSupply(u.inSupply) && !IsPartisanUnit(id)) {
-            u.morale = Sat16(ErodedMorale(u.morale));
+            u.morale = ClampI16(ErodedMorale(u.morale));
             MoraleDropMessage(id, u"%s %s unit morale drop. Not in supply");
         }
         AddSlotFatigue(id, side);

@@ -1,7 +1,6 @@
 #include "turn/units/unit_support.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "ai/values/enemy_distance.h"
 #include "air/start_services.h"
@@ -36,13 +35,6 @@ namespace {
 
 constexpr int kPathMaxMp = 150;
 constexpr int kPathMaxLen = 300;
-
-int16_t Sat16(int64_t v) {
-    return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-int32_t Sat32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // Units the rules go through: the records below the scratch ids.
 int LastUnit() {
@@ -80,7 +72,8 @@ bool CanReachHq(int j, int h, bool strict) {
 
 // Scaled down by the HQ's share of what its units want.
 int64_t ScaleByHqShare(int64_t want, const Unit_s& h) {
-    if (h.hqSupport > h.support && h.hqSupport > 0) want = want * (int64_t(h.support) * 100 / h.hqSupport) / 100;
+    if (h.hqSupport > h.support && h.hqSupport > 0)
+        want = want * (int64_t(h.support) * 100 / h.hqSupport) / 100;
     return want;
 }
 
@@ -112,10 +105,10 @@ void RecoverLowMorale(int id, int side, int bm, int d, int pct, int supPct) {
     if (!(u.morale < 50 && u.morale < bm) || u.routed) return;
     if (IsEnemyControlAdjacent(GetUnitHexX(id), GetUnitHexY(id), side)) return;
     if (NearestEnemyCombatUnitDistance(id) <= 9) return;
-    u.morale = Sat16(u.morale + 1);
+    u.morale = ClampI16(u.morale + 1);
     if (GetUnitRandomGap(id, u.fat, 200) < 0 && u.morale < 50 && u.morale < bm &&
         GetUnitRandom(id, d + 50) < pct && GetUnitRandom(id, d + 50) < supPct && IsSupplied(u.inSupply))
-        u.morale = Sat16(u.morale + 1);
+        u.morale = ClampI16(u.morale + 1);
 }
 
 // The chance in percent that a damaged element is mended this turn.
@@ -135,7 +128,7 @@ void RepairSlots(int id, int side, int r, int d, int supPct, int pct2) {
         Squad_s& s = u.sqd[i];
         const int code = GroundElemAt(s.u).type;
         if (code == kElemCodeSupplyDump || code == kElemCodeFuelDump) {
-            s.num = Sat16(s.num + s.dam / 2);
+            s.num = ClampI16(s.num + s.dam / 2);
             s.dam = 0;
             s.fat = 0;
             continue;
@@ -147,8 +140,8 @@ void RepairSlots(int id, int side, int r, int d, int supPct, int pct2) {
             if (GetUnitRandom(id, 120) > s.fat && GetUnitRandomGap(id, d, 10) < 0 &&
                 GetUnitRandom(id, d + 100) < supPct && GetUnitRandom(id, d + 100) < pct2 &&
                 GetUnitRandom(id, d + 100) < s.exp && RollLeaderAdminCheck(id) && s.dam > 0) {
-                s.num = Sat16(s.num + 1);
-                s.dam = Sat16(s.dam - 1);
+                s.num = ClampI16(s.num + 1);
+                s.dam = ClampI16(s.dam - 1);
                 UncountDamagedElement(s.u, side);
                 if (s.dam == 0) break;
                 if (s.dam < s.num + d) ++k;
@@ -183,15 +176,15 @@ void SupportUnit(int id, int side, SupportTotals_s& totals) {
 
     int bm = GetUnitBaseMorale(u.nat, id, false);
     const int hhq = SuperiorHqUnit(id);
-    if (u.x < 1 && hhq > 0 && u.morale < 40 && gUnits[hhq].inSupply > 0) u.morale = Sat16(u.morale + 1);
+    if (u.x < 1 && hhq > 0 && u.morale < 40 && gUnits[hhq].inSupply > 0) u.morale = ClampI16(u.morale + 1);
     RecoverLowMorale(id, side, bm, d, pct, supPct);
     if (gGameState.unitStatus[id] == kUnitStatusRefit) RecoverLowMorale(id, side, bm, d, pct, supPct);
 
     if (bm + bm / 10 + GetUnitRandom(id, bm / 10) > 90) bm = 90;
     if (!u.routed) {
-        if (u.fat < 25 && GetUnitRandom(id, bm) > u.morale && u.morale < bm && GetUnitRandom(id, d + 50) < pct &&
-            GetUnitRandom(id, d + 50) < supPct)
-            u.morale = Sat16(u.morale + 1);
+        if (u.fat < 25 && GetUnitRandom(id, bm) > u.morale && u.morale < bm &&
+            GetUnitRandom(id, d + 50) < pct && GetUnitRandom(id, d + 50) < supPct)
+            u.morale = ClampI16(u.morale + 1);
         if (EngRandom(100) < 10 && IsSupplied(u.inSupply)) RecoverUnitMorale(id);
     }
     if (u.morale > 99) u.morale = 99;
@@ -199,14 +192,14 @@ void SupportUnit(int id, int side, SupportTotals_s& totals) {
     const int bm2 = GetUnitBaseMorale(u.nat, id, false);
     const int pct2 = ClampedPercent(u.sup, u.sNeed, 999, 0);
     if (u.morale > bm2 + 30 && GetUnitRandom(id, 100) > 25) {
-        u.morale = Sat16(u.morale - 1);
-        if (!RollLeaderMoraleCheck(id)) u.morale = Sat16(u.morale - 1);
+        u.morale = ClampI16(u.morale - 1);
+        if (!RollLeaderMoraleCheck(id)) u.morale = ClampI16(u.morale - 1);
         MoraleDropMessage(id, u"%s %s unit morale drop. Too high morale roll");
     }
     if (!IsPartisanUnit(id) && pct2 < 20 && u.morale > 50 && GetUnitRandom(id, 20) > pct2) {
         const int before = u.morale;
-        u.morale = Sat16(u.morale - 1);
-        if (GetUnitRandom(id, 10) > pct2) u.morale = Sat16(u.morale - 1);
+        u.morale = ClampI16(u.morale - 1);
+        if (GetUnitRandom(id, 10) > pct2) u.morale = ClampI16(u.morale - 1);
         AddEventMessage(kEventCatDebugLog, u"%s %s unit morale drop by %d. Morale/supplies roll",
                         EngWiden(FieldText(u.name)), EngWiden(FieldText(ObTypeAt(u.type).suffix)),
                         before - int(u.morale));
@@ -215,13 +208,14 @@ void SupportUnit(int id, int side, SupportTotals_s& totals) {
     const int r = RepairChance(id, pct, supPct);
     RepairSlots(id, side, r, d, supPct, pct2);
 
-    LogLogistics(u"[%d] %s %s requires %d lbs of supplies, will consume %d lbs of supplies (%d%%), current supply "
-                 u"status %d/%d",
-                 id, EngWiden(FieldText(u.name)), EngWiden(FieldText(ObTypeAt(u.type).suffix)), Sat32(S),
-                 Sat32(C), int(gUnitAux[id].consumedPct), int(u.sup), int(u.sNeed));
-    u.sup = Sat32(int64_t(u.sup) - C);
-    u.sNeed = Sat32(std::max<int64_t>(0, int64_t(u.sNeed) - C));
-    gUnitAux[id].consumed = Sat32(C);
+    LogLogistics(
+        u"[%d] %s %s requires %d lbs of supplies, will consume %d lbs of supplies (%d%%), current supply "
+        u"status %d/%d",
+        id, EngWiden(FieldText(u.name)), EngWiden(FieldText(ObTypeAt(u.type).suffix)), ClampI32(S),
+        ClampI32(C), int(gUnitAux[id].consumedPct), int(u.sup), int(u.sNeed));
+    u.sup = ClampI32(int64_t(u.sup) - C);
+    u.sNeed = ClampI32(std::max<int64_t>(0, int64_t(u.sNeed) - C));
+    gUnitAux[id].consumed = ClampI32(C);
     UpdateUnitFatigue(id);
 }
 
@@ -233,9 +227,9 @@ void RecoverUnitMorale(int id) {
     const int base = GetUnitBaseMorale(u.nat, id, false);
     if (u.morale >= base) return;
     if (u.morale + base / 10 > base)
-        u.morale = Sat16(u.morale + EngRandom1(base - u.morale));
+        u.morale = ClampI16(u.morale + EngRandom1(base - u.morale));
     else
-        u.morale = Sat16(u.morale + EngRandom1(base / 10));
+        u.morale = ClampI16(u.morale + EngRandom1(base / 10));
     if (u.morale > 99) u.morale = 99;
 }
 
@@ -253,7 +247,7 @@ void ComputeHqSupportNeeds(int side) {
                 sum += SupportLack(j);
                 if (u.hq >= 1 && u.hq != kHqAirBase) sum += u.hqSupport;
             }
-            hq.hqSupport = Sat32(sum);
+            hq.hqSupport = ClampI32(sum);
         }
     }
 }
@@ -269,12 +263,13 @@ void DistributeHqSupport(int side) {
             Unit_s& hq = gUnits[h];
             if (hq.support < 0) hq.support = 0;
             const int64_t want = ScaleByHqShare(int64_t(u.sptNeed) - u.support + u.hqSupport, hq);
-            u.support = Sat16(u.support + std::min({want, int64_t(hq.support), int64_t(hq.hqSupport)}));
+            u.support = ClampI16(u.support + std::min({want, int64_t(hq.support), int64_t(hq.hqSupport)}));
         }
     }
     for (int j = 1; j <= LastUnit(); ++j) {
         Unit_s& u = gUnits[j];
-        if (u.player != side || !(u.hq < 1 || u.hq == kHqAirBase) || u.delay >= 1 || !IsUnitOnMap(j)) continue;
+        if (u.player != side || !(u.hq < 1 || u.hq == kHqAirBase) || u.delay >= 1 || !IsUnitOnMap(j))
+            continue;
         if (u.support >= u.sptNeed) continue;
         u.hqSupply = 0;
         const int h = SuperiorHqUnit(j);
@@ -282,8 +277,8 @@ void DistributeHqSupport(int side) {
         const int64_t lack = SupportLack(j);
         if (lack <= 0) continue;
         const int64_t want = ScaleByHqShare(lack, gUnits[h]);
-        u.support = Sat16(u.support + want);
-        u.hqSupply = Sat32(want);
+        u.support = ClampI16(u.support + want);
+        u.hqSupply = ClampI32(want);
     }
 }
 
@@ -301,5 +296,6 @@ void ApplyUnitSupport(int side) {
         AddEventMessage(kEventCatSupplyUsage, u"%d tons of SUPPLIES required by units for consumption",
                         LbsToTons(totals.required));
     if (totals.consumed > 0)
-        AddEventMessage(kEventCatSupplyUsage, u"%d tons of SUPPLIES consumed by units", LbsToTons(totals.consumed));
+        AddEventMessage(kEventCatSupplyUsage, u"%d tons of SUPPLIES consumed by units",
+                        LbsToTons(totals.consumed));
 }

@@ -40,7 +40,8 @@ template <size_t N> void SetName(char (&field)[N], const char* text) {
 }
 
 int UpgradeCategory(int unit, bool keepMessage) {
-    return keepMessage ? kEventCatUnitUpgrades + 128 : UnitEventCategory(unit, kEventCatUnitUpgrades);
+    return keepMessage ? kEventCatUnitUpgrades + kEventHeldBack
+                       : UnitEventCategory(unit, kEventCatUnitUpgrades);
 }
 
 void AnnounceRename(int unit, int category, const std::u16string& oldName, const std::u16string& oldType) {

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kEventCatWithdrawals = 11;
-constexpr int kEventCatAirWithdrawals = 42;
 constexpr int kScheduleAhead = 5;
 constexpr int kNeverScheduledDelay = 500;
 constexpr int kLastInSupply = 101;

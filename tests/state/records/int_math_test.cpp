@@ -43,6 +43,33 @@ TEST(IntMath, ClampedPercent) {
         EXPECT_EQ(c.expected, ClampedPercent(c.part, c.whole, c.max, c.min)) << c.part;
 }
 
+TEST(IntMath, SaturatingConversionsHoldToTheTargetRange) {
+    struct Case_s {
+        int64_t v;
+        int32_t i32;
+        int16_t i16;
+        uint8_t u8;
+    };
+    const Case_s cases[] = {
+        {0, 0, 0, 0},
+        {255, 255, 255, 255},
+        {256, 256, 256, 255},
+        {-1, -1, -1, 0},
+        {32767, 32767, 32767, 255},
+        {32768, 32768, 32767, 255},
+        {-32769, -32769, -32768, 0},
+        {int64_t(INT32_MAX) + 1, INT32_MAX, 32767, 255},
+        {int64_t(INT32_MIN) - 1, INT32_MIN, -32768, 0},
+        {INT64_MAX, INT32_MAX, 32767, 255},
+        {INT64_MIN, INT32_MIN, -32768, 0},
+    };
+    for (const Case_s& c : cases) {
+        EXPECT_EQ(c.i32, ClampI32(c.v)) << c.v;
+        EXPECT_EQ(c.i16, ClampI16(c.v)) << c.v;
+        EXPECT_EQ(c.u8, ClampU8(c.v)) << c.v;
+    }
+}
+
 TEST(RouteHexList, HoldsAThousandHexes) {
     ClearHexList();
     for (int i = 0; i < 1005; ++i)
