@@ -21,9 +21,9 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "state/stacks/hex_chains.h"
 #include "turn/supply/supply_status.h"
 #include "turn/surrender/friendly_distance.h"
+#include "turn/units/order_of_battle.h"
 
 namespace {
 
@@ -38,17 +38,10 @@ int MoraleLevelOf(int side) {
 }
 
 void LoseMoralePoint(Unit_s& u) {
-    // Erosion stops at 0: a negative morale would read as none in every
-    // later test anyway and would wrap the experience rules.
-    if (u.morale > 0) --u.morale;
-}
-
-void TakeSidelessUnitOffMap(int unit) {
-    UnlinkUnitFromHex(unit);
-    Unit_s& u = gUnits[unit];
-    u.x = 0;
-    u.y = 0;
-    u.next = 0;
+    // Erosion stops at 1, as the fatigue erosion does: the morale bound of
+    // "Add Unit Fatigue" lifts a morale below 1 to 50, so a unit worn down to
+    // 0 here would come back at 50 in the next phase. The draws go on alike.
+    if (u.morale > 1) --u.morale;
 }
 
 // An isolated HQ with no combat units of the moving side in its hex and the
@@ -112,7 +105,7 @@ void ClearAbandonedHex(int x, int y) {
 void ExamineUnit(int unit, int side, int last) {
     Unit_s& u = gUnits[unit];
     if (u.x > 0 && u.player < 1) {
-        TakeSidelessUnitOffMap(unit);
+        TakeUnitOffMap(unit);
         return;
     }
     if (u.inSupply != 0 || u.x <= 0) return;

@@ -37,10 +37,13 @@ class SurrenderWorld : public ::testing::Test {
         w.Date(1942, 3, 1);
         w.Turn(30, 200);
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
-        infantry = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 100}}});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 100}}});
         hqType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 5}}});
-        support = w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{squad, 10}}});
-        partisanType = w.AddObType({.suffix = "Partisan Battalion", .type = 23, .obClass = 4, .toe = {{squad, 10}}});
+        support =
+            w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{squad, 10}}});
+        partisanType =
+            w.AddObType({.suffix = "Partisan Battalion", .type = 23, .obClass = 4, .toe = {{squad, 10}}});
         std::fill(std::begin(gSupplyGrid), std::end(gSupplyGrid), 0);
         gGameState.options.words[1][kOptMoraleLevel] = 100;
         ClearEventMessages(true);
@@ -53,8 +56,14 @@ class SurrenderWorld : public ::testing::Test {
         SeedAllRandom(11);
     }
     int AddLone(int x, int y, int obType, int hq = 0) {
-        const int u = w.AddUnit({.name = "Lone", .nat = 1, .x = x, .y = y, .obType = obType, .hq = hq,
-                                 .morale = 60, .supplies = 100000});
+        const int u = w.AddUnit({.name = "Lone",
+                                 .nat = 1,
+                                 .x = x,
+                                 .y = y,
+                                 .obType = obType,
+                                 .hq = hq,
+                                 .morale = 60,
+                                 .supplies = 100000});
         gUnits[u].inSupply = 0;
         gUnits[u].sNeed = 1000;
         return u;
@@ -75,7 +84,7 @@ int ReplayPass(int unit, int morale, int e) {
         const int a = GetUnitRandom(unit, morale) + k;
         const int b = GetUnitRandom(unit, e * 10);
         if (b <= a) break;
-        --morale;
+        if (morale > 1) --morale;
     }
     GetUnitRandom(unit, 1000 / 2 + 1);
     if (GetUnitRandom(unit, e + 100) > morale) GetUnitRandom(unit, 1000 / 2 + 1);
@@ -103,6 +112,25 @@ TEST_F(SurrenderWorld, MoraleErodesByTheDistanceToFriendsAndTheTownsPopulation) 
         EXPECT_EQ(gUnits[lone].x, kX) << "a supplied unit never surrenders";
         if (c.e == 30) {
             EXPECT_LT(got, 60) << "30 hexes from friends wears a unit down";
+        }
+    }
+}
+
+TEST_F(SurrenderWorld, ErosionStopsAtOneAndDrawsOnAlike) {
+    // A unit at the bottom would be lifted to 50 by the fatigue step's bound
+    // if erosion took it to 0.
+    for (int start : {1, 2, 3}) {
+        for (int seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "morale " << start << " seed " << seed);
+            SetUp();
+            gUnits[lone].morale = int16_t(start);
+            SeedAllRandom(seed);
+            CheckUnitSurrender(1);
+            const int got = gUnits[lone].morale;
+            SeedAllRandom(seed);
+            EXPECT_EQ(got, ReplayPass(lone, ReplayPass(lone, start, 30), 30));
+            EXPECT_EQ(got, 1) << "e = 30 wears a unit this low down to the floor";
+            EXPECT_EQ(gUnits[lone].x, kX);
         }
     }
 }
@@ -172,7 +200,8 @@ TEST_F(SurrenderWorld, AnIsolatedHqLeavesAndItsHeldUnitsSuffer) {
         const int u = w.AddUnit({.name = "Guns", .nat = 1, .obType = support, .hhq = hq, .morale = morale});
         held.push_back(u);
     }
-    const int other = w.AddUnit({.name = "Other", .nat = 1, .obType = support, .hhq = friendUnit, .morale = 60});
+    const int other =
+        w.AddUnit({.name = "Other", .nat = 1, .obType = support, .hhq = friendUnit, .morale = 60});
     CheckUnitSurrender(1);
     EXPECT_FALSE(gUnits[hq].x == kX + 1 && gUnits[hq].y == kY) << "the HQ is displaced";
     EXPECT_GE(gUnits[held[0]].morale, 20) << "never below 20 by this rule";
@@ -188,7 +217,8 @@ TEST_F(SurrenderWorld, AnIsolatedHqLeavesAndItsHeldUnitsSuffer) {
 }
 
 TEST_F(SurrenderWorld, ASidelessUnitOnTheMapIsTakenOff) {
-    const int stray = w.AddUnit({.name = "Stray", .nat = 31, .x = 50, .y = 50, .obType = infantry, .side = 0});
+    const int stray =
+        w.AddUnit({.name = "Stray", .nat = 31, .x = 50, .y = 50, .obType = infantry, .side = 0});
     ASSERT_EQ(gUnits[stray].player, 0);
     CheckUnitSurrender(1);
     EXPECT_EQ(gUnits[stray].x, 0);
@@ -208,14 +238,15 @@ TEST(IsUnitShortOfSupply, SuppliesThenFuelForMotorisedUnits) {
         bool shortAlways, shortNever;
     };
     const Case_s cases[] = {
-        {501, 1000, 0, 0, 8000, false, true},   // supplies above any draw below 501, fuel not asked
+        {501, 1000, 0, 0, 8000, false, true},    // supplies above any draw below 501, fuel not asked
         {501, 1000, 1, 1001, 8000, false, true}, // fuel above any draw below 1001
         {501, 1000, 1, 0, 80000, false, false},  // fuel short in most draws
-        {0, 0, 0, 0, 0, false, true},           // draw below 1 is 0, not above 0
+        {0, 0, 0, 0, 0, false, true},            // draw below 1 is 0, not above 0
     };
     for (const Case_s& c : cases) {
         Unit_s& x = gUnits[u];
-        x.sup = c.sup, x.sNeed = c.sNeed, x.motorized = int16_t(c.motorized), x.fuel = c.fuel, x.fNeed = c.fNeed;
+        x.sup = c.sup, x.sNeed = c.sNeed, x.motorized = int16_t(c.motorized), x.fuel = c.fuel,
+        x.fNeed = c.fNeed;
         int shortCount = 0;
         for (int i = 0; i < 50; ++i)
             shortCount += IsUnitShortOfSupply(u);
