@@ -19,24 +19,26 @@
 #include "state/queries/unit_lists.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
+#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "turn/partisans/partisans.h"
 
 namespace {
 
-constexpr int kJoinRange = 2;       // hexes within which partisan units merge
-constexpr int kFullSquads = 36;     // slot 0 recruits no more squads from here on
+constexpr int kJoinRange = 2;        // hexes within which partisan units merge
+constexpr int kFullSquads = 36;      // slot 0 recruits no more squads from here on
 constexpr int kRaidedRailLimit = 20; // rail damage at which a line is not worth a raid
 constexpr int kRaidReach = 6;        // raids stay below this distance
 constexpr int kRaidBattleResult = 12;
-constexpr int kMoraleCeiling = 99;
 
 int LastUnit() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
 }
 
+// Not held to 99 here: the rest of the phase draws against the raised
+// morale, and the fatigue step bounds it for every unit.
 void RaiseMorale(Unit_s& u, int by) {
-    u.morale = int16_t(std::clamp(int(u.morale) + by, 0, std::max(kMoraleCeiling, int(u.morale))));
+    u.morale = ClampI16(int64_t(u.morale) + by);
 }
 
 // A morale gain is lost when the unit's morale already stands above its
@@ -117,10 +119,11 @@ void ScanRaidBox(int unit, int radius, int chance, int moraleRange) {
 void AnnounceRecruits(int squads, int menPerSquad) {
     if (squads <= 0) return;
     const int men = squads * menPerSquad;
-    AddEventMessage(kEventCatPartisans, u"%d partisan squads recruited from the countryside (%d men)", squads, men);
+    AddEventMessage(kEventCatPartisans, u"%d partisan squads recruited from the countryside (%d men)", squads,
+                    men);
     AddEventMessage(kEventCatDebugLog,
-                    u"%d partisan squads recruited from the countryside (%d men, %d free, %d free men)", squads,
-                    men, squads, men);
+                    u"%d partisan squads recruited from the countryside (%d men, %d free, %d free men)",
+                    squads, men, squads, men);
 }
 
 // Squads, morale, experience and perhaps a new battalion for a partisan
@@ -164,8 +167,8 @@ int RecruitIntoUnit(int unit) {
     if (p <= 0) return squads;
     const std::u16string name = UnitNameWide(p), type = UnitTypeNameWide(p);
     const std::u16string from = UnitNameWide(unit), fromType = UnitTypeNameWide(unit);
-    AddEventMessage(kEventCatPartisans, u"%s %s formed at %d,%d from the men of %s %s", name.c_str(), type.c_str(),
-                    GetUnitHexX(p), GetUnitHexY(p), from.c_str(), fromType.c_str());
+    AddEventMessage(kEventCatPartisans, u"%s %s formed at %d,%d from the men of %s %s", name.c_str(),
+                    type.c_str(), GetUnitHexX(p), GetUnitHexY(p), from.c_str(), fromType.c_str());
     gPartisanTouched[p] = 1;
     return squads + 1;
 }
@@ -191,8 +194,8 @@ bool JoinNearbyPartisans(int unit) {
     const int absorbed = ready ? other : unit;
     const std::u16string an = UnitNameWide(absorbed), at = UnitTypeNameWide(absorbed);
     const std::u16string kn = UnitNameWide(keeping), kt = UnitTypeNameWide(keeping);
-    AddEventMessage(kEventCatPartisans, u"The remnants of %s %s joined %s %s", an.c_str(), at.c_str(), kn.c_str(),
-                    kt.c_str());
+    AddEventMessage(kEventCatPartisans, u"The remnants of %s %s joined %s %s", an.c_str(), at.c_str(),
+                    kn.c_str(), kt.c_str());
     AbsorbUnit(keeping, absorbed);
     gPartisanTouched[keeping] = 1;
     return true;

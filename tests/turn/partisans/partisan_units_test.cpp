@@ -11,6 +11,7 @@
 #include "state/queries/unit_basics.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "tools/fixture_builder.h"
 #include "turn/partisans/partisans.h"
 
@@ -37,7 +38,8 @@ class PartisanWorld : public ::testing::Test {
                                     .toe = {{pSquad, 36}, {mg, 4}},
                                     .name = "Partisan Battalion"});
         hqType = w.AddObType({.suffix = "Front", .type = 11, .obClass = 2, .nat = 12, .toe = {{pSquad, 1}}});
-        infantry = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{pSquad, 100}}});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{pSquad, 100}}});
         ClearEventMessages(true);
         ClearPartisanTouched();
         SeedAllRandom(31);
@@ -99,7 +101,8 @@ TEST_F(PartisanWorld, WeakUnitsJoinNearbyPartisans) {
 }
 
 TEST_F(PartisanWorld, CrowdedOrSovietHeldHexesDisplaceInsteadOfRecruiting) {
-    const int stavka = w.AddUnit({.name = "STAVKA", .nat = 12, .x = 110, .y = 100, .obType = hqType, .hq = 1});
+    const int stavka =
+        w.AddUnit({.name = "STAVKA", .nat = 12, .x = 110, .y = 100, .obType = hqType, .hq = 1});
     w.Control(110, 100, 2);
     // Soviet towns nearby give the hideouts.
     w.AddCity("Town", 64, 62, 1, 12);
@@ -140,12 +143,34 @@ TEST_F(PartisanWorld, RecruitingGrowsSquadsMoraleAndExperience) {
             // The countryside message counts the squads of every unit (the
             // raised battalions too).
             ASSERT_FALSE(Messages(kEventCatPartisans).empty());
-            EXPECT_NE(Messages(kEventCatPartisans).back().find(u"partisan squads recruited from the countryside"),
-                      std::u16string::npos);
+            EXPECT_NE(
+                Messages(kEventCatPartisans).back().find(u"partisan squads recruited from the countryside"),
+                std::u16string::npos);
         }
         if (now >= 36) break;
     }
     EXPECT_GT(total, 0);
+}
+
+TEST_F(PartisanWorld, MoraleGainsAreNotHeldTo99WithinThePhase) {
+    // Morale Level 1000 lifts the base morale to its 99 ceiling, so that no
+    // gain is lost to the base test and no draw is made for it.
+    gGameState.options.words[2][kOptMoraleLevel] = 1000;
+    struct Case_s {
+        int morale, slot1, expected;
+    };
+    // R = draw(3) + slot 1's elements + 1, at most 10; a full unit (36 squads)
+    // recruits no squads, so no other draw touches R.
+    const Case_s cases[] = {{95, 9, 105}, {99, 20, 109}, {50, 9, 60}};
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.morale);
+        SetUp();
+        gGameState.options.words[2][kOptMoraleLevel] = 1000;
+        const int p = Partisans("1st", 60, 60, 36, c.morale);
+        gUnits[p].sqd[1].num = int16_t(c.slot1);
+        RecruitPartisans();
+        EXPECT_EQ(gUnits[p].morale, c.expected);
+    }
 }
 
 TEST_F(PartisanWorld, UnitsNotReadyHideAndReadyOnesRaidRailLines) {
@@ -160,10 +185,10 @@ TEST_F(PartisanWorld, UnitsNotReadyHideAndReadyOnesRaidRailLines) {
     for (int x = 74; x <= 86; ++x)
         for (int y = 74; y <= 86; ++y)
             HexAt(x, y).railAxis = 1;
-    w.Terrain(81, 80, 2);        // Water
-    w.RailDamage(79, 80, 20);    // wrecked already
-    w.Control(80, 81, 2);        // Soviet-held
-    HexAt(80, 79).railAxis = 0;  // no Axis rail
+    w.Terrain(81, 80, 2);       // Water
+    w.RailDamage(79, 80, 20);   // wrecked already
+    w.Control(80, 81, 2);       // Soviet-held
+    HexAt(80, 79).railAxis = 0; // no Axis rail
     HexAt(60, 60).railAxis = 1;
     for (int seed = 1; seed <= 20; ++seed) {
         SeedAllRandom(seed);
