@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int kEventCatAssignments = 16;
-constexpr int kEventCatDisbanded = 36;
 constexpr int kFirstHqObType = 500;        // formation types from here on are HQ types
 constexpr int kSurrenderBattleResult = 13; // a battle record of a surrender
 constexpr int kAirMissionSideOffset = 10;  // Battle_s side field of an air mission
@@ -425,12 +423,12 @@ void FixUnitAssignments() {
             }
         }
         if (best != 0) {
-            AddEventMessage(kEventCatAssignments, u"Fixed broken assignment of unit %d from %d to %d", i, hhq,
+            AddEventMessage(kEventCatDebugLog, u"Fixed broken assignment of unit %d from %d to %d", i, hhq,
                             best);
             u.hhq = int16_t(best);
         } else if (!onMap) {
-            AddEventMessage(kEventCatAssignments,
-                            u"Fixed broken assignment of unit %d from %d to (disbanded)", i, hhq);
+            AddEventMessage(kEventCatDebugLog, u"Fixed broken assignment of unit %d from %d to (disbanded)",
+                            i, hhq);
             u.hhq = 0;
             DisbandUnit(i);
         }
@@ -440,7 +438,7 @@ void FixUnitAssignments() {
         if (u.type == 0 || u.x >= 1 || u.delay > 0 || u.hhq < kUnitRefLocation) continue;
         const int loc = UnitRefLocation(u.hhq);
         if (!IsCityId(loc) || CityAt(loc).player == u.player) continue;
-        AddEventMessage(kEventCatAssignments, u"Erased city flak unit %d assigned to city %d", i, loc);
+        AddEventMessage(kEventCatDebugLog, u"Erased city flak unit %d assigned to city %d", i, loc);
         EraseUnit(i);
     }
 }
