@@ -72,7 +72,7 @@ void EngMediaPlayer_c::Destroy() {
 bool EngMediaPlayer_c::Reserve(int n) {
     if (n <= capacity) return true;
     if (n > 65535 - 5) return false; // the entry travels in 16 bits of the message
-    const int grown = std::min(std::max(n + 5, capacity + capacity / 2), 65535);
+    const int grown = n + 5;
     EngMediaEntry_s* list = new (std::nothrow) EngMediaEntry_s[size_t(grown)];
     if (list == nullptr) return false;
     std::memset(static_cast<void*>(list), 0, sizeof(EngMediaEntry_s) * size_t(grown));

@@ -47,6 +47,41 @@ TEST_F(MediaPlayersTest, PlayersAreNumberedInOrderOfConstruction) {
     EXPECT_NE(gMediaPlayers, &extra);
 }
 
+// The array grows to the asked count and 5 spare entries, never further, and
+// a grown array keeps its entries and starts the new ones free.
+TEST_F(MediaPlayersTest, ReserveTakesTheAskedCountAndFiveSpare) {
+    EngMediaPlayer_c player;
+    const struct {
+        int ask, capacity;
+    } steps[] = {{1, 6}, {6, 6}, {7, 12}, {20, 25}, {21, 25}, {26, 31}, {40, 45}, {100, 105}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.ask);
+        ASSERT_TRUE(player.Reserve(s.ask));
+        EXPECT_EQ(player.capacity, s.capacity);
+    }
+    player.entries[3].soundId = 77;
+    ASSERT_TRUE(player.Reserve(200));
+    EXPECT_EQ(player.entries[3].soundId, 77);
+    EXPECT_EQ(player.entries[150].graph, 0u);
+    EXPECT_EQ(player.entries[204].soundId, 0);
+    // The entry index travels in 16 bits of the event message.
+    EXPECT_FALSE(player.Reserve(65531));
+    EXPECT_EQ(player.capacity, 205);
+    player.Destroy();
+}
+
+// A full player's video takes one more entry; the array grows by the one
+// asked for and its spares, and the video plays at the old capacity.
+TEST_F(MediaPlayersTest, AVideoInAFullPlayerTakesTheEntryAtTheOldCapacity) {
+    EngMediaPlayer_c player;
+    ASSERT_TRUE(player.Reserve(1));
+    for (int e = 0; e < player.capacity; ++e)
+        ASSERT_EQ(player.PlayVideo(u"v.avi", -1, -1, nullptr), e);
+    EXPECT_EQ(player.PlayVideo(u"v.avi", -1, -1, nullptr), 6);
+    EXPECT_EQ(player.capacity, 12);
+    player.Destroy();
+}
+
 TEST_F(MediaPlayersTest, VideoPlacement) {
     struct Case_s {
         int x, y;
