@@ -302,7 +302,7 @@ bool VideoFile_c::ReadAllAudio(int rate, int channels, std::vector<int16_t>& pcm
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
     SwrContext* swr = nullptr;
     AVFrame* frame = av_frame_alloc();
-    AVChannelLayout outLayout{};
+    AVChannelLayout outLayout{}, inLayout{};
     av_channel_layout_default(&outLayout, channels);
     bool ok = false;
     error = "the sound cannot be decoded";
@@ -315,38 +315,69 @@ bool VideoFile_c::ReadAllAudio(int rate, int channels, std::vector<int16_t>& pcm
         if (ctx->sample_rate <= 0 || ctx->sample_rate > 384000 || ctx->ch_layout.nb_channels <= 0 ||
             ctx->ch_layout.nb_channels > 8)
             break;
-        AVChannelLayout inLayout{};
-        if (ctx->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&inLayout, ctx->ch_layout.nb_channels);
-        else if (av_channel_layout_copy(&inLayout, &ctx->ch_layout) < 0)
-            break;
-        const int made = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout,
-                                             ctx->sample_fmt, ctx->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&inLayout);
-        if (made < 0 || swr_init(swr) < 0) break;
-
         const size_t maxSamples = limits_.maxAudioBytes / sizeof(int16_t);
         bool full = false;
         std::vector<int16_t> chunk;
+        // Converts samples of the form the converter was made for (none:
+        // what it still holds) and keeps them, up to the limit.
+        auto convert = [&](const uint8_t** in, int count) -> bool {
+            const int room = swr_get_out_samples(swr, count);
+            if (room < 0) return false;
+            if (room == 0) return true;
+            chunk.resize(size_t(room) * size_t(channels));
+            uint8_t* out[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
+            const int n = swr_convert(swr, out, room, in, count);
+            if (n < 0) return false;
+            const size_t take = std::min(size_t(n) * size_t(channels), maxSamples - pcm.size());
+            pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + ptrdiff_t(take));
+            if (pcm.size() >= maxSamples) full = true;
+            return true;
+        };
+        // The form of the samples the converter takes. A decoder may change
+        // it from one frame to the next (an MP3 frame says mono or stereo
+        // for itself): the converter is then made again for the new form,
+        // after what it holds of the old one is kept.
+        int inFormat = -1, inRate = 0;
+        auto configure = [&](const AVChannelLayout& layout, int format, int sampleRate) -> bool {
+            if (sampleRate <= 0 || sampleRate > 384000 || layout.nb_channels <= 0 || layout.nb_channels > 8 ||
+                format < 0 || av_get_bytes_per_sample(AVSampleFormat(format)) <= 0)
+                return false;
+            if (swr != nullptr && !convert(nullptr, 0)) return false;
+            swr_free(&swr);
+            av_channel_layout_uninit(&inLayout);
+            if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+                av_channel_layout_default(&inLayout, layout.nb_channels);
+            else if (av_channel_layout_copy(&inLayout, &layout) < 0)
+                return false;
+            inFormat = format;
+            inRate = sampleRate;
+            const int made = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout,
+                                                 AVSampleFormat(format), sampleRate, 0, nullptr);
+            return made >= 0 && swr_init(swr) >= 0;
+        };
+        auto sameForm = [&](const AVFrame* f) {
+            return f->format == inFormat && f->sample_rate == inRate &&
+                   f->ch_layout.nb_channels == inLayout.nb_channels &&
+                   (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+                    inLayout.order == AV_CHANNEL_ORDER_UNSPEC ||
+                    av_channel_layout_compare(&f->ch_layout, &inLayout) == 0);
+        };
+        const bool configured = configure(ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate);
         auto drain = [&]() -> bool {
             while (!full) {
                 const int got = avcodec_receive_frame(ctx, frame);
                 if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
                 if (got < 0) return false;
-                const int room = swr_get_out_samples(swr, frame->nb_samples);
-                if (room < 0) return false;
-                chunk.resize(size_t(room) * size_t(channels));
-                uint8_t* out[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
-                const int n = swr_convert(swr, out, room, const_cast<const uint8_t**>(frame->extended_data),
-                                          frame->nb_samples);
+                const bool fits =
+                    sameForm(frame) || configure(frame->ch_layout, frame->format, frame->sample_rate);
+                const bool kept =
+                    fits && convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
                 av_frame_unref(frame);
-                if (n < 0) return false;
-                const size_t take = std::min(size_t(n) * size_t(channels), maxSamples - pcm.size());
-                pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + ptrdiff_t(take));
-                if (pcm.size() >= maxSamples) full = true;
+                if (!kept) return false;
             }
             return true;
         };
+        if (!configured) break;
         bool failed = false;
         int bad = 0;
         bool damaged = false;
@@ -368,11 +399,12 @@ bool VideoFile_c::ReadAllAudio(int rate, int channels, std::vector<int16_t>& pcm
         }
         if (damaged) break;
         avcodec_send_packet(ctx, nullptr);
-        if (!drain()) break;
+        if (!drain() || (!full && !convert(nullptr, 0))) break;
         ok = true;
         error.clear();
     } while (false);
     av_channel_layout_uninit(&outLayout);
+    av_channel_layout_uninit(&inLayout);
     swr_free(&swr);
     av_frame_free(&frame);
     avcodec_free_context(&ctx);
