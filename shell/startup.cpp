@@ -325,12 +325,16 @@ bool StartUp(const StartupOptions_s& options) {
     EngInstallSoundHooks();
     gEngNoVideo = options.noVideo;
 
+    // A script plays what a person does from the intro videos on (its keys
+    // skip them, its shots show them) and holds still through the splash:
+    // its waits and shots do not run through it, however long the art takes.
+    StartScript(options);
     PlayIntroVideos();
     ShellLoadSettings();
+    ScriptPlayer_c* const script = gPlatform.script.get();
+    if (script != nullptr) SdlSetScriptPlayer(nullptr);
     if (gShowSplashAndLoadArtHook != nullptr) gShowSplashAndLoadArtHook();
-    // A script plays what a person does once the game is up: its waits and
-    // shots do not run through the splash, however long the art takes.
-    StartScript(options);
+    if (script != nullptr) SdlSetScriptPlayer(script);
     gEngMinButtonWidth = 1;
     if (EngGuiFindScreen(&gGuiData, kScreenMainMenu) != nullptr)
         EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);

@@ -69,11 +69,12 @@ def prepare(tool, work):
     return data, shots
 
 
-def run_game(orvane, data, script, shots, timeout=300):
-    """Runs the game on the script; fails unless it ends well after the
-    script's last command."""
-    r = subprocess.run([orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", script,
-                        "--shot-dir", shots], timeout=timeout, capture_output=True, text=True)
+def run_game(orvane, data, script, shots, timeout=300, videos=False):
+    """Runs the game on the script (the intro videos only when asked for);
+    fails unless it ends well after the script's last command."""
+    args = [orvane, "--data", data] + ([] if videos else ["--no-video"])
+    r = subprocess.run(args + ["--fast", "--seed", "7", "--script", script, "--shot-dir", shots],
+                       timeout=timeout, capture_output=True, text=True)
     sys.stderr.write(r.stderr)
     if r.returncode != 0:
         fail("the game ended with %d" % r.returncode)
