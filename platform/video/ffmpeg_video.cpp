@@ -215,7 +215,7 @@ VideoFile_c::Step VideoFile_c::NextFrame(int64_t& timeUs) {
     const int64_t tickUs =
         std::clamp<int64_t>(av_rescale_q(1, stream->time_base, AVRational{1, 1'000'000}), 0, capUs / 2);
     const int64_t gapUs = capUs - tickUs;
-    int work = 0, bad = 0;
+    int work = 0, bad = 0, dropped = 0;
     for (;;) {
         if (++work > limits_.maxPacketsPerStep) {
             error_ = "the video holds too much data without a picture";
@@ -237,6 +237,10 @@ VideoFile_c::Step VideoFile_c::NextFrame(int64_t& timeUs) {
             lastTimeUs_ = us;
             if (lastKeptUs_ >= 0 && us < lastKeptUs_ + gapUs) {
                 av_frame_unref(frame_); // beyond the frame-rate cap
+                if (++dropped > limits_.maxDroppedPerFrame) {
+                    error_ = "the pictures come faster than they can be shown";
+                    return Step::Error;
+                }
                 continue;
             }
             lastKeptUs_ = us;

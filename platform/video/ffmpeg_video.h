@@ -3,7 +3,8 @@
 // a damaged or hostile file is refused with a message instead of taking the
 // program down: only local files and a few containers and codecs are
 // opened, the picture must fit the limits, frames beyond the frame-rate cap
-// are dropped before conversion, and the work of one step is capped.
+// are dropped before conversion (and a video with many more is stopped), and
+// the work of one step is capped.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,8 +20,12 @@ struct SwsContext;
 struct VideoLimits_s {
     int maxWidth = 3840; // a picture larger than any screen we draw on is refused
     int maxHeight = 2160;
-    int maxFps = 60;                  // frames closer together than this are dropped
-    int maxPacketsPerStep = 4096;     // packets read while looking for one frame
+    int maxFps = 60;              // frames closer together than this are dropped
+    int maxPacketsPerStep = 4096; // packets read while looking for one frame
+    // Pictures decoded and dropped by the cap for each one kept: a video
+    // whose pictures come faster than that is stopped, so that at most
+    // maxFps * (maxDroppedPerFrame + 1) pictures are decoded a second.
+    int maxDroppedPerFrame = 16;
     size_t maxAudioBytes = 64u << 20; // decoded sound kept in memory (the rest is cut)
 };
 

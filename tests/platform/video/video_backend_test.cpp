@@ -187,6 +187,45 @@ TEST_F(VideoBackendTest, FramesBeyondTheRateCapAreDropped) {
     EXPECT_LE(backend->FramesShown(), 16);
 }
 
+// Decoding is capped too: pictures that come so much faster than the cap
+// that more than maxDroppedPerFrame of them would be decoded and dropped for
+// each one shown stop the video there, with a message, instead of keeping
+// the decoder busy with pictures nobody sees.
+TEST_F(VideoBackendTest, PicturesFarBeyondTheRateCapStopTheVideo) {
+    Make("flood.wmv", 64, 48, 120, 120); // one second at 120 frames a second
+    const struct {
+        int cap, dropped;
+        bool plays;
+    } cases[] = {
+        {30, 8, true},  // 3 dropped for each one shown
+        {12, 9, true},  // 9 dropped for each one shown: just within
+        {10, 8, false}, // 11 would be dropped for each one shown
+        {2, 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cap " << c.cap << ", " << c.dropped << " dropped at most");
+        VideoLimits_s limits;
+        limits.maxFps = c.cap;
+        limits.maxDroppedPerFrame = c.dropped;
+        Install(limits);
+        ASSERT_GE(gEffectsPlayer.PlayVideo(u"flood.wmv", -1, -1, nullptr), 0) << backend->LastError();
+        int polls = 0;
+        for (; polls < 400 && EngPollMedia(); ++polls)
+            SysAdvanceVirtualClock(5);
+        EXPECT_FALSE(EngPollMedia());
+        if (c.plays) {
+            EXPECT_TRUE(backend->LastError().empty()) << backend->LastError();
+            EXPECT_GE(polls, 195) << "it ended before its second was over";
+            EXPECT_GE(backend->FramesShown(), c.cap - 1);
+        } else {
+            EXPECT_NE(backend->LastError().find("faster"), std::string::npos) << backend->LastError();
+            // Ended when the one picture shown had had its time.
+            EXPECT_LE(polls, 1000 / c.cap / 5 + 2);
+            EXPECT_EQ(backend->FramesShown(), 1);
+        }
+    }
+}
+
 // The container keeps times in whole milliseconds, so frames at the cap's
 // own rate lie 16 and 17 ms apart: none of them is beyond the cap.
 TEST_F(VideoBackendTest, FramesAtTheRateCapAreAllShown) {
