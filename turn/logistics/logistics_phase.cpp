@@ -9,6 +9,7 @@
 #include "forces/leaders/leader_careers.h"
 #include "forces/start_services.h"
 #include "forces/units/truck_loss.h"
+#include "forces/units/unit_counts.h"
 #include "forces/units/truck_pools.h"
 #include "ground/battle/combat_value.h"
 #include "ground/zoc/zone_control.h"
@@ -23,6 +24,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/int_math.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/unit_hex_index.h"
@@ -110,29 +112,56 @@ void AddLossSummary() {
 
 // ---- Steps with work of the driver's own or rules already built ---------------
 
-// Vehicles of each side's units on the map, measured around the steps that
-// bring units in or take them out; the difference is booked as vehicles
-// arriving or leaving.
-struct SideVehicles_s {
+// A count for each side: the vehicles (or men) of each side's units on the
+// map, measured around the steps that bring units in or take them out; the
+// vehicle difference is booked as vehicles arriving or leaving.
+struct SideCounts_s {
     int axis = 0, soviet = 0;
 };
 
-SideVehicles_s MeasureSideVehicles() {
+SideCounts_s MeasureSideVehicles() {
     return {SumSideUnitVehicles(1), SumSideUnitVehicles(2)};
 }
 
 // The vehicles that left with withdrawn units (before - after) or came with
 // arrivals (after - before); either booking takes a signed count per side,
 // so a change the other way is booked as well.
-void BookVehiclesWithdrawn(const SideVehicles_s& before, const char* label) {
-    const SideVehicles_s after = MeasureSideVehicles();
+void BookVehiclesWithdrawn(const SideCounts_s& before, const char* label) {
+    const SideCounts_s after = MeasureSideVehicles();
     if (after.axis != before.axis || after.soviet != before.soviet)
         TruckWithdrawal(before.axis - after.axis, before.soviet - after.soviet, label);
 }
-void BookVehiclesArrived(const SideVehicles_s& before, const char* label) {
-    const SideVehicles_s after = MeasureSideVehicles();
+void BookVehiclesArrived(const SideCounts_s& before, const char* label) {
+    const SideCounts_s after = MeasureSideVehicles();
     if (after.axis != before.axis || after.soviet != before.soviet)
         TruckArrival(after.axis - before.axis, after.soviet - before.soviet, label);
+}
+
+// Men of each side's units on the map, measured around the same steps for
+// the debug log only (the count walks every unit's elements).
+SideCounts_s MeasureSideMen() {
+    SideCounts_s men;
+    if (!gDebugMode) return men;
+    int64_t axis = 0, soviet = 0;
+    for (int unit = 1; unit < kMaxUnits; ++unit) {
+        const int side = gUnits[unit].player;
+        if ((side != kSideAxis && side != kSideSoviet) || gUnits[unit].type <= 0 || !IsUnitOnMap(unit))
+            continue;
+        (side == kSideAxis ? axis : soviet) += CountUnitMen(unit, false);
+    }
+    return {ClampI32(axis), ClampI32(soviet)};
+}
+void ReportMenWithdrawn(const SideCounts_s& before) {
+    if (!gDebugMode) return;
+    const SideCounts_s after = MeasureSideMen();
+    AddEventMessage(kEventCatDebugLog, u"Axis men withdrawn %d", before.axis - after.axis);
+    AddEventMessage(kEventCatDebugLog, u"Soviet men withdrawn %d", before.soviet - after.soviet);
+}
+void ReportMenArrived(const SideCounts_s& before) {
+    if (!gDebugMode) return;
+    const SideCounts_s after = MeasureSideMen();
+    AddEventMessage(kEventCatDebugLog, u"Axis men arrived %d", after.axis - before.axis);
+    AddEventMessage(kEventCatDebugLog, u"Soviet men arrived %d", after.soviet - before.soviet);
 }
 
 void RemoveTemporaryMotorizationStep(int) {
@@ -176,15 +205,17 @@ void RemoveEmptyUnitsStep(int side) {
 }
 
 void ReduceUnitDelaysStep(int side) {
-    const SideVehicles_s before = MeasureSideVehicles();
+    const SideCounts_s before = MeasureSideVehicles(), men = MeasureSideMen();
     ReduceUnitDelays(side);
     BookVehiclesArrived(before, "ReduceUnitDelays");
+    ReportMenArrived(men);
 }
 
 void SetUnitWithdrawalsStep(int side) {
-    const SideVehicles_s before = MeasureSideVehicles();
+    const SideCounts_s before = MeasureSideVehicles(), men = MeasureSideMen();
     SetUnitWithdrawals(side);
     BookVehiclesWithdrawn(before, "WithdrawUnits: 1");
+    ReportMenWithdrawn(men);
 }
 
 void WithdrawAirGroupsStep(int side) {
@@ -193,10 +224,11 @@ void WithdrawAirGroupsStep(int side) {
 
 // HQs that withdrew were disbanded: the links to them are mended at once.
 void WithdrawUnitsStep(int side) {
-    const SideVehicles_s before = MeasureSideVehicles();
+    const SideCounts_s before = MeasureSideVehicles(), men = MeasureSideMen();
     WithdrawScheduledUnits(side);
     FixUnitAssignments();
     BookVehiclesWithdrawn(before, "WithdrawUnits: 2");
+    ReportMenWithdrawn(men);
 }
 
 // The fort-building steps build for the side that has just moved.

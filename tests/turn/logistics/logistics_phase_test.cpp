@@ -185,30 +185,29 @@ TEST_F(Logistics, EventLogFileNamesFollowTheKindOfGame) {
 
 TEST_F(Logistics, EventLogListsCategoriesInTheirOrderWithTitles) {
     ClearEventMessages(true);
-    AddEventMessageText(6, u"Unit A surrendered");     // SURRENDERS
-    AddEventMessageText(28, u"Europe Zone: Clear");    // WEATHER, listed first
+    AddEventMessageText(6, u"Unit A surrendered");  // SURRENDERS
+    AddEventMessageText(28, u"Europe Zone: Clear"); // WEATHER, listed first
     AddEventMessageText(6, u"Unit B surrendered");
-    AddEventMessageText(6 | 0x80, u"held back");       // not listed
-    AddEventMessageText(16, u"debug only");            // dropped outside debug mode
+    AddEventMessageText(6 | 0x80, u"held back"); // not listed
+    AddEventMessageText(16, u"debug only");      // dropped outside debug mode
     w.Turn(4, 30);
     w.Date(1941, 7, 10);
-    const std::string want =
-        "Scenario: 'Test Front'\r\n"
-        "Axis Turn 4: 1941-07-10\r\n"
-        "\r\n"
-        "                      Logistics Phase Event Log\r\n"
-        "\r\n"
-        "__________________________________________\r\n"
-        "WEATHER\r\n"
-        "\r\n"
-        "Europe Zone: Clear\r\n"
-        "\r\n"
-        "__________________________________________\r\n"
-        "SURRENDERS\r\n"
-        "\r\n"
-        "Unit A surrendered\r\n"
-        "Unit B surrendered\r\n"
-        "\r\n";
+    const std::string want = "Scenario: 'Test Front'\r\n"
+                             "Axis Turn 4: 1941-07-10\r\n"
+                             "\r\n"
+                             "                      Logistics Phase Event Log\r\n"
+                             "\r\n"
+                             "__________________________________________\r\n"
+                             "WEATHER\r\n"
+                             "\r\n"
+                             "Europe Zone: Clear\r\n"
+                             "\r\n"
+                             "__________________________________________\r\n"
+                             "SURRENDERS\r\n"
+                             "\r\n"
+                             "Unit A surrendered\r\n"
+                             "Unit B surrendered\r\n"
+                             "\r\n";
     EXPECT_EQ(BuildEventLogText(), want);
     ASSERT_TRUE(WriteEventLogFile());
     EXPECT_EQ(ReadFile(SaveFile("EventLog(Turn 004 1941-07-10 Ax).txt")), want);
@@ -239,7 +238,7 @@ TEST_F(Logistics, WhichPhasesWriteTheEventLog) {
         {false, false, true, false, false, false}, // a computer side
         {true, false, false, false, false, false}, // the receiver writes it after loading
         {false, true, false, false, false, false},
-        {false, false, true, true, true, true},    // always in debug mode
+        {false, false, true, true, true, true}, // always in debug mode
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir.File("dat/save"));
@@ -308,7 +307,7 @@ TEST_F(Logistics, LeaderStepsAndCommandPointsRunInThePhase) {
     const int corps = w.AddUnit(
         {.name = "XX Corps", .nat = 1, .x = 40, .y = 40, .obType = hqType, .hq = 4, .leader = leader});
     w.AddUnit({.name = "1st", .nat = 1, .x = 40, .y = 40, .obType = divType, .hhq = corps});
-    w.Control(40, 40, 1); // a unit on a hex its side does not hold is moved off it
+    w.Control(40, 40, 1);         // a unit on a hex its side does not hold is moved off it
     gHqCommandPoints[corps] = 50; // stale
     RunLogisticsPhase(1);
     EXPECT_EQ(gHqCommandPoints[corps], 3) << "one division: 2 points, kept plus one";
@@ -317,6 +316,52 @@ TEST_F(Logistics, LeaderStepsAndCommandPointsRunInThePhase) {
     const auto leaders = MessagesOf(kEventCatLeaders);
     ASSERT_FALSE(leaders.empty());
     EXPECT_EQ(leaders[0], u"XX Corps HQ commander, Generalleutnant H Hoth, admin rating was increased to 1");
+}
+
+} // namespace
+
+namespace {
+
+// In debug mode the steps that bring units in or take them out report the
+// men of each side that left or came.
+TEST_F(Logistics, DebugModeReportsTheMenWithdrawnAndArrived) {
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int divType =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 20}}});
+    const int hqType = w.AddObType({.suffix = "High Command", .type = 11, .obClass = 2, .toe = {{squad, 2}}});
+    w.ControlRect(10, 10, 60, 60, 1);
+    w.CityLinked(w.AddCity("Depot", 15, 50, 1, 1), true);
+    const int okh = w.AddUnit({.name = "O.K.H.", .nat = 1, .x = 20, .y = 45, .obType = hqType, .hq = 1});
+    // Due to leave in this phase at full strength: 200 men.
+    const int leaving = w.AddUnit(
+        {.name = "9th", .nat = 1, .x = 25, .y = 45, .obType = divType, .hhq = okh, .withdrawTurn = 3});
+    // Arriving in this phase: 200 men.
+    const int coming = w.AddUnit({.name = "12th", .nat = 1, .obType = divType, .hhq = okh, .delay = 1});
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        gDebugMode = debug;
+        gUnits[leaving].x = 25;
+        gUnits[leaving].y = 45;
+        gUnits[leaving].delay = 0;
+        gUnits[leaving].withdraw = 0;
+        gUnits[leaving].hhq = int16_t(okh);
+        gGameState.unitWithdrawal[leaving] = 3;
+        gUnits[coming].x = gUnits[coming].y = 0;
+        gUnits[coming].delay = 1;
+        w.LinkUnitsIntoHexes();
+        w.SideToMove(1);
+        RunLogisticsPhase(1);
+        EXPECT_EQ(gUnits[leaving].x, 0) << "withdrawn";
+        EXPECT_EQ(gUnits[coming].x, 15);
+        const std::vector<std::u16string> lines = MessagesOf(kEventCatDebugLog);
+        const auto has = [&](const std::u16string& text) {
+            return std::find(lines.begin(), lines.end(), text) != lines.end();
+        };
+        EXPECT_EQ(has(u"Axis men withdrawn 200"), debug);
+        EXPECT_EQ(has(u"Axis men arrived 200"), debug);
+        EXPECT_EQ(has(u"Soviet men withdrawn 0"), debug);
+        EXPECT_EQ(has(u"Soviet men arrived 0"), debug);
+    }
 }
 
 } // namespace
