@@ -80,6 +80,13 @@ bool SetDownNear(int unit, int x, int y) {
     return false;
 }
 
+// The start hex that the free-hex search takes itself (two units at most):
+// in the play area, the Axis's, no enemy-controlled neighbour, under two units.
+bool IsFreeSearchStart(int x, int y) {
+    return IsHexInPlayArea(x, y) && HexControlAt(x, y).owner == kSideAxis &&
+           !IsEnemyControlAdjacent(x, y, kSideAxis) && ListUnitsInHex(x, y, 0) < 2;
+}
+
 bool IsWaitingCombatUnit(int unit) {
     const Unit_s& u = gUnits[unit];
     return u.type != 0 && !IsSupportUnit(unit) && u.hq == 0 && u.delay > 0 && !IsUnitOnMap(unit);
@@ -117,8 +124,9 @@ void SplitArmyGroupSouth() {
     if (ListUnitsInHex(x, y, 0) >= 3 || HexControlAt(x, y).startOwner != kSideAxis ||
         IsEnemyAdjacent(x, y, 1)) {
         const uint64_t hex = FindNearestFreeFriendlyHex({x, y, kSideAxis, 2});
-        // The search answers the hex itself when it finds nothing.
-        if (PackedHexX(hex) == x && PackedHexY(hex) == y) return;
+        // The search answers the hex itself both when it is free by the
+        // search's own test and when it finds nothing; only then it stops.
+        if (PackedHexX(hex) == x && PackedHexY(hex) == y && !IsFreeSearchStart(x, y)) return;
         x = PackedHexX(hex);
         y = PackedHexY(hex);
     }

@@ -9,6 +9,7 @@
 
 #include "state/messages/event_messages.h"
 #include "state/records/game_tables.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "tests/turn/turn_world.h"
 
@@ -158,6 +159,50 @@ TEST_F(AxisEventWorld, ArmyGroupBSplitsFromSouthInMarch1943) {
     // B stands on the map now: the split is not repeated.
     SplitArmyGroupSouth();
     EXPECT_EQ(CountEvents(7, u"Army Group B"), 1);
+}
+
+// The free-hex search answers its start hex both when nothing is found and
+// when the start hex is free itself; only the first stops the split.
+TEST_F(AxisEventWorld, ArmyGroupBTakesTheStartHexWhenTheSearchFindsItFree) {
+    Hq("O.K.H.", 1, 60, 60, 1);
+    const int south = Hq("Army Group South", 1, 0, 0, 2); // off the map: B goes to 97,87
+    const int b = Hq("Army Group B", 1, 0, 0, 2);
+    w.Date(1943, 3, 1);
+    struct Case_s {
+        const char* what;
+        int startOwner, owner;
+        bool enemyNear;
+        int wantX;
+    };
+    const Case_s cases[] = {
+        // Taken back from the enemy: the hex fails the split's own test
+        // (first owner) but is free for the search, which answers it.
+        {"retaken hex", 2, 1, false, 97},
+        // An enemy unit next to it and its hex enemy-held: the search finds
+        // no hex and answers the start hex; the split waits.
+        {"enemy beside it", 1, 1, true, 0},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        gUnits[b].x = gUnits[b].y = 0;
+        gUnits[south].x = gUnits[south].y = 0;
+        w.ControlRect(90, 80, 104, 94, 1);
+        HexControlAt(97, 87).startOwner = uint8_t(c.startOwner);
+        HexControlAt(97, 87).owner = uint8_t(c.owner);
+        int foe = 0;
+        if (c.enemyNear) {
+            w.ControlRect(96, 86, 98, 88, 2);
+            w.Control(97, 87, 1);
+            foe = w.AddUnit({.name = "Foe", .nat = 12, .x = 98, .y = 87, .obType = sovDivision});
+        }
+        w.LinkUnitsIntoHexes();
+        SplitArmyGroupSouth();
+        EXPECT_EQ(gUnits[b].x, c.wantX);
+        if (c.wantX > 0) {
+            EXPECT_EQ(gUnits[b].y, 87);
+        }
+        if (foe > 0) gUnits[foe] = Unit_s{};
+    }
 }
 
 TEST_F(AxisEventWorld, SecondPolishArmyIsSetDownWithItsUnitsFrom1944) {
