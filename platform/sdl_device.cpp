@@ -573,6 +573,11 @@ bool SdlDevice_c::ShowVideoFrame(const uint32_t* argb, int width, int height, co
     BindBackBuffer();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
+    // Black around the picture on every frame: the screens are not shown
+    // while a video plays, whatever drew into the back buffer meanwhile.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     const SDL_Rect src{source.left, source.top, source.Width(), source.Height()};
     const SDL_Rect dst{destination.left, destination.top, destination.Width(), destination.Height()};
     SDL_RenderCopy(renderer_, videoTexture_, &src, &dst);

@@ -13,7 +13,8 @@ class VideoScreen_c {
     // A video starts: the screen is cleared to black.
     virtual void BeginVideo() = 0;
     // Draws a width x height ARGB picture's source part at the destination
-    // and shows the screen at once.
+    // on a black screen (nothing drawn meanwhile shows around it) and shows
+    // the screen at once.
     virtual bool ShowVideoFrame(const uint32_t* argb, int width, int height, const EngRect_s& source,
                                 const EngRect_s& destination) = 0;
     // The last video ended: what the screen kept for it is released.

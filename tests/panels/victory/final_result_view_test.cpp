@@ -153,8 +153,8 @@ class FinalResultView : public ::testing::Test {
         w = argb->w, h = argb->h;
         px.resize(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(w)], static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch,
-                        size_t(w) * 4);
+            std::memcpy(&px[size_t(y) * size_t(w)],
+                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(w) * 4);
         SDL_FreeSurface(argb);
         return px;
     }
@@ -167,12 +167,11 @@ class FinalResultView : public ::testing::Test {
         return px[size_t(y) * size_t(w) + size_t(x)];
     }
     static std::string Click(int x, int y) {
-        const std::string at = std::to_string(x + gUiLayoutOffsetX) + " " + std::to_string(y + gUiLayoutOffsetY);
+        const std::string at =
+            std::to_string(x + gUiLayoutOffsetX) + " " + std::to_string(y + gUiLayoutOffsetY);
         return "move " + at + "\nwait 3\nclick " + at + "\nwait 10\n";
     }
-    static bool Shown(char key) {
-        return EngWindowPriorityByKey(key) > 0;
-    }
+    static bool Shown(char key) { return EngWindowPriorityByKey(key) > 0; }
     static int64_t FramesShown() {
         const auto* backend = dynamic_cast<const VideoBackend_c*>(EngGetMediaBackend());
         return backend != nullptr ? backend->FramesShown() : -1;
@@ -204,7 +203,8 @@ TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
     // The video's picture (the Axis clip's grey), then the Axis picture's field.
     EXPECT_TRUE(Near(PixelAt("final_1_video", 512, 384), kSampleVideos[3].rgb))
         << std::hex << PixelAt("final_1_video", 512, 384);
-    EXPECT_TRUE(Near(PixelAt("final_2_result", 60, 100), 0x56606C)) << std::hex << PixelAt("final_2_result", 60, 100);
+    EXPECT_TRUE(Near(PixelAt("final_2_result", 60, 100), 0x56606C))
+        << std::hex << PixelAt("final_2_result", 60, 100);
 
     // The victory points screen is not there: the status box says so and
     // the screen stays.
@@ -233,6 +233,25 @@ TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
     EXPECT_TRUE(Shown(kScreenMainMenu));
     EXPECT_EQ(gUiInfoScreenUp, 0);
     EXPECT_EQ(gUnitCount, 0) << "the scenario was cleared";
+}
+
+// While the video plays, nothing else is drawn: the pointer crossing the
+// screen's buttons below it leaves the screen around the picture black.
+TEST_F(FinalResultView, ThePointerOverTheButtonsDrawsNothingWhileTheVideoPlays) {
+    EndTheGameWithAnAxisWin();
+    const auto at = [](int x, int y) {
+        return std::to_string(x + gUiLayoutOffsetX) + " " + std::to_string(y + gUiLayoutOffsetY);
+    };
+    RunStage("wait 6\nmove " + at(40, 734) + "\nwait 3\nmove " + at(gUiLayoutWidth / 2, 734) +
+             "\nwait 3\nmove " + at(gUiLayoutWidth - 60, 734) + "\nwait 3\nmove " +
+             at(gUiLayoutWidth - 22, 12) + "\nwait 3\nshot final_8_video_hover\nkey q\nwait 10\n");
+    EXPECT_EQ(gGameState.victoryVideoSeen[1], 1);
+    EXPECT_TRUE(Near(PixelAt("final_8_video_hover", 512, 384), kSampleVideos[3].rgb))
+        << std::hex << PixelAt("final_8_video_hover", 512, 384);
+    // Beside the picture: neither the result picture nor a lit button.
+    for (const auto& [x, y] :
+         {std::pair{60, 100}, {40, 734}, {gUiLayoutWidth / 2, 734}, {gUiLayoutWidth - 22, 12}})
+        EXPECT_EQ(PixelAt("final_8_video_hover", x, y) | 0xFF000000u, 0xFF000000u) << x << "," << y;
 }
 
 // Save & Exit hands the game to the other side's player on the save screen;

@@ -155,6 +155,24 @@ TEST_F(VideoBackendTest, FramesLandCentredAtAPlaceOrInTheGivenRectangle) {
     }
 }
 
+// The screens are not shown while a video plays, whatever draws into the
+// back buffer meanwhile (a repaint of the window, a button lit under the
+// pointer): each picture of the video is shown on black.
+TEST_F(VideoBackendTest, DrawingDuringTheVideoDoesNotShowAroundItsPictures) {
+    Make("clip.wmv", 64, 48, 10, 10);
+    ASSERT_GE(gEffectsPlayer.PlayVideo(u"clip.wmv", -1, -1, nullptr), 0) << backend->LastError();
+    ASSERT_TRUE(EngPollMedia());
+    const int64_t shown = backend->FramesShown();
+    device->FillRect(EngRect_s{0, 0, 1024, 768}, 0xFFFF00FF); // a screen drawn, not presented
+    SysAdvanceVirtualClock(100);
+    ASSERT_TRUE(EngPollMedia());
+    ASSERT_EQ(backend->FramesShown(), shown + 1);
+    ReadBack();
+    EXPECT_TRUE(Near(At(512, 384), kTeal)) << std::hex << At(512, 384);
+    for (const auto& [x, y] : {std::pair{10, 10}, {470, 384}, {512, 420}, {1000, 700}})
+        EXPECT_EQ(At(x, y), 0xFF000000u) << x << "," << y;
+}
+
 TEST_F(VideoBackendTest, PollingShowsEveryFrameInTimeAndEndsWithTheLast) {
     Make("clip.wmv", 64, 48, 10, 10); // one second
     const int e = gEffectsPlayer.PlayVideo(u"clip.wmv", -1, -1, nullptr);
