@@ -487,11 +487,18 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
         n.corpsHq = ob("HQ", kObTypeCorpsHq, kObClassHq, hqToe(800, 250), 2, 0, nextHqType++);
         n.airHq =
             ob(soviet ? "Air Command" : "HQ", kObTypeArmyHq, kObClassHq, hqToe(600, 400), 2, 0, nextHqType++);
-        n.airBase = ob("Air Base", kObTypeAviation, kObClassSupport,
+        // An air base is an HQ of its own kind (level 5): the rules move it,
+        // displace it and keep it on the map as an HQ, not as a support unit.
+        n.airBase = ob("Air Base", kObTypeAviation, kObClassHq,
                        {{e("Support"), 120}, {e("Light Flak"), 8}, {e("HQ Troops"), 6}}, 2, 0, nextHqType++);
         n.construction = ob(
             soviet ? "Construction Brigade" : "Construction Battalion", kObTypeConstruction, kObClassSupport,
             {{e("Labor Squad"), 80}, {e("Engineer Squad"), 10}, {e("Support"), 20}}, 0, 0, nextHqType++);
+        // The construction units that HQs lend to rail repair: labour squads
+        // with a few engineers, a support formation below the HQ types.
+        n.constructionUnit =
+            ob(soviet ? "Railway Construction Battalion" : "Bau Battalion", kObTypeConstruction,
+               kObClassSupport, {{e("Labor Squad"), 60}, {e("Engineer Squad"), 6}, {e("Support"), 15}});
 
         // Aircraft.
         const int mg = device[style.nat == 12 ? "12.7mm Aircraft MG" : "7.9mm Aircraft MG"];
@@ -732,6 +739,42 @@ class ScenarioGen_c {
         return salient_;
     }
     HexXY_s SalientHex() const { return salient_; }
+
+    // An enclave of `side` deep in the other side's ground: a land hex near
+    // (x, y) that passes to the side with its six neighbours, none of them
+    // holding rail or lying within two rows or columns of a location.
+    // Answers the centre; {0, 0} when no such spot lies within 15 hexes.
+    HexXY_s Enclave(int side, int x, int y) {
+        auto nearCity = [](int hx, int hy) {
+            for (int i = 1; i < gCities.count; ++i)
+                if (gCities.city[i].x > 0 && std::abs(gCities.city[i].x - hx) <= 2 &&
+                    std::abs(gCities.city[i].y - hy) <= 2)
+                    return true;
+            return false;
+        };
+        auto usable = [&](int hx, int hy) {
+            const Hex_s& h = gHexes[hx * kMapDim + hy];
+            return InBox(hx, hy) && Land(hx, hy) && gHexControl[hx * kMapDim + hy].owner != side &&
+                   h.railAxis == 0 && h.railSoviet == 0 && units_[size_t(hx) * kMapDim + hy] == 0 &&
+                   !nearCity(hx, hy);
+        };
+        for (int r = 0; r < 15; ++r)
+            for (int cx = x - r; cx <= x + r; ++cx)
+                for (int cy = y - r; cy <= y + r; ++cy) {
+                    if (std::max(std::abs(cx - x), std::abs(cy - y)) != r || !usable(cx, cy)) continue;
+                    std::vector<HexXY_s> hexes = {{cx, cy}};
+                    for (int d = 0; d < 6; ++d) {
+                        int nx = 0, ny = 0;
+                        if (FixtureNeighbour(cx, cy, d, &nx, &ny) && usable(nx, ny))
+                            hexes.push_back({nx, ny});
+                    }
+                    if (hexes.size() < 7) continue;
+                    for (const HexXY_s& h : hexes)
+                        w_.Control(h.x, h.y, side);
+                    return {cx, cy};
+                }
+        return {0, 0};
+    }
     HexXY_s NeckHex() const { return neck_; }
 
     // A stretch of the side's rail on row y from x0 eastward, damaged.
@@ -998,6 +1041,7 @@ struct ForceShape_s {
     int maxDelay = 150;                 // reinforcements arrive within this many turns
     int withdrawTurn = 0;               // one division leaves on this turn, 0 none
     int partisans = 0;                  // partisan units behind the enemy lines
+    int constructionUnits = 1;          // with the high command and with each army group
 };
 
 struct ForceCounts_s {
@@ -1054,6 +1098,24 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                  .morale = 60});
     };
     support(hc, std::max(2, f.supportPerArmy));
+    // Construction units wait off the map with the high command and the army
+    // groups (the HQs whose command range lets them reach the rear) until the
+    // rail repair step draws them onto damaged rail. The first Axis one is a
+    // labour service unit, whose name mark quadruples its rail work.
+    int constructionNumber = 1;
+    auto construction = [&](int hq) {
+        for (int i = 0; i < f.constructionUnits && n.constructionUnit; ++i, ++constructionNumber) {
+            const std::string name =
+                !soviet && constructionNumber == 1 ? std::string("R.A.D. 1") : Ordinal(constructionNumber);
+            add({.name = name.c_str(),
+                 .nat = f.nat,
+                 .obType = n.constructionUnit,
+                 .hhq = hq,
+                 .morale = 55,
+                 .exp = soviet ? 35 : 45});
+        }
+    };
+    construction(hc);
     // The air HQ, over every air base of the side.
     int airHq = 0;
     if (f.airHq && n.airHq) {
@@ -1098,6 +1160,7 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
              .obType = n.construction,
              .hhq = group,
              .hq = kHqConstruction});
+        construction(group);
         for (int a = 0; a < f.armiesPerGroup; ++a, ++armyIndex) {
             const int ay = box.y0 + rows * (2 * armyIndex + 1) / (2 * armies);
             const std::string armyName = armyIndex < int(f.armyNames.size())
@@ -1175,6 +1238,14 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                         .withdrawTurn = leaves ? f.withdrawTurn : 0,
                                         .trucks = type == n.infantry ? 50 : 400});
                     if (leaves && id) withdrawing = id;
+                    // The first division of each corps keeps an engineer
+                    // battalion with it, which helps it dig in.
+                    if (id && d == 0)
+                        add({.name = Ordinal(100 + corpsNumber).c_str(),
+                             .nat = f.nat,
+                             .obType = n.engineer,
+                             .hhq = id,
+                             .morale = 60});
                 }
             }
         }
@@ -1472,6 +1543,12 @@ void BuildSampleGround(ScenarioGen_c& gen, int frontX, const SampleScale_s& scal
     // Axis rail damaged behind the front on the middle line: the supply
     // goes around it overland.
     gen.DamageRail(1, gen.RailRowNear((b.y0 + b.y1) / 2), frontX - 10, 3, 60);
+    // More broken rail for the construction units: light damage in the
+    // Axis rear that may vanish as soon as they come, a middling stretch in
+    // the south, and Soviet rail broken behind the Soviet front.
+    gen.DamageRail(1, gen.RailRowNear(b.y0 + 4), frontX - 9, 2, 8);
+    gen.DamageRail(1, gen.RailRowNear(b.y1 - 4), frontX - 8, 2, 16);
+    gen.DamageRail(2, gen.RailRowNear((b.y0 + b.y1) / 2), frontX + 7, 2, 40);
     // Supply sources of the rules on their sides' rail, a minor ally's key
     // town in the south-west.
     gen.KeyCity(49, "Brest", 1, 1, b.x0, gen.RailRowNear((b.y0 + b.y1) / 2), 8, true);
@@ -1589,6 +1666,10 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     for (int y : {25, 60, 95, 118})
         gen.RowRiver(y, 20 + y % 17, 160 - y % 13, y % 2 == 1);
     gen.RailNet(12, 16);
+    // Broken rail behind both fronts, for the construction units.
+    gen.DamageRail(1, gen.RailRowNear(60), 50, 3, 60);
+    gen.DamageRail(1, gen.RailRowNear(96), 48, 2, 9);
+    gen.DamageRail(2, gen.RailRowNear(72), 82, 3, 45);
     // The locations the rules name by number, each on its proper side: the
     // supply sources, the minor allies' key towns and the towns whose owner
     // decides whether an ally may leave the war.
@@ -1608,6 +1689,10 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     gen.KeyCity(89, "Kosice", 1, 6, 26, 94, 4, false);
     gen.PortOnLake(100, 30);
     gen.Cities(1999, 4);
+    // A Soviet group encircled far behind the Axis front, more than 25 hexes
+    // from any supplied Soviet unit: it may give up.
+    const HexXY_s pocket = gen.Enclave(kSideSoviet, 30, 45);
+    constexpr int kPocketUnits = 3;
     // Every id up to 8187: ids 8188 to 8191 are the rules' scratch records.
     const int total = kMaxUnits - 5;
     BuildForces(
@@ -1698,9 +1783,25 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
                  .armyNames = {"7th Army", "14th Army", "23rd Army", "8th Army", "11th Army", "27th Army",
                                "3rd Army", "10th Army", "4th Army", "13th Army", "5th Army", "6th Army",
                                "26th Army", "12th Army", "9th Army", "18th Army"},
-                 .unitBudget = total - (w.UnitCount()),
+                 .unitBudget = total - w.UnitCount() - (pocket.x > 0 ? kPocketUnits : 0),
                  .airHq = "VVS Western",
                  .partisans = 10});
+    int corps = 0;
+    for (int u = 1; u < gUnitCount && !corps; ++u)
+        if (gUnits[u].player == kSideSoviet && gUnits[u].hq == kHqCorps && gUnits[u].delay <= 0) corps = u;
+    for (int i = 0; i < kPocketUnits && pocket.x > 0 && corps; ++i) {
+        int x = pocket.x, y = pocket.y;
+        if (i == kPocketUnits - 1) FixtureNeighbour(pocket.x, pocket.y, 0, &x, &y);
+        w.AddUnit({.name = (Ordinal(301 + i) + " Encircled").c_str(),
+                   .nat = kNationSoviet,
+                   .x = x,
+                   .y = y,
+                   .obType = cat.nation[kNationSoviet].infantry,
+                   .hhq = corps,
+                   .toePct = 60,
+                   .morale = 35,
+                   .exp = 25});
+    }
     std::vector<int> nations;
     for (int nat = 1; nat < kPoolNationCount; ++nat)
         nations.push_back(nat);
@@ -1780,7 +1881,8 @@ constexpr ScenarioDescription_s kScenarioDescriptions[] = {
 bool WriteScenarioDescriptions(const std::string& base, std::string& error) {
     for (const ScenarioDescription_s& d : kScenarioDescriptions) {
         const std::string path = base + "/dat/scen/" + d.file + ".txt";
-        const std::string text = std::string("// Orvane scenario description\r\nScenarioText(0, \"") + d.text + "\")\r\n";
+        const std::string text =
+            std::string("// Orvane scenario description\r\nScenarioText(0, \"") + d.text + "\")\r\n";
         if (!SysWriteFileAtomic(path, text.data(), text.size())) {
             error = "cannot write " + path;
             return false;

@@ -38,7 +38,7 @@ struct SampleNation_s {
     int infantry = 0, armour = 0, motorised = 0, cavalry = 0, security = 0, fort = 0, partisan = 0;
     int infantryLater = 0; // the type the infantry type upgrades to, 0 none
     int highCommand = 0, groupHq = 0, armyHq = 0, corpsHq = 0, airHq = 0, airBase = 0, construction = 0;
-    int artillery = 0, antiTank = 0, flak = 0, engineer = 0;
+    int artillery = 0, antiTank = 0, flak = 0, engineer = 0, constructionUnit = 0;
     // Aircraft types.
     int fighter = 0, tactical = 0, bomber = 0, recon = 0, transport = 0;
     std::vector<int> elems;      // ground element types of the nation

@@ -20,6 +20,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/table_access.h"
 #include "state/queries/hex_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
@@ -90,7 +91,43 @@ struct GameCounts_s {
     int townPartisans = 0;    // squads or battalions from thinly held towns
     int surrenders = 0;
     int leaderEvents = 0;
+    int railRepairs = 0;       // side turns' falls of a hex's rail damage (2 and above)
+    int railHexesCleared = 0;  // of them, hexes whose damage fell to 0
+    int constructionDrawn = 0; // construction units sent from their HQs onto the rail
 };
+
+// Rail damage of every hex of the rules' map, and the construction units
+// (formation type 16, no HQ) standing on the map.
+struct RailState_s {
+    std::vector<uint8_t> damage;
+    std::set<int> constructionOnMap;
+};
+
+RailState_s TakeRailState() {
+    RailState_s r;
+    r.damage.resize(size_t(kRulesMapMaxX + 1) * kMapDim);
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
+            r.damage[size_t(x) * kMapDim + y] = HexAt(x, y).railDamage;
+    for (int id = 1; id < std::min<int>(gUnitCount, kMaxUnits); ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type != 0 && u.x > 0 && u.hq < 1 && ObTypeAt(u.type).type == kObTypeConstruction)
+            r.constructionOnMap.insert(id);
+    }
+    return r;
+}
+
+// Repairs between two states: rail damage that fell (damage only falls by
+// repair) and construction units newly on the map.
+void CountRailRepairs(const RailState_s& before, const RailState_s& after, GameCounts_s& counts) {
+    for (size_t i = 0; i < before.damage.size(); ++i)
+        if (before.damage[i] >= 2 && after.damage[i] < before.damage[i]) {
+            ++counts.railRepairs;
+            counts.railHexesCleared += after.damage[i] == 0;
+        }
+    for (int id : after.constructionOnMap)
+        counts.constructionDrawn += before.constructionOnMap.count(id) == 0;
+}
 
 // Every enemy stack next to a unit of the side to move that can attack it,
 // in unit id order, one entry per hex.
@@ -199,7 +236,9 @@ class SampleGame : public ::testing::Test {
             ASSERT_LE(++passes, kPassesPerSideTurn * (counts.sideTurns + 1))
                 << "the turn flow stopped in state " << int(gs.turnState);
             const int side = gs.playerSide, turn = gs.turn;
+            const RailState_s railBefore = TakeRailState();
             RunTurnFlow();
+            CountRailRepairs(railBefore, TakeRailState(), counts);
             if (gs.playerSide != side || gs.turn != turn) {
                 ++counts.sideTurns;
                 ASSERT_EQ(BrokenInvariant(), "")
@@ -269,10 +308,11 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
     std::printf("side turns %d, event logs %d, weather changes %d, supply deliveries %d, battles %d "
                 "(%d with weapon losses, %d losses by %d weapons), leader events %d, arrivals %d, "
                 "withdrawals %d, upgrades %d, partisans %d (%d countryside recruitings, %d from towns), "
-                "surrenders %d\n",
+                "surrenders %d, rail repairs %d (%d hexes cleared), construction units drawn %d\n",
                 c.sideTurns, c.eventLogs, c.weatherChanges, c.supplyDeliveries, c.battles,
                 c.battlesWithWeaponLosses, c.weaponLosses, c.weaponsWithKills, c.leaderEvents, c.arrivals,
-                c.withdrawals, c.upgrades, c.partisans, c.partisanRecruits, c.townPartisans, c.surrenders);
+                c.withdrawals, c.upgrades, c.partisans, c.partisanRecruits, c.townPartisans, c.surrenders,
+                c.railRepairs, c.railHexesCleared, c.constructionDrawn);
 
     enum class Rule_e { Built, Pending };
     struct Area_s {
@@ -293,6 +333,9 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
         {"partisans", c.partisans, Rule_e::Built},
         {"partisans recruited in the countryside", c.partisanRecruits, Rule_e::Built},
         {"partisans from thinly held towns", c.townPartisans, Rule_e::Built},
+        {"rail damage repaired", c.railRepairs, Rule_e::Built},
+        {"damaged rail hexes repaired whole", c.railHexesCleared, Rule_e::Built},
+        {"construction units drawn onto damaged rail", c.constructionDrawn, Rule_e::Built},
         // On the sample's narrow front no unit stands more than 25 hexes from
         // a supplied friend, so no isolated unit gives up.
         {"surrenders of isolated units", c.surrenders, Rule_e::Pending},

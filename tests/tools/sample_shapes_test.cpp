@@ -378,6 +378,55 @@ std::vector<Shape_s> CommonShapes() {
          [] {
              return CountCities([](const City_s& c) { return c.player == 1 && c.nat == 12 && c.pop > 4; });
          }},
+        {"ObType_s::obClass", "air base formation types (22) not of class 2 HQ", 0, 0,
+         [] {
+             int n = 0;
+             for (const ObType_s& o : gObTypes)
+                 n += o.type == 22 && o.obClass != 2;
+             return int64_t(n);
+         }},
+        {"Unit_s::hhq",
+         "sides with construction units (type 16, no HQ) off the map under an HQ of levels 1-4", 2, 2,
+         [] {
+             bool side[3] = {};
+             for (int id = 1; id < gUnitCount; ++id) {
+                 const Unit_s& u = gUnits[id];
+                 if (u.type == 0 || u.hq > 0 || u.x > 0 || u.delay > 0 || ObTypeAt(u.type).type != 16)
+                     continue;
+                 if (u.hhq <= 0 || u.hhq >= gUnitCount) continue;
+                 const int level = gUnits[u.hhq].hq;
+                 if (level >= 1 && level <= 4 && u.player >= 1 && u.player <= 2) side[u.player] = true;
+             }
+             return int64_t(side[1] + side[2]);
+         }},
+        {"Unit_s::hhq", "engineer units (type 15) attached to divisions on the map", 2, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return ObTypeAt(u.type).type == 15 && u.x <= 0 && u.hhq > 0 && u.hhq < gUnitCount &&
+                        OnMap(gUnits[u.hhq]) && gUnits[u.hhq].hq == 0;
+             });
+         }},
+        {"Hex_s::railDamage", "sides with damaged rail (2-100) on their own hexes", 2, 2,
+         [] {
+             bool side[3] = {};
+             CountHexes([&side](int x, int y) {
+                 const int o = ControlAt(x, y).owner;
+                 if (o >= 1 && o <= 2 && OwnRail(x, y, o) && HexAt(x, y).railDamage >= 2) side[o] = true;
+                 return false;
+             });
+             return int64_t(side[1] + side[2]);
+         }},
+        {"Hex_s::railDamage", "damaged rail hexes light enough (2-10) to vanish at once", 1, kMany,
+         [] {
+             return CountHexes(
+                 [](int x, int y) { return HexAt(x, y).railDamage >= 2 && HexAt(x, y).railDamage <= 10; });
+         }},
+        {"HexControl_s::fortPoints", "fortified regions (type 20) on the map off fort works", 0, 0,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 return OnMap(u) && ObTypeAt(u.type).type == 20 && ControlAt(u.x, u.y).fortPoints < 50;
+             });
+         }},
         {"HexControl_s::fortPoints", "fortified hexes", 3, kMany,
          [] { return CountHexes([](int x, int y) { return ControlAt(x, y).fortPoints >= 50; }); }},
         {"Hex_s::terrain", "Mountains (4)", 4, kMany,
