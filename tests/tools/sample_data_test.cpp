@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/queries/weather_zone.h"
 #include "tests/support/temp_dir.h"
 
@@ -334,6 +336,25 @@ TEST(SampleData, BigScenarioFillsTheTablesAndResavesIdentically) {
         EXPECT_GE(c.hqByLevel[side][4], 80);
         EXPECT_GE(c.hqByLevel[side][5], 80);
     }
+    // A Soviet group encircled far behind the Axis front: its units stand
+    // more than 25 hexes from every Soviet unit outside the group, so the
+    // isolated-unit surrender can act on them.
+    std::vector<int> soviets;
+    for (int id = 1; id < gUnitCount; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type && u.player == 2 && u.x > 0 && u.delay <= 0 && ObTypeAt(u.type).obClass != 4)
+            soviets.push_back(id);
+    }
+    int encircled = 0;
+    for (int id : soviets) {
+        int nearest = 999;
+        for (int other : soviets) {
+            const int d = HexDistance(gUnits[id].x, gUnits[id].y, gUnits[other].x, gUnits[other].y);
+            if (d > 2) nearest = std::min(nearest, d);
+        }
+        encircled += nearest > 25;
+    }
+    EXPECT_EQ(3, encircled);
     EXPECT_GE(w.AirGroupCount(), 3800);
     EXPECT_LT(w.AirGroupCount(), kMaxAirGroups);
     EXPECT_GT(w.PlaneCount(), 25000);
