@@ -1041,7 +1041,7 @@ struct ForceShape_s {
     int maxDelay = 150;                 // reinforcements arrive within this many turns
     int withdrawTurn = 0;               // one division leaves on this turn, 0 none
     int partisans = 0;                  // partisan units behind the enemy lines
-    int constructionUnits = 1;          // with the high command and with each army group
+    int constructionUnits = 2;          // with the high command and with each army group
 };
 
 struct ForceCounts_s {

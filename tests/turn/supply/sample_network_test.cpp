@@ -59,7 +59,8 @@ TEST_F(SampleNetwork, TheDamagedStretchIsGoneAroundAndThePortServesTheLake) {
     for (int x = 1; x < 184; ++x)
         for (int y = 0; y < 140; ++y)
             if (HexAt(x, y).railDamage > 0 && HexAt(x, y).railAxis) ++damaged;
-    EXPECT_EQ(damaged, 3);
+    // Three hexes of the middle line and two each of two lighter stretches.
+    EXPECT_EQ(damaged, 7);
     for (int loc = 1; loc < gCities.count; ++loc)
         if (gCities.city[loc].portValue >= 100) port = loc;
     ASSERT_GT(port, 0);

@@ -44,6 +44,8 @@ struct SupplyTables_s {
     std::unique_ptr<GameState_s> state{new GameState_s};
     std::vector<int32_t> pool = std::vector<int32_t>(sizeof gElemPool / sizeof(int32_t));
     std::vector<int32_t> supplyGrid = std::vector<int32_t>(kWorkGridCells), railGrid = supplyGrid;
+    // The hexes too: the rail repair step takes damage off them.
+    std::vector<Hex_s> hexes = std::vector<Hex_s>(sizeof gHexes / sizeof(Hex_s));
     std::map<int, std::vector<uint8_t>> streams;
     uint32_t engine = 1;
 
@@ -55,6 +57,7 @@ struct SupplyTables_s {
         std::memcpy(pool.data(), gElemPool, sizeof gElemPool);
         std::memcpy(supplyGrid.data(), gSupplyGrid, sizeof gSupplyGrid);
         std::memcpy(railGrid.data(), gRailGrid, sizeof gRailGrid);
+        std::memcpy(hexes.data(), gHexes, sizeof gHexes);
         streams.clear();
         for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
             TevUnitRandoms_c* s = FindRandomStream(key);
@@ -74,6 +77,7 @@ struct SupplyTables_s {
         std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
         std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
         std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);
+        std::memcpy(gHexes, hexes.data(), sizeof gHexes);
         std::map<int, RandomStreamEntry_s> fresh;
         for (const auto& [key, bytes] : streams) {
             auto s = std::make_unique<TevUnitRandoms_c>();
