@@ -91,6 +91,7 @@ struct GameCounts_s {
     int townPartisans = 0;    // squads or battalions from thinly held towns
     int surrenders = 0;
     int leaderEvents = 0;
+    int unitFortPoints = 0;    // fort points that units (with their engineers) built
     int railRepairs = 0;       // side turns' falls of a hex's rail damage (2 and above)
     int railHexesCleared = 0;  // of them, hexes whose damage fell to 0
     int constructionDrawn = 0; // construction units sent from their HQs onto the rail
@@ -280,6 +281,10 @@ class SampleGame : public ::testing::Test {
                                         line.find("from the people of") != std::string::npos;
             }
             counts.surrenders += int(sections["SURRENDERS"].size());
+            static const std::regex forts(
+                R"(^Units: [0-9]+ tons of supply used to build [0-9]+ level forts \(([0-9]+) fort points\)$)");
+            for (const std::string& line : sections["DEBUG LOG"])
+                if (std::regex_match(line, m, forts)) counts.unitFortPoints += std::stoi(m[1]);
             counts.leaderEvents += int(sections["LEADERS"].size());
         }
         // A line of the combat log: battle, level, "text". A weapon's loss
@@ -308,11 +313,12 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
     std::printf("side turns %d, event logs %d, weather changes %d, supply deliveries %d, battles %d "
                 "(%d with weapon losses, %d losses by %d weapons), leader events %d, arrivals %d, "
                 "withdrawals %d, upgrades %d, partisans %d (%d countryside recruitings, %d from towns), "
-                "surrenders %d, rail repairs %d (%d hexes cleared), construction units drawn %d\n",
+                "surrenders %d, fort points built by units %d, rail repairs %d (%d hexes cleared), "
+                "construction units drawn %d\n",
                 c.sideTurns, c.eventLogs, c.weatherChanges, c.supplyDeliveries, c.battles,
                 c.battlesWithWeaponLosses, c.weaponLosses, c.weaponsWithKills, c.leaderEvents, c.arrivals,
                 c.withdrawals, c.upgrades, c.partisans, c.partisanRecruits, c.townPartisans, c.surrenders,
-                c.railRepairs, c.railHexesCleared, c.constructionDrawn);
+                c.unitFortPoints, c.railRepairs, c.railHexesCleared, c.constructionDrawn);
 
     enum class Rule_e { Built, Pending };
     struct Area_s {
@@ -333,6 +339,7 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
         {"partisans", c.partisans, Rule_e::Built},
         {"partisans recruited in the countryside", c.partisanRecruits, Rule_e::Built},
         {"partisans from thinly held towns", c.townPartisans, Rule_e::Built},
+        {"fort points built by units", c.unitFortPoints, Rule_e::Built},
         {"rail damage repaired", c.railRepairs, Rule_e::Built},
         {"damaged rail hexes repaired whole", c.railHexesCleared, Rule_e::Built},
         {"construction units drawn onto damaged rail", c.constructionDrawn, Rule_e::Built},
