@@ -9,11 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "ai/work_grids.h"
 #include "engine/random.h"
+#include "state/files/random_streams.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
@@ -27,6 +30,14 @@
 
 namespace {
 
+std::map<int, RandomStreamEntry_s> CopyStreams(const std::map<int, RandomStreamEntry_s>& from) {
+    std::map<int, RandomStreamEntry_s> to;
+    for (const auto& [key, e] : from)
+        to[key] = RandomStreamEntry_s{e.stream ? std::make_unique<TevUnitRandoms_c>(*e.stream) : nullptr,
+                                      e.present};
+    return to;
+}
+
 // The tables the fort steps change or read after "Supply Cities".
 struct Snapshot_s {
     std::unique_ptr<Unit_s[]> units{new Unit_s[kMaxUnits]};
@@ -34,6 +45,7 @@ struct Snapshot_s {
     std::unique_ptr<GameState_s> state{new GameState_s};
     std::vector<HexControl_s> control = std::vector<HexControl_s>(kMapCells);
     std::vector<int32_t> supplyGrid = std::vector<int32_t>(kWorkGridCells), railGrid = supplyGrid;
+    std::map<int, RandomStreamEntry_s> streams;
     uint32_t engine = 1;
 
     void Take() {
@@ -43,6 +55,7 @@ struct Snapshot_s {
         std::memcpy(control.data(), gHexControl, sizeof gHexControl);
         std::memcpy(supplyGrid.data(), gSupplyGrid, sizeof gSupplyGrid);
         std::memcpy(railGrid.data(), gRailGrid, sizeof gRailGrid);
+        streams = CopyStreams(gRandomStreams);
         engine = EngRandomState();
     }
     void Put() const {
@@ -53,6 +66,7 @@ struct Snapshot_s {
         std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
         std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);
         std::memset(gHexLineIndex, 0, sizeof gHexLineIndex);
+        SetRandomStreams(CopyStreams(streams));
         EngSeedRandom(engine);
     }
 };
@@ -93,6 +107,17 @@ int SumFortPoints() {
     return sum;
 }
 
+// The fort points of every hex and the locations' supply stores, folded: the
+// served and the plain forms must leave the same.
+uint32_t FortChecksum() {
+    uint32_t h = 2166136261u;
+    for (const HexControl_s& c : gHexControl)
+        h = (h ^ c.fortPoints) * 16777619u;
+    for (int i = 1; i < LocationCount(); ++i)
+        h = (h ^ uint32_t(gCities.city[i].supplyStore)) * 16777619u;
+    return h & 0xFFFFFF; // shown exactly as a counter
+}
+
 void Run(benchmark::State& state, void (*step)(int), bool plain) {
     const int side = int(state.range(0));
     Snapshot_s& snap = Prepared(side);
@@ -111,6 +136,7 @@ void Run(benchmark::State& state, void (*step)(int), bool plain) {
     }
     SetPlainFortEnemyDistances(false);
     state.counters["pointsBuilt"] = double(after - before);
+    state.counters["checksum"] = double(FortChecksum());
 }
 
 void BM_PopulationBuildForts(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "forces/leaders/leader_checks.h"
 #include "state/queries/adjacency.h"
@@ -45,6 +46,42 @@ bool IsAttachedTo(int id, int hq) {
     return u.hhq == hq && u.x < 1;
 }
 
+// The attached units of each HQ while a scope is open: first[hq] .. first[hq
+// + 1] in ids.
+bool gIndexed = false;
+std::vector<int> gFirst, gIds;
+
+void BuildAttachedIndex() {
+    const int end = UnitScanEnd();
+    gFirst.assign(size_t(kMaxUnits) + 1, 0);
+    gIds.clear();
+    for (int id = 1; id < end; ++id) {
+        const int hq = gUnits[id].hhq;
+        if (gUnits[id].x < 1 && hq > 0 && hq < kMaxUnits) ++gFirst[size_t(hq) + 1];
+    }
+    for (int hq = 1; hq <= kMaxUnits; ++hq)
+        gFirst[size_t(hq)] += gFirst[size_t(hq) - 1];
+    gIds.resize(size_t(gFirst[kMaxUnits]));
+    std::vector<int> fill(gFirst.begin(), gFirst.end() - 1);
+    for (int id = 1; id < end; ++id) {
+        const int hq = gUnits[id].hhq;
+        if (gUnits[id].x < 1 && hq > 0 && hq < kMaxUnits) gIds[size_t(fill[size_t(hq)]++)] = id;
+    }
+}
+
+// Calls visit(id) for each unit attached to hq in ascending id order until
+// it answers true.
+template <class Visit> void ForEachAttached(int hq, Visit visit) {
+    if (gIndexed) {
+        for (int i = gFirst[size_t(hq)]; i < gFirst[size_t(hq) + 1]; ++i)
+            if (visit(gIds[size_t(i)])) return;
+        return;
+    }
+    const int end = UnitScanEnd();
+    for (int id = 1; id < end; ++id)
+        if (IsAttachedTo(id, hq) && visit(id)) return;
+}
+
 } // namespace
 
 int GetUnitConstructionValue(int unitId) {
@@ -71,22 +108,34 @@ int GetUnitConstructionValue(int unitId) {
 int SumHqSupportConstructionValue(int unitId) {
     if (!IsUnitId(unitId)) return 0;
     int64_t sum = 0;
-    const int end = UnitScanEnd();
-    for (int id = 1; id < end; ++id)
-        if (IsAttachedTo(id, unitId) && IsUnitOnMap(id)) sum += GetUnitConstructionValue(id);
+    ForEachAttached(unitId, [&sum](int id) {
+        if (IsUnitOnMap(id)) sum += GetUnitConstructionValue(id);
+        return false;
+    });
     return ClampI32(sum);
 }
 
 int UseHqConstructionSupport(int hqId) {
     if (!IsUnitId(hqId)) return 0;
-    const int end = UnitScanEnd();
-    for (int id = 1; id < end; ++id) {
-        Unit_s& u = gUnits[id];
-        if (!IsAttachedTo(id, hqId) || u.fortBuild >= 1 || !IsEngineerOrConstructionUnit(id) ||
-            !IsUnitOnMap(id) || !RollLeaderAdminCheck(id))
-            continue;
-        ++u.fortBuild;
-        return GetUnitConstructionValue(id);
-    }
-    return 0;
+    int lender = 0;
+    ForEachAttached(hqId, [&lender](int id) {
+        if (gUnits[id].fortBuild >= 1 || !IsEngineerOrConstructionUnit(id) || !IsUnitOnMap(id) ||
+            !RollLeaderAdminCheck(id))
+            return false;
+        lender = id;
+        return true;
+    });
+    if (lender == 0) return 0;
+    ++gUnits[lender].fortBuild;
+    return GetUnitConstructionValue(lender);
+}
+
+AttachedUnitsScope_s::AttachedUnitsScope_s() : outer_(gIndexed) {
+    if (outer_) return;
+    BuildAttachedIndex();
+    gIndexed = true;
+}
+
+AttachedUnitsScope_s::~AttachedUnitsScope_s() {
+    if (!outer_) gIndexed = false;
 }

@@ -21,3 +21,17 @@ int SumHqSupportConstructionValue(int unitId);
 // 1) and passes its leader's admin check (one that fails is passed over);
 // that unit's fortBuild goes up by 1. 0 when none lends.
 int UseHqConstructionSupport(int hqId);
+
+// While a scope is open the two functions above find the units attached to
+// an HQ in a list built once (by ascending id, as the scan finds them)
+// instead of scanning the unit table for each HQ. For steps in which no
+// unit changes its superior or its position.
+struct AttachedUnitsScope_s {
+    AttachedUnitsScope_s();
+    ~AttachedUnitsScope_s();
+    AttachedUnitsScope_s(const AttachedUnitsScope_s&) = delete;
+    AttachedUnitsScope_s& operator=(const AttachedUnitsScope_s&) = delete;
+
+  private:
+    bool outer_;
+};

@@ -47,13 +47,19 @@ FortBuildResult_s BuildFortPoints(int x, int y, int limit, int64_t budget, int s
     uint8_t& points = HexControlAt(x, y).fortPoints;
     int16_t& count = gHexLineIndex[cell];
     r.before = r.after = points;
+    // Within one hex the price never falls and stores only drain, so the
+    // locations able to pay only grow fewer: the one found last stays the
+    // answer while it can still pay, and once none can, none will.
+    int payer = -1; // -1: not searched yet
     while (budget > 0) {
         if (points >= limit || points >= r.before + kFortPointsPerPhase || count >= kFortPointsPerPhase)
             break;
         const int level = points / kFortPointsPerLevel;
         const int tons = FortTonsPerPoint(level), cost = FortConstructionPerPoint(level);
         const bool tallied = level < kTalliedLevels;
-        const int city = FindSupplyCityForUnit(supplier, kDeliverSupplies, tons, true);
+        if (payer != 0 && (payer < 0 || int64_t(CityAt(payer).supplyStore) - CityAt(payer).supplyReq < tons))
+            payer = FindSupplyCityForUnit(supplier, kDeliverSupplies, tons, true);
+        const int city = payer;
         if (city > 0) {
             ++points;
             City_s& c = CityAt(city);

@@ -102,6 +102,7 @@ int64_t UnitWork(int id, int side, int x, int y, int points) {
 
 void UnitsBuildForts(int side) {
     const FortDistanceScope_s distances(side);
+    const AttachedUnitsScope_s attached;
     FortTally_s tally;
     const int end = std::clamp<int>(gUnitCount, 1, kFirstScratchUnit);
     for (int id = 1; id < end; ++id) {
