@@ -280,6 +280,25 @@ TEST_F(PopulationBuild, ExistingFortsNearestTheEnemyGrowFirstUpToTheTownsShare) 
               "32 tons of SUPPLIES consumed last week by cities building forts (100% construction level)");
 }
 
+TEST_F(PopulationBuild, FortLevelOptionRaisesTheBaseAndTheBudget) {
+    // A town of pop 6 (radius and share 1) next to a city hex of 60 points,
+    // 7 hexes from the enemy; each point costs 3 construction points.
+    gCities.city[town].pop = 0;
+    const int small = w.AddCity("Village", 112, 80, 1, 1, 1, 6);
+    ASSERT_GT(small, 0);
+    w.Terrain(113, 80, kTerrainCity);
+    w.Fort(113, 80, 60);
+    // Option 100: 3 x 20 x 1 = 60, 6 construction points, 2 points.
+    PopulationBuildForts(1);
+    EXPECT_EQ(Points(113, 80), 62);
+    // Option 200: base 40, then doubled again: 240, 24 points of work, 8 points.
+    w.Fort(113, 80, 60);
+    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    gGameState.options.words[1][kOptFortLevel] = 200;
+    PopulationBuildForts(1);
+    EXPECT_EQ(Points(113, 80), 68);
+}
+
 TEST_F(PopulationBuild, NoBuildingWithoutUnitsForMinorNationsOrFarFromTheEnemy) {
     gCities.city[town].nat = kNationBulgaria; // not a main nation of the Axis
     w.Fort(112, 80, 49);
