@@ -8,8 +8,6 @@
 // Each body is empty on purpose, or does only the part its comment names:
 // see the header for the list and why.
 
-void PaintTooltipWindow(int, int) {}
-
 void RegisterMapHotKeys(int, int) {}
 void DrawEditorWindow(int, int) {}
 int OnEditorWindowClick(int, int, int, int) {
@@ -38,7 +36,7 @@ template <class F> void Keep(F& hook, F step) {
 
 std::string LaterStepsStillEmpty() {
     std::string names =
-        "PaintTooltipWindow, RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
+        "RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
         "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;

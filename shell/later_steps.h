@@ -7,7 +7,6 @@
 // calls it) when it is built. Nothing here pretends to do the work.
 //
 // Still empty:
-//   PaintTooltipWindow     draw of engine window 35, the map tool tip
 //   RegisterMapHotKeys     draw of engine window 6, the map hot keys
 //   DrawEditorWindow,
 //   OnEditorWindowClick    draw and click of engine window 11, the editor's
@@ -23,7 +22,6 @@
 #include <string>
 
 // Engine window callbacks of the fixed windows.
-void PaintTooltipWindow(int index, int level);
 void RegisterMapHotKeys(int index, int level);
 void DrawEditorWindow(int index, int level);
 int OnEditorWindowClick(int index, int x, int y, int arg);

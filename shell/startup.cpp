@@ -39,6 +39,7 @@
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_hexsides.h"
 #include "shell/map/map_screen.h"
+#include "shell/map/tooltip_window.h"
 #include "shell/message_popup.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"

@@ -13,8 +13,10 @@
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
+#include "shell/map/hover_text.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
+#include "shell/map/tooltip_window.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/status_box.h"
 #include "state/queries/hex_queries.h"
@@ -37,6 +39,11 @@ constexpr int kCommandBarBottom = 125;
 constexpr int kCombatWindowBottom = 281;
 constexpr int kLayoutWidth = 1024;
 constexpr int kFactoryPromptRight = 500;
+// The jump map's corner where no hover text is built, and the last row
+// of the command bar's band for the hover.
+constexpr int kJumpMapHoverRight = 198, kJumpMapHoverTop = 159;
+constexpr int kHoverBelowY = 134;
+constexpr int kTooltipPriority = 1990;
 constexpr int kFullRowsUpTo = 3; // up to 3 units the column shows full blocks
 constexpr int kFullRowTop = 140, kFullRowHeight = 200;
 constexpr int kCompactRowTop = 145, kCompactRowHeight = 35;
@@ -419,12 +426,54 @@ int OnMapClick(int, int, int) {
     return 0;
 }
 
+namespace {
+
+// Whether the pointer's place takes a hover text: not over the jump map or
+// the command bar, not while the new HQ or leader pick panel or the air
+// group list owns the input, over the panel column only while it shows a
+// location, not over the factory move's prompt, not while an air transfer
+// has its groups, and not while the side panels switch it off.
+bool HoverWanted(int px, int py) {
+    const GameState_s& gs = gGameState;
+    const int H = gScreenHeight;
+    if (!(px > kJumpMapHoverRight || py <= H - kJumpMapHoverTop || gPrefs.words[kPrefShowJumpMap] <= 0))
+        return false;
+    if (py <= kHoverBelowY) return false;
+    if (gUiNewHqOpen || gUiLeaderPickOpen || gUiAirMissionState == 1) return false;
+    const bool railPrompt = px < kFactoryPromptRight && gs.mapMode == kMapModeRailMove;
+    if (gUiSelHexX > 0 && ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && InPanelColumn(px)) {
+        if (!gUiCityOpen || railPrompt) return false;
+    } else if (gUiCityOpen && railPrompt) {
+        return false;
+    }
+    if (gs.mapMode == kMapModeAirTransfer && gs.airSelection.count > 0) return false;
+    return gUiHoverEnabled != 0;
+}
+
+} // namespace
+
 int OnMapMouseMove(int, int, int) {
     HandleMapClick(false);
-    // The hover text of the hex comes with its own builder; until then the
-    // tool tip shows nothing over the map.
-    BeginHoverText();
-    gUiTipText2.clear();
-    EndHoverText();
+    // The pointer in screen pixels (the handler may have reset the one it
+    // reads so that the next move recomputes the hex).
+    const int px = gInput.rawX, py = gInput.rawY;
+    if (HoverWanted(px, py)) {
+        gUiTipX = px;
+        gUiTipY = py;
+        UnitList_s stack;
+        ListUnitsInHex(gUiPointerHexX, gUiPointerHexY, 0, &stack);
+        // The build pumps nothing; a click arriving through the handler
+        // meanwhile is held and handled once it is done.
+        BeginHoverText();
+        if (IsHexInPlayArea(gUiPointerHexX, gUiPointerHexY))
+            BuildHoverText(gUiPointerHexX, gUiPointerHexY, stack);
+        else
+            gUiTipText2.clear();
+        EndHoverText();
+        gUiMapDirty = 1;
+    } else {
+        gUiTipText2.clear();
+    }
+    EngShowWindow(kTooltipWindow, kTooltipPriority);
     return 0;
 }

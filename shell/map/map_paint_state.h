@@ -27,6 +27,9 @@ extern int32_t gUiTabHeld;
 // The element and aircraft icon box of one hex: the list (a count first),
 // pinned by a click, to be rebuilt, and the side of its units.
 inline constexpr int kHexIconWords = 4596;
+// The word of the list that holds minus the hex's owner; aircraft pictures
+// count from the word after it.
+inline constexpr int kHexIconSideWord = 4096;
 extern int32_t gUiHexIcons[kHexIconWords];
 extern uint8_t gUiHexIconsPinned, gUiHexIconsStale;
 extern int32_t gUiHexIconsSide;

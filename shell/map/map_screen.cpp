@@ -207,7 +207,13 @@ void BuildMapScreen(int window) {
         ResetLossCounters();
     }
 
-    if (gUiSelHexX <= 0) return;
+    // No hex selected: no panel is built, and with none open the hover text
+    // may show (else it would stay off from the start of a game until the
+    // first selection).
+    if (gUiSelHexX <= 0) {
+        if (!IsMapPanelOpen()) gUiHoverEnabled = 1;
+        return;
+    }
 
     // The panels place their elements in screen pixels of the centred
     // layout: the element origin moves to the top of the screen for them.

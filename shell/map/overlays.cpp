@@ -622,8 +622,6 @@ namespace {
 
 std::vector<HexIconElement_s> gHexIconElements;
 
-constexpr int kHexIconSideWord = 4096;
-
 } // namespace
 
 int HexIconGroup(int code) {

@@ -19,6 +19,7 @@
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
+#include "shell/map/tooltip_window.h"
 #include "shell/message_popup.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"

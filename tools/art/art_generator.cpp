@@ -1,6 +1,7 @@
 #include "tools/art/art_generator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "platform/sys/files.h"
 #include "shell/art/art_layout.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
@@ -982,6 +984,80 @@ uint32_t TerrainColour(int terrain) {
     }
 }
 
+// ---- element and aircraft counter pictures ----
+
+// The symbol (TypeSymbol's index) of a ground element type code; codes not
+// listed draw the infantry symbol.
+int ElementSymbol(int code) {
+    struct Group_s {
+        int symbol;
+        std::vector<int> codes;
+    };
+    static const Group_s kGroups[] = {
+        {0, {12, 13, 14, 15, 17, 35, 36, 37, 47, 63, 64, 65, 68, 69, 72}}, // tanks
+        {1, {7, 19, 41}},                                                  // mechanised infantry
+        {2, {16, 49}},                                                     // motorised infantry
+        {4, {28, 38, 42}},                                                 // airborne
+        {5, {3, 11, 48, 70, 73, 76}},                                      // cavalry and reconnaissance
+        {6, {5, 9, 10, 31, 32, 45, 46, 57, 58, 62, 75}},                   // guns and mortars
+        {7, {6, 23, 43, 44}},                                              // anti-tank
+        {9, {18, 21, 25, 39, 56, 59, 60, 61, 66, 67}},                     // self-propelled
+        {10, {20}},                                                        // engineers
+        {19, {8, 22, 29, 30, 33, 34}},                                     // anti-aircraft
+        {20, {4, 24}},                                                     // machineguns
+        {15, {55}},                                                        // HQ troops
+        {16, {52}},                                                        // partisans
+    };
+    for (const Group_s& g : kGroups)
+        if (std::find(g.codes.begin(), g.codes.end(), code) != g.codes.end()) return g.symbol;
+    return 3;
+}
+
+// A counter picture of the icon box: a small plate in the side's colours
+// with the type's symbol, on the transparent key colour.
+bool SaveCounterPicture(Writer_s& w, const std::string& name, int side, int symbol) {
+    constexpr int kWidth = 56, kHeight = 28;
+    constexpr uint32_t kKey = 0xFFFF00FFu;
+    ArtCanvas_c c(kWidth, kHeight, kKey);
+    if (!c.Ok()) return false;
+    c.SetHardText(true);
+    c.FillRect(4, 2, kWidth - 8, kHeight - 4, SideLight(side));
+    c.FrameRect(4, 2, kWidth - 8, kHeight - 4, SideDark(side));
+    c.FillRect(kWidth / 2 - 12, 6, 24, kHeight - 12, kWhite);
+    c.FrameRect(kWidth / 2 - 12, 6, 24, kHeight - 12, kInk);
+    TypeSymbol(c, float(kWidth / 2 - 12), 6.0f, 24.0f, float(kHeight - 12), symbol, kInk);
+    return w.Save(c, name);
+}
+
+// The counter pictures of every element and aircraft type in the tables,
+// by picture number (the type's own, else its id) as the loaders read them.
+bool WriteCounterPictures(Writer_s& w) {
+    constexpr int kPictureLimit = 4096, kAircraftPictureLimit = 500;
+    std::vector<bool> done(kPictureLimit, false);
+    char name[64];
+    for (int id = 1; id < kMaxGroundElems; ++id) {
+        const GroundElem_s& e = GroundElemAt(id);
+        if (e.name[0] == 0) continue;
+        const int n = e.sym != 0 ? e.sym : id;
+        if (n < 1 || n >= kPictureLimit || done[size_t(n)]) continue;
+        done[size_t(n)] = true;
+        std::snprintf(name, sizeof name, "//Units//G%4.4d.tga", n);
+        if (!SaveCounterPicture(w, name, std::max(1, NationToSide(e.nat)), ElementSymbol(e.type)))
+            return false;
+    }
+    std::fill(done.begin(), done.end(), false);
+    for (int id = 1; id < kMaxAircraft; ++id) {
+        const Aircraft_s& a = AircraftAt(id);
+        if (a.name[0] == 0) continue;
+        const int n = a.sym != 0 ? a.sym : id;
+        if (n < 1 || n >= kAircraftPictureLimit || done[size_t(n)]) continue;
+        done[size_t(n)] = true;
+        std::snprintf(name, sizeof name, "//Units//A%4.4d.tga", n);
+        if (!SaveCounterPicture(w, name, std::max(1, NationToSide(a.nat)), 14)) return false;
+    }
+    return true;
+}
+
 bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) {
     Writer_s w;
     w.artDir = base + "/dat/art";
@@ -1007,6 +1083,10 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
             error = w.error;
             return false;
         }
+    }
+    if (!WriteCounterPictures(w)) {
+        error = w.error.empty() ? "cannot draw the counter pictures" : w.error;
+        return false;
     }
     // The tile list and the credits, in the data folder.
     const std::string list = "//gui//TileSet01.bmp\r\n";

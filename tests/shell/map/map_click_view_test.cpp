@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +94,11 @@ std::map<int, std::vector<uint8_t>> SaveBlocks(const std::string& path) {
 // zoom, the view origin and the colours), so they are no part of an order.
 bool IsDrawingScaleByte(int key, size_t i) {
     namespace O = MapGeometryOffset;
+    // Likewise the attack kind of the game state, which the tool tip sets as
+    // it paints over a selected stack (the tool paints nothing); each order
+    // sets its own kind before it is carried out.
+    if (key == kBlockGameState)
+        return i >= offsetof(GameState_s, attackType) && i < offsetof(GameState_s, attackType) + 2;
     if (key != kBlockMapGeometry) return false;
     for (const size_t word : {O::cellWidth, O::cellHeight, O::rowShift, O::zoomedCellWidth, O::zoomedCellHeight})
         if (i >= word && i < word + 4) return true;

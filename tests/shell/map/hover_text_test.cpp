@@ -1,0 +1,443 @@
+// The hover text of a hex on a small world: its lines for the cases a player
+// meets (a bare hex, a location by size, a river on the neighbour's side, own
+// and enemy units under fog of war and without, an air base with its groups,
+// the selected stack's movement cost, a hex outside the play area), the icon
+// box that goes with it, the tool tip's place on the screen and the attack
+// cursor with the attack type it sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/text_conv.h"
+#include "engine/utf.h"
+#include "ground/move/stack_orders.h"
+#include "ground/path_grid.h"
+#include "shell/map/hover_text.h"
+#include "shell/map/map_click.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "shell/map/tooltip_window.h"
+#include "shell/menus/main_menu_screen.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "tests/support/game_session.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+// The lines of a hover text, each without its surrounding blanks.
+std::vector<std::string> Lines(const std::u16string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    auto flush = [&] {
+        const size_t a = cur.find_first_not_of(' '), b = cur.find_last_not_of(' ');
+        out.push_back(a == std::string::npos ? "" : cur.substr(a, b - a + 1));
+        cur.clear();
+    };
+    for (const char c : EngUtf16ToUtf8(text)) {
+        if (c == '~')
+            flush();
+        else
+            cur += c;
+    }
+    flush();
+    return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+bool HasStart(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines)
+        s += "[" + l + "]";
+    return s;
+}
+
+void SetFog(int side, bool on) {
+    gGameState.options.words[side == 2 ? kOptionBlockSoviet : kOptionBlockAxis][kOptFogOfWar] = on ? 1 : 0;
+}
+
+class HoverTextTest : public GameSession_c {
+  protected:
+    FixtureWorld_c w;
+    int squad = 0, ob = 0, baseOb = 0, plane = 0;
+    static constexpr int kX = 40, kY = 30;
+
+    void SetUp() override {
+        GameSession_c::SetUp();
+        w.Clear();
+        w.PlayArea(10, 10, 80, 60);
+        w.SideToMove(kSideAxis);
+        w.ControlRect(10, 10, 50, 60, kSideAxis);
+        w.ControlRect(51, 10, 80, 60, kSideSoviet);
+        const int rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 1, .antiSoft = 3});
+        squad =
+            w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {{rifle, 8}}});
+        ob = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 100}}});
+        baseOb = w.AddObType({.suffix = "Air Base", .type = 20, .obClass = 2, .toe = {{squad, 5}}});
+        plane = w.AddAircraft({.name = "Bf 109", .cls = 1, .nat = 1});
+        gUiHoverEnabled = 1;
+        gUiHideUnits = 0;
+        gUiShowFactories = 0;
+        gUiEditorSession = 0;
+        gUiMoverCode = 0;
+        gPrefs.words[kPrefRiverRailInfo] = 0;
+        gGameState.selection = UnitList_s{};
+        gGameState.mapMode = kMapModeNormal;
+        SetFog(1, false);
+        SetFog(2, false);
+    }
+    void TearDown() override {
+        gUiHoverEnabled = 0;
+        gGameState.selection = UnitList_s{};
+        GameSession_c::TearDown();
+    }
+    std::vector<std::string> Hover(int x, int y) {
+        UnitList_s stack;
+        ListUnitsInHex(x, y, 0, &stack);
+        return Lines(MakeHoverText(x, y, stack));
+    }
+};
+
+TEST_F(HoverTextTest, FirstLineByLocationTerrainAndSize) {
+    struct Case_s {
+        const char* name;
+        int terrain, pop, port;
+        std::vector<std::string> lines; // the first lines in order
+    };
+    const Case_s cases[] = {
+        {nullptr, kTerrainClear, 0, 0, {"Clear", "Hex X 40, Y 30"}},
+        {"Orsha", kTerrainClear, 4, 0, {"1 - Orsha (4)", "Clear - Town", "Hex X 40, Y 30"}},
+        {"Vitebsk", kTerrainRough, 14, 0, {"1 - Vitebsk (14)", "Rough - City", "Hex X 40, Y 30"}},
+        {"Smolensk", kTerrainClear, 25, 0, {"1 - Smolensk (25)", "Clear - Light-Urban", "Hex X 40, Y 30"}},
+        // On city terrain the terrain name is left out.
+        {"Minsk", kTerrainUrban, 26, 0, {"1 - Minsk (26)", "Heavy-Urban", "Hex X 40, Y 30"}},
+        {"Riga", kTerrainCity, 20, 3, {"1 - Riga (20) - Port", "Light-Urban", "Hex X 40, Y 30"}},
+        {"Tallinn", kTerrainClear, 8, 2, {"1 - Tallinn (8) - Port", "Clear - City", "Hex X 40, Y 30"}},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.name != nullptr ? c.name : "no location");
+        w.Clear();
+        w.PlayArea(10, 10, 80, 60);
+        w.Terrain(kX, kY, c.terrain);
+        if (c.name != nullptr) {
+            const int city = w.AddCity(c.name, kX, kY, kSideAxis, kNationGermany, 1, c.pop);
+            ASSERT_EQ(city, 1);
+            if (c.port > 0) w.CityPort(city, c.port);
+        }
+        const std::vector<std::string> lines = Hover(kX, kY);
+        ASSERT_GE(lines.size(), c.lines.size()) << Joined(lines);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(lines[i], c.lines[i]) << Joined(lines);
+    }
+}
+
+TEST_F(HoverTextTest, SizeClassesAtTheirBounds) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "Town"},         {4, "Town"},         {5, "City"},         {14, "City"},
+        {15, "Light-Urban"}, {25, "Light-Urban"}, {26, "Heavy-Urban"}, {400, "Heavy-Urban"}};
+    for (const auto& [pop, name] : cases)
+        EXPECT_EQ(EngUtf16ToUtf8(LocationSizeClass(pop)), name) << pop;
+}
+
+TEST_F(HoverTextTest, HexsidesFromBothHexesRailAndControl) {
+    gPrefs.words[kPrefRiverRailInfo] = 1;
+    int ex = 0, ey = 0;
+    ASSERT_TRUE(GetHexNeighbour(kX, kY, 0, &ex, &ey));
+    // Only the neighbour carries the bit of the common side (its west).
+    HexAt(ex, ey).majorRiver = 1 << 3;
+    ASSERT_TRUE(w.River(kX, kY, 4, false));
+    ASSERT_TRUE(w.River(kX, kY, 2, false));
+    ASSERT_TRUE(w.Rail(kX, kY, 3));
+    std::vector<std::string> lines = Hover(kX, kY);
+    EXPECT_TRUE(Has(lines, "Major River: E")) << Joined(lines);
+    EXPECT_TRUE(Has(lines, "Minor River: SW NW")) << Joined(lines);
+    EXPECT_TRUE(Has(lines, "Rail: W")) << Joined(lines);
+    EXPECT_TRUE(Has(lines, "Axis Rail")) << Joined(lines);
+    EXPECT_FALSE(HasStart(lines, "Impassable")) << Joined(lines);
+
+    w.RailDamage(kX, kY, 40);
+    lines = Hover(kX, kY);
+    EXPECT_TRUE(Has(lines, "Axis Rail  Damage 40")) << Joined(lines);
+
+    // Without the preference the hexsides are not told; a hex without
+    // rail tells who holds it.
+    gPrefs.words[kPrefRiverRailInfo] = 0;
+    lines = Hover(kX + 20, kY);
+    EXPECT_FALSE(HasStart(lines, "Major River")) << Joined(lines);
+    EXPECT_TRUE(Has(lines, "Soviet Control")) << Joined(lines);
+    w.Fort(kX + 20, kY, 130);
+    lines = Hover(kX + 20, kY);
+    EXPECT_TRUE(Has(lines, "Fort  2 (60%)")) << Joined(lines);
+}
+
+TEST_F(HoverTextTest, OwnAndEnemyUnitLinesUnderFogOfWarAndWithout) {
+    const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    const int enemy = w.AddUnit({.name = "24th", .nat = kNationSoviet, .x = kX + 1, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    ASSERT_GT(own, 0);
+    ASSERT_GT(enemy, 0);
+    Unit_s& e = UnitAt(enemy);
+
+    std::vector<std::string> lines = Hover(kX, kY);
+    EXPECT_TRUE(HasStart(lines, "7th Infantry Division   (")) << Joined(lines);
+    EXPECT_TRUE(HasStart(lines, "7th Infantry Division   (") && lines.back().find("MP ") != std::string::npos)
+        << "the own line ends with its movement points and supply: " << Joined(lines);
+
+    struct Case_s {
+        const char* what;
+        bool fog;
+        int hidden, detect;
+        const char* expect; // a line start; null: no unit line at all
+    };
+    const Case_s cases[] = {
+        {"no fog: the values", false, 0, 1, "24th Infantry Division   ("},
+        {"fog, seen little", true, 0, 2, "(?) unit        Det 2"},
+        {"fog, detected above 4", true, 0, 5, "24th Infantry Division   ("},
+        {"fog, hidden", true, 1, 7, nullptr},
+        {"no fog, hidden", false, 1, 1, "24th Infantry Division   ("},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFog(kSideSoviet, c.fog);
+        SetFog(kSideAxis, c.fog);
+        e.hidden = int8_t(c.hidden);
+        e.detect = uint8_t(c.detect);
+        lines = Hover(kX + 1, kY);
+        if (c.expect == nullptr) {
+            EXPECT_FALSE(HasStart(lines, "24th")) << Joined(lines);
+            EXPECT_FALSE(HasStart(lines, "(?)")) << Joined(lines);
+        } else {
+            EXPECT_TRUE(HasStart(lines, c.expect)) << Joined(lines);
+        }
+        if (c.expect != nullptr && std::string(c.expect).rfind("24th", 0) == 0) {
+            // The enemy's values are whole numbers, its detection follows.
+            const std::string want = ") Det " + std::to_string(c.detect) + ", SP ";
+            bool found = false;
+            for (const std::string& l : lines)
+                found |= l.find(want) != std::string::npos;
+            EXPECT_TRUE(found) << Joined(lines);
+        }
+    }
+}
+
+TEST_F(HoverTextTest, AnAirBaseCountsItsArrivedGroupsPlanes) {
+    const int base =
+        w.AddUnit({.name = "Base 4", .nat = kNationGermany, .x = kX, .y = kY, .obType = baseOb, .hq = 5});
+    ASSERT_GT(base, 0);
+    const int g1 =
+        w.AddAirGroup({.name = "JG 51", .nat = kNationGermany, .aircraft = plane, .base = base, .planes = 6});
+    const int g2 =
+        w.AddAirGroup({.name = "JG 52", .nat = kNationGermany, .aircraft = plane, .base = base, .planes = 4});
+    // One not yet arrived counts nowhere.
+    w.AddAirGroup(
+        {.name = "JG 53", .nat = kNationGermany, .aircraft = plane, .base = base, .planes = 9, .delay = 3});
+    ASSERT_GT(g2, g1);
+    w.LinkUnitsIntoHexes();
+    // Two planes of the first group are not ready.
+    int marked = 0;
+    for (int p = 1; p < kMaxPlanes && marked < 2; ++p)
+        if (gPlanes[p].group == g1) gPlanes[p].state = 0, ++marked;
+    ASSERT_EQ(marked, 2);
+    int ready = 0;
+    for (int p = 1; p < kMaxPlanes; ++p)
+        ready += (gPlanes[p].group == g1 || gPlanes[p].group == g2) && gPlanes[p].state == 6;
+
+    std::vector<std::string> lines = Hover(kX, kY);
+    const std::string numbers = "(" + std::to_string(ready) + "/10  ";
+    EXPECT_TRUE(HasStart(lines, "Base 4 Air Base   " + numbers)) << Joined(lines);
+    EXPECT_TRUE(HasStart(lines, "JG 51  ")) << Joined(lines);
+    EXPECT_TRUE(HasStart(lines, "JG 52  ")) << Joined(lines);
+    EXPECT_FALSE(HasStart(lines, "JG 53")) << Joined(lines);
+
+    // The other side sees the groups only without fog or once detected.
+    w.SideToMove(kSideSoviet);
+    SetFog(kSideSoviet, true);
+    UnitAt(base).detect = 2;
+    lines = Hover(kX, kY);
+    EXPECT_FALSE(HasStart(lines, "JG 51")) << Joined(lines);
+    UnitAt(base).detect = 6;
+    lines = Hover(kX, kY);
+    EXPECT_TRUE(HasStart(lines, "JG 51")) << Joined(lines);
+}
+
+TEST_F(HoverTextTest, MovementCostOfTheSelectedStack) {
+    const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    const int enemy = w.AddUnit({.name = "24th", .nat = kNationSoviet, .x = kX + 3, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    ASSERT_GT(enemy, 0);
+    PathCellAt(kX + 1, kY).mp = 18;
+    PathCellAt(kX + 3, kY).mp = 5;
+    UnitAt(enemy).detect = 6;
+
+    EXPECT_FALSE(HasStart(Hover(kX + 1, kY), "MP:")) << "no selection, no cost";
+    UnitList_s& sel = gGameState.selection;
+    sel.count = 1;
+    sel.ids[0] = own;
+    sel.flags[0] = 1;
+    sel.x = kX;
+    sel.y = kY;
+    std::vector<std::string> lines = Hover(kX + 1, kY);
+    EXPECT_TRUE(Has(lines, "MP: 17")) << Joined(lines);
+    EXPECT_FALSE(HasStart(Hover(kX + 2, kY), "MP:")) << "a hex the stack cannot reach";
+    EXPECT_FALSE(HasStart(Hover(kX + 3, kY), "MP:")) << "a hex with a detected enemy";
+    PathCellAt(kX + 1, kY).mp = 0;
+    PathCellAt(kX + 3, kY).mp = 0;
+}
+
+TEST_F(HoverTextTest, NothingOutsideThePlayAreaOrWithTheHoverOff) {
+    w.AddUnit({.name = "7th", .nat = kNationGermany, .x = 79, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    EXPECT_FALSE(Hover(79, kY).empty());
+    EXPECT_FALSE(Hover(79, kY)[0].empty());
+    for (const auto& [x, y] : {std::pair{81, kY}, {kX, 61}, {9, kY}, {kX, 9}, {184, kY}, {0, 0}, {-5, 400}})
+        EXPECT_EQ(MakeHoverText(x, y, UnitList_s{}), u"") << x << "," << y;
+    gUiHoverEnabled = 0;
+    EXPECT_EQ(MakeHoverText(79, kY, UnitList_s{}), u"");
+    gUiHoverEnabled = 1;
+    gGameState.mapMode = kMapModeBattleSites;
+    EXPECT_EQ(MakeHoverText(79, kY, UnitList_s{}), u"");
+}
+
+TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
+    const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    w.AddUnit({.name = "24th", .nat = kNationSoviet, .x = 60, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    UnitList_s stack;
+    ListUnitsInHex(kX, kY, 0, &stack);
+    BuildHexIconList(stack, kX, kY);
+    int elements = 0;
+    for (const Squad_s& s : UnitAt(own).sqd)
+        elements += s.u > 0 ? s.num - s.dis : 0;
+    int counted = 0;
+    for (int e = 1; e < kHexIconSideWord; ++e)
+        counted += gUiHexIcons[e];
+    EXPECT_EQ(gUiHexIcons[0], 1) << "one picture: the rifle squad's (or the stand-in)";
+    EXPECT_EQ(counted, elements);
+    EXPECT_EQ(gUiHexIconsX, kX);
+    EXPECT_EQ(gUiHexIconsSide, -kSideAxis);
+
+    // An enemy stack in a hex the side does not hold: no box under fog.
+    SetFog(kSideAxis, true);
+    ListUnitsInHex(60, kY, 0, &stack);
+    BuildHexIconList(stack, 60, kY);
+    EXPECT_EQ(gUiHexIcons[0], 0);
+    // With a stack selected hovering empties the list.
+    gGameState.selection.count = 1;
+    gGameState.selection.ids[0] = own;
+    ListUnitsInHex(kX, kY, 0, &stack);
+    BuildHoverText(kX, kY, stack);
+    EXPECT_EQ(gUiHexIcons[0], 0);
+    EXPECT_FALSE(gUiTipText2.empty());
+    gUiTipText2.clear();
+}
+
+TEST_F(HoverTextTest, TheAttackCursorAndTheAttackTypeItSets) {
+    const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    int ex = 0, ey = 0;
+    ASSERT_TRUE(GetHexNeighbour(kX, kY, 0, &ex, &ey));
+    const int enemy = w.AddUnit({.name = "24th", .nat = kNationSoviet, .x = ex, .y = ey, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    SelectStackInHex(kX, kY);
+    ASSERT_EQ(gGameState.selection.ids[0], own);
+    EXPECT_TRUE(SelectionHasFlag());
+
+    // Undetected: no cursor, the kind stays deliberate.
+    SetFog(kSideAxis, true);
+    UnitAt(enemy).hidden = 1;
+    UnitAt(enemy).detect = 0;
+    ASSERT_EQ(ListDetectedUnitsInHex(ex, ey, 2), 0);
+    gGameState.attackType = kAttackHasty;
+    EXPECT_EQ(ChooseAttackCursor(ex, ey), 0);
+    EXPECT_EQ(gGameState.attackType, kAttackDeliberate);
+    SetFog(kSideAxis, false);
+    UnitAt(enemy).hidden = 0;
+    UnitAt(enemy).detect = 10;
+    ASSERT_GT(ListDetectedUnitsInHex(ex, ey, 2), 0);
+
+    gUiShiftLock = 1;
+    EXPECT_EQ(ChooseAttackCursor(ex, ey), kDeliberateAttackCursor);
+    EXPECT_EQ(gGameState.attackType, kAttackDeliberate);
+    gUiShiftLock = 0;
+    EXPECT_EQ(ChooseAttackCursor(ex, ey), kHastyAttackCursor);
+    EXPECT_EQ(gGameState.attackType, kAttackHasty);
+    // Stacks added from another hex make no hasty attack.
+    gUiStackAdded = 1;
+    EXPECT_EQ(ChooseAttackCursor(ex, ey), 0);
+    EXPECT_EQ(gGameState.attackType, kAttackHasty);
+    gUiStackAdded = 0;
+
+    for (int i = 0; i < gGameState.selection.count; ++i)
+        gGameState.selection.flags[i] = 0;
+    EXPECT_FALSE(SelectionHasFlag());
+}
+
+TEST(TipPlacement, PointerOffsetsEdgesAndTheFixedPlace) {
+    TipPlacement_s p;
+    p.mapShown = true;
+    p.screenWidth = 1024;
+    p.screenHeight = 768;
+    p.width = 200;
+    p.lines = 3;
+    p.lineHeight = 16;
+
+    struct Case_s {
+        const char* what;
+        bool hexText;
+        int tipX, tipY, pointerX, pointerY;
+        int32_t fixed;
+        int x, y;
+    };
+    const Case_s cases[] = {
+        {"hex text at the tip point", true, 300, 400, 0, 0, -1, 320, 465},
+        {"element tip at the pointer", false, 0, 0, 300, 200, -1, 330, 230},
+        {"right edge", true, 900, 200, 0, 0, -1, 1024 - 200 - 7, 265},
+        // y + 52 above 691.2: moved to trunc(0.9 * 768 - 48 + 4).
+        {"bottom", true, 300, 600, 0, 0, -1, 320, 647},
+        {"fixed place", true, 5, 5, 0, 0, 200 | (300 << 16), 210, 310},
+        {"fixed place off the right and bottom", true, 0, 0, 0, 0, 2000 | (3000 << 16), 1024 - 208 - 10,
+         768 - 48 - 10},
+        {"fixed place negative", true, 0, 0, 0, 0,
+         int32_t(uint32_t(uint16_t(-300)) | (uint32_t(uint16_t(-40)) << 16)), 10, 10},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.hexText = c.hexText;
+        p.tipX = c.tipX;
+        p.tipY = c.tipY;
+        p.pointerX = c.pointerX;
+        p.pointerY = c.pointerY;
+        p.fixedPlace = c.fixed;
+        const TipPoint_s at = PlaceTip(p);
+        EXPECT_EQ(at.x, c.x);
+        EXPECT_EQ(at.y, c.y);
+    }
+    // Off the map screen the box stays inside the centred layout.
+    p.mapShown = false;
+    p.fixedPlace = -1;
+    p.hexText = false;
+    p.screenWidth = 1280;
+    p.layoutOffsetX = 128;
+    p.pointerX = 1000;
+    p.pointerY = 100;
+    EXPECT_EQ(PlaceTip(p).x, 1024 + 128 - 200 - 20);
+}
+
+} // namespace
