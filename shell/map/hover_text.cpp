@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/work_grids.h"
 #include "air/start_services.h"
 #include "engine/draw.h"
 #include "engine/screen_keys.h"
@@ -408,7 +409,10 @@ std::u16string MakeHoverText(int x, int y, const UnitList_s& stack) {
     AddFirstLine(t, x, y, loc);
     AddHexsides(t, x, y, loc);
     AddFortRailControl(t, x, y);
-    if (gUiHideUnits) t.Line(u"Weather Zone  %d", GetWeatherZone(x, y));
+    if (gUiHideUnits) {
+        t.Line(u"Weather Zone  %d", GetWeatherZone(x, y));
+        t.Line(u"Defense: %d (%d)", 16000 - MoveGridValueAt(x, y), HexLineIndexAt(x, y));
+    }
 
     const int owner = HexControlAt(x, y).owner;
     if (loc > 0 && ((gs.mapMode == kMapModeBombCity && owner != SideToMove()) || gUiShowFactories)) {

@@ -316,6 +316,20 @@ TEST_F(HoverTextTest, NothingOutsideThePlayAreaOrWithTheHoverOff) {
     EXPECT_EQ(MakeHoverText(79, kY, UnitList_s{}), u"");
 }
 
+TEST_F(HoverTextTest, HiddenCountersTellTheWeatherZoneAndDefenceInsteadOfTheUnits) {
+    w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    PathCellAt(kX, kY).mp = 1000;
+    gUiHideUnits = 1;
+    const std::vector<std::string> lines = Hover(kX, kY);
+    gUiHideUnits = 0;
+    PathCellAt(kX, kY).mp = 0;
+    EXPECT_TRUE(HasStart(lines, "Weather Zone  ")) << Joined(lines);
+    EXPECT_TRUE(Has(lines, "Defense: 15000 (0)")) << Joined(lines);
+    EXPECT_TRUE(HasStart(lines, "THREAT LEVEL: ")) << Joined(lines);
+    EXPECT_FALSE(HasStart(lines, "7th")) << Joined(lines);
+}
+
 TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
     const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
     w.AddUnit({.name = "24th", .nat = kNationSoviet, .x = 60, .y = kY, .obType = ob});
