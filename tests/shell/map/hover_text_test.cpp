@@ -6,13 +6,21 @@
 // cursor with the attack type it sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/fonts.h"
+#include "engine/input.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
 #include "engine/text_conv.h"
 #include "engine/utf.h"
 #include "ground/move/stack_orders.h"
 #include "ground/path_grid.h"
+#include "shell/main_loop.h"
+#include "shell/status_box.h"
 #include "shell/map/hover_text.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
@@ -401,6 +409,81 @@ TEST_F(HoverTextTest, TheAttackCursorAndTheAttackTypeItSets) {
     for (int i = 0; i < gGameState.selection.count; ++i)
         gGameState.selection.flags[i] = 0;
     EXPECT_FALSE(SelectionHasFlag());
+}
+
+struct Printed_s {
+    int x, y;
+    std::string text;
+};
+std::vector<Printed_s> gPrinted;
+
+// The window's paint as a person sees it: what it prints, where.
+std::vector<Printed_s> PaintTip() {
+    gPrinted.clear();
+    gEngPrintRedirect = [](int x, int y, const char16_t* text) {
+        gPrinted.push_back({x, y, EngUtf16ToUtf8(text)});
+        return true;
+    };
+    PaintTooltipWindow(EngWindowIndex(kTooltipWindow), 0);
+    gEngPrintRedirect = nullptr;
+    return gPrinted;
+}
+
+TEST_F(HoverTextTest, ThePaintPrintsTheElementTipOverTheBarAndTheHexTextOverTheMap) {
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    EngShowWindow(kTooltipWindow, 1990);
+    gPrefs.words[kPrefHexPopupLocation] = -1;
+    gUiHexPopupDue = 1;
+    gUiMouseoverDue = 1;
+
+    // Over the command bar: the hex text goes, the element's tip shows at
+    // the pointer + (30, 30); both are emptied by the paint.
+    gUiTipText2 = u" Clear  ~ Hex X 40, Y 30 ";
+    std::u16string tip = u"Ends the turn";
+    std::copy(tip.begin(), tip.end(), gToolTipText);
+    gToolTipText[tip.size()] = 0;
+    gInput.rawX = 300;
+    gInput.rawY = 60;
+    std::vector<Printed_s> p = PaintTip();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].x, 330);
+    EXPECT_EQ(p[0].y, 90);
+    EXPECT_EQ(p[0].text, " Ends the turn ");
+    EXPECT_TRUE(gUiTipText2.empty());
+    EXPECT_EQ(gToolTipText[0], 0);
+    EXPECT_TRUE(PaintTip().empty()) << "the element's tip lives for one frame";
+
+    // Over the map: the hex text at the stored point + (20, 65), a line
+    // below the other; it stays for the next frame.
+    gInput.rawX = 300;
+    gInput.rawY = 400;
+    gUiTipX = 300;
+    gUiTipY = 400;
+    gUiTipText2 = u" Clear  ~ Hex X 40, Y 30 ";
+    p = PaintTip();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].x, 320);
+    EXPECT_EQ(p[0].y, 465);
+    EXPECT_EQ(p[1].x, 320);
+    EXPECT_GT(p[1].y, p[0].y);
+    EXPECT_NE(p[1].text.find("Hex X 40, Y 30"), std::string::npos) << p[1].text;
+    EXPECT_FALSE(gUiTipText2.empty());
+
+    // A fixed place: there + (10, 10), and the tip point takes it.
+    gPrefs.words[kPrefHexPopupLocation] = 200 | (300 << 16);
+    p = PaintTip();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].x, 210);
+    EXPECT_EQ(p[0].y, 310);
+    EXPECT_EQ(gUiTipX, 200);
+    EXPECT_EQ(gUiTipY, 300);
+    gPrefs.words[kPrefHexPopupLocation] = -1;
+
+    // Before the pop-up delay has passed nothing is drawn.
+    gUiHexPopupDue = 0;
+    EXPECT_TRUE(PaintTip().empty());
+    gUiTipText2.clear();
+    gUiMouseoverDue = 0;
 }
 
 TEST(TipPlacement, PointerOffsetsEdgesAndTheFixedPlace) {
