@@ -12,13 +12,14 @@ struct AiUnitValue_s {
 // Rewritten as a whole by the force totals of the computer opponent.
 extern AiUnitValue_s gAiUnitValues[8192];
 
-// Recomputes the value table after a battle.
-// STAND-IN until the computer opponent's force totals are built
-// (force_totals_standin.cpp): the table is left as it is.
+// Rewrites the value table: every non-HQ unit on the map gets its attack and
+// defence value (0 for the rest), support units held off the map by a
+// non-HQ unit add theirs to it, and record 0 gets each side's total / 10.
+// STAND-IN for the unit estimate until the computer opponent's combat value
+// estimate is built (force_totals_standin.cpp): see there.
 void ComputeForceTotals();
 
-// The unit's attack value / 100 + 1, from the value table as it stands
-// (until the computer opponent's force totals fill it, every unit rates 1).
+// The unit's attack value / 100 + 1, from the value table as it stands.
 int GetUnitValueRating(int unit);
 
 // The cover of a hex: CeilDiv(fort bonus + terrain bonus, 100), where the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/force_values.h"
 #include "engine/hex_grid.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
@@ -99,6 +100,9 @@ void FixtureWorld_c::Clear() {
     std::memset(gScriptRecs, 0, sizeof gScriptRecs);
     std::memset(gElemTransitPool, 0, sizeof gElemTransitPool);
     std::memset(gAircraftTransitPool, 0, sizeof gAircraftTransitPool);
+    // The computer opponent's value table is kept in memory only: a world
+    // must not see the attack values of the last one.
+    std::memset(gAiUnitValues, 0, sizeof gAiUnitValues);
     gUnitCount = 0;
     gPilotCount = 0;
     *this = FixtureWorld_c{};

@@ -18,6 +18,7 @@
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/small_steps.h"
+#include "turn/surrender/nation_surrender.h"
 
 namespace {
 
@@ -206,6 +207,9 @@ void StartSideTurn() {
 void InstallTurnServices() {
     gGameServices.checkGameEnd = CheckGameEnd;
     gGameServices.fixUnitAssignments = FixUnitAssignments;
+    gGameServices.transferNationEquipmentTypes = [](int from, int to, int flag) {
+        TransferNationEquipmentTypes(from, to, flag != 0);
+    };
     gGameServices.writeEventLogFile = [] { WriteEventLogFile(); };
     gGameServices.writeDebugLogFile = [] { WriteDebugLogFile(); };
 }

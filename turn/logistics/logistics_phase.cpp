@@ -47,6 +47,7 @@
 #include "turn/supply/supply_amounts.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/unit_delivery.h"
+#include "turn/surrender/nation_surrender.h"
 #include "turn/surrender/unit_surrender.h"
 #include "turn/units/arrivals.h"
 #include "turn/units/axis_events.h"
@@ -254,6 +255,10 @@ void RenameAxisArmiesStep(int) {
     RenameArmyGroupAToSouthUkraine();
     RenameArmyGroupSouthToNorthUkraine();
     RenameAxisArmies();
+}
+
+void SurrenderEventsStep(int side) {
+    RunSurrenderEvents(side);
 }
 
 void ActivateAxisArmiesStep(int) {
@@ -482,7 +487,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {13, u"German Armaments Export", A, nullptr},
     {14, u"Activate Axis Armies", A, ActivateAxisArmiesStep},
     {15, u"Set Unit Withdrawals", A, SetUnitWithdrawalsStep},
-    {16, u"Surrender Events", A, nullptr},
+    {16, u"Surrender Events", A, SurrenderEventsStep},
     {17, u"Manage Units", S | T, nullptr},
     {18, u"Soviet Equipment Conversion", S | T, nullptr},
     {19, u"Scrap Obsolete Pools", S | T, nullptr},
