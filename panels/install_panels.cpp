@@ -1,8 +1,11 @@
 #include "panels/install_panels.h"
 
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/screens/battle_sites.h"
+#include "panels/screens/combat_screen.h"
 #include "panels/screens/ob_display_screen.h"
 #include "panels/victory/final_result_screen.h"
+#include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -13,4 +16,6 @@ void InstallPanels() {
     gOpenObDisplayHook = OpenObDisplay;
     InstallScreenCallbacks(kScreenFinalResult, BuildFinalResultScreen, PaintFinalResultScreen);
     gOpenFinalResultHook = OpenFinalResultScreen;
+    InstallScreenCallbacks(kScreenCombat, BuildCombatScreen, PaintCombatScreen);
+    gHexBattleSummaryHook = GetHexBattleSummary;
 }

@@ -22,6 +22,7 @@
 #include "engine/sound_table.h"
 #include "engine/utf.h"
 #include "engine/window_device.h"
+#include "engine/shapes.h"
 #include "engine/windows.h"
 #include "platform/file_dialog.h"
 #include "platform/ft_rasteriser.h"
@@ -375,6 +376,7 @@ void ShutDown() {
     gSmallDimShape.Destroy();
     gMapHexShapes.shapes.clear();
     EngInitImages(0);
+    EngResetPopupArt(); // its slots went with the image table
     gGuiData.Clear();
     gEngDx9.Destroy();
     EngShutdown();

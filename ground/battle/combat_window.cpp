@@ -1,6 +1,7 @@
 #include "ground/battle/combat_window.h"
 
 #include "air/ground_support.h"
+#include "ground/battle/battle_recording.h"
 #include "platform/sys/clock.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
@@ -29,9 +30,16 @@ void OpenCombatWindow() {
     gCombatListScroll[0] = gCombatListScroll[1] = 0;
     StartCloseScreen(kCommandBarScreen);
     StartOpenScreen(kCombatScreenId);
-    UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
-    gCombatScreenOpen = 1;
     gCombatMessage[0] = 0;
+    UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
+    gCombatScreenOpen = UiScreenShown(kCombatScreenId) ? 1 : 0;
+}
+
+void BuildCombatRecord() {
+    gCombatRecordBuild = 1;
+    UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
+    if (gCombatRecordBuild != 0) RecordBattleDetails();
+    gCombatRecordBuild = 0;
 }
 
 void CloseCombatWindow() {
@@ -40,7 +48,7 @@ void CloseCombatWindow() {
         UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
         UiDisplay(UiDisplay_e::RedrawAll);
         gMessageDeadline = SysNowMs() + gPrefs.words[kPrefCombatCloseDelay];
-        PumpUntil(gMessageDeadline);
+        PumpWhileHeld();
     }
     if (level > 0) {
         StartCloseScreen(kCombatScreenId);

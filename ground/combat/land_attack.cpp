@@ -391,6 +391,10 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
 
     RunFireRounds(attSide, defSide);
     if (IsAttackerAdjacent()) {
+        // The result's unit fates name the defenders by their place in the
+        // recorded list: the participants are recorded first (shown or not,
+        // so the record does not depend on the message level).
+        BuildCombatRecord();
         gCombatPhase = kCombatPhaseResult;
         DecideBattleResult(attSide, defSide, x, y);
         gCombatPhase = kCombatPhaseLand;
@@ -409,7 +413,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     ReportBattleLosses(0);
     // The combat screen's build records the battle's participants; it runs
     // once more at the end of every battle, shown or not.
-    RecordBattleDetails();
+    BuildCombatRecord();
     CloseCombatWindow();
     ResetMissionTables();
 

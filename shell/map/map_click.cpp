@@ -28,9 +28,11 @@
 int32_t gUiPointerHexX = 0, gUiPointerHexY = 0;
 uint8_t gUiShiftLock = 0;
 uint8_t gUiMoveAnimating = 0;
-uint8_t gUiCombatReview = 0, gUiCombatStatsShown = 0;
+uint8_t gUiCombatStatsShown = 0;
 UnitList_s gUiSelectionBackup{};
 int32_t gUiAirTransportUnit = 0;
+void (*gHexBattleSummaryHook)(int x, int y, bool clickPending) = nullptr;
+int32_t gUiHexBattleIndex = 0;
 
 namespace {
 
@@ -355,8 +357,12 @@ void HandleMapClickBody(bool isClick) {
             } else {
                 toSelection = true;
             }
+        } else if (gs.mapMode == kMapModeBattleSites) {
+            // 18b: the hex's battle summary; a left click opens its battles.
+            if (valid && gHexBattleSummaryHook != nullptr) gHexBattleSummaryHook(hx, hy, left);
+            return;
         } else {
-            // 18a, 18b: the air-mission modes and the battle sites.
+            // 18a: the air-mission modes.
             if (left || right) SetStatusText(kNotYetModeText, px, py);
             return;
         }
@@ -469,6 +475,10 @@ int OnMapMouseMove(int, int, int) {
             BuildHoverText(gUiPointerHexX, gUiPointerHexY, stack);
         else
             gUiTipText2.clear();
+        // The battle sites: the summary of a battle at the hex instead.
+        if (gGameState.mapMode == kMapModeBattleSites && !gUiCombatStatsShown && gHexBattleSummaryHook != nullptr &&
+            gUiPointerHexX > 0)
+            gHexBattleSummaryHook(gUiPointerHexX, gUiPointerHexY, false);
         EndHoverText();
         gUiMapDirty = 1;
     } else {

@@ -13,6 +13,7 @@
 // scripts screen's picks.
 #include <cstdint>
 
+#include "state/messages/popups.h"
 #include "state/records/game_state.h"
 
 // The hex under the pointer, stored on every call (not from the jump map).
@@ -21,12 +22,22 @@ extern int32_t gUiPointerHexX, gUiPointerHexY;
 extern uint8_t gUiShiftLock;
 // A stack move is being executed: every click is ignored.
 extern uint8_t gUiMoveAnimating;
-// The combat screen shows a past battle; its statistics view is on.
-extern uint8_t gUiCombatReview, gUiCombatStatsShown;
+// The combat screen shows a past battle (the flag the rules' combat window
+// reads); its statistics view is on.
+inline uint8_t& gUiCombatReview = gCombatScreenReview;
+extern uint8_t gUiCombatStatsShown;
 // The selection, kept while a move or an attack runs.
 extern UnitList_s gUiSelectionBackup;
 // The unit flown by an air transport or airborne drop.
 extern int32_t gUiAirTransportUnit;
+
+// The battle-sites mode's summary of a hex's battles for the hover text,
+// which opens them on the combat screen when a left click is pending (the
+// panels install it); null: nothing.
+extern void (*gHexBattleSummaryHook)(int x, int y, bool clickPending);
+// Which battle of the hovered hex the battle-sites summary shows (',' and
+// '.' step it).
+extern int32_t gUiHexBattleIndex;
 
 // The status box's line for a click in a mode whose orders come later.
 inline constexpr char16_t kNotYetModeText[] = u"Air missions and editor picks are not available yet";

@@ -12,6 +12,7 @@ char16_t gMessagePopupText[kEngTextLimit] = {};
 char16_t gCombatMessage[kEngTextLimit] = {};
 int64_t gMessageDeadline = 0;
 uint8_t gCombatScreenOpen = 0;
+uint8_t gCombatRecordBuild = 0;
 uint8_t gCombatScreenReview = 0;
 int32_t gCombatListScroll[2] = {};
 
@@ -24,8 +25,8 @@ int64_t PrefDelayMs(int index) {
 
 // A plain wait on the clock, handling no input.
 void SleepUntil(int64_t until) {
-    for (int64_t now = SysNowMs(); now < until; now = SysNowMs())
-        SysSleepMs(until - now);
+    for (int64_t left = until - SysNowMs(); left > 0; left = until - SysNowMs())
+        SysSleepMs(left);
 }
 
 void ShowPopup(const char16_t* format, std::span<const EngFmtArg_s> args) {
@@ -45,14 +46,23 @@ void HidePopup() {
 } // namespace
 
 // Between pumps the thread rests briefly, so the wait neither spins the
-// processor nor stalls input.
+// processor nor stalls input. Times compare by their difference.
 void PumpUntil(int64_t until) {
     for (;;) {
         PumpWhileProcessing();
-        const int64_t now = SysNowMs();
-        if (now >= until) return;
-        SysSleepMs(std::min<int64_t>(until - now, 2));
-        if (SysNowMs() >= until) return;
+        const int64_t left = until - SysNowMs();
+        if (left <= 0) return;
+        SysSleepMs(std::min<int64_t>(left, 2));
+        if (until - SysNowMs() <= 0) return;
+    }
+}
+
+void PumpWhileHeld(int64_t extraMs) {
+    for (;;) {
+        PumpWhileProcessing();
+        const int64_t left = gMessageDeadline + extraMs - SysNowMs();
+        if (left <= 0) return;
+        SysSleepMs(std::min<int64_t>(left, 2));
     }
 }
 
@@ -70,7 +80,7 @@ void ShowCombatMessageV(int level, const char16_t* format, std::span<const EngFm
     UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
     UiDisplay(UiDisplay_e::RedrawAll);
     gMessageDeadline = SysNowMs() + PrefDelayMs(kPrefCombatMessageDelay);
-    PumpUntil(gMessageDeadline + kCombatMessageGraceMs);
+    PumpWhileHeld(kCombatMessageGraceMs);
 }
 
 void ShowTimedMessageV(const char16_t* format, std::span<const EngFmtArg_s> args) {
@@ -78,7 +88,7 @@ void ShowTimedMessageV(const char16_t* format, std::span<const EngFmtArg_s> args
     PumpWhileProcessing();
     ShowPopup(format, args);
     gMessageDeadline = SysNowMs() + PrefDelayMs(kPrefMessageDelay);
-    PumpUntil(gMessageDeadline);
+    PumpWhileHeld();
     HidePopup();
 }
 

@@ -17,8 +17,17 @@ constexpr int64_t kCombatMessageGraceMs = 100;
 
 extern char16_t gMessagePopupText[kEngTextLimit];
 extern char16_t gCombatMessage[kEngTextLimit];
-extern int64_t gMessageDeadline;  // clock time (SysNowMs) until which the message stays
-extern uint8_t gCombatScreenOpen; // set while the combat screen 'W' is open
+// Clock time (SysNowMs) until which the current message, timed message or
+// the combat screen's close delay holds. The combat screen's Pause moves it
+// far ahead and its Exit sets it to 0; a running hold reads it afresh.
+extern int64_t gMessageDeadline;
+// Set while the combat screen 'W' shows a battle being resolved: combat
+// messages are shown. Set when the opened screen is up, cleared when the
+// battle closes the window or the player leaves the screen.
+extern uint8_t gCombatScreenOpen;
+// Set while land combat asks the combat screen's build to record the
+// battle; the build that records clears it (see BuildCombatRecord).
+extern uint8_t gCombatRecordBuild;
 // Set while the player has a past battle open on the combat screen (the
 // map's battle summary sets it, Esc clears it).
 extern uint8_t gCombatScreenReview;
@@ -58,3 +67,9 @@ template <class... A> void ShowMessageAndWait(const char16_t* format, const A&..
 // Pumps window messages (through the processing pump) until the clock
 // reaches the deadline.
 void PumpUntil(int64_t until);
+// Pumps window messages while the hold lasts: until the clock reaches
+// gMessageDeadline + extraMs, the deadline read afresh on every pass (so a
+// Pause or an Exit pressed meanwhile takes effect at once).
+void PumpWhileHeld(int64_t extraMs = 0);
+// The combat screen's Pause: the hold moves this far ahead.
+inline constexpr int64_t kCombatPauseMs = 10'000'000;

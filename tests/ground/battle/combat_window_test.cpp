@@ -54,14 +54,16 @@ TEST_F(CombatWindowTest, TheScreenIsHeldForTheCloseDelayByTheClock) {
     gPrefs.words[kPrefCombatCloseDelay] = 5000;
     gCombatListScroll[0] = 7;
     gCombatListScroll[1] = 9;
+    // Opened but not up (headless): no combat message is shown.
     OpenCombatWindow();
     EXPECT_EQ("-!+W", gScreens);
-    EXPECT_EQ(1, gCombatScreenOpen);
+    EXPECT_EQ(0, gCombatScreenOpen);
     EXPECT_EQ(0, gCombatListScroll[0] + gCombatListScroll[1]);
     gShown = true;
+    OpenCombatWindow();
+    EXPECT_EQ(1, gCombatScreenOpen) << "the screen is up: messages are shown";
     std::u16string(u"Partisan forces withdraw").copy(gCombatMessage, 24);
     gMissionTally[1][3] = 4;
-    OpenCombatWindow();
     gScreens.clear();
     CloseCombatWindow();
     EXPECT_EQ(6000, SysNowMs()) << "five seconds after the close began";
@@ -103,6 +105,63 @@ TEST_F(CombatWindowTest, LevelAndMapModeDecideWhatIsShownAndHeld) {
         EXPECT_EQ(1000 + c.waited, SysNowMs()) << c.level << "/" << c.mapMode << "/" << c.review;
         EXPECT_EQ(0, gCombatScreenOpen);
     }
+}
+
+// Pause and Exit change a hold that is running: the hold reads the
+// deadline afresh on every pass of its pump.
+int64_t gPauseAt = -1, gExitAt = -1;
+
+TEST_F(CombatWindowTest, PauseStretchesARunningHoldAndExitEndsIt) {
+    gPrefs.words[kPrefMessageLevel] = 3;
+    gPrefs.words[kPrefCombatCloseDelay] = 2000;
+    gShown = true;
+    OpenCombatWindow();
+    // 500 ms into the close delay the player pauses, 20 s later he leaves.
+    gPauseAt = 1500;
+    gExitAt = 21500;
+    gPumpHook = [](int) {
+        const int64_t now = SysNowMs();
+        if (gPauseAt >= 0 && now >= gPauseAt) {
+            gMessageDeadline = now + kCombatPauseMs;
+            gPauseAt = -1;
+        }
+        if (gExitAt >= 0 && now >= gExitAt) {
+            gMessageDeadline = 0;
+            gExitAt = -1;
+        }
+    };
+    CloseCombatWindow();
+    EXPECT_GE(SysNowMs(), 21500) << "held past the close delay by the pause";
+    EXPECT_LT(SysNowMs(), 21600) << "and let go as soon as the player left";
+
+    // A combat message's hold: the same.
+    OpenCombatWindow();
+    gPrefs.words[kPrefCombatMessageDelay] = 1000;
+    const int64_t start = SysNowMs();
+    gExitAt = start + 300;
+    ShowCombatMessage(1, u"Exit while this shows");
+    EXPECT_LT(SysNowMs() - start, 400) << "Exit ends the message's hold at once";
+}
+
+// The end-of-battle recording build: a screen that builds takes it (and
+// clears the request); without one the rules record it themselves.
+int gRecordBuilds = 0;
+
+TEST_F(CombatWindowTest, TheRecordingBuildGoesToTheScreenOrIsDoneHeadless) {
+    gRecordBuilds = 0;
+    gDisplayHook = [](UiDisplay_e action, int arg) {
+        if (action == UiDisplay_e::RebuildScreen && arg == kCombatScreenId && gCombatRecordBuild != 0) {
+            ++gRecordBuilds;
+            gCombatRecordBuild = 0;
+        }
+    };
+    BuildCombatRecord();
+    EXPECT_EQ(1, gRecordBuilds);
+    EXPECT_EQ(0, gCombatRecordBuild);
+    gDisplayHook = nullptr;
+    BuildCombatRecord(); // headless: recorded here, nothing left pending
+    EXPECT_EQ(1, gRecordBuilds);
+    EXPECT_EQ(0, gCombatRecordBuild);
 }
 
 } // namespace
