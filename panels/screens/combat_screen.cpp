@@ -48,7 +48,6 @@ constexpr int kLeftListX = 20, kRightListX = 770;
 constexpr int kForceCodeAircraft = 8192, kForceCodeAirGroup = 8692, kForceCodeFlak = 12788;
 constexpr int kForceCodeFlakEnd = 18001, kForceCodeFactoryEnd = kForceCodeFactory + 20;
 constexpr int kMapModeLand = 0;
-constexpr int kResultCityBombed = 8;
 
 int gLh = 16; // row height: font slot 2's text height + 1
 

@@ -322,7 +322,11 @@ TEST_F(CombatScreenView, BattleSitesSummaryReviewAndDetails) {
     gBattles[air].y = f.enemy.y;
     gBattles[air].attackerSide = 2;
     gBattles[air].result = 9; // ground forces were BOMBED
-    gBattles[air].turn = gGameState.turn;
+    gBattles[air].turn = gBattles[ground].turn;
+    gBattles[air].year = gBattles[ground].year;
+    gBattles[air].month = gBattles[ground].month;
+    gBattles[air].day = gBattles[ground].day;
+    gBattles[air].terrain = gBattles[ground].terrain;
     gDebugMode = true; // the statistics' debug pages
 
     RunStage("wait 5\n");
