@@ -58,11 +58,13 @@ void PumpUntil(int64_t until) {
 }
 
 void PumpWhileHeld(int64_t extraMs) {
+    const auto left = [extraMs] { return gMessageDeadline + extraMs - SysNowMs(); };
     for (;;) {
         PumpWhileProcessing();
-        const int64_t left = gMessageDeadline + extraMs - SysNowMs();
-        if (left <= 0) return;
-        SysSleepMs(std::min<int64_t>(left, 2));
+        const int64_t rest = left();
+        if (rest <= 0) return;
+        SysSleepMs(std::min<int64_t>(rest, 2));
+        if (left() <= 0) return;
     }
 }
 
