@@ -328,12 +328,17 @@ TEST_F(CombatScreenView, BattleSitesSummaryReviewAndDetails) {
     gBattles[air].day = gBattles[ground].day;
     gBattles[air].terrain = gBattles[ground].terrain;
     gDebugMode = true; // the statistics' debug pages
+    // Nothing selected, no element icons: the hover text shows the summary.
+    gGameState.selection = UnitList_s{};
+    ClearMapPanelFlags();
+    gUiSelHexX = gUiSelHexY = 0;
+    gPrefs.words[kPrefElementIcons] = 0;
 
     RunStage("wait 5\n");
     CenterMapOnHex(f.own.x, f.own.y);
     const Hex_s enemy = PixelOf(f.enemy);
     RunStage("wait 5\nkey f11\nwait 5\n" + At("move", enemy) + "wait 5\n" + At("move", enemy) +
-             "wait 5\nshot combat_5_sites\n");
+             "wait 20\nshot combat_5_sites\n");
     EXPECT_EQ(gGameState.mapMode, kMapModeBattleSites);
     const std::u16string summary = gUiTipText2;
     EXPECT_NE(summary.find(u"Battle  1  of  2"), std::u16string::npos) << EngUtf16ToUtf8(summary);
