@@ -333,18 +333,19 @@ TEST_F(CombatScreenView, BattleSitesSummaryReviewAndDetails) {
     ClearMapPanelFlags();
     gUiSelHexX = gUiSelHexY = 0;
     gPrefs.words[kPrefElementIcons] = 0;
+    gPrefs.words[kPrefHexPopupDelay] = 100; // the hover text shows 100 ms after the pointer rests
 
     RunStage("wait 5\n");
     CenterMapOnHex(f.own.x, f.own.y);
     const Hex_s enemy = PixelOf(f.enemy);
     RunStage("wait 5\nkey f11\nwait 5\n" + At("move", enemy) + "wait 5\n" + At("move", enemy) +
-             "wait 20\nshot combat_5_sites\n");
+             "waitms 400\nwait 5\nshot combat_5_sites\n");
     EXPECT_EQ(gGameState.mapMode, kMapModeBattleSites);
     const std::u16string summary = gUiTipText2;
     EXPECT_NE(summary.find(u"Battle  1  of  2"), std::u16string::npos) << EngUtf16ToUtf8(summary);
     EXPECT_NE(summary.find(u"Forces Attacking:"), std::u16string::npos);
     EXPECT_NE(summary.find(u"Losses:"), std::u16string::npos);
-    RunStage("key .\nwait 5\n");
+    RunStage("key .\nwaitms 300\nwait 5\nshot combat_5b_sites_next\n");
     EXPECT_NE(gUiTipText2.find(u"Battle  2  of  2"), std::u16string::npos) << EngUtf16ToUtf8(gUiTipText2);
     EXPECT_NE(gUiTipText2.find(u"ground forces were BOMBED"), std::u16string::npos);
 
