@@ -470,7 +470,7 @@ void SetRailPortValuesStep(int side) {
 constexpr uint16_t A = kStepAxis, S = kStepSoviet, T = kStepAfterTurn0, D = kStepDebug;
 
 // One row per step, in the order they run. A null routine: the step's rules
-// are not built yet.
+// are not built yet; the comment names the subsystem that brings them.
 constexpr LogisticsStep_s kSteps[] = {
     {1, u"Resolve Leader Conflict", kStepAlways, ResolveLeaderConflictStep},
     {2, u"Units Build Forts", kStepAlways, UnitsBuildFortsStep},
@@ -480,27 +480,27 @@ constexpr LogisticsStep_s kSteps[] = {
     {6, u"Remove Units Disruption", kStepAlways, RemoveUnitsDisruptionStep},
     {7, u"Rename Axis Armies", A, RenameAxisArmiesStep},
     {8, u"Set Weather", A, SetWeatherStep},
-    {9, u"Recruit Hiwis", A, nullptr},
-    {10, u"Axis Equipment Conversion", A, nullptr},
-    {11, u"Axis Equipment Import", A, nullptr},
-    {12, u"Scrap Obsolete Pools", A, nullptr},
-    {13, u"German Armaments Export", A, nullptr},
+    {9, u"Recruit Hiwis", A, nullptr},              // forces
+    {10, u"Axis Equipment Conversion", A, nullptr}, // forces
+    {11, u"Axis Equipment Import", A, nullptr},     // forces
+    {12, u"Scrap Obsolete Pools", A, nullptr},      // forces
+    {13, u"German Armaments Export", A, nullptr},   // forces
     {14, u"Activate Axis Armies", A, ActivateAxisArmiesStep},
     {15, u"Set Unit Withdrawals", A, SetUnitWithdrawalsStep},
     {16, u"Surrender Events", A, SurrenderEventsStep},
-    {17, u"Manage Units", S | T, nullptr},
-    {18, u"Soviet Equipment Conversion", S | T, nullptr},
-    {19, u"Scrap Obsolete Pools", S | T, nullptr},
+    {17, u"Manage Units", S | T, nullptr},                // forces
+    {18, u"Soviet Equipment Conversion", S | T, nullptr}, // forces
+    {19, u"Scrap Obsolete Pools", S | T, nullptr},        // forces
     {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},
-    {21, u"Manpower Attrition", S | T, nullptr},
-    {22, u"Mobilize Soviet Vehicles", S | T, nullptr},
+    {21, u"Manpower Attrition", S | T, nullptr},       // forces
+    {22, u"Mobilize Soviet Vehicles", S | T, nullptr}, // forces
     {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
-    {24, u"Add New Soviet Air Bases", S | T, nullptr},
-    {25, u"Convert To Guards", S | T, nullptr},
+    {24, u"Add New Soviet Air Bases", S | T, nullptr}, // air war
+    {25, u"Convert To Guards", S | T, nullptr},        // forces
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
-    {27, u"Rename Soviet Air Armies", S | T, nullptr},
+    {27, u"Rename Soviet Air Armies", S | T, nullptr}, // forces
     {28, u"Disband Soviet Corps HQ", S | T, DisbandSovietCorpsHqStep},
-    {29, u"Lend Lease Delivery", S | T, nullptr},
+    {29, u"Lend Lease Delivery", S | T, nullptr}, // forces
     {30, u"Check City Garrison", S | T, CheckCityGarrisonStep},
     {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
     {32, u"Train New Pilots", S | T, TrainNewPilotsStep},
@@ -515,24 +515,24 @@ constexpr LogisticsStep_s kSteps[] = {
     {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
     {42, u"Fort Attrition", kStepAlways, ApplyFortAttrition},
     {43, u"Upgrade Units TOE(OB)", T, UpgradeUnitsStep},
-    {44, u"Upgrade Aircraft", T, nullptr},
-    {45, u"Swap Aircraft", T, nullptr},
-    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},
-    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},
-    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr},
+    {44, u"Upgrade Aircraft", T, nullptr},                               // air war
+    {45, u"Swap Aircraft", T, nullptr},                                  // air war
+    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
+    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
+    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr}, // air war
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
-    {50, u"Add Production", T, nullptr},
-    {51, u"Convert Non-German Production", T, nullptr},
-    {52, u"Build Initial Pools", T, nullptr},
-    {53, u"Upgrade Production", T, nullptr},
-    {54, u"Expand Production", T, nullptr},
+    {50, u"Add Production", T, nullptr},                // forces
+    {51, u"Convert Non-German Production", T, nullptr}, // forces
+    {52, u"Build Initial Pools", T, nullptr},           // forces
+    {53, u"Upgrade Production", T, nullptr},            // forces
+    {54, u"Expand Production", T, nullptr},             // forces
     {55, u"Withdraw Units", T, WithdrawUnitsStep},
     {56, u"Recruit Partisans", T | S, RecruitPartisansStep},
     {57, u"Air Supply Partisans", T | S, AirSupplyPartisansStep},
     {58, u"Resolve Partisan Attacks", T | S, ResolvePartisanAttacksStep},
     {59, u"Repair Factories", kStepAlways, RepairFactoriesStep},
     {60, u"Supply Cities", kStepAlways, SupplyCitiesStep},
-    {61, nullptr, T | D, nullptr},
+    {61, nullptr, T | D, nullptr}, // forces
     {62, u"Add Unit Replacements (refit)", T, PumpStep},
     {63, u"Add Unit Replacements", T, PumpStep},
     {64, u"Supply Units - Phase 1", T, SupplyUnitsPhase1Step},
@@ -540,7 +540,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {66, u"Supply Units - Phase 2", T, SupplyUnitsPhase2Step},
     {67, u"Add Unit Fatigue", T, AddUnitFatigue},
     {68, u"Unit Support", T, ApplyUnitSupport},
-    {69, u"Aviation Support", T, nullptr},
+    {69, u"Aviation Support", T, nullptr}, // air war
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
     {71, u"Move Support Units", T, MoveSupportUnitsStep},
     {72, u"Auto Land Recon", kStepAlways, AutoLandReconStep},

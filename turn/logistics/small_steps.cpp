@@ -153,11 +153,19 @@ uint64_t FindRumanianPlacement(int x, int y) {
     return found;
 }
 
-void EnterMap(int unit, HexXY_s hex) {
+// A unit the hex refuses (its entry limits, a full stack) keeps waiting off
+// the map with its delay, rather than standing nowhere as arrived.
+bool EnterMap(int unit, HexXY_s hex) {
     Unit_s& u = gUnits[unit];
+    const int16_t delay = u.delay;
+    const uint8_t frozen = u.frozen;
     u.delay = 0;
     u.frozen = 0;
     PlaceUnitInHex(unit, hex.x, hex.y, false);
+    if (u.x > 0) return true;
+    u.delay = delay;
+    u.frozen = frozen;
+    return false;
 }
 
 // Up to ten random spots in the south; the last spot tried decides.
@@ -170,8 +178,7 @@ bool PlaceAtRandomSouthernHex(int unit) {
         if (!IsEnemyAdjacent(x, y, kSideSoviet)) break;
     }
     if (found == 0) return false;
-    EnterMap(unit, UnpackPlacement(found));
-    return true;
+    return EnterMap(unit, UnpackPlacement(found));
 }
 
 // The units attached to the HQ that wait off the map (no HQs) follow it in.
@@ -181,8 +188,7 @@ void PlaceAttachedUnits(int hq) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0 || u.hhq != hq || u.x >= 1 || u.hq >= 1 || u.delay <= 0) continue;
         const uint64_t found = FindRumanianPlacement(hx, hy);
-        if (found == 0) continue;
-        EnterMap(id, UnpackPlacement(found));
+        if (found == 0 || !EnterMap(id, UnpackPlacement(found))) continue;
         ResolveUnitNameClash(id);
     }
 }

@@ -16,6 +16,7 @@
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
@@ -377,6 +378,56 @@ TEST_F(SmallSteps, LandReconContestsDrawInOrder) {
     gUnits[alone].detect = 6;
     RunAutoLandRecon();
     EXPECT_EQ(gUnits[alone].detect, 6);
+}
+
+TEST_F(SmallSteps, FirstRumanianArmyEntersInTheSouthWithItsUnits) {
+    w.ControlRect(1, 0, 120, 130, kSideAxis);
+    const int army = w.AddUnit({.name = "1st Rum. Army", .nat = 12, .obType = hqType, .hq = 3, .delay = 20});
+    const int division = w.AddUnit({.name = "1st", .nat = 12, .obType = divType, .hhq = army, .delay = 20});
+    const int corps =
+        w.AddUnit({.name = "Rum. Corps", .nat = 12, .obType = hqType, .hhq = army, .hq = 4, .delay = 20});
+    const int corpsDivision =
+        w.AddUnit({.name = "7th", .nat = 12, .obType = divType, .hhq = corps, .delay = 20});
+    gUnits[army].frozen = 3;
+    // Too far off: nothing.
+    gUnits[army].delay = 300;
+    PlaceFirstRumanianArmy();
+    EXPECT_LE(gUnits[army].x, 0);
+    gUnits[army].delay = 20;
+    PlaceFirstRumanianArmy();
+    EXPECT_GT(gUnits[army].x, 0);
+    EXPECT_GE(gUnits[army].x, 45 - 10);
+    EXPECT_LE(gUnits[army].x, 64 + 10);
+    EXPECT_GE(gUnits[army].y, 119 - 10);
+    EXPECT_EQ(gUnits[army].frozen, 0);
+    int placed = 0;
+    for (int u : {army, division, corps, corpsDivision}) {
+        // On the map and arrived, or still waiting where a hex refused it.
+        if (gUnits[u].x > 0) {
+            EXPECT_EQ(gUnits[u].delay, 0) << u;
+            ++placed;
+        } else {
+            EXPECT_EQ(gUnits[u].delay, 20) << u;
+        }
+    }
+    EXPECT_GE(placed, 3);
+    // Already on the map: nothing moves.
+    const int x = gUnits[army].x, y = gUnits[army].y;
+    PlaceFirstRumanianArmy();
+    EXPECT_EQ(gUnits[army].x, x);
+    EXPECT_EQ(gUnits[army].y, y);
+}
+
+TEST_F(SmallSteps, AUnitWhoseFullNameClashesIsRenumbered) {
+    const int first = Div("1st", 12, 100, 20);
+    const int second = Div("1st", 12, 100, 22);
+    const int third = Div("3rd", 12, 100, 24);
+    ResolveUnitNameClash(second);
+    ResolveUnitNameClash(third);
+    EXPECT_EQ(UnitFullName(first), "1st Infantry Division");
+    EXPECT_NE(UnitFullName(second), "1st Infantry Division");
+    EXPECT_NE(UnitFullName(second), "3rd Infantry Division");
+    EXPECT_EQ(UnitFullName(third), "3rd Infantry Division") << "no clash, no new number";
 }
 
 } // namespace
