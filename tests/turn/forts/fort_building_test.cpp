@@ -2,7 +2,10 @@
 #include "turn/forts/fort_building.h"
 
 #include <string>
+#include <utility>
 
+#include "ai/values/enemy_distance.h"
+#include "engine/random.h"
 #include "engine/utf.h"
 #include "state/queries/hex_queries.h"
 #include "turn/forts/construction_values.h"
@@ -327,6 +330,106 @@ TEST_F(PopulationBuild, ManpowerWear) {
     w.Fort(112, 80, 49);
     PopulationBuildForts(1);
     EXPECT_EQ(Points(112, 80), 49);
+}
+
+
+// Draws of the plain generator made since it stood at start (each E(n)
+// asked here takes one).
+int DrawsSince(uint32_t start) {
+    const uint32_t end = EngRandomState();
+    EngSeedRandom(start);
+    int n = 0;
+    while (EngRandomState() != end && n < 10000) {
+        EngRandom(100);
+        ++n;
+    }
+    EngSeedRandom(end);
+    return n;
+}
+
+// The first hex of the town's square (radius r) whose nearest enemy is d
+// hexes away.
+std::pair<int, int> HexAtEnemyDistance(int town, int r, int d) {
+    const City_s& c = gCities.city[town];
+    for (int x = c.x - r; x <= c.x + r; ++x)
+        for (int y = c.y - r; y <= c.y + r; ++y)
+            if (NearestEnemyDistanceToHex(x, y, 1) == d) return {x, y};
+    return {0, 0};
+}
+
+TEST_F(PopulationBuild, DrawsFollowTheOrderOfTheHexTests) {
+    // One fort of 60 points on a city hex of the town's square, every other
+    // hex bare. The
+    // town's own roll is one draw; each ring (2..25) that reaches the fort's
+    // E(50) test draws once more; a built hex adds the manpower wear's draws
+    // and the last E(100).
+    struct Case {
+        const char* what;
+        int enemyX;     // the enemy's column (row 80)
+        int nat;        // the town's nation
+        int distance;   // of the fort from the nearest enemy
+        int lineCount;  // points built in the fort's hex this phase
+        int draws, points;
+    } cases[] = {
+        {"the distance test comes after E(50)", 118, kNationGermany, 1, 0, 1 + 24, 60},
+        {"the units test comes after E(50) and stops before the wear", 120, kNationBulgaria, 5, 0, 1 + 24, 60},
+        {"a hex counted full is passed over before any draw", 120, kNationGermany, 5, 50, 1, 60},
+        {"built in ring 5: E(50) in rings 2..5, the wear's two draws, E(100)", 120, kNationGermany, 5, 0,
+         1 + 4 + 2 + 1, 76},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower});
+        const int mp = w.AddFactory(town, manpower, 5);
+        ASSERT_GE(mp, 0);
+        gCities.city[town].damage[mp] = 0;
+        gUnits[1].x = int16_t(c.enemyX);
+        gCities.city[town].nat = int16_t(c.nat);
+        // A minor ally's town builds only while units of the side to move
+        // stand in it; its radius is halved (4).
+        const bool minor = c.nat > kLastAxisAllyNation;
+        if (minor) Enemy(110, 80, kNationSoviet);
+        const auto [x, y] = HexAtEnemyDistance(town, minor ? 4 : 8, c.distance);
+        ASSERT_GT(x, 0);
+        w.Terrain(x, y, kTerrainCity); // limit 155 at any distance
+        w.Fort(x, y, 60);
+        gHexLineIndex[WorkGridIndex(x, y)] = int16_t(c.lineCount);
+        const uint32_t start = EngRandomState();
+        PopulationBuildForts(1);
+        EXPECT_EQ(DrawsSince(start), c.draws);
+        EXPECT_EQ(Points(x, y), c.points);
+    }
+}
+
+TEST_F(PopulationBuild, ManpowerWearDrawsOnlyWhileItsTestsHold) {
+    struct Case {
+        const char* what;
+        bool slot;
+        int damage, chance;
+        int draws, result;
+    } cases[] = {
+        {"no manpower slot", false, 0, 100, 0, 0},
+        {"no chance", true, 10, 0, 0, 10},
+        {"a negative chance", true, 10, -5, 0, 10},
+        {"worn out", true, 99, 100, 0, 99},
+        // With this seed the first E(100) is above 0 and not above 98.
+        {"both tests drawn", true, 0, 100, 2, 1},
+        {"the first test fails: no second draw", true, 98, 100, 1, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower});
+        if (c.slot) {
+            const int mp = w.AddFactory(town, manpower, 5);
+            ASSERT_GE(mp, 0);
+            gCities.city[town].damage[mp] = uint8_t(c.damage);
+        }
+        const uint32_t start = EngRandomState();
+        EXPECT_EQ(WearCityManpower(town, c.chance), c.result);
+        EXPECT_EQ(DrawsSince(start), c.draws);
+    }
 }
 
 } // namespace
