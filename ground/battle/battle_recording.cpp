@@ -139,6 +139,17 @@ void RecordSide(Battle_s& b, int side) {
         const Unit_s& u = gUnits[id];
         const int p = q++;
         if (u.delay >= kDestroyedInBattle) {
+            if (r.units[p].obType == 0) {
+                // Destroyed before any build recorded it: it keeps its place
+                // in the list (its name and type, a value of 0), so that the
+                // units after it are not cut off the list.
+                r.units[p].obType = u.type;
+                CopyName(r.names[p], u.name);
+                r.commandPct[p] = uint8_t(std::clamp(GetBattleCommandPercent(id), 0, 255));
+                r.groupOf[p] = u.hhq;
+                r.onMap[p] = IsSupportUnit(id) ? 0 : 1;
+                continue;
+            }
             // Its entry keeps what an earlier build wrote; its group is the HQ
             // that entry's group held.
             const int g = r.groupOf[p];

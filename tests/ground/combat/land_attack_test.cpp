@@ -3,6 +3,9 @@
 // that end without a battle.
 #include "ground/combat/land_attack.h"
 
+#include <cstring>
+#include <string>
+
 #include "ground/battle/battle_recording.h"
 #include "air/mission_tallies.h"
 #include "ground/battle/battle_support.h"
@@ -202,6 +205,41 @@ TEST_F(LandAttackTest, RecordedLossTotalsAreCappedByTheForcesEngaged) {
     RecordBattleDetails();
     EXPECT_EQ(b.menLost[1], 120 + 10 + 2);
     EXPECT_EQ(b.gunsLost[2], 4);
+}
+
+// A unit destroyed before any recording keeps its place in the list (its
+// name and type, no value), so the units after it are not cut off.
+TEST_F(LandAttackTest, AUnitDestroyedBeforeTheRecordingKeepsItsPlace) {
+    gCurrentBattle = 1;
+    Battle_s& b = gBattles[1];
+    b.x = target.x;
+    b.y = target.y;
+    GameState_s& gs = gGameState;
+    gs.playerSide = gs.attackerSide = 1;
+    gs.defenderSide = 2;
+    const int lost = Soviet(target);
+    const int held = Soviet(target);
+    std::strncpy(gUnits[lost].name, "Lost", sizeof gUnits[lost].name);
+    std::strncpy(gUnits[held].name, "Held", sizeof gUnits[held].name);
+    gUnits[lost].fighting = gUnits[held].fighting = 1;
+    gUnits[lost].delay = 1300;
+    gUnits[lost].x = 0;
+    RecordBattleDetails();
+    int lostAt = -1, heldAt = -1;
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GE(b.sovietUnits[k].obType, 1) << "no hole at " << k;
+        if (std::string(b.sovietUnitNames[k]) == "Lost") lostAt = k;
+        if (std::string(b.sovietUnitNames[k]) == "Held") heldAt = k;
+    }
+    ASSERT_GE(lostAt, 0);
+    ASSERT_GE(heldAt, 0);
+    EXPECT_EQ(b.sovietUnits[lostAt].screenWord[0], 0) << "no value for a unit with nothing left";
+    EXPECT_GT(b.sovietUnits[heldAt].screenWord[0], 0);
+    // A later build keeps the entry as it is.
+    b.sovietUnits[lostAt].screenWord[0] = 7;
+    RecordBattleDetails();
+    EXPECT_EQ(b.sovietUnits[lostAt].screenWord[0], 7);
+    EXPECT_EQ(std::string(b.sovietUnitNames[lostAt]), "Lost");
 }
 
 TEST_F(LandAttackTest, RecordedAirAndFlakEntries) {
