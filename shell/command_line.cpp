@@ -7,6 +7,7 @@
 
 #include "engine/data_path.h"
 #include "platform/script_player.h"
+#include "platform/sys/files.h"
 #include "shell/shell_hooks.h"
 
 namespace {
@@ -20,11 +21,21 @@ bool HoldsSwitch(const std::string& word) {
     return false;
 }
 
+// Said before the game starts rather than after its turns are played; a
+// write that fails anyway is reported by the save and the exit status.
+std::string SaveTargetProblem(const std::string& path) {
+    if (SysIsDirectory(path)) return "'" + path + "' is a folder";
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!SysIsDirectory(folder)) return "'" + path + "': no such folder '" + folder + "'";
+    return {};
+}
+
 class UsageFormatter_c : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string) const override {
         return "usage: orvane [--data DIR] [--no-video] [--seed N] [--fast] [--script FILE] [--shot-dir DIR] "
-               "[switches]\n";
+               "[--scenario NAME] [--ai both|axis|soviet|none] [--turns N --save PATH] [switches]\n";
     }
 };
 
@@ -55,6 +66,30 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
     app.add_option("--shot-dir", out.shotDir,
                    "the folder that the script's screenshots go to (default: here)")
         ->type_name("DIR");
+    app.add_option(
+           "--scenario", out.scenario,
+           "start the scenario NAME of DIR/dat/scen (border41 or border41.scn) as a new game once the "
+           "art is loaded, in place of the main menu")
+        ->type_name("NAME");
+    app.add_option(
+           "--ai", out.computerSides,
+           "the sides the computer plays: sets Computer Controlled in the default game options and in "
+           "the started game")
+        ->type_name("SIDES")
+        ->check(CLI::IsMember({"both", "axis", "soviet", "none"}));
+    CLI::Option* turns =
+        app.add_option("--turns", out.turns,
+                       "stop after N full turns of the started scenario: save it (--save) at a safe point, "
+                       "never while a computer side moves, and end the program; the exit status is not 0 "
+                       "when the save failed")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000));
+    CLI::Option* save = app.add_option("--save", out.savePath,
+                                       "the saved game that --turns writes (relative to the working folder)")
+                            ->type_name("PATH");
+    turns->needs(save);
+    save->needs(turns);
+    app.get_option("--turns")->needs(app.get_option("--scenario"));
     app.formatter(std::make_shared<UsageFormatter_c>());
     app.allow_extras();
     std::string switches;
@@ -80,6 +115,13 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
                    ? std::string("--data needs a folder")
                    : what;
         return StartupArgs_e::Refused;
+    }
+    if (!out.savePath.empty()) {
+        const std::string problem = SaveTargetProblem(out.savePath);
+        if (!problem.empty()) {
+            text = "--save " + problem;
+            return StartupArgs_e::Refused;
+        }
     }
     for (const std::string& word : app.remaining()) {
         if (!HoldsSwitch(word)) {

@@ -36,6 +36,7 @@
 #include "platform/sys/files.h"
 #include "shell/art/splash.h"
 #include "shell/font_config.h"
+#include "shell/headless_run.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_hexsides.h"
@@ -54,6 +55,7 @@
 
 void (*gShowSplashAndLoadArtHook)() = ShowSplashAndLoadArt;
 void (*gIntroVideoPassHook)(const char16_t* video) = nullptr;
+bool gCommandLineStartFailed = false;
 
 namespace {
 
@@ -338,6 +340,14 @@ bool StartUp(const StartupOptions_s& options) {
     if (gShowSplashAndLoadArtHook != nullptr) gShowSplashAndLoadArtHook();
     if (script != nullptr) SdlSetScriptPlayer(script);
     gEngMinButtonWidth = 1;
+    ApplyComputerSidesOption(options);
+    if (!options.scenario.empty()) {
+        std::string error;
+        if (StartCommandLineScenario(options, error)) return true;
+        std::fprintf(stderr, "orvane: %s\n", error.c_str());
+        gCommandLineStartFailed = true;
+        return true;
+    }
     if (EngGuiFindScreen(&gGuiData, kScreenMainMenu) != nullptr)
         EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
     return true;
@@ -416,7 +426,11 @@ int RunGame(const StartupOptions_s& options) {
                      why.empty() ? "" : ": ", why.c_str());
         return 1;
     }
+    if (gCommandLineStartFailed) {
+        ShutDown();
+        return CommandLineRunExitCode() != 0 ? CommandLineRunExitCode() : 1;
+    }
     RunMainLoop();
     ShutDown();
-    return 0;
+    return CommandLineRunExitCode();
 }

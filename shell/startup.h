@@ -53,6 +53,16 @@ struct StartupOptions_s {
     // where its screenshots go (empty: the working folder).
     std::string scriptFile;
     std::string shotDir;
+    // --scenario NAME: the scenario started as a new game once the art is
+    // loaded, in place of the main menu.
+    std::string scenario;
+    // --ai SIDES: "both", "axis", "soviet" or "none" (empty: the settings'
+    // own); the Computer Controlled option of the defaults and of the game.
+    std::string computerSides;
+    // --turns N with --save PATH: after N full turns the game is saved to
+    // PATH at a safe point and the program ends (0: no such run).
+    int turns = 0;
+    std::string savePath;
 };
 
 // The base folder used without --data, relative to the working folder
@@ -66,6 +76,10 @@ extern void (*gShowSplashAndLoadArtHook)();
 // Called on every pass of the intro videos' wait loop with the playing
 // video's name (tests take their screenshot and press their key here).
 extern void (*gIntroVideoPassHook)(const char16_t* video);
+
+// Set by start-up when --scenario could not be started: the program ends
+// with 1 instead of running on.
+extern bool gCommandLineStartFailed;
 
 // The least form of the splash and art step.
 void LoadSoundTableOnly();

@@ -16,6 +16,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 struct Options_s {
     std::string dir, scenario, out;
+    std::string ai;
     uint32_t seed = 0;
     bool seedGiven = false;
 };
@@ -33,7 +35,8 @@ std::string ScenarioList(const std::string& scenFolder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(SysResolvePath(scenFolder), ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && ToolIsScenarioFileName(name)) names.push_back(name.substr(0, name.size() - 4));
+        if (entry.is_regular_file(ec) && ToolIsScenarioFileName(name))
+            names.push_back(name.substr(0, name.size() - 4));
     }
     std::sort(names.begin(), names.end());
     std::string text;
@@ -49,6 +52,12 @@ int Run(const Options_s& o) {
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("newgame: %s", error.c_str());
 
+    if (!o.ai.empty()) {
+        ComputerSides_e sides{};
+        if (!ParseComputerSides(o.ai.c_str(), &sides))
+            return ToolFail("newgame: --ai takes both, axis, soviet or none, not '%s'", o.ai.c_str());
+        SetComputerSides(sides); // the defaults that the new game copies
+    }
     gActiveScreenId = kScreenScenarioList; // a scenario is loaded as a new game
     gPbemFiles = false;
     // A scenario is named as in the game's list ("border41"); its file name
@@ -99,5 +108,10 @@ ToolRun ToolDefineNewGame(CLI::App& app) {
     ToolAddSeedOption(app, o->seed, &o->seedGiven,
                       "seed every random stream with N instead of the clock, so that the same scenario and "
                       "seed give the same file byte for byte");
+    app.add_option(
+           "--ai", o->ai,
+           "which sides the computer plays: both, axis, soviet or none (default: as the data folder's "
+           "default game options say)")
+        ->type_name("SIDES");
     return [o] { return Run(*o); };
 }

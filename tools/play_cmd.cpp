@@ -23,16 +23,13 @@
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
 #include "turn/checks/game_invariants.h"
-#include "turn/flow/turn_flow.h"
+#include "turn/flow/headless_play.h"
 #include "turn/flow/victory.h"
 #include "turn/weather/weather.h"
 
 namespace {
 
 constexpr int kMaxTurns = 1000;
-// Passes of the turn flow that one side turn may take before the run is
-// called stuck (a side turn takes at most four: 1, 2, 3 or 4, then 0).
-constexpr int kPassesPerSideTurn = 16;
 
 void PrintSideTurn(double seconds) {
     const GameState_s& gs = gGameState;
@@ -70,45 +67,31 @@ int Run(const Options_s& o) {
     }
 
     GameState_s& gs = gGameState;
-    const int wanted = 2 * turns;
-    int played = 0;
-    int passes = 0;
+    HeadlessPlay_s play;
+    play.wantedSideTurns = 2 * turns;
     int64_t started = SysNowMs();
-    while (played < wanted) {
-        if (gs.turnState == kTurnStateOrders) {
-            if (CheckGameEnd()) break;
-            gs.turnState = kTurnStateEndRequested; // a human side ends without orders
-        } else if (gs.turnState == kTurnStateAwaitPbemSave) {
-            // The play-by-e-mail file would be sent now; the other side's
-            // turn starts as when the receiver loads it.
-            gs.turnState = kTurnStateTurnStart;
-        } else if (gs.turnState == kTurnStateLeaveToMenu) {
-            break;
-        }
-        if (++passes > kPassesPerSideTurn * (played + 1))
+    for (;;) {
+        const HeadlessStep_e step = StepHeadlessPlay(play);
+        if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu) break;
+        if (step == HeadlessStep_e::Stuck) {
+            if (gs.aiMoving) return ToolFail("play: a computer side is still moving");
             return ToolFail("play: the turn flow stopped in state %d", int(gs.turnState));
-        const int side = gs.playerSide, turn = gs.turn;
-        RunTurnFlow();
-        if (gs.playerSide != side || gs.turn != turn) {
-            const int64_t now = SysNowMs();
-            PrintSideTurn(double(now - started) / 1000.0);
-            started = now;
-            ++played;
-            if (o.check) {
-                const std::vector<std::string> problems = CheckGameInvariants();
-                for (const std::string& line : problems)
-                    std::printf("%s\n", line.c_str());
-                if (!problems.empty())
-                    return ToolFail("play: the game's invariants broke in the logistics phase of turn %d, side %d",
-                                    int(gs.turn), int(gs.playerSide));
-            }
+        }
+        if (step != HeadlessStep_e::SideTurn) continue;
+        const int64_t now = SysNowMs();
+        PrintSideTurn(double(now - started) / 1000.0);
+        started = now;
+        if (o.check) {
+            const std::vector<std::string> problems = CheckGameInvariants();
+            for (const std::string& line : problems)
+                std::printf("%s\n", line.c_str());
+            if (!problems.empty())
+                return ToolFail(
+                    "play: the game's invariants broke in the logistics phase of turn %d, side %d",
+                    int(gs.turn), int(gs.playerSide));
         }
     }
-    // The next side's turn starts before the game is saved, so that nothing
-    // is saved while a computer side is moving.
-    for (int i = 0; i < 4 && gs.turnState == kTurnStateTurnStart; ++i)
-        RunTurnFlow();
-    if (gs.aiMoving) return ToolFail("play: a computer side is still moving");
+    const int played = play.playedSideTurns;
 
     const std::u16string out = EngUtf8ToUtf16(outPath);
     if (out.empty() || !SaveGame(out.c_str())) return ToolFail("play: cannot write '%s'", outPath.c_str());

@@ -104,7 +104,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"bigscenario", "write the full-size scenario and the generic data into DIR/dat",
          "bigscenario --data DIR [--seed N]", ToolDefineBigScenario},
         {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT",
-         "newgame --data DIR SCENARIO OUT [--seed N]", ToolDefineNewGame},
+         "newgame --data DIR SCENARIO OUT [--seed N] [--ai SIDES]", ToolDefineNewGame},
         {"resume", "load a saved game, run the resume set-up and save it to OUT",
          "resume --data DIR SAVE OUT [--seed N]", ToolDefineResume},
         {"play",

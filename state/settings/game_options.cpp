@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 #include "state/records/game_codes.h"
 #include "engine/text_conv.h"
@@ -242,4 +243,32 @@ bool EditGameOptionValue(int elementId, bool fromMainMenu) {
     UiDisplay(UiDisplay_e::RebuildScreen, '%');
     UiDisplay(UiDisplay_e::RedrawAll);
     return true;
+}
+
+bool ParseComputerSides(const char* name, ComputerSides_e* out) {
+    static constexpr struct {
+        const char* name;
+        ComputerSides_e sides;
+    } kNames[] = {{"none", ComputerSides_e::None},
+                  {"axis", ComputerSides_e::Axis},
+                  {"soviet", ComputerSides_e::Soviet},
+                  {"both", ComputerSides_e::Both}};
+    if (name == nullptr) return false;
+    for (const auto& n : kNames)
+        if (std::string_view(name) == n.name) {
+            *out = n.sides;
+            return true;
+        }
+    return false;
+}
+
+void SetComputerSides(ComputerSides_e sides) {
+    const bool axis = sides == ComputerSides_e::Axis || sides == ComputerSides_e::Both;
+    const bool soviet = sides == ComputerSides_e::Soviet || sides == ComputerSides_e::Both;
+    for (int side : {1, 2}) {
+        const int32_t value = (side == 1 ? axis : soviet) ? 1 : 0;
+        gDefaultOptions.words[side][kOptComputerControlled] = value;
+        gGameState.options.words[side][kOptComputerControlled] = value;
+        gGameState.computerSide[side] = uint8_t(value);
+    }
 }

@@ -92,3 +92,13 @@ void CycleDifficultyLevel(int key);
 // opened from the main menu, so the default options change; otherwise the
 // running game's. Returns false when nothing changed.
 bool EditGameOptionValue(int elementId, bool fromMainMenu);
+
+// Which sides the computer plays, as the command lines name them: "both",
+// "axis", "soviet" or "none".
+enum class ComputerSides_e : uint8_t { None, Axis, Soviet, Both };
+// False for any other name (out unchanged).
+bool ParseComputerSides(const char* name, ComputerSides_e* out);
+// Sets each side's Computer Controlled option in the default options and in
+// the running game's copy, with the game state's computer sides kept equal.
+// The percentages of the difficulty level are left as they are.
+void SetComputerSides(ComputerSides_e sides);

@@ -126,6 +126,35 @@ TEST_F(GameCommandLine, TestSwitchesAreListedAndRefuseBadValues) {
             EXPECT_EQ(std::string(option).find(sw), std::string::npos) << option << " holds " << sw;
 }
 
+TEST_F(GameCommandLine, ScenarioRunSwitchesGoTogetherAndRefuseBadValues) {
+    dir.Write("note2.txt", "a file");
+    const GameCase_s cases[] = {
+        {{"--help"}, 0, {"--scenario NAME", "--ai both|axis|soviet|none", "--turns N --save PATH"}},
+        {{"--ai", "robots", "--data", "@data"}, 2, {"--ai"}},
+        {{"--scenario", "border41", "--turns", "3", "--data", "@data"}, 2, {"--save"}},
+        {{"--scenario", "border41", "--save", "@out.sav", "--data", "@data"}, 2, {"--turns"}},
+        {{"--turns", "3", "--save", "@out.sav", "--data", "@data"}, 2, {"--scenario"}},
+        {{"--scenario", "border41", "--turns", "0", "--save", "@out.sav", "--data", "@data"}, 2, {"--turns"}},
+        {{"--scenario", "border41", "--turns", "1", "--save", "@data", "--data", "@data"},
+         2,
+         {"is a folder"}},
+        {{"--scenario", "border41", "--turns", "1", "--save", "@note2.txt/x.sav", "--data", "@data"},
+         2,
+         {"no such folder"}},
+    };
+    for (const GameCase_s& c : cases)
+        Check(c);
+    StartupOptions_s parsed;
+    std::string text;
+    const char* argv[] = {"orvane",  "--scenario", "winter41", "--ai", "soviet",
+                          "--turns", "2",          "--save",   "a.sav"};
+    ASSERT_EQ(ParseStartupArgs(9, argv, parsed, text), StartupArgs_e::Start) << text;
+    EXPECT_EQ(parsed.scenario, "winter41");
+    EXPECT_EQ(parsed.computerSides, "soviet");
+    EXPECT_EQ(parsed.turns, 2);
+    EXPECT_EQ(parsed.savePath, "a.sav");
+}
+
 TEST_F(GameCommandLine, StartsWithSwitchesInsideWordsAndEndsWithZero) {
     setenv("ORVANE_QUIT_AFTER_FRAMES", "3", 1);
     Check({{"x-debugmusicy", "--data", "@data"}, 0, {}});

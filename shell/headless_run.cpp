@@ -1,0 +1,139 @@
+#include "shell/headless_run.h"
+
+#include <cstdio>
+
+#include "engine/data_path.h"
+#include "engine/screen_keys.h"
+#include "engine/utf.h"
+#include "shell/main_loop.h"
+#include "shell/shell_hooks.h"
+#include "state/files/block_store.h"
+#include "state/files/random_streams.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/game_tables.h"
+#include "state/records/name_tables.h"
+#include "state/settings/game_options.h"
+#include "turn/flow/headless_play.h"
+#include "turn/flow/turn_flow.h"
+
+namespace {
+
+constexpr int kExitSaveFailed = 3;
+constexpr int kExitTurnFlowStopped = 4;
+
+struct Run_s {
+    HeadlessPlay_s play;
+    std::u16string savePath;
+    std::string savePathText;
+    int exitCode = 0;
+    bool done = false;
+};
+Run_s gRun;
+
+void EndRun(int code) {
+    gRun.done = true;
+    gRun.exitCode = code;
+    gAppRunning = 0;
+}
+
+// The main loop's turn-flow step while --turns runs.
+void DriveTurns() {
+    if (gRun.done) return;
+    switch (StepHeadlessPlay(gRun.play)) {
+    case HeadlessStep_e::Going:
+        return;
+    case HeadlessStep_e::SideTurn:
+        std::fprintf(stderr, "orvane: turn %d %04d-%02d-%02d %s to move\n", int(gGameState.turn),
+                     int(gGameState.year), int(gGameState.month), int(gGameState.day),
+                     SideName(gGameState.playerSide));
+        return;
+    case HeadlessStep_e::Finished:
+        if (!SaveGame(gRun.savePath.c_str())) {
+            std::fprintf(stderr, "orvane: cannot write the save '%s'\n", gRun.savePathText.c_str());
+            EndRun(kExitSaveFailed);
+            return;
+        }
+        std::fprintf(stderr, "orvane: played %d side turns; saved to %s\n", gRun.play.playedSideTurns,
+                     gRun.savePathText.c_str());
+        EndRun(0);
+        return;
+    case HeadlessStep_e::Stuck:
+        std::fprintf(stderr, "orvane: the turn flow stopped in state %d%s; nothing saved\n",
+                     int(gGameState.turnState), gGameState.aiMoving ? " with a computer side moving" : "");
+        EndRun(kExitTurnFlowStopped);
+        return;
+    case HeadlessStep_e::LeftToMenu:
+        std::fprintf(stderr, "orvane: the game was left for the main menu before its turns were played; "
+                             "nothing saved\n");
+        EndRun(kExitTurnFlowStopped);
+        return;
+    }
+}
+
+} // namespace
+
+void ApplyComputerSidesOption(const StartupOptions_s& options) {
+    ComputerSides_e sides{};
+    if (options.computerSides.empty() || !ParseComputerSides(options.computerSides.c_str(), &sides)) return;
+    SetComputerSides(sides);
+}
+
+bool StartCommandLineScenario(const StartupOptions_s& options, std::string& error) {
+    // A scenario is named as in the game's list ("border41"); its file name
+    // is taken as well.
+    std::string name = options.scenario;
+    if (name.size() > 4 && (name.substr(name.size() - 4) == ".scn" || name.substr(name.size() - 4) == ".SCN"))
+        name.resize(name.size() - 4);
+    const std::u16string path = GameFilePath(GameFileKind_e::Scenario, name);
+    if (path.empty()) {
+        error = "'" + options.scenario + "' is not a scenario name";
+        return false;
+    }
+    // As the scenario list loads it: a new game, no play-by-e-mail file, the
+    // main menu behind it.
+    gActiveScreenId = kScreenScenarioList;
+    gPbemFiles = false;
+    // With --seed the game starts from the seed whatever start-up drew (the
+    // menu music, the art): the same scenario and seed give the same game
+    // as the tool's newgame.
+    if (options.seeded) SeedAllRandom(options.seed);
+    gReturnScreenId = kScreenMainMenu;
+    if (!LoadAndStartGame(path.c_str(), true, false)) {
+        error = "cannot start the scenario '" + options.scenario + "' (" + EngPathToUtf8(path.c_str()) + ")" +
+                (gBlockFileError.empty() ? std::string() : ": " + gBlockFileError);
+        return false;
+    }
+    ApplyComputerSidesOption(options); // the game's own copy, as loaded
+    if (options.turns > 0) {
+        gRun = Run_s{};
+        gRun.savePath = EngUtf8ToUtf16(options.savePath);
+        // The turns are played from the game as saved: the new game is
+        // written to PATH at once and loaded back as a saved game (in a run
+        // seeded again), so that a run from the scenario and one from its
+        // first save (the tool's newgame, then play) play the same turns and
+        // write the same file. A run that stops early leaves its start.
+        if (gRun.savePath.empty() || !SaveGame(gRun.savePath.c_str())) {
+            error = "cannot write the save '" + options.savePath + "'";
+            gRun.exitCode = kExitSaveFailed;
+            return false;
+        }
+        if (options.seeded) SeedAllRandom(options.seed);
+        gActiveScreenId = kScreenLoad;
+        gReturnScreenId = kScreenMainMenu;
+        if (!LoadAndStartGame(gRun.savePath.c_str(), true, false)) {
+            error = "cannot load the new game back from '" + options.savePath + "'" +
+                    (gBlockFileError.empty() ? std::string() : ": " + gBlockFileError);
+            return false;
+        }
+        gRun.play.wantedSideTurns = 2 * options.turns;
+        gRun.play.endHumanSides = false;
+        gRun.savePathText = options.savePath;
+        gRunTurnFlowHook = DriveTurns;
+    }
+    return true;
+}
+
+int CommandLineRunExitCode() {
+    return gRun.exitCode;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The game started from its command line rather than from the main menu:
+// --ai sets the sides the computer plays, --scenario starts a scenario once
+// the art is loaded, and --turns with --save plays that many full turns,
+// saves the game at a safe point and ends the program. The turns are played
+// by the same driver as the tool's play command (turn/flow/headless_play.h),
+// on the main loop's turn-flow step, so that the window keeps drawing and a
+// person may watch; a side played by a person still ends its own turn.
+#include <string>
+
+#include "shell/startup.h"
+
+// Applies --ai to the default options and the running game's copy; nothing
+// when it was not given.
+void ApplyComputerSidesOption(const StartupOptions_s& options);
+
+// Starts --scenario as a new game (the map and its command bar open) and, with
+// --turns, installs the turn driver in place of the main loop's turn-flow
+// step. False, with the reason in error, when the scenario cannot be loaded;
+// the program then ends without opening the main menu.
+bool StartCommandLineScenario(const StartupOptions_s& options, std::string& error);
+
+// The exit status of the run so far: 0, or non-zero once the --turns save
+// failed or the turn flow stopped.
+int CommandLineRunExitCode();

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""A whole game played by the program itself, with the dummy video driver:
+`orvane --scenario S --ai both --turns 3 --save OUT` must end with 0 and
+write the game that the tool writes from the same scenario and seed
+(`orvane-tool newgame --ai both`, then `orvane-tool play --turns 3`). The
+two files are compared table by table after unpacking; the one block left
+out is the map view (where the window was looking), which only the game has.
+Then the failures: an unknown scenario and a save that cannot be written end
+the program with a non-zero status and write nothing.
+
+usage: run_headless_turns.py ORVANE ORVANE_TOOL WORK_DIR
+"""
+import gzip
+import os
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_script import fail, prepare  # noqa: E402
+
+MAP_VIEW_BLOCK_ID = 12  # the stored id of the saved map geometry
+SEED = "11"
+
+
+def chunks(path):
+    """(stored id, kind) -> bytes of each chunk of a saved game."""
+    with open(path, "rb") as f:
+        data = gzip.decompress(f.read())
+    total = struct.unpack("<I", data[:4])[0]
+    if total != len(data):
+        fail("%s: the length field says %d, the content is %d bytes" % (path, total, len(data)))
+    out, pos = {}, 4
+    while pos + 20 <= len(data):
+        _, ident, size, _, kind = struct.unpack("<IiIII", data[pos:pos + 20])
+        if size == 0:
+            break
+        out[(ident, kind)] = data[pos + 20:pos + 20 + size]
+        pos += 20 + size
+    return out
+
+
+def run(args, env, timeout=400):
+    r = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+def main():
+    orvane, tool, work = sys.argv[1:4]
+    data, _ = prepare(tool, work)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    game_out = os.path.join(work, "game.sav")
+    start, tool_out = os.path.join(work, "start.sav"), os.path.join(work, "tool.sav")
+
+    code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "3", "--save",
+                      game_out, "--fast", "--no-video", "--seed", SEED], env)
+    sys.stderr.write(text)
+    if code != 0:
+        fail("the game's run ended with %d" % code)
+    if text.count(" to move\n") != 6:
+        fail("the game's run did not report six side turns")
+    for args in (["newgame", "--data", data, "border41", start, "--seed", SEED, "--ai", "both"],
+                 ["play", "--data", data, start, "--turns", "3", "--out", tool_out, "--seed", SEED]):
+        code, text = run([tool] + args, env)
+        if code != 0:
+            fail("orvane-tool %s ended with %d: %s" % (args[0], code, text))
+    print(text.strip().splitlines()[-1])
+
+    game, played = chunks(game_out), chunks(tool_out)
+    if set(game) != set(played):
+        fail("the two saves hold different chunks: %s" % sorted(set(game) ^ set(played)))
+    differ = [key for key in sorted(game) if key[0] != MAP_VIEW_BLOCK_ID and game[key] != played[key]]
+    if differ:
+        fail("the game's save differs from the tool's in the chunks %s" % differ)
+    if len(game) < 30:
+        fail("the saves hold only %d chunks" % len(game))
+
+    # An unknown scenario: non-zero, no save.
+    missing = os.path.join(work, "missing.sav")
+    code, text = run([orvane, "--data", data, "--scenario", "nosuch", "--ai", "both", "--turns", "1", "--save",
+                      missing, "--fast", "--no-video"], env)
+    if code == 0 or os.path.exists(missing) or "nosuch" not in text:
+        fail("an unknown scenario: status %d, output %r" % (code, text[-300:]))
+    # A save that cannot be written (a name longer than a file name may be).
+    too_long = os.path.join(work, "x" * 300 + ".sav")
+    code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "1", "--save",
+                      too_long, "--fast", "--no-video"], env)
+    if code == 0 or "cannot write" not in text:
+        fail("a save that cannot be written: status %d, output %r" % (code, text[-300:]))
+    print("ok: the game played 3 turns by itself and saved what the tool saves; failures end non-zero")
+
+
+if __name__ == "__main__":
+    main()
