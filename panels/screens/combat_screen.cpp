@@ -15,6 +15,7 @@
 #include "engine/windows.h"
 #include "ground/battle/battle_odds.h"
 #include "ground/battle/battle_recording.h"
+#include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/screens/battle_statistics_panel.h"
@@ -77,8 +78,12 @@ struct SideLists_s {
 
 SideLists_s ListsOf(const Battle_s& b, int side) {
     const int k = side == 2 ? 1 : 0;
-    return {side == 2 ? b.sovietUnits : b.axisUnits, side == 2 ? b.sovietUnitNames : b.axisUnitNames,
-            b.listState[k], b.listSortValue[k], b.listEntries[k], b.listFlags[k]};
+    return {side == 2 ? b.sovietUnits : b.axisUnits,
+            side == 2 ? b.sovietUnitNames : b.axisUnitNames,
+            b.listState[k],
+            b.listSortValue[k],
+            b.listEntries[k],
+            b.listFlags[k]};
 }
 
 // --- The live view's copy of the record --------------------------------------
@@ -222,10 +227,26 @@ std::u16string ProductName(const Battle_s& b, int side, int slot) {
     return Widen(e.name, sizeof e.name);
 }
 
+// The header of the side's aircraft rows: while the battle is fought the
+// side's air support HQ (its name and formation suffix abbreviated), else,
+// and in the review, the name the record keeps.
+std::u16string AirSupportHeader(const Battle_s& b, int side, bool review, int limit) {
+    const int hq = side == 1 || side == 2 ? gBattleAirHq[side] : 0;
+    if (!review && hq > 0 && hq < kMaxUnits) {
+        const Unit_s& u = gUnits[hq];
+        const std::string name(u.name, strnlen(u.name, sizeof u.name));
+        const ObType_s& t = ObTypeAt(u.type);
+        const std::string suffix(t.suffix, strnlen(t.suffix, sizeof t.suffix));
+        return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
+    }
+    const char* stored = b.airHqName[side == 2 ? 1 : 0];
+    return Widen(stored, sizeof b.airHqName[0]);
+}
+
 } // namespace
 
 std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scroll, bool review, int* entries,
-                                         int* foot) {
+                                          int* foot) {
     const SideLists_s l = ListsOf(b, side);
     const std::vector<Entry_s> list = ListEntries(b, side);
     if (entries != nullptr) *entries = int(list.size());
@@ -307,8 +328,7 @@ std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scrol
                 if (e.kind == Entry_e::Aircraft) {
                     ForceLine_s header;
                     header.font = kFontHeader;
-                    const char* hq = b.airHqName[right ? 1 : 0];
-                    header.text[0] = Widen(hq, sizeof b.airHqName[0]);
+                    header.text[0] = AirSupportHeader(b, side, review, limit);
                     add(header);
                 }
             }
@@ -382,8 +402,8 @@ void DrawForceList(const Battle_s& b, int side, bool review) {
     const std::vector<ForceLine_s> lines = CombatForceLines(b, side, scroll, review, &n, &k);
     const int arrowX = right ? 998 : 250;
     if (scroll > 0)
-        LinkButton(right ? kCombatIdRightUp : kCombatIdLeftUp, right ? ScrollCombatRightUp : ScrollCombatLeftUp,
-                   arrowX, 20 + gLh, u"[^]");
+        LinkButton(right ? kCombatIdRightUp : kCombatIdLeftUp,
+                   right ? ScrollCombatRightUp : ScrollCombatLeftUp, arrowX, 20 + gLh, u"[^]");
     if (scroll + 9 - k < n)
         LinkButton((right ? kCombatIdRightDown : kCombatIdLeftDown) + n,
                    right ? ScrollCombatRightDown : ScrollCombatLeftDown, arrowX, 20 + 10 * gLh, u"[v]");
@@ -391,7 +411,8 @@ void DrawForceList(const Battle_s& b, int side, bool review) {
     for (const ForceLine_s& line : lines) {
         EngSelectFont(line.font, true);
         for (int c = 0; c < 3; ++c)
-            if (!line.text[c].empty()) EngAddFixedText(x + line.indent + line.offset[c], y, u"%s", line.text[c]);
+            if (!line.text[c].empty())
+                EngAddFixedText(x + line.indent + line.offset[c], y, u"%s", line.text[c]);
         y += gLh;
     }
 }
@@ -418,7 +439,8 @@ void CentreTop(const Battle_s& b) {
     const int location = GetLocationAtHex(b.x, b.y);
     if (location > 0) {
         const City_s& c = CityAt(location);
-        EngAddFixedText(400, 5, u"%d,%d - %s(%s) - %s", b.x, b.y, terrain, Widen(c.name, sizeof c.name), ground);
+        EngAddFixedText(400, 5, u"%d,%d - %s(%s) - %s", b.x, b.y, terrain, Widen(c.name, sizeof c.name),
+                        ground);
     } else {
         EngAddFixedText(400, 5, u"%d,%d - %s - %s", b.x, b.y, terrain, ground);
     }
@@ -433,7 +455,8 @@ void ForcesLines(const Battle_s& b, int attacker) {
         const char16_t* tag = side == attacker ? u"ATK:" : u"DEF:";
         EngAddFixedText(x, 55, u"%s men %d, art %d, afv %d ", tag, b.menStart[side], b.gunsStart[side],
                         b.afvStart[side]);
-        EngAddFixedText(x, 75, u"LOST: men %d, art %d, afv %d ", b.menLost[side], b.gunsLost[side], b.afvLost[side]);
+        EngAddFixedText(x, 75, u"LOST: men %d, art %d, afv %d ", b.menLost[side], b.gunsLost[side],
+                        b.afvLost[side]);
         EngAddFixedText(x, 105, u"%s ftr %d, bmr %d, utl %d ", tag, b.airMenHit[side], b.airGunsHit[side],
                         b.airAfvHit[side]);
         EngAddFixedText(x, 125, u"LOST: ftr %d, bmr %d, utl %d ", b.fightersLost[side], b.bombersLost[side],
@@ -481,7 +504,8 @@ void ValueLines(const Battle_s& b, int attacker, bool review) {
     }
     EngAddFixedText(half(attacker, 190, 940), 220, u"Eng Val: %d", BattleEngineerValue(b));
     for (int side = 1; side <= 2; ++side) {
-        EngAddFixedText(half(side, 20, 770), 240, u"Comm HQ: %s", Widen(b.hqName[side - 1], sizeof b.hqName[0]));
+        EngAddFixedText(half(side, 20, 770), 240, u"Comm HQ: %s",
+                        Widen(b.hqName[side - 1], sizeof b.hqName[0]));
         const std::u16string commander = Widen(b.commanderName[side - 1], sizeof b.commanderName[0]);
         if (!commander.empty()) EngAddFixedText(half(side, 20, 770), 260, u"%s", commander);
     }
@@ -500,8 +524,8 @@ void BuildLiveView() {
     }
     const Battle_s& b = LiveRecord();
     const int attacker = gs.attackerSide >= 1 && gs.attackerSide <= 2 ? gs.attackerSide
-                         : b.attackerSide == 2                         ? 2
-                                                                       : 1;
+                         : b.attackerSide == 2                        ? 2
+                                                                      : 1;
     const int defender = gs.defenderSide >= 1 && gs.defenderSide <= 2 ? gs.defenderSide : OtherSide(attacker);
     for (int side = 1; side <= 2; ++side)
         SideHeader(side, side == attacker, side == defender, b.attackType);

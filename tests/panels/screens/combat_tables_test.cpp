@@ -9,11 +9,13 @@
 #include <string>
 
 #include "engine/utf.h"
+#include "ground/battle/battle_support.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/screens/battle_statistics_panel.h"
 #include "panels/screens/combat_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/panel_flags.h"
+#include "shell/names/name_abbreviator.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
@@ -57,9 +59,7 @@ class CombatTables : public ::testing::Test {
         b.listState[side - 1][k] = 100;
         b.listFlags[side - 1][k] = 1;
     }
-    static std::string U8(const std::u16string& s) {
-        return EngUtf16ToUtf8(s);
-    }
+    static std::string U8(const std::u16string& s) { return EngUtf16ToUtf8(s); }
 };
 
 TEST_F(CombatTables, OddsTextByValuesAndSides) {
@@ -67,12 +67,12 @@ TEST_F(CombatTables, OddsTextByValuesAndSides) {
         int attacker, defender, side, result;
         const char* text;
     } cases[] = {
-        {300, 100, 1, 0, "Odds 3.00 : 1"},  // Axis attack, attacker ahead
-        {100, 400, 1, 1, "Odds 1 : 4.00"},  // Axis attack, defender ahead
-        {250, 100, 2, 0, "Odds 2.50 : 1"},  // Soviet attack: the attacker's value on top
-        {100, 250, 2, 0, "Odds 1 : 2.50"},  // Soviet attack, defender ahead
-        {100, 100, 1, 0, "Odds 1 : 1.00"},  // even
-        {0, 0, 1, 0, ""},                   // no values: no odds line
+        {300, 100, 1, 0, "Odds 3.00 : 1"}, // Axis attack, attacker ahead
+        {100, 400, 1, 1, "Odds 1 : 4.00"}, // Axis attack, defender ahead
+        {250, 100, 2, 0, "Odds 2.50 : 1"}, // Soviet attack: the attacker's value on top
+        {100, 250, 2, 0, "Odds 1 : 2.50"}, // Soviet attack, defender ahead
+        {100, 100, 1, 0, "Odds 1 : 1.00"}, // even
+        {0, 0, 1, 0, ""},                  // no values: no odds line
         {-5, 0, 2, 0, ""},
     };
     for (const auto& c : cases)
@@ -145,10 +145,38 @@ TEST_F(CombatTables, ForceLinesWithoutGroupsKeepTheListOrder) {
     EXPECT_EQ(U8(lines[1].text[0]), "8th Division (4)");
 }
 
+// The aircraft rows' header: while the battle is fought, the side's air
+// support HQ of the battle, abbreviated; in the review (and for a side
+// without one) the name the record keeps.
+TEST_F(CombatTables, AircraftHeaderNamesTheAirSupportHqWhileTheBattleIsFought) {
+    const int corps = w.AddObType({.suffix = "Fliegerkorps", .type = 9, .obClass = 2});
+    const int plane = w.AddAircraft({.name = "Ju 87"});
+    const int hq = w.AddUnit({.name = "VIII", .nat = 1, .x = 10, .y = 10, .obType = corps, .hq = 4});
+    const int longHq = w.AddUnit(
+        {.name = "Northern Bombergeschwaderkommando", .nat = 1, .x = 10, .y = 10, .obType = corps, .hq = 4});
+    gNameAbbreviator.AddAbbreviation("Bombergeschwaderkommando", "BGK");
+    Battle_s& b = Record(7, 40, 30, 1, -1);
+    b.listEntries[0][0] = BattleListEntry_s{{int16_t(8192 + plane), 6, 0}};
+    std::strncpy(b.airHqName[0], "Stored Air HQ", 39);
+    auto header = [&](bool review) {
+        const std::vector<ForceLine_s> lines = CombatForceLines(b, 1, 0, review, nullptr);
+        return lines.size() >= 2 ? U8(lines[1].text[0]) : std::string("<none>");
+    };
+    const int32_t saved[4] = {gBattleAirHq[0], gBattleAirHq[1], gBattleAirHq[2], gBattleAirHq[3]};
+    gBattleAirHq[1] = 0;
+    EXPECT_EQ(header(false), "Stored Air HQ") << "no air support HQ in the battle";
+    gBattleAirHq[1] = hq;
+    EXPECT_EQ(header(false), "VIII Fliegerkorps");
+    EXPECT_EQ(header(true), "Stored Air HQ") << "the review reads the record";
+    gBattleAirHq[1] = longHq;
+    EXPECT_EQ(header(false), "Northern BGK Fliegerkorps") << "shortened to the list's 27 characters";
+    std::copy(std::begin(saved), std::end(saved), gBattleAirHq);
+}
+
 TEST_F(CombatTables, BattlesAtAHexGroundFirstAndHiddenOnesByFogOfWar) {
-    Record(3, 10, 12, 2, 9);   // an air mission
-    Record(7, 10, 12, 1, 1);   // a ground battle
-    Record(8, 10, 13, 1, 0);   // another hex
+    Record(3, 10, 12, 2, 9); // an air mission
+    Record(7, 10, 12, 1, 1); // a ground battle
+    Record(8, 10, 13, 1, 0); // another hex
     Battle_s& hidden = Record(9, 10, 12, 2, 12);
     hidden.airMissionFlag = 1; // flown hidden by side 2
     gGameState.playerSide = 1;
@@ -243,9 +271,9 @@ TEST_F(CombatTables, CityBombingListsTheWorstDamageFirst) {
 }
 
 TEST_F(CombatTables, StatisticsRowsFollowTheClassOrderAndTheSortStates) {
-    const int rifle = w.AddElemType({.name = "Rifle", .type = 1});  // class 1
-    const int tank = w.AddElemType({.name = "Tank", .type = 12});   // class 9
-    const int gun = w.AddElemType({.name = "Gun", .type = 5});      // class 2
+    const int rifle = w.AddElemType({.name = "Rifle", .type = 1}); // class 1
+    const int tank = w.AddElemType({.name = "Tank", .type = 12});  // class 9
+    const int gun = w.AddElemType({.name = "Gun", .type = 5});     // class 2
     static BattleElemStats_s s{};
     s = BattleElemStats_s{};
     s.elems[0][0].elemId = rifle;
@@ -321,11 +349,11 @@ TEST_F(CombatTables, WeaponKeysAndTheNationColumn) {
     wpn.rangeSums[1] = 12;
     wpn.shots[0] = 6;
     wpn.shots[1] = 10;
-    EXPECT_EQ(WeaponSortKey(wpn, 0), 6);  // HE TOT
-    EXPECT_EQ(WeaponSortKey(wpn, 1), 3);  // HE DES: with after damage
-    EXPECT_EQ(WeaponSortKey(wpn, 4), 20); // HE RNG: 12 * 10 / 6
-    EXPECT_EQ(WeaponSortKey(wpn, 8), 2);  // AP DIS
-    EXPECT_EQ(WeaponSortKey(wpn, 9), 0);  // AP RNG: no AP range summed
+    EXPECT_EQ(WeaponSortKey(wpn, 0), 6);           // HE TOT
+    EXPECT_EQ(WeaponSortKey(wpn, 1), 3);           // HE DES: with after damage
+    EXPECT_EQ(WeaponSortKey(wpn, 4), 20);          // HE RNG: 12 * 10 / 6
+    EXPECT_EQ(WeaponSortKey(wpn, 8), 2);           // AP DIS
+    EXPECT_EQ(WeaponSortKey(wpn, 9), 0);           // AP RNG: no AP range summed
     EXPECT_DOUBLE_EQ(WeaponSortKey(wpn, 13), 2.0); // 8 hits / 4
     EXPECT_DOUBLE_EQ(WeaponSortKey(wpn, 14), 4.0); // 16 shots / 4
     wpn.readyStart = 0;
@@ -334,8 +362,8 @@ TEST_F(CombatTables, WeaponKeysAndTheNationColumn) {
     const struct {
         int nation, side;
         const char* text;
-    } cases[] = {{0, 1, "Ger"}, {0, 2, "Sov"}, {1, 1, "Ger"}, {1, 2, "Ger **"}, {12, 1, "Sov **"},
-                 {12, 2, "Sov"}, {4, 1, "Rum"}, {13, 1, ""},    {13, 2, " **"}};
+    } cases[] = {{0, 1, "Ger"},  {0, 2, "Sov"}, {1, 1, "Ger"}, {1, 2, "Ger **"}, {12, 1, "Sov **"},
+                 {12, 2, "Sov"}, {4, 1, "Rum"}, {13, 1, ""},   {13, 2, " **"}};
     for (const auto& c : cases)
         EXPECT_EQ(U8(StatsNationText(c.nation, c.side)), c.text) << c.nation << "/" << c.side;
 }
