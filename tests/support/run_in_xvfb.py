@@ -7,6 +7,11 @@ The server picks a free display number itself (-displayfd), so runs that
 start at the same moment never share one, and it is stopped when the command
 ends: no other run's server can go away under this one. The command's exit
 code is returned; a server that cannot start is a failure with a message.
+
+The server runs with -noreset: by default an X server starts over each time
+its last client goes, and a test program that shuts the game down and starts
+it again (one start per test case) would connect during that reset now and
+then on a loaded machine; SDL then finds no X display at all.
 """
 import os
 import select
@@ -32,7 +37,7 @@ def main(argv):
 
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     try:
