@@ -231,22 +231,30 @@ BasePlanes_s CountBasePlanes(int base) {
     return n;
 }
 
-// The turn a unit leaves play, 0 none.
-int WithdrawalTurn(int unit) {
-    const int entry = gGameState.unitWithdrawal[std::clamp(unit, 0, 8191)];
-    return entry > 0 ? entry : UnitAt(unit).withdraw;
+// The ready planes of a group as its planes stand (the count a recount
+// would store), taken without writing it back.
+int CountGroupReadyPlanes(int group) {
+    int n = 0;
+    for (int p = 1; p < kMaxPlanes; ++p)
+        n += gPlanes[p].group == group && gPlanes[p].state == kPlaneReady;
+    return n;
 }
 
-// The date of the turn that lies the given number of turns ahead; the
-// campaign's first turn (22 June 1941) counts from 19 June so that its
-// weeks fall as the later turns do.
+// The turn a unit leaves play: its entry of the game state's list when that
+// lies ahead, else its own withdrawal turn (0 none).
+int WithdrawalTurn(int unit) {
+    const int entry = gGameState.unitWithdrawal[std::clamp(unit, 0, 8191)];
+    return entry > gGameState.turn ? entry : UnitAt(unit).withdrawTurn;
+}
+
+// The date of the turn that lies the given number of turns ahead, a week
+// a turn; the campaign's four-day first turn (22 June 1941) counts from
+// 19 June, so that a turn from it lands on 26 June as the game's does.
 GameDate_s DateTurnsAhead(int turns) {
     const GameState_s& gs = gGameState;
     GameDate_s d{gs.year, gs.month, gs.day};
     if (d.year == 1941 && d.month == 6 && d.day == 22) d.day = 19;
-    for (int i = 0; i < turns && i < 400; ++i)
-        d = NextTurnDate(d);
-    return d;
+    return AddTurnsToDate(d, std::min(turns, 1000));
 }
 
 std::u16string LeaderLine(int leaderId, int unit) {
@@ -335,7 +343,10 @@ void AddUnitBlock(Text_s& t, int id) {
             if (a.player == 0 || a.base != id || a.delay >= 1) continue;
             ++listed;
             const bool ferried = a.traveled == kTravelFerried;
-            t.Line(u"   %s  %d x %s (%s%d%%)", Wide(FieldText(a.name)), int(a.ready),
+            // Outside the editor the base's planes were just counted from
+            // the plane table: the group's ready count is that one.
+            const int ready = gUiEditorSession ? int(a.ready) : CountGroupReadyPlanes(g);
+            t.Line(u"   %s  %d x %s (%s%d%%)", Wide(FieldText(a.name)), ready,
                    Wide(FieldText(AircraftAt(a.airType).name)), ferried ? u"*" : u"",
                    ferried ? 100 : GetAirGroupReadyPercent(g));
         }
@@ -395,14 +406,21 @@ const char16_t* LocationSizeClass(int population) {
     return u"Heavy-Urban";
 }
 
+namespace {
+
+// Battle sites show the battle's own summary, which the battle screens
+// give; the hover adds nothing there. Outside the play area (its maxima
+// exclusive) and off the played map nothing is told.
+bool HoverTellsOfHex(int x, int y) {
+    if (gGameState.mapMode == kMapModeBattleSites) return false;
+    return gUiHoverEnabled && IsHexInPlayArea(x, y) && IsHexOnRulesMap(x, y);
+}
+
+} // namespace
+
 std::u16string MakeHoverText(int x, int y, const UnitList_s& stack) {
     const GameState_s& gs = gGameState;
-    // Battle sites show the battle's own summary, which the battle screens
-    // give; the hover adds nothing there.
-    if (gs.mapMode == kMapModeBattleSites) return {};
-    // Outside the play area (its maxima exclusive) and off the played map
-    // nothing is told.
-    if (!gUiHoverEnabled || !IsHexInPlayArea(x, y) || !IsHexOnRulesMap(x, y)) return {};
+    if (!HoverTellsOfHex(x, y)) return {};
 
     Text_s t;
     const int loc = GetLocationAtHex(x, y);
@@ -453,7 +471,8 @@ void BuildHexIconList(const UnitList_s& stack, int x, int y) {
     const int side = SideToMove();
     auto addElements = [](const Unit_s& u) {
         for (const Squad_s& s : u.sqd) {
-            const int n = s.num - s.dis;
+            // Ready and damaged elements, each count below 0 taken as 0.
+            const int n = std::max<int>(s.num, 0) + std::max<int>(s.dam, 0);
             if (s.u <= 0 || n <= 0) continue;
             int picture = LoadElementCounterImage(s.u);
             if (picture <= 0) {
@@ -498,6 +517,11 @@ void BuildHexIconList(const UnitList_s& stack, int x, int y) {
 }
 
 void BuildHoverText(int x, int y, const UnitList_s& stack) {
+    // Where nothing is told the icon list stays as it was.
+    if (!HoverTellsOfHex(x, y)) {
+        gUiTipText2.clear();
+        return;
+    }
     if (gGameState.selection.count == 0)
         BuildHexIconList(stack, x, y);
     else

@@ -42,6 +42,21 @@ GameDate_s NextTurnDate(GameDate_s date) {
     return date;
 }
 
+GameDate_s AddTurnsToDate(GameDate_s date, int turns) {
+    for (int i = 0; i < turns; ++i) {
+        date.day += 7;
+        const int length = GameMonthLength(date.year, date.month);
+        if (date.day > length) {
+            date.day -= length;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
+    return date;
+}
+
 void AdvanceTurnDate() {
     GameState_s& gs = gGameState;
     if (gs.turn >= gs.lastTurn) return;

@@ -13,6 +13,9 @@ struct GameDate_s {
     int day;
 };
 GameDate_s NextTurnDate(GameDate_s date);
+// The date a number of whole weeks on (7 days a turn, whatever the date);
+// turns of 0 or less leave it unchanged.
+GameDate_s AddTurnsToDate(GameDate_s date, int turns);
 // Days of a month in the game's calendar (30 for a month outside 1..12).
 int GameMonthLength(int year, int month);
 

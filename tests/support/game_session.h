@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/data_path.h"
+#include "engine/input.h"
 #include "platform/script_player.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
@@ -29,6 +30,10 @@ class GameSession_c : public ::testing::Test {
         options.dataDir = dir.Path();
         options.noVideo = true;
         options.fast = true; // the virtual clock: waits end at once
+        // The pointer and keys of an earlier test in the same process are
+        // not this one's: the first screen opened would see the pointer
+        // resting where that test left it.
+        gInput = EngInput_s{};
         ASSERT_TRUE(StartUp(options));
         started = true;
     }

@@ -260,6 +260,8 @@ TEST_F(HoverTextTest, AnAirBaseCountsItsArrivedGroupsPlanes) {
     ASSERT_GT(g2, g1);
     w.LinkUnitsIntoHexes();
     // Two planes of the first group are not ready.
+    for (int p = 1; p < kMaxPlanes; ++p)
+        if (gPlanes[p].group == g1 || gPlanes[p].group == g2) gPlanes[p].state = 6;
     int marked = 0;
     for (int p = 1; p < kMaxPlanes && marked < 2; ++p)
         if (gPlanes[p].group == g1) gPlanes[p].state = 0, ++marked;
@@ -268,10 +270,13 @@ TEST_F(HoverTextTest, AnAirBaseCountsItsArrivedGroupsPlanes) {
     for (int p = 1; p < kMaxPlanes; ++p)
         ready += (gPlanes[p].group == g1 || gPlanes[p].group == g2) && gPlanes[p].state == 6;
 
+    // The group's stored ready count is stale: the line tells its planes.
+    gAirGroups[g1].ready = 99;
+
     std::vector<std::string> lines = Hover(kX, kY);
     const std::string numbers = "(" + std::to_string(ready) + "/10  ";
     EXPECT_TRUE(HasStart(lines, "Base 4 Air Base   " + numbers)) << Joined(lines);
-    EXPECT_TRUE(HasStart(lines, "JG 51  ")) << Joined(lines);
+    EXPECT_TRUE(HasStart(lines, "JG 51  4 x Bf 109 (")) << Joined(lines);
     EXPECT_TRUE(HasStart(lines, "JG 52  ")) << Joined(lines);
     EXPECT_FALSE(HasStart(lines, "JG 53")) << Joined(lines);
 
@@ -322,6 +327,74 @@ TEST_F(HoverTextTest, NothingOutsideThePlayAreaOrWithTheHoverOff) {
     gUiHoverEnabled = 1;
     gGameState.mapMode = kMapModeBattleSites;
     EXPECT_EQ(MakeHoverText(79, kY, UnitList_s{}), u"");
+
+    // Where nothing is told the pointer's build leaves the icon box as it
+    // was: in battle-site mode, with the hover off and outside the area.
+    UnitList_s stack;
+    ListUnitsInHex(79, kY, 0, &stack);
+    gGameState.mapMode = kMapModeNormal;
+    BuildHoverText(79, kY, stack);
+    ASSERT_EQ(gUiHexIcons[0], 1);
+    ASSERT_EQ(gUiHexIconsX, 79);
+    const struct {
+        const char* what;
+        int mode, enabled, x;
+    } cases[] = {{"battle sites", kMapModeBattleSites, 1, 79},
+                 {"hover off", kMapModeNormal, 0, 79},
+                 {"outside the area", kMapModeNormal, 1, 81}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gGameState.mapMode = int16_t(c.mode);
+        gUiHoverEnabled = uint8_t(c.enabled);
+        gUiTipText2 = u"old";
+        BuildHoverText(c.x, kY, UnitList_s{});
+        EXPECT_EQ(gUiHexIcons[0], 1);
+        EXPECT_EQ(gUiHexIconsX, 79);
+        EXPECT_TRUE(gUiTipText2.empty());
+    }
+    gGameState.mapMode = kMapModeNormal;
+    gUiHoverEnabled = 1;
+}
+
+TEST_F(HoverTextTest, AWithdrawalTellsItsTurnAndDateAWeekATurn) {
+    const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    Unit_s& u = UnitAt(own);
+    struct Case_s {
+        int turn, year, month, day;
+        int entry, withdrawTurn; // the game state's entry, the unit's turn
+        const char* line;        // null: no withdrawal line
+    };
+    const Case_s cases[] = {
+        // The first turn lasts four days: a turn on from 22 June is 26 June.
+        {1, 1941, 6, 22, 2, 2, "Withdraws in 1 turns (T:2 1941-06-26)"},
+        {1, 1941, 6, 22, 4, 4, "Withdraws in 3 turns (T:4 1941-07-10)"},
+        {28, 1941, 12, 25, 30, 30, "Withdraws in 2 turns (T:30 1942-01-08)"},
+        // February has 29 days in 1944 only.
+        {140, 1944, 2, 26, 141, 141, "Withdraws in 1 turns (T:141 1944-03-04)"},
+        {100, 1943, 2, 26, 101, 101, "Withdraws in 1 turns (T:101 1943-03-05)"},
+        // Either the list's entry or the unit's own turn.
+        {10, 1941, 8, 21, 0, 12, "Withdraws in 2 turns (T:12 1941-09-04)"},
+        {10, 1941, 8, 21, 11, 0, "Withdraws in 1 turns (T:11 1941-08-28)"},
+        {10, 1941, 8, 21, 10, 10, nullptr},
+        {10, 1941, 8, 21, 0, 0, nullptr},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.line != nullptr ? c.line : "none");
+        gGameState.turn = int16_t(c.turn);
+        gGameState.year = int16_t(c.year);
+        gGameState.month = int16_t(c.month);
+        gGameState.day = int16_t(c.day);
+        gGameState.unitWithdrawal[own] = uint8_t(c.entry);
+        u.withdrawTurn = int16_t(c.withdrawTurn);
+        // The withdrawal status byte is no turn.
+        u.withdraw = 30;
+        const std::vector<std::string> lines = Hover(kX, kY);
+        if (c.line != nullptr)
+            EXPECT_TRUE(Has(lines, c.line)) << Joined(lines);
+        else
+            EXPECT_FALSE(HasStart(lines, "Withdraws")) << Joined(lines);
+    }
 }
 
 TEST_F(HoverTextTest, HiddenCountersTellTheWeatherZoneAndDefenceInsteadOfTheUnits) {
@@ -342,12 +415,17 @@ TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
     const int own = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
     w.AddUnit({.name = "24th", .nat = kNationSoviet, .x = 60, .y = kY, .obType = ob});
     w.LinkUnitsIntoHexes();
+    // Disabled elements are among the ready ones; damaged ones count too.
+    Squad_s& first = UnitAt(own).sqd[0];
+    ASSERT_GT(first.num, 10);
+    first.dis = 4;
+    first.dam = 7;
     UnitList_s stack;
     ListUnitsInHex(kX, kY, 0, &stack);
     BuildHexIconList(stack, kX, kY);
     int elements = 0;
     for (const Squad_s& s : UnitAt(own).sqd)
-        elements += s.u > 0 ? s.num - s.dis : 0;
+        elements += s.u > 0 ? s.num + s.dam : 0;
     int counted = 0;
     for (int e = 1; e < kHexIconSideWord; ++e)
         counted += gUiHexIcons[e];

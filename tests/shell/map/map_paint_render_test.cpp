@@ -23,6 +23,8 @@
 #include "shell/map/map_paint_shading.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/game_session.h"
@@ -36,6 +38,24 @@ class MapPaintRender : public GameSession_c {
   protected:
     FixtureWorld_c w;
 
+    // The paint runs every window shown, the tool tip too: it must find no
+    // text, selection or icon box left by an earlier test in the process.
+    void SetUp() override {
+        GameSession_c::SetUp();
+        gUiTipText1.clear();
+        gUiTipText2.clear();
+        gUiHexPopupDue = 0;
+        gUiMouseoverDue = 0;
+        gUiTabHeld = 0;
+        gUiHexIconsPinned = 0;
+        gUiHexIcons[0] = 0;
+        gGameState.selection = UnitList_s{};
+        gGameState.mapMode = kMapModeNormal;
+        // The shading follows the pointer's mover view.
+        gUiMoverCode = 0;
+        gUiEditorSession = 0;
+        gUiHideUnits = 0;
+    }
     void TearDown() override {
         gUiMoverCode = 0;
         GameSession_c::TearDown();
