@@ -500,7 +500,10 @@ void BuildHexIconList(const UnitList_s& stack, int x, int y) {
                 if (picture >= 1 && word < kHexIconWords)
                     gUiHexIcons[word] += a.ready + a.damaged + a.reserve;
             }
-        } else if (u.hq > 0) {
+        }
+        // Every HQ, an air base too, brings the units standing off the map
+        // with it.
+        if (u.hq > 0) {
             for (int k = 1; k < gUnitCount && k < kMaxUnits; ++k) {
                 const Unit_s& sub = gUnits[k];
                 if (sub.type > 0 && sub.hhq == id && sub.x < 1 && sub.delay <= 0 && sub.player == u.player)

@@ -434,6 +434,25 @@ TEST_F(HoverTextTest, TheIconListCountsOwnElementsAndKeepsOutEnemies) {
     EXPECT_EQ(gUiHexIconsX, kX);
     EXPECT_EQ(gUiHexIconsSide, -kSideAxis);
 
+    // An air base brings the units standing off the map with it, as every
+    // HQ does: those of its side that have arrived.
+    const int base =
+        w.AddUnit({.name = "Base 4", .nat = kNationGermany, .x = kX + 2, .y = kY, .obType = baseOb, .hq = 5});
+    const int support = w.AddUnit({.name = "Flak", .nat = kNationGermany, .x = 0, .obType = ob, .hhq = base});
+    w.AddUnit({.name = "Late", .nat = kNationGermany, .x = 0, .obType = ob, .hhq = base, .delay = 2});
+    w.LinkUnitsIntoHexes();
+    ASSERT_GT(support, 0);
+    ListUnitsInHex(kX + 2, kY, 0, &stack);
+    BuildHexIconList(stack, kX + 2, kY);
+    int ground = 0;
+    for (int e = 1; e < kHexIconSideWord; ++e)
+        ground += gUiHexIcons[e];
+    int expected = 0;
+    for (int id : {base, support})
+        for (const Squad_s& s : UnitAt(id).sqd)
+            expected += s.u > 0 ? s.num + s.dam : 0;
+    EXPECT_EQ(ground, expected);
+
     // An enemy stack in a hex the side does not hold: no box under fog.
     SetFog(kSideAxis, true);
     ListUnitsInHex(60, kY, 0, &stack);
@@ -556,6 +575,38 @@ TEST_F(HoverTextTest, ThePaintPrintsTheElementTipOverTheBarAndTheHexTextOverTheM
     EXPECT_EQ(gUiTipX, 200);
     EXPECT_EQ(gUiTipY, 300);
     gPrefs.words[kPrefHexPopupLocation] = -1;
+
+    // The icon box of the pointer's hex stands in for the text: shown by
+    // the preference, or pinned (which resting on its hex with the
+    // preference or Tab does); a pinned box keeps every other hex's text
+    // away too.
+    gUiPointerHexX = kX;
+    gUiPointerHexY = kY;
+    gUiHexIconsX = kX;
+    gUiHexIconsY = kY;
+    gUiHexIcons[0] = 2;
+    const struct {
+        const char* what;
+        int pinned, pref, pointerX;
+        bool drawn;
+    } boxCases[] = {
+        {"neither pinned nor asked for", 0, 0, kX, true},
+        {"the preference, on its hex", 0, 1, kX, false},
+        {"the preference, another hex", 0, 1, kX + 1, true},
+        {"pinned, on its hex", 1, 0, kX, false},
+        {"pinned with the preference, on its hex", 1, 1, kX, false},
+        {"pinned, another hex", 1, 0, kX + 1, false},
+    };
+    for (const auto& c : boxCases) {
+        SCOPED_TRACE(c.what);
+        gUiHexIconsPinned = uint8_t(c.pinned);
+        gPrefs.words[kPrefElementIcons] = c.pref;
+        gUiPointerHexX = c.pointerX;
+        EXPECT_EQ(PaintTip().size(), c.drawn ? 2u : 0u);
+    }
+    gUiHexIconsPinned = 0;
+    gPrefs.words[kPrefElementIcons] = 0;
+    gUiHexIcons[0] = 0;
 
     // Before the pop-up delay has passed nothing is drawn.
     gUiHexPopupDue = 0;
