@@ -1,7 +1,7 @@
 // The computer opponent's force totals: the value table is rewritten as a
-// whole (record 0 the side totals, attached support units added to their
-// carrier), so that the rules reading a unit's attack value (the stack
-// conflicts of a nation changing sides) find one.
+// whole (record 0 the side totals, attached support units added to the HQ or
+// unit they are attached to), so that the rules reading a unit's attack
+// value (the stack conflicts of a nation changing sides) find one.
 //
 // STAND-IN for the unit estimate until the computer opponent's combat value
 // estimate is built: a unit's value here is its active elements' men, each
@@ -64,9 +64,7 @@ void ComputeForceTotals() {
     }
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type == 0 || u.x >= 1 || u.hq >= 1 || !IsUnitId(u.hhq) || gUnits[u.hhq].hq >= 1 ||
-            !IsUnitOnMap(id))
-            continue;
+        if (u.type == 0 || u.x >= 1 || u.hq >= 1 || !IsUnitId(u.hhq) || !IsUnitOnMap(id)) continue;
         AiUnitValue_s& carrier = gAiUnitValues[u.hhq];
         carrier.attack = ClampI32(int64_t(carrier.attack) + gAiUnitValues[id].attack);
         carrier.defence = ClampI32(int64_t(carrier.defence) + gAiUnitValues[id].defence);

@@ -690,8 +690,9 @@ void TransferNationEquipmentTypes(int nation, int receiver, bool logIt) {
             el.minImport = 0;
             el.maxImport = 0;
             el.importPct = 0;
-            const bool inService = gs.year < el.last || (gs.year == el.last && gs.month <= el.lastMonth);
-            if (inService) {
+            // In service until the last day of its last month; on that day
+            // it is already at its end and keeps its dates.
+            if (IsDateBefore(el.last, el.lastMonth, -1)) {
                 el.last = int16_t(gs.month == 1 ? gs.year - 1 : gs.year);
                 el.lastMonth = int16_t(gs.month == 1 ? 12 : gs.month - 1);
             }

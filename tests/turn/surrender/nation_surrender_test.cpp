@@ -328,4 +328,37 @@ TEST_F(NationSurrender, EquipmentTypesChangeNationality) {
     EXPECT_EQ(gGroundElems[italianGun].nat, kNationItaly);
 }
 
+// A type converting captured equipment of the receiver goes out of service
+// the month before the surrender, but only while its own service lasts: on
+// the last day of its last month it is already at its end.
+TEST_F(NationSurrender, ConvertedTypesGoObsoleteOnlyWhileInService) {
+    const int sovietRifle =
+        w.AddElemType({.name = "Soviet Rifle", .type = 1, .nat = kNationSoviet, .buildCost = 5});
+    struct Case {
+        int year, month, day, last, lastMonth, wantLast, wantMonth;
+    } cases[] = {
+        {1944, 1, 15, 1945, 12, 1943, 12}, // January gives December of the year before
+        {1944, 3, 30, 1944, 3, 1944, 2},   // the day before its last day
+        {1944, 3, 31, 1944, 3, 1944, 3},   // its last day: left as it is
+        {1944, 4, 1, 1944, 3, 1944, 3},    // already out of service
+        {1944, 2, 28, 1944, 2, 1944, 1},   // a leap year: February ends on the 29th
+        {1944, 2, 29, 1944, 2, 1944, 2},
+    };
+    for (const Case& c : cases) {
+        const int e = w.AddElemType({.name = "Captured Rifle",
+                                     .type = 1,
+                                     .nat = kNationRumania,
+                                     .buildCost = 9,
+                                     .last = c.last,
+                                     .lastMonth = c.lastMonth});
+        gGroundElems[e].importFrom = int16_t(sovietRifle);
+        w.Date(c.year, c.month, c.day);
+        TransferNationEquipmentTypes(kNationRumania, kNationSoviet, false);
+        const GroundElem_s& el = gGroundElems[e];
+        EXPECT_EQ(el.upgrade, sovietRifle);
+        EXPECT_EQ(el.last, c.wantLast) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(el.lastMonth, c.wantMonth) << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
 } // namespace
