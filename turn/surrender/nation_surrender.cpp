@@ -638,7 +638,7 @@ void MoveNationPools(int nation, int receiver) {
         const int code = el.type;
         const bool vehicles = code == kElemCodeVehicle || code == kElemCodeVehicleRepair;
         const char16_t* damaged = code == kElemCodeVehicleRepair ? u"damaged " : u"";
-        if (vehicles && amount > 0) {
+        if (vehicles) {
             AddVehicleFlow(kSideAxis, kVehicleFlowWithdrawn, amount);
             LogLogistics(u">> %d %sAxis vehicles withdrawn (surrender)", amount, damaged);
         }
@@ -646,7 +646,7 @@ void MoveNationPools(int nation, int receiver) {
                                (code == kElemCodeSupport && el.nat == nation) || code == kElemCodeManpower ||
                                code == kElemCodeArtilleryFactory || vehicles;
         if (receiver != 0 && qualifies) {
-            if (vehicles && amount > 0) {
+            if (vehicles) {
                 AddVehicleFlow(kSideSoviet, kVehicleFlowArrived, amount);
                 LogLogistics(u">> %d %sSoviet vehicles arrived (surrender)", amount, damaged);
             }

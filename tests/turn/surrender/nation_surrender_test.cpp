@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,11 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/messages/game_logs.h"
+#include "state/records/game_state.h"
+#include "state/records/name_tables.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -359,6 +367,50 @@ TEST_F(NationSurrender, ConvertedTypesGoObsoleteOnlyWhileInService) {
         EXPECT_EQ(el.last, c.wantLast) << c.year << "-" << c.month << "-" << c.day;
         EXPECT_EQ(el.lastMonth, c.wantMonth) << c.year << "-" << c.month << "-" << c.day;
     }
+}
+
+// Each vehicle kind of the pools books its count, 0 included, in the
+// statistics and the logistics log; the moved pool entries are logged.
+TEST_F(NationSurrender, PoolVehiclesAreBookedAndLoggedForEachVehicleType) {
+    TempDir_c dir;
+    DataBaseScope_c base(dir.Path());
+    std::filesystem::create_directories(dir.File("dat/save"));
+    gLogisticsLogOn = true;
+    w.AddElemType({.name = "Truck", .type = kElemCodeVehicle, .nat = kNationGermany});
+    const int repair =
+        w.AddElemType({.name = "Damaged Truck", .type = kElemCodeVehicleRepair, .nat = kNationRumania});
+    gElemPool[kNationRumania][repair] = 3;
+    gElemTransitPool[kNationRumania][repair] = 2;
+    for (auto& side : gGameState.vehicleFlowStats)
+        std::fill(std::begin(side), std::end(side), 0);
+    MoveNationPools(kNationRumania, kNationSoviet);
+    gLogisticsLogOn = false;
+
+    EXPECT_EQ(gElemPool[kNationSoviet][repair], 3);
+    EXPECT_EQ(gElemTransitPool[kNationSoviet][repair], 2);
+    EXPECT_EQ(gElemPool[kNationRumania][repair], 0);
+    EXPECT_EQ(gElemTransitPool[kNationRumania][repair], 0);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn], 5);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn + 1], 5);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideSoviet][kVehicleFlowArrived], 5);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideSoviet][kVehicleFlowArrived + 1], 5);
+
+    std::ifstream in(EngUtf16ToUtf8(GameLogPath(GameLog_e::Logistics)), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    const std::string rum = gNationNames[kNationRumania], sov = gNationNames[kNationSoviet];
+    const std::string lines[] = {
+        ">> 0 Axis vehicles withdrawn (surrender)\r\n>> 0 Soviet vehicles arrived (surrender)\r\n",
+        ">> 5 damaged Axis vehicles withdrawn (surrender)\r\n>> 5 damaged Soviet vehicles arrived "
+        "(surrender)\r\n",
+        "3 x [" + std::to_string(repair) + "] Damaged Truck moved from " + rum + "'s to " + sov +
+            "'s active pool\r\n",
+        "2 x [" + std::to_string(repair) + "] Damaged Truck moved from " + rum + "'s to " + sov +
+            "'s transfer pool\r\n",
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
 }
 
 } // namespace
