@@ -1,6 +1,7 @@
 #include "shell/later_steps.h"
 
 #include "engine/input.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "state/hooks/start_hooks.h"
@@ -8,7 +9,6 @@
 // Each body is empty on purpose, or does only the part its comment names:
 // see the header for the list and why.
 
-void RegisterMapHotKeys(int, int) {}
 void DrawEditorWindow(int, int) {}
 int OnEditorWindowClick(int, int, int, int) {
     return 1; // pass the click on to the window below
@@ -20,7 +20,6 @@ void InstallMapCellCallbacks() {}
 void DrawPathMarker(int, int) {}
 void ResetPlannedMoveDisplay() {}
 void ResetScreenState() {}
-void EndTurnNow() {}
 void LoadGuiArt() {}
 
 // The game-start hook has no use for the clamp's answer.
@@ -35,9 +34,8 @@ template <class F> void Keep(F& hook, F step) {
 } // namespace
 
 std::string LaterStepsStillEmpty() {
-    std::string names =
-        "RegisterMapHotKeys, DrawEditorWindow, OnEditorWindowClick, "
-        "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState, EndTurnNow";
+    std::string names = "DrawEditorWindow, OnEditorWindowClick, "
+                        "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState";
     if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
     return names;
 }
@@ -50,6 +48,6 @@ void InstallLaterScreenSteps() {
     Keep(h.resetPlannedMove, &ResetPlannedMoveDisplay);
     Keep(h.clampMapView, &ClampMapViewStep);
     Keep(h.resetScreenState, &ResetScreenState);
-    Keep(h.endTurnNow, &EndTurnNow);
+    Keep(h.endTurnNow, &::EndTurnNow);
     Keep(h.loadGuiArt, &LoadGuiArt);
 }

@@ -7,7 +7,6 @@
 // calls it) when it is built. Nothing here pretends to do the work.
 //
 // Still empty:
-//   RegisterMapHotKeys     draw of engine window 6, the map hot keys
 //   DrawEditorWindow,
 //   OnEditorWindowClick    draw and click of engine window 11, the editor's
 //   InstallMapCellCallbacks the map grid's cell callbacks (game start)
@@ -15,14 +14,12 @@
 //   ResetPlannedMoveDisplay the planned-move display back to none (hook of
 //                          the land attack)
 //   ResetScreenState       the per-game screen state (game start hook)
-//   EndTurnNow             the turn ended without asking (game start hook)
 //   LoadGuiArt             the interface art, when the art loading has not
 //                          installed its own (game start hook)
 
 #include <string>
 
 // Engine window callbacks of the fixed windows.
-void RegisterMapHotKeys(int index, int level);
 void DrawEditorWindow(int index, int level);
 int OnEditorWindowClick(int index, int x, int y, int arg);
 

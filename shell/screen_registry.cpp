@@ -14,6 +14,7 @@
 #include "shell/files/file_screens.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint.h"
 #include "shell/map/map_screen.h"
@@ -62,7 +63,7 @@ constexpr ScreenRow_s kScreens[] = {
     // key  role                               build          paint                   after  move     click
     // prio place
     {' ', "map", BuildMapScreen, PaintMapScreen, DimMapScreen, OnMapMouseMove, OnMapClick, 200, P::MapArea},
-    {'!', "map command bar", E, nullptr, nullptr, nullptr, nullptr, 200, P::CommandBar},
+    {'!', "map command bar", BuildMapCommandBar, PaintMapCommandBar, DimCommandBar, nullptr, nullptr, 200, P::CommandBar},
     {'"', "tool-tip screen", nullptr, nullptr, nullptr, nullptr, nullptr, 500, P::Full},
     {'%', "main menu", BuildMainMenuScreen, PaintMainMenuScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'&', "editor main screen", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},

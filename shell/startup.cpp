@@ -39,6 +39,8 @@
 #include "shell/headless_run.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
+#include "shell/map/map_hot_keys.h"
 #include "shell/map/map_paint_hexsides.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/tooltip_window.h"
@@ -300,6 +302,7 @@ bool StartUp(const StartupOptions_s& options) {
     InstallLaterScreenSteps();
     InstallMapPaintArtHooks();
     InstallMapScreenSteps();
+    InstallCommandBar();
     // What the rules and screens have not installed yet answers its default;
     // say so once, so that a missing service is never silent.
     if (const std::string missing = CheckHooksInstalled(); !missing.empty())

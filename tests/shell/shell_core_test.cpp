@@ -17,6 +17,7 @@
 #include "engine/windows.h"
 #include "platform/sys/files.h"
 #include "shell/later_steps.h"
+#include "shell/map/map_hot_keys.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
@@ -168,7 +169,9 @@ TEST_F(ShellCoreTest, TheMapHexShapesTakeTheirRingsAndTheDimmingShapesAreBuilt) 
 
 TEST_F(ShellCoreTest, TheGameStartStepsAreAllInPlace) {
     EXPECT_TRUE(MissingStartScreenHooks().empty());
-    EXPECT_NE(LaterStepsStillEmpty().find("EndTurnNow"), std::string::npos);
+    // The end of turn without asking and the map keys are built.
+    EXPECT_EQ(LaterStepsStillEmpty().find("EndTurnNow"), std::string::npos);
+    EXPECT_EQ(LaterStepsStillEmpty().find("RegisterMapHotKeys"), std::string::npos);
 }
 
 TEST(MapPanelOpen, EachPanelFlagButReserveAirAndUnitToeCounts) {

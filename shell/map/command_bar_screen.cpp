@@ -1,0 +1,827 @@
+#include "shell/map/command_bar_screen.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "engine/draw.h"
+#include "engine/event_wait.h"
+#include "engine/input.h"
+#include "engine/fonts.h"
+#include "engine/image_table.h"
+#include "engine/screen_api.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/shapes.h"
+#include "engine/text_conv.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "ground/control/naval_control.h"
+#include "ground/move/move_execution.h"
+#include "shell/main_loop.h"
+#include "shell/map/hint_cache.h"
+#include "shell/map/map_click.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_screen.h"
+#include "shell/map/map_view.h"
+#include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
+#include "shell/status_box.h"
+#include "shell/yes_no_box.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/weather_zone.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "turn/flow/turn_flow.h"
+#include "turn/flow/turn_screens.h"
+#include "turn/flow/victory.h"
+#include "turn/logistics/logistics_phase.h"
+#include "turn/partisans/partisans.h"
+#include "turn/supply/location_upkeep.h"
+
+int32_t gUiBarTab = 0;
+uint8_t gUiUndoAvailable = 0;
+uint8_t gUiAutoMissionsRunning = 0;
+int32_t gUiProdNation = 0;
+
+namespace {
+
+constexpr int kButtonStep = 48;
+constexpr int kFirstButtonX = 7;
+constexpr int kTabWidth = 164;
+constexpr int kTabImageStep = 40, kButtonImageStep = 400;
+constexpr int kActiveImage = 2;
+constexpr uint32_t kTabCaption = 0xFFBBBBBB, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kPoolRed = 0xFFBB3333, kPoolYellow = 0xFFBBBB33, kIceNumber = 0xFF555588;
+constexpr uint32_t kDimColour = 0x80000000;
+constexpr int kProdAllAreas = 19;
+constexpr int kIceArtFirst = 29010;
+constexpr int kPortIcon = 25098, kVictoryIcon = 25099;
+constexpr int kShiftOffImage = 24795, kShiftOnImage = 24797;
+constexpr int kWeatherProbeHex = 70;
+constexpr int kHqLevels[] = {1, 2, 3, 4};
+constexpr int kNotBuiltX = 300, kNotBuiltY = 140;
+
+bool Processing() {
+    return gGameState.turnProcessing != 0;
+}
+
+int Side() {
+    const int s = gGameState.playerSide;
+    return s >= 1 && s <= 2 ? s : 1;
+}
+
+void RefreshBar() {
+    EngRefreshWindow(kScreenCommandBar, true);
+    gUiMapDirty = 1;
+}
+
+void OnTab(int id) {
+    if (Processing()) return;
+    gUiBarTab = std::clamp(id - kBarTabMap, 0, kCommandBarTabs - 1);
+    RefreshMapAndBar();
+}
+
+void OnToggleUnits(int) {
+    if (Processing()) return;
+    ToggleUnitsShown();
+}
+
+void OnZoomIn(int) {
+    if (Processing()) return;
+    ZoomIn();
+    RefreshMapAndBar();
+}
+
+void OnZoomOut(int) {
+    if (Processing()) return;
+    ZoomOut();
+    RefreshMapAndBar();
+}
+
+void OnEnemyHexes(int) {
+    if (!Processing()) ToggleEnemyHexes();
+}
+
+void Flip(uint8_t& flag) {
+    flag = flag ? 0 : 1;
+    RefreshMapAndBar();
+}
+
+void OnForts(int) {
+    if (!Processing()) Flip(gUiShowForts);
+}
+void OnRailInfo(int) {
+    if (!Processing()) ToggleRailInfo();
+}
+void OnUnitModes(int) {
+    if (!Processing()) Flip(gUiShowUnitModes);
+}
+void OnSupplyStates(int) {
+    if (!Processing()) Flip(gUiShowSupplyStates);
+}
+void OnFactories(int) {
+    if (!Processing()) Flip(gUiShowFactories);
+}
+void OnWeatherZones(int) {
+    if (Processing() || gUiEditorSession) return;
+    Flip(gUiShowWeatherZones);
+}
+void OnVictoryCities(int) {
+    if (Processing()) return;
+    gUiEditorVictoryCities = gUiEditorVictoryCities ? 0 : 1;
+    RefreshMapAndBar();
+}
+
+// Unit organisation belongs to the unit rules still to come.
+void OnBuildUp(int) {
+    if (!Processing()) CommandNotBuiltYet(u"Build-up and breakdown of units");
+}
+void OnFortified(int) {
+    if (!Processing()) CommandNotBuiltYet(u"Fortified units");
+}
+void OnBuildNewUnit(int) {
+    if (!Processing()) CommandNotBuiltYet(u"Building new units");
+}
+void OnAutoAssign(int) {
+    if (!gUiEditorSession) CommandNotBuiltYet(u"Assigning units to the nearest HQ");
+}
+
+void OnOrderOfBattle(int) {
+    if (Processing()) return;
+    if (gOpenObDisplayHook != nullptr)
+        gOpenObDisplayHook();
+    else
+        CommandNotBuiltYet(u"Order of Battle screen");
+}
+void OnLosses(int) {
+    if (!Processing()) OpenLossScreen();
+}
+void OnProduction(int) {
+    if (Processing()) return;
+    gUiProdNation = kProdAllAreas;
+    OpenInfoScreenFromBar('E', u"Production screen");
+}
+void OnVictory(int) {
+    if (!Processing()) OpenInfoScreenFromBar('S', u"Victory screen");
+}
+void OnWeatherScreen(int) {
+    if (!Processing()) OpenInfoScreenFromBar('X', u"Weather screen");
+}
+void OnAirDoctrine(int) {
+    if (!Processing()) OpenInfoScreenFromBar('G', u"Air Doctrine screen");
+}
+void OnReinforcements(int) {
+    if (!Processing()) OpenInfoScreenFromBar('T', u"Reinforcement/Withdrawal schedule");
+}
+void OnCommandersReport(int) {
+    if (!Processing()) OpenCommandersReport();
+}
+void OnEventLog(int) {
+    if (!Processing()) OpenInfoScreenFromBar('a', u"Event Log");
+}
+
+void OnQuit(int) {
+    if (Processing()) return;
+    if (CheckGameEnd() && !gUiEditorSession) {
+        if (gOpenFinalResultHook != nullptr) gOpenFinalResultHook();
+        return;
+    }
+    AskExitScenario();
+}
+void OnPreferences(int) {
+    if (!Processing()) OpenInfoScreenFromBar('L', u"Preferences screen");
+}
+void OnGameOptions(int) {
+    if (!Processing()) OpenInfoScreenFromBar('M', u"Game Options screen");
+}
+void OnSave(int) {
+    if (!Processing()) SaveFromBar();
+}
+void OnHotKeyList(int) {
+    if (!Processing()) OpenInfoScreenFromBar('Y', u"Hotkey list");
+}
+
+void OnModeButton(int id) {
+    if (Processing()) return;
+    const int mode = CommandBarModeOf(id);
+    if (mode >= 0) SetMapModeFromBar(mode);
+}
+void OnEndTurn(int) {
+    AskEndTurn();
+}
+void OnShiftToggle(int) {
+    if (!Processing()) ToggleShiftLock();
+}
+void OnUndo(int) {
+    if (Processing()) return;
+    UndoLastMove();
+    gUiUndoAvailable = 0;
+    RefreshMapAndBar();
+}
+void OnAutoMissions(int) {
+    CommandNotBuiltYet(u"Computer-flown air missions");
+}
+void OnNight(int) {
+    if (!Processing()) CommandNotBuiltYet(u"Night air missions");
+}
+void OnDay(int) {
+    if (!Processing()) CommandNotBuiltYet(u"Daylight air missions");
+}
+void OnSoftFactor(int) {
+    if (!Processing()) CycleSoftFactor();
+}
+void OnCityName(int id) {
+    if (Processing()) return;
+    gUiSelectedCity = id - kBarLocationBase;
+    gUiCityOpen = 1;
+    gUiElementOpen = gUiAirUnitOpen = 0;
+    if (gGameState.mapMode == kMapModeRailMove && gGameState.playerSide == 2)
+        gGameState.selection = UnitList_s{};
+    EngRefreshWindow(kScreenMap, false);
+    gUiMapDirty = 1;
+}
+
+constexpr CommandBarButton_s kMapTab[] = {
+    {kBarToggleUnits, 24860, u"Toggle units on map {t}", OnToggleUnits},
+    {kBarZoomIn, 24880, u"Zoom map in {+}", OnZoomIn},
+    {kBarZoomOut, 24885, u"Zoom map out {-}", OnZoomOut},
+    {kBarEnemyHexes, 24867, u"Toggle enemy hexes on/off {e}", OnEnemyHexes},
+    {kBarForts, 24872, u"Toggle fort levels on/off {f}", OnForts},
+    {kBarRailInfo, 24877, u"Toggle rail damage info on/off {r}", OnRailInfo},
+    {kBarUnitModes, 24892, u"Toggle unit modes on/off {shift-r}", OnUnitModes},
+    {kBarSupplyStates, 24897,
+     u"Toggle units isolated, far from railhead, receiving beachhead supply {shift-o}", OnSupplyStates},
+    {kBarFactories, 24902, u"Toggle factory location on/off {shift-l}", OnFactories},
+    {kBarBuildUp, 24905, u"Build-up/breakdown units {b}", OnBuildUp},
+    {kBarFortified, 24910, u"Create fortified unit in selected hex {shift-f}", OnFortified},
+    {kBarBuildNewUnit, 24930, u"Build new unit {shift-b}", OnBuildNewUnit},
+    {kBarAutoAssign, 24915, u"Auto assign unit(s) to nearest applicable HQ {g}", OnAutoAssign},
+    {kBarWeatherZones, 24825, u"Toggle weather zones on/off {shift-w}", OnWeatherZones},
+    {kBarVictoryCities, 24935, u"Toggle victory locations on/off {shift-v}", OnVictoryCities},
+};
+constexpr CommandBarButton_s kInfoTab[] = {
+    {kBarOrderOfBattle, 24805, u"Show Order of Battle screen {o}", OnOrderOfBattle},
+    {kBarLosses, 24815, u"Show Losses screen {l}", OnLosses},
+    {kBarProduction, 24810, u"Show Production screen {p}", OnProduction},
+    {kBarVictory, 24820, u"Show Victory screen {v}", OnVictory},
+    {kBarWeatherScreen, 24920, u"Show Weather screen {w}.", OnWeatherScreen},
+    {kBarAirDoctrine, 24830, u"Show Air Doctrine screen {d}", OnAirDoctrine},
+    {kBarReinforcements, 24790, u"Show Reinforcement/Withdrawal schedule {i}", OnReinforcements},
+    {kBarCommandersReport, 24925, u"Show Commander's Report screen {c}", OnCommandersReport},
+    {kBarEventLog, 24940, u"Show Event Log {shift-e}", OnEventLog},
+};
+constexpr CommandBarButton_s kAdminTab[] = {
+    {kBarQuit, 24855, u"Quit and exit to main menu {shift-q}", OnQuit},
+    {kBarPreferences, 24840, u"Show Preferences screen {shift-p}", OnPreferences},
+    {kBarGameOptions, 24845, u"Show Game Options screen {shift-g}", OnGameOptions},
+    {kBarSave, 24835, u"Show Save Game screen {shift-s}", OnSave},
+    {kBarHotKeyList, 24850, u"Show Hotkey list {shift-h}", OnHotKeyList},
+};
+constexpr CommandBarButton_s kModeRow[] = {
+    {kBarMoveMode, 24700, u"Move mode {F1}", OnModeButton},
+    {kBarRailMode, 24705, u"Rail mode {F2}", OnModeButton},
+    {kBarNavalMode, 24710, u"Naval transport mode {F3}", OnModeButton},
+    {kBarAmphibiousMode, 24715, u"Amphibious transport mode {F4}", OnModeButton},
+    {kBarReconMode, 24720, u"Air recon mode {F5}", OnModeButton},
+    {kBarBombUnitMode, 24725, u"Bomb unit mode {F6}", OnModeButton},
+    {kBarBombAirfieldMode, 24730, u"Bomb airfield mode {F7}", OnModeButton},
+    {kBarBombCityMode, 24735, u"Bomb city mode {F8}", OnModeButton},
+    {kBarAirTransportMode, 24740, u"Air transport mode {F9}", OnModeButton},
+    {kBarTransferMode, 24745, u"Air transfer mode {F10}", OnModeButton},
+    {kBarBattleSitesMode, 24750, u"Show battle sites {F11}", OnModeButton},
+    {kBarEndTurn, 24755, u"End this turn {F12}", OnEndTurn},
+};
+static_assert(std::size(kModeRow) == kCommandBarModeButtons);
+
+constexpr const char16_t* kTabCaptions[kCommandBarTabs] = {u"MAP INFORMATION", u"INFO SCREENS",
+                                                           u"ADMINISTRATION"};
+constexpr int kTabImages[kCommandBarTabs] = {24970, 24976, 24982};
+constexpr const char16_t* kModeNames[] = {
+    u"MOVE",         u"BOMB AIRFIELD", u"BOMB CITY",    u"BOMB UNIT",  u"TRANSPORT", u"AIR RECON",
+    u"AIR TRANSFER", u"AIR TRANSPORT", u"SHOW BATTLES", u"AMPHIBIOUS", u"NAVAL MOVE"};
+constexpr const char16_t* kSoftFactorNames[] = {u"None",     u"Morale", u"Experience",
+                                                u"Supplies", u"Fuel",   u"Units Attached"};
+constexpr int kSoftFactorArt[] = {4, 0, 1, 2, 3, 5};
+
+bool IsAirMode(int mode) {
+    return mode == 1 || mode == 2 || mode == 3 || mode == 5 || mode == 6 || mode == 7;
+}
+
+// Whether a display toggle of the map tab is on (its image is the "on" one).
+bool ToggleOn(int id) {
+    switch (id) {
+    case kBarEnemyHexes:
+        return gUiShowEnemyHexes;
+    case kBarForts:
+        return gUiShowForts;
+    case kBarRailInfo:
+        return gUiShowRailInfo;
+    case kBarUnitModes:
+        return gUiShowUnitModes;
+    case kBarSupplyStates:
+        return gUiShowSupplyStates;
+    case kBarFactories:
+        return gUiShowFactories;
+    case kBarWeatherZones:
+        return gUiShowWeatherZones;
+    case kBarVictoryCities:
+        return gUiEditorVictoryCities;
+    default:
+        return true; // not a toggle: the image given
+    }
+}
+
+int ButtonImage(const CommandBarButton_s& b) {
+    int base = b.imageBase;
+    if (b.id == kBarToggleUnits && gUiHideUnits) base += kActiveImage;
+    if (!ToggleOn(b.id)) base -= kActiveImage;
+    const int mode = CommandBarModeOf(b.id);
+    if (mode >= 0 && mode == gGameState.mapMode) base += kActiveImage;
+    return base + kButtonImageStep * Side();
+}
+
+void AddBarButton(const CommandBarButton_s& b, int x, int y) {
+    EngAddImageButton(ButtonImage(b), b.id, b.action, x, y, 0, 0, false);
+    EngSetToolTip(b.id, u"%s", b.tip);
+    // The hint cache keeps the tip with the button's key for the tool tip
+    // (GetButtonTooltip); the end of the turn empties it.
+    SetButtonTooltip(kScreenCommandBar, b.id, u"%s", b.tip);
+}
+
+void AddTabs() {
+    EngSelectFont(2, true);
+    for (int t = 0; t < kCommandBarTabs; ++t) {
+        const bool chosen = t == gUiBarTab;
+        const int x = kTabWidth * t;
+        const int image = kTabImages[t] + kTabImageStep * Side() + (chosen ? kActiveImage : 0);
+        EngAddImageButton(image, kBarTabMap + t, OnTab, x, 0, x + kTabWidth, 34, false);
+        static constexpr const char16_t* kTips[] = {u"Show map status buttons.", u"Show info screen buttons.",
+                                                    u"Show admin buttons."};
+        EngSetToolTip(kBarTabMap + t, u"%s", kTips[t]);
+        EngSetListTextColour(chosen ? kWhite : kTabCaption);
+        const int w = EngTextWidth(kTabCaptions[t], -1);
+        EngAddFixedText(x + (kTabWidth - w) / 2, 11, u"%s", kTabCaptions[t]);
+    }
+    EngSetListTextColour(kWhite);
+}
+
+void AddTabButtons() {
+    int count = 0;
+    const CommandBarButton_s* row = CommandBarTabButtons(gUiBarTab, &count);
+    int x = kFirstButtonX;
+    for (int i = 0; i < count; ++i) {
+        const CommandBarButton_s& b = row[i];
+        // The editor has no auto-assign or weather-zone button.
+        if (gUiEditorSession && (b.id == kBarAutoAssign || b.id == kBarWeatherZones)) continue;
+        AddBarButton(b, x, 40);
+        if (b.id == kBarQuit && CheckGameEnd() && !gUiEditorSession)
+            EngSetToolTip(b.id, u"Quit and exit to end game screen {shift-q}");
+        x += kButtonStep;
+    }
+}
+
+void AddBackground(int W) {
+    const int side = Side();
+    for (int x = 0; x < W; x += 320)
+        EngAddImageElementById(25002 + side, x, 0, std::min(x + 320, W), 34);
+    EngAddImageElementById(25002 + side, W - 540, 0, W - 221, 34);
+    EngAddImageElementById(25000 + side, W - 220, 0, W, 135);
+}
+
+// The right-hand block is 220 pixels wide: its texts are in font 2, which
+// fits the date beside the turn and the vehicle pool on one line.
+constexpr int kBlockFont = 2;
+
+void AddDateTurnAdmin(int W) {
+    const GameState_s& gs = gGameState;
+    EngSelectFont(kBlockFont, true);
+    EngSetListTextColour(kWhite);
+    EngAddFixedText(W - 200, 12, u"%d-%2.2d-%2.2d", int(gs.year), int(gs.month), int(gs.day));
+    EngAddFixedText(W - 110, 12, u"Turn: %d", int(gs.turn));
+    if (gs.mapMode != kMapModeTurnProcessing && !Processing())
+        EngAddFixedText(W - 200, 89, u"%d", int(gs.adminPoints[Side()]));
+}
+
+void AddLocation(int W) {
+    const GameState_s& gs = gGameState;
+    if (gUiSelHexX <= 0 || Processing()) return;
+    const int location = GetLocationAtHex(gUiSelHexX, gUiSelHexY);
+    if (location <= 0 || !IsCityId(location)) return;
+    const City_s& c = CityAt(location);
+    const std::u16string name = EngWiden(std::string(c.name, strnlen(c.name, sizeof c.name)));
+    const bool fog = gs.options.words[Side()][kOptFogOfWar] != 0;
+    const int partisans = GetCityPartisanValue(location);
+    EngSelectFont(kBlockFont, true);
+    if (partisans >= 0 && (c.player == gs.playerSide || !fog))
+        EngAddFixedTextButton(kBarLocationBase + location, OnCityName, W - 200, 36, u"%s   (%d%%)", name,
+                              partisans);
+    else
+        EngAddFixedTextButton(kBarLocationBase + location, OnCityName, W - 200, 36, u"%s", name);
+    if (c.portValue > 0) EngAddImageElementById(kPortIcon, W - 70, 36, W - 54, 52);
+}
+
+void AddWeather(int W) {
+    if (gUiSelHexX <= 0 || Processing()) return;
+    const int zone = GetWeatherZone(gUiSelHexX, gUiSelHexY);
+    if (zone < 0 || zone >= 4) return;
+    const int level = gGameState.iceLevel[zone];
+    EngAddImageElementById(kIceArtFirst + IceLevelIconIndex(level), W - 90, 88, W - 42, 108);
+    const int d = level <= 4 ? 0 : level <= 9 ? 2 : -2;
+    EngSetListTextColour(kIceNumber);
+    EngAddFixedText(W - 69 + d, 89, u"%d", level);
+    EngSetListTextColour(kWhite);
+}
+
+void AddPoolOrRail(int W) {
+    const GameState_s& gs = gGameState;
+    if (Processing() || gs.mapMode == kMapModeTurnProcessing) return;
+    EngSelectFont(kBlockFont, true);
+    if (gs.mapMode == kMapModeRailMove) {
+        EngAddFixedText(W - 200, 62, u"Rail Cap: %d", std::max(0, int(gs.railCapacity)));
+        return;
+    }
+    const int side = Side();
+    const int pool = AddPoolVehicles(side, 0);
+    const int need = gs.vehicleNeed[side];
+    EngSetListTextColour(pool < need / 4 ? kPoolRed : pool < need / 3 ? kPoolYellow : kWhite);
+    EngAddFixedText(W - 200, 62, u"Vehicle Pool: %dK (%dK)", pool / 1000 + 1, need / 1000);
+    EngSetListTextColour(kWhite);
+}
+
+void AddModeRow() {
+    const GameState_s& gs = gGameState;
+    EngSelectFont(2, true);
+    if (!gUiEditorSession && !CheckGameEnd()) {
+        int x = kFirstButtonX;
+        for (const CommandBarButton_s& b : kModeRow) {
+            AddBarButton(b, x, 90);
+            x += kButtonStep;
+        }
+    }
+    const bool lock = gUiShiftLock || gUiShiftShown;
+    EngAddImageButton((lock ? kShiftOnImage : kShiftOffImage) + kButtonImageStep * Side(), kBarShiftToggle,
+                      OnShiftToggle, 613, 90, 0, 0, false);
+    EngSetToolTip(kBarShiftToggle, u"%s", lock ? u"Toggle shift key off" : u"Toggle shift key on");
+    const int mode = gs.mapMode;
+    if ((mode == 0 || mode == 4 || mode == 8 || mode == 9) && gUiUndoAvailable) {
+        EngAddImageButton(24800 + kButtonImageStep * Side(), kBarUndoOrAuto, OnUndo, 661, 90, 0, 0, false);
+        EngSetToolTip(kBarUndoOrAuto, u"Undo last move {u}");
+    } else if (IsAirMode(mode)) {
+        EngAddImageButton(24785 + kButtonImageStep * Side(), kBarAirDoctrineMode, OnAirDoctrine, 709, 90, 0,
+                          0, false);
+        EngSetToolTip(kBarAirDoctrineMode, u"Show Air Doctrine Screen {d}");
+        if (mode == 1 || mode == 5) {
+            EngAddImageButton(24770 + kButtonImageStep * Side(), kBarUndoOrAuto, OnAutoMissions, 757, 90, 0,
+                              0, false);
+            EngSetToolTip(kBarUndoOrAuto, u"Activate AI to fly these missions {a}");
+        }
+    }
+    if ((mode == 1 || mode == 2 || mode == 3 || mode == 7) && !Processing()) {
+        if (gs.nightMission == 0) {
+            EngAddImageButton(24775 + kButtonImageStep * Side(), kBarNightMission, OnNight, 661, 90, 0, 0,
+                              false);
+            EngSetToolTip(kBarNightMission, u"Toggle night air mission on {n}");
+        } else {
+            EngAddImageButton(24780 + kButtonImageStep * Side(), kBarDayMission, OnDay, 661, 90, 0, 0, false);
+            EngSetToolTip(kBarDayMission, u"Toggle daylight air mission on {n}");
+        }
+    }
+}
+
+void AddSoftFactor(int W) {
+    const int setting = gPrefs.words[kPrefUnitDisplay];
+    if (setting < 0) return;
+    const int k = setting <= 5 ? kSoftFactorArt[setting] : 0;
+    EngAddImageButton(5 * (k + 20 * Side() + 5582), kBarSoftFactor, OnSoftFactor, W - 270, 40, 0, 0, false);
+    EngSetToolTip(kBarSoftFactor, u"Set Soft Factor.~Current - %s  {s}", SoftFactorName(setting));
+}
+
+void AddStatusLine() {
+    const GameState_s& gs = gGameState;
+    if (Processing()) {
+        EngSelectFont(5, true);
+        EngAddFixedText(510, 12, u"%s",
+                        IsSideComputerControlled(gs.playerSide) ? u"AI LOGISTICS" : u"LOGISTICS");
+        // Three lines ten pixels apart: the smallest font keeps them apart.
+        EngSelectFont(6, true);
+        for (int i = 0; i < kStepTextLines; ++i)
+            EngAddFixedText(620, 2 + 10 * i, u"%s", gStepText[i]);
+        return;
+    }
+    EngSelectFont(1, true);
+    if (gs.aiMoving) {
+        EngAddFixedText(580, 8, u"AI : %d %d ::: %d vs %d", 0, 0, 0, 0);
+        return;
+    }
+    EngAddFixedText(520, 8, u"%s", MapModeName(gs.mapMode));
+}
+
+// The turn flow's actions that the bar answers; the rest go on.
+TurnScreenHook gTurnScreenBefore = nullptr;
+
+void CommandBarTurnScreen(TurnScreen_e action, int arg) {
+    switch (action) {
+    case TurnScreen_e::ShowStepLines:
+        EngRefreshWindow(kScreenCommandBar, true);
+        EngRedrawAll(0, true);
+        return;
+    case TurnScreen_e::SetCommandBarPage:
+        gUiBarTab = std::clamp(arg, 0, kCommandBarTabs - 1);
+        return;
+    case TurnScreen_e::RemoveHotKeyHints:
+        RemoveHotKeyHints(0, 0);
+        return;
+    case TurnScreen_e::CenterOnTopHq:
+        CenterOnTopHq(arg);
+        return;
+    case TurnScreen_e::RebuildScreen:
+    case TurnScreen_e::RebuildScreenTeardown:
+        EngRefreshWindow(arg, true);
+        gUiMapDirty = 1;
+        break;
+    default:
+        break;
+    }
+    if (gTurnScreenBefore != nullptr) gTurnScreenBefore(action, arg);
+}
+
+} // namespace
+
+const CommandBarButton_s* CommandBarTabButtons(int tab, int* count) {
+    switch (tab) {
+    case 1:
+        *count = int(std::size(kInfoTab));
+        return kInfoTab;
+    case 2:
+        *count = int(std::size(kAdminTab));
+        return kAdminTab;
+    default:
+        *count = int(std::size(kMapTab));
+        return kMapTab;
+    }
+}
+
+const CommandBarButton_s* CommandBarModeButtons(int* count) {
+    *count = int(std::size(kModeRow));
+    return kModeRow;
+}
+
+int CommandBarModeOf(int id) {
+    switch (id) {
+    case kBarMoveMode:
+        return 0;
+    case kBarRailMode:
+        return 4;
+    case kBarNavalMode:
+        return 10;
+    case kBarAmphibiousMode:
+        return 9;
+    case kBarReconMode:
+        return 5;
+    case kBarBombUnitMode:
+        return 3;
+    case kBarBombAirfieldMode:
+        return 1;
+    case kBarBombCityMode:
+        return 2;
+    case kBarAirTransportMode:
+        return 7;
+    case kBarTransferMode:
+        return 6;
+    case kBarBattleSitesMode:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+const char16_t* MapModeName(int mode) {
+    return mode >= 0 && mode < int(std::size(kModeNames)) ? kModeNames[mode] : u"";
+}
+
+int IceLevelIconIndex(int level) {
+    return level <= 0 ? 0 : level <= 2 ? 1 : level <= 4 ? 2 : 3;
+}
+
+const char16_t* SoftFactorName(int setting) {
+    return setting >= 0 && setting < int(std::size(kSoftFactorNames)) ? kSoftFactorNames[setting] : u"";
+}
+
+void BuildMapCommandBar(int) {
+    const int W = gScreenWidth;
+    gUiMapScreenActive = 1;
+    // The bar shows while a game is played on the map: the game's keys work.
+    if (!gUiEditorSession) gUiGameKeysEnabled = 1;
+    AddBackground(W);
+    AddTabs();
+    AddTabButtons();
+    AddDateTurnAdmin(W);
+    AddLocation(W);
+    AddWeather(W);
+    AddPoolOrRail(W);
+    AddModeRow();
+    AddSoftFactor(W);
+    AddStatusLine();
+}
+
+void PaintMapCommandBar(int) {
+    const int W = gScreenWidth;
+    DrawPopupFrame(EngRect_s{10, 45, W - 10, 85}, false, Side());
+    DrawPopupFrame(EngRect_s{10, 95, W - 10, 125}, false, Side());
+}
+
+void DimCommandBar(int) {
+    if (!gUiInfoScreenUp) return;
+    const EngRect_s clip{0, 0, gScreenWidth, gScreenHeight};
+    gCommandBarDimShape.Draw(0, 0, &clip, kDimColour, kEngScaleOne);
+}
+
+void RefreshMapAndBar() {
+    EngRefreshWindow(kScreenCommandBar, true);
+    EngRefreshWindow(kScreenMap, true);
+    gUiMapDirty = 1;
+}
+
+void CommandNotBuiltYet(const char16_t* what) {
+    const std::u16string text = std::u16string(what) + u": not available yet";
+    SetStatusText(text.c_str(), kNotBuiltX, kNotBuiltY);
+    gUiMapDirty = 1;
+}
+
+void AskEndTurn() {
+    GameState_s& gs = gGameState;
+    if (gs.turnProcessing) return;
+    gActiveScreenId = kScreenMap;
+    gReturnScreenId = kScreenMap;
+    EngGuiCloseScreen(&gGuiData, kScreenSave);
+    EngGuiCloseScreen(&gGuiData, kScreenLoad);
+    gUiYesNoDialogArt = 1;
+    const int yes = AskYesNo(u"End Your Turn ?");
+    gUiYesNoDialogArt = 0;
+    RefreshMapAndBar();
+    EngRedrawAll(1, true);
+    // A close asked for while the question was open answers it with no; the
+    // turn never ends on the way out of the program.
+    if (yes != 1 || EngProgramClosing()) return;
+    gUiCommandLinks = 0;
+    if (!gs.turnProcessing) gs.turnState = kTurnStateEndRequested;
+}
+
+void EndTurnNow() {
+    if (!gGameState.turnProcessing) gGameState.turnState = kTurnStateEndRequested;
+}
+
+void SetMapModeFromBar(int mode) {
+    GameState_s& gs = gGameState;
+    if (mode < 0 || mode > 10) return;
+    if (mode == 10 || mode == 9) SetNavalHexControl(gs.playerSide == 1 ? 2 : 1);
+    const int oldMode = gs.mapMode;
+    gs.mapMode = int16_t(mode);
+    if (IsAirMode(mode)) {
+        GameSvcFindMissionAirGroups();
+        gUiSelHexX = gUiSelHexY = 0;
+        if (mode != 7) gs.selection = UnitList_s{};
+    }
+    if (mode == 8) {
+        gUiSelHexX = gUiSelHexY = 0;
+        gs.selection = UnitList_s{};
+    }
+    if (mode != 1 && mode != 2 && mode != 3) {
+        gs.nightMission = 0;
+        gs.missionVisibility = kMissionVisibilityDay;
+    }
+    gs.defenders = UnitList_s{};
+    gs.airSelection = UnitList_s{};
+    EngPumpMessages();
+    RefreshMapAndBar();
+    // The air and naval modes are chosen here; their orders come with the
+    // air war and the naval moves.
+    if (IsAirMode(mode) && oldMode != mode) CommandNotBuiltYet(u"Air missions");
+    if ((mode == 9 || mode == 10) && oldMode != mode) CommandNotBuiltYet(u"Naval and amphibious moves");
+}
+
+void ToggleEnemyHexes() {
+    // The computer opponent's hex-mark grid, which this would clear, comes
+    // with the computer opponent.
+    gUiShowEnemyHexes = gUiShowEnemyHexes ? 0 : 1;
+    gUiMoverCode = gUiMoverCode == kMoverEnemyHexes ? 0 : kMoverEnemyHexes;
+    RefreshMapAndBar();
+}
+
+void ToggleRailInfo() {
+    gUiShowRailInfo = gUiShowRailInfo ? 0 : 1;
+    if (gUiShowRailInfo) {
+        gUiMoverCode = kMoverRailSupply;
+        GameSvcBuildSupplyGrids();
+    } else {
+        gUiMoverCode = 0;
+    }
+    RefreshMapAndBar();
+}
+
+void ToggleUnitsShown() {
+    gUiHideUnits = gUiHideUnits ? 0 : 1;
+    EngPumpMessages();
+    RefreshMapAndBar();
+    EngRedrawAll(1, true);
+}
+
+void ToggleShiftLock() {
+    gUiShiftLock = gUiShiftLock ? 0 : 1;
+    RefreshBar();
+}
+
+void CycleSoftFactor() {
+    int32_t& setting = gPrefs.words[kPrefUnitDisplay];
+    if (setting < 0) return;
+    setting = setting >= 5 ? 0 : setting + 1;
+    RefreshMapAndBar();
+}
+
+void OpenInfoScreenFromBar(int key, const char16_t* what) {
+    if (Processing()) return;
+    const EngGuiInfo_s* screen = EngGuiFindScreen(&gGuiData, key);
+    // A screen whose content is not built yet would open empty.
+    if (screen == nullptr || screen->onBuild == nullptr || screen->onBuild == BuildEmptyScreen) {
+        CommandNotBuiltYet(what);
+        return;
+    }
+    if (IsMapPanelOpen() && !gUiInfoScreenUp)
+        EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+    gReturnScreenId = kScreenMap;
+    gUiInfoScreenUp = 1;
+    EngRedrawAll(1, true);
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    OpenScreenCentred(key);
+}
+
+void OpenLossScreen() {
+    OpenInfoScreenFromBar('D', u"Losses screen");
+}
+
+void OpenCommandersReport() {
+    CommandNotBuiltYet(u"Commander's Report screen");
+}
+
+void AskExitScenario() {
+    GameState_s& gs = gGameState;
+    if (gs.turnProcessing || gs.aiMoving) return;
+    if (!gUiEditorSession) {
+        gUiYesNoDialogArt = 1;
+        const int yes = AskYesNo(u"Exit the Scenario ?");
+        gUiYesNoDialogArt = 0;
+        if (yes != 1 || EngProgramClosing()) {
+            RefreshMapAndBar();
+            return;
+        }
+    }
+    gs.turnState = kTurnStateLeaveToMenu;
+}
+
+void SaveFromBar() {
+    if (gGameState.isServerGame) {
+        CommandNotBuiltYet(u"Saving a server game");
+        return;
+    }
+    if (gUiEditorSession) {
+        CommandNotBuiltYet(u"Saving the scenario");
+        return;
+    }
+    gActiveScreenId = kScreenSave;
+    gReturnScreenId = kScreenMap;
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    EngGuiOpenScreen(&gGuiData, kScreenSave, nullptr, 0, -1, -1, -1, -1);
+}
+
+void CenterOnTopHq(int side) {
+    const GameState_s& gs = gGameState;
+    const int last = std::min<int>(gUnitCount, kMaxUnits);
+    for (int level : kHqLevels)
+        for (int id = 1; id < last; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type <= 0 || u.hq != level || u.player != side) continue;
+            if (u.x < gs.playMinX || u.x > gs.playMaxX || u.y < gs.playMinY || u.y > gs.playMaxY) continue;
+            gUiViewCentreX = u.x;
+            gUiViewCentreY = u.y;
+            return;
+        }
+}
+
+void InstallCommandBar() {
+    if (gTurnScreenHook != CommandBarTurnScreen) {
+        gTurnScreenBefore = gTurnScreenHook;
+        gTurnScreenHook = CommandBarTurnScreen;
+    }
+    gStartScreenHooks.endTurnNow = EndTurnNow;
+}
