@@ -686,6 +686,9 @@ void SetMapModeFromBar(int mode) {
     if (mode == 10 || mode == 9) SetNavalHexControl(gs.playerSide == 1 ? 2 : 1);
     const int oldMode = gs.mapMode;
     gs.mapMode = int16_t(mode);
+    // The battle-sites mode starts from the hex's first battle.
+    gUiHexBattleIndex = 0;
+    gUiTipText2.clear();
     if (IsAirMode(mode)) {
         GameSvcFindMissionAirGroups();
         gUiSelHexX = gUiSelHexY = 0;

@@ -295,8 +295,11 @@ void OnDigit(int digit) {
 void OnStep(bool forwards) {
     if (!gUiGameKeysEnabled) return;
     if (gGameState.mapMode == kMapModeBattleSites) {
+        if (!MapShown()) return;
         gUiHexBattleIndex = forwards ? gUiHexBattleIndex + 1 : std::max(0, gUiHexBattleIndex - 1);
-        RefreshMapAndBar();
+        // The hovered hex's summary is built again for the battle now shown.
+        OnMapMouseMove(0, gInput.pointerX, gInput.pointerY);
+        gUiMapDirty = 1;
         return;
     }
     SelectNextUnitOnMap(!forwards);
