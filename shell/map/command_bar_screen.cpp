@@ -64,9 +64,8 @@ constexpr uint32_t kPoolRed = 0xFFBB3333, kPoolYellow = 0xFFBBBB33, kIceNumber =
 constexpr uint32_t kDimColour = 0x80000000;
 constexpr int kProdAllAreas = 19;
 constexpr int kIceArtFirst = 29010;
-constexpr int kPortIcon = 25098, kVictoryIcon = 25099;
+constexpr int kPortIcon = 25098;
 constexpr int kShiftOffImage = 24795, kShiftOnImage = 24797;
-constexpr int kWeatherProbeHex = 70;
 constexpr int kHqLevels[] = {1, 2, 3, 4};
 constexpr int kNotBuiltX = 300, kNotBuiltY = 140;
 
