@@ -12,6 +12,7 @@
 #include "ground/battle/fire_rounds.h"
 #include "ground/move/move_execution.h"
 #include "state/files/random_streams.h"
+#include "state/game/loss_counters.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
@@ -25,19 +26,6 @@
 namespace {
 
 constexpr int kFateRetreated = 1;
-
-void ClearBattleLossCounters() {
-    GameState_s& gs = gGameState;
-    for (auto& side : gs.lostAircraft[kLossSetBattle])
-        std::fill(std::begin(side), std::end(side), 0);
-    for (auto& side : gs.destroyedElems[kLossSetBattle])
-        std::fill(std::begin(side), std::end(side), 0);
-    for (auto& side : gs.battleMenLost)
-        std::fill(std::begin(side), std::end(side), 0);
-    for (auto& side : gs.damagedElems)
-        std::fill(std::begin(side), std::end(side), 0);
-    gs.airSelection = UnitList_s{};
-}
 
 } // namespace
 
@@ -55,6 +43,7 @@ void ResolvePartisanCombat(int attacker, int partisan) {
     const int x = GetUnitHexX(partisan), y = GetUnitHexY(partisan);
 
     ClearBattleLossCounters();
+    gs.airSelection = UnitList_s{};
     gUnits[attacker].fighting = 1;
     q.fighting = 1;
     gs.attackers.count = 1;

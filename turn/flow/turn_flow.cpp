@@ -4,6 +4,7 @@
 #include "engine/data_path.h"
 #include "platform/sys/clock.h"
 #include "state/game/date_advance.h"
+#include "state/game/loss_counters.h"
 #include "state/game/post_load.h"
 #include "state/game/save_load.h"
 #include "state/hooks/query_hooks.h"

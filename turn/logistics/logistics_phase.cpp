@@ -14,6 +14,7 @@
 #include "ground/battle/combat_value.h"
 #include "ground/zoc/zone_control.h"
 #include "platform/sys/clock.h"
+#include "state/game/loss_counters.h"
 #include "state/game/post_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
@@ -559,16 +560,6 @@ constexpr LogisticsStep_s kSteps[] = {
 };
 
 } // namespace
-
-void ClearTurnLossCounters() {
-    GameState_s& gs = gGameState;
-    for (auto& side : gs.destroyedElems[kLossSetTurn])
-        std::fill(std::begin(side), std::end(side), 0);
-    for (auto& side : gs.lostAircraft[kLossSetTurn])
-        std::fill(std::begin(side), std::end(side), 0);
-    for (auto& side : gs.turnMenLost)
-        std::fill(std::begin(side), std::end(side), 0);
-}
 
 std::span<const LogisticsStep_s> LogisticsSteps() {
     return kSteps;

@@ -52,8 +52,6 @@ void ClearStepLines();
 // Shows a step name and waits a tenth of the Message Delay while pumping.
 void ShowLogisticsStep(const char16_t* text);
 
-// Zeroes the destroyed-element counters of the turn and the per-turn losses.
-void ClearTurnLossCounters();
 
 // The per-phase header text of the combat value mode (0..5); empty outside.
 const char16_t* CombatValueModeText(int mode);

@@ -20,6 +20,7 @@
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
 #include "state/files/random_streams.h"
+#include "state/game/loss_counters.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
@@ -279,19 +280,9 @@ void RemoveEmptyUnits(int side) {
 }
 
 void ResetLossCounters() {
+    ClearBattleLossCounters();
+    ClearTurnLossCounters();
     GameState_s& gs = gGameState;
-    for (auto& side : gs.damagedElems)
-        std::fill(std::begin(side), std::end(side), 0);
-    for (int set : {kLossSetBattle, kLossSetTurn}) {
-        for (auto& side : gs.lostAircraft[set])
-            std::fill(std::begin(side), std::end(side), 0);
-        for (auto& side : gs.destroyedElems[set])
-            std::fill(std::begin(side), std::end(side), 0);
-    }
-    for (auto& side : gs.battleMenLost)
-        std::fill(std::begin(side), std::end(side), 0);
-    for (auto& side : gs.turnMenLost)
-        std::fill(std::begin(side), std::end(side), 0);
     const int s = gs.playerSide;
     if (s >= 0 && s < 3) {
         gs.vehicleStats[s][kVehicleStatLostInCombat] = 0;
