@@ -8,12 +8,13 @@
 #include "engine/hex_grid.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/block_table.h"
 #include "state/records/clear_scenario.h"
-#include "state/settings/game_options.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
+#include "state/settings/game_options.h"
 #include "state/stacks/unit_hex_index.h"
 
 namespace {
@@ -103,6 +104,10 @@ void FixtureWorld_c::Clear() {
     // The computer opponent's value table is kept in memory only: a world
     // must not see the attack values of the last one.
     std::memset(gAiUnitValues, 0, sizeof gAiUnitValues);
+    // Nor the supply and strength grids the last world's rules flooded.
+    std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
+    std::memset(gRailGrid, 0, sizeof gRailGrid);
+    std::memset(gStrengthMap, 0, sizeof gStrengthMap);
     gUnitCount = 0;
     gPilotCount = 0;
     *this = FixtureWorld_c{};
