@@ -630,12 +630,8 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         c.FillRect(0, H - 3, W, 3, SideLight(f.param));
         break;
     case L::TabbedButtons:
-        DrawStrip(c, f,
-                  [](int, int k) -> std::string {
-                      const char* names[3] = {"Map", "Info", "Admin"};
-                      return names[(k / 6) % 3];
-                  },
-                  [&f](int, int) { return SideField(f.param); }, 6);
+        // Blank tabs: the command bar writes each tab's caption itself.
+        DrawStrip(c, f, [](int, int) { return std::string(); }, [&f](int, int) { return SideField(f.param); }, 6);
         break;
     case L::GuiButtons:
         DrawGuiButtons(c, f);
