@@ -310,8 +310,15 @@ void LeaveCurrentDisplay() {
     EngPumpMessages();
     if (!gUiMapScreenActive) return;
     GameState_s& gs = gGameState;
+    // Nothing chosen survives: the air transport and mission, the city shown,
+    // the selected hex, the planned move path and the selection.
+    gUiAirTransportUnit = 0;
+    gUiAirMissionState = 0;
     gUiEditorVictoryCities = 0;
+    gUiEditorAiSlot = 0;
+    gUiSelectedCity = 0;
     gUiSelHexX = gUiSelHexY = 0;
+    gs.movePathLen = 0;
     gs.selection = UnitList_s{};
     gs.mapMode = kMapModeNormal;
     const char current = gActiveScreenId;
@@ -325,6 +332,8 @@ void LeaveCurrentDisplay() {
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
     gUiHoverEnabled = 1;
+    // A timed message being shown ends with the display it was shown over.
+    gMessageDeadline = 0;
     ClampMapView(0, 0);
     RefreshMapAndBar();
 }
