@@ -13,6 +13,7 @@
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
+#include "shell/map/map_hot_keys.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
@@ -150,9 +151,18 @@ void OnZoomOutKey(int) {
     gUiMapDirty = 1;
 }
 
+// 'u' and 'o' with Shift are the map keys' own meanings (debug script mode,
+// supply-state marks), not undo and the order of battle.
+bool ShiftMeaning(char letter) {
+    if (!EngShiftDown()) return false;
+    OnMapHotKey(kHotKeyFirstLetter + (letter - 'a'));
+    return true;
+}
+
 // 'u': the last move is undone and its stack selected where it stood.
 void OnUndoKey(int) {
     if (!MapShown() || gGameState.turnProcessing != 0 || gGameState.aiMoving != 0) return;
+    if (ShiftMeaning('u')) return;
     if (UndoLastMove()) {
         gUiSelHexX = gGameState.selection.x;
         gUiSelHexY = gGameState.selection.y;
@@ -163,7 +173,8 @@ void OnUndoKey(int) {
 }
 
 void OnOrderOfBattleKey(int) {
-    if (MapShown() && gOpenObDisplayHook != nullptr) gOpenObDisplayHook();
+    if (!MapShown() || ShiftMeaning('o')) return;
+    if (gOpenObDisplayHook != nullptr) gOpenObDisplayHook();
 }
 
 // F1 and F11: the move mode and the battle sites.
@@ -376,9 +387,9 @@ void HandleMapWheel() {
 }
 
 void AddMapViewKeys(int window) {
-    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2,
-                   kKeyArrowFirst + 3, kKeyUndo, kKeyOrderOfBattle, kKeyMoveMode, kKeyBattleSites,
-                   kKeyPreviousBattle, kKeyNextBattle})
+    for (int id :
+         {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2, kKeyArrowFirst + 3,
+          kKeyUndo, kKeyOrderOfBattle, kKeyMoveMode, kKeyBattleSites, kKeyPreviousBattle, kKeyNextBattle})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
     EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");

@@ -48,6 +48,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
+#include "shell/map/map_paint_state.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/temp_dir.h"
@@ -79,8 +80,9 @@ std::map<int, std::vector<uint8_t>> SaveBlocks(const std::string& path) {
         if (c.header.kind == kChunkKindBlock && c.header.id == 0 && c.header.size >= 4)
             std::memcpy(&version, payload.Span().data() + c.dataOffset, 4);
     for (const BlockChunk_s& c : chunks) {
-        const int key = c.header.kind == kChunkKindBlock ? int(MappedBlockId(c.header.id, c.header.size, version))
-                                                         : -1000 - c.header.id;
+        const int key = c.header.kind == kChunkKindBlock
+                            ? int(MappedBlockId(c.header.id, c.header.size, version))
+                            : -1000 - c.header.id;
         const uint8_t* data = payload.Span().data() + c.dataOffset;
         blocks[key].assign(data, data + c.header.size);
     }
@@ -100,7 +102,8 @@ bool IsDrawingScaleByte(int key, size_t i) {
     if (key == kBlockGameState)
         return i >= offsetof(GameState_s, attackType) && i < offsetof(GameState_s, attackType) + 2;
     if (key != kBlockMapGeometry) return false;
-    for (const size_t word : {O::cellWidth, O::cellHeight, O::rowShift, O::zoomedCellWidth, O::zoomedCellHeight})
+    for (const size_t word :
+         {O::cellWidth, O::cellHeight, O::rowShift, O::zoomedCellWidth, O::zoomedCellHeight})
         if (i >= word && i < word + 4) return true;
     return false;
 }
@@ -119,8 +122,8 @@ std::string DifferentBlocks(const std::string& a, const std::string& b) {
         }
         for (size_t i = 0; i < data.size(); ++i)
             if (data[i] != it->second[i] && !IsDrawingScaleByte(key, i)) {
-                out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) + "/" +
-                       std::to_string(it->second[i]) + ")";
+                out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) +
+                       "/" + std::to_string(it->second[i]) + ")";
                 break;
             }
     }
@@ -334,7 +337,8 @@ class MapClickView : public ::testing::Test {
                 if (gGameState.movePathLen <= 0) continue;
                 int32_t sx = 0, sy = 0;
                 const bool arrived = OrderSelectedStackMove(to.x, to.y, &sx, &sy);
-                const bool undoable = arrived && gMoveUndoAllowed && gUnits[id].x == to.x && gUnits[id].y == to.y;
+                const bool undoable =
+                    arrived && gMoveUndoAllowed && gUnits[id].x == to.x && gUnits[id].y == to.y;
                 if (!LoadGame(EngUtf8ToUtf16(start).c_str(), true, false)) return {};
                 if (undoable) {
                     f.free = to;
@@ -424,7 +428,8 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     EngSelectFont(2, true);
     const int lh = EngTextHeight(nullptr, -1) + 1;
     const auto xy = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; };
-    RunStage("key o\nwait 10\nshot click_6_ob\nclick " + xy(15, 3 * lh + 4) + "wait 10\nshot click_7_ob_unfolded\n");
+    RunStage("key o\nwait 10\nshot click_6_ob\nclick " + xy(15, 3 * lh + 4) +
+             "wait 10\nshot click_7_ob_unfolded\n");
     EXPECT_GT(EngWindowPriorityByKey('H'), 0) << "the order of battle shows";
     EXPECT_EQ(gUiObExpand[1], 1) << "expand all";
     RunStage("click " + xy(45, 3 * lh + 4) + "wait 10\nshot click_8_ob_folded\nclick " + xy(20, 5 * lh + 6) +
@@ -503,19 +508,22 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "orvane-tool";
     ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
     const std::string data = gClickDir->Path();
-    const std::string toolMove = gClickDir->File("tool_move.sav"), toolAttack = gClickDir->File("tool_attack.sav");
-    const std::string move = tool.string() + " move --seed " + std::to_string(kSeed) + " --data " + data + " " + start + " " + std::to_string(f.unit) +
-                             " " + std::to_string(f.free.x) + " " + std::to_string(f.free.y) + " " + toolMove +
-                             " >/dev/null";
+    const std::string toolMove = gClickDir->File("tool_move.sav"),
+                      toolAttack = gClickDir->File("tool_attack.sav");
+    const std::string move = tool.string() + " move --seed " + std::to_string(kSeed) + " --data " + data +
+                             " " + start + " " + std::to_string(f.unit) + " " + std::to_string(f.free.x) +
+                             " " + std::to_string(f.free.y) + " " + toolMove + " >/dev/null";
     ASSERT_EQ(std::system(move.c_str()), 0) << move;
-    const std::string attack = tool.string() + " attack --seed " + std::to_string(kSeed) + " --data " + data + " " + start + " " +
-                               std::to_string(f.enemy.x) + " " + std::to_string(f.enemy.y) + " --stack " +
-                               std::to_string(f.unit) + " " + toolAttack + " >/dev/null";
+    const std::string attack = tool.string() + " attack --seed " + std::to_string(kSeed) + " --data " + data +
+                               " " + start + " " + std::to_string(f.enemy.x) + " " +
+                               std::to_string(f.enemy.y) + " --stack " + std::to_string(f.unit) + " " +
+                               toolAttack + " >/dev/null";
     ASSERT_EQ(std::system(attack.c_str()), 0) << attack;
 
     if (const char* keep = std::getenv("ORVANE_KEEP_SAVES")) {
         for (const std::string& p : {start, clickMove, toolMove, clickAttack, toolAttack})
-            std::filesystem::copy_file(p, std::string(keep) + "/" + std::filesystem::path(p).filename().string(),
+            std::filesystem::copy_file(p,
+                                       std::string(keep) + "/" + std::filesystem::path(p).filename().string(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
     EXPECT_EQ(DifferentBlocks(clickMove, toolMove), "") << "the move";
@@ -528,6 +536,18 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
     for (int b = 1; b < kMaxBattles; ++b)
         battles += gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].attackType == 2;
     EXPECT_EQ(battles, 1) << "the click's deliberate attack was fought";
+}
+
+// Shift+o flips the supply-state marks and leaves the map where it is;
+// plain 'o' is the order of battle's key.
+TEST_F(MapClickView, ShiftOFlipsTheSupplyStatesOnTheMap) {
+    gUiShowSupplyStates = 0;
+    RunStage("wait 5\nshift down\nwait 2\nkey o\nwait 5\nshift up\nwait 5\n");
+    EXPECT_EQ(gUiShowSupplyStates, 1);
+    EXPECT_GT(EngWindowPriorityByKey(kScreenMap), 0) << "the map stays";
+    EXPECT_EQ(EngWindowPriorityByKey('H'), 0) << "no order of battle";
+    RunStage("wait 5\nshift down\nwait 2\nkey o\nwait 5\nshift up\nwait 5\n");
+    EXPECT_EQ(gUiShowSupplyStates, 0);
 }
 
 } // namespace
