@@ -399,7 +399,8 @@ void RegisterMapHotKeys(int window, int level) {
 }
 
 void OnMapHotKey(int id) {
-    const bool shift = EngShiftDown() || gUiShiftLock;
+    // The keys read the Shift key itself; the bar's shift toggle is for clicks.
+    const bool shift = EngShiftDown();
     if (id >= kHotKeyFirstLetter && id < kHotKeyFirstLetter + 26) {
         OnLetter(char('a' + id - kHotKeyFirstLetter), shift);
     } else if (id >= kHotKeyFirstDigit && id < kHotKeyFirstDigit + 10) {

@@ -9,7 +9,9 @@
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/messages/popups.h"
+#include "shell/map/overlays.h"
 #include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
 #include "tests/support/game_session.h"
 
 namespace {
@@ -41,6 +43,18 @@ TEST_F(MapHotKeysTest, EscClearsEveryChoiceAndEndsATimedMessage) {
     EXPECT_EQ(gUiEditorVictoryCities, 0);
     EXPECT_EQ(gMessageDeadline, 0) << "the timed message ends at once";
     EXPECT_EQ(gUiInfoScreenUp, 0);
+}
+
+// The bar's shift toggle is a held Shift for map clicks only: the keys read
+// the Shift key itself.
+TEST_F(MapHotKeysTest, TheShiftToggleLeavesTheKeysTheirPlainMeaning) {
+    gUiShiftLock = 1;
+    gUiCommandLinks = 0;
+    gPrefs.words[kPrefUnitCounterInfo] = 0;
+    OnMapHotKey(kHotKeyFirstLetter + ('z' - 'a'));
+    EXPECT_EQ(gPrefs.words[kPrefUnitCounterInfo], 1) << "plain z flips the counter info";
+    EXPECT_EQ(gUiCommandLinks, 0) << "not Shift+z's command links";
+    gUiShiftLock = 0;
 }
 
 } // namespace
