@@ -9,6 +9,7 @@
 #include "engine/input_box.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
+#include "engine/window_device.h"
 #include "engine/windows.h"
 #include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
@@ -466,8 +467,14 @@ bool SelectNextUnitOnMap(bool backwards) {
         gUiSelHexX = x;
         gUiSelHexY = y;
         gUiAirMissionState = 0;
-        CenterMapOnHex(x, y);
+        // The view moves only for a hex out of sight: the map's hexes less
+        // the side column, which the new selection opens.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ScreenToHex(0, 0, &x0, &y0);
+        ScreenToHex(gScreenWidth - kSidePanelWidth, gScreenHeight - kMapBandHeight, &x1, &y1);
+        if (x < x0 || x > x1 || y < y0 || y > y1) CenterMapOnHex(x, y);
         ClampMapView(0, 0);
+        EngPumpMessages();
         gUiStackAdded = 0;
         RefreshMapAndBar();
         return true;

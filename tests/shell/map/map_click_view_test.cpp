@@ -48,6 +48,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
+#include "shell/map/map_hot_keys.h"
 #include "shell/map/map_paint_state.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
@@ -548,6 +549,34 @@ TEST_F(MapClickView, ShiftOFlipsTheSupplyStatesOnTheMap) {
     EXPECT_EQ(EngWindowPriorityByKey('H'), 0) << "no order of battle";
     RunStage("wait 5\nshift down\nwait 2\nkey o\nwait 5\nshift up\nwait 5\n");
     EXPECT_EQ(gUiShowSupplyStates, 0);
+}
+
+// '.' steps to the next hex with units of the side to move: the view stays
+// while that hex is in sight and moves to it when it is not.
+TEST_F(MapClickView, StepToTheNextUnitMovesTheViewOnlyForAHexOutOfSight) {
+    int unit = 0;
+    for (int id = 1; id < gUnitCount && unit == 0; ++id)
+        if (gUnits[id].type > 0 && gUnits[id].player == gGameState.playerSide && gUnits[id].x > 5 &&
+            gUnits[id].y > 5)
+            unit = id;
+    ASSERT_GT(unit, 0);
+    const int ux = gUnits[unit].x, uy = gUnits[unit].y;
+    CenterMapOnHex(ux, uy);
+    const int32_t viewX = gMapGeometry.viewX, viewY = gMapGeometry.viewY;
+    gUiSelHexX = ux;
+    gUiSelHexY = uy - 1;
+    ASSERT_TRUE(SelectNextUnitOnMap(false));
+    EXPECT_EQ(gUiSelHexX, ux);
+    EXPECT_LE(gUiSelHexY, uy);
+    EXPECT_EQ(gMapGeometry.viewX, viewX) << "a hex in sight keeps the view";
+    EXPECT_EQ(gMapGeometry.viewY, viewY);
+    // Far away from the unit: the view goes to it.
+    CenterMapOnHex(ux > 90 ? 5 : 175, uy > 70 ? 5 : 130);
+    const int32_t farX = gMapGeometry.viewX;
+    gUiSelHexX = ux;
+    gUiSelHexY = uy - 1;
+    ASSERT_TRUE(SelectNextUnitOnMap(false));
+    EXPECT_NE(gMapGeometry.viewX, farX) << "a hex out of sight is brought into view";
 }
 
 } // namespace
