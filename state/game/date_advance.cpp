@@ -27,10 +27,9 @@ bool Before1941June25(const GameDate_s& d) {
     return d.day < 25;
 }
 
-} // namespace
-
-GameDate_s NextTurnDate(GameDate_s date) {
-    date.day += Before1941June25(date) ? 4 : 7;
+// A date some days on, for a step of at most a month's length.
+GameDate_s AddDays(GameDate_s date, int days) {
+    date.day += days;
     const int length = GameMonthLength(date.year, date.month);
     if (date.day > length) {
         date.day -= length;
@@ -42,18 +41,15 @@ GameDate_s NextTurnDate(GameDate_s date) {
     return date;
 }
 
+} // namespace
+
+GameDate_s NextTurnDate(GameDate_s date) {
+    return AddDays(date, Before1941June25(date) ? 4 : 7);
+}
+
 GameDate_s AddTurnsToDate(GameDate_s date, int turns) {
-    for (int i = 0; i < turns; ++i) {
-        date.day += 7;
-        const int length = GameMonthLength(date.year, date.month);
-        if (date.day > length) {
-            date.day -= length;
-            if (++date.month > 12) {
-                date.month = 1;
-                ++date.year;
-            }
-        }
-    }
+    for (int i = 0; i < turns; ++i)
+        date = AddDays(date, 7);
     return date;
 }
 
