@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -170,6 +171,8 @@ bool VideoFile_c::OpenCommon(const char* url, std::string& error) {
 void VideoFile_c::Close() {
     sws_freeContext(scaler_);
     scaler_ = nullptr;
+    av_freep(&scaled_);
+    scaledPitch_ = 0;
     av_packet_free(&packet_);
     av_frame_free(&frame_);
     avcodec_free_context(&video_);
@@ -280,9 +283,20 @@ bool VideoFile_c::ConvertFrame(uint32_t* argb) {
     scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
                                    width_, height_, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler_ == nullptr) return false;
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(argb), nullptr, nullptr, nullptr};
-    int pitches[4] = {width_ * 4, 0, 0, 0};
-    return sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, pitches) > 0;
+    if (scaled_ == nullptr) {
+        constexpr int kAlign = 64;
+        scaledPitch_ = (width_ * 4 + kAlign - 1) / kAlign * kAlign;
+        // A spare row as well: the last row's stores may run past its end.
+        scaled_ = static_cast<uint8_t*>(av_mallocz(size_t(scaledPitch_) * size_t(height_ + 1)));
+        if (scaled_ == nullptr) return false;
+    }
+    uint8_t* planes[4] = {scaled_, nullptr, nullptr, nullptr};
+    int pitches[4] = {scaledPitch_, 0, 0, 0};
+    if (sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, pitches) <= 0) return false;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(argb + size_t(y) * size_t(width_), scaled_ + size_t(y) * size_t(scaledPitch_),
+                    size_t(width_) * 4);
+    return true;
 }
 
 bool VideoFile_c::ReadAllAudio(int rate, int channels, std::vector<int16_t>& pcm, std::string& error) {

@@ -80,6 +80,10 @@ class VideoFile_c {
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
+    // The scaler's own target: rows padded and aligned as the scaler wants,
+    // since its vector code may store past the end of an exact-size row.
+    uint8_t* scaled_ = nullptr;
+    int scaledPitch_ = 0;
     int videoStream_ = -1;
     int audioStream_ = -1;
     bool soundRefused_ = false;
