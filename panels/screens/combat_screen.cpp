@@ -141,9 +141,14 @@ void RecordIntoLiveCopy() {
 }
 
 // The record the live view draws: the battle's own after the recording
-// build, else the copy.
+// build, else the copy. The copy lives as long as one opening of the screen
+// for a battle: the builds while the screen opens come before the window is
+// marked open, and they start it afresh. A battle's id, hex, turn and sides
+// do not tell two fights apart (the same battle fought again after a reload
+// has them all), and the lists a copy carries over keep their values.
 const Battle_s& LiveRecord() {
     const int id = gCurrentBattle;
+    if (gCombatScreenOpen == 0) gLiveBattle = 0;
     if (gCombatRecordBuild != 0) {
         gCombatRecordBuild = 0;
         RecordBattleDetails();

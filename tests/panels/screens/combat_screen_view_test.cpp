@@ -10,17 +10,16 @@
 // the same battle fought headless. Run headless and, under the CTest entry
 // xvfb.CombatScreen, in a real window.
 #include <gtest/gtest.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
 #include "engine/input.h"
 #include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/element_list.h"
 #include "engine/utf.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
@@ -29,16 +28,11 @@
 #include "panels/install_panels.h"
 #include "panels/screens/battle_statistics_panel.h"
 #include "panels/screens/combat_screen.h"
-#include "platform/script_player.h"
-#include "platform/sys/files.h"
-#include "shell/art/art_loading.h"
-#include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
-#include "shell/startup.h"
 #include "state/files/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -50,13 +44,9 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
-#include "tools/sample_data.h"
+#include "tests/support/sample_game_view.h"
 
 namespace {
-
-TempDir_c* gCombatDir = nullptr;
 
 struct Hex_s {
     int x = 0, y = 0;
@@ -67,145 +57,29 @@ struct Front_s {
     int unit = 0;
 };
 
-class CombatScreenView : public ::testing::Test {
+class CombatScreenView : public SampleGameView_c {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        gCombatDir = new TempDir_c;
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(gCombatDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleArt(gCombatDir->Path(), kDefaultSampleSeed, error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete gCombatDir;
-        gCombatDir = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(gCombatDir, nullptr);
+        SampleGameView_c::SetUp();
         InstallPanels();
-        options.dataDir = gCombatDir->Path();
-        options.noVideo = true;
-        options.fast = true;
-        ResetArtLoading();
-        ASSERT_TRUE(StartUp(options));
-        started = true;
-        gPrefs.words[kPrefScrollStep] = 100;
-        gPrefs.words[kPrefHexPopupDelay] = 0;
-        gPrefs.words[kPrefMouseoverDelay] = 0;
-        gInput.pointerX = gInput.rawX = 400;
-        gInput.pointerY = gInput.rawY = 450;
-        SetFixedRandomSeed(true, kSeed);
-        ScenarioListScreen();
-        OnFileEntry(kFileEntryFirstId);
-        OnLoadButton(kFileLoadId);
-        ASSERT_GT(gUnitCount, 1);
+        StartSampleGame();
     }
     void TearDown() override {
-        SdlSetScriptPlayer(nullptr);
-        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
-        gUiSelHexX = gUiSelHexY = 0;
         gDebugMode = false;
-        ClearMapPanelFlags();
-        SetFixedRandomSeed(false);
-        if (started) ShutDown();
-        gDataBase[0] = 0;
-    }
-
-    static constexpr uint32_t kSeed = 7;
-
-    void RunStage(const std::string& text, const char* frames = "150") {
-        std::vector<ScriptCommand_s> commands;
-        std::string error;
-        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
-        ASSERT_TRUE(SysMakeDirs("shots"));
-        script = ScriptPlayer_c{};
-        script.SetCommands(commands);
-        script.SetShots("shots", [](const std::string& path) {
-            EngDevice_c* device = EngGetDevice();
-            return device != nullptr && device->SaveBackBufferPng(path);
-        });
-        SdlSetScriptPlayer(&script);
-        setenv("ORVANE_QUIT_AFTER_FRAMES", frames, 1);
-        gAppRunning = 1;
-        RunMainLoop();
-        gAppRunning = 1;
-        SdlSetScriptPlayer(nullptr);
-        EXPECT_TRUE(script.Finished());
-        EXPECT_TRUE(script.Errors().empty()) << script.Errors();
+        SampleGameView_c::TearDown();
     }
 
     static Hex_s PixelOf(Hex_s h) {
-        int sx = 0, sy = 0;
-        UnitHexToScreen(0, &sx, &sy, h.x, h.y);
-        const int pitch = gMapGeometry.zoomedCellWidth;
-        long long tx = 0, ty = 0, n = 0;
-        for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
-            for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
-                int hx = 0, hy = 0;
-                ScreenToHex(px, py, &hx, &hy);
-                if (hx == h.x && hy == h.y) tx += px, ty += py, ++n;
-            }
-        if (n == 0) return {sx, sy + kMapBandHeight};
-        return {int(tx / n), int(ty / n) + kMapBandHeight};
+        const ViewPoint_s p = HexOnScreen(h.x, h.y);
+        return {p.x, p.y};
     }
-
-    static std::string At(const char* op, Hex_s p) {
-        return std::string(op) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    }
-    // A point of the combat screen (its left edge is the layout area's).
-    static std::string OnScreen(const char* op, int x, int y) {
-        return std::string(op) + " " + std::to_string(x + gUiLayoutOffsetX) + " " + std::to_string(y) + "\n";
-    }
-
-    static std::vector<uint32_t> ReadShot(const std::string& shot) {
-        std::vector<uint32_t> px;
-        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
-        if (read == nullptr) {
-            ADD_FAILURE() << "cannot read the shot " << shot;
-            return px;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(read);
-        if (argb == nullptr) return px;
-        px.resize(size_t(argb->w) * size_t(argb->h));
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(argb->w)],
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
-                        size_t(argb->w) * 4);
-        SDL_FreeSurface(argb);
-        return px;
-    }
-
-    // Pixels that differ between two shots inside a box of the screen.
-    static int Differ(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
-        const std::vector<uint32_t> pa = ReadShot(a), pb = ReadShot(b);
-        if (pa.size() != pb.size() || pa.empty()) return -1;
-        const int w = gScreenWidth;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += pa[size_t(y) * size_t(w) + size_t(x)] != pb[size_t(y) * size_t(w) + size_t(x)];
-        return n;
-    }
-
-    // The share (in percent) of a box's pixels that are not black.
-    static int DrawnPercent(const std::string& shot, int x0, int y0, int x1, int y1) {
-        const std::vector<uint32_t> p = ReadShot(shot);
-        if (p.empty()) return -1;
-        long long drawn = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all)
-                drawn += (p[size_t(y) * size_t(gScreenWidth) + size_t(x)] & 0xFFFFFFu) != 0;
-        return all > 0 ? int(drawn * 100 / all) : -1;
-    }
-
-    static bool Shown(char key) {
-        return EngWindowPriorityByKey(key) > 0;
-    }
-
-    // An own single-unit stack next to an enemy hex it may attack.
-    static Front_s FindFront() {
+    static std::string At(const char* op, Hex_s p) { return ScriptStep(op, p.x, p.y); }
+    // The pointer to a point of the combat screen (its left edge is the
+    // layout area's) and a click there.
+    static std::string ClickOnScreen(int x, int y) { return PointAndClick(x + gUiLayoutOffsetX, y, 2); }
+    // An own single-unit stack next to an enemy hex it may attack (another
+    // hex than past, when given).
+    static Front_s FindFront(Hex_s past = {}) {
         const int side = gGameState.playerSide;
         for (int id = 1; id < gUnitCount; ++id) {
             const Unit_s& u = gUnits[id];
@@ -215,6 +89,7 @@ class CombatScreenView : public ::testing::Test {
                 int nx = 0, ny = 0;
                 if (!GetHexNeighbour(u.x, u.y, d, &nx, &ny)) continue;
                 if (ListUnitsInHex(nx, ny, 2) == 0 || ListUnitsInHex(nx, ny, 1) > 0) continue;
+                if (nx == past.x && ny == past.y) continue;
                 SelectStackInHex(u.x, u.y);
                 if (!CanSelectedStackAttackHex(nx, ny)) continue;
                 gGameState.selection = UnitList_s{};
@@ -223,6 +98,18 @@ class CombatScreenView : public ::testing::Test {
         }
         gGameState.selection = UnitList_s{};
         return {};
+    }
+
+    // The texts of the combat screen as it was built last.
+    static std::vector<std::u16string> CombatTexts() {
+        std::vector<std::u16string> out;
+        EngGuiInfo_s* screen = gGuiData.Find(kScreenCombat);
+        if (screen == nullptr || screen->list == nullptr) return out;
+        const EngElementList_c& list = *screen->list;
+        for (int i = 0; i < list.count; ++i)
+            for (const EngElementPart_s& part : list.elements[i].parts)
+                if (part.HasText()) out.emplace_back(part.Text());
+        return out;
     }
 
     static int BattlesAt(Hex_s h) {
@@ -239,14 +126,10 @@ class CombatScreenView : public ::testing::Test {
         return At("move", own) + "wait 3\n" + At("click", own) + "wait 10\n" + At("move", enemy) +
                "wait 3\nshift down\nwait 2\n" + At("rclick", enemy);
     }
-
-    StartupOptions_s options;
-    ScriptPlayer_c script;
-    bool started = false;
 };
 
 TEST_F(CombatScreenView, TheLiveScreenShowsTheBattleClosesAfterItsDelayAndPausesAndExits) {
-    const std::string start = gCombatDir->File("combat_start.sav");
+    const std::string start = Data().File("combat_start.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
     const Front_s f = FindFront();
     ASSERT_GT(f.unit, 0) << "the sample scenario has a stack next to an enemy hex";
@@ -262,16 +145,16 @@ TEST_F(CombatScreenView, TheLiveScreenShowsTheBattleClosesAfterItsDelayAndPauses
     const int before = BattlesAt(f.enemy);
     RunStage(AttackScript(f) + "waitms 250\nshot combat_1_live\nshift up\n", "400");
     EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle was fought";
-    EXPECT_FALSE(Shown(kScreenCombat)) << "closed after the close delay";
-    EXPECT_TRUE(Shown(kScreenCommandBar)) << "the command bar is back";
+    EXPECT_FALSE(ScreenShown(kScreenCombat)) << "closed after the close delay";
+    EXPECT_TRUE(ScreenShown(kScreenCommandBar)) << "the command bar is back";
     EXPECT_EQ(gCombatScreenOpen, 0);
     const int W = gScreenWidth;
     const int x0 = gUiLayoutOffsetX;
     // The screen covers the top 281 pixels over the map and its bar.
-    EXPECT_GT(Differ("combat_0_map", "combat_1_live", x0, 0, x0 + 1024, 270), 20000);
+    EXPECT_GT(ShotsDiffer("combat_0_map", "combat_1_live", x0, 0, x0 + 1024, 270), 20000);
     EXPECT_GT(DrawnPercent("combat_1_live", 0, 400, W - 220, gScreenHeight), 90) << "the map below stays";
     RunStage("wait 10\nshot combat_2_closed\n");
-    EXPECT_LT(Differ("combat_0_map", "combat_2_closed", x0 + 283, 150, x0 + 740, 270), 2000)
+    EXPECT_LT(ShotsDiffer("combat_0_map", "combat_2_closed", x0 + 283, 150, x0 + 740, 270), 2000)
         << "the screen has gone again";
 
     // Pause: the same battle again, paused in its first message; it is held
@@ -280,17 +163,17 @@ TEST_F(CombatScreenView, TheLiveScreenShowsTheBattleClosesAfterItsDelayAndPauses
     ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
     CenterMapOnHex(f.own.x, f.own.y);
     RunStage("wait 5\n");
-    RunStage(AttackScript(f) + "waitms 150\nshift up\n" + OnScreen("move", 310, 255) + "wait 2\n" +
-                 OnScreen("click", 310, 255) + "waitms 6000\nshot combat_3_paused\n" + OnScreen("move", 705, 255) +
-                 "wait 2\n" + OnScreen("click", 705, 255) + "wait 10\nshot combat_4_exited\n",
+    RunStage(AttackScript(f) + "waitms 150\nshift up\n" + ClickOnScreen(310, 255) +
+                 "waitms 6000\nshot combat_3_paused\n" + ClickOnScreen(705, 255) +
+                 "wait 10\nshot combat_4_exited\n",
              "1500");
-    EXPECT_FALSE(Shown(kScreenCombat)) << "Exit left the screen";
-    EXPECT_TRUE(Shown(kScreenCommandBar));
+    EXPECT_FALSE(ScreenShown(kScreenCombat)) << "Exit left the screen";
+    EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gCombatScreenOpen, 0);
     EXPECT_EQ(gMessageDeadline, 0) << "Exit ended the hold";
-    EXPECT_GT(Differ("combat_0_map", "combat_3_paused", x0, 0, x0 + 1024, 270), 20000)
+    EXPECT_GT(ShotsDiffer("combat_0_map", "combat_3_paused", x0, 0, x0 + 1024, 270), 20000)
         << "still shown 6 s into a battle whose messages and close delay take far less";
-    EXPECT_LT(Differ("combat_0_map", "combat_4_exited", x0 + 283, 150, x0 + 740, 270), 2000);
+    EXPECT_LT(ShotsDiffer("combat_0_map", "combat_4_exited", x0 + 283, 150, x0 + 740, 270), 2000);
     EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle finished after Exit";
 }
 
@@ -351,44 +234,40 @@ TEST_F(CombatScreenView, BattleSitesSummaryReviewAndDetails) {
 
     // A click opens the hex's first battle for review.
     RunStage(At("click", enemy) + "wait 10\nshot combat_6_review\n");
-    ASSERT_TRUE(Shown(kScreenCombat));
+    ASSERT_TRUE(ScreenShown(kScreenCombat));
     EXPECT_EQ(gUiCombatReview, 1);
     EXPECT_EQ(gCurrentBattle, ground);
     EXPECT_EQ(gUiHexBattleIndex, 0);
     const int x0 = gUiLayoutOffsetX;
-    EXPECT_GT(Differ("combat_5_sites", "combat_6_review", x0, 0, x0 + 1024, 270), 20000);
+    EXPECT_GT(ShotsDiffer("combat_5_sites", "combat_6_review", x0, 0, x0 + 1024, 270), 20000);
 
     // '>' to the air mission and '<' back.
-    RunStage(OnScreen("move", 372, 14) + "wait 2\n" + OnScreen("click", 372, 14) + "wait 10\nshot combat_7_next\n");
+    RunStage(ClickOnScreen(372, 14) + "wait 10\nshot combat_7_next\n");
     EXPECT_EQ(gCurrentBattle, air);
-    RunStage(OnScreen("move", 292, 14) + "wait 2\n" + OnScreen("click", 292, 14) + "wait 10\n");
+    RunStage(ClickOnScreen(292, 14) + "wait 10\n");
     EXPECT_EQ(gCurrentBattle, ground);
 
     // Show Details: the screen grows to 746 pixels with the statistics;
     // the tabs lead to the debug pages.
-    RunStage(OnScreen("move", 305, 255) + "wait 2\n" + OnScreen("click", 305, 255) +
-             "wait 10\nshot combat_8_details\n");
+    RunStage(ClickOnScreen(305, 255) + "wait 10\nshot combat_8_details\n");
     EXPECT_EQ(gUiCombatStatsShown, 1);
     int wx = 0, wy = 0, ww = 0, wh = 0;
     EngGetWindowRect(EngWindowIndex(kScreenCombat), &wx, &wy, &ww, &wh);
     EXPECT_EQ(wh, kCombatScreenDetailsHeight);
     EXPECT_EQ(gUiBattleStatsPage, 0);
-    RunStage(OnScreen("move", 150, 298) + "wait 2\n" + OnScreen("click", 150, 298) +
-             "wait 10\nshot combat_9_losses\n");
+    RunStage(ClickOnScreen(150, 298) + "wait 10\nshot combat_9_losses\n");
     EXPECT_EQ(gUiBattleStatsPage, 1);
-    RunStage(OnScreen("move", 260, 298) + "wait 2\n" + OnScreen("click", 260, 298) +
-             "wait 10\nshot combat_10_score\n");
+    RunStage(ClickOnScreen(260, 298) + "wait 10\nshot combat_10_score\n");
     EXPECT_EQ(gUiBattleStatsPage, 2);
 
     // Hide Details, then Exit: the map and its bar again.
-    RunStage(OnScreen("move", 305, 255) + "wait 2\n" + OnScreen("click", 305, 255) + "wait 10\n");
+    RunStage(ClickOnScreen(305, 255) + "wait 10\n");
     EXPECT_EQ(gUiCombatStatsShown, 0);
     EngGetWindowRect(EngWindowIndex(kScreenCombat), &wx, &wy, &ww, &wh);
     EXPECT_EQ(wh, kCombatScreenHeight);
-    RunStage(OnScreen("move", 705, 255) + "wait 2\n" + OnScreen("click", 705, 255) +
-             "wait 10\nshot combat_11_exit\n");
-    EXPECT_FALSE(Shown(kScreenCombat));
-    EXPECT_TRUE(Shown(kScreenCommandBar));
+    RunStage(ClickOnScreen(705, 255) + "wait 10\nshot combat_11_exit\n");
+    EXPECT_FALSE(ScreenShown(kScreenCombat));
+    EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gUiCombatReview, 0);
     EXPECT_EQ(gUiBattleStatsPage, 0);
 }
@@ -397,7 +276,7 @@ TEST_F(CombatScreenView, BattleSitesSummaryReviewAndDetails) {
 // each message held) and fought headless (no screen hooks at all) leaves
 // byte-identical battle and statistics records.
 TEST_F(CombatScreenView, ABattleShownAndTheSameBattleHeadlessLeaveTheSameRecords) {
-    const std::string start = gCombatDir->File("same_start.sav");
+    const std::string start = Data().File("same_start.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
     const Front_s f = FindFront();
     ASSERT_GT(f.unit, 0);
@@ -419,7 +298,7 @@ TEST_F(CombatScreenView, ABattleShownAndTheSameBattleHeadlessLeaveTheSameRecords
         if (shown) {
             // Count the passes of the pump while the screen shows the battle.
             gPumpHook = [](int flag) {
-                if (gCombatScreenOpen != 0 && Shown(kScreenCombat)) ++gPumpsWhileUp;
+                if (gCombatScreenOpen != 0 && ScreenShown(kScreenCombat)) ++gPumpsWhileUp;
                 gPump(flag);
             };
         } else {
@@ -459,6 +338,60 @@ TEST_F(CombatScreenView, ABattleShownAndTheSameBattleHeadlessLeaveTheSameRecords
         if (a[i] != b[i]) first = i;
     EXPECT_EQ(first, sizeof(Battle_s)) << "the battle records differ first at byte " << first;
     EXPECT_EQ(std::memcmp(&shownStats, &headlessStats, sizeof(BattleElemStats_s)), 0);
+}
+
+// The live view records into a copy of the battle record of its own while
+// the battle runs. The same battle fought again after a reload is a new
+// fight: from its first message on the view shows that fight's values, not
+// those the fight before it left in the copy.
+TEST_F(CombatScreenView, TheSameBattleFoughtAgainAfterAReloadShowsItsOwnValues) {
+    const std::string start = Data().File("again_start.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
+    const Front_s f = FindFront();
+    ASSERT_GT(f.unit, 0);
+    const Front_s other = FindFront(f.enemy);
+    ASSERT_GT(other.unit, 0) << "the sample scenario has a second battle to fight";
+    RunStage("wait 5\n");
+
+    // The screen's texts at the first message of a battle fought from the
+    // start save, the attacking unit at half its morale when weakened.
+    auto fight = [&](const Front_s& at, bool weakened) {
+        SeedAllRandom(kSeed);
+        EXPECT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
+        gPrefs.words[kPrefMessageLevel] = 7;
+        gPrefs.words[kPrefCombatMessageDelay] = 0;
+        gPrefs.words[kPrefCombatCloseDelay] = 0;
+        if (weakened) gUnits[at.unit].morale = int16_t(gUnits[at.unit].morale / 2);
+        static UiPumpHook gPump = nullptr;
+        static std::vector<std::u16string> gFirst;
+        gPump = gPumpHook;
+        gFirst.clear();
+        gPumpHook = [](int flag) {
+            if (gFirst.empty() && gCombatScreenOpen != 0 && ScreenShown(kScreenCombat))
+                gFirst = CombatTexts();
+            gPump(flag);
+        };
+        SelectStackInHex(at.own.x, at.own.y);
+        EXPECT_TRUE(OrderDeliberateAttack(at.enemy.x, at.enemy.y));
+        gPumpHook = gPump;
+        return gFirst;
+    };
+    auto joined = [](const std::vector<std::u16string>& texts) {
+        std::string out;
+        for (const std::u16string& t : texts)
+            out += EngUtf16ToUtf8(t) + " | ";
+        return out;
+    };
+    // Another battle first, so that nothing of this one is left over.
+    ASSERT_FALSE(fight(other, false).empty()) << "the screen showed the other battle";
+    const std::vector<std::u16string> weak = fight(f, true);
+    ASSERT_FALSE(weak.empty()) << "the screen showed the battle";
+    const std::vector<std::u16string> strong = fight(f, false);
+    ASSERT_NE(joined(strong), joined(weak)) << "the attacker's morale shows in its value";
+    // The weakened fight again, right after the strong one at the same hex,
+    // turn and battle slot.
+    const std::vector<std::u16string> again = fight(f, true);
+    EXPECT_EQ(joined(again), joined(weak)) << "the strong fight's values were left in the live view";
 }
 
 } // namespace

@@ -1,0 +1,249 @@
+#include "tests/support/sample_game_view.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/data_path.h"
+#include "engine/input.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "platform/sys/files.h"
+#include "shell/art/art_loading.h"
+#include "shell/files/file_screens.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_click.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/shell_hooks.h"
+#include "state/files/block_store.h"
+#include "state/files/random_streams.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "tools/art/art_generator.h"
+#include "tools/sample_data.h"
+#include "tools/sample_videos.h"
+
+namespace {
+
+TempDir_c* gSuiteDir = nullptr;
+
+} // namespace
+
+void SampleGameView_c::WriteSampleSuite(bool videos) {
+    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    delete gSuiteDir;
+    gSuiteDir = new TempDir_c;
+    std::string error;
+    ASSERT_TRUE(WriteSampleDataSet(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
+    ASSERT_TRUE(WriteSampleArt(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
+    if (videos) {
+        ASSERT_TRUE(WriteSampleVideos(gSuiteDir->Path(), error)) << error;
+    }
+}
+
+void SampleGameView_c::TearDownTestSuite() {
+    delete gSuiteDir;
+    gSuiteDir = nullptr;
+}
+
+const TempDir_c& SampleGameView_c::Data() {
+    return *gSuiteDir;
+}
+
+void SampleGameView_c::SetUp() {
+    ASSERT_NE(gSuiteDir, nullptr) << "the suite's sample data";
+    options.dataDir = gSuiteDir->Path();
+    options.noVideo = true;
+    options.fast = true;
+}
+
+void SampleGameView_c::TearDown() {
+    SdlSetScriptPlayer(nullptr);
+    unsetenv("ORVANE_QUIT_AFTER_FRAMES");
+    gUiSelHexX = gUiSelHexY = 0;
+    ClearMapPanelFlags();
+    SetFixedRandomSeed(false);
+    if (started) ShutDown();
+    started = false;
+    gDataBase[0] = 0;
+}
+
+void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {
+    // A real window's textures do not outlive the program's shut-down
+    // between the cases: the art is loaded again.
+    ResetArtLoading();
+    ASSERT_TRUE(StartUp(options));
+    started = true;
+    // A scroll step of its own: the main loop would otherwise measure one by
+    // redrawing the whole screen for two seconds of the clock, which on a
+    // loaded machine takes minutes and tests nothing. No hover pop-ups:
+    // their delay can run out between a pointer move and the click after it.
+    gPrefs.words[kPrefScrollStep] = 100;
+    gPrefs.words[kPrefHexPopupDelay] = 0;
+    gPrefs.words[kPrefMouseoverDelay] = 0;
+    // The pointer over the map from the first pass on: one where no pointer
+    // was seen yet counts as the screen's corner and scrolls the map away.
+    PointAtMapMiddle();
+    SetFixedRandomSeed(true, kSeed);
+    if (settings) settings();
+    ScenarioListScreen();
+    OnFileEntry(kFileEntryFirstId);
+    OnLoadButton(kFileLoadId);
+    ASSERT_GT(gUnitCount, 1) << "the first scenario was loaded";
+}
+
+bool SampleGameView_c::SaveShot(const std::string& path) {
+    EngDevice_c* device = EngGetDevice();
+    return device != nullptr && device->SaveBackBufferPng(path);
+}
+
+void SampleGameView_c::RunStage(const std::string& text, const char* frames,
+                                std::function<bool(const std::string&)> shot) {
+    std::vector<ScriptCommand_s> commands;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
+    ASSERT_TRUE(SysMakeDirs("shots"));
+    script = ScriptPlayer_c{};
+    script.SetCommands(commands);
+    script.SetShots("shots", std::move(shot));
+    SdlSetScriptPlayer(&script);
+    if (frames != nullptr) {
+        setenv("ORVANE_QUIT_AFTER_FRAMES", frames, 1);
+        gAppRunning = 1;
+    }
+    RunMainLoop();
+    if (frames != nullptr) gAppRunning = 1;
+    SdlSetScriptPlayer(nullptr);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Errors().empty()) << script.Errors();
+}
+
+void SampleGameView_c::PointAtMapMiddle() {
+    gInput.pointerX = gInput.rawX = kPointerX;
+    gInput.pointerY = gInput.rawY = kPointerY;
+}
+
+std::string ScriptStep(const char* op, int x, int y) {
+    return std::string(op) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+std::string ScriptStep(const char* op, ViewPoint_s p) {
+    return ScriptStep(op, p.x, p.y);
+}
+
+std::string PointAndClick(int x, int y, int settle) {
+    return ScriptStep("move", x, y) + "wait " + std::to_string(settle) + "\n" + ScriptStep("click", x, y);
+}
+
+ViewPoint_s HexOnScreen(int hx, int hy, bool* found) {
+    int sx = 0, sy = 0;
+    UnitHexToScreen(0, &sx, &sy, hx, hy);
+    const int pitch = gMapGeometry.zoomedCellWidth;
+    long long tx = 0, ty = 0, n = 0;
+    for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
+        for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
+            int x = 0, y = 0;
+            ScreenToHex(px, py, &x, &y);
+            if (x == hx && y == hy) tx += px, ty += py, ++n;
+        }
+    if (found != nullptr) *found = n > 0;
+    if (n == 0) return {sx, sy + kMapBandHeight};
+    return {int(tx / n), int(ty / n) + kMapBandHeight};
+}
+
+bool ScreenShown(char key) {
+    return EngWindowPriorityByKey(key) > 0;
+}
+
+std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
+    std::vector<uint32_t> px;
+    SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
+    if (read == nullptr) {
+        ADD_FAILURE() << "cannot read the shot " << shot << ": " << IMG_GetError();
+        return px;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(read);
+    if (argb == nullptr) return px;
+    w = argb->w;
+    h = argb->h;
+    px.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&px[size_t(y) * size_t(w)],
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                    size_t(w) * 4);
+    SDL_FreeSurface(argb);
+    return px;
+}
+
+std::vector<uint32_t> ReadShot(const std::string& shot) {
+    int w = 0, h = 0;
+    return ReadShot(shot, w, h);
+}
+
+uint32_t LayoutPixel(const std::string& shot, int x, int y) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = ReadShot(shot, w, h);
+    x += gUiLayoutOffsetX, y += gUiLayoutOffsetY;
+    if (px.empty() || x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return px[size_t(y) * size_t(w) + size_t(x)];
+}
+
+int ShotsDiffer(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
+    int w = 0, h = 0, wb = 0, hb = 0;
+    const std::vector<uint32_t> pa = ReadShot(a, w, h), pb = ReadShot(b, wb, hb);
+    if (pa.empty() || w != wb || h != hb) return -1;
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(w, x1), y1 = std::min(h, y1);
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += pa[size_t(y) * size_t(w) + size_t(x)] != pb[size_t(y) * size_t(w) + size_t(x)];
+    return n;
+}
+
+int DrawnPercent(const std::string& shot, int x0, int y0, int x1, int y1) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> p = ReadShot(shot, w, h);
+    if (p.empty()) return -1;
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(w, x1), y1 = std::min(h, y1);
+    long long drawn = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all)
+            drawn += (p[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0;
+    return all > 0 ? int(drawn * 100 / all) : -1;
+}
+
+std::map<int, std::vector<uint8_t>> ReadSaveBlocks(const std::u16string& path) {
+    std::map<int, std::vector<uint8_t>> blocks;
+    BlockPayload_s payload;
+    std::string error;
+    if (!ReadBlockFilePayload(path.c_str(), payload, &error)) {
+        ADD_FAILURE() << error;
+        return blocks;
+    }
+    std::vector<BlockChunk_s> chunks;
+    if (!ScanBlockPayload(payload.Span(), chunks, &error)) {
+        ADD_FAILURE() << error;
+        return blocks;
+    }
+    // Block 0 holds the save version, by which the stored ids are offset.
+    uint32_t version = 0;
+    for (const BlockChunk_s& c : chunks)
+        if (c.header.kind == kChunkKindBlock && c.header.id == 0 && c.header.size >= 4)
+            std::memcpy(&version, payload.Span().data() + c.dataOffset, 4);
+    for (const BlockChunk_s& c : chunks) {
+        const int key = c.header.kind == kChunkKindBlock
+                            ? int(MappedBlockId(c.header.id, c.header.size, version))
+                            : -1000 - c.header.id;
+        const uint8_t* data = payload.Span().data() + c.dataOffset;
+        blocks[key].assign(data, data + c.header.size);
+    }
+    return blocks;
+}
