@@ -94,7 +94,13 @@ int GetAirGroupReadyPercent(int group) {
 }
 
 void FlyGroupTransfer(int, int, int) {}
-void SetDefaultAirDoctrine(int) {}
+void SetDefaultAirDoctrine(int side) {
+    if (side < 1 || side > 2) return;
+    GameState_s& gs = gGameState;
+    gs.groundSupportOn[side] = 1;
+    gs.reconEscortOn[side] = 1;
+    gs.bombingMissionFlown = 0;
+}
 void FindMissionAirGroups() {}
 
 int GetAirBaseSupportNeed(int) {

@@ -25,7 +25,9 @@ int GetAirGroupMaxPlanes(int group);
 int GetAirGroupReadyPercent(int group);
 // Least layer: the transfer flight with its losses is not flown; nothing changes.
 void FlyGroupTransfer(int group, int mode, int flag);
-// Least layer: the doctrine values stay as the scenario holds them.
+// Turns the side's ground-support and recon-escort switches on and clears
+// the bombing-mission flag. Least layer: the doctrine values stay as the
+// scenario holds them. A side other than 1 or 2 changes nothing.
 void SetDefaultAirDoctrine(int side);
 // Least layer: the mission list stays as it was saved.
 void FindMissionAirGroups();

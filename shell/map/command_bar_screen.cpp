@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/draw.h"
+#include "shell/art/art_loading.h"
+#include "shell/map/counter_art.h"
 #include "engine/event_wait.h"
 #include "engine/input.h"
 #include "engine/fonts.h"
@@ -34,7 +36,9 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/files/random_streams.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
 #include "state/queries/weather_zone.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -46,6 +50,7 @@
 #include "turn/logistics/logistics_phase.h"
 #include "turn/partisans/partisans.h"
 #include "turn/supply/location_upkeep.h"
+#include "turn/weather/weather.h"
 
 int32_t gUiBarTab = 0;
 uint8_t gUiUndoAvailable = 0;
@@ -64,7 +69,11 @@ constexpr uint32_t kPoolRed = 0xFFBB3333, kPoolYellow = 0xFFBBBB33, kIceNumber =
 constexpr uint32_t kDimColour = 0x80000000;
 constexpr int kProdAllAreas = 19;
 constexpr int kIceArtFirst = 29010;
-constexpr int kPortIcon = 25098;
+constexpr int kPortIcon = 25098, kVictoryIcon = 25099;
+// With no hex selected the bar tells the ground of this hex.
+constexpr int kWeatherHexX = 70, kWeatherHexY = 70;
+// The highlighted category's symbol is the panels' counter art.
+constexpr int kSymbolArtSize = 6;
 constexpr int kShiftOffImage = 24795, kShiftOnImage = 24797;
 constexpr int kHqLevels[] = {1, 2, 3, 4};
 constexpr int kNotBuiltX = 300, kNotBuiltY = 140;
@@ -227,13 +236,13 @@ void OnUndo(int) {
     RefreshMapAndBar();
 }
 void OnAutoMissions(int) {
-    CommandNotBuiltYet(u"Computer-flown air missions");
+    if (!Processing()) CommandNotBuiltYet(u"Computer-flown air missions");
 }
 void OnNight(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Night air missions");
+    if (!Processing()) SetNightMissions();
 }
 void OnDay(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Daylight air missions");
+    if (!Processing()) SetDayMissions();
 }
 void OnSoftFactor(int) {
     if (!Processing()) CycleSoftFactor();
@@ -366,11 +375,10 @@ void AddTabs() {
         static constexpr const char16_t* kTips[] = {u"Show map status buttons.", u"Show info screen buttons.",
                                                     u"Show admin buttons."};
         EngSetToolTip(kBarTabMap + t, u"%s", kTips[t]);
-        EngSetListTextColour(chosen ? kWhite : kTabCaption);
         const int w = EngTextWidth(kTabCaptions[t], -1);
         EngAddFixedText(x + (kTabWidth - w) / 2, 11, u"%s", kTabCaptions[t]);
+        EngSetListTextColour(chosen ? kWhite : kTabCaption);
     }
-    EngSetListTextColour(kWhite);
 }
 
 void AddTabButtons() {
@@ -403,7 +411,6 @@ constexpr int kBlockFont = 2;
 void AddDateTurnAdmin(int W) {
     const GameState_s& gs = gGameState;
     EngSelectFont(kBlockFont, true);
-    EngSetListTextColour(kWhite);
     EngAddFixedText(W - 200, 12, u"%d-%2.2d-%2.2d", int(gs.year), int(gs.month), int(gs.day));
     EngAddFixedText(W - 110, 12, u"Turn: %d", int(gs.turn));
     if (gs.mapMode != kMapModeTurnProcessing && !Processing())
@@ -426,18 +433,26 @@ void AddLocation(int W) {
     else
         EngAddFixedTextButton(kBarLocationBase + location, OnCityName, W - 200, 36, u"%s", name);
     if (c.portValue > 0) EngAddImageElementById(kPortIcon, W - 70, 36, W - 54, 52);
+    if (FindVictoryCitySlot(location, Side()) >= 0) EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
 }
 
 void AddWeather(int W) {
-    if (gUiSelHexX <= 0 || Processing()) return;
-    const int zone = GetWeatherZone(gUiSelHexX, gUiSelHexY);
+    if (Processing()) return;
+    const bool selected = gUiSelHexX > 0;
+    const int x = selected ? gUiSelHexX : kWeatherHexX, y = selected ? gUiSelHexY : kWeatherHexY;
+    const int zone = GetWeatherZone(x, y);
     if (zone < 0 || zone >= 4) return;
-    const int level = gGameState.iceLevel[zone];
-    EngAddImageElementById(kIceArtFirst + IceLevelIconIndex(level), W - 90, 88, W - 42, 108);
-    const int d = level <= 4 ? 0 : level <= 9 ? 2 : -2;
-    EngSetListTextColour(kIceNumber);
-    EngAddFixedText(W - 69 + d, 89, u"%d", level);
-    EngSetListTextColour(kWhite);
+    if (selected) {
+        const int level = gGameState.iceLevel[zone];
+        EngAddImageElementById(kIceArtFirst + IceLevelIconIndex(level), W - 90, 88, W - 42, 108);
+        const int d = level <= 4 ? 0 : level <= 9 ? 2 : -2;
+        EngAddFixedText(W - 69 + d, 89, u"%d", level);
+        EngSetListTextColour(kIceNumber);
+    }
+    // A condition outside Clear..Blizzard (a damaged save) has no picture.
+    const int condition = GetHexGroundCondition(x, y);
+    if (condition >= 0 && condition < int(std::size(gUiWeatherInfoArt)))
+        EngAddImageElement(gUiWeatherInfoArt[condition], W - 150, 87, W - 102, 107);
 }
 
 void AddPoolOrRail(int W) {
@@ -451,9 +466,13 @@ void AddPoolOrRail(int W) {
     const int side = Side();
     const int pool = AddPoolVehicles(side, 0);
     const int need = gs.vehicleNeed[side];
-    EngSetListTextColour(pool < need / 4 ? kPoolRed : pool < need / 3 ? kPoolYellow : kWhite);
     EngAddFixedText(W - 200, 62, u"Vehicle Pool: %dK (%dK)", pool / 1000 + 1, need / 1000);
-    EngSetListTextColour(kWhite);
+    // Below a quarter or a third of the need, compared without rounding.
+    const int64_t p = pool, n = need;
+    if (p * 4 < n)
+        EngSetListTextColour(kPoolRed);
+    else if (p * 3 < n)
+        EngSetListTextColour(kPoolYellow);
 }
 
 void AddModeRow() {
@@ -522,6 +541,25 @@ void AddStatusLine() {
         return;
     }
     EngAddFixedText(520, 8, u"%s", MapModeName(gs.mapMode));
+    if (gs.mapMode == kMapModeNormal)
+        EngAddFixedText(650, 8, u"%s", gs.groundSupportOn[Side()] ? u"GS-on" : u"GS-off");
+    UnitList_s& air = gGameState.airSelection;
+    if (!IsAirMode(gs.mapMode) || air.x <= 0) return;
+    if (ListAirBaseUnitsInHex(air.x, air.y, gs.playerSide) > 0) {
+        EngSelectFont(2, true);
+        EngAddFixedText(690, 12, u"from %d,%d", int(air.x), int(air.y));
+    } else {
+        // The base has gone (moved, overrun): the mission starts from nowhere.
+        air.x = air.y = 0;
+        GameSvcFindMissionAirGroups();
+    }
+}
+
+void AddHighlightedCategory(int W) {
+    const int code = gGameState.mapDisplay_341472;
+    if (code < 1 || code > 10) return;
+    const int slot = gUiCounterArt[kSymbolArtSize][kCounterTypeFirst + CategorySymbolIndex(code)];
+    if (slot > 0) EngAddImageElement(slot, W - 260, 12, W - 236, 36);
 }
 
 // The turn flow's actions that the bar answers; the rest go on.
@@ -607,6 +645,18 @@ const char16_t* MapModeName(int mode) {
     return mode >= 0 && mode < int(std::size(kModeNames)) ? kModeNames[mode] : u"";
 }
 
+int FindVictoryCitySlot(int location, int side) {
+    if (location <= 0 || side < 1 || side > 2) return -1;
+    for (int slot = 0; slot < 10; ++slot)
+        if (gGameState.vpLocations[(side - 1) * 10 + slot] == location) return slot;
+    return -1;
+}
+
+int CategorySymbolIndex(int code) {
+    static constexpr int kSymbols[] = {15, 14, 0, 5, 3, 12, 6, 13, 11, 16};
+    return code >= 1 && code <= 10 ? kSymbols[code - 1] : 20;
+}
+
 int IceLevelIconIndex(int level) {
     return level <= 0 ? 0 : level <= 2 ? 1 : level <= 4 ? 2 : 3;
 }
@@ -630,6 +680,7 @@ void BuildMapCommandBar(int) {
     AddModeRow();
     AddSoftFactor(W);
     AddStatusLine();
+    AddHighlightedCategory(W);
 }
 
 void PaintMapCommandBar(int) {
@@ -672,7 +723,24 @@ void AskEndTurn() {
     // turn never ends on the way out of the program.
     if (yes != 1 || EngProgramClosing()) return;
     gUiCommandLinks = 0;
+    gs.bombingMissionFlown = 0;
     if (!gs.turnProcessing) gs.turnState = kTurnStateEndRequested;
+}
+
+void SetNightMissions() {
+    GameState_s& gs = gGameState;
+    gs.nightMission = 1;
+    gs.missionVisibility = int16_t(GetUnitRandom(0, 29) + 1);
+    GameSvcFindMissionAirGroups();
+    RefreshBar();
+}
+
+void SetDayMissions() {
+    GameState_s& gs = gGameState;
+    gs.nightMission = 0;
+    gs.missionVisibility = kMissionVisibilityDay;
+    GameSvcFindMissionAirGroups();
+    RefreshBar();
 }
 
 void EndTurnNow() {

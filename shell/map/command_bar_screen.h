@@ -95,6 +95,12 @@ int CommandBarModeOf(int id);
 const char16_t* MapModeName(int mode);
 // The picture of an ice level: 0 for 0 or less, 1 for 1-2, 2 for 3-4, 3 above.
 int IceLevelIconIndex(int level);
+// The slot (0-9) of the side's victory city table that holds the location;
+// -1 when none does, for location 0 or a side other than 1 and 2.
+int FindVictoryCitySlot(int location, int side);
+// The counter type symbol of a highlighted unit category (codes 1 to 10;
+// 20 for any other code).
+int CategorySymbolIndex(int code);
 // The soft factor setting's name (0 "None" .. 5 "Units Attached"; "" else).
 const char16_t* SoftFactorName(int setting);
 
@@ -111,6 +117,11 @@ void CommandNotBuiltYet(const char16_t* what);
 
 // The actions shared with the map's hot keys.
 void AskEndTurn();
+// The air missions of the bombing modes fly by night (a visibility of 1 to
+// 29 drawn on unit stream 0) or by day (100); the mission's groups are
+// listed again and the bar rebuilt.
+void SetNightMissions();
+void SetDayMissions();
 void EndTurnNow();
 void SetMapModeFromBar(int mode);
 void ToggleEnemyHexes();

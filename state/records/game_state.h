@@ -236,7 +236,17 @@ struct GameState_s {
     int32_t vehicleFuelNeed[4];
     uint8_t reserved_251148[4];
     uint8_t workBlock_251152[88]; // computer opponent, editor and panels; cleared at game set-up
-    uint8_t panelAirWar_251240[276];
+    uint8_t panelAirWar_251240[269];
+    // The air doctrine's switches by side (1 on, 0 off): ground support flown
+    // over land battles ("GS-on" on the command bar, key x) and escorts for
+    // reconnaissance; the bytes close the panel and air-war region, so a
+    // save written before they had names reads them as they were.
+    uint8_t groundSupportOn[3];
+    uint8_t reconEscortOn[3];
+    // Set once a mission of map mode 1, 2 or 3 has flown this turn (the
+    // attack items of the doctrine stay as they are); the confirmed end of
+    // the turn clears it.
+    uint8_t bombingMissionFlown;
     int32_t storeShortfall;
     uint8_t isPbem;
     uint8_t computerSide[3]; // by side; kept equal to the side's "Computer Controlled" option
@@ -442,6 +452,9 @@ static_assert(offsetof(GameState_s, vehicleFuelNeed) == 251132);
 static_assert(offsetof(GameState_s, reserved_251148) == 251148);
 static_assert(offsetof(GameState_s, workBlock_251152) == 251152);
 static_assert(offsetof(GameState_s, panelAirWar_251240) == 251240);
+static_assert(offsetof(GameState_s, groundSupportOn) == 251509);
+static_assert(offsetof(GameState_s, reconEscortOn) == 251512);
+static_assert(offsetof(GameState_s, bombingMissionFlown) == 251515);
 static_assert(offsetof(GameState_s, storeShortfall) == 251516);
 static_assert(offsetof(GameState_s, isPbem) == 251520);
 static_assert(offsetof(GameState_s, computerSide) == 251521);

@@ -50,4 +50,23 @@ TEST(PilotAverages, OnePassMatchesTheGroupByGroupForm) {
     EXPECT_EQ(gAirGroups[c].exp, 1); // not asked for
 }
 
+TEST(DefaultAirDoctrine, TurnsTheSidesSwitchesOnAndClearsTheBombingFlag) {
+    GameState_s& gs = gGameState;
+    for (int s = 0; s < 3; ++s)
+        gs.groundSupportOn[s] = gs.reconEscortOn[s] = 0;
+    gs.bombingMissionFlown = 1;
+    SetDefaultAirDoctrine(2);
+    EXPECT_EQ(gs.groundSupportOn[2], 1);
+    EXPECT_EQ(gs.reconEscortOn[2], 1);
+    EXPECT_EQ(gs.bombingMissionFlown, 0);
+    EXPECT_EQ(gs.groundSupportOn[1], 0) << "the other side's switches stay";
+    EXPECT_EQ(gs.reconEscortOn[1], 0);
+    // No side: nothing changes.
+    gs.bombingMissionFlown = 1;
+    for (int side : {0, 3, -1})
+        SetDefaultAirDoctrine(side);
+    EXPECT_EQ(gs.bombingMissionFlown, 1);
+    EXPECT_EQ(gs.groundSupportOn[0], 0);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// "End Your Turn ?" as a person answers it: yes ends the turn, no keeps it,
-// and closing the window while the question is open never ends the turn on
+// "End Your Turn ?" as a person answers it: yes ends the turn (and frees
+// the air doctrine for the next one), no keeps it, and closing the window while the question is open never ends the turn on
 // the way out of the program.
 #include <gtest/gtest.h>
 
@@ -28,16 +28,18 @@ TEST_F(EndTurnQuestionTest, YesEndsTheTurnAndNoKeepsIt) {
     const struct {
         const char* script;
         int16_t turnState;
-        uint8_t commandLinks;
-    } cases[] = {{"wait 5\nkey y\n", kTurnStateEndRequested, 0}, {"wait 5\nkey n\n", 0, 2}};
+        uint8_t commandLinks, bombingFlown;
+    } cases[] = {{"wait 5\nkey y\n", kTurnStateEndRequested, 0, 0}, {"wait 5\nkey n\n", 0, 2, 1}};
     for (const auto& c : cases) {
         gGameState.turnState = 0;
+        gGameState.bombingMissionFlown = 1;
         gUiCommandLinks = 2;
         Script(c.script);
         AskEndTurn();
         EXPECT_TRUE(script.Finished()) << c.script;
         EXPECT_EQ(gGameState.turnState, c.turnState) << c.script;
         EXPECT_EQ(gUiCommandLinks, c.commandLinks) << c.script;
+        EXPECT_EQ(gGameState.bombingMissionFlown, c.bombingFlown) << c.script;
         EXPECT_EQ(gUiYesNoDialogArt, 0) << c.script;
     }
 }

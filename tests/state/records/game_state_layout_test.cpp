@@ -74,7 +74,11 @@ const record_layout::Row kGameStateRows[] = {
     GS(vehicleFuelNeed, 251132, "int32[4]"),
     GS(reserved_251148, 251148, "uint8[4]"),
     GS(workBlock_251152, 251152, "uint8[88]"),
-    GS(panelAirWar_251240, 251240, "uint8[276]"),
+    // 276 bytes of panel and air-war words closed by the doctrine switches.
+    GS(panelAirWar_251240, 251240, "uint8[269]"),
+    GS(groundSupportOn, 251509, "uint8[3]"),
+    GS(reconEscortOn, 251512, "uint8[3]"),
+    GS(bombingMissionFlown, 251515, "uint8"),
     GS(storeShortfall, 251516, "int32"),
     GS(isPbem, 251520, "uint8"),
     GS(computerSide, 251521, "uint8[3]"),
