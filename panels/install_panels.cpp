@@ -17,5 +17,6 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenFinalResult, BuildFinalResultScreen, PaintFinalResultScreen);
     gOpenFinalResultHook = OpenFinalResultScreen;
     InstallScreenCallbacks(kScreenCombat, BuildCombatScreen, PaintCombatScreen);
+    gCloseCombatScreenHook = [] { CloseCombatScreen(); };
     gHexBattleSummaryHook = GetHexBattleSummary;
 }

@@ -29,6 +29,7 @@ bool gDebugMusic = false;
 uint8_t gAppRunning = 1;
 ShellWindowPump gShellWindowPump = nullptr;
 void (*gOpenFinalResultHook)() = nullptr;
+void (*gCloseCombatScreenHook)() = nullptr;
 
 namespace {
 

@@ -31,6 +31,10 @@ extern ShellWindowPump gShellWindowPump;
 // Opens the final result screen when a side's turn starts with the game
 // over; set by the panels that own the screen (null: nothing opens).
 extern void (*gOpenFinalResultHook)();
+// Closes the combat screen 'W' by its own Exit (the hold ends, its review
+// and statistics state is cleared, the map and its bar come back); set by
+// the panels that own the screen (null: the keys close nothing).
+extern void (*gCloseCombatScreenHook)();
 
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),

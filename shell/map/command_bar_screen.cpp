@@ -146,6 +146,7 @@ void OnWeatherZones(int) {
 void OnVictoryCities(int) {
     if (Processing()) return;
     gUiEditorVictoryCities = gUiEditorVictoryCities ? 0 : 1;
+    gUiEditorAiObjectives = 0;
     RefreshMapAndBar();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/map/map_hot_keys.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/buttons.h"
 #include "engine/event_wait.h"
@@ -23,13 +24,18 @@
 #include "shell/map/panel_flags.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"
+#include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
+#include "state/records/table_access.h"
 #include "state/settings/preferences.h"
 
 uint8_t gUiShowMovePathLock = 0;
@@ -44,6 +50,7 @@ constexpr int kZoomForTwoValueTypes = 10000;
 // Quiet mode's end: a timed message shown now lasts this long.
 constexpr int64_t kQuietOffMessageMs = 59'999'999;
 constexpr uint8_t kStatusStatic = 7;
+constexpr char kScreenSupplyDetail = 'h';
 
 bool Processing() {
     return gGameState.turnProcessing != 0;
@@ -51,6 +58,10 @@ bool Processing() {
 
 bool MapShown() {
     return EngWindowPriorityByKey(kScreenMap) > 0;
+}
+
+bool Editor() {
+    return gUiEditorSession != 0;
 }
 
 void Add(int id, int key) {
@@ -65,6 +76,50 @@ void FlipPref(int index) {
 void Flip(uint8_t& flag) {
     flag = flag ? 0 : 1;
     RefreshMapAndBar();
+}
+
+// The screen shown over the map now: the screen built last while it shows
+// (the id of a screen closed since says nothing); when that is the map, the
+// combat screen while it shows over it (a refresh of the map during a
+// battle builds the map after it).
+char CurrentDisplay() {
+    const char id = gActiveScreenId;
+    if (id != kScreenMap && id != kScreenCommandBar && EngWindowPriorityByKey(id) > 0) return id;
+    return EngWindowPriorityByKey(kCombatScreenId) > 0 ? kCombatScreenId : kScreenMap;
+}
+
+void CloseCombatScreenByKey() {
+    if (gCloseCombatScreenHook != nullptr)
+        gCloseCombatScreenHook();
+    else
+        EngGuiCloseScreen(&gGuiData, kCombatScreenId);
+}
+
+// The current screen goes: the combat screen through its own Exit, the
+// locate pop-up and any other screen but the map by closing it.
+void CloseCurrentDisplay() {
+    const char current = CurrentDisplay();
+    if (current == kScreenMap) return;
+    if (current == kCombatScreenId)
+        CloseCombatScreenByKey();
+    else
+        EngGuiCloseScreen(&gGuiData, current);
+}
+
+bool ScreenBuilt(char key) {
+    const EngGuiInfo_s* screen = EngGuiFindScreen(&gGuiData, key);
+    return screen != nullptr && screen->onBuild != nullptr && screen->onBuild != BuildEmptyScreen;
+}
+
+// A key that opens an information screen leaves the current display first,
+// then opens the screen as the bar's button does. A screen not built yet
+// leaves everything as it is and says so.
+void OpenInfoScreenFromKey(char key, const char16_t* what) {
+    if (ScreenBuilt(key) && !Processing()) {
+        CloseCurrentDisplay();
+        EngPumpMessages();
+    }
+    OpenInfoScreenFromBar(key, what);
 }
 
 // m, k, j: the flagged units of the selection that are no HQ and not static.
@@ -86,12 +141,64 @@ void NextCommandLinks() {
     RefreshMapAndBar();
 }
 
+// --- The editor's map edits ---------------------------------------------------
+
+// The editor's keys that edit the map need a selected hex and the counters
+// shown.
+bool EditorHexReady() {
+    return gUiSelHexX > 0 && !gUiHideUnits;
+}
+
+// e with Shift in debug mode, map mode 11: both script tables emptied.
+void AskEraseScripts() {
+    if (AskYesNo(u"ERASE ALL SCRIPTS Y/N ") != 1) {
+        RefreshMapAndBar();
+        return;
+    }
+    std::fill(std::begin(gScriptRecs), std::end(gScriptRecs), ScriptRec_s{});
+    std::fill(std::begin(gAiScripts), std::end(gAiScripts), AiScript_s{});
+    RefreshMapAndBar();
+}
+
+// d in the editor with the rail shown: the selected hex's rail damage
+// between none and all.
+void FlipRailDamage() {
+    if (gUiSelHexX <= 0) return;
+    Hex_s& hex = HexAt(gUiSelHexX, gUiSelHexY);
+    hex.railDamage = hex.railDamage > 0 ? 0 : 100;
+    RefreshMapAndBar();
+}
+
+// ';' in the editor: the selected hex's fort level, 0 to 5 (anything else,
+// a cancel among it, changes nothing).
+void AskFortLevel() {
+    if (!Editor() || gUiSelHexX <= 0) return;
+    const int level = PromptNumber(u"Fort Level in Hex (0-5)");
+    if (gInputCancelled || level < 0 || level > kEditorFortLevelMax) {
+        RefreshMapAndBar();
+        return;
+    }
+    HexControlAt(gUiSelHexX, gUiSelHexY).fortPoints = uint8_t(EditorFortPoints(level));
+    RefreshMapAndBar();
+}
+
+// w in the editor: the other side moves.
+void SwitchEditorSide() {
+    if (gUiHideUnits) return;
+    GameState_s& gs = gGameState;
+    gs.playerSide = int16_t(gs.playerSide == 1 ? 2 : 1);
+    EngRefreshWindow(kScreenCommandBar, true);
+}
+
 void OnLetter(char c, bool shift) {
     GameState_s& gs = gGameState;
     const bool keys = gUiGameKeysEnabled != 0;
     switch (c) {
     case 'a':
-        if (shift) {
+        if (shift && Editor()) {
+            gUiScriptTurn = 1;
+            OpenInfoScreenFromKey('b', u"Scripts screen");
+        } else if (shift) {
             FlipPref(kPrefShowMovePath);
             gUiShowMovePathLock = gUiShowMovePathLock ? 0 : 1;
         } else if (MapShown() && !Processing()) {
@@ -100,7 +207,7 @@ void OnLetter(char c, bool shift) {
         return;
     case 'b':
         if (!Processing())
-            CommandNotBuiltYet(shift ? u"Building new units" : u"Build-up and breakdown of units");
+            CommandNotBuiltYet(shift && !Editor() ? u"Building new units" : u"Build-up and breakdown of units");
         return;
     case 'c':
         if (shift) {
@@ -113,14 +220,20 @@ void OnLetter(char c, bool shift) {
     case 'd':
         if (shift)
             FlipPref(kPrefShowWeather);
+        else if (Editor() && (gUiShowRailInfo || gUiMoverCode == kMoverRailSupply))
+            FlipRailDamage();
         else
-            OpenInfoScreenFromBar('G', u"Air Doctrine screen");
+            OpenInfoScreenFromKey('G', u"Air Doctrine screen");
         return;
     case 'e':
-        if (shift)
-            OpenInfoScreenFromBar('a', u"Event Log");
-        else if (MapShown() && !Processing())
+        if (shift && !Editor()) {
+            if (gDebugMode && gs.mapMode == kMapModeScriptTarget)
+                AskEraseScripts();
+            else
+                OpenInfoScreenFromKey('a', u"Event Log");
+        } else if (MapShown() && !Processing()) {
             ToggleEnemyHexes();
+        }
         return;
     case 'f':
         if (shift)
@@ -131,13 +244,13 @@ void OnLetter(char c, bool shift) {
     case 'g':
         if (!keys) return;
         if (shift)
-            OpenInfoScreenFromBar('M', u"Game Options screen");
-        else if (!gUiEditorSession)
+            OpenInfoScreenFromKey('M', u"Game Options screen");
+        else if (!Editor())
             CommandNotBuiltYet(u"Assigning units to the nearest HQ");
         return;
     case 'h':
         if (shift)
-            OpenInfoScreenFromBar('Y', u"Hotkey list");
+            OpenInfoScreenFromKey('Y', u"Hotkey list");
         else
             CommandNotBuiltYet(u"Locate screen");
         return;
@@ -145,7 +258,7 @@ void OnLetter(char c, bool shift) {
         if (shift)
             FlipPref(kPrefArmyColours);
         else
-            OpenInfoScreenFromBar('T', u"Reinforcement/Withdrawal schedule");
+            OpenInfoScreenFromKey('T', u"Reinforcement/Withdrawal schedule");
         return;
     case 'j':
         if (shift)
@@ -161,8 +274,8 @@ void OnLetter(char c, bool shift) {
             SetSelectedStatus(kUnitStatusRefit);
         return;
     case 'l':
-        if (!shift)
-            OpenLossScreen();
+        if (!shift || Editor())
+            OpenInfoScreenFromKey('D', u"Losses screen");
         else if (MapShown() && !Processing())
             Flip(gUiShowFactories);
         return;
@@ -173,12 +286,16 @@ void OnLetter(char c, bool shift) {
             SetSelectedStatus(kUnitStatusReady);
         return;
     case 'n':
-        if (!gUiEditorSession && (gs.mapMode == 1 || gs.mapMode == 2 || gs.mapMode == 3 || gs.mapMode == 7))
+        if (!Editor() && (gs.mapMode == 1 || gs.mapMode == 2 || gs.mapMode == 3 || gs.mapMode == 7))
             CommandNotBuiltYet(gs.nightMission ? u"Daylight air missions" : u"Night air missions");
         return;
     case 'o':
-        if (shift) {
+        if (shift && Editor()) {
+            Flip(gUiEditorAiObjectives);
+        } else if (shift) {
             Flip(gUiShowSupplyStates);
+        } else if (!MapShown()) {
+            return;
         } else if (gOpenObDisplayHook != nullptr) {
             gOpenObDisplayHook();
         } else {
@@ -187,10 +304,10 @@ void OnLetter(char c, bool shift) {
         return;
     case 'p':
         if (shift) {
-            OpenInfoScreenFromBar('L', u"Preferences screen");
+            OpenInfoScreenFromKey('L', u"Preferences screen");
         } else {
             gUiProdNation = 19;
-            OpenInfoScreenFromBar('E', u"Production screen");
+            OpenInfoScreenFromKey('E', u"Production screen");
         }
         return;
     case 'q':
@@ -208,15 +325,21 @@ void OnLetter(char c, bool shift) {
             ToggleRailInfo();
         return;
     case 's':
-        if (shift)
+        if (Editor()) {
+            if (EditorHexReady()) {
+                ClaimHexRowForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
+                RefreshMapAndBar();
+            }
+        } else if (shift) {
             SaveFromBar();
-        else
+        } else {
             CycleSoftFactor();
+        }
         return;
     case 't':
         if (shift)
             CommandNotBuiltYet(u"Making units static");
-        else if (!gUiEditorSession)
+        else if (!Editor())
             ToggleUnitsShown();
         return;
     case 'u':
@@ -225,30 +348,37 @@ void OnLetter(char c, bool shift) {
             if (gDebugMode)
                 gs.mapMode = gs.mapMode == kMapModeScriptTarget ? kMapModeNormal : kMapModeScriptTarget;
             RefreshMapAndBar();
+        } else if (Editor()) {
+            // The change shows at the map's next refresh.
+            if (EditorHexReady()) ClaimHexForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
         } else if (MapShown()) {
             if (UndoLastMove()) {
                 gUiSelHexX = gs.selection.x;
                 gUiSelHexY = gs.selection.y;
             }
+            gUiUndoAvailable = 0;
             RefreshMapAndBar();
         }
         return;
     case 'v':
         if (shift) {
             gUiEditorVictoryCities = gUiEditorVictoryCities ? 0 : 1;
+            gUiEditorAiObjectives = 0;
             RefreshMapAndBar();
         } else {
-            OpenInfoScreenFromBar('S', u"Victory screen");
+            OpenInfoScreenFromKey('S', u"Victory screen");
         }
         return;
     case 'w':
-        if (!shift)
-            OpenInfoScreenFromBar('X', u"Weather screen");
+        if (Editor())
+            SwitchEditorSide();
+        else if (!shift)
+            OpenInfoScreenFromKey('X', u"Weather screen");
         else if (MapShown() && !Processing())
             Flip(gUiShowWeatherZones);
         return;
     case 'x':
-        if (shift) {
+        if (shift && !Editor()) {
             gs.continuousPlay = 0;
             ShowTimedMessageNoPump(u"Continuous Play OFF");
         } else {
@@ -282,11 +412,20 @@ void OnDigit(int digit) {
         RefreshMapAndBar();
         return;
     }
+    // The editor's table modes take the digit as the slot to fill.
+    if (Editor() && (gUiEditorAiSlot > 0 || gUiEditorVictoryCities)) {
+        gUiEditorSlotIndex = digit;
+        RefreshMapAndBar();
+        return;
+    }
     const int level = MessageLevelOfDigit(digit);
     if (level < 0) return;
     gPrefs.words[kPrefMessageLevel] = level;
     ShowTimedMessageNoPump(u"Message Level: %d", level);
-    if (digit == 0 && MapShown()) {
+    if (digit != 0) return;
+    // No more messages: the combat screen goes at once.
+    if (EngWindowPriorityByKey(kCombatScreenId) > 0) CloseCombatScreenByKey();
+    if (MapShown() && CurrentDisplay() == kScreenMap) {
         gUiSelectedUnit = 0;
         CloseMapPanel();
         RefreshMapAndBar();
@@ -309,34 +448,53 @@ void OnStep(bool forwards) {
 // Esc: whatever is shown goes, and the map and its bar come back.
 void LeaveCurrentDisplay() {
     EngPumpMessages();
-    if (!gUiMapScreenActive) return;
+    if (!gUiMapScreenActive && CurrentDisplay() != kCombatScreenId) return;
     GameState_s& gs = gGameState;
-    // Nothing chosen survives: the air transport and mission, the city shown,
-    // the selected hex, the planned move path and the selection.
+    // The editor's script modes go back to the scripts screen.
+    if (Editor() && (gs.mapMode == kMapModeScriptTarget || gs.mapMode == kMapModeScriptEditing)) {
+        gs.mapMode = kMapModeNormal;
+        OpenInfoScreenFromKey('b', u"Scripts screen");
+        return;
+    }
+    PumpWhileProcessing();
+    // Nothing chosen survives: the air transport and mission, the editor's
+    // table modes, the city shown, the selected hex, the planned move path
+    // and the selection.
     gUiAirTransportUnit = 0;
     gUiAirMissionState = 0;
     gUiEditorVictoryCities = 0;
+    gUiEditorSlotIndex = 0;
     gUiEditorAiSlot = 0;
+    gUiEditorAiObjectives = 0;
     gUiSelectedCity = 0;
     gUiSelHexX = gUiSelHexY = 0;
+    std::fill(std::begin(gs.movePath), std::end(gs.movePath), HexXY_s{});
     gs.movePathLen = 0;
+    gCombatScreenOpen = 0;
     gs.selection = UnitList_s{};
+    // A battle under review closes with its statistics.
+    if (gUiCombatReview) CloseCombatScreenByKey();
     gs.mapMode = kMapModeNormal;
-    const char current = gActiveScreenId;
-    if (current == kScreenMap || MapShown()) {
+    const char current = CurrentDisplay();
+    if (current == kScreenMap) {
         gUiSelectedUnit = 0;
         CloseMapPanel();
-    } else if (EngGuiFindScreen(&gGuiData, current) != nullptr) {
-        EngGuiCloseScreen(&gGuiData, current);
+    } else {
+        CloseCurrentDisplay();
+        if (current == kScreenSupplyDetail) gUiSelectedUnit = 0;
     }
     gUiInfoScreenUp = 0;
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
     gUiHoverEnabled = 1;
-    // A timed message being shown ends with the display it was shown over.
+    // No combat message waits, and a timed message being shown ends with the
+    // display it was shown over.
+    gCombatMessageLevel = 0;
     gMessageDeadline = 0;
     ClampMapView(0, 0);
+    gUiMapDirty = 1;
     RefreshMapAndBar();
+    EngRedrawAll(1, true);
 }
 
 void FlipQuietMode() {
@@ -359,8 +517,8 @@ HotKeySet_e CurrentHotKeySet() {
 void RegisterMapHotKeys(int window, int level) {
     // The keys are the map's: none while no map or bar shows (a menu, a page,
     // a box typing a name takes every key), and none while an input box is
-    // open. The view keys ('+', '=', '-', the arrows, 'u' and 'o') are the map
-    // window's own (AddMapViewKeys), below any box.
+    // open. The view keys ('+', '=', '-' and the arrows) are the map window's
+    // own (AddMapViewKeys), below any box.
     const bool mapUp =
         (EngWindowPriorityByKey(kScreenMap) > 0 || EngWindowPriorityByKey(kScreenCommandBar) > 0) &&
         EngActiveInputBox() == nullptr;
@@ -385,7 +543,7 @@ void RegisterMapHotKeys(int window, int level) {
         return;
     }
     for (int c = 'a'; c <= 'z'; ++c)
-        if (c != 'u' && c != 'o') Add(kHotKeyFirstLetter + (c - 'a'), c);
+        Add(kHotKeyFirstLetter + (c - 'a'), c);
     for (int d = 0; d <= 9; ++d)
         Add(kHotKeyFirstDigit + d, '0' + d);
     Add(kHotKeyPrevious, ',');
@@ -416,7 +574,7 @@ void OnMapHotKey(int id) {
             ZoomOut();
         RefreshMapAndBar();
     } else if (id == kHotKeySemicolon) {
-        if (gUiEditorSession) CommandNotBuiltYet(u"Fort levels of the editor");
+        AskFortLevel();
     } else if (id == kHotKeySlash) {
         if (gDebugMode) CommandNotBuiltYet(u"The computer opponent's operations");
     } else if (id >= kHotKeyFirstArrow && id < kHotKeyFirstArrow + 4) {
@@ -489,6 +647,36 @@ int NextUnitValuesDisplay(int current, int zoom) {
 
 int MessageLevelOfDigit(int digit) {
     return digit >= 0 && digit <= 7 ? digit : -1;
+}
+
+bool ClaimHexForSide(int x, int y, int side) {
+    if (side < 1 || side > 2 || !IsHexInTable(x, y) || GetHexTerrain(x, y) <= 0 || IsWaterHex(x, y)) return false;
+    HexControl_s& control = HexControlAt(x, y);
+    control.startOwner = uint8_t(side);
+    control.owner = uint8_t(side);
+    const int location = GetLocationAtHex(x, y);
+    if (location > 0) CityAt(location).player = int16_t(side);
+    Hex_s& hex = HexAt(x, y);
+    uint8_t& own = side == 1 ? hex.railAxis : hex.railSoviet;
+    uint8_t& other = side == 1 ? hex.railSoviet : hex.railAxis;
+    own = uint8_t(own | other);
+    other = 0;
+    return true;
+}
+
+int ClaimHexRowForSide(int x, int y, int side) {
+    if (side < 1 || side > 2) return 0;
+    const int step = side == 1 ? -1 : 1;
+    const int edge = side == 1 ? kRulesMapMinX : kRulesMapMaxX;
+    int claimed = 0;
+    for (int cx = std::clamp(x, kRulesMapMinX, kRulesMapMaxX); step < 0 ? cx >= edge : cx <= edge; cx += step)
+        claimed += ClaimHexForSide(cx, y, side) ? 1 : 0;
+    return claimed;
+}
+
+int EditorFortPoints(int level) {
+    if (level < 0 || level > kEditorFortLevelMax) return -1;
+    return level * 50 + (level > 0 ? 5 : 0);
 }
 
 int HighlightAfterCtrlDigit(int current, int digit) {

@@ -39,6 +39,17 @@ bool SelectNextUnitOnMap(bool backwards);
 int NextUnitValuesDisplay(int current, int zoom);
 // The message level a digit key sets (0..7), -1 for 8, 9 and other keys.
 int MessageLevelOfDigit(int digit);
+// The editor's claims for a side (1 Axis, 2 Soviet): a hex that is not Water
+// becomes the side's (start owner and owner), its location too, and the
+// other side's rail on it the side's; false for Water, no hex or no side. A
+// row claims the hexes from (x, y) to the side's map edge, the Axis towards
+// x 1, the Soviet side towards x 183, and answers how many it claimed.
+bool ClaimHexForSide(int x, int y, int side);
+int ClaimHexRowForSide(int x, int y, int side);
+// The editor's fort levels (';'): 50 points a level and 5 more above level
+// 0; -1 outside 0 .. kEditorFortLevelMax.
+inline constexpr int kEditorFortLevelMax = 5;
+int EditorFortPoints(int level);
 // The highlighted unit category after Ctrl+digit: the digit's category (10
 // for 0), or 0 when it is the one highlighted now.
 int HighlightAfterCtrlDigit(int current, int digit);

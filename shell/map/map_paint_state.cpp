@@ -3,8 +3,8 @@
 int32_t gUiMoverCode = 0;
 uint8_t gUiHideUnits = 0, gUiShowEnemyHexes = 0, gUiShowForts = 0, gUiShowRailInfo = 0, gUiShowFactories = 0,
         gUiShowWeatherZones = 0, gUiShowUnitModes = 0, gUiShowSupplyStates = 0, gUiShowGarrison = 0;
-uint8_t gUiEditorVictoryCities = 0;
-int32_t gUiEditorAiSlot = 0;
+uint8_t gUiEditorVictoryCities = 0, gUiEditorAiObjectives = 0;
+int32_t gUiEditorAiSlot = 0, gUiEditorSlotIndex = 0;
 uint8_t gUiMapPickActive = 0;
 int32_t gUiTabHeld = 0;
 int32_t gUiHexIcons[kHexIconWords] = {};

@@ -15,10 +15,11 @@ inline constexpr int kMoverEnemyHexes = 1, kMoverRailSupply = 2, kMoverSupplySta
 // The display toggles of the map.
 extern uint8_t gUiHideUnits, gUiShowEnemyHexes, gUiShowForts, gUiShowRailInfo, gUiShowFactories,
     gUiShowWeatherZones, gUiShowUnitModes, gUiShowSupplyStates, gUiShowGarrison;
-// The editor's victory-location toggle and the computer opponent's slot it
-// shows (0 none).
-extern uint8_t gUiEditorVictoryCities;
-extern int32_t gUiEditorAiSlot;
+// The editor's table modes: SET VICTORY CITIES (the victory-location
+// toggle doubles as it), SET AI OBJECTIVES, the computer opponent's slot
+// edited (0 none) and the slot chosen with the digit keys.
+extern uint8_t gUiEditorVictoryCities, gUiEditorAiObjectives;
+extern int32_t gUiEditorAiSlot, gUiEditorSlotIndex;
 // A hex pick by another screen is under way: the panel frames are not drawn.
 extern uint8_t gUiMapPickActive;
 // Tab was held at the last paint (1) or not (0).

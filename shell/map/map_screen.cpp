@@ -8,12 +8,10 @@
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
-#include "ground/move/move_execution.h"
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
-#include "shell/map/map_hot_keys.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
@@ -34,9 +32,7 @@ namespace {
 constexpr char kScreenPopupMenu = 'f';
 constexpr int kCommandBarPriority = 200;
 constexpr int kArrowUp = 0x2600, kArrowDown = 0x2800, kArrowRight = 0x2700, kArrowLeft = 0x2500;
-constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44, kKeyUndo = 48, kKeyOrderOfBattle = 49;
-constexpr int kKeyMoveMode = 50, kKeyBattleSites = 51, kKeyPreviousBattle = 52, kKeyNextBattle = 53;
-constexpr int kKeyF11 = kEngKeyF1 + 10 * 0x100;
+constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44;
 constexpr int kOffScreenX = 99999;
 constexpr int kArrowStep = 100;
 constexpr int kPanelWheelRows = 2;
@@ -148,52 +144,6 @@ void OnZoomInKey(int) {
 void OnZoomOutKey(int) {
     if (!MapShown()) return;
     ZoomOut();
-    gUiMapDirty = 1;
-}
-
-// 'u' and 'o' with Shift are the map keys' own meanings (debug script mode,
-// supply-state marks), not undo and the order of battle.
-bool ShiftMeaning(char letter) {
-    if (!EngShiftDown()) return false;
-    OnMapHotKey(kHotKeyFirstLetter + (letter - 'a'));
-    return true;
-}
-
-// 'u': the last move is undone and its stack selected where it stood.
-void OnUndoKey(int) {
-    if (!MapShown() || gGameState.turnProcessing != 0 || gGameState.aiMoving != 0) return;
-    if (ShiftMeaning('u')) return;
-    if (UndoLastMove()) {
-        gUiSelHexX = gGameState.selection.x;
-        gUiSelHexY = gGameState.selection.y;
-    }
-    EngRefreshWindow(kScreenMap, true);
-    EngRefreshWindow(kScreenCommandBar, true);
-    gUiMapDirty = 1;
-}
-
-void OnOrderOfBattleKey(int) {
-    if (!MapShown() || ShiftMeaning('o')) return;
-    if (gOpenObDisplayHook != nullptr) gOpenObDisplayHook();
-}
-
-// F1 and F11: the move mode and the battle sites.
-void OnMapModeKey(int id) {
-    if (!MapShown()) return;
-    gGameState.mapMode = id == kKeyBattleSites ? kMapModeBattleSites : kMapModeNormal;
-    gUiHexBattleIndex = 0;
-    gUiTipText2.clear();
-    EngRefreshWindow(kScreenMap, true);
-    EngRefreshWindow(kScreenCommandBar, true);
-    gUiMapDirty = 1;
-}
-
-// ',' and '.' in the battle-sites mode: the previous or the next battle of
-// the hovered hex, its summary built again through the click handler.
-void OnBattleStepKey(int id) {
-    if (!MapShown() || gGameState.mapMode != kMapModeBattleSites) return;
-    gUiHexBattleIndex = id == kKeyPreviousBattle ? std::max(0, gUiHexBattleIndex - 1) : gUiHexBattleIndex + 1;
-    OnMapMouseMove(0, gInput.pointerX, gInput.pointerY);
     gUiMapDirty = 1;
 }
 
@@ -387,9 +337,7 @@ void HandleMapWheel() {
 }
 
 void AddMapViewKeys(int window) {
-    for (int id :
-         {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2, kKeyArrowFirst + 3,
-          kKeyUndo, kKeyOrderOfBattle, kKeyMoveMode, kKeyBattleSites, kKeyPreviousBattle, kKeyNextBattle})
+    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2, kKeyArrowFirst + 3})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
     EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");
@@ -397,14 +345,6 @@ void AddMapViewKeys(int window) {
     EngAddTextButtonAt(kKeyZoomOut, kOffScreenX, 0, '-', OnZoomOutKey, u"");
     const GameState_s& gs = gGameState;
     if (gs.turnProcessing != 0 || gs.aiMoving != 0) return;
-    EngAddTextButtonAt(kKeyUndo, kOffScreenX, 0, 'u', OnUndoKey, u"");
-    EngAddTextButtonAt(kKeyOrderOfBattle, kOffScreenX, 0, 'o', OnOrderOfBattleKey, u"");
-    EngAddTextButtonAt(kKeyMoveMode, kOffScreenX, 0, kEngKeyF1, OnMapModeKey, u"");
-    EngAddTextButtonAt(kKeyBattleSites, kOffScreenX, 0, kKeyF11, OnMapModeKey, u"");
-    EngAddTextButtonAt(kKeyPreviousBattle, kOffScreenX, 0, ',', OnBattleStepKey, u"");
-    EngAddTextButtonAt(kKeyPreviousBattle, kOffScreenX, 0, '<', OnBattleStepKey, u"");
-    EngAddTextButtonAt(kKeyNextBattle, kOffScreenX, 0, '.', OnBattleStepKey, u"");
-    EngAddTextButtonAt(kKeyNextBattle, kOffScreenX, 0, '>', OnBattleStepKey, u"");
     const int arrows[4] = {kArrowUp, kArrowDown, kArrowRight, kArrowLeft};
     for (int k = 0; k < 4; ++k)
         EngAddTextButtonAt(kKeyArrowFirst + k, kOffScreenX, 0, arrows[k], OnArrowKey, u"");

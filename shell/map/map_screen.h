@@ -81,11 +81,9 @@ void HandleMapWheel();
 
 // The view keys of the map: '+' and '=' zoom in, '-' out (while the map
 // shows); the arrows scroll the view by 100 world units and the centre hex
-// by 2, 'u' undoes the last move and 'o' opens the order of battle, F1
-// chooses the move mode and F11 the battle sites, where ',' and '.' step
-// through the hovered hex's battles (not while the turn is processed or the
-// computer side moves). Added by each
-// build as invisible buttons of the map window.
+// by 2 (not while the turn is processed or the computer side moves). Added
+// by each build as invisible buttons of the map window; every other map key
+// is the hot-key window's (shell/map/map_hot_keys.h).
 void AddMapViewKeys(int window);
 // The arrow keys' step: view centre by 2 hexes, origin by 100 in each
 // direction given (-1, 0, 1), clamped; map and command bar rebuilt.

@@ -1,8 +1,28 @@
 // The map's keys in a running program: Esc leaves whatever is shown and
-// nothing chosen on the map survives it.
+// nothing chosen on the map survives it; 0 and Esc close the combat screen
+// by its own Exit; the editor's meanings of the keys and its map edits; the
+// keys live on the hot-key window, where F1 and F11 choose the mode as the
+// bar's buttons do.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/buttons.h"
+#include "engine/input.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/text_conv.h"
+#include "engine/windows.h"
+#include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
+#include "shell/map/command_bar_screen.h"
+#include "shell/map/map_view.h"
+#include "shell/menus/main_menu_screen.h"
+#include "shell/shell_hooks.h"
+#include "shell/status_box.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/queries/hex_access.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_hot_keys.h"
 #include "shell/map/map_paint_state.h"
@@ -16,7 +36,55 @@
 
 namespace {
 
-class MapHotKeysTest : public GameSession_c {};
+class MapHotKeysTest : public GameSession_c {
+  protected:
+    void SetUp() override {
+        GameSession_c::SetUp();
+        gCloseCombatScreenHook = [] {
+            ++gCombatCloses;
+            // As the screen's Exit does: it goes and the map is current.
+            EngGuiCloseScreen(&gGuiData, kCombatScreenId);
+            gActiveScreenId = kScreenMap;
+            gUiCombatReview = 0;
+        };
+        gCombatCloses = 0;
+        gInput.shiftHeld = 0;
+        gInput.ctrlHeld = 0;
+    }
+    void TearDown() override {
+        gCloseCombatScreenHook = nullptr;
+        gInput.shiftHeld = 0;
+        gUiEditorSession = 0;
+        gUiEditorVictoryCities = gUiEditorAiObjectives = 0;
+        gUiEditorAiSlot = gUiEditorSlotIndex = 0;
+        gUiCombatReview = 0;
+        gUiSelHexX = gUiSelHexY = 0;
+        gPromptNumberHook = nullptr;
+        // The toggles and hexes set here are no other test's.
+        gUiShowEnemyHexes = gUiShowSupplyStates = gUiHideUnits = 0;
+        gUiMoverCode = 0;
+        gUiSelectedUnit = 0;
+        gGameState.continuousPlay = 0;
+        gGameState.playerSide = 0;
+        for (const char screen : {kCombatScreenId, 'g', 'h'})
+            EngGuiCloseScreen(&gGuiData, screen);
+        for (int x = 0; x <= 183; ++x) {
+            HexAt(x, 20) = Hex_s{};
+            HexControlAt(x, 20) = HexControl_s{};
+        }
+        HexControlAt(30, 30) = HexControl_s{};
+        GameSession_c::TearDown();
+    }
+    static void Open(char key) { EngGuiOpenScreen(&gGuiData, key, nullptr, 0, -1, -1, -1, -1); }
+    static bool Shown(char key) { return EngWindowPriorityByKey(key) > 0; }
+    static void Letter(char c, bool shift) {
+        gInput.shiftHeld = shift ? 1 : 0;
+        OnMapHotKey(kHotKeyFirstLetter + (c - 'a'));
+        gInput.shiftHeld = 0;
+    }
+    static std::string Status() { return EngPathToUtf8(gUiStatusText); }
+    static inline int gCombatCloses = 0;
+};
 
 TEST_F(MapHotKeysTest, EscClearsEveryChoiceAndEndsATimedMessage) {
     GameState_s& gs = gGameState;
@@ -55,6 +123,266 @@ TEST_F(MapHotKeysTest, TheShiftToggleLeavesTheKeysTheirPlainMeaning) {
     EXPECT_EQ(gPrefs.words[kPrefUnitCounterInfo], 1) << "plain z flips the counter info";
     EXPECT_EQ(gUiCommandLinks, 0) << "not Shift+z's command links";
     gUiShiftLock = 0;
+}
+
+// The combat screen shown over the map (in place of the bar) goes by its
+// own Exit on 0 and on Esc, the latter also when the map screen was never
+// marked active.
+TEST_F(MapHotKeysTest, DigitZeroAndEscCloseTheCombatScreenByItsOwnExit) {
+    const struct {
+        int id;
+        uint8_t mapActive;
+    } cases[] = {{kHotKeyFirstDigit, 1}, {kHotKeyEsc, 1}, {kHotKeyEsc, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Open(kScreenMap);
+        Open(kCombatScreenId);
+        EngPumpMessages(); // the builds pending from the last key are done
+        ASSERT_TRUE(Shown(kCombatScreenId));
+        gActiveScreenId = kCombatScreenId;
+        gUiMapScreenActive = c.mapActive;
+        gPrefs.words[kPrefMessageLevel] = 4;
+        gCombatCloses = 0;
+        OnMapHotKey(c.id);
+        EXPECT_EQ(gCombatCloses, 1);
+        EXPECT_FALSE(Shown(kCombatScreenId));
+        if (c.id == kHotKeyFirstDigit) {
+            EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 0);
+        } else {
+            EXPECT_TRUE(Shown(kScreenCommandBar)) << "the bar is back";
+            EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 4) << "Esc keeps the preference";
+        }
+    }
+    // Digits 1 to 7 set the level and leave the screen up.
+    Open(kCombatScreenId);
+    gActiveScreenId = kCombatScreenId;
+    gCombatCloses = 0;
+    OnMapHotKey(kHotKeyFirstDigit + 3);
+    EXPECT_EQ(gCombatCloses, 0);
+    EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 3);
+}
+
+// Esc on the map with a battle under review: the review goes; the editor's
+// table modes, the whole planned path, the combat window's flag and the
+// combat message level are cleared.
+TEST_F(MapHotKeysTest, EscClosesABattleReviewAndClearsTheCombatAndEditorState) {
+    GameState_s& gs = gGameState;
+    Open(kScreenMap);
+    Open(kCombatScreenId);
+    gActiveScreenId = kScreenMap;
+    gUiMapScreenActive = 1;
+    gUiCombatReview = 1;
+    gCombatScreenOpen = 1;
+    gCombatMessageLevel = 5;
+    gUiEditorAiObjectives = 1;
+    gUiEditorSlotIndex = 4;
+    gs.movePath[7] = HexXY_s{12, 13};
+    gs.movePathLen = 8;
+    OnMapHotKey(kHotKeyEsc);
+    EXPECT_EQ(gCombatCloses, 1);
+    EXPECT_FALSE(Shown(kCombatScreenId));
+    EXPECT_EQ(gCombatScreenOpen, 0);
+    EXPECT_EQ(gCombatMessageLevel, 0);
+    EXPECT_EQ(gUiEditorAiObjectives, 0);
+    EXPECT_EQ(gUiEditorSlotIndex, 0);
+    EXPECT_EQ(gs.movePath[7].x, 0) << "the path itself, not only its length";
+}
+
+// Esc over the unit supply detail closes it and drops the unit shown; over
+// another screen (the locate pop-up) it closes that one and keeps the unit.
+TEST_F(MapHotKeysTest, EscClosesTheScreenShownOverTheMap) {
+    for (const char screen : {'h', 'g'}) {
+        SCOPED_TRACE(screen);
+        Open(kScreenMap);
+        Open(screen);
+        ASSERT_TRUE(Shown(screen));
+        gActiveScreenId = screen;
+        gUiMapScreenActive = 1;
+        gUiSelectedUnit = 9;
+        OnMapHotKey(kHotKeyEsc);
+        EXPECT_FALSE(Shown(screen));
+        EXPECT_EQ(gUiSelectedUnit, screen == 'h' ? 0 : 9);
+        EXPECT_TRUE(Shown(kScreenMap));
+        EXPECT_EQ(gCombatCloses, 0);
+    }
+}
+
+// Shift with o, e, l, w, x, b, s in the editor: each key's editor meaning,
+// never its game meaning.
+TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
+    GameState_s& gs = gGameState;
+    Open(kScreenMap);
+    gUiEditorSession = 1;
+    gs.playerSide = 1;
+    gs.continuousPlay = 1;
+    gUiShowSupplyStates = 0;
+    gUiShowEnemyHexes = 0;
+    gUiHideUnits = 0;
+
+    Letter('o', true);
+    EXPECT_EQ(gUiEditorAiObjectives, 1) << "SET AI OBJECTIVES";
+    EXPECT_EQ(gUiShowSupplyStates, 0);
+    Letter('v', true);
+    EXPECT_EQ(gUiEditorVictoryCities, 1);
+    EXPECT_EQ(gUiEditorAiObjectives, 0) << "the victory-city mode ends the objectives mode";
+
+    Letter('e', true);
+    EXPECT_EQ(gUiShowEnemyHexes, 1) << "as plain e";
+    Letter('w', true);
+    EXPECT_EQ(gs.playerSide, 2) << "as plain w: the other side moves";
+    gUiHideUnits = 1;
+    Letter('w', false);
+    EXPECT_EQ(gs.playerSide, 2) << "not with the counters hidden";
+    gUiHideUnits = 0;
+
+    gUiStatusText[0] = 0;
+    Letter('x', true);
+    EXPECT_EQ(gs.continuousPlay, 1) << "continuous play is a game's";
+    EXPECT_EQ(Status(), "Ground support of the air war: not available yet");
+    Letter('b', true);
+    EXPECT_EQ(Status(), "Build-up and breakdown of units: not available yet");
+    Letter('l', true);
+    EXPECT_EQ(Status(), "Losses screen: not available yet") << "as plain l";
+
+    // Outside the editor the same keys keep their game meanings.
+    gUiEditorSession = 0;
+    Letter('o', true);
+    EXPECT_EQ(gUiShowSupplyStates, 1);
+    Letter('b', true);
+    EXPECT_EQ(Status(), "Building new units: not available yet");
+    Letter('x', true);
+    EXPECT_EQ(gs.continuousPlay, 0);
+}
+
+// The editor's claims: s takes the row to the side's edge, u the hex alone;
+// Water and hexes off the map stay as they are.
+TEST_F(MapHotKeysTest, TheEditorClaimsARowOrAHexForTheSideToMove) {
+    GameState_s& gs = gGameState;
+    const int y = 20;
+    for (int x = 1; x <= 183; ++x) {
+        HexAt(x, y) = Hex_s{};
+        HexAt(x, y).terrain = 1;
+        HexControlAt(x, y) = HexControl_s{2, 0, 2, 0};
+    }
+    HexAt(5, y).terrain = kTerrainWater;
+    HexAt(4, y).railSoviet = 0x09;
+    HexAt(4, y).railAxis = 0x02;
+    Open(kScreenMap);
+    gUiEditorSession = 1;
+    gs.playerSide = 1;
+    gUiSelHexX = 8;
+    gUiSelHexY = y;
+
+    Letter('s', false);
+    for (int x = 1; x <= 8; ++x) {
+        SCOPED_TRACE(x);
+        const int side = x == 5 ? 2 : 1;
+        EXPECT_EQ(HexControlAt(x, y).owner, side);
+        EXPECT_EQ(HexControlAt(x, y).startOwner, side);
+    }
+    EXPECT_EQ(HexControlAt(9, y).owner, 2) << "the row ends at the selected hex";
+    EXPECT_EQ(HexAt(4, y).railAxis, 0x0B) << "the other side's rail becomes the side's";
+    EXPECT_EQ(HexAt(4, y).railSoviet, 0);
+
+    gs.playerSide = 2;
+    gUiSelHexX = 180;
+    Letter('s', true);
+    for (int x = 180; x <= 183; ++x)
+        EXPECT_EQ(HexControlAt(x, y).owner, 2);
+    EXPECT_EQ(ClaimHexRowForSide(180, y, 2), 4) << "towards x 183";
+
+    gs.playerSide = 1;
+    gUiSelHexX = 100;
+    Letter('u', false);
+    EXPECT_EQ(HexControlAt(100, y).owner, 1);
+    EXPECT_EQ(HexControlAt(101, y).owner, 2);
+    EXPECT_EQ(HexControlAt(99, y).owner, 2);
+    gUiHideUnits = 1;
+    gUiSelHexX = 120;
+    Letter('u', false);
+    EXPECT_EQ(HexControlAt(120, y).owner, 2) << "not with the counters hidden";
+    gUiHideUnits = 0;
+    EXPECT_FALSE(ClaimHexForSide(0, y, 1)) << "no hex";
+    EXPECT_FALSE(ClaimHexForSide(100, y, 3)) << "no side";
+}
+
+// ';' in the editor: levels 0 to 5 set the fort points, anything else and a
+// cancel change nothing.
+TEST_F(MapHotKeysTest, TheEditorFortLevelPrompt) {
+    static int32_t gAnswer = 0;
+    static bool gAnswered = true;
+    gPromptNumberHook = [](const char16_t*, int32_t* value) {
+        if (gAnswered) *value = gAnswer;
+        return gAnswered;
+    };
+    Open(kScreenMap);
+    gUiEditorSession = 1;
+    gUiSelHexX = 30;
+    gUiSelHexY = 30;
+    const struct {
+        int32_t answer;
+        bool answered;
+        int points;
+    } cases[] = {{3, true, 155}, {0, true, 0}, {5, true, 255}, {6, true, 255}, {-1, true, 255}, {1, false, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        gAnswer = c.answer;
+        gAnswered = c.answered;
+        OnMapHotKey(kHotKeySemicolon);
+        EXPECT_EQ(HexControlAt(30, 30).fortPoints, c.points);
+    }
+    gUiEditorSession = 0;
+    gAnswer = 1;
+    OnMapHotKey(kHotKeySemicolon);
+    EXPECT_EQ(HexControlAt(30, 30).fortPoints, 255) << "only in the editor";
+}
+
+// In the editor's table modes the digits choose the slot and leave the
+// message level alone.
+TEST_F(MapHotKeysTest, EditorDigitsChooseTheSlot) {
+    Open(kScreenMap);
+    gUiEditorSession = 1;
+    gPrefs.words[kPrefMessageLevel] = 2;
+    OnMapHotKey(kHotKeyFirstDigit + 6);
+    EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 6) << "no table mode: the message level";
+    gUiEditorVictoryCities = 1;
+    OnMapHotKey(kHotKeyFirstDigit + 9);
+    EXPECT_EQ(gUiEditorSlotIndex, 9);
+    EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 6);
+    gUiEditorVictoryCities = 0;
+    gUiEditorAiSlot = 2;
+    OnMapHotKey(kHotKeyFirstDigit + 4);
+    EXPECT_EQ(gUiEditorSlotIndex, 4);
+}
+
+// Every letter, u and o among them, is a key of the hot-key window; the map
+// window keeps only the view keys, so that F1 and F11 reach the mode
+// through the bar's path (battle index and hover summary reset with it).
+TEST_F(MapHotKeysTest, TheLettersAndFunctionKeysAreTheHotKeyWindowsOnly) {
+    Open(kScreenCommandBar);
+    Open(kScreenMap);
+    EngRefreshWindow(kScreenMap, true);
+    RegisterMapHotKeys(EngWindowIndex(6), 1);
+    const int keys = EngWindowIndex(6), map = EngWindowIndex(kScreenMap);
+    int slot = -1;
+    for (int key : {int('u'), int('o'), 0x7000, 0x7A00, int(','), int('.')}) {
+        SCOPED_TRACE(key);
+        EXPECT_GT(EngFindHotKeyButton(key, keys, &slot), 0);
+        EXPECT_LE(EngFindHotKeyButton(key, map, &slot), 0);
+    }
+    GameState_s& gs = gGameState;
+    gUiGameKeysEnabled = 1;
+    gs.mapMode = 0;
+    gUiHexBattleIndex = 3;
+    gUiTipText2 = u"old summary";
+    OnMapHotKey(kHotKeyFirstF + 10);
+    EXPECT_EQ(gs.mapMode, kMapModeBattleSites);
+    EXPECT_EQ(gUiHexBattleIndex, 0);
+    EXPECT_TRUE(gUiTipText2.empty());
+    gs.selection.count = 1;
+    OnMapHotKey(kHotKeyFirstF);
+    EXPECT_EQ(gs.mapMode, 0);
+    EXPECT_EQ(gs.selection.count, 1) << "move mode keeps the selection";
 }
 
 } // namespace
