@@ -50,7 +50,7 @@ constexpr int kZoomForTwoValueTypes = 10000;
 // Quiet mode's end: a timed message shown now lasts this long.
 constexpr int64_t kQuietOffMessageMs = 59'999'999;
 constexpr uint8_t kStatusStatic = 7;
-constexpr char kScreenSupplyDetail = 'h';
+constexpr char kScreenSupplyDetail = 'h', kScreenLocate = 'g';
 
 bool Processing() {
     return gGameState.turnProcessing != 0;
@@ -80,12 +80,14 @@ void Flip(uint8_t& flag) {
 
 // The screen shown over the map now: the screen built last while it shows
 // (the id of a screen closed since says nothing); when that is the map, the
-// combat screen while it shows over it (a refresh of the map during a
-// battle builds the map after it).
+// screens that stand over the map without closing it, as a refresh of the
+// map while one of them shows builds the map after it.
 char CurrentDisplay() {
     const char id = gActiveScreenId;
     if (id != kScreenMap && id != kScreenCommandBar && EngWindowPriorityByKey(id) > 0) return id;
-    return EngWindowPriorityByKey(kCombatScreenId) > 0 ? kCombatScreenId : kScreenMap;
+    for (const char over : {kCombatScreenId, kScreenSupplyDetail, kScreenLocate})
+        if (EngWindowPriorityByKey(over) > 0) return over;
+    return kScreenMap;
 }
 
 void CloseCombatScreenByKey() {
