@@ -81,11 +81,12 @@ void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {
     started = true;
     // A scroll step of its own: the main loop would otherwise measure one by
     // redrawing the whole screen for two seconds of the clock, which on a
-    // loaded machine takes minutes and tests nothing. No hover pop-ups:
-    // their delay can run out between a pointer move and the click after it.
+    // loaded machine takes minutes and tests nothing.
     gPrefs.words[kPrefScrollStep] = 100;
-    gPrefs.words[kPrefHexPopupDelay] = 0;
-    gPrefs.words[kPrefMouseoverDelay] = 0;
+    if (hoverDelayMs >= 0) {
+        gPrefs.words[kPrefHexPopupDelay] = hoverDelayMs;
+        gPrefs.words[kPrefMouseoverDelay] = hoverDelayMs;
+    }
     // The pointer over the map from the first pass on: one where no pointer
     // was seen yet counts as the screen's corner and scrolls the map away.
     PointAtMapMiddle();

@@ -35,7 +35,7 @@ class SampleGameView_c : public ::testing::Test {
     void TearDown() override;
 
     // Starts the program, sets the view preferences (a scroll step of its
-    // own, no hover delays), rests the pointer over the map's middle, fixes
+    // own, the hover delays of hoverDelayMs), rests the pointer over the map's middle, fixes
     // the seeds and loads the first scenario; settings run after the start
     // and before the load.
     void StartSampleGame(const std::function<void()>& settings = nullptr);
@@ -52,6 +52,10 @@ class SampleGameView_c : public ::testing::Test {
     static void PointAtMapMiddle();
 
     StartupOptions_s options;
+    // The hex pop-up and mouse-over delays StartSampleGame sets (-1: the
+    // game's own). None by default: on a loaded machine a delay can run out
+    // between a pointer move and the click that follows it.
+    int hoverDelayMs = 0;
     ScriptPlayer_c script;
     bool started = false;
 };

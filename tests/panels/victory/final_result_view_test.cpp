@@ -6,51 +6,35 @@
 // left in shots/ of the test folder; run headless and, under the CTest entry
 // xvfb.FinalResult, in a real window.
 #include <gtest/gtest.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
 #include "engine/utf.h"
-#include "engine/input.h"
 #include "engine/media_players.h"
 #include "engine/screen_keys.h"
-#include "engine/window_device.h"
 #include "engine/windows.h"
 #include "panels/install_panels.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_level.h"
-#include "platform/script_player.h"
-#include "platform/sys/files.h"
 #include "platform/video/video_backend.h"
-#include "shell/art/art_loading.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
-#include "shell/startup.h"
 #include "shell/status_box.h"
-#include "state/files/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
-#include "state/settings/preferences.h"
-#include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
-#include "tools/sample_data.h"
 #include "tools/sample_videos.h"
+#include "tests/support/sample_game_view.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"
 
 namespace {
-
-TempDir_c* gFinalDir = nullptr;
 
 bool Near(uint32_t argb, uint32_t rgb, int tolerance = 24) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -60,49 +44,20 @@ bool Near(uint32_t argb, uint32_t rgb, int tolerance = 24) {
     return true;
 }
 
-class FinalResultView : public ::testing::Test {
+class FinalResultView : public SampleGameView_c {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        gFinalDir = new TempDir_c;
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(gFinalDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleArt(gFinalDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleVideos(gFinalDir->Path(), error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete gFinalDir;
-        gFinalDir = nullptr;
-    }
+    static void SetUpTestSuite() { WriteSampleSuite(true); }
     void SetUp() override {
-        ASSERT_NE(gFinalDir, nullptr);
+        SampleGameView_c::SetUp();
         InstallPanels();
-        options.dataDir = gFinalDir->Path();
-        options.fast = true;
-        ResetArtLoading();
-        ASSERT_TRUE(StartUp(options));
-        started = true;
-        gPrefs.words[kPrefHexPopupDelay] = 0;
-        gPrefs.words[kPrefMouseoverDelay] = 0;
-        gInput.pointerX = gInput.rawX = 400;
-        gInput.pointerY = gInput.rawY = 450;
-        SetFixedRandomSeed(true, 7);
-        ScenarioListScreen();
-        OnFileEntry(kFileEntryFirstId);
-        OnLoadButton(kFileLoadId);
-        ASSERT_GT(gUnitCount, 1);
+        options.noVideo = false;
+        StartSampleGame();
         ASSERT_LE(gGameState.lastTurn, 50) << "the sample scenario takes the points rules";
         ASSERT_EQ(gGameState.campaignVictory, 0);
     }
     void TearDown() override {
-        SdlSetScriptPlayer(nullptr);
-        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
         gSaveAndUploadTurnHook = nullptr;
-        ClearMapPanelFlags();
-        SetFixedRandomSeed(false);
-        if (started) ShutDown();
-        gDataBase[0] = 0;
+        SampleGameView_c::TearDown();
     }
 
     // The game at its last turn with the Axis well ahead on its objectives:
@@ -119,67 +74,15 @@ class FinalResultView : public ::testing::Test {
         gs.turnState = kTurnStateTurnStart;
     }
 
-    void RunStage(const std::string& text) {
-        std::vector<ScriptCommand_s> commands;
-        std::string error;
-        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
-        ASSERT_TRUE(SysMakeDirs("shots"));
-        script = ScriptPlayer_c{};
-        script.SetCommands(commands);
-        script.SetShots("shots", [](const std::string& path) {
-            EngDevice_c* device = EngGetDevice();
-            return device != nullptr && device->SaveBackBufferPng(path);
-        });
-        SdlSetScriptPlayer(&script);
-        setenv("ORVANE_QUIT_AFTER_FRAMES", "60", 1);
-        gAppRunning = 1;
-        RunMainLoop();
-        gAppRunning = 1;
-        SdlSetScriptPlayer(nullptr);
-        EXPECT_TRUE(script.Finished());
-        EXPECT_TRUE(script.Errors().empty()) << script.Errors();
-    }
-
-    static std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
-        std::vector<uint32_t> px;
-        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
-        if (read == nullptr) {
-            ADD_FAILURE() << "cannot read the shot " << shot;
-            return px;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(read);
-        if (argb == nullptr) return px;
-        w = argb->w, h = argb->h;
-        px.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(w)],
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(w) * 4);
-        SDL_FreeSurface(argb);
-        return px;
-    }
-    // The pixel of a shot at a point of the layout area.
-    static uint32_t PixelAt(const std::string& shot, int x, int y) {
-        int w = 0, h = 0;
-        const std::vector<uint32_t> px = ReadShot(shot, w, h);
-        x += gUiLayoutOffsetX, y += gUiLayoutOffsetY;
-        if (px.empty() || x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return px[size_t(y) * size_t(w) + size_t(x)];
-    }
+    void RunStage(const std::string& text) { SampleGameView_c::RunStage(text, "60"); }
+    // A click at a point of the layout area.
     static std::string Click(int x, int y) {
-        const std::string at =
-            std::to_string(x + gUiLayoutOffsetX) + " " + std::to_string(y + gUiLayoutOffsetY);
-        return "move " + at + "\nwait 3\nclick " + at + "\nwait 10\n";
+        return PointAndClick(x + gUiLayoutOffsetX, y + gUiLayoutOffsetY) + "wait 10\n";
     }
-    static bool Shown(char key) { return EngWindowPriorityByKey(key) > 0; }
     static int64_t FramesShown() {
         const auto* backend = dynamic_cast<const VideoBackend_c*>(EngGetMediaBackend());
         return backend != nullptr ? backend->FramesShown() : -1;
     }
-
-    StartupOptions_s options;
-    ScriptPlayer_c script;
-    bool started = false;
 };
 
 TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
@@ -192,45 +95,45 @@ TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
     // plays; one shot while it plays, a key skips the rest.
     const int64_t framesBefore = FramesShown();
     RunStage("wait 8\nshot final_1_video\nkey q\nwait 15\nshot final_2_result\n");
-    EXPECT_TRUE(Shown(kScreenFinalResult));
-    EXPECT_FALSE(Shown(kScreenMap));
-    EXPECT_FALSE(Shown(kScreenCommandBar));
+    EXPECT_TRUE(ScreenShown(kScreenFinalResult));
+    EXPECT_FALSE(ScreenShown(kScreenMap));
+    EXPECT_FALSE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gUiInfoScreenUp, 1);
     EXPECT_EQ(gReturnScreenId, kScreenMainMenu);
     EXPECT_EQ(gGameState.victoryVideoSeen[1], 1);
     EXPECT_EQ(gGameState.victoryVideoSeen[2], 0);
     EXPECT_GT(FramesShown(), framesBefore) << "the video showed its frames";
     // The video's picture (the Axis clip's grey), then the Axis picture's field.
-    EXPECT_TRUE(Near(PixelAt("final_1_video", 512, 384), kSampleVideos[3].rgb))
-        << std::hex << PixelAt("final_1_video", 512, 384);
-    EXPECT_TRUE(Near(PixelAt("final_2_result", 60, 100), 0x56606C))
-        << std::hex << PixelAt("final_2_result", 60, 100);
+    EXPECT_TRUE(Near(LayoutPixel("final_1_video", 512, 384), kSampleVideos[3].rgb))
+        << std::hex << LayoutPixel("final_1_video", 512, 384);
+    EXPECT_TRUE(Near(LayoutPixel("final_2_result", 60, 100), 0x56606C))
+        << std::hex << LayoutPixel("final_2_result", 60, 100);
 
     // The victory points screen is not there: the status box says so and
     // the screen stays.
     RunStage(Click(40, 734) + "shot final_3_victory_points\n");
-    EXPECT_TRUE(Shown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenFinalResult));
     EXPECT_EQ(std::u16string(gUiStatusText), std::u16string(kVictoryPointsNotYetText));
 
     // View Map: the map and its command bar, which come back here.
     const int64_t framesAfter = FramesShown();
     RunStage(Click(gUiLayoutWidth / 2, 734) + "shot final_4_map\n");
-    EXPECT_FALSE(Shown(kScreenFinalResult));
-    EXPECT_TRUE(Shown(kScreenMap));
-    EXPECT_TRUE(Shown(kScreenCommandBar));
+    EXPECT_FALSE(ScreenShown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenMap));
+    EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gUiInfoScreenUp, 0);
     EXPECT_EQ(gReturnScreenId, kScreenFinalResult);
 
     // Open again (as the victory points screen's exit will): no video again.
     OpenFinalResultScreen();
     RunStage("wait 10\nshot final_5_again\n");
-    EXPECT_TRUE(Shown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenFinalResult));
     EXPECT_EQ(FramesShown(), framesAfter) << "the same player sees the video once";
 
     // Exit: the main menu, the scenario cleared.
     RunStage(Click(gUiLayoutWidth - 22, 12) + "wait 10\nshot final_6_menu\n");
-    EXPECT_FALSE(Shown(kScreenFinalResult));
-    EXPECT_TRUE(Shown(kScreenMainMenu));
+    EXPECT_FALSE(ScreenShown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenMainMenu));
     EXPECT_EQ(gUiInfoScreenUp, 0);
     EXPECT_EQ(gUnitCount, 0) << "the scenario was cleared";
 }
@@ -246,12 +149,12 @@ TEST_F(FinalResultView, ThePointerOverTheButtonsDrawsNothingWhileTheVideoPlays) 
              "\nwait 3\nmove " + at(gUiLayoutWidth - 60, 734) + "\nwait 3\nmove " +
              at(gUiLayoutWidth - 22, 12) + "\nwait 3\nshot final_8_video_hover\nkey q\nwait 10\n");
     EXPECT_EQ(gGameState.victoryVideoSeen[1], 1);
-    EXPECT_TRUE(Near(PixelAt("final_8_video_hover", 512, 384), kSampleVideos[3].rgb))
-        << std::hex << PixelAt("final_8_video_hover", 512, 384);
+    EXPECT_TRUE(Near(LayoutPixel("final_8_video_hover", 512, 384), kSampleVideos[3].rgb))
+        << std::hex << LayoutPixel("final_8_video_hover", 512, 384);
     // Beside the picture: neither the result picture nor a lit button.
     for (const auto& [x, y] :
          {std::pair{60, 100}, {40, 734}, {gUiLayoutWidth / 2, 734}, {gUiLayoutWidth - 22, 12}})
-        EXPECT_EQ(PixelAt("final_8_video_hover", x, y) | 0xFF000000u, 0xFF000000u) << x << "," << y;
+        EXPECT_EQ(LayoutPixel("final_8_video_hover", x, y) | 0xFF000000u, 0xFF000000u) << x << "," << y;
 }
 
 // Save & Exit hands the game to the other side's player on the save screen;
@@ -259,18 +162,18 @@ TEST_F(FinalResultView, ThePointerOverTheButtonsDrawsNothingWhileTheVideoPlays) 
 TEST_F(FinalResultView, SaveAndExitOpensTheSaveScreenForTheOtherPlayer) {
     EndTheGameWithAnAxisWin();
     RunStage("wait 5\nkey q\nwait 10\n");
-    ASSERT_TRUE(Shown(kScreenFinalResult));
+    ASSERT_TRUE(ScreenShown(kScreenFinalResult));
     ASSERT_EQ(gGameState.victoryVideoSeen[1], 1);
     RunStage(Click(gUiLayoutWidth - 80, 734) + "shot final_7_save\n");
-    EXPECT_FALSE(Shown(kScreenFinalResult));
-    EXPECT_TRUE(Shown(kScreenSave));
+    EXPECT_FALSE(ScreenShown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenSave));
     EXPECT_EQ(gGameState.playerSide, 2);
     EXPECT_EQ(gReturnScreenId, kScreenMainMenu);
     EXPECT_EQ(gUiInfoScreenUp, 1);
 
     // The other player loads the saved game: its turn starts with the game
     // over, and the video plays for side 2.
-    const std::string saved = gFinalDir->File("final_side2.sav");
+    const std::string saved = Data().File("final_side2.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(saved).c_str()));
     OnFileScreenExit(0);
     ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(saved).c_str(), true, false));
@@ -279,7 +182,7 @@ TEST_F(FinalResultView, SaveAndExitOpensTheSaveScreenForTheOtherPlayer) {
     const int64_t before = FramesShown();
     gGameState.turnState = kTurnStateTurnStart;
     RunStage("wait 5\nkey q\nwait 10\n");
-    EXPECT_TRUE(Shown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenFinalResult));
     EXPECT_EQ(gGameState.victoryVideoSeen[2], 1);
     EXPECT_GT(FramesShown(), before);
 }
@@ -292,7 +195,7 @@ bool gUploadEnded = false;
 TEST_F(FinalResultView, SaveAndExitInAServerGameUploadsAndStays) {
     EndTheGameWithAnAxisWin();
     RunStage("wait 5\nkey q\nwait 10\n");
-    ASSERT_TRUE(Shown(kScreenFinalResult));
+    ASSERT_TRUE(ScreenShown(kScreenFinalResult));
     gGameState.isServerGame = 1;
     gUploads = 0;
     gSaveAndUploadTurnHook = [](int mode, bool ended) {
@@ -305,15 +208,15 @@ TEST_F(FinalResultView, SaveAndExitInAServerGameUploadsAndStays) {
     EXPECT_EQ(gUploadMode, 1);
     EXPECT_TRUE(gUploadEnded);
     EXPECT_EQ(gGameState.playerSide, 2);
-    EXPECT_TRUE(Shown(kScreenFinalResult));
-    EXPECT_FALSE(Shown(kScreenSave));
+    EXPECT_TRUE(ScreenShown(kScreenFinalResult));
+    EXPECT_FALSE(ScreenShown(kScreenSave));
 
     gSaveAndUploadTurnHook = nullptr;
     const int16_t state = gGameState.turnState;
     OnFinalSaveAndExit();
     EXPECT_EQ(gGameState.turnState, state) << "no turn hand-over without a server client";
     EXPECT_EQ(std::u16string(gUiStatusText), std::u16string(kServerUploadNotYetText));
-    EXPECT_TRUE(Shown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenFinalResult));
 }
 
 TEST(FinalResultPicture, TheWinnersPictureByLevel) {

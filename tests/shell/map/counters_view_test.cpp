@@ -6,8 +6,6 @@
 // blocks as one written before anything was drawn (the view geometry, block
 // 4, aside).
 #include <gtest/gtest.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
 #include "engine/hex_grid.h"
 #include "engine/image_table.h"
 #include "engine/input.h"
@@ -25,10 +22,6 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "ground/path_grid.h"
-#include "platform/script_player.h"
-#include "platform/sys/files.h"
-#include "shell/art/art_loading.h"
-#include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/counters.h"
@@ -36,9 +29,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
-#include "shell/startup.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -47,117 +38,53 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
-#include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
-#include "tools/sample_data.h"
+#include "tests/support/sample_game_view.h"
 
 namespace {
-
-TempDir_c* gCounterDir = nullptr;
 
 struct Shot_s {
     int zoom = 0;
     int labels = 0;
 };
 
-class CountersView : public ::testing::Test {
+class CountersView : public SampleGameView_c {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        gCounterDir = new TempDir_c;
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(gCounterDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleArt(gCounterDir->Path(), kDefaultSampleSeed, error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete gCounterDir;
-        gCounterDir = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(gCounterDir, nullptr);
-        options.dataDir = gCounterDir->Path();
-        options.noVideo = true;
-        options.fast = true;
-        // A real window's textures do not outlive the program's shut-down
-        // between the tests: the art is loaded again.
-        ResetArtLoading();
-        ASSERT_TRUE(StartUp(options));
-        started = true;
-        // A scroll step of its own: the main loop would otherwise measure
-        // one by redrawing the whole screen for two seconds of the clock
-        // (2000 redraws on the test's clock), which under a loaded machine
-        // takes minutes of the run's time limit and shows nothing tested.
-        gPrefs.words[kPrefScrollStep] = 100;
-        // The pointer rests over the middle of the map from the first pass
-        // on: one left where no pointer was seen yet counts as touching the
-        // screen's corner and scrolls the map away, for as long as a real X
-        // server takes to report where the pointer is.
-        PointAtMapMiddle();
-        SetFixedRandomSeed(true, 7);
-        ScenarioListScreen();
-        OnFileEntry(kFileEntryFirstId);
-        OnLoadButton(kFileLoadId);
-        ASSERT_GT(gUnitCount, 1);
+        SampleGameView_c::SetUp();
+        hoverDelayMs = -1;
+        StartSampleGame();
     }
     void TearDown() override {
-        SdlSetScriptPlayer(nullptr);
         gUiCommandLinks = 0;
         gUiShowForts = gUiShowRailInfo = 0;
         gUiMoverCode = 0;
-        gUiSelHexX = gUiSelHexY = 0;
-        SetFixedRandomSeed(false);
-        if (started) ShutDown();
-        gDataBase[0] = 0;
+        SampleGameView_c::TearDown();
     }
 
-    static constexpr int kPointerX = 400, kPointerY = 450;
-    static void PointAtMapMiddle() {
-        gInput.pointerX = gInput.rawX = kPointerX;
-        gInput.pointerY = gInput.rawY = kPointerY;
-    }
     static std::string WithPointer(const std::string& text) {
-        return "move " + std::to_string(kPointerX) + " " + std::to_string(kPointerY) + "\n" + text;
+        return ScriptStep("move", kPointerX, kPointerY) + text;
     }
 
-    // Runs the script; each shot notes the zoom and the labels drawn.
+    // Runs the script to the program's end; each shot notes the zoom and
+    // the labels drawn.
     void RunScript(const std::string& text) {
-        std::vector<ScriptCommand_s> commands;
-        std::string error;
-        ASSERT_TRUE(ParseInputScript(WithPointer(text), commands, error)) << error;
-        ASSERT_TRUE(SysMakeDirs("shots"));
-        script.SetCommands(commands);
-        script.SetShots("shots", [this](const std::string& path) {
-            shots[path] = {gMapGeometry.zoom, gUiValueLabelsDrawn};
-            EngDevice_c* device = EngGetDevice();
-            return device != nullptr && device->SaveBackBufferPng(path);
-        });
-        SdlSetScriptPlayer(&script);
         PointAtMapMiddle();
-        RunMainLoop();
-        SdlSetScriptPlayer(nullptr);
-        EXPECT_TRUE(script.Finished());
+        RunStage(WithPointer(text), nullptr, [this](const std::string& path) {
+            shots[path] = {gMapGeometry.zoom, gUiValueLabelsDrawn};
+            return SaveShot(path);
+        });
     }
 
-    static std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
-        std::vector<uint32_t> px;
-        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
-        if (read == nullptr) {
-            ADD_FAILURE() << "cannot read the shot " << shot << ": " << IMG_GetError();
-            return px;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(read);
-        if (argb == nullptr) return px;
-        w = argb->w;
-        h = argb->h;
-        px.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(w)],
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
-                        size_t(w) * 4);
-        SDL_FreeSurface(argb);
-        return px;
+    // A selection of the one unit, flagged to move, at its hex.
+    static UnitList_s& SelectAlone(int unit) {
+        UnitList_s& sel = gGameState.selection;
+        sel = UnitList_s{};
+        sel.count = 1;
+        sel.ids[0] = unit;
+        sel.flags[0] = 1;
+        sel.x = gUnits[unit].x;
+        sel.y = gUnits[unit].y;
+        return sel;
     }
 
     // The Axis corps HQ with the most subordinates on the map.
@@ -174,9 +101,6 @@ class CountersView : public ::testing::Test {
         return best;
     }
 
-    StartupOptions_s options;
-    ScriptPlayer_c script;
-    bool started = false;
     std::map<std::string, Shot_s> shots;
 };
 
@@ -217,13 +141,7 @@ TEST_F(CountersView, CountersStacksLabelsAndOverlaysAtEveryZoom) {
     const int corps = BusiestAxisCorps();
     ASSERT_GT(corps, 0);
     const int cx = gUnits[corps].x, cy = gUnits[corps].y;
-    UnitList_s& sel = gGameState.selection;
-    sel = UnitList_s{};
-    sel.count = 1;
-    sel.ids[0] = corps;
-    sel.flags[0] = 1;
-    sel.x = cx;
-    sel.y = cy;
+    SelectAlone(corps);
     gUiSelHexX = cx;
     gUiSelHexY = cy;
     gUiCommandLinks = 1;
@@ -307,16 +225,12 @@ TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
     // After the rail shot the battle-site mode takes over.
     const char* text = "wait 5\nkey =\nwait 2\nkey =\nwait 5\nshot rail12000\nwait 5\nshot battles12000\n"
                        "key -\nwait 2\nkey -\nwait 5\nshot stack8000\nclose\nwait 5\nkey y\n";
-    std::vector<ScriptCommand_s> commands;
-    std::string error;
-    ASSERT_TRUE(ParseInputScript(WithPointer(text), commands, error)) << error;
-    ASSERT_TRUE(SysMakeDirs("shots"));
-    script.SetCommands(commands);
     std::map<std::string, int> zooms;
     // Screen positions of the probed hexes at each shot: the rail hexes,
     // then the two battle hexes.
     std::map<std::string, std::vector<std::pair<int, int>>> places;
-    script.SetShots("shots", [&](const std::string& path) {
+    PointAtMapMiddle();
+    RunStage(WithPointer(text), nullptr, [&](const std::string& path) {
         zooms[path] = gMapGeometry.zoom;
         std::vector<HexXY_s> probes = rail;
         probes.push_back({int16_t(stack.x + 1), stack.y});
@@ -326,8 +240,7 @@ TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
             UnitHexToScreen(0, &px, &py, p.x, p.y);
             places[path].push_back({px, py + kMapBandHeight});
         }
-        EngDevice_c* device = EngGetDevice();
-        const bool ok = device != nullptr && device->SaveBackBufferPng(path);
+        const bool ok = SaveShot(path);
         if (path.find("rail") != std::string::npos) {
             gUiShowRailInfo = 0;
             gGameState.mapMode = 8;
@@ -337,11 +250,6 @@ TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
         gUiMapDirty = 1;
         return ok;
     });
-    SdlSetScriptPlayer(&script);
-    PointAtMapMiddle();
-    RunMainLoop();
-    SdlSetScriptPlayer(nullptr);
-    EXPECT_TRUE(script.Finished());
     EXPECT_EQ(zooms["shots/rail12000.png"], 12000);
     EXPECT_EQ(zooms["shots/stack8000.png"], 8000);
     EXPECT_EQ(gBattles[11].result, -1) << "the open battle stays open";
@@ -370,35 +278,6 @@ TEST_F(CountersView, RailStatusBattleSitesAndAStackOffsetByTheZoom) {
         CountNear(px, w, at[4].first, at[4].second, at[4].first + 60, at[4].second + 60, 0xFF2040E0, 20), 20);
 }
 
-// The blocks of a save, by id (random streams under -key).
-std::map<int, std::vector<uint8_t>> SaveBlocks(const std::u16string& path) {
-    std::map<int, std::vector<uint8_t>> blocks;
-    BlockPayload_s payload;
-    std::string error;
-    if (!ReadBlockFilePayload(path.c_str(), payload, &error)) {
-        ADD_FAILURE() << error;
-        return blocks;
-    }
-    std::vector<BlockChunk_s> chunks;
-    if (!ScanBlockPayload(payload.Span(), chunks, &error)) {
-        ADD_FAILURE() << error;
-        return blocks;
-    }
-    // Block 0 holds the save version, by which the stored ids are offset.
-    uint32_t version = 0;
-    for (const BlockChunk_s& c : chunks)
-        if (c.header.kind == kChunkKindBlock && c.header.id == 0 && c.header.size >= 4)
-            std::memcpy(&version, payload.Span().data() + c.dataOffset, 4);
-    for (const BlockChunk_s& c : chunks) {
-        const int key = c.header.kind == kChunkKindBlock
-                            ? int(MappedBlockId(c.header.id, c.header.size, version))
-                            : -1000 - c.header.id;
-        const uint8_t* data = payload.Span().data() + c.dataOffset;
-        blocks[key].assign(data, data + c.header.size);
-    }
-    return blocks;
-}
-
 TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWasDrawn) {
     // Everything that reads values, fog and relations switched on: value
     // bars and labels from combat strengths, fog with barely detected enemy
@@ -419,13 +298,7 @@ TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWa
     }
     const int corps = BusiestAxisCorps();
     ASSERT_GT(corps, 0);
-    UnitList_s& sel = gGameState.selection;
-    sel = UnitList_s{};
-    sel.count = 1;
-    sel.ids[0] = corps;
-    sel.flags[0] = 1;
-    sel.x = gUnits[corps].x;
-    sel.y = gUnits[corps].y;
+    UnitList_s& sel = SelectAlone(corps);
     gGameState.mapDisplay_341472 = 5; // infantry highlighted
     // Values the drawing once put right on the way: an air base's supply
     // range outside 1..10 (read in the air transport view, the base chosen
@@ -487,7 +360,7 @@ TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWa
     gUiSelHexX = gUiSelHexY = 0;
     ASSERT_TRUE(SaveGame(after.c_str()));
 
-    const auto a = SaveBlocks(before), b = SaveBlocks(after);
+    const auto a = ReadSaveBlocks(before), b = ReadSaveBlocks(after);
     ASSERT_FALSE(a.empty());
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [key, bytes] : a) {

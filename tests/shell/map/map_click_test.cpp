@@ -25,6 +25,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/game_session.h"
+#include "tests/support/sample_game_view.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -84,19 +85,11 @@ class MapClickTest : public GameSession_c {
 
     // Points at the middle of the pixels that the handler turns into the hex.
     static void PointAt(int x, int y) {
-        int sx = 0, sy = 0;
-        UnitHexToScreen(0, &sx, &sy, x, y);
-        const int pitch = gMapGeometry.zoomedCellWidth;
-        long long tx = 0, ty = 0, n = 0;
-        for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
-            for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
-                int hx = 0, hy = 0;
-                ScreenToHex(px, py, &hx, &hy);
-                if (hx == x && hy == y) tx += px, ty += py, ++n;
-            }
-        ASSERT_GT(n, 0);
-        gInput.pointerX = int(tx / n);
-        gInput.pointerY = int(ty / n) + kMapBandHeight;
+        bool found = false;
+        const ViewPoint_s p = HexOnScreen(x, y, &found);
+        ASSERT_TRUE(found);
+        gInput.pointerX = p.x;
+        gInput.pointerY = p.y;
         ASSERT_LT(gInput.pointerX, gScreenWidth - kSidePanelWidth) << "left of the panel column";
     }
     static void Click(bool left, bool right) {

@@ -6,18 +6,14 @@
 // the same orders given through the click handler and through the command
 // line tool leave byte-identical saves.
 #include <gtest/gtest.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
 #include "engine/fonts.h"
 #include "engine/hex_grid.h"
 #include "engine/input.h"
@@ -31,16 +27,10 @@
 #include "ground/move/stack_orders.h"
 #include "panels/install_panels.h"
 #include "panels/screens/ob_display_screen.h"
-#include "platform/script_player.h"
-#include "platform/sys/files.h"
-#include "shell/art/art_loading.h"
-#include "shell/files/file_screens.h"
-#include "shell/main_loop.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
-#include "shell/startup.h"
 #include "state/files/block_store.h"
 #include "state/files/random_streams.h"
 #include "state/game/save_load.h"
@@ -52,43 +42,9 @@
 #include "shell/map/map_paint_state.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
-#include "tools/sample_data.h"
+#include "tests/support/sample_game_view.h"
 
 namespace {
-
-TempDir_c* gClickDir = nullptr;
-
-// The blocks of a save by id, the trailer's chunks (the random streams)
-// under -1000 - their id.
-std::map<int, std::vector<uint8_t>> SaveBlocks(const std::string& path) {
-    std::map<int, std::vector<uint8_t>> blocks;
-    BlockPayload_s payload;
-    std::string error;
-    const std::u16string wide = EngUtf8ToUtf16(path);
-    if (!ReadBlockFilePayload(wide.c_str(), payload, &error)) {
-        ADD_FAILURE() << error;
-        return blocks;
-    }
-    std::vector<BlockChunk_s> chunks;
-    if (!ScanBlockPayload(payload.Span(), chunks, &error)) {
-        ADD_FAILURE() << error;
-        return blocks;
-    }
-    uint32_t version = 0;
-    for (const BlockChunk_s& c : chunks)
-        if (c.header.kind == kChunkKindBlock && c.header.id == 0 && c.header.size >= 4)
-            std::memcpy(&version, payload.Span().data() + c.dataOffset, 4);
-    for (const BlockChunk_s& c : chunks) {
-        const int key = c.header.kind == kChunkKindBlock
-                            ? int(MappedBlockId(c.header.id, c.header.size, version))
-                            : -1000 - c.header.id;
-        const uint8_t* data = payload.Span().data() + c.dataOffset;
-        blocks[key].assign(data, data + c.header.size);
-    }
-    return blocks;
-}
 
 // The bytes of the map view block that hold the drawing scale: the cell
 // size, the odd-row shift and the zoomed cell pitch. The map screen sets them
@@ -113,7 +69,7 @@ bool IsDrawingScaleByte(int key, size_t i) {
 // included), each with the first byte that differs, the drawing scale of
 // the map view aside.
 std::string DifferentBlocks(const std::string& a, const std::string& b) {
-    const auto x = SaveBlocks(a), y = SaveBlocks(b);
+    const auto x = ReadSaveBlocks(EngUtf8ToUtf16(a)), y = ReadSaveBlocks(EngUtf8ToUtf16(b));
     std::string out;
     for (const auto& [key, data] : x) {
         const auto it = y.find(key);
@@ -161,147 +117,19 @@ struct Front_s {
     int unit = 0;
 };
 
-class MapClickView : public ::testing::Test {
+class MapClickView : public SampleGameView_c {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        gClickDir = new TempDir_c;
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(gClickDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleArt(gClickDir->Path(), kDefaultSampleSeed, error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete gClickDir;
-        gClickDir = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(gClickDir, nullptr);
+        SampleGameView_c::SetUp();
         InstallPanels();
-        options.dataDir = gClickDir->Path();
-        options.noVideo = true;
-        options.fast = true;
-        ResetArtLoading();
-        ASSERT_TRUE(StartUp(options));
-        started = true;
-        // A scroll step of its own (the main loop would otherwise measure
-        // one by redrawing for two seconds of the clock), and the pointer
-        // over the map: one where no pointer was seen yet counts as the
-        // screen's corner and would scroll the map from under the clicks.
-        gPrefs.words[kPrefScrollStep] = 100;
-        // No hover pop-ups: on a loaded machine their delay can run out
-        // between a pointer move and the click that follows it.
-        gPrefs.words[kPrefHexPopupDelay] = 0;
-        gPrefs.words[kPrefMouseoverDelay] = 0;
-        PointAtMapMiddle();
-        SetFixedRandomSeed(true, kSeed);
-        ScenarioListScreen();
-        OnFileEntry(kFileEntryFirstId);
-        OnLoadButton(kFileLoadId);
-        ASSERT_GT(gUnitCount, 1);
-    }
-    void TearDown() override {
-        SdlSetScriptPlayer(nullptr);
-        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
-        gUiSelHexX = gUiSelHexY = 0;
-        ClearMapPanelFlags();
-        SetFixedRandomSeed(false);
-        if (started) ShutDown();
-        gDataBase[0] = 0;
+        StartSampleGame();
     }
 
-    static constexpr uint32_t kSeed = 7;
-    static constexpr int kPointerX = 400, kPointerY = 450;
-    static void PointAtMapMiddle() {
-        gInput.pointerX = gInput.rawX = kPointerX;
-        gInput.pointerY = gInput.rawY = kPointerY;
-    }
-
-    // Runs the script and then the main loop for a while; shots go to shots/.
-    void RunStage(const std::string& text) {
-        std::vector<ScriptCommand_s> commands;
-        std::string error;
-        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
-        ASSERT_TRUE(SysMakeDirs("shots"));
-        script = ScriptPlayer_c{};
-        script.SetCommands(commands);
-        script.SetShots("shots", [](const std::string& path) {
-            EngDevice_c* device = EngGetDevice();
-            return device != nullptr && device->SaveBackBufferPng(path);
-        });
-        SdlSetScriptPlayer(&script);
-        setenv("ORVANE_QUIT_AFTER_FRAMES", "150", 1);
-        gAppRunning = 1;
-        RunMainLoop();
-        gAppRunning = 1;
-        SdlSetScriptPlayer(nullptr);
-        EXPECT_TRUE(script.Finished());
-    }
-
-    // The middle of a hex on the screen.
-    // (the middle of the pixels around the hex's corner that the click
-    // handler turns into the hex).
     static Hex_s PixelOf(Hex_s h) {
-        int sx = 0, sy = 0;
-        UnitHexToScreen(0, &sx, &sy, h.x, h.y);
-        const int pitch = gMapGeometry.zoomedCellWidth;
-        long long tx = 0, ty = 0, n = 0;
-        for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
-            for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
-                int hx = 0, hy = 0;
-                ScreenToHex(px, py, &hx, &hy);
-                if (hx == h.x && hy == h.y) tx += px, ty += py, ++n;
-            }
-        if (n == 0) return {sx, sy + kMapBandHeight};
-        return {int(tx / n), int(ty / n) + kMapBandHeight};
+        const ViewPoint_s p = HexOnScreen(h.x, h.y);
+        return {p.x, p.y};
     }
-
-    static std::string At(const char* op, Hex_s p) {
-        return std::string(op) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    }
-
-    static std::vector<uint32_t> ReadShot(const std::string& shot) {
-        std::vector<uint32_t> px;
-        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
-        if (read == nullptr) {
-            ADD_FAILURE() << "cannot read the shot " << shot;
-            return px;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(read);
-        if (argb == nullptr) return px;
-        px.resize(size_t(argb->w) * size_t(argb->h));
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(argb->w)],
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
-                        size_t(argb->w) * 4);
-        SDL_FreeSurface(argb);
-        return px;
-    }
-
-    // Pixels that differ between two shots inside a box.
-    static int Differ(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
-        const std::vector<uint32_t> pa = ReadShot(a), pb = ReadShot(b);
-        if (pa.size() != pb.size() || pa.empty()) return -1;
-        const int w = gScreenWidth;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += pa[size_t(y) * size_t(w) + size_t(x)] != pb[size_t(y) * size_t(w) + size_t(x)];
-        return n;
-    }
-
-    // The share (in percent) of a box's pixels that are not black: a shot
-    // of the map has its terrain there, a blank or covered screen none.
-    static int DrawnPercent(const std::string& shot, int x0, int y0, int x1, int y1) {
-        const std::vector<uint32_t> p = ReadShot(shot);
-        if (p.empty()) return -1;
-        long long drawn = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all)
-                drawn += (p[size_t(y) * size_t(gScreenWidth) + size_t(x)] & 0xFFFFFFu) != 0;
-        return all > 0 ? int(drawn * 100 / all) : -1;
-    }
+    static std::string At(const char* op, Hex_s p) { return ScriptStep(op, p.x, p.y); }
 
     // Looks for the front with the selection, planning and move rules
     // themselves: the attack is legal with the attack type the game holds
@@ -349,14 +177,10 @@ class MapClickView : public ::testing::Test {
         }
         return {};
     }
-
-    StartupOptions_s options;
-    ScriptPlayer_c script;
-    bool started = false;
 };
 
 TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
-    const std::string start = gClickDir->File("click_start.sav");
+    const std::string start = Data().File("click_start.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
     const Front_s f = FindFront(start);
     ASSERT_GT(f.unit, 0) << "the sample scenario has a stack next to an empty and an enemy hex";
@@ -376,7 +200,7 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     ASSERT_GE(gGameState.selection.count, 1);
     EXPECT_EQ(gGameState.selection.ids[0], f.unit);
     const int W = gScreenWidth;
-    EXPECT_GT(Differ("click_0_map", "click_1_selected", W - 220, 140, W, 500), 500)
+    EXPECT_GT(ShotsDiffer("click_0_map", "click_1_selected", W - 220, 140, W, 500), 500)
         << "the side column lists the stack";
 
     // Move: a right click on the free hex.
@@ -386,7 +210,8 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     EXPECT_EQ(gUnits[f.unit].y, f.free.y);
     EXPECT_EQ(gUiSelHexX, f.free.x) << "the column follows the stack";
     EXPECT_EQ(gGameState.selection.ids[0], f.unit);
-    EXPECT_GT(Differ("click_1_selected", "click_2_moved", 0, kMapBandHeight, W - 220, gScreenHeight), 50);
+    EXPECT_GT(ShotsDiffer("click_1_selected", "click_2_moved", 0, kMapBandHeight, W - 220, gScreenHeight),
+              50);
 
     // Undo.
     RunStage("key u\nwait 10\nshot click_3_undone\n");
@@ -414,7 +239,8 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     EXPECT_EQ(gUnits[f.unit].x, f.own.x) << "a deliberate attack does not move the stack";
     EXPECT_LT(gUnits[f.unit].cur, cur) << "the attack cost movement points";
     EXPECT_EQ(gGameState.selection.ids[0], f.unit) << "the attacking stack stays selected";
-    EXPECT_GT(Differ("click_3_undone", "click_4_attacked", 0, kMapBandHeight, W - 220, gScreenHeight), 20);
+    EXPECT_GT(ShotsDiffer("click_3_undone", "click_4_attacked", 0, kMapBandHeight, W - 220, gScreenHeight),
+              20);
     for (const char* shot : {"click_1_selected", "click_2_moved", "click_3_undone", "click_4_attacked"})
         EXPECT_GT(DrawnPercent(shot, 0, kMapBandHeight + 300, W - 220, gScreenHeight), 90)
             << shot << " shows the map";
@@ -439,7 +265,7 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     for (int i = 0; i < kObExpandFlags; ++i)
         unfolded += gUiObExpand[i];
     EXPECT_EQ(unfolded, 1) << "one top HQ unfolded after all were folded";
-    EXPECT_GT(Differ("click_8_ob_folded", "click_9_ob_one_unfolded", 0, 60, 640, 700), 100);
+    EXPECT_GT(ShotsDiffer("click_8_ob_folded", "click_9_ob_one_unfolded", 0, 60, 640, 700), 100);
     RunStage("click " + xy(80, 5 * lh + 4) + "wait 10\nshot click_10_ob_shown\n");
     EXPECT_EQ(EngWindowPriorityByKey('H'), 0) << "the screen closed";
     EXPECT_GT(gUiSelectedUnit, 0) << "the clicked HQ is selected";
@@ -460,7 +286,7 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
 // The same move and attack given through the click handler and through the
 // tool leave byte-identical saves.
 TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
-    const std::string start = gClickDir->File("same_start.sav");
+    const std::string start = Data().File("same_start.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
     const Front_s f = FindFront(start);
     ASSERT_GT(f.unit, 0);
@@ -487,7 +313,7 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
     ASSERT_EQ(gUnits[f.unit].x, f.free.x);
     // The view is the player's, not the order's: the tool keeps the loaded one.
     view.Put();
-    const std::string clickMove = gClickDir->File("click_move.sav");
+    const std::string clickMove = Data().File("click_move.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(clickMove).c_str()));
 
     // The attack, from the start again: select, then Shift+right-click.
@@ -502,15 +328,14 @@ TEST_F(MapClickView, ClickOrdersAndToolOrdersLeaveTheSameSave) {
     EXPECT_EQ(gUiPointerHexY, f.enemy.y);
     gInput.shiftHeld = 0;
     view.Put();
-    const std::string clickAttack = gClickDir->File("click_attack.sav");
+    const std::string clickAttack = Data().File("click_attack.sav");
     ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(clickAttack).c_str()));
 
     const std::filesystem::path tool =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "orvane-tool";
     ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
-    const std::string data = gClickDir->Path();
-    const std::string toolMove = gClickDir->File("tool_move.sav"),
-                      toolAttack = gClickDir->File("tool_attack.sav");
+    const std::string data = Data().Path();
+    const std::string toolMove = Data().File("tool_move.sav"), toolAttack = Data().File("tool_attack.sav");
     const std::string move = tool.string() + " move --seed " + std::to_string(kSeed) + " --data " + data +
                              " " + start + " " + std::to_string(f.unit) + " " + std::to_string(f.free.x) +
                              " " + std::to_string(f.free.y) + " " + toolMove + " >/dev/null";

@@ -7,16 +7,10 @@
 // attack cursor shows, the deliberate one with Shift. The game takes a
 // screenshot of each step (left in shots/ of the test folder).
 #include <gtest/gtest.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
 #include "engine/hex_grid.h"
 #include "engine/input.h"
 #include "engine/utf.h"
@@ -26,20 +20,13 @@
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"
 #include "panels/install_panels.h"
-#include "platform/script_player.h"
-#include "platform/sys/files.h"
-#include "shell/art/art_loading.h"
-#include "shell/files/file_screens.h"
-#include "shell/main_loop.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
 #include "shell/shell_hooks.h"
-#include "shell/startup.h"
 #include "shell/status_box.h"
-#include "state/files/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
@@ -48,137 +35,41 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/preferences.h"
-#include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
-#include "tools/sample_data.h"
+#include "tests/support/sample_game_view.h"
 
 namespace {
-
-TempDir_c* gTipDir = nullptr;
 
 struct Spot_s {
     int x = 0, y = 0;
 };
 
-class TooltipView : public ::testing::Test {
+class TooltipView : public SampleGameView_c {
   protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        gTipDir = new TempDir_c;
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(gTipDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleArt(gTipDir->Path(), kDefaultSampleSeed, error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete gTipDir;
-        gTipDir = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(gTipDir, nullptr);
+        SampleGameView_c::SetUp();
         InstallPanels();
-        options.dataDir = gTipDir->Path();
-        options.noVideo = true;
-        options.fast = true;
-        ResetArtLoading();
-        ASSERT_TRUE(StartUp(options));
-        started = true;
-        gPrefs.words[kPrefScrollStep] = 100;
-        gPrefs.words[kPrefHexPopupDelay] = 100;
-        gPrefs.words[kPrefMouseoverDelay] = 100;
-        gPrefs.words[kPrefRiverRailInfo] = 1;
-        gPrefs.words[kPrefElementIcons] = 0;
-        gPrefs.words[kPrefHexPopupLocation] = -1;
-        gInput.pointerX = gInput.rawX = 400;
-        gInput.pointerY = gInput.rawY = 450;
-        SetFixedRandomSeed(true, 7);
-        ScenarioListScreen();
-        OnFileEntry(kFileEntryFirstId);
-        OnLoadButton(kFileLoadId);
-        ASSERT_GT(gUnitCount, 1);
+        hoverDelayMs = 100;
+        StartSampleGame([] {
+            gPrefs.words[kPrefRiverRailInfo] = 1;
+            gPrefs.words[kPrefElementIcons] = 0;
+            gPrefs.words[kPrefHexPopupLocation] = -1;
+        });
     }
     void TearDown() override {
-        SdlSetScriptPlayer(nullptr);
-        unsetenv("ORVANE_QUIT_AFTER_FRAMES");
-        gUiSelHexX = gUiSelHexY = 0;
         gUiShiftLock = 0;
-        ClearMapPanelFlags();
-        SetFixedRandomSeed(false);
-        if (started) ShutDown();
-        gDataBase[0] = 0;
-    }
-
-    void RunStage(const std::string& text) {
-        std::vector<ScriptCommand_s> commands;
-        std::string error;
-        ASSERT_TRUE(ParseInputScript(text, commands, error)) << error;
-        ASSERT_TRUE(SysMakeDirs("shots"));
-        script = ScriptPlayer_c{};
-        script.SetCommands(commands);
-        script.SetShots("shots", [](const std::string& path) {
-            EngDevice_c* device = EngGetDevice();
-            return device != nullptr && device->SaveBackBufferPng(path);
-        });
-        SdlSetScriptPlayer(&script);
-        setenv("ORVANE_QUIT_AFTER_FRAMES", "150", 1);
-        gAppRunning = 1;
-        RunMainLoop();
-        gAppRunning = 1;
-        SdlSetScriptPlayer(nullptr);
-        EXPECT_TRUE(script.Finished());
+        SampleGameView_c::TearDown();
     }
 
     // The middle of the pixels that the click handler turns into the hex.
     static Spot_s PixelOf(Spot_s h) {
-        int sx = 0, sy = 0;
-        UnitHexToScreen(0, &sx, &sy, h.x, h.y);
-        const int pitch = gMapGeometry.zoomedCellWidth;
-        long long tx = 0, ty = 0, n = 0;
-        for (int py = sy - pitch; py < sy + 2 * pitch; ++py)
-            for (int px = sx - pitch; px < sx + 2 * pitch; ++px) {
-                int hx = 0, hy = 0;
-                ScreenToHex(px, py, &hx, &hy);
-                if (hx == h.x && hy == h.y) tx += px, ty += py, ++n;
-            }
-        if (n == 0) return {sx, sy + kMapBandHeight};
-        return {int(tx / n), int(ty / n) + kMapBandHeight};
+        const ViewPoint_s p = HexOnScreen(h.x, h.y);
+        return {p.x, p.y};
     }
     static std::string Rest(Spot_s p) {
         // Two moves: the second one, a pixel on, after the first has set
         // the hover up; then the pop-up delay passes.
         return "move " + std::to_string(p.x - 1) + " " + std::to_string(p.y) + "\nwait 2\nmove " +
                std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 20\n";
-    }
-
-    static std::vector<uint32_t> ReadShot(const std::string& shot) {
-        std::vector<uint32_t> px;
-        SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
-        if (read == nullptr) {
-            ADD_FAILURE() << "cannot read the shot " << shot;
-            return px;
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(read);
-        if (argb == nullptr) return px;
-        px.resize(size_t(argb->w) * size_t(argb->h));
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(argb->w)],
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
-                        size_t(argb->w) * 4);
-        SDL_FreeSurface(argb);
-        return px;
-    }
-    static int Differ(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
-        const std::vector<uint32_t> pa = ReadShot(a), pb = ReadShot(b);
-        if (pa.size() != pb.size() || pa.empty()) return -1;
-        const int w = gScreenWidth;
-        x0 = std::max(0, x0), y0 = std::max(0, y0);
-        x1 = std::min(w, x1), y1 = std::min(gScreenHeight, y1);
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += pa[size_t(y) * size_t(w) + size_t(x)] != pb[size_t(y) * size_t(w) + size_t(x)];
-        return n;
     }
 
     // A location of the side to move with its units in the hex.
@@ -242,10 +133,6 @@ class TooltipView : public ::testing::Test {
     }
 
     static std::string TipText() { return EngUtf16ToUtf8(gUiTipText2); }
-
-    StartupOptions_s options;
-    ScriptPlayer_c script;
-    bool started = false;
 };
 
 TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
@@ -283,7 +170,7 @@ TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
     EXPECT_EQ(gUiTipY, p.y);
     // The box at the pointer's offset, right of and below it (moved up
     // when it would run past nine tenths of the screen).
-    EXPECT_GT(Differ("tip_0_bar", "tip_1_location", p.x + 20, p.y - 300, p.x + 320, p.y + 400), 1500);
+    EXPECT_GT(ShotsDiffer("tip_0_bar", "tip_1_location", p.x + 20, p.y - 300, p.x + 320, p.y + 400), 1500);
 
     // 2. The icon box of element pictures stands in for the text on its hex.
     gPrefs.words[kPrefElementIcons] = 1;
@@ -292,8 +179,8 @@ TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
     EXPECT_EQ(gUiHexIconsX, city.x);
     const int rows = gUiHexIcons[0] / 12 + 1;
     const int boxTop = gScreenHeight - 50 * rows - 40;
-    EXPECT_GT(Differ("tip_1_location", "tip_2_icons", 290, boxTop, 1100, gScreenHeight), 1000);
-    EXPECT_LT(Differ("tip_0_bar", "tip_2_icons", p.x + 20, p.y + 40, p.x + 320, boxTop), 20)
+    EXPECT_GT(ShotsDiffer("tip_1_location", "tip_2_icons", 290, boxTop, 1100, gScreenHeight), 1000);
+    EXPECT_LT(ShotsDiffer("tip_0_bar", "tip_2_icons", p.x + 20, p.y + 40, p.x + 320, boxTop), 20)
         << "the text does not cover the box";
     gPrefs.words[kPrefElementIcons] = 0;
 
@@ -320,11 +207,11 @@ TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
         gGameState.selection.flags[i] = 0;
     RunStage(Rest(enemy) + "shot tip_6_no_cursor\n");
     const int cx = enemy.x - 10, cy = enemy.y - 20;
-    EXPECT_GT(Differ("tip_4_attack_shift", "tip_6_no_cursor", cx, cy, cx + 64, cy + 64), 300)
+    EXPECT_GT(ShotsDiffer("tip_4_attack_shift", "tip_6_no_cursor", cx, cy, cx + 64, cy + 64), 300)
         << "the deliberate cursor over the enemy hex";
-    EXPECT_GT(Differ("tip_5_attack_hasty", "tip_6_no_cursor", cx, cy, cx + 64, cy + 64), 300)
+    EXPECT_GT(ShotsDiffer("tip_5_attack_hasty", "tip_6_no_cursor", cx, cy, cx + 64, cy + 64), 300)
         << "the hasty cursor over the enemy hex";
-    EXPECT_GT(Differ("tip_4_attack_shift", "tip_5_attack_hasty", cx, cy, cx + 64, cy + 64), 50)
+    EXPECT_GT(ShotsDiffer("tip_4_attack_shift", "tip_5_attack_hasty", cx, cy, cx + 64, cy + 64), 50)
         << "the two cursors differ";
     // The hex text of the enemy hex is drawn with the cursor.
     EXPECT_NE(TipText().find("Hex X " + std::to_string(f.enemy.x)), std::string::npos) << TipText();
