@@ -60,9 +60,9 @@ struct Front_s {
 class CombatScreenView : public SampleGameView_c {
   protected:
     void SetUp() override {
-        SampleGameView_c::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         InstallPanels();
-        StartSampleGame();
+        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
     }
     void TearDown() override {
         gDebugMode = false;

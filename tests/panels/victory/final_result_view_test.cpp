@@ -48,10 +48,10 @@ class FinalResultView : public SampleGameView_c {
   protected:
     static void SetUpTestSuite() { WriteSampleSuite(true); }
     void SetUp() override {
-        SampleGameView_c::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         InstallPanels();
         options.noVideo = false;
-        StartSampleGame();
+        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
         ASSERT_LE(gGameState.lastTurn, 50) << "the sample scenario takes the points rules";
         ASSERT_EQ(gGameState.campaignVictory, 0);
     }

@@ -25,7 +25,7 @@ constexpr int kFirstRowX = 60, kFirstRowY = 128;
 class FileScreensView : public SampleGameView_c {
   protected:
     void SetUp() override {
-        SampleGameView_c::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         for (const std::string& f : SysListFiles(Data().File("dat/save")))
             SysRemoveFile(Data().File("dat/save/" + f));
         gFileListState = {};

@@ -50,9 +50,9 @@ struct Shot_s {
 class CountersView : public SampleGameView_c {
   protected:
     void SetUp() override {
-        SampleGameView_c::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         hoverDelayMs = -1;
-        StartSampleGame();
+        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
     }
     void TearDown() override {
         gUiCommandLinks = 0;

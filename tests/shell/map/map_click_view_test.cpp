@@ -120,9 +120,9 @@ struct Front_s {
 class MapClickView : public SampleGameView_c {
   protected:
     void SetUp() override {
-        SampleGameView_c::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         InstallPanels();
-        StartSampleGame();
+        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
     }
 
     static Hex_s PixelOf(Hex_s h) {

@@ -46,7 +46,7 @@ struct Spot_s {
 class TooltipView : public SampleGameView_c {
   protected:
     void SetUp() override {
-        SampleGameView_c::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         InstallPanels();
         hoverDelayMs = 100;
         StartSampleGame([] {
