@@ -10,6 +10,7 @@
 #include "panels/victory/victory_level.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "shell/status_box.h"
@@ -65,14 +66,15 @@ void BuildFinalResultScreen(int window) {
     EngSelectFont(3, true);
     EngAddFixedText(kLevelX, kLevelY, u"%s", VictoryLevelText(level));
     EngSelectFont(2, true);
-    AddImageOrTextButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kFinalIdExit, OnFinalExit,
-                         gUiLayoutWidth - 32, 3, u"EXIT");
+    AddImageOrTextButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kFinalIdExit,
+                         OnFinalExit, gUiLayoutWidth - 32, 3, u"EXIT");
     EngSetToolTip(kFinalIdExit, u"Exit Final Result Screen.");
     EngAddFixedTextButton(kFinalIdVictoryPoints, OnFinalVictoryPoints, 20, kButtonY, u"Victory Points");
     EngSetToolTip(kFinalIdVictoryPoints, u"Go to the victory point screen.");
     EngAddFixedTextButton(kFinalIdViewMap, OnFinalViewMap, gUiLayoutWidth / 2 - 20, kButtonY, u"View Map");
     EngSetToolTip(kFinalIdViewMap, u"View the map.");
-    EngAddFixedTextButton(kFinalIdSaveAndExit, OnFinalSaveAndExit, gUiLayoutWidth - 90, kButtonY, u"Save & Exit");
+    EngAddFixedTextButton(kFinalIdSaveAndExit, OnFinalSaveAndExit, gUiLayoutWidth - 90, kButtonY,
+                          u"Save & Exit");
     EngSetToolTip(kFinalIdSaveAndExit, u"Save game and return to the main menu.");
     // Last: the video plays over the built screen, the first time only.
     ComputeVictoryLevel(true);
@@ -98,6 +100,7 @@ void OnFinalVictoryPoints(int) {
 void OnFinalViewMap(int) {
     Close(kScreenFinalResult);
     gUiInfoScreenUp = 0;
+    gUiBarTab = kBarTabAdmin - kBarTabMap; // the bar opens on its ADMINISTRATION tab
     gActiveScreenId = kScreenMap;
     gReturnScreenId = kScreenFinalResult;
     Open(kScreenCommandBar);

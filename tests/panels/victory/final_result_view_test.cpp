@@ -21,6 +21,7 @@
 #include "platform/video/video_backend.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -115,14 +116,17 @@ TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
     EXPECT_TRUE(ScreenShown(kScreenFinalResult));
     EXPECT_EQ(std::u16string(gUiStatusText), std::u16string(kVictoryPointsNotYetText));
 
-    // View Map: the map and its command bar, which come back here.
+    // View Map: the map and its command bar, which come back here; the bar
+    // opens on its ADMINISTRATION tab whichever tab it showed last.
     const int64_t framesAfter = FramesShown();
+    gUiBarTab = 0;
     RunStage(Click(gUiLayoutWidth / 2, 734) + "shot final_4_map\n");
     EXPECT_FALSE(ScreenShown(kScreenFinalResult));
     EXPECT_TRUE(ScreenShown(kScreenMap));
     EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gUiInfoScreenUp, 0);
     EXPECT_EQ(gReturnScreenId, kScreenFinalResult);
+    EXPECT_EQ(gUiBarTab, 2);
 
     // Open again (as the victory points screen's exit will): no video again.
     OpenFinalResultScreen();
