@@ -97,7 +97,10 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
         mode.h = p.backBufferHeight;
         mode.refresh_rate = p.refreshRate;
         SDL_SetWindowDisplayMode(window_.window, &mode);
-        if (SDL_SetWindowFullscreen(window_.window, SDL_WINDOW_FULLSCREEN) != 0) return kEngErrNotAvailable;
+        if (SDL_SetWindowFullscreen(window_.window, SDL_WINDOW_FULLSCREEN) != 0) {
+            SdlNoteVideoError();
+            return kEngErrNotAvailable;
+        }
     }
     if (!watching_) {
         SDL_AddEventWatch(WindowWatch, this);
@@ -109,8 +112,12 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
     // A hardware renderer that will not start leaves the software one.
     if (renderer_ == nullptr)
         renderer_ = SDL_CreateRenderer(window_.window, -1, flags | SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return kEngErrNotAvailable;
+    if (renderer_ == nullptr) {
+        SdlNoteVideoError();
+        return kEngErrNotAvailable;
+    }
     if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight)) {
+        SdlNoteVideoError();
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         return kEngErrOutOfVideoMemory;

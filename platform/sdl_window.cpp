@@ -48,6 +48,16 @@ void SdlNoteVideoError() {
     gVideoError = text != nullptr ? text : "";
 }
 
+void SdlClearVideoError() {
+    gVideoError.clear();
+    SDL_ClearError();
+}
+
+std::string SdlVideoFailureReason() {
+    if (gVideoError.empty()) SdlNoteVideoError();
+    return gVideoError;
+}
+
 void SdlShowFatalMessage(const char* caption, const char* text, SDL_Window* parent) {
     std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "ERROR", text != nullptr ? text : "");
     std::fflush(stderr);

@@ -25,6 +25,12 @@ std::string SdlDisplayProblem();
 // of the failure (later calls overwrite SDL's own), empty before one.
 std::string SdlVideoError();
 void SdlNoteVideoError();
+// Forgets any earlier text, SDL's included, before a fresh attempt.
+void SdlClearVideoError();
+// After a failed attempt: the text noted at the failure, else whatever SDL
+// said since the last clear (a step that notes nothing itself, such as the
+// renderer), noted now; empty when SDL said nothing.
+std::string SdlVideoFailureReason();
 // Text to stderr; a blocking box only on a real display.
 void SdlShowFatalMessage(const char* caption, const char* text, SDL_Window* parent);
 

@@ -31,6 +31,18 @@ std::string SaveTargetProblem(const std::string& path) {
     return {};
 }
 
+// A value that is another switch means the value itself was left out
+// ("--scenario --ai both"): said as such rather than taken as a name.
+CLI::Validator NotASwitch(const char* what) {
+    return CLI::Validator(
+        [what](std::string& value) {
+            return !value.empty() && value[0] == '-'
+                       ? std::string("needs ") + what + ", not the switch '" + value + "'"
+                       : std::string();
+        },
+        "", "not a switch");
+}
+
 class UsageFormatter_c : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string) const override {
@@ -47,7 +59,7 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
                    "the base folder, the one that holds dat/ (default: the working folder)")
         ->type_name("DIR")
         ->check([](const std::string& dir) {
-            return dir.empty() ? std::string("needs a folder") : std::string();
+            return dir.empty() || dir[0] == '-' ? std::string("needs a folder") : std::string();
         });
     app.add_flag("--no-video", out.noVideo,
                  "play no video (the intro videos are skipped; for tests and headless runs)");
@@ -62,15 +74,18 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
            "game as a person's input (one command a line: wait N, waitms N, move X Y, click X Y, "
            "rclick X Y, key K, type TEXT, close, shot NAME)")
         ->type_name("FILE")
+        ->check(NotASwitch("a FILE"))
         ->check(CLI::ExistingFile);
     app.add_option("--shot-dir", out.shotDir,
                    "the folder that the script's screenshots go to (default: here)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(NotASwitch("a DIR"));
     app.add_option(
            "--scenario", out.scenario,
            "start the scenario NAME of DIR/dat/scen (border41 or border41.scn) as a new game once the "
            "art is loaded, in place of the main menu")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->check(NotASwitch("a NAME"));
     app.add_option(
            "--ai", out.computerSides,
            "the sides the computer plays: sets Computer Controlled in the default game options and in "
@@ -86,7 +101,8 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
             ->check(CLI::Range(1, 1000));
     CLI::Option* save = app.add_option("--save", out.savePath,
                                        "the saved game that --turns writes (relative to the working folder)")
-                            ->type_name("PATH");
+                            ->type_name("PATH")
+                            ->check(NotASwitch("a PATH"));
     turns->needs(save);
     save->needs(turns);
     app.get_option("--turns")->needs(app.get_option("--scenario"));

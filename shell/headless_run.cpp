@@ -98,6 +98,10 @@ bool StartCommandLineScenario(const StartupOptions_s& options, std::string& erro
     // menu music, the art): the same scenario and seed give the same game
     // as the tool's newgame.
     if (options.seeded) SeedAllRandom(options.seed);
+    // The turns are played unattended: their saves keep the map view as the
+    // game was loaded, as the tool's do, not where the window happened to
+    // look (it follows the window's size).
+    if (options.turns > 0) gSaveLiveMapView = false;
     gReturnScreenId = kScreenMainMenu;
     if (!LoadAndStartGame(path.c_str(), true, false)) {
         error = "cannot start the scenario '" + options.scenario + "' (" + EngPathToUtf8(path.c_str()) + ")" +
@@ -134,6 +138,17 @@ bool StartCommandLineScenario(const StartupOptions_s& options, std::string& erro
     return true;
 }
 
-int CommandLineRunExitCode() {
-    return gRun.exitCode;
+int FinishCommandLineRun() {
+    // The program closed (or the main loop ended otherwise) before the turns
+    // were played: the save holds the game as it started, not what was asked.
+    if (gRun.play.wantedSideTurns > 0 && !gRun.done) {
+        std::fprintf(stderr,
+                     "orvane: the program ended after %d of %d side turns; %s holds the game as it started\n",
+                     gRun.play.playedSideTurns, gRun.play.wantedSideTurns, gRun.savePathText.c_str());
+        gRun.exitCode = kExitTurnFlowStopped;
+    }
+    const int code = gRun.exitCode;
+    gRun = Run_s{};
+    gSaveLiveMapView = true;
+    return code;
 }

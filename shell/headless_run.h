@@ -20,6 +20,8 @@ void ApplyComputerSidesOption(const StartupOptions_s& options);
 // the program then ends without opening the main menu.
 bool StartCommandLineScenario(const StartupOptions_s& options, std::string& error);
 
-// The exit status of the run so far: 0, or non-zero once the --turns save
-// failed or the turn flow stopped.
-int CommandLineRunExitCode();
+// Once the main loop has ended (or start-up failed): the exit status of the
+// run, 0, or non-zero when the --turns save failed, the turn flow stopped
+// or the program ended before the turns were played; the run's state is
+// then forgotten.
+int FinishCommandLineRun();

@@ -259,7 +259,10 @@ bool StartUp(const StartupOptions_s& options) {
     SdlChooseVideoDriver();
     gPlatform.device = std::make_unique<SdlDevice_c>();
     EngSetDevice(gPlatform.device.get());
+    SdlClearVideoError();
     if (!gEngDx9.Create(kStartupWidth, kStartupHeight, false)) {
+        // Taken before the tear-down below can say anything of its own.
+        SdlVideoFailureReason();
         gEngDx9.Destroy();
         EngSetDevice(nullptr);
         gPlatform.device.reset();
@@ -424,16 +427,18 @@ int RunGame(const StartupOptions_s& options) {
     if (!StartUp(options)) {
         const char* where = std::getenv("DISPLAY");
         const std::string why = SdlVideoError();
-        std::fprintf(stderr, "orvane: cannot open the game window%s%s%s%s\n",
+        std::fprintf(stderr, "orvane: cannot open the game window%s%s: %s\n",
                      where != nullptr && *where ? " on display " : "", where != nullptr ? where : "",
-                     why.empty() ? "" : ": ", why.c_str());
+                     why.empty() ? "the video system gave no reason" : why.c_str());
         return 1;
     }
     if (gCommandLineStartFailed) {
+        gCommandLineStartFailed = false;
         ShutDown();
-        return CommandLineRunExitCode() != 0 ? CommandLineRunExitCode() : 1;
+        const int code = FinishCommandLineRun();
+        return code != 0 ? code : 1;
     }
     RunMainLoop();
     ShutDown();
-    return CommandLineRunExitCode();
+    return FinishCommandLineRun();
 }

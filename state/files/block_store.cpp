@@ -21,6 +21,7 @@
 
 std::string gBlockFileError;
 BlockFileError_e gBlockFileErrorKind = BlockFileError_e::None;
+bool gSaveLiveMapView = true;
 
 namespace {
 
@@ -247,7 +248,7 @@ uint32_t RemapSaveVersion(uint32_t version) {
 
 bool BuildBlockPayload(const int32_t* idList, const BlockEntry_s* registry, std::vector<uint8_t>& out) {
     Plan_s plan;
-    MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
+    if (gSaveLiveMapView) MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
     if (!PlanWrite(idList, registry, plan)) return false;
     out.clear();
     out.reserve(size_t(plan.total));
@@ -263,7 +264,7 @@ bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntr
     const std::string target = EngPathToUtf8(path);
     if (target.empty()) return false;
     // The file carries the current view.
-    MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
+    if (gSaveLiveMapView) MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
     Plan_s plan;
     if (!PlanWrite(idList, registry, plan)) return false;
 

@@ -32,6 +32,13 @@ uint32_t RemapSaveVersion(uint32_t version);
 
 // The fixed id lists (kGameFileList, kScriptRecList) are in state/records/block_table.h.
 
+// Block 4 (the map view) is taken from the live map grid before each write,
+// so that a saved game opens where the window looked. A program that has no
+// view of its own (the command-line tool, the game's unattended turns)
+// clears this: the block is then written as it was last read, and the file
+// does not depend on a window that nobody looked through.
+extern bool gSaveLiveMapView;
+
 // Writing. A temporary file in the same folder takes the content and is
 // renamed over the target once it is closed; any failure leaves the old file
 // and answers false.

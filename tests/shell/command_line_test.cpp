@@ -144,6 +144,39 @@ TEST_F(GameCommandLine, ScenarioRunSwitchesGoTogetherAndRefuseBadValues) {
     };
     for (const GameCase_s& c : cases)
         Check(c);
+    // Malformed words: each is refused in one line that names the switch,
+    // with status 2, before anything starts.
+    const std::vector<std::string> run = {"--scenario", "border41", "--turns", "2", "--save", "@out.sav"};
+    const struct {
+        std::vector<std::string> words; // put in front of the run above
+        std::vector<std::string> says;
+    } malformed[] = {
+        {{"--frobnicate"}, {"unknown switch '--frobnicate'"}},
+        {{"-q"}, {"unknown switch '-q'"}},
+        {{"--turns", "abc"}, {"--turns", "abc"}},
+        {{"--turns", "-3"}, {"--turns", "-3"}},
+        {{"--turns", "1.5"}, {"--turns", "1.5"}},
+        {{"--turns", "99999999999"}, {"--turns", "99999999999"}},
+        {{"--turns", "1001"}, {"--turns", "1001"}},
+        {{"--ai", "BOTH"}, {"--ai", "BOTH"}},
+        {{"--ai", "both", "--ai", "none"}, {"--ai"}},
+        {{"--ai", "--turns"}, {"--ai"}},
+        {{"--scenario", "--ai", "both"}, {"--scenario", "needs a NAME, not the switch '--ai'"}},
+        {{"--save", "--fast"}, {"--save", "needs a PATH, not the switch '--fast'"}},
+        {{"--shot-dir", "--fast"}, {"--shot-dir", "needs a DIR"}},
+        {{"--data", "--fast"}, {"--data needs a folder"}},
+        {{"--ai="}, {"--ai"}},
+        {{"--seed", "-1"}, {"--seed"}},
+    };
+    for (const auto& m : malformed) {
+        std::vector<std::string> words = m.words;
+        words.insert(words.end(), run.begin(), run.end());
+        words.insert(words.end(), {"--data", "@data"});
+        Check({words, 2, m.says});
+    }
+    // A switch left without its value at the end of the line.
+    for (const char* option : {"--scenario", "--save", "--turns", "--ai", "--seed", "--data"})
+        Check({{"--data", "@data", option}, 2, {option}});
     StartupOptions_s parsed;
     std::string text;
     const char* argv[] = {"orvane",  "--scenario", "winter41", "--ai", "soviet",
@@ -181,8 +214,18 @@ TEST_F(GameCommandLine, AnUnreachableDisplayIsSaidAndEndsWithOne) {
     setenv("DISPLAY", ":9731", 1);
     const Run_s run = RunGameMain({"--data", dir.File("data")});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("orvane: cannot open the game window on display :9731"), std::string::npos)
+    EXPECT_NE(run.err.find("orvane: cannot open the game window on display :9731: "), std::string::npos)
         << run.err;
+}
+
+// The video system's own reason is in the one line that says the window
+// cannot be made.
+TEST_F(GameCommandLine, AWindowThatCannotBeMadeSaysWhy) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    const Run_s run = RunGameMain({"--data", dir.File("data"), "--no-video"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.rfind("orvane: cannot open the game window", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(": no-such-driver not available"), std::string::npos) << run.err;
 }
 
 TEST_F(GameCommandLine, WithoutSoundTheGameSaysSoOnceAndRunsSilent) {

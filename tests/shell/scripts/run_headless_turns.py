@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """A whole game played by the program itself, with the dummy video driver:
-`orvane --scenario S --ai both --turns 3 --save OUT` must end with 0 and
-write the game that the tool writes from the same scenario and seed
-(`orvane-tool newgame --ai both`, then `orvane-tool play --turns 3`). The
-two files are compared table by table after unpacking; the one block left
-out is the map view (where the window was looking), which only the game has.
+`orvane --scenario S --ai both --turns 3 --save OUT --fast` (intro videos
+and all) must end with 0 and write, byte for byte, the file that the tool
+writes from the same scenario and seed (`orvane-tool newgame --ai both`,
+then `orvane-tool play --turns 3`). Neither carries a window's map view: the
+unattended run keeps the view as loaded, as the tool does. When the files
+differ, the chunks that differ are named.
 Then the failures: an unknown scenario and a save that cannot be written end
-the program with a non-zero status and write nothing.
+the program with a non-zero status and write nothing, and a run that ends
+before its turns are played ends non-zero too.
 
 usage: run_headless_turns.py ORVANE ORVANE_TOOL WORK_DIR
 """
@@ -19,7 +21,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, prepare  # noqa: E402
 
-MAP_VIEW_BLOCK_ID = 12  # the stored id of the saved map geometry
 SEED = "11"
 
 
@@ -53,7 +54,7 @@ def main():
     start, tool_out = os.path.join(work, "start.sav"), os.path.join(work, "tool.sav")
 
     code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "3", "--save",
-                      game_out, "--fast", "--no-video", "--seed", SEED], env)
+                      game_out, "--fast", "--seed", SEED], env)
     sys.stderr.write(text)
     if code != 0:
         fail("the game's run ended with %d" % code)
@@ -67,13 +68,15 @@ def main():
     print(text.strip().splitlines()[-1])
 
     game, played = chunks(game_out), chunks(tool_out)
-    if set(game) != set(played):
-        fail("the two saves hold different chunks: %s" % sorted(set(game) ^ set(played)))
-    differ = [key for key in sorted(game) if key[0] != MAP_VIEW_BLOCK_ID and game[key] != played[key]]
-    if differ:
-        fail("the game's save differs from the tool's in the chunks %s" % differ)
     if len(game) < 30:
-        fail("the saves hold only %d chunks" % len(game))
+        fail("the game's save holds only %d chunks" % len(game))
+    with open(game_out, "rb") as a, open(tool_out, "rb") as b:
+        same = a.read() == b.read()
+    if not same:
+        if set(game) != set(played):
+            fail("the two saves hold different chunks: %s" % sorted(set(game) ^ set(played)))
+        differ = [key for key in sorted(game) if game[key] != played[key]]
+        fail("the game's save is not the tool's; the chunks (stored id, kind) that differ: %s" % differ)
 
     # An unknown scenario: non-zero, no save.
     missing = os.path.join(work, "missing.sav")
@@ -87,7 +90,14 @@ def main():
                       too_long, "--fast", "--no-video"], env)
     if code == 0 or "cannot write" not in text:
         fail("a save that cannot be written: status %d, output %r" % (code, text[-300:]))
-    print("ok: the game played 3 turns by itself and saved what the tool saves; failures end non-zero")
+    # The program ends (here after a few frames) before its turns are played:
+    # non-zero, and it says that the save holds the game as it started.
+    early = os.path.join(work, "early.sav")
+    code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "3", "--save",
+                      early, "--fast", "--no-video"], dict(env, ORVANE_QUIT_AFTER_FRAMES="3"))
+    if code == 0 or "holds the game as it started" not in text or not os.path.exists(early):
+        fail("a run that ended early: status %d, output %r" % (code, text[-300:]))
+    print("ok: the game played 3 turns by itself and saved the tool's file byte for byte; failures end non-zero")
 
 
 if __name__ == "__main__":

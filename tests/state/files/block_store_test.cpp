@@ -194,6 +194,34 @@ TEST_F(BlockStoreTest, GameFileRoundTripIsByteIdenticalButForTheMapGeometry) {
     EXPECT_TRUE(gMessages.empty());
 }
 
+// Block 4 follows the live map grid, unless the program has no view of its
+// own: then a file read and written again is the same file, wherever the
+// grid has moved since.
+TEST_F(BlockStoreTest, WithoutALiveViewBlockFourIsWrittenAsRead) {
+    PopulateTables();
+    gSaveVersion = 8;
+    ASSERT_TRUE(EngGridCreate(gMapGeometry, nullptr, 184, 140, 50, 50, kEngGridHexRows));
+    EngGridSetOrigin(gMapGeometry, 300, 200);
+    ASSERT_TRUE(WriteBlockFileDefault(Path("a.sav").c_str(), kGameFileList));
+    const std::vector<uint8_t> first = GunzipFile(dir_.File("a.sav"));
+
+    ClearAllTables();
+    gSaveVersion = 0;
+    ASSERT_TRUE(LoadBlocks(Path("a.sav").c_str(), kGameFileList));
+    EngGridSetOrigin(gMapGeometry, 900, 700);
+    gSaveLiveMapView = false;
+    const bool kept = WriteBlockFileDefault(Path("b.sav").c_str(), kGameFileList);
+    gSaveLiveMapView = true;
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(GunzipFile(dir_.File("b.sav")) == first);
+    EXPECT_EQ(MapGeometryFromImage(gSavedMapGeometry).viewX, 300);
+
+    ASSERT_TRUE(WriteBlockFileDefault(Path("c.sav").c_str(), kGameFileList));
+    EXPECT_EQ(MapGeometryFromImage(gSavedMapGeometry).viewX, 900);
+    ExpectSameChunksExcept(first, GunzipFile(dir_.File("c.sav")), 4 + 8);
+    EXPECT_FALSE(GunzipFile(dir_.File("c.sav")) == first);
+}
+
 TEST_F(BlockStoreTest, StoredIdsFollowTheSaveVersion) {
     struct Case_s {
         uint32_t version;
