@@ -96,7 +96,7 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
         app.add_option("--turns", out.turns,
                        "stop after N full turns of the started scenario: save it (--save) at a safe point, "
                        "never while a computer side moves, and end the program; the exit status is not 0 "
-                       "when the save failed")
+                       "when the save failed or the program ended before the turns were played")
             ->type_name("N")
             ->check(CLI::Range(1, 1000));
     CLI::Option* save = app.add_option("--save", out.savePath,

@@ -31,6 +31,15 @@ struct Run_s {
 };
 Run_s gRun;
 
+// --ai holds for one run: the settings file keeps the person's own choice.
+// What the defaults held before it, and what it set there.
+struct SidesOverride_s {
+    bool applied = false;
+    int32_t loaded[3] = {};
+    int32_t set[3] = {};
+};
+SidesOverride_s gSidesOverride;
+
 void EndRun(int code) {
     gRun.done = true;
     gRun.exitCode = code;
@@ -76,7 +85,23 @@ void DriveTurns() {
 void ApplyComputerSidesOption(const StartupOptions_s& options) {
     ComputerSides_e sides{};
     if (options.computerSides.empty() || !ParseComputerSides(options.computerSides.c_str(), &sides)) return;
+    if (!gSidesOverride.applied) {
+        for (int side : {1, 2})
+            gSidesOverride.loaded[side] = gDefaultOptions.words[side][kOptComputerControlled];
+        gSidesOverride.applied = true;
+    }
     SetComputerSides(sides);
+    for (int side : {1, 2})
+        gSidesOverride.set[side] = gDefaultOptions.words[side][kOptComputerControlled];
+}
+
+void RestoreComputerSidesDefaults() {
+    if (!gSidesOverride.applied) return;
+    for (int side : {1, 2}) {
+        int32_t& word = gDefaultOptions.words[side][kOptComputerControlled];
+        if (word == gSidesOverride.set[side]) word = gSidesOverride.loaded[side];
+    }
+    gSidesOverride = SidesOverride_s{};
 }
 
 bool StartCommandLineScenario(const StartupOptions_s& options, std::string& error) {

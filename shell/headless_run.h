@@ -13,6 +13,10 @@
 // Applies --ai to the default options and the running game's copy; nothing
 // when it was not given.
 void ApplyComputerSidesOption(const StartupOptions_s& options);
+// Before the settings are written at the end: --ai was for this run only,
+// so the defaults' Computer Controlled words that it set go back to what
+// the settings held (a word that no longer holds what --ai set stays).
+void RestoreComputerSidesDefaults();
 
 // Starts --scenario as a new game (the map and its command bar open) and, with
 // --turns, installs the turn driver in place of the main loop's turn-flow

@@ -368,6 +368,7 @@ void ShutDown() {
     }
     // Nothing can be done about a failed write at exit but to say so; the
     // files are replaced whole or left as they were.
+    RestoreComputerSidesDefaults();
     if (!ShellWriteSettings()) std::fprintf(stderr, "orvane: the settings files could not be written\n");
 
     gShellWindowPump = nullptr;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@
 #include "tools/sample_data.h"
 
 namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 struct Run_s {
     int code;
@@ -191,6 +198,20 @@ TEST_F(GameCommandLine, ScenarioRunSwitchesGoTogetherAndRefuseBadValues) {
 TEST_F(GameCommandLine, StartsWithSwitchesInsideWordsAndEndsWithZero) {
     setenv("ORVANE_QUIT_AFTER_FRAMES", "3", 1);
     Check({{"x-debugmusicy", "--data", "@data"}, 0, {}});
+}
+
+// --ai holds for its run: the default options written at the end are the
+// ones a run without it writes, whichever sides it named.
+TEST_F(GameCommandLine, TheComputerSidesOfOneRunAreNotWrittenToTheSettings) {
+    setenv("ORVANE_QUIT_AFTER_FRAMES", "3", 1);
+    const std::string settings = dir.File("data/dat/save/tevgame.dat");
+    Check({{"--data", "@data", "--no-video"}, 0, {}});
+    const std::string plain = FileBytes(settings);
+    ASSERT_EQ(plain.size(), 800u) << settings;
+    for (const char* sides : {"both", "none"}) {
+        Check({{"--data", "@data", "--no-video", "--ai", sides}, 0, {}});
+        EXPECT_TRUE(FileBytes(settings) == plain) << "--ai " << sides;
+    }
 }
 
 TEST_F(GameCommandLine, WithoutDataOptionTheWorkingFolderMustHoldDat) {
