@@ -383,8 +383,10 @@ void OnLetter(char c, bool shift) {
         if (shift && !Editor()) {
             gs.continuousPlay = 0;
             ShowTimedMessageNoPump(u"Continuous Play OFF");
-        } else {
-            CommandNotBuiltYet(u"Ground support of the air war");
+        } else if (gs.playerSide >= 1 && gs.playerSide <= 2) {
+            uint8_t& on = gs.groundSupportOn[gs.playerSide];
+            on = on ? 0 : 1;
+            RefreshMapAndBar();
         }
         return;
     case 'y':

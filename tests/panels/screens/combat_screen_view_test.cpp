@@ -23,6 +23,7 @@
 #include "engine/utf.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "ground/battle/combat_window.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/stack_orders.h"
 #include "panels/install_panels.h"
@@ -392,6 +393,50 @@ TEST_F(CombatScreenView, TheSameBattleFoughtAgainAfterAReloadShowsItsOwnValues) 
     // turn and battle slot.
     const std::vector<std::u16string> again = fight(f, true);
     EXPECT_EQ(joined(again), joined(weak)) << "the strong fight's values were left in the live view";
+}
+
+// The map's keys over the combat screen: 0 while a battle's result is held
+// on the screen closes it at once (and no more messages show), Esc closes a
+// battle under review; the map and its bar come back either time.
+TEST_F(CombatScreenView, DigitZeroAndEscCloseTheScreen) {
+    const Front_s f = FindFront();
+    ASSERT_GT(f.unit, 0);
+    RunStage("wait 5\n");
+    CenterMapOnHex(f.own.x, f.own.y);
+    RunStage("wait 5\nshot combat_keys_0_map\n");
+    // The result would be held for a minute.
+    gPrefs.words[kPrefMessageLevel] = 2;
+    gPrefs.words[kPrefCombatMessageDelay] = 200;
+    gPrefs.words[kPrefCombatCloseDelay] = 60000;
+    const int before = BattlesAt(f.enemy);
+    RunStage(AttackScript(f) + "waitms 150\nshift up\nwaitms 3000\nshot combat_keys_1_held\nkey 0\nwait 10\n" +
+                 "shot combat_keys_2_zero\n",
+             "400");
+    EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle was fought to its end";
+    EXPECT_FALSE(ScreenShown(kScreenCombat)) << "0 closed the screen";
+    EXPECT_TRUE(ScreenShown(kScreenCommandBar));
+    EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 0);
+    EXPECT_EQ(gMessageDeadline, 0) << "the hold ended";
+    const int x0 = gUiLayoutOffsetX;
+    EXPECT_GT(ShotsDiffer("combat_keys_0_map", "combat_keys_1_held", x0, 0, x0 + 1024, 270), 20000)
+        << "the screen held the battle";
+    EXPECT_LT(ShotsDiffer("combat_keys_0_map", "combat_keys_2_zero", x0 + 283, 150, x0 + 740, 270), 2000)
+        << "and went with 0";
+
+    // The battle under review, left with Esc.
+    int battle = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        if (gBattles[b].x == f.enemy.x && gBattles[b].y == f.enemy.y && gBattles[b].attackerSide > 0) battle = b;
+    ASSERT_GT(battle, 0);
+    gUiCombatReview = 1;
+    gCurrentBattle = battle;
+    OpenCombatWindow();
+    RunStage("wait 10\nshot combat_keys_3_review\nkey esc\nwait 10\nshot combat_keys_4_esc\n");
+    EXPECT_FALSE(ScreenShown(kScreenCombat)) << "Esc closed the review";
+    EXPECT_TRUE(ScreenShown(kScreenCommandBar));
+    EXPECT_EQ(gUiCombatReview, 0);
+    EXPECT_GT(ShotsDiffer("combat_keys_0_map", "combat_keys_3_review", x0, 0, x0 + 1024, 270), 20000);
+    EXPECT_LT(ShotsDiffer("combat_keys_0_map", "combat_keys_4_esc", x0 + 283, 150, x0 + 740, 270), 2000);
 }
 
 } // namespace

@@ -215,6 +215,7 @@ TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
     gUiEditorSession = 1;
     gs.playerSide = 1;
     gs.continuousPlay = 1;
+    gs.groundSupportOn[1] = gs.groundSupportOn[2] = 0;
     gUiShowSupplyStates = 0;
     gUiShowEnemyHexes = 0;
     gUiHideUnits = 0;
@@ -235,10 +236,10 @@ TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
     EXPECT_EQ(gs.playerSide, 2) << "not with the counters hidden";
     gUiHideUnits = 0;
 
-    gUiStatusText[0] = 0;
+    gs.groundSupportOn[2] = 1;
     Letter('x', true);
     EXPECT_EQ(gs.continuousPlay, 1) << "continuous play is a game's";
-    EXPECT_EQ(Status(), "Ground support of the air war: not available yet");
+    EXPECT_EQ(gs.groundSupportOn[2], 0) << "as plain x: the side's ground support";
     Letter('b', true);
     EXPECT_EQ(Status(), "Build-up and breakdown of units: not available yet");
     Letter('l', true);
@@ -252,6 +253,10 @@ TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
     EXPECT_EQ(Status(), "Building new units: not available yet");
     Letter('x', true);
     EXPECT_EQ(gs.continuousPlay, 0);
+    EXPECT_EQ(gs.groundSupportOn[2], 0);
+    Letter('x', false);
+    EXPECT_EQ(gs.groundSupportOn[2], 1);
+    EXPECT_EQ(gs.groundSupportOn[1], 0) << "the side to move's only";
 }
 
 // The editor's claims: s takes the row to the side's edge, u the hex alone;
