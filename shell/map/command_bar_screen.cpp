@@ -67,7 +67,6 @@ constexpr int kActiveImage = 2;
 constexpr uint32_t kTabCaption = 0xFFBBBBBB, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kPoolRed = 0xFFBB3333, kPoolYellow = 0xFFBBBB33, kIceNumber = 0xFF555588;
 constexpr uint32_t kDimColour = 0x80000000;
-constexpr int kProdAllAreas = 19;
 constexpr int kIceArtFirst = 29010;
 constexpr int kPortIcon = 25098, kVictoryIcon = 25099;
 // With no hex selected the bar tells the ground of this hex.

@@ -19,6 +19,7 @@ extern uint8_t gUiUndoAvailable;
 extern uint8_t gUiAutoMissionsRunning;
 // Nation filter of the production screen (19: all areas of the side).
 extern int32_t gUiProdNation;
+inline constexpr int kProdAllAreas = 19;
 
 inline constexpr int kCommandBarTabs = 3;
 inline constexpr int kCommandBarModeButtons = 12; // eleven modes and End turn

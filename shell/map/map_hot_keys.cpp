@@ -288,8 +288,11 @@ void OnLetter(char c, bool shift) {
             SetSelectedStatus(kUnitStatusReady);
         return;
     case 'n':
-        if (!Editor() && (gs.mapMode == 1 || gs.mapMode == 2 || gs.mapMode == 3 || gs.mapMode == 7))
-            CommandNotBuiltYet(gs.nightMission ? u"Daylight air missions" : u"Night air missions");
+        if (Editor() || !(gs.mapMode == 1 || gs.mapMode == 2 || gs.mapMode == 3 || gs.mapMode == 7)) return;
+        if (gs.nightMission)
+            SetDayMissions();
+        else
+            SetNightMissions();
         return;
     case 'o':
         if (shift && Editor()) {
@@ -308,7 +311,7 @@ void OnLetter(char c, bool shift) {
         if (shift) {
             OpenInfoScreenFromKey('L', u"Preferences screen");
         } else {
-            gUiProdNation = 19;
+            gUiProdNation = kProdAllAreas;
             OpenInfoScreenFromKey('E', u"Production screen");
         }
         return;
@@ -625,7 +628,9 @@ bool SelectNextUnitOnMap(bool backwards) {
         found.x = x;
         found.y = y;
         gs.selection = found;
-        gs.airSelection = UnitList_s{};
+        // The air selection keeps its groups; only its hex goes.
+        gs.airSelection.x = 0;
+        gs.airSelection.y = 0;
         gUiSelHexX = x;
         gUiSelHexY = y;
         gUiAirMissionState = 0;

@@ -33,6 +33,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/game_session.h"
+#include "tools/fixture_builder.h"
 
 namespace {
 
@@ -388,6 +389,74 @@ TEST_F(MapHotKeysTest, TheLettersAndFunctionKeysAreTheHotKeyWindowsOnly) {
     OnMapHotKey(kHotKeyFirstF);
     EXPECT_EQ(gs.mapMode, 0);
     EXPECT_EQ(gs.selection.count, 1) << "move mode keeps the selection";
+}
+
+// ',' and '.' step through the hexes holding units of the side to move, in
+// column order both ways; the found stack becomes the selection and the air
+// selection keeps its groups, losing only its hex.
+TEST_F(MapHotKeysTest, TheUnitStepsFindTheSidesStacksAndKeepTheAirGroups) {
+    FixtureWorld_c w;
+    w.Clear();
+    w.PlayArea(1, 1, 60, 60);
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int div = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int first = w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div});
+    w.AddUnit({.name = "2nd", .nat = 12, .x = 15, .y = 15, .obType = div});
+    const int third = w.AddUnit({.name = "3rd", .nat = 1, .x = 20, .y = 20, .obType = div});
+    w.SideToMove(1);
+    GameState_s& gs = gGameState;
+    gUiGameKeysEnabled = 1;
+    gs.mapMode = kMapModeNormal;
+    gs.airSelection.count = 2;
+    gs.airSelection.ids[0] = 7;
+    gs.airSelection.x = 40;
+    gs.airSelection.y = 41;
+    gUiSelHexX = 10;
+    gUiSelHexY = 10;
+
+    OnMapHotKey(kHotKeyNext);
+    EXPECT_EQ(gUiSelHexX, 20) << "the enemy stack at 15,15 is passed over";
+    EXPECT_EQ(gUiSelHexY, 20);
+    ASSERT_EQ(gs.selection.count, 1);
+    EXPECT_EQ(gs.selection.ids[0], third);
+    EXPECT_EQ(gs.airSelection.count, 2) << "the air groups stay chosen";
+    EXPECT_EQ(gs.airSelection.x, 0);
+    EXPECT_EQ(gs.airSelection.y, 0);
+
+    OnMapHotKey(kHotKeyPrevious);
+    EXPECT_EQ(gUiSelHexX, 10);
+    ASSERT_EQ(gs.selection.count, 1);
+    EXPECT_EQ(gs.selection.ids[0], first);
+    OnMapHotKey(kHotKeyPrevious);
+    EXPECT_EQ(gUiSelHexX, 20) << "backwards past the first column wraps to the last";
+    gUiGameKeysEnabled = 0;
+    gs.airSelection = UnitList_s{};
+    gs.selection = UnitList_s{};
+    w.Clear();
+}
+
+// n switches the air missions between day and night in the bombing and air
+// transport modes only, and never in the editor.
+TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
+    GameState_s& gs = gGameState;
+    const struct {
+        int16_t mode;
+        uint8_t editor;
+        bool flips;
+    } cases[] = {{1, 0, true}, {2, 0, true}, {3, 0, true}, {7, 0, true}, {0, 0, false}, {5, 0, false}, {1, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        gs.mapMode = c.mode;
+        gUiEditorSession = c.editor;
+        gs.nightMission = 0;
+        Letter('n', false);
+        EXPECT_EQ(gs.nightMission, c.flips ? 1 : 0);
+        if (!c.flips) continue;
+        Letter('n', true);
+        EXPECT_EQ(gs.nightMission, 0) << "Shift: the same";
+        EXPECT_EQ(gs.missionVisibility, kMissionVisibilityDay);
+    }
+    gs.mapMode = 0;
 }
 
 } // namespace
