@@ -1,5 +1,6 @@
 #include "shell/headless_run.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "engine/data_path.h"
@@ -40,6 +41,15 @@ struct SidesOverride_s {
 };
 SidesOverride_s gSidesOverride;
 
+// SIGTERM or SIGINT during the turns: the run stops at the next step of the
+// driver, where no computer side is moving. The window's own close still
+// asks its question; a signal has nobody to answer one.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void NoteStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
 void EndRun(int code) {
     gRun.done = true;
     gRun.exitCode = code;
@@ -49,6 +59,15 @@ void EndRun(int code) {
 // The main loop's turn-flow step while --turns runs.
 void DriveTurns() {
     if (gRun.done) return;
+    if (gStopSignal != 0) {
+        std::fprintf(
+            stderr,
+            "orvane: stopped by signal %d after %d of %d side turns; %s holds the game as it started\n",
+            int(gStopSignal), gRun.play.playedSideTurns, gRun.play.wantedSideTurns,
+            gRun.savePathText.c_str());
+        EndRun(kExitTurnFlowStopped);
+        return;
+    }
     switch (StepHeadlessPlay(gRun.play)) {
     case HeadlessStep_e::Going:
         return;
@@ -159,6 +178,11 @@ bool StartCommandLineScenario(const StartupOptions_s& options, std::string& erro
         gRun.play.endHumanSides = false;
         gRun.savePathText = options.savePath;
         gRunTurnFlowHook = DriveTurns;
+        // In place of the video system's handlers, which turn a signal into
+        // a close of the window.
+        gStopSignal = 0;
+        std::signal(SIGTERM, NoteStopSignal);
+        std::signal(SIGINT, NoteStopSignal);
     }
     return true;
 }
@@ -171,6 +195,10 @@ int FinishCommandLineRun() {
                      "orvane: the program ended after %d of %d side turns; %s holds the game as it started\n",
                      gRun.play.playedSideTurns, gRun.play.wantedSideTurns, gRun.savePathText.c_str());
         gRun.exitCode = kExitTurnFlowStopped;
+    }
+    if (gRun.play.wantedSideTurns > 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
     }
     const int code = gRun.exitCode;
     gRun = Run_s{};

@@ -14,6 +14,7 @@ usage: run_headless_turns.py ORVANE ORVANE_TOOL WORK_DIR
 """
 import gzip
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -97,6 +98,26 @@ def main():
                       early, "--fast", "--no-video"], dict(env, ORVANE_QUIT_AFTER_FRAMES="3"))
     if code == 0 or "holds the game as it started" not in text or not os.path.exists(early):
         fail("a run that ended early: status %d, output %r" % (code, text[-300:]))
+    # SIGTERM during a long run: it stops after the computer's turn in hand
+    # (nobody is there to answer the window's exit question), non-zero.
+    stopped = os.path.join(work, "stopped.sav")
+    proc = subprocess.Popen([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "200",
+                             "--save", stopped, "--fast", "--no-video"], env=env, stderr=subprocess.PIPE, text=True)
+    lines = []
+    for line in proc.stderr:
+        lines.append(line)
+        if line.endswith(" to move\n"):
+            proc.send_signal(signal.SIGTERM)
+            break
+    try:
+        _, rest = proc.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        fail("the run went on after SIGTERM")
+    text = "".join(lines) + rest
+    if proc.returncode == 0 or "stopped by signal 15" not in text:
+        fail("a run stopped by SIGTERM: status %d, output %r" % (proc.returncode, text[-300:]))
     print("ok: the game played 3 turns by itself and saved the tool's file byte for byte; failures end non-zero")
 
 
