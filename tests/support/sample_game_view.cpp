@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "panels/install_panels.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"
 #include "shell/files/file_screens.h"
@@ -74,6 +75,7 @@ void SampleGameView_c::TearDown() {
 }
 
 void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {
+    if (installPanels) InstallPanels();
     // A real window's textures do not outlive the program's shut-down
     // between the cases: the art is loaded again.
     ResetArtLoading();

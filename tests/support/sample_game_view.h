@@ -34,10 +34,11 @@ class SampleGameView_c : public ::testing::Test {
     // stages leave behind (script, frame limit, selection, panels, seed).
     void TearDown() override;
 
-    // Starts the program, sets the view preferences (a scroll step of its
-    // own, the hover delays of hoverDelayMs), rests the pointer over the map's middle, fixes
-    // the seeds and loads the first scenario; settings run after the start
-    // and before the load.
+    // Installs the panels' screens (when installPanels is set), starts the
+    // program, sets the view preferences (a scroll step of its own, the
+    // hover delays of hoverDelayMs), rests the pointer over the map's
+    // middle, fixes the seeds and loads the first scenario; settings run
+    // after the start and before the load.
     void StartSampleGame(const std::function<void()>& settings = nullptr);
 
     // Takes a shot of the back buffer: the script's default.
@@ -56,6 +57,7 @@ class SampleGameView_c : public ::testing::Test {
     // game's own). None by default: on a loaded machine a delay can run out
     // between a pointer move and the click that follows it.
     int hoverDelayMs = 0;
+    bool installPanels = true;
     ScriptPlayer_c script;
     bool started = false;
 };

@@ -26,7 +26,6 @@
 #include "ground/battle/combat_window.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/stack_orders.h"
-#include "panels/install_panels.h"
 #include "panels/screens/battle_statistics_panel.h"
 #include "panels/screens/combat_screen.h"
 #include "shell/main_loop.h"
@@ -62,7 +61,6 @@ class CombatScreenView : public SampleGameView_c {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
-        InstallPanels();
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
     }
     void TearDown() override {

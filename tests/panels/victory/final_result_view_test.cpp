@@ -15,7 +15,6 @@
 #include "engine/media_players.h"
 #include "engine/screen_keys.h"
 #include "engine/windows.h"
-#include "panels/install_panels.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_level.h"
 #include "platform/video/video_backend.h"
@@ -50,7 +49,6 @@ class FinalResultView : public SampleGameView_c {
     static void SetUpTestSuite() { WriteSampleSuite(true); }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
-        InstallPanels();
         options.noVideo = false;
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
         ASSERT_LE(gGameState.lastTurn, 50) << "the sample scenario takes the points rules";

@@ -52,6 +52,7 @@ class CountersView : public SampleGameView_c {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         hoverDelayMs = -1;
+        installPanels = false;
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
     }
     void TearDown() override {

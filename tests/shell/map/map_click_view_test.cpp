@@ -25,7 +25,6 @@
 #include "ground/move/path_search.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/stack_orders.h"
-#include "panels/install_panels.h"
 #include "panels/screens/ob_display_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
@@ -121,7 +120,6 @@ class MapClickView : public SampleGameView_c {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
-        InstallPanels();
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
     }
 

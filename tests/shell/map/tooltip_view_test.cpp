@@ -19,7 +19,6 @@
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"
-#include "panels/install_panels.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -47,7 +46,6 @@ class TooltipView : public SampleGameView_c {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
-        InstallPanels();
         hoverDelayMs = 100;
         StartSampleGame([] {
             gPrefs.words[kPrefRiverRailInfo] = 1;
