@@ -756,12 +756,10 @@ void SetMapModeFromBar(int mode) {
     // The battle-sites mode starts from the hex's first battle.
     gUiHexBattleIndex = 0;
     gUiTipText2.clear();
-    if (IsAirMode(mode)) {
-        GameSvcFindMissionAirGroups();
-        gUiSelHexX = gUiSelHexY = 0;
-        if (mode != 7) gs.selection = UnitList_s{};
-    }
-    if (mode == 8) {
+    // An air transport starts from the hex of the units chosen before.
+    const int fromX = gs.selection.x, fromY = gs.selection.y;
+    if (IsAirMode(mode)) GameSvcFindMissionAirGroups();
+    if (IsAirMode(mode) || mode == 8) {
         gUiSelHexX = gUiSelHexY = 0;
         gs.selection = UnitList_s{};
     }
@@ -771,6 +769,10 @@ void SetMapModeFromBar(int mode) {
     }
     gs.defenders = UnitList_s{};
     gs.airSelection = UnitList_s{};
+    if (mode == 7) {
+        gs.airSelection.x = fromX;
+        gs.airSelection.y = fromY;
+    }
     EngPumpMessages();
     RefreshMapAndBar();
     // The air and naval modes are chosen here; their orders come with the

@@ -581,15 +581,25 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
     case L::WeatherInfo:
     case L::IceInfo: {
         const char* clear[4] = {"Clear", "Mud", "Snow", "Blizzard"};
-        const char* ice[4] = {"No ice", "Light", "Medium", "Solid"};
         for (const ArtCellRect_s& cell : ArtCutCells(f.cuts[0], W)) {
             const int k = cell.id - f.cuts[0].firstId;
             const uint32_t body = f.look == L::WeatherInfo ? (k == 0 ? 0xFF70A040 : (k == 1 ? 0xFF7A5A30 : 0xFFD8E0F0))
                                                            : Shade(0xFF90B8E0, 1.0f - 0.15f * float(k));
             c.FillRect(cell.x, cell.y, cell.w, cell.h, body);
             c.FrameRect(cell.x, cell.y, cell.w, cell.h, kBlack);
-            Caption(c, cell.x, cell.y, cell.w, cell.h, f.look == L::WeatherInfo ? clear[k % 4] : ice[k % 4],
-                    (f.look == L::WeatherInfo && k >= 2) || f.look == L::IceInfo ? kBlack : kWhite);
+            if (f.look == L::WeatherInfo) {
+                Caption(c, cell.x, cell.y, cell.w, cell.h, clear[k % 4], k >= 2 ? kBlack : kWhite);
+                continue;
+            }
+            // The command bar writes the ice level in the middle of the
+            // picture: the crystal keeps to the left, larger with the ice.
+            if (k == 0) continue;
+            const float cx = float(cell.x) + 9, cy = float(cell.y) + float(cell.h) / 2, r = 3.0f + 2.0f * float(k % 4);
+            for (int arm = 0; arm < 3; ++arm) {
+                const float a = 3.14159f * float(arm) / 3;
+                c.Line(int(cx - r * std::cos(a)), int(cy - r * std::sin(a)), int(cx + r * std::cos(a)),
+                       int(cy + r * std::sin(a)), 0xFF203050, 1 + k / 3);
+            }
         }
         break;
     }

@@ -110,6 +110,16 @@ class CommandBarViewTest : public GameSession_c {
         }
         return out;
     }
+    // An air base of side 1 at kX, kY.
+    int AddAirBase() {
+        const int staff = w.AddElemType({.name = "Ground crew", .type = 1, .nat = 1, .men = 10});
+        const int baseType =
+            w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2, .toe = {{staff, 2}}});
+        const int base = w.AddUnit(
+            {.name = "Base", .nat = kNationGermany, .x = kX, .y = kY, .obType = baseType, .hq = kHqAirBase});
+        w.LinkUnitsIntoHexes();
+        return base;
+    }
     static const Shown_s* WithImage(const std::vector<Shown_s>& shown, int slot) {
         for (const Shown_s& s : shown)
             if (s.image == slot) return &s;
@@ -238,12 +248,7 @@ TEST_F(CommandBarViewTest, TheStatusLineTellsGroundSupportInMoveModeAndTheMissio
     // An air mode with the air selection on the side's air base: where it
     // starts from. Without a base there, the hex is cleared.
     w.SideToMove(kSideAxis);
-    const int staff = w.AddElemType({.name = "Ground crew", .type = 1, .nat = 1, .men = 10});
-    const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2, .toe = {{staff, 2}}});
-    const int base = w.AddUnit(
-        {.name = "Base", .nat = kNationGermany, .x = kX, .y = kY, .obType = baseType, .hq = kHqAirBase});
-    ASSERT_GT(base, 0);
-    w.LinkUnitsIntoHexes();
+    ASSERT_GT(AddAirBase(), 0);
     gGameState.mapMode = kMapModeAirfieldAttack;
     gGameState.airSelection = UnitList_s{};
     gGameState.airSelection.x = kX;
@@ -353,6 +358,35 @@ TEST_F(CommandBarViewTest, TheAirButtonsDoNothingWhileTheTurnIsProcessed) {
     day->click(kBarDayMission);
     EXPECT_EQ(gGameState.nightMission, 0);
     EXPECT_EQ(gGameState.missionVisibility, kMissionVisibilityDay);
+}
+
+TEST_F(CommandBarViewTest, TheAirModesDropTheSelectionAndAnAirTransportStartsFromItsHex) {
+    // The bar keeps the air selection's hex only where the side has a base.
+    ASSERT_GT(AddAirBase(), 0);
+    const struct {
+        int mode;
+        int airX; // the air selection's hex after the mode button
+        bool selectionKept;
+    } cases[] = {{kMapModeAirTransport, kX, false}, {kMapModeAirfieldAttack, 0, false},
+                 {kMapModeBattleSites, 0, false}, {kMapModeRailMove, 0, true}};
+    for (const auto& c : cases) {
+        gGameState.mapMode = kMapModeNormal;
+        gGameState.selection = UnitList_s{};
+        gGameState.selection.count = 1;
+        gGameState.selection.x = kX;
+        gGameState.selection.y = kY;
+        gGameState.selection.ids[0] = 7;
+        gGameState.airSelection = UnitList_s{};
+        gGameState.airSelection.x = 99;
+        gUiSelHexX = kX;
+        gUiSelHexY = kY;
+        SetMapModeFromBar(c.mode);
+        EXPECT_EQ(gGameState.mapMode, c.mode);
+        EXPECT_EQ(gGameState.airSelection.x, c.airX) << c.mode;
+        EXPECT_EQ(gGameState.airSelection.y, c.airX != 0 ? kY : 0) << c.mode;
+        EXPECT_EQ(gGameState.selection.count, c.selectionKept ? 1 : 0) << c.mode;
+        EXPECT_EQ(gUiSelHexX, c.selectionKept ? kX : 0) << c.mode;
+    }
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 """The command bar and the map keys from an input script (see
 command_bar.txt): the game starts the sample scenario from its command line
 with the Soviet side played by the computer, takes its own screenshots, and
-this checks them: the bar's band shows and changes with its tabs, a toggle
-and a mode; the keys move the map; F12 asks its question; 'y' runs the
+this checks them: the bar's band shows the ground picture and the
+ground-support switch, a selected victory location shows its star, and the
+band changes with its tabs, a toggle and a mode; the keys move the map; F12 asks its question; 'y' runs the
 logistics phase; the Axis turn after it is on 26 June 1941 (four days: the
 turns before 25 June are four days long), which the saved game tells.
 
@@ -36,7 +37,7 @@ def main():
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
-    names = ("bar_map_tab", "bar_info_tab", "bar_admin_tab", "bar_forts_on", "bar_rail_mode", "keys_zoom_in",
+    names = ("bar_map_tab", "bar_victory_city", "bar_info_tab", "bar_admin_tab", "bar_forts_on", "bar_rail_mode", "keys_zoom_in",
              "keys_scrolled", "keys_next_unit", "end_turn_question", "logistics", "next_turn")
     p = load_shots(shots, names)
 
@@ -45,6 +46,24 @@ def main():
     lit = sum(1 for y in range(0, 135, 3) for x in range(0, 1024, 3) if sum(band[y][x]) > 60)
     if lit < 2000:
         fail("bar_map_tab.png: the command bar's band is mostly dark (%d lit points)" % lit)
+    # The ground of the map (Clear: green) beside the admin points, and the
+    # ground-support switch after the mode's name.
+    def count(shot, box, test):
+        x0, y0, x1, y1 = box
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(p[shot][y][x]))
+    green = count("bar_map_tab", (876, 89, 920, 105), lambda c: c[1] > c[0] + 30 and c[1] > c[2] + 60)
+    if green < 100:
+        fail("bar_map_tab.png: no ground picture at (874, 87) (%d green points)" % green)
+    if count("bar_map_tab", (650, 4, 730, 32), lambda c: min(c) > 180) < 20:
+        fail("bar_map_tab.png: no GS-on or GS-off at (650, 8)")
+    # A victory location of the side: its name and the gold star at (934, 36).
+    gold = lambda c: c[0] > 180 and c[1] > 140 and c[0] > c[2] + 60
+    if count("bar_victory_city", (934, 36, 950, 52), gold) < 20:
+        fail("bar_victory_city.png: no victory icon at (934, 36)")
+    if count("bar_map_tab", (934, 36, 950, 52), gold) > 0:
+        fail("bar_map_tab.png: a victory icon without a selected location")
+    if differs(p["bar_map_tab"], p["bar_victory_city"], (824, 36, 930, 52), step=1) < 20:
+        fail("bar_victory_city.png: the location's name is not on the bar")
     for a, b in (("bar_map_tab", "bar_info_tab"), ("bar_info_tab", "bar_admin_tab")):
         if differs(p[a], p[b], (0, 36, 700, 90)) < 30:
             fail("%s.png: the tab's buttons did not change" % b)
