@@ -116,6 +116,16 @@ void PushShift(bool down) {
     Push(e);
 }
 
+void PushCtrl(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_LCTRL;
+    e.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+    e.key.keysym.mod = down ? KMOD_LCTRL : KMOD_NONE;
+    Push(e);
+}
+
 void PushWheel(int notches) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -191,10 +201,10 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, 
             c.text = std::string(Trim(rest));
             rest = {};
             if (c.text.empty()) return fail("type needs text");
-        } else if (op == "shift") {
-            c.op = ScriptOp_e::Shift;
+        } else if (op == "shift" || op == "ctrl") {
+            c.op = op == "shift" ? ScriptOp_e::Shift : ScriptOp_e::Ctrl;
             const std::string_view how = NextWord(rest);
-            if (how != "down" && how != "up") return fail("shift needs down or up");
+            if (how != "down" && how != "up") return fail(std::string(op) + " needs down or up");
             c.x = how == "down" ? 1 : 0;
         } else if (op == "wheel") {
             c.op = ScriptOp_e::Wheel;
@@ -237,6 +247,7 @@ void ScriptPlayer_c::SetCommands(std::vector<ScriptCommand_s> commands) {
     waitLeft_ = 0;
     waitUntil_ = -1;
     releasePending_ = false;
+    ctrlHeld_ = false;
     typing_.clear();
     quiet_ = 0;
 }
@@ -305,6 +316,8 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
     case ScriptOp_e::Key:
         if (c.keycode != 0)
             PushKey(c.keycode);
+        else if (ctrlHeld_ && c.text.size() == 1 && std::isalnum(static_cast<unsigned char>(c.text[0])))
+            PushKey(std::tolower(static_cast<unsigned char>(c.text[0]))); // SDL's key code of the character
         else
             PushText(c.text);
         break;
@@ -314,6 +327,10 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
         break;
     case ScriptOp_e::Shift:
         PushShift(c.x != 0);
+        break;
+    case ScriptOp_e::Ctrl:
+        ctrlHeld_ = c.x != 0;
+        PushCtrl(ctrlHeld_);
         break;
     case ScriptOp_e::Wheel:
         PushWheel(c.x);

@@ -15,6 +15,9 @@
 //                 home, end, pageup, pagedown, f1 .. f12
 //   type TEXT     the characters of the rest of the line, one a step
 //   shift down    Shift pressed and held (shift up: released)
+//   ctrl down     Ctrl pressed and held (ctrl up: released); while it is
+//                 held a letter or digit of `key` comes as a key press
+//                 without text, as a keyboard sends it with Ctrl
 //   wheel N       the mouse wheel turned N notches (forward positive) at
 //                 the pointer
 //   close         the window's close button
@@ -24,11 +27,11 @@
 #include <string_view>
 #include <vector>
 
-enum class ScriptOp_e { Wait, WaitMs, Move, Click, RightClick, Key, Type, Close, Shot, Shift, Wheel };
+enum class ScriptOp_e { Wait, WaitMs, Move, Click, RightClick, Key, Type, Close, Shot, Shift, Wheel, Ctrl };
 
 struct ScriptCommand_s {
     ScriptOp_e op = ScriptOp_e::Wait;
-    int x = 0, y = 0; // the point; N of the waits and the wheel, Shift down (1) or up (0) in x
+    int x = 0, y = 0; // the point; N of the waits and the wheel, Shift or Ctrl down (1) or up (0) in x
     int keycode = 0;  // SDL keycode of a named key; 0 for a character
     std::string text; // the character(s) or the shot's name
     int line = 0;
@@ -59,6 +62,7 @@ class ScriptPlayer_c {
     int waitLeft_ = 0;
     long long waitUntil_ = -1;
     bool releasePending_ = false;
+    bool ctrlHeld_ = false;
     int releaseButton_ = 0, releaseX_ = 0, releaseY_ = 0;
     std::string typing_; // characters of a type command still to come
     int quiet_ = 0;

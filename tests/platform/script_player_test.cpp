@@ -37,11 +37,19 @@ TEST(InputScript, ReadsEachCommand) {
     EXPECT_EQ(c[11].text, "asked_1");
 }
 
-TEST(InputScript, ShiftAndWheel) {
+TEST(InputScript, ShiftCtrlAndWheel) {
     std::vector<ScriptCommand_s> c;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("shift down\nrclick 5 6\nshift up\nwheel 2\nwheel -1\n", c, error)) << error;
-    ASSERT_EQ(c.size(), 5u);
+    ASSERT_TRUE(ParseInputScript("shift down\nrclick 5 6\nshift up\nwheel 2\nwheel -1\nctrl down\nkey 4\nctrl up\n",
+                                 c, error))
+        << error;
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[5].op, ScriptOp_e::Ctrl);
+    EXPECT_EQ(c[5].x, 1);
+    EXPECT_EQ(c[7].op, ScriptOp_e::Ctrl);
+    EXPECT_EQ(c[7].x, 0);
+    EXPECT_FALSE(ParseInputScript("ctrl\n", c, error));
+    EXPECT_EQ(error, "line 1: ctrl needs down or up");
     EXPECT_EQ(c[0].op, ScriptOp_e::Shift);
     EXPECT_EQ(c[0].x, 1);
     EXPECT_EQ(c[2].op, ScriptOp_e::Shift);

@@ -3,7 +3,8 @@
 command_bar.txt): the game starts the sample scenario from its command line
 with the Soviet side played by the computer, takes its own screenshots, and
 this checks them: the bar's band shows the ground picture and the
-ground-support switch, a selected victory location shows its star, and the
+ground-support switch, a selected victory location shows its star, Ctrl+4
+shows the highlighted category's symbol, and the
 band changes with its tabs, a toggle and a mode; the keys move the map; F12 asks its question; 'y' runs the
 logistics phase; the Axis turn after it is on 26 June 1941 (four days: the
 turns before 25 June are four days long), which the saved game tells.
@@ -37,7 +38,7 @@ def main():
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
-    names = ("bar_map_tab", "bar_victory_city", "bar_info_tab", "bar_admin_tab", "bar_forts_on", "bar_rail_mode", "keys_zoom_in",
+    names = ("bar_map_tab", "bar_victory_city", "bar_highlight", "bar_info_tab", "bar_admin_tab", "bar_forts_on", "bar_rail_mode", "keys_zoom_in",
              "keys_scrolled", "keys_next_unit", "end_turn_question", "logistics", "next_turn")
     p = load_shots(shots, names)
 
@@ -64,6 +65,11 @@ def main():
         fail("bar_map_tab.png: a victory icon without a selected location")
     if differs(p["bar_map_tab"], p["bar_victory_city"], (824, 36, 930, 52), step=1) < 20:
         fail("bar_victory_city.png: the location's name is not on the bar")
+    # Ctrl+4: the cavalry's counter symbol left of the date.
+    if differs(p["bar_victory_city"], p["bar_highlight"], (764, 12, 788, 36), step=1) < 30:
+        fail("bar_highlight.png: no category symbol at (764, 12)")
+    if differs(p["bar_victory_city"], p["bar_info_tab"], (764, 12, 788, 36), step=1) > 0:
+        fail("bar_info_tab.png: the category symbol stayed after the second Ctrl+4")
     for a, b in (("bar_map_tab", "bar_info_tab"), ("bar_info_tab", "bar_admin_tab")):
         if differs(p[a], p[b], (0, 36, 700, 90)) < 30:
             fail("%s.png: the tab's buttons did not change" % b)
