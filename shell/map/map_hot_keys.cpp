@@ -302,6 +302,10 @@ void OnLetter(char c, bool shift) {
         } else if (!MapShown()) {
             return;
         } else if (gOpenObDisplayHook != nullptr) {
+            if (!Processing()) {
+                CloseCurrentDisplay();
+                EngPumpMessages();
+            }
             gOpenObDisplayHook();
         } else {
             CommandNotBuiltYet(u"Order of Battle screen");

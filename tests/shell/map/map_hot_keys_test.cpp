@@ -16,6 +16,7 @@
 #include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
 #include "shell/map/command_bar_screen.h"
+#include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/shell_hooks.h"
@@ -457,6 +458,29 @@ TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
         EXPECT_EQ(gs.missionVisibility, kMissionVisibilityDay);
     }
     gs.mapMode = 0;
+}
+
+// A key that opens an information screen leaves the combat screen by its
+// Exit first; one whose screen is not built yet leaves it up and says so.
+TEST_F(MapHotKeysTest, AnInformationScreenKeyLeavesTheCombatScreenFirst) {
+    static int gObOpened = 0;
+    gObOpened = 0;
+    gOpenObDisplayHook = [] { gObOpened = gCombatCloses; };
+    Open(kScreenMap);
+    Open(kCombatScreenId);
+    EngPumpMessages();
+    gActiveScreenId = kCombatScreenId;
+    Letter('o', false);
+    EXPECT_EQ(gCombatCloses, 1);
+    EXPECT_EQ(gObOpened, 1) << "the order of battle opens after the combat screen has gone";
+    gOpenObDisplayHook = nullptr;
+
+    Open(kCombatScreenId);
+    gActiveScreenId = kCombatScreenId;
+    Letter('p', false);
+    EXPECT_EQ(gCombatCloses, 1);
+    EXPECT_TRUE(Shown(kCombatScreenId));
+    EXPECT_EQ(Status(), "Production screen: not available yet");
 }
 
 } // namespace
