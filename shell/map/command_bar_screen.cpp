@@ -670,6 +670,14 @@ void BuildMapCommandBar(int) {
     gUiMapScreenActive = 1;
     // The bar shows while a game is played on the map: the game's keys work.
     if (!gUiEditorSession) gUiGameKeysEnabled = 1;
+    const int mode = gGameState.mapMode;
+    if (mode == kMapModeScriptTarget || mode == kMapModeScriptEditing) {
+        // The script modes show only their title; the current script
+        // entry's unit and target come with the scripts screen.
+        EngSelectFont(1, true);
+        EngAddFixedText(100, 8, u"AI SCRIPT MODE");
+        return;
+    }
     AddBackground(W);
     AddTabs();
     AddTabButtons();

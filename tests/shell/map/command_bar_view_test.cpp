@@ -306,7 +306,8 @@ TEST_F(CommandBarViewTest, TheVehiclePoolTurnsRedBelowAQuarterAndYellowBelowAThi
     } cases[] = {{4003, kRed}, {4000, kYellow}, {3002, kYellow}, {3000, kPlain}, {0, kPlain}};
     for (const auto& c : cases) {
         gGameState.vehicleNeed[kSideAxis] = c.need;
-        const Shown_s* pool = WithTextStart(Build(), u"Vehicle Pool: ");
+        const std::vector<Shown_s> shown = Build();
+        const Shown_s* pool = WithTextStart(shown, u"Vehicle Pool: ");
         ASSERT_NE(pool, nullptr) << c.need;
         if (c.colour == kPlain) {
             EXPECT_NE(pool->colour, kRed) << c.need;
@@ -387,6 +388,22 @@ TEST_F(CommandBarViewTest, TheAirModesDropTheSelectionAndAnAirTransportStartsFro
         EXPECT_EQ(gGameState.selection.count, c.selectionKept ? 1 : 0) << c.mode;
         EXPECT_EQ(gUiSelHexX, c.selectionKept ? kX : 0) << c.mode;
     }
+}
+
+TEST_F(CommandBarViewTest, TheScriptModesShowOnlyTheirTitle) {
+    for (int mode : {kMapModeScriptTarget, kMapModeScriptEditing}) {
+        gGameState.mapMode = int16_t(mode);
+        const std::vector<Shown_s> shown = Build();
+        const Shown_s* title = WithText(shown, u"AI SCRIPT MODE");
+        ASSERT_NE(title, nullptr) << mode;
+        EXPECT_EQ(title->x, 100);
+        EXPECT_EQ(title->y, 8);
+        EXPECT_EQ(shown.size(), 1u) << "no tabs, date, pool or status line in mode " << mode;
+    }
+    gGameState.mapMode = kMapModeNormal;
+    const std::vector<Shown_s> shown = Build();
+    EXPECT_EQ(WithText(shown, u"AI SCRIPT MODE"), nullptr);
+    EXPECT_NE(WithText(shown, u"MAP INFORMATION"), nullptr);
 }
 
 } // namespace
