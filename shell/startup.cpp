@@ -416,9 +416,12 @@ void ShutDown() {
 
 int RunGame(const StartupOptions_s& options) {
     // A game started for a person needs a display; running on without one
-    // would leave a process with no window until it is killed.
+    // would leave a process with no window until it is killed. Turns that
+    // the computer plays for both sides end by themselves: they run on the
+    // dummy driver that start-up picks where there is no display.
+    const bool unattended = options.turns > 0 && options.computerSides == "both";
     const std::string display = SdlDisplayProblem();
-    if (!display.empty()) {
+    if (!display.empty() && !unattended) {
         std::fprintf(stderr,
                      "orvane: %s; start the game from a desktop session (SDL_VIDEODRIVER=dummy runs it "
                      "without a window, for tests)\n",

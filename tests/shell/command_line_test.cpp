@@ -4,6 +4,7 @@
 // entry in this process, headless.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -227,6 +228,27 @@ TEST_F(GameCommandLine, NoDisplayIsSaidAndEndsWithOne) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     Check({{"--data", "@data"}, 1, {"no display", "DISPLAY", "SDL_VIDEODRIVER=dummy"}});
+}
+
+// Turns that the computer plays for both sides need nobody at a window:
+// they run without a display and end with 0 once saved.
+TEST_F(GameCommandLine, UnattendedTurnsRunWithoutADisplay) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string save = dir.File("alone.sav");
+    Check({{"--data", "@data", "--no-video", "--fast", "--scenario", "border41", "--ai", "both", "--turns",
+            "1", "--save", save},
+           0,
+           {}});
+    EXPECT_GT(FileBytes(save).size(), 1000u);
+    // A side left to a person still needs one.
+    Check({{"--data", "@data", "--scenario", "border41", "--ai", "axis", "--turns", "1", "--save", save},
+           1,
+           {"no display"}});
+    // Start-up chose the dummy driver for this process; the later cases
+    // choose their own.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
 }
 
 TEST_F(GameCommandLine, AnUnreachableDisplayIsSaidAndEndsWithOne) {
