@@ -106,23 +106,14 @@ void PushButton(bool down, int button, int x, int y) {
     Push(e);
 }
 
-void PushShift(bool down) {
+// A modifier key going down or up, with the modifier state it leaves.
+void PushModifier(SDL_Keycode sym, SDL_Scancode code, Uint16 mod, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SDLK_LSHIFT;
-    e.key.keysym.scancode = SDL_SCANCODE_LSHIFT;
-    e.key.keysym.mod = down ? KMOD_LSHIFT : KMOD_NONE;
-    Push(e);
-}
-
-void PushCtrl(bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SDLK_LCTRL;
-    e.key.keysym.scancode = SDL_SCANCODE_LCTRL;
-    e.key.keysym.mod = down ? KMOD_LCTRL : KMOD_NONE;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = down ? mod : Uint16(KMOD_NONE);
     Push(e);
 }
 
@@ -326,11 +317,11 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
         typing_ = c.text.substr(1);
         break;
     case ScriptOp_e::Shift:
-        PushShift(c.x != 0);
+        PushModifier(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, c.x != 0);
         break;
     case ScriptOp_e::Ctrl:
         ctrlHeld_ = c.x != 0;
-        PushCtrl(ctrlHeld_);
+        PushModifier(SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL, ctrlHeld_);
         break;
     case ScriptOp_e::Wheel:
         PushWheel(c.x);
