@@ -49,7 +49,6 @@ constexpr int kKeyF1 = 0x7000;
 constexpr int kZoomForTwoValueTypes = 10000;
 // Quiet mode's end: a timed message shown now lasts this long.
 constexpr int64_t kQuietOffMessageMs = 59'999'999;
-constexpr uint8_t kStatusStatic = 7;
 constexpr char kScreenSupplyDetail = 'h', kScreenLocate = 'g';
 
 bool Processing() {
@@ -131,7 +130,7 @@ void SetSelectedStatus(uint8_t status) {
         const int id = gs.selection.ids[i];
         if (!gs.selection.flags[i] || id < 1 || id >= kMaxUnits || id >= int(sizeof gs.unitStatus)) continue;
         const Unit_s& u = gUnits[id];
-        if (u.hq > 0 || gs.unitStatus[id] == kStatusStatic) continue;
+        if (u.hq > 0 || gs.unitStatus[id] == kUnitStatusStatic) continue;
         if (status == kUnitStatusReserve && (u.cur <= 2 || !IsUnitReady(id))) continue;
         gs.unitStatus[id] = status;
     }
@@ -626,7 +625,9 @@ bool SelectNextUnitOnMap(bool backwards) {
             if (--x < 0) x = maxX;
         }
         found = UnitList_s{};
-        if (ListSideUnitsInHex(x, y, gs.playerSide, &found) <= 0) continue;
+        // The side to move's units by their nations, as the hex list shows
+        // them (a unit's side is set from its nation on the way).
+        if (ListUnitsInHex(x, y, 1, &found) <= 0) continue;
         for (int i = 0; i < found.count && i < kUnitListMax; ++i)
             found.flags[i] = 1;
         found.x = x;

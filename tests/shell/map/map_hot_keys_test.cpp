@@ -436,6 +436,35 @@ TEST_F(MapHotKeysTest, TheUnitStepsFindTheSidesStacksAndKeepTheAirGroups) {
     w.Clear();
 }
 
+// The stacks the steps stop at are the side to move's by their units'
+// nations, as the hex list has them: a unit whose side field is stale is
+// judged by its nation (and its side set from it on the way).
+TEST_F(MapHotKeysTest, TheUnitStepsJudgeAStacksSideByItsNations) {
+    FixtureWorld_c w;
+    w.Clear();
+    w.PlayArea(1, 1, 60, 60);
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int div = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div});
+    // A Soviet unit marked Axis, then a German one marked Soviet.
+    w.AddUnit({.name = "Guards", .nat = 12, .x = 12, .y = 12, .obType = div, .side = 1});
+    const int german = w.AddUnit({.name = "2nd", .nat = 1, .x = 14, .y = 14, .obType = div, .side = 2});
+    w.SideToMove(1);
+    GameState_s& gs = gGameState;
+    gUiGameKeysEnabled = 1;
+    gs.mapMode = kMapModeNormal;
+    gUiSelHexX = 10;
+    gUiSelHexY = 10;
+    OnMapHotKey(kHotKeyNext);
+    EXPECT_EQ(gUiSelHexX, 14) << "the Soviet unit at 12,12 is passed over";
+    ASSERT_EQ(gs.selection.count, 1);
+    EXPECT_EQ(gs.selection.ids[0], german);
+    EXPECT_EQ(gUnits[german].player, 1);
+    gUiGameKeysEnabled = 0;
+    gs.selection = UnitList_s{};
+    w.Clear();
+}
+
 // n switches the air missions between day and night in the bombing and air
 // transport modes only, and never in the editor.
 TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
