@@ -16,6 +16,7 @@
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
 #include "shell/main_loop.h"
+#include "shell/map/hint_cache.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
@@ -42,10 +43,12 @@ constexpr int kYesNoPassSleepMs = 5;
 constexpr uint32_t kYesNoTextColour = 0xFFFFFFFF;
 constexpr uint32_t kYesNoHoverFill = 0xFF00F000;
 
-// A button's tool tip names its character hot key as the map's key hints
-// do: "Yes [y]".
-std::u16string TipWithHotKey(const char16_t* tip, char16_t key) {
-    return std::u16string(tip) + u" [" + key + u"]";
+// A button's tool tip goes through the hint cache, which appends the
+// button's hot key ("Yes [y]"); a full cache leaves the plain tip.
+void SetTipWithHotKey(int id, const char16_t* tip) {
+    const char16_t* cached =
+        SetButtonTooltip(kYesNoKey, id, u"%s", tip) >= 0 ? GetButtonTooltip(kYesNoKey, id, nullptr) : nullptr;
+    EngSetToolTip(id, u"%s", cached != nullptr ? cached : tip);
 }
 
 bool gBoxOpen = false;
@@ -203,10 +206,10 @@ void BuildYesNoBox(int window) {
     const int y = (lines.count + 1) * lh + 15;
     EngAddFixedTextButton(kYesId, AnswerYesNo, box.Width() / 2 - yw - 20, y, u"Yes");
     if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey('y');
-    EngSetToolTip(kYesId, u"%s", TipWithHotKey(u"Yes", 'y').c_str());
+    SetTipWithHotKey(kYesId, u"Yes");
     EngAddFixedTextButton(kNoId, AnswerYesNo, box.Width() / 2 + 20, y, u"No");
     if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey('n');
-    EngSetToolTip(kNoId, u"%s", TipWithHotKey(u"No", 'n').c_str());
+    SetTipWithHotKey(kNoId, u"No");
 }
 
 void PaintYesNoBox(int window) {

@@ -41,8 +41,8 @@ std::u16string HotKeyHintSuffix(int k) {
 }
 
 int SetButtonTooltipText(int window, int id, const std::u16string& text) {
-    if (id == 0 || text.empty() || text.size() > size_t(kHintFormattedMax)) return -1;
-    std::u16string full = text;
+    if (id == 0 || text.empty()) return -1;
+    std::u16string full = text.substr(0, size_t(kHintFormattedMax));
     const int key = ButtonHotKey(window, id);
     if (key > 0) full += HotKeyHintSuffix(key);
     if (full.size() > size_t(kHintFormattedMax)) return -1;

@@ -29,15 +29,14 @@ void ClearHintCache();
 // " [^C]" for Ctrl keys 1..26, " [Fn]" for F1..F12 (0x7000..0x7B00), else "".
 std::u16string HotKeyHintSuffix(int key);
 
-// Stores the text (already formatted) for the button: the entry's index, or
-// -1 for a button id 0, an empty text, a text with its key longer than 2048
-// characters, or a full cache. The button's hot key is looked up among the
-// element lists of the window's screen.
+// Stores the text (already formatted; cut to 2048 characters as the
+// formatting does) for the button: the entry's index, or -1 for a button id
+// 0, an empty text, a text whose key takes it past 2048 characters, or a
+// full cache. The button's hot key is looked up among the element lists of
+// the window's screen.
 int SetButtonTooltipText(int window, int id, const std::u16string& text);
 template <class... A> int SetButtonTooltip(int window, int id, const char16_t* format, const A&... args) {
-    const std::u16string text = EngFormat(format, args...);
-    if (text.size() > size_t(kHintFormattedMax)) return -1;
-    return SetButtonTooltipText(window, id, text);
+    return SetButtonTooltipText(window, id, EngFormat(format, args...));
 }
 // The text of the last entry of (window, id): copied to out (null: not
 // copied) and answered; null and out emptied when there is none.

@@ -16,6 +16,7 @@
 #include "engine/windows.h"
 #include "platform/sys/files.h"
 #include "shell/main_loop.h"
+#include "shell/map/hint_cache.h"
 #include "shell/shell_hooks.h"
 #include "shell/yes_no_box.h"
 #include "state/hooks/start_hooks.h"
@@ -100,6 +101,10 @@ struct BoxLook_s {
     uint32_t underPointer = 0;
     int probeX = -1, probeY = -1;
     bool shot = false; // shots/yes_no_hover.png, below the working folder
+    // The hint cache's limit with the "No" button's key: 2044 characters and
+    // " [n]" fit in 2048, one more does not.
+    bool limitTried = false;
+    int fits = -2, tooLong = -2;
 };
 BoxLook_s gLook;
 
@@ -109,6 +114,11 @@ void LookingPump(int flag) {
     if (EngWindowPriorityByKey('N') <= 0 || e == nullptr || e->list == nullptr || e->list->count == 0) return;
     if (const char16_t* tip = gGuiData.ToolTip(e->window, 2)) gLook.yesTip = tip;
     if (const char16_t* tip = gGuiData.ToolTip(e->window, 1)) gLook.noTip = tip;
+    if (!gLook.limitTried) {
+        gLook.limitTried = true;
+        gLook.fits = SetButtonTooltipText('N', 1, std::u16string(2044, u'x'));
+        gLook.tooLong = SetButtonTooltipText('N', 1, std::u16string(2045, u'x'));
+    }
     gLook.fill0 = e->list->slotFill[0];
     gLook.fill1 = e->list->slotFill[1];
     std::vector<uint32_t> px;
@@ -130,6 +140,7 @@ TEST_F(YesNoBoxTest, TheButtonsNameTheirKeysAndTheOneUnderThePointerShowsGreen) 
     const int yesX = box.left + box.Width() / 2 - EngTextWidthCurrent(u"Yes ") - 20;
     const int yesY = box.top + 2 * lh + 15;
     gLook = {};
+    ClearHintCache();
     gLook.probeX = yesX + 1;
     gLook.probeY = yesY + 1;
     gShellPump = gPumpHook;
@@ -142,6 +153,13 @@ TEST_F(YesNoBoxTest, TheButtonsNameTheirKeysAndTheOneUnderThePointerShowsGreen) 
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(gLook.yesTip, u"Yes [y]");
     EXPECT_EQ(gLook.noTip, u"No [n]");
+    // The tips are the hint cache's, kept after the box has gone.
+    std::u16string cached;
+    GetButtonTooltip('N', 2, &cached);
+    EXPECT_EQ(cached, u"Yes [y]");
+    EXPECT_GE(gLook.fits, 0);
+    EXPECT_EQ(gLook.tooLong, -1);
+    ClearHintCache();
     EXPECT_EQ(gLook.fill0, 0u) << "no fill behind a button at rest";
     EXPECT_EQ(gLook.fill1, 0xFF00F000u);
     EXPECT_EQ(gLook.underPointer & 0xFFFFFFu, 0x00F000u) << "the button under the pointer stands on green";

@@ -113,12 +113,15 @@ TEST_F(HintCacheTest, EntriesAreReusedFreedAndCounted) {
     // Refusals change nothing.
     EXPECT_EQ(SetButtonTooltip(33, 0, u"No button"), -1);
     EXPECT_EQ(SetButtonTooltip(33, 9, u""), -1);
-    EXPECT_EQ(SetButtonTooltipText(33, 9, std::u16string(2049, u'x')), -1);
     EXPECT_EQ(HintCacheCount(), 3);
 
-    // A long text is kept to 1536 characters.
+    // A long text is kept to 1536 characters; one past the 2048 that its
+    // formatting may give is cut there, not refused, while no key lengthens
+    // it (a key that does is the yes/no box's test).
     EXPECT_EQ(SetButtonTooltipText(33, 9, std::u16string(2000, u'y')), 3);
     EXPECT_EQ(GetButtonTooltip(33, 9, nullptr), std::u16string(1536, u'y'));
+    EXPECT_EQ(SetButtonTooltipText(33, 9, std::u16string(1536, u'z') + std::u16string(1500, u'w')), 3);
+    EXPECT_EQ(GetButtonTooltip(33, 9, nullptr), std::u16string(1536, u'z'));
 
     EXPECT_EQ(RemoveHotKeyHints(33, 9), 1);
     EXPECT_EQ(HintCacheCount(), 3) << "the count drops past the free entry at its end";
