@@ -856,6 +856,16 @@ void OpenCommandersReport() {
 void AskExitScenario() {
     GameState_s& gs = gGameState;
     if (gs.turnProcessing || gs.aiMoving) return;
+    // The combat screen goes first, by its own Exit; the bar comes back.
+    if (EngWindowPriorityByKey(kCombatScreenId) > 0) {
+        if (gCloseCombatScreenHook != nullptr) {
+            gCloseCombatScreenHook();
+        } else {
+            EngGuiCloseScreen(&gGuiData, kCombatScreenId);
+            EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+            gActiveScreenId = kScreenMap;
+        }
+    }
     if (!gUiEditorSession) {
         gUiYesNoDialogArt = 1;
         const int yes = AskYesNo(u"Exit the Scenario ?");

@@ -465,6 +465,39 @@ TEST_F(MapHotKeysTest, TheUnitStepsJudgeAStacksSideByItsNations) {
     w.Clear();
 }
 
+// Shift+q: the combat screen goes by its own Exit before the exit question
+// is asked; a no keeps the game, a yes leaves to the menu.
+TEST_F(MapHotKeysTest, ExitingTheScenarioClosesTheCombatScreenFirst) {
+    static bool gCombatUpWhenAsked = true;
+    static int gAnswer = 0;
+    GameState_s& gs = gGameState;
+    const UiYesNoHook before = gYesNoHook;
+    gYesNoHook = [](bool, const char16_t*) {
+        gCombatUpWhenAsked = EngWindowPriorityByKey(kCombatScreenId) > 0;
+        return gAnswer;
+    };
+    gUiGameKeysEnabled = 1;
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        Open(kScreenMap);
+        Open(kCombatScreenId);
+        EngPumpMessages();
+        gActiveScreenId = kCombatScreenId;
+        gCombatCloses = 0;
+        gs.turnState = 0;
+        gCombatUpWhenAsked = true;
+        gAnswer = answer;
+        Letter('q', true);
+        EXPECT_EQ(gCombatCloses, 1);
+        EXPECT_FALSE(gCombatUpWhenAsked) << "the question comes after the combat screen has gone";
+        EXPECT_FALSE(Shown(kCombatScreenId));
+        EXPECT_EQ(gs.turnState, answer == 1 ? kTurnStateLeaveToMenu : 0);
+    }
+    gYesNoHook = before;
+    gs.turnState = 0;
+    gUiGameKeysEnabled = 0;
+}
+
 // n switches the air missions between day and night in the bombing and air
 // transport modes only, and never in the editor.
 TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
