@@ -498,6 +498,115 @@ TEST_F(MapHotKeysTest, ExitingTheScenarioClosesTheCombatScreenFirst) {
     gUiGameKeysEnabled = 0;
 }
 
+// The keys follow the moment: while the turn is processed only space (the
+// zoom keys are the map window's); while the computer moves Esc, space, the
+// digits 0 to 7 and x; otherwise every key.
+TEST_F(MapHotKeysTest, TheKeySetFollowsTheMoment) {
+    GameState_s& gs = gGameState;
+    Open(kScreenCommandBar);
+    Open(kScreenMap);
+    EngRefreshWindow(kScreenMap, true);
+    const int window = EngWindowIndex(6);
+    const struct {
+        uint8_t processing, computer;
+        const char16_t* present;
+        const char16_t* absent;
+    } cases[] = {
+        {1, 0, u" ", u"0x7a;/`,."},
+        {0, 1, u" 01234567x", u"89ab;/`,.z"},
+        {0, 0, u" 0123456789abmxyz,<.>;/`", u""},
+    };
+    int slot = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.processing) * 10 + c.computer);
+        gs.turnProcessing = c.processing;
+        gs.aiMoving = c.computer;
+        RegisterMapHotKeys(window, 1);
+        for (const char16_t* k = c.present; *k != 0; ++k)
+            EXPECT_GT(EngFindHotKeyButton(*k, window, &slot), 0) << int(*k);
+        for (const char16_t* k = c.absent; *k != 0; ++k)
+            EXPECT_LE(EngFindHotKeyButton(*k, window, &slot), 0) << int(*k);
+        EXPECT_EQ(EngFindHotKeyButton(kEngKeyEsc, window, &slot) == kHotKeyEsc, !c.processing);
+        const bool full = !c.processing && !c.computer;
+        for (int f = 0; f < 12; ++f)
+            EXPECT_EQ(EngFindHotKeyButton(0x7000 + 0x100 * f, window, &slot) > 0, full) << "F" << f + 1;
+    }
+    gs.turnProcessing = 0;
+    gs.aiMoving = 0;
+    RegisterMapHotKeys(window, 1);
+}
+
+// m, k and j set ready, refit and reserve on the flagged units of the
+// selection that are no HQ and not static; reserve also wants more than 2
+// movement points left and a ready unit.
+TEST_F(MapHotKeysTest, TheStatusKeysSkipHqsStaticUnitsAndUnfitReserves) {
+    FixtureWorld_c w;
+    w.Clear();
+    w.PlayArea(1, 1, 60, 60);
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int div = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int plain = w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 30});
+    const int hq = w.AddUnit({.name = "HQ", .nat = 1, .x = 10, .y = 10, .obType = div, .hq = 4, .move = 30});
+    const int fixed = w.AddUnit({.name = "Static", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 30});
+    const int tired = w.AddUnit({.name = "Tired", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 2});
+    const int routed = w.AddUnit({.name = "Routed", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 30});
+    const int unflagged = w.AddUnit({.name = "Other", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 30});
+    gUnits[routed].routed = 1;
+    w.SideToMove(1);
+    GameState_s& gs = gGameState;
+    const int ids[] = {plain, hq, fixed, tired, routed, unflagged};
+    const struct {
+        char key;
+        uint8_t status;
+        bool tiredToo, routedToo;
+    } cases[] = {{'m', kUnitStatusReady, true, true}, {'k', kUnitStatusRefit, true, true},
+                 {'j', kUnitStatusReserve, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        gUiGameKeysEnabled = 1;
+        gs.selection = UnitList_s{};
+        for (const int id : ids) {
+            gs.selection.ids[gs.selection.count] = id;
+            gs.selection.flags[gs.selection.count] = id != unflagged ? 1 : 0;
+            ++gs.selection.count;
+            gs.unitStatus[id] = 3;
+        }
+        gs.unitStatus[fixed] = kUnitStatusStatic;
+        Letter(c.key, false);
+        EXPECT_EQ(gs.unitStatus[plain], c.status);
+        EXPECT_EQ(gs.unitStatus[hq], 3) << "an HQ keeps its status";
+        EXPECT_EQ(gs.unitStatus[fixed], kUnitStatusStatic);
+        EXPECT_EQ(gs.unitStatus[tired], c.tiredToo ? c.status : 3);
+        EXPECT_EQ(gs.unitStatus[routed], c.routedToo ? c.status : 3);
+        EXPECT_EQ(gs.unitStatus[unflagged], 3) << "only the flagged units";
+    }
+    for (const int id : ids)
+        gs.unitStatus[id] = 0;
+    gs.selection = UnitList_s{};
+    gUiGameKeysEnabled = 0;
+    w.Clear();
+}
+
+// Space: quiet mode on ends a timed message at once; off gives the next one
+// almost a day (59,999,999 ms).
+TEST_F(MapHotKeysTest, SpaceFlipsQuietModeAndTheTimedMessagesEnd) {
+    gUiGameKeysEnabled = 1;
+    gUiQuietMode = 0;
+    gMessageDeadline = SysNowMs() + 5000;
+    OnMapHotKey(kHotKeySpace);
+    EXPECT_EQ(gUiQuietMode, 1);
+    EXPECT_EQ(gMessageDeadline, 0);
+    const int64_t before = SysNowMs();
+    OnMapHotKey(kHotKeySpace);
+    EXPECT_EQ(gUiQuietMode, 0);
+    EXPECT_GE(gMessageDeadline, before + 59'999'999);
+    EXPECT_LE(gMessageDeadline, SysNowMs() + 59'999'999);
+    gUiGameKeysEnabled = 0;
+    OnMapHotKey(kHotKeySpace);
+    EXPECT_EQ(gUiQuietMode, 0) << "not without a game";
+    gMessageDeadline = 0;
+}
+
 // n switches the air missions between day and night in the bombing and air
 // transport modes only, and never in the editor.
 TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
