@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ai/work_grids.h"
 #include "engine/buttons.h"
 #include "engine/event_wait.h"
 #include "engine/hex_grid.h"
@@ -462,8 +463,11 @@ void LeaveCurrentDisplay() {
     GameState_s& gs = gGameState;
     // The editor's script modes go back to the scripts screen.
     if (Editor() && (gs.mapMode == kMapModeScriptTarget || gs.mapMode == kMapModeScriptEditing)) {
-        gs.mapMode = kMapModeNormal;
         OpenInfoScreenFromKey('b', u"Scripts screen");
+        gs.mapMode = kMapModeNormal;
+        // The planners' marks (the route hexes among them) shown in these
+        // modes go with them.
+        std::fill(std::begin(gAiHexMarks), std::end(gAiHexMarks), int16_t{0});
         return;
     }
     PumpWhileProcessing();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ai/work_grids.h"
 #include "engine/buttons.h"
 #include "engine/input.h"
 #include "engine/screen_keys.h"
@@ -113,6 +114,27 @@ TEST_F(MapHotKeysTest, EscClearsEveryChoiceAndEndsATimedMessage) {
     EXPECT_EQ(gUiEditorVictoryCities, 0);
     EXPECT_EQ(gMessageDeadline, 0) << "the timed message ends at once";
     EXPECT_EQ(gUiInfoScreenUp, 0);
+}
+
+// Esc in the editor's script modes goes back to the scripts screen (not
+// built yet: the status box says so) with map mode 0 and the planners' marks
+// cleared.
+TEST_F(MapHotKeysTest, EscInTheEditorsScriptModesClearsTheModeAndTheMarks) {
+    GameState_s& gs = gGameState;
+    Open(kScreenMap);
+    gUiMapScreenActive = 1;
+    gUiEditorSession = 1;
+    for (const int16_t mode : {kMapModeScriptTarget, kMapModeScriptEditing}) {
+        SCOPED_TRACE(mode);
+        gs.mapMode = mode;
+        gAiHexMarks[40 * 140 + 30] = kAiRouteMark;
+        gAiHexMarks[100] = 3;
+        OnMapHotKey(kHotKeyEsc);
+        EXPECT_EQ(gs.mapMode, kMapModeNormal);
+        EXPECT_EQ(AiHexMarkAt(40, 30), 0);
+        EXPECT_EQ(gAiHexMarks[100], 0);
+        EXPECT_EQ(Status(), "Scripts screen: not available yet");
+    }
 }
 
 // The bar's shift toggle is a held Shift for map clicks only: the keys read
