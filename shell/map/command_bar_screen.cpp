@@ -247,17 +247,6 @@ void OnDay(int) {
 void OnSoftFactor(int) {
     if (!Processing()) CycleSoftFactor();
 }
-void OnCityName(int id) {
-    if (Processing()) return;
-    gUiSelectedCity = id - kBarLocationBase;
-    gUiCityOpen = 1;
-    gUiElementOpen = gUiAirUnitOpen = 0;
-    if (gGameState.mapMode == kMapModeRailMove && gGameState.playerSide == 2)
-        gGameState.selection = UnitList_s{};
-    EngRefreshWindow(kScreenMap, false);
-    gUiMapDirty = 1;
-}
-
 constexpr CommandBarButton_s kMapTab[] = {
     {kBarToggleUnits, 24860, u"Toggle units on map {t}", OnToggleUnits},
     {kBarZoomIn, 24880, u"Zoom map in {+}", OnZoomIn},
@@ -428,10 +417,10 @@ void AddLocation(int W) {
     const int partisans = GetCityPartisanValue(location);
     EngSelectFont(kBlockFont, true);
     if (partisans >= 0 && (c.player == gs.playerSide || !fog))
-        EngAddFixedTextButton(kBarLocationBase + location, OnCityName, W - 200, 36, u"%s   (%d%%)", name,
+        EngAddFixedTextButton(kBarLocationBase + location, OpenCityFromBar, W - 200, 36, u"%s   (%d%%)", name,
                               partisans);
     else
-        EngAddFixedTextButton(kBarLocationBase + location, OnCityName, W - 200, 36, u"%s", name);
+        EngAddFixedTextButton(kBarLocationBase + location, OpenCityFromBar, W - 200, 36, u"%s", name);
     if (c.portValue > 0) EngAddImageElementById(kPortIcon, W - 70, 36, W - 54, 52);
     if (FindVictoryCitySlot(location, Side()) >= 0) EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
 }
@@ -761,6 +750,8 @@ void SetMapModeFromBar(int mode) {
     if (mode == 10 || mode == 9) SetNavalHexControl(gs.playerSide == 1 ? 2 : 1);
     const int oldMode = gs.mapMode;
     gs.mapMode = int16_t(mode);
+    // A city bombing starts with no target factory chosen.
+    if (mode == kMapModeBombCity) gUiStrategicTargetSlot = -1;
     // The battle-sites mode starts from the hex's first battle.
     gUiHexBattleIndex = 0;
     gUiTipText2.clear();
@@ -845,6 +836,20 @@ void OpenInfoScreenFromBar(int key, const char16_t* what) {
     OpenScreenCentred(key);
 }
 
+void OpenCityFromBar(int id) {
+    if (Processing()) return;
+    gUiSelectedCity = id - kBarLocationBase;
+    EngPumpMessages();
+    gUiCityOpen = 1;
+    gUiElementOpen = gUiAirUnitOpen = 0;
+    // The pointer is taken off the map: no hover text answers the click.
+    gInput.pointerX = gInput.pointerY = 0;
+    if (gGameState.mapMode == kMapModeRailMove && gGameState.playerSide == 2)
+        gGameState.selection = UnitList_s{};
+    EngRefreshWindow(kScreenMap, false);
+    gUiMapDirty = 1;
+}
+
 void OpenLossScreen() {
     OpenInfoScreenFromBar('D', u"Losses screen");
 }
@@ -895,13 +900,13 @@ void SaveFromBar() {
 }
 
 void CenterOnTopHq(int side) {
-    const GameState_s& gs = gGameState;
     const int last = std::min<int>(gUnitCount, kMaxUnits);
     for (int level : kHqLevels)
         for (int id = 1; id < last; ++id) {
             const Unit_s& u = gUnits[id];
             if (u.type <= 0 || u.hq != level || u.player != side) continue;
-            if (u.x < gs.playMinX || u.x > gs.playMaxX || u.y < gs.playMinY || u.y > gs.playMaxY) continue;
+            // The play area's upper bounds lie outside it.
+            if (!IsHexInPlayArea(u.x, u.y)) continue;
             gUiViewCentreX = u.x;
             gUiViewCentreY = u.y;
             return;

@@ -132,6 +132,9 @@ void ToggleShiftLock();
 void CycleSoftFactor();
 void OpenInfoScreenFromBar(int key, const char16_t* what);
 void OpenLossScreen();
+// The location's name on the bar (id: location + 100000) opens its city
+// panel on the map.
+void OpenCityFromBar(int id);
 void OpenCommandersReport();
 void AskExitScenario();
 void SaveFromBar();

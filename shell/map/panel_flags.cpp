@@ -7,6 +7,7 @@ uint8_t gUiUnitToeOpen = 0, gUiCityOpen = 0, gUiToeOpen = 0, gUiBuildUnitOpen = 
         gUiElementOpen = 0, gUiAirUnitOpen = 0, gUiNewHqOpen = 0, gUiReserveAirOpen = 0,
         gUiSupportUnitsOpen = 0, gUiLeaderPickOpen = 0;
 uint8_t gUiAirMissionState = 0;
+int32_t gUiStrategicTargetSlot = -1;
 uint8_t gUiReturnToHq = 0;
 int32_t gUiSelHexX = 0, gUiSelHexY = 0;
 std::u16string gUiTipText1, gUiTipText2;

@@ -10,6 +10,9 @@ extern uint8_t gUiUnitToeOpen, gUiCityOpen, gUiToeOpen, gUiBuildUnitOpen, gUiLea
     gUiAirUnitOpen, gUiNewHqOpen, gUiReserveAirOpen, gUiSupportUnitsOpen, gUiLeaderPickOpen;
 // 0 none, 1 the group list shows, 2 the target is fixed.
 extern uint8_t gUiAirMissionState;
+// The factory slot (0-19) of a strategic mission's target location; -1
+// while none is chosen. The bomb-city mode starts with none.
+extern int32_t gUiStrategicTargetSlot;
 // The HQ panel returns to its HQ (set by the panels that lead there).
 extern uint8_t gUiReturnToHq;
 // The selected hex of the map (0, 0: none).

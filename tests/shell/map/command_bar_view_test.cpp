@@ -2,14 +2,16 @@
 // location's victory icon, the ground-condition picture with and without a
 // selected hex, the status line's ground-support switch and the air
 // mission's starting hex, the highlighted category's symbol, the vehicle
-// pool's colours, and the air buttons that do nothing while the turn is
-// processed.
+// pool's colours, the air buttons that do nothing while the turn is
+// processed, the location's name opening its city panel, the bomb-city
+// mode's target slot and the top HQ as the view centre.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/element_list.h"
+#include "engine/input.h"
 #include "engine/image_table.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
@@ -20,6 +22,7 @@
 #include "shell/map/counter_art.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/panel_flags.h"
+#include "shell/screen_registry.h"
 #include "shell/status_box.h"
 #include "state/queries/weather_zone.h"
 #include "state/records/game_codes.h"
@@ -404,6 +407,74 @@ TEST_F(CommandBarViewTest, TheScriptModesShowOnlyTheirTitle) {
     const std::vector<Shown_s> shown = Build();
     EXPECT_EQ(WithText(shown, u"AI SCRIPT MODE"), nullptr);
     EXPECT_NE(WithText(shown, u"MAP INFORMATION"), nullptr);
+}
+
+TEST_F(CommandBarViewTest, TheTopHqInsideThePlayAreaBecomesTheViewCentre) {
+    // The play area is 10..20 x 10..20: x 21 and y 21 lie outside it.
+    w.PlayArea(10, 10, 20, 20);
+    const int staff = w.AddElemType({.name = "Staff", .type = 1, .nat = 1, .men = 10});
+    const int hqType = w.AddObType({.suffix = "HQ", .type = 20, .obClass = 1, .toe = {{staff, 2}}});
+    const int outside =
+        w.AddUnit({.name = "OKH", .nat = kNationGermany, .x = 21, .y = 15, .obType = hqType, .hq = 1});
+    const int below =
+        w.AddUnit({.name = "South", .nat = kNationGermany, .x = 15, .y = 21, .obType = hqType, .hq = 1});
+    const int army =
+        w.AddUnit({.name = "6th", .nat = kNationGermany, .x = 12, .y = 13, .obType = hqType, .hq = 3});
+    const int corps =
+        w.AddUnit({.name = "III", .nat = kNationGermany, .x = 14, .y = 14, .obType = hqType, .hq = 4});
+    const int soviet =
+        w.AddUnit({.name = "Stavka", .nat = kNationSoviet, .x = 16, .y = 16, .obType = hqType, .hq = 1});
+    ASSERT_GT(outside * below * army * corps * soviet, 0);
+    gUiViewCentreX = gUiViewCentreY = 0;
+    CenterOnTopHq(kSideAxis);
+    EXPECT_EQ(gUiViewCentreX, 12) << "the level-1 HQs stand on the play area's upper bounds, outside it";
+    EXPECT_EQ(gUiViewCentreY, 13);
+    CenterOnTopHq(kSideSoviet);
+    EXPECT_EQ(gUiViewCentreX, 16);
+    EXPECT_EQ(gUiViewCentreY, 16);
+    // No HQ of the side inside: the view stays.
+    gUnits[army].x = gUnits[corps].x = 9;
+    gUiViewCentreX = gUiViewCentreY = 3;
+    CenterOnTopHq(kSideAxis);
+    EXPECT_EQ(gUiViewCentreX, 3);
+    EXPECT_EQ(gUiViewCentreY, 3);
+}
+
+TEST_F(CommandBarViewTest, TheBombCityModeStartsWithNoTargetFactory) {
+    EXPECT_EQ(gUiStrategicTargetSlot, -1) << "none at start";
+    const struct {
+        int mode, slotAfter;
+    } cases[] = {{kMapModeBombCity, -1}, {kMapModeAirfieldAttack, 5}, {kMapModeNormal, 5}};
+    for (const auto& c : cases) {
+        gUiStrategicTargetSlot = 5;
+        SetMapModeFromBar(c.mode);
+        EXPECT_EQ(gUiStrategicTargetSlot, c.slotAfter) << c.mode;
+    }
+    gUiStrategicTargetSlot = -1;
+}
+
+TEST_F(CommandBarViewTest, TheLocationsNameOpensItsCityPanelWithThePointerOffTheMap) {
+    const int kiev = w.AddCity("Kiev", kX, kY, kSideAxis, kNationGermany, 5);
+    ASSERT_GT(kiev, 0);
+    gUiSelHexX = kX;
+    gUiSelHexY = kY;
+    const std::vector<Shown_s> shown = Build();
+    const Shown_s* name = WithId(shown, kBarLocationBase + kiev);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, W - 200);
+    EXPECT_EQ(name->y, 36);
+    gUiCityOpen = 0;
+    gUiElementOpen = 1; // the element panel gives way to the city's
+    gInput.pointerX = 300;
+    gInput.pointerY = 400;
+    name->click(kBarLocationBase + kiev);
+    EXPECT_EQ(gUiSelectedCity, kiev);
+    EXPECT_EQ(gUiCityOpen, 1);
+    EXPECT_EQ(gUiElementOpen, 0);
+    EXPECT_EQ(gInput.pointerX, 0);
+    EXPECT_EQ(gInput.pointerY, 0);
+    gUiCityOpen = 0;
+    gUiSelectedCity = 0;
 }
 
 } // namespace
