@@ -34,12 +34,15 @@
 #include "shell/status_box.h"
 #include "shell/yes_no_box.h"
 #include "state/game/save_load.h"
+#include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
 #include "state/queries/weather_zone.h"
+#include "state/records/clear_scenario.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
@@ -880,7 +883,19 @@ void AskExitScenario() {
             return;
         }
     }
-    gs.turnState = kTurnStateLeaveToMenu;
+    // The map and its bar go before anything is cleared, so that neither
+    // paints emptied tables; no air mission waits. Back to the main menu
+    // the loaded game goes as well (debug mode keeps it, the editor keeps
+    // its scenario).
+    gUiAirMissionState = 0;
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    if (!gUiEditorSession && !gScenarioEditorOpen && gGameDataLoaded && !gDebugMode) {
+        ClearScenarioData();
+        gGameDataLoaded = false;
+    }
+    // The turn flow opens the screen to return to.
+    gGameState.turnState = kTurnStateLeaveToMenu;
 }
 
 void SaveFromBar() {

@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
 #include "shell/map/overlays.h"
+#include "shell/map/panel_flags.h"
+#include "state/hooks/start_hooks.h"
+#include "state/messages/game_logs.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/yes_no_box.h"
 #include "shell/shell_hooks.h"
@@ -69,6 +75,42 @@ TEST_F(EndTurnQuestionTest, AClosingDuringTheQuestionIsAskedAfterItAndAnExitNeve
         EXPECT_EQ(gGameState.turnState, c.turnState) << c.script;
     }
     gAppRunning = 1;
+}
+
+TEST_F(EndTurnQuestionTest, LeavingTheScenarioClearsTheLoadedGameUnlessInDebugMode) {
+    // "Exit the Scenario ?": no keeps everything; yes closes the map and its
+    // bar, drops a waiting air mission and, outside debug mode, the loaded
+    // game; the turn flow then opens the main menu.
+    const struct {
+        const char* script;
+        bool debug;
+        int16_t turnState;
+        bool cleared;
+    } cases[] = {{"wait 5\nkey n\n", false, 0, false},
+                 {"wait 5\nkey y\n", false, kTurnStateLeaveToMenu, true},
+                 {"wait 5\nkey y\n", true, kTurnStateLeaveToMenu, false}};
+    for (const auto& c : cases) {
+        gGameState.turnState = 0;
+        gGameState.turn = 7;
+        gUnitCount = 12;
+        gGameDataLoaded = true;
+        gDebugMode = c.debug;
+        gUiAirMissionState = 1;
+        EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+        Script(c.script);
+        AskExitScenario();
+        EXPECT_TRUE(script.Finished()) << c.script;
+        EXPECT_EQ(gGameState.turnState, c.turnState) << c.script << c.debug;
+        EXPECT_EQ(gGameState.turn, c.cleared ? 0 : 7) << c.script << c.debug;
+        EXPECT_EQ(gUnitCount, c.cleared ? 0 : 12) << c.script << c.debug;
+        EXPECT_EQ(gGameDataLoaded, !c.cleared) << c.script << c.debug;
+        const bool left = c.turnState == kTurnStateLeaveToMenu;
+        EXPECT_EQ(gUiAirMissionState, left ? 0 : 1) << c.script << c.debug;
+        EXPECT_EQ(EngWindowPriorityByKey(kScreenCommandBar) > 0, !left) << c.script << c.debug;
+    }
+    gDebugMode = false;
+    gGameDataLoaded = false;
+    gUiAirMissionState = 0;
 }
 
 } // namespace
