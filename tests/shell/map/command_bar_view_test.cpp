@@ -477,4 +477,31 @@ TEST_F(CommandBarViewTest, TheLocationsNameOpensItsCityPanelWithThePointerOffThe
     gUiSelectedCity = 0;
 }
 
+TEST_F(CommandBarViewTest, TheVictoryLocationToggleEndsTheObjectivesModeAndRestsWhileProcessing) {
+    // The toggle's picture while off (side 1: base - 2 + 400), five states.
+    for (int k = 0; k < 5; ++k)
+        Picture(41, 41, 0xFF405060u + uint32_t(k), k == 0 ? 24935 - 2 + 400 : 0);
+    gUiBarTab = 0;
+    gUiEditorVictoryCities = 0;
+    const std::vector<Shown_s> shown = Build();
+    const Shown_s* toggle = WithId(shown, kBarVictoryCities);
+    ASSERT_NE(toggle, nullptr);
+    gUiEditorVictoryCities = 0;
+    gUiEditorAiObjectives = 1;
+    toggle->click(kBarVictoryCities);
+    EXPECT_EQ(gUiEditorVictoryCities, 1);
+    EXPECT_EQ(gUiEditorAiObjectives, 0);
+    gUiEditorAiObjectives = 1;
+    toggle->click(kBarVictoryCities);
+    EXPECT_EQ(gUiEditorVictoryCities, 0);
+    EXPECT_EQ(gUiEditorAiObjectives, 0) << "turned off as well";
+
+    gGameState.turnProcessing = 1;
+    gUiEditorAiObjectives = 1;
+    toggle->click(kBarVictoryCities);
+    EXPECT_EQ(gUiEditorVictoryCities, 0) << "nothing while the turn is processed";
+    EXPECT_EQ(gUiEditorAiObjectives, 1);
+    gUiEditorAiObjectives = 0;
+}
+
 } // namespace
