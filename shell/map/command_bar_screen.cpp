@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "ai/force_values.h"
 #include "engine/draw.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
@@ -529,7 +530,11 @@ void AddStatusLine() {
     }
     EngSelectFont(1, true);
     if (gs.aiMoving) {
-        EngAddFixedText(580, 8, u"AI : %d %d ::: %d vs %d", 0, 0, 0, 0);
+        // The force totals of both sides in thousands; the pass and the
+        // progress step come with the computer opponent's turn drivers.
+        const AiUnitValue_s& totals = gAiUnitValues[0];
+        EngAddFixedText(580, 8, u"AI : %d %d ::: %d vs %d", 0, 0, int(totals.attack / 1000),
+                        int(totals.defence / 1000));
         return;
     }
     EngAddFixedText(520, 8, u"%s", MapModeName(gs.mapMode));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/force_values.h"
 #include "engine/element_list.h"
 #include "engine/input.h"
 #include "engine/image_table.h"
@@ -502,6 +503,23 @@ TEST_F(CommandBarViewTest, TheVictoryLocationToggleEndsTheObjectivesModeAndRests
     EXPECT_EQ(gUiEditorVictoryCities, 0) << "nothing while the turn is processed";
     EXPECT_EQ(gUiEditorAiObjectives, 1);
     gUiEditorAiObjectives = 0;
+}
+
+TEST_F(CommandBarViewTest, WhileTheComputerMovesTheStatusLineShowsTheForceTotals) {
+    gAiUnitValues[0] = AiUnitValue_s{123456, 78999};
+    gGameState.aiMoving = 1;
+    std::vector<Shown_s> shown = Build();
+    const Shown_s* line = WithTextStart(shown, u"AI : ");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, u"AI : 0 0 ::: 123 vs 78");
+    EXPECT_EQ(line->x, 580);
+    EXPECT_EQ(line->y, 8);
+    EXPECT_EQ(WithText(shown, u"MOVE"), nullptr) << "no mode name while the computer moves";
+    gGameState.aiMoving = 0;
+    shown = Build();
+    EXPECT_EQ(WithTextStart(shown, u"AI : "), nullptr);
+    EXPECT_NE(WithText(shown, u"MOVE"), nullptr);
+    gAiUnitValues[0] = AiUnitValue_s{};
 }
 
 } // namespace
