@@ -226,6 +226,11 @@ void OpenScreenCentred(int key) {
     if (EngGuiOpenScreenCentred(&gGuiData, key, nullptr, 0) != nullptr) gOpenedCentred[key] = true;
 }
 
+void OpenScreenAtOldPlace(int key) {
+    if (key < 0 || key >= 128) return;
+    if (EngGuiOpenScreen(&gGuiData, key, nullptr, 0, -1, -1, -1, -1) != nullptr) gOpenedCentred[key] = false;
+}
+
 bool ScreenOpenedCentred(int key) {
     return key >= 0 && key < 128 && gOpenedCentred[key];
 }

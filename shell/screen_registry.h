@@ -85,6 +85,8 @@ void LoadScrollBarArt();
 // Opens a screen on the centred 1024-wide layout area and remembers that it
 // was opened so, which the re-laying after a resize keeps.
 void OpenScreenCentred(int key);
+// Opens a screen where it stood last (its registered place the first time).
+void OpenScreenAtOldPlace(int key);
 // The screen was last opened centred.
 bool ScreenOpenedCentred(int key);
 // Rebuilds the two dimming overlays for the current screen size.

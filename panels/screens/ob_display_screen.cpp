@@ -432,5 +432,6 @@ void OpenObDisplay() {
     gUiInfoScreenUp = 1;
     EngGuiCloseScreen(&gGuiData, kScreenMap);
     EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
-    EngGuiOpenScreen(&gGuiData, kScreenOb, nullptr, 0, -1, -1, -1, -1);
+    // Centred, as the bar opens its information screens.
+    OpenScreenCentred(kScreenOb);
 }

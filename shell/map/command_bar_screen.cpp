@@ -210,10 +210,10 @@ void OnQuit(int) {
     AskExitScenario();
 }
 void OnPreferences(int) {
-    if (!Processing()) OpenInfoScreenFromBar('L', u"Preferences screen");
+    if (!Processing()) OpenInfoScreenFromBar('L', u"Preferences screen", true);
 }
 void OnGameOptions(int) {
-    if (!Processing()) OpenInfoScreenFromBar('M', u"Game Options screen");
+    if (!Processing()) OpenInfoScreenFromBar('M', u"Game Options screen", true);
 }
 void OnSave(int) {
     if (!Processing()) SaveFromBar();
@@ -826,7 +826,7 @@ void CycleSoftFactor() {
     RefreshMapAndBar();
 }
 
-void OpenInfoScreenFromBar(int key, const char16_t* what) {
+void OpenInfoScreenFromBar(int key, const char16_t* what, bool atOldPlace) {
     if (Processing()) return;
     const EngGuiInfo_s* screen = EngGuiFindScreen(&gGuiData, key);
     // A screen whose content is not built yet would open empty.
@@ -841,7 +841,10 @@ void OpenInfoScreenFromBar(int key, const char16_t* what) {
     EngRedrawAll(1, true);
     EngGuiCloseScreen(&gGuiData, kScreenMap);
     EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
-    OpenScreenCentred(key);
+    if (atOldPlace)
+        OpenScreenAtOldPlace(key);
+    else
+        OpenScreenCentred(key);
 }
 
 void OpenCityFromBar(int id) {

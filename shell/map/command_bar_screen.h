@@ -130,7 +130,9 @@ void ToggleRailInfo();
 void ToggleUnitsShown();
 void ToggleShiftLock();
 void CycleSoftFactor();
-void OpenInfoScreenFromBar(int key, const char16_t* what);
+// Information screens open centred unless `atOldPlace` (the preferences and
+// the game options).
+void OpenInfoScreenFromBar(int key, const char16_t* what, bool atOldPlace = false);
 void OpenLossScreen();
 // The location's name on the bar (id: location + 100000) opens its city
 // panel on the map.

@@ -116,12 +116,12 @@ bool ScreenBuilt(char key) {
 // A key that opens an information screen leaves the current display first,
 // then opens the screen as the bar's button does. A screen not built yet
 // leaves everything as it is and says so.
-void OpenInfoScreenFromKey(char key, const char16_t* what) {
+void OpenInfoScreenFromKey(char key, const char16_t* what, bool atOldPlace = false) {
     if (ScreenBuilt(key) && !Processing()) {
         CloseCurrentDisplay();
         EngPumpMessages();
     }
-    OpenInfoScreenFromBar(key, what);
+    OpenInfoScreenFromBar(key, what, atOldPlace);
 }
 
 // m, k, j: the flagged units of the selection that are no HQ and not static.
@@ -246,7 +246,7 @@ void OnLetter(char c, bool shift) {
     case 'g':
         if (!keys) return;
         if (shift)
-            OpenInfoScreenFromKey('M', u"Game Options screen");
+            OpenInfoScreenFromKey('M', u"Game Options screen", true);
         else if (!Editor())
             CommandNotBuiltYet(u"Assigning units to the nearest HQ");
         return;
@@ -313,7 +313,7 @@ void OnLetter(char c, bool shift) {
         return;
     case 'p':
         if (shift) {
-            OpenInfoScreenFromKey('L', u"Preferences screen");
+            OpenInfoScreenFromKey('L', u"Preferences screen", true);
         } else {
             gUiProdNation = kProdAllAreas;
             OpenInfoScreenFromKey('E', u"Production screen");

@@ -523,3 +523,34 @@ TEST_F(CommandBarViewTest, WhileTheComputerMovesTheStatusLineShowsTheForceTotals
 }
 
 } // namespace
+
+TEST_F(CommandBarViewTest, ThePreferencesAndGameOptionsOpenAtTheirOldPlaceOtherScreensCentred) {
+    gUiBarTab = 2;
+    gUiMapScreenActive = 1;
+    const struct {
+        int button, image;
+        char key;
+        bool centred;
+    } cases[] = {{kBarPreferences, 24840, 'L', false},
+                 {kBarGameOptions, 24845, 'M', false},
+                 {kBarHotKeyList, 24850, 'Y', true}};
+    for (const auto& c : cases)
+        Picture(41, 41, 0xFF506070, c.image + 400); // side 1's picture
+    for (const auto& c : cases) {
+        // Opened centred once before: the bar's opening must not keep that.
+        OpenScreenCentred(c.key);
+        EngGuiCloseScreen(&gGuiData, c.key);
+        EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+        EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+        gUiInfoScreenUp = 0;
+        const std::vector<Shown_s> shown = Build();
+        const Shown_s* button = WithId(shown, c.button);
+        ASSERT_NE(button, nullptr) << c.key;
+        button->click(c.button);
+        EXPECT_GT(EngWindowPriorityByKey(c.key), 0) << c.key << " is shown";
+        EXPECT_EQ(ScreenOpenedCentred(c.key), c.centred) << c.key;
+        EngGuiCloseScreen(&gGuiData, c.key);
+    }
+    gUiInfoScreenUp = 0;
+    gUiMapScreenActive = 0;
+}

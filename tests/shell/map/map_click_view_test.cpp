@@ -29,6 +29,7 @@
 #include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
+#include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
 #include "state/files/random_streams.h"
@@ -256,6 +257,7 @@ TEST_F(MapClickView, SelectMoveUndoAttackWheelAndTheOrderOfBattle) {
     RunStage("key o\nwait 10\nshot click_6_ob\nclick " + xy(15, 3 * lh + 4) +
              "wait 10\nshot click_7_ob_unfolded\n");
     EXPECT_GT(EngWindowPriorityByKey('H'), 0) << "the order of battle shows";
+    EXPECT_TRUE(ScreenOpenedCentred('H')) << "opened centred, as the bar's information screens";
     EXPECT_EQ(gUiObExpand[1], 1) << "expand all";
     RunStage("click " + xy(45, 3 * lh + 4) + "wait 10\nshot click_8_ob_folded\nclick " + xy(20, 5 * lh + 6) +
              "wait 10\nshot click_9_ob_one_unfolded\n");
