@@ -288,7 +288,9 @@ void OnLetter(char c, bool shift) {
             SetSelectedStatus(kUnitStatusReady);
         return;
     case 'n':
-        if (Editor() || !(gs.mapMode == 1 || gs.mapMode == 2 || gs.mapMode == 3 || gs.mapMode == 7)) return;
+        if (Editor() || !(gs.mapMode == kMapModeAirfieldAttack || gs.mapMode == kMapModeBombCity ||
+                          gs.mapMode == kMapModeGroundAttack || gs.mapMode == kMapModeAirTransport))
+            return;
         if (gs.nightMission)
             SetDayMissions();
         else
