@@ -11,6 +11,7 @@
 
 #include "engine/utf.h"
 #include "platform/ft_rasteriser.h"
+#include "platform/png_file.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -394,6 +395,19 @@ bool ArtCanvas_c::SaveJpg(const std::string& path, int quality, std::string& err
         if (rw != nullptr) saved = SDL_RWclose(rw) == 0 && saved;
     }
     if (!(saved && file.Commit())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool ArtCanvas_c::SavePng(const std::string& path, std::string& error) const {
+    if (!Ok()) {
+        error = "no picture to write for " + path;
+        return false;
+    }
+    const std::vector<uint32_t> px = Pixels();
+    if (!WritePngFile(path, px.data(), width_, height_)) {
         error = "cannot write " + path;
         return false;
     }

@@ -2,7 +2,7 @@
 // A picture drawn in memory with SDL's software renderer, for the art
 // generator: filled rectangles and polygons, lines, circles and captions in
 // the game's FreeType faces, then written as a BMP (24-bit, no alpha), an
-// uncompressed or run-length TGA (32-bit) or a JPEG. Colours are 0xAARRGGBB;
+// uncompressed or run-length TGA (32-bit), a JPEG or a PNG. Colours are 0xAARRGGBB;
 // the generator marks transparent places with the magenta colour key, so
 // every pixel it writes is opaque.
 #include <cstdint>
@@ -60,6 +60,7 @@ class ArtCanvas_c {
     bool SaveBmp(const std::string& utf8Path, std::string& error) const;
     bool SaveTga(const std::string& utf8Path, bool runLength, std::string& error) const;
     bool SaveJpg(const std::string& utf8Path, int quality, std::string& error) const;
+    bool SavePng(const std::string& utf8Path, std::string& error) const;
 
     // The folder of the font files (the rasteriser's default when empty).
     static void SetFontDir(const std::string& dir);

@@ -1,10 +1,13 @@
-// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check]:
+// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check]
+// [--stats FILE.csv]:
 // loads a saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
 // without orders. The logistics phases run and write their log files as in
 // the game; the game is saved to OUT once the N turns are played (or the
 // game has ended). With --check the game's invariants are checked after
-// every side turn and the first broken ones end the run.
+// every side turn and the first broken ones end the run. With --stats the
+// campaign's figures are taken for the side to move when the game is loaded
+// and at the start of every side turn, and written as CSV beside the save.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -20,7 +23,9 @@
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/settings/preferences.h"
+#include "tools/campaign_stats.h"
 #include "tools/game_session.h"
+#include "tools/stats_csv.h"
 #include "tools/tool_commands.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/flow/headless_play.h"
@@ -41,7 +46,7 @@ void PrintSideTurn(double seconds) {
 }
 
 struct Options_s {
-    std::string dir, save, out;
+    std::string dir, save, out, stats;
     int turns = 0;
     uint32_t seed = 0;
     bool seedGiven = false;
@@ -53,6 +58,10 @@ int Run(const Options_s& o) {
     const int turns = o.turns;
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("play: %s", outProblem.c_str());
+    if (!o.stats.empty()) {
+        const std::string statsProblem = ToolOutputProblem(o.stats);
+        if (!statsProblem.empty()) return ToolFail("play: %s", statsProblem.c_str());
+    }
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("play: %s", error.c_str());
@@ -67,6 +76,21 @@ int Run(const Options_s& o) {
     }
 
     GameState_s& gs = gGameState;
+    CampaignStatsRecorder_c recorder;
+    StatsTable_s stats;
+    const bool wantStats = !o.stats.empty();
+    const bool sideOk = gs.playerSide == 1 || gs.playerSide == 2;
+    if (wantStats && sideOk) {
+        for (const CampaignFigure_s& f : CampaignFigures())
+            stats.columns.emplace_back(f.column);
+        // Both sides as the game starts: the side that waits under the last
+        // turn it played (the Soviet side under the turn before; none
+        // before the first turn).
+        const int waiting = gs.playerSide == 1 ? 2 : 1;
+        const int waitingTurn = waiting == 2 ? gs.turn - 1 : gs.turn;
+        if (waitingTurn >= 0) stats.rows.push_back(recorder.Take(waiting, waitingTurn));
+        stats.rows.push_back(recorder.Take(gs.playerSide, gs.turn));
+    }
     HeadlessPlay_s play;
     play.wantedSideTurns = 2 * turns;
     int64_t started = SysNowMs();
@@ -81,6 +105,7 @@ int Run(const Options_s& o) {
         const int64_t now = SysNowMs();
         PrintSideTurn(double(now - started) / 1000.0);
         started = now;
+        if (wantStats && sideOk) stats.rows.push_back(recorder.Take(gs.playerSide, gs.turn));
         if (o.check) {
             const std::vector<std::string> problems = CheckGameInvariants();
             for (const std::string& line : problems)
@@ -95,6 +120,7 @@ int Run(const Options_s& o) {
 
     const std::u16string out = EngUtf8ToUtf16(outPath);
     if (out.empty() || !SaveGame(out.c_str())) return ToolFail("play: cannot write '%s'", outPath.c_str());
+    if (wantStats && !WriteStatsCsv(o.stats, stats, error)) return ToolFail("play: %s", error.c_str());
     std::printf("played %d side turns: turn %d, %d-%02d-%02d, side %d to move%s\n", played, int(gs.turn),
                 int(gs.year), int(gs.month), int(gs.day), int(gs.playerSide),
                 CheckGameEnd() ? ", game ended" : "");
@@ -122,5 +148,11 @@ ToolRun ToolDefinePlay(CLI::App& app) {
     app.add_flag("--check", o->check,
                  "check the game's invariants (as the check command does) after every side turn and stop at "
                  "the first broken ones");
+    app.add_option(
+           "--stats", o->stats,
+           "write the campaign's figures as CSV (relative to the working folder): one row per side per "
+           "turn, from the loaded game on, with the units and men on the map, their supply, the stores, "
+           "and since the side's previous row the production, arrivals, battles and losses")
+        ->type_name("FILE.csv");
     return [o] { return Run(*o); };
 }

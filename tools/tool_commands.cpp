@@ -30,6 +30,7 @@ ToolRun ToolDefineSupply(CLI::App& app);
 ToolRun ToolDefineMove(CLI::App& app);
 ToolRun ToolDefineAttack(CLI::App& app);
 ToolRun ToolDefineCheck(CLI::App& app);
+ToolRun ToolDefineChart(CLI::App& app);
 
 namespace {
 
@@ -109,8 +110,9 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "resume --data DIR SAVE OUT [--seed N]", ToolDefineResume},
         {"play",
          "play N full turns of a saved game headless and save it to OUT; one line per side turn: turn, date, "
-         "side to move, weather of each zone, seconds",
-         "play --data DIR SAVE --turns N --out OUT [--seed N] [--check]", ToolDefinePlay},
+         "side to move, weather of each zone, seconds; with --stats the campaign's figures per side per turn "
+         "as CSV",
+         "play --data DIR SAVE --turns N --out OUT [--seed N] [--check] [--stats FILE.csv]", ToolDefinePlay},
         {"advance-date", "print the game date after one turn's advance", "advance-date YYYY-MM-DD",
          ToolDefineAdvanceDate},
         {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
@@ -132,6 +134,10 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "print each broken invariant of a saved game (both sides in a hex, over-stacking, hex chains, units "
          "outside the play area, negative values, dangling HQ links, negative pools); fails when one is found",
          "check --data DIR SAVE", ToolDefineCheck},
+        {"chart",
+         "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "
+         "sides in their colours",
+         "chart FILE.csv OUT.png", ToolDefineChart},
     };
     return table;
 }
@@ -321,4 +327,8 @@ int ToolCmdMove(const std::vector<std::string>& args) {
 
 int ToolCmdAttack(const std::vector<std::string>& args) {
     return ToolRunCommand("attack", args);
+}
+
+int ToolCmdChart(const std::vector<std::string>& args) {
+    return ToolRunCommand("chart", args);
 }

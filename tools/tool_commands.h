@@ -80,3 +80,4 @@ int ToolCmdPath(const std::vector<std::string>& args);
 int ToolCmdSupply(const std::vector<std::string>& args);
 int ToolCmdMove(const std::vector<std::string>& args);
 int ToolCmdAttack(const std::vector<std::string>& args);
+int ToolCmdChart(const std::vector<std::string>& args);

@@ -7,27 +7,13 @@
 // screen shows the same counts with the same arithmetic.
 #include <cstdint>
 
+// The objective and loss counts behind the level are rules of their own.
+#include "turn/flow/victory.h"
+
 // The level of a and b points (Axis, Soviet), both at least 1: the first of
 // 5x, 2x and 1.1x that the Axis reaches, then the same for the Soviet side,
 // else a draw. Thresholds reached exactly count.
 int VictoryLevelFromPoints(int64_t a, int64_t b);
-
-// Losses of a side over the whole game, as the victory points and loss
-// screens count them: men (all causes, the Axis with its allies' and its
-// Hiwis' men), aircraft, towed and self-propelled guns, armoured vehicles
-// (guns and vehicles only of types with a destroyed element, each adding
-// its destroyed count and half its damaged count).
-struct SideLosses_s {
-    int64_t men = 0, aircraft = 0, guns = 0, armour = 0;
-};
-SideLosses_s CountSideLosses(int side);
-
-// The points a side scores for its objectives: the points earned so far,
-// and at the last turn the points at the end of each one it holds.
-int64_t CountObjectivePoints(int side);
-// The points the other side scores for the losses of this one, weighted by
-// this side's loss percentage.
-int64_t CountLossPoints(int side);
 
 // The level of the game now. With play set, the player of the side to move
 // who has not seen the victory video yet sees it (levels 1 to 3 the Axis

@@ -974,6 +974,10 @@ void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
 
 } // namespace
 
+uint32_t SideColour(int side) {
+    return SideField(side);
+}
+
 uint32_t TerrainColour(int terrain) {
     switch (terrain) {
     case kTerrainClear: return 0xFFC4D08E;

@@ -14,3 +14,6 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error);
 
 // The terrain colour of a terrain code (0 for none), for tests and the jump map.
 uint32_t TerrainColour(int terrain);
+// The field colour of a side's counters (1 Axis, 2 Soviet), for the charts
+// that draw the sides as the map does.
+uint32_t SideColour(int side);

@@ -1,5 +1,7 @@
 #include "turn/flow/victory.h"
 
+#include "forces/element_class.h"
+#include "forces/units/unit_counts.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/regions.h"
@@ -8,6 +10,14 @@
 #include "state/records/table_access.h"
 
 namespace {
+
+constexpr int kVpSlots = 10;
+constexpr int kPointsRulesMaxTurns = 50;
+constexpr int kMaxAxisAllyNation = 6, kSovietNation = 12;
+
+bool SideOk(int side) {
+    return side == 1 || side == 2;
+}
 
 bool OwnedBy(int location, int side) {
     return IsCityId(location) && CityAt(location).player == side;
@@ -156,4 +166,64 @@ void AddVictoryControlPoints() {
         const int sum = int(gs.vpScore[k]) + gs.vpPerTurn[k];
         gs.vpScore[k] = int16_t(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
     }
+}
+
+SideLosses_s CountSideLosses(int side) {
+    SideLosses_s l;
+    if (!SideOk(side)) return l;
+    const GameState_s& gs = gGameState;
+    for (int cause = 0; cause < 3; ++cause)
+        l.men += gs.gameMenLost[side][cause];
+    if (side == 1) {
+        for (int nat = 1; nat <= kMaxAxisAllyNation; ++nat)
+            l.men += gs.menKilledByNation[nat];
+        l.men += int64_t(gs.hiwiKilled) + gs.hiwiCaptured + gs.hiwiDisabled;
+    } else {
+        l.men += gs.menKilledByNation[kSovietNation];
+    }
+    const auto& aircraft = gs.lostAircraft[kLossSetGame][side];
+    for (int t = 1; t < 1024; ++t)
+        if (aircraft[t] > 0) l.aircraft += aircraft[t];
+    const auto& destroyed = gs.destroyedElems[kLossSetGame][side];
+    for (int t = 1; t < 4096; ++t) {
+        if (destroyed[t] <= 0) continue;
+        const int c = GetElementClass(t);
+        const int64_t n = int64_t(destroyed[t]) + gs.damagedElems[side][t] / 2;
+        if (IsGunClass(c)) l.guns += n;
+        if (IsAfvClass(c)) l.armour += n;
+    }
+    return l;
+}
+
+int64_t CountObjectivePoints(int side) {
+    if (!SideOk(side)) return 0;
+    const GameState_s& gs = gGameState;
+    const bool atEnd = gs.turn >= gs.lastTurn;
+    int64_t points = 0;
+    for (int k = 0; k < kVpSlots; ++k) {
+        const int slot = (side - 1) * kVpSlots + k;
+        const int location = gs.vpLocations[slot];
+        if (location <= 0) continue;
+        points += gs.vpScore[slot];
+        if (atEnd && IsCityId(location) && CityAt(location).player == side) points += gs.vpAtEnd[slot];
+    }
+    return points;
+}
+
+int64_t CountLossPoints(int side) {
+    if (!SideOk(side)) return 0;
+    const int64_t p = gGameState.lossValuePct[side];
+    const SideLosses_s l = CountSideLosses(side);
+    return p * (l.men / 1000) / 100 + p * (l.guns / 100) / 100 + p * (l.armour / 10) / 100 +
+           p * (l.aircraft / 5) / 100;
+}
+
+int64_t CountScenarioPoints(int side) {
+    if (!SideOk(side)) return 0;
+    return CountObjectivePoints(side) + CountLossPoints(GetOtherSide(side));
+}
+
+bool UsesCampaignVictoryRules() {
+    const GameState_s& gs = gGameState;
+    return gs.campaignVictory != 0 || gs.lastTurn > kPointsRulesMaxTurns;
 }

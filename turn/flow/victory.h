@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 // Victory points and the end of the game. The campaign rules (the
 // campaignVictory flag of the game state) add sudden death and an early end
 // by points; without them a game ends only at its last turn.
@@ -36,3 +38,26 @@ int GetCampaignVictoryLevel();
 // Adds each victory location's points per turn to its score when its side
 // holds it (entries 0-9 side 1, 10-19 side 2).
 void AddVictoryControlPoints();
+
+// Losses of a side over the whole game, as the victory points and loss
+// screens count them: men (all causes, the Axis with its allies' and its
+// Hiwis' men), aircraft, towed and self-propelled guns, armoured vehicles
+// (guns and vehicles only of types with a destroyed element, each adding
+// its destroyed count and half its damaged count).
+struct SideLosses_s {
+    int64_t men = 0, aircraft = 0, guns = 0, armour = 0;
+};
+SideLosses_s CountSideLosses(int side);
+
+// The points a side scores for its objectives: the points earned so far,
+// and at the last turn the points at the end of each one it holds.
+int64_t CountObjectivePoints(int side);
+// The points the other side scores for the losses of this one, weighted by
+// this side's loss percentage.
+int64_t CountLossPoints(int side);
+// The points a side has under the scenario rules: its objective points and
+// the points of the other side's losses.
+int64_t CountScenarioPoints(int side);
+// The campaign rules decide the game: the campaign flag is set or the
+// scenario runs past 50 turns; otherwise the scenario points rules do.
+bool UsesCampaignVictoryRules();
