@@ -25,7 +25,7 @@ int64_t NiceCeil(int64_t v) {
     return v;
 }
 
-// A scale label: 950, 12.5k, 3.2M, 4e+12.
+// A scale label: 2.5, 950, 12k, 3.2M, 4e+12.
 std::string Short(double v) {
     char buf[32];
     const double a = v < 0 ? -v : v;
@@ -38,7 +38,7 @@ std::string Short(double v) {
     else if (a >= 1e4)
         std::snprintf(buf, sizeof buf, "%.0fk", v / 1e3);
     else
-        std::snprintf(buf, sizeof buf, "%.0f", v);
+        std::snprintf(buf, sizeof buf, "%.4g", v); // the middle of a small scale: 2.5
     return buf;
 }
 
