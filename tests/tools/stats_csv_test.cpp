@@ -4,6 +4,7 @@
 // refuses a bad one without writing anything.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -174,6 +175,27 @@ TEST(StatsChartCommand, DrawsEachFigureInThePanelOfItsSidesColours) {
         for (int x = men.x + men.w * 3 / 4; x < men.x + men.w + 3; ++x)
             topRight += c.PixelAt(x, y) == axis;
     EXPECT_GT(topRight, 10);
+}
+
+// The largest and smallest numbers a file may hold, and a run of one row:
+// the scale takes them and each point is still drawn inside its plot.
+TEST(StatsChartCommand, ExtremeValuesAndASingleTurnAreDrawn) {
+    StatsTable_s t;
+    t.columns = {"a", "b"};
+    t.rows.push_back({3, 1, 1941, 6, 22, {INT64_MIN, INT64_MAX}});
+    t.rows.push_back({3, 2, 1941, 6, 22, {INT64_MAX, 0}});
+    ArtCanvas_c c(StatsChartWidth(), StatsChartHeight(t.columns.size()), 0xFFFFFFFFu);
+    ASSERT_TRUE(c.Ok());
+    DrawStatsChart(c, t, "extremes.csv");
+    for (size_t panel = 0; panel < 2; ++panel)
+        for (int side = 1; side <= 2; ++side) {
+            const ChartRect_s p = StatsChartPlot(panel);
+            int n = 0;
+            for (int y = p.y - 3; y < p.y + p.h + 3; ++y)
+                for (int x = p.x - 3; x < p.x + p.w + 3; ++x)
+                    n += c.PixelAt(x, y) == SideColour(side);
+            EXPECT_GT(n, 3) << "panel " << panel << " side " << side;
+        }
 }
 
 TEST(StatsChartCommand, AMalformedFileFailsWithOneLineAndWritesNothing) {
