@@ -974,6 +974,12 @@ void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
 
 } // namespace
 
+void TerrainHexCentre(int x, int y, int cell, float* cx, float* cy) {
+    const ArtPoint_s p = HexCentre(x, y, cell);
+    *cx = p.x;
+    *cy = p.y;
+}
+
 uint32_t TerrainColour(int terrain) {
     switch (terrain) {
     case kTerrainClear: return 0xFFC4D08E;

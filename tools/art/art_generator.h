@@ -14,3 +14,8 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error);
 
 // The terrain colour of a terrain code (0 for none), for tests and the jump map.
 uint32_t TerrainColour(int terrain);
+// The centre of hex (x, y) in the world units of the terrain tiles whose
+// hexes are `cell` wide: one cell left of x * cell (odd rows half a cell
+// on), where the map's overlays of the hex lie. For tests of what the map
+// shows where.
+void TerrainHexCentre(int x, int y, int cell, float* cx, float* cy);
