@@ -14,6 +14,7 @@
 
 #include "engine/utf.h"
 #include "ground/battle/battle_books.h"
+#include "ground/battle/battle_odds.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/combat/land_attack.h"
 #include "ground/move/stack_orders.h"
@@ -75,6 +76,23 @@ void PrintSide(const Battle_s& b, int side) {
     }
 }
 
+// The two pairs of sums a battle keeps: those the odds display showed when
+// the battle was set up, and those the result step rolled and decided on.
+void PrintOdds(const Battle_s& b) {
+    std::printf("odds display at the start: attacker %d, defender %d\n", b.attValueStart, b.defValueStart);
+    if (b.result == kBattleScouted) {
+        std::printf("result step: none, the attack became a reconnaissance\n");
+        return;
+    }
+    double ratio = 1, inverse = 1;
+    if (b.attackerSide == kSideAxis)
+        ComputeCombatOdds(b.attValue, b.defValue, true, false, &ratio, &inverse);
+    else
+        ComputeCombatOdds(b.defValue, b.attValue, false, false, &ratio, &inverse);
+    std::printf("result step: attacker %d, defender %d; odds %.2f : %.2f\n", b.attValue, b.defValue, ratio,
+                inverse);
+}
+
 int Run(const Options_s& o) {
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
@@ -130,8 +148,7 @@ int Run(const Options_s& o) {
     } else {
         std::printf("battle record %d: turn %d, %d-%02d-%02d, result %s\n", slot, int(b.turn), int(b.year),
                     int(b.month), int(b.day), ResultWord(b.result));
-        std::printf("values at the start: attacker %d, defender %d; odds %d : %d\n", b.attValueStart,
-                    b.defValueStart, b.attValueStart, b.defValueStart);
+        PrintOdds(b);
         std::printf("fort level %d, lost %d\n", b.fortLevelBefore, b.fortLevelsLost);
         PrintSide(b, b.attackerSide);
         PrintSide(b, b.attackerSide == kSideAxis ? kSideSoviet : kSideAxis);

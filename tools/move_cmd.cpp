@@ -1,8 +1,9 @@
-// orvane-tool move --data DIR SAVE UNIT X Y OUT [--seed N]: loads a saved game, selects
-// the unit's stack (the side to move's units in its hex, as a click on the
-// map selects it), moves it to (X, Y) by the same order as a right click on
-// the map and saves the game to OUT. Prints
-// each hex entered with the MP left, the hexes captured and the
+// orvane-tool move --data DIR SAVE UNIT X Y OUT [--mode ground|rail|sea] [--seed N]: loads
+// a saved game, selects the unit's stack (the side to move's units in its
+// hex, as a click on the map selects it), moves it to (X, Y) by the same
+// order as a right click on the map in the move, rail or naval transport
+// mode and saves the game to OUT. Prints each hex entered with the MP (and,
+// by rail or sea, the strategic movement) left, the hexes captured and the
 // interdiction strikes, or why the move was refused.
 #include <CLI/CLI.hpp>
 
@@ -16,12 +17,14 @@
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"
+#include "ground/move/strategic_path.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_lists.h"
 #include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/move_undo.h"
@@ -35,7 +38,15 @@ struct Options_s {
     bool seedGiven = false;
     std::string dir, save, out;
     int unit = 0, x = 0, y = 0;
+    std::string mode = "ground";
 };
+
+// The map mode of each --mode: the move, rail and naval transport modes.
+int MapModeOf(const std::string& mode) {
+    if (mode == "rail") return kMapModeRailMove;
+    if (mode == "sea") return kMapModeNavalTransport;
+    return kMapModeNormal;
+}
 
 // The owners of the map as last reported.
 std::vector<uint8_t> gKnownOwners;
@@ -50,7 +61,11 @@ std::vector<uint8_t> Owners() {
 
 void ReportStep(int unit) {
     const Unit_s& u = gUnits[unit];
-    std::printf("  unit %d enters (%d, %d), %d MP left\n", unit, int(u.x), int(u.y), int(u.cur));
+    if (gGameState.mapMode == kMapModeNormal)
+        std::printf("  unit %d enters (%d, %d), %d MP left\n", unit, int(u.x), int(u.y), int(u.cur));
+    else
+        std::printf("  unit %d enters (%d, %d), %d MP and %d%% strategic movement left\n", unit, int(u.x),
+                    int(u.y), int(u.cur), int(u.curStrat));
     const std::vector<uint8_t> now = Owners();
     for (size_t i = 0; i < now.size(); ++i)
         if (now[i] != gKnownOwners[i])
@@ -79,7 +94,7 @@ int Run(const Options_s& o) {
                 int(u.x), int(u.y), o.x, o.y);
     GameState_s& gs = gGameState;
     gs.strictStacking = 0;
-    gs.mapMode = kMapModeNormal;
+    gs.mapMode = int16_t(MapModeOf(o.mode));
     SelectStackInHex(u.x, u.y);
     for (int i = 0; i < gs.selection.count; ++i)
         std::printf("  with unit %d \"%s\", %d MP\n", gs.selection.ids[i],
@@ -94,10 +109,17 @@ int Run(const Options_s& o) {
     } else if (!CanSelectedStackEnterHex(o.x, o.y, true)) {
         std::printf("refused: (%d, %d) would hold more than three units\n", o.x, o.y);
         refused = true;
+    } else if (gs.mapMode == kMapModeNavalTransport && !IsValidSeaMoveTarget(o.x, o.y, false)) {
+        std::printf("refused: a sea move may not end in (%d, %d)\n", o.x, o.y);
+        refused = true;
     } else {
         PlanSelectedStackMove(o.x, o.y);
         if (gs.movePathLen <= 0) {
-            std::printf("refused: no route to (%d, %d) within the stack's movement points\n", o.x, o.y);
+            if (gs.mapMode == kMapModeNormal)
+                std::printf("refused: no route to (%d, %d) within the stack's movement points\n", o.x, o.y);
+            else
+                std::printf("refused: no %s route to (%d, %d) within the stack's strategic movement\n",
+                            o.mode.c_str(), o.x, o.y);
             refused = true;
         }
     }
@@ -129,6 +151,11 @@ ToolRun ToolDefineMove(CLI::App& app) {
     app.add_option("UNIT", o->unit, "the unit id")->required()->type_name("");
     ToolAddHexArguments(app, o->x, o->y, "the target hex");
     app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
+    app.add_option("--mode", o->mode,
+                   "ground (the default): a march; rail: by rail along the side's lines; sea: by naval "
+                   "transport from port to port")
+        ->check(CLI::IsMember({"ground", "rail", "sea"}))
+        ->type_name("MODE");
     ToolAddSeedOption(app, o->seed, &o->seedGiven,
                       "seed every random stream with N instead of the clock, so that the same save and seed "
                       "give the same file byte for byte");

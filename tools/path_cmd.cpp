@@ -39,15 +39,14 @@ int Run(const Options_s& o) {
     std::string error;
     if (!ToolPrepareGameSession(o.dir, nullptr, error)) return ToolFail("path: %s", error.c_str());
     if (!ToolLoadSavedGame(o.save, error)) return ToolFail("path: %s", error.c_str());
-    if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0)
-        return ToolFail("path: there is no unit %d", o.unit);
+    if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0) return ToolFail("path: there is no unit %d", o.unit);
     const Unit_s& u = gUnits[o.unit];
     if (u.x <= 0 || !IsHexOnRulesMap(u.x, u.y)) return ToolFail("path: unit %d is not on the map", o.unit);
     if (!IsHexOnRulesMap(o.x, o.y)) return ToolFail("path: (%d, %d) is not a hex of the map", o.x, o.y);
 
     const std::string name = UnitFullName(o.unit);
-    std::printf("%s %d \"%s\" at (%d, %d) to (%d, %d)\n", o.stack ? "stack of unit" : "unit", o.unit, name.c_str(),
-                int(u.x), int(u.y), o.x, o.y);
+    std::printf("%s %d \"%s\" at (%d, %d) to (%d, %d)\n", o.stack ? "stack of unit" : "unit", o.unit,
+                name.c_str(), int(u.x), int(u.y), o.x, o.y);
     HexXY_s path[kMovePathMax]{};
     int steps = -1, start = 0;
     if (o.stack) {
@@ -68,6 +67,21 @@ int Run(const Options_s& o) {
             return 0;
         }
         steps = FindStackMovePath(u.x, u.y, o.x, o.y, path, kMovePathMax);
+        // The search writes the start hex's budget first; a stack refused
+        // before it (a unit without an allowance, HQs alone toward the enemy)
+        // leaves the cell of an earlier search there.
+        if (PathCellAt(u.x, u.y).generation != uint16_t(gPathGeneration)) {
+            const UnitList_s& sel = gGameState.selection;
+            for (int i = 0; i < sel.count && i < 3; ++i)
+                if (sel.flags[i] != 0 && IsUnitId(sel.ids[i]) && gUnits[sel.ids[i]].move < 1) {
+                    std::printf("cannot be reached: unit %d of the stack has no movement allowance\n",
+                                sel.ids[i]);
+                    return 0;
+                }
+            std::printf("cannot be reached: HQs without combat units may not end next to the enemy or on "
+                        "his seen units\n");
+            return 0;
+        }
         start = MpAt(u.x, u.y);
     } else {
         if (!CanUnitEnterHex(o.unit, o.x, o.y)) {
@@ -98,7 +112,7 @@ ToolRun ToolDefinePath(CLI::App& app) {
     ToolAddSaveArgument(app, o->save);
     app.add_option("UNIT", o->unit, "the unit id")->required()->type_name("");
     ToolAddHexArguments(app, o->x, o->y, "the target hex");
-    app.add_flag("--stack", o->stack, "the route of the unit's stack (it and up to two units of its side in its hex)");
+    app.add_flag("--stack", o->stack,
+                 "the route of the unit's stack (it and up to two units of its side in its hex)");
     return [o] { return Run(*o); };
 }
-

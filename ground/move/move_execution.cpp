@@ -12,6 +12,7 @@
 #include "engine/sound_table.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/move_wear.h"
+#include "ground/battle/combat_value.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
@@ -312,7 +313,10 @@ bool MoveUnitOneStep(int unit) {
         }
         FinishStep(unit);
     }
-    if (IsUnitId(unit) && gs.unitStatus[unit] == kUnitStatusReserve) gs.unitStatus[unit] = kUnitStatusReady;
+    // The values shown were those of the hex it left.
+    gUnitCvShown[unit][0] = 0;
+    gUnitCvShown[unit][1] = 0;
+    if (gs.unitStatus[unit] == kUnitStatusReserve) gs.unitStatus[unit] = kUnitStatusReady;
     return true;
 }
 

@@ -188,7 +188,10 @@ int SuperiorWithLevel(int unit, int level, int steps) {
 int gShownCategoryWord = 0; // the saved word when last looked at
 bool gCategoryPutAside = false;
 
+// Put aside under the word in force, which may not have been looked at yet
+// since it changed.
 void PutCategoryAside() {
+    gShownCategoryWord = gGameState.mapDisplay_341472;
     gCategoryPutAside = true;
 }
 
@@ -337,15 +340,6 @@ bool DropReaches(int base, int unit, int range) {
     const PathProbeScope_c keep;
     int d = 0, m = 0;
     return TraceSupplyPath(unit, GetUnitHexX(base), GetUnitHexY(base), &d, &m, range, 100, 1, true);
-}
-
-// Another combat unit of the unit's side stands in its hex.
-bool SharesHexWithCombatUnit(int unit, int x, int y) {
-    UnitList_s list{};
-    const int n = ListCombatUnitsInHex(x, y, UnitAt(unit).player, &list);
-    for (int i = 0; i < n; ++i)
-        if (list.ids[i] != unit) return true;
-    return false;
 }
 
 // ---- display values ----
@@ -638,8 +632,10 @@ int GetUnitHighlightState(int unit, int s) {
         if (clears) PutCategoryAside();
         return Entry(s, kCounterHighlightFirst + (p > 5 ? 0 : p));
     };
-    // 1 and 2: alone next to the enemy, or fighting.
-    if (IsUnitOnMap(unit) && own && !SharesHexWithCombatUnit(unit, x, y) && IsEnemyAdjacent(x, y, u.player))
+    // 1 and 2: no combat unit of its side in its hex (a combat unit counts
+    // itself) next to the enemy, or fighting.
+    if (IsUnitOnMap(unit) && own && ListCombatUnitsInHex(x, y, u.player) == 0 &&
+        IsEnemyAdjacent(x, y, u.player))
         return marker(0, true);
     if (u.fighting != 0) return own ? marker(3, true) : marker(0, false);
     // 3 to 6: the air views.

@@ -189,9 +189,10 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
                 gUiMapDirty = 1;
                 return true;
             }
-            // A pointer move only draws the plan; a left click goes on to
-            // select the hex.
-            if (!left) return true;
+            // A pointer move only draws the plan. A left click goes on to
+            // select the hex, a right click on the stack's own hex to
+            // deselect and centre (step 19).
+            if (!left && !right) return true;
         }
     }
     gs.movePathLen = 0;
@@ -232,8 +233,8 @@ void HandleMapClickBody(bool isClick) {
     if (WindowShown(kScreenCombat) && !gUiCombatReview) return;
     if (gUiMoveAnimating || gUiCombatStatsShown) return;
     const int layoutLeft = (W - kLayoutWidth) / 2;
-    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && py < kCombatWindowBottom && px >= layoutLeft &&
-        px < layoutLeft + kLayoutWidth)
+    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && py < kCombatWindowBottom &&
+        px >= layoutLeft && px < layoutLeft + kLayoutWidth)
         return;
     if (gs.aiMoving) return;
 
@@ -298,7 +299,8 @@ void HandleMapClickBody(bool isClick) {
     const bool selecting = left && gs.mapMode == kMapModeScriptTarget;
     if (!selecting) {
         if (left || right || leftDouble) gUiMapDirty = 1;
-        if ((hx >= gs.playMaxX || hy >= gs.playMaxY) && !(ColumnListsSelection() && InPanelColumn(px))) return;
+        if ((hx >= gs.playMaxX || hy >= gs.playMaxY) && !(ColumnListsSelection() && InPanelColumn(px)))
+            return;
     }
 
     // 11 (air reconnaissance) is one of the air missions, below. 12: the
@@ -312,7 +314,8 @@ void HandleMapClickBody(bool isClick) {
             // show compact rows however few units they hold.
             const bool full = sel.count <= kFullRowsUpTo && !gUiStackAdded;
             const int top = full ? kFullRowTop : kCompactRowTop;
-            const int row = full ? (py - kFullRowTop) / kFullRowHeight : (py - kCompactRowTop) / kCompactRowHeight;
+            const int row =
+                full ? (py - kFullRowTop) / kFullRowHeight : (py - kCompactRowTop) / kCompactRowHeight;
             if (py >= top && row >= 0 && row < sel.count && sel.ids[row] > 0) {
                 ClearMapPanelFlags();
                 gUiSelectedUnit = sel.ids[row];
@@ -476,8 +479,8 @@ int OnMapMouseMove(int, int, int) {
         else
             gUiTipText2.clear();
         // The battle sites: the summary of a battle at the hex instead.
-        if (gGameState.mapMode == kMapModeBattleSites && !gUiCombatStatsShown && gHexBattleSummaryHook != nullptr &&
-            gUiPointerHexX > 0)
+        if (gGameState.mapMode == kMapModeBattleSites && !gUiCombatStatsShown &&
+            gHexBattleSummaryHook != nullptr && gUiPointerHexX > 0)
             gHexBattleSummaryHook(gUiPointerHexX, gUiPointerHexY, false);
         EndHoverText();
         gUiMapDirty = 1;

@@ -129,13 +129,16 @@ void ScreenToHex(int px, int py, int* outX, int* outY) {
     const MapGeometry_s& g = gMapGeometry;
     int hx = 1, hy = 1;
     if (g.cellWidth >= 1 && g.cellHeight >= 1 && g.zoomedCellWidth >= 1 && g.zoomedCellHeight >= 1) {
-        const int zi = MapZoomIndex(g.zoom);
         const int64_t worldY = g.viewY + FloorDiv(int64_t(py) * g.cellHeight, g.zoomedCellHeight);
         const int64_t row = FloorDiv(worldY, g.cellHeight);
-        int64_t worldX =
-            g.viewX + FloorDiv((int64_t(px) - ZoomCorrection(zi)) * g.cellWidth, g.zoomedCellWidth);
+        int64_t worldX = g.viewX + FloorDiv(int64_t(px) * g.cellWidth, g.zoomedCellWidth);
         if (row & 1) worldX -= g.cellWidth / 2;
-        hx = ClampToInt(FloorDiv(worldX, g.cellWidth));
+        // The terrain art draws hex x in the cell one column left of
+        // x * cell. The zoom corrections of hex-to-screen reach that cell's
+        // corner at the two lowest zooms but stop 8 to 12 pixels left of it
+        // at the others: their inverse would give a hex's right side there
+        // to its neighbour.
+        hx = ClampToInt(FloorDiv(worldX, g.cellWidth) + 1);
         hy = ClampToInt(row);
     }
     if (outX) *outX = hx;

@@ -62,8 +62,11 @@ int MapMarkerZoomDivisor(int zoom);
 // nothing written, while the grid has no cell size; false, with the
 // position written, for a unit that is not on the map.
 bool UnitHexToScreen(int unit, int* outX, int* outY, int x, int y);
-// The hex under a point relative to the map window: the inverse of the
-// hex-to-screen mapping above (unit 0). (1, 1) while the grid has no sizes.
+// The hex under a point relative to the map window: the hex whose terrain is
+// drawn there. The art of hex (x, y) fills the world cell one column left of
+// x * cell (row y, odd rows half a cell on), the cell that also holds the
+// hex's counters and overlays as placed above. (1, 1) while the grid has no
+// sizes.
 void ScreenToHex(int px, int py, int* outX, int* outY);
 
 // Centres the view of the window with that screen key on hex (x, y),

@@ -199,6 +199,20 @@ TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
                     result == "surrendered" || result == "routed")
             << result;
         ASSERT_TRUE(Load(out));
+        // Both pairs of sums are printed under their names: those of the odds
+        // display at the set-up, and those the result step decided on.
+        const size_t rec = text.find("battle record ");
+        ASSERT_NE(rec, std::string::npos) << text;
+        const Battle_s& b = gBattles[std::stoi(text.substr(rec + 14))];
+        EXPECT_NE(text.find("odds display at the start: attacker " + std::to_string(b.attValueStart) +
+                            ", defender " + std::to_string(b.defValueStart) + "\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("result step: attacker " + std::to_string(b.attValue) + ", defender " +
+                            std::to_string(b.defValue) + "; odds "),
+                  std::string::npos)
+            << text;
+        EXPECT_GT(b.attValue, 0);
         const int enemy = gGameState.playerSide == 1 ? 2 : 1;
         if (result != "held") {
             ++won;

@@ -1,6 +1,6 @@
 // orvane-tool move on a saved fixture game: the hexes entered with the MP
 // left, the hexes captured, the saved result, refusals with their reason,
-// and bad arguments.
+// moves by rail and by sea, and bad arguments.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
@@ -100,6 +101,86 @@ TEST_F(MoveCommand, SaysWhyAMoveIsRefusedAndSavesTheGameUnchanged) {
     }
 }
 
+TEST_F(MoveCommand, ByRailAlongTheLineFarBeyondTheMarch) {
+    // A rail line from the Axis source at (62, 70) east to (78, 70); the
+    // division has 5 MP, too few to march 12 hexes.
+    EngInitHeap(25000000);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    w.SourceCity(1, 0, "Depot", 62, 70);
+    w.RailLine(62, 70, 78, 70);
+    w.RailMasksByOwner();
+    w.RailCapacity(1000000);
+    const int rider = w.AddUnit({.name = "5th", .nat = 1, .x = 64, .y = 70, .obType = t.foot, .move = 5});
+    gUnits[rider].curStrat = 100; // as the turn's movement step leaves it
+    save = SaveToolFixture(w, dir, "rail.sav");
+    ASSERT_FALSE(save.empty());
+    const std::string r = std::to_string(rider);
+    std::string out;
+    const std::string marched = dir.File("marched.sav");
+    ASSERT_EQ(Move({r, "76", "70", marched}, out), 0) << out;
+    EXPECT_TRUE(Has(out, "refused: no route to (76, 70) within the stack's movement points")) << out;
+
+    const std::string railed = dir.File("railed.sav");
+    ASSERT_EQ(Move({r, "76", "70", railed, "--mode", "rail"}, out), 0) << out;
+    // Loading takes 30 of the strategic movement, each hex 1; the MP left
+    // follow that share of the allowance.
+    EXPECT_TRUE(Has(out, "  unit " + r + " enters (65, 70), 3 MP and 69% strategic movement left")) << out;
+    EXPECT_TRUE(Has(out, "  unit " + r + " enters (76, 70), 2 MP and 58% strategic movement left")) << out;
+    EXPECT_TRUE(Has(out, "ends at (76, 70) with 2 MP")) << out;
+    ASSERT_TRUE(Reload(railed));
+    EXPECT_EQ(gUnits[rider].x, 76);
+    EXPECT_EQ(gUnits[rider].loaded, 1) << "on the train";
+
+    // Off the line there is no rail route.
+    ASSERT_EQ(Move({r, "76", "72", dir.File("off.sav"), "--mode", "rail"}, out), 0) << out;
+    EXPECT_TRUE(Has(out, "refused: no rail route to (76, 72) within the stack's strategic movement")) << out;
+    EXPECT_FALSE(Has(out, " enters ")) << out;
+}
+
+TEST_F(MoveCommand, BySeaFromPortToPort) {
+    // Two Axis ports across the Black Sea, (80, 113) and (90, 113), in the
+    // summer of 1942, with shipping to spare.
+    EngInitHeap(25000000);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    w.PlayArea(76, 106, 95, 120);
+    w.ControlRect(76, 106, 95, 120, 1);
+    for (int x = 81; x <= 89; ++x)
+        for (int y = 106; y <= 120; ++y) {
+            w.Terrain(x, y, kTerrainWater);
+            w.Control(x, y, 0);
+        }
+    w.CityPort(w.AddCity("Harbour", 80, 113, 1, 1), 100);
+    const int far = w.AddCity("Far Harbour", 90, 113, 1, 1);
+    w.CityPort(far, 100);
+    w.SeaCapacity(2, 1, 1000000, 1000000);
+    w.RailCapacity(1000000);
+    w.Date(1942, 8, 1);
+    const int sailor = w.AddUnit({.name = "6th", .nat = 1, .x = 80, .y = 113, .obType = t.foot, .move = 16});
+    gUnits[sailor].curStrat = 100;
+    save = SaveToolFixture(w, dir, "sea.sav");
+    ASSERT_FALSE(save.empty());
+    const std::string s = std::to_string(sailor);
+    std::string out;
+    const std::string shipped = dir.File("shipped.sav");
+    ASSERT_EQ(Move({s, "90", "113", shipped, "--mode", "sea", "--seed", "3"}, out), 0) << out;
+    EXPECT_TRUE(Has(out, "  unit " + s + " enters (81, 113)")) << out;
+    EXPECT_TRUE(Has(out, "ends at (90, 113)")) << out;
+    EXPECT_FALSE(Has(out, "refused")) << out;
+    ASSERT_TRUE(Reload(shipped));
+    EXPECT_EQ(gUnits[sailor].x, 90);
+    EXPECT_EQ(gUnits[sailor].y, 113);
+
+    // A shore that is no port is no end of a naval transport; the march
+    // cannot cross the sea.
+    ASSERT_EQ(Move({s, "90", "111", dir.File("shore.sav"), "--mode", "sea"}, out), 0) << out;
+    EXPECT_TRUE(Has(out, "refused: a sea move may not end in (90, 111)")) << out;
+    ASSERT_EQ(Move({s, "90", "113", dir.File("swim.sav")}, out), 0) << out;
+    EXPECT_TRUE(Has(out, "refused: ")) << out;
+    EXPECT_FALSE(Has(out, " enters ")) << out;
+}
+
 TEST_F(MoveCommand, RefusesBadArguments) {
     std::string out;
     const std::string moved = dir.File("moved.sav");
@@ -108,6 +189,7 @@ TEST_F(MoveCommand, RefusesBadArguments) {
     EXPECT_NE(Move({std::to_string(unit), "71", "70"}, out), 0); // no output file
     EXPECT_NE(Move({std::to_string(unit), "x", "70", moved}, out), 0);
     EXPECT_NE(ToolCmdMove({"--data", dir.Path(), dir.File("missing.sav"), "1", "71", "70", moved}), 0);
+    EXPECT_NE(Move({std::to_string(unit), "71", "70", moved, "--mode", "air"}, out), 0);
     EXPECT_FALSE(std::filesystem::exists(moved));
 }
 

@@ -1,5 +1,6 @@
 // orvane-tool path on a saved fixture game: the route hex by hex with its
-// running cost, the stack's route, refusals, and bad arguments.
+// running cost, the stack's route, refusals (those made before any search
+// among them), and bad arguments.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,38 @@ TEST_F(PathCommand, SaysWhyAHexCannotBeReached) {
     EXPECT_NE(out.find("cannot be reached with 5 MP"), std::string::npos) << out;
     ASSERT_EQ(Path({std::to_string(unit), "70", "60", "--stack"}, out), 0);
     EXPECT_NE(out.find("cannot be reached with 5 MP"), std::string::npos) << out;
+}
+
+TEST_F(PathCommand, AStackRefusedBeforeTheSearchSaysWhy) {
+    // An HQ alone two hexes from a Soviet division, and a division without
+    // an allowance: both stacks are refused before any route is searched.
+    EngInitHeap(25000000);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    const int staff = w.AddElemType({.name = "Staff", .type = 1, .nat = 1, .men = 10, .weapons = {}});
+    const int corps = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{staff, 2}}});
+    const int hq =
+        w.AddUnit({.name = "XX", .nat = 1, .x = 64, .y = 64, .obType = corps, .hq = 4, .move = 50});
+    w.Control(67, 64, 2);
+    w.AddUnit({.name = "3rd", .nat = 12, .x = 67, .y = 64, .obType = t.rifles});
+    const int still = w.AddUnit({.name = "4th", .nat = 1, .x = 62, .y = 62, .obType = t.foot, .move = 0});
+    save = SaveToolFixture(w, dir, "hq.sav");
+    ASSERT_FALSE(save.empty());
+    std::string out;
+    ASSERT_EQ(Path({std::to_string(hq), "66", "64", "--stack"}, out), 0);
+    EXPECT_NE(out.find("cannot be reached: HQs without combat units may not end next to the enemy"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("MP"), std::string::npos) << out;
+    // The HQ may go where no enemy is near.
+    ASSERT_EQ(Path({std::to_string(hq), "64", "66", "--stack"}, out), 0);
+    EXPECT_NE(out.find(" in 2 steps"), std::string::npos) << out;
+    ASSERT_EQ(Path({std::to_string(still), "63", "62", "--stack"}, out), 0);
+    EXPECT_NE(out.find("cannot be reached: unit " + std::to_string(still) +
+                       " of the stack has no movement "
+                       "allowance"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(PathCommand, StackRouteIgnoresTheComputerOpponentsStrictStacking) {

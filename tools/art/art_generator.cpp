@@ -978,6 +978,12 @@ uint32_t SideColour(int side) {
     return SideField(side);
 }
 
+void TerrainHexCentre(int x, int y, int cell, float* cx, float* cy) {
+    const ArtPoint_s p = HexCentre(x, y, cell);
+    *cx = p.x;
+    *cy = p.y;
+}
+
 uint32_t TerrainColour(int terrain) {
     switch (terrain) {
     case kTerrainClear: return 0xFFC4D08E;

@@ -17,3 +17,8 @@ uint32_t TerrainColour(int terrain);
 // The field colour of a side's counters (1 Axis, 2 Soviet), for the charts
 // that draw the sides as the map does.
 uint32_t SideColour(int side);
+// The centre of hex (x, y) in the world units of the terrain tiles whose
+// hexes are `cell` wide: one cell left of x * cell (odd rows half a cell
+// on), where the map's overlays of the hex lie. For tests of what the map
+// shows where.
+void TerrainHexCentre(int x, int y, int cell, float* cx, float* cy);

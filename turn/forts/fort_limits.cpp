@@ -28,9 +28,10 @@ int HexFortLevel(int x, int y, int side) {
     const bool city = IsCityTerrain(GetHexTerrain(x, y));
     if (HexHasFortUnit(x, y)) return port >= kMajorPort ? 5 : (port >= kPort || city) ? 4 : 3;
     if (port >= kPort || city || IsEnemyControlAdjacent(x, y, side)) return 3;
-    // Coastal hexes are those next to Water of a sea zone; a hex with no sea
-    // beside it (no zone) is not coastal.
-    if (GetAdjacentSeaZone(x, y) != kSeaZoneNone || IsNextToFortHexOfSide(x, y, side)) return 2;
+    // Every hex but the shore of zone 0 (Lake Ladoga) takes level 2 here: a
+    // hex with no sea beside it (no zone) counts as well. Only that shore
+    // goes on to the enemy's distance.
+    if (GetAdjacentSeaZone(x, y) != kSeaZoneLadoga || IsNextToFortHexOfSide(x, y, side)) return 2;
     const int d = FortEnemyDistance(x, y, side);
     if (d <= kFrontDistance) return 2;
     return d > kRearDistance ? 0 : 1;

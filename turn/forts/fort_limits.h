@@ -13,9 +13,11 @@ constexpr int kFortMaxLevel = 5;
 // With a Fort formation in the hex: level 5 at a port of 400 or more, 4 at a
 // port of 100 or more or in a City, Urban or Heavy Urban hex, else 3.
 // Otherwise 3 at such a port or city or next to a hex the enemy controls;
-// else 2 next to a sea, next to a hex of side with a Fort formation, or
-// within 3 hexes of the enemy; else 0 beyond 20 hexes of the enemy and 1
-// within them. A Swamp hex takes at most level 2.
+// else 2 for every hex but one on the shore of sea zone 0 (an inland hex,
+// with no sea zone beside it, included), for one next to a hex of side with
+// a Fort formation and for one within 3 hexes of the enemy; else (the shore
+// of zone 0) 0 beyond 20 hexes of the enemy and 1 within them. A Swamp hex
+// takes at most level 2.
 int GetHexFortLimit(int x, int y, int side);
 
 // The limit of a fort level (0 for level 0 or less).

@@ -264,7 +264,8 @@ void ReturnSupportUnitsToHqs(int side) {
             if (HexAt(u.x, u.y).railDamage >= 1 && FindPartisanInHex(u.x, u.y, false) == 0) continue;
         } else if (IsPartisanUnit(id) || u.hq >= 1) {
             // An HQ of a support formation (a construction HQ, an air base)
-            // stays: off the map it could give no repair order nor base planes.
+            // stays: off the map it could give no repair order nor base
+            // planes, and no order of the player's brings an HQ back.
             continue;
         }
         u.x = 0;

@@ -20,6 +20,7 @@
 #include "ground/battle/battle_recording.h"
 #include "state/settings/preferences.h"
 #include "tests/ground/battle/fire_world.h"
+#include "turn/supply/location_upkeep.h"
 
 namespace {
 
@@ -269,7 +270,8 @@ TEST_F(RetreatTest, ADestroyedUnitsElementsAreLostOrGoBackToThePools) {
     w.ControlRect(60, 60, 80, 80, 2);
     gUnits[d].inSupply = 0;
     w.LinkUnitsIntoHexes();
-    const int manpower = w.AddElemTypeAt(3002, {.name = "Manpower", .type = kElemCodeManpower, .weapons = {}});
+    const int manpower =
+        w.AddElemTypeAt(3002, {.name = "Manpower", .type = kElemCodeManpower, .weapons = {}});
     ASSERT_EQ(manpower, FindElementTypeByCode(kElemCodeManpower));
     const int before = gUnits[d].sqd[0].num;
     ASSERT_GT(before, 0);
@@ -309,11 +311,11 @@ TEST_F(RetreatTest, CapturedWeaponsGoToTheCaptorsPool) {
     for (int i = 0; i < 500; ++i)
         EXPECT_FALSE(CheckWeaponCapture(0, 70, squad, 1));
     // A vehicle goes into the vehicle pool, about 30 % of the time.
-    const int pool = gGameState.poolVehicles;
+    const int pool = AddPoolVehicles(1, 0);
     int trucks = 0;
     for (int i = 0; i < 1000; ++i)
         if (CheckWeaponCapture(0, 70, vehicle, 1)) ++trucks;
-    EXPECT_EQ(pool + trucks, gGameState.poolVehicles);
+    EXPECT_EQ(pool + trucks, AddPoolVehicles(1, 0));
     EXPECT_GT(trucks, 200);
     EXPECT_LT(trucks, 400);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "ground/battle/combat_value.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "ground/path_grid.h"
@@ -247,6 +248,39 @@ TEST_F(MoveExec, AStepTowardAFarPathHexGoesToTheFirstNeighbourHeadingThere) {
             ++checked;
         }
     EXPECT_GT(checked, 100);
+}
+
+TEST_F(MoveExec, AStepClearsTheMoversShownCombatValuesAndEndsItsReserve) {
+    const Hex east = Step(kCentre, 0);
+    const int u = Foot(kCentre, 1, 16);
+    const int stays = Foot(kCentre, 1, 16);
+    for (int id : {u, stays}) {
+        gUnitCvShown[id][0] = 7;
+        gUnitCvShown[id][1] = 9;
+        gGameState.unitStatus[id] = kUnitStatusReserve;
+        gUnits[id].tx = east.x;
+        gUnits[id].ty = east.y;
+    }
+    gGameState.movePath[0] = {east.x, east.y};
+    gGameState.movePathLen = 1;
+    // A step refused for its cost leaves the values shown.
+    w.Terrain(east.x, east.y, kTerrainMountains);
+    gUnits[u].cur = 1;
+    ASSERT_FALSE(MoveUnitOneStep(u));
+    EXPECT_EQ(gUnitCvShown[u][0], 7);
+    EXPECT_EQ(gGameState.unitStatus[u], kUnitStatusReserve);
+
+    w.Terrain(east.x, east.y, kTerrainClear);
+    gUnits[u].cur = 16;
+    ASSERT_TRUE(MoveUnitOneStep(u));
+    ASSERT_EQ(gUnits[u].x, east.x);
+    EXPECT_EQ(gUnitCvShown[u][0], 0);
+    EXPECT_EQ(gUnitCvShown[u][1], 0);
+    EXPECT_EQ(gGameState.unitStatus[u], kUnitStatusReady);
+    // The unit that stayed keeps its own.
+    EXPECT_EQ(gUnitCvShown[stays][0], 7);
+    EXPECT_EQ(gUnitCvShown[stays][1], 9);
+    EXPECT_EQ(gGameState.unitStatus[stays], kUnitStatusReserve);
 }
 
 TEST_F(MoveExec, AnEditorPlacementIsNoOrderOfTheOpeningScript) {

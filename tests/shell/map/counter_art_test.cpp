@@ -330,14 +330,28 @@ TEST_F(CounterWorld, StackMovePointsHoldPointsToTheAllowanceWithoutChangingTheUn
 
 TEST_F(CounterWorld, AHighlightRulePutsTheCategoryAsideButTheSavedWordStays) {
     w.SideToMove(1);
-    const int alone = Unit("Alone", kNationGermany, 60, 50, infantry);
+    const int front = Unit("Front", kNationGermany, 60, 50, infantry);
     Unit("Enemy", kNationSoviet, 61, 50, infantry);
+    const int hq = Unit("Staff", kNationGermany, 60, 52, hqType, 0, kHqArmy);
+    Unit("Enemy", kNationSoviet, 61, 52, infantry);
+    const int rear = Unit("Rear", kNationGermany, 50, 50, infantry);
     w.LinkUnitsIntoHexes();
     gGameState.mapDisplay_341472 = 5;
     EXPECT_EQ(ShownHighlightCategory(), 5);
-    // Alone next to the enemy: marker 0, and the category is put aside.
-    EXPECT_EQ(GetUnitHighlightState(alone, 1), Slot(1, 210));
+    // A combat unit alone at the front shares its hex with itself: it shows
+    // the infantry's marker, and the category stays.
+    EXPECT_EQ(GetUnitHighlightState(front, 1), Slot(1, 210));
+    EXPECT_EQ(GetUnitHighlightState(rear, 1), Slot(1, 210));
+    EXPECT_EQ(ShownHighlightCategory(), 5);
+    gGameState.mapDisplay_341472 = 1; // the HQs: no marker for the infantry
+    EXPECT_EQ(GetUnitHighlightState(front, 1), 0);
+    EXPECT_EQ(ShownHighlightCategory(), 1);
+    gGameState.mapDisplay_341472 = 5;
+    // An HQ with no combat unit beside it next to the enemy: marker 0, and
+    // the category is put aside.
+    EXPECT_EQ(GetUnitHighlightState(hq, 1), Slot(1, 210));
     EXPECT_EQ(ShownHighlightCategory(), 0);
+    EXPECT_EQ(GetUnitHighlightState(rear, 1), 0);
     EXPECT_EQ(gGameState.mapDisplay_341472, 5);
     // A new category shows again.
     gGameState.mapDisplay_341472 = 4;

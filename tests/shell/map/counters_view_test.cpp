@@ -1,7 +1,9 @@
 // The counters and overlays on the sample scenario in the started program,
 // driven by an input script that zooms through all five zooms: the game
 // takes its own screenshots (left in shots/ of the test folder for a person
-// to look at), the test probes them. And the save written after a window
+// to look at), the test probes them; Ctrl+1 and Ctrl+5 mark the HQs and the
+// infantry along the front in the shots taken after them. And the save
+// written after a window
 // showed the map at every zoom, with every layer switched on, holds the same
 // blocks as one written before anything was drawn (the view geometry, block
 // 4, aside).
@@ -21,6 +23,7 @@
 #include "engine/screen_keys.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "ground/combat/battle_predicates.h"
 #include "ground/path_grid.h"
 #include "shell/main_loop.h"
 #include "shell/map/counter_art.h"
@@ -177,6 +180,89 @@ TEST_F(CountersView, CountersStacksLabelsAndOverlaysAtEveryZoom) {
         EXPECT_GT(grey, 20) << name;
         EXPECT_GT(red, 20) << name;
     }
+}
+
+// A unit of a highlighted category on the screen: its counter's corner in
+// the shot and the colour of its marker.
+struct Marked_s {
+    int unit = 0;
+    int x = 0, y = 0;
+    uint32_t colour = 0;
+};
+
+// The marker colours of the stroke sheet: 0 red, 1 orange, 2 blue, 3 yellow.
+constexpr uint32_t kStrokeColours[4] = {0xFFFF2020, 0xFFFF9020, 0xFF3070FF, 0xFFFFE020};
+
+// The side to move's units on the screen that belong to category 1 (HQs of
+// levels 1 to 4, with their marker by level) or 5 (infantry, marker 0).
+std::vector<Marked_s> CategoryUnitsOnScreen(int category) {
+    std::vector<Marked_s> out;
+    for (int id = 1; id < gUnitCount; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player != gGameState.playerSide || u.x <= 0 || u.type == 0) continue;
+        int marker = -1;
+        if (category == 1 && u.hq >= 1 && u.hq <= 4)
+            marker = u.hq == 1 ? 0 : u.hq == 2 ? 1 : u.hq == 3 ? 3 : 2;
+        if (category == 5 && u.hq == 0 && IsInfantryTypeUnit(id)) marker = 0;
+        if (marker < 0) continue;
+        int sx = 0, sy = 0;
+        if (!UnitHexToScreen(id, &sx, &sy, 0, 0)) continue;
+        if (sx < 10 || sx >= gScreenWidth - kSidePanelWidth - 60 || sy < 10 ||
+            sy >= gScreenHeight - kMapBandHeight - 60)
+            continue;
+        out.push_back({id, sx, sy + kMapBandHeight, kStrokeColours[marker]});
+    }
+    return out;
+}
+
+TEST_F(CountersView, CtrlDigitsMarkTheUnitsOfTheirCategoryOnTheMap) {
+    // The sample's opening with the Axis to move, nothing selected, one step
+    // in: Ctrl+1 marks the HQs, Ctrl+1 again clears, Ctrl+5 marks the
+    // infantry, which stands along the whole front.
+    gGameState.selection = UnitList_s{};
+    gUiSelHexX = gUiSelHexY = 0;
+    const char* text = "wait 5\nkey =\nwait 5\nshot highlight_none\nctrl down\nkey 1\nctrl up\nwait 5\n"
+                       "shot highlight_hqs\nctrl down\nkey 1\nctrl up\nwait 5\nshot highlight_cleared\n"
+                       "ctrl down\nkey 5\nctrl up\nwait 5\nshot highlight_infantry\nclose\nwait 5\nkey y\n";
+    std::map<std::string, int> words;
+    std::map<std::string, std::vector<Marked_s>> hqs, infantry;
+    PointAtMapMiddle();
+    RunStage(WithPointer(text), nullptr, [&](const std::string& path) {
+        words[path] = gGameState.mapDisplay_341472;
+        hqs[path] = CategoryUnitsOnScreen(1);
+        infantry[path] = CategoryUnitsOnScreen(5);
+        return SaveShot(path);
+    });
+    EXPECT_EQ(words["shots/highlight_none.png"], 0);
+    EXPECT_EQ(words["shots/highlight_hqs.png"], 1);
+    EXPECT_EQ(words["shots/highlight_cleared.png"], 0);
+    EXPECT_EQ(words["shots/highlight_infantry.png"], 5);
+
+    // The pixels of a unit's marker colour around its counter.
+    const auto markerPixels = [](const std::string& shot, const Marked_s& m) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = ReadShot(shot, w, h);
+        return CountNear(px, w, m.x - 8, m.y - 8, m.x + 40, m.y + 40, m.colour, 24);
+    };
+    // Each unit of the category shows its marker after the key and not
+    // before (nor once the key has cleared it).
+    const auto expectMarked = [&](const std::vector<Marked_s>& units, const std::string& shot) {
+        ASSERT_GE(units.size(), 3u) << shot;
+        int marked = 0;
+        for (const Marked_s& m : units) {
+            const int after = markerPixels(shot, m);
+            const int before = markerPixels("highlight_none", m);
+            EXPECT_GT(after, before + 10) << shot << ": unit " << m.unit << " at " << m.x << "," << m.y;
+            marked += after > before + 10;
+            EXPECT_LE(markerPixels("highlight_cleared", m), before + 2) << "unit " << m.unit;
+        }
+        EXPECT_EQ(marked, int(units.size())) << shot;
+    };
+    expectMarked(hqs["shots/highlight_hqs.png"], "highlight_hqs");
+    expectMarked(infantry["shots/highlight_infantry.png"], "highlight_infantry");
+    // The map itself changed with each key.
+    EXPECT_GT(ShotsDiffer("highlight_none", "highlight_hqs", 0, kMapBandHeight, 800, 768), 100);
+    EXPECT_GT(ShotsDiffer("highlight_none", "highlight_infantry", 0, kMapBandHeight, 800, 768), 100);
 }
 
 // The hex nearest to (x0, y0) holding at least two shown units of the side

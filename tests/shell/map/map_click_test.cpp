@@ -1,6 +1,8 @@
 // The map click handler on the running program's screens and a small world:
-// a click sounds (a pointer move and a wheel turn do not), the wheel over an
-// open panel scrolls it and the hex under the pointer still follows, and in
+// a click sounds (a pointer move and a wheel turn do not), a right click on
+// the selected stack's own hex deselects and centres instead of moving, the
+// wheel over an open panel scrolls it and the hex under the pointer still
+// follows, and in
 // the editor, whose picks are not built, a click says so while the panel
 // column, closing a panel and the script target mode's stack selection work
 // as in play.
@@ -21,6 +23,7 @@
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "shell/menus/main_menu_screen.h"
+#include "shell/screen_registry.h"
 #include "shell/status_box.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -122,6 +125,28 @@ TEST_F(MapClickTest, AClickSoundsButAPointerMoveOrAWheelTurnDoesNot) {
     PointAt(kEnemyX, kEnemyY);
     Click(false, true);
     EXPECT_EQ(gClickSounds, 2) << "a right click";
+}
+
+TEST_F(MapClickTest, ARightClickOnTheStacksOwnHexIsNoMoveButDeselectsAndCentres) {
+    PointAt(kOwnX, kOwnY);
+    Click(true, false);
+    ASSERT_EQ(gGameState.selection.count, 1);
+    // The view off the stack's hex, which stays in sight.
+    CenterMapWindowOnHex(kScreenMap, kOwnX + 3, kOwnY);
+    ASSERT_EQ(gUiViewCentreX, kOwnX + 3);
+    PointAt(kOwnX, kOwnY);
+    // A pointer move over the hex keeps the selection.
+    HandleMapClick(false);
+    ASSERT_EQ(gGameState.selection.count, 1);
+
+    Click(false, true);
+    EXPECT_EQ(gGameState.selection.count, 0) << "the selection is emptied";
+    EXPECT_EQ(gUiSelHexX, kOwnX) << "the hex is selected";
+    EXPECT_EQ(gUiSelHexY, kOwnY);
+    EXPECT_EQ(gUiViewCentreX, kOwnX) << "and the map centred on it";
+    EXPECT_EQ(gUiViewCentreY, kOwnY);
+    EXPECT_EQ(gUnits[own].x, kOwnX) << "no move";
+    EXPECT_EQ(gUnits[own].y, kOwnY);
 }
 
 TEST_F(MapClickTest, TheWheelOverAnOpenPanelScrollsItAndTheHexUnderThePointerFollows) {

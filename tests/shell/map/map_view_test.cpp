@@ -13,6 +13,7 @@
 #include "shell/screen_registry.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
+#include "tools/art/art_generator.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -299,25 +300,36 @@ TEST_F(MapViewTest, HexToScreenAddsTheZoomCorrectionAndTheAnchors) {
     EXPECT_EQ(y, -7);
 }
 
-// Every point of a hex as drawn maps back to that hex, at every zoom and on
-// odd and even rows.
-TEST_F(MapViewTest, ScreenToHexInvertsHexToScreenAtEveryZoom) {
+// The points of a hex as the terrain art draws it, and the middle of the
+// overlays placed on it, map back to that hex, at every zoom and on odd and
+// even rows.
+TEST_F(MapViewTest, ScreenToHexAnswersTheHexDrawnThereAtEveryZoom) {
     for (int zoom : kZoomSteps) {
         SCOPED_TRACE(zoom);
         Zoom(zoom);
         Origin(MapCellForZoom(zoom) * 37 + 3, MapCellForZoom(zoom) * 21 + 7);
-        const int pitch = gMapGeometry.zoomedCellWidth;
+        const MapGeometry_s& g = gMapGeometry;
+        const int pitch = g.zoomedCellWidth, e = pitch / 2 - 2;
         for (int hy = 22; hy < 30; ++hy)
             for (int hx = 38; hx < 46; ++hx) {
-                int sx = 0, sy = 0;
-                ASSERT_TRUE(UnitHexToScreen(0, &sx, &sy, hx, hy));
-                // Inner points (the scale truncates a pixel at the borders).
-                for (auto [ox, oy] : {std::pair{1, 1}, {pitch / 2, pitch / 2}, {pitch - 2, pitch - 2}}) {
-                    int cx = 0, cy = 0;
-                    ScreenToHex(sx + ox, sy + oy, &cx, &cy);
-                    ASSERT_EQ(cx, hx) << hx << "," << hy << " +" << ox;
-                    ASSERT_EQ(cy, hy) << hx << "," << hy << " +" << oy;
+                float wx = 0, wy = 0;
+                TerrainHexCentre(hx, hy, g.cellWidth, &wx, &wy);
+                const int cx = int((wx - float(g.viewX)) * float(pitch) / float(g.cellWidth));
+                const int cy = int((wy - float(g.viewY)) * float(pitch) / float(g.cellHeight));
+                // The middle and points just inside the sides (which run
+                // upright) and above and below the middle.
+                for (auto [ox, oy] : {std::pair{0, 0}, {e, 0}, {-e, 0}, {0, e}, {0, -e}}) {
+                    int x = 0, y = 0;
+                    ScreenToHex(cx + ox, cy + oy, &x, &y);
+                    ASSERT_EQ(x, hx) << hx << "," << hy << " +" << ox << "," << oy;
+                    ASSERT_EQ(y, hy) << hx << "," << hy << " +" << ox << "," << oy;
                 }
+                int sx = 0, sy = 0;
+                ASSERT_TRUE(UnitHexToScreen(-1, &sx, &sy, hx, hy));
+                int x = 0, y = 0;
+                ScreenToHex(sx + pitch / 2, sy + pitch / 2, &x, &y);
+                EXPECT_EQ(x, hx) << "the overlays of " << hx << "," << hy;
+                EXPECT_EQ(y, hy);
             }
     }
     gMapGeometry.zoomedCellWidth = 0;

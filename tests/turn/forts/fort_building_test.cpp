@@ -119,7 +119,7 @@ class UnitsBuild : public FortWorld {
     void SetUp() override {
         FortWorld::SetUp();
         Depot(110, 80, 1, 100000);
-        Enemy(120, 80, 12); // 10 hexes: limit 55
+        Enemy(120, 80, 12); // 10 hexes, inland: limit 105
         unit = Builder(110, 80, 1, division, engineer, 16);
         ASSERT_EQ(GetUnitConstructionValue(unit), 120);
     }
@@ -227,18 +227,19 @@ TEST_F(UnitsBuild, SupportUnitLendsToTheFirstUnitOfItsHqOnly) {
 TEST_F(UnitsBuild, SummariesPerLevelAndSupplyUsed) {
     w.Fort(110, 80, 48);
     UnitsBuildForts(1);
-    // Of the 36 points of budget: 2 points at level 0 (1 ton each), then
-    // the limit 55 stops at 5 points of level 1 (2 tons each).
-    EXPECT_EQ(Points(110, 80), 55);
+    // Of the 36 points of budget (the hex's limit is 105): 2 points at level
+    // 0 (1 point and 1 ton each), then 12 of level 1 (3 points and 2 tons
+    // each; the last one begun with 1 point left).
+    EXPECT_EQ(Points(110, 80), 62);
     const auto debug = EventTexts(kEventCatDebugLog);
     ASSERT_EQ(debug.size(), 5u);
     EXPECT_EQ(debug[0], "Units: 2 tons of supply used to build 1 level forts (2 fort points)");
-    EXPECT_EQ(debug[1], "Units: 10 tons of supply used to build 2 level forts (5 fort points)");
+    EXPECT_EQ(debug[1], "Units: 24 tons of supply used to build 2 level forts (12 fort points)");
     EXPECT_EQ(debug[4], "Units: 0 tons of supply used to build 5 level forts (0 fort points)");
     const auto usage = EventTexts(kEventCatSupplyUsage | kEventKeepBit);
     ASSERT_EQ(usage.size(), 1u);
     EXPECT_EQ(usage[0],
-              "12 tons of SUPPLIES consumed last week by units building forts (100% construction level)");
+              "26 tons of SUPPLIES consumed last week by units building forts (100% construction level)");
 }
 
 class PopulationBuild : public FortWorld {
@@ -332,7 +333,6 @@ TEST_F(PopulationBuild, ManpowerWear) {
     EXPECT_EQ(Points(112, 80), 49);
 }
 
-
 // Draws of the plain generator made since it stood at start (each E(n)
 // asked here takes one).
 int DrawsSince(uint32_t start) {
@@ -365,14 +365,15 @@ TEST_F(PopulationBuild, DrawsFollowTheOrderOfTheHexTests) {
     // and the last E(100).
     struct Case {
         const char* what;
-        int enemyX;     // the enemy's column (row 80)
-        int nat;        // the town's nation
-        int distance;   // of the fort from the nearest enemy
-        int lineCount;  // points built in the fort's hex this phase
+        int enemyX;    // the enemy's column (row 80)
+        int nat;       // the town's nation
+        int distance;  // of the fort from the nearest enemy
+        int lineCount; // points built in the fort's hex this phase
         int draws, points;
     } cases[] = {
         {"the distance test comes after E(50)", 118, kNationGermany, 1, 0, 1 + 24, 60},
-        {"the units test comes after E(50) and stops before the wear", 120, kNationBulgaria, 5, 0, 1 + 24, 60},
+        {"the units test comes after E(50) and stops before the wear", 120, kNationBulgaria, 5, 0, 1 + 24,
+         60},
         {"a hex counted full is passed over before any draw", 120, kNationGermany, 5, 50, 1, 60},
         {"built in ring 5: E(50) in rings 2..5, the wear's two draws, E(100)", 120, kNationGermany, 5, 0,
          1 + 4 + 2 + 1, 76},

@@ -14,6 +14,7 @@
 #include "state/messages/event_messages.h"
 #include "state/records/table_access.h"
 #include "tests/ground/battle/battle_world.h"
+#include "turn/supply/location_upkeep.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(DisbandWorld, ReturnModeSendsElementsAndMenToTheTransitPool) {
     Squad_s& s = gUnits[u].sqd[0];
     s.num = 10;
     s.dam = 4;
-    gGameState.poolVehicles = 3;
+    AddPoolVehicles(1, 3);
     gGameState.playerSide = 1;
     DisbandUnitElements(u, true, kDisbandReturn, 0);
     // 10 ready go back; 4 damaged count destroyed; of 140 men 12 are killed.
@@ -92,7 +93,7 @@ TEST_F(DisbandWorld, ReturnModeSendsElementsAndMenToTheTransitPool) {
     // The dumps return to the depot; the vehicles to the pool.
     EXPECT_EQ(1001, gCities.city[depot].supplyStore);
     EXPECT_EQ(501, gCities.city[depot].fuelStore);
-    EXPECT_EQ(10, gGameState.poolVehicles);
+    EXPECT_EQ(10, AddPoolVehicles(1, 0));
     EXPECT_EQ(0, gUnits[u].truck);
     for (const Squad_s& q : gUnits[u].sqd)
         EXPECT_EQ(0, q.u);
@@ -140,7 +141,7 @@ TEST_F(DisbandWorld, LeaveModeTouchesOnlyDumpsAndVehicles) {
         gUnits[u].hiwi_Lab = 2;
         gUnits[u].hiwi_LabId = 3;
         const Squad_s rifles = gUnits[u].sqd[0], labour = gUnits[u].sqd[2];
-        gGameState.poolVehicles = 1;
+        AddPoolVehicles(1, 1);
         DisbandUnitElements(u, false, mode, 0);
         const Unit_s& unit = gUnits[u];
         EXPECT_EQ(0, std::memcmp(&rifles, &unit.sqd[0], sizeof rifles)) << mode;
@@ -149,7 +150,7 @@ TEST_F(DisbandWorld, LeaveModeTouchesOnlyDumpsAndVehicles) {
         EXPECT_EQ(0, unit.sqd[4].u) << mode;
         EXPECT_EQ(1000, gCities.city[depot].supplyStore) << "a dump leaving is lost";
         EXPECT_EQ(0, unit.truck);
-        EXPECT_EQ(1, gGameState.poolVehicles) << "the vehicles leave with the unit";
+        EXPECT_EQ(1, AddPoolVehicles(1, 0)) << "the vehicles leave with the unit";
         EXPECT_EQ(0, unit.hiwi_Lab + unit.hiwi_LabId);
         EXPECT_EQ(0, gElemTransitPool[1][squad] + gElemTransitPool[1][manpower]);
     }
