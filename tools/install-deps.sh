@@ -3,7 +3,7 @@
 # again: when everything is present it changes nothing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   zlib1g-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev libdeflate-dev xvfb xauth python3

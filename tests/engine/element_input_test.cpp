@@ -10,14 +10,14 @@
 
 namespace {
 
-std::vector<std::string> gLog;
+std::vector<std::string> gElementLog;
 int gStateAtCallback = -1;
 int64_t gClickedAt = 0;
 EngElementList_c* gWatched = nullptr;
 int gWatchedIndex = -1;
 
 void Clicked(int id) {
-    gLog.push_back("click " + std::to_string(id));
+    gElementLog.push_back("click " + std::to_string(id));
     gClickedAt = SysNowMs();
     if (gWatched != nullptr) gStateAtCallback = gWatched->elements[gWatchedIndex].state;
 }
@@ -26,7 +26,7 @@ class ElementInputTest : public ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        gLog.clear();
+        gElementLog.clear();
         gWatched = nullptr;
         gStateAtCallback = -1;
     }
@@ -132,7 +132,7 @@ TEST_F(ElementInputTest, ClicksFlashThenCallBackAndNoFlashButtonsDoNot) {
     const int64_t start = SysNowMs();
     script.LeftClick(20, 15);
     Pass();
-    ASSERT_EQ(gLog, std::vector<std::string>({"click 7"}));
+    ASSERT_EQ(gElementLog, std::vector<std::string>({"click 7"}));
     EXPECT_GE(gClickedAt - start, 125) << "shown pressed for 125 ms first";
     EXPECT_EQ(gStateAtCallback & 2, 0) << "the old state is back before the callback";
     EXPECT_EQ(gInput.lastClick.result, 7);
@@ -141,8 +141,8 @@ TEST_F(ElementInputTest, ClicksFlashThenCallBackAndNoFlashButtonsDoNot) {
     const int64_t again = SysNowMs();
     script.LeftClick(20, 55);
     Pass();
-    ASSERT_EQ(gLog.size(), 2u);
-    EXPECT_EQ(gLog[1], "click 8");
+    ASSERT_EQ(gElementLog.size(), 2u);
+    EXPECT_EQ(gElementLog[1], "click 8");
     EXPECT_LT(gClickedAt - again, 125) << "no flash";
 }
 
@@ -179,18 +179,18 @@ TEST_F(ElementInputTest, HotKeysClickTheirElement) {
     script.Type('E', u'e');
     Handle();
     EXPECT_EQ(EngDispatchKey(), 11);
-    EXPECT_EQ(gLog, std::vector<std::string>({"click 11"}));
+    EXPECT_EQ(gElementLog, std::vector<std::string>({"click 11"}));
     script.Type('T', u't');
     Handle();
     EngDispatchKey();
-    EXPECT_EQ(gLog.size(), 1u) << "a disabled element takes no hot key";
+    EXPECT_EQ(gElementLog.size(), 1u) << "a disabled element takes no hot key";
 }
 
 void Entered(EngElementList_c*, int index, int, int) {
-    gLog.push_back("enter " + std::to_string(index));
+    gElementLog.push_back("enter " + std::to_string(index));
 }
 void Left(EngElementList_c*, int index, int, int) {
-    gLog.push_back("leave " + std::to_string(index));
+    gElementLog.push_back("leave " + std::to_string(index));
 }
 
 TEST_F(ElementInputTest, HoverLooksAndCallbacks) {
@@ -207,13 +207,13 @@ TEST_F(ElementInputTest, HoverLooksAndCallbacks) {
     script.Move(20, 15);
     Pass();
     EXPECT_EQ(l->elements[0].state, 1);
-    EXPECT_EQ(gLog, std::vector<std::string>({"leave 1", "enter 0"}))
+    EXPECT_EQ(gElementLog, std::vector<std::string>({"leave 1", "enter 0"}))
         << "an element with id 0 still hears that the pointer left";
     EXPECT_EQ(l->elements[1].state, 0);
     script.Move(500, 500);
     Pass();
     EXPECT_EQ(l->elements[0].state, 0);
-    EXPECT_EQ(gLog.back(), "leave 0");
+    EXPECT_EQ(gElementLog.back(), "leave 0");
     EXPECT_EQ(EngHitTestElements(20, 105, false, false, 0, false).id, 0) << "id 0 is never hit";
 }
 
@@ -247,7 +247,7 @@ TEST_F(ElementInputTest, PopupGroupsOpenOnClickAndCloseOnTheNextClick) {
     // A click on an item runs it and the group closes after the click.
     script.LeftClick(20, 45);
     Pass();
-    EXPECT_EQ(gLog, std::vector<std::string>({"click 31"}));
+    EXPECT_EQ(gElementLog, std::vector<std::string>({"click 31"}));
     EXPECT_EQ(l->elements[1].shown, 0);
     EXPECT_EQ(EngWindowAtIndex(window)->clickRegions, nullptr);
 
@@ -270,9 +270,9 @@ TEST_F(ElementInputTest, DraggedElementsFollowWithinTheirBounds) {
         e->dragMaxX = 130;
     });
     EngElementList_c* l = List('D');
-    gLog.clear();
+    gElementLog.clear();
     l->elements[0].onDrag = [](EngElementList_c*, int, int x, int) {
-        gLog.push_back("drag " + std::to_string(x));
+        gElementLog.push_back("drag " + std::to_string(x));
     };
     script.Move(105, 105).LeftDown(105, 105);
     EngDispatchInput(0, true);
@@ -285,7 +285,7 @@ TEST_F(ElementInputTest, DraggedElementsFollowWithinTheirBounds) {
     gInput.pointerX = 200;
     EngDispatchInput(0, true);
     EXPECT_EQ(l->elements[0].posX, 130) << "clamped to the maximum";
-    EXPECT_EQ(gLog, std::vector<std::string>({"drag 125", "drag 200"}));
+    EXPECT_EQ(gElementLog, std::vector<std::string>({"drag 125", "drag 200"}));
     script.LeftUp(200, 105);
     EngDispatchInput(0, true);
     EXPECT_EQ(l->dragIndex, -1);
@@ -310,11 +310,11 @@ TEST_F(ElementInputTest, DragsStartFollowAndEndInTheMainLoopOrder) {
     });
     EngElementList_c* l = List('D');
     l->elements[0].onDrag = [](EngElementList_c*, int, int x, int) {
-        gLog.push_back("drag " + std::to_string(x));
+        gElementLog.push_back("drag " + std::to_string(x));
     };
     script.Move(105, 105).LeftDown(105, 105);
     MainLoopPass();
-    EXPECT_EQ(gLog, std::vector<std::string>({"click 50"})) << "the press is still a click";
+    EXPECT_EQ(gElementLog, std::vector<std::string>({"click 50"})) << "the press is still a click";
     ASSERT_EQ(l->dragIndex, 0) << "and it starts the drag";
     EXPECT_EQ(l->elements[0].posX, 100);
 
@@ -329,7 +329,8 @@ TEST_F(ElementInputTest, DragsStartFollowAndEndInTheMainLoopOrder) {
         EXPECT_EQ(l->elements[0].posX, s.posX) << "follows within the bounds, at " << s.x;
         EXPECT_EQ(l->elements[0].posY, 100) << "only the x axis is on";
     }
-    EXPECT_EQ(gLog, std::vector<std::string>({"click 50", "drag 125", "drag 200", "drag 20", "drag 60"}));
+    EXPECT_EQ(gElementLog,
+              std::vector<std::string>({"click 50", "drag 125", "drag 200", "drag 20", "drag 60"}));
 
     script.LeftUp(60, 105).Move(120, 105);
     MainLoopPass();
@@ -337,7 +338,7 @@ TEST_F(ElementInputTest, DragsStartFollowAndEndInTheMainLoopOrder) {
     script.Move(80, 105);
     MainLoopPass();
     EXPECT_EQ(l->elements[0].posX, 90) << "no longer follows";
-    EXPECT_EQ(gLog.size(), 5u);
+    EXPECT_EQ(gElementLog.size(), 5u);
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(FileDialogsTest, OneDialogAtATime) {
 }
 
 TEST_F(FileDialogsTest, NamesUnderTheDataFolder) {
-    DataBaseScope_c base(EngUtf8ToUtf16(dir.Path()));
+    WideDataBaseScope_c base(EngUtf8ToUtf16(dir.Path()));
     EXPECT_EQ(DataFolderPathForName(u"save/game.sav"), dir.Path() + "/dat/save/game.sav");
     EXPECT_EQ(DataFolderPathForName(u"notes.txt"), dir.Path() + "/dat/notes.txt");
     for (const char16_t* bad :
@@ -156,7 +156,7 @@ class InputBoxDialogTest : public WindowFixture {
 };
 
 TEST_F(InputBoxDialogTest, AsksAgainUntilTheNameIsAcceptable) {
-    DataBaseScope_c base(EngUtf8ToUtf16(dir.Path()));
+    WideDataBaseScope_c base(EngUtf8ToUtf16(dir.Path()));
     Type(u"../x");
     Enter(); // refused: leaves the folder
     Backspaces(4);
@@ -174,7 +174,7 @@ TEST_F(InputBoxDialogTest, AsksAgainUntilTheNameIsAcceptable) {
 }
 
 TEST_F(InputBoxDialogTest, AnEmptyAnswerCancels) {
-    DataBaseScope_c base(EngUtf8ToUtf16(dir.Path()));
+    WideDataBaseScope_c base(EngUtf8ToUtf16(dir.Path()));
     Backspaces(8);
     Enter();
     script.At(next + 60000).Quit();

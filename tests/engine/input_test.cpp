@@ -10,28 +10,28 @@
 
 namespace {
 
-std::vector<std::string> gLog;
+std::vector<std::string> gInputLog;
 
 int MoveTake(int index, int x, int y, int) {
-    gLog.push_back("move " + std::to_string(index));
+    gInputLog.push_back("move " + std::to_string(index));
     return 0;
 }
 int MovePass(int index, int x, int y, int) {
-    gLog.push_back("move " + std::to_string(index));
+    gInputLog.push_back("move " + std::to_string(index));
     return 1;
 }
 void Always(int index, int, int) {
-    gLog.push_back("always " + std::to_string(index));
+    gInputLog.push_back("always " + std::to_string(index));
 }
 void Hold(int index, int, int) {
-    gLog.push_back("hold " + std::to_string(index));
+    gInputLog.push_back("hold " + std::to_string(index));
 }
 int KeyPass(int index, int key) {
-    gLog.push_back("key " + std::to_string(index) + " " + std::to_string(key));
+    gInputLog.push_back("key " + std::to_string(index) + " " + std::to_string(key));
     return 1;
 }
 int KeyStop(int index, int key) {
-    gLog.push_back("key " + std::to_string(index) + " " + std::to_string(key));
+    gInputLog.push_back("key " + std::to_string(index) + " " + std::to_string(key));
     return 0;
 }
 
@@ -39,7 +39,7 @@ class InputTest : public WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        gLog.clear();
+        gInputLog.clear();
     }
     // The key code that a scripted sequence leaves in gLastKey.
     int KeyAfter(const std::function<void(EngScriptedMessages_c&)>& type) {
@@ -114,24 +114,24 @@ TEST_F(InputTest, MovesGoDownUntilAWindowTakesThem) {
     EngSetWindowCallbacks(3, nullptr, nullptr, Always, nullptr, nullptr);
     script.Move(150, 150);
     EXPECT_EQ(EngDispatchInput(0, false), 0);
-    EXPECT_EQ(gLog,
+    EXPECT_EQ(gInputLog,
               (std::vector<std::string>{"move " + std::to_string(middle), "move " + std::to_string(bottom),
                                         "always " + std::to_string(aside), "always " + std::to_string(top)}));
-    gLog.clear();
+    gInputLog.clear();
     EXPECT_EQ(EngDispatchInput(0, false), 1) << "no move, nothing delivered";
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gInputLog.empty());
     script.Move(50, 50);
     EngDispatchInput(0, false);
-    EXPECT_EQ(gLog,
+    EXPECT_EQ(gInputLog,
               (std::vector<std::string>{"move " + std::to_string(top), "always " + std::to_string(aside)}))
         << "a served window gets no move-always";
 
     // Before the first activation nothing is dispatched.
     gAppActive = false;
-    gLog.clear();
+    gInputLog.clear();
     script.Move(60, 60);
     EXPECT_EQ(EngDispatchInput(0, false), 1);
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gInputLog.empty());
     gAppActive = true;
 }
 
@@ -142,10 +142,10 @@ TEST_F(InputTest, MovesReachWindowsBelowAfterAnEventWaitFoundNoButton) {
     const int keys = Window(2, 2000, 0, 0, 300, 300, nullptr, MovePass, nullptr, 4);
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
-        gLog.clear();
+        gInputLog.clear();
         script.Move(40 + pass, 40);
         Pass();
-        EXPECT_EQ(gLog,
+        EXPECT_EQ(gInputLog,
                   (std::vector<std::string>{"move " + std::to_string(keys), "move " + std::to_string(map)}));
         EXPECT_EQ(EngWindowAtIndex(keys)->hotButton, 0) << "0 is no hot button";
     }
@@ -153,11 +153,11 @@ TEST_F(InputTest, MovesReachWindowsBelowAfterAnEventWaitFoundNoButton) {
     Button(keys, 7, 200, 200);
     script.Move(205, 205);
     Pass();
-    gLog.clear();
+    gInputLog.clear();
     script.Move(206, 206);
     Pass();
     EXPECT_EQ(EngWindowAtIndex(keys)->hotButton, 7);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"move " + std::to_string(keys)}));
+    EXPECT_EQ(gInputLog, (std::vector<std::string>{"move " + std::to_string(keys)}));
 }
 
 TEST_F(InputTest, PressesOnWindowsWithoutAClickCallbackAreHolds) {
@@ -165,7 +165,7 @@ TEST_F(InputTest, PressesOnWindowsWithoutAClickCallbackAreHolds) {
     EngSetWindowCallbacks(1, nullptr, nullptr, nullptr, Hold, nullptr);
     script.LeftClick(20, 20);
     Pass();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"hold 1"}));
+    EXPECT_EQ(gInputLog, (std::vector<std::string>{"hold 1"}));
     EXPECT_EQ(gInput.lastClick.x, 20);
     EXPECT_EQ(gInput.lastClick.key, 1);
     EXPECT_EQ(EngDispatchClick(0, true), 0) << "the press was consumed";
@@ -182,17 +182,17 @@ TEST_F(InputTest, KeysWalkTheWindowsUntilOneStopsThem) {
     script.Type('K', u'k');
     Handle();
     EXPECT_EQ(EngDispatchKey(), -1);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"key 3 107", "key 2 107"})) << "regardless of the pointer";
-    gLog.clear();
+    EXPECT_EQ(gInputLog, (std::vector<std::string>{"key 3 107", "key 2 107"})) << "regardless of the pointer";
+    gInputLog.clear();
     EXPECT_EQ(EngDispatchKey(), 0) << "the same key acts once";
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gInputLog.empty());
 
     // A held key acts on every call.
     script.KeyDown(0x28);
     Handle();
     EngDispatchKey();
     EngDispatchKey();
-    EXPECT_EQ(gLog.size(), 4u);
+    EXPECT_EQ(gInputLog.size(), 4u);
 }
 
 int gElementClicks = 0;

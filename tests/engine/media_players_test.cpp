@@ -13,7 +13,7 @@ namespace {
 class MediaPlayersTest : public ::testing::Test {
   protected:
     FakeMedia_c media;
-    DataBaseScope_c base{u"/base"};
+    WideDataBaseScope_c base{u"/base"};
     int savedWidth = 0, savedHeight = 0;
 
     void SetUp() override {

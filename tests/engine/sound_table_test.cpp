@@ -27,7 +27,7 @@ class SoundTableTest : public ::testing::Test {
   protected:
     FakeMedia_c media;
     TempDir_c dir;
-    DataBaseScope_c base{EngUtf8ToUtf16(dir.Path())};
+    WideDataBaseScope_c base{EngUtf8ToUtf16(dir.Path())};
 
     void SetUp() override {
         EngSetMediaBackend(&media);

@@ -10,17 +10,9 @@
 #include "state/queries/hex_access.h"
 #include "tools/fixture_builder.h"
 
+#include "tests/support/test_hex.h"
+
 namespace {
-
-struct Hex {
-    int x, y;
-};
-
-inline Hex Step(Hex h, int dir) {
-    Hex n{};
-    GetHexNeighbour(h.x, h.y, dir, &n.x, &n.y);
-    return n;
-}
 
 // Empties the world and lays out the front; the rules' services and the
 // entry hook are reset to their defaults.

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint32_t kBack = 0xFF202040, kRed = 0xFFC00000, kGreen = 0xFF00C000;
+constexpr uint32_t kBack = 0xFF202040, kShotRed = 0xFFC00000, kShotGreen = 0xFF00C000;
 int gClicks = 0;
 void Count(int) {
     ++gClicks;
@@ -92,14 +92,14 @@ class ScreensShotTest : public ::testing::Test {
         EngSetMessageSource(&script);
         SysUseVirtualClock(true, 1000000);
         // Five state pictures: red, yellow, blue, cyan, grey; and the green item.
-        const uint32_t colours[5] = {kRed, 0xFFC0C000, 0xFF0000C0, 0xFF00C0C0, 0xFF808080};
+        const uint32_t colours[5] = {kShotRed, 0xFFC0C000, 0xFF0000C0, 0xFF00C0C0, 0xFF808080};
         for (int i = 0; i < 5; ++i) {
             const int slot = Picture(40, 30, colours[i]);
             if (i == 0) strip = slot;
             ASSERT_EQ(slot, strip + i);
         }
         gImage[strip].id = 901;
-        gImage[Picture(60, 16, kGreen)].id = 920;
+        gImage[Picture(60, 16, kShotGreen)].id = 920;
         set.defaultVSkin.snap = 20;
         set.SetToolTipScreen('T');
     }
@@ -163,10 +163,10 @@ TEST_F(ScreensShotTest, ATestScreenScrollsSnapsAndAnswersItsWidgets) {
 
     Shot("screen_start");
     EXPECT_EQ(At(5, 5), kBack & 0xFFFFFF) << "the background";
-    EXPECT_EQ(At(520, 75), kRed & 0xFFFFFF) << "the image button in state 0";
+    EXPECT_EQ(At(520, 75), kShotRed & 0xFFFFFF) << "the image button in state 0";
     EXPECT_EQ(ThumbTop(), thumbAt(0));
     EXPECT_EQ(At(410, 65), 0x006000u) << "the up arrow";
-    EXPECT_NE(At(510, 145), kGreen & 0xFFFFFF) << "the pop-up item is shut";
+    EXPECT_NE(At(510, 145), kShotGreen & 0xFFFFFF) << "the pop-up item is shut";
     EXPECT_EQ(At(703, 105), 0x0000E0u) << "the collapsed expander";
     // The table came out sorted by name: Bryansk, Kursk, Orel.
     EXPECT_EQ(std::u16string(l->elements[l->count - 3].parts[0].Text()), u"Kursk");
@@ -211,7 +211,7 @@ TEST_F(ScreensShotTest, ATestScreenScrollsSnapsAndAnswersItsWidgets) {
     Pass();
     Shot("screen_clicked");
     EXPECT_EQ(At(580, 75), 0x0000C0u) << "checked: the third picture";
-    EXPECT_EQ(At(510, 145), kGreen & 0xFFFFFF) << "the pop-up item shows";
+    EXPECT_EQ(At(510, 145), kShotGreen & 0xFFFFFF) << "the pop-up item shows";
     EXPECT_EQ(At(703, 105), 0x00E000u) << "the expanded expander";
     EXPECT_EQ(l->elements[l->count - 5].placed, 1) << "the children are placed";
 

@@ -69,7 +69,7 @@ int LoudSamples(const std::string& path) {
 class SdlAudioTest : public ::testing::Test {
   protected:
     TempDir_c dir;
-    DataBaseScope_c base{EngUtf8ToUtf16(dir.Path())};
+    WideDataBaseScope_c base{EngUtf8ToUtf16(dir.Path())};
     SdlAudio_c audio;
     std::string output;
 

@@ -151,15 +151,15 @@ class FakeMedia_c : public EngMediaBackend_c {
 };
 
 // Points the data folder at a test folder for the life of the object.
-class DataBaseScope_c {
+class WideDataBaseScope_c {
   public:
-    explicit DataBaseScope_c(const std::u16string& base) {
+    explicit WideDataBaseScope_c(const std::u16string& base) {
         std::memcpy(saved_, gDataBase, sizeof saved_);
         std::memset(gDataBase, 0, sizeof gDataBase);
         const size_t n = base.size() < size_t(kEngPathChars - 1) ? base.size() : size_t(kEngPathChars - 1);
         std::memcpy(gDataBase, base.data(), n * sizeof(char16_t));
     }
-    ~DataBaseScope_c() { std::memcpy(gDataBase, saved_, sizeof saved_); }
+    ~WideDataBaseScope_c() { std::memcpy(gDataBase, saved_, sizeof saved_); }
 
   private:
     char16_t saved_[kEngPathChars];

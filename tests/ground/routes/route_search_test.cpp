@@ -152,7 +152,7 @@ TEST_F(RouteTest, RailTraceTakesTheStartEvenOutsideThePlayArea) {
 
 // ---- Side route ----------------------------------------------------------------------
 
-struct CostCase {
+struct RouteCostCase {
     const char* name;
     int dir;
     int budget;
@@ -162,8 +162,8 @@ struct CostCase {
 
 // Each case on a fresh front: its set-up around the target, then the cost
 // of the one step into it.
-template <size_t N> void ExpectStepCosts(RouteTest& test, RouteFn route, const CostCase (&cases)[N]) {
-    for (const CostCase& c : cases) {
+template <size_t N> void ExpectStepCosts(RouteTest& test, RouteFn route, const RouteCostCase (&cases)[N]) {
+    for (const RouteCostCase& c : cases) {
         test.SetUp();
         const Hex t = Step(test.kCentre, c.dir);
         if (c.setUp) c.setUp(test, t);
@@ -179,7 +179,7 @@ TEST_F(RouteTest, SideRouteStepCosts) {
         };
     };
     const auto enemyNextTo = [](RouteTest&, Hex h) { Owner(Step(h, 0), 2); };
-    const CostCase cases[] = {
+    const RouteCostCase cases[] = {
         {"clear", 0, 500, 1, nullptr},
         {"rough", 0, 500, 4, [](RouteTest& t, Hex h) { t.w.Terrain(h.x, h.y, kTerrainRough); }},
         {"swamp", 0, 500, 6, [](RouteTest& t, Hex h) { t.w.Terrain(h.x, h.y, kTerrainSwamp); }},
@@ -299,7 +299,7 @@ TEST_F(RouteTest, AdvanceRouteStepCosts) {
         return [code](RouteTest& t, Hex h) { t.w.Terrain(h.x, h.y, code); };
     };
     const auto notOwned = [](RouteTest& t, Hex h) { t.w.Control(h.x, h.y, 0); };
-    const CostCase cases[] = {
+    const RouteCostCase cases[] = {
         {"clear", 0, 500, 1, nullptr},
         {"rough", 0, 500, 4, terrain(kTerrainRough)},
         {"mountains joined by rail", 0, 500, 4,

@@ -26,13 +26,13 @@
 
 namespace {
 
-std::vector<std::u16string> gMessages;
+std::vector<std::u16string> gStoreMessages;
 
 std::u16string W(const std::string& s) {
     return EngUtf8ToUtf16(s);
 }
 
-std::vector<int32_t> List(std::initializer_list<int32_t> ids) {
+std::vector<int32_t> IdList(std::initializer_list<int32_t> ids) {
     std::vector<int32_t> l{int32_t(ids.size())};
     l.insert(l.end(), ids.begin(), ids.end());
     return l;
@@ -125,8 +125,8 @@ class BlockStoreTest : public ::testing::Test {
         ASSERT_TRUE(EngInitHeap(25000000)); // the engine's map grid lives there
         ClearAllTables();
         gUnitCount = 0;
-        gMessages.clear();
-        gShowMessageHook = [](const char16_t* text) { gMessages.emplace_back(text); };
+        gStoreMessages.clear();
+        gShowMessageHook = [](const char16_t* text) { gStoreMessages.emplace_back(text); };
         SeedAllRandom(77);
         base_.emplace(dir_.Path());
         std::filesystem::create_directories(dir_.File("dat"));
@@ -191,7 +191,7 @@ TEST_F(BlockStoreTest, GameFileRoundTripIsByteIdenticalButForTheMapGeometry) {
     EXPECT_EQ(0, std::memcmp(&unitStream, &chunks[30].header, sizeof unitStream));
     EXPECT_EQ(2, chunks[31].header.id);
     EXPECT_EQ(3, chunks[32].header.id);
-    EXPECT_TRUE(gMessages.empty());
+    EXPECT_TRUE(gStoreMessages.empty());
 }
 
 // Block 4 follows the live map grid, unless the program has no view of its
@@ -233,7 +233,7 @@ TEST_F(BlockStoreTest, StoredIdsFollowTheSaveVersion) {
         SCOPED_TRACE(c.version);
         gSaveVersion = c.version;
         std::vector<uint8_t> payload;
-        ASSERT_TRUE(BuildBlockPayload(List({0, 2, 30}).data(), gBlockTable, payload));
+        ASSERT_TRUE(BuildBlockPayload(IdList({0, 2, 30}).data(), gBlockTable, payload));
         const auto chunks = Chunks(payload);
         EXPECT_EQ(0, chunks[0].header.id);
         EXPECT_EQ(c.stored2, chunks[1].header.id);
@@ -249,23 +249,23 @@ TEST_F(BlockStoreTest, ReadingMapsIdsWithTheVersionOfBlockZeroOrTheCurrentOne) {
     const uint64_t populated = FingerprintTables();
     // Version 3 without block 0 (the generic data form): read back under 3.
     gSaveVersion = 3;
-    ASSERT_TRUE(WriteBlockFileDefault(Path("v3.dat").c_str(), List({2, 9}).data()));
+    ASSERT_TRUE(WriteBlockFileDefault(Path("v3.dat").c_str(), IdList({2, 9}).data()));
     // Version 8 with block 0.
     gSaveVersion = 8;
-    ASSERT_TRUE(WriteBlockFileDefault(Path("v8.sav").c_str(), List({0, 2, 9}).data()));
+    ASSERT_TRUE(WriteBlockFileDefault(Path("v8.sav").c_str(), IdList({0, 2, 9}).data()));
 
     ClearAllTables();
     gSaveVersion = 8; // ids 1 and 8 mean blocks -7 and 0 here: nothing listed matches
-    EXPECT_FALSE(LoadBlocks(Path("v3.dat").c_str(), List({2, 9}).data()));
+    EXPECT_FALSE(LoadBlocks(Path("v3.dat").c_str(), IdList({2, 9}).data()));
     EXPECT_EQ(0, gHexes[1 * kMapDim + 1].terrain);
     gSaveVersion = 3;
-    ASSERT_TRUE(LoadBlocks(Path("v3.dat").c_str(), List({2, 9}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("v3.dat").c_str(), IdList({2, 9}).data()));
     EXPECT_EQ(gHexes[1 * kMapDim + 1].terrain, 1 + 2 % 9);
     EXPECT_STREQ("Division", gObTypes[1].suffix);
 
     ClearAllTables();
     gSaveVersion = 4; // block 0 of the file sets the version before block 2 is mapped
-    ASSERT_TRUE(LoadBlocks(Path("v8.sav").c_str(), List({0, 2, 9}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("v8.sav").c_str(), IdList({0, 2, 9}).data()));
     EXPECT_EQ(8u, gSaveVersion);
     EXPECT_STREQ("Division", gObTypes[1].suffix);
     (void)populated;
@@ -288,7 +288,7 @@ TEST_F(BlockStoreTest, RecordSizeConversionCopiesWhatBothSidesHold) {
     }
     gDevices[1500].rof = 99; // a record the file does not hold
     ASSERT_TRUE(GzipToFile(dir_.File("dev1024.dat"), PayloadBuilder_c().Chunk(5, devices, 280).Bytes()));
-    ASSERT_TRUE(LoadBlocks(Path("dev1024.dat").c_str(), List({5}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("dev1024.dat").c_str(), IdList({5}).data()));
     EXPECT_EQ('A' + 1000 % 26, gDevices[1000].name[0]);
     EXPECT_EQ(0, std::memcmp(&gDevices[700], &devices[700 * 280], 280));
     EXPECT_EQ(0, gDevices[1500].rof) << "the table is cleared first";
@@ -300,7 +300,7 @@ TEST_F(BlockStoreTest, RecordSizeConversionCopiesWhatBothSidesHold) {
         wide[size_t(d) * 300 + 39] = 0;
     }
     ASSERT_TRUE(GzipToFile(dir_.File("dev300.dat"), PayloadBuilder_c().Chunk(5, wide, 300).Bytes()));
-    ASSERT_TRUE(LoadBlocks(Path("dev300.dat").c_str(), List({5}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("dev300.dat").c_str(), IdList({5}).data()));
     EXPECT_EQ(0, std::memcmp(&gDevices[3], &wide[3 * 300], 280));
     EXPECT_EQ(0, gDevices[10].rof);
     EXPECT_EQ(0, gDevices[1000].name[0]);
@@ -309,7 +309,7 @@ TEST_F(BlockStoreTest, RecordSizeConversionCopiesWhatBothSidesHold) {
     std::vector<uint8_t> hexes(1000, 7);
     gHexes[0].terrain = 5;
     ASSERT_TRUE(GzipToFile(dir_.File("hex.dat"), PayloadBuilder_c().Chunk(2, hexes, 0).Bytes()));
-    EXPECT_FALSE(LoadBlocks(Path("hex.dat").c_str(), List({2}).data()));
+    EXPECT_FALSE(LoadBlocks(Path("hex.dat").c_str(), IdList({2}).data()));
     EXPECT_EQ(5, gHexes[0].terrain);
 }
 
@@ -326,7 +326,7 @@ TEST_F(BlockStoreTest, AircraftWeaponSlotsAreRepairedAfterBlockSix) {
     std::vector<uint8_t> table(sizeof gAircraft, 0);
     std::memcpy(&table[sizeof(Aircraft_s) * 5], &a, sizeof a);
     ASSERT_TRUE(GzipToFile(dir_.File("ac.dat"), PayloadBuilder_c().Chunk(6, table, 252).Bytes()));
-    ASSERT_TRUE(LoadBlocks(Path("ac.dat").c_str(), List({6}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("ac.dat").c_str(), IdList({6}).data()));
     const Aircraft_s& r = gAircraft[5];
     EXPECT_EQ(0, r.wpnNum[0]);
     EXPECT_EQ(0, r.wpnFace[0]);
@@ -361,7 +361,7 @@ TEST_F(BlockStoreTest, HexChainsAreRebuiltAfterReadingUnits) {
     gHexes[250 * kMapDim + 250].firstUnit = 77; // stale head outside the work grid
     gHexes[22 * kMapDim + 31].firstUnit = 40;
     ASSERT_TRUE(GzipToFile(dir_.File("units.dat"), PayloadBuilder_c().Chunk(8, bytes, 676).Bytes()));
-    ASSERT_TRUE(LoadBlocks(Path("units.dat").c_str(), List({8}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("units.dat").c_str(), IdList({8}).data()));
 
     EXPECT_EQ(9, gHexes[20 * kMapDim + 30].firstUnit);
     EXPECT_EQ(5, gUnits[9].next);
@@ -388,14 +388,14 @@ TEST_F(BlockStoreTest, RandomStreamChunksNeedBlockZeroBeforeThem) {
     std::vector<uint8_t> devices(sizeof gDevices, 0);
     ASSERT_TRUE(GzipToFile(dir_.File("nov.dat"),
                            PayloadBuilder_c().Chunk(5, devices, 280).Chunk(1, ring, 1, 2).Bytes()));
-    ASSERT_TRUE(LoadBlocks(Path("nov.dat").c_str(), List({5}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("nov.dat").c_str(), IdList({5}).data()));
     EXPECT_EQ(before, units->RowPool(0)[0]) << "no block 0: the stream chunk is ignored";
 
     const uint32_t v = 4;
     ASSERT_TRUE(GzipToFile(
         dir_.File("v.dat"),
         PayloadBuilder_c().Chunk(0, &v, 4, 0).Chunk(5, devices, 280).Chunk(1, ring, 1, 2).Bytes()));
-    ASSERT_TRUE(LoadBlocks(Path("v.dat").c_str(), List({0, 5}).data()));
+    ASSERT_TRUE(LoadBlocks(Path("v.dat").c_str(), IdList({0, 5}).data()));
     EXPECT_EQ(1, units->RowCount());
     EXPECT_EQ(0.5f, units->RowPool(0)[0]);
 }
@@ -422,11 +422,11 @@ TEST_F(BlockStoreTest, SaveHeaderAndVersionProbeChangeNoLiveState) {
 
     // The old layout starts with the hex map.
     gSaveVersion = 4;
-    ASSERT_TRUE(WriteBlockFileDefault(Path("old.sav").c_str(), List({2, 3}).data()));
+    ASSERT_TRUE(WriteBlockFileDefault(Path("old.sav").c_str(), IdList({2, 3}).data()));
     EXPECT_FALSE(ProbeSaveVersion(Path("old.sav").c_str(), &probed));
     EXPECT_EQ(1, probed);
     // Another first chunk leaves the value; a missing file as well.
-    ASSERT_TRUE(WriteBlockFileDefault(Path("dev.dat").c_str(), List({5}).data()));
+    ASSERT_TRUE(WriteBlockFileDefault(Path("dev.dat").c_str(), IdList({5}).data()));
     probed = 42;
     ProbeSaveVersion(Path("dev.dat").c_str(), &probed);
     EXPECT_EQ(42, probed);
@@ -460,7 +460,7 @@ TEST_F(BlockStoreTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(WriteBlockFile(Path("keep.sav").c_str(), kGameFileList, registry));
     EXPECT_EQ(old, ReadRawFile(dir_.File("keep.sav")));
     EXPECT_FALSE(WriteBlockFileDefault(Path("no/such/folder/x.sav").c_str(), kGameFileList));
-    EXPECT_FALSE(WriteBlockFileDefault(Path("keep.sav").c_str(), List({31}).data()));
+    EXPECT_FALSE(WriteBlockFileDefault(Path("keep.sav").c_str(), IdList({31}).data()));
     EXPECT_EQ(old, ReadRawFile(dir_.File("keep.sav")));
     for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
         EXPECT_TRUE(e.path().filename() == "keep.sav" || e.path().filename() == "dat") << e.path();
@@ -474,7 +474,7 @@ TEST_F(BlockStoreTest, AFailedWriteLeavesTheOldFile) {
     // A registry copy may point a row at a scratch table (of another record size).
     std::vector<uint8_t> scratch(gBlockTable[13].size);
     registry[13] = {scratch.data(), 0, uint32_t(scratch.size()), 180, 0};
-    EXPECT_TRUE(ReadBlockFile(Path("keep.sav").c_str(), List({0, 13}).data(), registry));
+    EXPECT_TRUE(ReadBlockFile(Path("keep.sav").c_str(), IdList({0, 13}).data(), registry));
     EXPECT_EQ(0, std::memcmp(scratch.data() + 180, "Leader1", 8));
     EXPECT_EQ(0, gLeaders[1].name[0]);
 }
@@ -486,9 +486,9 @@ TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
     gGenericDataChanged = {true, true, true, true};
     EXPECT_TRUE(SaveGenericData());
     EXPECT_EQ(8u, gSaveVersion);
-    ASSERT_EQ(4u, gMessages.size());
-    EXPECT_NE(std::u16string::npos, gMessages[0].find(u"saving to path: ~ "));
-    EXPECT_NE(std::u16string::npos, gMessages[0].find(u"tvdevice.dat"));
+    ASSERT_EQ(4u, gStoreMessages.size());
+    EXPECT_NE(std::u16string::npos, gStoreMessages[0].find(u"saving to path: ~ "));
+    EXPECT_NE(std::u16string::npos, gStoreMessages[0].find(u"tvdevice.dat"));
     EXPECT_TRUE(CheckGenericDataFiles());
 
     ClearAllTables();
@@ -510,9 +510,9 @@ TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
 
     // Only changed files are written; none at all without a unit.
     gGenericDataChanged = {};
-    gMessages.clear();
+    gStoreMessages.clear();
     EXPECT_TRUE(SaveGenericData());
-    EXPECT_TRUE(gMessages.empty());
+    EXPECT_TRUE(gStoreMessages.empty());
     gUnitCount = 0;
     gGenericDataChanged = {true, true, true, true};
     EXPECT_FALSE(SaveGenericData());
@@ -549,10 +549,10 @@ TEST_F(BlockStoreTest, ScriptRecordsMapAndLegacySets) {
     EXPECT_EQ(4, gScriptRecs[0].action);
 
     // The developer files are written and read under their own version.
-    gMessages.clear();
+    gStoreMessages.clear();
     EXPECT_TRUE(SaveMapAndData());
-    ASSERT_EQ(1u, gMessages.size()); // only tvac.dat reports its path
-    EXPECT_NE(std::u16string::npos, gMessages[0].find(u"tvac.dat"));
+    ASSERT_EQ(1u, gStoreMessages.size()); // only tvac.dat reports its path
+    EXPECT_NE(std::u16string::npos, gStoreMessages[0].find(u"tvac.dat"));
     const uint64_t tables = FingerprintTables();
     std::memset(gHexes, 0, sizeof gHexes);
     std::memset(gUnits, 0, sizeof gUnits);
@@ -566,8 +566,8 @@ TEST_F(BlockStoreTest, ScriptRecordsMapAndLegacySets) {
 
     // The legacy set under version 3; its result is that of "tvob.dat".
     gSaveVersion = 3;
-    ASSERT_TRUE(WriteBlockFileDefault(Path("dat/tvhex.dat").c_str(), List({2, 4}).data()));
-    ASSERT_TRUE(WriteBlockFileDefault(Path("dat/tvcity.dat").c_str(), List({3}).data()));
+    ASSERT_TRUE(WriteBlockFileDefault(Path("dat/tvhex.dat").c_str(), IdList({2, 4}).data()));
+    ASSERT_TRUE(WriteBlockFileDefault(Path("dat/tvcity.dat").c_str(), IdList({3}).data()));
     gSaveVersion = 10;
     std::filesystem::remove(dir_.File("dat/tvob.dat"));
     std::memset(&gCities, 0, sizeof gCities);

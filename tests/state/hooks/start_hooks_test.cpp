@@ -23,7 +23,7 @@ class StartHooksTest : public ::testing::Test {
     }
 };
 
-bool Contains(const std::vector<std::string>& names, const char* name) {
+bool HasName(const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -53,16 +53,16 @@ TEST_F(StartHooksTest, FrontFunctionsAnswerTheirDefaultsUntilInstalled) {
 TEST_F(StartHooksTest, TheStartUpCheckNamesWhatIsMissing) {
     const size_t services = MissingGameServices().size();
     const size_t steps = MissingStartScreenHooks().size();
-    EXPECT_TRUE(Contains(MissingGameServices(), "buildSupplyGrids"));
-    EXPECT_TRUE(Contains(MissingStartScreenHooks(), "openScreen"));
+    EXPECT_TRUE(HasName(MissingGameServices(), "buildSupplyGrids"));
+    EXPECT_TRUE(HasName(MissingStartScreenHooks(), "openScreen"));
     const std::string report = CheckHooksInstalled();
     EXPECT_NE(std::string::npos, report.find("missing services: assignPilotsToPlanes"));
     EXPECT_NE(std::string::npos, report.find("missing screen steps: openScreen"));
 
     gGameServices.buildSupplyGrids = [] {};
     gStartScreenHooks.openScreen = [](char) {};
-    EXPECT_FALSE(Contains(MissingGameServices(), "buildSupplyGrids"));
-    EXPECT_FALSE(Contains(MissingStartScreenHooks(), "openScreen"));
+    EXPECT_FALSE(HasName(MissingGameServices(), "buildSupplyGrids"));
+    EXPECT_FALSE(HasName(MissingStartScreenHooks(), "openScreen"));
     EXPECT_EQ(services - 1, MissingGameServices().size());
     EXPECT_EQ(steps - 1, MissingStartScreenHooks().size());
 }

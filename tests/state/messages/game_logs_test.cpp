@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string ReadLogFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -77,7 +77,7 @@ TEST_F(GameLogTest, EachLogWritesItsOwnFileInTheSaveFolder) {
         *c.flag = true;
         c.log(u"first");
         c.log(u"second");
-        EXPECT_EQ(ReadFile(Save(c.file)), "first 1\r\nsecond 1\r\n") << c.file;
+        EXPECT_EQ(ReadLogFile(Save(c.file)), "first 1\r\nsecond 1\r\n") << c.file;
         *c.flag = false;
     }
 }
@@ -102,14 +102,14 @@ TEST_F(GameLogTest, DeletingStartsTheTurnStampsFilesAfresh) {
     DeleteLogisticsLog();
     EXPECT_FALSE(std::filesystem::exists(logistics));
     // The combat log collects the whole turn stamp and is never deleted.
-    EXPECT_EQ(ReadFile(combat), "0,1,\"d\"\r\n");
+    EXPECT_EQ(ReadLogFile(combat), "0,1,\"d\"\r\n");
 }
 
 TEST_F(GameLogTest, TheCombatLogQuotesItsTextField) {
     gCurrentBattle = 12;
     AppendCombatLog(3, u"Fire, \"88\" hits");
     AppendCombatLog(7, u"plain");
-    EXPECT_EQ(ReadFile(Save("CombatMessages(Turn 007 1941-08-03 Ax).csv")),
+    EXPECT_EQ(ReadLogFile(Save("CombatMessages(Turn 007 1941-08-03 Ax).csv")),
               "12,3,\"Fire, \"\"88\"\" hits\"\r\n12,7,\"plain\"\r\n");
     EXPECT_EQ(FormatCombatLogLine(-1, 0, u""), "-1,0,\"\"");
 }
@@ -117,12 +117,12 @@ TEST_F(GameLogTest, TheCombatLogQuotesItsTextField) {
 TEST_F(GameLogTest, LinesAreCutAndFilesFollowTheStampOfTheMoment) {
     gLogisticsLogOn = true;
     LogLogistics(u"%s", std::u16string(1500, u'z'));
-    EXPECT_EQ(ReadFile(Save("LogisticsMessages(Turn 007 1941-08-03 Ax).txt")),
+    EXPECT_EQ(ReadLogFile(Save("LogisticsMessages(Turn 007 1941-08-03 Ax).txt")),
               std::string(1023, 'z') + "\r\n");
     // After the side changes, lines go to the next stamp's file.
     gGameState.playerSide = 2;
     LogLogistics(u"after");
-    EXPECT_EQ(ReadFile(Save("LogisticsMessages(Turn 007 1941-08-03 So).txt")), "after\r\n");
+    EXPECT_EQ(ReadLogFile(Save("LogisticsMessages(Turn 007 1941-08-03 So).txt")), "after\r\n");
 }
 
 TEST_F(GameLogTest, AnUnwritableFolderLosesTheLineQuietly) {

@@ -47,7 +47,7 @@ struct Screen_s {
     }
 };
 
-std::string ReadFile(const std::string& path) {
+std::string ReadPopupFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -81,7 +81,7 @@ class PopupTest : public ::testing::Test {
         base_.reset();
     }
     std::string CombatLog() const {
-        return ReadFile(tmp_.File("dat/save/CombatMessages(Turn 002 1941-06-29 Ax).csv"));
+        return ReadPopupFile(tmp_.File("dat/save/CombatMessages(Turn 002 1941-06-29 Ax).csv"));
     }
     TempDir_c tmp_;
 

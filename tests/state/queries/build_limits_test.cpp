@@ -8,10 +8,10 @@
 
 namespace {
 
-struct World_s {
+struct LimitsWorld_s {
     FixtureWorld_c w;
     int squad = 0;
-    World_s() {
+    LimitsWorld_s() {
         w.Clear();
         squad = w.AddElemType({.name = "Squad", .type = 1, .nat = 12, .weapons = {}});
     }
@@ -43,7 +43,7 @@ Out_s Limit(const char* kind, bool support) {
 }
 
 TEST(BuildLimits, RifleDivisionsPerArmyInterpolatedByMonth) {
-    World_s s;
+    LimitsWorld_s s;
     s.Armies(6, 2, 2);
     const int rifle = s.Ob("Rifle Division");
     const int guards = s.Ob("Guards Rifle Division");
@@ -78,7 +78,7 @@ TEST(BuildLimits, RifleDivisionsPerArmyInterpolatedByMonth) {
 }
 
 TEST(BuildLimits, UnknownKindsAndSupportKinds) {
-    World_s s;
+    LimitsWorld_s s;
     s.Armies(11);
     s.w.Date(1942, 8, 1); // t = 14
     Out_s o = Limit("Camel Corps", false);
@@ -100,7 +100,7 @@ TEST(BuildLimits, UnknownKindsAndSupportKinds) {
 }
 
 TEST(BuildLimits, TableValuesAreExactHundredths) {
-    World_s s;
+    LimitsWorld_s s;
     s.Armies(50);
     s.w.Date(1944, 6, 1); // t = 36: Rifle Corps 2.55 exactly
     // 255 x 50 = 12750 -> 128; a value read as 2.5499... would give 127.
@@ -113,7 +113,7 @@ TEST(BuildLimits, TableValuesAreExactHundredths) {
 }
 
 TEST(GuardsShare, EchelonWeightedWithCorpsDivisionPlaces) {
-    World_s s;
+    LimitsWorld_s s;
     const int rifle = s.Ob("Rifle Division");
     const int corpsOb = s.Ob("Rifle Corps");
     const int a = s.w.AddUnit({.name = "1st", .nat = 12, .x = 40, .y = 40, .obType = rifle});
@@ -134,7 +134,7 @@ TEST(GuardsShare, EchelonWeightedWithCorpsDivisionPlaces) {
 }
 
 TEST(GuardsShare, GuardsArmiesOnTheMap) {
-    World_s s;
+    LimitsWorld_s s;
     const int hq = s.Ob("HQ", 10, 2);
     const auto army = [&](const char* name, int guards, int x = 40) {
         const int u = s.w.AddUnit({.name = name, .nat = 12, .x = x, .y = 40, .obType = hq, .hq = 3});

@@ -7,10 +7,10 @@
 
 namespace {
 
-struct World_s {
+struct AreasWorld_s {
     FixtureWorld_c w;
     int hqOb = 0;
-    World_s() {
+    AreasWorld_s() {
         w.Clear();
         const int squad = w.AddElemType({.name = "Squad", .type = 1, .nat = 12, .weapons = {}});
         hqOb = w.AddObType({.suffix = "HQ", .type = 10, .obClass = 2, .nat = 12, .toe = {{squad, 10}}});
@@ -32,7 +32,7 @@ struct World_s {
 };
 
 TEST(CommandAreas, HqWithCommandNumber) {
-    World_s s;
+    AreasWorld_s s;
     const int army = s.Hq(3, 5);
     const int front = s.Hq(2, 3);
     EXPECT_TRUE(ExistsHqWithCommandNumber(-5));
@@ -56,7 +56,7 @@ TEST(CommandAreas, HqWithCommandNumber) {
 }
 
 TEST(CommandAreas, ArmyBands) {
-    World_s s;
+    AreasWorld_s s;
     EXPECT_EQ(18, FindArmyNumberForHex(50, 3)); // always, even without army 18
     EXPECT_EQ(0, FindArmyNumberForHex(90, 8));
     EXPECT_EQ(0, FindArmyNumberForHex(40, 30));
@@ -79,7 +79,7 @@ TEST(CommandAreas, ArmyBands) {
 }
 
 TEST(CommandAreas, FrontBands) {
-    World_s s;
+    AreasWorld_s s;
     EXPECT_EQ(0, FindFrontNumberForHex(80, 10));
     s.Fronts({1, 14, 2, 8, 16, 9, 11, 10});
     struct Case_s {

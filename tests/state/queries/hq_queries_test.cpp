@@ -15,10 +15,10 @@
 
 namespace {
 
-struct World_s {
+struct HqWorld_s {
     FixtureWorld_c w;
     int squad = 0, hqOb = 0, art = 0, at = 0;
-    World_s() {
+    HqWorld_s() {
         w.Clear();
         squad = w.AddElemType({.name = "Gun", .type = 46, .nat = 1, .men = 10, .weapons = {}});
         hqOb = w.AddObType({.suffix = "HQ", .type = 10, .obClass = 2, .nat = 1, .toe = {{squad, 10}}});
@@ -37,7 +37,7 @@ struct World_s {
 };
 
 TEST(ReserveUnits, CountClimbsFromTheTargetsSuperior) {
-    World_s s;
+    HqWorld_s s;
     const int okh = s.Hq("O.K.H.", 1, 0);
     const int group = s.Hq("AG Sud", 2, okh);
     const int army = s.Hq("6th Army", 3, group);
@@ -77,7 +77,7 @@ TEST(ReserveUnits, CountClimbsFromTheTargetsSuperior) {
 }
 
 TEST(ReserveUnits, CountStopsAfterFourClimbs) {
-    World_s s;
+    HqWorld_s s;
     std::vector<int> chain;
     int above = 0;
     for (int i = 0; i < 7; ++i) {
@@ -92,7 +92,7 @@ TEST(ReserveUnits, CountStopsAfterFourClimbs) {
 }
 
 TEST(ReserveUnits, FindTakesTheStrongestFromTheReserveFirst) {
-    World_s s;
+    HqWorld_s s;
     const int okh = s.Hq("O.K.H.", 1, 0);
     const int army = s.Hq("6th Army", 3, 0);
     const int corps = s.Hq("XXIX Corps", 4, army);
@@ -120,7 +120,7 @@ TEST(ReserveUnits, FindTakesTheStrongestFromTheReserveFirst) {
 }
 
 TEST(ReserveUnits, LocationAndStavkaReserves) {
-    World_s s;
+    HqWorld_s s;
     const int okh = s.Hq("O.K.H.", 1, 0);
     const int a = s.Held(okh, 60);
     const int b = s.Held(okh, 60);
@@ -155,7 +155,7 @@ TEST(ReserveUnits, LocationAndStavkaReserves) {
 }
 
 TEST(SplitAndMerge, SplitSharesEveryCounter) {
-    World_s s;
+    HqWorld_s s;
     const int src = s.Held(0);
     const int a = s.Held(0);
     const int b = s.Held(0);
@@ -225,7 +225,7 @@ TEST(SplitAndMerge, WeightedAverageRoundsUp) {
 }
 
 TEST(SplitAndMerge, MergesBySizeAndStrength) {
-    World_s s;
+    HqWorld_s s;
     const int div =
         s.w.AddObType({.suffix = "Infantry Division", .type = 4, .nat = 1, .toe = {{s.squad, 100}}});
     const int rgt =
@@ -253,7 +253,7 @@ TEST(SplitAndMerge, MergesBySizeAndStrength) {
 }
 
 TEST(SplitAndMerge, SizePointsByEchelon) {
-    World_s s;
+    HqWorld_s s;
     const auto add = [&](const char* suffix, int type, int hq, int hhq) {
         const int ob = s.w.AddObType({.suffix = suffix, .type = type, .nat = 1, .toe = {{s.squad, 10}}});
         return s.w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = ob, .hhq = hhq, .hq = hq});
@@ -283,7 +283,7 @@ TEST(SplitAndMerge, SizePointsByEchelon) {
 }
 
 TEST(SplitAndMerge, LinksAndExperience) {
-    World_s s;
+    HqWorld_s s;
     const int parent = s.Held(0);
     const int a = s.Held(0);
     const int b = s.Held(0);

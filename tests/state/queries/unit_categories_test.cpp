@@ -15,11 +15,11 @@ namespace {
 // Formation type codes used below.
 constexpr int kArmor = 1, kInfantry = 4, kCorpsHq = 9, kArmyHq = 10, kSupportArt = 7;
 
-struct World_s {
+struct CategoryWorld_s {
     FixtureWorld_c w;
     int squad = 0, dump = 0, fuelDump = 0, support = 0, flak = 0, tank = 0;
 
-    World_s() {
+    CategoryWorld_s() {
         w.Clear();
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
         dump = w.AddElemType({.name = "Supply Dump", .type = 97, .nat = 1, .weapons = {}});
@@ -41,7 +41,7 @@ struct World_s {
 };
 
 TEST(UnitStrength, CountsReadyAndDamagedAgainstTheTable) {
-    World_s s;
+    CategoryWorld_s s;
     const int ob = s.Ob("Infantry Division", kInfantry, 1, 1,
                         {{s.squad, 10}, {s.dump, 5}, {s.fuelDump, 3}, {s.support, 4}});
     const int u = s.w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = ob});
@@ -67,7 +67,7 @@ TEST(UnitStrength, CountsReadyAndDamagedAgainstTheTable) {
 }
 
 TEST(UnitStrength, SubdividedPartsMeasureAgainstTheirShare) {
-    World_s s;
+    CategoryWorld_s s;
     const int ob = s.Ob("Infantry Division", kInfantry, 1, 1, {{s.squad, 10}});
     const int parent = s.w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = ob});
     const int part = s.w.AddUnit({.name = "1st", .nat = 1, .x = 11, .y = 10, .obType = ob});
@@ -83,7 +83,7 @@ TEST(UnitStrength, SubdividedPartsMeasureAgainstTheirShare) {
 }
 
 TEST(UnitStrength, AverageFatigueIsWeightedByElements) {
-    World_s s;
+    CategoryWorld_s s;
     const int ob = s.Ob("Infantry Division", kInfantry, 1, 1, {{s.squad, 10}, {s.squad, 10}, {s.squad, 10}});
     const int u = s.w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = ob});
     Unit_s& unit = gUnits[u];
@@ -98,7 +98,7 @@ TEST(UnitStrength, AverageFatigueIsWeightedByElements) {
 }
 
 TEST(UnitKinds, SupportMotorizedAndMovementBase) {
-    World_s s;
+    CategoryWorld_s s;
     const int inf = s.Ob("Infantry Division", kInfantry, 1);
     const int armor = s.Ob("Panzer Division", kArmor, 1);
     const int armorFoot = s.Ob("Panzer Division", kArmor, 1, 1, {}, 1);
@@ -171,7 +171,7 @@ TEST(UnitKinds, SupportMotorizedAndMovementBase) {
 }
 
 TEST(UnitKinds, AirHqByFlagOrNameAtHqLevels) {
-    World_s s;
+    CategoryWorld_s s;
     const int hq = s.Ob("HQ", kArmyHq, 2);
     const int a = s.w.AddUnit({.name = "Luftflotte 2", .nat = 1, .x = 10, .y = 10, .obType = hq, .hq = 3});
     const int b = s.w.AddUnit({.name = "Luftflotte 4", .nat = 1, .x = 10, .y = 10, .obType = hq, .hq = 0});
@@ -193,7 +193,7 @@ TEST(UnitKinds, AirHqByFlagOrNameAtHqLevels) {
 }
 
 TEST(UnitKinds, StackWeights) {
-    World_s s;
+    CategoryWorld_s s;
     const int gerDiv = s.Ob("Infantry Division", kInfantry, 1, 1);
     const int sovDiv = s.Ob("Rifle Division", kInfantry, 1, 12);
     const int sovCorps = s.Ob("Rifle Corps", kInfantry, 1, 12);
@@ -244,7 +244,7 @@ TEST(UnitKinds, StackWeights) {
 }
 
 // A chain of units, each the superior of the one before.
-std::vector<int> AddChain(World_s& s, int ob, int length) {
+std::vector<int> AddChain(CategoryWorld_s& s, int ob, int length) {
     std::vector<int> ids;
     for (int i = 0; i < length; ++i) {
         const int u = s.w.AddUnit({.name = "Kampfgruppe", .nat = 1, .x = 10, .y = 10, .obType = ob});
@@ -255,7 +255,7 @@ std::vector<int> AddChain(World_s& s, int ob, int length) {
 }
 
 TEST(HqRelations, SupplyingHqWalksUpTheChain) {
-    World_s s;
+    CategoryWorld_s s;
     const int div = s.Ob("Infantry Division", kInfantry, 1);
     const int hqOb = s.Ob("HQ", kCorpsHq, 2);
     const int corps = s.w.AddUnit({.name = "III", .nat = 1, .x = 10, .y = 10, .obType = hqOb, .hq = 4});
@@ -284,7 +284,7 @@ TEST(HqRelations, SupplyingHqWalksUpTheChain) {
 }
 
 TEST(HqRelations, SupplyingHqStopsAfterTenSteps) {
-    World_s s;
+    CategoryWorld_s s;
     const int div = s.Ob("Infantry Division", kInfantry, 1);
     std::vector<int> chain = AddChain(s, div, 13);
     // Units 1..11 of the walk (the unit itself first) are looked at; the
@@ -302,7 +302,7 @@ TEST(HqRelations, SupplyingHqStopsAfterTenSteps) {
 }
 
 TEST(HqRelations, RemoteHqCommandCostByDistanceLevelAndDate) {
-    World_s s;
+    CategoryWorld_s s;
     const int div = s.Ob("Rifle Division", kInfantry, 1, 12);
     const int hqOb = s.Ob("HQ", kArmyHq, 2, 12);
     const int army = s.w.AddUnit({.name = "5th Army", .nat = 12, .x = 40, .y = 40, .obType = hqOb, .hq = 3});
@@ -354,7 +354,7 @@ TEST(HqRelations, RemoteHqCommandCostByDistanceLevelAndDate) {
 }
 
 TEST(HqRelations, CountsOfAttachedUnits) {
-    World_s s;
+    CategoryWorld_s s;
     const int div = s.Ob("Infantry Division", kInfantry, 1);
     const int hqOb = s.Ob("HQ", kArmyHq, 2);
     const int supp = s.Ob("Artillery Regiment", kSupportArt, 3);
@@ -400,7 +400,7 @@ TEST(HqRelations, CountsOfAttachedUnits) {
 }
 
 TEST(HqRelations, LocationAaElementsAndBasedAirGroups) {
-    World_s s;
+    CategoryWorld_s s;
     const int aa = s.Ob("AA Battalion", kObTypeAntiAircraft, 3, 1, {{s.flak, 8}, {s.squad, 4}});
     const int art = s.Ob("Artillery Battalion", kSupportArt, 3, 1, {{s.flak, 8}});
     const int city = s.w.AddCity("Konigsberg", 20, 20, 1, 1);
@@ -436,7 +436,7 @@ TEST(HqRelations, LocationAaElementsAndBasedAirGroups) {
 }
 
 TEST(HqRelations, StrandedUnitsAreHeldBackAfterALoad) {
-    World_s s;
+    CategoryWorld_s s;
     const int div = s.Ob("Infantry Division", kInfantry, 1);
     const int hqOb = s.Ob("HQ", kArmyHq, 2);
     const int supp = s.Ob("Artillery Regiment", kSupportArt, 3);
@@ -462,7 +462,7 @@ TEST(HqRelations, StrandedUnitsAreHeldBackAfterALoad) {
 }
 
 TEST(HqRelations, LeaderToPromoteScoresWinsByHqLevel) {
-    World_s s;
+    CategoryWorld_s s;
     const int hqOb = s.Ob("HQ", kArmyHq, 2);
     struct L_s {
         int nat, rank, level, won, lost, x, frozen;
@@ -496,7 +496,7 @@ TEST(HqRelations, LeaderToPromoteScoresWinsByHqLevel) {
 }
 
 TEST(HqRelations, SuperiorHqAccessorReadsOnlyUnits) {
-    World_s s;
+    CategoryWorld_s s;
     const int div = s.Ob("Infantry Division", kInfantry, 1);
     const int a = s.w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div});
     const int b = s.w.AddUnit({.name = "2nd", .nat = 1, .x = 10, .y = 10, .obType = div, .hhq = a});

@@ -14,10 +14,10 @@
 
 namespace {
 
-struct World_s {
+struct NamesWorld_s {
     FixtureWorld_c w;
     int squad = 0;
-    World_s() {
+    NamesWorld_s() {
         w.Clear();
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
     }
@@ -42,7 +42,7 @@ TEST(UnitNames, OrdinalsFollowTheLastTwoDigits) {
 }
 
 TEST(UnitNames, FullNameTests) {
-    World_s s;
+    NamesWorld_s s;
     const int corpsOb = s.Ob("Rifle Corps", 12);
     const int rgtOb = s.Ob("Corps Artillery Regiment", 12);
     const int corps = s.w.AddUnit({.name = "1st", .nat = 12, .x = 10, .y = 10, .obType = corpsOb});
@@ -101,7 +101,7 @@ TEST(UnitNames, ReplaceAllAndReplaceFirst) {
 }
 
 TEST(UnitNames, OrdinalNamesAndNameNumbers) {
-    World_s s;
+    NamesWorld_s s;
     const int div = s.Ob("Infantry Division", 1);
     const int baseOb = s.Ob("Air Base", 12, 22, 2);
     const int vvsOb = s.Ob("VVS Air Base", 12, 22, 2);
@@ -127,7 +127,7 @@ TEST(UnitNames, OrdinalNamesAndNameNumbers) {
 }
 
 TEST(UnitNames, SearchesByName) {
-    World_s s;
+    NamesWorld_s s;
     const int div = s.Ob("Infantry Division", 1);
     const int hqOb = s.Ob("HQ", 12, 11, 2);
     // A freed slot keeps its stale name; the search passes over it.
@@ -154,7 +154,7 @@ TEST(UnitNames, SearchesByName) {
 }
 
 TEST(UnitNames, NationCountsAndFinds) {
-    World_s s;
+    NamesWorld_s s;
     const int rifle = s.Ob("Rifle Division", 12, 4, 1, "Sov");
     const int gRifle = s.Ob("Guards Rifle Division", 12, 4, 1, "Sov");
     const int army = s.Ob("HQ Combined Arms Army", 12, 10, 2, "Sov");
@@ -190,7 +190,7 @@ TEST(UnitNames, NationCountsAndFinds) {
 }
 
 TEST(UnitNames, FormationTypeWithTheSoonestFirstDate) {
-    World_s s;
+    NamesWorld_s s;
     s.w.Date(1942, 1, 10);
     const auto ob = [&](const char* suffix, int year, int month, int nat = 12) {
         const int id = s.w.AddObType({.suffix = suffix,
@@ -242,7 +242,7 @@ TEST(TurnCount, WeeklyTurnsWithTheShortFirstTurn) {
 }
 
 TEST(UnitNames, AirGroupNamesAndRenames) {
-    World_s s;
+    NamesWorld_s s;
     const int ac =
         s.w.AddAircraft({.name = "Bf 109F", .cls = 0, .nat = 1, .weapons = {}, .year = 1941, .month = 5});
     const int ac2 = s.w.AddAircraft({.name = "Bf 109G", .cls = 0, .nat = 1, .weapons = {}});
@@ -278,7 +278,7 @@ TEST(UnitNames, AirGroupNamesAndRenames) {
 }
 
 TEST(UnitNames, RenameWithoutAMatchKeepsAFullWidthName) {
-    World_s s;
+    NamesWorld_s s;
     const int ac = s.w.AddAircraft({.name = "Bf 109F", .cls = 0, .nat = 1, .weapons = {}});
     const int a = s.w.AddAirGroup({.name = "I./JG 51", .nat = 1, .aircraft = ac, .planes = 1});
     // A name that fills its whole field, without a terminator.
@@ -292,7 +292,7 @@ TEST(UnitNames, RenameWithoutAMatchKeepsAFullWidthName) {
 }
 
 TEST(UnitNames, SameNameStartForNewAirBases) {
-    World_s s;
+    NamesWorld_s s;
     const int art = s.Ob("Artillery Regiment", 12, 7, 3);
     const int at = s.Ob("Anti-Tank Regiment", 12, 8, 3);
     const int eng = s.Ob("Engineer Battalion", 12, 1, 3);

@@ -33,7 +33,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-std::string Bytes(const void* data, size_t n) {
+std::string BytesOf(const void* data, size_t n) {
     return std::string(static_cast<const char*>(data), n);
 }
 
@@ -110,8 +110,8 @@ TEST_F(SettingsTest, PrefsCommandWritesTheDefaultsIntoAnEmptyDataFolder) {
     const std::vector<uint8_t> gameBytes = ReadBytes(SavePath("tevgame.dat"));
     ASSERT_EQ(prefBytes.size(), 800u);
     ASSERT_EQ(gameBytes.size(), 800u);
-    EXPECT_EQ(Bytes(prefBytes.data(), 800), Bytes(&prefs, 800));
-    EXPECT_EQ(Bytes(gameBytes.data(), 800), Bytes(&options, 800));
+    EXPECT_EQ(BytesOf(prefBytes.data(), 800), BytesOf(&prefs, 800));
+    EXPECT_EQ(BytesOf(gameBytes.data(), 800), BytesOf(&options, 800));
     // Little-endian words: the Scroll Speed (4000 = 0x0FA0) at byte 72.
     EXPECT_EQ(prefBytes[72], 0xA0);
     EXPECT_EQ(prefBytes[73], 0x0F);
@@ -133,19 +133,19 @@ TEST_F(SettingsTest, APreferenceFileOfAnyOtherSizeGivesAllDefaults) {
     custom.words[kPrefMessageDelay] = 7000;
     GameOptions_s options = ExpectedDefaultOptions();
     options.words[1][1] = 1; // both sides computer
-    WriteSave("tevgame.dat", Bytes(&options, 800));
+    WriteSave("tevgame.dat", BytesOf(&options, 800));
     for (size_t size : {size_t(799), size_t(801), size_t(0)}) {
-        std::string bytes = Bytes(&custom, 800);
+        std::string bytes = BytesOf(&custom, 800);
         bytes.resize(size, '\x7f');
         WriteSave("tevpref.dat", bytes);
         gPrefs.words[kPrefMessageDelay] = 1;
         LoadPreferences(true);
-        EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800)) << size;
-        EXPECT_EQ(Bytes(&gDefaultOptions, 800), Bytes(&kDefaultOptions, 800)) << size;
+        EXPECT_EQ(BytesOf(&gPrefs, 800), BytesOf(&kDefaultPrefs, 800)) << size;
+        EXPECT_EQ(BytesOf(&gDefaultOptions, 800), BytesOf(&kDefaultOptions, 800)) << size;
     }
     std::filesystem::remove(SavePath("tevpref.dat"));
     LoadPreferences(true);
-    EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800));
+    EXPECT_EQ(BytesOf(&gPrefs, 800), BytesOf(&kDefaultPrefs, 800));
 }
 
 // The defaults that replace a damaged file at exit are announced; a missing
@@ -161,20 +161,20 @@ TEST_F(SettingsTest, ADamagedOrStrangeSettingsFileIsAnnouncedAndNeverWaitedOn) {
     LoadPreferences(true);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(u"799 bytes, 800 expected"), std::u16string::npos);
-    EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800));
+    EXPECT_EQ(BytesOf(&gPrefs, 800), BytesOf(&kDefaultPrefs, 800));
 
     std::filesystem::remove(SavePath("tevpref.dat"));
     ASSERT_EQ(::mkfifo(SavePath("tevpref.dat").c_str(), 0600), 0);
     messages.clear();
     LoadPreferences(true); // returns at once
-    EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&kDefaultPrefs, 800));
+    EXPECT_EQ(BytesOf(&gPrefs, 800), BytesOf(&kDefaultPrefs, 800));
     gShowMessageHook = nullptr;
 }
 
 TEST_F(SettingsTest, WithoutFilesTheDefaultsAreTaken) {
     Prefs_s custom = ExpectedDefaultPrefs();
     custom.words[kPrefMessageDelay] = 7000;
-    WriteSave("tevpref.dat", Bytes(&custom, 800));
+    WriteSave("tevpref.dat", BytesOf(&custom, 800));
     LoadPreferences(false);
     EXPECT_EQ(gPrefs.words[kPrefMessageDelay], 2000);
 }
@@ -183,18 +183,18 @@ TEST_F(SettingsTest, TheOptionsFileContributesItsFirst800Bytes) {
     Prefs_s prefs = ExpectedDefaultPrefs();
     prefs.words[kPrefMessageDelay] = 7000;
     prefs.words[kPrefScrollStep] = 17; // a word without a widget is kept as it stands
-    WriteSave("tevpref.dat", Bytes(&prefs, 800));
+    WriteSave("tevpref.dat", BytesOf(&prefs, 800));
     GameOptions_s options = ExpectedDefaultOptions();
     options.words[1][kOptComputerControlled] = 1;
     options.words[2][kOptComputerControlled] = 0;
     options.words[1][kOptMoraleLevel] = 250;
     options.words[0][kOptDifficulty] = -1;
-    std::string bytes = Bytes(&options, 800) + std::string(100, '\xff');
+    std::string bytes = BytesOf(&options, 800) + std::string(100, '\xff');
     WriteSave("tevgame.dat", bytes);
 
     LoadPreferences(true);
-    EXPECT_EQ(Bytes(&gPrefs, 800), Bytes(&prefs, 800));
-    EXPECT_EQ(Bytes(&gDefaultOptions, 800), Bytes(&options, 800));
+    EXPECT_EQ(BytesOf(&gPrefs, 800), BytesOf(&prefs, 800));
+    EXPECT_EQ(BytesOf(&gDefaultOptions, 800), BytesOf(&options, 800));
     EXPECT_EQ(gGameState.computerSide[1], 1);
     EXPECT_EQ(gGameState.computerSide[2], 0);
 }
@@ -202,18 +202,18 @@ TEST_F(SettingsTest, TheOptionsFileContributesItsFirst800Bytes) {
 TEST_F(SettingsTest, AMissingOrShortOptionsFileGivesTheDefaultOptions) {
     Prefs_s prefs = ExpectedDefaultPrefs();
     prefs.words[kPrefMessageDelay] = 7000;
-    WriteSave("tevpref.dat", Bytes(&prefs, 800));
+    WriteSave("tevpref.dat", BytesOf(&prefs, 800));
     GameOptions_s options = ExpectedDefaultOptions();
     options.words[1][kOptMoraleLevel] = 250;
     for (size_t size : {size_t(0), size_t(400), size_t(799)}) {
         if (size == 0)
             std::filesystem::remove(SavePath("tevgame.dat"));
         else
-            WriteSave("tevgame.dat", Bytes(&options, size));
+            WriteSave("tevgame.dat", BytesOf(&options, size));
         gDefaultOptions = {};
         LoadPreferences(true);
         EXPECT_EQ(gPrefs.words[kPrefMessageDelay], 7000) << size;
-        EXPECT_EQ(Bytes(&gDefaultOptions, 800), Bytes(&kDefaultOptions, 800)) << size;
+        EXPECT_EQ(BytesOf(&gDefaultOptions, 800), BytesOf(&kDefaultOptions, 800)) << size;
         EXPECT_EQ(gGameState.computerSide[2], 1) << size;
     }
 }
@@ -265,16 +265,16 @@ TEST_F(SettingsTest, EveryLoadedWordIsClampedToItsWidgetsRange) {
     for (const PrefCase& c : prefCases) {
         Prefs_s prefs = ExpectedDefaultPrefs();
         prefs.words[c.index] = c.stored;
-        WriteSave("tevpref.dat", Bytes(&prefs, 800));
-        WriteSave("tevgame.dat", Bytes(&kDefaultOptions, 800));
+        WriteSave("tevpref.dat", BytesOf(&prefs, 800));
+        WriteSave("tevgame.dat", BytesOf(&kDefaultOptions, 800));
         LoadPreferences(true);
         EXPECT_EQ(gPrefs.words[c.index], c.loaded) << "pref word " << c.index << " stored " << c.stored;
     }
     for (const OptionCase& c : optionCases) {
         GameOptions_s options = ExpectedDefaultOptions();
         options.words[c.block][c.index] = c.stored;
-        WriteSave("tevpref.dat", Bytes(&kDefaultPrefs, 800));
-        WriteSave("tevgame.dat", Bytes(&options, 800));
+        WriteSave("tevpref.dat", BytesOf(&kDefaultPrefs, 800));
+        WriteSave("tevgame.dat", BytesOf(&options, 800));
         LoadPreferences(true);
         EXPECT_EQ(gDefaultOptions.words[c.block][c.index], c.loaded)
             << "block " << c.block << " word " << c.index << " stored " << c.stored;
@@ -568,7 +568,7 @@ TEST_F(GameOptionsTest, LevelInputIsClampedAndMakesTheLevelCustom) {
     gDefaultOptions.words[0][kOptDifficulty] = 2;
     const GameOptions_s before = gDefaultOptions;
     EXPECT_FALSE(EditGameOptionValue(Element(kOptMoraleLevel, kOptWidgetLevel, 1), true));
-    EXPECT_EQ(Bytes(&gDefaultOptions, 800), Bytes(&before, 800));
+    EXPECT_EQ(BytesOf(&gDefaultOptions, 800), BytesOf(&before, 800));
 }
 
 TEST_F(GameOptionsTest, FogOfWarAndMovementFogGoTogether) {
@@ -678,7 +678,7 @@ TEST_F(GameOptionsTest, MainMenuOnlyControlsAndTheReset) {
     gDefaultOptions.words[2][kOptMoraleLevel] = 300;
     gDefaultOptions.words[0][kOptDifficulty] = -1;
     EXPECT_TRUE(EditGameOptionValue(reset, true));
-    EXPECT_EQ(Bytes(&gDefaultOptions, 800), Bytes(&kDefaultOptions, 800));
+    EXPECT_EQ(BytesOf(&gDefaultOptions, 800), BytesOf(&kDefaultOptions, 800));
 
     // Bad element ids change nothing.
     for (int id :
@@ -716,7 +716,7 @@ TEST_F(GameOptionsTest, ANewGameTakesTheDefaultsAndSetsHqSupport) {
             EXPECT_EQ(gUnits[id].combatSupport, expected) << "unit " << id << " locked " << locked;
             ++id;
         }
-        EXPECT_EQ(Bytes(&gGameState.options, 800), Bytes(&gDefaultOptions, 800));
+        EXPECT_EQ(BytesOf(&gGameState.options, 800), BytesOf(&gDefaultOptions, 800));
         EXPECT_EQ(gGameState.computerSide[1], 0);
         EXPECT_EQ(gGameState.computerSide[2], 1);
         EXPECT_EQ(gGameState.isPbem, locked ? 1 : 0);

@@ -17,18 +17,9 @@
 #include "tools/fixture_builder.h"
 #include "turn/supply/supply_network.h"
 
+#include "tests/support/test_hex.h"
+
 namespace {
-
-struct Hex {
-    int x, y;
-    bool operator==(const Hex&) const = default;
-};
-
-inline Hex Step(Hex h, int dir) {
-    Hex n{};
-    GetHexNeighbour(h.x, h.y, dir, &n.x, &n.y);
-    return n;
-}
 
 inline int32_t SupplyAt(Hex h) {
     return SupplyGridAt(h.x, h.y);

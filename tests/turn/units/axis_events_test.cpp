@@ -15,7 +15,7 @@
 
 namespace {
 
-int CountEvents(int category, const std::u16string& start) {
+int CountAxisEvents(int category, const std::u16string& start) {
     int n = 0;
     for (const EventMsg_s& m : gEventMsgs)
         if (m.category == category && std::u16string(m.text).rfind(start, 0) == 0) ++n;
@@ -65,9 +65,9 @@ TEST_F(AxisEventWorld, ArmyGroupSouthBecomesNorthUkraineOnceFromApril1944) {
     RenameArmyGroupSouthToNorthUkraine();
     EXPECT_EQ(std::string(gUnits[south].name), "Army Group North Ukraine");
     EXPECT_EQ(std::string(gUnits[ukraine].name), "Army Group South Ukraine");
-    EXPECT_EQ(CountEvents(9, u"Army Group South  was renamed Army Group North Ukraine"), 1);
+    EXPECT_EQ(CountAxisEvents(9, u"Army Group South  was renamed Army Group North Ukraine"), 1);
     RenameArmyGroupSouthToNorthUkraine();
-    EXPECT_EQ(CountEvents(9, u"Army Group South"), 1);
+    EXPECT_EQ(CountAxisEvents(9, u"Army Group South"), 1);
 }
 
 TEST_F(AxisEventWorld, ArmyGroupBBecomesSouthWhenLocation115IsLost) {
@@ -152,13 +152,13 @@ TEST_F(AxisEventWorld, ArmyGroupBSplitsFromSouthInMarch1943) {
     SplitArmyGroupSouth();
     EXPECT_EQ(gUnits[b].x, 100);
     EXPECT_EQ(gUnits[b].y, 90);
-    EXPECT_EQ(CountEvents(7, u"Army Group B  arrived at 100,90"), 1);
+    EXPECT_EQ(CountAxisEvents(7, u"Army Group B  arrived at 100,90"), 1);
     EXPECT_EQ(gUnits[sixth].hhq, okh) << "a human Axis: the south's armies go to O.K.H.";
     EXPECT_EQ(std::string(gUnits[south].name), "Army Group A");
-    EXPECT_EQ(CountEvents(9, u"Army Group South  was renamed Army Group A"), 1);
+    EXPECT_EQ(CountAxisEvents(9, u"Army Group South  was renamed Army Group A"), 1);
     // B stands on the map now: the split is not repeated.
     SplitArmyGroupSouth();
-    EXPECT_EQ(CountEvents(7, u"Army Group B"), 1);
+    EXPECT_EQ(CountAxisEvents(7, u"Army Group B"), 1);
 }
 
 // The free-hex search answers its start hex both when nothing is found and

@@ -25,7 +25,7 @@ namespace {
 
 // The next draws of the unit's stream, (result, n) each; every later draw
 // of the ring answers 0 to any bound below 2000.
-void ScriptDraws(int unit, std::initializer_list<std::pair<int, int>> draws) {
+void ScriptSupportDraws(int unit, std::initializer_list<std::pair<int, int>> draws) {
     TevUnitRandoms_c* s = FindRandomStream(kUnitRandomStream);
     ASSERT_TRUE(s != nullptr && s->RowFilled(unit));
     float* ring = const_cast<float*>(s->RowPool(unit));
@@ -239,7 +239,7 @@ TEST_F(SupportWorld, LowMoraleRecoversAwayFromTheEnemy) {
         unit.sup = c.held * S;
         unit.sNeed = S;
         ASSERT_GT(GetUnitBaseMorale(1, u, false), 40);
-        ScriptDraws(u, c.draws);
+        ScriptSupportDraws(u, c.draws);
         ApplyUnitSupport(1);
         EXPECT_EQ(unit.morale, c.expected);
         unit.player = 0; // out of the next case
@@ -283,7 +283,7 @@ TEST_F(SupportWorld, DumpsRecoverAndSlotsRest) {
     dumps.num = 10;
     dumps.dam = 5;
     dumps.fat = 30;
-    ScriptDraws(u, {});
+    ScriptSupportDraws(u, {});
     ApplyUnitSupport(1);
     EXPECT_EQ(dumps.num, 12);
     EXPECT_EQ(dumps.dam, 0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-int CountEvents(int category, const std::u16string& start) {
+int CountUpgradeEvents(int category, const std::u16string& start) {
     int n = 0;
     for (const EventMsg_s& m : gEventMsgs)
         if (m.category == category && std::u16string(m.text).rfind(start, 0) == 0) ++n;
@@ -30,12 +30,12 @@ int CountEvents(int category, const std::u16string& start) {
 
 // The number the next draw of the unit's stream gives for n, read without
 // drawing.
-int PeekUnitDraw(int unit, int n) {
+int PeekUpgradeDraw(int unit, int n) {
     const TevUnitRandoms_c* s = FindRandomStream(kUnitRandomStream);
     const int r = int(s->RowPool(unit)[s->RowPosition(unit) % kRandomRingSize] * float(n));
     return std::min(r, n - 1);
 }
-int UnitDrawPosition(int unit) {
+int UpgradeDrawPosition(int unit) {
     return FindRandomStream(kUnitRandomStream)->RowPosition(unit);
 }
 
@@ -113,12 +113,12 @@ TEST_F(UpgradeWorld, AutomaticUpgradeHappensOnARollOfTwentyOrLess) {
     for (int seed = 1; seed < 40 && !(sawUp && sawStay); ++seed) {
         SeedAllRandom(seed);
         const int u = Soviet("5th", rifle);
-        const int roll = PeekUnitDraw(u, 100);
-        const int before = UnitDrawPosition(u);
+        const int roll = PeekUpgradeDraw(u, 100);
+        const int before = UpgradeDrawPosition(u);
         const bool changed = UpgradeUnitType(u, 0, false);
         EXPECT_EQ(changed, roll <= 20) << "seed " << seed << " roll " << roll;
         EXPECT_EQ(gUnits[u].type, changed ? rifleLater : rifle);
-        EXPECT_NE(UnitDrawPosition(u), before) << "one draw";
+        EXPECT_NE(UpgradeDrawPosition(u), before) << "one draw";
         (changed ? sawUp : sawStay) = true;
         gUnits[u] = Unit_s{};
     }
@@ -127,10 +127,10 @@ TEST_F(UpgradeWorld, AutomaticUpgradeHappensOnARollOfTwentyOrLess) {
 
 TEST_F(UpgradeWorld, HqUpgradesAtOnceAndAFutureTypeWaitsForItsDate) {
     const int hq = w.AddUnit({.name = "10th", .nat = 12, .x = 40, .y = 40, .obType = corpsHq, .hq = 4});
-    const int before = UnitDrawPosition(hq);
+    const int before = UpgradeDrawPosition(hq);
     EXPECT_TRUE(UpgradeUnitType(hq, 0, false));
     EXPECT_EQ(gUnits[hq].type, corpsHqLater);
-    EXPECT_EQ(UnitDrawPosition(hq), before) << "an HQ draws nothing";
+    EXPECT_EQ(UpgradeDrawPosition(hq), before) << "an HQ draws nothing";
     const int u = Soviet("7th", rifleLater);
     EXPECT_FALSE(UpgradeUnitType(u, rifleFuture, false));
     EXPECT_EQ(gUnits[u].type, rifleLater);
@@ -145,7 +145,8 @@ TEST_F(UpgradeWorld, DistrictsAndDefenseZonesOnlyChangeToAFront) {
     EXPECT_FALSE(UpgradeUnitType(dz, front, false));
     EXPECT_TRUE(UpgradeUnitType(md, -9, false));
     EXPECT_EQ(gUnits[md].type, front);
-    EXPECT_EQ(CountEvents(9, u"Kiev Military District was upgraded"), 0) << "no upgrade message for -9";
+    EXPECT_EQ(CountUpgradeEvents(9, u"Kiev Military District was upgraded"), 0)
+        << "no upgrade message for -9";
 }
 
 TEST_F(UpgradeWorld, ClashingSovietDivisionIsRenumberedUnlessItKeepsItsNumber) {
@@ -170,8 +171,8 @@ TEST_F(UpgradeWorld, ClashingSovietDivisionIsRenumberedUnlessItKeepsItsNumber) {
         const int u = Soviet(c.name, rifle);
         ASSERT_TRUE(UpgradeUnitType(u, c.newType, false)) << c.name;
         EXPECT_EQ(std::string(gUnits[u].name), c.wantName) << c.name;
-        EXPECT_EQ(CountEvents(9 + 128, c.renamed), c.renames) << c.name;
-        EXPECT_EQ(CountEvents(9 + 128, u"5th"), 1 + c.renames) << c.name << ": the upgrade message";
+        EXPECT_EQ(CountUpgradeEvents(9 + 128, c.renamed), c.renames) << c.name;
+        EXPECT_EQ(CountUpgradeEvents(9 + 128, u"5th"), 1 + c.renames) << c.name << ": the upgrade message";
         gUnits[u] = Unit_s{};
         gUnits[other] = Unit_s{};
         ClearEventMessages(true);
@@ -181,11 +182,11 @@ TEST_F(UpgradeWorld, ClashingSovietDivisionIsRenumberedUnlessItKeepsItsNumber) {
 TEST_F(UpgradeWorld, MessagesOfTheSideNotToMoveAndKeptMessagesAreHeldBack) {
     const int u = Soviet("9th", rifle);
     ASSERT_TRUE(UpgradeUnitType(u, rifleLater, false));
-    EXPECT_EQ(CountEvents(9 + 128, u"9th Rifle Division was upgraded to  Rifle Division"), 1);
+    EXPECT_EQ(CountUpgradeEvents(9 + 128, u"9th Rifle Division was upgraded to  Rifle Division"), 1);
     w.SideToMove(2);
     const int v = Soviet("11th", rifle, 42, 42);
     ASSERT_TRUE(UpgradeUnitType(v, rifleLater, true));
-    EXPECT_EQ(CountEvents(9 + 128, u"11th Rifle Division was upgraded"), 1);
+    EXPECT_EQ(CountUpgradeEvents(9 + 128, u"11th Rifle Division was upgraded"), 1);
 }
 
 TEST_F(UpgradeWorld, PartsFollowTheirDivisionAndNeverChangeAlone) {
@@ -195,10 +196,10 @@ TEST_F(UpgradeWorld, PartsFollowTheirDivisionAndNeverChangeAlone) {
     gUnits[part].subTo = int16_t(div);
     EXPECT_FALSE(UpgradeUnitType(part, rifleLater, false)) << "its division is of another type";
     gUnits[div].type = int16_t(rifleLater);
-    const int before = UnitDrawPosition(part);
+    const int before = UpgradeDrawPosition(part);
     EXPECT_TRUE(UpgradeUnitType(part, 0, false));
     EXPECT_EQ(gUnits[part].type, rifleLater);
-    EXPECT_EQ(UnitDrawPosition(part), before) << "following its division draws nothing";
+    EXPECT_EQ(UpgradeDrawPosition(part), before) << "following its division draws nothing";
     (void)unrelated;
 }
 
@@ -236,7 +237,7 @@ TEST_F(UpgradeWorld, EliteDivisionsTakeTheirNumberedNames) {
         RenameSsDivision(u);
         EXPECT_EQ(std::string(gUnits[u].name), c.want) << c.name;
         const bool renamed = std::string(c.want) != c.name;
-        EXPECT_EQ(CountEvents(9, u"") > 0, renamed) << c.name;
+        EXPECT_EQ(CountUpgradeEvents(9, u"") > 0, renamed) << c.name;
         gUnits[u] = Unit_s{};
         ClearEventMessages(true);
     }
@@ -256,11 +257,11 @@ TEST_F(UpgradeWorld, MilitiaDivisionsTakeNumbersFromLateSeptember1941) {
     w.Date(1941, 9, 26);
     RenameMilitiaUnits();
     EXPECT_EQ(std::string(gUnits[a].name), "2nd");
-    EXPECT_EQ(CountEvents(9, u"1st PM Rifle Division was renamed 2nd Rifle Division"), 1);
+    EXPECT_EQ(CountUpgradeEvents(9, u"1st PM Rifle Division was renamed 2nd Rifle Division"), 1);
     // A type whose own name carries the text is renumbered once and ends
     // the loop instead of being renamed for ever.
     EXPECT_EQ(std::string(gUnits[b].name), "1st");
-    EXPECT_EQ(CountEvents(9, u"2nd PM Rifle Division was renamed 1st PM Rifle Division"), 1);
+    EXPECT_EQ(CountUpgradeEvents(9, u"2nd PM Rifle Division was renamed 1st PM Rifle Division"), 1);
 }
 
 } // namespace

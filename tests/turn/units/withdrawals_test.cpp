@@ -17,7 +17,7 @@
 
 namespace {
 
-int CountEvents(int category, const std::u16string& start) {
+int CountWithdrawalEvents(int category, const std::u16string& start) {
     int n = 0;
     for (const EventMsg_s& m : gEventMsgs)
         if (m.category == category && std::u16string(m.text).rfind(start, 0) == 0) ++n;
@@ -65,7 +65,7 @@ TEST_F(WithdrawalWorld, ScheduledFiveTurnsAheadCountsUpAndLeavesOnItsTurn) {
     const int u = Division(8);
     SetUnitWithdrawals(1);
     EXPECT_EQ(gUnits[u].withdraw, 2);
-    EXPECT_EQ(CountEvents(11, u"9th Infantry Division is scheduled to withdraw on turn 8"), 1);
+    EXPECT_EQ(CountWithdrawalEvents(11, u"9th Infantry Division is scheduled to withdraw on turn 8"), 1);
     WithdrawScheduledUnits(1);
     EXPECT_EQ(gUnits[u].withdraw, 3);
     for (int turn = 4; turn <= 7; ++turn) {
@@ -80,8 +80,8 @@ TEST_F(WithdrawalWorld, ScheduledFiveTurnsAheadCountsUpAndLeavesOnItsTurn) {
     EXPECT_EQ(gUnits[u].x, 0);
     EXPECT_EQ(gUnits[u].hhq, 0);
     EXPECT_TRUE(FixtureHexChain(25, 45).empty());
-    EXPECT_EQ(CountEvents(11, u"9th Infantry Division withdrew (200 men"), 1);
-    EXPECT_EQ(CountEvents(11, u"9th Infantry Division is scheduled"), 1);
+    EXPECT_EQ(CountWithdrawalEvents(11, u"9th Infantry Division withdrew (200 men"), 1);
+    EXPECT_EQ(CountWithdrawalEvents(11, u"9th Infantry Division is scheduled"), 1);
 }
 
 TEST_F(WithdrawalWorld, NotScheduledBeforeFiveTurnsAheadOrWhileTheEditorIsOpen) {
@@ -104,7 +104,7 @@ TEST_F(WithdrawalWorld, DueUnitLeavesWhenStrongAndRefitsWhenWeak) {
     for (const Case& c : {Case{"strength 80", 80, true}, Case{"strength 60", 60, false}}) {
         const int u = Division(3, c.toePct);
         SetUnitWithdrawals(1);
-        EXPECT_EQ(CountEvents(11, u"9th Infantry Division withdrew"), 1) << c.name;
+        EXPECT_EQ(CountWithdrawalEvents(11, u"9th Infantry Division withdrew"), 1) << c.name;
         if (c.leaves) {
             EXPECT_EQ(gUnits[u].delay, 1300) << c.name;
             EXPECT_EQ(gUnits[u].x, 0) << c.name;
@@ -143,7 +143,7 @@ TEST_F(WithdrawalWorld, WeakUnitRefitsInsteadOfGoingAndPaysItsStaticOrder) {
     EXPECT_EQ(gGameState.unitStatus[u], 5);
     EXPECT_EQ(gGameState.adminPoints[1], 9);
     EXPECT_EQ(gUnits[u].delay, 0);
-    EXPECT_EQ(CountEvents(11, u"9th"), 0);
+    EXPECT_EQ(CountWithdrawalEvents(11, u"9th"), 0);
     // The test repeats while the unit stays weak; a static unit with no
     // points left pays nothing more than it has.
     gGameState.unitStatus[u] = 7;
@@ -214,7 +214,7 @@ TEST_F(WithdrawalWorld, PartsOfABrokenDownDivisionAreScheduledTogether) {
     EXPECT_EQ(gUnits[b].withdrawTurn, 7);
     EXPECT_EQ(gGameState.unitWithdrawal[b], 7);
     EXPECT_EQ(gUnits[other].withdraw, 0);
-    EXPECT_EQ(CountEvents(11, u"9/2 Infantry Division is scheduled to withdraw on turn 7"), 1);
+    EXPECT_EQ(CountWithdrawalEvents(11, u"9/2 Infantry Division is scheduled to withdraw on turn 7"), 1);
 }
 
 TEST_F(WithdrawalWorld, EitherWithdrawalTurnFillsTheOther) {
@@ -255,7 +255,7 @@ TEST_F(WithdrawalWorld, AirGroupsLeaveOnTheirTurn) {
     EXPECT_EQ(gAirGroups[due].delay, 999);
     EXPECT_EQ(gAirGroups[due].base, 0);
     EXPECT_EQ(gAirGroups[due].withdraw, 0);
-    EXPECT_EQ(CountEvents(42, u"I./JG 52 using Bf 109F (4/41) withdrew"), 1);
+    EXPECT_EQ(CountWithdrawalEvents(42, u"I./JG 52 using Bf 109F (4/41) withdrew"), 1);
     EXPECT_EQ(gAirGroups[later].base, okh);
     EXPECT_EQ(gAirGroups[later].withdraw, 4);
     EXPECT_EQ(gAirGroups[sov].withdraw, 2);
