@@ -16,6 +16,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/unit_hex_index.h"
+#include "turn/checks/derived_values.h"
 
 namespace {
 
@@ -639,6 +640,10 @@ void FixtureWorld_c::ComputerSide(int side, bool on) {
     gGameState.computerSide[side] = on ? 1 : 0;
     gGameState.options.words[side == 1 ? kOptionBlockAxis : kOptionBlockSoviet][kOptComputerControlled] =
         on ? 1 : 0;
+}
+
+void FixtureWorld_c::DeriveRuleValues() {
+    DeriveStoredValues(DerivedScopeOfTables());
 }
 
 void FixtureWorld_c::LinkUnitsIntoHexes() {

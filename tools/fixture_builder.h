@@ -268,6 +268,15 @@ class FixtureWorld_c {
 
     // Rebuilds every hex chain from the unit positions, as a load does.
     void LinkUnitsIntoHexes();
+    // Works out with the rules every value they derive (needs, zone bits,
+    // supply states, allowances and strategic points before the first turn,
+    // location values and the rail capacity), as a played phase would have
+    // left them, in place of the defaults the builder gives (a world past
+    // turn 0 gets those a game keeps current: needs, zone bits and location
+    // values). The rule services must be installed. Worlds that leave this out keep the
+    // defaults: 60 MP for motorized types and 30 for others, every unit in
+    // supply, no zone bits and no needs.
+    void DeriveRuleValues();
 
     // Writes the world as a scenario (turn as set, 0 by default) or as a
     // saved game (turn at least 1) through the block file store.

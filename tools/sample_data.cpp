@@ -15,6 +15,10 @@
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
+#include "state/hooks/query_hooks.h"
+#include "turn/checks/derived_values.h"
+#include "turn/services/rule_services.h"
+#include "turn/supply/unit_needs.h"
 
 namespace {
 
@@ -182,6 +186,7 @@ const char* const kSovietElems[] = {"SMG Squad",       "Motor-Inf Squad", "Mediu
 // The nations with types of their own, and what they are called.
 struct NationStyle_s {
     int nat;
+    const char* adjective; // begins the name prefix of the nation's formation types
     const char* infantry;
     const char* armour;
     const char* motorised;
@@ -194,19 +199,19 @@ struct NationStyle_s {
 };
 
 const NationStyle_s kNationStyles[] = {
-    {1, "Infantry Division", "Panzer Division", "Motorized Division", "Falke A1", "Sperber B2", "Greif C3",
-     "Elster R1", "Kranich T1", 700},
-    {2, "Infantry Division", "Armoured Brigade", nullptr, "Haukka H1", "Kotka K2", nullptr, nullptr, nullptr,
-     60},
-    {3, "Infantry Division", "Armoured Division", "Motorized Division", "Rondine F1", "Aquila B1", nullptr,
+    {1, "German", "Infantry Division", "Panzer Division", "Motorized Division", "Falke A1", "Sperber B2",
+     "Greif C3", "Elster R1", "Kranich T1", 700},
+    {2, "Finnish", "Infantry Division", "Armoured Brigade", nullptr, "Haukka H1", "Kotka K2", nullptr,
      nullptr, nullptr, 60},
-    {4, "Infantry Division", "Armoured Division", nullptr, "Soim F1", "Vultur B1", nullptr, nullptr, nullptr,
-     80},
-    {5, "Infantry Brigade", "Mobile Brigade", nullptr, "Solyom F1", "Turul B1", nullptr, nullptr, nullptr,
-     60},
-    {6, "Infantry Division", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 20},
-    {12, "Rifle Division", "Tank Division", "Motorized Division", "Strizh I-1", "Sokol SB-1", "Orel DB-1",
-     "Chayka R-1", "Aist T-1", 999},
+    {3, "Italian", "Infantry Division", "Armoured Division", "Motorized Division", "Rondine F1", "Aquila B1",
+     nullptr, nullptr, nullptr, 60},
+    {4, "Rumanian", "Infantry Division", "Armoured Division", nullptr, "Soim F1", "Vultur B1", nullptr,
+     nullptr, nullptr, 80},
+    {5, "Hungarian", "Infantry Brigade", "Mobile Brigade", nullptr, "Solyom F1", "Turul B1", nullptr, nullptr,
+     nullptr, 60},
+    {6, "Slovak", "Infantry Division", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 20},
+    {12, "Soviet", "Rifle Division", "Tank Division", "Motorized Division", "Strizh I-1", "Sokol SB-1",
+     "Orel DB-1", "Chayka R-1", "Aist T-1", 999},
 };
 
 // Syllables for invented names.
@@ -241,6 +246,21 @@ std::string Ordinal(int n) {
                          : n % 10 == 3        ? "rd"
                                               : "th";
     return std::to_string(n) + suffix;
+}
+
+// "German 1939" for a type organised from January, "Soviet Aug 1941" for one
+// organised later in the year.
+void SetTypePrefix(ObType_s& ob, const char* adjective) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int month = ob.firstMonth;
+    char text[sizeof ob.name];
+    if (month > 1 && month <= 12)
+        std::snprintf(text, sizeof text, "%s %s %d", adjective, kMonths[month - 1], int(ob.firstYear));
+    else
+        std::snprintf(text, sizeof text, "%s %d", adjective, int(ob.firstYear));
+    std::memset(ob.name, 0, sizeof ob.name);
+    std::memcpy(ob.name, text, std::strlen(text));
 }
 
 std::string Roman(int n) {
@@ -609,6 +629,15 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             (air ? n.airLeaders : n.leaders).push_back(l);
         }
     }
+    // Each formation type's name prefix tells the nation and the date of its
+    // organisation, so that an upgrade reads "... was upgraded to Soviet Aug
+    // 1941 Rifle Division".
+    for (int t = 1; t < kMaxObTypes; ++t) {
+        ObType_s& ob = gObTypes[t];
+        if (ob.type == 0) continue;
+        for (const NationStyle_s& style : kNationStyles)
+            if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
+    }
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -885,7 +914,6 @@ class ScenarioGen_c {
             if (!c) return 0;
             FitOut(c, side, nat, 3, 8);
             w_.AddFactory(c, cat_.infrastructure[kElemCodePort], 2);
-            gCities.city[c].portValue = 201; // as the rail and port step sets it
             cities_[side].push_back(c);
             return c;
         }
@@ -1403,27 +1431,23 @@ void BuildAllyCorps(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s
                        .morale = 50});
 }
 
-// Supplies, ammunition and fuel a unit holds, near what it needs: the need
-// rules count per element supplies by its men, ammunition by its supply use
-// and fuel by its fuel use (for motorised units).
+// What a unit needs as the scenario editor reckons it (units still to arrive
+// count as well), from the need rules themselves.
+UnitNeeds_s EditorNeeds(int id) {
+    const bool editor = gScenarioEditorOpen;
+    gScenarioEditorOpen = true;
+    const UnitNeeds_s needs = ComputeUnitNeeds(id, 0);
+    gScenarioEditorOpen = editor;
+    return needs;
+}
+
+// Supplies, ammunition and fuel a unit holds: pct percent of what it needs.
 void FillUnitStocks(int id, int pct) {
     Unit_s& u = gUnits[id];
-    const ObType_s& ob = ObTypeAt(u.type);
-    const bool motorised = ob.obMotorization >= 2 || (u.hq >= 1 && u.hq <= 5);
-    const int64_t perMan = u.player == 2 ? 18 : 21;
-    int64_t sup = 0, ammo = 0, fuel = 0;
-    for (const Squad_s& q : u.sqd) {
-        if (!IsGroundElemId(q.u) || q.u == 0) continue;
-        const GroundElem_s& e = gGroundElems[q.u];
-        if (e.type >= kElemCodeVehicleRepair && e.type != kElemCodeSupport) continue;
-        const int64_t t = std::max<int>(q.num, 0) + std::max<int>(q.dam, 0);
-        sup += e.men * perMan * t;
-        ammo += e.supplyUse * t * 5;
-        if (motorised) fuel += e.fuelUse * t * 50;
-    }
-    u.sup = int32_t(std::min<int64_t>(sup * pct / 100, INT32_MAX));
-    u.ammo = int32_t(std::min<int64_t>(ammo * pct / 100, INT32_MAX));
-    u.fuel = int32_t(std::min<int64_t>(fuel * pct / 100, INT32_MAX));
+    const UnitNeeds_s needs = EditorNeeds(id);
+    u.sup = int32_t(int64_t(needs.supplies) * pct / 100);
+    u.ammo = int32_t(int64_t(needs.ammunition) * pct / 100);
+    u.fuel = int32_t(int64_t(needs.fuel) * pct / 100);
 }
 
 // Stocks of every unit, then the dumps of every HQ: about one and a half
@@ -1479,8 +1503,12 @@ void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int
             gGameState.vpPerTurn[first + i] = int16_t(1 + gCities.city[cities[size_t(i)]].size / 2);
         }
     }
-    FillStocks(gen.Rng());
     w.LinkUnitsIntoHexes();
+    FillStocks(gen.Rng());
+    // The values the rules derive, as the phase before the first turn would
+    // have left them.
+    InstallGameRuleServices();
+    w.DeriveRuleValues();
 }
 
 void FillPools(FixtureWorld_c& w, const SampleCatalog_s& cat, Rng_s& rng, const std::vector<int>& nations,
