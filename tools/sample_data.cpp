@@ -1504,10 +1504,12 @@ void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int
         }
     }
     w.LinkUnitsIntoHexes();
+    // The stocks come from the need rules and the derived values from the
+    // rules of a phase: both ask the rules' services (an air group's planes).
+    InstallGameRuleServices();
     FillStocks(gen.Rng());
     // The values the rules derive, as the phase before the first turn would
     // have left them.
-    InstallGameRuleServices();
     w.DeriveRuleValues();
 }
 

@@ -272,7 +272,9 @@ class PathReferenceTest : public ::testing::Test {
 
 TEST_F(PathReferenceTest, StackSearchMatchesThePlainSearch) {
     int routes = 0, floods = 0, reachedTotal = 0;
-    for (int run = 0; run < 150; ++run) {
+    // 200 runs: under the rules' allowances (16 MP for a foot division) fewer
+    // random targets lie within reach than under the builder's 30.
+    for (int run = 0; run < 200; ++run) {
         SelectRandomStack();
         const UnitList_s& sel = gGameState.selection;
         int tx = 0, ty = 0;
