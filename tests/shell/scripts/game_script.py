@@ -8,6 +8,9 @@ import subprocess
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from sample_cache import write_sample  # noqa: E402
+
 SHOT_SIZE = (1024, 768)
 
 
@@ -61,11 +64,12 @@ def read_png(path):
 
 
 def prepare(tool, work):
-    """An empty work folder with the sample data: (data folder, shot folder)."""
+    """An empty work folder with the sample data (from the cache sample_cache
+    beside it): (data folder, shot folder)."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
-    subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
+    write_sample(tool, data, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"))
     return data, shots
 
 
