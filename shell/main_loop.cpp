@@ -208,8 +208,9 @@ void CalibrateScrollSpeed() {
     while (SysNowMs() < until) {
         EngRedrawAll(0, true);
         ++count;
-        // The virtual clock of tests only moves when told.
-        if (SysVirtualClockOn()) SysAdvanceVirtualClock(1);
+        // The virtual clock of tests only moves when told; a millisecond a
+        // redraw made the measurement redraw the whole screen 2000 times.
+        if (SysVirtualClockOn()) SysAdvanceVirtualClock(kVirtualRedrawMs);
     }
     gPrefs.words[kPrefScrollStep] = ScrollFactorFor(gPrefs.words[kPrefScrollSpeed], count);
     EngRefreshWindow(kScreenMap, true);

@@ -20,6 +20,10 @@ inline constexpr int kJumpMapWidth = 194;
 inline constexpr int kJumpMapHeight = 150;
 // The scroll speed the calibration takes when the preference holds none.
 inline constexpr int kUsualScrollSpeed = 4000;
+// What a redraw takes on the virtual clock while the scroll speed is
+// measured: 500 redraws in the two seconds, at which the usual speed steps
+// one unit a tick, as it did when a redraw took a millisecond there.
+inline constexpr int kVirtualRedrawMs = 4;
 
 extern uint8_t gUiMapDirty;     // redraw everything on the next pass
 extern uint8_t gUiHexPopupDue;  // the pointer rested on the map for the hex pop-up

@@ -223,6 +223,28 @@ TEST(EdgeScroll, TheFactorFollowsTheMeasuredRate) {
     EXPECT_EQ(ScrollFactorFor(-50, 120), 4);
 }
 
+// On the virtual clock a redraw of the measurement takes 4 ms: two seconds
+// are 500 redraws, not one for each millisecond, and the factor stored is
+// theirs; the usual speed steps one unit.
+TEST_F(MainLoopTest, OnTheVirtualClockTheScrollMeasurementRedrawsEveryFourMilliseconds) {
+    ASSERT_TRUE(SysVirtualClockOn());
+    gPrefs.words[kPrefScrollSpeed] = kUsualScrollSpeed;
+    gPrefs.words[kPrefScrollStep] = 0;
+    CalibrateScrollSpeed();
+    EXPECT_EQ(gPrefs.words[kPrefScrollStep], 1);
+    for (const int speed : {4000, 1000, 250}) {
+        gPrefs.words[kPrefScrollSpeed] = speed;
+        gPrefs.words[kPrefScrollStep] = 0;
+        fake.ClearCalls();
+        const int64_t start = SysNowMs();
+        CalibrateScrollSpeed();
+        EXPECT_EQ(SysNowMs() - start, 2000) << speed;
+        // The measurement's redraws and the closing one.
+        EXPECT_EQ(fake.Count(FakeCall_s::Present), 2000 / kVirtualRedrawMs + 1) << speed;
+        EXPECT_EQ(gPrefs.words[kPrefScrollStep], ScrollFactorFor(speed, 500)) << speed;
+    }
+}
+
 TEST_F(MainLoopTest, RelayoutCentresTheLayoutAreaAndRefitsTheFixedWindows) {
     for (int key : {2, 6, 11, 27, 29, 35})
         EngCreateWindow(key, nullptr, nullptr, nullptr, nullptr, 100);

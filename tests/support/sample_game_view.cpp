@@ -24,7 +24,7 @@
 #include "state/files/random_streams.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "tools/art/art_generator.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 #include "tools/sample_videos.h"
 
@@ -41,7 +41,7 @@ void SampleGameView_c::WriteSampleSuite(bool videos) {
     gSuiteDir = new TempDir_c;
     std::string error;
     ASSERT_TRUE(WriteSampleDataSet(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
-    ASSERT_TRUE(WriteSampleArt(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
+    ASSERT_TRUE(WriteCachedSampleArt(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
     if (videos) {
         ASSERT_TRUE(WriteSampleVideos(gSuiteDir->Path(), error)) << error;
     }

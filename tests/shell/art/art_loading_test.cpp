@@ -23,8 +23,8 @@
 #include "shell/art/splash.h"
 #include "shell/startup.h"
 #include "state/settings/preferences.h"
+#include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
 #include "tools/sample_data.h"
 
 namespace {
@@ -40,7 +40,7 @@ class ArtLoadingTest : public ::testing::Test {
         gArtDir = new TempDir_c;
         std::string error;
         ASSERT_TRUE(WriteSampleDataSet(gArtDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteSampleArt(gArtDir->Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleArt(gArtDir->Path(), kDefaultSampleSeed, error)) << error;
     }
     static void TearDownTestSuite() {
         delete gArtDir;

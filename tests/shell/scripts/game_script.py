@@ -1,12 +1,17 @@
 """What the script runners share: a work folder with generated sample data,
 a run of the game on an input script that takes its own screenshots, and
 the screenshots and settings files read back."""
+import ctypes
+import ctypes.util
 import os
 import shutil
 import struct
 import subprocess
 import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from sample_cache import write_sample  # noqa: E402
 
 SHOT_SIZE = (1024, 768)
 
@@ -16,7 +21,73 @@ def fail(text):
     sys.exit(1)
 
 
+class _Surface(ctypes.Structure):
+    # The leading fields of SDL 2's SDL_Surface.
+    _fields_ = [("flags", ctypes.c_uint32), ("format", ctypes.c_void_p), ("w", ctypes.c_int), ("h", ctypes.c_int),
+                ("pitch", ctypes.c_int), ("pixels", ctypes.c_void_p)]
+
+
+def _sdl_image():
+    """SDL_image and SDL through ctypes, or None where they cannot be had."""
+    try:
+        image = ctypes.CDLL(ctypes.util.find_library("SDL2_image") or "libSDL2_image-2.0.so.0")
+        sdl = ctypes.CDLL(ctypes.util.find_library("SDL2") or "libSDL2-2.0.so.0")
+    except OSError:
+        return None
+    image.IMG_Load.restype = ctypes.POINTER(_Surface)
+    image.IMG_Load.argtypes = [ctypes.c_char_p]
+    sdl.SDL_ConvertSurfaceFormat.restype = ctypes.POINTER(_Surface)
+    sdl.SDL_ConvertSurfaceFormat.argtypes = [ctypes.POINTER(_Surface), ctypes.c_uint32, ctypes.c_uint32]
+    sdl.SDL_FreeSurface.argtypes = [ctypes.POINTER(_Surface)]
+    return image, sdl
+
+
+class _Row:
+    """A row of a decoded picture: row[x] is the pixel's (r, g, b), made when
+    asked for (the checks look at a small share of the pixels)."""
+    __slots__ = ("_data", "_start", "_width")
+
+    def __init__(self, data, start, width):
+        self._data, self._start, self._width = data, start, width
+
+    def __len__(self):
+        return self._width
+
+    def __getitem__(self, x):
+        if x < 0:
+            x += self._width
+        if not 0 <= x < self._width:
+            raise IndexError(x)
+        i = self._start + 4 * x
+        return tuple(self._data[i:i + 3])
+
+
+_SDL_IMAGE = _sdl_image()
+_SDL_PIXELFORMAT_ABGR8888 = 0x16762004  # bytes R, G, B, A in memory
+
+
 def read_png(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b): decoded by
+    SDL_image, the game's own decoder, where it can be had (many times faster
+    than Python), else by read_png_python."""
+    if _SDL_IMAGE is None:
+        return read_png_python(path)
+    image, sdl = _SDL_IMAGE
+    loaded = image.IMG_Load(path.encode())
+    if not loaded:
+        raise ValueError(path + " cannot be read")
+    rgba = sdl.SDL_ConvertSurfaceFormat(loaded, _SDL_PIXELFORMAT_ABGR8888, 0)
+    sdl.SDL_FreeSurface(loaded)
+    if not rgba:
+        raise ValueError(path + " cannot be converted")
+    s = rgba.contents
+    width, height, pitch = s.w, s.h, s.pitch
+    data = ctypes.string_at(s.pixels, pitch * height)
+    sdl.SDL_FreeSurface(rgba)
+    return width, height, [_Row(data, y * pitch, width) for y in range(height)]
+
+
+def read_png_python(path):
     """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b)."""
     with open(path, "rb") as f:
         data = f.read()
@@ -61,11 +132,12 @@ def read_png(path):
 
 
 def prepare(tool, work):
-    """An empty work folder with the sample data: (data folder, shot folder)."""
+    """An empty work folder with the sample data (from the cache sample_cache
+    beside it): (data folder, shot folder)."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
-    subprocess.run([tool, "sample", "--data", data], check=True, stdout=subprocess.DEVNULL)
+    write_sample(tool, data, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"))
     return data, shots
 
 

@@ -13,6 +13,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from sample_cache import copy_tree, write_sample  # noqa: E402
+
 
 def run(args, what):
     result = subprocess.run(args, capture_output=True, text=True)
@@ -26,7 +29,7 @@ def play(tool, data, folder, turns, seed):
     """Plays TURNS turns on a copy of the DATA folder; answers the last save."""
     if os.path.exists(folder):
         shutil.rmtree(folder)
-    shutil.copytree(data, folder)
+    copy_tree(data, folder)
     start = os.path.join(folder, "start.sav")
     run([tool, "newgame", "--data", folder, "border41", start, "--seed", str(seed)], "newgame")
     run([tool, "check", "--data", folder, start], "check of the new game")
@@ -46,9 +49,9 @@ def main():
     parser.add_argument("--seed", type=int, default=7)
     a = parser.parse_args()
     data = os.path.join(a.workdir, "data")
-    if os.path.exists(data):
-        shutil.rmtree(data)
-    run([a.tool, "sample", "--data", data, "--seed", str(a.seed)], "sample")
+    # The sample data from the cache sample_cache beside the work folder.
+    cache = os.path.join(os.path.dirname(os.path.abspath(a.workdir)), "sample_cache")
+    write_sample(a.tool, data, cache, ["--seed", str(a.seed)])
     first = play(a.tool, data, os.path.join(a.workdir, "first"), a.turns, a.seed)
     second = play(a.tool, data, os.path.join(a.workdir, "second"), a.turns, a.seed)
     if not filecmp.cmp(first, second, shallow=False):
