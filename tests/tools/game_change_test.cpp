@@ -32,12 +32,12 @@
 
 namespace {
 
-std::string FileBytes(const std::string& path) {
+std::string GameChangeFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Run_s {
+struct GameChangeRun_s {
     int code;
     std::string out, err;
 };
@@ -69,7 +69,7 @@ struct GameChange : ::testing::Test {
         return {"resume", "--data", dir.Path(), save, out};
     }
     // Runs the program on the words; with input, standard input reads it.
-    static Run_s Run(std::vector<std::string> words, const char* input = nullptr) {
+    static GameChangeRun_s Run(std::vector<std::string> words, const char* input = nullptr) {
         words.insert(words.begin(), "orvane-tool");
         int saved = -1;
         if (input != nullptr) {
@@ -83,7 +83,7 @@ struct GameChange : ::testing::Test {
         }
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        Run_s run;
+        GameChangeRun_s run;
         run.code = ToolMain(words);
         run.out = ::testing::internal::GetCapturedStdout();
         run.err = ::testing::internal::GetCapturedStderr();
@@ -95,18 +95,18 @@ struct GameChange : ::testing::Test {
     }
 };
 
-const char* const kCommands[] = {"play", "move", "attack", "resume"};
+const char* const kGameChangeCommands[] = {"play", "move", "attack", "resume"};
 
 // Negative movement points: the load takes the file, the invariants do not.
 TEST_F(GameChange, ASaveThatCheckRefusesIsNeitherPlayedNorWritten) {
     gUnits[unit].cur = -1;
     const std::string save = Save();
-    const Run_s check = Run({"check", "--data", dir.Path(), save});
+    const GameChangeRun_s check = Run({"check", "--data", dir.Path(), save});
     ASSERT_EQ(check.code, kToolFailed);
-    for (const char* command : kCommands) {
+    for (const char* command : kGameChangeCommands) {
         SCOPED_TRACE(command);
         const std::string out = dir.File(std::string(command) + ".sav");
-        const Run_s run = Run(Words(command, save, out));
+        const GameChangeRun_s run = Run(Words(command, save, out));
         EXPECT_EQ(run.code, kToolFailed) << run.out;
         EXPECT_NE(
             run.err.find("front.sav' breaks an invariant of the game (first: unit 1 has negative movement "
@@ -144,7 +144,7 @@ TEST_F(GameChange, ALockedSideIsPlayedOnlyWithItsPasswordFromStandardInput) {
         const std::string out = dir.File("refused.sav");
         std::vector<std::string> words = Words(c.command, save, out);
         if (c.flag) words.push_back("--password-stdin");
-        const Run_s run = Run(words, c.input);
+        const GameChangeRun_s run = Run(words, c.input);
         EXPECT_EQ(run.code, kToolFailed);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -154,7 +154,7 @@ TEST_F(GameChange, ALockedSideIsPlayedOnlyWithItsPasswordFromStandardInput) {
     const std::string moved = dir.File("moved.sav");
     std::vector<std::string> words = Words("move", save, moved);
     words.push_back("--password-stdin");
-    Run_s run = Run(words, "eagle\n");
+    GameChangeRun_s run = Run(words, "eagle\n");
     ASSERT_EQ(run.code, 0) << run.err;
     gActiveScreenId = kScreenLoad;
     ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(moved).c_str(), true, false));
@@ -194,7 +194,7 @@ TEST_F(GameChange, ALegacyPasswordUnlocksAndIsWrittenProtected) {
     std::vector<std::string> words = Words("move", save, dir.File("moved.sav"));
     EXPECT_EQ(Run(words).code, kToolFailed);
     words.push_back("--password-stdin");
-    const Run_s run = Run(words, "eagle\n");
+    const GameChangeRun_s run = Run(words, "eagle\n");
     ASSERT_EQ(run.code, 0) << run.err;
     gActiveScreenId = kScreenLoad;
     ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir.File("moved.sav")).c_str(), true, false));
@@ -217,10 +217,10 @@ TEST_F(GameChange, AnOutputThatIsNoPlainWritableFileIsLeftAsItWas) {
     const std::string device = dir.File("null");
     const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     if (haveDevice) targets.push_back({device, "it is a character device, not a regular file"});
-    for (const char* command : kCommands)
+    for (const char* command : kGameChangeCommands)
         for (const auto& [target, reason] : targets) {
             SCOPED_TRACE(std::string(command) + " " + target);
-            const Run_s run = Run(Words(command, save, target));
+            const GameChangeRun_s run = Run(Words(command, save, target));
             EXPECT_EQ(run.code, kToolFailed);
             EXPECT_EQ(run.err, std::string("orvane-tool: ") + command + ": cannot write '" + target +
                                    "': " + reason + "\n");
@@ -231,7 +231,7 @@ TEST_F(GameChange, AnOutputThatIsNoPlainWritableFileIsLeftAsItWas) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     ASSERT_EQ(::stat(readOnly.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
-    EXPECT_EQ(FileBytes(readOnly), "old");
+    EXPECT_EQ(GameChangeFileBytes(readOnly), "old");
     if (!haveDevice)
         GTEST_SKIP() << "no character device can be made here; the FIFO and the read-only file were checked";
     ASSERT_EQ(::stat(device.c_str(), &st), 0);
@@ -245,7 +245,7 @@ TEST_F(GameChange, RefusalsSayWhatIsWrong) {
     const std::string save = Save();
     const std::string fifo = dir.File("in.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string bytes = FileBytes(save);
+    const std::string bytes = GameChangeFileBytes(save);
     std::ofstream(dir.File("cut.sav"), std::ios::binary)
         .write(bytes.data(), std::streamsize(bytes.size() - 1));
     const struct {
@@ -263,7 +263,7 @@ TEST_F(GameChange, RefusalsSayWhatIsWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words[0]);
-        const Run_s run = Run(c.words);
+        const GameChangeRun_s run = Run(c.words);
         EXPECT_EQ(run.code, kToolFailed);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
@@ -276,12 +276,12 @@ TEST_F(GameChange, RefusalsSayWhatIsWrong) {
     struct rlimit small = old;
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Run_s runs[2];
+    GameChangeRun_s runs[2];
     runs[0] = Run(Words("resume", save, dir.File("full.sav")));
     runs[1] = Run(Words("move", save, dir.File("full.sav")));
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
-    for (const Run_s& run : runs) {
+    for (const GameChangeRun_s& run : runs) {
         EXPECT_EQ(run.code, kToolFailed);
         EXPECT_NE(run.err.find("cannot write '" + dir.File("full.sav") + "': " + std::strerror(EFBIG)),
                   std::string::npos)
