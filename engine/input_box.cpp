@@ -15,6 +15,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/password_hash.h"
 
 EngInputBox_c gInputBox;
 
@@ -433,6 +434,7 @@ void EngInputBox_c::Paste() {
     std::u16string clip;
     if (!EngGetClipboardText(clip) || clip.empty() || clip.size() >= size_t(kMaxLength)) return;
     std::u16string keep;
+    keep.reserve(clip.size());
     for (char16_t c : clip)
         if (c > 31) keep.push_back(c);
     const int room = kMaxLength - length;
@@ -445,6 +447,9 @@ void EngInputBox_c::Paste() {
     caret += n;
     length += n;
     text[length] = 0;
+    // A pasted password leaves no copy behind.
+    SysWipe(clip.data(), clip.size() * sizeof(char16_t));
+    SysWipe(keep.data(), keep.size() * sizeof(char16_t));
 }
 
 void EngInputBox_c::MoveCaret(int by) {
@@ -457,6 +462,11 @@ void EngInputBox_c::MoveCaret(int by) {
 void EngInputBox_c::Ok() {
     cancelled = 0;
     EngShowWindowIndex(windowIndex, 0, false, false);
+}
+
+void EngInputBox_c::WipeText() {
+    SysWipe(text, sizeof text);
+    length = caret = 0;
 }
 
 void EngInputBox_c::Cancel() {

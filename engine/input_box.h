@@ -85,6 +85,9 @@ class EngInputBox_c {
     void MoveCaret(int by);
     void Ok();
     void Cancel();
+    // Overwrites the text held after a run (a password, perhaps) so that
+    // the box keeps no copy of it.
+    void WipeText();
 
   private:
 };

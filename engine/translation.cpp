@@ -333,9 +333,12 @@ bool EngTranslation_c::ReadCsvBytes(std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool EngTranslation_c::BuildCsv(int language, std::string& out) const {
+bool EngTranslation_c::BuildCsv(int language, std::string& out, std::string* why) const {
     const char* name = EngLanguageName(language);
-    if (!name) return false;
+    if (!name) {
+        if (why) *why = "no language " + std::to_string(language);
+        return false;
+    }
     std::vector<const std::u16string*> keys;
     std::vector<const EngTranslationRow_s*> rows = SortedRows(rows_, &keys);
 
@@ -363,8 +366,12 @@ bool EngTranslation_c::BuildCsv(int language, std::string& out) const {
         const std::u16string& text = t ? *t : key;
         // A line break would split the row on reading.
         if (HasLineBreak(key) || HasLineBreak(text) ||
-            row.description.find_first_of("\r\n") != std::string::npos)
+            row.description.find_first_of("\r\n") != std::string::npos) {
+            if (why)
+                *why =
+                    "the row of id " + std::to_string(row.id) + " holds a line break, which would split it";
             return false;
+        }
         AppendDecimal(all, row.id);
         all += u',';
         AppendQuoted(all, key);
@@ -386,7 +393,10 @@ bool EngTranslation_c::BuildCsv(int language, std::string& out) const {
     if (wide) {
         bool ok = false;
         std::string body = EngUtf16ToUtf8(all, &ok);
-        if (!ok) return false;
+        if (!ok) {
+            if (why) *why = "a text holds a broken UTF-16 sequence";
+            return false;
+        }
         out = "\xEF\xBB\xBF" + body;
     } else {
         out.assign(all.begin(), all.end()); // every character is below 256 here
@@ -394,10 +404,10 @@ bool EngTranslation_c::BuildCsv(int language, std::string& out) const {
     return true;
 }
 
-bool EngTranslation_c::WriteCsv(const std::string& path, int language) const {
+bool EngTranslation_c::WriteCsv(const std::string& path, int language, std::string* why) const {
     std::string bytes;
-    if (!BuildCsv(language, bytes)) return false;
-    return SysWriteFileAtomic(path, bytes.data(), bytes.size());
+    if (!BuildCsv(language, bytes, why)) return false;
+    return SysWriteFileAtomic(path, bytes.data(), bytes.size(), why);
 }
 
 void EngTranslation_c::FillMissing(bool switchToTest) {

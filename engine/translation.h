@@ -86,11 +86,13 @@ class EngTranslation_c {
     // The same on the bytes of a file.
     bool ReadCsvBytes(std::span<const uint8_t> bytes);
     // Writes the table with the texts of one language; false when the file
-    // was not written whole (the old file then stays).
-    bool WriteCsv(const std::string& path, int language) const;
+    // was not written whole (the old file then stays), with the reason in
+    // *why when given.
+    bool WriteCsv(const std::string& path, int language, std::string* why = nullptr) const;
     // The table as the bytes WriteCsv writes; false when a text cannot be
-    // written (a line break, or a broken UTF-16 sequence).
-    bool BuildCsv(int language, std::string& out) const;
+    // written (a line break, or a broken UTF-16 sequence), saying which in
+    // *why when given.
+    bool BuildCsv(int language, std::string& out, std::string* why = nullptr) const;
     // Gives every translatable row without a Test text "[key]"; optionally
     // makes Test the current language.
     void FillMissing(bool switchToTest);
@@ -119,7 +121,11 @@ class EngTranslation_c {
                    int64_t fieldEnd, int64_t totalSize);
     void ClearSources() { sources_.clear(); }
     const std::vector<EngTranslationSource_s>& Sources() const { return sources_; }
+    // Scans the listed sources. A file whose name holds a line break or
+    // another control character is not scanned: its name could not stand in
+    // a row's description. Such names are kept in RefusedSources.
     void ScanSources();
+    const std::vector<std::string>& RefusedSources() const { return refusedSources_; }
     static std::vector<std::string> ExtractQuoted(std::string_view line, int kind);
     void ScanDataFile(const EngTranslationSource_s& entry);
 
@@ -138,6 +144,7 @@ class EngTranslation_c {
     bool usedIdsBuilt_ = false;
     int suppression_ = 0;
     bool inForce_ = false;
+    std::vector<std::string> refusedSources_;
     // Reverse map of one language: translated text -> index of its key.
     std::vector<std::u16string> reverseKeys_;
     std::unordered_map<std::u16string, size_t, EngU16Hash_s, std::equal_to<>> reverseMap_;

@@ -191,6 +191,7 @@ void EngTranslation_c::ScanDataFile(const EngTranslationSource_s& entry) {
 }
 
 void EngTranslation_c::ScanSources() {
+    refusedSources_.clear();
     reverseKeys_.clear();
     reverseMap_.clear();
     reverseLanguage_ = -1;
@@ -204,7 +205,14 @@ void EngTranslation_c::ScanSources() {
         const size_t slash = entry.name.find_last_of("/\\");
         const std::string folder = slash == std::string::npos ? "" : entry.name.substr(0, slash + 1);
         const std::string mask = entry.name.substr(folder.size());
-        for (const std::string& file : SysListFiles(folder.empty() ? "." : folder))
-            if (EngMatchFileMask(file, mask)) ScanSourceFile(folder + file);
+        for (const std::string& file : SysListFiles(folder.empty() ? "." : folder)) {
+            if (!EngMatchFileMask(file, mask)) continue;
+            if (std::any_of(file.begin(), file.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+                refusedSources_.push_back(folder + file);
+                continue;
+            }
+            ScanSourceFile(folder + file);
+        }
     }
 }

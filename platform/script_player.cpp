@@ -1,6 +1,7 @@
 #include "platform/script_player.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <charconv>
@@ -199,7 +200,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, 
             c.x = how == "down" ? 1 : 0;
         } else if (op == "wheel") {
             c.op = ScriptOp_e::Wheel;
-            if (!Number(NextWord(rest), -100, 100, c.x) || c.x == 0) return fail("wheel needs a count of notches");
+            if (!Number(NextWord(rest), -100, 100, c.x) || c.x == 0)
+                return fail("wheel needs a count of notches");
         } else if (op == "close") {
             c.op = ScriptOp_e::Close;
         } else if (op == "shot") {
@@ -218,8 +220,20 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, 
 
 bool ScriptPlayer_c::Load(const std::string& utf8Path, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!SysReadWholeFile(utf8Path, bytes, 1 << 20)) {
-        error = "cannot read the script " + utf8Path;
+    if (!SysReadWholeFile(utf8Path, bytes, kMaxScriptBytes)) {
+        const std::string kind = SysSpecialFileKind(utf8Path);
+        const int64_t size = SysFileSize(utf8Path);
+        if (!kind.empty())
+            error = "the script " + utf8Path + " is " + kind + ", not a file";
+        else if (size > kMaxScriptBytes)
+            error = "the script " + utf8Path + " holds " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxScriptBytes) + " bytes (1 MiB) a script may hold";
+        else if (size == 0)
+            error = "the script " + utf8Path + " is empty";
+        else if (::access(SysResolvePath(utf8Path).c_str(), F_OK) != 0)
+            error = "the script " + utf8Path + " does not exist";
+        else
+            error = "cannot read the script " + utf8Path;
         return false;
     }
     std::vector<ScriptCommand_s> commands;

@@ -22,6 +22,7 @@
 //                 the pointer
 //   close         the window's close button
 //   shot NAME     the picture on the screen to NAME.png in the shot folder
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,13 @@ struct ScriptCommand_s {
 // Parses a script; false with "line N: reason" in error, out unchanged.
 bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, std::string& error);
 
+// The largest script file read: a script is typed by a person.
+inline constexpr int64_t kMaxScriptBytes = int64_t(1) << 20;
+
 class ScriptPlayer_c {
   public:
-    // Reads and parses the file; false with a reason.
+    // Reads and parses the file; false with a reason (a missing or empty
+    // file, a folder, a file over kMaxScriptBytes, a line it cannot read).
     bool Load(const std::string& utf8Path, std::string& error);
     void SetCommands(std::vector<ScriptCommand_s> commands);
     // Where shots go (empty: the working folder) and what takes one: the

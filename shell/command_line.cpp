@@ -8,6 +8,7 @@
 #include "engine/data_path.h"
 #include "platform/script_player.h"
 #include "platform/sys/files.h"
+#include "shell/headless_run.h"
 #include "shell/shell_hooks.h"
 
 namespace {
@@ -25,6 +26,10 @@ bool HoldsSwitch(const std::string& word) {
 // write that fails anyway is reported by the save and the exit status.
 std::string SaveTargetProblem(const std::string& path) {
     if (SysIsDirectory(path)) return "'" + path + "' is a folder";
+    // The save is renamed over whatever stands there: a FIFO or a device
+    // would be replaced, a read-only file written as if it were not.
+    if (const std::string why = SysWriteTargetProblem(path); !why.empty())
+        return "cannot write '" + path + "': " + why;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if (!SysIsDirectory(folder)) return "'" + path + "': no such folder '" + folder + "'";
@@ -32,13 +37,15 @@ std::string SaveTargetProblem(const std::string& path) {
 }
 
 // A value that is another switch means the value itself was left out
-// ("--scenario --ai both"): said as such rather than taken as a name.
+// ("--scenario --ai both"): said as such rather than taken as a name. An
+// empty value names nothing either: an empty --scenario would start no
+// scenario, and its --turns would wait at the main menu for ever.
 CLI::Validator NotASwitch(const char* what) {
     return CLI::Validator(
         [what](std::string& value) {
-            return !value.empty() && value[0] == '-'
-                       ? std::string("needs ") + what + ", not the switch '" + value + "'"
-                       : std::string();
+            if (value.empty()) return std::string("needs ") + what + ", not an empty word";
+            return value[0] == '-' ? std::string("needs ") + what + ", not the switch '" + value + "'"
+                                   : std::string();
         },
         "", "not a switch");
 }
@@ -178,6 +185,16 @@ int GameMain(int argc, const char* const* argv) {
     if (!problem.empty()) {
         std::fprintf(stderr, "orvane: %s\n", problem.c_str());
         return 1;
+    }
+    // A scenario that is not there is said before the window opens: a run
+    // of --turns would otherwise only find out after the art is loaded.
+    if (!options.scenario.empty()) {
+        const std::string base = options.dataDir.empty() ? StartupDefaultDataFolder() : options.dataDir;
+        const std::string missing = CommandLineScenarioProblem(options.scenario, base);
+        if (!missing.empty()) {
+            std::fprintf(stderr, "orvane: --scenario %s (see orvane --help)\n", missing.c_str());
+            return 2;
+        }
     }
     if (!options.scriptFile.empty()) {
         ScriptPlayer_c check;

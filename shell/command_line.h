@@ -22,7 +22,8 @@ std::string StartupDataFolderProblem(const StartupOptions_s& options);
 // The program: the command line, the data folder, then the game. Answers
 // the exit code: 0 after an ordinary end or the usage, 1 when the game
 // cannot start (no data folder, no display, no window, a --scenario that
-// cannot be started), 2 for a command line it cannot read, 3 when a --save
+// cannot be started), 2 for a command line it cannot read (an empty
+// --scenario, or one that the data folder does not hold, among them), 3 when a --save
 // could not be written, 4 when the --turns run stopped or the program ended
 // before its turns were played.
 int GameMain(int argc, const char* const* argv);

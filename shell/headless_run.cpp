@@ -6,6 +6,7 @@
 #include "engine/data_path.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
+#include "platform/sys/files.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
@@ -45,6 +46,14 @@ SidesOverride_s gSidesOverride;
 // driver, where no computer side is moving. The window's own close still
 // asks its question; a signal has nobody to answer one.
 volatile std::sig_atomic_t gStopSignal = 0;
+
+// A scenario is named as in the game's list ("border41"); its file name
+// is taken as well.
+std::string ScenarioBaseName(std::string name) {
+    if (name.size() > 4 && (name.substr(name.size() - 4) == ".scn" || name.substr(name.size() - 4) == ".SCN"))
+        name.resize(name.size() - 4);
+    return name;
+}
 
 void NoteStopSignal(int signal) {
     gStopSignal = signal;
@@ -123,12 +132,21 @@ void RestoreComputerSidesDefaults() {
     gSidesOverride = SidesOverride_s{};
 }
 
+std::string CommandLineScenarioProblem(const std::string& scenario, const std::string& baseFolder) {
+    if (scenario.empty()) return "needs a NAME";
+    const std::string name = ScenarioBaseName(scenario);
+    if (!SysIsSafeFileName(name)) return "'" + scenario + "' is not a scenario name";
+    const std::string folder = (baseFolder.empty() ? std::string(".") : baseFolder) + "/dat/scen";
+    if (SysFileExists(folder + "/" + name + ".scn")) return {};
+    return "'" + scenario + "': no such scenario in " + SysResolvePath(folder);
+}
+
 bool StartCommandLineScenario(const StartupOptions_s& options, std::string& error) {
-    // A scenario is named as in the game's list ("border41"); its file name
-    // is taken as well.
-    std::string name = options.scenario;
-    if (name.size() > 4 && (name.substr(name.size() - 4) == ".scn" || name.substr(name.size() - 4) == ".SCN"))
-        name.resize(name.size() - 4);
+    if (options.scenario.empty()) {
+        error = "no scenario to play the --turns of";
+        return false;
+    }
+    const std::string name = ScenarioBaseName(options.scenario);
     const std::u16string path = GameFilePath(GameFileKind_e::Scenario, name);
     if (path.empty()) {
         error = "'" + options.scenario + "' is not a scenario name";

@@ -18,6 +18,11 @@ void ApplyComputerSidesOption(const StartupOptions_s& options);
 // the settings held (a word that no longer holds what --ai set stays).
 void RestoreComputerSidesDefaults();
 
+// Why --scenario NAME cannot be started from the data folder whose base
+// (the folder that holds dat/) is given, or empty: the name must be a
+// plain name (border41 or border41.scn) of a file in dat/scen.
+std::string CommandLineScenarioProblem(const std::string& scenario, const std::string& baseFolder);
+
 // Starts --scenario as a new game (the map and its command bar open) and, with
 // --turns, installs the turn driver in place of the main loop's turn-flow
 // step. False, with the reason in error, when the scenario cannot be loaded;

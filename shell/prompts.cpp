@@ -6,6 +6,7 @@
 #include "engine/text_conv.h"
 #include "engine/text_utils.h"
 #include "engine/translation.h"
+#include "platform/sys/password_hash.h"
 #include "shell/main_loop.h"
 #include "shell/yes_no_box.h"
 
@@ -77,10 +78,14 @@ bool ShellPromptText(const char16_t* prompt, char16_t* buffer, int maxLen) {
     gInputBox.SetFont(kTextFont);
     std::vector<char16_t> text(size_t(maxLen) + 1, 0);
     gInputBox.Edit(text.data(), prompt != nullptr ? prompt : u"", buffer, maxLen + 1);
+    // A text prompt may have asked for a password: neither the box nor this
+    // copy keeps what was typed once the caller has it.
+    gInputBox.WipeText();
     gUiMapDirty = 1;
-    if (gInputBox.cancelled != 0) return false;
-    EngWcsCopyN(buffer, text.data(), maxLen + 1, maxLen);
-    return true;
+    const bool cancelled = gInputBox.cancelled != 0;
+    if (!cancelled) EngWcsCopyN(buffer, text.data(), maxLen + 1, maxLen);
+    SysWipe(text.data(), text.size() * sizeof(char16_t));
+    return !cancelled;
 }
 
 bool PromptTranslatedStringV(char* buffer, int maxLen, const char16_t* prompt) {

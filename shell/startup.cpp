@@ -347,7 +347,9 @@ bool StartUp(const StartupOptions_s& options) {
     if (script != nullptr) SdlSetScriptPlayer(script);
     gEngMinButtonWidth = 1;
     ApplyComputerSidesOption(options);
-    if (!options.scenario.empty()) {
+    // A --turns run that has no scenario to play would wait at the main menu
+    // for ever: it ends here as a scenario that cannot be started.
+    if (!options.scenario.empty() || options.turns > 0) {
         std::string error;
         if (StartCommandLineScenario(options, error)) return true;
         std::fprintf(stderr, "orvane: %s\n", error.c_str());

@@ -23,6 +23,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -39,6 +40,7 @@ struct Options_s {
     int x = 0, y = 0;
     bool deliberate = false;
     int stack = 0;
+    bool passwordStdin = false;
 };
 
 const char* ResultWord(int result) {
@@ -99,7 +101,9 @@ int Run(const Options_s& o) {
         return ToolFail("attack: %s", error.c_str());
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("attack: %s", outProblem.c_str());
-    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("attack: %s", error.c_str());
+    if (!ToolLoadGameToChange(o.save, error)) return ToolFail("attack: %s", error.c_str());
+    if (!ToolUnlockSides({gGameState.playerSide}, o.passwordStdin, error))
+        return ToolFail("attack: %s", error.c_str());
     if (!IsHexOnRulesMap(o.x, o.y)) return ToolFail("attack: (%d, %d) is not a hex of the map", o.x, o.y);
 
     GameState_s& gs = gGameState;
@@ -108,7 +112,8 @@ int Run(const Options_s& o) {
     if (o.stack != 0) {
         if (!IsUnitId(o.stack) || gUnits[o.stack].type == 0 || gUnits[o.stack].x <= 0)
             return ToolFail("attack: there is no unit %d on the map", o.stack);
-        if (gUnits[o.stack].player != side) return ToolFail("attack: unit %d is not of the side to move", o.stack);
+        if (gUnits[o.stack].player != side)
+            return ToolFail("attack: unit %d is not of the side to move", o.stack);
     }
     std::printf("%s attack by side %d on (%d, %d)\n", deliberate ? "deliberate" : "hasty", side, o.x, o.y);
     int before[kUnitListMax] = {};
@@ -123,6 +128,9 @@ int Run(const Options_s& o) {
             before[i] = gUnits[listed.ids[i]].cur;
         if (!CanSelectedStackAttackHex(o.x, o.y) || !OrderDeliberateAttack(o.x, o.y))
             std::printf("refused: the stack of unit %d cannot attack (%d, %d)\n", o.stack, o.x, o.y);
+    } else if (ListSideUnitsInHex(o.x, o.y, GetOtherSide(side)) == 0) {
+        // As on the map: a battle needs a defender.
+        std::printf("refused: (%d, %d) holds no unit of the other side\n", o.x, o.y);
     } else {
         gs.mapMode = kMapModeNormal;
         gs.attackType = int16_t(deliberate ? 2 : 1);
@@ -154,7 +162,7 @@ int Run(const Options_s& o) {
         PrintSide(b, b.attackerSide == kSideAxis ? kSideSoviet : kSideAxis);
     }
     const std::u16string out = EngUtf8ToUtf16(o.out);
-    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("attack: cannot save '%s'", o.out.c_str());
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("attack: %s", ToolWriteFailure(o.out).c_str());
     return 0;
 }
 
@@ -166,11 +174,13 @@ ToolRun ToolDefineAttack(CLI::App& app) {
     ToolAddSaveArgument(app, o->save);
     ToolAddHexArguments(app, o->x, o->y, "the attacked hex");
     app.add_flag("--deliberate", o->deliberate, "a deliberate attack (else hasty)");
-    app.add_option("--stack", o->stack, "attack with this unit's stack, as a Shift+right-click on the map does")
+    app.add_option("--stack", o->stack,
+                   "attack with this unit's stack, as a Shift+right-click on the map does")
         ->type_name("UNIT");
     app.add_option("OUT", o->out, "the file to save the game to")->required()->type_name("");
     ToolAddSeedOption(app, o->seed, &o->seedGiven,
                       "seed every random stream with N instead of the clock, so that the same save and seed "
                       "give the same file byte for byte");
+    ToolAddPasswordOption(app, o->passwordStdin, "the side to move");
     return [o] { return Run(*o); };
 }

@@ -4,14 +4,34 @@
 // the rules' services.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // False with a one-line reason in error. With a seed, the saved random
 // streams and the engine generator are seeded from it instead of the clock.
 bool ToolPrepareGameSession(const std::string& dataDir, const uint32_t* seed, std::string& error);
 
 // Loads SAVE (a path relative to the working folder) as a saved game to play
-// on, as the load screen does; false with "cannot load 'SAVE': why" in error.
+// on, as the load screen does; false with what is wrong with the file in
+// error (ToolReadProblem).
 bool ToolLoadSavedGame(const std::string& save, std::string& error);
+// Loads SAVE for a command that changes the game and writes it (play, move,
+// attack, resume): as ToolLoadSavedGame, and then the game's invariants
+// must hold as "check" demands, so that what check refuses is neither
+// played on nor written out again. The error then gives the count of broken
+// invariants and the first of them.
+bool ToolLoadGameToChange(const std::string& save, std::string& error);
+// The invariants part of it, for a game loaded already.
+bool ToolCheckLoadedGame(const std::string& save, std::string& error);
+
+// A play-by-e-mail side whose password is set is locked: a command that
+// plays it (ends its turn, moves or attacks with it) needs the password.
+// For each locked side of sides, in the order given (the order the sides
+// move in), a line of standard input is read as its password when
+// fromStdin is set; a locked side without it, a missing line or a wrong
+// password is refused with the reason in error. A side of a legacy
+// plain-text password that matches keeps its protected form afterwards, as
+// in the game. The typed text is wiped once checked.
+bool ToolUnlockSides(const std::vector<int>& sides, bool fromStdin, std::string& error);
 
 // The selected stack of the game state: the unit first, then up to two more
 // units of its side in its hex, all flagged; the target hex is left at 0.

@@ -4,7 +4,9 @@
 // order as a right click on the map in the move, rail or naval transport
 // mode and saves the game to OUT. Prints each hex entered with the MP (and,
 // by rail or sea, the strategic movement) left, the hexes captured and the
-// interdiction strikes, or why the move was refused.
+// interdiction strikes, or why the move was refused. A save that check
+// refuses is not played, nor a locked play-by-e-mail side without its
+// password (--password-stdin).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -39,6 +41,7 @@ struct Options_s {
     std::string dir, save, out;
     int unit = 0, x = 0, y = 0;
     std::string mode = "ground";
+    bool passwordStdin = false;
 };
 
 // The map mode of each --mode: the move, rail and naval transport modes.
@@ -84,7 +87,9 @@ int Run(const Options_s& o) {
         return ToolFail("move: %s", error.c_str());
     const std::string outProblem = ToolOutputProblem(o.out);
     if (!outProblem.empty()) return ToolFail("move: %s", outProblem.c_str());
-    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("move: %s", error.c_str());
+    if (!ToolLoadGameToChange(o.save, error)) return ToolFail("move: %s", error.c_str());
+    if (!ToolUnlockSides({gGameState.playerSide}, o.passwordStdin, error))
+        return ToolFail("move: %s", error.c_str());
     if (!IsUnitId(o.unit) || gUnits[o.unit].type == 0) return ToolFail("move: there is no unit %d", o.unit);
     const Unit_s& u = gUnits[o.unit];
     if (u.x <= 0 || !IsHexOnRulesMap(u.x, u.y)) return ToolFail("move: unit %d is not on the map", o.unit);
@@ -138,7 +143,7 @@ int Run(const Options_s& o) {
                     int(gUnits[o.unit].cur), gMoveUndoAllowed ? "possible" : "not possible");
     }
     const std::u16string out = EngUtf8ToUtf16(o.out);
-    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("move: cannot save '%s'", o.out.c_str());
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("move: %s", ToolWriteFailure(o.out).c_str());
     return 0;
 }
 
@@ -159,5 +164,6 @@ ToolRun ToolDefineMove(CLI::App& app) {
     ToolAddSeedOption(app, o->seed, &o->seedGiven,
                       "seed every random stream with N instead of the clock, so that the same save and seed "
                       "give the same file byte for byte");
+    ToolAddPasswordOption(app, o->passwordStdin, "the side to move");
     return [o] { return Run(*o); };
 }

@@ -85,7 +85,8 @@ int Run(const Options_s& o) {
                             ? "unusable file or generic data"
                             : ToolReadProblem(EngPathToUtf8(path.c_str()), gBlockFileError).c_str());
     const std::u16string out = EngUtf8ToUtf16(o.out);
-    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("newgame: cannot write '%s'", o.out.c_str());
+    if (out.empty() || !SaveGame(out.c_str()))
+        return ToolFail("newgame: %s", ToolWriteFailure(o.out).c_str());
     std::printf("new game: turn %d, %d-%02d-%02d, side %d to move, %d units\n", int(gGameState.turn),
                 int(gGameState.year), int(gGameState.month), int(gGameState.day), int(gGameState.playerSide),
                 int(gUnitCount));

@@ -8,6 +8,8 @@
 // every side turn and the first broken ones end the run. With --stats the
 // campaign's figures are taken for the side to move when the game is loaded
 // and at the start of every side turn, and written as CSV beside the save.
+// A save that check refuses is not played, nor a locked play-by-e-mail
+// side without its password (--password-stdin).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/settings/preferences.h"
@@ -51,6 +54,7 @@ struct Options_s {
     uint32_t seed = 0;
     bool seedGiven = false;
     bool check = false;
+    bool passwordStdin = false;
 };
 
 int Run(const Options_s& o) {
@@ -68,14 +72,12 @@ int Run(const Options_s& o) {
     // Nobody watches the step names.
     gPrefs.words[kPrefMessageDelay] = 0;
 
-    gActiveScreenId = kScreenLoad; // a saved game resumes
-    const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false)) {
-        if (gBlockFileError.empty()) return ToolFail("play: cannot load '%s': unusable file", o.save.c_str());
-        return ToolFail("play: %s", ToolReadProblem(o.save, gBlockFileError).c_str());
-    }
-
+    if (!ToolLoadGameToChange(o.save, error)) return ToolFail("play: %s", error.c_str());
     GameState_s& gs = gGameState;
+    // Full turns: the side to move, then the other.
+    if (!ToolUnlockSides({gs.playerSide, GetOtherSide(gs.playerSide)}, o.passwordStdin, error))
+        return ToolFail("play: %s", error.c_str());
+
     CampaignStatsRecorder_c recorder;
     StatsTable_s stats;
     const bool wantStats = !o.stats.empty();
@@ -119,7 +121,7 @@ int Run(const Options_s& o) {
     const int played = play.playedSideTurns;
 
     const std::u16string out = EngUtf8ToUtf16(outPath);
-    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("play: cannot write '%s'", outPath.c_str());
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("play: %s", ToolWriteFailure(outPath).c_str());
     if (wantStats && !WriteStatsCsv(o.stats, stats, error)) return ToolFail("play: %s", error.c_str());
     std::printf("played %d side turns: turn %d, %d-%02d-%02d, side %d to move%s\n", played, int(gs.turn),
                 int(gs.year), int(gs.month), int(gs.day), int(gs.playerSide),
@@ -145,6 +147,7 @@ ToolRun ToolDefinePlay(CLI::App& app) {
     ToolAddSeedOption(app, o->seed, &o->seedGiven,
                       "seed every random stream with N instead of the clock, so that the same save and seed "
                       "give the same turns and file byte for byte");
+    ToolAddPasswordOption(app, o->passwordStdin, "the side to move first, then the other");
     app.add_flag("--check", o->check,
                  "check the game's invariants (as the check command does) after every side turn and stop at "
                  "the first broken ones");

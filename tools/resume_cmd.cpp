@@ -37,19 +37,14 @@ int Run(const Options_s& o) {
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("resume: %s", error.c_str());
 
-    gActiveScreenId = kScreenLoad; // a saved game resumes
-    const std::u16string in = EngUtf8ToUtf16(o.save);
-    if (in.empty() || !LoadGame(in.c_str(), true, false)) {
-        if (gBlockFileError.empty())
-            return ToolFail("resume: cannot load '%s': unusable file", o.save.c_str());
-        return ToolFail("resume: %s", ToolReadProblem(o.save, gBlockFileError).c_str());
-    }
+    if (!ToolLoadSavedGame(o.save, error)) return ToolFail("resume: %s", error.c_str());
     // A scenario under another name: its game has not begun.
     if (gGameState.turn == 0) return RefuseScenario(o);
+    if (!ToolCheckLoadedGame(o.save, error)) return ToolFail("resume: %s", error.c_str());
     // A save is written only with units in use; say so rather than "cannot write".
     if (gUnitCount <= 0) return ToolFail("resume: '%s' holds no unit", o.save.c_str());
     const std::u16string out = EngUtf8ToUtf16(o.out);
-    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("resume: cannot write '%s'", o.out.c_str());
+    if (out.empty() || !SaveGame(out.c_str())) return ToolFail("resume: %s", ToolWriteFailure(o.out).c_str());
     std::printf("resumed: turn %d, %d-%02d-%02d, side %d to move, turn state %d\n", int(gGameState.turn),
                 int(gGameState.year), int(gGameState.month), int(gGameState.day), int(gGameState.playerSide),
                 int(gGameState.turnState));

@@ -76,7 +76,7 @@ int Run(const Options_s& o) {
     gMapGeometry = MapGeometryFromImage(gSavedMapGeometry);
     const bool written = WriteBlockFileDefault(out.c_str(), list.data());
     gMapGeometry = MapGeometry_s{};
-    if (!written) return ToolFail("roundtrip: cannot write '%s'", o.out.c_str());
+    if (!written) return ToolFail("roundtrip: %s", ToolWriteFailure(o.out).c_str());
     std::printf("%d blocks, version %u\n", list[0], gSaveVersion);
     return 0;
 }

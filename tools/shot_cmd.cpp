@@ -15,7 +15,8 @@
 namespace {
 
 int Run(const std::vector<std::string>& args, const std::string& out) {
-
+    const std::string outProblem = ToolOutputProblem(out);
+    if (!outProblem.empty()) return ToolFail("shot: %s", outProblem.c_str());
     // The tool draws without a window unless a video driver is named.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlDevice_c device;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/sys/files.h"
+#include "state/files/block_store.h"
 
 // Each command file gives the function that adds its options to its App.
 ToolRun ToolDefineShot(CLI::App& app);
@@ -118,7 +119,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"path", "print the route of a unit or its stack to a hex with its MP cost, or why there is none",
          "path --data DIR SAVE UNIT X Y [--stack]", ToolDefinePath},
         {"supply",
-         "print the supply state and distances of a side's units; optionally a picture of its supply grid, or "
+         "print the supply state and distances of a side's units; optionally a picture of its supply grid, "
+         "or "
          "each HQ's dumps and each unit's stocks after the side's supply phases",
          "supply --data DIR SAVE SIDE [--grid FILE.png] [--after-phase N]", ToolDefineSupply},
         {"move",
@@ -132,7 +134,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "attack --data DIR SAVE X Y [--deliberate] OUT", ToolDefineAttack},
         {"check",
          "print each broken invariant of a saved game (both sides in a hex, over-stacking, hex chains, units "
-         "outside the play area, negative values, dangling HQ links, negative pools); fails when one is found",
+         "outside the play area, negative values, dangling HQ links, negative pools); fails when one is "
+         "found",
          "check --data DIR SAVE", ToolDefineCheck},
         {"chart",
          "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "
@@ -207,9 +210,13 @@ int ToolFail(const char* fmt, ...) {
 }
 
 std::string ToolReadProblem(const std::string& path, const std::string& error) {
-    if (SysIsDirectory(path)) return "'" + path + "' is a folder, not a saved game or scenario";
+    const std::string kind = SysSpecialFileKind(path);
+    if (kind == "a folder") return "'" + path + "' is a folder, not a saved game or scenario";
+    if (!kind.empty()) return "'" + path + "' is " + kind + ", not a regular file";
     if (!SysFileExists(path)) return "'" + path + "' does not exist";
     if (::access(SysResolvePath(path).c_str(), R_OK) != 0) return "cannot read '" + path + "': no permission";
+    // A saved game that was hurt is still one: say what happened to it.
+    if (error.rfind("damaged", 0) == 0) return "'" + path + "' is " + error;
     return "'" + path + "' is not a saved game or scenario (" + error + ")";
 }
 
@@ -221,7 +228,10 @@ bool ToolIsScenarioFileName(const std::string& name) {
 
 std::string ToolOutputProblem(const std::string& path) {
     if (path.empty()) return "no output file named";
-    if (SysIsDirectory(path)) return "cannot write '" + path + "': it is a folder";
+    // A FIFO, a device or a read-only file stays as it is: the write would
+    // rename a new file over it.
+    if (const std::string why = SysWriteTargetProblem(path); !why.empty())
+        return "cannot write '" + path + "': " + why;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if (!SysIsDirectory(folder))
@@ -234,6 +244,11 @@ std::string ToolOutputProblem(const std::string& path) {
     if (::access(SysResolvePath(folder).c_str(), W_OK | X_OK) != 0)
         return "cannot write '" + path + "': no permission to write in '" + folder + "'";
     return {};
+}
+
+std::string ToolWriteFailure(const std::string& path) {
+    return "cannot write '" + path +
+           "': " + (gBlockWriteError.empty() ? std::string("unknown reason") : gBlockWriteError);
 }
 
 void ToolAddDataOption(CLI::App& app, std::string& dir, const char* what) {
@@ -262,6 +277,13 @@ void ToolAddSeedOption(CLI::App& app, uint32_t& seed, bool* given, const char* w
         *given = false;
         option->each([given](const std::string&) { *given = true; });
     }
+}
+
+void ToolAddPasswordOption(CLI::App& app, bool& fromStdin, const char* sides) {
+    app.add_flag("--password-stdin", fromStdin,
+                 std::string("read the password of each locked play-by-e-mail side that is played from "
+                             "standard input, one line each: ") +
+                     sides);
 }
 
 void ToolAddVersionOption(CLI::App& app, uint32_t& version, bool& given) {

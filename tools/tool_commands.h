@@ -40,13 +40,16 @@ int ToolRunCommand(const std::string& name, const std::vector<std::string>& args
 int ToolFail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Why a block file given on the command line could not be read, for a
-// reader's error text: a folder, a missing file, or a file that is not a
-// saved game or scenario at all.
+// reader's error text: a folder, a FIFO or device, a missing file, a
+// damaged file, or a file that is not a saved game or scenario at all.
 std::string ToolReadProblem(const std::string& path, const std::string& error);
 // Empty when OUT can be written; else why not (no such folder, a folder,
-// no permission). Checked before the work, so that a long run does not end
-// in a write that could never succeed.
+// no permission, something that is not a regular file, a read-only file).
+// Checked before the work, so that a long run does not end in a write that
+// could never succeed, and a FIFO or a device is never replaced.
 std::string ToolOutputProblem(const std::string& path);
+// "cannot write 'PATH': " and why the last game or block file write failed.
+std::string ToolWriteFailure(const std::string& path);
 // True when the name ends in ".scn" in any case: a scenario file rather than a saved game.
 bool ToolIsScenarioFileName(const std::string& name);
 
@@ -59,6 +62,11 @@ void ToolAddSaveArgument(CLI::App& app, std::string& save);
 void ToolAddHexArguments(CLI::App& app, int& x, int& y, const std::string& what);
 // --seed N: a decimal number of at most 32 bits; *given says whether it was.
 void ToolAddSeedOption(CLI::App& app, uint32_t& seed, bool* given, const char* what);
+// --password-stdin of the commands that play a side: the passwords of the
+// locked play-by-e-mail sides they play are read from standard input, one
+// line each in the order given by sides (the help's words). Never taken
+// as an argument, where other users of the machine could read it.
+void ToolAddPasswordOption(CLI::App& app, bool& fromStdin, const char* sides);
 // --version N of the block file commands.
 void ToolAddVersionOption(CLI::App& app, uint32_t& version, bool& given);
 

@@ -13,6 +13,28 @@
 
 namespace {
 
+// A file name as it can be shown on one line: control characters as \n,
+// \r, \t or \xNN.
+std::string VisibleName(const std::string& name) {
+    std::string shown;
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (b < 32) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(b));
+            shown += hex;
+        } else
+            shown += c;
+    }
+    return shown;
+}
+
 struct Options_s {
     std::string config = "scanconfig.txt";
     std::string table = "translation.english.csv";
@@ -37,9 +59,19 @@ int Run(const Options_s& o) {
         return ToolFail("translation-scan: cannot read the table '%s'", table.c_str());
     scan.SetLanguage(kEngLanguageEnglish);
     const size_t before = scan.Rows().size();
+    const std::string outProblem = ToolOutputProblem(out);
+    if (!outProblem.empty()) return ToolFail("translation-scan: %s", outProblem.c_str());
     scan.ScanSources();
-    if (!scan.WriteCsv(out, kEngLanguageEnglish))
-        return ToolFail("translation-scan: cannot write '%s'", out.c_str());
+    // A name that the table cannot keep stops the scan before anything is
+    // written: a table without that file's texts would pass for a whole one.
+    if (!scan.RefusedSources().empty())
+        return ToolFail(
+            "translation-scan: refused the source file '%s': a line break or other control character "
+            "in its name would split its row of the table; rename it (nothing written)",
+            VisibleName(scan.RefusedSources().front()).c_str());
+    std::string why;
+    if (!scan.WriteCsv(out, kEngLanguageEnglish, &why))
+        return ToolFail("translation-scan: cannot write '%s': %s", out.c_str(), why.c_str());
     std::printf("translation-scan: %zu texts (%zu new) written to %s\n", scan.Rows().size(),
                 scan.Rows().size() - before, out.c_str());
     return 0;

@@ -109,6 +109,17 @@ bool SysIsDirectory(const std::string& path) {
     return ::stat(SysResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string SysSpecialFileKind(const std::string& path) {
+    struct stat st;
+    if (::stat(SysResolvePath(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO (named pipe)";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    if (S_ISBLK(st.st_mode)) return "a block device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "something other than a file";
+}
+
 bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes) {
     std::string p = SysResolvePath(path);
     int fd = OpenForReading(p);
@@ -193,13 +204,42 @@ bool SysIsTempPathOf(const std::string& target, const std::string& name) {
            IsHexDigit(name[stem.size() + 3]);
 }
 
+std::string SysWriteTargetProblem(const std::string& path) {
+    const std::string resolved = SysResolvePath(path);
+    struct stat st;
+    // Nothing there yet (or nothing that can be looked at): the write itself
+    // finds out whether the folder takes it.
+    if (::stat(resolved.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is " + SysSpecialFileKind(resolved) + ", not a regular file";
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(resolved.c_str(), W_OK) != 0) return "the file is read-only";
+    return {};
+}
+
+void SysDurableFile_c::Fail(const char* step, int err) {
+    if (!error_.empty()) return; // the first reason is the one that counts
+    error_ =
+        step != nullptr ? std::string(step) + ": " + std::strerror(err) : std::string(std::strerror(err));
+}
+
 bool SysDurableFile_c::Open(const std::string& path) {
     Abort();
     target_ = SysResolvePath(path);
     failed_ = false;
+    error_.clear();
     std::string dir, base;
     SplitPath(target_, dir, base);
-    if (base.empty()) return false;
+    if (base.empty()) {
+        error_ = "no file name";
+        return false;
+    }
+    // Before anything is touched: the rename at the end would replace a
+    // FIFO or a device with a file, and a read-only file as if it were not.
+    error_ = SysWriteTargetProblem(target_);
+    if (!error_.empty()) {
+        target_.clear();
+        return false;
+    }
     // A write that was killed left its temporary; the next write of the same
     // target clears it away.
     if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
@@ -219,24 +259,41 @@ bool SysDurableFile_c::Open(const std::string& path) {
             temp_ = std::move(temp);
             return true;
         }
-        if (errno != EEXIST) break;
+        if (errno != EEXIST) {
+            Fail("cannot create a file beside it", errno);
+            break;
+        }
     }
+    if (error_.empty()) error_ = "every temporary name beside it is taken";
     target_.clear();
     return false;
 }
 
 bool SysDurableFile_c::Write(const void* data, size_t size) {
     if (fd_ < 0 || failed_) return false;
-    if (!WriteAll(fd_, data, size)) failed_ = true;
+    if (!WriteAll(fd_, data, size)) {
+        Fail(nullptr, errno);
+        failed_ = true;
+    }
     return !failed_;
 }
 
 bool SysDurableFile_c::Commit() {
     if (fd_ < 0) return false;
-    bool ok = !failed_ && ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
+    bool ok = !failed_;
+    if (ok && ::fsync(fd_) != 0) {
+        Fail(nullptr, errno);
+        ok = false;
+    }
+    if (::close(fd_) != 0 && ok) {
+        Fail(nullptr, errno);
+        ok = false;
+    }
     fd_ = -1;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        Fail("cannot put the new file in its place", errno);
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temp_.c_str());
         temp_.clear();
@@ -245,7 +302,9 @@ bool SysDurableFile_c::Commit() {
     temp_.clear();
     std::string dir, base;
     SplitPath(target_, dir, base);
-    return SyncFolder(dir);
+    if (SyncFolder(dir)) return true;
+    Fail("cannot sync its folder", errno);
+    return false;
 }
 
 void SysDurableFile_c::Abort() {
@@ -255,9 +314,11 @@ void SysDurableFile_c::Abort() {
     temp_.clear();
 }
 
-bool SysWriteFileAtomic(const std::string& path, const void* data, size_t size) {
+bool SysWriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why) {
     SysDurableFile_c file;
-    return file.Open(path) && file.Write(data, size) && file.Commit();
+    const bool ok = file.Open(path) && file.Write(data, size) && file.Commit();
+    if (!ok && why != nullptr) *why = file.Error();
+    return ok;
 }
 
 bool SysAppendFile(const std::string& path, const void* data, size_t size) {

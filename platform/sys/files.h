@@ -15,11 +15,26 @@ std::string SysResolvePath(const std::string& path);
 int64_t SysFileSize(const std::string& path); // -1 when it cannot be opened for reading
 bool SysFileExists(const std::string& path);
 bool SysIsDirectory(const std::string& path);
+// What stands at path when it is there but is not a regular file: "a
+// folder", "a FIFO (named pipe)", "a character device", "a block device",
+// "a socket"; empty for a regular file or when nothing is there.
+std::string SysSpecialFileKind(const std::string& path);
 
 // Reads the whole file into out (replacing its contents). Fails when the file
 // is missing, empty, larger than maxBytes, or cannot be read whole.
 bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                       int64_t maxBytes = kSysMaxWholeFile);
+
+// Why a whole-file write may not replace path, or empty when it may: the
+// write ends in a rename, which would put a regular file in place of
+// whatever stands there and takes no notice of the file's permissions. So
+// an existing target that is not a regular file (a FIFO, a device, a
+// folder, a socket) is refused, and so is a read-only one: without its
+// owner's write bit, or one that the caller may not write. The mode bits
+// decide even for root, who may write anything: a file made read-only is
+// kept, as a shell's `>` keeps it for its owner. The reason reads after
+// "cannot write 'PATH': ".
+std::string SysWriteTargetProblem(const std::string& path);
 
 // A whole-file write that survives a crash of the program or the machine.
 // The content goes to a temporary file created exclusively in the target's
@@ -27,7 +42,8 @@ bool SysReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
 // removed first); Commit syncs the data, renames the temporary over the
 // target and syncs the folder, so that after a crash the target holds the old
 // or the new content whole. Destroying an uncommitted write removes its
-// temporary and leaves the old file as it was.
+// temporary and leaves the old file as it was. Open refuses a target that
+// SysWriteTargetProblem refuses, before it touches anything.
 class SysDurableFile_c {
   public:
     SysDurableFile_c() = default;
@@ -43,17 +59,23 @@ class SysDurableFile_c {
     bool Commit();
     void Abort();
     const std::string& TempPath() const { return temp_; }
+    // Why the last Open, Write or Commit failed, in words that follow
+    // "cannot write 'PATH': " (the system's own reason where it gave one).
+    const std::string& Error() const { return error_; }
 
   private:
+    void Fail(const char* step, int err);
+
     std::string target_;
     std::string temp_;
+    std::string error_;
     int fd_ = -1;
     bool failed_ = false;
 };
 
 // Writes size bytes through SysDurableFile_c. A failure leaves the old file
-// as it was.
-bool SysWriteFileAtomic(const std::string& path, const void* data, size_t size);
+// as it was; why it failed goes to *why when given.
+bool SysWriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
 
 // Appends to a file, creating it; answers false when it cannot.
 bool SysAppendFile(const std::string& path, const void* data, size_t size);

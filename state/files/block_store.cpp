@@ -20,6 +20,7 @@
 #include "state/hooks/store_hooks.h"
 
 std::string gBlockFileError;
+std::string gBlockWriteError;
 BlockFileError_e gBlockFileErrorKind = BlockFileError_e::None;
 bool gSaveLiveMapView = true;
 
@@ -260,12 +261,14 @@ bool BuildBlockPayload(const int32_t* idList, const BlockEntry_s* registry, std:
 }
 
 bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntry_s* registry) {
+    gBlockWriteError = "no file name";
     if (!path) return false;
     const std::string target = EngPathToUtf8(path);
     if (target.empty()) return false;
     // The file carries the current view.
     if (gSaveLiveMapView) MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
     Plan_s plan;
+    gBlockWriteError = "the tables cannot be written as a block file";
     if (!PlanWrite(idList, registry, plan)) return false;
 
     // The content as pieces straight from the tables, compressed by every
@@ -286,10 +289,20 @@ bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntr
         }))
         return false;
     SysDurableFile_c file;
-    if (!file.Open(target)) return false;
+    if (!file.Open(target)) {
+        gBlockWriteError = file.Error();
+        return false;
+    }
     const bool written =
         GzipWriteParallel(pieces, [&file](const void* data, size_t n) { return file.Write(data, n); });
-    return written && file.Commit();
+    if (written && file.Commit()) {
+        gBlockWriteError.clear();
+        return true;
+    }
+    // A failed compression leaves the file's own error empty.
+    gBlockWriteError =
+        file.Error().empty() ? std::string("the content could not be compressed") : file.Error();
+    return false;
 }
 
 bool WriteBlockFileDefault(const char16_t* path, const int32_t* idList) {

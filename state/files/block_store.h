@@ -41,7 +41,9 @@ extern bool gSaveLiveMapView;
 
 // Writing. A temporary file in the same folder takes the content and is
 // renamed over the target once it is closed; any failure leaves the old file
-// and answers false.
+// and answers false, with its reason in gBlockWriteError. A target that is
+// not a regular file, or a read-only one, is refused before anything is
+// written (SysWriteTargetProblem).
 bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntry_s* registry);
 bool WriteBlockFileDefault(const char16_t* path, const int32_t* idList);
 bool SaveBlocks(const char* path, const int32_t* idList); // UTF-8 path
@@ -145,3 +147,7 @@ bool ReadBlockFilePayload(const char16_t* path, BlockPayload_s& out, std::string
 // The last refusal of the reader, for messages and tools.
 extern std::string gBlockFileError;
 extern BlockFileError_e gBlockFileErrorKind; // its kind; None after a read that succeeded
+// Why the last write failed, in words that follow "cannot write 'PATH': "
+// (the system's own reason, such as a full disk, where it gave one); empty
+// after a write that succeeded.
+extern std::string gBlockWriteError;

@@ -306,8 +306,21 @@ GzipFault_s Diagnose(std::span<const uint8_t> compressed, size_t expected) {
         }
         if ((rc == Z_BUF_ERROR || rc == Z_OK) && zs.avail_in == 0 && fed >= compressed.size() &&
             zs.avail_out != 0) {
-            why = {GzipFault_e::CutShort, "after " + std::to_string(std::min<uint64_t>(produced, expected)) +
-                                              " of " + std::to_string(expected) + " bytes"};
+            // The compressed data ended (its last block is done and no block
+            // is open) and only the check sum and length after it are
+            // missing: all the content is there, the file was cut just short
+            // of its end.
+            const long mark = inflateMark(&zs);
+            const bool dataDone = (zs.data_type & 64) != 0 && (mark >> 16) == -1 && (mark & 0xFFFF) == 0;
+            if (dataDone && produced == expected)
+                why = {GzipFault_e::CutShort,
+                       "its gzip trailer (check sum and length, 8 bytes) is missing or "
+                       "incomplete after all " +
+                           std::to_string(expected) + " bytes of content"};
+            else
+                why = {GzipFault_e::CutShort, "after " +
+                                                  std::to_string(std::min<uint64_t>(produced, expected)) +
+                                                  " of " + std::to_string(expected) + " bytes"};
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/text_conv.h"
 #include "platform/sys/password_hash.h"
@@ -95,6 +96,16 @@ void StoreText(char16_t* field, const char16_t* text) {
 bool IsSidePasswordSet(int side) {
     const char16_t* field = Field(side);
     return field && field[0] != 0;
+}
+
+bool IsSidePasswordLocked(int side) {
+    const char16_t* field = Field(side);
+    if (!field || !gGameState.isPbem) return false;
+    size_t n = 0;
+    while (n < size_t(kPasswordChars) && field[n])
+        ++n;
+    // A view, not a copy: a legacy field holds the password itself.
+    return n > 0 && std::u16string_view(field, n) != kNoPassword;
 }
 
 bool StoreSidePassword(int side, const char16_t* text) {

@@ -25,6 +25,9 @@ bool CheckSidePassword(int side);
 
 // The field of a side holds something (a password or "no password").
 bool IsSidePasswordSet(int side);
+// A side of a play-by-e-mail game whose field holds a password (not empty,
+// not "no password"): only its password lets anyone play its turn.
+bool IsSidePasswordLocked(int side);
 // Stores the protected form of a text into the side's field; false when the
 // text is too long, begins with the marker, or no salt could be drawn.
 bool StoreSidePassword(int side, const char16_t* text);

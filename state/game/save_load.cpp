@@ -89,7 +89,10 @@ std::u16string QuickSavePath() {
 }
 
 bool SaveGame(const char16_t* given) {
-    if (gUnitCount <= 0) return false;
+    if (gUnitCount <= 0) {
+        gBlockWriteError = "the game holds no unit";
+        return false;
+    }
     std::u16string path;
     if (given) {
         path = given;

@@ -1,6 +1,7 @@
 #include "state/hooks/ui_hooks.h"
 
 #include "engine/text_conv.h"
+#include "platform/sys/password_hash.h"
 
 UiPumpHook gPumpHook = nullptr;
 UiWaitHook gWaitHundredthsHook = nullptr;
@@ -25,17 +26,21 @@ void WaitHundredths(int hundredths) {
 bool PromptTextWithDefaultV(char16_t* buffer, int maxLen, const char16_t* prompt) {
     gInputCancelled = true;
     if (!buffer || maxLen < 0 || !gPromptTextHook) return false;
-    // The hook works on a copy so that a cancelled input leaves the buffer alone.
+    // The hook works on a copy so that a cancelled input leaves the buffer
+    // alone; the copy is wiped, since the text may be a password.
     std::u16string work(size_t(maxLen) + 1, u'\0');
     for (int i = 0; i < maxLen && buffer[i]; ++i)
         work[size_t(i)] = buffer[i];
-    if (!gPromptTextHook(prompt, work.data(), maxLen)) return false;
-    int i = 0;
-    for (; i < maxLen && work[size_t(i)]; ++i)
-        buffer[i] = work[size_t(i)];
-    buffer[i] = 0;
-    gInputCancelled = false;
-    return true;
+    const bool answered = gPromptTextHook(prompt, work.data(), maxLen);
+    if (answered) {
+        int i = 0;
+        for (; i < maxLen && work[size_t(i)]; ++i)
+            buffer[i] = work[size_t(i)];
+        buffer[i] = 0;
+        gInputCancelled = false;
+    }
+    SysWipe(work.data(), work.size() * sizeof(char16_t));
+    return answered;
 }
 
 bool PromptStringV(char* buffer, int maxLen, const char16_t* prompt) {

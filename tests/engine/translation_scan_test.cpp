@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstring>
 
 int ToolCmdTranslationScan(const std::vector<std::string>& args);
@@ -208,6 +211,35 @@ TEST_F(ScanTree, ToolCommandWritesAndKeepsIds) {
         ToolCmdTranslationScan({"--config", dir.File("scanconfig.txt"), "--table", dir.File("broken.csv")}),
         0);
     EXPECT_NE(ToolCmdTranslationScan({"stray"}), 0);
+}
+
+// A source file whose name holds a line break would put that break into its
+// rows' descriptions, where it splits the row: the scan refuses the name,
+// says which and why, and writes nothing (an older table stays whole).
+TEST_F(ScanTree, ASourceNameWithALineBreakIsNamedAndNothingIsWritten) {
+    dir.Write("src/two\nlines.cpp", "Show(\"Hidden\");\n");
+    const std::string out = dir.File("t1.csv");
+    dir.Write("t1.csv", "kept");
+    ::testing::internal::CaptureStderr();
+    const int code = ToolCmdTranslationScan(
+        {"--config", dir.File("scanconfig.txt"), "--table", dir.File("first.csv"), "--out", out});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("refused the source file '" + dir.Path() + "/src/two\\nlines.cpp'"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("line break"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line expected:\n" << err;
+    std::ifstream in(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
+    // The scanner itself keeps the name out of the table.
+    EngTranslation_c t;
+    t.ReadSourceList(dir.File("scanconfig.txt"));
+    t.ScanSources();
+    EXPECT_EQ(t.RefusedSources(), std::vector<std::string>{dir.Path() + "/src/two\nlines.cpp"});
+    EXPECT_EQ(t.FindRow(u"Hidden"), nullptr);
+    EXPECT_NE(t.FindRow(u"Exit"), nullptr);
+    std::string why;
+    EXPECT_TRUE(t.WriteCsv(out, kEngLanguageEnglish, &why)) << why;
 }
 
 } // namespace

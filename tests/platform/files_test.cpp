@@ -1,8 +1,16 @@
 #include "platform/sys/files.h"
 #include "tests/support/temp_dir.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -45,12 +53,26 @@ TEST(SysFiles, SafeNames) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"game1.sav", true},  {"My Game", true}, {"", false},   {".hidden", false},
-                 {"a/b", false},       {"a\\b", false},   {"..", false}, {"x..y", false},
-                 {"tab\there", false}, {"\x7f", false},   {"Säve", true},
+    } cases[] = {{"game1.sav", true},
+                 {"My Game", true},
+                 {"", false},
+                 {".hidden", false},
+                 {"a/b", false},
+                 {"a\\b", false},
+                 {"..", false},
+                 {"x..y", false},
+                 {"tab\there", false},
+                 {"\x7f", false},
+                 {"Säve", true},
                  // Device names of other systems, in any case and with an extension.
-                 {"CON", false},       {"nul.sav", false}, {"Lpt1", false}, {"com9.psv", false},
-                 {"aux ", false},      {"CONSOLE", true},  {"COM10", true}, {"com0", true},
+                 {"CON", false},
+                 {"nul.sav", false},
+                 {"Lpt1", false},
+                 {"com9.psv", false},
+                 {"aux ", false},
+                 {"CONSOLE", true},
+                 {"COM10", true},
+                 {"com0", true},
                  {"Contra", true}};
     for (const auto& c : cases)
         EXPECT_EQ(SysIsSafeFileName(c.name), c.ok) << c.name;
@@ -131,4 +153,102 @@ TEST(SysFiles, NonRegularFilesAreRefusedWithoutWaiting) {
         EXPECT_FALSE(SysFileExists(c.path));
         EXPECT_FALSE(SysReadWholeFile(c.path, out));
     }
+}
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    return SysReadWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string();
+}
+
+// Every name in a folder, special files too, sorted.
+std::vector<std::string> AllNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A whole-file write ends in a rename, which would put a regular file in
+// place of whatever stood there: a FIFO and a read-only file given as the
+// target are refused before anything is written and stay as they were, and
+// no temporary is left beside them. Root is refused the read-only file too.
+TEST(SysFiles, AWriteLeavesAFifoAndAReadOnlyFileAsTheyWere) {
+    TempDir_c dir;
+    const std::string fifo = dir.File("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    dir.Write("kept.sav", "old");
+    const std::string readOnly = dir.File("kept.sav");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{fifo, "it is a FIFO (named pipe), not a regular file"},
+                 {readOnly, "the file is read-only"},
+                 {dir.Path(), "it is a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(SysWriteTargetProblem(c.path), c.reason);
+        std::string why;
+        EXPECT_FALSE(SysWriteFileAtomic(c.path, "new", 3, &why));
+        EXPECT_EQ(why, c.reason);
+        SysDurableFile_c file;
+        EXPECT_FALSE(file.Open(c.path));
+        EXPECT_EQ(file.Error(), c.reason);
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat(readOnly.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(FileText(readOnly), "old");
+    EXPECT_EQ(AllNames(dir.Path()), (std::vector<std::string>{"kept.sav", "out.fifo"}));
+    // With its owner's write bit back it may be replaced; a new name may always be written.
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0600), 0);
+    EXPECT_EQ(SysWriteTargetProblem(readOnly), "");
+    EXPECT_EQ(SysWriteTargetProblem(dir.File("new.sav")), "");
+}
+
+// A character device such as /dev/null, made in a scratch folder: as root a
+// write would rename a file over it (and over the system's /dev/null).
+TEST(SysFiles, AWriteLeavesACharacterDeviceAsItWas) {
+    TempDir_c dir;
+    const std::string device = dir.File("null");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no character device can be made here (" << std::strerror(errno) << ")";
+    std::string why;
+    EXPECT_FALSE(SysWriteFileAtomic(device, "new", 3, &why));
+    EXPECT_EQ(why, "it is a character device, not a regular file");
+    struct stat st;
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_EQ(AllNames(dir.Path()), std::vector<std::string>{"null"});
+}
+
+// A write that the system stops half-way (a full disk; here the file size
+// limit, which fails the same writes) says the system's reason, and leaves
+// the old file and no temporary.
+TEST(SysFiles, AFailedWriteSaysTheSystemsReason) {
+    TempDir_c dir;
+    dir.Write("s.dat", "old");
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(64 * 1024, 'x');
+    std::string why;
+    const bool written = SysWriteFileAtomic(dir.File("s.dat"), big.data(), big.size(), &why);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, std::strerror(EFBIG));
+    EXPECT_EQ(FileText(dir.File("s.dat")), "old");
+    EXPECT_EQ(SysListFiles(dir.Path()), std::vector<std::string>{"s.dat"});
 }

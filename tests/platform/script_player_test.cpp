@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/script_player.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ TEST(InputScript, ReadsEachCommand) {
 TEST(InputScript, ShiftCtrlAndWheel) {
     std::vector<ScriptCommand_s> c;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("shift down\nrclick 5 6\nshift up\nwheel 2\nwheel -1\nctrl down\nkey 4\nctrl up\n",
-                                 c, error))
+    ASSERT_TRUE(ParseInputScript(
+        "shift down\nrclick 5 6\nshift up\nwheel 2\nwheel -1\nctrl down\nkey 4\nctrl up\n", c, error))
         << error;
     ASSERT_EQ(c.size(), 8u);
     EXPECT_EQ(c[5].op, ScriptOp_e::Ctrl);
@@ -90,11 +91,25 @@ TEST(InputScript, RefusesBadLinesAndKeepsWhatItHeld) {
     }
 }
 
-TEST(InputScript, AMissingFileIsNamed) {
-    ScriptPlayer_c player;
-    std::string error;
-    EXPECT_FALSE(player.Load("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+TEST(InputScript, AFileThatCannotBeReadSaysWhy) {
+    TempDir_c dir;
+    dir.Write("big.txt", std::string(size_t(kMaxScriptBytes), '\n') + "wait 1\n");
+    dir.Write("empty.txt", "");
+    const struct {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {"/nonexistent/script.txt", "the script /nonexistent/script.txt does not exist"},
+        {dir.File("big.txt"), "holds 1048583 bytes, more than the 1048576 bytes (1 MiB) a script may hold"},
+        {dir.File("empty.txt"), "is empty"},
+        {dir.Path(), "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        ScriptPlayer_c player;
+        std::string error;
+        EXPECT_FALSE(player.Load(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 } // namespace

@@ -5,7 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +22,7 @@
 
 #include "engine/data_path.h"
 #include "shell/command_line.h"
+#include "shell/startup.h"
 #include "shell/shell_hooks.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
@@ -42,6 +50,52 @@ Run_s RunGameMain(std::vector<std::string> words) {
     run.code = GameMain(int(argv.size()), argv.data());
     run.out = ::testing::internal::GetCapturedStdout();
     run.err = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
+// The same run in a child process, killed when it has not ended within the
+// given seconds: a run that never ends fails its test instead of hanging it.
+struct ChildRun_s {
+    bool ended;
+    int code;
+    std::string err;
+};
+
+ChildRun_s RunGameMainWithin(int seconds, std::vector<std::string> words,
+                             const std::function<int()>& body = {}) {
+    words.insert(words.begin(), "orvane");
+    char errPath[] = "/tmp/orvane-child-XXXXXX";
+    const int errFd = ::mkstemp(errPath);
+    if (errFd < 0) return {false, -1, "no scratch file"};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(errFd, STDERR_FILENO);
+        std::vector<const char*> argv;
+        for (const std::string& w : words)
+            argv.push_back(w.c_str());
+        const int code = body ? body() : GameMain(int(argv.size()), argv.data());
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    ChildRun_s run{false, -1, {}};
+    int status = 0;
+    for (int tenths = 0; child > 0 && tenths < seconds * 10; ++tenths) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            run.ended = true;
+            break;
+        }
+        ::usleep(100000);
+    }
+    if (child > 0 && !run.ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    if (run.ended && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+    run.err = FileBytes(errPath);
+    ::close(errFd);
+    ::unlink(errPath);
     return run;
 }
 
@@ -281,6 +335,82 @@ TEST_F(GameCommandLine, WithoutSoundTheGameSaysSoOnceAndRunsSilent) {
     ASSERT_NE(at, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("running without sound"), std::string::npos);
+}
+
+// A --turns run that never reaches a scenario waited at the main menu for
+// ever (a signal there only asks the exit question): an empty or unknown
+// --scenario is refused at once with status 2, before anything starts, and
+// nothing is saved.
+TEST_F(GameCommandLine, ATurnsRunWithoutAScenarioIsRefusedAtOnce) {
+    const std::string save = dir.File("x.sav");
+    const struct {
+        std::vector<std::string> words;
+        const char* says;
+    } cases[] = {
+        {{"--scenario", "", "--ai", "both", "--turns", "1", "--save", save},
+         "--scenario: needs a NAME, not an empty word"},
+        {{"--scenario", "nosuch", "--ai", "both", "--turns", "1", "--save", save},
+         "'nosuch': no such scenario in"},
+        {{"--scenario", "../border41", "--ai", "both", "--turns", "1", "--save", save},
+         "is not a scenario name"},
+        {{"--scenario", "nosuch"}, "'nosuch': no such scenario in"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"--data", dir.File("data"), "--no-video", "--fast"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const ChildRun_s run = RunGameMainWithin(20, words);
+        ASSERT_TRUE(run.ended) << c.words[1] << ": still running after 20 seconds";
+        EXPECT_EQ(run.code, 2) << c.words[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("screen steps"), std::string::npos) << "start-up ran:\n" << run.err;
+        EXPECT_FALSE(std::ifstream(save).good());
+    }
+    // Past the command line (a caller of its own): the run ends non-zero at
+    // the end of its start-up rather than at the main menu.
+    const ChildRun_s run = RunGameMainWithin(120, {}, [this] {
+        StartupOptions_s options;
+        options.dataDir = dir.File("data");
+        options.noVideo = true;
+        options.fast = true;
+        options.computerSides = "both";
+        options.turns = 1;
+        options.savePath = dir.File("x.sav");
+        return RunGame(options);
+    });
+    ASSERT_TRUE(run.ended) << "still running after 120 seconds";
+    EXPECT_NE(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("no scenario to play the --turns of"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::ifstream(save).good());
+}
+
+// The save of a --turns run is renamed over its target: a FIFO, a device or
+// a read-only file given as --save is refused with status 2 before the game
+// starts, and left as it was.
+TEST_F(GameCommandLine, ASaveThatIsNoPlainWritableFileIsRefused) {
+    const std::string fifo = dir.File("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    dir.Write("kept.sav", "old");
+    ASSERT_EQ(::chmod(dir.File("kept.sav").c_str(), 0444), 0);
+    std::vector<std::pair<std::string, std::string>> targets = {
+        {"@out.fifo", "it is a FIFO (named pipe), not a regular file"},
+        {"@kept.sav", "the file is read-only"}};
+    const bool device = ::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (device) targets.push_back({"@null", "it is a character device, not a regular file"});
+    for (const auto& [target, reason] : targets)
+        Check(
+            {{"--data", "@data", "--scenario", "border41", "--ai", "both", "--turns", "1", "--save", target},
+             2,
+             {"--save cannot write", reason}});
+    struct stat st;
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FileBytes(dir.File("kept.sav")), "old");
+    if (device) {
+        ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    } else {
+        GTEST_SKIP() << "no character device can be made here; the FIFO and the read-only file were checked";
+    }
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "engine/input_box.h"
 #include "shell/prompts.h"
+#include "state/game/pbem.h"
+#include "state/records/game_tables.h"
 #include "tests/support/game_session.h"
 
 namespace {
@@ -98,6 +101,34 @@ TEST_F(PromptBoxTest, TextsStartFromTheOldTextAndAreCutToTheBuffer) {
     Script("wait 5\nkey end\nkey space\ntype Army\nkey enter\n");
     EXPECT_TRUE(PromptTranslatedString(name, int(sizeof name) - 1, u"Name ?"));
     EXPECT_STREQ(name, "Guards Army"); // English: the text stays as typed
+}
+
+// A play-by-e-mail password typed into the box: once set or checked, the box
+// holds nothing of it (the password code wipes its own copies; the box's
+// text was kept until the next prompt).
+TEST_F(PromptBoxTest, APasswordTypedIntoTheBoxLeavesNoCopyThere) {
+    auto boxIsBlank = [] {
+        for (char16_t c : gInputBox.text)
+            if (c != 0) return false;
+        return gInputBox.length == 0;
+    };
+    Script("wait 5\ntype Kursk43\nkey enter\n");
+    ASSERT_TRUE(SetSidePassword(1));
+    EXPECT_TRUE(boxIsBlank());
+    EXPECT_EQ(gGameState.passwords[1][0], kPasswordMarker);
+
+    Script("wait 5\ntype Kursk43\nkey enter\n");
+    EXPECT_TRUE(CheckSidePassword(1));
+    EXPECT_TRUE(boxIsBlank());
+    // A wrong one is wiped too.
+    Script("wait 5\ntype Kursk44\nkey enter\n");
+    EXPECT_FALSE(CheckSidePassword(1));
+    EXPECT_TRUE(boxIsBlank());
+    // Any other text prompt still hands over what was typed.
+    char name[40] = "";
+    Script("wait 5\ntype Army\nkey enter\n");
+    EXPECT_TRUE(PromptString(name, int(sizeof name) - 1, u"Name ?"));
+    EXPECT_STREQ(name, "Army");
 }
 
 } // namespace

@@ -102,6 +102,46 @@ TEST_F(AttackCommand, NobodyNextToTheHex) {
     EXPECT_NE(out.find("no battle: no unit could attack"), std::string::npos) << out;
 }
 
+// A hex that holds only the attacker's own units (or nobody) gives no
+// battle: the attack is refused as the map refuses it, and the game is
+// saved without a battle record.
+TEST_F(AttackCommand, AHexWithoutEnemyUnitsIsRefused) {
+    // The 2nd stands next to the 1st's hex and to an empty one.
+    EngInitHeap(25000000);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    w.Control(71, 70, 2);
+    const int first = w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = t.foot, .move = 16});
+    const int second = w.AddUnit({.name = "2nd", .nat = 1, .x = 69, .y = 70, .obType = t.foot, .move = 16});
+    w.AddUnit({.name = "100th", .nat = 12, .x = 71, .y = 70, .obType = t.rifles});
+    save = SaveToolFixture(w, dir);
+    ASSERT_FALSE(save.empty());
+    const struct {
+        const char* x;
+        const char* y;
+        const char* what;
+    } cases[] = {{"70", "70", "the 1st's own hex"}, {"68", "70", "an empty hex"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out;
+        const std::string outFile = dir.File(std::string("own") + c.x + ".sav");
+        ASSERT_EQ(Attack({c.x, c.y, outFile}, out), 0) << out;
+        EXPECT_NE(
+            out.find(std::string("refused: (") + c.x + ", " + c.y + ") holds no unit of the other side"),
+            std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("battle record"), std::string::npos) << out;
+        ASSERT_TRUE(std::filesystem::exists(outFile));
+        EngInitHeap(25000000);
+        gActiveScreenId = kScreenLoad;
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(outFile).c_str(), true, false));
+        for (int i = 0; i < kMaxBattles; ++i)
+            EXPECT_LE(gBattles[i].x, 0) << "battle record " << i;
+        EXPECT_EQ(gUnits[first].cur, 16); // nothing paid
+        EXPECT_EQ(gUnits[second].cur, 16);
+    }
+}
+
 TEST_F(AttackCommand, BadArguments) {
     std::string out;
     EXPECT_NE(Attack({"500", "70", dir.File("x.sav")}, out), 0);

@@ -371,10 +371,25 @@ TEST_F(MalformedTest, DamagedStreamsAndDoubledBlocksAreRefusedWithTheirReason) {
         const char* where; // the numbers that locate the fault, if any
     };
     const std::vector<Case_s> cases = {
-        {"cut one byte into the trailer", cut(zipped.size() - 7), {}, BlockFileError_e::CutShort, ""},
-        {"cut inside the trailer's length", cut(zipped.size() - 2), {}, BlockFileError_e::CutShort, ""},
-        {"cut just before the trailer", cut(zipped.size() - 8), {}, BlockFileError_e::CutShort, ""},
-        {"cut in the middle", cut(zipped.size() / 2), {}, BlockFileError_e::CutShort, ""},
+        // Cut within the 8 bytes after the compressed data: the whole
+        // content is there, only the gzip trailer is missing.
+        {"cut one byte into the trailer",
+         cut(zipped.size() - 7),
+         {},
+         BlockFileError_e::CutShort,
+         "gzip trailer"},
+        {"cut inside the trailer's length",
+         cut(zipped.size() - 2),
+         {},
+         BlockFileError_e::CutShort,
+         "gzip trailer"},
+        {"the last byte missing", cut(zipped.size() - 1), {}, BlockFileError_e::CutShort, "gzip trailer"},
+        {"cut just before the trailer",
+         cut(zipped.size() - 8),
+         {},
+         BlockFileError_e::CutShort,
+         "gzip trailer"},
+        {"cut in the middle", cut(zipped.size() / 2), {}, BlockFileError_e::CutShort, ": after "},
         {"cut inside the gzip header", cut(6), {}, BlockFileError_e::CutShort, ""},
         {"wrong check sum", flip(8), {}, BlockFileError_e::CheckSum, ""},
         {"wrong length in the trailer", flip(4), {}, BlockFileError_e::LengthCheck, ""},

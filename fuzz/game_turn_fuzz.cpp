@@ -1,0 +1,272 @@
+// Playing a side turn of a damaged game: the sample scenario is started as a
+// new game once, in memory, and turned into a game file's content; each
+// input is a list of edits to that content's chunk headers and records, after
+// which the content goes through the reader and the resume set-up with its
+// repairs, then the game's own checks (the invariants that the tool's check
+// command and every command that changes a game demand), and a game that
+// passes them plays one side turn headless, as the tool's play command and
+// the game's --turns run play it: the end of the side's turn, the change of
+// side and the logistics phase of the side that moves next.
+//
+// Input: edits of 10 bytes each:
+//   byte 0      chunk (modulo the chunk count); bit 7 set edits the header
+//   byte 1      bits 0-1: the value's width less one (1 to 4 bytes);
+//               bits 2-3 for a header edit: the field (0 id, 1 size,
+//               2 stride, 3 kind)
+//   bytes 2-3   record (little-endian, modulo the chunk's record count; raw
+//               blocks count in records of 64 bytes)
+//   bytes 4-5   byte offset within the record (modulo the record size)
+//   bytes 6-9   the value, little-endian
+//
+// ORVANE_GAME_TURN_SEEDS=DIR makes the target write its seed corpus into DIR
+// (edits found on the sample game itself) and stop; fuzz/corpus/game_turn
+// was written so.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/utf.h"
+#include "platform/sys/files.h"
+#include "state/files/block_store.h"
+#include "state/files/random_streams.h"
+#include "state/game/new_game.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/store_hooks.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/block_table.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
+#include "tools/fixture_builder.h"
+#include "tools/game_session.h"
+#include "tools/sample_data.h"
+#include "turn/checks/game_invariants.h"
+#include "turn/flow/headless_play.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 3;
+constexpr size_t kEdit = 10;
+constexpr size_t kMaxEdits = 48;
+constexpr uint32_t kRawRecord = 64;
+
+std::vector<uint8_t> gBase;
+std::vector<BlockChunk_s> gChunks;
+
+uint32_t RecordSize(const BlockChunk_s& chunk) {
+    return chunk.header.stride ? chunk.header.stride : kRawRecord;
+}
+
+// The sample scenario as a new game, in the tables; false when it cannot be
+// started (the target then stops: there would be nothing to fuzz).
+bool StartSampleGame(const std::string& folder) {
+    FixtureWorld_c w;
+    BuildSampleScenario(w, kDefaultSampleSeed);
+    const std::string scenario = folder + "/dat/scen/" + kSampleScenarioFile + ".scn";
+    if (!w.SaveGenericData(folder + "/dat") || !w.SaveScenario(scenario)) return false;
+    gActiveScreenId = kScreenScenarioList;
+    gPbemFiles = false;
+    return LoadGame(EngUtf8ToUtf16(scenario).c_str(), true, false);
+}
+
+bool Setup() {
+    gShowMessageHook = [](const char16_t*) {};
+    char folder[] = "/tmp/orvane-fuzz-XXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    for (const char* sub : {"/dat", "/dat/scen", "/dat/save"})
+        if (::mkdir((std::string(folder) + sub).c_str(), 0700) != 0) std::abort();
+    std::string error;
+    if (!ToolPrepareGameSession(folder, &kSeed, error)) {
+        std::fprintf(stderr, "game_turn_fuzz: %s\n", error.c_str());
+        std::abort();
+    }
+    // Nobody watches the step names.
+    gPrefs.words[kPrefMessageDelay] = 0;
+    if (!StartSampleGame(folder)) {
+        std::fprintf(stderr, "game_turn_fuzz: the sample scenario cannot be started\n");
+        std::abort();
+    }
+    if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
+    if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
+    return true;
+}
+
+// ---- The seed corpus ---------------------------------------------------------
+
+// One edit of a seed: a record's bytes of a block's chunk, or with header
+// set a field of the chunk's header (0 id, 1 size, 2 stride, 3 kind).
+struct SeedEdit_s {
+    int block;
+    uint32_t record;
+    uint32_t offset;
+    int width;
+    uint32_t value;
+    bool header = false;
+    int field = 0;
+};
+
+int ChunkOfBlock(int block) {
+    for (size_t i = 0; i < gChunks.size(); ++i)
+        if (gChunks[i].header.kind != kChunkKindRandom &&
+            MappedBlockId(gChunks[i].header.id, gChunks[i].header.size, gSaveVersion) == block)
+            return int(i);
+    return -1;
+}
+
+void WriteSeed(const std::string& dir, const char* name, const std::vector<SeedEdit_s>& edits) {
+    std::string bytes;
+    for (const SeedEdit_s& e : edits) {
+        const int chunk = ChunkOfBlock(e.block);
+        if (chunk < 0) std::abort();
+        uint8_t d[kEdit] = {uint8_t(chunk | (e.header ? 0x80 : 0)),
+                            uint8_t((e.width - 1) | e.field << 2),
+                            uint8_t(e.record),
+                            uint8_t(e.record >> 8),
+                            uint8_t(e.offset),
+                            uint8_t(e.offset >> 8),
+                            uint8_t(e.value),
+                            uint8_t(e.value >> 8),
+                            uint8_t(e.value >> 16),
+                            uint8_t(e.value >> 24)};
+        bytes.append(reinterpret_cast<const char*>(d), kEdit);
+    }
+    const std::string path = dir + "/" + name;
+    if (!SysWriteFileAtomic(path, bytes.data(), bytes.size())) std::abort();
+}
+
+// A unit of the side to move next to an enemy hex, and one of the other
+// side: the edits below touch units that the turn's phases work on.
+void FrontUnits(int& own, int& enemy) {
+    own = enemy = 0;
+    for (int id = 1; id < gUnitCount && (own == 0 || enemy == 0); ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.x <= 0 || u.hq > 0) continue;
+        if (u.player == gGameState.playerSide && own == 0 && IsEnemyControlAdjacent(u.x, u.y, u.player))
+            own = id;
+        if (u.player != gGameState.playerSide && enemy == 0) enemy = id;
+    }
+}
+
+void WriteSeeds(const std::string& dir) {
+    const GameState_s& gs = gGameState;
+    int own = 0, enemy = 0;
+    FrontUnits(own, enemy);
+    if (own == 0 || enemy == 0) std::abort();
+    const auto state = [](const auto& field) {
+        return uint32_t(reinterpret_cast<const uint8_t*>(&field) -
+                        reinterpret_cast<const uint8_t*>(&gGameState));
+    };
+    const auto unit = [](int id, const auto& field) {
+        return uint32_t(reinterpret_cast<const uint8_t*>(&field) -
+                        reinterpret_cast<const uint8_t*>(&gUnits[id]));
+    };
+    const int other = GetOtherSide(gs.playerSide);
+    const BlockChunk_s& units = gChunks[size_t(ChunkOfBlock(kBlockUnits))];
+    // An input of no edits is ignored: the plain game is a turn number
+    // written back as it was.
+    const std::vector<std::pair<const char*, std::vector<SeedEdit_s>>> seeds = {
+        {"as_started", {{kBlockGameState, 0, state(gs.turn), 2, uint32_t(gs.turn)}}},
+        {"other_side_to_move", {{kBlockGameState, 0, state(gs.playerSide), 2, uint32_t(other)}}},
+        {"computer_side_to_move",
+         {{kBlockGameState, 0, state(gs.options.words[gs.playerSide][kOptComputerControlled]), 4, 1}}},
+        {"last_turn", {{kBlockGameState, 0, state(gs.turn), 2, uint32_t(gs.lastTurn)}}},
+        {"mud_everywhere",
+         {{kBlockGameState, 0, state(gs.weather[0]), 1, kWeatherMud},
+          {kBlockGameState, 0, state(gs.weather[1]), 1, kWeatherMud},
+          {kBlockGameState, 0, state(gs.weather[2]), 1, kWeatherMud},
+          {kBlockGameState, 0, state(gs.weather[3]), 1, kWeatherMud}}},
+        {"play_by_email", {{kBlockGameState, 0, state(gs.isPbem), 1, 1}}},
+        {"worn_front_unit",
+         {{kBlockUnits, uint32_t(own), unit(own, gUnits[own].cur), 2, 0},
+          {kBlockUnits, uint32_t(own), unit(own, gUnits[own].fuel), 4, 0},
+          {kBlockUnits, uint32_t(own), unit(own, gUnits[own].sqd[0].dis), 2,
+           uint32_t(gUnits[own].sqd[0].num)}}},
+        {"enemy_unit_gone", {{kBlockUnits, uint32_t(enemy), unit(enemy, gUnits[enemy].type), 2, 0}}},
+        {"unit_moved_off_its_chain", {{kBlockUnits, uint32_t(own), unit(own, gUnits[own].x), 4, 5}}},
+        {"older_save_version", {{kBlockSaveVersion, 0, 0, 4, 5}}},
+        {"unit_records_grown", {{kBlockUnits, 0, 0, 4, units.header.stride + 4, true, 2}}},
+    };
+    for (const auto& [name, edits] : seeds)
+        WriteSeed(dir, name, edits);
+}
+
+struct Undo_s {
+    size_t at;
+    uint8_t old;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    if (const char* seeds = std::getenv("ORVANE_GAME_TURN_SEEDS")) {
+        WriteSeeds(seeds);
+        std::exit(0);
+    }
+    if (size < kEdit || size > kMaxEdits * kEdit) return 0;
+
+    // Edit the content in place and put every byte back afterwards: copying
+    // the whole content for each input would cost more than the load.
+    std::vector<Undo_s> undo;
+    auto put = [&](size_t at, uint8_t v) {
+        if (at >= gBase.size()) return;
+        undo.push_back({at, gBase[at]});
+        gBase[at] = v;
+    };
+    for (size_t e = 0; e + kEdit <= size; e += kEdit) {
+        const uint8_t* d = data + e;
+        const BlockChunk_s& chunk = gChunks[(d[0] & 0x7F) % gChunks.size()];
+        const int width = 1 + (d[1] & 3);
+        if (d[0] & 0x80) {
+            const size_t header = chunk.dataOffset - sizeof(BlockChunkHeader_s);
+            const size_t field = 4 + 4 * size_t((d[1] >> 2) % 4); // id, size, stride, kind
+            for (int b = 0; b < width; ++b)
+                put(header + field + size_t(b), d[6 + b]);
+            continue;
+        }
+        const uint32_t stride = RecordSize(chunk);
+        const uint32_t records = chunk.header.size / stride;
+        if (records == 0) continue;
+        const size_t record = (size_t(d[2]) | size_t(d[3]) << 8) % records;
+        const size_t offset = (size_t(d[4]) | size_t(d[5]) << 8) % stride;
+        const size_t at = record * stride + offset;
+        if (at + size_t(width) > chunk.header.size) continue;
+        for (int b = 0; b < width; ++b)
+            put(chunk.dataOffset + at + size_t(b), d[6 + b]);
+    }
+
+    std::string error;
+    gSaveVersion = 8;
+    // Every input plays from the same generators, so that it repeats.
+    SeedAllRandom(kSeed);
+    if (ApplyBlockPayload(gBase, kGameFileList, gBlockTable, &error)) {
+        gActiveScreenId = kScreenLoad;
+        gPbemFiles = false;
+        PostLoadInit(false);
+        if (gUnitCount < 0 || gUnitCount > kMaxUnits) std::abort();
+        // What the game's checks refuse is never played (as the tool refuses it).
+        if (CheckGameInvariants(1).empty()) {
+            HeadlessPlay_s play;
+            play.wantedSideTurns = 1;
+            for (;;) {
+                const HeadlessStep_e step = StepHeadlessPlay(play);
+                if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu ||
+                    step == HeadlessStep_e::Stuck)
+                    break;
+            }
+            if (gUnitCount < 0 || gUnitCount > kMaxUnits) std::abort();
+        }
+    }
+    for (size_t i = undo.size(); i-- > 0;)
+        gBase[undo[i].at] = undo[i].old;
+    return 0;
+}
