@@ -17,7 +17,7 @@
 
 namespace {
 
-int64_t Figure(const CampaignStatsRow_s& row, const std::string& column) {
+int64_t FigureOf(const CampaignStatsRow_s& row, const std::string& column) {
     const auto figures = CampaignFigures();
     for (size_t i = 0; i < figures.size(); ++i)
         if (column == figures[i].column) return row.values.at(i);
@@ -72,24 +72,24 @@ TEST_F(CampaignStats, ARowCountsTheSideOnTheMapItsStocksStoresFortsAndRail) {
     EXPECT_EQ(row.turn, 5);
     EXPECT_EQ(row.side, 1);
     EXPECT_EQ(row.year * 10000 + row.month * 100 + row.day, 19410815);
-    EXPECT_EQ(Figure(row, "units"), 3) << "the waiting unit is not on the map";
-    EXPECT_EQ(Figure(row, "men"),
+    EXPECT_EQ(FigureOf(row, "units"), 3) << "the waiting unit is not on the map";
+    EXPECT_EQ(FigureOf(row, "men"),
               CountUnitMen(axisA, false) + CountUnitMen(axisB, false) + CountUnitMen(axisHq, false));
-    EXPECT_EQ(Figure(row, "in_supply"), 2); // by its HQ and through a pseudo HQ
-    EXPECT_EQ(Figure(row, "in_supply") + Figure(row, "out_of_supply") + Figure(row, "isolated"),
-              Figure(row, "units"));
-    EXPECT_EQ(Figure(row, "no_ammunition"), 1);
-    EXPECT_EQ(Figure(row, "no_supplies"), 0);
-    EXPECT_EQ(Figure(row, "location_tons"), 1000);
-    EXPECT_EQ(Figure(row, "hq_dump_tons"), 200);
-    EXPECT_EQ(Figure(row, "fort_points"), 50);
-    EXPECT_EQ(Figure(row, "damaged_rail_hexes"), 2);
-    EXPECT_EQ(Figure(row, "negative_stores"), 0);
+    EXPECT_EQ(FigureOf(row, "in_supply"), 2); // by its HQ and through a pseudo HQ
+    EXPECT_EQ(FigureOf(row, "in_supply") + FigureOf(row, "out_of_supply") + FigureOf(row, "isolated"),
+              FigureOf(row, "units"));
+    EXPECT_EQ(FigureOf(row, "no_ammunition"), 1);
+    EXPECT_EQ(FigureOf(row, "no_supplies"), 0);
+    EXPECT_EQ(FigureOf(row, "location_tons"), 1000);
+    EXPECT_EQ(FigureOf(row, "hq_dump_tons"), 200);
+    EXPECT_EQ(FigureOf(row, "fort_points"), 50);
+    EXPECT_EQ(FigureOf(row, "damaged_rail_hexes"), 2);
+    EXPECT_EQ(FigureOf(row, "negative_stores"), 0);
 
     const CampaignStatsRow_s other = rec.Take(2, 4);
-    EXPECT_EQ(Figure(other, "units"), 1);
-    EXPECT_EQ(Figure(other, "fort_points"), 99);
-    EXPECT_EQ(Figure(other, "no_ammunition"), 0);
+    EXPECT_EQ(FigureOf(other, "units"), 1);
+    EXPECT_EQ(FigureOf(other, "fort_points"), 99);
+    EXPECT_EQ(FigureOf(other, "no_ammunition"), 0);
 }
 
 // A unit that needs nothing of a kind is not short of it: a unit of
@@ -101,7 +101,7 @@ TEST_F(CampaignStats, OnlyAUnitThatNeedsAStockIsShortOfIt) {
     w.AddUnit({.name = "Staff", .nat = 1, .x = 68, .y = 70, .obType = office, .hhq = axisHq, .ammo = 0});
     gUnits[axisHq].ammo = 0; // a command HQ is handed none
     CampaignStatsRecorder_c rec;
-    EXPECT_EQ(Figure(rec.Take(1, 5), "no_ammunition"), 1) << "only the 2nd";
+    EXPECT_EQ(FigureOf(rec.Take(1, 5), "no_ammunition"), 1) << "only the 2nd";
 }
 
 TEST_F(CampaignStats, StoresBelowZeroAreCountedOneByOne) {
@@ -110,8 +110,8 @@ TEST_F(CampaignStats, StoresBelowZeroAreCountedOneByOne) {
     gUnits[axisHq].sqd[kHqSupplyDumpSlot].num = -3;
     CampaignStatsRecorder_c rec;
     const CampaignStatsRow_s row = rec.Take(1, 5);
-    EXPECT_EQ(Figure(row, "negative_stores"), 3);
-    EXPECT_EQ(Figure(rec.Take(2, 4), "negative_stores"), 0);
+    EXPECT_EQ(FigureOf(row, "negative_stores"), 3);
+    EXPECT_EQ(FigureOf(rec.Take(2, 4), "negative_stores"), 0);
 }
 
 TEST_F(CampaignStats, TakingARowChangesNoTable) {
@@ -146,7 +146,7 @@ TEST_F(CampaignStats, BattlesCountOnceForBothSidesEvenWhenClearedBeforeTheNextRo
     gBattles[0] = LandBattle(2, kBattleHeld, 4); // the turn before: no part of the run
     CampaignStatsRecorder_c rec;
     rec.Take(2, 4);
-    EXPECT_EQ(Figure(rec.Take(1, 5), "battles"), 0);
+    EXPECT_EQ(FigureOf(rec.Take(1, 5), "battles"), 0);
 
     gBattles[1] = LandBattle(1, kBattleRetreated, 5);
     gBattles[2] = LandBattle(1, kBattleHeld, 5);
@@ -154,17 +154,17 @@ TEST_F(CampaignStats, BattlesCountOnceForBothSidesEvenWhenClearedBeforeTheNextRo
     gBattles[3] = LandBattle(1, 12, 5);           // a partisan raid
     gBattles[4] = LandBattle(11, kBattleHeld, 5); // an air mission
     const CampaignStatsRow_s soviet1 = rec.Take(2, 5);
-    EXPECT_EQ(Figure(soviet1, "battles"), 2);
-    EXPECT_EQ(Figure(soviet1, "battles_won"), 1);
-    EXPECT_EQ(Figure(soviet1, "battle_men_lost"), 680);
+    EXPECT_EQ(FigureOf(soviet1, "battles"), 2);
+    EXPECT_EQ(FigureOf(soviet1, "battles_won"), 1);
+    EXPECT_EQ(FigureOf(soviet1, "battle_men_lost"), 680);
     // The Axis side's own battles are cleared at the start of its next turn.
     for (int r = 1; r <= 4; ++r)
         gBattles[r] = Battle_s{};
     const CampaignStatsRow_s axis = rec.Take(1, 6);
-    EXPECT_EQ(Figure(axis, "battles"), 2);
-    EXPECT_EQ(Figure(axis, "battles_won"), 1);
-    EXPECT_EQ(Figure(axis, "battle_men_lost"), 24);
-    EXPECT_EQ(Figure(rec.Take(2, 6), "battles"), 0) << "counted once";
+    EXPECT_EQ(FigureOf(axis, "battles"), 2);
+    EXPECT_EQ(FigureOf(axis, "battles_won"), 1);
+    EXPECT_EQ(FigureOf(axis, "battle_men_lost"), 24);
+    EXPECT_EQ(FigureOf(rec.Take(2, 6), "battles"), 0) << "counted once";
 }
 
 // Battles fought in the orders phase the game was saved in count in the
@@ -173,10 +173,10 @@ TEST_F(CampaignStats, TheFirstRowsCountTheBattlesOfTheTurnBeingPlayed) {
     gBattles[0] = LandBattle(2, kBattleHeld, 4);
     gBattles[1] = LandBattle(1, kBattleShattered, 5);
     CampaignStatsRecorder_c rec;
-    EXPECT_EQ(Figure(rec.Take(2, 4), "battles"), 1);
+    EXPECT_EQ(FigureOf(rec.Take(2, 4), "battles"), 1);
     const CampaignStatsRow_s axis = rec.Take(1, 5);
-    EXPECT_EQ(Figure(axis, "battles"), 1);
-    EXPECT_EQ(Figure(axis, "battles_won"), 1);
+    EXPECT_EQ(FigureOf(axis, "battles"), 1);
+    EXPECT_EQ(FigureOf(axis, "battles_won"), 1);
 }
 
 TEST_F(CampaignStats, LossesArrivalsAndProductionAreWhatHappenedSinceTheSidesLastRow) {
@@ -195,18 +195,18 @@ TEST_F(CampaignStats, LossesArrivalsAndProductionAreWhatHappenedSinceTheSidesLas
     gElemBuilt[12][gun] += 2;
 
     const CampaignStatsRow_s soviet = rec.Take(2, 5);
-    EXPECT_EQ(Figure(soviet, "men_lost"), 60);
-    EXPECT_EQ(Figure(soviet, "guns_lost"), 3);
-    EXPECT_EQ(Figure(soviet, "armour_lost"), 0);
-    EXPECT_EQ(Figure(soviet, "production"), 2);
-    EXPECT_EQ(Figure(soviet, "arrivals"), 0);
+    EXPECT_EQ(FigureOf(soviet, "men_lost"), 60);
+    EXPECT_EQ(FigureOf(soviet, "guns_lost"), 3);
+    EXPECT_EQ(FigureOf(soviet, "armour_lost"), 0);
+    EXPECT_EQ(FigureOf(soviet, "production"), 2);
+    EXPECT_EQ(FigureOf(soviet, "arrivals"), 0);
 
     const CampaignStatsRow_s axis = rec.Take(1, 6);
-    EXPECT_EQ(Figure(axis, "men_lost"), 0);
-    EXPECT_EQ(Figure(axis, "production"), 6);
-    EXPECT_EQ(Figure(axis, "arrivals"), 1);
-    EXPECT_EQ(Figure(rec.Take(1, 7), "arrivals"), 0);
-    EXPECT_EQ(Figure(rec.Take(2, 6), "men_lost"), 0) << "since the side's last row";
+    EXPECT_EQ(FigureOf(axis, "men_lost"), 0);
+    EXPECT_EQ(FigureOf(axis, "production"), 6);
+    EXPECT_EQ(FigureOf(axis, "arrivals"), 1);
+    EXPECT_EQ(FigureOf(rec.Take(1, 7), "arrivals"), 0);
+    EXPECT_EQ(FigureOf(rec.Take(2, 6), "men_lost"), 0) << "since the side's last row";
 }
 
 TEST(CampaignFigureTitles, OurColumnsHaveTitlesAndOthersKeepTheirNames) {

@@ -17,7 +17,7 @@ int ToolCmdPlay(const std::vector<std::string>& args);
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
+std::string SaveFileBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
@@ -49,7 +49,7 @@ TEST_F(PlayStats, RowsOfBothSidesFromTheLoadedGameOnAndTheSameSaveAsWithout) {
     const std::string csv = dir.File("stats.csv");
     ASSERT_EQ(Play(dir.File("with.sav"), {"--stats", csv}), 0);
     ASSERT_EQ(Play(dir.File("without.sav")), 0);
-    EXPECT_EQ(ReadBytes(dir.File("with.sav")), ReadBytes(dir.File("without.sav")))
+    EXPECT_EQ(SaveFileBytes(dir.File("with.sav")), SaveFileBytes(dir.File("without.sav")))
         << "taking the figures changes nothing in the game";
 
     StatsTable_s t;

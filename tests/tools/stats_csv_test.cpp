@@ -61,7 +61,7 @@ TEST(StatsCsv, WhatIsWrittenReadsBackTheSame) {
     EXPECT_TRUE(SameTable(t, again));
 }
 
-struct BadCase_s {
+struct StatsCsvCase_s {
     const char* what;
     std::string text;
     const char* message; // a part of the error
@@ -69,7 +69,7 @@ struct BadCase_s {
 
 TEST(StatsCsv, AMalformedFileIsRefusedWithItsLineAndChangesNothing) {
     const std::string head = "turn,side,date,units\n";
-    const std::vector<BadCase_s> cases = {
+    const std::vector<StatsCsvCase_s> cases = {
         {"empty", "", "empty"},
         {"header only", head, "no rows"},
         {"not our header", "x,side,date,units\n1,1,1941-06-22,5\n", "line 1: the header"},
@@ -95,7 +95,7 @@ TEST(StatsCsv, AMalformedFileIsRefusedWithItsLineAndChangesNothing) {
         {"a zero byte", head + std::string("1,1,1941-06-22,5\0", 18) + "\n", "line 2: holds a zero byte"},
         {"a control character shown safely", head + "1,1,1941-06-22,\x1b[2J\n", "line 2: units '?[2J'"},
     };
-    for (const BadCase_s& c : cases) {
+    for (const StatsCsvCase_s& c : cases) {
         SCOPED_TRACE(c.what);
         StatsTable_s held = SmallTable();
         std::string error;
@@ -116,7 +116,7 @@ TEST(StatsCsv, TooManyColumnsAreRefused) {
     EXPECT_NE(error.find("more than 64 figure columns"), std::string::npos) << error;
 }
 
-std::string Write(const TempDir_c& dir, const std::string& name, const std::string& text) {
+std::string WriteCsvFile(const TempDir_c& dir, const std::string& name, const std::string& text) {
     const std::string path = dir.File(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
@@ -209,7 +209,7 @@ TEST(StatsChartCommand, AMalformedFileFailsWithOneLineAndWritesNothing) {
     for (const auto& [name, text] : files) {
         SCOPED_TRACE(name);
         std::string err;
-        EXPECT_NE(RunChart({Write(dir, name, text), png}, err), 0);
+        EXPECT_NE(RunChart({WriteCsvFile(dir, name, text), png}, err), 0);
         EXPECT_EQ(err.rfind("orvane-tool: chart: ", 0), 0u) << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
         EXPECT_FALSE(std::filesystem::exists(png));
@@ -219,7 +219,7 @@ TEST(StatsChartCommand, AMalformedFileFailsWithOneLineAndWritesNothing) {
     EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
     EXPECT_NE(RunChart({dir.Path(), png}, err), 0);
     EXPECT_NE(err.find("is a folder"), std::string::npos) << err;
-    const std::string good = Write(dir, "good.csv", "turn,side,date,units\n1,1,1941-06-22,5\n");
+    const std::string good = WriteCsvFile(dir, "good.csv", "turn,side,date,units\n1,1,1941-06-22,5\n");
     EXPECT_NE(RunChart({good, dir.File("no/such/folder/chart.png")}, err), 0);
     EXPECT_NE(RunChart({good}, err), 0) << "no OUT";
     EXPECT_FALSE(std::filesystem::exists(png));
