@@ -40,6 +40,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/store_hooks.h"
+#include "state/queries/adjacency.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/block_table.h"
 #include "state/records/game_tables.h"
@@ -210,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (const char* seeds = std::getenv("ORVANE_GAME_TURN_SEEDS")) {
         WriteSeeds(seeds);
-        std::exit(0);
+        std::_Exit(0); // not exit: the fuzzer would take the end for a crash
     }
     if (size < kEdit || size > kMaxEdits * kEdit) return 0;
 
