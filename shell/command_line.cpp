@@ -54,7 +54,8 @@ class UsageFormatter_c : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string) const override {
         return "usage: orvane [--data DIR] [--no-video] [--seed N] [--fast] [--script FILE] [--shot-dir DIR] "
-               "[--scenario NAME] [--ai both|axis|soviet|none] [--turns N --save PATH] [switches]\n";
+               "[--scenario NAME] [--ai both|axis|soviet|none] [--turns N --save PATH [--autosave]] "
+               "[switches]\n";
     }
 };
 
@@ -110,6 +111,12 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
                                        "the saved game that --turns writes (relative to the working folder)")
                             ->type_name("PATH")
                             ->check(NotASwitch("a PATH"));
+    CLI::Option* autosave = app.add_flag(
+        "--autosave", out.autosave,
+        "with --turns: write the turn autosaves (\"Save turn NNN ...\") into DIR/dat/save as a game "
+        "played from the window does; without it the run writes none, so that a player's own "
+        "autosaves stay as they are");
+    autosave->needs(turns);
     turns->needs(save);
     save->needs(turns);
     app.get_option("--turns")->needs(app.get_option("--scenario"));
