@@ -78,6 +78,8 @@ struct EngInput_s {
     uint8_t inFront = 1;
 };
 extern EngInput_s gInput;
+// The key to act on. Keys that arrive before it was offered to the windows
+// (by EngDispatchKey) or used up wait in order and follow one at a time.
 extern int32_t gLastKey;
 
 // What the element lists of the screens do at each step of the dispatch.
@@ -107,7 +109,12 @@ extern bool (*gEngMediaSkipHook)(bool byKey);
 int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t lParam);
 // Handles every queued message (through the device's message handling).
 void EngHandleMessages();
+// Handles every queued message, then discards the pending input: presses,
+// the key and the keys typed behind it.
 void EngPumpMessages();
+// The key in gLastKey is used up (and the held key forgotten); the keys
+// typed behind it stay queued, each to come in its turn.
+void EngConsumeKey();
 int EngDispatchInput(int arg, bool checkButtons);
 int EngDispatchClick(int arg, bool checkButtons);
 int EngDispatchKey();

@@ -129,4 +129,26 @@ TEST_F(FileScreensView, TheLoadScreen) {
         {"Autumn", "Summer"}, [] { LoadGameScreen(kScreenMap); }, "file_load_screen");
 }
 
+// A save name typed faster than the input box loops (all its letters
+// between two passes) keeps every letter: the new save has the typed name.
+// The shot shows the box with the whole name in it.
+TEST_F(FileScreensView, ASaveNameTypedFastKeepsEveryLetter) {
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    SaveGameScreen();
+    RunStage("wait 10\n" + PointAndClick(115, 724) +
+                 "\nwait 20\nburst firsthour\nwait 10\nshot file_save_name_typed\nkey enter\nwait 20\n"
+                 "close\nwait 5\nkey y\n",
+             nullptr);
+    EXPECT_EQ(script.ShotsTaken(), 1) << script.Errors();
+    ShutDown();
+    EXPECT_TRUE(SysFileExists(Data().File("dat/save/firsthour.sav"))) << "the save got another name: " << [] {
+        std::string names;
+        for (const std::string& f : SysListFiles(Data().File("dat/save")))
+            names += f + "; ";
+        return names;
+    }();
+}
+
 } // namespace
