@@ -307,10 +307,13 @@ bool StartUp(const StartupOptions_s& options) {
     InstallMapScreenSteps();
     InstallCommandBar();
     // What the rules and screens have not installed yet answers its default;
-    // say so once, so that a missing service is never silent.
-    if (const std::string missing = CheckHooksInstalled(); !missing.empty())
-        std::fprintf(stderr, "orvane: %s\n", missing.c_str());
-    std::fprintf(stderr, "orvane: screen steps still empty: %s\n", LaterStepsStillEmpty().c_str());
+    // a developer's note, said once in debug mode so that a missing service
+    // is never silent for them (a player has no use for it).
+    if (gDebugMode) {
+        if (const std::string missing = CheckHooksInstalled(); !missing.empty())
+            std::fprintf(stderr, "orvane: %s\n", missing.c_str());
+        std::fprintf(stderr, "orvane: screen steps still empty: %s\n", LaterStepsStillEmpty().c_str());
+    }
 
     RegisterGameScreens();
     if (options.seeded) {
