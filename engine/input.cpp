@@ -19,6 +19,7 @@ int32_t gLastKey = 0;
 EngElementHooks_s gEngElementHooks;
 bool (*gEngMediaSkipHook)(bool byKey) = nullptr;
 bool gEngQuitReceived = false;
+volatile std::sig_atomic_t gEngStopSignal = 0;
 
 namespace {
 
@@ -198,6 +199,7 @@ int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t l
 
 void EngHandleMessages() {
     if (gEngDx9Hooks.input == nullptr) gEngDx9Hooks.input = InputHook;
+    if (gEngStopSignal != 0) gEngQuitReceived = true;
     TakeQueuedKey();
     EngMessage_s m;
     while (EngPollMessage(m))

@@ -3,6 +3,7 @@
 // read: pointer moves go to the engine windows from the top down, presses to
 // buttons, elements and click callbacks, keys to hot keys and key callbacks.
 // Fatal errors end the program from here.
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -100,6 +101,11 @@ struct EngElementHooks_s {
     void (*clearMarks)() = nullptr;                   // forget the change marks
 };
 extern EngElementHooks_s gEngElementHooks;
+
+// Set by the program's signal handler (SIGTERM, SIGINT): the next handling
+// of the messages takes it as the quit message, so the program ends as it
+// does on that message, whatever loop it is in.
+extern volatile std::sig_atomic_t gEngStopSignal;
 
 // Media that a key or a click may skip: when media play and the shell allows
 // that kind of skip, the hook stops them all and answers true.
