@@ -212,4 +212,38 @@ TEST_F(FileScreensView, TheLoadScreensButtonsShowTheirOwnHoverPictures) {
     ExpectOwnHoverPicture("file_load_rest", "file_load_hover_exit", kExitRect, "EXIT");
 }
 
+// A damaged save (its header reads, its content does not) selected on the
+// load screen: the panel says in red why it cannot be loaded and no LOAD is
+// offered; a name wider than its column ends in "..." before the date.
+TEST_F(FileScreensView, ADamagedSaveSaysWhyAndALongNameKeepsToItsColumn) {
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    gSaveFileName = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    ASSERT_TRUE(SaveGame(nullptr));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(SysReadWholeFile(Data().File("dat/save/" + gSaveFileName + ".sav"), bytes));
+    ASSERT_TRUE(SysWriteFileAtomic(Data().File("dat/save/Damaged.sav"), bytes.data(), bytes.size() * 2 / 3));
+    LoadGameScreen(kScreenMap);
+    RunScript("file_load_damaged");
+    ShutDown();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = ReadShot("file_load_damaged", w, h);
+    ASSERT_EQ(w, 1024);
+    int red = 0;
+    for (int y = 115; y < 260; ++y)
+        for (int x = 578; x < 1000; ++x) {
+            const uint32_t c = px[size_t(y) * size_t(w) + size_t(x)];
+            red += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 150 && (c & 0xFF) < 130;
+        }
+    EXPECT_GT(red, 100) << "the reason in red on the panel";
+    EXPECT_EQ(Marked(px, w, kNewSaveRect.x0, kNewSaveRect.y0, kNewSaveRect.x1, kNewSaveRect.y1), 0)
+        << "no LOAD button";
+    int intoDate = 0; // the second row's name pixels in the gap before the date column
+    for (int y = kFirstRowY + 22 - 8; y < kFirstRowY + 22 + 8; ++y)
+        for (int x = 290; x < 300; ++x)
+            intoDate += Light(px[size_t(y) * size_t(w) + size_t(x)]);
+    EXPECT_EQ(intoDate, 0) << "the long name runs into the date column";
+}
+
 } // namespace
