@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include "engine/buttons.h"
 #include "engine/event_wait.h"
@@ -18,6 +19,7 @@ int32_t gLastKey = 0;
 EngElementHooks_s gEngElementHooks;
 bool (*gEngMediaSkipHook)(bool byKey) = nullptr;
 bool gEngQuitReceived = false;
+volatile std::sig_atomic_t gEngStopSignal = 0;
 
 namespace {
 
@@ -25,6 +27,40 @@ void (*gClickHook)() = nullptr;
 int32_t gSeenX = -1, gSeenY = -1; // the pointer as the previous move dispatch saw it
 int64_t gLastMoveTime = 0;
 int32_t gKeySeen = 0, gKeyDownSeen = 0; // what the key dispatch acted on last
+// Every key that reaches gLastKey counts up; the key dispatch notes the count
+// it offered, so that the same letter typed twice is two keys.
+uint32_t gKeySerial = 0, gKeySerialSeen = 0;
+// Keys that came while the one in gLastKey had not yet been offered to the
+// windows, oldest first: a fast typist's letters all arrive, in order,
+// rather than each new one replacing the last in the one key slot.
+constexpr size_t kKeyQueueMax = 256;
+std::deque<int32_t> gKeyQueue;
+
+void PutKey(int32_t key) {
+    gLastKey = key;
+    ++gKeySerial;
+}
+
+bool KeyWaitsForDispatch() {
+    return gLastKey != 0 && gKeySerial != gKeySerialSeen;
+}
+
+// A key from a message: into the slot when it is free or its key was offered,
+// else behind the keys that wait.
+void DeliverKey(int32_t key) {
+    if (!KeyWaitsForDispatch() && gKeyQueue.empty()) {
+        PutKey(key);
+        return;
+    }
+    if (gKeyQueue.size() < kKeyQueueMax) gKeyQueue.push_back(key);
+}
+
+// The next waiting key moves into the slot once its key was used up or offered.
+void TakeQueuedKey() {
+    if (gKeyQueue.empty() || KeyWaitsForDispatch()) return;
+    PutKey(gKeyQueue.front());
+    gKeyQueue.pop_front();
+}
 
 int64_t InputHook(const EngMessage_s& m) {
     return EngWindowProc(nullptr, m.message, m.wParam, m.lParam);
@@ -80,9 +116,9 @@ int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t l
         if (vk == 0x10) in.shiftHeld = 1;
         if (vk == 0x11) in.ctrlHeld = 1;
         if (IsSpecialKey(vk))
-            gLastKey = vk << 8;
+            DeliverKey(vk << 8);
         else if (in.ctrlHeld && IsCtrlKey(vk))
-            gLastKey = vk;
+            DeliverKey(vk);
         return 0;
     case kEngMsgKeyUp:
         in.keyDown = 0;
@@ -95,7 +131,7 @@ int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t l
             gLastKey = 0;
             return 0;
         }
-        gLastKey = vk;
+        DeliverKey(vk);
         return 0;
     case kEngMsgSysKeyDown:
         in.keyDown = vk;
@@ -105,7 +141,7 @@ int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t l
             return 0;
         }
         if (vk == kEngVkF10 || vk == kEngVkF12) {
-            gLastKey = vk << 8;
+            DeliverKey(vk << 8);
             return 0;
         }
         return 0;
@@ -163,6 +199,8 @@ int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t l
 
 void EngHandleMessages() {
     if (gEngDx9Hooks.input == nullptr) gEngDx9Hooks.input = InputHook;
+    if (gEngStopSignal != 0) gEngQuitReceived = true;
+    TakeQueuedKey();
     EngMessage_s m;
     while (EngPollMessage(m))
         gEngDx9.HandleMessage(m);
@@ -176,6 +214,7 @@ void EngPumpMessages() {
     in.rightPressed = in.leftPressed = 0;
     in.leftDownTime = 0;
     gLastKey = 0;
+    gKeyQueue.clear();
     in.leftDouble = in.rightDouble = 0;
     in.rightHeld = 0;
     in.leftDown = 0;
@@ -188,6 +227,8 @@ void EngResetInput() {
     gSeenX = gSeenY = -1;
     gLastMoveTime = 0;
     gKeySeen = gKeyDownSeen = 0;
+    gKeySerial = gKeySerialSeen = 0;
+    gKeyQueue.clear();
     gEngQuitReceived = false;
 }
 
@@ -435,9 +476,14 @@ int EngDispatchClick(int arg, bool checkButtons) {
     return answer;
 }
 
+void EngConsumeKey() {
+    gLastKey = 0;
+    gInput.keyDown = 0;
+}
+
 int EngDispatchKey() {
     EngInput_s& in = gInput;
-    if (gLastKey == gKeySeen && in.keyDown == gKeyDownSeen) return 0;
+    if (gLastKey == gKeySeen && gKeySerial == gKeySerialSeen && in.keyDown == gKeyDownSeen) return 0;
     const int key = gLastKey;
     const int held = in.keyDown;
     int answer = -1;
@@ -485,7 +531,10 @@ int EngDispatchKey() {
         below = index;
     }
     gKeySeen = gLastKey;
+    gKeySerialSeen = gKeySerial;
     gKeyDownSeen = 0; // a held key acts again on the next call
+    // The key has had its turn: the next one typed meanwhile is up.
+    TakeQueuedKey();
     return answer;
 }
 

@@ -3,6 +3,7 @@
 // read: pointer moves go to the engine windows from the top down, presses to
 // buttons, elements and click callbacks, keys to hot keys and key callbacks.
 // Fatal errors end the program from here.
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -78,6 +79,8 @@ struct EngInput_s {
     uint8_t inFront = 1;
 };
 extern EngInput_s gInput;
+// The key to act on. Keys that arrive before it was offered to the windows
+// (by EngDispatchKey) or used up wait in order and follow one at a time.
 extern int32_t gLastKey;
 
 // What the element lists of the screens do at each step of the dispatch.
@@ -99,6 +102,11 @@ struct EngElementHooks_s {
 };
 extern EngElementHooks_s gEngElementHooks;
 
+// Set by the program's signal handler (SIGTERM, SIGINT): the next handling
+// of the messages takes it as the quit message, so the program ends as it
+// does on that message, whatever loop it is in.
+extern volatile std::sig_atomic_t gEngStopSignal;
+
 // Media that a key or a click may skip: when media play and the shell allows
 // that kind of skip, the hook stops them all and answers true.
 extern bool (*gEngMediaSkipHook)(bool byKey);
@@ -107,7 +115,12 @@ extern bool (*gEngMediaSkipHook)(bool byKey);
 int64_t EngWindowProc(void* window, uint32_t message, uint64_t wParam, int64_t lParam);
 // Handles every queued message (through the device's message handling).
 void EngHandleMessages();
+// Handles every queued message, then discards the pending input: presses,
+// the key and the keys typed behind it.
 void EngPumpMessages();
+// The key in gLastKey is used up (and the held key forgotten); the keys
+// typed behind it stay queued, each to come in its turn.
+void EngConsumeKey();
 int EngDispatchInput(int arg, bool checkButtons);
 int EngDispatchClick(int arg, bool checkButtons);
 int EngDispatchKey();

@@ -399,8 +399,12 @@ int EngInputBox_c::Key(int key) {
     }
     // Shown at once rather than at the next blink.
     if (Shown(windowIndex) && (length != lengthBefore || caret != caretBefore)) EngRedrawAll(0, true);
-    gInput.keyDown = 0;
-    EngPumpMessages();
+    // The letters typed behind this one come next, each in its turn; once
+    // the box has closed, what was typed after its Enter goes nowhere.
+    if (Shown(windowIndex))
+        EngConsumeKey();
+    else
+        EngPumpMessages();
     return 0;
 }
 

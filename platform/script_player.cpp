@@ -188,11 +188,11 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, 
                     if (k == n.name) c.keycode = n.keycode;
                 if (c.keycode == 0) return fail("unknown key '" + std::string(k) + "'");
             }
-        } else if (op == "type") {
-            c.op = ScriptOp_e::Type;
+        } else if (op == "type" || op == "burst") {
+            c.op = op == "type" ? ScriptOp_e::Type : ScriptOp_e::Burst;
             c.text = std::string(Trim(rest));
             rest = {};
-            if (c.text.empty()) return fail("type needs text");
+            if (c.text.empty()) return fail(std::string(op) + " needs text");
         } else if (op == "shift" || op == "ctrl") {
             c.op = op == "shift" ? ScriptOp_e::Shift : ScriptOp_e::Ctrl;
             const std::string_view how = NextWord(rest);
@@ -291,7 +291,7 @@ void ScriptPlayer_c::Step() {
     while (next_ < commands_.size() && waitLeft_ == 0 && waitUntil_ < 0 && !releasePending_) {
         const ScriptOp_e op = commands_[next_].op;
         Run(commands_[next_++]);
-        if (op == ScriptOp_e::Key || op == ScriptOp_e::Type) {
+        if (op == ScriptOp_e::Key || op == ScriptOp_e::Type || op == ScriptOp_e::Burst) {
             quiet_ = kQuietSteps;
             break;
         }
@@ -329,6 +329,16 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
     case ScriptOp_e::Type:
         PushText(c.text.substr(0, 1));
         typing_ = c.text.substr(1);
+        break;
+    case ScriptOp_e::Burst:
+        for (const char ch : c.text) {
+            const int keycode = std::isalnum(static_cast<unsigned char>(ch))
+                                    ? std::tolower(static_cast<unsigned char>(ch))
+                                    : SDLK_SPACE;
+            PushModifier(keycode, SDL_GetScancodeFromKey(keycode), KMOD_NONE, true);
+            PushText(std::string(1, ch));
+            PushModifier(keycode, SDL_GetScancodeFromKey(keycode), KMOD_NONE, false);
+        }
         break;
     case ScriptOp_e::Shift:
         PushModifier(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, c.x != 0);

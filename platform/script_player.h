@@ -14,6 +14,8 @@
 //                 enter, tab, backspace, delete, left, right, up, down,
 //                 home, end, pageup, pagedown, f1 .. f12
 //   type TEXT     the characters of the rest of the line, one a step
+//   burst TEXT    the same all at once, as a fast typist's keys come
+//                 between two passes (each a key press, its text, a release)
 //   shift down    Shift pressed and held (shift up: released)
 //   ctrl down     Ctrl pressed and held (ctrl up: released); while it is
 //                 held a letter or digit of `key` comes as a key press
@@ -28,7 +30,21 @@
 #include <string_view>
 #include <vector>
 
-enum class ScriptOp_e { Wait, WaitMs, Move, Click, RightClick, Key, Type, Close, Shot, Shift, Wheel, Ctrl };
+enum class ScriptOp_e {
+    Wait,
+    WaitMs,
+    Move,
+    Click,
+    RightClick,
+    Key,
+    Type,
+    Close,
+    Shot,
+    Shift,
+    Wheel,
+    Ctrl,
+    Burst
+};
 
 struct ScriptCommand_s {
     ScriptOp_e op = ScriptOp_e::Wait;

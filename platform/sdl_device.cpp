@@ -31,6 +31,9 @@ bool SdlDevice_c::Init() {
     SdlChooseVideoDriver();
     // The engine decides what closing the window means.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL's own handlers make SIGTERM and SIGINT a close of the window, whose
+    // question nobody answers to a signal: the program handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SdlNoteVideoError();
         return false;

@@ -54,7 +54,19 @@ class UsageFormatter_c : public CLI::Formatter {
   public:
     std::string make_usage(const CLI::App*, std::string) const override {
         return "usage: orvane [--data DIR] [--no-video] [--seed N] [--fast] [--script FILE] [--shot-dir DIR] "
-               "[--scenario NAME] [--ai both|axis|soviet|none] [--turns N --save PATH] [switches]\n";
+               "[--scenario NAME] [--ai both|axis|soviet|none] [--turns N --save PATH [--autosave]] "
+               "[switches]\n";
+    }
+
+    // An option reads as a person writes it: "--script FILE", not the
+    // parser's "FILE:FILE", "N:INT in [1 - 1000] Needs: ..." or "REQUIRED"
+    // (the usage line and the descriptions say what goes together).
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+        if (opt->get_type_size() == 0) return {};
+        const std::string name = opt->get_type_name();
+        const std::string shown = name.substr(0, name.find(':'));
+        return shown.empty() ? std::string() : " " + shown;
     }
 };
 
@@ -97,11 +109,12 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
            "--ai", out.computerSides,
            "the sides the computer plays: sets Computer Controlled in the default game options and in "
            "the started game")
-        ->type_name("SIDES")
+        ->type_name("both|axis|soviet|none")
         ->check(CLI::IsMember({"both", "axis", "soviet", "none"}));
     CLI::Option* turns =
         app.add_option("--turns", out.turns,
-                       "stop after N full turns of the started scenario: save it (--save) at a safe point, "
+                       "with --scenario and --save: stop after N (1 to 1000) full turns of the started "
+                       "scenario: save it (--save) at a safe point, "
                        "never while a computer side moves, and end the program; the exit status is not 0 "
                        "when the save failed or the program ended before the turns were played")
             ->type_name("N")
@@ -110,6 +123,12 @@ StartupArgs_e ParseStartupArgs(int argc, const char* const* argv, StartupOptions
                                        "the saved game that --turns writes (relative to the working folder)")
                             ->type_name("PATH")
                             ->check(NotASwitch("a PATH"));
+    CLI::Option* autosave = app.add_flag(
+        "--autosave", out.autosave,
+        "with --turns: write the turn autosaves (\"Save turn NNN ...\") into DIR/dat/save as a game "
+        "played from the window does; without it the run writes none, so that a player's own "
+        "autosaves stay as they are");
+    autosave->needs(turns);
     turns->needs(save);
     save->needs(turns);
     app.get_option("--turns")->needs(app.get_option("--scenario"));

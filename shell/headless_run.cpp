@@ -195,6 +195,9 @@ bool StartCommandLineScenario(const StartupOptions_s& options, std::string& erro
         gRun.play.wantedSideTurns = 2 * options.turns;
         gRun.play.endHumanSides = false;
         gRun.savePathText = options.savePath;
+        // Nobody started these turns from the window: the data folder's
+        // autosaves stay the player's unless asked for.
+        gTurnAutoSaves = options.autosave;
         gRunTurnFlowHook = DriveTurns;
         // In place of the video system's handlers, which turn a signal into
         // a close of the window.
@@ -220,6 +223,7 @@ int FinishCommandLineRun() {
     }
     const int code = gRun.exitCode;
     gRun = Run_s{};
+    gTurnAutoSaves = true;
     gSaveLiveMapView = true;
     return code;
 }

@@ -39,6 +39,7 @@
 #include "shell/headless_run.h"
 #include "shell/later_steps.h"
 #include "shell/main_loop.h"
+#include "shell/stop_signals.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_hot_keys.h"
 #include "shell/map/map_paint_hexsides.h"
@@ -307,10 +308,13 @@ bool StartUp(const StartupOptions_s& options) {
     InstallMapScreenSteps();
     InstallCommandBar();
     // What the rules and screens have not installed yet answers its default;
-    // say so once, so that a missing service is never silent.
-    if (const std::string missing = CheckHooksInstalled(); !missing.empty())
-        std::fprintf(stderr, "orvane: %s\n", missing.c_str());
-    std::fprintf(stderr, "orvane: screen steps still empty: %s\n", LaterStepsStillEmpty().c_str());
+    // a developer's note, said once in debug mode so that a missing service
+    // is never silent for them (a player has no use for it).
+    if (gDebugMode) {
+        if (const std::string missing = CheckHooksInstalled(); !missing.empty())
+            std::fprintf(stderr, "orvane: %s\n", missing.c_str());
+        std::fprintf(stderr, "orvane: screen steps still empty: %s\n", LaterStepsStillEmpty().c_str());
+    }
 
     RegisterGameScreens();
     if (options.seeded) {
@@ -430,7 +434,9 @@ int RunGame(const StartupOptions_s& options) {
                      display.c_str());
         return 1;
     }
+    InstallStopSignals();
     if (!StartUp(options)) {
+        RemoveStopSignals();
         const char* where = std::getenv("DISPLAY");
         const std::string why = SdlVideoError();
         std::fprintf(stderr, "orvane: cannot open the game window%s%s: %s\n",
@@ -441,10 +447,14 @@ int RunGame(const StartupOptions_s& options) {
     if (gCommandLineStartFailed) {
         gCommandLineStartFailed = false;
         ShutDown();
+        RemoveStopSignals();
         const int code = FinishCommandLineRun();
         return code != 0 ? code : 1;
     }
     RunMainLoop();
     ShutDown();
+    if (const int signal = StopSignalReceived(); signal != 0)
+        std::fprintf(stderr, "orvane: ended by signal %d\n", signal);
+    RemoveStopSignals();
     return FinishCommandLineRun();
 }

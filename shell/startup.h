@@ -63,6 +63,9 @@ struct StartupOptions_s {
     // PATH at a safe point and the program ends (0: no such run).
     int turns = 0;
     std::string savePath;
+    // --autosave: the --turns run writes the turn autosaves into the data
+    // folder as a game played from the window does (else none).
+    bool autosave = false;
 };
 
 // The base folder used without --data, relative to the working folder

@@ -1,5 +1,5 @@
 // orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check]
-// [--stats FILE.csv]:
+// [--stats FILE.csv] [--autosave]:
 // loads a saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
 // without orders. The logistics phases run and write their log files as in
@@ -10,6 +10,7 @@
 // and at the start of every side turn, and written as CSV beside the save.
 // A save that check refuses is not played, nor a locked play-by-e-mail
 // side without its password (--password-stdin).
+// The turn autosaves are written only with --autosave.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "tools/tool_commands.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/flow/headless_play.h"
+#include "turn/flow/turn_flow.h"
 #include "turn/flow/victory.h"
 #include "turn/weather/weather.h"
 
@@ -55,6 +57,7 @@ struct Options_s {
     bool seedGiven = false;
     bool check = false;
     bool passwordStdin = false;
+    bool autosave = false;
 };
 
 int Run(const Options_s& o) {
@@ -93,6 +96,11 @@ int Run(const Options_s& o) {
         if (waitingTurn >= 0) stats.rows.push_back(recorder.Take(waiting, waitingTurn));
         stats.rows.push_back(recorder.Take(gs.playerSide, gs.turn));
     }
+    // The data folder may be a player's: its autosaves stay theirs.
+    gTurnAutoSaves = o.autosave;
+    struct RestoreAutoSaves_s {
+        ~RestoreAutoSaves_s() { gTurnAutoSaves = true; }
+    } restoreAutoSaves;
     HeadlessPlay_s play;
     play.wantedSideTurns = 2 * turns;
     int64_t started = SysNowMs();
@@ -157,5 +165,9 @@ ToolRun ToolDefinePlay(CLI::App& app) {
            "turn, from the loaded game on, with the units and men on the map, their supply, the stores, "
            "and since the side's previous row the production, arrivals, battles and losses")
         ->type_name("FILE.csv");
+    app.add_flag("--autosave", o->autosave,
+                 "write the turn autosaves (\"Save turn NNN ...\") into the data folder's save folder as the "
+                 "game does when its Auto Save Game preference is on; without it the run writes none, so "
+                 "that a player's own autosaves of the same turn stay as they are");
     return [o] { return Run(*o); };
 }

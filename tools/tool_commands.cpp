@@ -57,6 +57,17 @@ class ToolFormatter_c : public CLI::Formatter {
             return std::string("usage: orvane-tool ") + c->usage + "\n";
         return "usage: orvane-tool COMMAND [ARGS...]\n       orvane-tool COMMAND --help\n";
     }
+
+    // An option reads as a person writes it: "--script FILE", not the
+    // parser's "FILE:FILE", "N:INT in [1 - 1000] Needs: ..." or "REQUIRED"
+    // (the usage line and the descriptions say what goes together).
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+        if (opt->get_type_size() == 0) return {};
+        const std::string name = opt->get_type_name();
+        const std::string shown = name.substr(0, name.find(':'));
+        return shown.empty() ? std::string() : " " + shown;
+    }
 };
 
 // CLI11's texts, in the tool's own words where they are unclear.

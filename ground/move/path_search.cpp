@@ -274,6 +274,8 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
     return n;
 }
 
+void (*gMovePlannedHook)() = nullptr;
+
 void PlanSelectedStackMove(int x, int y) {
     UnitList_s& sel = gGameState.selection;
     const int first = sel.ids[0];
@@ -291,4 +293,5 @@ void PlanSelectedStackMove(int x, int y) {
         gGameState.movePathLen = FindStackMovePath(sel.x, sel.y, x, y, gGameState.movePath, kMovePathMax);
         FindStackMovePath(sel.x, sel.y, -1, -1, nullptr, kMovePathMax);
     }
+    if (gMovePlannedHook != nullptr) gMovePlannedHook();
 }

@@ -308,11 +308,12 @@ inline std::vector<ArtFile_s> BuildTable() {
     // The file screens: the save screen's and the load and scenario screens'
     // backgrounds, and one sheet of the sort headers (name, date), the four
     // buttons (new save, overwrite, delete, load), the play-by-e-mail toggle
-    // (off, on) and the exit button.
+    // (off, on) and the exit button. Each is an image button, which draws
+    // its five states from five cells in a row: each has a row of its own.
     add(G::Screens, "gui/savemenu.bmp", 12200, 1024, 768, L::FileScreen, 0);
     add(G::Screens, "gui/loadmenu.bmp", 12201, 1024, 768, L::FileScreen, 1);
-    add(G::Screens, "gui/loadsave-buttons.bmp", 12210, 600, 96, L::FileButtons, 0,
-        {Cut(2, 250, 24, 0, 0, 0, 12211), Cut(4, 150, 36, 0, 24, 0, 12213), Cut(3, 150, 36, 0, 60, 0, 12217)});
+    add(G::Screens, "gui/loadsave-buttons.bmp", 12210, 1250, 300, L::FileButtons, 0,
+        {Cut(10, 250, 24, 0, 0, 1250, 12220), Cut(35, 150, 36, 0, 48, 750, 12230)});
     add(G::Screens, "hor_red_line.bmp", 1912, 64, 2, L::RedLine, 1);
     const char* pieces[9] = {"bg", "tl", "t", "tr", "r", "br", "b", "bl", "l"};
     for (int set = 0; set < 2; ++set)

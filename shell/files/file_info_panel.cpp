@@ -4,6 +4,8 @@
 
 #include "engine/fonts.h"
 #include "engine/screen_api.h"
+#include "engine/utf.h"
+#include "state/files/block_store.h"
 #include "state/files/file_info.h"
 
 namespace {
@@ -12,6 +14,26 @@ constexpr int kMaxDescriptionLines = 100;
 constexpr int kPanelFont = 2;
 constexpr uint32_t kPanelColour = 0xFFE8E8E0;
 constexpr uint32_t kPanelNoteColour = 0xFFE0C060;
+constexpr uint32_t kPanelProblemColour = 0xFFFF7060;
+
+// Why the file at path cannot be loaded, read as the load reads it (the
+// whole content and every chunk of it); empty when it reads. The last file
+// looked at is remembered by its name, size and time, so that a screen
+// rebuilt for a sort or a hover does not read it again.
+std::u16string ContentProblem(const std::u16string& path, const GameFileEntry_s& entry) {
+    static std::u16string lastPath;
+    static int64_t lastModified = -1;
+    static std::u16string lastProblem;
+    if (path == lastPath && entry.modified == lastModified) return lastProblem;
+    std::string error;
+    BlockPayload_s payload;
+    std::vector<BlockChunk_s> chunks;
+    if (ReadBlockFilePayload(path.c_str(), payload, &error)) ScanBlockPayload(payload.Span(), chunks, &error);
+    lastPath = path;
+    lastModified = entry.modified;
+    lastProblem = EngUtf8ToUtf16(error);
+    return lastProblem;
+}
 
 // The description in lines no wider than the panel, at most 100.
 std::vector<std::u16string> WrapDescription(const std::u16string& text) {
@@ -39,14 +61,25 @@ FileInfo_s ReadFileInfo(const std::u16string& path, const GameFileEntry_s& entry
     const FileHeader_s header = ReadFileHeader(path.c_str());
     info.headerRead = header.read;
     info.version = header.version;
+    info.problem = ContentProblem(path, entry);
+    if (info.problem.empty() && !header.read) info.problem = u"no game state in the file";
+    if (info.problem.empty() && !IsLoadableSaveVersion(header.version))
+        info.problem = EngFormat(u"save version %d is not one this game loads", int(header.version));
+    if (!info.problem.empty()) {
+        info.lines = WrapDescription(kCannotLoadLine + info.problem);
+        info.problemLines = int(info.lines.size());
+    }
     if (!scenario) {
-        if (header.read) info.lines = SavedGameInfoLines(header.State(), header.version);
+        if (header.read)
+            for (std::u16string& line : SavedGameInfoLines(header.State(), header.version))
+                info.lines.push_back(std::move(line));
         return info;
     }
     // A scenario's description shows whether or not its file can be read.
     std::vector<std::u16string> text = WrapDescription(ReadScenarioDescription(entry.name));
     if (text.size() > size_t(kScenarioTextShownLines)) text.resize(size_t(kScenarioTextShownLines));
-    info.lines = std::move(text);
+    for (std::u16string& line : text)
+        info.lines.push_back(std::move(line));
     if (header.read) {
         info.lines.emplace_back();
         for (std::u16string& line : ScenarioInfoTail(header.State(), header.version))
@@ -60,10 +93,13 @@ void AddFileInfoPanel(const FileInfo_s& info) {
     EngSelectFont(kPanelFont, true);
     const int step = EngTextHeight(nullptr, -1) + 2;
     int y = kInfoPanelY;
-    for (const std::u16string& line : info.lines) {
+    for (size_t i = 0; i < info.lines.size(); ++i) {
+        const std::u16string& line = info.lines[i];
         if (!line.empty()) {
             EngAddFixedText(kInfoPanelX, y, u"%s", line);
-            EngSetListTextColour(line.rfind(u"**", 0) == 0 ? kPanelNoteColour : kPanelColour);
+            EngSetListTextColour(int(i) < info.problemLines  ? kPanelProblemColour
+                                 : line.rfind(u"**", 0) == 0 ? kPanelNoteColour
+                                                             : kPanelColour);
         }
         y += step;
     }

@@ -16,7 +16,15 @@ struct FileInfo_s {
     uint32_t version = 0;
     bool refusesLoad = false;          // a scenario of a play-by-e-mail or server game
     std::vector<std::u16string> lines; // as shown, top to bottom
+    // Why the file cannot be loaded (its header or its content cannot be
+    // read whole); empty when it reads. The panel says it, and the screen
+    // offers no load for it.
+    std::u16string problem;
+    int problemLines = 0; // the first lines, which say it (wrapped to the panel)
 };
+
+// The panel's line that says why a file cannot be loaded starts so.
+inline constexpr char16_t kCannotLoadLine[] = u"Cannot be loaded: ";
 
 // Reads what the panel shows about the file at path (a scenario when
 // scenario is set, with its description from "scen/NAME.txt").

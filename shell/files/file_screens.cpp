@@ -113,7 +113,19 @@ void AddButtons(int key, bool selected) {
               key == kScreenScenarioList ? u"Exit the scenario screen" : u"Exit the load screen");
 }
 
-void AddRows(const GameFileEntry_s* selected) {
+// A name wider than its column is cut to fit, with "..." at its end, so that
+// it never runs into the date column.
+std::u16string FitNameColumn(std::u16string name) {
+    constexpr int kColumnWidth = kDateX - kNameX - 12;
+    if (EngTextWidthCurrent(name.c_str()) <= kColumnWidth) return name;
+    while (!name.empty() && EngTextWidthCurrent((name + u"...").c_str()) > kColumnWidth)
+        name.pop_back();
+    while (!name.empty() && name.back() == u' ')
+        name.pop_back();
+    return name + u"...";
+}
+
+void AddRows(const GameFileEntry_s* selected, bool scenarios) {
     EngSelectFont(kListFont, true);
     for (size_t i = 0; i < gListing.entries.size(); ++i) {
         const GameFileEntry_s& e = gListing.entries[i];
@@ -121,7 +133,7 @@ void AddRows(const GameFileEntry_s* selected) {
         const int y = kListY0 + 4 + int(i) * kRowStep;
         const bool chosen = &e == selected;
         for (int column = 0; column < 2; ++column) {
-            const std::u16string text = column == 0 ? FileListName(e) : FileDateText(e);
+            const std::u16string text = column == 0 ? FitNameColumn(FileListName(e)) : FileDateText(e);
             const int n =
                 EngAddScrollingTextButton(id, OnFileEntry, column == 0 ? kNameX : kDateX, y, u"%s", text);
             if (n < 0 || !chosen || gCurScreen == nullptr || gCurScreen->list == nullptr) continue;
@@ -129,7 +141,7 @@ void AddRows(const GameFileEntry_s* selected) {
             for (int slot = 0; slot < 6; ++slot)
                 gCurScreen->list->SetElementPartColour2(n, slot, kSelectedFill);
         }
-        EngSetToolTip(id, u"Select this saved game.");
+        EngSetToolTip(id, scenarios ? u"Select this scenario." : u"Select this saved game.");
     }
 }
 
@@ -208,9 +220,10 @@ void BuildFileScreen(int window) {
         const FileInfo_s info = ReadFileInfo(EngUtf8OrLatin1ToUtf16(full), *selected, scenarioList);
         AddFileInfoPanel(info);
         gFileListState.loadRefused = key == kScreenScenarioList && info.refusesLoad && !gDebugMode;
-        gListing.offersLoad = key != kScreenSave && info.headerRead && IsLoadableSaveVersion(info.version);
+        gListing.offersLoad = key != kScreenSave && info.headerRead && IsLoadableSaveVersion(info.version) &&
+                              info.problem.empty();
     }
-    AddRows(selected);
+    AddRows(selected, scenarioList);
     AddButtons(key, selected != nullptr);
     EngSetListArea(kEngBarVertical, kListX0, kListY0, kListX1, kListY1,
                    selected != nullptr ? kFileEntryFirstId + gFileListState.selected - 1 : 0);

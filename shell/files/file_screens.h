@@ -35,9 +35,11 @@ inline constexpr int kFileEntryFirstId = 1000;
 inline constexpr int kSaveMenuImage = 12200;
 inline constexpr int kLoadMenuImage = 12201;
 inline constexpr int kLoadSaveButtonsImage = 12210;
-inline constexpr int kSortNameImage = 12211, kSortDateImage = 12212;
-inline constexpr int kNewSaveImage = 12213, kOverwriteImage = 12214, kDeleteImage = 12215, kLoadImage = 12216;
-inline constexpr int kPbemOffImage = 12217, kPbemOnImage = 12218, kExitImage = 12219;
+// Each button's first state; its five states have consecutive ids.
+inline constexpr int kFileButtonStates = 5;
+inline constexpr int kSortNameImage = 12220, kSortDateImage = 12225;
+inline constexpr int kNewSaveImage = 12230, kOverwriteImage = 12235, kDeleteImage = 12240, kLoadImage = 12245;
+inline constexpr int kPbemOffImage = 12250, kPbemOnImage = 12255, kExitImage = 12260;
 
 // The callbacks of the screen table.
 void BuildFileScreen(int window);

@@ -13,6 +13,7 @@
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
+#include "ground/move/path_search.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
@@ -360,4 +361,6 @@ void ScrollMapByKey(int dx, int dy) {
 
 void InstallMapScreenSteps() {
     gScrollMapByHook = ScrollMapBy;
+    // A planned move is shown: its path and the area the stack can reach.
+    gMovePlannedHook = [] { gUiMoverCode = kMoverAllowedMove; };
 }

@@ -110,6 +110,16 @@ TEST_F(InputBoxTest, TypingAndEditingKeys) {
     EXPECT_EQ(std::u16string(gInputBox.prompt), u"Name?");
 }
 
+// A fast typist's letters arrive between two passes of the box's loop, a
+// whole name at once: every one is kept, in order, a doubled letter twice.
+TEST_F(InputBoxTest, KeysTypedFasterThanTheBoxLoopsAllArriveInOrder) {
+    for (char16_t c : std::u16string(u"firsthour-aabb"))
+        script.At(next).Type(0x41, c);
+    script.At(next).Type(0x0D, 13);
+    EXPECT_EQ(Run(), u"firsthour-aabb");
+    EXPECT_EQ(gInputBox.accepted, 1);
+}
+
 TEST_F(InputBoxTest, InitialTextAndEscHasNoMeaning) {
     At().Type(0x1B, 27); // Esc
     Type(u"!");

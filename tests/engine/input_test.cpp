@@ -195,6 +195,35 @@ TEST_F(InputTest, KeysWalkTheWindowsUntilOneStopsThem) {
     EXPECT_EQ(gInputLog.size(), 4u);
 }
 
+// Keys that come between two dispatches wait in order: each reaches the
+// windows in its turn, the same letter twice is two keys, and a key that a
+// hot key used up makes way for the next. The pump still discards them all.
+TEST_F(InputTest, KeysTypedBetweenTwoDispatchesEachArriveInOrder) {
+    Window(1, 100, 0, 0, 10, 10);
+    EngSetWindowCallbacks(1, nullptr, nullptr, nullptr, nullptr, KeyStop);
+    script.Type('A', u'a').Type('A', u'a').Type('B', u'b').KeyDown(0x25).KeyUp(0x25).Type('C', u'c');
+    Handle();
+    for (int i = 0; i < 8; ++i) {
+        Handle();
+        EngDispatchKey();
+    }
+    EXPECT_EQ(gLog, (std::vector<std::string>{"key 1 97", "key 1 97", "key 1 98", "key 1 9472", "key 1 99"}));
+
+    gLog.clear();
+    script.Type('D', u'd').Type('E', u'e');
+    Handle();
+    EXPECT_EQ(gLastKey, 'd');
+    gLastKey = 0; // used up, as a hot key does
+    Handle();
+    EXPECT_EQ(gLastKey, 'e');
+    script.Type('F', u'f');
+    Handle();
+    EngPumpMessages();
+    Handle();
+    EXPECT_EQ(gLastKey, 0) << "the pump discarded the waiting keys";
+    EXPECT_TRUE(gLog.empty());
+}
+
 int gElementClicks = 0;
 int HitFive(int, int, int* index) {
     *index = 1;

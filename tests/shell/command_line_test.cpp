@@ -162,6 +162,19 @@ TEST_F(GameCommandLine, HelpSwitchesAndDataFolder) {
         Check(c);
 }
 
+// The help names each option as a person writes it: none of the parser's
+// artefacts ("FILE:FILE", "SIDES:{both,...}", "N:INT in [...]", "Needs:").
+TEST_F(GameCommandLine, HelpReadsWithoutTheParsersArtefacts) {
+    const Run_s run = RunGameMain({"--help"});
+    ASSERT_EQ(run.code, 0);
+    for (const char* artefact :
+         {":INT", ":FILE", ":DIR", ":TEXT", ":{", "Needs:", "Excludes:", "REQUIRED", " in [", "FILE:"})
+        EXPECT_EQ(run.out.find(artefact), std::string::npos) << "--help shows '" << artefact << "':\n"
+                                                             << run.out;
+    for (const char* written : {"--script FILE ", "--ai both|axis|soviet|none ", "--turns N ", "--autosave "})
+        EXPECT_NE(run.out.find(written), std::string::npos) << "no '" << written << "' in\n" << run.out;
+}
+
 TEST_F(GameCommandLine, TestSwitchesAreListedAndRefuseBadValues) {
     dir.Write("bad_script.txt", "wait 3\njump\n");
     const GameCase_s cases[] = {

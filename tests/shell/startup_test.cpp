@@ -194,7 +194,10 @@ TEST_F(StartupTest, IntroVideosThatCannotBeShownAreSkipped) {
 TEST_F(StartupTest, DebugModeNeedsTheSwitchAndTheMarker) {
     dir.Write("dat/devmode.txt", "x");
     options.switches = {"x-debugModey", "-bDump"};
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(StartUp(options));
+    const std::string debugNotes = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(debugNotes.find("screen steps still empty"), std::string::npos) << "a developer's note";
     EXPECT_TRUE(gDebugMode);
     EXPECT_TRUE(gCombatLogOn);
     EXPECT_NE(gEngDx9.title.find("Orvane ("), std::string::npos);
@@ -202,7 +205,12 @@ TEST_F(StartupTest, DebugModeNeedsTheSwitchAndTheMarker) {
     ShutDown();
 
     options.switches = {"-bDump", "-debugmusic"};
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(StartUp(options));
+    const std::string notes = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(notes.find("missing services"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("still empty"), std::string::npos) << "the developers' notes only in debug mode:\n"
+                                                            << notes;
     EXPECT_FALSE(gDebugMode);
     EXPECT_FALSE(gCombatLogOn);
     EXPECT_TRUE(gDebugMusic);

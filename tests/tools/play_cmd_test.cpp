@@ -108,16 +108,45 @@ TEST_F(PlayCommand, TheSupplyPhasesKeepTheTonsInBalance) {
     EXPECT_GT(b.cityOutTons, 0);
     EXPECT_GT(b.unitInLbs, 0);
     EXPECT_EQ(b.cityOutTons * 2000, b.dumpInTons * 2000 + b.unitInLbs + b.lostLbs + b.vehicleFuelTons * 2000)
-        << "out " << b.cityOutTons << " t, dumps " << b.dumpInTons << " t, units " << b.unitInLbs << " lb, lost "
-        << b.lostLbs << " lb, vehicle fuel " << b.vehicleFuelTons << " t";
+        << "out " << b.cityOutTons << " t, dumps " << b.dumpInTons << " t, units " << b.unitInLbs
+        << " lb, lost " << b.lostLbs << " lb, vehicle fuel " << b.vehicleFuelTons << " t";
+}
+
+// A data folder may be a player's: a run of the tool writes no turn autosave
+// there, so the player's own autosave of the turn it reaches stays byte for
+// byte as it was, and no other autosave appears. With --autosave it writes
+// them as the game does.
+TEST_F(PlayCommand, LeavesThePlayersAutosavesAloneUnlessAskedForAutosaves) {
+    const std::string own = dir.File("dat/save/Save turn 002 1941-06-26 Ax.sav");
+    std::filesystem::copy_file(start, own);
+    const std::string ownBytes = ReadBytes(own);
+    ASSERT_FALSE(ownBytes.empty());
+    const auto autosaves = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.File("dat/save")))
+            if (entry.path().filename().string().rfind("Save turn ", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+
+    ASSERT_EQ(Play(dir.File("after1.sav"), "1"), 0);
+    EXPECT_TRUE(ReadBytes(own) == ownBytes) << "the player's turn-2 autosave was replaced";
+    EXPECT_EQ(autosaves(), std::vector<std::string>{"Save turn 002 1941-06-26 Ax.sav"});
+
+    std::filesystem::remove(own);
+    ASSERT_EQ(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "1", "--out", dir.File("again.sav"),
+                           "--seed", "21", "--autosave"}),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("dat/save/Save turn 001 1941-06-22 So.sav")));
+    EXPECT_TRUE(std::filesystem::exists(own));
 }
 
 TEST_F(PlayCommand, RefusesBadArguments) {
     const std::string out = dir.File("x.sav");
-    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--out", out}), 0);                    // no --turns
-    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "0", "--out", out}), 0);    // too few
-    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "2x", "--out", out}), 0);   // not a number
-    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "1"}), 0);                  // no --out
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--out", out}), 0);                  // no --turns
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "0", "--out", out}), 0);  // too few
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "2x", "--out", out}), 0); // not a number
+    EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), start, "--turns", "1"}), 0);                // no --out
     EXPECT_NE(ToolCmdPlay({"--data", dir.Path(), dir.File("missing.sav"), "--turns", "1", "--out", out}), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -103,6 +103,26 @@ TEST_F(ToolCommandLine, HelpUsageAndOptionErrors) {
         Check(c);
 }
 
+// Every command's help names its options as a person writes them: none of
+// the parser's artefacts ("FILE:FILE", "N:INT in [...]", "Needs:",
+// "REQUIRED", the members of a set after the name).
+TEST_F(ToolCommandLine, EveryHelpReadsWithoutTheParsersArtefacts) {
+    for (const ToolCommand_s& c : ToolCommands()) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = ToolMain({"orvane-tool", c.name, "--help"});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_NE(out.find("usage: orvane-tool"), std::string::npos) << c.name;
+        for (const char* artefact : {":INT", ":UINT", ":FILE", ":DIR", ":TEXT", ":{", ":NUMBER",
+                                     "Needs:", "Excludes:", "REQUIRED", " in ["})
+            EXPECT_EQ(out.find(artefact), std::string::npos)
+                << c.name << " --help shows '" << artefact << "':\n"
+                << out;
+    }
+}
+
 TEST_F(ToolCommandLine, FilesThatAreNoSavedGameAndOutputsThatCannotBeWritten) {
     const ToolCase_s cases[] = {
         {{"dump", "@data"}, 1, {"is a folder, not a saved game or scenario"}},

@@ -773,19 +773,31 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         break;
     }
     case L::FileButtons:
-        DrawStrip(c, f,
-                  [](int cut, int k) -> std::string {
-                      static const char* const kHeads[2] = {"NAME", "DATE"};
-                      static const char* const kButtons[4] = {"NEW SAVE", "OVERWRITE", "DELETE", "LOAD"};
-                      static const char* const kLast[3] = {"PBEM OFF", "PBEM ON", "EXIT"};
-                      return cut == 0 ? kHeads[k] : (cut == 1 ? kButtons[k] : kLast[k]);
-                  },
-                  [](int cut, int k) {
-                      if (cut == 0) return 0xFF2A3440u;
-                      if (cut == 1) return k == 2 ? 0xFF903030u : 0xFF307030u;
-                      return k == 2 ? SideField(1) : (k == 1 ? 0xFF606020u : 0xFF4A5666u);
-                  },
-                  0);
+        DrawStrip(
+            c, f,
+            // Five states a button, one button a row.
+            [](int cut, int k) -> std::string {
+                static const char* const kHeads[2] = {"NAME", "DATE"};
+                static const char* const kButtons[7] = {"NEW SAVE", "OVERWRITE", "DELETE", "LOAD",
+                                                        "PBEM OFF", "PBEM ON",   "EXIT"};
+                return cut == 0 ? kHeads[k / 5] : kButtons[k / 5];
+            },
+            [](int cut, int k) {
+                if (cut == 0) return 0xFF2A3440u;
+                switch (k / 5) {
+                case 2:
+                    return 0xFF903030u;
+                case 4:
+                    return 0xFF4A5666u;
+                case 5:
+                    return 0xFF606020u;
+                case 6:
+                    return SideField(1);
+                default:
+                    return 0xFF307030u;
+                }
+            },
+            5);
         break;
     case L::RedLine:
         c.FillRect(0, 0, W, H, 0xFFFF2020);

@@ -21,6 +21,8 @@
 #include "turn/logistics/small_steps.h"
 #include "turn/surrender/nation_surrender.h"
 
+bool gTurnAutoSaves = true;
+
 namespace {
 
 constexpr int kBackgroundSleepMs = 50;
@@ -62,7 +64,8 @@ bool IsSideComputerControlled(int side) {
 
 std::u16string DebugTurnSavePath(int side) {
     char16_t path[kEngPathChars];
-    if (!EngDataPath(path, kSaveFolderKey, true, side == 1 ? u"debugAXIS.sav" : u"debugSoviet.sav")) return {};
+    if (!EngDataPath(path, kSaveFolderKey, true, side == 1 ? u"debugAXIS.sav" : u"debugSoviet.sav"))
+        return {};
     return path;
 }
 
@@ -172,7 +175,7 @@ void ProcessEndOfTurn() {
     } else {
         // A failed autosave is reported by the save itself and leaves the
         // previous file as it was; the game goes on.
-        if (gPrefs.words[kPrefAutoSave] != 0) AutoSaveGame(false, nullptr);
+        if (gTurnAutoSaves && gPrefs.words[kPrefAutoSave] != 0) AutoSaveGame(false, nullptr);
         gs.turnState = kTurnStateTurnStart;
     }
 

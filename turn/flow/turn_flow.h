@@ -14,6 +14,12 @@
 // client, or by the turn autosave. A computer side goes from 4 straight back
 // to 2 while continuous play is on.
 
+// The turn autosave of the Auto Save Game preference is written. Runs that
+// no player started from the window (the tool's play, the game's --turns)
+// clear it unless asked for autosaves: theirs would replace the player's own
+// files of the same turn, date and side in the data folder's save folder.
+extern bool gTurnAutoSaves;
+
 // One step by the current state.
 void RunTurnFlow();
 // State 1: clears the map's interaction state and moves to 2.

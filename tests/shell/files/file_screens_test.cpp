@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/fonts.h"
 #include "engine/screens.h"
 #include "engine/utf.h"
 #include "engine/windows.h"
 #include "platform/sys/files.h"
+#include "shell/files/file_info_panel.h"
 #include "shell/files/file_screens.h"
 #include "state/files/block_store.h"
 #include "state/records/block_table.h"
@@ -53,8 +55,14 @@ int AnswerYesNo(bool, const char16_t* question) {
     return gYesNoAnswer;
 }
 
+int gWaitsForInput = 0;
+
 void RecordDisplay(UiDisplay_e action, int arg) {
     if (action == UiDisplay_e::ShowMessagePopup) gMessages.emplace_back(gMessagePopupText);
+    if (action == UiDisplay_e::WaitForInput) {
+        ++gWaitsForInput; // the player's key, at once
+        return;
+    }
     if (gShellDisplay) gShellDisplay(action, arg);
 }
 
@@ -275,6 +283,41 @@ TEST_F(FileScreensTest, DeletingAsksFirstAndKeepsTheEntryAboveSelected) {
     EXPECT_TRUE(Shown(kScreenSave));
 }
 
+// The tool tip of an element of the open screen.
+std::u16string TipOf(int key, int id) {
+    const char16_t* tip = gGuiData.ToolTip(EngWindowIndex(key), id);
+    return tip != nullptr ? std::u16string(tip) : std::u16string();
+}
+
+// Scenario rows say that they select a scenario, saved-game rows a saved
+// game; a name wider than the name column is cut to fit it, with "...",
+// rather than running into the date column.
+TEST_F(FileScreensTest, RowsCarryTheirOwnToolTipAndLongNamesFitTheirColumn) {
+    ScenarioListScreen();
+    EXPECT_EQ(TipOf(kScreenScenarioList, kFileEntryFirstId), u"Select this scenario.");
+    OnFileScreenExit(kFileExitId);
+
+    StartSampleScenario();
+    const std::string longName = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"; // 30, the most a name shows
+    for (const std::string& name : {std::string("short"), longName}) {
+        gSaveFileName = name;
+        ASSERT_TRUE(SaveGame(nullptr));
+    }
+    LoadGameScreen(kScreenMap);
+    EXPECT_EQ(TipOf(kScreenLoad, kFileEntryFirstId), u"Select this saved game.");
+    const std::vector<std::u16string> texts = ScreenTexts(kScreenLoad);
+    EXPECT_TRUE(Holds(texts, u"short"));
+    EXPECT_FALSE(Holds(texts, EngUtf8ToUtf16(longName))) << "the whole wide name runs past its column";
+    bool cut = false;
+    for (const std::u16string& t : texts)
+        if (t.size() > 3 && t.rfind(u"WWW", 0) == 0 && t.substr(t.size() - 3) == u"...") {
+            cut = true;
+            EngSelectFont(1, true);
+            EXPECT_LE(EngTextWidthCurrent(t.c_str()), 300 - 40 - 12) << "the cut name fits the name column";
+        }
+    EXPECT_TRUE(cut) << "the long name is shown cut, ending in ...";
+}
+
 TEST_F(FileScreensTest, ACorruptSaveIsRefusedAndTheRunningGameStaysAsItWas) {
     StartSampleScenario();
     gSaveFileName = "whole";
@@ -289,17 +332,31 @@ TEST_F(FileScreensTest, ACorruptSaveIsRefusedAndTheRunningGameStaysAsItWas) {
     std::strcpy(gUnits[1].name, "Held");
     const uint64_t held = FingerprintTables();
     LoadGameScreen(kScreenMap);
+    // Neither is offered for loading, and the panel says why.
     Select("junk");
     EXPECT_FALSE(FileScreenOffersLoad()) << "a file without a readable header cannot be loaded";
     EXPECT_FALSE(Holds(ScreenTexts(kScreenLoad), u"Scenario:"));
+    EXPECT_TRUE(AnyStartsWith(ScreenTexts(kScreenLoad), kCannotLoadLine)) << "the reason is shown";
 
     Select("cut");
-    ASSERT_TRUE(FileScreenOffersLoad());
+    EXPECT_FALSE(FileScreenOffersLoad()) << "a damaged save whose header still reads";
+    EXPECT_TRUE(Holds(ScreenTexts(kScreenLoad), u"Scenario:")) << "its header is shown";
+    EXPECT_TRUE(AnyStartsWith(ScreenTexts(kScreenLoad), kCannotLoadLine)) << "the reason is shown";
+
+    Select("whole");
+    EXPECT_TRUE(FileScreenOffersLoad());
+    EXPECT_FALSE(AnyStartsWith(ScreenTexts(kScreenLoad), kCannotLoadLine));
+
+    // Loaded all the same (the list changed under it): the reason stays
+    // until the player dismisses it.
+    Select("cut");
     gMessages.clear();
+    gWaitsForInput = 0;
     OnLoadButton(kFileLoadId);
     EXPECT_TRUE(Shown(kScreenLoad)) << "the load screen stays open";
     ASSERT_FALSE(gMessages.empty());
     EXPECT_TRUE(AnyStartsWith(gMessages, u"Cannot read the file:")) << EngUtf16ToUtf8(gMessages.back());
+    EXPECT_EQ(gWaitsForInput, 1) << "the message waits for the player";
     EXPECT_EQ(FingerprintTables(), held);
     EXPECT_STREQ(gUnits[1].name, "Held");
 }

@@ -71,6 +71,40 @@ int GoldenCount(const std::vector<uint32_t>& px, int w, int y) {
     return n;
 }
 
+// The buttons' boxes: new save (and load) at the left, the play-by-e-mail
+// toggle, the exit at the right.
+struct Box_s {
+    int x0, y0, x1, y1;
+};
+constexpr Box_s kNewSaveRect{40, 706, 190, 742}, kPbemRect{520, 706, 670, 742}, kExitRect{834, 706, 984, 742};
+
+bool Light(uint32_t argb) {
+    return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 200 && (argb & 0xFF) > 200;
+}
+
+// A button under the pointer shows its own caption in its hover look: the
+// light caption pixels lie where they lay at rest (give or take an edge),
+// while the face changes.
+void ExpectOwnHoverPicture(const std::string& rest, const std::string& hover, Box_s b, const char* what) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> a = ReadShot(rest, w, h);
+    const std::vector<uint32_t> c = ReadShot(hover, w, h);
+    ASSERT_EQ(a.size(), c.size());
+    ASSERT_EQ(w, 1024);
+    int caption = 0, moved = 0, face = 0;
+    for (int y = b.y0 + 4; y < b.y1 - 4; ++y)
+        for (int x = b.x0 + 4; x < b.x1 - 4; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            caption += Light(a[i]);
+            moved += Light(a[i]) != Light(c[i]);
+            face += !Light(a[i]) && a[i] != c[i];
+        }
+    EXPECT_GT(caption, 100) << what << ": a caption at rest";
+    EXPECT_LT(moved, caption / 10) << what << ": the hover picture shows another caption (" << moved << " of "
+                                   << caption << " caption pixels differ)";
+    EXPECT_GT(face, 500) << what << ": the hover picture looks the same as at rest";
+}
+
 void StartBorderBattles() {
     ScenarioListScreen();
     OnFileEntry(kFileEntryFirstId);
@@ -127,6 +161,89 @@ TEST_F(FileScreensView, TheLoadScreen) {
     ASSERT_TRUE(StartUp(options));
     SavesOnAFileScreen(
         {"Autumn", "Summer"}, [] { LoadGameScreen(kScreenMap); }, "file_load_screen");
+}
+
+// A save name typed faster than the input box loops (all its letters
+// between two passes) keeps every letter: the new save has the typed name.
+// The shot shows the box with the whole name in it.
+TEST_F(FileScreensView, ASaveNameTypedFastKeepsEveryLetter) {
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    SaveGameScreen();
+    RunStage("wait 10\nmove 1000 10\nwait 10\nshot file_save_rest\nmove 115 724\nwait 10\n"
+             "shot file_save_hover_new\n" +
+                 PointAndClick(115, 724) +
+                 "\nwait 20\nburst firsthour\nwait 10\nshot file_save_name_typed\nkey enter\nwait 20\n"
+                 "close\nwait 5\nkey y\n",
+             nullptr);
+    EXPECT_EQ(script.ShotsTaken(), 3) << script.Errors();
+    ShutDown();
+    ExpectOwnHoverPicture("file_save_rest", "file_save_hover_new", kNewSaveRect, "NEW SAVE");
+    EXPECT_TRUE(SysFileExists(Data().File("dat/save/firsthour.sav"))) << "the save got another name: " << [] {
+        std::string names;
+        for (const std::string& f : SysListFiles(Data().File("dat/save")))
+            names += f + "; ";
+        return names;
+    }();
+}
+
+// The load screen's buttons under the pointer: load, the play-by-e-mail
+// toggle and the exit each show their own picture, lit.
+TEST_F(FileScreensView, TheLoadScreensButtonsShowTheirOwnHoverPictures) {
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    gSaveFileName = "Autumn";
+    ASSERT_TRUE(SaveGame(nullptr));
+    LoadGameScreen(kScreenMap);
+    std::string text = "wait 10\n" + ScriptStep("click", kFirstRowX, kFirstRowY) +
+                       "wait 10\nmove 1000 10\nwait 10\nshot file_load_rest\n";
+    for (const char* name : {"load", "pbem", "exit"}) {
+        const Box_s b = name[0] == 'l' ? kNewSaveRect : name[0] == 'p' ? kPbemRect : kExitRect;
+        text += ScriptStep("move", (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2) + "wait 10\nshot file_load_hover_" +
+                name + "\n";
+    }
+    RunStage(text + "close\nwait 5\nkey y\n", nullptr);
+    EXPECT_EQ(script.ShotsTaken(), 4) << script.Errors();
+    ShutDown();
+    ExpectOwnHoverPicture("file_load_rest", "file_load_hover_load", kNewSaveRect, "LOAD");
+    ExpectOwnHoverPicture("file_load_rest", "file_load_hover_pbem", kPbemRect, "PBEM OFF");
+    ExpectOwnHoverPicture("file_load_rest", "file_load_hover_exit", kExitRect, "EXIT");
+}
+
+// A damaged save (its header reads, its content does not) selected on the
+// load screen: the panel says in red why it cannot be loaded and no LOAD is
+// offered; a name wider than its column ends in "..." before the date.
+TEST_F(FileScreensView, ADamagedSaveSaysWhyAndALongNameKeepsToItsColumn) {
+    ASSERT_TRUE(StartUp(options));
+    StartBorderBattles();
+    ASSERT_GT(gUnitCount, 0);
+    gSaveFileName = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    ASSERT_TRUE(SaveGame(nullptr));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(SysReadWholeFile(Data().File("dat/save/" + gSaveFileName + ".sav"), bytes));
+    ASSERT_TRUE(SysWriteFileAtomic(Data().File("dat/save/Damaged.sav"), bytes.data(), bytes.size() * 2 / 3));
+    LoadGameScreen(kScreenMap);
+    RunScript("file_load_damaged");
+    ShutDown();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = ReadShot("file_load_damaged", w, h);
+    ASSERT_EQ(w, 1024);
+    int red = 0;
+    for (int y = 115; y < 260; ++y)
+        for (int x = 578; x < 1000; ++x) {
+            const uint32_t c = px[size_t(y) * size_t(w) + size_t(x)];
+            red += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 150 && (c & 0xFF) < 130;
+        }
+    EXPECT_GT(red, 100) << "the reason in red on the panel";
+    EXPECT_EQ(Marked(px, w, kNewSaveRect.x0, kNewSaveRect.y0, kNewSaveRect.x1, kNewSaveRect.y1), 0)
+        << "no LOAD button";
+    int intoDate = 0; // the second row's name pixels in the gap before the date column
+    for (int y = kFirstRowY + 22 - 8; y < kFirstRowY + 22 + 8; ++y)
+        for (int x = 290; x < 300; ++x)
+            intoDate += Light(px[size_t(y) * size_t(w) + size_t(x)]);
+    EXPECT_EQ(intoDate, 0) << "the long name runs into the date column";
 }
 
 } // namespace

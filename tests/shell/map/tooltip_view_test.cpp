@@ -193,6 +193,18 @@ TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
     ASSERT_EQ(gGameState.selection.ids[0], f.unit);
     RunStage(Rest(free) + "shot tip_3_move_cost\n");
     EXPECT_NE(TipText().find("MP: "), std::string::npos) << TipText();
+    // The planned path is drawn ("Show Move Path" is on): the hex under the
+    // pointer carries its step's marker, which is gone with the preference off.
+    EXPECT_GT(gGameState.movePathLen, 0);
+    EXPECT_EQ(gUiMoverCode, kMoverAllowedMove) << "a planned move is shown";
+    ASSERT_NE(gPrefs.words[kPrefShowMovePath], 0);
+    gPrefs.words[kPrefShowMovePath] = 0;
+    RunStage("move 640 60\nwait 5\n" + Rest(free) + "shot tip_3_no_path\n");
+    gPrefs.words[kPrefShowMovePath] = 1;
+    EXPECT_GT(
+        ShotsDiffer("tip_3_move_cost", "tip_3_no_path", free.x - 20, free.y - 20, free.x + 20, free.y + 20),
+        30)
+        << "the path's marker on the hex under the pointer";
     EXPECT_TRUE(gGameState.selection.count > 0 && gUiHexIcons[0] == 0) << "no icon box with a stack selected";
 
     // 4. Over the adjacent enemy with Shift: the deliberate attack cursor.

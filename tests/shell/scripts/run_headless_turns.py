@@ -6,6 +6,8 @@ writes from the same scenario and seed (`orvane-tool newgame --ai both`,
 then `orvane-tool play --turns 3`). Neither carries a window's map view: the
 unattended run keeps the view as loaded, as the tool does. When the files
 differ, the chunks that differ are named.
+Neither writes a turn autosave into the data folder: a player's own autosave
+of a turn they reach stays byte for byte as it was, and no other appears.
 Then the failures: an unknown scenario and a save that cannot be written end
 the program with a non-zero status and write nothing, and a run that ends
 before its turns are played ends non-zero too.
@@ -54,6 +56,20 @@ def main():
     game_out = os.path.join(work, "game.sav")
     start, tool_out = os.path.join(work, "start.sav"), os.path.join(work, "tool.sav")
 
+    save_dir = os.path.join(data, "dat", "save")
+    own = os.path.join(save_dir, "Save turn 002 1941-06-26 Ax.sav")
+    own_bytes = b"the player's own autosave of turn 2"
+    with open(own, "wb") as f:
+        f.write(own_bytes)
+
+    def autosaves_kept(who):
+        with open(own, "rb") as f:
+            if f.read() != own_bytes:
+                fail("%s replaced the player's autosave of turn 2" % who)
+        extra = [n for n in os.listdir(save_dir) if n.startswith("Save turn ") and n != os.path.basename(own)]
+        if extra:
+            fail("%s wrote autosaves into the data folder: %s" % (who, sorted(extra)))
+
     code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "3", "--save",
                       game_out, "--fast", "--seed", SEED], env)
     sys.stderr.write(text)
@@ -67,6 +83,7 @@ def main():
         if code != 0:
             fail("orvane-tool %s ended with %d: %s" % (args[0], code, text))
     print(text.strip().splitlines()[-1])
+    autosaves_kept("the game's --turns run and the tool's play")
 
     game, played = chunks(game_out), chunks(tool_out)
     if len(game) < 30:
@@ -78,6 +95,12 @@ def main():
             fail("the two saves hold different chunks: %s" % sorted(set(game) ^ set(played)))
         differ = [key for key in sorted(game) if game[key] != played[key]]
         fail("the game's save is not the tool's; the chunks (stored id, kind) that differ: %s" % differ)
+
+    # Asked for with --autosave, the run writes the game's turn autosaves.
+    code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "1", "--save",
+                      os.path.join(work, "autosaved.sav"), "--fast", "--no-video", "--autosave"], env)
+    if code != 0 or not os.path.exists(os.path.join(save_dir, "Save turn 001 1941-06-22 So.sav")):
+        fail("--autosave wrote no turn autosave: status %d, output %r" % (code, text[-300:]))
 
     # An unknown scenario: non-zero, no save.
     missing = os.path.join(work, "missing.sav")
