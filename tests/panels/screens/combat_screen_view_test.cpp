@@ -366,8 +366,12 @@ TEST_F(CombatScreenView, TheSameBattleFoughtAgainAfterAReloadShowsItsOwnValues) 
         gPump = gPumpHook;
         gFirst.clear();
         gPumpHook = [](int flag) {
-            if (gFirst.empty() && gCombatScreenOpen != 0 && ScreenShown(kScreenCombat))
+            if (gFirst.empty() && gCombatScreenOpen != 0 && ScreenShown(kScreenCombat)) {
                 gFirst = CombatTexts();
+                // Only the first message is compared: the battle's other
+                // thousand are fought without redrawing the screen for each.
+                gPrefs.words[kPrefMessageLevel] = 0;
+            }
             gPump(flag);
         };
         SelectStackInHex(at.own.x, at.own.y);
