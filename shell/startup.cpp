@@ -34,6 +34,7 @@
 #include "platform/video/video_backend.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
+#include "shell/art/art_loading.h"
 #include "shell/art/splash.h"
 #include "shell/font_config.h"
 #include "shell/headless_run.h"
@@ -349,6 +350,15 @@ bool StartUp(const StartupOptions_s& options) {
     if (script != nullptr) SdlSetScriptPlayer(nullptr);
     if (gShowSplashAndLoadArtHook != nullptr) gShowSplashAndLoadArtHook();
     if (script != nullptr) SdlSetScriptPlayer(script);
+    // A data folder without its art starts all the same, its screens in
+    // plain frames and text buttons; it says so once, where a person looks.
+    if (const std::string missing = MissingArtLine(); !missing.empty()) {
+        std::fprintf(stderr,
+                     "orvane: %s (under dat/art of the data folder; orvane-tool sample --data DIR writes "
+                     "the art)\n",
+                     missing.c_str());
+        SetStatusText(EngUtf8ToUtf16(missing).c_str(), 20, 20);
+    }
     gEngMinButtonWidth = 1;
     ApplyComputerSidesOption(options);
     // A --turns run that has no scenario to play would wait at the main menu

@@ -29,6 +29,13 @@ constexpr int kTileListLineLimit = 3071;
 // Tiles by set (with and without the grid) and id - 1200.
 bool gZoomTileTried[2][320] = {};
 bool gZoomTileMissingLogged = false;
+std::vector<std::string> gArtMissing;
+
+void NoteMissingArt(const std::string& name) {
+    for (const std::string& n : gArtMissing)
+        if (n == name) return;
+    gArtMissing.push_back(name);
+}
 
 std::u16string Wide(const std::string& s) {
     bool ok = false;
@@ -87,11 +94,31 @@ int SubImageSlot(int parent, int id) {
 int LoadArtRow(const ArtFile_s& row) {
     if (row.sheetCell > 0) {
         const std::u16string name = Wide(row.name);
-        return EngLoadImageSheet(name.c_str(), row.id, row.sheetCell, row.sheetCell, row.key);
+        const int tiles = EngLoadImageSheet(name.c_str(), row.id, row.sheetCell, row.sheetCell, row.key);
+        if (tiles <= 0) NoteMissingArt(ArtDiskName(row.name));
+        return tiles;
     }
     const int slot = LoadRowPicture(row);
-    if (slot > 0) CutRow(row, slot);
+    if (slot > 0)
+        CutRow(row, slot);
+    else
+        NoteMissingArt(ArtDiskName(row.name));
     return slot;
+}
+
+const std::vector<std::string>& MissingArtFiles() {
+    return gArtMissing;
+}
+
+std::string MissingArtLine() {
+    if (gArtMissing.empty()) return {};
+    constexpr size_t kNamed = 3;
+    std::string line = std::to_string(gArtMissing.size()) +
+                       (gArtMissing.size() == 1 ? " art file did not load: " : " art files did not load: ");
+    for (size_t i = 0; i < gArtMissing.size() && i < kNamed; ++i)
+        line += (i == 0 ? "" : ", ") + gArtMissing[i];
+    if (gArtMissing.size() > kNamed) line += ", ...";
+    return line;
 }
 
 void LoadTerrainArt() {
@@ -279,6 +306,7 @@ void ResetArtLoading() {
         for (bool& t : set)
             t = false;
     gZoomTileMissingLogged = false;
+    gArtMissing.clear();
     gUiGuiArtLoaded = 0;
     for (auto& e : gUiLandWeatherArt)
         e = 0;

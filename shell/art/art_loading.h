@@ -67,3 +67,9 @@ void LoadUnitMarkers(void (*step)());
 
 // Forgets what was loaded (tests; the images themselves belong to the table).
 void ResetArtLoading();
+// The art files of the table that did not load, by their names as the
+// table holds them, in the order they were tried.
+const std::vector<std::string>& MissingArtFiles();
+// One line that names what art is missing ("3 art files did not load:
+// gui/savemenu.bmp, ..."); empty when everything tried loaded.
+std::string MissingArtLine();

@@ -83,8 +83,14 @@ std::u16string TitleOf(int key) {
     return gPbemFiles ? u"Load PBEM Game" : u"Load Game";
 }
 
-void AddButton(int image, int id, void (*fn)(int), int x, const char16_t* tip) {
-    EngAddImageButton(image, id, fn, x, kButtonY, x + kButtonW, kButtonY + kButtonH, true);
+// Without its picture (a data folder without its art) a button is its
+// caption, so that every task and the way out stay on the screen.
+void AddButton(int image, int id, void (*fn)(int), int x, const char16_t* tip, const char16_t* caption) {
+    if (EngAddImageButton(image, id, fn, x, kButtonY, x + kButtonW, kButtonY + kButtonH, true) < 0)
+        EngAddFixedTextButton(id, fn, x + 10, kButtonY + 8, u"%s", caption);
+    // Esc leaves the screen as its exit button does.
+    if (id == kFileExitId && gCurScreen != nullptr && gCurScreen->list != nullptr)
+        gCurScreen->list->SetHotKey(27);
     EngSetToolTip(id, u"%s", tip);
 }
 
@@ -93,24 +99,25 @@ void AddButtons(int key, bool selected) {
         const bool scenario = EditorSave();
         const char16_t* deleteTip = scenario ? u"Delete this scenario." : u"Delete this save game.";
         AddButton(kNewSaveImage, kFileNewSaveId, SaveGameButton, 40,
-                  scenario ? u"Save a new scenario." : u"Save a new game.");
+                  scenario ? u"Save a new scenario." : u"Save a new game.", u"NEW SAVE");
         // Overwriting and deleting name the selected file: without one there
         // is nothing to overwrite or delete.
         if (selected) {
-            AddButton(kOverwriteImage, kFileOverwriteId, SaveGameButton, 200, deleteTip + 12);
-            AddButton(kDeleteImage, kFileDeleteId, OnDeleteFileButton, 360, deleteTip);
+            AddButton(kOverwriteImage, kFileOverwriteId, SaveGameButton, 200, deleteTip + 12, u"OVERWRITE");
+            AddButton(kDeleteImage, kFileDeleteId, OnDeleteFileButton, 360, deleteTip, u"DELETE");
         }
         AddButton(kExitImage, kFileExitId, OnFileScreenExit, 834,
-                  scenario ? u"Exit the save scenario screen" : u"Exit the save screen");
+                  scenario ? u"Exit the save scenario screen" : u"Exit the save screen", u"EXIT");
         return;
     }
     if (gListing.offersLoad)
-        AddButton(kLoadImage, kFileLoadId, OnLoadButton, 40, u"Load the selected save game file.");
+        AddButton(kLoadImage, kFileLoadId, OnLoadButton, 40, u"Load the selected save game file.", u"LOAD");
     if (key == kScreenLoad)
         AddButton(gPbemFiles ? kPbemOnImage : kPbemOffImage, kFilePbemToggleId, OnPbemToggle, 520,
-                  gPbemFiles ? u"List saved games." : u"List play-by-e-mail games.");
+                  gPbemFiles ? u"List saved games." : u"List play-by-e-mail games.",
+                  gPbemFiles ? u"PBEM ON" : u"PBEM OFF");
     AddButton(kExitImage, kFileExitId, OnFileScreenExit, 834,
-              key == kScreenScenarioList ? u"Exit the scenario screen" : u"Exit the load screen");
+              key == kScreenScenarioList ? u"Exit the scenario screen" : u"Exit the load screen", u"EXIT");
 }
 
 // A name wider than its column is cut to fit, with "..." at its end, so that
@@ -205,11 +212,13 @@ void BuildFileScreen(int window) {
     EngAddFixedText(kTitleX, kTitleY, u"%s", gListing.title);
     EngSetListTextColour(kTitleColour);
 
-    EngAddImageButton(kSortNameImage, kFileSortNameId, OnFileSortHeader, kNameX, kHeaderY, kNameX + kHeaderW,
-                      kHeaderY + kHeaderH, true);
+    if (EngAddImageButton(kSortNameImage, kFileSortNameId, OnFileSortHeader, kNameX, kHeaderY,
+                          kNameX + kHeaderW, kHeaderY + kHeaderH, true) < 0)
+        EngAddFixedTextButton(kFileSortNameId, OnFileSortHeader, kNameX + 10, kHeaderY, u"NAME");
     EngSetToolTip(kFileSortNameId, u"Sort by name column.");
-    EngAddImageButton(kSortDateImage, kFileSortDateId, OnFileSortHeader, kDateX, kHeaderY, kDateX + kHeaderW,
-                      kHeaderY + kHeaderH, true);
+    if (EngAddImageButton(kSortDateImage, kFileSortDateId, OnFileSortHeader, kDateX, kHeaderY,
+                          kDateX + kHeaderW, kHeaderY + kHeaderH, true) < 0)
+        EngAddFixedTextButton(kFileSortDateId, OnFileSortHeader, kDateX + 10, kHeaderY, u"DATE");
     EngSetToolTip(kFileSortDateId, u"Sort by date column.");
 
     const GameFileEntry_s* selected = SelectedFileEntry();

@@ -207,9 +207,10 @@ TEST_F(InputTest, KeysTypedBetweenTwoDispatchesEachArriveInOrder) {
         Handle();
         EngDispatchKey();
     }
-    EXPECT_EQ(gLog, (std::vector<std::string>{"key 1 97", "key 1 97", "key 1 98", "key 1 9472", "key 1 99"}));
+    EXPECT_EQ(gInputLog,
+              (std::vector<std::string>{"key 1 97", "key 1 97", "key 1 98", "key 1 9472", "key 1 99"}));
 
-    gLog.clear();
+    gInputLog.clear();
     script.Type('D', u'd').Type('E', u'e');
     Handle();
     EXPECT_EQ(gLastKey, 'd');
@@ -221,7 +222,7 @@ TEST_F(InputTest, KeysTypedBetweenTwoDispatchesEachArriveInOrder) {
     EngPumpMessages();
     Handle();
     EXPECT_EQ(gLastKey, 0) << "the pump discarded the waiting keys";
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gInputLog.empty());
 }
 
 int gElementClicks = 0;

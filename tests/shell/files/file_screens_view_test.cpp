@@ -5,6 +5,7 @@
 // are left in shots/ below the working folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/windows.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
+#include "shell/status_box.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
@@ -244,6 +246,41 @@ TEST_F(FileScreensView, ADamagedSaveSaysWhyAndALongNameKeepsToItsColumn) {
         for (int x = 290; x < 300; ++x)
             intoDate += Light(px[size_t(y) * size_t(w) + size_t(x)]);
     EXPECT_EQ(intoDate, 0) << "the long name runs into the date column";
+}
+
+// A data folder without its art: start-up names what is missing (on stderr
+// and in the status box), the scenario list still offers its buttons as
+// text, and Esc leaves it for the main menu.
+TEST_F(FileScreensView, WithoutTheArtStartUpSaysSoAndEscLeavesTheScenarioList) {
+    const std::string art = Data().File("dat/art"), away = Data().File("art_away");
+    ASSERT_EQ(std::rename(art.c_str(), away.c_str()), 0);
+    struct PutBack_s {
+        std::string from, to;
+        ~PutBack_s() { std::rename(from.c_str(), to.c_str()); }
+    } putBack{away, art};
+    ::testing::internal::CaptureStderr();
+    const bool up = StartUp(options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(up);
+    EXPECT_NE(said.find("art files did not load: "), std::string::npos) << said;
+    EXPECT_NE(std::u16string(gUiStatusText).find(u"art files did not load"), std::u16string::npos);
+    ScenarioListScreen(kScreenMainMenu);
+    RunStage("wait 10\n" + ScriptStep("click", kFirstRowX, kFirstRowY) +
+                 "wait 10\nshot file_no_art\nkey esc\nwait 10\nshot file_no_art_after_esc\n",
+             "20");
+    EXPECT_EQ(script.ShotsTaken(), 2) << script.Errors();
+    EXPECT_FALSE(ScreenShown(kScreenScenarioList)) << "Esc left the scenario list";
+    EXPECT_TRUE(ScreenShown(kScreenMainMenu));
+    ShutDown();
+    EXPECT_GT(ShotsDiffer("file_no_art", "file_no_art_after_esc", 0, 0, 1024, 768), 1000);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = ReadShot("file_no_art", w, h);
+    ASSERT_EQ(w, 1024);
+    int captions = 0; // the buttons' text at the bottom: LOAD and EXIT
+    for (int y = kNewSaveRect.y0; y < kNewSaveRect.y1; ++y)
+        for (int x = 0; x < 1024; ++x)
+            captions += Light(px[size_t(y) * size_t(w) + size_t(x)]);
+    EXPECT_GT(captions, 100) << "the buttons as text";
 }
 
 } // namespace
