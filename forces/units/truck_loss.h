@@ -2,7 +2,8 @@
 // Vehicles lost or damaged by a unit (or by its side's pool) in combat or
 // captured.
 
-// Causes of a vehicle loss.
+// Causes of a vehicle loss (the supply phases and other callers use 2 for
+// supplying, 3 moving, 4 other).
 inline constexpr int kTruckLossCombat = 0;
 inline constexpr int kTruckLossCaptured = 1;
 
@@ -14,7 +15,9 @@ inline constexpr int kTruckLossCaptured = 1;
 // answers the number of vehicles booked.
 //
 // STAND-IN until the vehicle accounts are built (truck_loss_standin.cpp):
-// the per-context counters and the repair pool are not kept.
+// the side's counters go by the first cause alone (0 combat, 1 captured,
+// 2 supplying, 3 moving, 4 other), and damaged vehicles are not kept for
+// repair.
 int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, int damaged,
               const char* label);
 

@@ -56,7 +56,9 @@ int TruckLoss(int side, int nation, int unit, int cause, int context, int lost, 
             CountDamagedElement(vehicle, side);
     }
     if (side >= 1 && side <= 2) {
-        const int pair = cause == kTruckLossCaptured ? kVehicleStatCaptured : kVehicleStatLostInCombat;
+        // The counters go by cause in pairs: combat, captured, supplying,
+        // moving, other.
+        const int pair = 2 * std::clamp(cause, kTruckLossCombat, kVehicleStatFifth / 2);
         AddCounter(gs.vehicleStats[side][pair], gone);
         AddCounter(gs.vehicleStats[side][pair + 1], gone);
         AddCounter(gs.vehiclesDamaged[side][0], hurt);

@@ -37,11 +37,13 @@ TEST_F(TruckBooks, ATenthOfThePoolLostBySupplyLeavesThePool) {
     EXPECT_EQ(AddPoolVehicles(kSideSoviet, 0), 80) << "the other side's pool";
     EXPECT_EQ(gUnits[0].truck, record0) << "the empty unit record is no pool";
     EXPECT_EQ(gUnits[division].truck, 12);
-    EXPECT_EQ(gGameState.vehicleStats[kSideAxis][kVehicleStatLostInCombat], 5);
+    EXPECT_EQ(gGameState.vehicleStats[kSideAxis][kVehicleStatLostMovingSupply], 5) << "lost supplying";
+    EXPECT_EQ(gGameState.vehicleStats[kSideAxis][kVehicleStatLostInCombat], 0);
 
     // A loss and damage asked beyond the pool are cut to it; a nation names
     // the side (12 the Soviet one).
     EXPECT_EQ(TruckLoss(kSideAxis, kNationSoviet, 0, 0, 0, 70, 30, "Soviet pool"), 80);
+    EXPECT_EQ(gGameState.vehicleStats[kSideSoviet][kVehicleStatLostInCombat + 1], 70);
     EXPECT_EQ(AddPoolVehicles(kSideSoviet, 0), 0);
     EXPECT_EQ(AddPoolVehicles(kSideAxis, 0), 45);
 }
