@@ -42,4 +42,5 @@ def write_sample(tool, data, cache, args=()):
                 if other != identity and other.startswith(name + "-"):
                     shutil.rmtree(os.path.join(cache, other), ignore_errors=True)
     shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(os.path.dirname(os.path.abspath(data)), exist_ok=True)
     copy_tree(entry, data)

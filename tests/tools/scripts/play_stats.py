@@ -28,6 +28,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from sample_cache import write_sample  # noqa: E402
+
 
 def run(args, what):
     result = subprocess.run(args, capture_output=True, text=True)
@@ -120,7 +123,9 @@ def main():
         shutil.rmtree(a.workdir)
     os.makedirs(a.workdir)
     data = os.path.join(a.workdir, "data")
-    run([a.tool, "sample", "--data", data, "--seed", str(a.seed)], "sample")
+    # The sample data from the cache sample_cache beside the work folder.
+    cache = os.path.join(os.path.dirname(os.path.abspath(a.workdir)), "sample_cache")
+    write_sample(a.tool, data, cache, ["--seed", str(a.seed)])
     start = os.path.join(a.workdir, "start.sav")
     run([a.tool, "newgame", "--data", data, "border41", start, "--seed", str(a.seed)], "newgame")
     opened, fought = open_with_attacks(a.tool, data, start, a.workdir, a.seed, a.attacks)
