@@ -120,9 +120,9 @@ bool EngTexture_c::Upload() {
     if (device == nullptr || handle == 0) return false;
     bool ok;
     if (format == kEngFmtA8R8G8B8) {
-        std::vector<uint32_t> argb(size_t(width) * size_t(height));
-        std::memcpy(argb.data(), pixels.data(), argb.size() * 4);
-        ok = device->UpdateTexture(handle, argb.data(), width, height);
+        // The engine's copy is already in the device's layout: sent as it is
+        // (a copy of every map tile here doubled the art's loading time).
+        ok = device->UpdateTexture(handle, reinterpret_cast<const uint32_t*>(pixels.data()), width, height);
     } else {
         std::vector<uint32_t> argb(size_t(width) * size_t(height));
         for (int y = 0; y < height; ++y)

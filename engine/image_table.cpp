@@ -138,14 +138,27 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
         return 0;
     EngTexture_c* texture = EngTexture_c::Create(RoundUpPow2(w), RoundUpPow2(h), format);
     if (texture == nullptr) return 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = argb[size_t(y) * size_t(w) + size_t(x)];
-            if (colourKey != 0 && c == colourKey) c = 0; // transparent black
-            PutRaw(texture, x, y, EngPackPixel(format, c));
+    if (format == kEngFmtA8R8G8B8 || format == kEngFmtX8R8G8B8) {
+        // The decoded pixels are the texture's: a row at a time.
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(texture->pixels.data()) + size_t(y) * size_t(texture->width);
+            std::memcpy(row, &argb[size_t(y) * size_t(w)], size_t(w) * 4);
+            if (colourKey != 0)
+                for (int x = 0; x < w; ++x)
+                    if (row[x] == colourKey) row[x] = 0; // transparent black
+        }
+        texture->dirty = true;
+    } else {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t c = argb[size_t(y) * size_t(w) + size_t(x)];
+                if (colourKey != 0 && c == colourKey) c = 0; // transparent black
+                PutRaw(texture, x, y, EngPackPixel(format, c));
+            }
         }
     }
-    texture->Upload();
+    // Sent to the device when it is first drawn (see EngTexture_c::Upload):
+    // most of the map's tiles loaded at start-up are never shown.
 
     EngImage_s& r = records[slot];
     std::memset(static_cast<void*>(&r), 0, sizeof(EngImage_s));

@@ -135,6 +135,7 @@ void SdlDevice_c::ReleaseDevice() {
             SDL_DestroyTexture(t);
             t = nullptr;
         }
+    std::fill(textureSizes_.begin(), textureSizes_.end(), 0);
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -171,37 +172,58 @@ std::string SdlDevice_c::RendererName() const {
 
 // ---- textures ----
 
+// A texture's SDL copy is made when it first gets pixels or is first drawn:
+// the art loaded at start-up holds every zoom's map tiles, most of which a
+// session never shows, and each copy is megabytes of fresh memory.
 uint32_t SdlDevice_c::CreateTexture(int width, int height) {
     if (renderer_ == nullptr || width <= 0 || height <= 0) return 0;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (t == nullptr) return 0;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+         (info.max_texture_height > 0 && height > info.max_texture_height)))
+        return 0;
     for (size_t i = 0; i < textures_.size(); ++i) {
-        if (textures_[i] == nullptr) {
-            textures_[i] = t;
+        if (textureSizes_[i * 2] == 0) {
+            textures_[i] = nullptr;
             textureSizes_[i * 2] = width;
             textureSizes_[i * 2 + 1] = height;
             return uint32_t(i + 1);
         }
     }
-    textures_.push_back(t);
+    textures_.push_back(nullptr);
     textureSizes_.push_back(width);
     textureSizes_.push_back(height);
     return uint32_t(textures_.size());
 }
 
+SDL_Texture* SdlDevice_c::LiveTexture(uint32_t texture) {
+    if (renderer_ == nullptr || texture == 0 || texture > textures_.size()) return nullptr;
+    const size_t i = texture - 1;
+    if (textureSizes_[i * 2] == 0) return nullptr; // released
+    if (textures_[i] == nullptr) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           textureSizes_[i * 2], textureSizes_[i * 2 + 1]);
+        if (t == nullptr) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures_[i] = t;
+    }
+    return textures_[i];
+}
+
 bool SdlDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) {
-    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return false;
+    if (texture == 0 || texture > textures_.size()) return false;
     const size_t i = texture - 1;
     if (width != textureSizes_[i * 2] || height != textureSizes_[i * 2 + 1]) return false;
-    return SDL_UpdateTexture(textures_[i], nullptr, argb, width * 4) == 0;
+    SDL_Texture* t = LiveTexture(texture);
+    return t != nullptr && SDL_UpdateTexture(t, nullptr, argb, width * 4) == 0;
 }
 
 void SdlDevice_c::ReleaseTexture(uint32_t texture) {
-    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return;
-    SDL_DestroyTexture(textures_[texture - 1]);
-    textures_[texture - 1] = nullptr;
+    if (texture == 0 || texture > textures_.size()) return;
+    const size_t i = texture - 1;
+    if (textures_[i] != nullptr) SDL_DestroyTexture(textures_[i]);
+    textures_[i] = nullptr;
+    textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
 }
 
 namespace {
@@ -428,8 +450,8 @@ static SDL_Color ToColour(uint32_t argb) {
 
 void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint32_t tint, bool smooth) {
     if (!BeginScene()) return;
-    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return;
-    SDL_Texture* t = textures_[texture - 1];
+    SDL_Texture* t = LiveTexture(texture);
+    if (t == nullptr) return;
     const float tw = float(textureSizes_[(texture - 1) * 2]),
                 th = float(textureSizes_[(texture - 1) * 2 + 1]);
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -89,7 +89,10 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     SDL_Texture* videoTexture_ = nullptr;
     int videoWidth_ = 0, videoHeight_ = 0;
     std::vector<SDL_Texture*> textures_; // handle - 1
-    std::vector<int> textureSizes_;      // width, height per handle
+    std::vector<int> textureSizes_;      // width, height per handle; 0 when free
+    // The SDL texture of a handle, made on first use; null for a free handle
+    // or when SDL refuses it.
+    SDL_Texture* LiveTexture(uint32_t texture);
 
     bool rebind_ = false;
     bool watching_ = false;

@@ -68,7 +68,10 @@ TEST_F(ImageTableTest, LoadKeysMagentaAndKeepsTheFileSize) {
     uint32_t c;
     EXPECT_FALSE(EngReadImagePixel(slot, 5, 0, c)) << "outside the picture, inside the texture";
     EXPECT_FALSE(EngReadImagePixel(slot, -1, 0, c));
-    // The device got the keyed pixels.
+    // The device gets the keyed pixels when the picture is first sent (a
+    // draw sends what changed).
+    EXPECT_TRUE(r.texture->dirty) << "a loaded picture waits for its first draw";
+    ASSERT_TRUE(r.texture->Upload());
     const auto& up = fake.textures.at(r.texture->handle);
     EXPECT_EQ(up[2 * 8 + 1], 0u);
     EXPECT_EQ(up[1 * 8 + 4], Coded(4, 1));

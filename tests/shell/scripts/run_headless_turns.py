@@ -12,7 +12,10 @@ Then the failures: an unknown scenario and a save that cannot be written end
 the program with a non-zero status and write nothing, and a run that ends
 before its turns are played ends non-zero too.
 
-usage: run_headless_turns.py ORVANE ORVANE_TOOL WORK_DIR
+usage: run_headless_turns.py ORVANE ORVANE_TOOL WORK_DIR [game|failures]
+
+The two parts (the whole game, the other runs) can run as tests of their own
+in work folders of their own; without a part both run.
 """
 import gzip
 import os
@@ -51,8 +54,19 @@ def run(args, env, timeout=400):
 
 def main():
     orvane, tool, work = sys.argv[1:4]
+    part = sys.argv[4] if len(sys.argv) > 4 else "both"
+    if part not in ("game", "failures", "both"):
+        fail("unknown part %r" % part)
     data, _ = prepare(tool, work)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    if part in ("game", "both"):
+        whole_game(orvane, tool, work, data, env)
+    if part in ("failures", "both"):
+        other_runs(orvane, work, data, env)
+    print("ok: the game played 3 turns by itself and saved the tool's file byte for byte; failures end non-zero")
+
+
+def whole_game(orvane, tool, work, data, env):
     game_out = os.path.join(work, "game.sav")
     start, tool_out = os.path.join(work, "start.sav"), os.path.join(work, "tool.sav")
 
@@ -96,6 +110,10 @@ def main():
         differ = [key for key in sorted(game) if game[key] != played[key]]
         fail("the game's save is not the tool's; the chunks (stored id, kind) that differ: %s" % differ)
 
+
+
+def other_runs(orvane, work, data, env):
+    save_dir = os.path.join(data, "dat", "save")
     # Asked for with --autosave, the run writes the game's turn autosaves.
     code, text = run([orvane, "--data", data, "--scenario", "border41", "--ai", "both", "--turns", "1", "--save",
                       os.path.join(work, "autosaved.sav"), "--fast", "--no-video", "--autosave"], env)
@@ -141,7 +159,6 @@ def main():
     text = "".join(lines) + rest
     if proc.returncode == 0 or "stopped by signal 15" not in text:
         fail("a run stopped by SIGTERM: status %d, output %r" % (proc.returncode, text[-300:]))
-    print("ok: the game played 3 turns by itself and saved the tool's file byte for byte; failures end non-zero")
 
 
 if __name__ == "__main__":
