@@ -16,6 +16,7 @@
 #include "state/stacks/unit_hex_index.h"
 #include "turn/logistics/opening_restrictions.h"
 #include "turn/supply/location_upkeep.h"
+#include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/unit_needs.h"
 
@@ -190,6 +191,7 @@ void ListCityDifferences(const TablesCopy_c& held, int max, std::vector<std::str
         int64_t (*get)(const City_s&);
     };
     static const Field_s kFields[] = {
+        {"linkedToMain", [](const City_s& c) { return int64_t(c.linkedToMain); }},
         {"portValue", [](const City_s& c) { return int64_t(c.portValue); }},
         {"railValue", [](const City_s& c) { return int64_t(c.railValue); }},
         {"factoryValue", [](const City_s& c) { return int64_t(c.factoryValue); }},
@@ -201,6 +203,17 @@ void ListCityDifferences(const TablesCopy_c& held, int max, std::vector<std::str
             if (stored != derived) lines.Add(CityWhere(id), stored, derived);
         }
     }
+}
+
+// The step "Check City Link To Supply Grid" of the side's phase, on the
+// grids of that side.
+void LinkLocationsAsAPhaseWould(int side) {
+    GameState_s& gs = gGameState;
+    const int16_t toMove = gs.playerSide;
+    gs.playerSide = int16_t(side);
+    BuildSupplyGrids();
+    CheckCityLinkToSupplyGrid(side);
+    gs.playerSide = toMove;
 }
 
 } // namespace
@@ -227,6 +240,14 @@ void DeriveStoredValues(DerivedScope_e scope) {
     SetRailPortValues(other);
     SetRailPortValues(mover);
     if (scope == DerivedScope_e::Scenario) {
+        // "Check City Link To Supply Grid" comes before "Repair Factories" in
+        // each side's phase: which locations are linked decides their rail and
+        // factory values. It reads the ports set above, as the previous
+        // phase left them, and the side's own grids.
+        LinkLocationsAsAPhaseWould(other);
+        LinkLocationsAsAPhaseWould(mover);
+        SetRailPortValues(other);
+        SetRailPortValues(mover);
         // "Set Off Rail Values": the other side's phase left its own units out
         // of supply where the network does not reach, the side to move's
         // phase sets every unit the network reaches.

@@ -1,8 +1,9 @@
 #pragma once
 // The values a file holds besides its choices that the rules themselves
 // derive: unit needs, zone-of-control bits, supply states, movement
-// allowances and strategic points, port, rail and factory values with the
-// rail capacity, and the HQ command points (held in memory only). A scenario
+// allowances and strategic points, the locations linked to the network, port,
+// rail and factory values with the rail capacity, and the HQ command points
+// (held in memory only). A scenario
 // written by the editor or by a previous game holds them as the rules left
 // them; a generated one must too, and "orvane-tool check" compares a file's
 // values with the rules' own.
@@ -29,8 +30,9 @@ DerivedScope_e DerivedScopeOfTables();
 
 // Works the values of the scope out in the tables, in the order a logistics
 // phase leaves them: needs of every unit, the zone bits of both sides, the
-// port, rail and factory values of both sides' locations (the rail capacity
-// ending as the side to move's), then for a scenario the supply states of
+// port, rail and factory values of both sides' locations (for a scenario
+// after each side's check of which locations the network links; the rail
+// capacity ending as the side to move's), then for a scenario the supply states of
 // both sides, the command points that leader checks read and the movement
 // allowances of the other side and then of the side to move. The leader
 // checks draw on the engine's generator started from a fixed state in

@@ -104,12 +104,28 @@ TEST_F(DerivedWorld, EachStaleValueIsNamedWithBothNumbers) {
                         std::exchange(gHexControl[70 * kMapDim + 66].zoc, uint8_t(0)));
         },
         [&] { return line("", "railCapacity", 0, std::exchange(gGameState.railCapacity, 0)); },
+        [&] {
+            const int depot = FixtureWorld_c::SourceCityId(1, 0);
+            return line("location " + std::to_string(depot) + " \"Depot\" ", "linkedToMain", 0,
+                        std::exchange(gCities.city[depot].linkedToMain, int8_t(0)));
+        },
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string expected = cases[i]();
         EXPECT_EQ(Joined(FindDerivedValueDifferences(DerivedScope_e::Scenario)), expected) << "case " << i;
         w.DeriveRuleValues();
     }
+}
+
+TEST_F(DerivedWorld, LocationsAreLinkedAsThePhaseLinksThemBeforeTheirValues) {
+    // A town the Axis network reaches by road, held unlinked: the phase's
+    // link check links it before its factory value counts.
+    const int town = w.AddCity("Feldheim", 63, 68, 1, 1, 2);
+    w.AddFactory(town, gUnits[a1].sqd[0].u, 3);
+    w.DeriveRuleValues();
+    EXPECT_EQ(gCities.city[town].linkedToMain, 1);
+    EXPECT_EQ(gCities.city[town].factoryValue, 300);
+    EXPECT_EQ(FindDerivedValueDifferences(DerivedScope_e::Scenario), std::vector<std::string>{});
 }
 
 TEST_F(DerivedWorld, AGameUnderWayIsHeldOnlyToWhatTheRulesKeepCurrent) {
