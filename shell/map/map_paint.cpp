@@ -10,6 +10,7 @@
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/counters.h"
+#include "shell/map/location_names.h"
 #include "shell/map/map_paint_frames.h"
 #include "shell/map/map_paint_shading.h"
 #include "shell/map/map_paint_state.h"
@@ -62,6 +63,8 @@ void DrawMapLayers(int window) {
         DrawValueLabels(window);
         DrawLoadedMarkers(window);
     }
+    // The names go over the counters: a stack never hides its town's name.
+    DrawLocationNames(window);
     if (gUiShowForts && zoom >= 4000) DrawFortLevels(window);
     if ((gUiEditorSession != 0 && gUiEditorAiSlot > 0) || gUiObjectiveView > 0)
         DrawObjectiveLocations(window);

@@ -254,12 +254,20 @@ ValueLabel_s MakeValueLabel(int x, int y, int topUnit) {
     return label;
 }
 
+int ValueLabelFont(int zoom) {
+    return zoom <= 11000 ? 8 : 5;
+}
+
+int ValueLabelCentreY(int counterY, int stacked, int counterWidth, int zoom) {
+    return counterY + 4 * (stacked - 1) + counterWidth / 2 + 14 - (zoom == 10000 ? 3 : 0);
+}
+
 void DrawValueLabels(int window) {
     gUiValueLabelsDrawn = 0;
     if (gPrefs.words[kPrefUnitValuesDisplay] != 2 || Zoom() < 10000 || gUiEditorSession != 0) return;
     const Window_s win = WindowOf(window);
     const DisplayValueScope_c scope;
-    EngSelectFont(Zoom() <= 11000 ? 8 : 5, true);
+    EngSelectFont(ValueLabelFont(Zoom()), true);
     ForVisibleHexes(win, false, [&](int x, int y, int, int) {
         const int d = ListVisibleUnitsInHex(x, y, 0);
         if (d < 1) return;
@@ -283,7 +291,7 @@ void DrawValueLabels(int window) {
         else if (f == 11)
             w -= 2;
         const int cx = sx + 4 * (d - 1) - w / 6 + gUiCounterWidth / 2 + 2 + win.x;
-        const int cy = sy + 4 * (d - 1) + gUiCounterWidth / 2 + 14 - (Zoom() == 10000 ? 3 : 0) + win.y;
+        const int cy = ValueLabelCentreY(sy, d, gUiCounterWidth, Zoom()) + win.y;
         EngSetFontColour(label.colour);
         EngDrawTextCentredAt(cx, cy, &gClipRect, u"%s", label.text);
         EngRestoreFontColour();

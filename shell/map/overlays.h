@@ -43,6 +43,10 @@ void DrawMapMarkers(int window);
 void ClearMapMarkers();
 
 void DrawValueLabels(int window);
+// The font of the value labels at a zoom, and the line their text is
+// centred on: below the counter at (., counterY) of a stack of `stacked`.
+int ValueLabelFont(int zoom);
+int ValueLabelCentreY(int counterY, int stacked, int counterWidth, int zoom);
 // The labels the last value-label layer wrote (0 when it drew none).
 extern int32_t gUiValueLabelsDrawn;
 void DrawLoadedMarkers(int window);

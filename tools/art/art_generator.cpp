@@ -156,7 +156,7 @@ void TypeSymbol(ArtCanvas_c& c, float x, float y, float w, float h, int index, u
     switch (index) {
     case 0: oval(); break;                                  // armour
     case 1: oval(); c.Line(x, y + h, x + w, y, ink, lw); break; // mechanised
-    case 2: cross(); c.Line(x + w * 0.3f, y + h, x + w * 0.7f, y + h, ink, lw * 2); break; // motorised
+    case 2: cross(); c.Line(x + w * 0.3f, y + h - lw, x + w * 0.7f, y + h - lw, ink, lw * 2); break; // motorised, inside the box
     case 3: cross(); break;                                 // infantry
     case 4: cross(); c.Line(x + w * 0.3f, y + h * 0.25f, x + w * 0.7f, y + h * 0.25f, ink, lw); break; // para
     case 5: c.Line(x, y + h, x + w, y, ink, lw); break;     // cavalry
@@ -191,6 +191,10 @@ const char* EchelonMark(int e) {
 
 // ---- looks ----
 
+// The type symbol's box on a counter, as shares of the cell's height: the
+// size mark above it, the value line below.
+constexpr float kCounterSymbolTop = 0.29f, kCounterSymbolBottom = 0.6f;
+
 void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
     for (size_t r = 0; r < f.cuts.size(); ++r) {
         for (const ArtCellRect_s& cell : ArtCutCells(f.cuts[r], f.width)) {
@@ -208,7 +212,11 @@ void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
                     c.FillRect(cell.x + cell.w / 4, cell.y + cell.h / 3, cell.w / 2, cell.h / 3, kInk);
                     break;
                 }
-                const float bx = x + w * 0.2f, by = y + h * 0.35f, bw = w * 0.6f, bh = h * 0.42f;
+                // The box ends above the lower third, where the map writes
+                // the stack's values ("1-9") and the panels the unit's: a
+                // box edge through them made "1-9" read "1=9".
+                const float bx = x + w * 0.2f, by = y + h * kCounterSymbolTop, bw = w * 0.6f,
+                            bh = h * (kCounterSymbolBottom - kCounterSymbolTop);
                 c.FillRect(int(bx), int(by), int(bw), int(bh), kWhite);
                 c.FrameRect(int(bx), int(by), int(bw), int(bh), kInk, std::max(1, cell.w / 30));
                 TypeSymbol(c, bx, by, bw, bh, k, kInk);
@@ -218,7 +226,8 @@ void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
             case 3: { // size (echelon) marks above the box
                 if (cell.w < 12) break;
                 const uint32_t ink = r == 2 ? kInk : kWhite;
-                c.TextCentred(cell.x, cell.y, cell.w, int(h * 0.35f), EchelonMark(k), std::max(6, cell.h / 4), ink, true);
+                c.TextCentred(cell.x, cell.y, cell.w, int(h * kCounterSymbolTop), EchelonMark(k), std::max(6, cell.h / 4),
+                              ink, true);
                 break;
             }
             case 4: { // movement markers: not moved, moved but able to go on, spare
@@ -964,7 +973,8 @@ void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
                 }
             }
         }
-    // Pass 4: cities and their names.
+    // Pass 4: cities. Their names are written by the map over the counters,
+    // which would hide a name drawn here.
     for (int loc = 1; loc < LocationCount(); ++loc) {
         if (!IsLiveLocation(loc)) continue;
         const City_s& city = CityAt(loc);
@@ -973,14 +983,6 @@ void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         const float r = std::max(2.0f, w / 7 + float(std::min<int>(city.size, 5)) * w / 50);
         c.FillRect(int(p.x - r), int(p.y - r), int(2 * r), int(2 * r), 0xFFC02020);
         c.FrameRect(int(p.x - r), int(p.y - r), int(2 * r), int(2 * r), kBlack);
-        if (cell >= 20) {
-            std::string name(city.name, strnlen(city.name, sizeof city.name));
-            const int size = cell >= 50 ? 13 : 9;
-            const int tw = c.TextWidth(name, size, true);
-            const int tx = int(p.x) - tw / 2, ty = int(p.y + r + 1);
-            c.FillRect(tx - 2, ty, tw + 4, size + 4, 0xB0F0F0E0);
-            c.Text(tx, ty, name, size, kBlack, true);
-        }
     }
 }
 

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "engine/hex_grid.h"
+#include "state/records/table_access.h"
+#include "shell/art/art_loading.h"
+#include "engine/fonts.h"
 #include "engine/image_table.h"
 #include "engine/input.h"
 #include "engine/screen_keys.h"
@@ -28,6 +31,7 @@
 #include "shell/main_loop.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/counters.h"
+#include "shell/map/location_names.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
@@ -465,6 +469,139 @@ TEST_F(CountersView, ASaveAfterViewingEveryZoomMatchesOneWrittenBeforeAnythingWa
         const auto diff = std::mismatch(mine.begin(), mine.end(), theirs.begin());
         EXPECT_TRUE(diff.first == mine.end())
             << "block " << key << " differs at byte " << (diff.first - mine.begin());
+    }
+}
+
+// The lowest row of an image that holds a drawn (not fully transparent)
+// pixel; -1 for none.
+int LowestDrawnRow(int slot) {
+    if (slot <= 0) return -1;
+    for (int row = gImage[slot].height - 1; row >= 0; --row)
+        for (int col = 0; col < gImage[slot].width; ++col) {
+            uint32_t c = 0;
+            if (EngReadImagePixel(slot, col, row, c) && (c >> 24) != 0) return row;
+        }
+    return -1;
+}
+
+// How far a hex lies inside the play area (at most 12): the map centres on
+// a hex that far in without running into its edges.
+int Inland(int x, int y) {
+    int d = 0;
+    while (d < 12 && IsHexInPlayArea(x - d - 1, y) && IsHexInPlayArea(x + d + 1, y) &&
+           IsHexInPlayArea(x, y - d - 1) && IsHexInPlayArea(x, y + d + 1))
+        ++d;
+    return d;
+}
+
+// The town deepest in the play area with units of the side to move in it.
+int FindHeldTown() {
+    int best = 0, bestInland = -1;
+    for (int loc = 1; loc < LocationCount(); ++loc) {
+        const City_s& c = CityAt(loc);
+        if (!IsLiveLocation(loc) || c.x <= 0 || c.name[0] == 0 || !IsHexInPlayArea(c.x, c.y)) continue;
+        if (ListUnitsInHex(c.x, c.y, 1) < 1) continue;
+        const int inland = Inland(c.x, c.y);
+        if (inland > bestInland) best = loc, bestInland = inland;
+    }
+    return best;
+}
+
+TEST_F(CountersView, TheValuesAndTheTownNamesReadWholeOverTheCounters) {
+    // Numerals on the counters, as a player reads them from zoom 10000 on,
+    // centred on a town that the side to move holds with its units.
+    gPrefs.words[kPrefUnitValuesDisplay] = 2;
+    gPrefs.words[kPrefUnitCounterInfo] = 1;
+    gGameState.selection = UnitList_s{};
+    gUiSelHexX = gUiSelHexY = 0;
+    const int town = FindHeldTown();
+    ASSERT_GT(town, 0) << "the sample scenario has a town with units in it";
+    CenterMapOnHex(CityAt(town).x, CityAt(town).y);
+
+    // 1. The counter art: at each zoom that writes the values under the
+    // symbol, every type symbol's lowest drawn row lies above the top of
+    // the value text (a box edge through "1-9" made it read "1=9").
+    struct Zoomed_s {
+        int zoom = 0;
+        std::map<int, EngRect_s> names; // by location, those on the map window
+    };
+    std::map<std::string, Zoomed_s> seen;
+    const auto record = [&](const std::string& path) {
+        Zoomed_s z;
+        z.zoom = gMapGeometry.zoom;
+        const int window = EngWindowIndex(kScreenMap);
+        for (int loc = 1; loc < LocationCount(); ++loc) {
+            EngRect_s box{};
+            if (LocationNameBox(window, loc, &box)) z.names[loc] = box;
+        }
+        seen[path] = z;
+        if (z.zoom >= 10000) {
+            const int s = MapCounterArtSize();
+            const int frame = gUiCounterArt[s][0];
+            EXPECT_GT(frame, 0) << "zoom " << z.zoom;
+            const Opaque_s f = OpaqueOf(frame);
+            // The text is centred on its line: its top lies half its height
+            // above it. The counter's opaque top is the counter's place.
+            const int font = EngSelectFont(ValueLabelFont(z.zoom), false); // the font's index
+            const int textTop = ValueLabelCentreY(0, 1, f.width, z.zoom) - EngTextHeight(u"1-9", font) / 2;
+            int symbols = 0;
+            for (int e = kCounterTypeFirst; e <= kCounterUnknownType; ++e) {
+                const int slot = gUiCounterArt[s][e];
+                const int lowest = LowestDrawnRow(slot);
+                if (lowest < 0) continue;
+                ++symbols;
+                EXPECT_LT(lowest - f.top, textTop)
+                    << "zoom " << z.zoom << ": symbol " << e - kCounterTypeFirst;
+            }
+            EXPECT_GE(symbols, 20) << "zoom " << z.zoom;
+        }
+        return SaveShot(path);
+    };
+    // The pointer rests on the command bar: no hover text over the map.
+    const char* zooms =
+        "move 640 60\nwait 5\nshot names_10000\nkey =\nwait 5\nshot names_12000\nkey -\nkey -\n"
+        "wait 5\nshot names_8000\n";
+    RunStage(zooms, "20", record);
+
+    // 2. The town names go over the counters: with the counters hidden, the
+    // plate of every name on the map window reads exactly the same, and the
+    // held town's name shows at each zoom.
+    gUiHideUnits = 1;
+    RunStage("wait 5\nshot names_8000_hidden\nkey =\nkey =\nwait 5\nshot names_12000_hidden\nkey -\nwait 5\n"
+             "shot names_10000_hidden\n",
+             "20", record);
+    gUiHideUnits = 0;
+    for (const char* zoom : {"8000", "10000", "12000"}) {
+        const std::string shown = std::string("names_") + zoom, hidden = shown + "_hidden";
+        const Zoomed_s& a = seen["shots/" + shown + ".png"];
+        const Zoomed_s& b = seen["shots/" + hidden + ".png"];
+        EXPECT_EQ(std::to_string(a.zoom), zoom);
+        ASSERT_TRUE(a.names.count(town)) << shown << ": the held town's name is on the map window";
+        int compared = 0;
+        for (const auto& [loc, box] : a.names) {
+            ASSERT_TRUE(b.names.count(loc)) << hidden << ": location " << loc;
+            const EngRect_s& other = b.names.at(loc);
+            EXPECT_TRUE(box.left == other.left && box.top == other.top && box.right == other.right &&
+                        box.bottom == other.bottom)
+                << "location " << loc << ": the name stays in its place";
+            // The side column and the jump map lie over the map window.
+            if (box.right > gScreenWidth - kSidePanelWidth || box.bottom > gScreenHeight - 160) continue;
+            EXPECT_EQ(ShotsDiffer(shown, hidden, box.left, box.top, box.right, box.bottom), 0)
+                << shown << ": location " << loc << "'s name at " << box.left << "," << box.top;
+            ++compared;
+        }
+        EXPECT_GE(compared, 2) << shown;
+        // The held town's plate sits under its own counters (below the
+        // stack) and shows the name's dark letters on the light plate.
+        const EngRect_s& held = a.names.at(town);
+        EXPECT_GT(ShotsDiffer(shown, hidden, held.left, held.top - 30, held.right, held.top), 50)
+            << shown << ": the counters stand just above the name";
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = ReadShot(shown, w, h);
+        EXPECT_GT(CountNear(px, w, held.left, held.top, held.right, held.bottom, 0xFF000000, 60), 10)
+            << shown;
+        EXPECT_GT(CountNear(px, w, held.left, held.top, held.right, held.bottom, 0xFFF0F0E0, 40), 30)
+            << shown;
     }
 }
 
