@@ -109,6 +109,15 @@ void CentreForSelection(int px, int hx, int hy) {
 void SelectStack(int px, int hx, int hy) {
     GameState_s& gs = gGameState;
     SelectStackInHex(hx, hy);
+    // The stack shows in the panel column: the icon box of the hex, pinned
+    // by the pointer's rest there, closes (hovering with a stack selected
+    // builds none), and the hover text is no longer held back by it.
+    if (gs.selection.count > 0) {
+        gUiHexIconsPinned = 0;
+        gUiHexIcons[0] = 0;
+        gUiHexIconsX = gUiHexIconsY = 0;
+        gUiHexIconsStale = 1;
+    }
     gUiAirMissionState = 0;
     gs.airSelection.x = 0;
     gs.airSelection.y = 0;

@@ -79,6 +79,14 @@ void DrawMapLayers(int window) {
 
 } // namespace
 
+bool IsIconBoxShown() {
+    // A pinned box stays while the pointer moves inside its hex, when the
+    // pop-up delay starts again.
+    return gUiHexIcons[0] >= 1 && gUiAirMissionState == 0 && gGameState.selection.count == 0 &&
+           ((gPrefs.words[kPrefElementIcons] != 0 && gUiHexPopupDue) || gUiTabHeld || gUiHexIconsPinned) &&
+           gGameState.mapMode != 8 && !gUiHideUnits;
+}
+
 bool IsMapPaintSkipped(bool shiftHeld) {
     return !gUiMapDirty && !IsMapPanelOpen() && !IsAirMapMode(gGameState.mapMode) && !gUiShiftShown &&
            shiftHeld;
@@ -107,10 +115,7 @@ void PaintMapScreen(int window) {
         // only when the key does.
         const int32_t tab = gInput.keyDown == kTabKey ? 1 : 0;
         if (gUiTabHeld != tab) gUiTabHeld = tab;
-        if (gUiHexIcons[0] >= 1 && gUiAirMissionState == 0 && gGameState.selection.count == 0 &&
-            ((gPrefs.words[kPrefElementIcons] != 0 && gUiHexPopupDue) || gUiTabHeld) &&
-            gGameState.mapMode != 8 && !gUiHideUnits)
-            AddHexIconElements();
+        if (IsIconBoxShown()) AddHexIconElements();
         if (gUiSelHexX > 0 &&
             (gUiHideUnits || (gGameState.selection.count == 0 && gGameState.defenders.count == 0)))
             DrawSelectedHexMarker(x, y);
@@ -124,13 +129,12 @@ void PaintMapScreen(int window) {
             DrawClippedFrame(r, 0, 0, false, 0);
         gUiHoverEnabled = hover;
     }
-    const int icons = gUiHexIcons[0];
-    if ((icons > 0 || gUiHexIconsPinned) && gGameState.mapMode != 8 &&
-        ((gPrefs.words[kPrefElementIcons] != 0 && gUiHexPopupDue) || gUiTabHeld || gUiHexIconsStale) &&
-        !gUiHideUnits) {
-        DrawClippedFrame(IconBoxFrame(icons, gScreenHeight), 0, 0, false, Abs(gUiHexIconsSide));
-        gUiHexIconsStale = 0;
-    }
+    // The frame goes with its pictures: an empty box (a pinned box whose
+    // list the selection of a stack emptied, or one left while its pictures
+    // wait for the pop-up delay) tells the player nothing.
+    if (gUiMapTilesLoaded > 0 && IsIconBoxShown())
+        DrawClippedFrame(IconBoxFrame(gUiHexIcons[0], gScreenHeight), 0, 0, false, Abs(gUiHexIconsSide));
+    gUiHexIconsStale = 0;
     // The icons laid out above go over the frame.
     DrawHexIconElements();
 }

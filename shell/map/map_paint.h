@@ -7,8 +7,9 @@
 //
 // Between the shading and the marker come the unit counters
 // (shell/map/counters.h) and the overlays (shell/map/overlays.h): victory
-// and objective locations, value labels, loaded-unit markers, forts, and one
-// of battle sites, rail status markers and the move path.
+// and objective locations, value labels, loaded-unit markers, the town names
+// (shell/map/location_names.h), forts, and one of battle sites, rail status
+// markers and the move path.
 
 // The paint callback of the map screen, with the map window's index.
 void PaintMapScreen(int window);
@@ -18,6 +19,11 @@ void DimMapScreen(int window);
 // The marker of the selected hex, with the map window's position; nothing
 // when the hex shows units of its own.
 void DrawSelectedHexMarker(int x, int y);
+// The icon box of the hovered hex is shown, its frame with its pictures: a
+// list with pictures, no air mission step, no selected stack, the
+// preference with the pop-up delay passed, Tab held or the box pinned, not
+// the battle sites and the counters shown.
+bool IsIconBoxShown();
 // Whether a paint would return at once: the map is not dirty, no panel is
 // open, the map mode shows no air view, and Shift is held but not yet shown.
 bool IsMapPaintSkipped(bool shiftHeld);

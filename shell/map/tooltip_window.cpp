@@ -72,6 +72,8 @@ bool MoveUpAbove(int height, int* y, int boxHeight) {
 
 } // namespace
 
+EngRect_s gUiTipBoxDrawn;
+
 bool SelectionHasFlag() {
     const UnitList_s& s = gGameState.selection;
     for (int i = 0; i < s.count && i < 40; ++i)
@@ -92,12 +94,16 @@ TipPoint_s PlaceTip(const TipPlacement_s& p) {
     if (p.centredScreenShown) moved = MoveUpAbove(p.layoutOffsetY + kLayoutHeight, &y, boxHeight);
     if (!moved) MoveUpAbove(p.screenHeight, &y, boxHeight);
     if (p.hexText && p.fixedPlace != -1) {
-        // A fixed place from the preferences file may lie anywhere: the box
-        // and its frame are held on the screen, the left and top first.
-        const int fx = int16_t(uint32_t(p.fixedPlace) & 0xFFFF), fy = int16_t(uint32_t(p.fixedPlace) >> 16);
-        x = std::max(kFrameMargin, std::min(fx + 10, p.screenWidth - (w + 8) - kFrameMargin));
-        y = std::max(kFrameMargin, std::min(fy + 10, p.screenHeight - boxHeight - kFrameMargin));
+        x = int16_t(uint32_t(p.fixedPlace) & 0xFFFF) + 10;
+        y = int16_t(uint32_t(p.fixedPlace) >> 16) + 10;
     }
+    // The box is w + 8 wide and its frame lies 10 pixels outside it: moved
+    // to the screen's width less w + 7 it lost its frame and the end of its
+    // lines at the right edge, and a fixed place from the preferences file
+    // may lie anywhere. The box and its frame are held on the screen, the
+    // left and top first.
+    x = std::max(kFrameMargin, std::min(x, p.screenWidth - (w + 8) - kFrameMargin));
+    y = std::max(kFrameMargin, std::min(y, p.screenHeight - boxHeight - kFrameMargin));
     return {x, y};
 }
 
@@ -197,7 +203,10 @@ void PaintTooltipWindow(int index, int) {
     EngSetFontColour(0xFFFFFFFFu);
     const bool visible =
         (gUiHexPopupDue && !gUiTipText2.empty()) || (gUiMouseoverDue && !gUiTipText1.empty());
-    if (visible) DrawPopupFrame(EngRect_s{x, y, x + widest + 8, y + lines.count * lineHeight}, false, 0);
+    if (visible) {
+        gUiTipBoxDrawn = EngRect_s{x, y, x + widest + 8, y + lines.count * lineHeight};
+        DrawPopupFrame(gUiTipBoxDrawn, false, 0);
+    }
     for (int i = 0; i < lines.count; ++i) {
         EngCleanTextInto(text->c_str() + lines.starts[i], lines.lengths[i], line, 0);
         if (visible) EngPrintAt(x, y, u" %s ", line);

@@ -7,6 +7,8 @@
 // the click handler read.
 #include <cstdint>
 
+#include "engine/device.h"
+
 inline constexpr int kTooltipWindow = 35;
 inline constexpr int kTipMaxLines = 40;
 // The attack cursors of the counter sheet (64 by 64 pixels).
@@ -24,8 +26,9 @@ bool SelectionHasFlag();
 // + (20, 65), an element's tip at the pointer + (30, 30); the box is kept
 // inside the layout (screens other than the map) or the screen on the right
 // and above nine tenths of the height at the bottom. A fixed pop-up place
-// ("Hex Pop-up Location" not -1) puts a hex text at that place + (10, 10),
-// held inside the screen with its frame.
+// ("Hex Pop-up Location" not -1) puts a hex text at that place + (10, 10).
+// Wherever it starts, the box (w + 8 wide) and its frame (10 pixels outside
+// it) are held inside the screen.
 struct TipPlacement_s {
     bool hexText = true;
     int pointerX = 0, pointerY = 0;
@@ -43,6 +46,8 @@ struct TipPoint_s {
 };
 // The text's top-left corner.
 TipPoint_s PlaceTip(const TipPlacement_s& p);
+// The box of the last tip drawn (its frame lies 10 pixels outside it).
+extern EngRect_s gUiTipBoxDrawn;
 
 // The attack cursor the paint would draw at the pointer's hex: 0 none,
 // else its picture; sets GameState_s::attackType as the paint does.

@@ -634,7 +634,9 @@ TEST(TipPlacement, PointerOffsetsEdgesAndTheFixedPlace) {
     const Case_s cases[] = {
         {"hex text at the tip point", true, 300, 400, 0, 0, -1, 320, 465},
         {"element tip at the pointer", false, 0, 0, 300, 200, -1, 330, 230},
-        {"right edge", true, 900, 200, 0, 0, -1, 1024 - 200 - 7, 265},
+        // The box (w + 8) and its frame (10 pixels outside) end at the edge.
+        {"right edge", true, 900, 200, 0, 0, -1, 1024 - 208 - 10, 265},
+        {"element tip at the right edge", false, 0, 0, 1020, 200, -1, 1024 - 208 - 10, 230},
         // y + 52 above 691.2: moved to trunc(0.9 * 768 - 48 + 4).
         {"bottom", true, 300, 600, 0, 0, -1, 320, 647},
         {"fixed place", true, 5, 5, 0, 0, 200 | (300 << 16), 210, 310},
@@ -655,7 +657,27 @@ TEST(TipPlacement, PointerOffsetsEdgesAndTheFixedPlace) {
         EXPECT_EQ(at.x, c.x);
         EXPECT_EQ(at.y, c.y);
     }
+    // Wherever the pointer or the stored tip point lies, the box and its
+    // frame (10 pixels outside it) stay on the screen.
+    for (const bool hexText : {true, false})
+        for (const int width : {40, 200, 500})
+            for (int px = 0; px <= 1024; px += 32)
+                for (int py = 140; py <= 768; py += 64) {
+                    p.hexText = hexText;
+                    p.fixedPlace = -1;
+                    p.width = width;
+                    p.tipX = p.pointerX = px;
+                    p.tipY = p.pointerY = py;
+                    const TipPoint_s at = PlaceTip(p);
+                    SCOPED_TRACE(testing::Message() << "hex text " << hexText << ", width " << width << " at "
+                                                    << px << ", " << py);
+                    EXPECT_GE(at.x - 10, 0);
+                    EXPECT_LE(at.x + width + 8 + 10, 1024);
+                    EXPECT_GE(at.y - 10, 0);
+                    EXPECT_LE(at.y + 3 * 16 + 10, 768);
+                }
     // Off the map screen the box stays inside the centred layout.
+    p.width = 200;
     p.mapShown = false;
     p.fixedPlace = -1;
     p.hexText = false;

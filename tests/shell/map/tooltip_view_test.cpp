@@ -20,6 +20,7 @@
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"
 #include "shell/map/map_click.h"
+#include "shell/map/map_paint.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
@@ -225,6 +226,59 @@ TEST_F(TooltipView, HoverTextIconBoxMoveCostAndAttackCursor) {
         << "the two cursors differ";
     // The hex text of the enemy hex is drawn with the cursor.
     EXPECT_NE(TipText().find("Hex X " + std::to_string(f.enemy.x)), std::string::npos) << TipText();
+}
+
+TEST_F(TooltipView, SelectingAStackClosesTheIconBoxAndTheTipKeepsItsFrameOnTheScreen) {
+    const Spot_s city = FindHeldLocation();
+    ASSERT_GT(city.x, 0) << "the sample scenario has a held location with units";
+    RunStage("wait 5\n");
+    CenterMapOnHex(city.x, city.y);
+    RunStage("move 640 60\nwait 20\nshot box_0_none\n");
+
+    // 1. Resting over the stack with the icons preference on shows its box;
+    // a click selects the stack: the stack goes to the panel column and the
+    // box closes, frame and all (an empty frame stayed behind).
+    gPrefs.words[kPrefElementIcons] = 1;
+    const Spot_s p = PixelOf(city);
+    RunStage(Rest(p) + "shot box_1_hover\n");
+    ASSERT_GT(gUiHexIcons[0], 0);
+    const int rows = gUiHexIcons[0] / 12 + 1;
+    const int boxTop = gScreenHeight - 50 * rows - 40;
+    EXPECT_GT(ShotsDiffer("box_0_none", "box_1_hover", 290, boxTop, 1100, gScreenHeight), 1000)
+        << "the icon box shows";
+    RunStage("click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 10\nshot box_2_selected\n" +
+             Rest(p) + "shot box_3_selected_rest\n");
+    ASSERT_GT(gGameState.selection.count, 0);
+    EXPECT_EQ(gUiHexIconsPinned, 0);
+    EXPECT_FALSE(IsIconBoxShown());
+    // The box's place (left of the panel column) shows what it shows with
+    // the preference off: the map, the shading of the stack's moves and the
+    // hover text.
+    gPrefs.words[kPrefElementIcons] = 0;
+    RunStage("move 640 60\nwait 5\n" + Rest(p) + "shot box_4_selected_no_icons\n");
+    EXPECT_LT(ShotsDiffer("box_4_selected_no_icons", "box_3_selected_rest", 290, gScreenHeight - 75,
+                          gScreenWidth - kSidePanelWidth - 15, gScreenHeight - 10),
+              20)
+        << "no icon box beside the selected stack";
+    gPrefs.words[kPrefElementIcons] = 0;
+
+    // 2. Nothing selected, the pointer rests over a hex at the window's
+    // right edge: the box moves left so that it and its frame (10 pixels
+    // outside it) lie inside the window, the frame's right side included.
+    gGameState.selection = UnitList_s{};
+    gUiSelHexX = gUiSelHexY = 0;
+    RunStage("move 640 60\nwait 10\nshot edge_0_none\n");
+    const int ex = gScreenWidth - 12, ey = gScreenHeight / 2;
+    gUiTipBoxDrawn = EngRect_s{};
+    RunStage(Rest({ex, ey}) + "shot edge_1_tip\n");
+    ASSERT_FALSE(gUiTipText2.empty()) << "the hex under the pointer has its text";
+    const EngRect_s box = gUiTipBoxDrawn;
+    ASSERT_GT(box.right, box.left);
+    EXPECT_GE(box.left - 10, 0);
+    EXPECT_LE(box.right + 10, gScreenWidth) << "the frame's right side is on the screen";
+    EXPECT_LE(box.bottom + 10, gScreenHeight);
+    EXPECT_GT(ShotsDiffer("edge_0_none", "edge_1_tip", box.right, box.top, box.right + 10, box.bottom), 10)
+        << "the frame's right side is drawn";
 }
 
 } // namespace
