@@ -218,7 +218,7 @@ int GameMain(int argc, const char* const* argv) {
     if (!options.scriptFile.empty()) {
         ScriptPlayer_c check;
         if (!check.Load(options.scriptFile, text)) {
-            std::fprintf(stderr, "orvane: script %s (see orvane --help)\n", text.c_str());
+            std::fprintf(stderr, "orvane: --script: %s (see orvane --help)\n", text.c_str());
             return 2;
         }
     }

@@ -55,6 +55,11 @@ std::string ScenarioBaseName(std::string name) {
     return name;
 }
 
+// The save's own reason (a full disk, say) follows the name.
+std::string SaveWriteFailure(const std::string& path) {
+    return "cannot write the save '" + path + "'" + (gBlockWriteError.empty() ? "" : ": " + gBlockWriteError);
+}
+
 void NoteStopSignal(int signal) {
     gStopSignal = signal;
 }
@@ -87,7 +92,7 @@ void DriveTurns() {
         return;
     case HeadlessStep_e::Finished:
         if (!SaveGame(gRun.savePath.c_str())) {
-            std::fprintf(stderr, "orvane: cannot write the save '%s'\n", gRun.savePathText.c_str());
+            std::fprintf(stderr, "orvane: %s\n", SaveWriteFailure(gRun.savePathText).c_str());
             EndRun(kExitSaveFailed);
             return;
         }
@@ -180,7 +185,7 @@ bool StartCommandLineScenario(const StartupOptions_s& options, std::string& erro
         // first save (the tool's newgame, then play) play the same turns and
         // write the same file. A run that stops early leaves its start.
         if (gRun.savePath.empty() || !SaveGame(gRun.savePath.c_str())) {
-            error = "cannot write the save '" + options.savePath + "'";
+            error = SaveWriteFailure(options.savePath);
             gRun.exitCode = kExitSaveFailed;
             return false;
         }

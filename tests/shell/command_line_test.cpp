@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -177,11 +180,18 @@ TEST_F(GameCommandLine, HelpReadsWithoutTheParsersArtefacts) {
 
 TEST_F(GameCommandLine, TestSwitchesAreListedAndRefuseBadValues) {
     dir.Write("bad_script.txt", "wait 3\njump\n");
+    dir.Write("big_script.txt", std::string(size_t(1) << 20, '\n') + "\n");
     const GameCase_s cases[] = {
         {{"--help"}, 0, {"--seed N", "--fast", "--script FILE", "--shot-dir DIR", "shot NAME"}},
         {{"--seed", "x", "--data", "@data"}, 2, {"--seed"}},
         {{"--script", "@missing.txt", "--data", "@data"}, 2, {"--script"}},
         {{"--script", "@bad_script.txt", "--data", "@data"}, 2, {"line 2: unknown command 'jump'"}},
+        // The switch, then the reader's own words, each once.
+        {{"--script", "@big_script.txt", "--data", "@data"},
+         2,
+         {"orvane: --script: the script " + dir.Path() +
+          "/big_script.txt holds 1048577 bytes, more than the "
+          "1048576 bytes (1 MiB) a script may hold"}},
     };
     for (const GameCase_s& c : cases)
         Check(c);
@@ -424,6 +434,32 @@ TEST_F(GameCommandLine, ASaveThatIsNoPlainWritableFileIsRefused) {
     } else {
         GTEST_SKIP() << "no character device can be made here; the FIFO and the read-only file were checked";
     }
+}
+
+// A save that the system stops half-way (a full disk; here the file size
+// limit, which fails the same write) says the system's reason, not only
+// that it could not be written.
+TEST_F(GameCommandLine, ASaveTheSystemCannotWriteSaysWhy) {
+    const std::string save = dir.File("x.sav");
+    const std::string data = dir.File("data");
+    const ChildRun_s run = RunGameMainWithin(120, {}, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 64 * 1024;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 99;
+        const char* argv[] = {"orvane",     "--data",   data.c_str(), "--no-video", "--fast",
+                              "--scenario", "border41", "--ai",       "both",       "--turns",
+                              "1",          "--save",   save.c_str()};
+        return GameMain(int(std::size(argv)), argv);
+    });
+    ASSERT_TRUE(run.ended) << "still running after 120 seconds";
+    ASSERT_NE(run.code, 99) << "the file size limit cannot be set here";
+    EXPECT_EQ(run.code, 3) << run.err;
+    EXPECT_NE(run.err.find("cannot write the save '" + save + "': " + std::strerror(EFBIG)),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::ifstream(save).good());
 }
 
 } // namespace
