@@ -608,7 +608,7 @@ void PossibleTruckLoss(int tu, int n, int t) {
     else if (GetUnitRandomGap(tu, int64_t(n) * 10, u.truck) < 0)
         label = "PossibleTruckLoss: 2";
     if (!label) return;
-    TruckLoss(u.player, u.nat, tu, kTruckLossCombat, gGameState.lossContext, 1, 0, label);
+    TruckLoss(u.player, u.nat, tu, kTruckLossCombat, kTruckLossCombat, 1, 0, label);
     if (gInterdictionActive && rnd(3000) < u.cur) {
         u.cur = int16_t(u.cur * 98 / 100);
         GetUnitMpPercent(tu);

@@ -129,7 +129,7 @@ constexpr int kVehicleStatLostMovingSupply = 4;
 constexpr int kVehicleStatLostMovingUnits = 6;
 constexpr int kVehicleStatFifth = 8;
 // vehicleFlowStats[side][pair + 0] is this turn, [pair + 1] the whole game.
-constexpr int kVehicleFlowProduction = 0;
+constexpr int kVehicleFlowSpent = 0; // vehicles used up out of the pool
 constexpr int kVehicleFlowArrived = 2;
 constexpr int kVehicleFlowWithdrawn = 4;
 

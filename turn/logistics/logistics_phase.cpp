@@ -278,6 +278,14 @@ void SetWeatherStep(int) {
     SetWeather();
 }
 
+void MobilizeSovietVehiclesStep(int) {
+    MobilizeSovietTrucks();
+}
+
+void LendLeaseDeliveryStep(int) {
+    LendLease();
+}
+
 void RenameSovietFrontsStep(int) {
     SetNewFrontName(1);
 }
@@ -300,11 +308,7 @@ void SupplyUnitsPhase1Step(int side) {
     SetUnitOffRailValues(side, 1);
     gs.poolVehicles = AddPoolVehicles(side, 0);
     gs.supplyPhase = 0;
-    if (side >= 1 && side <= 2 && gs.poolVehicles < gs.vehicleNeed[side] / 4) {
-        AdjustTruckPools(side);
-        TruckLoss(side, 0, 0, 2, 2, gs.poolVehicles / 10, 0, "SupplyPhase");
-        gs.poolVehicles = AddPoolVehicles(side, 0);
-    }
+    LoseVehiclesOfShortPool(side);
     {
         // Deliveries move stock, not units: a unit's path to its HQ is searched
         // once for both kinds and the HQ's dependents.
@@ -493,15 +497,15 @@ constexpr LogisticsStep_s kSteps[] = {
     {18, u"Soviet Equipment Conversion", S | T, nullptr}, // forces
     {19, u"Scrap Obsolete Pools", S | T, nullptr},        // forces
     {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},
-    {21, u"Manpower Attrition", S | T, nullptr},       // forces
-    {22, u"Mobilize Soviet Vehicles", S | T, nullptr}, // forces
+    {21, u"Manpower Attrition", S | T, nullptr}, // forces
+    {22, u"Mobilize Soviet Vehicles", S | T, MobilizeSovietVehiclesStep},
     {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
     {24, u"Add New Soviet Air Bases", S | T, nullptr}, // air war
     {25, u"Convert To Guards", S | T, nullptr},        // forces
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
     {27, u"Rename Soviet Air Armies", S | T, nullptr}, // forces
     {28, u"Disband Soviet Corps HQ", S | T, DisbandSovietCorpsHqStep},
-    {29, u"Lend Lease Delivery", S | T, nullptr}, // forces
+    {29, u"Lend Lease Delivery", S | T, LendLeaseDeliveryStep},
     {30, u"Check City Garrison", S | T, CheckCityGarrisonStep},
     {31, u"Check City Link To Supply Grid", S | T, CheckCityLinkStep},
     {32, u"Train New Pilots", S | T, TrainNewPilotsStep},
@@ -653,4 +657,6 @@ void RunLogisticsPhase(int side) {
     ClearTurnLossCounters();
     gs.lossContext = kLossContextCombat;
     ShowLogisticsStep(u"End Of Logistics");
+    PrintVehicleReport(kSideAxis);
+    PrintVehicleReport(kSideSoviet);
 }

@@ -25,6 +25,8 @@
 #include "turn/supply/supply_network.h"
 #include "turn/supply/supply_status.h"
 
+int32_t gResupplyVehicles[4];
+
 namespace {
 
 int UnitEnd() {
@@ -123,6 +125,7 @@ void AddHaulRequirement(int side, int unit, int tons, int mode) {
     }
     gs.vehicleFuelNeed[side] = ClampI32(int64_t(gs.vehicleFuelNeed[side]) + fuel);
     gs.vehicleNeed[side] = ClampI32(int64_t(gs.vehicleNeed[side]) + vehicles);
+    gResupplyVehicles[side] = ClampI32(int64_t(gResupplyVehicles[side]) + vehiclesUsed);
     if (gLogisticsLogOn)
         LogLogistics(
             u"[%d] %s %s requires %d vehicles and %d fuel to move %d tons of %s over %d hexes (%d MP)", unit,
@@ -139,6 +142,7 @@ int ComputeSupplyDemand(int side) {
     ForgetSeedAllTrace();
     TraceSupplyNetwork(side, 5, 0);
     gs.vehicleNeed[side] = gs.vehicleFuelNeed[side] = 0;
+    gResupplyVehicles[side] = 0;
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
         Unit_s& u = gUnits[id];

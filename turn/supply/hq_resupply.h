@@ -8,6 +8,11 @@
 // deliveries (unit_delivery.h) then empty the dumps into the units.
 #include <cstdint>
 
+// By side: the vehicles the resupply uses, counted in phase 1's demand (the
+// units' own part of each haul requirement); phase 2's resupply losses go by
+// it. Kept outside the saved game: the phase counts it afresh.
+extern int32_t gResupplyVehicles[4];
+
 // Vehicle fuel for the phase from the linked locations' fuel surplus.
 void GatherCitySurplusSupplies(int side);
 // The demand of phase 1: HQ wants, haul requirements, the "Units want ..."
