@@ -7,6 +7,7 @@
 
 #include "engine/draw.h"
 #include "engine/image_table.h"
+#include "forces/units/unit_experience.h"
 #include "ground/battle/combat_value.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/entry_cost.h"
@@ -193,18 +194,6 @@ bool gCategoryPutAside = false;
 void PutCategoryAside() {
     gShownCategoryWord = gGameState.mapDisplay_341472;
     gCategoryPutAside = true;
-}
-
-int AverageExperience(int unit) {
-    const Unit_s& u = UnitAt(unit);
-    int64_t sum = 0, count = 0;
-    for (const Squad_s& q : u.sqd) {
-        if (q.u == 0 || q.num <= 0) continue;
-        sum += int64_t(q.exp) * q.num;
-        count += q.num;
-    }
-    if (count == 0) return 0;
-    return int(std::min<int64_t>(sum / count, 99));
 }
 
 bool BelongsToCategory(int unit, int category) {
@@ -463,7 +452,7 @@ int GetCounterInfoImage(int unit, int s) {
         b = (100 - u.morale) / 15;
         break;
     case 2:
-        b = (100 - AverageExperience(unit)) / 15;
+        b = (100 - PeekUnitAverageExperience(unit)) / 15;
         break;
     case 3:
         b = (100 - ClampedPercent(int64_t(u.sup) + u.ammo, int64_t(u.sNeed) + u.aNeed, 999, 0)) / 15;
