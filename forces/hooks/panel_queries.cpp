@@ -46,6 +46,16 @@ int DefaultGetElementUpgrade(int elemId) {
     return 0;
 }
 
+int DefaultGetAircraftUpgrade(int aircraftId) {
+    if (!IsAircraftId(aircraftId) || aircraftId == 0) return 0;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    // A successor that names no type reads as none.
+    if (a.factoryUpgrade != 0 && a.factoryUpgrade != aircraftId + 1)
+        return IsAircraftId(a.factoryUpgrade - 1) ? a.factoryUpgrade - 1 : 0;
+    if (a.upgrade != aircraftId && a.upgrade > 0 && IsAircraftId(a.upgrade)) return a.upgrade;
+    return 0;
+}
+
 bool DefaultIsElementAvailable(int elemId, bool checkUpgrade) {
     if (!IsGroundElemId(elemId)) return false;
     const GroundElem_s& e = gGroundElems[elemId];
@@ -70,4 +80,9 @@ bool IsElementAvailable(int elemId, bool checkUpgrade) {
 int GetElementUpgrade(int elemId) {
     return gPanelQueryHooks.getElementUpgrade ? gPanelQueryHooks.getElementUpgrade(elemId)
                                               : DefaultGetElementUpgrade(elemId);
+}
+
+int GetAircraftUpgrade(int aircraftId) {
+    return gPanelQueryHooks.getAircraftUpgrade ? gPanelQueryHooks.getAircraftUpgrade(aircraftId)
+                                               : DefaultGetAircraftUpgrade(aircraftId);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Three questions that the rules ask and that the unit, leader and
+// Four questions that the rules ask and that the unit, leader and
 // production panels answer for the player as well: the surcharge of giving
 // an HQ to a leader, whether an element type may be used at the current
-// date, and its factory successor. The panels may take them over through
+// date, and the factory successor of an element or aircraft type. The panels may take them over through
 // gPanelQueryHooks (one pointer per question, installed at start-up); until
 // they do, and in tests, the front functions answer with the rules below.
 
@@ -10,6 +10,7 @@ struct PanelQueryHooks_s {
     int (*leaderAssignmentPenalty)(int leaderId, int hqId) = nullptr;
     bool (*isElementAvailable)(int elemId, bool checkUpgrade) = nullptr;
     int (*getElementUpgrade)(int elemId) = nullptr;
+    int (*getAircraftUpgrade)(int aircraftId) = nullptr;
 };
 extern PanelQueryHooks_s gPanelQueryHooks;
 
@@ -32,7 +33,13 @@ bool IsElementAvailable(int elemId, bool checkUpgrade);
 // names another type and the type's combat class is not soft; else 0.
 int GetElementUpgrade(int elemId);
 
+// The factory successor of an aircraft type: factoryUpgrade - 1 when set and
+// not the type's own id + 1; otherwise upgrade when it names another type;
+// else 0.
+int GetAircraftUpgrade(int aircraftId);
+
 // The rules themselves, for a panel that only adds to them.
 int DefaultLeaderAssignmentPenalty(int leaderId, int hqId);
 bool DefaultIsElementAvailable(int elemId, bool checkUpgrade);
 int DefaultGetElementUpgrade(int elemId);
+int DefaultGetAircraftUpgrade(int aircraftId);

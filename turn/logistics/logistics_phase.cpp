@@ -7,6 +7,8 @@
 #include "air/partisan_supply.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
+#include "forces/production/factory_changes.h"
+#include "forces/production/production_step.h"
 #include "forces/start_services.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_counts.h"
@@ -526,11 +528,11 @@ constexpr LogisticsStep_s kSteps[] = {
     {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
     {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr}, // air war
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
-    {50, u"Add Production", T, nullptr},                // forces
+    {50, u"Add Production", T, AddProduction},
     {51, u"Convert Non-German Production", T, nullptr}, // forces
     {52, u"Build Initial Pools", T, nullptr},           // forces
-    {53, u"Upgrade Production", T, nullptr},            // forces
-    {54, u"Expand Production", T, nullptr},             // forces
+    {53, u"Upgrade Production", T, UpgradeProduction},
+    {54, u"Expand Production", T, ExpandProduction},
     {55, u"Withdraw Units", T, WithdrawUnitsStep},
     {56, u"Recruit Partisans", T | S, RecruitPartisansStep},
     {57, u"Air Supply Partisans", T | S, AirSupplyPartisansStep},

@@ -48,6 +48,25 @@ TEST_F(PanelQueryWorld, FactorySuccessor) {
     EXPECT_EQ(GetElementUpgrade(0), 0);
 }
 
+TEST_F(PanelQueryWorld, AircraftFactorySuccessor) {
+    const int next = w.AddAircraft({.name = "Next"});
+    const int plane = w.AddAircraft({.name = "Plane"});
+    EXPECT_EQ(GetAircraftUpgrade(plane), 0);
+    gAircraft[plane].upgrade = int16_t(next);
+    EXPECT_EQ(GetAircraftUpgrade(plane), next) << "any class follows its upgrade";
+    gAircraft[plane].factoryUpgrade = int16_t(plane + 1); // its own id + 1: none set
+    EXPECT_EQ(GetAircraftUpgrade(plane), next);
+    const int other = w.AddAircraft({.name = "Other"});
+    gAircraft[plane].factoryUpgrade = int16_t(other + 1);
+    EXPECT_EQ(GetAircraftUpgrade(plane), other);
+    gAircraft[plane].factoryUpgrade = 30000;
+    EXPECT_EQ(GetAircraftUpgrade(plane), 0) << "a successor that names nothing";
+    gAircraft[next].upgrade = int16_t(next);
+    EXPECT_EQ(GetAircraftUpgrade(next), 0);
+    gPanelQueryHooks.getAircraftUpgrade = [](int) { return 7; };
+    EXPECT_EQ(GetAircraftUpgrade(plane), 7) << "a panel may answer instead";
+}
+
 TEST_F(PanelQueryWorld, AvailabilityByDateAndSuccessor) {
     const int next = Elem(13, 1942, 7, 1945, 12);
     const int tank = Elem(13, 1941, 3, 1943, 6, next);

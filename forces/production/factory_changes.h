@@ -1,0 +1,26 @@
+#pragma once
+// How factory slots change over the war: "Upgrade Production" switches a
+// slot to its type's factory successor or closes it when its product has
+// ended, "Expand Production" opens, trims and grows slots, and
+// RelocateFactories carries out the moves the player (or the computer
+// opponent's evacuation) marked from one location to another.
+#include <cstdint>
+
+// The marked moves: the source location, the size marked per slot of it,
+// and their rail cost. Set by the city panel (or the computer opponent),
+// kept outside the saved game; relocation leaves them for their owner to
+// reset.
+extern int32_t gFactoryMoveCity;
+extern int32_t gFactoryMoves[20];
+extern int32_t gFactoryMoveRail;
+
+void UpgradeProduction(int side);
+void ExpandProduction(int side);
+// The first slot whose factory is 0; -1 when all 20 are in use.
+int FindFreeFactorySlot(int location);
+// The rail cost of moving one size point of the slot.
+int FactoryMoveRailCost(int location, int slot);
+// Moves the marked sizes from gFactoryMoveCity to the target; a move that
+// finds no free slot is refunded. Sizes are limited to what the source slot
+// holds; damage stays within 0..100.
+void RelocateFactories(int target);
