@@ -1,5 +1,5 @@
 // orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check]
-// [--stats FILE.csv] [--autosave]:
+// [--stats FILE.csv] [--autosave] [--logs]:
 // loads a saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
 // without orders. The logistics phases run and write their log files as in
@@ -10,7 +10,9 @@
 // and at the start of every side turn, and written as CSV beside the save.
 // A save that check refuses is not played, nor a locked play-by-e-mail
 // side without its password (--password-stdin).
-// The turn autosaves are written only with --autosave.
+// The turn autosaves are written only with --autosave. --logs plays in debug
+// mode with the logistics and vehicle logs on, as the game's "-lDump" and
+// "-tDump" switches do.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/sys/clock.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
+#include "state/messages/game_logs.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
@@ -58,6 +61,23 @@ struct Options_s {
     bool check = false;
     bool passwordStdin = false;
     bool autosave = false;
+    bool logs = false;
+};
+
+// Debug mode and the two logs for the run, as they were afterwards.
+struct RunLogs_s {
+    bool debug = gDebugMode, logistics = gLogisticsLogOn, truck = gTruckLogOn;
+    explicit RunLogs_s(bool on) {
+        if (!on) return;
+        gDebugMode = gLogisticsLogOn = gTruckLogOn = true;
+    }
+    ~RunLogs_s() {
+        gDebugMode = debug;
+        gLogisticsLogOn = logistics;
+        gTruckLogOn = truck;
+    }
+    RunLogs_s(const RunLogs_s&) = delete;
+    RunLogs_s& operator=(const RunLogs_s&) = delete;
 };
 
 int Run(const Options_s& o) {
@@ -74,6 +94,7 @@ int Run(const Options_s& o) {
         return ToolFail("play: %s", error.c_str());
     // Nobody watches the step names.
     gPrefs.words[kPrefMessageDelay] = 0;
+    const RunLogs_s logs(o.logs);
 
     if (!ToolLoadGameToChange(o.save, error)) return ToolFail("play: %s", error.c_str());
     GameState_s& gs = gGameState;
@@ -169,5 +190,8 @@ ToolRun ToolDefinePlay(CLI::App& app) {
                  "write the turn autosaves (\"Save turn NNN ...\") into the data folder's save folder as the "
                  "game does when its Auto Save Game preference is on; without it the run writes none, so "
                  "that a player's own autosaves of the same turn stay as they are");
+    app.add_flag("--logs", o->logs,
+                 "play in debug mode with the logistics and vehicle logs on (the game's -lDump and -tDump): "
+                 "their files for each turn go to the data folder's save folder");
     return [o] { return Run(*o); };
 }
