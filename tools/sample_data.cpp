@@ -889,13 +889,20 @@ class ScenarioGen_c {
                     kElemCodeArtilleryFactory, kElemCodeVehicle,  kElemCodeVehicleRepair};
                 const SampleNation_s& n = cat_.nation[nat];
                 const int roll = rng_.Below(100);
-                if (roll < 15 && !n.aircraft.empty())
-                    w_.AddFactory(c, -n.aircraft[size_t(rng_.Below(int(n.aircraft.size())))],
-                                  rng_.Range(1, 4));
-                else if (roll < 40 && !n.elems.empty())
-                    w_.AddFactory(c, n.elems[size_t(rng_.Below(int(n.elems.size())))], rng_.Range(1, 6));
-                else
-                    w_.AddFactory(c, cat_.infrastructure[kKinds[rng_.Below(7)]], rng_.Range(1, 10));
+                // The size is drawn before the type, each in a statement of
+                // its own: the order in which a call's arguments are worked
+                // out is the compiler's, and the same seed must write the
+                // same scenario from every build.
+                if (roll < 15 && !n.aircraft.empty()) {
+                    const int amount = rng_.Range(1, 4);
+                    w_.AddFactory(c, -n.aircraft[size_t(rng_.Below(int(n.aircraft.size())))], amount);
+                } else if (roll < 40 && !n.elems.empty()) {
+                    const int amount = rng_.Range(1, 6);
+                    w_.AddFactory(c, n.elems[size_t(rng_.Below(int(n.elems.size())))], amount);
+                } else {
+                    const int amount = rng_.Range(1, 10);
+                    w_.AddFactory(c, cat_.infrastructure[kKinds[rng_.Below(7)]], amount);
+                }
             }
             cities_[side].push_back(c);
         }

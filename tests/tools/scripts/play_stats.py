@@ -77,7 +77,7 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def check_rows(rows):
+def check_rows(rows, fought):
     """Answers the list of failed checks."""
     failed = []
     by_side = {1: [r for r in rows if r["side"] == 1], 2: [r for r in rows if r["side"] == 2]}
@@ -87,11 +87,15 @@ def check_rows(rows):
     if failed:
         return failed
 
+    # The first rows come after the opening attacks: a Soviet defender may
+    # have fired its last rounds in one of them, so at most one unit per
+    # battle fought may be without; the Axis none.
     for side, own in by_side.items():
         first = own[0]
-        if first["no_ammunition"] != 0:
+        allowed = fought if side == 2 else 0
+        if first["no_ammunition"] > allowed:
             failed.append(f"at the start {first['no_ammunition']} units of side {side} on the map hold no "
-                          f"ammunition (row of turn {first['turn']})")
+                          f"ammunition (row of turn {first['turn']}, {allowed} allowed after the opening battles)")
 
     for side, own in by_side.items():
         lost = sum(r["battle_men_lost"] for r in own)
@@ -144,7 +148,7 @@ def main():
 
     chart = os.path.join(a.workdir, "stats.png")
     run([a.tool, "chart", stats, chart], "chart")
-    failed = check_rows(rows)
+    failed = check_rows(rows, fought)
     size = png_size(chart)
     if size is None or size[0] < 800 or size[1] < 600:
         failed.append(f"the chart {chart} is not a PNG of the expected size: {size}")
