@@ -24,7 +24,9 @@ slowest() {
     local costs="$1/Testing/Temporary/CTestCostData.txt"
     [ -f "$costs" ] || return 0
     echo "slowest tests in $1:"
-    sed '/^---/,$d' "$costs" | sort -k3 -g -r | head -n 10 | awk '{ printf "  %8.1f s  %s\n", $3, $1 }'
+    # awk reads the whole sorted list: a reader that stopped early would
+    # leave sort with a broken pipe, which pipefail makes the run's status.
+    sed '/^---/,$d' "$costs" | sort -k3 -g -r | awk 'NR <= 10 { printf "  %8.1f s  %s\n", $3, $1 }'
 }
 
 summary() {
@@ -36,8 +38,8 @@ summary() {
         echo "  $p"
     done
     echo "  total: $(minutes $(($(date +%s) - started)))"
-    slowest build
-    slowest build-san
+    slowest build || true
+    slowest build-san || true
     exit $status
 }
 trap summary EXIT
