@@ -238,6 +238,20 @@ bool IsTypeStarted(int year, int month) {
     return !IsDateBefore(year, month, 1);
 }
 
+// A manufacturing slot's need and use come out of its location's supplies.
+void DrawSupplies(City_s& c, const FactoryResult_s& r) {
+    AddTo(c.supplyReq, r.requirement);
+    AddTo(c.supplyStore, -int64_t(r.consumed));
+}
+
+// While Lend-Lease is off its types are not built here: the slot goes.
+bool CloseLendLeaseSlot(City_s& c, int slot, int disallowBuild) {
+    if (gGameState.lendLeaseOff == 0 || disallowBuild != 2) return false;
+    c.factory[slot] = 0;
+    c.fNum[slot] = c.damage[slot] = 0;
+    return true;
+}
+
 void Manufacture(int side, int location, int slot, int nation, bool captured, SideTotals_s& t) {
     City_s& c = gCities.city[location];
     const int product = c.factory[slot];
@@ -247,16 +261,11 @@ void Manufacture(int side, int location, int slot, int nation, bool captured, Si
         if (!IsAircraftId(type)) return;
         const Aircraft_s& a = gAircraft[type];
         if (a.nat < 1 || !IsTypeStarted(a.year, a.month)) return;
-        if (gGameState.lendLeaseOff != 0 && a.disallowBuild == 2) {
-            c.factory[slot] = 0;
-            c.fNum[slot] = c.damage[slot] = 0;
-            return;
-        }
+        if (CloseLendLeaseSlot(c, slot, a.disallowBuild)) return;
         ProduceFactoryClass(location, slot, 100, GetProductionUsage(nation, true), 1,
                             a.disallowBuild == 2 ? 0 : a.buildCost, u"SUPPLIES", c.supplyStore,
                             LevelByte(side, kLevelAircraft), t.aircraft, r);
-        AddTo(c.supplyReq, r.requirement);
-        AddTo(c.supplyStore, -int64_t(r.consumed));
+        DrawSupplies(c, r);
         AddTo(gAircraftPool[std::clamp(nation, 0, kPoolNationCount - 1)][type], r.available);
         AddTo(gAircraftBuilt[std::clamp(nation, 0, kPoolNationCount - 1)][type], r.available);
         return;
@@ -265,30 +274,23 @@ void Manufacture(int side, int location, int slot, int nation, bool captured, Si
     if (code == kElemCodeVehicle) {
         ProduceFactoryClass(location, slot, GetVehicleRate(nation), GetProductionUsage(nation, false), 10, 5,
                             u"SUPPLIES", c.supplyStore, LevelByte(side, kLevelVehicles), t.vehicles, r);
-        AddTo(c.supplyReq, r.requirement);
-        AddTo(c.supplyStore, -int64_t(r.consumed));
+        DrawSupplies(c, r);
         TruckGain(side, nation, r.available, 0, "AddProduction", false);
     } else if (code == kElemCodeArtilleryFactory) {
         ProduceFactoryClass(location, slot, GetArmamentsRate(nation, captured),
                             GetProductionUsage(nation, false), 250, -5, u"SUPPLIES", c.supplyStore,
                             LevelByte(side, kLevelArmaments), t.armaments, r);
-        AddTo(c.supplyReq, r.requirement);
-        AddTo(c.supplyStore, -int64_t(r.consumed));
+        DrawSupplies(c, r);
         AddTo(ElemPoolAt(gElemPool, nation, product), r.available);
         AddTo(ElemPoolAt(gElemBuilt, nation, product), r.available);
     } else if (code >= 1 && !IsProductionCode(code)) {
         const GroundElem_s& e = gGroundElems[product];
         if (!IsTypeStarted(e.year, e.month)) return;
-        if (gGameState.lendLeaseOff != 0 && e.disallowBuild == 2) {
-            c.factory[slot] = 0;
-            c.fNum[slot] = c.damage[slot] = 0;
-            return;
-        }
+        if (CloseLendLeaseSlot(c, slot, e.disallowBuild)) return;
         ProduceFactoryClass(location, slot, 100, GetProductionUsage(nation, false), 1,
                             e.disallowBuild == 2 ? 0 : e.buildCost, u"SUPPLIES", c.supplyStore,
                             LevelByte(side, kLevelElements), t.elements, r);
-        AddTo(c.supplyReq, r.requirement);
-        AddTo(c.supplyStore, -int64_t(r.consumed));
+        DrawSupplies(c, r);
         AddTo(ElemPoolAt(gElemPool, nation, product), r.available);
         AddTo(ElemPoolAt(gElemBuilt, nation, product), r.available);
     }
