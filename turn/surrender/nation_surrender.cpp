@@ -638,8 +638,16 @@ void MoveNationPools(int nation, int receiver) {
         const int code = el.type;
         const bool vehicles = code == kElemCodeVehicle || code == kElemCodeVehicleRepair;
         const char16_t* damaged = code == kElemCodeVehicleRepair ? u"damaged " : u"";
+        // The accounts hold the Axis's ready vehicles in its main nation's
+        // pool and the damaged ones in the pools of nations 1 to 11, the
+        // Soviet ones in its own; transfer pools are in neither. Only what
+        // leaves or enters those is booked, so each side's total less its
+        // change stays as it was.
+        const bool axisHeld =
+            code == kElemCodeVehicle ? nation == MainNation(kSideAxis) : nation >= 1 && nation <= 11;
+        const int32_t booked = std::max(active, 0);
         if (vehicles) {
-            AddVehicleFlow(kSideAxis, kVehicleFlowWithdrawn, amount);
+            if (axisHeld) AddVehicleFlow(kSideAxis, kVehicleFlowWithdrawn, booked);
             LogLogistics(u">> %d %sAxis vehicles withdrawn (surrender)", amount, damaged);
         }
         const bool qualifies = code < kElemCodeVehicleRepair ||
@@ -647,7 +655,8 @@ void MoveNationPools(int nation, int receiver) {
                                code == kElemCodeArtilleryFactory || vehicles;
         if (receiver != 0 && qualifies) {
             if (vehicles) {
-                AddVehicleFlow(kSideSoviet, kVehicleFlowArrived, amount);
+                if (receiver == MainNation(kSideSoviet))
+                    AddVehicleFlow(kSideSoviet, kVehicleFlowArrived, booked);
                 LogLogistics(u">> %d %sSoviet vehicles arrived (surrender)", amount, damaged);
             }
             const std::u16string name = EngWiden(FieldText(el.name));

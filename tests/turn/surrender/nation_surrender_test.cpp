@@ -14,6 +14,7 @@
 #include "ai/force_values.h"
 #include "engine/random.h"
 #include "engine/utf.h"
+#include "forces/units/truck_pools.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
@@ -369,8 +370,9 @@ TEST_F(NationSurrender, ConvertedTypesGoObsoleteOnlyWhileInService) {
     }
 }
 
-// Each vehicle kind of the pools books its count, 0 included, in the
-// statistics and the logistics log; the moved pool entries are logged.
+// Each vehicle kind of the pools logs its count, 0 included; the books take
+// what leaves or enters the sides' accounts (the active pools, not the
+// transfer pools); the moved pool entries are logged.
 TEST_F(NationSurrender, PoolVehiclesAreBookedAndLoggedForEachVehicleType) {
     TempDir_c dir;
     DataBaseScope_c base(dir.Path());
@@ -390,10 +392,10 @@ TEST_F(NationSurrender, PoolVehiclesAreBookedAndLoggedForEachVehicleType) {
     EXPECT_EQ(gElemTransitPool[kNationSoviet][repair], 2);
     EXPECT_EQ(gElemPool[kNationRumania][repair], 0);
     EXPECT_EQ(gElemTransitPool[kNationRumania][repair], 0);
-    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn], 5);
-    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn + 1], 5);
-    EXPECT_EQ(gGameState.vehicleFlowStats[kSideSoviet][kVehicleFlowArrived], 5);
-    EXPECT_EQ(gGameState.vehicleFlowStats[kSideSoviet][kVehicleFlowArrived + 1], 5);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn], 3);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn + 1], 3);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideSoviet][kVehicleFlowArrived], 3);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideSoviet][kVehicleFlowArrived + 1], 3);
 
     std::ifstream in(EngUtf16ToUtf8(GameLogPath(GameLog_e::Logistics)), std::ios::binary);
     std::stringstream text;
@@ -411,6 +413,46 @@ TEST_F(NationSurrender, PoolVehiclesAreBookedAndLoggedForEachVehicleType) {
     };
     for (const std::string& line : lines)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
+}
+
+// A surrendering ally's pools leave the vehicle accounts of both sides
+// balanced: the ready vehicles of a minor ally were never in the Axis's
+// pool (its main nation's), so their going books no withdrawal, while the
+// Soviet pool that takes them books their arrival.
+TEST_F(NationSurrender, AnAllysPoolsLeaveBothSidesVehicleAccountsBalanced) {
+    const int truck = w.AddElemType({.name = "Truck", .type = kElemCodeVehicle, .nat = kNationGermany});
+    const int repair =
+        w.AddElemType({.name = "Damaged Truck", .type = kElemCodeVehicleRepair, .nat = kNationGermany});
+    gElemPool[kNationGermany][truck] = 1000;
+    gElemPool[kNationSoviet][truck] = 700;
+    for (auto& side : gGameState.vehicleFlowStats)
+        std::fill(std::begin(side), std::end(side), 0);
+    struct Case_s {
+        int nation, receiver, ready, damaged, transit;
+    };
+    const Case_s cases[] = {
+        {kNationHungary, 0, 500, 4, 0},
+        {kNationRumania, kNationSoviet, 300, 6, 9},
+        {kNationGermany, kNationSoviet, 1000, 0, 0},
+    };
+    for (const Case_s& c : cases) {
+        gElemPool[c.nation][truck] = c.ready;
+        gElemPool[c.nation][repair] = c.damaged;
+        gElemTransitPool[c.nation][truck] = c.transit;
+        int64_t before[3] = {};
+        for (int side : {kSideAxis, kSideSoviet}) {
+            const VehicleBalance_s b = GetVehicleBalance(side);
+            before[side] = b.total - b.change;
+        }
+        MoveNationPools(c.nation, c.receiver);
+        for (int side : {kSideAxis, kSideSoviet}) {
+            const VehicleBalance_s b = GetVehicleBalance(side);
+            EXPECT_EQ(b.total - b.change, before[side]) << "nation " << c.nation << ", side " << side;
+        }
+    }
+    // Rumania's and Germany's ready vehicles reached the Soviet pool.
+    EXPECT_EQ(gElemPool[kNationSoviet][truck], 700 + 300 + 1000);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowWithdrawn], 4 + 6 + 1000);
 }
 
 } // namespace
