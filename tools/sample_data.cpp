@@ -379,6 +379,30 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
         // Element upgrades within the first months of the war.
         if (style.nat == 1) gGroundElems[e("AT Gun")].upgrade = int16_t(e("Medium AT Gun"));
         if (style.nat == 12) gGroundElems[e("Light Tank")].upgrade = int16_t(e("Medium Tank"));
+        // What the factory rules act on in the first months: a German tank
+        // factory growing a size a turn up to its limit, the 50mm gun whose
+        // first factories (converted from the 37mm in July 1941) start
+        // small, the German light tank going out of production at the end
+        // of September 1941, and the Soviet medium tank that the light tank
+        // factories turn to at a size of 3.
+        if (style.nat == 1) {
+            GroundElem_s& medium = gGroundElems[e("Medium Tank")];
+            medium.expRate = 1;
+            medium.buildLimit = 6;
+            GroundElem_s& antiTank = gGroundElems[e("Medium AT Gun")];
+            antiTank.buildLimit = 4;
+            antiTank.startLimit = 2;
+            // A gun's factories follow the successor named for them (id + 1).
+            gGroundElems[e("AT Gun")].factoryUpgrade = int16_t(e("Medium AT Gun") + 1);
+            GroundElem_s& light = gGroundElems[e("Light Tank")];
+            light.last = 1941;
+            light.lastMonth = 9;
+        }
+        if (style.nat == 12) {
+            GroundElem_s& medium = gGroundElems[e("Medium Tank")];
+            medium.buildLimit = 10;
+            medium.startLimit = 3;
+        }
 
         auto ob = [&](const char* suffix, int type, int cls, std::vector<FixtureSlot_s> toe, int motor = 0,
                       int cp = 0, int at = 0) {
@@ -830,7 +854,9 @@ class ScenarioGen_c {
     // A location the rules name by its number, on the nearest free land hex
     // of its side with that side's rail (any land of the side when no rail
     // lies within reach).
-    int KeyCity(int id, const char* name, int side, int nat, int x, int y, int size, bool source) {
+    // A population of 0 is drawn; a given one draws nothing.
+    int KeyCity(int id, const char* name, int side, int nat, int x, int y, int size, bool source,
+                int population = 0) {
         int bx = 0, by = 0;
         for (int pass = 0; pass < 2 && !bx; ++pass)
             for (int r = 0; r < 30 && !bx; ++r)
@@ -844,7 +870,7 @@ class ScenarioGen_c {
                         bx = cx, by = cy;
                     }
         if (!bx) return 0;
-        const int pop = std::clamp(size * 2 + rng_.Range(0, 4), 1, 30);
+        const int pop = population > 0 ? population : std::clamp(size * 2 + rng_.Range(0, 4), 1, 30);
         // Id 0: a town the rules do not name, in the first free slot.
         const int c = id > 0 ? w_.AddCityAt(id, name, bx, by, side, nat, size, pop)
                              : w_.AddCity(name, bx, by, side, nat, size, pop);
@@ -884,9 +910,6 @@ class ScenarioGen_c {
             FitOut(c, side, nat, size, pop);
             const int extra = rng_.Below(factoriesMax + 1);
             for (int f = 0; f < extra; ++f) {
-                static const int kKinds[] = {
-                    kElemCodeHeavyIndustry,    kElemCodeResource, kElemCodeFuel,         kElemCodeOil,
-                    kElemCodeArtilleryFactory, kElemCodeVehicle,  kElemCodeVehicleRepair};
                 const SampleNation_s& n = cat_.nation[nat];
                 const int roll = rng_.Below(100);
                 // The size is drawn before the type, each in a statement of
@@ -899,13 +922,45 @@ class ScenarioGen_c {
                 } else if (roll < 40 && !n.elems.empty()) {
                     const int amount = rng_.Range(1, 6);
                     w_.AddFactory(c, n.elems[size_t(rng_.Below(int(n.elems.size())))], amount);
-                } else {
+                } else if (!n.elems.empty()) {
+                    // The stores are made in the plants of the sources
+                    // (Industry), where each feeds the next; a town builds
+                    // one of the first types its units field.
                     const int amount = rng_.Range(1, 10);
-                    w_.AddFactory(c, cat_.infrastructure[kKinds[rng_.Below(7)]], amount);
+                    const int pick = rng_.Below(7);
+                    w_.AddFactory(c, n.elems[size_t(pick) % n.elems.size()], amount);
                 }
             }
             cities_[side].push_back(c);
         }
+    }
+
+    // Factory slots of a location as listed: its kind (an element type, or
+    // an aircraft type negated), size and damage.
+    struct Plant_s {
+        int location;
+        int kind;
+        int size;
+        int damage = 0;
+    };
+    void Industry(const std::vector<Plant_s>& plants) {
+        for (const Plant_s& p : plants) {
+            if (p.kind == 0 || !IsCityId(p.location) || p.location >= gCities.count ||
+                gCities.city[p.location].x <= 0)
+                continue;
+            const int slot = w_.AddFactory(p.location, p.kind, p.size);
+            if (slot >= 0) gCities.city[p.location].damage[slot] = uint8_t(p.damage);
+        }
+    }
+
+    // Where the Soviet Lend-Lease deliveries land: towns on the Soviet rail
+    // at the eastern edge, in the north, the middle and the south, whose
+    // stores the network carries on.
+    void LendLeaseTowns() {
+        static const char* const kNames[] = {"Lend-Lease North", "Lend-Lease Pacific", "Lend-Lease South"};
+        const int rows[] = {box_.y0 + 1, (box_.y0 + box_.y1) / 2 + 6, box_.y1 - 1};
+        for (int i = 0; i < 3; ++i)
+            KeyCity(0, kNames[i], kSideSoviet, kNationSoviet, box_.x1, rows[i], 2, false, 5);
     }
 
     // A port on a land hex beside the lake at (x, y), of the side holding it.
@@ -1494,6 +1549,14 @@ void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int
         w.Weather(zone, weather.condition[zone], weather.ice[zone]);
     gGameState.adminPoints[1] = 120;
     gGameState.adminPoints[2] = 100;
+    // Production sent to this front and the production levels (stored as
+    // percent + 1; the construction levels stay at 100).
+    gGameState.productionUsage[kProductionUsageGerman] = 100;
+    gGameState.productionUsage[kProductionUsageSoviet] = 100;
+    gGameState.productionUsage[kProductionUsageAxisAllies] = 50;
+    static const uint8_t kLevels[2][4] = {{101, 91, 101, 81}, {101, 101, 91, 101}};
+    for (int side = 0; side < 2; ++side)
+        std::copy(std::begin(kLevels[side]), std::end(kLevels[side]), gGameState.productionLevels[side]);
     // Each side's extra supply source: its main source location.
     for (int side = 1; side <= 2; ++side) {
         const City_s& source = gCities.city[side == 1 ? 49 : 469];
@@ -1598,6 +1661,58 @@ void BuildSampleGround(ScenarioGen_c& gen, int frontX, const SampleScale_s& scal
     gen.Cities(scale.cities, 3);
 }
 
+int ElemNamed(const SampleNation_s& n, const char* name) {
+    for (int id : n.elems)
+        if (std::strcmp(gGroundElems[id].name, name) == 0) return id;
+    return 0;
+}
+
+// Each side's stores are made in its supply sources, each plant fed by the
+// one before it in the same location (the production rules draw on the
+// location's own stores): resources for heavy industry, oil for a refinery.
+// The sizes are set so that a side's production, with the Soviet
+// Lend-Lease, makes up about what its units draw over a year of play. Some
+// slots are damaged (25: works half the turns; 50: never); the tank, gun
+// and aircraft plants are those the factory rules change in the first
+// months.
+void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
+    const auto plant = [&cat](int code) { return cat.infrastructure[code]; };
+    const SampleNation_s& de = cat.nation[kNationGermany];
+    const SampleNation_s& su = cat.nation[kNationSoviet];
+    gen.Industry({
+        {49, plant(kElemCodeResource), 2},
+        {49, plant(kElemCodeHeavyIndustry), 2},
+        {49, plant(kElemCodeArtilleryFactory), 3},
+        {49, plant(kElemCodeVehicle), 2},
+        {49, ElemNamed(de, "Light Tank"), 2},
+        {2, plant(kElemCodeResource), 2},
+        {2, plant(kElemCodeHeavyIndustry), 2, 25},
+        {2, plant(kElemCodeOil), 2},
+        {2, plant(kElemCodeFuel), 2},
+        {2, plant(kElemCodeSyntheticFuel), 1},
+        {355, plant(kElemCodeResource), 2},
+        {355, plant(kElemCodeHeavyIndustry), 1},
+        {355, plant(kElemCodeArtilleryFactory), 2},
+        {355, plant(kElemCodeVehicle), 2, 50},
+        {355, ElemNamed(de, "Medium Tank"), 3},
+        {355, ElemNamed(de, "AT Gun"), 3},
+        {355, -de.fighter, 2},
+        {469, plant(kElemCodeResource), 1},
+        {469, plant(kElemCodeHeavyIndustry), 1},
+        {469, plant(kElemCodeOil), 1},
+        {469, plant(kElemCodeFuel), 1},
+        {469, plant(kElemCodeArtilleryFactory), 3},
+        {469, plant(kElemCodeVehicle), 2},
+        {469, -su.fighter, 2},
+        {46, plant(kElemCodeResource), 1},
+        {46, plant(kElemCodeHeavyIndustry), 2, 25},
+        {46, plant(kElemCodeArtilleryFactory), 2, 50},
+        {46, plant(kElemCodeVehicle), 1},
+        {46, ElemNamed(su, "Light Tank"), 6},
+    });
+    gen.LendLeaseTowns();
+}
+
 void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int maxDelay,
                        const SampleScale_s& scale) {
     BuildForces(gen, w, cat,
@@ -1666,6 +1781,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, kSampleBox);
     BuildSampleGround(gen, 74, kBorderScale);
+    BuildSampleIndustry(gen, cat);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
@@ -1681,6 +1797,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     // A Soviet city the Axis took in the summer, on its rail behind the front.
     const Box_s& b = gen.Box();
     gen.KeyCity(0, "Orsha", 1, 12, 77 - 5, gen.RailRowNear((b.y0 + b.y1) / 2), 10, false);
+    BuildSampleIndustry(gen, cat);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     // Snow in the south and in Europe, blizzard in the centre and the north,

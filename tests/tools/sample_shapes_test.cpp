@@ -95,6 +95,51 @@ int64_t SuppliesNeed(const Unit_s& u) {
     return need;
 }
 
+// Sizes of a side's production slots of one code (of aircraft: code -1; of
+// ground element types that are no production code: -2), optionally only
+// those with a damage in [dLo, dHi].
+int SideSlotSizes(int side, int code, int dLo = 0, int dHi = 255) {
+    int n = 0;
+    for (int i = 1; i < gCities.count; ++i) {
+        const City_s& c = gCities.city[i];
+        if (!Used(c) || c.player != side) continue;
+        for (int s = 0; s < 20; ++s) {
+            const int k = c.factory[s];
+            const int kind = k > 0 ? CodeOf(k) : 0;
+            const bool element = kind > 0 && (kind < 96 || kind == 99);
+            const bool match = code == -1 ? k < 0 : code == -2 ? element : kind == code;
+            if (match && c.damage[s] >= dLo && c.damage[s] <= dHi) n += c.fNum[s];
+        }
+    }
+    return n;
+}
+// The size of a location's slots of one code.
+int LocationSizes(const City_s& c, int code) {
+    int n = 0;
+    for (int s = 0; s < 20; ++s)
+        if (c.factory[s] > 0 && CodeOf(c.factory[s]) == code) n += c.fNum[s];
+    return n;
+}
+// Months since the year 0, for dates of types.
+int MonthIndex(int year, int month) {
+    return year * 12 + month - 1;
+}
+// Ground element types that stand in a factory slot of a location.
+template <class F> int CountFactoryTypes(F pred) {
+    std::set<int> types;
+    for (int i = 1; i < gCities.count; ++i)
+        for (int s = 0; s < 20; ++s) {
+            const int k = gCities.city[i].factory[s];
+            if (k > 0 && gCities.city[i].fNum[s] > 0 && pred(Elem(k))) types.insert(k);
+        }
+    return int(types.size());
+}
+int LocationNamed(const char* name) {
+    for (int i = 1; i < gCities.count; ++i)
+        if (std::strcmp(gCities.city[i].name, name) == 0) return i;
+    return 0;
+}
+
 struct Shape_s {
     const char* field;
     const char* rule;
@@ -499,6 +544,103 @@ std::vector<Shape_s> CommonShapes() {
          }},
         {"GameState_s::lastTurn", "reached within 20 turns", 1, 20,
          [] { return int64_t(gGameState.lastTurn); }},
+        {"City_s::factory",
+         "production kinds missing on a side (resource, heavy industry, oil, refinery, "
+         "armaments, vehicles, aircraft, ground elements)",
+         0, 0,
+         [] {
+             int missing = 0;
+             for (int side = 1; side <= 2; ++side) {
+                 for (int code : {106, 102, 103, 104, 107, 108, -1, -2})
+                     missing += SideSlotSizes(side, code) == 0;
+             }
+             return int64_t(missing);
+         }},
+        {"City_s::factory",
+         "locations whose heavy industry and synthetic fuel (500 a size) outrun the resources they "
+         "make (1000 a size) or whose refinery (300) the oil they make (300 a size at 60 %)",
+         0, 0,
+         [] {
+             return CountCities([](const City_s& c) {
+                 return (LocationSizes(c, 102) + LocationSizes(c, 105)) * 500 >
+                            LocationSizes(c, 106) * 1000 ||
+                        LocationSizes(c, 104) * 300 > LocationSizes(c, 103) * 300;
+             });
+         }},
+        {"City_s::factory", "side 1's heavy industry and refinery output a turn, tons", 2000, 6000,
+         [] { return int64_t(SideSlotSizes(1, 102, 0, 49) * 500 + SideSlotSizes(1, 104, 0, 49) * 300); }},
+        {"City_s::factory", "side 2's heavy industry and refinery output a turn, tons", 1000, 4000,
+         [] { return int64_t(SideSlotSizes(2, 102, 0, 49) * 500 + SideSlotSizes(2, 104, 0, 49) * 300); }},
+        {"City_s::damage", "production slots damaged 1-49 (work on some turns) and 50 and more (none)", 2, 2,
+         [] {
+             int kinds = 0;
+             for (auto [lo, hi] : {std::pair{1, 49}, std::pair{50, 255}}) {
+                 int n = 0;
+                 for (int code : {102, 107, 108})
+                     n += SideSlotSizes(1, code, lo, hi) + SideSlotSizes(2, code, lo, hi);
+                 kinds += n > 0;
+             }
+             return int64_t(kinds);
+         }},
+        {"GroundElem_s::buildLimit", "factory types with a build limit, a start limit, an expansion rate", 3,
+         3,
+         [] {
+             return int64_t(CountFactoryTypes([](const GroundElem_s& e) { return e.buildLimit > 0; }) > 0) +
+                    (CountFactoryTypes([](const GroundElem_s& e) {
+                         return IsGroundElemId(e.upgrade) && gGroundElems[e.upgrade].startLimit > 0;
+                     }) > 0) +
+                    (CountFactoryTypes([](const GroundElem_s& e) { return e.expRate > 0; }) > 0);
+         }},
+        {"City_s::name", "Soviet Lend-Lease North, South and Pacific linked to the network", 3, 3,
+         [] {
+             int n = 0;
+             for (const char* name : {"Lend-Lease North", "Lend-Lease South", "Lend-Lease Pacific"}) {
+                 const int id = LocationNamed(name);
+                 n += id > 0 && Owner(id) == 2 && gCities.city[id].nat == 12 && gCities.city[id].linkedToMain;
+             }
+             return int64_t(n);
+         }},
+        {"GameState_s::productionUsage", "German, Soviet and Axis Allies bytes set (1-100)", 3, 3,
+         [] {
+             return int64_t(std::count_if(std::begin(gGameState.productionUsage),
+                                          std::end(gGameState.productionUsage),
+                                          [](uint8_t b) { return b >= 1 && b <= 100; }));
+         }},
+        {"GameState_s::productionLevels", "production levels stored (26-101: 25-100 %), below 100 %", 8, 8,
+         [] {
+             int set = 0, below = 0;
+             for (const auto& side : gGameState.productionLevels)
+                 for (int i = 0; i < 4; ++i) {
+                     set += side[i] >= 26 && side[i] <= 101;
+                     below += side[i] >= 26 && side[i] < 101;
+                 }
+             return int64_t(below > 0 ? set : 0);
+         }},
+    };
+}
+
+// The factory changes the first 20 turns of a summer game bring: a
+// successor whose first date comes, a type whose production ends.
+std::vector<Shape_s> FirstMonthsFactoryShapes() {
+    const auto within = [](int year, int month) {
+        const int start = MonthIndex(gGameState.year, gGameState.month);
+        const int at = MonthIndex(year, month);
+        return at > start && at <= start + 4;
+    };
+    return {
+        {"GroundElem_s::factoryUpgrade", "factory types whose successor appears within 20 turns", 1,
+         INT32_MAX,
+         [within] {
+             return CountFactoryTypes([within](const GroundElem_s& e) {
+                 const int to = e.factoryUpgrade > 0 ? e.factoryUpgrade - 1 : e.upgrade;
+                 return IsGroundElemId(to) && to > 0 && within(Elem(to).year, Elem(to).month);
+             });
+         }},
+        {"GroundElem_s::last", "factory types whose production ends within 20 turns", 1, INT32_MAX,
+         [within] {
+             return CountFactoryTypes(
+                 [within](const GroundElem_s& e) { return within(e.last, e.lastMonth); });
+         }},
     };
 }
 
@@ -510,6 +652,8 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
              return int64_t(CountUnits(
                  [](int, const Unit_s& u) { return OnMap(u) && u.player == 2 && u.x < 80 && u.y > 31; }));
          }});
+    for (Shape_s& s : FirstMonthsFactoryShapes())
+        shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});
