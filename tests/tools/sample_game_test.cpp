@@ -91,11 +91,25 @@ struct GameCounts_s {
     int townPartisans = 0;    // squads or battalions from thinly held towns
     int surrenders = 0;
     int leaderEvents = 0;
-    int unitFortPoints = 0;    // fort points that units (with their engineers) built
-    int railRepairs = 0;       // side turns' falls of a hex's rail damage (2 and above)
-    int railHexesCleared = 0;  // of them, hexes whose damage fell to 0
-    int constructionDrawn = 0; // construction units sent from their HQs onto the rail
+    int unitFortPoints = 0;          // fort points that units (with their engineers) built
+    int railRepairs = 0;             // side turns' falls of a hex's rail damage (2 and above)
+    int railHexesCleared = 0;        // of them, hexes whose damage fell to 0
+    int constructionDrawn = 0;       // construction units sent from their HQs onto the rail
+    int vehicleReports = 0;          // the sides' vehicle summaries in the logistics logs
+    int vehicleMismatches = 0;       // lines of a vehicle report flagged "!!"
+    int vehicleBalanceBreaks = 0;    // summaries whose total less change differs from the side's last
+    int phasesMissingProduction = 0; // event logs from turn 2 without a production line named
+    int64_t locationTons[3][2] = {}; // by side: supplies and fuel in its locations, first and last
 };
+
+// Supplies and fuel in a side's locations.
+int64_t LocationTons(int side) {
+    int64_t tons = 0;
+    for (int i = 1; i < gCities.count; ++i)
+        if (gCities.city[i].player == side)
+            tons += int64_t(gCities.city[i].supplyStore) + gCities.city[i].fuelStore;
+    return tons;
+}
 
 // Rail damage of every hex of the rules' map, and the construction units
 // (formation type 16, no HQ) standing on the map.
@@ -198,6 +212,7 @@ class SampleGame : public ::testing::Test {
     void TearDown() override {
         gDebugMode = false;
         gCombatLogOn = false;
+        gLogisticsLogOn = false;
         gPrefs.words[kPrefMessageDelay] = messageDelay;
         gPrefs.words[kPrefAutoSave] = autoSave;
     }
@@ -217,12 +232,15 @@ class SampleGame : public ::testing::Test {
         GameState_s& gs = gGameState;
         ASSERT_EQ(gs.turn, 1);
         ASSERT_EQ(gs.lastTurn, kSampleLastTurn);
-        // Two players at one machine; the logs of every phase and every
-        // shot of the battles are kept.
+        // Two players at one machine; the logs of every phase (with the
+        // vehicle reports) and every shot of the battles are kept.
         gs.options.words[kSideAxis][kOptComputerControlled] = 0;
         gs.options.words[kSideSoviet][kOptComputerControlled] = 0;
         gDebugMode = true;
         gCombatLogOn = true;
+        gLogisticsLogOn = true;
+        for (int side = 1; side <= 2; ++side)
+            counts.locationTons[side][0] = LocationTons(side);
         ASSERT_EQ(BrokenInvariant(), "") << "in the new game";
 
         int passes = 0;
@@ -247,6 +265,8 @@ class SampleGame : public ::testing::Test {
             }
         }
         EXPECT_EQ(gs.turn, kSampleLastTurn);
+        for (int side = 1; side <= 2; ++side)
+            counts.locationTons[side][1] = LocationTons(side);
         CountLogs(counts);
     }
 
@@ -286,6 +306,34 @@ class SampleGame : public ::testing::Test {
             for (const std::string& line : sections["DEBUG LOG"])
                 if (std::regex_match(line, m, forts)) counts.unitFortPoints += std::stoi(m[1]);
             counts.leaderEvents += int(sections["LEADERS"].size());
+            // Every phase from turn 2 on reports what was made.
+            if (file.filename().string() >= "EventLog(Turn 002") {
+                const std::vector<std::string>& made = sections["PRODUCTION"];
+                for (const char* what : {" tons of SUPPLIES produced in ", " VEHICLES produced in ",
+                                         " ARMAMENTS produced in ", " MANPOWER recruited in "})
+                    counts.phasesMissingProduction +=
+                        std::none_of(made.begin(), made.end(), [what](const std::string& line) {
+                            return line.find(what) != std::string::npos;
+                        });
+            }
+        }
+        // The vehicle reports after each phase: nothing flagged, and each
+        // side's total less its change (the count it started with) the same
+        // from one report to the next.
+        static const std::regex summary(
+            R"(^>> (Axis|Soviet) SUMMARY: (-?[0-9]+) total \(-?[0-9]+ ready\), (-?[0-9]+) change$)");
+        std::map<std::string, long long> startCount;
+        for (const auto& file : LogFiles(save, "LogisticsMessages(")) {
+            std::smatch m;
+            for (const std::string& line : ReadLines(file)) {
+                counts.vehicleMismatches += line.rfind("!!", 0) == 0;
+                if (!std::regex_match(line, m, summary)) continue;
+                ++counts.vehicleReports;
+                const long long start = std::stoll(m[2]) - std::stoll(m[3]);
+                const auto was = startCount.find(m[1]);
+                counts.vehicleBalanceBreaks += was != startCount.end() && was->second != start;
+                startCount[m[1]] = start;
+            }
         }
         // A line of the combat log: battle, level, "text". A weapon's loss
         // names the target, the shooter and its weapon.
@@ -351,6 +399,18 @@ TEST_F(SampleGame, TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs) {
     // and has no logistics phase, nor has the Axis turn 1.
     EXPECT_EQ(c.sideTurns, 2 * (kSampleLastTurn - 1));
     EXPECT_EQ(c.eventLogs, 2 * (kSampleLastTurn - 1) - 1);
+
+    // Production keeps up with what the units draw, and every vehicle that
+    // comes or goes, in battle too, is booked.
+    EXPECT_EQ(c.phasesMissingProduction, 0);
+    EXPECT_EQ(c.vehicleReports, 2 * c.eventLogs) << "a report of each side after each phase";
+    EXPECT_EQ(c.vehicleMismatches, 0);
+    EXPECT_EQ(c.vehicleBalanceBreaks, 0);
+    for (int side = 1; side <= 2; ++side) {
+        const int64_t first = c.locationTons[side][0], last = c.locationTons[side][1];
+        EXPECT_GE(last * 100, first * 80) << "side " << side << ": " << first << " tons, then " << last;
+        EXPECT_LE(last * 100, first * 150) << "side " << side << ": " << first << " tons, then " << last;
+    }
     for (const Area_s& a : areas) {
         if (a.rule == Rule_e::Pending) continue;
         EXPECT_GT(a.count, 0) << a.name;
