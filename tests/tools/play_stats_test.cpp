@@ -3,12 +3,19 @@
 // file that cannot be written refused before anything is played.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/utf.h"
+#include "state/files/block_store.h"
+#include "state/messages/event_messages.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/campaign_stats.h"
 #include "tools/stats_csv.h"
@@ -20,6 +27,39 @@ namespace {
 std::string SaveFileBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A saved game as the player has it: the messages of the event list but the
+// debug ones, in order, and the bytes of every other table (the list
+// cleared and the game written again).
+struct GameWithoutDebugMessages_s {
+    std::vector<std::u16string> messages;
+    int debugMessages = 0;
+    std::map<int, std::vector<uint8_t>> chunks;
+};
+GameWithoutDebugMessages_s ReadWithoutDebugMessages(const std::string& save, const std::string& scratch) {
+    GameWithoutDebugMessages_s g;
+    EXPECT_TRUE(LoadBlocks(EngUtf8ToUtf16(save).c_str(), kGameFileList)) << gBlockFileError;
+    for (const EventMsg_s& m : gEventMsgs) {
+        const int category = m.category & kEventCategoryMask;
+        if (category == kEventCatDebugLog)
+            ++g.debugMessages;
+        else if (category != 0)
+            g.messages.push_back(std::u16string(1, char16_t(m.category)) + m.text);
+    }
+    std::memset(gEventMsgs, 0, sizeof gEventMsgs);
+    const std::u16string again = EngUtf8ToUtf16(scratch);
+    EXPECT_TRUE(WriteBlockFileDefault(again.c_str(), kGameFileList));
+    BlockPayload_s payload;
+    std::string error;
+    EXPECT_TRUE(ReadBlockFilePayload(again.c_str(), payload, &error)) << error;
+    std::vector<BlockChunk_s> chunks;
+    EXPECT_TRUE(ScanBlockPayload(payload.Span(), chunks, &error)) << error;
+    for (const BlockChunk_s& c : chunks) {
+        const uint8_t* p = payload.data.get() + c.dataOffset;
+        g.chunks[c.header.id] = std::vector<uint8_t>(p, p + c.header.size);
+    }
+    return g;
 }
 
 struct PlayStats : ::testing::Test {
@@ -76,6 +116,38 @@ TEST_F(PlayStats, AFiguresFileThatCannotBeWrittenIsRefusedBeforePlaying) {
     EXPECT_NE(Play(out, {"--stats", dir.File("no/such/folder/stats.csv")}), 0);
     EXPECT_NE(Play(out, {"--stats", dir.Path()}), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// Debug mode with the logistics and vehicle logs changes the game only by the
+// debug messages it files: the same orders and seeds give the same tables
+// and the same messages otherwise. The front gets a town with its plants,
+// so that production and the vehicle books run.
+TEST_F(PlayStats, TheRunWithLogsSavesTheSameGameButForTheDebugMessages) {
+    const int town = w.AddCity("Werk", 65, 65, kSideAxis, kNationGermany, 4, 10);
+    ASSERT_GT(town, 0);
+    gCities.city[town].supplyStore = 4000;
+    const int resource = w.AddElemType({.name = "Resource", .type = kElemCodeResource, .nat = 1});
+    const int industry = w.AddElemType({.name = "Heavy Industry", .type = kElemCodeHeavyIndustry, .nat = 1});
+    const int vehicle = w.AddElemType({.name = "Vehicle", .type = kElemCodeVehicle, .nat = 1});
+    w.AddFactory(town, resource, 2);
+    w.AddFactory(town, industry, 2);
+    w.AddFactory(town, vehicle, 1);
+    w.ElemPool(kNationGermany, vehicle, 5000);
+    save = SaveToolFixture(w, dir, "works.sav");
+    ASSERT_FALSE(save.empty());
+    ASSERT_EQ(Play(dir.File("logs.sav"), {"--logs"}), 0);
+    ASSERT_EQ(Play(dir.File("plain.sav")), 0);
+
+    const GameWithoutDebugMessages_s logs = ReadWithoutDebugMessages(dir.File("logs.sav"), dir.File("a.sav"));
+    const GameWithoutDebugMessages_s plain =
+        ReadWithoutDebugMessages(dir.File("plain.sav"), dir.File("b.sav"));
+    EXPECT_GT(logs.debugMessages, 0);
+    EXPECT_EQ(plain.debugMessages, 0);
+    EXPECT_TRUE(logs.messages == plain.messages);
+    EXPECT_GT(plain.messages.size(), 10u);
+    ASSERT_EQ(logs.chunks.size(), plain.chunks.size());
+    for (const auto& [id, bytes] : plain.chunks)
+        EXPECT_TRUE(logs.chunks.count(id) && logs.chunks.at(id) == bytes) << "chunk " << id << " differs";
 }
 
 } // namespace
