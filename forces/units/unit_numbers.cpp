@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/random.h"
@@ -202,6 +203,25 @@ int FindUnitNameClash(int unit, const char* fullName) {
     return 0;
 }
 
+namespace {
+
+// The ending FormatOrdinal gives a positive number.
+std::string_view OrdinalSuffix(int n) {
+    if ((n / 10) % 10 == 1) return "th";
+    switch (n % 10) {
+    case 1:
+        return "st";
+    case 2:
+        return "nd";
+    case 3:
+        return "rd";
+    default:
+        return "th";
+    }
+}
+
+} // namespace
+
 void AssignUnitNumber(int unit, int startNumber) {
     AssignFirstFreeUnitNumber(unit, startNumber, false);
 }
@@ -251,37 +271,44 @@ int AssignFirstFreeUnitNumber(int unit, int startNumber, bool plainScan) {
         // number (in either writing), the middle and the type text, and by
         // the corps or divisions that hold a number of the kind.
         std::vector<uint8_t> takenOrdinal(kLastNumber + 1), takenBare(kLastNumber + 1), held(kLastNumber + 1);
-        const char* const mids[2] = {middle, form == 2 ? " Gds " : nullptr};
+        const std::string_view mids[2] = {middle, form == 2 ? " Gds " : ""};
         auto markHead = [&](std::string_view head) {
-            for (const char* mid : mids) {
-                if (!mid) continue;
-                const std::string_view m(mid);
+            for (const std::string_view m : mids) {
+                if (m.empty()) continue;
                 if (head.size() <= m.size() || head.substr(head.size() - m.size()) != m) continue;
                 const std::string_view body = head.substr(0, head.size() - m.size());
                 int k = 0;
                 size_t digits = 0;
                 while (digits < body.size() && digits < 5 && body[digits] >= '0' && body[digits] <= '9')
                     k = k * 10 + (body[digits++] - '0');
-                if (digits == 0 || k < 1 || k > kLastNumber) continue;
-                if (body == std::string_view(FormatOrdinal(k))) takenOrdinal[size_t(k)] = 1;
-                if (body == std::to_string(k)) takenBare[size_t(k)] = 1;
+                // Told apart without writing k out: "12" is it bare, "12th" its
+                // ordinal; a leading zero is neither.
+                if (digits == 0 || k < 1 || k > kLastNumber || body[0] == '0') continue;
+                if (digits == body.size())
+                    takenBare[size_t(k)] = 1;
+                else if (body.size() == digits + 2 && body.substr(digits) == OrdinalSuffix(k))
+                    takenOrdinal[size_t(k)] = 1;
             }
         };
-        const char* word = kind == Kind_e::RifleDivision || kind == Kind_e::CavalryDivision ||
-                                   kind == Kind_e::MountainDivision
-                               ? "Corps"
-                               : "Division";
+        const std::string_view word = kind == Kind_e::RifleDivision || kind == Kind_e::CavalryDivision ||
+                                              kind == Kind_e::MountainDivision
+                                          ? "Corps"
+                                          : "Division";
         // What each formation type's suffix says, worked out once: whether the
-        // full name ends in the type text (1), cannot tell without the name
-        // (2, a suffix shorter than the type text), and holds the kind word.
+        // full name ends in the type text (1, with the suffix's part before
+        // it), cannot tell without the name (2, a suffix shorter than the
+        // type text), and holds the kind word.
         std::vector<uint8_t> ends(kMaxObTypes), hasWord(kMaxObTypes);
+        std::vector<std::string_view> before(kMaxObTypes);
         for (int t = 0; t < kMaxObTypes; ++t) {
             const std::string_view suffix = FieldText(gObTypes[t].suffix);
-            if (suffix.size() < typeText.size())
+            if (suffix.size() < typeText.size()) {
                 ends[size_t(t)] = 2;
-            else if (suffix.substr(suffix.size() - typeText.size()) == typeText)
+            } else if (suffix.substr(suffix.size() - typeText.size()) == typeText) {
                 ends[size_t(t)] = 1;
-            hasWord[size_t(t)] = TextContains(suffix, word);
+                before[size_t(t)] = suffix.substr(0, suffix.size() - typeText.size());
+            }
+            hasWord[size_t(t)] = suffix.find(word) != std::string_view::npos;
         }
         const int nat = u.nat;
         char buffer[kFullNameSize];
@@ -290,19 +317,24 @@ int AssignFirstFreeUnitNumber(int unit, int startNumber, bool plainScan) {
             if (o.nat != nat || o.type <= 0 || id == unit || o.delay >= kParkedDelay) continue;
             // A type outside the table reads as type 0, whose record is empty.
             const size_t type = o.type < kMaxObTypes ? size_t(o.type) : 0;
+            const std::string_view name = FieldText(o.name);
             if (ends[type] == 1) {
-                const std::string_view suffix = FieldText(gObTypes[type].suffix);
-                std::string head(FieldText(o.name));
-                head += ' ';
-                head += suffix.substr(0, suffix.size() - typeText.size());
-                markHead(head);
+                // A number's head starts with a digit from 1: the name's.
+                if (!name.empty() && name[0] >= '1' && name[0] <= '9') {
+                    const std::string_view rest = before[type];
+                    char head[sizeof o.name + sizeof gObTypes[0].suffix + 1];
+                    std::memcpy(head, name.data(), name.size());
+                    head[name.size()] = ' ';
+                    std::memcpy(head + name.size() + 1, rest.data(), rest.size());
+                    markHead(std::string_view(head, name.size() + 1 + rest.size()));
+                }
             } else if (ends[type] == 2) {
                 const std::string_view full = UnitFullNameInto(id, buffer);
                 if (full.size() >= typeText.size() && full.substr(full.size() - typeText.size()) == typeText)
                     markHead(full.substr(0, full.size() - typeText.size()));
             }
             // The kind words hold no blank: they lie in the name or the suffix.
-            if (kind != Kind_e::None && (hasWord[type] || TextContains(FieldText(o.name), word)))
+            if (kind != Kind_e::None && (hasWord[type] || name.find(word) != std::string_view::npos))
                 AddCrossKindNumbers(kind, g, id, held);
         }
         for (; n <= kLastNumber; ++n) {
