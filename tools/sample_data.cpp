@@ -1674,8 +1674,9 @@ int ElemNamed(const SampleNation_s& n, const char* name) {
 // Lend-Lease, makes up about what its units draw over a year of play. Some
 // slots are damaged (25: works half the turns; 50: never); the tank, gun
 // and aircraft plants are those the factory rules change in the first
-// months.
-void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
+// months. A winter scenario holds them as those changes left them: the
+// light tank plants closed or converted, the 37mm gun's turned to the 50mm.
+void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat, bool winter) {
     const auto plant = [&cat](int code) { return cat.infrastructure[code]; };
     const SampleNation_s& de = cat.nation[kNationGermany];
     const SampleNation_s& su = cat.nation[kNationSoviet];
@@ -1684,7 +1685,7 @@ void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
         {49, plant(kElemCodeHeavyIndustry), 2},
         {49, plant(kElemCodeArtilleryFactory), 3},
         {49, plant(kElemCodeVehicle), 2},
-        {49, ElemNamed(de, "Light Tank"), 2},
+        {49, winter ? 0 : ElemNamed(de, "Light Tank"), 2},
         {2, plant(kElemCodeResource), 2},
         {2, plant(kElemCodeHeavyIndustry), 2, 25},
         {2, plant(kElemCodeOil), 2},
@@ -1695,7 +1696,7 @@ void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
         {355, plant(kElemCodeArtilleryFactory), 2},
         {355, plant(kElemCodeVehicle), 2, 50},
         {355, ElemNamed(de, "Medium Tank"), 3},
-        {355, ElemNamed(de, "AT Gun"), 3},
+        {355, ElemNamed(de, winter ? "Medium AT Gun" : "AT Gun"), winter ? 2 : 3},
         {355, -de.fighter, 2},
         {469, plant(kElemCodeResource), 1},
         {469, plant(kElemCodeHeavyIndustry), 1},
@@ -1708,7 +1709,7 @@ void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
         {46, plant(kElemCodeHeavyIndustry), 2, 25},
         {46, plant(kElemCodeArtilleryFactory), 2, 50},
         {46, plant(kElemCodeVehicle), 1},
-        {46, ElemNamed(su, "Light Tank"), 6},
+        {46, ElemNamed(su, winter ? "Medium Tank" : "Light Tank"), winter ? 3 : 6},
     });
     gen.LendLeaseTowns();
 }
@@ -1781,7 +1782,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, kSampleBox);
     BuildSampleGround(gen, 74, kBorderScale);
-    BuildSampleIndustry(gen, cat);
+    BuildSampleIndustry(gen, cat, false);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
@@ -1797,7 +1798,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     // A Soviet city the Axis took in the summer, on its rail behind the front.
     const Box_s& b = gen.Box();
     gen.KeyCity(0, "Orsha", 1, 12, 77 - 5, gen.RailRowNear((b.y0 + b.y1) / 2), 10, false);
-    BuildSampleIndustry(gen, cat);
+    BuildSampleIndustry(gen, cat, true);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     // Snow in the south and in Europe, blizzard in the centre and the north,

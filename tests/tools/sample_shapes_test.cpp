@@ -587,7 +587,8 @@ std::vector<Shape_s> CommonShapes() {
          [] {
              return int64_t(CountFactoryTypes([](const GroundElem_s& e) { return e.buildLimit > 0; }) > 0) +
                     (CountFactoryTypes([](const GroundElem_s& e) {
-                         return IsGroundElemId(e.upgrade) && gGroundElems[e.upgrade].startLimit > 0;
+                         return e.startLimit > 0 ||
+                                (IsGroundElemId(e.upgrade) && gGroundElems[e.upgrade].startLimit > 0);
                      }) > 0) +
                     (CountFactoryTypes([](const GroundElem_s& e) { return e.expRate > 0; }) > 0);
          }},
