@@ -109,10 +109,16 @@ TEST_F(ShellCoreTest, TheMessagePopUpIsFramedAFifthIntoTheScreenAndKeptAboveItsL
     EngRedrawAll(1, true);
     EXPECT_TRUE(Lit(PixelAt(box.left + 2, box.top + 2))) << "the frame is drawn";
     EXPECT_FALSE(Lit(PixelAt(box.left - 40, box.top - 40)));
+    // One read of the screen for the whole box: a read per pixel took a
+    // minute in the sanitizer build.
+    std::vector<uint32_t> px;
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(EngGetDevice()->ReadBackBuffer(px, pw, ph));
+    ASSERT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= pw && box.bottom <= ph);
     bool white = false;
     for (int y = box.top; y < box.bottom && !white; ++y)
         for (int x = box.left; x < box.right && !white; ++x)
-            white = (PixelAt(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+            white = (px[size_t(y) * size_t(pw) + size_t(x)] & 0xFFFFFFu) == 0xFFFFFFu;
     EXPECT_TRUE(white) << "the text is drawn in white";
     // Left for a person to look at, below the test's working folder.
     EXPECT_TRUE(SysMakeDirs("shots") && EngGetDevice()->SaveBackBufferPng("shots/message_popup.png"));
