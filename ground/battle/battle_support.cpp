@@ -397,8 +397,11 @@ void PrepareBattleSupport() {
 void CommitReserves(int side) {
     if (!IsAttackerAdjacent()) return;
     GameState_s& gs = gGameState;
-    ShowCombatMessage(2, u"%d : %d", SumSideBattleValue(gs.attackerSide, true),
-                      SumSideBattleValue(gs.defenderSide, false));
+    // The sums draw on the units' streams: the attacker's first, in a
+    // statement of its own (a call's arguments have no fixed order).
+    const int attackSum = SumSideBattleValue(gs.attackerSide, true);
+    const int defenceSum = SumSideBattleValue(gs.defenderSide, false);
+    ShowCombatMessage(2, u"%d : %d", attackSum, defenceSum);
     ShowBattleOdds(u"Commit Units");
     const int bx = BattleX(), by = BattleY();
     const bool urban = IsUrbanHex(bx, by);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/heap.h"
 #include "engine/utf.h"
+#include "state/files/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
@@ -94,6 +97,95 @@ TEST_F(AttackCommand, AReserveMarchesToTheAttackersHex) {
     ASSERT_EQ(Attack({"71", "70", dir.File("reserve.sav")}, out), 0) << out;
     EXPECT_NE(out.find("\"2nd\" Infantry Division, value"), std::string::npos) << out;
     EXPECT_NE(out.find(", reserve"), std::string::npos) << out;
+}
+
+// FNV-1a of a file's bytes; 0 when it cannot be read.
+uint64_t FileChecksum(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    uint64_t h = 14695981039346656037ull;
+    for (char c; in.get(c);)
+        h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h;
+}
+
+// A seeded battle leaves the same save whichever compiler built the game.
+// Both sides' sums and rolls draw on the units' and leaders' streams; an
+// expression that leaves the order of two draws to the compiler (two
+// arguments of a call, two operands of a sum) gives other numbers in the
+// other build. The checksums are those of the rules' order, attacker before
+// defender; both the normal and the sanitizer build run this, so whichever
+// build differs fails. A change to the battle rules changes them: take the
+// new values from one build and check them in the other.
+TEST_F(AttackCommand, ASeededBattleLeavesTheSameSaveInEveryBuild) {
+    EngInitHeap(25000000);
+    // The save carries the random streams as they stand when it is written:
+    // seeded here, they do not depend on the tests run before.
+    SeedAllRandom(5);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    w.Control(71, 70, 2);
+    w.Control(73, 70, 2);
+    const int corpsType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {}});
+    const int armyType = w.AddObType({.suffix = "Army HQ", .type = 9, .obClass = 2, .nat = 12, .toe = {}});
+    const int hoth = w.AddLeader({.name = "Hoth", .nat = 1, .rank = 20, .land = 7, .initiative = 8});
+    const int konev = w.AddLeader({.name = "Konev", .nat = 12, .rank = 20, .land = 6, .initiative = 7});
+    const int corps = w.AddUnit(
+        {.name = "XXXIX", .nat = 1, .x = 69, .y = 70, .obType = corpsType, .hq = 4, .leader = hoth});
+    const int army = w.AddUnit(
+        {.name = "16th", .nat = 12, .x = 73, .y = 70, .obType = armyType, .hq = 3, .leader = konev});
+    // Two divisions in the hex west of the target and one in another hex
+    // next to it; two defend.
+    int nx = 0, ny = 0;
+    for (int d = 0; d < 6; ++d)
+        if (GetHexNeighbour(71, 70, d, &nx, &ny) && nx != 70 && nx != 72) break;
+    ASSERT_NE(nx, 0);
+    w.Control(nx, ny, 1);
+    w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = t.foot, .hhq = corps, .move = 30});
+    w.AddUnit({.name = "2nd",
+               .nat = 1,
+               .x = 70,
+               .y = 70,
+               .obType = t.foot,
+               .hhq = corps,
+               .morale = 70,
+               .exp = 55,
+               .move = 30});
+    w.AddUnit({.name = "3rd",
+               .nat = 1,
+               .x = nx,
+               .y = ny,
+               .obType = t.foot,
+               .hhq = corps,
+               .toePct = 80,
+               .move = 30});
+    w.AddUnit({.name = "100th", .nat = 12, .x = 71, .y = 70, .obType = t.rifles, .hhq = army});
+    w.AddUnit({.name = "101st",
+               .nat = 12,
+               .x = 71,
+               .y = 70,
+               .obType = t.rifles,
+               .hhq = army,
+               .toePct = 70,
+               .morale = 45,
+               .exp = 30});
+    save = SaveToolFixture(w, dir);
+    ASSERT_FALSE(save.empty());
+
+    const struct {
+        const char* kind;
+        uint64_t checksum;
+    } cases[] = {{"--deliberate", 17301056765871651945ull}, {"", 3912499627719290351ull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.kind ? c.kind : "hasty");
+        const std::string outFile = dir.File(std::string("seeded") + c.kind + ".sav");
+        std::vector<std::string> args{"71", "70", outFile, "--seed", "5"};
+        if (*c.kind) args.push_back(c.kind);
+        std::string out;
+        ASSERT_EQ(Attack(args, out), 0) << out;
+        ASSERT_NE(out.find("battle record 1"), std::string::npos) << out;
+        EXPECT_EQ(FileChecksum(outFile), c.checksum) << out;
+    }
 }
 
 TEST_F(AttackCommand, NobodyNextToTheHex) {

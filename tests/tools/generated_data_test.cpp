@@ -220,8 +220,8 @@ TEST_F(GeneratedData, SovietDefendersOfAnOpeningDeliberateAttackFireBack) {
                     attackers, defenders, attackersEmpty, defendersEmpty);
         // The defenders fire back on every seed; without ammunition they
         // hardly fire: the stocks make the difference. (How often they hit
-        // differs between the normal and the sanitizer build's draws, from
-        // 2 to 74 a seed, so no floor above that is asked for.)
+        // differs much from seed to seed, so no floor above that is asked
+        // for.)
         EXPECT_GT(defenders, 0) << "seed " << seed;
         EXPECT_LT(defendersEmpty * 4, defenders) << "seed " << seed;
         total += defenders - defendersEmpty;

@@ -180,8 +180,13 @@ void ApplyFrontLineAttrition(int id) {
         const int b = (s.exp + EngRandom(10)) / 10;
         const int B = b * b;
         int n = (EngRandom(100) + s.num) / 100;
-        if (GetUnitRandom(id, 25) > EngRandom(M)) n *= 3;
-        if (GetUnitRandom(id, 25) < EngRandom(B)) n /= 3;
+        // The unit's draw before the plain one, each in a statement of its
+        // own: in random mode both come from the plain generator, and the
+        // operands of a comparison have no fixed order.
+        int own = GetUnitRandom(id, 25);
+        if (own > EngRandom(M)) n *= 3;
+        own = GetUnitRandom(id, 25);
+        if (own < EngRandom(B)) n /= 3;
         n *= 2;
         if (isStatic) n /= 2;
         n = n * (EngRandom1(20) + 50) / 100;
