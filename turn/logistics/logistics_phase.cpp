@@ -11,6 +11,8 @@
 #include "forces/production/factory_changes.h"
 #include "forces/production/production_step.h"
 #include "forces/start_services.h"
+#include "forces/units/move_wear.h"
+#include "forces/units/toe_upkeep.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_counts.h"
 #include "forces/units/truck_pools.h"
@@ -170,9 +172,9 @@ void ClearPlayerBattlesStep(int side) {
     ClearPlayerBattles(side);
 }
 
-// The repair of unit elements comes with the forces' rules, between the two.
 void RemoveUnitsDisruptionStep(int side) {
     RemoveUnitsDisruption(side);
+    RepairUnitElements(side);
     ReleaseReturningElements();
     PumpWhileProcessing();
 }
@@ -284,7 +286,9 @@ void RenameMilitiaUnitsStep(int) {
 }
 
 void UpgradeUnitsStep(int side) {
+    UpgradeGroundTypesInToe(side);
     UpgradeUnitTypes(side);
+    UpdateUnitMovementClasses();
 }
 
 void SetWeatherStep(int) {
