@@ -143,8 +143,9 @@ bool SpendUnitMove(int unit, int mp, bool withAttached) {
 
 void ApplyUnitMoveWear(int unit, int mp) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
+    // A unit without an HQ (one at a location) stands for itself.
     const int hqId = SuperiorHqUnit(unit);
-    const Unit_s& hq = gUnits[hqId];
+    const Unit_s& hq = gUnits[hqId > 0 ? hqId : unit];
     const int t = WearTolerance(unit, mp, hq.cur);
     ChargeFuel(unit, mp, hq.inSupply != 0);
     WearElements(unit, mp, t, hq.motorized < 1, false);
