@@ -7,6 +7,7 @@
 #include "engine/text_conv.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
+#include "forces/units/move_wear.h"
 #include "forces/units/truck_loss.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -91,17 +92,24 @@ bool IsInSupplyForPool(const Unit_s& u) {
 } // namespace
 
 void ApplyUnitTruckAttrition(int side, int mode) {
-    (void)mode;
+    const bool apply = mode == 1;
+    int lost = 0, damaged = 0;
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
         if (u.player != side || u.type < 1) continue;
         if (ObTypeAt(u.type).type != 0) {
             RecomputeUnitNeeds(id, false);
+            if (apply) UnitTruckAttrition(id, lost, damaged);
         } else {
             u.sup = u.sNeed = u.ammo = u.aNeed = u.fuel = u.fNeed = u.vNeed = 0;
             u.support = 0;
         }
     }
+    if (!apply) return;
+    AddEventMessage(kEventCatVehicles, u"%d vehicles were lost this turn due to unit movement", lost);
+    AddEventMessage(kEventCatVehicles, u"%d vehicles were damaged this turn due to unit movement", damaged);
+    AddEventMessage(kEventCatVehicles, u"%d vehicles were lost during the campaign due to unit movement",
+                    int(CampaignCause(side, kTruckLossMoving)));
 }
 
 int LoseVehiclesOfShortPool(int side) {

@@ -8,10 +8,8 @@
 #include <cstdint>
 
 // Every unit of the side gets its needs recomputed (a unit without a
-// formation type has its stocks and needs zeroed).
-//
-// STAND-IN until movement wear is built: no vehicle losses from movement are
-// booked and no vehicle messages are added.
+// formation type has its stocks and needs zeroed); with mode 1 the vehicles
+// its units wore out moving are booked (UnitTruckAttrition) and reported.
 void ApplyUnitTruckAttrition(int side, int mode);
 
 // "Supply Units - Phase 1": when the side's free vehicles (GameState_s::

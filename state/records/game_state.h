@@ -327,7 +327,9 @@ struct GameState_s {
     uint8_t reserved_340436[4];
     uint8_t reserved_340440[1];
     uint8_t productionUsage[3]; // kProductionUsage*
-    uint8_t reserved_340444[1024];
+    // Disabled men of each nation waiting to recover (codes 0 to 12).
+    int32_t disabledManpower[13];
+    uint8_t reserved_340496[972];
     uint8_t forcesEditor_341468;
     uint8_t turnProcessing;
     uint8_t reserved_341470[2];
@@ -361,7 +363,8 @@ struct GameState_s {
     uint8_t airWarPanel_341881[9];
     uint8_t openingSide;
     uint8_t reserved_341891[1];
-    int32_t hiwiRecruit_341892[2]; // Hiwi recruiting and disabled-men return counters
+    int32_t hiwiRecruited;    // Hiwis recruited over the campaign
+    int32_t hiwiTransferPool; // Hiwi men sent back by units, pooled by the next recruiting
     int32_t sovietMenCaptured;
     uint8_t reserved_341904[4];
     int32_t hiwiDisabled;
@@ -533,7 +536,8 @@ static_assert(offsetof(GameState_s, aiUsage) == 340428);
 static_assert(offsetof(GameState_s, reserved_340436) == 340436);
 static_assert(offsetof(GameState_s, reserved_340440) == 340440);
 static_assert(offsetof(GameState_s, productionUsage) == 340441);
-static_assert(offsetof(GameState_s, reserved_340444) == 340444);
+static_assert(offsetof(GameState_s, disabledManpower) == 340444);
+static_assert(offsetof(GameState_s, reserved_340496) == 340496);
 static_assert(offsetof(GameState_s, forcesEditor_341468) == 341468);
 static_assert(offsetof(GameState_s, turnProcessing) == 341469);
 static_assert(offsetof(GameState_s, reserved_341470) == 341470);
@@ -567,7 +571,8 @@ static_assert(offsetof(GameState_s, useRecordedScript) == 341880);
 static_assert(offsetof(GameState_s, airWarPanel_341881) == 341881);
 static_assert(offsetof(GameState_s, openingSide) == 341890);
 static_assert(offsetof(GameState_s, reserved_341891) == 341891);
-static_assert(offsetof(GameState_s, hiwiRecruit_341892) == 341892);
+static_assert(offsetof(GameState_s, hiwiRecruited) == 341892);
+static_assert(offsetof(GameState_s, hiwiTransferPool) == 341896);
 static_assert(offsetof(GameState_s, sovietMenCaptured) == 341900);
 static_assert(offsetof(GameState_s, reserved_341904) == 341904);
 static_assert(offsetof(GameState_s, hiwiDisabled) == 341908);

@@ -59,7 +59,9 @@ TEST_F(AttackCommand, PrintsTheBattleRecordAndSaves) {
     EXPECT_NE(out.find("16 -> 14 MP"), std::string::npos) << out; // a hasty attack on foot costs 2
     EXPECT_EQ(out.find("9th"), std::string::npos) << out;         // not next to the hex
     EXPECT_NE(out.find("battle record 1: turn 5, 1941-08-15, result held"), std::string::npos) << out;
-    EXPECT_NE(out.find("side 1 (attacker): men 100, guns 0, afv 0; lost men 0"), std::string::npos) << out;
+    // A squad may break down on the attack's move: the men lost are not
+    // checked here.
+    EXPECT_NE(out.find("side 1 (attacker): men 100, guns 0, afv 0; lost men "), std::string::npos) << out;
     EXPECT_NE(out.find("side 2 (defender): men 100"), std::string::npos) << out;
     EXPECT_NE(out.find("\"1st\" Infantry Division, value"), std::string::npos) << out;
     EXPECT_NE(out.find("\"100th\" Rifle Division"), std::string::npos) << out;
@@ -94,7 +96,9 @@ TEST_F(AttackCommand, AReserveMarchesToTheAttackersHex) {
     save = SaveToolFixture(w, dir);
     ASSERT_FALSE(save.empty());
     std::string out;
-    ASSERT_EQ(Attack({"71", "70", dir.File("reserve.sav")}, out), 0) << out;
+    // A seed whose draws keep it a hasty attack (a dared blind attack turns
+    // into a reconnaissance, which calls no reserve).
+    ASSERT_EQ(Attack({"71", "70", "--seed", "5", dir.File("reserve.sav")}, out), 0) << out;
     EXPECT_NE(out.find("\"2nd\" Infantry Division, value"), std::string::npos) << out;
     EXPECT_NE(out.find(", reserve"), std::string::npos) << out;
 }

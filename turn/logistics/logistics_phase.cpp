@@ -7,9 +7,12 @@
 #include "air/partisan_supply.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
+#include "forces/manpower/manpower.h"
 #include "forces/production/factory_changes.h"
 #include "forces/production/production_step.h"
 #include "forces/start_services.h"
+#include "forces/units/move_wear.h"
+#include "forces/units/toe_upkeep.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_counts.h"
 #include "forces/units/truck_pools.h"
@@ -144,16 +147,8 @@ void BookVehiclesArrived(const SideCounts_s& before, const char* label) {
 // Men of each side's units on the map, measured around the same steps for
 // the debug log only (the count walks every unit's elements).
 SideCounts_s MeasureSideMen() {
-    SideCounts_s men;
-    if (!gDebugMode) return men;
-    int64_t axis = 0, soviet = 0;
-    for (int unit = 1; unit < kMaxUnits; ++unit) {
-        const int side = gUnits[unit].player;
-        if ((side != kSideAxis && side != kSideSoviet) || gUnits[unit].type <= 0 || !IsUnitOnMap(unit))
-            continue;
-        (side == kSideAxis ? axis : soviet) += CountUnitMen(unit, false);
-    }
-    return {ClampI32(axis), ClampI32(soviet)};
+    if (!gDebugMode) return {};
+    return {CountSideMenInUnits(kSideAxis), CountSideMenInUnits(kSideSoviet)};
 }
 void ReportMenWithdrawn(const SideCounts_s& before) {
     if (!gDebugMode) return;
@@ -177,9 +172,9 @@ void ClearPlayerBattlesStep(int side) {
     ClearPlayerBattles(side);
 }
 
-// The repair of unit elements comes with the forces' rules, between the two.
 void RemoveUnitsDisruptionStep(int side) {
     RemoveUnitsDisruption(side);
+    RepairUnitElements(side);
     ReleaseReturningElements();
     PumpWhileProcessing();
 }
@@ -251,6 +246,24 @@ void PumpStep(int) {
     PumpWhileProcessing();
 }
 
+void RecruitHiwisStep(int) {
+    RecruitHiwis();
+}
+
+void ManpowerAttritionStep(int) {
+    MigrateSovietPopulation();
+}
+
+void BeforeReplacementsReportStep(int) {
+    PrintManpowerReport(u"BEFORE REPLACEMENTS");
+}
+
+// The replacements themselves come with their rules.
+void AddUnitReplacementsStep(int) {
+    PrintManpowerReport(u"AFTER REPLACEMENTS");
+    PumpWhileProcessing();
+}
+
 void RenameAxisArmiesStep(int) {
     ReduceFinnishMoraleBeyondBorder();
     SplitArmyGroupSouth();
@@ -273,7 +286,9 @@ void RenameMilitiaUnitsStep(int) {
 }
 
 void UpgradeUnitsStep(int side) {
+    UpgradeGroundTypesInToe(side);
     UpgradeUnitTypes(side);
+    UpdateUnitMovementClasses();
 }
 
 void SetWeatherStep(int) {
@@ -411,9 +426,9 @@ void AddVictoryControlPointsStep(int) {
     AddVictoryControlPoints();
 }
 
-// The manpower recovery comes with its rules; the command points the HQs use
-// are recounted after it.
-void RecoverDisabledManpowerStep(int) {
+// The command points the HQs use are recounted after the recovery.
+void RecoverDisabledManpowerStep(int side) {
+    RecoverDisabledManpower(side);
     BuildSupplyGrids();
     RefreshHqCommandPoints();
 }
@@ -487,7 +502,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {6, u"Remove Units Disruption", kStepAlways, RemoveUnitsDisruptionStep},
     {7, u"Rename Axis Armies", A, RenameAxisArmiesStep},
     {8, u"Set Weather", A, SetWeatherStep},
-    {9, u"Recruit Hiwis", A, nullptr},              // forces
+    {9, u"Recruit Hiwis", A, RecruitHiwisStep},
     {10, u"Axis Equipment Conversion", A, nullptr}, // forces
     {11, u"Axis Equipment Import", A, nullptr},     // forces
     {12, u"Scrap Obsolete Pools", A, nullptr},      // forces
@@ -499,7 +514,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {18, u"Soviet Equipment Conversion", S | T, nullptr}, // forces
     {19, u"Scrap Obsolete Pools", S | T, nullptr},        // forces
     {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},
-    {21, u"Manpower Attrition", S | T, nullptr}, // forces
+    {21, u"Manpower Attrition", S | T, ManpowerAttritionStep},
     {22, u"Mobilize Soviet Vehicles", S | T, MobilizeSovietVehiclesStep},
     {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
     {24, u"Add New Soviet Air Bases", S | T, nullptr}, // air war
@@ -539,9 +554,9 @@ constexpr LogisticsStep_s kSteps[] = {
     {58, u"Resolve Partisan Attacks", T | S, ResolvePartisanAttacksStep},
     {59, u"Repair Factories", kStepAlways, RepairFactoriesStep},
     {60, u"Supply Cities", kStepAlways, SupplyCitiesStep},
-    {61, nullptr, T | D, nullptr}, // forces
+    {61, nullptr, T | D, BeforeReplacementsReportStep},
     {62, u"Add Unit Replacements (refit)", T, PumpStep},
-    {63, u"Add Unit Replacements", T, PumpStep},
+    {63, u"Add Unit Replacements", T, AddUnitReplacementsStep},
     {64, u"Supply Units - Phase 1", T, SupplyUnitsPhase1Step},
     {65, u"Rail Repair", T, RailRepairStep},
     {66, u"Supply Units - Phase 2", T, SupplyUnitsPhase2Step},
@@ -640,6 +655,7 @@ void RunLogisticsPhase(int side) {
     // worked out afresh after the phase.
     ClearCombatValueCache();
     AddHeaderMessages();
+    PrintManpowerReport(u"BEGINNING OF LOGISTICS");
     PumpWhileProcessing();
 
     for (const LogisticsStep_s& step : kSteps) {
@@ -649,6 +665,7 @@ void RunLogisticsPhase(int side) {
     }
 
     AddLossSummary();
+    PrintManpowerReport(u"END OF LOGISTICS");
     const bool handedOver = gs.isPbem || gs.isServerGame;
     if ((!handedOver && !IsSideComputerControlled(side)) || gDebugMode) {
         WriteEventLogFile();

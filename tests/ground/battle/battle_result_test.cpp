@@ -488,6 +488,8 @@ TEST_F(WholeBattleTest, ABlindHastyAttackWhoseAttackersDareIsScouted) {
     SovietArmour(target, "6th");
     SovietArmour(target, "7th");
     gUnits[d].detect = 0;
+    // Seeded: the move's wear draws on the attacker's stream before the dare.
+    SeedAllRandom(1);
     Attack({a}, 1);
     EXPECT_EQ(LastBattle().result, kBattleScouted);
     EXPECT_EQ(LastBattle().attackType, 1); // the order given

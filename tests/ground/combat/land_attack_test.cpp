@@ -160,8 +160,15 @@ TEST_F(LandAttackTest, FixtureBattleRecord) {
     EXPECT_EQ(r.axisUnits[3].obType, 0);
     EXPECT_EQ(r.sovietUnits[0].obType, sovFoot);
     EXPECT_EQ(r.sovietUnits[0].screenWord[0], 4);
-    EXPECT_EQ(r.sovietUnits[1].obType, 0);     // no leading HQ: no group entries
-    EXPECT_EQ(r.menLost[1] + r.menLost[2], 0); // nobody fired
+    EXPECT_EQ(r.sovietUnits[1].obType, 0); // no leading HQ: no group entries
+    // Nobody fired: the defender lost no one, and the attackers lost only
+    // men of squads that broke down on the attack's move.
+    EXPECT_EQ(r.menLost[2], 0);
+    int brokenDown = 0;
+    for (int id : {a, b})
+        for (const Squad_s& q : gUnits[id].sqd)
+            brokenDown += q.dam;
+    EXPECT_LE(r.menLost[1], 10 * brokenDown);
     // The statistics block was opened with the battle.
     EXPECT_EQ(gBattleStats[2].unitsInBattle[0], 2);
     EXPECT_EQ(gBattleStats[2].unitsInBattle[1], 1);

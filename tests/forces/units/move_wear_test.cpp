@@ -1,0 +1,264 @@
+// Movement wear on small worlds: strategic moves, fatigue and breakdowns
+// (the elements moved, never lost), dump draws up the HQ chain, the HQ's
+// vehicle planning, the vehicles worn out by the points spent and the
+// allowance vehicles and fuel allow.
+#include "forces/units/move_wear.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/random.h"
+#include "forces/units/truck_loss.h"
+#include "forces/units/truck_pools.h"
+#include "state/files/random_streams.h"
+#include "state/messages/event_messages.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "tools/fixture_builder.h"
+#include "turn/supply/location_upkeep.h"
+#include "turn/supply/unit_needs.h"
+
+namespace {
+
+class MoveWear : public ::testing::Test {
+  protected:
+    FixtureWorld_c w;
+    int squad = 0, truckType = 0, fuelDump = 0, supplyDump = 0, vehicle = 0, repair = 0;
+    int foot = 0, motor = 0, hqOb = 0;
+    void SetUp() override {
+        w.Clear();
+        w.PlayArea(10, 10, 60, 60);
+        w.Date(1941, 7, 1);
+        w.Turn(3, 60);
+        SeedAllRandom(11);
+        ClearEventMessages(true);
+        squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10, .relib = 0});
+        truckType = w.AddElemType({.name = "Truck Gun", .type = 2, .men = 5, .relib = 30, .fuelUse = 2});
+        fuelDump = w.AddElemType({.name = "Fuel Dump", .type = kElemCodeFuelDump, .men = 0});
+        supplyDump = w.AddElemType({.name = "Supply Dump", .type = kElemCodeSupplyDump, .men = 0});
+        vehicle = w.AddElemType({.name = "Vehicle", .type = kElemCodeVehicle, .men = 0});
+        repair = w.AddElemType({.name = "Vehicle Repair", .type = kElemCodeVehicleRepair, .men = 0});
+        foot = w.AddObType({.suffix = "Infantry Division", .toe = {{squad, 20}}});
+        motor = w.AddObType(
+            {.suffix = "Motorized Division", .type = 5, .toe = {{truckType, 20}}, .motorization = 2});
+        hqOb = w.AddObType({.suffix = "Corps", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+    }
+    int Unit(int ob, int x, int hhq = 0) {
+        return w.AddUnit({.name = "1st", .nat = kNationGermany, .x = x, .y = 20, .obType = ob, .hhq = hhq});
+    }
+    bool HasMessage(const std::u16string& text) const {
+        for (const EventMsg_s& m : gEventMsgs)
+            if (m.category != 0 && std::u16string(m.text) == text) return true;
+        return false;
+    }
+};
+
+TEST_F(MoveWear, AUnitOnRailWithLittleStrategicMovementPaysNothing) {
+    const int u = Unit(motor, 20);
+    Unit_s& unit = gUnits[u];
+    unit.loaded = 1;
+    unit.curStrat = 10;
+    const Unit_s before = unit;
+    EXPECT_FALSE(SpendUnitMove(u, 4, true));
+    EXPECT_EQ(unit.fuel, before.fuel);
+    EXPECT_EQ(unit.sqd[0].fat, before.sqd[0].fat);
+    EXPECT_EQ(unit.sqd[0].num, before.sqd[0].num);
+    EXPECT_EQ(unit.curStrat, 10);
+}
+
+TEST_F(MoveWear, FatigueRisesTwiceOnFootAndNeverPast98) {
+    const int f = Unit(foot, 20), m = Unit(motor, 22);
+    for (int id : {f, m})
+        for (Squad_s& s : gUnits[id].sqd)
+            s.fat = 0;
+    ASSERT_TRUE(SpendUnitMove(f, 4, false));
+    ASSERT_TRUE(SpendUnitMove(m, 4, false));
+    const int footFat = gUnits[f].sqd[0].fat, motorFat = gUnits[m].sqd[0].fat;
+    EXPECT_TRUE(footFat == 8 || footFat == 10) << footFat;
+    EXPECT_TRUE(motorFat == 4 || motorFat == 5) << motorFat;
+    for (int i = 0; i < 60; ++i) {
+        gUnits[f].sqd[0].num = 20;
+        gUnits[f].sqd[0].dam = 0;
+        SpendUnitMove(f, 4, false);
+        EXPECT_LE(gUnits[f].sqd[0].fat, 98);
+    }
+}
+
+TEST_F(MoveWear, BreakdownsMoveReadyElementsToDamagedAndFollowTolerance) {
+    // A long move by a unit with its points spent (low tolerance) breaks
+    // more down than a short move with points to spare; nothing is lost.
+    auto broken = [&](int mp, int cur) {
+        SeedAllRandom(3);
+        const int u = Unit(motor, 20);
+        Squad_s& slot = gUnits[u].sqd[0];
+        int dam = 0;
+        for (int i = 0; i < 20; ++i) {
+            gUnits[u].cur = int16_t(cur);
+            slot.num = 20;
+            slot.dam = 0;
+            slot.fat = 60;
+            SpendUnitMove(u, mp, false);
+            EXPECT_EQ(slot.num + slot.dam, 20);
+            dam += slot.dam;
+        }
+        return dam;
+    };
+    gGameState.options.words[kSideAxis][0] = 10; // Logistics Level
+    const int hard = broken(8, 8), easy = broken(1, 60);
+    EXPECT_GT(hard, easy);
+    EXPECT_GT(hard, 0);
+}
+
+TEST_F(MoveWear, ANewTypeCountsFourPointsLessReliableTwoMonthsIn) {
+    gGroundElems[truckType].year = 1941;
+    gGroundElems[truckType].month = 5;
+    EXPECT_EQ(GetAgedElementValue(truckType), 30 + 4);
+    gGroundElems[truckType].year = 1940;
+    EXPECT_EQ(GetAgedElementValue(truckType), 30);
+}
+
+TEST_F(MoveWear, DumpDrawsAreAllOrNothingPerSlotAndPaidWithFreeVehicles) {
+    const int corps =
+        w.AddUnit({.name = "I", .nat = kNationGermany, .x = 20, .y = 20, .obType = hqOb, .hq = 4});
+    const int u = Unit(motor, 21, corps);
+    Unit_s& hq = gUnits[corps];
+    hq.sqd[3] = Squad_s{};
+    hq.sqd[3].u = int16_t(fuelDump);
+    hq.sqd[3].num = 2;
+    hq.sqd[4] = Squad_s{};
+    hq.sqd[4].u = int16_t(fuelDump);
+    hq.sqd[4].num = 5;
+    gUnits[u].fuel = 0;
+    gGameState.poolVehicles = 10;
+    DrawStocksFromHqDumps(u, 0, 5000); // 3 tons
+    EXPECT_EQ(hq.sqd[3].num, 2);
+    EXPECT_EQ(hq.sqd[4].num, 2);
+    EXPECT_EQ(gUnits[u].fuel, 6000);
+    EXPECT_EQ(gGameState.poolVehicles, 7);
+    gGameState.poolVehicles = 1;
+    DrawStocksFromHqDumps(u, 0, 4000);
+    EXPECT_EQ(hq.sqd[4].num, 2) << "no free vehicles to haul it";
+    EXPECT_EQ(gUnits[u].fuel, 6000);
+}
+
+TEST_F(MoveWear, AnHqWhoseSidesPoolRunsShortUnloadsItsStocksInTheNearestLinkedTown) {
+    const int near = w.AddCity("Near", 22, 20, kSideAxis, kNationGermany);
+    const int far = w.AddCity("Far", 40, 20, kSideAxis, kNationGermany);
+    w.CityLinked(near, true);
+    w.CityLinked(far, true);
+    const int corps =
+        w.AddUnit({.name = "I", .nat = kNationGermany, .x = 20, .y = 20, .obType = hqOb, .hq = 4});
+    Unit_s& hq = gUnits[corps];
+    hq.sqd[1].num = 40;
+    hq.sqd[2].num = 30;
+    gGameState.vehicleNeed[kSideAxis] = 300;
+    AddPoolVehicles(kSideAxis, 50);
+    const int supplies = gCities.city[near].supplyStore, fuel = gCities.city[near].fuelStore;
+    AdjustHqTrucks(corps, 5);
+    EXPECT_EQ(hq.sqd[1].num, 0);
+    EXPECT_EQ(hq.sqd[2].num, 0);
+    EXPECT_EQ(gCities.city[near].supplyStore, supplies + 40);
+    EXPECT_EQ(gCities.city[near].fuelStore, fuel + 30);
+}
+
+TEST_F(MoveWear, AnHqPlansTheVehiclesItsStocksNeedAndTakesThemFromThePool) {
+    const int corps =
+        w.AddUnit({.name = "I", .nat = kNationGermany, .x = 20, .y = 20, .obType = hqOb, .hq = 4});
+    Unit_s& hq = gUnits[corps];
+    hq.move = 20;
+    hq.cur = 20;
+    hq.truck = 40;
+    hq.sqd[0].num = 2;
+    hq.sqd[1].num = 200;
+    hq.sqd[2].num = 100;
+    AddPoolVehicles(kSideAxis, 100);
+    // 15 of 20 points left after the move: 2 + (100 - 75) x 30 / 100 = 9.
+    AdjustHqTrucks(corps, 5);
+    EXPECT_EQ(hq.vNeed, 9);
+    EXPECT_EQ(hq.truck, 40);
+    hq.truck = 0;
+    hq.cur = 5;
+    // All points spent: 2 + 30 = 32, but first a quarter of the stocks
+    // stays behind (no town to take them): 150 + 75 left, 2 + 22 = 24.
+    AdjustHqTrucks(corps, 5);
+    EXPECT_EQ(hq.sqd[1].num, 150);
+    EXPECT_EQ(hq.sqd[2].num, 75);
+    EXPECT_EQ(hq.vNeed, 24);
+    EXPECT_EQ(hq.truck, 24);
+    EXPECT_EQ(AddPoolVehicles(kSideAxis, 0), 76);
+}
+
+TEST_F(MoveWear, VehiclesWearOutByTheShareOfPointsSpent) {
+    const int u = Unit(motor, 20);
+    const int corps =
+        w.AddUnit({.name = "I", .nat = kNationGermany, .x = 25, .y = 20, .obType = hqOb, .hq = 4});
+    const int carried =
+        w.AddUnit({.name = "Art", .nat = kNationGermany, .x = 0, .y = 0, .obType = motor, .hhq = corps});
+    gUnits[u].move = 20;
+    gUnits[u].cur = 10;
+    gUnits[u].truck = 200;
+    gUnits[corps].move = 20;
+    gUnits[corps].cur = 0;
+    gUnits[carried].truck = 50;
+    int lost = 0, damaged = 0;
+    UnitTruckAttrition(u, lost, damaged);
+    EXPECT_EQ(lost, 2);
+    EXPECT_EQ(damaged, 18);
+    EXPECT_EQ(gUnits[u].truck, 180);
+    // Carried off the map, it wears as its HQ moved: 20 % of 50.
+    UnitTruckAttrition(carried, lost, damaged);
+    EXPECT_EQ(lost, 3);
+    EXPECT_EQ(damaged, 27);
+    EXPECT_EQ(gUnits[carried].truck, 40);
+}
+
+TEST_F(MoveWear, OnlyTheApplyingPassBooksAndReportsMovementLosses) {
+    const int u = Unit(motor, 20);
+    gUnits[u].move = 20;
+    gUnits[u].cur = 10;
+    gUnits[u].truck = 200;
+    ApplyUnitTruckAttrition(kSideAxis, 0);
+    EXPECT_EQ(gUnits[u].truck, 200);
+    EXPECT_FALSE(HasMessage(u"2 vehicles were lost this turn due to unit movement"));
+    ApplyUnitTruckAttrition(kSideAxis, 1);
+    EXPECT_EQ(gUnits[u].truck, 180);
+    EXPECT_TRUE(HasMessage(u"2 vehicles were lost this turn due to unit movement"));
+    EXPECT_TRUE(HasMessage(u"18 vehicles were damaged this turn due to unit movement"));
+    EXPECT_TRUE(HasMessage(u"2 vehicles were lost during the campaign due to unit movement"));
+}
+
+TEST_F(MoveWear, AMotorisedUnitShortOfVehiclesOrFuelMovesLess) {
+    const int u = Unit(motor, 20);
+    Unit_s& unit = gUnits[u];
+    unit.vNeed = 600;
+    unit.truck = 300;
+    unit.fuel = 1000000;
+    EXPECT_EQ(GetUnitMaxMovePoints(u), 33);
+    const int perPoint = ComputeUnitNeeds(u, 1).fuel;
+    ASSERT_GT(perPoint, 0);
+    unit.fuel = 20 * perPoint;
+    EXPECT_EQ(GetUnitMaxMovePoints(u), 20);
+    unit.truck = 600;
+    unit.fuel = 1000000;
+    EXPECT_EQ(GetUnitMaxMovePoints(u), 50);
+}
+
+TEST_F(MoveWear, AnHqWearsTheUnitsItCarriesOffTheMap) {
+    const int corps =
+        w.AddUnit({.name = "I", .nat = kNationGermany, .x = 20, .y = 20, .obType = hqOb, .hq = 4});
+    const int carried =
+        w.AddUnit({.name = "Art", .nat = kNationGermany, .x = 0, .y = 0, .obType = foot, .hhq = corps});
+    const int waiting = w.AddUnit(
+        {.name = "Late", .nat = kNationGermany, .x = 0, .y = 0, .obType = foot, .hhq = corps, .delay = 2});
+    for (int id : {carried, waiting})
+        for (Squad_s& s : gUnits[id].sqd)
+            s.fat = 0;
+    gUnits[corps].motorized = 1;
+    ASSERT_TRUE(SpendUnitMove(corps, 3, true));
+    const int fat = gUnits[carried].sqd[0].fat;
+    EXPECT_TRUE(fat == 3 || fat == 4) << "the motorised HQ carries it: once only, " << fat;
+    EXPECT_EQ(gUnits[waiting].sqd[0].fat, 0) << "a unit not yet arrived stays fresh";
+}
+
+} // namespace
