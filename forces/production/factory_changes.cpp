@@ -87,6 +87,13 @@ void ClearSlot(City_s& c, int i) {
     c.damage[i] = 0;
 }
 
+// A draw below n; over no range (n 0 or less) it counts as 0, the draw still
+// made so that the stream moves on as for any other slot.
+int DrawBelow(int n) {
+    const int r = EngRandom(n);
+    return n > 0 ? r : 0;
+}
+
 int GrowthFactor() {
     const int year = gGameState.year;
     return year <= 1941 ? 1 : year <= 1943 ? 2 : 3;
@@ -178,11 +185,11 @@ void ExpandProduction(int side) {
             const int size = c.fNum[i];
             if ((t.buildLimit != 0 && size >= t.buildLimit) || !HasStarted(t)) continue;
             if (t.expRate == 0) {
-                const int rf = EngRandom(ClampI32(f));
-                const int rm = EngRandom(ClampI32(m * a));
+                const int rf = DrawBelow(ClampI32(f));
+                const int rm = DrawBelow(ClampI32(m * a));
                 if (rf < rm) {
-                    const int rs = EngRandom(size * cost);
-                    if (rs < EngRandom(b) && size < kMaxSize) {
+                    const int rs = DrawBelow(size * cost);
+                    if (rs < DrawBelow(b) && size < kMaxSize) {
                         c.fNum[i] = uint8_t(size + 1);
                         LogLogistics(u"[%d.%d] %s: %d x [%d] %s expanded by 1 (random)", location, i, name,
                                      size, t.id, t.name);

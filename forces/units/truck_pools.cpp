@@ -169,8 +169,9 @@ void AdjustTruckPools(int side) {
     const int end = std::clamp<int>(gUnitCount, 0, kMaxUnits);
     for (int id = 1; id < end; ++id) {
         Unit_s& u = gUnits[id];
-        if (u.player == side && u.x < 1 && IsSupportUnit(id) && u.hhq > 0 && u.hhq < kUnitRefLocation &&
-            IsUnitId(u.hhq))
+        // Every off-map support unit, of either side, stands in its HQ's
+        // supply state before the side's units are counted.
+        if (u.x < 1 && IsSupportUnit(id) && u.hhq > 0 && u.hhq < kUnitRefLocation && IsUnitId(u.hhq))
             u.inSupply = gUnits[u.hhq].inSupply;
         if (!CountsForPoolBalance(id, side) || !IsInSupplyForPool(u)) continue;
         a += std::max(0, u.truck);

@@ -95,6 +95,34 @@ TEST_F(Factories, SlotsOpenTrimAndGrow) {
     EXPECT_EQ(C(city).fNum[s2], 11);
 }
 
+// A draw over no range counts as 0: a type whose cost factor comes out
+// below 0 grows at random exactly when one with a factor of 0 would.
+TEST_F(Factories, ANegativeCostFactorGrowsAtRandomLikeAZeroOne) {
+    w.Date(1941, 8, 1);
+    const int men = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower});
+    const int gun = Tank(1940, 1, 1945, 12);
+    const int home = w.AddCity("Essen", 20, 20, kSideAxis, kNationGermany);
+    gCities.city[home].linkedToMain = 1;
+    w.AddFactory(home, men, 100);
+    const int s = w.AddFactory(home, gun, 1);
+    int differing = 0, grown = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        int sizes[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            gGroundElems[gun].buildCost = int16_t(k == 0 ? 0 : -30000);
+            gCities.city[home].fNum[s] = 1;
+            gCities.city[home].damage[s] = 0;
+            EngSeedRandom(seed);
+            ExpandProduction(kSideAxis);
+            sizes[k] = C(home).fNum[s];
+        }
+        differing += sizes[0] != sizes[1];
+        grown += sizes[1] > 1;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(grown, 0) << "the fixture lets the slot grow at all";
+}
+
 TEST_F(Factories, RelocationMovesMarkedSizesWithDamageByTheShareMoved) {
     struct Case_s {
         int size, mark, moved, left, damage;

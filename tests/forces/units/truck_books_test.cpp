@@ -234,6 +234,21 @@ TEST_F(TruckBooks, RebalancingGivesEachUnitInSupplyItsShareOfTheNeed) {
     EXPECT_EQ(gUnits[division].truck, 36);
 }
 
+// Every off-map support unit takes its HQ's supply state first, whichever
+// side is rebalanced; only the side's own units then count.
+TEST_F(TruckBooks, RebalancingGivesEveryOffMapSupportUnitItsHqsSupplyState) {
+    const int ob = w.AddObType({.suffix = "Pioneer Battalion", .obClass = kObClassSupport, .toe = {}});
+    const int pioneers =
+        w.AddUnit({.name = "3rd", .nat = kNationGermany, .x = 0, .obType = ob, .hhq = division});
+    gUnits[division].inSupply = 50;
+    gUnits[pioneers].inSupply = 0;
+    gUnits[pioneers].truck = 5;
+    AdjustTruckPools(kSideSoviet);
+    EXPECT_EQ(gUnits[pioneers].inSupply, 50);
+    EXPECT_EQ(gUnits[pioneers].truck, 5) << "another side's unit keeps its vehicles";
+    EXPECT_EQ(Pool(kSideAxis), 50);
+}
+
 TEST_F(TruckBooks, LendLeaseByYearToItsThreeLocations) {
     w.SideToMove(kSideSoviet);
     w.Date(1943, 5, 1);
