@@ -181,7 +181,7 @@ SideLosses_s CountSideLosses(int side) {
     } else {
         l.men += gs.menKilledByNation[kSovietNation];
     }
-    const auto& aircraft = gs.lostAircraft[kLossSetGame][side];
+    const auto& aircraft = gs.aircraftLost[kLossSetGame][side];
     for (int t = 1; t < 1024; ++t)
         if (aircraft[t] > 0) l.aircraft += aircraft[t];
     const auto& destroyed = gs.destroyedElems[kLossSetGame][side];

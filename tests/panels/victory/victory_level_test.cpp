@@ -99,9 +99,9 @@ TEST_F(VictoryLevelWorld, DestroyedAndHalfTheDamagedCountForTypesWithALoss) {
     gs.damagedElems[2][tank] = 5; // 1 + 5 / 2
     gs.destroyedElems[kLossSetGame][2][rifle] = 50; // neither gun nor vehicle
     gs.destroyedElems[kLossSetBattle][2][gun] = 9;  // only the whole game's set counts
-    gs.lostAircraft[kLossSetGame][2][3] = 4;
-    gs.lostAircraft[kLossSetGame][2][7] = -2; // a negative entry counts as none
-    gs.lostAircraft[kLossSetGame][2][0] = 1000; // the side's total is no aircraft type
+    gs.aircraftLost[kLossSetGame][2][3] = 4;
+    gs.aircraftLost[kLossSetGame][2][7] = -2; // a negative entry counts as none
+    gs.aircraftLost[kLossSetGame][2][0] = 1000; // the side's total is no aircraft type
     SideLosses_s l = CountSideLosses(2);
     EXPECT_EQ(l.guns, 0);
     EXPECT_EQ(l.armour, 3);
@@ -128,7 +128,7 @@ TEST_F(VictoryLevelWorld, LossPointsTruncateEachTermAndScoreForTheOtherSide) {
     // ten), 24 aircraft (-> 4 per five); weighted at 150 %.
     gs.gameMenLost[2][0] = 25999;
     gs.destroyedElems[kLossSetGame][2][tank] = 3;
-    gs.lostAircraft[kLossSetGame][2][2] = 24;
+    gs.aircraftLost[kLossSetGame][2][2] = 24;
     gs.lossValuePct[2] = 150;
     // 150 * 25 / 100 = 37, 150 * 0 / 100 = 0, 150 * 4 / 100 = 6.
     EXPECT_EQ(CountLossPoints(2), 43);
