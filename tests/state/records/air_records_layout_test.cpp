@@ -87,26 +87,16 @@ const record_layout::Row kAirGroupRows[] = {
 };
 
 const record_layout::Row kPlaneRows[] = {
-    LAYOUT_ROW(Plane_s, acType, 0, "int16"),
-    LAYOUT_ROW(Plane_s, reserved_2, 2, "uint8[2]"),
-    LAYOUT_ROW(Plane_s, pilot, 4, "int32"),
-    LAYOUT_ROW(Plane_s, flight, 8, "int16"),
-    LAYOUT_ROW(Plane_s, group, 10, "int16"),
-    LAYOUT_ROW(Plane_s, wpn, 12, "uint8[10]"),
-    LAYOUT_ROW(Plane_s, ammo, 22, "uint8[10]"),
-    LAYOUT_ROW(Plane_s, face, 32, "uint8[10]"),
-    LAYOUT_ROW(Plane_s, airWar_42, 42, "uint8[2]"),
-    LAYOUT_ROW(Plane_s, endurance, 44, "int32"),
-    LAYOUT_ROW(Plane_s, bombLoad, 48, "int32"),
-    LAYOUT_ROW(Plane_s, state, 52, "uint8"),
-    LAYOUT_ROW(Plane_s, damage, 53, "uint8"),
-    LAYOUT_ROW(Plane_s, airWar_54, 54, "int16"),
-    LAYOUT_ROW(Plane_s, attacker, 56, "int32"),
-    LAYOUT_ROW(Plane_s, airWar_60, 60, "uint8[2]"),
-    LAYOUT_ROW(Plane_s, airWar_62, 62, "uint8"),
-    LAYOUT_ROW(Plane_s, reserved_63, 63, "uint8[1]"),
-    LAYOUT_ROW(Plane_s, airWar_64, 64, "int16"),
-    LAYOUT_ROW(Plane_s, reserved_66, 66, "uint8[10]"),
+    LAYOUT_ROW(Plane_s, acType, 0, "int16"),        LAYOUT_ROW(Plane_s, reserved_2, 2, "uint8[2]"),
+    LAYOUT_ROW(Plane_s, pilot, 4, "int32"),         LAYOUT_ROW(Plane_s, flight, 8, "int16"),
+    LAYOUT_ROW(Plane_s, group, 10, "int16"),        LAYOUT_ROW(Plane_s, wpn, 12, "uint8[10]"),
+    LAYOUT_ROW(Plane_s, ammo, 22, "uint8[10]"),     LAYOUT_ROW(Plane_s, face, 32, "uint8[10]"),
+    LAYOUT_ROW(Plane_s, airWar_42, 42, "uint8[2]"), LAYOUT_ROW(Plane_s, endurance, 44, "int32"),
+    LAYOUT_ROW(Plane_s, bombLoad, 48, "int32"),     LAYOUT_ROW(Plane_s, state, 52, "uint8"),
+    LAYOUT_ROW(Plane_s, damage, 53, "uint8"),       LAYOUT_ROW(Plane_s, airWar_54, 54, "int16"),
+    LAYOUT_ROW(Plane_s, attacker, 56, "int32"),     LAYOUT_ROW(Plane_s, airWar_60, 60, "uint8[2]"),
+    LAYOUT_ROW(Plane_s, airWar_62, 62, "uint8"),    LAYOUT_ROW(Plane_s, reserved_63, 63, "uint8[1]"),
+    LAYOUT_ROW(Plane_s, airWar_64, 64, "int16"),    LAYOUT_ROW(Plane_s, reserved_66, 66, "uint8[10]"),
 };
 
 const record_layout::Row kPilotRows[] = {
