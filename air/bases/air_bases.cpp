@@ -245,8 +245,8 @@ void DistributeAirGroupsToBases(int side) {
 
 int GetAirGroupTravelPercent(int group) {
     const AirGroup_s& g = AirGroupAt(group);
-    const int64_t divisor = int64_t(std::max<int>(g.ready, 1)) * AircraftAt(g.airType).cruSpeed *
-                            (g.exp / 4 + g.morale / 4 + 10);
+    const int64_t divisor =
+        int64_t(std::max<int>(g.ready, 1)) * AircraftAt(g.airType).cruSpeed * (g.exp / 4 + g.morale / 4 + 10);
     if (divisor <= 0) return 100;
     const uint64_t pct = uint64_t(uint32_t(g.traveled)) * 100 / uint64_t(divisor);
     if (pct == 0) return g.traveled != 0 ? 1 : 0;
@@ -282,7 +282,8 @@ bool IsHqInBattle(int hq) {
 
 bool IsGroupAirHqInBattle(int group) {
     int h = UnitAt(AirGroupAt(group).base).hhq;
-    for (int i = 0; i < 2 && IsUnitId(h) && h > 0 && IsAirHq(h); ++i) h = gUnits[h].hhq;
+    for (int i = 0; i < 2 && IsUnitId(h) && h > 0 && IsAirHq(h); ++i)
+        h = gUnits[h].hhq;
     if (!IsUnitId(h) || h <= 0 || gUnits[h].hhq < 2) return false;
     return IsHqInBattle(h) || gInterdictionActive;
 }
@@ -348,7 +349,8 @@ bool CanGroupFlyMission(int group) {
         if (mode == kMapModeBombCity || mode == kMapModeGroundAttack) return false;
         if (mode == kMapModeReconnaissance && ac.type != kAircraftRecon) return false;
         if (mode == kMapModeAirTransport && gs.nightMission) return false;
-        if (mode == kMapModeAirTransport && ac.type != kAircraftTransport && !IsFighterGroup(group)) return false;
+        if (mode == kMapModeAirTransport && ac.type != kAircraftTransport && !IsFighterGroup(group))
+            return false;
     }
     // 8. range left
     int w = g.exp / 4 + g.morale / 4 + 10;

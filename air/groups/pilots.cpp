@@ -92,7 +92,8 @@ struct SurnameTable_s {
                 // Odd rows leave their last entry empty, as short lists do.
                 if (row % 2 == 1 && col == kPilotSurnameCols - 1) continue;
                 const int h = (col * 7 + row) % 12, t = (col / 12 * 5 + col + row * 3) % 12;
-                std::snprintf(names[row][col], sizeof names[row][col], "%s%s", s.heads[size_t(h)], s.tails[size_t(t)]);
+                std::snprintf(names[row][col], sizeof names[row][col], "%s%s", s.heads[size_t(h)],
+                              s.tails[size_t(t)]);
             }
         }
     }
@@ -243,7 +244,8 @@ void GetPilotName(int group, int pilot) {
 
 int CreatePilot(int side, int group, int expBase) {
     const AirGroup_s& g = AirGroupAt(group);
-    if (gGameState.turn > 1) expBase = (expBase + TableValue(kPilotExpBase, int(std::size(kPilotExpBase)), g.nat)) / 2;
+    if (gGameState.turn > 1)
+        expBase = (expBase + TableValue(kPilotExpBase, int(std::size(kPilotExpBase)), g.nat)) / 2;
     const int id = FindFreePilotRecord();
     if (id < 0) return -1;
     Pilot_s& p = gPilots[id];
@@ -276,9 +278,11 @@ int PickPilotForGroup(int group) {
         }
     };
     if (gGroupPilots)
-        for (int id : (*gGroupPilots)[size_t(group)]) consider(id);
+        for (int id : (*gGroupPilots)[size_t(group)])
+            consider(id);
     else
-        for (int id = 0; id < last; ++id) consider(id);
+        for (int id = 0; id < last; ++id)
+            consider(id);
     if (best >= 0) {
         Pilot_s& p = gPilots[best];
         p.nat = uint8_t(std::clamp<int>(g.nat, 0, 255));
@@ -303,10 +307,14 @@ int PickPilotForGroup(int group) {
         quality = q;
     }
     if (gs.turn > 1) {
-        if (nat == kNationGermany && gs.year < 1942) quality += GetAirGroupRandom(group, 25);
-        else if (nat == kNationGermany && gs.year == 1942) quality += GetAirGroupRandom(group, 15);
-        else if (nat == kNationSoviet && gs.year < 1942) quality = quality * 4 / 10;
-        else if (nat == kNationSoviet && gs.year == 1942) quality = quality * 7 / 10;
+        if (nat == kNationGermany && gs.year < 1942)
+            quality += GetAirGroupRandom(group, 25);
+        else if (nat == kNationGermany && gs.year == 1942)
+            quality += GetAirGroupRandom(group, 15);
+        else if (nat == kNationSoviet && gs.year < 1942)
+            quality = quality * 4 / 10;
+        else if (nat == kNationSoviet && gs.year == 1942)
+            quality = quality * 7 / 10;
     }
     const int id = CreatePilot(g.player, group, (quality + g.exp) / 2);
     if (id >= 0 && nat >= 0 && nat < 30 && gs.pilotsCreated[nat] < INT16_MAX) ++gs.pilotsCreated[nat];
@@ -342,7 +350,8 @@ void ReleaseGroupPilots(int group) {
     for (int id = 0; id < kMaxPilots; ++id) {
         Pilot_s& p = gPilots[id];
         if (p.group != group) continue;
-        if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id) gPlanes[p.plane].pilot = kPlaneNoPilot;
+        if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id)
+            gPlanes[p.plane].pilot = kPlaneNoPilot;
         p.group = 0;
         p.plane = 0;
     }
@@ -353,7 +362,8 @@ int ErasePilotsOfNation(int nation) {
     for (int id = 1; id < kMaxPilots; ++id) {
         Pilot_s& p = gPilots[id];
         if (p.status == kPilotStatusFree || p.nat != nation) continue;
-        if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id) gPlanes[p.plane].pilot = kPlaneNoPilot;
+        if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id)
+            gPlanes[p.plane].pilot = kPlaneNoPilot;
         p = Pilot_s{};
         ++erased;
     }
@@ -440,7 +450,8 @@ void UpdateAllGroupPilotAverages(const bool* eligible) {
 }
 
 void RecountGroupPilots() {
-    for (AirGroup_s& g : gAirGroups) g.pilotNum = 0;
+    for (AirGroup_s& g : gAirGroups)
+        g.pilotNum = 0;
     gPilotCount = 0;
     std::vector<int> limit(kMaxAirGroups, -1);
     for (int id = 0; id < kMaxPilots; ++id) {
@@ -458,7 +469,8 @@ void RecountGroupPilots() {
             gPilotCount = id + 1;
             continue;
         }
-        if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id) gPlanes[p.plane].pilot = kPlaneNoPilot;
+        if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id)
+            gPlanes[p.plane].pilot = kPlaneNoPilot;
         p.group = 0;
         p.plane = 0;
         p.status = kPilotStatusFree;
@@ -470,7 +482,8 @@ int FlightBestPilotSkill(int flight) {
     int best = 0;
     for (int r = 0; r < kMaxPlanes; ++r) {
         const Plane_s& pl = gPlanes[r];
-        if (pl.flight != flight || pl.state != kPlaneStateFlying || !IsPilotId(pl.pilot) || pl.pilot < 0) continue;
+        if (pl.flight != flight || pl.state != kPlaneStateFlying || !IsPilotId(pl.pilot) || pl.pilot < 0)
+            continue;
         const Pilot_s& p = gPilots[pl.pilot];
         best = std::max(best, p.exp * (100 - p.fatigue / 4) / 100);
     }

@@ -18,7 +18,7 @@
 #include "state/records/table_access.h"
 
 const char kAirGroupClassNames[kAirGroupClassCount][20] = {
-    "None",   "Gruppe",   "Staffel",  "Schwarm",      "Unused 1",     "Group",         "Squadron",     "Flight",
+    "None",    "Gruppe",   "Staffel",  "Schwarm",  "Unused 1",     "Group",        "Squadron",     "Flight",
     "Section", "Unused 2", "Air Army", "Air Corp", "Air Division", "Air Regiment", "Air Battalion"};
 
 int16_t gPlaneHint = 0;
@@ -29,7 +29,6 @@ namespace {
 constexpr int kClassPlanes[kAirGroupClassCount] = {0, 40, 12, 4, 0, 48, 24, 16, 4, 0, 400, 200, 100, 20, 10};
 constexpr int kSovietRegimentClass = 13;
 constexpr int kDisbandCategory = 37;
-constexpr int kDebugCategory = 16;
 
 bool IsFreePlane(const Plane_s& p) {
     return p.state == kPlaneStateNone || p.acType <= 0;
@@ -337,7 +336,9 @@ int GetPlaneStateForTargets(int plane) {
 void AssignPilotsToPlanes(int group) {
     const bool all = group < 0;
     if (!all && !IsAirGroupId(group)) return;
-    auto counted = [&](int g) { return g > 0 && g < kMaxAirGroups && gAirGroups[g].delay <= 1 && (all || g == group); };
+    auto counted = [&](int g) {
+        return g > 0 && g < kMaxAirGroups && gAirGroups[g].delay <= 1 && (all || g == group);
+    };
     for (int g = all ? 0 : group; g <= (all ? kMaxAirGroups - 1 : group); ++g) {
         if (!counted(g)) continue;
         AirGroup_s& a = gAirGroups[g];
@@ -509,7 +510,8 @@ void FillNewAirGroup(int group) {
         }
     }
     for (int k = 0; k < g.damaged + g.reserve; ++k) {
-        const int plane = AddPlaneToGroup(type, k < g.damaged ? kPlaneStateDamaged : kPlaneStateReserve, group);
+        const int plane =
+            AddPlaneToGroup(type, k < g.damaged ? kPlaneStateDamaged : kPlaneStateReserve, group);
         if (plane >= 0) gPlanes[plane].group = int16_t(group);
     }
 }
@@ -522,7 +524,8 @@ void CheckPlaneRecords() {
         if (p.group > 0 && IsAirGroupId(p.group)) {
             const AirGroup_s& g = gAirGroups[p.group];
             if (g.delay < 3) {
-                if (g.delay >= 1) keep = true;
+                if (g.delay >= 1)
+                    keep = true;
                 else if (g.base > 0 && IsUnitId(g.base)) {
                     const Unit_s& b = gUnits[g.base];
                     keep = b.hq == 5 && b.delay < 250;
@@ -542,14 +545,16 @@ void CheckPlaneRecords() {
         const Pilot_s& pl = gPilots[id];
         if (pl.group <= 0 || pl.plane <= 0 || !IsPlaneId(pl.plane)) continue;
         if (gPlanes[pl.plane].acType == AirGroupAt(pl.group).airType) continue;
-        if (gPlanes[pl.plane].pilot == id) UnlinkPlanePilot(pl.plane, kPlaneNoPilot, 0);
-        else gPilots[id].plane = 0;
+        if (gPlanes[pl.plane].pilot == id)
+            UnlinkPlanePilot(pl.plane, kPlaneNoPilot, 0);
+        else
+            gPilots[id].plane = 0;
         ++mismatch;
     }
     UpdatePlaneHighWater();
-    AddEventMessage(kDebugCategory, u"%d Plane records cleared", cleared);
-    AddEventMessage(kDebugCategory, u"%d Plane slots available", free);
-    AddEventMessage(kDebugCategory, u"%d Pilot-plane type mismatch", mismatch);
+    AddEventMessage(kEventCatDebugLog, u"%d Plane records cleared", cleared);
+    AddEventMessage(kEventCatDebugLog, u"%d Plane slots available", free);
+    AddEventMessage(kEventCatDebugLog, u"%d Pilot-plane type mismatch", mismatch);
 }
 
 int GetAircraftFailureRate(int aircraftType) {
@@ -584,8 +589,10 @@ void RaiseGroupMorale(int group, int n) {
     AirGroup_s& g = gAirGroups[group];
     const int gap = g.morale - g.exp;
     int m = g.morale;
-    if (n >= gap) m += n;
-    else if (GetAirGroupRandom(group, gap) < 5) m += EngRandom1(n);
+    if (n >= gap)
+        m += n;
+    else if (GetAirGroupRandom(group, gap) < 5)
+        m += EngRandom1(n);
     g.morale = uint8_t(std::min(m, 99));
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename Table>
-void ZeroSides(Table& table) {
+template <typename Table> void ZeroSides(Table& table) {
     for (auto& side : table)
         std::fill(std::begin(side), std::end(side), 0);
 }

@@ -201,13 +201,13 @@ struct Plane_s {
     int32_t pilot;  // -1 none
     int16_t flight; // flight of the current mission
     int16_t group;
-    uint8_t wpn[10];       // weapon load per device slot of the group
-    uint8_t ammo[10];      // ammunition per device slot
-    uint8_t face[10];      // facing per device slot
-    uint8_t airWar_42[2];  // mission values
-    int32_t endurance;     // from the aircraft type
-    int32_t bombLoad;      // sum of device value x number carried, set on loading
-    uint8_t state;         // kPlaneState*
+    uint8_t wpn[10];      // weapon load per device slot of the group
+    uint8_t ammo[10];     // ammunition per device slot
+    uint8_t face[10];     // facing per device slot
+    uint8_t airWar_42[2]; // mission values
+    int32_t endurance;    // from the aircraft type
+    int32_t bombLoad;     // sum of device value x number carried, set on loading
+    uint8_t state;        // kPlaneState*
     uint8_t damage;
     int16_t airWar_54; // 900 plus a random part at creation
     int32_t attacker;  // plane attacking this one in the current combat

@@ -205,7 +205,7 @@ struct GameState_s {
     int32_t shell_2584[2]; // selection state of the shell's unit and element menus
     HexXY_s movePath[300]; // planned move, first step first
     int32_t movePathLen;
-    int32_t adminPoints[3];   // by side, 0 to 500
+    int32_t adminPoints[3]; // by side, 0 to 500
     // Air losses by side and cause, and what became of the pilots.
     int32_t airLossAirCombat[4];
     int32_t airLossFlak[4];
@@ -218,8 +218,8 @@ struct GameState_s {
     int16_t pilotsRescuedCount[4];
     int16_t pilotsCreated[30]; // by nation, this turn
     uint8_t airWar_5188[8];
-    int32_t airWar_5196;      // cleared at the start of every land attack
-    int32_t airWar_5200;      // cleared at the start of every land attack
+    int32_t airWar_5196; // cleared at the start of every land attack
+    int32_t airWar_5200; // cleared at the start of every land attack
     uint8_t airWar_5204[4];
     int32_t airWar_5208[8]; // cleared when a game is set up
     int32_t supplyCoverPct[4];
@@ -247,7 +247,8 @@ struct GameState_s {
     int32_t vehicleFuelNeed[4];
     uint8_t reserved_251148[4];
     uint8_t workBlock_251152[88]; // computer opponent, editor and panels; cleared at game set-up
-    int32_t airDoctrine[3][15]; // by side: percentages of the air doctrine; [side][1] "Percent Required to Fly"
+    int32_t airDoctrine[3]
+                       [15]; // by side: percentages of the air doctrine; [side][1] "Percent Required to Fly"
     uint8_t panelAirWar_251420[89];
     // The air doctrine's switches by side (1 on, 0 off): ground support flown
     // over land battles ("GS-on" on the command bar, key x) and escorts for

@@ -781,4 +781,3 @@ void TransferRumanianTerritory() {
                 SovietHex(x, y);
     ClearNationFactories(kNationRumania, kNationSoviet);
 }
-
