@@ -556,7 +556,7 @@ int FixtureWorld_c::AddAirGroup(const FixtureAirGroup_s& s) {
     g.player = Clamp16(SideOf(s.side, s.nat));
     g.nat = Clamp16(s.nat);
     g.airType = Clamp16(s.aircraft);
-    g.type = ClampU8(planes);
+    g.type = ClampU8(s.sizeClass);
     g.base = Clamp16(s.base);
     g.startBase = g.base;
     g.maxRg = ac.range;
@@ -579,6 +579,13 @@ int FixtureWorld_c::AddAirGroup(const FixtureAirGroup_s& s) {
         p.acType = Clamp16(s.aircraft);
         p.group = Clamp16(id);
         p.pilot = planeId;
+        p.state = kPlaneStateReady;
+        p.endurance = ac.endurance;
+        for (int i = 0; i < kAirWeaponSlots; ++i) {
+            p.wpn[i] = ClampU8(g.wpn[i]);
+            p.ammo[i] = ClampU8(g.wpnNum[i]);
+            p.face[i] = ClampU8(g.wpnFace[i]);
+        }
         Pilot_s& pilot = gPilots[planeId];
         pilot = Pilot_s{};
         // "initial, full stop, surname": the group's name is the surname here;
@@ -589,7 +596,8 @@ int FixtureWorld_c::AddAirGroup(const FixtureAirGroup_s& s) {
         pilot.plane = planeId;
         pilot.group = Clamp16(id);
         pilot.exp = ClampNewPilotExp(s.pilotExp);
-        pilot.morale = ClampU8(std::clamp(s.pilotMorale, 10, 19));
+        pilot.fatigue = ClampU8(std::clamp(s.pilotFatigue, 10, 19));
+        pilot.side = ClampU8(g.player);
         pilot.status = kPilotStatusActive;
         pilot.nat = ClampU8(s.nat);
         gPilotCount = std::max(gPilotCount, planeId + 1);

@@ -168,7 +168,8 @@ struct FixtureAirGroup_s {
     int planes = 6;   // each with a pilot
     int side = -1;    // -1: the side of the nation
     int pilotExp = 50;
-    int pilotMorale = 15;
+    int pilotFatigue = 15;
+    int sizeClass = 0; // AirGroup_s::type: 0 takes the nation's class
     int exp = 50;
     int morale = 70;
     int delay = 0;

@@ -107,7 +107,7 @@ SideLoss_s SumSideLosses(int side) {
         if (cls == 3 || cls == 7 || cls == 9) l.afv += n;
     }
     for (int t = 0; t < kMaxAircraft; ++t) {
-        const int64_t n = gGameState.lostAircraft[kLossSetBattle][side][t];
+        const int64_t n = gGameState.aircraftLost[kLossSetBattle][side][t];
         if (n <= 0) continue;
         switch (gAircraft[t].type) {
         case kAircraftFighter:

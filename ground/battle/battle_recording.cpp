@@ -223,7 +223,7 @@ void RecordLosses(Battle_s& b, int side, bool capped) {
         afv = std::min<int64_t>(afv, b.afvStart[side]);
     }
     for (int t = 0; t < kMaxAircraft; ++t) {
-        const int64_t n = gs.lostAircraft[kLossSetBattle][side][t];
+        const int64_t n = gs.aircraftLost[kLossSetBattle][side][t];
         if (n == 0) continue;
         switch (gAircraft[t].type) {
         case kAircraftFighter:

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ai/values/enemy_distance.h"
-#include "air/aircraft_loss.h"
+#include "air/groups/plane_records.h"
 #include "air/detection.h"
 #include "ground/zoc/zone_control.h"
 #include "state/hooks/query_hooks.h"

@@ -210,8 +210,8 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     const int location = GetLocationAtHex(x, y);
     gs.lossContext = kLossContextCombat;
     for (int s = 0; s < 4; ++s) {
-        std::fill(std::begin(gs.lostAircraft[kLossSetBattle][s]),
-                  std::end(gs.lostAircraft[kLossSetBattle][s]), 0);
+        std::fill(std::begin(gs.aircraftLost[kLossSetBattle][s]),
+                  std::end(gs.aircraftLost[kLossSetBattle][s]), 0);
         std::fill(std::begin(gs.destroyedElems[kLossSetBattle][s]),
                   std::end(gs.destroyedElems[kLossSetBattle][s]), 0);
         std::fill(std::begin(gs.damagedElems[s]), std::end(gs.damagedElems[s]), 0);

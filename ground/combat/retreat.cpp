@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "air/aircraft_loss.h"
+#include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/element_types.h"

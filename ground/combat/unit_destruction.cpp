@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ai/values/enemy_distance.h"
-#include "air/aircraft_loss.h"
+#include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "forces/element_class.h"
 #include "forces/units/element_types.h"

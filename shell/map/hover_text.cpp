@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/work_grids.h"
+#include "air/bases/air_bases.h"
 #include "air/start_services.h"
 #include "engine/draw.h"
 #include "engine/screen_keys.h"
@@ -348,7 +349,7 @@ void AddUnitBlock(Text_s& t, int id) {
             const int ready = gUiEditorSession ? int(a.ready) : CountGroupReadyPlanes(g);
             t.Line(u"   %s  %d x %s (%s%d%%)", Wide(FieldText(a.name)), ready,
                    Wide(FieldText(AircraftAt(a.airType).name)), ferried ? u"*" : u"",
-                   ferried ? 100 : GetAirGroupReadyPercent(g));
+                   ferried ? 100 : GetAirGroupTravelPercent(g));
         }
     }
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename Table>
-void ZeroSides(Table& table) {
+template <typename Table> void ZeroSides(Table& table) {
     for (auto& side : table)
         std::fill(std::begin(side), std::end(side), 0);
 }
@@ -18,7 +17,7 @@ void ZeroSides(Table& table) {
 void ClearBattleLossCounters() {
     GameState_s& gs = gGameState;
     ZeroSides(gs.damagedElems);
-    ZeroSides(gs.lostAircraft[kLossSetBattle]);
+    ZeroSides(gs.aircraftLost[kLossSetBattle]);
     ZeroSides(gs.destroyedElems[kLossSetBattle]);
     ZeroSides(gs.battleMenLost);
 }
@@ -26,6 +25,6 @@ void ClearBattleLossCounters() {
 void ClearTurnLossCounters() {
     GameState_s& gs = gGameState;
     ZeroSides(gs.destroyedElems[kLossSetTurn]);
-    ZeroSides(gs.lostAircraft[kLossSetTurn]);
+    ZeroSides(gs.aircraftLost[kLossSetTurn]);
     ZeroSides(gs.turnMenLost);
 }

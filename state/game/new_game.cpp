@@ -41,7 +41,7 @@ bool IsAirMissionMode(int mode) {
 // production, supply, vehicle and manpower counters.
 void ClearGameStatistics() {
     GameState_s& gs = gGameState;
-    Zero(gs.lostAircraft);
+    Zero(gs.aircraftLost);
     Zero(gs.destroyedElems);
     Zero(gs.damagedElems);
     Zero(gs.planesLost);

@@ -25,10 +25,22 @@ constexpr uint8_t ClampNewPilotExp(int exp) {
                                                            : exp);
 }
 
-// Pilot_s::status: 0 free slot, 1 and 2 active, above 2 out of service.
+// Pilot_s::status. A wounded pilot keeps his record but never flies again;
+// captured and killed records are kept only for pilots worth remembering.
 constexpr uint8_t kPilotStatusFree = 0;
 constexpr uint8_t kPilotStatusActive = 1;
-constexpr uint8_t kPilotStatusLastActive = 2;
+constexpr uint8_t kPilotStatusWounded = 2;
+constexpr uint8_t kPilotStatusCaptured = 3;
+constexpr uint8_t kPilotStatusKilled = 4;
+
+// Plane_s::state.
+constexpr uint8_t kPlaneStateNone = 0;
+constexpr uint8_t kPlaneStateDamaged = 1;
+constexpr uint8_t kPlaneStateReserve = 2;
+constexpr uint8_t kPlaneStateHit = 4; // damaged on a mission
+constexpr uint8_t kPlaneStateReady = 6;
+constexpr uint8_t kPlaneStateFlying = 9;
+constexpr int16_t kPlaneFlightLost = -1; // Plane_s::flight of a plane already lost
 
 #pragma pack(push, 1)
 
@@ -189,13 +201,14 @@ struct Plane_s {
     int32_t pilot;  // -1 none
     int16_t flight; // flight of the current mission
     int16_t group;
-    uint8_t wpn[10];       // weapon load per device slot of the group
-    uint8_t ammo[10];      // ammunition per device slot
-    uint8_t airWar_32[12]; // mission values
-    int32_t airWar_44;     // damage taken
-    int32_t airWar_48;     // sum of device value x number carried, set on loading
-    uint8_t state;
-    uint8_t airWar_53; // counter
+    uint8_t wpn[10];      // weapon load per device slot of the group
+    uint8_t ammo[10];     // ammunition per device slot
+    uint8_t face[10];     // facing per device slot
+    uint8_t airWar_42[2]; // mission values
+    int32_t endurance;    // from the aircraft type
+    int32_t bombLoad;     // sum of device value x number carried, set on loading
+    uint8_t state;        // kPlaneState*
+    uint8_t damage;
     int16_t airWar_54; // 900 plus a random part at creation
     int32_t attacker;  // plane attacking this one in the current combat
     uint8_t airWar_60[2];
@@ -212,11 +225,12 @@ static_assert(offsetof(Plane_s, flight) == 8);
 static_assert(offsetof(Plane_s, group) == 10);
 static_assert(offsetof(Plane_s, wpn) == 12);
 static_assert(offsetof(Plane_s, ammo) == 22);
-static_assert(offsetof(Plane_s, airWar_32) == 32);
-static_assert(offsetof(Plane_s, airWar_44) == 44);
-static_assert(offsetof(Plane_s, airWar_48) == 48);
+static_assert(offsetof(Plane_s, face) == 32);
+static_assert(offsetof(Plane_s, airWar_42) == 42);
+static_assert(offsetof(Plane_s, endurance) == 44);
+static_assert(offsetof(Plane_s, bombLoad) == 48);
 static_assert(offsetof(Plane_s, state) == 52);
-static_assert(offsetof(Plane_s, airWar_53) == 53);
+static_assert(offsetof(Plane_s, damage) == 53);
 static_assert(offsetof(Plane_s, airWar_54) == 54);
 static_assert(offsetof(Plane_s, attacker) == 56);
 static_assert(offsetof(Plane_s, airWar_60) == 60);
@@ -231,21 +245,21 @@ struct Pilot_s {
     uint8_t reserved_20[20];
     int32_t plane;
     int16_t group;
-    int16_t airWar_46; // 0 at creation
-    int16_t airWar_48; // missions flown; 0 at creation
+    int16_t expAcc;  // experience accumulator
+    int16_t sorties; // missions flown
     int16_t kills;
-    int16_t airWar_52; // 0 at creation
-    uint8_t airWar_54; // set at creation
-    uint8_t airWar_55;
-    uint8_t exp;       // 25 to 98 at creation
-    uint8_t morale;    // 10 to 19 at creation
-    uint8_t status;    // 0 free, 1 and 2 active, above 2 out of service
-    uint8_t airWar_59; // 0 at creation
+    int16_t fatigueAcc; // fatigue accumulator
+    uint8_t side;
+    uint8_t rank;
+    uint8_t exp;     // 25 to 98 at creation
+    uint8_t fatigue; // 10 to 19 at creation
+    uint8_t status;  // kPilotStatus*
+    uint8_t wound;
     uint8_t reserved_60[4];
-    int32_t airWar_64;
+    int32_t keepValue; // keeps a killed or captured pilot's record
     uint8_t nat;
-    uint8_t reserved_69[1];
-    int16_t airWar_70;
+    uint8_t reserved_69[1]; // a pilot is picked for a plane only while this is 0
+    int16_t killTally;
     uint8_t reserved_72[8];
 };
 static_assert(sizeof(Pilot_s) == 80);
@@ -253,52 +267,53 @@ static_assert(offsetof(Pilot_s, name) == 0);
 static_assert(offsetof(Pilot_s, reserved_20) == 20);
 static_assert(offsetof(Pilot_s, plane) == 40);
 static_assert(offsetof(Pilot_s, group) == 44);
-static_assert(offsetof(Pilot_s, airWar_46) == 46);
-static_assert(offsetof(Pilot_s, airWar_48) == 48);
+static_assert(offsetof(Pilot_s, expAcc) == 46);
+static_assert(offsetof(Pilot_s, sorties) == 48);
 static_assert(offsetof(Pilot_s, kills) == 50);
-static_assert(offsetof(Pilot_s, airWar_52) == 52);
-static_assert(offsetof(Pilot_s, airWar_54) == 54);
-static_assert(offsetof(Pilot_s, airWar_55) == 55);
+static_assert(offsetof(Pilot_s, fatigueAcc) == 52);
+static_assert(offsetof(Pilot_s, side) == 54);
+static_assert(offsetof(Pilot_s, rank) == 55);
 static_assert(offsetof(Pilot_s, exp) == 56);
-static_assert(offsetof(Pilot_s, morale) == 57);
+static_assert(offsetof(Pilot_s, fatigue) == 57);
 static_assert(offsetof(Pilot_s, status) == 58);
-static_assert(offsetof(Pilot_s, airWar_59) == 59);
+static_assert(offsetof(Pilot_s, wound) == 59);
 static_assert(offsetof(Pilot_s, reserved_60) == 60);
-static_assert(offsetof(Pilot_s, airWar_64) == 64);
+static_assert(offsetof(Pilot_s, keepValue) == 64);
 static_assert(offsetof(Pilot_s, nat) == 68);
 static_assert(offsetof(Pilot_s, reserved_69) == 69);
-static_assert(offsetof(Pilot_s, airWar_70) == 70);
+static_assert(offsetof(Pilot_s, killTally) == 70);
 static_assert(offsetof(Pilot_s, reserved_72) == 72);
 
-// One flight of the air mission being resolved (gMissionFlights, filled from
-// the front). Only the group is fixed here; the rest is the air war's mission
-// state, which holds meaning only while a mission is resolved.
+// One flight of the air mission being resolved (gMissionFlights; record 0
+// stays empty, a record whose acType is 0 or less is free). The records hold
+// meaning only while a mission is resolved. The type's symbol is kept in 16
+// bits: the record has no fourth 32-bit word for it, and symbols fit.
 struct MissionFlight_s {
     int16_t group;
     uint8_t reserved_2[2];
-    int16_t airWar_4;
+    int16_t target;
     uint8_t reserved_6[2];
-    int16_t airWar_8;
-    int16_t airWar_10;
-    int16_t airWar_12;
+    int16_t acType;
+    int16_t planes;
+    int16_t kind; // kFlightKind*
     uint8_t reserved_14[8];
-    int16_t airWar_22;
-    int16_t airWar_24;
-    uint8_t airWar_26;
+    int16_t distance;
+    int16_t leadFlight; // first flight of the mission at the same distance
+    uint8_t engagements;
     uint8_t reserved_27[3];
-    int16_t airWar_30;
+    int16_t radar; // air radar device carried; 0 none
     uint8_t reserved_32[2];
-    int16_t airWar_34;
-    int16_t airWar_36;
+    uint16_t altitude;
+    int16_t stress;
     uint8_t reserved_38[34];
-    int16_t airWar_72;
+    int16_t cruiseSpeed;
     uint8_t airWar_74;
     uint8_t airWar_75;
     uint8_t reserved_76[2];
-    int16_t airWar_78;
-    int16_t airWar_80;
+    int16_t firstPlane; // planes chain through their next-in-flight field
+    int16_t side;
     uint8_t reserved_82[10];
-    int16_t airWar_92;
+    int16_t symbol;
     int16_t airWar_94;
     uint8_t reserved_96[15];
     uint8_t airWar_111;
@@ -313,40 +328,40 @@ struct MissionFlight_s {
     uint8_t airWar_138;
     uint8_t airWar_139;
     uint8_t reserved_140[4];
-    int32_t airWar_144;
-    int32_t airWar_148;
+    int32_t targetX;
+    int32_t targetY;
     int16_t airWar_152;
     uint8_t reserved_154[2];
-    int32_t airWar_156;
+    int32_t bestPilot; // best exp x (100 - fatigue / 4) / 100 of the flying pilots
     uint8_t airWar_160;
     uint8_t reserved_161[91];
 };
 static_assert(sizeof(MissionFlight_s) == 252);
 static_assert(offsetof(MissionFlight_s, group) == 0);
 static_assert(offsetof(MissionFlight_s, reserved_2) == 2);
-static_assert(offsetof(MissionFlight_s, airWar_4) == 4);
+static_assert(offsetof(MissionFlight_s, target) == 4);
 static_assert(offsetof(MissionFlight_s, reserved_6) == 6);
-static_assert(offsetof(MissionFlight_s, airWar_8) == 8);
-static_assert(offsetof(MissionFlight_s, airWar_10) == 10);
-static_assert(offsetof(MissionFlight_s, airWar_12) == 12);
+static_assert(offsetof(MissionFlight_s, acType) == 8);
+static_assert(offsetof(MissionFlight_s, planes) == 10);
+static_assert(offsetof(MissionFlight_s, kind) == 12);
 static_assert(offsetof(MissionFlight_s, reserved_14) == 14);
-static_assert(offsetof(MissionFlight_s, airWar_22) == 22);
-static_assert(offsetof(MissionFlight_s, airWar_24) == 24);
-static_assert(offsetof(MissionFlight_s, airWar_26) == 26);
+static_assert(offsetof(MissionFlight_s, distance) == 22);
+static_assert(offsetof(MissionFlight_s, leadFlight) == 24);
+static_assert(offsetof(MissionFlight_s, engagements) == 26);
 static_assert(offsetof(MissionFlight_s, reserved_27) == 27);
-static_assert(offsetof(MissionFlight_s, airWar_30) == 30);
+static_assert(offsetof(MissionFlight_s, radar) == 30);
 static_assert(offsetof(MissionFlight_s, reserved_32) == 32);
-static_assert(offsetof(MissionFlight_s, airWar_34) == 34);
-static_assert(offsetof(MissionFlight_s, airWar_36) == 36);
+static_assert(offsetof(MissionFlight_s, altitude) == 34);
+static_assert(offsetof(MissionFlight_s, stress) == 36);
 static_assert(offsetof(MissionFlight_s, reserved_38) == 38);
-static_assert(offsetof(MissionFlight_s, airWar_72) == 72);
+static_assert(offsetof(MissionFlight_s, cruiseSpeed) == 72);
 static_assert(offsetof(MissionFlight_s, airWar_74) == 74);
 static_assert(offsetof(MissionFlight_s, airWar_75) == 75);
 static_assert(offsetof(MissionFlight_s, reserved_76) == 76);
-static_assert(offsetof(MissionFlight_s, airWar_78) == 78);
-static_assert(offsetof(MissionFlight_s, airWar_80) == 80);
+static_assert(offsetof(MissionFlight_s, firstPlane) == 78);
+static_assert(offsetof(MissionFlight_s, side) == 80);
 static_assert(offsetof(MissionFlight_s, reserved_82) == 82);
-static_assert(offsetof(MissionFlight_s, airWar_92) == 92);
+static_assert(offsetof(MissionFlight_s, symbol) == 92);
 static_assert(offsetof(MissionFlight_s, airWar_94) == 94);
 static_assert(offsetof(MissionFlight_s, reserved_96) == 96);
 static_assert(offsetof(MissionFlight_s, airWar_111) == 111);
@@ -361,11 +376,11 @@ static_assert(offsetof(MissionFlight_s, airWar_136) == 136);
 static_assert(offsetof(MissionFlight_s, airWar_138) == 138);
 static_assert(offsetof(MissionFlight_s, airWar_139) == 139);
 static_assert(offsetof(MissionFlight_s, reserved_140) == 140);
-static_assert(offsetof(MissionFlight_s, airWar_144) == 144);
-static_assert(offsetof(MissionFlight_s, airWar_148) == 148);
+static_assert(offsetof(MissionFlight_s, targetX) == 144);
+static_assert(offsetof(MissionFlight_s, targetY) == 148);
 static_assert(offsetof(MissionFlight_s, airWar_152) == 152);
 static_assert(offsetof(MissionFlight_s, reserved_154) == 154);
-static_assert(offsetof(MissionFlight_s, airWar_156) == 156);
+static_assert(offsetof(MissionFlight_s, bestPilot) == 156);
 static_assert(offsetof(MissionFlight_s, airWar_160) == 160);
 static_assert(offsetof(MissionFlight_s, reserved_161) == 161);
 

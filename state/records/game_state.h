@@ -58,7 +58,7 @@ constexpr int32_t kLossContextAttrition = 3;
 constexpr int32_t kLossContextSurrender = 4;
 constexpr int kLossContexts = 5;
 
-// First index of lostAircraft and destroyedElems.
+// First index of aircraftLost and destroyedElems.
 constexpr int kLossSetBattle = 0;
 constexpr int kLossSetTurn = 1;
 constexpr int kLossSetGame = 2;
@@ -205,10 +205,21 @@ struct GameState_s {
     int32_t shell_2584[2]; // selection state of the shell's unit and element menus
     HexXY_s movePath[300]; // planned move, first step first
     int32_t movePathLen;
-    int32_t adminPoints[3];   // by side, 0 to 500
-    uint8_t airWar_5008[188]; // per-mission and per-turn counters of the air war
-    int32_t airWar_5196;      // cleared at the start of every land attack
-    int32_t airWar_5200;      // cleared at the start of every land attack
+    int32_t adminPoints[3]; // by side, 0 to 500
+    // Air losses by side and cause, and what became of the pilots.
+    int32_t airLossAirCombat[4];
+    int32_t airLossFlak[4];
+    int32_t airLossOther[4];
+    int32_t pilotsKilled[4];
+    int32_t pilotsCaptured[4];
+    int32_t pilotsRescued[4];
+    int16_t pilotsKilledCount[4];
+    int16_t pilotsCapturedCount[4];
+    int16_t pilotsRescuedCount[4];
+    int16_t pilotsCreated[30]; // by nation, this turn
+    uint8_t airWar_5188[8];
+    int32_t airWar_5196; // cleared at the start of every land attack
+    int32_t airWar_5200; // cleared at the start of every land attack
     uint8_t airWar_5204[4];
     int32_t airWar_5208[8]; // cleared when a game is set up
     int32_t supplyCoverPct[4];
@@ -221,7 +232,7 @@ struct GameState_s {
     int32_t railUsed;
     int32_t usableRail;
     int32_t railForVehicles;
-    int32_t lostAircraft[3][4][1024];   // [kLossSet*][side][aircraft type]
+    int32_t aircraftLost[3][4][1024];   // [kLossSet*][side][aircraft type]
     int32_t destroyedElems[3][4][4096]; // [kLossSet*][side][element type]
     int16_t missionVisibility;
     int16_t turn; // 1 = first turn; 0 only in a scenario never started
@@ -236,7 +247,9 @@ struct GameState_s {
     int32_t vehicleFuelNeed[4];
     uint8_t reserved_251148[4];
     uint8_t workBlock_251152[88]; // computer opponent, editor and panels; cleared at game set-up
-    uint8_t panelAirWar_251240[269];
+    int32_t airDoctrine[3]
+                       [15]; // by side: percentages of the air doctrine; [side][1] "Percent Required to Fly"
+    uint8_t panelAirWar_251420[89];
     // The air doctrine's switches by side (1 on, 0 off): ground support flown
     // over land battles ("GS-on" on the command bar, key x) and escorts for
     // reconnaissance; the bytes close the panel and air-war region, so a
@@ -424,7 +437,17 @@ static_assert(offsetof(GameState_s, shell_2584) == 2584);
 static_assert(offsetof(GameState_s, movePath) == 2592);
 static_assert(offsetof(GameState_s, movePathLen) == 4992);
 static_assert(offsetof(GameState_s, adminPoints) == 4996);
-static_assert(offsetof(GameState_s, airWar_5008) == 5008);
+static_assert(offsetof(GameState_s, airLossAirCombat) == 5008);
+static_assert(offsetof(GameState_s, airLossFlak) == 5024);
+static_assert(offsetof(GameState_s, airLossOther) == 5040);
+static_assert(offsetof(GameState_s, pilotsKilled) == 5056);
+static_assert(offsetof(GameState_s, pilotsCaptured) == 5072);
+static_assert(offsetof(GameState_s, pilotsRescued) == 5088);
+static_assert(offsetof(GameState_s, pilotsKilledCount) == 5104);
+static_assert(offsetof(GameState_s, pilotsCapturedCount) == 5112);
+static_assert(offsetof(GameState_s, pilotsRescuedCount) == 5120);
+static_assert(offsetof(GameState_s, pilotsCreated) == 5128);
+static_assert(offsetof(GameState_s, airWar_5188) == 5188);
 static_assert(offsetof(GameState_s, airWar_5196) == 5196);
 static_assert(offsetof(GameState_s, airWar_5200) == 5200);
 static_assert(offsetof(GameState_s, airWar_5204) == 5204);
@@ -439,7 +462,7 @@ static_assert(offsetof(GameState_s, savedZoom) == 5304);
 static_assert(offsetof(GameState_s, railUsed) == 5308);
 static_assert(offsetof(GameState_s, usableRail) == 5312);
 static_assert(offsetof(GameState_s, railForVehicles) == 5316);
-static_assert(offsetof(GameState_s, lostAircraft) == 5320);
+static_assert(offsetof(GameState_s, aircraftLost) == 5320);
 static_assert(offsetof(GameState_s, destroyedElems) == 54472);
 static_assert(offsetof(GameState_s, missionVisibility) == 251080);
 static_assert(offsetof(GameState_s, turn) == 251082);
@@ -454,7 +477,8 @@ static_assert(offsetof(GameState_s, vehicleFuel) == 251116);
 static_assert(offsetof(GameState_s, vehicleFuelNeed) == 251132);
 static_assert(offsetof(GameState_s, reserved_251148) == 251148);
 static_assert(offsetof(GameState_s, workBlock_251152) == 251152);
-static_assert(offsetof(GameState_s, panelAirWar_251240) == 251240);
+static_assert(offsetof(GameState_s, airDoctrine) == 251240);
+static_assert(offsetof(GameState_s, panelAirWar_251420) == 251420);
 static_assert(offsetof(GameState_s, groundSupportOn) == 251509);
 static_assert(offsetof(GameState_s, reconEscortOn) == 251512);
 static_assert(offsetof(GameState_s, bombingMissionFlown) == 251515);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "air/groups/pilots.h"
 #include "air/start_services.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

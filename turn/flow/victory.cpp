@@ -54,14 +54,9 @@ bool IsFullCampaign() {
 } // namespace
 
 const char16_t* VictoryLevelText(int level) {
-    static const char16_t* const texts[8] = {u"",
-                                             u"Axis Decisive Victory",
-                                             u"Axis Major Victory",
-                                             u"Axis Minor Victory",
-                                             u"Draw",
-                                             u"Soviet Minor Victory",
-                                             u"Soviet Major Victory",
-                                             u"Soviet Decisive Victory"};
+    static const char16_t* const texts[8] = {
+        u"",     u"Axis Decisive Victory", u"Axis Major Victory",   u"Axis Minor Victory",
+        u"Draw", u"Soviet Minor Victory",  u"Soviet Major Victory", u"Soviet Decisive Victory"};
     return level >= 0 && level <= 7 ? texts[level] : u"";
 }
 
@@ -181,7 +176,7 @@ SideLosses_s CountSideLosses(int side) {
     } else {
         l.men += gs.menKilledByNation[kSovietNation];
     }
-    const auto& aircraft = gs.lostAircraft[kLossSetGame][side];
+    const auto& aircraft = gs.aircraftLost[kLossSetGame][side];
     for (int t = 1; t < 1024; ++t)
         if (aircraft[t] > 0) l.aircraft += aircraft[t];
     const auto& destroyed = gs.destroyedElems[kLossSetGame][side];

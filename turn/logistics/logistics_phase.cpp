@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ai/work_grids.h"
+#include "air/groups/plane_records.h"
 #include "air/partisan_supply.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
@@ -240,6 +241,7 @@ void PopulationBuildFortsStep(int side) {
     PopulationBuildForts(GetOtherSide(side));
     ClearAiWorkTable();
     GameSvcFixUnitAssignments();
+    CheckPlaneRecords();
 }
 
 void PumpStep(int) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "air/bases/air_bases.h"
 #include "air/start_services.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"

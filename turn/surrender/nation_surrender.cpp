@@ -6,7 +6,8 @@
 #include <string>
 
 #include "ai/force_values.h"
-#include "air/aircraft_loss.h"
+#include "air/groups/pilots.h"
+#include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/leaders/leader_careers.h"
@@ -779,26 +780,4 @@ void TransferRumanianTerritory() {
                 !IsEnemyAdjacent(x, y, kSideSoviet))
                 SovietHex(x, y);
     ClearNationFactories(kNationRumania, kNationSoviet);
-}
-
-void ReleaseGroupPilots(int group) {
-    if (group <= 0) return;
-    const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
-    for (int p = 1; p < last; ++p) {
-        Pilot_s& pilot = gPilots[p];
-        if (pilot.group != group) continue;
-        pilot.group = 0;
-        pilot.plane = 0;
-    }
-}
-
-int ErasePilotsOfNation(int nation) {
-    int erased = 0;
-    const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
-    for (int p = 1; p < last; ++p) {
-        if (gPilots[p].status == 0 || gPilots[p].nat != nation) continue;
-        gPilots[p] = Pilot_s{};
-        ++erased;
-    }
-    return erased;
 }

@@ -52,7 +52,3 @@ void TransferNationEquipmentTypes(int nation, int receiver, bool logIt);
 // newNat 0 keeps the locations' nationality.
 void ClearNationFactories(int nation, int newNat);
 void FixCrossSideHqLinks();
-// The pilots of an air group lose their group and plane.
-void ReleaseGroupPilots(int group);
-// Clears every pilot record of the nation; answers how many.
-int ErasePilotsOfNation(int nation);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "air/groups/new_air_groups.h"
+#include "air/groups/plane_records.h"
 #include "engine/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "forces/leaders/leader_careers.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/values/enemy_distance.h"
+#include "air/bases/air_bases.h"
 #include "air/start_services.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"

@@ -57,9 +57,9 @@ TEST_F(BattleBooksTest, LossesOfBothSides) {
     const int fighter = w.AddAircraft({.name = "Bf 109", .cls = kAircraftFighter});
     const int bomber = w.AddAircraft({.name = "Ju 88", .cls = kAircraftLevelBomber});
     const int transport = w.AddAircraft({.name = "Ju 52", .cls = kAircraftTransport});
-    gs.lostAircraft[kLossSetBattle][1][fighter] = 2;
-    gs.lostAircraft[kLossSetBattle][1][bomber] = 1;
-    gs.lostAircraft[kLossSetBattle][1][transport] = 4;
+    gs.aircraftLost[kLossSetBattle][1][fighter] = 2;
+    gs.aircraftLost[kLossSetBattle][1][bomber] = 1;
+    gs.aircraftLost[kLossSetBattle][1][transport] = 4;
     ShowBattleLosses();
     const Battle_s& b = gBattles[1];
     EXPECT_EQ(b.menLost[1], 65);

@@ -29,7 +29,7 @@ TEST_F(PartisanWorld, PartisansWithdrawAndTheBattleIsRecorded) {
     const int mover = German(kCentre);
     const int partisan = w.AddUnit(
         {.name = "12th", .nat = 12, .x = there.x, .y = there.y, .obType = partisanType, .morale = 60});
-    gGameState.lostAircraft[kLossSetBattle][1][5] = 7;
+    gGameState.aircraftLost[kLossSetBattle][1][5] = 7;
     gGameState.battleMenLost[2][2] = 9;
     gGameState.airSelection.count = 3;
     gUnitCvCache[mover][0] = 55;
@@ -59,7 +59,7 @@ TEST_F(PartisanWorld, PartisansWithdrawAndTheBattleIsRecorded) {
     EXPECT_LE(q.morale, 40);
     EXPECT_EQ(1, q.lost);
     EXPECT_EQ(1, q.hidden);
-    EXPECT_EQ(0, gGameState.lostAircraft[kLossSetBattle][1][5]) << "battle counters cleared first";
+    EXPECT_EQ(0, gGameState.aircraftLost[kLossSetBattle][1][5]) << "battle counters cleared first";
     EXPECT_EQ(0, gGameState.airSelection.count);
     EXPECT_EQ(0, gGameState.defenderSide);
     EXPECT_EQ(1, gGameState.attackerSide);

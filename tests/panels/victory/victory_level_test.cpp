@@ -21,11 +21,27 @@ TEST(VictoryLevelFromPoints, ThresholdsCountWhenReachedExactly) {
         int level;
     };
     const Case cases[] = {
-        {110, 100, 3}, {109, 100, 4}, {100, 110, 5}, {100, 109, 4}, {11, 10, 3}, {10, 11, 5},
-        {200, 100, 2}, {199, 100, 3}, {100, 200, 6}, {100, 199, 5}, {500, 100, 1}, {499, 100, 2},
-        {100, 500, 7}, {100, 499, 6}, {1, 1, 4},     {100, 100, 4}, {1, 5, 7},     {5, 1, 1},
+        {110, 100, 3},
+        {109, 100, 4},
+        {100, 110, 5},
+        {100, 109, 4},
+        {11, 10, 3},
+        {10, 11, 5},
+        {200, 100, 2},
+        {199, 100, 3},
+        {100, 200, 6},
+        {100, 199, 5},
+        {500, 100, 1},
+        {499, 100, 2},
+        {100, 500, 7},
+        {100, 499, 6},
+        {1, 1, 4},
+        {100, 100, 4},
+        {1, 5, 7},
+        {5, 1, 1},
         // Large totals stay exact (no overflow of the ten-fold comparison).
-        {int64_t(3000000000), int64_t(2727272728), 4}, {int64_t(3000000000), int64_t(2727272727), 3},
+        {int64_t(3000000000), int64_t(2727272728), 4},
+        {int64_t(3000000000), int64_t(2727272727), 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VictoryLevelFromPoints(c.a, c.b), c.level) << c.a << " against " << c.b;
@@ -85,7 +101,7 @@ TEST_F(VictoryLevelWorld, AtEndPointsCountOnlyAtTheLastTurnForTheHolder) {
     EXPECT_EQ(CountObjectivePoints(1), 112);
     EXPECT_EQ(CountObjectivePoints(2), 39);
     EXPECT_EQ(ComputeVictoryLevel(false), kAxisMajorVictory); // 112 against 39
-    gGameState.turn = 25; // past the last turn too
+    gGameState.turn = 25;                                     // past the last turn too
     EXPECT_EQ(CountObjectivePoints(1), 112);
     // The location changes hands: only the earned points stay.
     gCities.city[axisCity].player = 2;
@@ -96,12 +112,12 @@ TEST_F(VictoryLevelWorld, DestroyedAndHalfTheDamagedCountForTypesWithALoss) {
     GameState_s& gs = gGameState;
     gs.damagedElems[2][gun] = 5; // none destroyed: adds nothing
     gs.destroyedElems[kLossSetGame][2][tank] = 1;
-    gs.damagedElems[2][tank] = 5; // 1 + 5 / 2
+    gs.damagedElems[2][tank] = 5;                   // 1 + 5 / 2
     gs.destroyedElems[kLossSetGame][2][rifle] = 50; // neither gun nor vehicle
     gs.destroyedElems[kLossSetBattle][2][gun] = 9;  // only the whole game's set counts
-    gs.lostAircraft[kLossSetGame][2][3] = 4;
-    gs.lostAircraft[kLossSetGame][2][7] = -2; // a negative entry counts as none
-    gs.lostAircraft[kLossSetGame][2][0] = 1000; // the side's total is no aircraft type
+    gs.aircraftLost[kLossSetGame][2][3] = 4;
+    gs.aircraftLost[kLossSetGame][2][7] = -2;   // a negative entry counts as none
+    gs.aircraftLost[kLossSetGame][2][0] = 1000; // the side's total is no aircraft type
     SideLosses_s l = CountSideLosses(2);
     EXPECT_EQ(l.guns, 0);
     EXPECT_EQ(l.armour, 3);
@@ -128,7 +144,7 @@ TEST_F(VictoryLevelWorld, LossPointsTruncateEachTermAndScoreForTheOtherSide) {
     // ten), 24 aircraft (-> 4 per five); weighted at 150 %.
     gs.gameMenLost[2][0] = 25999;
     gs.destroyedElems[kLossSetGame][2][tank] = 3;
-    gs.lostAircraft[kLossSetGame][2][2] = 24;
+    gs.aircraftLost[kLossSetGame][2][2] = 24;
     gs.lossValuePct[2] = 150;
     // 150 * 25 / 100 = 37, 150 * 0 / 100 = 0, 150 * 4 / 100 = 6.
     EXPECT_EQ(CountLossPoints(2), 43);

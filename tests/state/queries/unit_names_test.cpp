@@ -248,7 +248,8 @@ TEST(UnitNames, AirGroupNamesAndRenames) {
     const int ac2 = s.w.AddAircraft({.name = "Bf 109G", .cls = 0, .nat = 1, .weapons = {}});
     const int a = s.w.AddAirGroup({.name = "I./JG 51", .nat = 1, .aircraft = ac, .planes = 1});
     const int b = s.w.AddAirGroup({.name = "II./JG 51", .nat = 1, .aircraft = ac, .planes = 1});
-    const int c = s.w.AddAirGroup({.name = "I./JG 52", .nat = 1, .aircraft = ac, .planes = 2});
+    const int c =
+        s.w.AddAirGroup({.name = "I./JG 52", .nat = 1, .aircraft = ac, .planes = 2, .sizeClass = 2});
     EXPECT_EQ(b, FindAirGroupByName(a, "II./JG 51"));
     EXPECT_EQ(0, FindAirGroupByName(b, "II./JG 51"));
     EXPECT_EQ(0, FindAirGroupByName(0, "II./JG"));

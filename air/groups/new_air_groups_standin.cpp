@@ -1,4 +1,0 @@
-// STAND-IN until air group arrivals are built (see the header).
-#include "air/groups/new_air_groups.h"
-
-void FillNewAirGroup(int) {}

@@ -1,0 +1,626 @@
+#include "air/groups/plane_records.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "air/groups/pilot_lists.h"
+#include "air/groups/pilots.h"
+#include "engine/random.h"
+#include "engine/text_conv.h"
+#include "state/files/random_streams.h"
+#include "state/messages/event_messages.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_state.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+
+const char kAirGroupClassNames[kAirGroupClassCount][20] = {
+    "None",    "Gruppe",   "Staffel",  "Schwarm",  "Unused 1",     "Group",        "Squadron",     "Flight",
+    "Section", "Unused 2", "Air Army", "Air Corp", "Air Division", "Air Regiment", "Air Battalion"};
+
+int16_t gPlaneHint = 0;
+int32_t gPlaneHighWater = 0;
+
+namespace {
+
+constexpr int kClassPlanes[kAirGroupClassCount] = {0, 40, 12, 4, 0, 48, 24, 16, 4, 0, 400, 200, 100, 20, 10};
+constexpr int kSovietRegimentClass = 13;
+constexpr int kDisbandCategory = 37;
+
+bool IsFreePlane(const Plane_s& p) {
+    return p.state == kPlaneStateNone || p.acType <= 0;
+}
+
+int DateKey() {
+    return gGameState.year * 10000 + gGameState.month * 100 + gGameState.day;
+}
+
+uint8_t* StateCount(AirGroup_s& g, int state) {
+    switch (state) {
+    case kPlaneStateDamaged:
+    case kPlaneStateHit:
+        return &g.damaged;
+    case kPlaneStateReserve:
+        return &g.reserve;
+    case 5:
+    case kPlaneStateReady:
+    case 7:
+    case 8:
+    case 10:
+        return &g.ready;
+    case kPlaneStateFlying:
+        return &g.flying;
+    default:
+        return nullptr;
+    }
+}
+
+void BumpCount(uint8_t* c, int by) {
+    if (c) *c = uint8_t(std::clamp(*c + by, 0, 255));
+}
+
+// The plane's count in its group falls by one, as it leaves the group.
+void DropFromGroupCount(const Plane_s& p) {
+    if (!IsAirGroupId(p.group) || p.group <= 0) return;
+    AirGroup_s& g = gAirGroups[p.group];
+    BumpCount(StateCount(g, p.state), -1);
+    if (g.total > 0) --g.total;
+}
+
+void Saturate(int32_t& c) {
+    if (c < INT32_MAX) ++c;
+}
+void Saturate(int16_t& c) {
+    if (c < INT16_MAX) ++c;
+}
+
+bool InSide(int side) {
+    return side >= 0 && side < 4;
+}
+
+int AircraftNation(int type) {
+    return IsAircraftId(type) ? gAircraft[type].nat : 0;
+}
+
+// A plane of another group reclaimed when every record is in use (step 3).
+bool IsSparePlane(const Plane_s& p, int requester) {
+    if (p.group == requester && requester > 0) return false;
+    if (p.group <= 0 || !IsAirGroupId(p.group)) return true;
+    const AirGroup_s& g = gAirGroups[p.group];
+    return g.delay > 2 || (g.delay == 0 && g.base == 0);
+}
+
+int TakeRecord(int r) {
+    gPlaneHint = int16_t(std::min(r + 1, int(INT16_MAX)));
+    gPlaneHighWater = std::max(gPlaneHighWater, r + 1);
+    return r;
+}
+
+// Takes an old plane from a group of the requester's side: oldest types
+// first, never one a factory of the nation still builds.
+int ReclaimObsoletePlane(int requester) {
+    const AirGroup_s& rq = AirGroupAt(requester);
+    bool built[kMaxAircraft] = {};
+    for (int t = 1; t < kMaxAircraft; ++t)
+        built[t] = gAircraft[t].nat == rq.nat && CountAircraftFactories(t, rq.nat) > 0;
+    for (int n = 7; n >= 0; --n) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int r = 1; r < kMaxPlanes; ++r) {
+                Plane_s& p = gPlanes[r];
+                if (pass == 0 ? p.state != kPlaneStateReserve : p.acType <= 0) continue;
+                if (p.group <= 0 || !IsAirGroupId(p.group) || p.group == requester) continue;
+                if (!IsAircraftId(p.acType) || built[p.acType]) continue;
+                if (gAirGroups[p.group].player != rq.player) continue;
+                if (gAircraft[p.acType].year > gGameState.year - n) continue;
+                const int owner = p.group;
+                AirGroup_s& g = gAirGroups[owner];
+                UnlinkPlanePilot(r, kPlaneNoPilot, 0);
+                DropFromGroupCount(p);
+                const int type = p.acType;
+                p.acType = 0;
+                p.group = 0;
+                p.state = 0;
+                int32_t& pool = AircraftPoolAt(gAircraftPool, g.nat, type);
+                if (pool < INT32_MAX) ++pool;
+                TakeRecord(r);
+                if (g.ready + g.reserve + g.damaged == 0) {
+                    const Aircraft_s& ac = AircraftAt(g.airType);
+                    AddEventMessage(kDisbandCategory, u"%s using %s (%d/%d) was disbanded",
+                                    EngWiden(FieldText(g.name)).c_str(), EngWiden(FieldText(ac.name)).c_str(),
+                                    int(ac.month), int(ac.year % 100));
+                    ReleaseGroupPilots(owner);
+                    g = AirGroup_s{};
+                }
+                return r;
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int GetAirGroupClass(int group) {
+    const AirGroup_s& g = AirGroupAt(group);
+    if (g.type != 0) return g.type;
+    switch (g.nat) {
+    case kNationGermany:
+        return 1;
+    case kNationFinland:
+    case kNationItaly:
+    case kNationRumania:
+    case kNationSlovakia:
+        return 6;
+    case kNationHungary:
+        return 5;
+    case kNationSoviet:
+        return kSovietRegimentClass;
+    default:
+        return 2;
+    }
+}
+
+int GetAirGroupMaxPlanes(int group) {
+    const int cls = GetAirGroupClass(group);
+    if (cls < 0 || cls >= kAirGroupClassCount) return 0;
+    const int planes = kClassPlanes[cls];
+    if (cls != kSovietRegimentClass || AirGroupAt(group).player != kSideSoviet) return planes;
+    const int date = DateKey();
+    if (date < 19410701) return planes * 2;
+    if (date >= 19431201 && IsFighterOrAttackGroup(group)) return planes * 2;
+    if (date >= 19421201) return planes * 16 / 10;
+    return planes;
+}
+
+bool IsFighterOrAttackGroup(int group) {
+    const int cls = AircraftAt(AirGroupAt(group).airType).type;
+    return cls == kAircraftFighter || cls == kAircraftFighterBomber || cls == kAircraftTacticalBomber;
+}
+
+void UpdatePlaneHighWater() {
+    gPlaneHighWater = 0;
+    for (int r = kMaxPlanes - 1; r >= 0; --r)
+        if (gPlanes[r].state != 0 && gPlanes[r].acType > 0) {
+            gPlaneHighWater = r + 1;
+            return;
+        }
+}
+
+int AllocatePlaneRecord(int group) {
+    if (gPlaneHint >= 0 && gPlaneHint < kMaxPlanes) {
+        const int r = gPlaneHint == 0 ? 1 : gPlaneHint;
+        if (IsFreePlane(gPlanes[r])) return TakeRecord(r);
+    }
+    for (int r = 1; r < kMaxPlanes; ++r)
+        if (IsFreePlane(gPlanes[r])) return TakeRecord(r);
+    for (int r = 1; r < kMaxPlanes; ++r) {
+        Plane_s& p = gPlanes[r];
+        if (!IsSparePlane(p, group)) continue;
+        UnlinkPlanePilot(r, kPlaneNoPilot, 0);
+        DropFromGroupCount(p);
+        p.group = 0;
+        return TakeRecord(r);
+    }
+    return ReclaimObsoletePlane(group);
+}
+
+int AddPlaneToGroup(int aircraftType, int state, int group) {
+    if (!IsAircraftId(aircraftType) || aircraftType <= 0 || !IsAirGroupId(group)) return -1;
+    const int r = AllocatePlaneRecord(group);
+    if (r < 0) return -1;
+    const AirGroup_s& g = gAirGroups[group];
+    Plane_s& p = gPlanes[r];
+    p = Plane_s{};
+    p.pilot = kPlaneNoPilot;
+    p.acType = int16_t(aircraftType);
+    p.endurance = gAircraft[aircraftType].endurance;
+    p.state = uint8_t(state);
+    for (int i = 0; i < kAirWeaponSlots; ++i) {
+        p.wpn[i] = uint8_t(std::clamp<int>(g.wpn[i], 0, 255));
+        p.ammo[i] = uint8_t(std::clamp<int>(g.wpnNum[i], 0, 255));
+        p.face[i] = uint8_t(std::clamp<int>(g.wpnFace[i], 0, 255));
+    }
+    return r;
+}
+
+int FindUnassignedPlane(int aircraftType) {
+    if (aircraftType <= 0) return -1;
+    for (int r = 0; r < kMaxPlanes; ++r)
+        if (gPlanes[r].acType == aircraftType && gPlanes[r].group <= 0) return r;
+    return -1;
+}
+
+void DetachPlaneToPool(int group, int plane) {
+    if (!IsPlaneId(plane) || group <= 0 || gPlanes[plane].group != group) return;
+    Plane_s& p = gPlanes[plane];
+    AirGroup_s& g = AirGroupAt(group);
+    UnlinkPlanePilot(plane, kPlaneNoPilot, 0);
+    DropFromGroupCount(p);
+    int32_t& pool = AircraftPoolAt(gAircraftPool, g.nat, p.acType);
+    if (pool < INT32_MAX) ++pool;
+    p.state = 0;
+    p.acType = 0;
+    p.group = 0;
+}
+
+namespace {
+void UngroupPlanes(int group, bool toPool) {
+    if (group <= 0 || !IsAirGroupId(group)) return;
+    AirGroup_s& g = gAirGroups[group];
+    for (int r = 0; r < kMaxPlanes; ++r) {
+        Plane_s& p = gPlanes[r];
+        if (p.group != group) continue;
+        if (toPool) {
+            int32_t& pool = AircraftPoolAt(gAircraftPool, g.nat, g.airType);
+            if (pool < INT32_MAX) ++pool;
+        }
+        UnlinkPlanePilot(r, kPlaneNoPilot, -1);
+        p.group = -1;
+        p.state = 0;
+    }
+    if (toPool) g.total = g.ready = g.damaged = g.reserve = 0;
+}
+} // namespace
+
+void ReturnAirGroupPlanesToPool(int group) {
+    UngroupPlanes(group, true);
+}
+
+void ReleaseGroupPlanes(int group) {
+    UngroupPlanes(group, false);
+}
+
+void CopyAircraftWeaponsToGroup(int group) {
+    if (!IsAirGroupId(group)) return;
+    AirGroup_s& g = gAirGroups[group];
+    const Aircraft_s& ac = AircraftAt(g.airType);
+    for (int i = 0; i < kAirWeaponSlots; ++i) {
+        g.wpn[i] = ac.wpn[i];
+        g.wpnNum[i] = ac.wpnNum[i];
+        g.wpnFace[i] = ac.wpnFace[i];
+    }
+}
+
+int FindFreeAirGroupSlot() {
+    for (int g = kFirstNewAirGroup; g < kMaxAirGroups; ++g)
+        if (gAirGroups[g].airType <= 0) {
+            gAirGroups[g] = AirGroup_s{};
+            return g;
+        }
+    return -1;
+}
+
+int FindFreeMissionFlight() {
+    for (int f = 1; f < kMaxMissionFlights; ++f)
+        if (gMissionFlights[f].acType <= 0) {
+            gMissionFlights[f].planes = 0;
+            return f;
+        }
+    return -1;
+}
+
+void SetPlaneState(int plane, int state) {
+    if (!IsPlaneId(plane)) return;
+    Plane_s& p = gPlanes[plane];
+    if (p.group <= 0 || !IsAirGroupId(p.group) || p.state == state) return;
+    AirGroup_s& g = gAirGroups[p.group];
+    BumpCount(StateCount(g, state), 1);
+    BumpCount(StateCount(g, p.state), -1);
+    p.state = uint8_t(state);
+}
+
+int GetPlaneStateForTargets(int plane) {
+    const Plane_s& p = PlaneAt(plane);
+    if (p.group <= 0 || !IsAirGroupId(p.group)) return p.state;
+    const AirGroup_s& g = gAirGroups[p.group];
+    const bool readyOff = g.nowReady != g.ready, damagedOff = g.nowDamaged != g.damaged,
+               reserveOff = g.nowReserve != g.reserve;
+    switch (p.state) {
+    case kPlaneStateDamaged:
+        if (g.nowDamaged >= g.damaged) return p.state;
+        return readyOff ? kPlaneStateReady : reserveOff ? kPlaneStateReserve : kPlaneStateDamaged;
+    case kPlaneStateReserve:
+        if (g.nowReserve >= g.reserve) return p.state;
+        return readyOff ? kPlaneStateReady : damagedOff ? kPlaneStateDamaged : kPlaneStateReserve;
+    case kPlaneStateReady:
+        if (g.nowReady >= g.ready) return p.state;
+        return damagedOff ? kPlaneStateDamaged : reserveOff ? kPlaneStateReserve : kPlaneStateReady;
+    default:
+        return p.state;
+    }
+}
+
+void AssignPilotsToPlanes(int group) {
+    const bool all = group < 0;
+    if (!all && !IsAirGroupId(group)) return;
+    auto counted = [&](int g) {
+        return g > 0 && g < kMaxAirGroups && gAirGroups[g].delay <= 1 && (all || g == group);
+    };
+    for (int g = all ? 0 : group; g <= (all ? kMaxAirGroups - 1 : group); ++g) {
+        if (!counted(g)) continue;
+        AirGroup_s& a = gAirGroups[g];
+        std::memset(&a.landing, 0, 10);
+        a.total = 0; // kept as the sum of the counts, which the records must agree with
+    }
+    BeginGroupPilotLists(all ? -1 : group);
+    for (int r = 0; r < kMaxPlanes; ++r) {
+        Plane_s& p = gPlanes[r];
+        if (!counted(p.group)) continue;
+        AirGroup_s& a = gAirGroups[p.group];
+        if (p.state == kPlaneStateReady && p.pilot < 1) {
+            const int pilot = PickPilotForGroup(p.group);
+            if (pilot >= 0) LinkPilotToPlane(pilot, r);
+        }
+        if (p.state == kPlaneStateNone) {
+            p.group = 0;
+            continue;
+        }
+        uint8_t* c = StateCount(a, p.state);
+        if (!c) continue;
+        BumpCount(c, 1);
+        BumpCount(&a.total, 1);
+    }
+    EndGroupPilotLists();
+}
+
+void ComputePlaneBombLoad(int plane) {
+    if (!IsPlaneId(plane)) return;
+    Plane_s& p = gPlanes[plane];
+    int64_t load = 0;
+    for (int i = 0; i < kAirWeaponSlots; ++i) {
+        if (p.wpn[i] == 0 || p.ammo[i] == 0) continue;
+        const Device_s& d = DeviceAt(p.wpn[i]);
+        if (d.type == 15) load += int64_t(p.ammo[i]) * d.effect;
+    }
+    p.bombLoad = int32_t(std::clamp<int64_t>(load, INT32_MIN, INT32_MAX));
+}
+
+void AddAircraftLoss(int aircraftType, int side) {
+    if (!InSide(side) || aircraftType < 0 || aircraftType >= kMaxAircraft) return;
+    for (int period = 0; period < kLossSets; ++period) {
+        Saturate(gGameState.aircraftLost[period][side][aircraftType]);
+        if (aircraftType != 0) Saturate(gGameState.aircraftLost[period][side][0]);
+    }
+}
+
+void LosePlane(int plane, int killer) {
+    if (!IsPlaneId(plane)) return;
+    Plane_s& p = gPlanes[plane];
+    if (p.acType < 1 || p.flight < 0) return;
+    const int group = p.group;
+    const AirGroup_s& g = AirGroupAt(group);
+    const int side = g.player;
+    GameState_s& gs = gGameState;
+    if (InSide(side)) {
+        AddAircraftLoss(p.acType, side);
+        Saturate(gs.planesLost[side]);
+    }
+    const bool inFlight = p.flight > 0 && p.flight < kMaxMissionFlights;
+    int hx = 0, hy = 0;
+    if (inFlight) {
+        hx = gMissionFlights[p.flight].targetX;
+        hy = gMissionFlights[p.flight].targetY;
+    }
+    const int pilot = p.pilot;
+    if (IsAirGroupId(group) && group > 0) {
+        AirGroup_s& owner = gAirGroups[group];
+        BumpCount(StateCount(owner, p.state), -1);
+        if (owner.total > 0) --owner.total;
+    }
+    if (inFlight) {
+        MissionFlight_s& f = gMissionFlights[p.flight];
+        if (f.planes > 0) --f.planes;
+        f.stress = int16_t(std::min(f.stress + 5, int(INT16_MAX)));
+    }
+    p.flight = kPlaneFlightLost;
+    p.pilot = kPlaneNoPilot;
+    p.state = 0;
+    p.acType = 0;
+    if (IsPilotId(pilot)) {
+        Pilot_s& pl = gPilots[pilot];
+        const int startOwner = HexControlAt(hx, hy).startOwner;
+        bool rescued = startOwner == side && GetAirGroupRandom(group, 99) < 33;
+        if (!rescued) rescued = GetAirGroupRandom(group, 99) < 70 && !inFlight;
+        const bool keep = pl.kills > 0 || pl.keepValue > 0;
+        if (rescued) {
+            pl.plane = -1;
+            if (InSide(side)) {
+                Saturate(gs.pilotsRescued[side]);
+                Saturate(gs.pilotsRescuedCount[side]);
+            }
+            if (GetAirGroupRandom(group, 99) < 50) {
+                pl.status = kPilotStatusWounded;
+                pl.wound = uint8_t(GetAirGroupRandom(group, 100));
+            }
+        } else if (inFlight && startOwner != side && GetAirGroupRandom(group, 99) < 50) {
+            if (InSide(side)) {
+                Saturate(gs.pilotsCaptured[side]);
+                Saturate(gs.pilotsCapturedCount[side]);
+            }
+            pl.plane = -1;
+            pl.status = keep ? kPilotStatusCaptured : kPilotStatusFree;
+            pl.fatigueAcc = 0;
+            pl.fatigue = 0;
+        } else {
+            if (InSide(side)) {
+                Saturate(gs.pilotsKilled[side]);
+                Saturate(gs.pilotsKilledCount[side]);
+            }
+            pl.plane = -1;
+            pl.status = keep ? kPilotStatusKilled : kPilotStatusFree;
+            pl.fatigueAcc = 0;
+            pl.fatigue = 0;
+            pl.group = 0;
+        }
+    }
+    if (killer > 0 && IsPlaneId(killer)) {
+        const Plane_s& k = gPlanes[killer];
+        if (IsPilotId(k.pilot)) {
+            Pilot_s& kp = gPilots[k.pilot];
+            Saturate(kp.kills);
+            Saturate(kp.killTally);
+            AddPilotExperience(k.pilot, 100);
+        }
+        if (k.group > 0 && IsAirGroupId(k.group)) {
+            AirGroup_s& kg = gAirGroups[k.group];
+            Saturate(kg.kills);
+            Saturate(kg.aKills);
+            if (kg.base > 0 && IsUnitId(kg.base)) {
+                int32_t& won = gUnits[kg.base].won;
+                if (won < INT32_MAX) ++won;
+            }
+        }
+        if (InSide(side)) Saturate(gs.airLossAirCombat[side]);
+    } else if (killer == kKillerFlak) {
+        if (InSide(side)) Saturate(gs.airLossFlak[side]);
+    } else if (InSide(side)) {
+        Saturate(gs.airLossOther[side]);
+    }
+}
+
+void FillNewAirGroup(int group) {
+    if (group <= 0 || !IsAirGroupId(group)) return;
+    ReleaseGroupPlanes(group);
+    AirGroup_s& g = gAirGroups[group];
+    if (g.delay > kAirGroupNeverFilled || AircraftNation(g.airType) < 1) return;
+    const int type = g.airType;
+    if (gAircraft[type].type == kAircraftFighterBomber) {
+        const bool attack = g.mission == 13 || g.trainedAs == 2 || type == 44 || type == 45 ||
+                            FieldText(g.name).find("ShAP") != std::string_view::npos;
+        g.mission = attack ? 13 : 1;
+        g.trainedAs = attack ? 2 : 1;
+    }
+    int rankBase = 1;
+    if (g.nat == kNationSoviet) {
+        g.player = kSideSoviet;
+        rankBase = 15;
+    }
+    static constexpr int kRankBonus[] = {5, 4, 3, 3, 2, 2, 1, 1};
+    const int ready = g.ready;
+    for (int k = 0; k < ready; ++k) {
+        const int pilot = PickPilotForGroup(group);
+        const int plane = AddPlaneToGroup(type, kPlaneStateReady, group);
+        if (pilot >= 0) gPilots[pilot].rank = uint8_t(rankBase + (k < 8 ? kRankBonus[k] : 0));
+        if (plane >= 0) {
+            gPlanes[plane].group = int16_t(group);
+            if (pilot >= 0) LinkPilotToPlane(pilot, plane);
+        }
+    }
+    for (int k = 0; k < g.damaged + g.reserve; ++k) {
+        const int plane =
+            AddPlaneToGroup(type, k < g.damaged ? kPlaneStateDamaged : kPlaneStateReserve, group);
+        if (plane >= 0) gPlanes[plane].group = int16_t(group);
+    }
+}
+
+void CheckPlaneRecords() {
+    int cleared = 0;
+    for (int r = 0; r < kMaxPlanes; ++r) {
+        Plane_s& p = gPlanes[r];
+        bool keep = false;
+        if (p.group > 0 && IsAirGroupId(p.group)) {
+            const AirGroup_s& g = gAirGroups[p.group];
+            if (g.delay < 3) {
+                if (g.delay >= 1)
+                    keep = true;
+                else if (g.base > 0 && IsUnitId(g.base)) {
+                    const Unit_s& b = gUnits[g.base];
+                    keep = b.hq == 5 && b.delay < 250;
+                }
+            }
+        }
+        if (keep) continue;
+        if (p.acType > 0 || p.state != 0) ++cleared;
+        UnlinkPlanePilot(r, kPlaneNoPilot, -1);
+        p = Plane_s{};
+    }
+    int free = 0;
+    for (int r = 0; r < kMaxPlanes; ++r)
+        if (IsFreePlane(gPlanes[r])) ++free;
+    int mismatch = 0;
+    for (int id = 0; id < kMaxPilots; ++id) {
+        const Pilot_s& pl = gPilots[id];
+        if (pl.group <= 0 || pl.plane <= 0 || !IsPlaneId(pl.plane)) continue;
+        if (gPlanes[pl.plane].acType == AirGroupAt(pl.group).airType) continue;
+        if (gPlanes[pl.plane].pilot == id)
+            UnlinkPlanePilot(pl.plane, kPlaneNoPilot, 0);
+        else
+            gPilots[id].plane = 0;
+        ++mismatch;
+    }
+    UpdatePlaneHighWater();
+    AddEventMessage(kEventCatDebugLog, u"%d Plane records cleared", cleared);
+    AddEventMessage(kEventCatDebugLog, u"%d Plane slots available", free);
+    AddEventMessage(kEventCatDebugLog, u"%d Pilot-plane type mismatch", mismatch);
+}
+
+int GetAircraftFailureRate(int aircraftType) {
+    if (!IsAircraftId(aircraftType) || aircraftType <= 0) return 0;
+    const Aircraft_s& ac = gAircraft[aircraftType];
+    const int year = gGameState.year;
+    int rate = ac.relib;
+    int last = ac.lastYear > 0 ? ac.lastYear : 1945;
+    if (ac.upgrade > 0 && ac.upgrade != aircraftType && IsAircraftId(ac.upgrade) &&
+        gAircraft[ac.upgrade].year < last)
+        last = gAircraft[ac.upgrade].year;
+    if ((year == 1942 || year == 1943) && ac.nat == kNationSoviet &&
+        CountAircraftFactories(aircraftType, kNationSoviet) > 0 && ac.disallowBuild != 2)
+        rate += 2 * EngRandom1(1945 - year);
+    if (last + 1 < year) rate += EngRandom1(std::min(year - last, 5));
+    const int months = gGameState.month + (year - ac.year) * 12 - ac.month;
+    if (months <= 5) rate += 6 - months;
+    return rate;
+}
+
+void LowerGroupMorale(int group, int n) {
+    if (!IsAirGroupId(group) || n <= 0) return;
+    AirGroup_s& g = gAirGroups[group];
+    if (GetAirGroupRandom(group, 15) < n) n = EngRandom1(n);
+    int m = std::max(0, g.morale - n);
+    if (m < 10) m = 10;
+    g.morale = uint8_t(m);
+}
+
+void RaiseGroupMorale(int group, int n) {
+    if (!IsAirGroupId(group) || n <= 0) return;
+    AirGroup_s& g = gAirGroups[group];
+    const int gap = g.morale - g.exp;
+    int m = g.morale;
+    if (n >= gap)
+        m += n;
+    else if (GetAirGroupRandom(group, gap) < 5)
+        m += EngRandom1(n);
+    g.morale = uint8_t(std::min(m, 99));
+}
+
+int CountAircraftTypeGroups(int aircraftType, int nation, int* planes, int* shortfall) {
+    int groups = 0, count = 0, missing = 0;
+    for (int id = 1; id < kMaxAirGroups; ++id) {
+        const AirGroup_s& g = gAirGroups[id];
+        if (g.airType != aircraftType || g.nat != nation) continue;
+        if (g.delay < 0 || g.delay > 2 || (g.delay == 0 && g.base <= 0)) continue;
+        ++groups;
+        const int have = g.ready + g.reserve + g.damaged;
+        count += have;
+        missing += std::max(0, GetAirGroupMaxPlanes(id) - have);
+    }
+    if (planes) *planes = count;
+    if (shortfall) *shortfall = missing;
+    return groups;
+}
+
+int CountAircraftFactories(int aircraftType, int nation) {
+    if (aircraftType <= 0) return 0;
+    int slots = 0;
+    const int last = std::min(LocationCount(), 2000);
+    for (int loc = 1; loc < last; ++loc) {
+        const City_s& c = gCities.city[loc];
+        if (c.nat != nation) continue;
+        for (int16_t f : c.factory)
+            if (f == -aircraftType) ++slots;
+    }
+    return slots;
+}

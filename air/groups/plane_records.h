@@ -1,0 +1,62 @@
+#pragma once
+// The single aircraft of the air war: how many planes a group may hold,
+// which plane record is free, how planes join a group, change state, go back
+// to the aircraft pool or are lost, and the per-group counts that follow the
+// plane states. Every other air rule makes, moves and destroys planes through
+// these.
+
+#include <cstdint>
+
+#include "state/records/game_codes.h"
+
+// AirGroup_s::type, the group's size class.
+constexpr int kAirGroupClassCount = 15;
+extern const char kAirGroupClassNames[kAirGroupClassCount][20];
+
+// AirGroup_s::delay: a group above this is never filled.
+constexpr int kAirGroupNeverFilled = 999;
+
+extern int16_t gPlaneHint;      // next plane record to try
+extern int32_t gPlaneHighWater; // one past the highest plane record in use
+
+// The size class a group of class 0 takes from its nation.
+int GetAirGroupClass(int group);
+// 0 for the unused classes 4 and 9: such a group cannot fly.
+int GetAirGroupMaxPlanes(int group);
+bool IsFighterOrAttackGroup(int group);
+void UpdatePlaneHighWater();
+// A free plane record, or one reclaimed from a group that can spare it; -1.
+// Never a plane of the requesting group.
+int AllocatePlaneRecord(int group);
+// Sets neither group nor pilot: the caller does, and raises the counts.
+int AddPlaneToGroup(int aircraftType, int state, int group);
+int FindUnassignedPlane(int aircraftType);
+void DetachPlaneToPool(int group, int plane);
+void ReturnAirGroupPlanesToPool(int group);
+void ReleaseGroupPlanes(int group);
+void CopyAircraftWeaponsToGroup(int group);
+int FindFreeAirGroupSlot();
+int FindFreeMissionFlight();
+void SetPlaneState(int plane, int state);
+int GetPlaneStateForTargets(int plane);
+// Recounts the plane counts of the group (negative: of every group) and
+// gives every ready plane without a pilot one.
+void AssignPilotsToPlanes(int group);
+void ComputePlaneBombLoad(int plane);
+// One aircraft lost by the side, in the battle, turn and campaign books, at
+// the type and at the side's total (type 0).
+void AddAircraftLoss(int aircraftType, int side);
+// killer: the enemy plane that shot it down (above 0), -2 flak, else any
+// other cause.
+void LosePlane(int plane, int killer);
+constexpr int kKillerFlak = -2;
+// Planes and pilots for the group's counts as loaded or edited.
+void FillNewAirGroup(int group);
+// The plane records' repair at the start of the logistics phase.
+void CheckPlaneRecords();
+int GetAircraftFailureRate(int aircraftType);
+void LowerGroupMorale(int group, int n);
+void RaiseGroupMorale(int group, int n);
+// Groups of the nation flying the type at a base or in the reserve.
+int CountAircraftTypeGroups(int aircraftType, int nation, int* planes, int* shortfall);
+int CountAircraftFactories(int aircraftType, int nation);

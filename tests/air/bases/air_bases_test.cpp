@@ -1,0 +1,173 @@
+// Air bases: which groups a base takes, filling the bases of a side, and the
+// nine tests a group must pass to fly the mission mode now selected.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "air/bases/air_bases.h"
+#include "air/groups/plane_records.h"
+#include "ground/move/move_execution.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/game_state.h"
+#include "tests/air/air_world.h"
+
+namespace {
+
+using AirBases = AirWorld;
+
+TEST_F(AirBases, AirfieldClassLimitsTheRange) {
+    struct Row {
+        int afRange, range;
+        bool fits;
+    };
+    const Row rows[] = {{0, 3000, true},  {1, 600, true},   {1, 630, false}, {2, 1229, true},
+                        {2, 1230, false}, {3, 1229, false}, {3, 1230, true}, {7, 5000, true}};
+    const int g = w.AddAirGroup({.name = "KG 55", .nat = 1, .aircraft = bomber, .base = germanBase});
+    for (const Row& r : rows) {
+        gUnits[germanBase].afRange = uint8_t(r.afRange);
+        gAircraft[bomber].range = int16_t(r.range);
+        EXPECT_EQ(CanGroupUseAirBase(g, germanBase), r.fits) << r.afRange << " " << r.range;
+    }
+}
+
+TEST_F(AirBases, BaseNamesSortTheGroups) {
+    const int kg = w.AddAirGroup({.name = "KG 55", .nat = 1, .aircraft = bomber});
+    const int rec = w.AddAirGroup({.name = "Aufkl 2", .nat = 1, .aircraft = recon});
+    EXPECT_TRUE(AirBaseNameFits(kg, germanBase));
+    gUnits[germanBase].guards = 0;
+    EXPECT_FALSE(AirBaseNameFits(kg, germanBase)) << "a German base without the mark takes recon only";
+    EXPECT_TRUE(AirBaseNameFits(rec, germanBase));
+    const int iap = w.AddAirGroup({.name = "9 IAP", .nat = 12, .aircraft = sovFighter});
+    const int bap = w.AddAirGroup({.name = "40 BAP", .nat = 12, .aircraft = sovBomber});
+    EXPECT_TRUE(AirBaseNameFits(iap, sovietBase));
+    EXPECT_FALSE(AirBaseNameFits(bap, sovietBase)) << "no bomber regiment at a fighter division";
+    const int bad = w.AddUnit({.name = "2nd BAD", .nat = 12, .x = 31, .y = 31, .obType = baseType, .hq = 5});
+    EXPECT_TRUE(AirBaseNameFits(bap, bad));
+    EXPECT_FALSE(AirBaseNameFits(iap, bad));
+}
+
+class MissionEligibility : public AirWorld {
+  protected:
+    int g = 0;
+    void SetUp() override { Build(); }
+    void Build() {
+        AirWorld::SetUp();
+        g = w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 10});
+        GameState_s& gs = gGameState;
+        gs.mapMode = kMapModeGroundAttack;
+        gs.playerSide = 1;
+        gs.airDoctrine[1][1] = 20;
+        gInterdictionActive = 0;
+        gAirliftUnit = 0;
+        gAirSupplyKind = 1;
+        Unit_s& b = gUnits[germanBase];
+        b.cur = 10;
+        b.sup = b.fuel = b.ammo = 100000;
+    }
+    void TearDown() override {
+        gAirliftUnit = 0;
+        gGameState.nightMission = 0;
+    }
+};
+
+TEST_F(MissionEligibility, EachOfTheNineTestsCanStopTheGroup) {
+    struct Case {
+        const char* what;
+        std::function<void(AirGroup_s&, Unit_s&)> spoil;
+    };
+    const Case cases[] = {
+        {"1 night", [](AirGroup_s&, Unit_s&) { gGameState.nightMission = 1; }},
+        {"2 no battle of the nation",
+         [](AirGroup_s& a, Unit_s&) {
+             gGameState.mapMode = kMapModeNormal;
+             a.nat = 3;
+         }},
+        {"3 too light to carry a unit",
+         [this](AirGroup_s&, Unit_s&) {
+             gGameState.mapMode = kMapModeAirTransport;
+             gAirliftUnit = germanBase;
+             gAircraft[fighter].type = kAircraftTransport;
+         }},
+        {"4 rough ground", [this](AirGroup_s&, Unit_s&) { w.Terrain(15, 15, 3); }},
+        {"5 no moves left at the base", [](AirGroup_s&, Unit_s& b) { b.cur = 0; }},
+        {"6 no fuel at the base", [](AirGroup_s&, Unit_s& b) { b.fuel = 0; }},
+        {"7 flown already", [](AirGroup_s& a, Unit_s&) { a.traveled = 1; }},
+        {"8 range spent",
+         [](AirGroup_s& a, Unit_s&) {
+             gGameState.mapMode = kMapModeAirfieldAttack;
+             a.traveled = 1000000;
+         }},
+        {"9 too few ready", [](AirGroup_s& a, Unit_s&) { a.ready = 1; }},
+    };
+    for (const Case& c : cases) {
+        Build();
+        ASSERT_TRUE(CanGroupFlyMission(g)) << "the baseline flies";
+        c.spoil(gAirGroups[g], gUnits[germanBase]);
+        EXPECT_FALSE(CanGroupFlyMission(g)) << c.what;
+        TearDown();
+    }
+    Build();
+    gAirGroups[g].type = 4; // a class that holds no planes
+    EXPECT_FALSE(CanGroupFlyMission(g));
+}
+
+TEST_F(MissionEligibility, ItalianGroupsNeedHalfTheReadyPlanesEarly) {
+    gAirGroups[g].nat = 3; // class 6: 24 planes
+    gGameState.airDoctrine[1][1] = 60;
+    gAirGroups[g].ready = 8; // 8 of 12
+    EXPECT_TRUE(CanGroupFlyMission(g));
+    w.Turn(5);
+    EXPECT_FALSE(CanGroupFlyMission(g));
+}
+
+TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
+    for (int k = 0; k < 12; ++k) {
+        const int r = w.AddAirGroup({.name = "JG", .nat = 1, .aircraft = fighter, .planes = 25, .delay = 1});
+        ASSERT_GT(r, 0);
+    }
+    gUnits[germanBase].combatSupport = 0;
+    gGameState.playerSide = 1;
+    gGameState.aiMoving = 1;
+    DistributeAirGroupsToBases(1);
+    EXPECT_EQ(CountGroupsAtBase(germanBase), 6);
+    EXPECT_EQ(gUnits[germanBase].combatSupport, 6);
+    gGameState.mapMode = kMapModeGroundAttack;
+    gGameState.airDoctrine[1][1] = 0;
+    for (int id = 1; id < kMaxAirGroups; ++id) {
+        const AirGroup_s& a = gAirGroups[id];
+        if (a.base != germanBase) continue;
+        EXPECT_EQ(a.delay, 0);
+        EXPECT_EQ(a.traveled, 999999);
+        EXPECT_FALSE(CanGroupFlyMission(id)) << "placed this turn, flies next turn";
+    }
+    gGameState.aiMoving = 0;
+    gGameState.mapMode = kMapModeAirTransfer;
+    gUnits[germanBase].combatSupport = 20;
+    DistributeAirGroupsToBases(1);
+    EXPECT_EQ(CountGroupsAtBase(germanBase), 9);
+    gUnits[germanBase].combatSupport = 2;
+    for (int id = 1; id < kMaxAirGroups; ++id)
+        if (gAirGroups[id].base == germanBase) gAirGroups[id].traveled = 0;
+    DistributeAirGroupsToBases(1);
+    EXPECT_EQ(CountGroupsAtBase(germanBase), 2) << "trimmed to what the base wants";
+}
+
+TEST_F(AirBases, SupportNeedAndTravel) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 10});
+    EXPECT_EQ(GetAirBaseSupportNeed(germanBase), 8); // 10 planes, three quarters rounded up
+    const int hq = w.AddUnit({.name = "HQ", .nat = 1, .x = 16, .y = 16, .obType = baseType, .hq = 3});
+    gAirGroups[g].base = int16_t(hq);
+    EXPECT_EQ(GetAirBaseSupportNeed(hq), 0) << "not an air base";
+    EXPECT_EQ(GetAirBaseSupportNeed(germanBase), 0);
+    // 10 ready x 220 cruise x (50 / 4 + 70 / 4 + 10 = 39)
+    gAirGroups[g].traveled = 85800 / 2;
+    EXPECT_EQ(GetAirGroupTravelPercent(g), 50);
+    gAirGroups[g].traveled = 1;
+    EXPECT_EQ(GetAirGroupTravelPercent(g), 1);
+    gAirGroups[g].traveled = 999999;
+    EXPECT_EQ(GetAirGroupTravelPercent(g), 100);
+}
+
+} // namespace

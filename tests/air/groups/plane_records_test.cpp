@@ -1,0 +1,402 @@
+// Plane records: group sizes, the pool, state counts, losses and the pilots'
+// fates, filling arriving groups, reclaiming records and the phase repair.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "air/groups/pilots.h"
+#include "air/groups/plane_records.h"
+#include "state/messages/event_messages.h"
+#include "state/messages/game_logs.h"
+#include "state/queries/hex_access.h"
+#include "state/records/game_state.h"
+#include "tests/air/air_world.h"
+
+namespace {
+
+class PlaneRecords : public AirWorld {
+  protected:
+    std::vector<int> PlanesOf(int group) {
+        std::vector<int> out;
+        for (int r = 0; r < kMaxPlanes; ++r)
+            if (gPlanes[r].group == group && gPlanes[r].acType > 0) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(PlaneRecords, SovietRegimentMaximaFollowTheDate) {
+    const int attack = w.AddAircraft({.name = "Il-2", .cls = 3, .nat = 12});
+    const int f = w.AddAirGroup({.name = "1 IAP", .nat = 12, .aircraft = sovFighter, .sizeClass = 13});
+    const int b = w.AddAirGroup({.name = "2 BAP", .nat = 12, .aircraft = sovBomber, .sizeClass = 13});
+    const int a = w.AddAirGroup({.name = "3 ShAP", .nat = 12, .aircraft = attack, .sizeClass = 13});
+    const int c0 = w.AddAirGroup({.name = "4 IAP", .nat = 12, .aircraft = sovFighter, .sizeClass = 0});
+    struct Row {
+        int y, m, d, fighter, bomberPlanes;
+    };
+    const Row rows[] = {{1941, 6, 30, 40, 40}, {1941, 7, 1, 20, 20},   {1942, 11, 30, 20, 20},
+                        {1942, 12, 1, 32, 32}, {1943, 11, 30, 32, 32}, {1943, 12, 1, 40, 32}};
+    for (const Row& r : rows) {
+        w.Date(r.y, r.m, r.d);
+        EXPECT_EQ(GetAirGroupMaxPlanes(f), r.fighter) << r.y << "-" << r.m << "-" << r.d;
+        EXPECT_EQ(GetAirGroupMaxPlanes(a), r.fighter) << "tactical bombers count as attack";
+        EXPECT_EQ(GetAirGroupMaxPlanes(b), r.bomberPlanes);
+        EXPECT_EQ(GetAirGroupMaxPlanes(c0), r.fighter) << "class 0 of the Soviet nation is a regiment";
+    }
+}
+
+TEST_F(PlaneRecords, ClassZeroTakesTheNationsSize) {
+    const struct {
+        int nat, planes;
+    } rows[] = {{1, 40}, {5, 48}, {2, 24}, {3, 24}, {12, 20}, {7, 12}, {0, 12}};
+    for (const auto& r : rows) {
+        const int g =
+            w.AddAirGroup({.name = "G", .nat = r.nat, .aircraft = fighter, .side = r.nat == 12 ? 2 : 1});
+        EXPECT_EQ(GetAirGroupMaxPlanes(g), r.planes) << "nation " << r.nat;
+    }
+    const int unused = w.AddAirGroup({.name = "U", .nat = 1, .aircraft = fighter, .sizeClass = 4});
+    EXPECT_EQ(GetAirGroupMaxPlanes(unused), 0);
+    gAirGroups[unused].type = 200; // outside the table
+    EXPECT_EQ(GetAirGroupMaxPlanes(unused), 0);
+}
+
+TEST_F(PlaneRecords, LossesCountTheTypeAndTheSideTotal) {
+    AddAircraftLoss(fighter, 1);
+    AddAircraftLoss(bomber, 1);
+    for (int period = 0; period < kLossSets; ++period) {
+        EXPECT_EQ(gGameState.aircraftLost[period][1][fighter], 1);
+        EXPECT_EQ(gGameState.aircraftLost[period][1][0], 2);
+    }
+    AddAircraftLoss(fighter, 7); // no such side
+    AddAircraftLoss(5000, 1);    // no such type
+    EXPECT_EQ(gGameState.aircraftLost[2][1][0], 2);
+}
+
+TEST_F(PlaneRecords, LosingAPlaneTwiceChangesNothing) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 3});
+    const int plane = PlanesOf(g)[0];
+    const int pilot = gPlanes[plane].pilot;
+    LosePlane(plane, kKillerFlak);
+    EXPECT_EQ(gPlanes[plane].acType, 0);
+    EXPECT_EQ(gPlanes[plane].flight, kPlaneFlightLost);
+    EXPECT_EQ(gGameState.planesLost[1], 1);
+    EXPECT_EQ(gGameState.airLossFlak[1], 1);
+    EXPECT_EQ(gGameState.aircraftLost[kLossSetGame][1][fighter], 1);
+    EXPECT_EQ(gAirGroups[g].ready, 2) << "the group's count follows the lost plane";
+    EXPECT_LT(gPilots[pilot].plane, 1) << "the pilot no longer names the plane";
+
+    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(&gGameState),
+                                reinterpret_cast<uint8_t*>(&gGameState) + sizeof gGameState);
+    const Pilot_s pilotBefore = gPilots[pilot];
+    const AirGroup_s groupBefore = gAirGroups[g];
+    LosePlane(plane, kKillerFlak);
+    gPlanes[plane].acType = fighter; // a record reused by another plane whose flight marks it lost
+    LosePlane(plane, 0);
+    EXPECT_EQ(0, std::memcmp(before.data(), &gGameState, sizeof gGameState));
+    EXPECT_EQ(0, std::memcmp(&pilotBefore, &gPilots[pilot], sizeof(Pilot_s)));
+    EXPECT_EQ(0, std::memcmp(&groupBefore, &gAirGroups[g], sizeof(AirGroup_s)));
+}
+
+// Where a pilot comes down decides what may happen to him: over his own
+// ground and not on a mission he is never captured; in a flight over enemy
+// ground he is never rescued.
+TEST_F(PlaneRecords, PilotFatesFollowWhereThePlaneCameDown) {
+    HexControlAt(20, 20).startOwner = 2; // enemy ground for the Axis
+    HexControlAt(0, 0).startOwner = 1;
+    HexControlAt(25, 25).startOwner = 1;
+    const int flightEnemy = 1, flightOwn = 2;
+    gMissionFlights[flightEnemy] = MissionFlight_s{};
+    gMissionFlights[flightEnemy].acType = int16_t(fighter);
+    gMissionFlights[flightEnemy].targetX = 20;
+    gMissionFlights[flightEnemy].targetY = 20;
+    gMissionFlights[flightOwn] = gMissionFlights[flightEnemy];
+    gMissionFlights[flightOwn].targetX = 25;
+    gMissionFlights[flightOwn].targetY = 25;
+    struct Case {
+        int flight;
+        bool canRescue, canCapture;
+    };
+    const Case cases[] = {{0, true, false}, {flightEnemy, false, true}, {flightOwn, true, false}};
+    for (const Case& c : cases) {
+        std::memset(gGameState.pilotsKilled, 0, 3 * sizeof gGameState.pilotsKilled);
+        std::memset(gGameState.pilotsKilledCount, 0, 3 * sizeof gGameState.pilotsKilledCount);
+        const int g =
+            w.AddAirGroup({.name = "KG 55", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 40});
+        int rescued = 0, captured = 0, killed = 0;
+        for (int plane : PlanesOf(g)) {
+            const int pilot = gPlanes[plane].pilot;
+            gPilots[pilot].kills = int16_t(plane % 2); // half are worth remembering
+            gPlanes[plane].flight = int16_t(c.flight);
+            const int kept = gPilots[pilot].kills;
+            LosePlane(plane, 0);
+            const Pilot_s& p = gPilots[pilot];
+            EXPECT_EQ(p.plane, -1);
+            if (p.status == kPilotStatusActive || p.status == kPilotStatusWounded) {
+                ++rescued;
+                EXPECT_EQ(p.group, g);
+            } else if (p.status == kPilotStatusCaptured || (p.status == 0 && p.group == g)) {
+                ++captured;
+                EXPECT_EQ(kept > 0, p.status == kPilotStatusCaptured);
+                EXPECT_EQ(p.fatigue, 0);
+            } else {
+                ++killed;
+                EXPECT_EQ(kept > 0, p.status == kPilotStatusKilled);
+                EXPECT_EQ(p.group, 0);
+            }
+        }
+        EXPECT_EQ(rescued, gGameState.pilotsRescued[1]) << c.flight;
+        EXPECT_EQ(captured, gGameState.pilotsCaptured[1]) << c.flight;
+        EXPECT_EQ(killed, gGameState.pilotsKilled[1]) << c.flight;
+        EXPECT_EQ(rescued, gGameState.pilotsRescuedCount[1]);
+        EXPECT_EQ(c.canRescue, rescued > 0) << c.flight;
+        EXPECT_EQ(c.canCapture, captured > 0) << c.flight;
+        EXPECT_GT(killed, 0) << c.flight;
+        EXPECT_EQ(gGameState.airLossOther[1], 40 * (&c - cases + 1));
+    }
+    EXPECT_EQ(gMissionFlights[flightEnemy].stress, 5 * 40);
+}
+
+TEST_F(PlaneRecords, AShotDownPlaneCreditsTheVictor) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 1});
+    const int s =
+        w.AddAirGroup({.name = "9 IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase, .planes = 1});
+    const int victor = PlanesOf(g)[0];
+    LosePlane(PlanesOf(s)[0], victor);
+    const Pilot_s& ace = gPilots[gPlanes[victor].pilot];
+    EXPECT_EQ(ace.kills, 1);
+    EXPECT_EQ(ace.killTally, 1);
+    EXPECT_GT(ace.expAcc, 0);
+    EXPECT_EQ(gAirGroups[g].kills, 1);
+    EXPECT_EQ(gAirGroups[g].aKills, 1);
+    EXPECT_EQ(gUnits[germanBase].won, 1);
+    EXPECT_EQ(gGameState.airLossAirCombat[2], 1);
+}
+
+TEST_F(PlaneRecords, PoolReturnKeepsTheTypeAndDetachFreesTheRecord) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 3});
+    const std::vector<int> planes = PlanesOf(g);
+    const int pilot = gPlanes[planes[0]].pilot;
+    DetachPlaneToPool(g, planes[0]);
+    EXPECT_EQ(gPlanes[planes[0]].acType, 0);
+    EXPECT_EQ(gPilots[pilot].plane, 0);
+    EXPECT_EQ(gAirGroups[g].ready, 2);
+    EXPECT_EQ(gAircraftPool[1][fighter], 1);
+    DetachPlaneToPool(g + 1, planes[1]); // not that group's plane
+    EXPECT_EQ(gPlanes[planes[1]].acType, fighter);
+
+    ReturnAirGroupPlanesToPool(g);
+    EXPECT_EQ(gAircraftPool[1][fighter], 3);
+    EXPECT_EQ(gAirGroups[g].ready + gAirGroups[g].total, 0);
+    EXPECT_EQ(FindUnassignedPlane(fighter), planes[1]);
+    EXPECT_EQ(gPlanes[planes[1]].pilot, -1);
+    EXPECT_EQ(FindUnassignedPlane(bomber), -1);
+    EXPECT_EQ(FindUnassignedPlane(0), -1) << "free records are no unassigned planes";
+}
+
+TEST_F(PlaneRecords, StateChangesMoveTheGroupsCounts) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 4});
+    const std::vector<int> p = PlanesOf(g);
+    SetPlaneState(p[0], kPlaneStateDamaged);
+    SetPlaneState(p[1], kPlaneStateReserve);
+    SetPlaneState(p[1], kPlaneStateReserve); // already so
+    EXPECT_EQ(gAirGroups[g].ready, 2);
+    EXPECT_EQ(gAirGroups[g].damaged, 1);
+    EXPECT_EQ(gAirGroups[g].reserve, 1);
+
+    // Toward the wanted counts: 1 ready, 2 damaged, 1 reserve.
+    AirGroup_s& a = gAirGroups[g];
+    a.nowReady = 1;
+    a.nowDamaged = 2;
+    a.nowReserve = 1;
+    EXPECT_EQ(GetPlaneStateForTargets(p[2]), kPlaneStateDamaged);
+    EXPECT_EQ(GetPlaneStateForTargets(p[0]), kPlaneStateDamaged) << "damaged kept while wanted";
+    EXPECT_EQ(GetPlaneStateForTargets(p[1]), kPlaneStateReserve);
+    a.nowReserve = 0;
+    EXPECT_EQ(GetPlaneStateForTargets(p[1]), kPlaneStateReady)
+        << "a reserve over its target fills the ready first";
+    a.nowReady = 2;
+    EXPECT_EQ(GetPlaneStateForTargets(p[1]), kPlaneStateDamaged) << "then the damaged";
+    gPlanes[p[3]].state = kPlaneStateFlying;
+    EXPECT_EQ(GetPlaneStateForTargets(p[3]), kPlaneStateFlying);
+}
+
+TEST_F(PlaneRecords, RecountGivesReadyPlanesPilotsAndCountsByState) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 6});
+    const std::vector<int> p = PlanesOf(g);
+    gPlanes[p[0]].state = kPlaneStateDamaged;
+    gPlanes[p[1]].state = kPlaneStateHit;
+    gPlanes[p[2]].state = kPlaneStateReserve;
+    gPlanes[p[3]].state = 0;
+    const int released = gPlanes[p[4]].pilot;
+    UnlinkPlanePilot(p[4], kPlaneNoPilot, 0);
+    gPilots[released].status = kPilotStatusWounded; // may not fly again
+    const int before = gPilotCount;
+    AssignPilotsToPlanes(-1);
+    const AirGroup_s& a = gAirGroups[g];
+    EXPECT_EQ(a.damaged, 2);
+    EXPECT_EQ(a.reserve, 1);
+    EXPECT_EQ(a.ready, 2);
+    EXPECT_EQ(gPlanes[p[3]].group, 0) << "a plane without a state leaves its group";
+    const int fresh = gPlanes[p[4]].pilot;
+    ASSERT_GE(fresh, before) << "a new pilot, not the wounded one";
+    EXPECT_EQ(gPilots[fresh].plane, p[4]);
+    EXPECT_EQ(gPilots[fresh].group, g);
+    EXPECT_EQ(gPilots[fresh].name[1], '.');
+    EXPECT_GE(std::strlen(gPilots[fresh].name), 4u);
+    EXPECT_EQ(gGameState.pilotsCreated[1], 1);
+}
+
+TEST_F(PlaneRecords, ArrivingGroupGetsPlanesAndRankedPilots) {
+    const int g = w.AddAirGroup({.name = "JG 52", .nat = 1, .aircraft = fighter, .planes = 0, .delay = 0});
+    AirGroup_s& a = gAirGroups[g];
+    a.ready = 9;
+    a.damaged = 1;
+    a.reserve = 2;
+    FillNewAirGroup(g);
+    const std::vector<int> p = PlanesOf(g);
+    ASSERT_EQ(p.size(), 12u);
+    int ready = 0, damaged = 0, reserve = 0;
+    std::vector<int> ranks;
+    for (int r : p) {
+        const Plane_s& pl = gPlanes[r];
+        if (pl.state == kPlaneStateReady) {
+            ++ready;
+            ASSERT_GE(pl.pilot, 0);
+            EXPECT_EQ(gPilots[pl.pilot].plane, r);
+            EXPECT_NE(gPilots[pl.pilot].name[0], 0);
+            ranks.push_back(gPilots[pl.pilot].rank);
+        } else {
+            EXPECT_EQ(pl.pilot, -1);
+            damaged += pl.state == kPlaneStateDamaged;
+            reserve += pl.state == kPlaneStateReserve;
+        }
+        EXPECT_EQ(pl.endurance, gAircraft[fighter].endurance);
+    }
+    EXPECT_EQ(ready, 9);
+    EXPECT_EQ(damaged, 1);
+    EXPECT_EQ(reserve, 2);
+    EXPECT_EQ(ranks, (std::vector<int>{6, 5, 4, 4, 3, 3, 2, 2, 1}));
+
+    const int never =
+        w.AddAirGroup({.name = "Never", .nat = 1, .aircraft = fighter, .planes = 0, .delay = 1300});
+    gAirGroups[never].ready = 5;
+    FillNewAirGroup(never);
+    EXPECT_TRUE(PlanesOf(never).empty());
+}
+
+TEST_F(PlaneRecords, SovietArrivalsRankFromFifteen) {
+    const int g = w.AddAirGroup({.name = "5 IAP", .nat = 12, .aircraft = sovFighter, .planes = 0, .side = 1});
+    gAirGroups[g].ready = 1;
+    FillNewAirGroup(g);
+    EXPECT_EQ(gAirGroups[g].player, 2);
+    const std::vector<int> p = PlanesOf(g);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(gPilots[gPlanes[p[0]].pilot].rank, 20);
+}
+
+// Every record in use: an obsolete reserve plane of another group of the side
+// is taken, never the requester's own, and the group it empties is disbanded.
+TEST_F(PlaneRecords, ReclaimingAnObsoleteReservePlaneDisbandsTheEmptiedGroup) {
+    const int old = w.AddAircraft({.name = "He 51", .cls = 0, .nat = 1, .year = 1933});
+    const int young = w.AddAircraft({.name = "Fw 190", .cls = 0, .nat = 1, .year = 1941});
+    const int big =
+        w.AddAirGroup({.name = "Big", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 0});
+    const int requester =
+        w.AddAirGroup({.name = "Req", .nat = 1, .aircraft = old, .base = germanBase, .planes = 1});
+    const int oldGroup =
+        w.AddAirGroup({.name = "JG 71", .nat = 1, .aircraft = old, .base = germanBase, .planes = 1});
+    const int youngGroup =
+        w.AddAirGroup({.name = "JG 1", .nat = 1, .aircraft = young, .base = germanBase, .planes = 1});
+    const int mine = PlanesOf(requester)[0], target = PlanesOf(oldGroup)[0], fresh = PlanesOf(youngGroup)[0];
+    for (int r : {mine, target, fresh})
+        gPlanes[r].state = kPlaneStateReserve;
+    gAirGroups[requester].ready = gAirGroups[oldGroup].ready = gAirGroups[youngGroup].ready = 0;
+    gAirGroups[requester].reserve = gAirGroups[oldGroup].reserve = gAirGroups[youngGroup].reserve = 1;
+    for (int r = 0; r < kMaxPlanes; ++r) {
+        if (gPlanes[r].acType > 0) continue;
+        gPlanes[r].acType = int16_t(fighter);
+        gPlanes[r].group = int16_t(big);
+        gPlanes[r].state = kPlaneStateReady;
+        gPlanes[r].pilot = -1;
+    }
+    const int oldPilot = gPlanes[target].pilot;
+    ClearEventMessages(true);
+    EXPECT_EQ(AllocatePlaneRecord(requester), target);
+    EXPECT_EQ(gPlanes[mine].acType, old) << "the requester's own plane stays";
+    EXPECT_EQ(gPlanes[fresh].acType, young);
+    EXPECT_EQ(gAirGroups[oldGroup].airType, 0) << "the emptied group is disbanded";
+    EXPECT_EQ(gPilots[oldPilot].group, 0);
+    EXPECT_EQ(gPilots[oldPilot].plane, 0);
+    EXPECT_EQ(gAircraftPool[1][old], 1);
+    bool said = false;
+    for (const EventMsg_s& m : gEventMsgs)
+        if (m.category == 37 && std::u16string(m.text).find(u"JG 71 using He 51 (1/33) was disbanded") == 0)
+            said = true;
+    EXPECT_TRUE(said);
+    // A type a factory of the nation still builds is spared: the young
+    // reserve plane goes before the in-service fighters of the big group.
+    gPlanes[target].acType = int16_t(fighter);
+    gPlanes[target].group = int16_t(big);
+    gPlanes[target].state = kPlaneStateReady;
+    const int city = w.AddCity("Berlin", 12, 12, 1, 1);
+    ASSERT_GE(w.AddFactory(city, -fighter, 1), 0);
+    EXPECT_EQ(CountAircraftFactories(fighter, 1), 1);
+    EXPECT_EQ(AllocatePlaneRecord(requester), fresh);
+    EXPECT_EQ(gAirGroups[youngGroup].airType, 0);
+}
+
+TEST_F(PlaneRecords, PhaseRepairClearsStrayPlanesAndMismatchedPilots) {
+    const int at =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});
+    const int late =
+        w.AddAirGroup({.name = "JG 5", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});
+    gAirGroups[late].delay = 5;
+    const int hq = w.AddUnit({.name = "HQ", .nat = 1, .x = 16, .y = 16, .obType = baseType, .hq = 3});
+    const int atHq = w.AddAirGroup({.name = "JG 7", .nat = 1, .aircraft = fighter, .base = hq, .planes = 1});
+    const int lateTotal = gAirGroups[late].ready;
+    const int latePilot = gPlanes[PlanesOf(late)[0]].pilot;
+    const int swapped = PlanesOf(at)[1];
+    const int mismatched = gPlanes[swapped].pilot;
+    gPlanes[swapped].acType = int16_t(bomber);
+    ClearEventMessages(true);
+    gDebugMode = true; // the repair's counts are debug messages
+    CheckPlaneRecords();
+    gDebugMode = false;
+    EXPECT_TRUE(PlanesOf(late).empty());
+    EXPECT_TRUE(PlanesOf(atHq).empty());
+    EXPECT_EQ(PlanesOf(at).size(), 2u);
+    EXPECT_EQ(gAirGroups[late].ready, lateTotal) << "an unarrived group keeps its counts to be filled";
+    EXPECT_EQ(gPilots[latePilot].plane, -1);
+    EXPECT_EQ(gPilots[mismatched].plane, 0);
+    EXPECT_EQ(gPlanes[swapped].pilot, -1);
+    std::vector<std::u16string> texts;
+    for (const EventMsg_s& m : gEventMsgs)
+        if (m.category == 16) texts.emplace_back(m.text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], u"3 Plane records cleared");
+    EXPECT_EQ(texts[2], u"1 Pilot-plane type mismatch");
+}
+
+TEST_F(PlaneRecords, FreeSlotsForGroupsAndFlights) {
+    gAirGroups[kFirstNewAirGroup].airType = int16_t(fighter);
+    gAirGroups[kFirstNewAirGroup + 1].name[0] = 'x';
+    EXPECT_EQ(FindFreeAirGroupSlot(), kFirstNewAirGroup + 1);
+    EXPECT_EQ(gAirGroups[kFirstNewAirGroup + 1].name[0], 0) << "handed out cleared";
+    for (int f = 0; f < kMaxMissionFlights; ++f)
+        gMissionFlights[f].acType = int16_t(fighter);
+    EXPECT_EQ(FindFreeMissionFlight(), -1);
+    gMissionFlights[0].acType = 0;
+    EXPECT_EQ(FindFreeMissionFlight(), -1) << "record 0 is never used";
+    gMissionFlights[7].acType = -3;
+    gMissionFlights[7].planes = 9;
+    EXPECT_EQ(FindFreeMissionFlight(), 7);
+    EXPECT_EQ(gMissionFlights[7].planes, 0);
+}
+
+} // namespace
