@@ -54,7 +54,9 @@ struct AttackCommand : ::testing::Test {
 TEST_F(AttackCommand, PrintsTheBattleRecordAndSaves) {
     std::string out;
     const std::string outFile = dir.File("after.sav");
-    ASSERT_EQ(Attack({"71", "70", outFile}, out), 0) << out;
+    // Seeded: an unseeded run draws from where the tests before it left the
+    // generators, and the lone defender may then give up at once.
+    ASSERT_EQ(Attack({"71", "70", outFile, "--seed", "1"}, out), 0) << out;
     EXPECT_NE(out.find("hasty attack by side 1 on (71, 70)"), std::string::npos) << out;
     EXPECT_NE(out.find("16 -> 14 MP"), std::string::npos) << out; // a hasty attack on foot costs 2
     EXPECT_EQ(out.find("9th"), std::string::npos) << out;         // not next to the hex
@@ -68,9 +70,9 @@ TEST_F(AttackCommand, PrintsTheBattleRecordAndSaves) {
     EXPECT_TRUE(std::filesystem::exists(outFile));
 
     // The saved game holds the battle: attacking again opens the next record.
-    ASSERT_EQ(
-        RunToolOnSave(ToolCmdAttack, dir, outFile, {"71", "70", "--deliberate", dir.File("again.sav")}, out),
-        0);
+    ASSERT_EQ(RunToolOnSave(ToolCmdAttack, dir, outFile,
+                            {"71", "70", "--deliberate", dir.File("again.sav"), "--seed", "1"}, out),
+              0);
     EXPECT_NE(out.find("deliberate attack"), std::string::npos) << out;
     EXPECT_NE(out.find("14 -> 8 MP"), std::string::npos) << out;
     EXPECT_NE(out.find("battle record 2"), std::string::npos) << out;
@@ -176,10 +178,12 @@ TEST_F(AttackCommand, ASeededBattleLeavesTheSameSaveInEveryBuild) {
     save = SaveToolFixture(w, dir);
     ASSERT_FALSE(save.empty());
 
+    // A change to a rule the battle or the march to it draws for changes
+    // these: the new values are taken from both builds, which must agree.
     const struct {
         const char* kind;
         uint64_t checksum;
-    } cases[] = {{"--deliberate", 17301056765871651945ull}, {"", 3912499627719290351ull}};
+    } cases[] = {{"--deliberate", 12146077803596210264ull}, {"", 10709174154334655273ull}};
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.kind ? c.kind : "hasty");
         const std::string outFile = dir.File(std::string("seeded") + c.kind + ".sav");
