@@ -435,25 +435,20 @@ void LosePlane(int plane, int killer) {
                 pl.status = kPilotStatusWounded;
                 pl.wound = uint8_t(GetAirGroupRandom(group, 100));
             }
-        } else if (inFlight && startOwner != side && GetAirGroupRandom(group, 99) < 50) {
-            if (InSide(side)) {
-                Saturate(gs.pilotsCaptured[side]);
-                Saturate(gs.pilotsCapturedCount[side]);
-            }
-            pl.plane = -1;
-            pl.status = keep ? kPilotStatusCaptured : kPilotStatusFree;
-            pl.fatigueAcc = 0;
-            pl.fatigue = 0;
         } else {
+            // Captured or killed: the pilot leaves the plane for good, kept
+            // as a record only when its tally or value is worth keeping.
+            const bool captured = inFlight && startOwner != side && GetAirGroupRandom(group, 99) < 50;
             if (InSide(side)) {
-                Saturate(gs.pilotsKilled[side]);
-                Saturate(gs.pilotsKilledCount[side]);
+                Saturate(captured ? gs.pilotsCaptured[side] : gs.pilotsKilled[side]);
+                Saturate(captured ? gs.pilotsCapturedCount[side] : gs.pilotsKilledCount[side]);
             }
             pl.plane = -1;
-            pl.status = keep ? kPilotStatusKilled : kPilotStatusFree;
+            const uint8_t lost = captured ? kPilotStatusCaptured : kPilotStatusKilled;
+            pl.status = keep ? lost : kPilotStatusFree;
             pl.fatigueAcc = 0;
             pl.fatigue = 0;
-            pl.group = 0;
+            if (!captured) pl.group = 0;
         }
     }
     if (killer > 0 && IsPlaneId(killer)) {
