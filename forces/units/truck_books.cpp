@@ -69,6 +69,18 @@ bool IsBookedUnit(int unit) {
     return unit >= 1 && IsUnitId(unit) && gUnits[unit].type > 0;
 }
 
+// The side and nation a booking falls to: the unit's own when it is one
+// the books follow, else as for a booking without a unit. True for a unit.
+bool BookingSideAndNation(int unit, int& side, int& nation) {
+    if (IsBookedUnit(unit)) {
+        side = gUnits[unit].player;
+        nation = gUnits[unit].nat;
+        return true;
+    }
+    PoolSideAndNation(side, nation);
+    return false;
+}
+
 } // namespace
 
 int SumNationUnitVehicles(int side, int nation) {
@@ -85,13 +97,7 @@ int TruckLoss(int side, int nation, int unit, int destroyCause, int lossCause, i
     lost = std::max(lost, 0);
     damaged = std::max(damaged, 0);
     if (lost == 0 && damaged == 0) return 0;
-    const bool fromUnit = IsBookedUnit(unit);
-    if (fromUnit) {
-        side = gUnits[unit].player;
-        nation = gUnits[unit].nat;
-    } else {
-        PoolSideAndNation(side, nation);
-    }
+    const bool fromUnit = BookingSideAndNation(unit, side, nation);
     if (side != kSideAxis && side != kSideSoviet) return 0;
     int have = std::max(0, fromUnit ? int(gUnits[unit].truck) : AddPoolVehicles(side, 0));
     const int gone = std::min(lost, have);
@@ -158,13 +164,7 @@ int TruckGain(int side, int nation, int produced, int repaired, const char* labe
 
 int TruckUse(int side, int nation, int unit, int amount, bool toUnit, const char* label) {
     if (amount == 0) return 0;
-    const bool hasUnit = IsBookedUnit(unit);
-    if (hasUnit) {
-        side = gUnits[unit].player;
-        nation = gUnits[unit].nat;
-    } else {
-        PoolSideAndNation(side, nation);
-    }
+    const bool hasUnit = BookingSideAndNation(unit, side, nation);
     if (side != kSideAxis && side != kSideSoviet) return 0;
     const bool charged = toUnit && hasUnit;
     int used = amount;
