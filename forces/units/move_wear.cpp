@@ -280,7 +280,8 @@ void UpdateAttachedUnitsMovementClass(int hq) {
     if (!IsUnitId(hq)) return;
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& c = gUnits[id];
-        if (id == hq || c.type <= 0 || c.hhq != hq || c.x >= 1) continue;
+        // A unit not yet arrived is left to the first pass after its arrival.
+        if (id == hq || c.type <= 0 || c.hhq != hq || c.x >= 1 || !IsUnitOnMap(id)) continue;
         c.motorized = int16_t(IsMotorizedUnit(id) ? 1 : 0);
         c.move = int16_t(GetUnitMaxMovePoints(id));
         c.cur = std::min(c.cur, c.move);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/random.h"
@@ -15,6 +16,7 @@
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "tools/fixture_builder.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/unit_needs.h"
@@ -108,6 +110,57 @@ TEST_F(MoveWear, BreakdownsMoveReadyElementsToDamagedAndFollowTolerance) {
     const int hard = broken(8, 8), easy = broken(1, 60);
     EXPECT_GT(hard, easy);
     EXPECT_GT(hard, 0);
+}
+
+TEST_F(MoveWear, FirstWinterCutsTheToleranceOfAxisUnitsNotEquippedForIt) {
+    // One unit, moved with the same seed each time: a tolerance cut to a
+    // quarter must break down exactly what a quarter of the Logistics Level
+    // breaks down out of the winter.
+    const int u = Unit(motor, 58); // x above 54, y below 95: in the first-winter area
+    for (int zone = 0; zone < 4; ++zone)
+        w.Weather(zone, kWeatherBlizzard);
+    struct Move_s {
+        int side, nat;
+        const char* name;
+        bool winter;
+        int level;
+    };
+    auto damaged = [&](const Move_s& m) {
+        SeedAllRandom(5);
+        m.winter ? w.Date(1942, 1, 10) : w.Date(1942, 3, 10);
+        for (int side : {kSideAxis, kSideSoviet})
+            gGameState.options.words[side][kOptLogisticsLevel] = m.level;
+        Unit_s& unit = gUnits[u];
+        unit.player = int16_t(m.side);
+        unit.nat = int16_t(m.nat);
+        std::snprintf(unit.name, sizeof unit.name, "%s", m.name);
+        unit.cur = 8;
+        unit.fuel = 1000000;
+        unit.sqd[0].num = 100;
+        unit.sqd[0].dam = 0;
+        unit.sqd[0].fat = 60;
+        SpendUnitMove(u, 8, false);
+        EXPECT_EQ(unit.sqd[0].num + unit.sqd[0].dam, 100);
+        return int(unit.sqd[0].dam);
+    };
+    const int mild = damaged({kSideAxis, kNationGermany, "1st", false, 40});
+    const int cold = damaged({kSideAxis, kNationGermany, "1st", true, 40});
+    EXPECT_EQ(cold, damaged({kSideAxis, kNationGermany, "1st", false, 10}));
+    EXPECT_GT(cold, mild);
+    struct Exempt_s {
+        Move_s move;
+        const char* why;
+    };
+    const Exempt_s exempt[] = {
+        {{kSideAxis, kNationFinland, "1st", true, 40}, "Finnish"},
+        {{kSideAxis, kNationGermany, "1st Ski", true, 40}, "ski troops"},
+        {{kSideSoviet, kNationSoviet, "1st", true, 40}, "Soviet"},
+    };
+    for (const Exempt_s& e : exempt) {
+        Move_s warm = e.move;
+        warm.winter = false;
+        EXPECT_EQ(damaged(e.move), damaged(warm)) << e.why;
+    }
 }
 
 TEST_F(MoveWear, ANewTypeCountsFourPointsLessReliableTwoMonthsIn) {
@@ -259,6 +312,34 @@ TEST_F(MoveWear, AnHqWearsTheUnitsItCarriesOffTheMap) {
     const int fat = gUnits[carried].sqd[0].fat;
     EXPECT_TRUE(fat == 3 || fat == 4) << "the motorised HQ carries it: once only, " << fat;
     EXPECT_EQ(gUnits[waiting].sqd[0].fat, 0) << "a unit not yet arrived stays fresh";
+}
+
+TEST_F(MoveWear, AChangedMovementClassIsStoredAndPassedToTheUnitsCarriedOffTheMap) {
+    const int support =
+        w.AddObType({.suffix = "Artillery Regiment", .type = 7, .obClass = 3, .toe = {{squad, 5}}});
+    // Its formation type became motorised; the unit has not caught up yet.
+    const int div = Unit(motor, 20);
+    gUnits[div].motorized = 0;
+    gUnits[div].fNeed = -1;
+    const int carried = w.AddUnit({.name = "Art", .nat = kNationGermany, .obType = support, .hhq = div});
+    const int waiting =
+        w.AddUnit({.name = "Late", .nat = kNationGermany, .obType = support, .hhq = div, .delay = 2});
+    // A foot division still marked motorised, and a motorised one not yet
+    // arrived.
+    const int stale = Unit(foot, 24);
+    gUnits[stale].motorized = 1;
+    const int absent = w.AddUnit({.name = "Away", .nat = kNationGermany, .obType = motor, .delay = 2});
+    gUnits[absent].motorized = 0;
+    for (int id : {carried, waiting})
+        ASSERT_EQ(gUnits[id].motorized, 0);
+
+    UpdateUnitMovementClasses();
+    EXPECT_EQ(gUnits[div].motorized, 1);
+    EXPECT_GT(gUnits[div].fNeed, 0) << "its needs are recomputed for the new class";
+    EXPECT_EQ(gUnits[carried].motorized, 1) << "carried by a motorised division";
+    EXPECT_EQ(gUnits[waiting].motorized, 0) << "not arrived: left to a later pass";
+    EXPECT_EQ(gUnits[stale].motorized, 0);
+    EXPECT_EQ(gUnits[absent].motorized, 0) << "off the map: left alone";
 }
 
 } // namespace
