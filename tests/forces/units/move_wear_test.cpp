@@ -163,6 +163,26 @@ TEST_F(MoveWear, FirstWinterCutsTheToleranceOfAxisUnitsNotEquippedForIt) {
     }
 }
 
+TEST_F(MoveWear, ElementsOfAnotherNationGetASecondChanceToBreakDown) {
+    const int u = Unit(motor, 20);
+    auto damaged = [&](int elemNation) {
+        SeedAllRandom(9);
+        gGroundElems[truckType].nat = int16_t(elemNation);
+        Unit_s& unit = gUnits[u];
+        unit.cur = 8;
+        unit.fuel = 1000000;
+        unit.sqd[0].num = 100;
+        unit.sqd[0].dam = 0;
+        unit.sqd[0].fat = 60;
+        SpendUnitMove(u, 8, false);
+        return int(unit.sqd[0].dam);
+    };
+    gGameState.options.words[kSideAxis][kOptLogisticsLevel] = 10;
+    const int own = damaged(kNationGermany), foreign = damaged(kNationItaly);
+    EXPECT_GT(own, 0);
+    EXPECT_GT(foreign, own);
+}
+
 TEST_F(MoveWear, ANewTypeCountsFourPointsLessReliableTwoMonthsIn) {
     gGroundElems[truckType].year = 1941;
     gGroundElems[truckType].month = 5;
@@ -193,6 +213,44 @@ TEST_F(MoveWear, DumpDrawsAreAllOrNothingPerSlotAndPaidWithFreeVehicles) {
     DrawStocksFromHqDumps(u, 0, 4000);
     EXPECT_EQ(hq.sqd[4].num, 2) << "no free vehicles to haul it";
     EXPECT_EQ(gUnits[u].fuel, 6000);
+}
+
+TEST_F(MoveWear, DumpDrawsClimbFiveHqsAtMostAndStopAboveAHighCommand) {
+    // A chain of corps HQs above the unit; only the HQ at depth `dumpAt`
+    // holds fuel.
+    struct Case_s {
+        int levels[6];
+        int dumpAt;
+        bool drawn;
+    };
+    const Case_s cases[] = {
+        {{4, 4, 4, 4, 4, 4}, 4, true},  // the fifth HQ is searched
+        {{4, 4, 4, 4, 4, 4}, 5, false}, // the sixth is not
+        {{4, 1, 4, 4, 4, 4}, 1, true},  // a High Command is searched
+        {{4, 1, 4, 4, 4, 4}, 2, false}, // but not climbed past
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        int chain[6] = {};
+        for (int i = 5; i >= 0; --i)
+            chain[i] = w.AddUnit({.name = "HQ",
+                                  .nat = kNationGermany,
+                                  .x = 20 + i,
+                                  .y = 30,
+                                  .obType = hqOb,
+                                  .hhq = i < 5 ? chain[i + 1] : 0,
+                                  .hq = c.levels[i]});
+        const int u = Unit(motor, 21, chain[0]);
+        Squad_s& dump = gUnits[chain[c.dumpAt]].sqd[5];
+        dump = Squad_s{};
+        dump.u = int16_t(fuelDump);
+        dump.num = 10;
+        gUnits[u].fuel = 0;
+        gGameState.poolVehicles = 100;
+        DrawStocksFromHqDumps(u, 0, 4000);
+        EXPECT_EQ(dump.num, c.drawn ? 8 : 10) << "dump at depth " << c.dumpAt;
+        EXPECT_EQ(gUnits[u].fuel, c.drawn ? 4000 : 0);
+    }
 }
 
 TEST_F(MoveWear, AnHqWhoseSidesPoolRunsShortUnloadsItsStocksInTheNearestLinkedTown) {
