@@ -49,6 +49,20 @@ class MoveWear : public ::testing::Test {
     int Unit(int ob, int x, int hhq = 0) {
         return w.AddUnit({.name = "1st", .nat = kNationGermany, .x = x, .y = 20, .obType = ob, .hhq = hhq});
     }
+    // Slot 0 filled with 100 tired elements moving the unit's last 8 points
+    // (the tolerance is the Logistics Level); the elements that broke down
+    // (none is lost).
+    int HundredMovedEight(int u) {
+        Unit_s& unit = gUnits[u];
+        unit.cur = 8;
+        unit.fuel = 1000000;
+        unit.sqd[0].num = 100;
+        unit.sqd[0].dam = 0;
+        unit.sqd[0].fat = 60;
+        SpendUnitMove(u, 8, false);
+        EXPECT_EQ(unit.sqd[0].num + unit.sqd[0].dam, 100);
+        return int(unit.sqd[0].dam);
+    }
     bool HasMessage(const std::u16string& text) const {
         for (const EventMsg_s& m : gEventMsgs)
             if (m.category != 0 && std::u16string(m.text) == text) return true;
@@ -134,14 +148,7 @@ TEST_F(MoveWear, FirstWinterCutsTheToleranceOfAxisUnitsNotEquippedForIt) {
         unit.player = int16_t(m.side);
         unit.nat = int16_t(m.nat);
         std::snprintf(unit.name, sizeof unit.name, "%s", m.name);
-        unit.cur = 8;
-        unit.fuel = 1000000;
-        unit.sqd[0].num = 100;
-        unit.sqd[0].dam = 0;
-        unit.sqd[0].fat = 60;
-        SpendUnitMove(u, 8, false);
-        EXPECT_EQ(unit.sqd[0].num + unit.sqd[0].dam, 100);
-        return int(unit.sqd[0].dam);
+        return HundredMovedEight(u);
     };
     const int mild = damaged({kSideAxis, kNationGermany, "1st", false, 40});
     const int cold = damaged({kSideAxis, kNationGermany, "1st", true, 40});
@@ -168,14 +175,7 @@ TEST_F(MoveWear, ElementsOfAnotherNationGetASecondChanceToBreakDown) {
     auto damaged = [&](int elemNation) {
         SeedAllRandom(9);
         gGroundElems[truckType].nat = int16_t(elemNation);
-        Unit_s& unit = gUnits[u];
-        unit.cur = 8;
-        unit.fuel = 1000000;
-        unit.sqd[0].num = 100;
-        unit.sqd[0].dam = 0;
-        unit.sqd[0].fat = 60;
-        SpendUnitMove(u, 8, false);
-        return int(unit.sqd[0].dam);
+        return HundredMovedEight(u);
     };
     gGameState.options.words[kSideAxis][kOptLogisticsLevel] = 10;
     const int own = damaged(kNationGermany), foreign = damaged(kNationItaly);
