@@ -83,6 +83,33 @@ TEST_F(MoveWear, AUnitOnRailWithLittleStrategicMovementPaysNothing) {
     EXPECT_EQ(unit.curStrat, 10);
 }
 
+TEST_F(MoveWear, LeavingTheTrainCostsStrategicMovementAndCutsThePointsLeft) {
+    // Unloading takes 15 strategic points while still loaded, so the points
+    // left fall to the strategic share (60 x 25 % = 15, 60 x 5 % = 3); the
+    // wear is charged only when they still pay for the move.
+    struct Case_s {
+        int curStrat;
+        bool pays;
+        int cur;
+    };
+    for (const Case_s c : {Case_s{40, true, 15}, Case_s{20, false, 3}}) {
+        const int u = Unit(motor, 20);
+        Unit_s& unit = gUnits[u];
+        ASSERT_EQ(unit.move, 60);
+        unit.cur = 60;
+        unit.loaded = 1;
+        unit.curStrat = uint8_t(c.curStrat);
+        unit.fuel = 100000;
+        unit.sqd[0].fat = 0;
+        EXPECT_EQ(SpendUnitMove(u, 4, false), c.pays) << c.curStrat;
+        EXPECT_EQ(unit.loaded, 0);
+        EXPECT_EQ(unit.curStrat, c.curStrat - 15);
+        EXPECT_EQ(unit.cur, c.cur) << "the caller takes the move's points";
+        EXPECT_EQ(unit.fuel < 100000, c.pays) << c.curStrat;
+        EXPECT_EQ(unit.sqd[0].fat > 0, c.pays) << c.curStrat;
+    }
+}
+
 TEST_F(MoveWear, FatigueRisesTwiceOnFootAndNeverPast98) {
     const int f = Unit(foot, 20), m = Unit(motor, 22);
     for (int id : {f, m})
