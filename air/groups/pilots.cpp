@@ -298,12 +298,14 @@ int PickPilotForGroup(int group) {
     const bool firstTurn = gs.turn == 1;
     int quality;
     int16_t* pool = nat >= 0 && nat < 30 ? &gs.pilotPool[nat] : nullptr;
+    bool fromPool = false;
     if (!pool || *pool < 1) {
         quality = firstTurn ? g.exp : q / 2;
     } else if (firstTurn) {
         quality = g.exp;
     } else {
         --*pool;
+        fromPool = true;
         quality = q;
     }
     if (gs.turn > 1) {
@@ -317,7 +319,11 @@ int PickPilotForGroup(int group) {
             quality = quality * 7 / 10;
     }
     const int id = CreatePilot(g.player, group, (quality + g.exp) / 2);
-    if (id >= 0 && nat >= 0 && nat < 30 && gs.pilotsCreated[nat] < INT16_MAX) ++gs.pilotsCreated[nat];
+    if (id < 0) {
+        if (fromPool) ++*pool; // no record for him: the trained pilot waits in the pool
+        return -1;
+    }
+    if (nat >= 0 && nat < 30 && gs.pilotsCreated[nat] < INT16_MAX) ++gs.pilotsCreated[nat];
     return id;
 }
 
