@@ -197,6 +197,24 @@ TEST_F(PlaneRecords, PoolReturnKeepsTheTypeAndDetachFreesTheRecord) {
     EXPECT_EQ(FindUnassignedPlane(0), -1) << "free records are no unassigned planes";
 }
 
+// A lost plane's record keeps its group but holds no aircraft: returning
+// the group's planes to the pool, or detaching that record, gives nothing
+// back for it.
+TEST_F(PlaneRecords, ALostPlaneNeverReturnsToThePool) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 3});
+    const std::vector<int> planes = PlanesOf(g);
+    LosePlane(planes[0], kKillerFlak);
+    ASSERT_EQ(gPlanes[planes[0]].group, g);
+    const AirGroup_s before = gAirGroups[g];
+    DetachPlaneToPool(g, planes[0]);
+    EXPECT_EQ(0, std::memcmp(&before, &gAirGroups[g], sizeof(AirGroup_s)));
+    EXPECT_EQ(gAircraftPool[1][fighter], 0);
+    EXPECT_EQ(gAircraftPool[1][0], 0);
+    ReturnAirGroupPlanesToPool(g);
+    EXPECT_EQ(gAircraftPool[1][fighter], 2) << "the two planes the group still had";
+}
+
 TEST_F(PlaneRecords, StateChangesMoveTheGroupsCounts) {
     const int g =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 4});
