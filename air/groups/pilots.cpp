@@ -169,8 +169,10 @@ template <class Step2, class Step3> void AssignPilot(int group, int plane, Step2
 
 void BeginGroupPilotLists(int group) {
     gGroupPilots = std::make_unique<std::vector<std::vector<int>>>(size_t(kMaxAirGroups));
-    const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
-    for (int id = 0; id < last; ++id) {
+    // Every record, not only those below gPilotCount: the count may rise past
+    // pilots already in the table while the pass creates pilots, and the
+    // scan would then see them.
+    for (int id = 0; id < kMaxPilots; ++id) {
         const int g = gPilots[id].group;
         if (g <= 0 || g >= kMaxAirGroups || (group >= 0 && g != group)) continue;
         (*gGroupPilots)[size_t(g)].push_back(id);

@@ -270,6 +270,37 @@ TEST_F(PlaneRecords, RecountGivesReadyPlanesPilotsAndCountsByState) {
     EXPECT_EQ(gGameState.pilotsCreated[1], 1);
 }
 
+// The recount picks pilots from per-group lists; they must see every pilot
+// the plain scan of the table would, also one above a pilot count that the
+// pass itself raises past him.
+TEST_F(PlaneRecords, RecountFindsAPilotAboveAStaleCount) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});
+    const int other = w.AddAirGroup({.name = "JG 5", .nat = 1, .aircraft = fighter, .planes = 0});
+    for (Pilot_s& p : gPilots)
+        p = Pilot_s{};
+    const std::vector<int> planes = PlanesOf(g);
+    for (int r : planes)
+        gPlanes[r].pilot = kPlaneNoPilot;
+    for (int id = 1; id <= 9; ++id) {
+        gPilots[id].status = kPilotStatusActive;
+        gPilots[id].group = int16_t(other);
+    }
+    const int waiting = 10; // of the group, free, but above the count
+    gPilots[waiting].status = kPilotStatusActive;
+    gPilots[waiting].group = int16_t(g);
+    gPilots[waiting].exp = 50;
+    gPilotCount = 5;
+    gGameState.pilotsCreated[1] = 0;
+    AssignPilotsToPlanes(g);
+    // The first plane's new pilot takes record 11, which lifts the count past
+    // the waiting pilot: the second plane gets him.
+    EXPECT_EQ(gPlanes[planes[0]].pilot, 11);
+    EXPECT_EQ(gPlanes[planes[1]].pilot, waiting);
+    EXPECT_EQ(gPilots[waiting].plane, planes[1]);
+    EXPECT_EQ(gGameState.pilotsCreated[1], 1);
+}
+
 TEST_F(PlaneRecords, ArrivingGroupGetsPlanesAndRankedPilots) {
     const int g = w.AddAirGroup({.name = "JG 52", .nat = 1, .aircraft = fighter, .planes = 0, .delay = 0});
     AirGroup_s& a = gAirGroups[g];
