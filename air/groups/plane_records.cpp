@@ -582,7 +582,9 @@ void LowerGroupMorale(int group, int n) {
 }
 
 void RaiseGroupMorale(int group, int n) {
-    if (!IsAirGroupId(group) || n <= 0) return;
+    if (!IsAirGroupId(group)) return;
+    // A group at 91 or more is asked to rise by 0: it still draws its roll.
+    n = std::max(n, 0);
     AirGroup_s& g = gAirGroups[group];
     const int gap = g.morale - g.exp;
     int m = g.morale;

@@ -301,6 +301,52 @@ TEST_F(PlaneRecords, RecountFindsAPilotAboveAStaleCount) {
     EXPECT_EQ(gGameState.pilotsCreated[1], 1);
 }
 
+// Morale: the rise and fall, their bounds, and the draws each takes from the
+// group's stream (a rise of 0 still rolls when morale is above experience).
+TEST_F(PlaneRecords, MoraleRisesAndFallsWithinItsBounds) {
+    const int g = w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .planes = 0});
+    constexpr int kWide = 1 << 20;
+    std::vector<int> reference;
+    SeedAllRandom(5);
+    for (int k = 0; k < 4; ++k)
+        reference.push_back(GetAirGroupRandom(g, kWide));
+    // The number of the group's draws a call took.
+    const auto drawsTaken = [&] {
+        const int next = GetAirGroupRandom(g, kWide);
+        for (size_t k = 0; k < reference.size(); ++k)
+            if (reference[k] == next) return int(k);
+        return -1;
+    };
+    struct Case {
+        bool raise;
+        int morale, exp, n, low, high, draws;
+    };
+    const Case cases[] = {
+        {true, 40, 35, 6, 46, 46, 0},  // n covers the gap: the whole n
+        {true, 97, 95, 5, 99, 99, 0},  // capped at 99
+        {true, 95, 50, 0, 95, 95, 1},  // nothing to gain, one roll all the same
+        {true, 100, 50, 0, 99, 99, 1}, // capped even so
+        {true, 60, 20, 3, 60, 63, 1},  // a roll below the gap decides
+        {true, 30, 40, 0, 30, 30, 0},  // experience above morale: no roll
+        {false, 50, 0, 20, 30, 49, 1}, // a roll below 15 is under 20: a random part of it
+        {false, 12, 0, 3, 10, 11, 1},  // never below 10
+        {false, 5, 0, 1, 10, 10, 1},   // raised to 10
+    };
+    for (const Case& c : cases) {
+        SeedAllRandom(5);
+        gAirGroups[g].morale = uint8_t(c.morale);
+        gAirGroups[g].exp = uint8_t(c.exp);
+        if (c.raise)
+            RaiseGroupMorale(g, c.n);
+        else
+            LowerGroupMorale(g, c.n);
+        const int m = gAirGroups[g].morale;
+        EXPECT_GE(m, c.low) << c.morale << " by " << c.n;
+        EXPECT_LE(m, c.high) << c.morale << " by " << c.n;
+        EXPECT_EQ(drawsTaken(), c.draws) << c.morale << " by " << c.n;
+    }
+}
+
 TEST_F(PlaneRecords, ArrivingGroupGetsPlanesAndRankedPilots) {
     const int g = w.AddAirGroup({.name = "JG 52", .nat = 1, .aircraft = fighter, .planes = 0, .delay = 0});
     AirGroup_s& a = gAirGroups[g];
