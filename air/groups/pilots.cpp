@@ -169,8 +169,10 @@ template <class Step2, class Step3> void AssignPilot(int group, int plane, Step2
 
 void BeginGroupPilotLists(int group) {
     gGroupPilots = std::make_unique<std::vector<std::vector<int>>>(size_t(kMaxAirGroups));
-    const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
-    for (int id = 0; id < last; ++id) {
+    // Every record, not only those below gPilotCount: the count may rise past
+    // pilots already in the table while the pass creates pilots, and the
+    // scan would then see them.
+    for (int id = 0; id < kMaxPilots; ++id) {
         const int g = gPilots[id].group;
         if (g <= 0 || g >= kMaxAirGroups || (group >= 0 && g != group)) continue;
         (*gGroupPilots)[size_t(g)].push_back(id);
@@ -298,12 +300,14 @@ int PickPilotForGroup(int group) {
     const bool firstTurn = gs.turn == 1;
     int quality;
     int16_t* pool = nat >= 0 && nat < 30 ? &gs.pilotPool[nat] : nullptr;
+    bool fromPool = false;
     if (!pool || *pool < 1) {
         quality = firstTurn ? g.exp : q / 2;
     } else if (firstTurn) {
         quality = g.exp;
     } else {
         --*pool;
+        fromPool = true;
         quality = q;
     }
     if (gs.turn > 1) {
@@ -317,7 +321,11 @@ int PickPilotForGroup(int group) {
             quality = quality * 7 / 10;
     }
     const int id = CreatePilot(g.player, group, (quality + g.exp) / 2);
-    if (id >= 0 && nat >= 0 && nat < 30 && gs.pilotsCreated[nat] < INT16_MAX) ++gs.pilotsCreated[nat];
+    if (id < 0) {
+        if (fromPool) ++*pool; // no record for him: the trained pilot waits in the pool
+        return -1;
+    }
+    if (nat >= 0 && nat < 30 && gs.pilotsCreated[nat] < INT16_MAX) ++gs.pilotsCreated[nat];
     return id;
 }
 

@@ -234,7 +234,9 @@ int FindUnassignedPlane(int aircraftType) {
 }
 
 void DetachPlaneToPool(int group, int plane) {
-    if (!IsPlaneId(plane) || group <= 0 || gPlanes[plane].group != group) return;
+    // A lost plane's record keeps its group but holds no aircraft.
+    if (!IsPlaneId(plane) || group <= 0 || gPlanes[plane].group != group || gPlanes[plane].acType <= 0)
+        return;
     Plane_s& p = gPlanes[plane];
     AirGroup_s& g = AirGroupAt(group);
     UnlinkPlanePilot(plane, kPlaneNoPilot, 0);
@@ -253,7 +255,7 @@ void UngroupPlanes(int group, bool toPool) {
     for (int r = 0; r < kMaxPlanes; ++r) {
         Plane_s& p = gPlanes[r];
         if (p.group != group) continue;
-        if (toPool) {
+        if (toPool && p.acType > 0) { // a lost plane's record holds no aircraft
             int32_t& pool = AircraftPoolAt(gAircraftPool, g.nat, g.airType);
             if (pool < INT32_MAX) ++pool;
         }
@@ -580,7 +582,9 @@ void LowerGroupMorale(int group, int n) {
 }
 
 void RaiseGroupMorale(int group, int n) {
-    if (!IsAirGroupId(group) || n <= 0) return;
+    if (!IsAirGroupId(group)) return;
+    // A group at 91 or more is asked to rise by 0: it still draws its roll.
+    n = std::max(n, 0);
     AirGroup_s& g = gAirGroups[group];
     const int gap = g.morale - g.exp;
     int m = g.morale;

@@ -104,6 +104,15 @@ TEST_F(Pilots, NewPilotsDrawOnTheNationsPool) {
     EXPECT_GE(gPilots[trained].exp, band(80).first);
     EXPECT_LE(gPilots[trained].exp, band(80).second);
     EXPECT_EQ(gGameState.pilotsCreated[2], 2);
+
+    // No record left for a new pilot: none is made and the pool keeps the
+    // pilot it would have spent.
+    for (Pilot_s& p : gPilots)
+        p.status = kPilotStatusWounded;
+    gPilotCount = kMaxPilots;
+    EXPECT_EQ(PickPilotForGroup(g), -1);
+    EXPECT_EQ(gGameState.pilotPool[2], 2);
+    EXPECT_EQ(gGameState.pilotsCreated[2], 2);
 }
 
 // Only an active pilot is ever picked for a plane, in every step of the

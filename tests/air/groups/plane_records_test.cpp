@@ -197,6 +197,24 @@ TEST_F(PlaneRecords, PoolReturnKeepsTheTypeAndDetachFreesTheRecord) {
     EXPECT_EQ(FindUnassignedPlane(0), -1) << "free records are no unassigned planes";
 }
 
+// A lost plane's record keeps its group but holds no aircraft: returning
+// the group's planes to the pool, or detaching that record, gives nothing
+// back for it.
+TEST_F(PlaneRecords, ALostPlaneNeverReturnsToThePool) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 3});
+    const std::vector<int> planes = PlanesOf(g);
+    LosePlane(planes[0], kKillerFlak);
+    ASSERT_EQ(gPlanes[planes[0]].group, g);
+    const AirGroup_s before = gAirGroups[g];
+    DetachPlaneToPool(g, planes[0]);
+    EXPECT_EQ(0, std::memcmp(&before, &gAirGroups[g], sizeof(AirGroup_s)));
+    EXPECT_EQ(gAircraftPool[1][fighter], 0);
+    EXPECT_EQ(gAircraftPool[1][0], 0);
+    ReturnAirGroupPlanesToPool(g);
+    EXPECT_EQ(gAircraftPool[1][fighter], 2) << "the two planes the group still had";
+}
+
 TEST_F(PlaneRecords, StateChangesMoveTheGroupsCounts) {
     const int g =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 4});
@@ -250,6 +268,83 @@ TEST_F(PlaneRecords, RecountGivesReadyPlanesPilotsAndCountsByState) {
     EXPECT_EQ(gPilots[fresh].name[1], '.');
     EXPECT_GE(std::strlen(gPilots[fresh].name), 4u);
     EXPECT_EQ(gGameState.pilotsCreated[1], 1);
+}
+
+// The recount picks pilots from per-group lists; they must see every pilot
+// the plain scan of the table would, also one above a pilot count that the
+// pass itself raises past him.
+TEST_F(PlaneRecords, RecountFindsAPilotAboveAStaleCount) {
+    const int g =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});
+    const int other = w.AddAirGroup({.name = "JG 5", .nat = 1, .aircraft = fighter, .planes = 0});
+    for (Pilot_s& p : gPilots)
+        p = Pilot_s{};
+    const std::vector<int> planes = PlanesOf(g);
+    for (int r : planes)
+        gPlanes[r].pilot = kPlaneNoPilot;
+    for (int id = 1; id <= 9; ++id) {
+        gPilots[id].status = kPilotStatusActive;
+        gPilots[id].group = int16_t(other);
+    }
+    const int waiting = 10; // of the group, free, but above the count
+    gPilots[waiting].status = kPilotStatusActive;
+    gPilots[waiting].group = int16_t(g);
+    gPilots[waiting].exp = 50;
+    gPilotCount = 5;
+    gGameState.pilotsCreated[1] = 0;
+    AssignPilotsToPlanes(g);
+    // The first plane's new pilot takes record 11, which lifts the count past
+    // the waiting pilot: the second plane gets him.
+    EXPECT_EQ(gPlanes[planes[0]].pilot, 11);
+    EXPECT_EQ(gPlanes[planes[1]].pilot, waiting);
+    EXPECT_EQ(gPilots[waiting].plane, planes[1]);
+    EXPECT_EQ(gGameState.pilotsCreated[1], 1);
+}
+
+// Morale: the rise and fall, their bounds, and the draws each takes from the
+// group's stream (a rise of 0 still rolls when morale is above experience).
+TEST_F(PlaneRecords, MoraleRisesAndFallsWithinItsBounds) {
+    const int g = w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .planes = 0});
+    constexpr int kWide = 1 << 20;
+    std::vector<int> reference;
+    SeedAllRandom(5);
+    for (int k = 0; k < 4; ++k)
+        reference.push_back(GetAirGroupRandom(g, kWide));
+    // The number of the group's draws a call took.
+    const auto drawsTaken = [&] {
+        const int next = GetAirGroupRandom(g, kWide);
+        for (size_t k = 0; k < reference.size(); ++k)
+            if (reference[k] == next) return int(k);
+        return -1;
+    };
+    struct Case {
+        bool raise;
+        int morale, exp, n, low, high, draws;
+    };
+    const Case cases[] = {
+        {true, 40, 35, 6, 46, 46, 0},  // n covers the gap: the whole n
+        {true, 97, 95, 5, 99, 99, 0},  // capped at 99
+        {true, 95, 50, 0, 95, 95, 1},  // nothing to gain, one roll all the same
+        {true, 100, 50, 0, 99, 99, 1}, // capped even so
+        {true, 60, 20, 3, 60, 63, 1},  // a roll below the gap decides
+        {true, 30, 40, 0, 30, 30, 0},  // experience above morale: no roll
+        {false, 50, 0, 20, 30, 49, 1}, // a roll below 15 is under 20: a random part of it
+        {false, 12, 0, 3, 10, 11, 1},  // never below 10
+        {false, 5, 0, 1, 10, 10, 1},   // raised to 10
+    };
+    for (const Case& c : cases) {
+        SeedAllRandom(5);
+        gAirGroups[g].morale = uint8_t(c.morale);
+        gAirGroups[g].exp = uint8_t(c.exp);
+        if (c.raise)
+            RaiseGroupMorale(g, c.n);
+        else
+            LowerGroupMorale(g, c.n);
+        const int m = gAirGroups[g].morale;
+        EXPECT_GE(m, c.low) << c.morale << " by " << c.n;
+        EXPECT_LE(m, c.high) << c.morale << " by " << c.n;
+        EXPECT_EQ(drawsTaken(), c.draws) << c.morale << " by " << c.n;
+    }
 }
 
 TEST_F(PlaneRecords, ArrivingGroupGetsPlanesAndRankedPilots) {
