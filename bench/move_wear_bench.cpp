@@ -70,16 +70,6 @@ bool FindRearTarget(int unit, std::set<std::pair<int, int>>& taken, std::pair<in
     return found;
 }
 
-void Select(int unit) {
-    UnitList_s& sel = gGameState.selection;
-    sel = UnitList_s{};
-    sel.x = gUnits[unit].x;
-    sel.y = gUnits[unit].y;
-    sel.ids[0] = unit;
-    sel.flags[0] = 1;
-    sel.count = 1;
-}
-
 // Each unit's planned path and its steps, as ExecuteSelectedStackMove steps
 // a stack (without the supply floods that end every move).
 int MoveCorps(const Corps_s& corps, std::vector<Step_s>* record) {
@@ -88,7 +78,7 @@ int MoveCorps(const Corps_s& corps, std::vector<Step_s>* record) {
         const int id = corps.units[i];
         Unit_s& u = gUnits[id];
         const auto [tx, ty] = corps.targets[i];
-        Select(id);
+        SelectLoneUnit(id);
         PlanSelectedStackMove(tx, ty);
         u.tx = int16_t(tx);
         u.ty = int16_t(ty);
