@@ -8,6 +8,17 @@
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 
+// The selection holds the unit alone, standing where it stands.
+inline void SelectLoneUnit(int unit) {
+    UnitList_s& sel = gGameState.selection;
+    sel = UnitList_s{};
+    sel.x = gUnits[unit].x;
+    sel.y = gUnits[unit].y;
+    sel.ids[0] = unit;
+    sel.flags[0] = 1;
+    sel.count = 1;
+}
+
 // Answers true the first time (the caller then installs what its rules
 // need), false once the tables are filled.
 inline bool StartBigScenarioGame() {

@@ -27,16 +27,9 @@
 #include "turn/services/rule_services.h"
 
 #include "bench/big_scenario_game.h"
+#include "bench/table_snapshot.h"
 
 namespace {
-
-std::map<int, RandomStreamEntry_s> CopyStreams(const std::map<int, RandomStreamEntry_s>& from) {
-    std::map<int, RandomStreamEntry_s> to;
-    for (const auto& [key, e] : from)
-        to[key] = RandomStreamEntry_s{e.stream ? std::make_unique<TevUnitRandoms_c>(*e.stream) : nullptr,
-                                      e.present};
-    return to;
-}
 
 // The tables the fort steps change or read after "Supply Cities".
 struct Snapshot_s {
@@ -55,7 +48,7 @@ struct Snapshot_s {
         std::memcpy(control.data(), gHexControl, sizeof gHexControl);
         std::memcpy(supplyGrid.data(), gSupplyGrid, sizeof gSupplyGrid);
         std::memcpy(railGrid.data(), gRailGrid, sizeof gRailGrid);
-        streams = CopyStreams(gRandomStreams);
+        streams = CopyRandomStreams(gRandomStreams);
         engine = EngRandomState();
     }
     void Put() const {
@@ -66,7 +59,7 @@ struct Snapshot_s {
         std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
         std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);
         std::memset(gHexLineIndex, 0, sizeof gHexLineIndex);
-        SetRandomStreams(CopyStreams(streams));
+        SetRandomStreams(CopyRandomStreams(streams));
         EngSeedRandom(engine);
     }
 };

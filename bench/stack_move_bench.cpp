@@ -52,12 +52,8 @@ bool SetUp() {
     for (size_t i = 0; i + 2 < units.size(); ++i) {
         const int first = units[i];
         if (ListUnitsInHex(gUnits[first].x, gUnits[first].y, 0) != 1) continue;
+        SelectLoneUnit(first);
         UnitList_s& sel = gs.selection;
-        sel = UnitList_s{};
-        sel.x = gUnits[first].x;
-        sel.y = gUnits[first].y;
-        sel.ids[0] = first;
-        sel.flags[0] = 1;
         gUnits[first].cur = gUnits[first].move;
         int taken = 1;
         for (size_t j = 0; j < units.size() && taken < 3; ++j) {

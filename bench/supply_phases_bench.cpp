@@ -26,15 +26,9 @@
 #include "turn/supply/supply_amounts.h"
 
 #include "bench/big_scenario_game.h"
+#include "bench/table_snapshot.h"
 
 namespace {
-
-std::map<int, RandomStreamEntry_s> CopyStreams(const std::map<int, RandomStreamEntry_s>& from) {
-    std::map<int, RandomStreamEntry_s> to;
-    for (const auto& [key, e] : from)
-        to[key] = RandomStreamEntry_s{e.stream ? std::make_unique<TevUnitRandoms_c>(*e.stream) : nullptr, e.present};
-    return to;
-}
 
 // The tables the supply steps change, and the random streams they draw on.
 struct Snapshot_s {
@@ -55,7 +49,7 @@ struct Snapshot_s {
         std::memcpy(cities.get(), &gCities, sizeof gCities);
         std::memcpy(state.get(), &gGameState, sizeof gGameState);
         std::memcpy(pool.data(), gElemPool, sizeof gElemPool);
-        streams = CopyStreams(gRandomStreams);
+        streams = CopyRandomStreams(gRandomStreams);
         engine = EngRandomState();
         std::memcpy(supplyGrid.data(), gSupplyGrid, sizeof gSupplyGrid);
         std::memcpy(railGrid.data(), gRailGrid, sizeof gRailGrid);
@@ -66,7 +60,7 @@ struct Snapshot_s {
         std::memcpy(&gCities, cities.get(), sizeof gCities);
         std::memcpy(&gGameState, state.get(), sizeof gGameState);
         std::memcpy(gElemPool, pool.data(), sizeof gElemPool);
-        SetRandomStreams(CopyStreams(streams));
+        SetRandomStreams(CopyRandomStreams(streams));
         EngSeedRandom(engine);
         std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
         std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);

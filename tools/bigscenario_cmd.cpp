@@ -1,6 +1,6 @@
 // orvane-tool bigscenario: writes the full-size scenario (the whole map,
-// every unit slot, about 4,000 air groups and 2,000 locations) into a data
-// folder, with the generic data it refers to.
+// every unit slot, every air group, plane and pilot record, and 2,000
+// locations) into a data folder, with the generic data it refers to.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>

@@ -19,6 +19,7 @@
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/unit_needs.h"
+#include "tools/big_scenario_air.h"
 
 namespace {
 
@@ -1961,6 +1962,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     for (int nat = 1; nat < kPoolNationCount; ++nat)
         nations.push_back(nat);
     FillPools(w, cat, gen.Rng(), nations, 10);
+    FillBigScenarioAir(w, seed);
     FinishScenario(w, gen, kBigScenarioName, 210, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }

@@ -7,3 +7,6 @@
 // group: the one group whose pilots are listed, or -1 for every group.
 void BeginGroupPilotLists(int group);
 void EndGroupPilotLists();
+// With plain set no lists are made and every pick scans the pilot table:
+// the reference the lists must match (tests and benchmarks).
+void SetPlainPilotScans(bool plain);

@@ -108,6 +108,7 @@ const SurnameTable_s& Surnames() {
 // planes: the same pilots in the same order as a scan of the table, so that
 // the score draws stay the same, without a table scan per plane.
 std::unique_ptr<std::vector<std::vector<int>>> gGroupPilots;
+bool gPlainPilotScans = false;
 
 bool IsCandidate(const Pilot_s& p, int group) {
     return p.plane < 1 && p.group == group && p.reserved_69[0] == 0 && p.status == kPilotStatusActive;
@@ -168,6 +169,7 @@ template <class Step2, class Step3> void AssignPilot(int group, int plane, Step2
 } // namespace
 
 void BeginGroupPilotLists(int group) {
+    if (gPlainPilotScans) return;
     gGroupPilots = std::make_unique<std::vector<std::vector<int>>>(size_t(kMaxAirGroups));
     // Every record, not only those below gPilotCount: the count may rise past
     // pilots already in the table while the pass creates pilots, and the
@@ -181,6 +183,10 @@ void BeginGroupPilotLists(int group) {
 
 void EndGroupPilotLists() {
     gGroupPilots.reset();
+}
+
+void SetPlainPilotScans(bool plain) {
+    gPlainPilotScans = plain;
 }
 
 const char* PilotSurname(int nation, int col) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "air/groups/pilots.h"
+#include "air/groups/plane_records.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
@@ -20,6 +23,66 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+std::vector<uint8_t> AirTableBytes() {
+    std::vector<uint8_t> bytes;
+    auto add = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    add(gAirGroups, sizeof gAirGroups);
+    add(gPlanes, sizeof gPlanes);
+    add(gPilots, sizeof gPilots);
+    return bytes;
+}
+
+// Each plane in use belongs to a group that counts it by its state; each
+// ready plane has a pilot of its group; plane and pilot name each other; the
+// planes of a group fit its size class, and so do its pilots.
+void ExpectAirRecordsConsistent() {
+    int states[16] = {};
+    std::vector<std::array<int, 3>> counts(kMaxAirGroups, {0, 0, 0});
+    std::vector<int> pilots(kMaxAirGroups, 0);
+    for (int r = 1; r < kMaxPlanes; ++r) {
+        const Plane_s& p = gPlanes[r];
+        ASSERT_GT(p.acType, 0) << "plane " << r;
+        ASSERT_GT(p.group, 0) << "plane " << r;
+        ASSERT_LT(p.group, kMaxAirGroups) << "plane " << r;
+        ASSERT_EQ(p.acType, gAirGroups[p.group].airType) << "plane " << r;
+        ++states[p.state & 15];
+        const int k = p.state == kPlaneStateReady ? 0 : p.state == kPlaneStateDamaged ? 1 : 2;
+        ++counts[size_t(p.group)][size_t(k)];
+        if (p.state == kPlaneStateReady) {
+            ASSERT_GT(p.pilot, 0) << "plane " << r;
+            ASSERT_EQ(r, gPilots[p.pilot].plane) << "plane " << r;
+            ASSERT_EQ(p.group, gPilots[p.pilot].group) << "plane " << r;
+        } else {
+            ASSERT_EQ(kPlaneNoPilot, p.pilot) << "plane " << r;
+        }
+    }
+    EXPECT_EQ(kMaxPlanes - 1,
+              states[kPlaneStateReady] + states[kPlaneStateDamaged] + states[kPlaneStateReserve]);
+    EXPECT_GT(states[kPlaneStateDamaged], 1000);
+    EXPECT_GT(states[kPlaneStateReserve], 500);
+    for (int id = 1; id < kMaxPilots; ++id) {
+        const Pilot_s& p = gPilots[id];
+        ASSERT_EQ(kPilotStatusActive, p.status) << "pilot " << id;
+        ASSERT_TRUE(p.plane == 0 || gPlanes[p.plane].pilot == id) << "pilot " << id;
+        ++pilots[size_t(p.group)];
+    }
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        const std::array<int, 3>& c = counts[size_t(g)];
+        ASSERT_EQ(c[0], a.ready) << "group " << g;
+        ASSERT_EQ(c[1], a.damaged) << "group " << g;
+        ASSERT_EQ(c[2], a.reserve) << "group " << g;
+        ASSERT_EQ(c[0] + c[1] + c[2], a.total) << "group " << g;
+        ASSERT_EQ(pilots[size_t(g)], a.pilotNum) << "group " << g;
+        ASSERT_LE(a.total, GetAirGroupMaxPlanes(g)) << "group " << g << " class " << int(a.type);
+        ASSERT_GT(a.base, 0) << "group " << g;
+        ASSERT_EQ(kHqAirBase, gUnits[a.base].hq) << "group " << g;
+    }
+}
 
 std::u16string Wide(const std::string& s) {
     return EngUtf8ToUtf16(s);
@@ -139,14 +202,17 @@ Census_s CheckScenarioInvariants() {
             EXPECT_GT(unit.hq, 0) << u;
         }
     }
-    // Air groups: based at air bases of their side; planes and pilots agree.
+    // Air groups: based at air bases of their side; planes and pilots agree,
+    // and every ready plane has a pilot.
     std::map<int, int> planesOf;
     for (int p = 1; p < kMaxPlanes; ++p) {
         if (gPlanes[p].acType == 0) continue;
         const int g = gPlanes[p].group;
         ++planesOf[g];
         EXPECT_EQ(gAirGroups[g].airType, gPlanes[p].acType) << p;
-        EXPECT_TRUE(IsPilotId(gPlanes[p].pilot)) << p;
+        if (gPlanes[p].state == kPlaneStateReady) {
+            EXPECT_TRUE(IsPilotId(gPlanes[p].pilot)) << p;
+        }
         if (!IsPilotId(gPlanes[p].pilot)) continue;
         EXPECT_EQ(p, gPilots[gPlanes[p].pilot].plane) << p;
     }
@@ -229,10 +295,10 @@ TEST(SampleData, WinterScenarioHoldsASmallerLaterFront) {
         int onMap = 0;
         for (int u = 1; u < gUnitCount; ++u)
             onMap += gUnits[u].x > 0;
-        return Measure_s{
-            (gGameState.playMaxX - gGameState.playMinX) * (gGameState.playMaxY - gGameState.playMinY),
-            gGameState.playMaxY - gGameState.playMinY, c.units[1] + c.units[2], onMap,
-            gGameState.year * 10000 + gGameState.month * 100 + gGameState.day};
+        return Measure_s{(gGameState.playMaxX - gGameState.playMinX) *
+                             (gGameState.playMaxY - gGameState.playMinY),
+                         gGameState.playMaxY - gGameState.playMinY, c.units[1] + c.units[2], onMap,
+                         gGameState.year * 10000 + gGameState.month * 100 + gGameState.day};
     };
     FixtureWorld_c w;
     BuildSampleScenario(w, kDefaultSampleSeed);
@@ -355,9 +421,10 @@ TEST(SampleData, BigScenarioFillsTheTablesAndResavesIdentically) {
         encircled += nearest > 25;
     }
     EXPECT_EQ(3, encircled);
-    EXPECT_GE(w.AirGroupCount(), 3800);
-    EXPECT_LT(w.AirGroupCount(), kMaxAirGroups);
-    EXPECT_GT(w.PlaneCount(), 25000);
+    // Every air group id and every plane and pilot record is taken.
+    EXPECT_EQ(kMaxAirGroups - 1, w.AirGroupCount());
+    EXPECT_EQ(kMaxPlanes - 1, w.PlaneCount());
+    ExpectAirRecordsConsistent();
     EXPECT_GE(gCities.count - 1, 1900);
     EXPECT_EQ(1, gGameState.playMinX);
     EXPECT_EQ(184, gGameState.playMaxX);
@@ -378,6 +445,14 @@ TEST(SampleData, BigScenarioFillsTheTablesAndResavesIdentically) {
     BuildBigScenario(again, 5);
     ASSERT_TRUE(again.SaveScenario(dir.File("big3.scn")));
     EXPECT_TRUE(FileBytes(first) == FileBytes(dir.File("big3.scn")));
+
+    // The records are those the rules leave between phases: the phase's
+    // repair keeps every plane and the recount changes nothing.
+    const std::vector<uint8_t> before = AirTableBytes();
+    CheckPlaneRecords();
+    AssignPilotsToPlanes(-1);
+    RecountGroupPilots();
+    EXPECT_TRUE(before == AirTableBytes());
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Plane records: group sizes, the pool, state counts, losses and the pilots'
-// fates, filling arriving groups, reclaiming records and the phase repair.
+// fates, filling arriving groups, reclaiming records, the phase repair and
+// the recount's pilot picks through per-group lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "state/messages/event_messages.h"
@@ -495,3 +499,102 @@ TEST_F(PlaneRecords, FreeSlotsForGroupsAndFlights) {
 }
 
 } // namespace
+
+// The recount's picks walk per-group lists of pilots instead of the whole
+// table: the same pilots score in the same order, so the records and every
+// group's stream come out as with the plain scan. The spare pilots of the
+// groups are interleaved by id; one group has none fit to fly and makes new
+// pilots; wounded and killed pilots are passed over.
+TEST_F(PlaneRecords, GroupPilotListsPickAsThePlainScanDoes) {
+    std::vector<int> groups;
+    for (int i = 0; i < 4; ++i)
+        groups.push_back(w.AddAirGroup({.name = "JG",
+                                        .nat = 1,
+                                        .aircraft = fighter,
+                                        .base = germanBase,
+                                        .planes = 6,
+                                        .pilotExp = 30 + 10 * i}));
+    groups.push_back(
+        w.AddAirGroup({.name = "6 IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase, .planes = 5}));
+    const int late = w.AddAirGroup({.name = "JG 9", .nat = 1, .aircraft = fighter, .planes = 3, .delay = 2});
+    for (int round = 0; round < 3; ++round)
+        for (int g : {groups[0], groups[1], groups[3], groups[4]})
+            CreatePilot(gAirGroups[g].player, g, 20 + 15 * round);
+    gPilots[PlanesOf(groups[1])[5]].status = kPilotStatusKilled; // its record is free for reuse
+    UnlinkPlanePilot(PlanesOf(groups[1])[5], kPlaneNoPilot, 0);
+    gPilots[gPilotCount - 2].status = kPilotStatusWounded;
+    // Pilotless ready planes: two in each group, three where no spare waits.
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const std::vector<int> planes = PlanesOf(groups[k]);
+        for (int i = 0; i < (k == 2 ? 3 : 2); ++i) {
+            const int pilot = gPlanes[planes[size_t(1 + 2 * i)]].pilot;
+            UnlinkPlanePilot(planes[size_t(1 + 2 * i)], kPlaneNoPilot, 0);
+            if (k == 2) gPilots[pilot].status = kPilotStatusWounded;
+        }
+    }
+    UnlinkPlanePilot(PlanesOf(late)[0], kPlaneNoPilot, 0);
+    gPlanes[PlanesOf(groups[3])[0]].state = kPlaneStateDamaged;
+
+    struct Outcome_s {
+        std::vector<Plane_s> planes;
+        std::vector<Pilot_s> pilots;
+        std::vector<AirGroup_s> groups;
+        std::vector<int> nextDraws;
+        int pilotCount = 0;
+    };
+    const std::vector<Plane_s> planes0(gPlanes, gPlanes + kMaxPlanes);
+    const std::vector<Pilot_s> pilots0(gPilots, gPilots + kMaxPilots);
+    const std::vector<AirGroup_s> groups0(gAirGroups, gAirGroups + kMaxAirGroups);
+    const GameState_s state0 = gGameState;
+    const int pilotCount0 = gPilotCount;
+    auto run = [&](bool plain, int group) {
+        std::copy(planes0.begin(), planes0.end(), gPlanes);
+        std::copy(pilots0.begin(), pilots0.end(), gPilots);
+        std::copy(groups0.begin(), groups0.end(), gAirGroups);
+        gGameState = state0;
+        gPilotCount = pilotCount0;
+        SeedAllRandom(29);
+        ResetPilotNameUse();
+        SetPlainPilotScans(plain);
+        CheckPlaneRecords();
+        AssignPilotsToPlanes(group);
+        SetPlainPilotScans(false);
+        Outcome_s o{{gPlanes, gPlanes + kMaxPlanes},
+                    {gPilots, gPilots + kMaxPilots},
+                    {gAirGroups, gAirGroups + kMaxAirGroups},
+                    {},
+                    gPilotCount};
+        for (int g : groups)
+            o.nextDraws.push_back(GetAirGroupRandom(g, 1 << 20));
+        return o;
+    };
+    auto bytes = [](const auto& v) {
+        const auto* p = reinterpret_cast<const uint8_t*>(v.data());
+        return std::vector<uint8_t>(p, p + v.size() * sizeof v[0]);
+    };
+    for (int group : {-1, groups[1], groups[2]}) {
+        SCOPED_TRACE(group);
+        const Outcome_s listed = run(false, group), plain = run(true, group);
+        EXPECT_TRUE(bytes(listed.planes) == bytes(plain.planes));
+        EXPECT_TRUE(bytes(listed.pilots) == bytes(plain.pilots));
+        EXPECT_TRUE(bytes(listed.groups) == bytes(plain.groups));
+        EXPECT_EQ(listed.nextDraws, plain.nextDraws);
+        EXPECT_EQ(listed.pilotCount, plain.pilotCount);
+        // The picks happened: spares were chosen and a group without spares
+        // made its pilots.
+        int fromSpares = 0, made = 0;
+        for (size_t k = 0; k < groups.size(); ++k) {
+            if (group >= 0 && groups[k] != group) continue;
+            const std::vector<int> planes = PlanesOf(groups[k]);
+            for (int i = 0; i < (k == 2 ? 3 : 2); ++i) {
+                const int pilot = listed.planes[size_t(planes[size_t(1 + 2 * i)])].pilot;
+                ASSERT_GT(pilot, 0);
+                EXPECT_EQ(listed.pilots[size_t(pilot)].status, kPilotStatusActive);
+                EXPECT_EQ(listed.pilots[size_t(pilot)].group, groups[k]);
+                (pilot >= pilotCount0 ? made : fromSpares) += 1;
+            }
+        }
+        EXPECT_EQ(made, group < 0 || group == groups[2] ? 3 : 0);
+        EXPECT_EQ(fromSpares, group < 0 ? 8 : group == groups[1] ? 2 : 0);
+    }
+}
