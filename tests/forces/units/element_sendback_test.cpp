@@ -11,6 +11,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "tests/forces/units/slot_men.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -32,12 +33,6 @@ class SendBack : public ::testing::Test {
     }
     int Unit() { return w.AddUnit({.name = "1st", .nat = kNationGermany, .x = 20, .y = 20, .obType = div}); }
     static int TransitOf(int type) { return ElemPoolAt(gElemTransitPool, kNationGermany, type); }
-    static int64_t MenInUnit(int unit) {
-        int64_t men = 0;
-        for (const Squad_s& s : gUnits[unit].sqd)
-            if (s.u > 0) men += int64_t(s.num + s.dam) * gGroundElems[s.u].men;
-        return men;
-    }
 };
 
 TEST_F(SendBack, LossesOnTheWayGrowWithDistance) {
@@ -68,7 +63,7 @@ TEST_F(SendBack, DamagedElementsAndTheirMenAreAllAccountedFor) {
         s.dam = 10;
         GameState_s& gs = gGameState;
         ReplacementStats_c tables;
-        const int64_t menBefore = MenInUnit(u);
+        const int64_t menBefore = MenInUnitSlots(u);
         EXPECT_EQ(SendBackDamagedElements(u, 0, 0, tables.Stats(), tables.Counts(), 12, false, killed), 10)
             << "no more than the slot holds";
         const int lost = gs.destroyedElems[kLossSetTurn][kSideAxis][rifle];
@@ -76,7 +71,7 @@ TEST_F(SendBack, DamagedElementsAndTheirMenAreAllAccountedFor) {
         const int men = TransitOf(manpower);
         const int lostMen =
             gs.turnMenLost[kSideAxis][kMenLostDisabled] + gs.turnMenLost[kSideAxis][kMenLostKilled];
-        EXPECT_EQ(MenInUnit(u) + men + lostMen, menBefore) << "men are conserved";
+        EXPECT_EQ(MenInUnitSlots(u) + men + lostMen, menBefore) << "men are conserved";
         const NationElemStat_s* r = ElemStatAt(tables.Stats(), kNationGermany, rifle);
         const NationElemStat_s* m = ElemStatAt(tables.Stats(), kNationGermany, manpower);
         EXPECT_EQ(r->sentBack, TransitOf(rifle));
@@ -129,7 +124,7 @@ TEST_F(SendBack, PartOfASlotSentBackTakesItsShareOfHiwisByChance) {
         unit.sqd[1].dam = 2;
         unit.hiwi_Lab = 3;
         unit.hiwi_LabId = 2;
-        const int64_t before = MenInUnit(u);
+        const int64_t before = MenInUnitSlots(u);
         const bool damaged = seed % 2 == 0;
         if (damaged)
             EXPECT_EQ(SendBackDamagedElements(u, 1, 0, nullptr, nullptr, 2, false, false), 2);
@@ -141,7 +136,7 @@ TEST_F(SendBack, PartOfASlotSentBackTakesItsShareOfHiwisByChance) {
         EXPECT_EQ(unit.hiwi_LabId, unit.hiwi_Lab > 0 ? 2 : 0);
         const GameState_s& gs = gGameState;
         const int64_t lost = gs.turnMenLost[kSideAxis][kMenLostDisabled];
-        EXPECT_EQ(MenInUnit(u) + TransitOf(manpower) + gs.hiwiTransferPool + lost, before) << seed;
+        EXPECT_EQ(MenInUnitSlots(u) + TransitOf(manpower) + gs.hiwiTransferPool + lost, before) << seed;
         if (damaged) {
             EXPECT_EQ(lost, hiwis * 20 * 3 / 10 + (2 - hiwis) * 20 * 3 / 10) << seed;
             EXPECT_EQ(gs.hiwiDisabled, hiwis * 20 * 3 / 10) << seed;
@@ -178,7 +173,7 @@ TEST_F(SendBack, SurplusGoesBackReadyFirstAndArmourByTheWeather) {
         s.u = int16_t(type);
         s.num = int16_t(c.num);
         s.dam = int16_t(c.dam);
-        const int64_t before = MenInUnit(u);
+        const int64_t before = MenInUnitSlots(u);
         ReplacementStats_c tables;
         SendBackElements(u, false, c.distance, tables.Stats(), tables.Counts());
         EXPECT_EQ(s.num, c.numAfter) << c.what;
@@ -189,7 +184,7 @@ TEST_F(SendBack, SurplusGoesBackReadyFirstAndArmourByTheWeather) {
         EXPECT_EQ(TransitOf(type) + lost, gone) << c.what;
         EXPECT_EQ(ElemStatAt(tables.Stats(), kNationGermany, type)->sentBack, TransitOf(type)) << c.what;
         const int64_t lostMen = gGameState.turnMenLost[kSideAxis][kMenLostDisabled];
-        EXPECT_EQ(MenInUnit(u) + TransitOf(manpower) + lostMen, before) << c.what;
+        EXPECT_EQ(MenInUnitSlots(u) + TransitOf(manpower) + lostMen, before) << c.what;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "tests/forces/units/slot_men.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -55,12 +56,6 @@ class ElementUpkeep : public ::testing::Test {
         s.dam = int16_t(dam);
         s.exp = uint8_t(exp);
         s.expAccum = uint8_t(accum);
-    }
-    static int64_t MenInUnit(int unit) {
-        int64_t men = 0;
-        for (const Squad_s& s : gUnits[unit].sqd)
-            if (s.u > 0) men += int64_t(s.num + s.dam) * gGroundElems[s.u].men;
-        return men;
     }
 };
 
@@ -255,7 +250,7 @@ TEST_F(ElementUpkeep, SupportSquadsBecomeRifleSquadsWithEveryManAccountedFor) {
         gUnits[u].hiwi_SupId = c.hiwis > 0 ? 4 : 0;
         Put(u, 0, rifle, 4, 0, 40);
         Put(u, 3, support, 8, 0, 60);
-        const int64_t before = MenInUnit(u);
+        const int64_t before = MenInUnitSlots(u);
         ReplacementStats_c tables;
         ConvertSupportSquads(u, false, 0, tables.Stats(), tables.Counts(), 60, 50);
         const Squad_s* s = gUnits[u].sqd;
@@ -269,7 +264,7 @@ TEST_F(ElementUpkeep, SupportSquadsBecomeRifleSquadsWithEveryManAccountedFor) {
         EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, rifle), c.riflePool - fromPool) << c.what;
         const int64_t back = ElemPoolAt(gElemTransitPool, kNationGermany, manpower);
         EXPECT_EQ(back, c.menBack) << c.what;
-        EXPECT_EQ(MenInUnit(u) + back, before) << c.what << ": men are conserved";
+        EXPECT_EQ(MenInUnitSlots(u) + back, before) << c.what << ": men are conserved";
         const NationElemStat_s* r = ElemStatAt(tables.Stats(), kNationGermany, rifle);
         EXPECT_EQ(r->addedToUnits, c.rifles - 4) << c.what;
         EXPECT_EQ(r->produced, c.built) << c.what;
