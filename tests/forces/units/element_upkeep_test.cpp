@@ -176,7 +176,7 @@ TEST_F(ElementUpkeep, TrainingPullsTowardsMoraleAndCaps) {
     const Case_s cases[] = {
         {"95 under morale 99 gains exactly 1", 99, 95, 50, 100, 96},
         {"far below morale: 1 and 2 more", 80, 20, 0, 100, 23},
-        {"half of morale: only 1", 60, 30, 0, 100, 31},
+        {"twice the experience at morale: only 1", 62, 30, 0, 100, 31},
         {"no experience: nine tenths of the replacement's, then 1", 60, 0, 0, 100, 46},
         {"at morale, no accumulator: nothing", 50, 50, 0, 100, 50},
         {"Morale Level at the experience: no gain from the accumulator", 70, 68, 50, 69, 69},
