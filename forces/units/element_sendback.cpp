@@ -1,21 +1,17 @@
 #include "forces/units/element_sendback.h"
 
 #include <algorithm>
-#include <string>
 
-#include "engine/text_conv.h"
 #include "forces/manpower/manpower.h"
+#include "forces/replacements/slot_need.h"
+#include "forces/units/element_log.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
 #include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
-#include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
-#include "state/records/game_tables.h"
 #include "state/records/int_math.h"
-#include "state/records/name_tables.h"
-#include "state/records/table_access.h"
 #include "turn/weather/weather.h"
 
 namespace {
@@ -30,21 +26,31 @@ bool IsSide(int side) {
     return side >= 0 && side <= 3;
 }
 
-// The Hiwis among count elements leaving the slot: the slot's share of the
-// unit's labour or support assignment goes first by chance.
+int CodeOf(int type) {
+    return IsGroundElemId(type) ? int(gGroundElems[type].type) : 0;
+}
+
+// The slot kinds a unit sends back: fighting elements and Support.
+bool IsReturnedCode(int code) {
+    return code < kElemCodeVehicleRepair || code == kElemCodeSupport;
+}
+
+// The Hiwis among count elements leaving the slot, when the slot carries
+// the unit's labour or support assignment: each element is one by chance,
+// the chance being the assignment left over the elements left.
 int TakeHiwis(int unit, int slot, int count) {
     Unit_s& u = gUnits[unit];
-    const int code = IsGroundElemId(u.sqd[slot].u) ? int(gGroundElems[u.sqd[slot].u].type) : 0;
+    const int code = CodeOf(u.sqd[slot].u);
     uint8_t* assigned = nullptr;
     uint8_t* id = nullptr;
     if (code == kElemCodeLaborSquad && u.hiwi_LabId == slot + 1) assigned = &u.hiwi_Lab, id = &u.hiwi_LabId;
     if (code == kElemCodeSupport && u.hiwi_SupId == slot + 1) assigned = &u.hiwi_Sup, id = &u.hiwi_SupId;
-    if (!assigned) return 0;
+    if (!assigned || *assigned == 0) return 0;
     const Squad_s& s = u.sqd[slot];
     int e = std::max(0, int(s.num)) + std::max(0, int(s.dam));
     int hiwis = 0;
-    for (int i = 0; i<count&& * assigned> 0; ++i, --e) {
-        if (GetUnitRandom(unit, e) < *assigned) {
+    for (int i = 0; i < count; ++i, --e) {
+        if (e > 0 && GetUnitRandom(unit, e) < *assigned) {
             ++hiwis;
             --*assigned;
         }
@@ -62,66 +68,89 @@ void ResetEmptySlot(int unit, int slot) {
     s.u = ObTypeAt(u.type).sqd[slot];
 }
 
+// The nation's transit entry of the manpower type; a dropped dummy when the
+// data has no manpower type.
 int32_t& TransitManpower(int nation) {
-    static int32_t none = 0;
+    static int32_t dropped = 0;
     const int manpower = ManpowerElemType();
-    if (manpower <= 0) return none = 0;
+    if (manpower <= 0) return dropped = 0;
     return ElemPoolAt(gElemTransitPool, nation, manpower);
 }
 
-void LogSlot(const char16_t* format, int unit, int slot, int count, int men, int hiwis) {
-    const Unit_s& u = gUnits[unit];
-    const int t = u.sqd[slot].u;
-    const GroundElem_s& e = GroundElemAt(t);
-    LogLogistics(format, unit, slot, EngWiden(FieldText(u.name)),
-                 EngWiden(FieldText(ObTypeAt(u.type).suffix)), count, t, EngWiden(FieldText(e.name)),
-                 EngWiden(NationCode(e.nat)), int(e.month), int(e.year), u"", men, hiwis);
+NationElemStat_s* ManpowerStat(NationElemStat_s* stats, int nation) {
+    const int manpower = ManpowerElemType();
+    return manpower > 0 ? ElemStatAt(stats, nation, manpower) : nullptr;
+}
+
+int32_t* Field(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
+    return row ? &(row->*field) : nullptr;
 }
 
 } // namespace
 
-int RollSendBackLosses(int unit, int elemType, int distance, int count) {
-    if (!IsUnitId(unit) || count < 1) return 0;
-    const int64_t roll = GetUnitRandom(unit, 100);
-    const int lost = int(std::min<int64_t>(count, (roll + int64_t(count) * (distance / 2 + 15)) / 100));
-    const int side = gUnits[unit].player;
-    if (lost > 0 && IsSide(side) && elemType >= 0 && elemType < kMaxGroundElems)
-        for (int set = 0; set < kLossSets; ++set)
-            Add(gGameState.destroyedElems[set][side][elemType], lost);
-    return std::max(0, lost);
+int GetSendBackShare(int unit) {
+    const int condition = GetUnitGroundCondition(unit);
+    if (condition == kWeatherMud || condition == kWeatherBlizzard) return 40;
+    return condition == kWeatherSnow ? 60 : 80;
 }
 
-int SendBackExtraElements(int unit, int slot, int count) {
+int RollSendBackLosses(int unit, int elemType, int distance, int count, NationElemStat_s* stats,
+                       ElemCount_s* counts) {
+    if (!IsUnitId(unit) || count < 1) return 0;
+    const int64_t roll = GetUnitRandom(unit, 100);
+    const int64_t raw = (roll + int64_t(count) * (distance / 2 + 15)) / 100;
+    const int lost = int(std::clamp<int64_t>(raw, 0, count));
+    if (lost <= 0) return 0;
+    const Unit_s& u = gUnits[unit];
+    AddStat(Field(ElemStatAt(stats, u.nat, elemType), &NationElemStat_s::damagedLost), lost);
+    MoveElemCountToMissing(counts, u.nat, elemType, lost);
+    if (IsSide(u.player) && elemType >= 0 && elemType < kMaxGroundElems)
+        for (int set = 0; set < kLossSets; ++set)
+            Add(gGameState.destroyedElems[set][u.player][elemType], lost);
+    return lost;
+}
+
+int SendBackExtraElements(int unit, int slot, int, NationElemStat_s* stats, ElemCount_s* counts, int count) {
     if (!IsUnitId(unit) || slot < 0 || slot >= kSlots) return 0;
     Unit_s& u = gUnits[unit];
     Squad_s& s = u.sqd[slot];
     count = std::min<int>(count, s.num);
     if (count < 1 || !IsGroundElemId(s.u)) return 0;
+    const int type = s.u;
     const int hiwis = TakeHiwis(unit, slot, count);
     s.num = int16_t(s.num - count);
-    const int men = std::max(0, int(gGroundElems[s.u].men));
-    const int hiwiMen = hiwis * men, regular = count * men - hiwiMen;
-    Add(ElemPoolAt(gElemTransitPool, u.nat, s.u), count);
+    s.dis = std::min(s.dis, s.num);
+    const int men = std::max(0, int(gGroundElems[type].men));
+    const int64_t hiwiMen = int64_t(hiwis) * men, regular = int64_t(count) * men - hiwiMen;
+    Add(ElemPoolAt(gElemTransitPool, u.nat, type), count);
     Add(TransitManpower(u.nat), regular);
     Add(gGameState.hiwiTransferPool, hiwiMen);
-    LogSlot(u"[%d.%d] %s %s sent back extra %d x [%d] %s (%s %d/%d%s), %d men and %d Hiwis", unit, slot,
-            count, regular, hiwiMen);
+    AddStat(Field(ElemStatAt(stats, u.nat, type), &NationElemStat_s::sentBack), count);
+    AddStat(Field(ManpowerStat(stats, u.nat), &NationElemStat_s::sentBack), regular);
+    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), hiwiMen);
+    MoveElemCountToMissing(counts, u.nat, type, count);
+    const UnitLogName_s n = UnitLogName(unit);
+    const ElemLogName_s e = ElemLogName(type);
+    LogLogistics(u"[%d.%d] %s %s sent back extra %d x [%d] %s (%s %d/%d%s), %d men and %d Hiwis", unit, slot,
+                 n.name, n.type, count, e.id, e.name, e.nation, e.month, e.year, e.mark, ClampI32(regular),
+                 ClampI32(hiwiMen));
     ResetEmptySlot(unit, slot);
     return count;
 }
 
-int SendBackDamagedElements(int unit, int slot, int distance, int count, bool extra, bool killed) {
+int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* stats, ElemCount_s* counts,
+                            int count, bool extra, bool killed) {
     if (!IsUnitId(unit) || slot < 0 || slot >= kSlots) return 0;
     Unit_s& u = gUnits[unit];
     Squad_s& s = u.sqd[slot];
     count = std::min<int>(count, s.dam);
     if (count < 1 || !IsGroundElemId(s.u)) return 0;
-    const int type = s.u, side = u.player;
+    const int type = s.u, side = u.player, nat = u.nat;
     const int hiwis = TakeHiwis(unit, slot, count);
     s.dam = int16_t(s.dam - count);
     UncountDamagedElements(type, side, count);
     const int men = std::max(0, int(gGroundElems[type].men));
-    const int h = hiwis * men, w = count * men - h;
+    const int64_t h = int64_t(hiwis) * men, w = int64_t(count) * men - h;
     int lost = 0;
     if (killed) {
         lost = count;
@@ -129,49 +158,77 @@ int SendBackDamagedElements(int unit, int slot, int distance, int count, bool ex
             for (int set = 0; set < kLossSets; ++set)
                 Add(gGameState.destroyedElems[set][side][type], lost);
     } else {
-        lost = RollSendBackLosses(unit, type, distance, count);
+        lost = RollSendBackLosses(unit, type, distance, count, stats, counts);
     }
-    Add(ElemPoolAt(gElemTransitPool, u.nat, type), count - lost);
+    Add(ElemPoolAt(gElemTransitPool, nat, type), count - lost);
+    AddStat(Field(ElemStatAt(stats, nat, type), &NationElemStat_s::sentBack), count - lost);
+    MoveElemCountToMissing(counts, nat, type, count);
+
     GameState_s& gs = gGameState;
-    const int lostMen = killed ? w : w * 3 / 10, lostHiwis = killed ? h : h * 3 / 10;
-    Add(TransitManpower(u.nat), w - lostMen);
+    const int64_t lostMen = killed ? w : w * 3 / 10, lostHiwis = killed ? h : h * 3 / 10;
+    Add(TransitManpower(nat), w - lostMen);
     Add(gs.hiwiTransferPool, h - lostHiwis);
+    NationElemStat_s* manpower = ManpowerStat(stats, nat);
+    AddStat(Field(manpower, &NationElemStat_s::sentBack), w - lostMen);
+    if (!killed) AddStat(Field(manpower, &NationElemStat_s::damagedLost), lostMen);
+    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), h - lostHiwis);
+    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::damagedLost), lostHiwis);
     if (IsSide(side)) {
         const int cause = killed ? kMenLostKilled : kMenLostDisabled;
-        Add(gs.turnMenLost[side][cause], int64_t(lostMen) + lostHiwis);
+        Add(gs.turnMenLost[side][cause], lostMen + lostHiwis);
         if (killed) {
-            if (u.nat >= 0 && u.nat < kLossNations) Add(gs.menKilledByNation[u.nat], lostMen);
+            if (nat >= 0 && nat < kLossNations) Add(gs.menKilledByNation[nat], lostMen);
             Add(gs.hiwiKilled, lostHiwis);
         } else {
-            if (u.nat >= 0 && u.nat < kLossNations) Add(gs.disabledManpower[u.nat], lostMen);
+            if (nat >= 0 && nat < kLossNations) Add(gs.disabledManpower[nat], lostMen);
             Add(gs.hiwiDisabled, lostHiwis);
         }
     }
-    const GroundElem_s& e = gGroundElems[type];
+    const UnitLogName_s n = UnitLogName(unit);
+    const ElemLogName_s e = ElemLogName(type);
     LogLogistics(
         u"[%d.%d] %s %s sends back %sdamaged %d x [%d] %s (%s %d/%d%s), %d men and %d Hiwis (%d lost, %d "
         u"men and %d Hiwis %s)",
-        unit, slot, EngWiden(FieldText(u.name)), EngWiden(FieldText(ObTypeAt(u.type).suffix)),
-        extra ? u"extra " : u"", count, type, EngWiden(FieldText(e.name)), EngWiden(NationCode(e.nat)),
-        int(e.month), int(e.year), u"", w, h, lost, lostMen, lostHiwis, killed ? u"killed" : u"disabled");
+        unit, slot, n.name, n.type, extra ? u"extra " : u"", count, e.id, e.name, e.nation, e.month, e.year,
+        e.mark, ClampI32(w), ClampI32(h), lost, ClampI32(lostMen), ClampI32(lostHiwis),
+        killed ? u"killed" : u"disabled");
     ResetEmptySlot(unit, slot);
     return count;
 }
 
-void SendBackUnitElements(int unit, int distance, bool killed) {
+void SendBackUnitElements(int unit, bool, int distance, NationElemStat_s* stats, ElemCount_s* counts,
+                          bool killed) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
-    const int condition = GetUnitGroundCondition(unit);
-    const int share = condition == kWeatherMud || condition == kWeatherBlizzard ? 40
-                      : condition == kWeatherSnow                               ? 60
-                                                                                : 80;
+    const int share = GetSendBackShare(unit);
     for (int slot = 0; slot < kSlots; ++slot) {
         const Squad_s& s = u.sqd[slot];
         if (s.u <= 0 || s.dam <= 0 || !IsGroundElemId(s.u)) continue;
         const GroundElem_s& e = gGroundElems[s.u];
-        if (e.type >= 96 && e.type != kElemCodeSupport) continue;
+        if (!IsReturnedCode(e.type)) continue;
         int n = std::max(1, s.dam / 2);
         if (e.armor > 0) n = std::max(1, n * share / 100);
-        SendBackDamagedElements(unit, slot, distance, n, false, killed);
+        SendBackDamagedElements(unit, slot, distance, stats, counts, n, false, killed);
+    }
+}
+
+void SendBackElements(int unit, bool refit, int distance, NationElemStat_s* stats, ElemCount_s* counts) {
+    if (!IsUnitId(unit)) return;
+    Unit_s& u = gUnits[unit];
+    const int share = GetSendBackShare(unit);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const Squad_s& s = u.sqd[slot];
+        const SlotNeed_s need = GetSlotReplacementNeed(unit, refit, distance, slot);
+        if (need.count >= 0 || need.type != s.u || !IsReturnedCode(CodeOf(s.u))) continue;
+        int g = -need.count;
+        const int num = std::max(0, int(s.num)), dam = std::max(0, int(s.dam));
+        int ready = num, damaged = dam;
+        if (g < num + dam) {
+            if (gGroundElems[s.u].armor > 0) g = CeilDiv(g * share, 100);
+            ready = std::min(g, num);
+            damaged = std::min(g - ready, dam);
+        }
+        SendBackExtraElements(unit, slot, distance, stats, counts, ready);
+        SendBackDamagedElements(unit, slot, distance, stats, counts, damaged, true, false);
     }
 }

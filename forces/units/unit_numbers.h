@@ -1,7 +1,7 @@
 #pragma once
 // Unit numbers and formation types of the order of battle: free numbers
-// that keep full names apart, name clashes, the newest formation type by
-// name and the element slots put in their type's order.
+// that keep full names apart, name clashes and the newest formation type by
+// name.
 
 // Another unit in use of the unit's nation (not parked) whose full name
 // equals fullName, or, for a Soviet rifle, cavalry or mountain corps or
@@ -46,9 +46,3 @@ int FindObTypeByName(int nation, const char* text);
 // Of the given type's nation and class, with "Guards" in its full name
 // exactly when guards is set.
 int FindObTypeLike(int formationType, const char* text, bool guards);
-
-// Puts the unit's 32 element slots in the order of its formation type's
-// table of organisation (a slot the type no longer lists keeps its
-// elements in a free slot after them) and cuts a Hiwi assignment to the
-// elements of the slot it now names.
-void ReorderUnitElements(int unit, int, int);

@@ -7,6 +7,7 @@
 
 #include "engine/text_conv.h"
 #include "forces/leaders/rank_titles.h"
+#include "forces/units/element_upkeep.h"
 #include "forces/units/unit_numbers.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
@@ -155,7 +156,7 @@ bool UpgradeUnitType(int unit, int newType, bool keepMessage) {
         AssignUnitNumber(unit, 1);
         if (!support) AnnounceRename(unit, category, oldName, oldTypeName);
     }
-    ReorderUnitElements(unit, 0, 0);
+    ReorderUnitElements(unit, nullptr, nullptr);
     return true;
 }
 

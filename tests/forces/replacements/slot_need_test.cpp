@@ -17,7 +17,7 @@ namespace {
 class SlotNeed : public ::testing::Test {
   public:
     FixtureWorld_c w;
-    int rifle = 0, gun = 0, tank = 0, div = 0;
+    int rifle = 0, gun = 0, tank = 0, artillery = 0, div = 0;
     void SetUp() override {
         w.Clear();
         w.PlayArea(10, 10, 60, 60);
@@ -25,6 +25,7 @@ class SlotNeed : public ::testing::Test {
         rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10});
         gun = w.AddElemType({.name = "76mm Gun", .type = 5, .men = 5});
         tank = w.AddElemType({.name = "T-34", .type = 12, .men = 4});
+        artillery = w.AddElemType({.name = "122mm Howitzer", .type = 9, .men = 8});
         div = w.AddObType({.suffix = "Rifle Division", .toe = {{rifle, 10}, {gun, 6}}});
     }
     void Fill(int unit, int slot, int type, int num, int dam = 0) {
@@ -85,6 +86,24 @@ TEST_F(SlotNeed, TableOfCases) {
              t.Fill(u, 5, t.gun, 4);
          },
          0},
+        {"guns of another code above the family's count go back", 100, 0, 5,
+         [](SlotNeed& t, int u) {
+             t.Fill(u, 1, t.gun, 6);
+             t.Fill(u, 5, t.artillery, 4);
+         },
+         -4},
+        {"guns of another code within the family's count stay", 100, 0, 5,
+         [](SlotNeed& t, int u) {
+             t.Fill(u, 1, t.gun, 1);
+             t.Fill(u, 5, t.artillery, 4);
+         },
+         0},
+        {"the family's count at maxTOE 70: 5 wanted of 4 + 3", 70, 0, 5,
+         [](SlotNeed& t, int u) {
+             t.Fill(u, 1, t.gun, 4);
+             t.Fill(u, 5, t.artillery, 3);
+         },
+         -2},
         {"the part keeping the parent's id: 10 - 2 x 3", 100, 0, 0,
          [](SlotNeed& t, int u) {
              t.Fill(u, 0, t.rifle, 0);

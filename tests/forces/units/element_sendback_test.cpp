@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "forces/replacements/replacement_stats.h"
 #include "ground/battle/battle_books.h"
 #include "state/files/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "tests/forces/units/slot_men.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -43,7 +45,7 @@ TEST_F(SendBack, LossesOnTheWayGrowWithDistance) {
     for (const Case_s& c : cases) {
         int seenLow = 99, seenHigh = -1;
         for (int i = 0; i < 200; ++i) {
-            const int lost = RollSendBackLosses(u, rifle, c.distance, 10);
+            const int lost = RollSendBackLosses(u, rifle, c.distance, 10, nullptr, nullptr);
             seenLow = std::min(seenLow, lost);
             seenHigh = std::max(seenHigh, lost);
         }
@@ -60,10 +62,25 @@ TEST_F(SendBack, DamagedElementsAndTheirMenAreAllAccountedFor) {
         s.num = 0;
         s.dam = 10;
         GameState_s& gs = gGameState;
-        EXPECT_EQ(SendBackDamagedElements(u, 0, 0, 12, false, killed), 10) << "no more than the slot holds";
+        ReplacementStats_c tables;
+        const int64_t menBefore = MenInUnitSlots(u);
+        EXPECT_EQ(SendBackDamagedElements(u, 0, 0, tables.Stats(), tables.Counts(), 12, false, killed), 10)
+            << "no more than the slot holds";
         const int lost = gs.destroyedElems[kLossSetTurn][kSideAxis][rifle];
         EXPECT_EQ(TransitOf(rifle) + lost, 10);
         const int men = TransitOf(manpower);
+        const int lostMen =
+            gs.turnMenLost[kSideAxis][kMenLostDisabled] + gs.turnMenLost[kSideAxis][kMenLostKilled];
+        EXPECT_EQ(MenInUnitSlots(u) + men + lostMen, menBefore) << "men are conserved";
+        const NationElemStat_s* r = ElemStatAt(tables.Stats(), kNationGermany, rifle);
+        const NationElemStat_s* m = ElemStatAt(tables.Stats(), kNationGermany, manpower);
+        EXPECT_EQ(r->sentBack, TransitOf(rifle));
+        EXPECT_EQ(r->damagedLost, killed ? 0 : lost) << "elements killed in the unit are no loss on the way";
+        EXPECT_EQ(m->sentBack, men);
+        EXPECT_EQ(m->damagedLost, killed ? 0 : 30);
+        const ElemCount_s* n = ElemCountAt(tables.Counts(), kNationGermany, rifle);
+        EXPECT_EQ(n->inUse, killed ? -10 : -10 - lost) << "the roll books its losses besides the send-back";
+        EXPECT_EQ(n->missing, -n->inUse);
         if (killed) {
             EXPECT_EQ(lost, 10);
             EXPECT_EQ(men, 0);
@@ -87,13 +104,88 @@ TEST_F(SendBack, HiwisOfTheLabourAssignmentGoToTheirOwnPool) {
     unit.sqd[1].dam = 0;
     unit.hiwi_Lab = 4;
     unit.hiwi_LabId = 2;
-    EXPECT_EQ(SendBackExtraElements(u, 1, 4), 4);
+    EXPECT_EQ(SendBackExtraElements(u, 1, 0, nullptr, nullptr, 4), 4);
     // Every element of a slot wholly assigned is a Hiwi.
     EXPECT_EQ(gGameState.hiwiTransferPool, 80);
     EXPECT_EQ(TransitOf(manpower), 0);
     EXPECT_EQ(TransitOf(labour), 4);
     EXPECT_EQ(unit.hiwi_Lab, 0);
     EXPECT_EQ(unit.hiwi_LabId, 0);
+}
+
+TEST_F(SendBack, PartOfASlotSentBackTakesItsShareOfHiwisByChance) {
+    int seen[4] = {};
+    for (int seed = 1; seed <= 40; ++seed) {
+        SetUp();
+        SeedAllRandom(uint32_t(seed));
+        const int u = Unit();
+        Unit_s& unit = gUnits[u];
+        unit.sqd[1].num = 6;
+        unit.sqd[1].dam = 2;
+        unit.hiwi_Lab = 3;
+        unit.hiwi_LabId = 2;
+        const int64_t before = MenInUnitSlots(u);
+        const bool damaged = seed % 2 == 0;
+        if (damaged)
+            EXPECT_EQ(SendBackDamagedElements(u, 1, 0, nullptr, nullptr, 2, false, false), 2);
+        else
+            EXPECT_EQ(SendBackExtraElements(u, 1, 0, nullptr, nullptr, 4), 4);
+        const int hiwis = 3 - unit.hiwi_Lab;
+        ASSERT_GE(hiwis, 0);
+        ++seen[hiwis];
+        EXPECT_EQ(unit.hiwi_LabId, unit.hiwi_Lab > 0 ? 2 : 0);
+        const GameState_s& gs = gGameState;
+        const int64_t lost = gs.turnMenLost[kSideAxis][kMenLostDisabled];
+        EXPECT_EQ(MenInUnitSlots(u) + TransitOf(manpower) + gs.hiwiTransferPool + lost, before) << seed;
+        if (damaged) {
+            EXPECT_EQ(lost, hiwis * 20 * 3 / 10 + (2 - hiwis) * 20 * 3 / 10) << seed;
+            EXPECT_EQ(gs.hiwiDisabled, hiwis * 20 * 3 / 10) << seed;
+        } else {
+            EXPECT_EQ(gs.hiwiTransferPool, hiwis * 20) << seed;
+        }
+    }
+    EXPECT_GT(seen[0] + seen[1], 0);
+    EXPECT_GT(seen[2] + seen[3], 0);
+}
+
+TEST_F(SendBack, SurplusGoesBackReadyFirstAndArmourByTheWeather) {
+    struct Case_s {
+        const char* what;
+        int slot, type, num, dam, distance, weather;
+        int numAfter, damAfter, typeAfter;
+    };
+    const Case_s cases[] = {
+        {"20 of 10: (20 - 13) / 2 go back, ready first", 0, 0, 2, 18, 0, kWeatherClear, 0, 17, 0},
+        {"tanks above their table in mud: 40 % of 3", 2, 0, 14, 0, 0, kWeatherMud, 12, 0, 0},
+        {"tanks above their table in clear weather: 80 % of 3", 2, 0, 14, 0, 0, kWeatherClear, 11, 0, 0},
+        {"an unrelated type goes back whole, armour too", 0, 1, 3, 2, 0, kWeatherMud, 0, 0, 0},
+        {"nothing goes back from beyond 100", 0, 0, 2, 18, 101, kWeatherClear, 2, 18, 0},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        for (int zone = 0; zone < 4; ++zone)
+            w.Weather(zone, c.weather);
+        const int u = Unit();
+        Unit_s& unit = gUnits[u];
+        unit.maxTOE = 100;
+        Squad_s& s = unit.sqd[c.slot];
+        const int type = c.type == 1 ? tank : s.u;
+        s.u = int16_t(type);
+        s.num = int16_t(c.num);
+        s.dam = int16_t(c.dam);
+        const int64_t before = MenInUnitSlots(u);
+        ReplacementStats_c tables;
+        SendBackElements(u, false, c.distance, tables.Stats(), tables.Counts());
+        EXPECT_EQ(s.num, c.numAfter) << c.what;
+        EXPECT_EQ(s.dam, c.damAfter) << c.what;
+        EXPECT_EQ(s.u, c.type == 1 ? rifle : type) << c.what;
+        const int gone = c.num + c.dam - c.numAfter - c.damAfter;
+        const int lost = gGameState.destroyedElems[kLossSetTurn][kSideAxis][type];
+        EXPECT_EQ(TransitOf(type) + lost, gone) << c.what;
+        EXPECT_EQ(ElemStatAt(tables.Stats(), kNationGermany, type)->sentBack, TransitOf(type)) << c.what;
+        const int64_t lostMen = gGameState.turnMenLost[kSideAxis][kMenLostDisabled];
+        EXPECT_EQ(MenInUnitSlots(u) + TransitOf(manpower) + lostMen, before) << c.what;
+    }
 }
 
 TEST_F(SendBack, MudSendsBackLessArmour) {
@@ -107,7 +199,7 @@ TEST_F(SendBack, MudSendsBackLessArmour) {
     unit.sqd[0].dam = 6;
     unit.sqd[2].num = 0;
     unit.sqd[2].dam = 6;
-    SendBackUnitElements(u, 0, false);
+    SendBackUnitElements(u, false, 0, nullptr, nullptr, false);
     EXPECT_EQ(unit.sqd[0].dam, 3) << "6 rifle squads send back 3";
     EXPECT_EQ(unit.sqd[2].dam, 5) << "6 tanks send back max (1, 3 x 40 / 100) = 1";
 }
