@@ -308,29 +308,17 @@ TEST_F(SampleUpkeep, MenDisabledInBattlesReturnToThePools) {
     std::string save = NewGame("start.sav", {"--ai", "none"});
     ASSERT_TRUE(Load(save));
     // The Soviet hexes with the most Axis units next to them.
-    std::vector<std::pair<int, std::pair<int, int>>> targets;
-    for (int x = gGameState.playMinX; x < gGameState.playMaxX; ++x)
-        for (int y = gGameState.playMinY; y < gGameState.playMaxY; ++y) {
-            if (ListCombatUnitsInHex(x, y, kSideSoviet) < 1) continue;
-            int next = 0;
-            for (int d = 0; d < 6; ++d) {
-                int nx = 0, ny = 0;
-                if (GetHexNeighbour(x, y, d, &nx, &ny)) next += ListCombatUnitsInHex(nx, ny, kSideAxis);
-            }
-            if (next > 0) targets.push_back({next, {x, y}});
-        }
-    std::stable_sort(targets.begin(), targets.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    const std::vector<std::pair<int, int>> targets = StrongestAttackTargets();
     ASSERT_FALSE(targets.empty());
     int fought = 0;
     for (size_t i = 0; i < targets.size() && i < 4; ++i) {
         const std::string next = dir.File("battle" + std::to_string(i) + ".sav");
         std::string out;
-        ASSERT_EQ(
-            RunToolOnSave(ToolCmdAttack, dir, save,
-                          {std::to_string(targets[i].second.first), std::to_string(targets[i].second.second),
-                           "--deliberate", next, "--seed", "5"},
-                          out),
-            0)
+        ASSERT_EQ(RunToolOnSave(ToolCmdAttack, dir, save,
+                                {std::to_string(targets[i].first), std::to_string(targets[i].second),
+                                 "--deliberate", next, "--seed", "5"},
+                                out),
+                  0)
             << out;
         if (out.find(", result ") != std::string::npos) ++fought;
         save = next;
