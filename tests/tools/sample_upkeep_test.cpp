@@ -201,6 +201,22 @@ TEST_F(SampleUpkeep, TwentyTurnsShowTheUpkeepOfMenAndEquipmentInTheLogs) {
     ASSERT_TRUE(Load(start));
     const int occupiedBefore = OccupiedManpower();
     ASSERT_GT(occupiedBefore, 0);
+    // German units start with Hiwis serving in their support and labour
+    // slots, and the new game kept them (none beyond the elements present).
+    int withHiwis = 0;
+    for (int id = 1; id < gUnitCount; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.hiwi_Sup == 0 && u.hiwi_Lab == 0) continue;
+        EXPECT_EQ(u.nat, kNationGermany) << id;
+        for (const auto& [count, slot] :
+             {std::pair{u.hiwi_Sup, u.hiwi_SupId}, std::pair{u.hiwi_Lab, u.hiwi_LabId}})
+            if (count > 0) {
+                ASSERT_GE(slot, 1);
+                EXPECT_LE(count, u.sqd[slot - 1].num + u.sqd[slot - 1].dam) << id;
+            }
+        ++withHiwis;
+    }
+    EXPECT_GT(withHiwis, 0);
     const int atGun = ElemNamed("AT Gun", kNationGermany),
               newGun = ElemNamed("Medium AT Gun", kNationGermany);
     ASSERT_GT(atGun, 0);
