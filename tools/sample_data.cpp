@@ -16,6 +16,7 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
+#include "tools/sample_manpower.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/unit_needs.h"
@@ -663,6 +664,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
         for (const NationStyle_s& style : kNationStyles)
             if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
     }
+    ShapeSampleUpkeepTypes(catalog);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1786,6 +1788,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleIndustry(gen, cat, false);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
+    ShapeSampleManpower(seed);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }
@@ -1802,6 +1805,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleIndustry(gen, cat, true);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
+    ShapeSampleManpower(seed);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,

@@ -292,32 +292,11 @@ struct AttackOnSample : ::testing::Test {
         gActiveScreenId = kScreenLoad;
         return LoadGame(EngUtf8ToUtf16(save).c_str(), true, false);
     }
-    // The hexes of the side not to move with combat units, by the number of
-    // the side to move's combat units next to them, most first.
-    static std::vector<std::pair<int, int>> Targets() {
-        std::vector<std::pair<int, std::pair<int, int>>> found;
-        const int side = gGameState.playerSide, enemy = side == 1 ? 2 : 1;
-        for (int x = gGameState.playMinX; x < gGameState.playMaxX; ++x)
-            for (int y = gGameState.playMinY; y < gGameState.playMaxY; ++y) {
-                if (ListCombatUnitsInHex(x, y, enemy) < 1) continue;
-                int next = 0;
-                for (int d = 0; d < 6; ++d) {
-                    int nx = 0, ny = 0;
-                    if (GetHexNeighbour(x, y, d, &nx, &ny)) next += ListCombatUnitsInHex(nx, ny, side);
-                }
-                if (next > 0) found.push_back({next, {x, y}});
-            }
-        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        std::vector<std::pair<int, int>> out;
-        for (auto& f : found)
-            out.push_back(f.second);
-        return out;
-    }
 };
 
 TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
     ASSERT_TRUE(Load(start));
-    const std::vector<std::pair<int, int>> targets = Targets();
+    const std::vector<std::pair<int, int>> targets = StrongestAttackTargets();
     ASSERT_FALSE(targets.empty());
     // The strongest attacks of the opening turn, each on the start: at least
     // one takes its hex, and every save afterwards is sound.

@@ -145,24 +145,25 @@ void BookVehiclesArrived(const SideCounts_s& before, const char* label) {
         TruckArrival(after.axis - before.axis, after.soviet - before.soviet, label);
 }
 
-// Men of each side's units on the map, measured around the same steps for
-// the debug log only (the count walks every unit's elements).
-SideCounts_s MeasureSideMen() {
-    if (!gDebugMode) return {};
-    return {CountSideMenInUnits(kSideAxis), CountSideMenInUnits(kSideSoviet)};
-}
-void ReportMenWithdrawn(const SideCounts_s& before) {
-    if (!gDebugMode) return;
-    const SideCounts_s after = MeasureSideMen();
-    AddEventMessage(kEventCatDebugLog, u"Axis men withdrawn %d", before.axis - after.axis);
-    AddEventMessage(kEventCatDebugLog, u"Soviet men withdrawn %d", before.soviet - after.soviet);
-}
-void ReportMenArrived(const SideCounts_s& before) {
-    if (!gDebugMode) return;
-    const SideCounts_s after = MeasureSideMen();
-    AddEventMessage(kEventCatDebugLog, u"Axis men arrived %d", after.axis - before.axis);
-    AddEventMessage(kEventCatDebugLog, u"Soviet men arrived %d", after.soviet - before.soviet);
-}
+// Men of each side's units on the map, counted around the same steps for
+// the debug log only (the count walks every unit's elements): the count
+// before the step, and the report of the change after it.
+struct MenMeasure_c {
+    SideCounts_s before;
+    MenMeasure_c() {
+        if (gDebugMode) before = {CountSideMenInUnits(kSideAxis), CountSideMenInUnits(kSideSoviet)};
+    }
+    void ReportWithdrawn() const { Report(u"Axis men withdrawn %d", u"Soviet men withdrawn %d", -1); }
+    void ReportArrived() const { Report(u"Axis men arrived %d", u"Soviet men arrived %d", 1); }
+
+  private:
+    // sign +1 reports after - before, -1 before - after.
+    void Report(const char16_t* axis, const char16_t* soviet, int sign) const {
+        if (!gDebugMode) return;
+        AddEventMessage(kEventCatDebugLog, axis, sign * (CountSideMenInUnits(kSideAxis) - before.axis));
+        AddEventMessage(kEventCatDebugLog, soviet, sign * (CountSideMenInUnits(kSideSoviet) - before.soviet));
+    }
+};
 
 void RemoveTemporaryMotorizationStep(int) {
     RemoveTemporaryMotorization();
@@ -205,17 +206,19 @@ void RemoveEmptyUnitsStep(int side) {
 }
 
 void ReduceUnitDelaysStep(int side) {
-    const SideCounts_s before = MeasureSideVehicles(), men = MeasureSideMen();
+    const SideCounts_s before = MeasureSideVehicles();
+    const MenMeasure_c men;
     ReduceUnitDelays(side);
     BookVehiclesArrived(before, "ReduceUnitDelays");
-    ReportMenArrived(men);
+    men.ReportArrived();
 }
 
 void SetUnitWithdrawalsStep(int side) {
-    const SideCounts_s before = MeasureSideVehicles(), men = MeasureSideMen();
+    const SideCounts_s before = MeasureSideVehicles();
+    const MenMeasure_c men;
     SetUnitWithdrawals(side);
     BookVehiclesWithdrawn(before, "WithdrawUnits: 1");
-    ReportMenWithdrawn(men);
+    men.ReportWithdrawn();
 }
 
 void WithdrawAirGroupsStep(int side) {
@@ -224,11 +227,12 @@ void WithdrawAirGroupsStep(int side) {
 
 // HQs that withdrew were disbanded: the links to them are mended at once.
 void WithdrawUnitsStep(int side) {
-    const SideCounts_s before = MeasureSideVehicles(), men = MeasureSideMen();
+    const SideCounts_s before = MeasureSideVehicles();
+    const MenMeasure_c men;
     WithdrawScheduledUnits(side);
     FixUnitAssignments();
     BookVehiclesWithdrawn(before, "WithdrawUnits: 2");
-    ReportMenWithdrawn(men);
+    men.ReportWithdrawn();
 }
 
 // The fort-building steps build for the side that has just moved.
