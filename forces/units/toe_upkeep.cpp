@@ -132,8 +132,9 @@ int FillToeSlotFromPool(int unit, int slot, int experience, int maxCount, bool a
     if (!IsUnitId(unit)) return 0;
     Unit_s& u = gUnits[unit];
     const ObType_s& t = ObTypeAt(u.type);
+    // -1 means every slot; any other number outside the table fills nothing.
+    if (slot < -1 || slot >= kSlots) return 0;
     const int first = slot < 0 ? 0 : slot, last = slot < 0 ? kSlots - 1 : slot;
-    if (first < 0 || last >= kSlots) return 0;
     const int manpower = ManpowerElemType();
     int count = 0;
     for (int i = first; i <= last; ++i) {

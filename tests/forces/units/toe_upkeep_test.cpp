@@ -5,11 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/utf.h"
 #include "forces/units/free_elements.h"
+#include "state/messages/game_logs.h"
 #include "state/files/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -102,6 +112,43 @@ TEST_F(ToeUpkeep, FillingFromThePoolTakesNoMoreThanItHoldsAndReturnsWhatTheSlotH
     EXPECT_EQ(Pool(manpower), men - 70) << "men follow the elements both ways";
 }
 
+TEST_F(ToeUpkeep, ASlotNumberOutsideTheTableFillsNothing) {
+    const int u = w.AddUnit({.name = "1st", .nat = 1, .x = 20, .y = 20, .obType = div, .toePct = 50});
+    w.ElemPool(kNationGermany, rifle, 7);
+    w.ElemPool(kNationGermany, manpower, 1000);
+    const Unit_s before = gUnits[u];
+    for (int slot : {-2, -32, 32, 99})
+        for (bool fromPool : {false, true}) {
+            EXPECT_EQ(FillToeSlotFromPool(u, slot, 30, 10, true, fromPool), 0) << slot;
+            EXPECT_EQ(std::memcmp(&gUnits[u], &before, sizeof before), 0) << slot << " " << fromPool;
+            EXPECT_EQ(Pool(rifle), 7);
+            EXPECT_EQ(Pool(manpower), 1000);
+        }
+    // -1 fills every slot, each to at most maxCount of its TOE.
+    EXPECT_EQ(FillToeSlotFromPool(u, -1, 30, 8, true, false), 6) << "the last slot's count";
+    EXPECT_EQ(gUnits[u].sqd[0].num, 8);
+    EXPECT_EQ(gUnits[u].sqd[1].num, 6);
+    EXPECT_EQ(gUnits[u].sqd[1].exp, 30);
+}
+
+TEST_F(ToeUpkeep, FillingFromAShortPoolNeverLeavesANegativeCount) {
+    // Ready 20 % of a full TOE would damage 8 of the 10 rifles, but the pool
+    // gives only 7, and no gun at all.
+    const int u = w.AddUnit({.name = "1st", .nat = 1, .x = 20, .y = 20, .obType = div, .toePct = 0});
+    w.ElemPool(kNationGermany, rifle, 7);
+    w.ElemPool(kNationGermany, manpower, 1000);
+    FillUnitWithLevels(u, true, 45, 0, 100, 20, 0);
+    const Squad_s& rifles = gUnits[u].sqd[0];
+    const Squad_s& guns = gUnits[u].sqd[1];
+    EXPECT_EQ(rifles.num, 0);
+    EXPECT_EQ(rifles.dam, 7);
+    EXPECT_EQ(guns.num, 0);
+    EXPECT_EQ(guns.dam, 0);
+    EXPECT_EQ(Pool(rifle), 0);
+    EXPECT_EQ(Pool(manpower), 1000 - 7 * 10) << "the men of every element taken";
+    EXPECT_EQ(gUnits[u].morale, 45) << "morale 0 leaves the experience level's";
+}
+
 TEST_F(ToeUpkeep, FreeElementsComeFromThePoolsThenArmamentsThenNothing) {
     w.ElemPool(kNationGermany, rifle, 1);
     ElemPoolAt(gElemTransitPool, kNationGermany, rifle) = 1;
@@ -151,6 +198,56 @@ TEST_F(ToeUpkeep, DamagedElementsOfTheSideThatMovedAreRepairedAtTheirEfficiency)
     w.Turn(1, 100);
     RepairUnitElements(kSideSoviet);
     EXPECT_EQ(gUnits[u].sqd[1].dam, 5) << "nothing on the first turn";
+}
+
+TEST_F(ToeUpkeep, TheLogsNameEachUpgradeRepairAndElementMadeFromNothing) {
+    TempDir_c dir;
+    DataBaseScope_c base(dir.Path());
+    std::filesystem::create_directories(dir.File("dat/save"));
+    const auto read = [](GameLog_e log) {
+        std::ifstream in(EngUtf16ToUtf8(GameLogPath(log)), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    gLogisticsLogOn = true;
+    gDebugMode = true;
+    const int u = w.AddUnit({.name = "1st", .nat = 1, .x = 20, .y = 20, .obType = div});
+    RepairUnitElements(kSideSoviet);
+    EXPECT_EQ(read(GameLog_e::Logistics), "") << "no summary without damage";
+    gGroundElems[gun].updateTOE = 1;
+    UpgradeGroundTypesInToe(kSideAxis);
+    Squad_s& guns = gUnits[u].sqd[1];
+    guns.num = 0;
+    guns.dam = 10;
+    guns.exp = 80;
+    RepairUnitElements(kSideSoviet);
+    // The pools hold one rifle and no armaments: two of three are created.
+    w.ElemPool(kNationGermany, rifle, 1);
+    w.ElemPool(kNationGermany, manpower, 10);
+    BuildElementsForFree(kNationGermany, rifle, nullptr, nullptr, false, 3);
+    BuildElementsForFree(kNationGermany, rifle, nullptr, nullptr, true, 2);
+    gLogisticsLogOn = false;
+    gDebugMode = false;
+    const std::string log = read(GameLog_e::Logistics);
+    EXPECT_NE(log.find(">> Upgrade Ground Types In TOE\r\n[5] 3.7cm Pak (GE Germany 1/1939) upgraded in [1] "
+                       "Infantry Division GE to [4] 7.5cm Pak (GE Germany 1/1942)\r\n"),
+              std::string::npos)
+        << log;
+    const std::string repaired = std::to_string(guns.num);
+    EXPECT_NE(log.find("[1.1] 1st Infantry Division repaired " + repaired +
+                       " out of 10 damaged [5] 3.7cm Pak (GE 1/1939) with 70% efficiency (10 reliability; 25 "
+                       "base, 10 nat, 0 wea, 22 rel, 0 fat, 20 exp, 15 class)\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(">> Repaired 0 out of 0 damaged vehicles, " + repaired +
+                       " out of 10 damaged guns, 0 out of 0 damaged infantry weapons, and 0 out of 0 damaged "
+                       "squads\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(read(GameLog_e::Debug),
+              "[3] Rifle Squad (GE 1/1939) built for free (3 total, 2 free, 20 free men)\r\n")
+        << "only the call that had to create elements, and not the all-free one";
 }
 
 } // namespace

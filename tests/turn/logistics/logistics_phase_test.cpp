@@ -8,6 +8,8 @@
 
 #include "forces/command/hq_command.h"
 #include "state/messages/event_messages.h"
+#include "state/records/game_codes.h"
+#include "state/records/table_access.h"
 #include "tests/turn/turn_world.h"
 #include "turn/logistics/event_log_files.h"
 
@@ -361,6 +363,44 @@ TEST_F(Logistics, DebugModeReportsTheMenWithdrawnAndArrived) {
         EXPECT_EQ(has(u"Axis men arrived 200"), debug);
         EXPECT_EQ(has(u"Soviet men withdrawn 0"), debug);
         EXPECT_EQ(has(u"Soviet men arrived 0"), debug);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The side about to move upgrades its own nations' tables; the units of the
+// side that has just moved repair their damaged elements.
+TEST_F(Logistics, TheMovingSideUpgradesItsTablesAndTheSideThatMovedRepairs) {
+    const auto gunPair = [&](int nat) {
+        const int next = w.AddElemType({.name = "New Gun", .type = 5, .nat = nat, .year = 1941});
+        const int old =
+            w.AddElemType({.name = "Old Gun", .type = 5, .nat = nat, .last = 1940, .upgrade = next});
+        gGroundElems[old].updateTOE = 1;
+        return std::pair{old, next};
+    };
+    const auto [germanOld, germanNew] = gunPair(kNationGermany);
+    const auto [sovietOld, sovietNew] = gunPair(kNationSoviet);
+    const int germanType = w.AddObType({.suffix = "Infantry Division", .nat = 1, .toe = {{germanOld, 4}}});
+    const int sovietType = w.AddObType({.suffix = "Rifle Division", .nat = 12, .toe = {{sovietOld, 4}}});
+    w.Control(40, 40, 1);
+    const int axisUnit = w.AddUnit({.name = "1st", .nat = 1, .x = 40, .y = 40, .obType = germanType});
+    const auto logistics = [&] { return ReadFile(EngUtf16ToUtf8(GameLogPath(GameLog_e::Logistics))); };
+    gLogisticsLogOn = true;
+    for (int side : {2, 1}) {
+        SCOPED_TRACE(side);
+        Squad_s& guns = gUnits[axisUnit].sqd[0];
+        guns.num = 0;
+        guns.dam = 4;
+        guns.exp = 80;
+        w.SideToMove(side);
+        RunLogisticsPhase(side);
+        const std::string log = logistics();
+        EXPECT_EQ(ObTypeAt(sovietType).sqd[0], side == 2 ? sovietNew : sovietOld);
+        EXPECT_EQ(ObTypeAt(germanType).sqd[0], side == 1 ? germanNew : germanOld);
+        EXPECT_EQ(log.find("out of 4 damaged guns") != std::string::npos, side == 2) << log;
+        ObTypeAt(sovietType).sqd[0] = int16_t(sovietOld);
     }
 }
 
