@@ -128,6 +128,17 @@ void UpgradeGroundTypesInToe(int side) {
     }
 }
 
+// The elements a slot holds, ready and damaged, go back to the nation's pool
+// with their men; the slot keeps its contents (the caller overwrites it).
+static void ReturnSlotToPool(int nation, const Squad_s& s, int manpower) {
+    if (!IsGroundElemId(s.u)) return;
+    const int held = std::max(0, int(s.num)) + std::max(0, int(s.dam));
+    if (held <= 0) return;
+    Add(ElemPoolAt(gElemPool, nation, s.u), held);
+    if (manpower > 0)
+        Add(ElemPoolAt(gElemPool, nation, manpower), int64_t(held) * std::max(0, int(GroundElemAt(s.u).men)));
+}
+
 int FillToeSlotFromPool(int unit, int slot, int experience, int maxCount, bool apply, bool fromPool) {
     if (!IsUnitId(unit)) return 0;
     Unit_s& u = gUnits[unit];
@@ -144,15 +155,11 @@ int FillToeSlotFromPool(int unit, int slot, int experience, int maxCount, bool a
         Squad_s& s = u.sqd[i];
         if (fromPool) {
             // What the slot holds goes back first, so it may be taken again.
-            const int held = IsGroundElemId(s.u) ? std::max(0, int(s.num)) : 0;
-            const int heldMen = held * std::max(0, int(GroundElemAt(s.u).men));
+            const int held = IsGroundElemId(s.u) ? std::max(0, int(s.num)) + std::max(0, int(s.dam)) : 0;
             const int pool = ElemPoolAt(gElemPool, u.nat, m) + (s.u == m ? held : 0);
             o = std::min(o, std::max(0, pool));
             if (apply) {
-                if (held > 0) {
-                    Add(ElemPoolAt(gElemPool, u.nat, s.u), held);
-                    if (manpower > 0) Add(ElemPoolAt(gElemPool, u.nat, manpower), heldMen);
-                }
+                ReturnSlotToPool(u.nat, s, manpower);
                 Add(ElemPoolAt(gElemPool, u.nat, m), -o);
                 if (manpower > 0)
                     Add(ElemPoolAt(gElemPool, u.nat, manpower),
@@ -176,9 +183,14 @@ void FillUnitFromToe(int unit, bool fromPool) {
     const ObType_s& t = ObTypeAt(u.type);
     const int S = gNewBuildSize, X = gNewBuildExperience, R = gNewBuildReady, V = gNewBuildVariation;
     const int divisor = u.subTo > 0 ? 300 : 100;
-    if (S != 0)
-        for (Squad_s& s : u.sqd)
+    if (S != 0) {
+        // Refilling from the pool: what the unit held goes back first.
+        const int manpower = fromPool ? ManpowerElemType() : 0;
+        for (Squad_s& s : u.sqd) {
+            if (fromPool) ReturnSlotToPool(u.nat, s, manpower);
             s = Squad_s{};
+        }
+    }
     u.morale = ClampU8(VaryLevel(unit, X, V));
     for (int i = 0; i < kSlots; ++i) {
         const int e = VaryLevel(unit, X, V);

@@ -99,17 +99,47 @@ TEST_F(ToeUpkeep, FillingFromThePoolTakesNoMoreThanItHoldsAndReturnsWhatTheSlotH
     slot = Squad_s{};
     slot.u = int16_t(gun); // an old content of another type
     slot.num = 2;
+    slot.dam = 1; // damaged elements go back too: none is lost
     w.ElemPool(kNationGermany, rifle, 7);
     w.ElemPool(kNationGermany, manpower, 1000);
-    const int men = Pool(manpower) + 2 * 5;
+    const int men = Pool(manpower) + 3 * 5;
     EXPECT_EQ(FillToeSlotFromPool(u, 0, 30, 10, false, true), 7);
     EXPECT_EQ(slot.num, 2) << "without apply nothing is written";
     EXPECT_EQ(FillToeSlotFromPool(u, 0, 30, 10, true, true), 7);
     EXPECT_EQ(slot.u, rifle);
     EXPECT_EQ(slot.num, 7);
     EXPECT_EQ(Pool(rifle), 0);
-    EXPECT_EQ(Pool(gun), 2);
+    EXPECT_EQ(Pool(gun), 3);
     EXPECT_EQ(Pool(manpower), men - 70) << "men follow the elements both ways";
+}
+
+TEST_F(ToeUpkeep, RefillingAUnitFromThePoolReturnsWhatItHeldFirst) {
+    const int u = w.AddUnit({.name = "1st", .nat = 1, .x = 20, .y = 20, .obType = div, .toePct = 0});
+    for (Squad_s& s : gUnits[u].sqd)
+        s = Squad_s{};
+    const auto hold = [&](int slot, int type, int ready, int damaged) {
+        Squad_s& s = gUnits[u].sqd[slot];
+        s.u = int16_t(type);
+        s.num = int16_t(ready);
+        s.dam = int16_t(damaged);
+    };
+    hold(0, rifle, 4, 2);
+    hold(1, gun, 1, 1);
+    w.ElemPool(kNationGermany, rifle, 0);
+    w.ElemPool(kNationGermany, gun, 0);
+    w.ElemPool(kNationGermany, manpower, 0);
+    FillUnitWithLevels(u, true, 50, 60, 100, 100, 0);
+    const Unit_s& unit = gUnits[u];
+    // The pools were empty: the six rifles and two guns it held, ready or
+    // damaged, came back with their men and were taken again.
+    EXPECT_EQ(unit.sqd[0].u, rifle);
+    EXPECT_EQ(unit.sqd[0].num + unit.sqd[0].dam, 6);
+    EXPECT_EQ(Pool(rifle), 0);
+    EXPECT_EQ(Pool(gun), 2 - (unit.sqd[1].num + unit.sqd[1].dam));
+    int menInUnit = 0;
+    for (const Squad_s& s : unit.sqd)
+        if (s.u > 0) menInUnit += (s.num + s.dam) * gGroundElems[s.u].men;
+    EXPECT_EQ(menInUnit + Pool(manpower), 6 * 10 + 2 * 5) << "no man is lost or made";
 }
 
 TEST_F(ToeUpkeep, ASlotNumberOutsideTheTableFillsNothing) {
