@@ -139,20 +139,27 @@ Census_s CheckScenarioInvariants() {
             EXPECT_GT(unit.hq, 0) << u;
         }
     }
-    // Air groups: based at air bases of their side; planes and pilots agree.
+    // Air groups: based at air bases of their side, or still to arrive
+    // without planes; planes and pilots agree, every ready plane has one.
     std::map<int, int> planesOf;
     for (int p = 1; p < kMaxPlanes; ++p) {
         if (gPlanes[p].acType == 0) continue;
         const int g = gPlanes[p].group;
         ++planesOf[g];
         EXPECT_EQ(gAirGroups[g].airType, gPlanes[p].acType) << p;
-        EXPECT_TRUE(IsPilotId(gPlanes[p].pilot)) << p;
+        if (gPlanes[p].state == kPlaneStateReady) {
+            EXPECT_TRUE(IsPilotId(gPlanes[p].pilot)) << p;
+        }
         if (!IsPilotId(gPlanes[p].pilot)) continue;
         EXPECT_EQ(p, gPilots[gPlanes[p].pilot].plane) << p;
     }
     for (int g = 1; g < kMaxAirGroups; ++g) {
         const AirGroup_s& a = gAirGroups[g];
         if (a.player == 0) continue;
+        if (a.delay >= 3) {
+            EXPECT_EQ(planesOf[g], 0) << "group " << g << " draws its planes on the way";
+            continue;
+        }
         EXPECT_EQ(5, gUnits[a.base].hq) << "group " << g;
         EXPECT_EQ(a.player, gUnits[a.base].player) << g;
         EXPECT_EQ(a.total, planesOf[g]) << g;
@@ -229,10 +236,10 @@ TEST(SampleData, WinterScenarioHoldsASmallerLaterFront) {
         int onMap = 0;
         for (int u = 1; u < gUnitCount; ++u)
             onMap += gUnits[u].x > 0;
-        return Measure_s{
-            (gGameState.playMaxX - gGameState.playMinX) * (gGameState.playMaxY - gGameState.playMinY),
-            gGameState.playMaxY - gGameState.playMinY, c.units[1] + c.units[2], onMap,
-            gGameState.year * 10000 + gGameState.month * 100 + gGameState.day};
+        return Measure_s{(gGameState.playMaxX - gGameState.playMinX) *
+                             (gGameState.playMaxY - gGameState.playMinY),
+                         gGameState.playMaxY - gGameState.playMinY, c.units[1] + c.units[2], onMap,
+                         gGameState.year * 10000 + gGameState.month * 100 + gGameState.day};
     };
     FixtureWorld_c w;
     BuildSampleScenario(w, kDefaultSampleSeed);
