@@ -24,6 +24,8 @@ namespace {
 // phase of this turn.
 constexpr int kArrivalDelay = 6;
 constexpr int kWithdrawalTurn = 7;
+// Unit_s::guards of a German air base that takes every aircraft class.
+constexpr uint8_t kOpenGermanAirBase = 5;
 // Replacement pilots each nation starts with.
 constexpr struct {
     int nat;
@@ -140,7 +142,7 @@ void ShapeBases() {
         Unit_s& u = gUnits[id];
         const bool onMap = u.x > 0;
         if (u.nat == kNationGermany) {
-            u.guards = 5;
+            u.guards = kOpenGermanAirBase;
             if (onMap) lastGerman = id;
             ++germanBase;
         }
