@@ -9,9 +9,9 @@
 
 // Least layer: the transfer flight with its losses is not flown; nothing changes.
 void FlyGroupTransfer(int group, int mode, int flag);
-// Turns the side's ground-support and recon-escort switches on and clears
-// the bombing-mission flag. Least layer: the doctrine values stay as the
-// scenario holds them. A side other than 1 or 2 changes nothing.
+// The side's air doctrine entries 1 to 14 take their defaults, its
+// ground-support and recon-escort switches go on, and the bombing-mission
+// flag is cleared. A side other than 1 or 2 changes nothing.
 void SetDefaultAirDoctrine(int side);
 // Least layer: the mission list stays as it was saved.
 void FindMissionAirGroups();

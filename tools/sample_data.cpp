@@ -19,6 +19,7 @@
 #include "tools/sample_manpower.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
+#include "tools/sample_air.h"
 #include "turn/supply/unit_needs.h"
 #include "tools/big_scenario_air.h"
 
@@ -1789,6 +1790,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSampleAirForces(w, seed, 1941, 6, 22);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }
@@ -1806,6 +1808,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSampleAirForces(w, seed, 1941, 11, 27);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,

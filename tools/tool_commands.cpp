@@ -145,8 +145,9 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "attack --data DIR SAVE X Y [--deliberate] OUT", ToolDefineAttack},
         {"check",
          "print each broken invariant of a saved game (both sides in a hex, over-stacking, hex chains, units "
-         "outside the play area, negative values, dangling HQ links, negative pools); fails when one is "
-         "found",
+         "outside the play area, negative values, dangling HQ links, negative pools, planes without a live "
+         "group, plane and pilot links that disagree, air group counts that differ from their planes, planes "
+         "or flight records still in flight); fails when one is found",
          "check --data DIR SAVE", ToolDefineCheck},
         {"chart",
          "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
@@ -27,7 +28,6 @@ int32_t gPlaneHighWater = 0;
 namespace {
 
 constexpr int kClassPlanes[kAirGroupClassCount] = {0, 40, 12, 4, 0, 48, 24, 16, 4, 0, 400, 200, 100, 20, 10};
-constexpr int kSovietRegimentClass = 13;
 constexpr int kDisbandCategory = 37;
 
 bool IsFreePlane(const Plane_s& p) {
@@ -38,26 +38,6 @@ int DateKey() {
     return gGameState.year * 10000 + gGameState.month * 100 + gGameState.day;
 }
 
-uint8_t* StateCount(AirGroup_s& g, int state) {
-    switch (state) {
-    case kPlaneStateDamaged:
-    case kPlaneStateHit:
-        return &g.damaged;
-    case kPlaneStateReserve:
-        return &g.reserve;
-    case 5:
-    case kPlaneStateReady:
-    case 7:
-    case 8:
-    case 10:
-        return &g.ready;
-    case kPlaneStateFlying:
-        return &g.flying;
-    default:
-        return nullptr;
-    }
-}
-
 void BumpCount(uint8_t* c, int by) {
     if (c) *c = uint8_t(std::clamp(*c + by, 0, 255));
 }
@@ -66,7 +46,7 @@ void BumpCount(uint8_t* c, int by) {
 void DropFromGroupCount(const Plane_s& p) {
     if (!IsAirGroupId(p.group) || p.group <= 0) return;
     AirGroup_s& g = gAirGroups[p.group];
-    BumpCount(StateCount(g, p.state), -1);
+    BumpCount(PlaneStateCount(g, p.state), -1);
     if (g.total > 0) --g.total;
 }
 
@@ -143,23 +123,43 @@ int ReclaimObsoletePlane(int requester) {
 
 } // namespace
 
+uint8_t* PlaneStateCount(AirGroup_s& g, int state) {
+    switch (state) {
+    case kPlaneStateDamaged:
+    case kPlaneStateHit:
+        return &g.damaged;
+    case kPlaneStateReserve:
+        return &g.reserve;
+    case 5:
+    case kPlaneStateReady:
+    case 7:
+    case 8:
+    case 10:
+        return &g.ready;
+    case kPlaneStateFlying:
+        return &g.flying;
+    default:
+        return nullptr;
+    }
+}
+
 int GetAirGroupClass(int group) {
     const AirGroup_s& g = AirGroupAt(group);
     if (g.type != 0) return g.type;
     switch (g.nat) {
     case kNationGermany:
-        return 1;
+        return kAirGroupClassGruppe;
     case kNationFinland:
     case kNationItaly:
     case kNationRumania:
     case kNationSlovakia:
-        return 6;
+        return kAirGroupClassSquadron;
     case kNationHungary:
         return 5;
     case kNationSoviet:
-        return kSovietRegimentClass;
+        return kAirGroupClassRegiment;
     default:
-        return 2;
+        return kAirGroupClassStaffel;
     }
 }
 
@@ -167,7 +167,7 @@ int GetAirGroupMaxPlanes(int group) {
     const int cls = GetAirGroupClass(group);
     if (cls < 0 || cls >= kAirGroupClassCount) return 0;
     const int planes = kClassPlanes[cls];
-    if (cls != kSovietRegimentClass || AirGroupAt(group).player != kSideSoviet) return planes;
+    if (cls != kAirGroupClassRegiment || AirGroupAt(group).player != kSideSoviet) return planes;
     const int date = DateKey();
     if (date < 19410701) return planes * 2;
     if (date >= 19431201 && IsFighterOrAttackGroup(group)) return planes * 2;
@@ -309,8 +309,8 @@ void SetPlaneState(int plane, int state) {
     Plane_s& p = gPlanes[plane];
     if (p.group <= 0 || !IsAirGroupId(p.group) || p.state == state) return;
     AirGroup_s& g = gAirGroups[p.group];
-    BumpCount(StateCount(g, state), 1);
-    BumpCount(StateCount(g, p.state), -1);
+    BumpCount(PlaneStateCount(g, state), 1);
+    BumpCount(PlaneStateCount(g, p.state), -1);
     p.state = uint8_t(state);
 }
 
@@ -360,7 +360,7 @@ void AssignPilotsToPlanes(int group) {
             p.group = 0;
             continue;
         }
-        uint8_t* c = StateCount(a, p.state);
+        uint8_t* c = PlaneStateCount(a, p.state);
         if (!c) continue;
         BumpCount(c, 1);
         BumpCount(&a.total, 1);
@@ -409,7 +409,7 @@ void LosePlane(int plane, int killer) {
     const int pilot = p.pilot;
     if (IsAirGroupId(group) && group > 0) {
         AirGroup_s& owner = gAirGroups[group];
-        BumpCount(StateCount(owner, p.state), -1);
+        BumpCount(PlaneStateCount(owner, p.state), -1);
         if (owner.total > 0) --owner.total;
     }
     if (inFlight) {
@@ -515,6 +515,8 @@ void FillNewAirGroup(int group) {
 
 void CheckPlaneRecords() {
     int cleared = 0;
+    // Planes cleared by the group they belonged to, for the debug log.
+    std::vector<int> clearedOf(size_t(kMaxAirGroups), 0);
     for (int r = 0; r < kMaxPlanes; ++r) {
         Plane_s& p = gPlanes[r];
         bool keep = false;
@@ -530,7 +532,10 @@ void CheckPlaneRecords() {
             }
         }
         if (keep) continue;
-        if (p.acType > 0 || p.state != 0) ++cleared;
+        if (p.acType > 0 || p.state != 0) {
+            ++cleared;
+            if (p.group > 0 && IsAirGroupId(p.group)) ++clearedOf[size_t(p.group)];
+        }
         UnlinkPlanePilot(r, kPlaneNoPilot, -1);
         p = Plane_s{};
     }
@@ -549,6 +554,11 @@ void CheckPlaneRecords() {
         ++mismatch;
     }
     UpdatePlaneHighWater();
+    for (int g = 1; g < kMaxAirGroups; ++g)
+        if (clearedOf[size_t(g)] > 0)
+            AddEventMessage(kEventCatDebugLog, u"%d Plane records of %s (group %d, delay %d) cleared",
+                            clearedOf[size_t(g)], EngWiden(FieldText(gAirGroups[g].name)).c_str(), g,
+                            int(gAirGroups[g].delay));
     AddEventMessage(kEventCatDebugLog, u"%d Plane records cleared", cleared);
     AddEventMessage(kEventCatDebugLog, u"%d Plane slots available", free);
     AddEventMessage(kEventCatDebugLog, u"%d Pilot-plane type mismatch", mismatch);

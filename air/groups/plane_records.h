@@ -7,10 +7,16 @@
 
 #include <cstdint>
 
+#include "state/records/air_records.h"
 #include "state/records/game_codes.h"
 
-// AirGroup_s::type, the group's size class.
+// AirGroup_s::type, the group's size class; the names in order of code.
 constexpr int kAirGroupClassCount = 15;
+constexpr int kAirGroupClassGruppe = 1;
+constexpr int kAirGroupClassStaffel = 2;
+constexpr int kAirGroupClassSquadron = 6;
+constexpr int kAirGroupClassRegiment = 13;
+constexpr int kAirGroupClassBattalion = 14;
 extern const char kAirGroupClassNames[kAirGroupClassCount][20];
 
 // AirGroup_s::delay: a group above this is never filled.
@@ -21,6 +27,9 @@ extern int32_t gPlaneHighWater; // one past the highest plane record in use
 
 // The size class a group of class 0 takes from its nation.
 int GetAirGroupClass(int group);
+// The group's count that holds its planes of the state (ready, damaged,
+// reserve or flying); null for a state that no count holds.
+uint8_t* PlaneStateCount(AirGroup_s& g, int state);
 // 0 for the unused classes 4 and 9: such a group cannot fly.
 int GetAirGroupMaxPlanes(int group);
 bool IsFighterOrAttackGroup(int group);

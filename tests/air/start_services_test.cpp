@@ -51,12 +51,20 @@ TEST(PilotAverages, OnePassMatchesTheGroupByGroupForm) {
     EXPECT_EQ(gAirGroups[c].exp, 1); // not asked for
 }
 
-TEST(DefaultAirDoctrine, TurnsTheSidesSwitchesOnAndClearsTheBombingFlag) {
+TEST(DefaultAirDoctrine, SetsTheSidesEntriesAndSwitchesAndClearsTheBombingFlag) {
     GameState_s& gs = gGameState;
-    for (int s = 0; s < 3; ++s)
+    for (int s = 0; s < 3; ++s) {
         gs.groundSupportOn[s] = gs.reconEscortOn[s] = 0;
+        for (int32_t& v : gs.airDoctrine[s])
+            v = 7;
+    }
     gs.bombingMissionFlown = 1;
     SetDefaultAirDoctrine(2);
+    const int32_t expected[15] = {7, 50, 60, 100, 75, 100, 80, 150, 50, 60, 90, 150, 75, 75, 25};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(gs.airDoctrine[2][i], expected[i]) << "entry " << i;
+        EXPECT_EQ(gs.airDoctrine[1][i], 7) << "the other side's entry " << i;
+    }
     EXPECT_EQ(gs.groundSupportOn[2], 1);
     EXPECT_EQ(gs.reconEscortOn[2], 1);
     EXPECT_EQ(gs.bombingMissionFlown, 0);
@@ -68,6 +76,7 @@ TEST(DefaultAirDoctrine, TurnsTheSidesSwitchesOnAndClearsTheBombingFlag) {
         SetDefaultAirDoctrine(side);
     EXPECT_EQ(gs.bombingMissionFlown, 1);
     EXPECT_EQ(gs.groundSupportOn[0], 0);
+    EXPECT_EQ(gs.airDoctrine[0][1], 7);
 }
 
 } // namespace

@@ -202,8 +202,8 @@ Census_s CheckScenarioInvariants() {
             EXPECT_GT(unit.hq, 0) << u;
         }
     }
-    // Air groups: based at air bases of their side; planes and pilots agree,
-    // and every ready plane has a pilot.
+    // Air groups: based at air bases of their side, or still to arrive
+    // without planes; planes and pilots agree, every ready plane has one.
     std::map<int, int> planesOf;
     for (int p = 1; p < kMaxPlanes; ++p) {
         if (gPlanes[p].acType == 0) continue;
@@ -219,6 +219,10 @@ Census_s CheckScenarioInvariants() {
     for (int g = 1; g < kMaxAirGroups; ++g) {
         const AirGroup_s& a = gAirGroups[g];
         if (a.player == 0) continue;
+        if (a.delay >= 3) {
+            EXPECT_EQ(planesOf[g], 0) << "group " << g << " draws its planes on the way";
+            continue;
+        }
         EXPECT_EQ(5, gUnits[a.base].hq) << "group " << g;
         EXPECT_EQ(a.player, gUnits[a.base].player) << g;
         EXPECT_EQ(a.total, planesOf[g]) << g;

@@ -1,9 +1,11 @@
 #include "turn/checks/game_invariants.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "air/groups/plane_records.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_tables.h"
@@ -52,19 +54,21 @@ void CheckUnitRecords(Problems_c& p) {
             p.Add("unit %d holds one of the rules' scratch ids (%d and up)", id, kFirstScratchUnit);
         if (OnMap(u) && !(u.x >= gs.playMinX && u.x < gs.playMaxX && u.y >= gs.playMinY && u.y < gs.playMaxY))
             p.Add("unit %d stands at %d,%d outside the play area", id, u.x, u.y);
-        if (u.move < 0 || u.cur < 0) p.Add("unit %d has negative movement points (%d of %d)", id, u.cur, u.move);
+        if (u.move < 0 || u.cur < 0)
+            p.Add("unit %d has negative movement points (%d of %d)", id, u.cur, u.move);
         const struct {
             const char* name;
             int64_t value;
-        } stocks[] = {{"men", u.men},   {"supplies", u.sup},    {"ammunition", u.ammo}, {"fuel", u.fuel},
+        } stocks[] = {{"men", u.men},        {"supplies", u.sup},    {"ammunition", u.ammo}, {"fuel", u.fuel},
                       {"vehicles", u.truck}, {"support", u.support}, {"planes", u.aircraft}};
         for (const auto& s : stocks)
-            if (s.value < 0) p.Add("unit %d holds negative %s (%lld)", id, s.name, static_cast<long long>(s.value));
+            if (s.value < 0)
+                p.Add("unit %d holds negative %s (%lld)", id, s.name, static_cast<long long>(s.value));
         for (int s = 0; s < kUnitSquadSlots; ++s) {
             const Squad_s& q = u.sqd[s];
             if (q.num < 0 || q.dis < 0 || q.dam < 0)
-                p.Add("unit %d slot %d has a negative element count (%d, %d disabled, %d damaged)", id, s, q.num,
-                      q.dis, q.dam);
+                p.Add("unit %d slot %d has a negative element count (%d, %d disabled, %d damaged)", id, s,
+                      q.num, q.dis, q.dam);
             else if (q.dis > q.num)
                 p.Add("unit %d slot %d has %d disabled of %d elements", id, s, q.dis, q.num);
         }
@@ -136,6 +140,88 @@ void CheckPool(Problems_c& p, const char* name, const int32_t (&pool)[kPoolNatio
                 p.Add("%s of nation %d holds %d of type %zu", name, nation, pool[nation][type], type);
 }
 
+bool PlaneInUse(const Plane_s& p) {
+    return p.acType > 0 && p.state != kPlaneStateNone;
+}
+
+// A group whose counts the rules keep: at its base or in the reserve.
+bool KeepsPlaneCounts(const AirGroup_s& g) {
+    return g.airType > 0 && ((g.delay == 0 && g.base > 0) || g.delay == 1 || g.delay == 2);
+}
+
+// Every plane in use belongs to a live group, and between phases none flies;
+// each group at a base or in the reserve counts exactly its planes by state.
+void CheckPlanesAndGroups(Problems_c& p) {
+    // The planes of each group counted by state as the rules count them.
+    std::vector<AirGroup_s> tallies(static_cast<size_t>(kMaxAirGroups));
+    for (int r = 0; r < kMaxPlanes; ++r) {
+        const Plane_s& plane = gPlanes[r];
+        if (plane.acType > 0 && plane.flight > 0)
+            p.Add("plane %d is in flight %d between phases", r, int(plane.flight));
+        if (!PlaneInUse(plane)) continue;
+        const int g = plane.group;
+        if (g <= 0 || !IsAirGroupId(g) || gAirGroups[g].airType <= 0) {
+            p.Add("plane %d (state %d) belongs to group %d, which is no live air group", r, int(plane.state),
+                  g);
+            continue;
+        }
+        if (plane.state == kPlaneStateFlying) p.Add("plane %d of group %d flies between phases", r, g);
+        uint8_t* count = PlaneStateCount(tallies[size_t(g)], plane.state);
+        if (count) {
+            if (*count < UINT8_MAX) ++*count;
+        } else if (KeepsPlaneCounts(gAirGroups[g])) {
+            p.Add("plane %d of group %d is in state %d, which no count of the group holds", r, g,
+                  int(plane.state));
+        }
+    }
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        if (!KeepsPlaneCounts(a)) continue;
+        const AirGroup_s& t = tallies[size_t(g)];
+        const struct {
+            const char* name;
+            int held;
+            int counted;
+        } counts[] = {{"ready", a.ready, t.ready},
+                      {"damaged", a.damaged, t.damaged},
+                      {"reserve", a.reserve, t.reserve},
+                      {"flying", a.flying, t.flying}};
+        for (const auto& c : counts)
+            if (c.held != c.counted)
+                p.Add("air group %d (delay %d) counts %d %s planes but has %d", g, int(a.delay), c.held,
+                      c.name, c.counted);
+    }
+}
+
+// A plane and its pilot name each other.
+void CheckPilotLinks(Problems_c& p) {
+    for (int r = 0; r < kMaxPlanes; ++r) {
+        const int pilot = gPlanes[r].pilot;
+        if (pilot < 1) continue;
+        if (!IsPilotId(pilot))
+            p.Add("plane %d names pilot %d, who does not exist", r, pilot);
+        else if (gPilots[pilot].plane != r)
+            p.Add("plane %d names pilot %d, whose plane is %d", r, pilot, int(gPilots[pilot].plane));
+    }
+    for (int id = 0; id < kMaxPilots; ++id) {
+        const int plane = gPilots[id].plane;
+        if (plane < 1) continue;
+        if (!IsPlaneId(plane))
+            p.Add("pilot %d names plane %d, which does not exist", id, plane);
+        else if (gPlanes[plane].pilot != id)
+            p.Add("pilot %d names plane %d, whose pilot is %d", id, plane, int(gPlanes[plane].pilot));
+    }
+}
+
+void CheckMissionFlights(Problems_c& p) {
+    for (int f = 0; f < kMaxMissionFlights; ++f) {
+        const MissionFlight_s& flight = gMissionFlights[f];
+        if (flight.acType > 0)
+            p.Add("flight record %d is in use between phases (group %d, %d planes)", f, int(flight.group),
+                  int(flight.planes));
+    }
+}
+
 } // namespace
 
 std::vector<std::string> CheckGameInvariants(int maxProblems) {
@@ -148,5 +234,8 @@ std::vector<std::string> CheckGameInvariants(int maxProblems) {
     CheckPool(p, "the aircraft built", gAircraftBuilt);
     CheckPool(p, "the element transit pool", gElemTransitPool);
     CheckPool(p, "the aircraft transit pool", gAircraftTransitPool);
+    CheckPlanesAndGroups(p);
+    CheckPilotLinks(p);
+    CheckMissionFlights(p);
     return p.Finish();
 }

@@ -17,5 +17,11 @@ inline constexpr int kHexStackLimit = 3;
 //  - no unit has negative movement points, stocks or element counts, nor
 //    more disabled or damaged elements in a slot than the slot holds;
 //  - every superior link names a live unit (an HQ or a carrier) or a location;
-//  - no pool (active, built or in transit) holds a negative count.
+//  - no pool (active, built or in transit) holds a negative count;
+//  - every plane in use (a type and a state) belongs to a live air group;
+//    a plane that names a pilot is named by that pilot, and the other way;
+//  - every air group at a base or in the reserve counts exactly its planes
+//    by state (ready, damaged, reserve, flying);
+//  - no plane flies and no flight record is in use: the check runs between
+//    phases, when every mission has landed.
 std::vector<std::string> CheckGameInvariants(int maxProblems = 100);

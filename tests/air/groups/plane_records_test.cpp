@@ -477,9 +477,12 @@ TEST_F(PlaneRecords, PhaseRepairClearsStrayPlanesAndMismatchedPilots) {
     std::vector<std::u16string> texts;
     for (const EventMsg_s& m : gEventMsgs)
         if (m.category == 16) texts.emplace_back(m.text);
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], u"3 Plane records cleared");
-    EXPECT_EQ(texts[2], u"1 Pilot-plane type mismatch");
+    // The groups whose planes went, then the counts.
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0], u"2 Plane records of JG 5 (group 2, delay 5) cleared");
+    EXPECT_EQ(texts[1], u"1 Plane records of JG 7 (group 3, delay 0) cleared");
+    EXPECT_EQ(texts[2], u"3 Plane records cleared");
+    EXPECT_EQ(texts[4], u"1 Pilot-plane type mismatch");
 }
 
 TEST_F(PlaneRecords, FreeSlotsForGroupsAndFlights) {

@@ -72,6 +72,12 @@ struct GameFiles : ::testing::Test {
         gDestroyedUnits[0].obType = 4;
         gScriptRecs[0].x = 10;
         gScriptRecs[0].units[0] = 1;
+        for (int side : {1, 2}) {
+            for (int32_t& v : gGameState.airDoctrine[side])
+                v = 3;
+            gGameState.groundSupportOn[side] = gGameState.reconEscortOn[side] = 0;
+        }
+        gGameState.bombingMissionFlown = 1;
         ASSERT_TRUE(w.SaveScenario(Scen(name)));
     }
 };
@@ -113,6 +119,15 @@ TEST_F(GameFiles, NewGameFromTheToolHoldsTheNewGameFacts) {
     EXPECT_EQ(gs.mobilisationPlaces[4].turn, 0);
     EXPECT_EQ(gs.mobilisationPlaces[4].x, 0);
     EXPECT_EQ(gDestroyedUnits[0].obType, 0);
+    // Both sides fly by the default air doctrine.
+    const int32_t doctrine[15] = {3, 50, 60, 100, 75, 100, 80, 150, 50, 60, 90, 150, 75, 75, 25};
+    for (int side : {1, 2}) {
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(gs.airDoctrine[side][i], doctrine[i]) << "side " << side << " entry " << i;
+        EXPECT_EQ(gs.groundSupportOn[side], 1) << side;
+        EXPECT_EQ(gs.reconEscortOn[side], 1) << side;
+    }
+    EXPECT_EQ(gs.bombingMissionFlown, 0);
     // Side 1 moves and is played by a person: the recorded opening goes.
     EXPECT_EQ(gScriptRecs[0].x, 0);
     // The streams were reseeded (seed 500 + stream key), not taken from the file.
