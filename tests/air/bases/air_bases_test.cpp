@@ -153,6 +153,58 @@ TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
     EXPECT_EQ(CountGroupsAtBase(germanBase), 2) << "trimmed to what the base wants";
 }
 
+// A group of the other side found at a base is sent off on the way; the
+// trim then counts the base afresh and keeps what the base wants.
+TEST_F(AirBases, GroupsOfTheOtherSideLeaveWithoutCostingTheBaseItsOwn) {
+    for (int k = 0; k < 3; ++k)
+        ASSERT_GT(w.AddAirGroup({.name = "JG", .nat = 1, .aircraft = fighter, .base = germanBase}), 0);
+    const int foreign =
+        w.AddAirGroup({.name = "9 IAP", .nat = 12, .aircraft = sovFighter, .base = germanBase, .side = 2});
+    gUnits[germanBase].combatSupport = 1;
+    gGameState.mapMode = kMapModeAirTransfer;
+    DistributeAirGroupsToBases(1);
+    EXPECT_EQ(CountGroupsAtBase(germanBase), 1);
+    EXPECT_EQ(gAirGroups[foreign].base, 0);
+    EXPECT_EQ(gAirGroups[foreign].delay, 2);
+    int own = 0;
+    for (int id = 1; id < kMaxAirGroups; ++id)
+        if (gAirGroups[id].base == germanBase) own = id;
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(gAirGroups[own].traveled, 0) << "kept at the base, not sent off and placed again";
+
+    // Moving groups between bases: the other side's group goes whatever its delay.
+    const int second =
+        w.AddUnit({.name = "II. Fliegerkorps", .nat = 1, .x = 18, .y = 18, .obType = baseType, .hq = 5});
+    gUnits[second].guards = 5;
+    const int waiting = w.AddAirGroup(
+        {.name = "6 IAP", .nat = 12, .aircraft = sovFighter, .base = germanBase, .side = 2, .delay = 1});
+    EXPECT_EQ(PickGroupForBase(germanBase, second), own);
+    EXPECT_EQ(gAirGroups[waiting].base, 0);
+    EXPECT_EQ(gAirGroups[waiting].delay, 2);
+}
+
+// Planes are shown at the HQs and aviation units they are based at; an HQ
+// off the map shows none, an aviation unit held by an HQ on the map does.
+TEST_F(AirBases, ReadyPlanesShowWhereTheHqOrAviationStands) {
+    const int armyType = w.AddObType({.suffix = "Army", .type = 10, .obClass = 2});
+    const int corpsType = w.AddObType({.suffix = "Corps", .type = 9, .obClass = 2});
+    const int aviationType = w.AddObType({.suffix = "Aviation", .type = 22, .obClass = 3});
+    const int army = w.AddUnit({.name = "9th", .nat = 1, .x = 20, .y = 20, .obType = armyType, .hq = 3});
+    const int corps = w.AddUnit({.name = "V", .nat = 1, .obType = corpsType, .hhq = army, .hq = 4});
+    const int aviation = w.AddUnit({.name = "12th", .nat = 1, .obType = aviationType, .hhq = army});
+    struct Row {
+        int unit, planes, shown;
+    } rows[] = {{army, 7, 7}, {corps, 5, 0}, {aviation, 4, 4}};
+    for (const Row& r : rows)
+        ASSERT_GT(
+            w.AddAirGroup({.name = "St", .nat = 1, .aircraft = fighter, .base = r.unit, .planes = r.planes}),
+            0);
+    gUnits[corps].aircraft = 99;
+    SumPlanesAtAirBases();
+    for (const Row& r : rows)
+        EXPECT_EQ(gUnits[r.unit].aircraft, r.shown) << "unit " << r.unit;
+}
+
 TEST_F(AirBases, SupportNeedAndTravel) {
     const int g =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 10});
