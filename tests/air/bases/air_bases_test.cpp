@@ -205,6 +205,57 @@ TEST_F(AirBases, ReadyPlanesShowWhereTheHqOrAviationStands) {
         EXPECT_EQ(gUnits[r.unit].aircraft, r.shown) << "unit " << r.unit;
 }
 
+// A base short of fuel takes whole tons from the first linked city of its
+// side that can spare them above three quarters of its own need.
+TEST_F(AirBases, MissionStoresAreDrawnFromTheFirstCityThatCanSpareThem) {
+    const int soviet = w.AddCity("Minsk", 32, 32, 2, 12);
+    const int cut = w.AddCity("Brest", 20, 20, 1, 1);
+    const int tight = w.AddCity("Lublin", 21, 21, 1, 1);
+    const int spare = w.AddCity("Warsaw", 22, 22, 1, 1);
+    for (int c : {soviet, tight, spare})
+        w.CityLinked(c, true);
+    w.CityLinked(cut, false);
+    struct Case {
+        const char* what;
+        int distance, pounds;
+        bool draws;
+    };
+    const Case cases[] = {{"in reach", 10, 4500, true},
+                          {"last reach", 50000, 4500, true},
+                          {"out of reach", 50001, 4500, false},
+                          {"no supply path", 0, 4500, false},
+                          {"enough at the base", 10, 500, false}};
+    for (const Case& c : cases) {
+        for (int city : {soviet, cut, spare})
+            w.CityStores(city, {.supply = 100, .fuel = 100, .supplyReq = 4, .fuelReq = 4});
+        // 3 tons + 0.75 x 4 = 6: a store of 6 cannot spare them
+        w.CityStores(tight, {.supply = 6, .fuel = 6, .supplyReq = 4, .fuelReq = 4});
+        Unit_s& b = gUnits[germanBase];
+        b.fuel = 500;
+        gSupplyGrid[WorkGridIndex(b.x, b.y)] = c.distance;
+        DrawBaseFuelFromCities(germanBase, c.pounds);
+        // (4500 - 500) / 2000 + 1 = 3 tons
+        EXPECT_EQ(b.fuel, c.draws ? 6500 : 500) << c.what;
+        EXPECT_EQ(gCities.city[spare].fuelStore, c.draws ? 97 : 100) << c.what;
+        EXPECT_EQ(gCities.city[tight].fuelStore, 6) << c.what;
+        EXPECT_EQ(gCities.city[soviet].fuelStore, 100) << c.what;
+        EXPECT_EQ(gCities.city[cut].fuelStore, 100) << c.what;
+        EXPECT_EQ(gCities.city[spare].supplyStore, 100) << c.what;
+    }
+    // Ammunition and supplies come out of the supply store.
+    Unit_s& b = gUnits[germanBase];
+    b.ammo = 0;
+    b.sup = 1999;
+    DrawBaseAmmoFromCities(germanBase, 2000);
+    DrawBaseSuppliesFromCities(germanBase, 2000);
+    EXPECT_EQ(b.ammo, 4000);
+    EXPECT_EQ(b.sup, 3999);
+    // 2 tons + 3 fit below the tight city's 6; the next ton (1 + 3 > 4) does not
+    EXPECT_EQ(gCities.city[tight].supplyStore, 6 - 2);
+    EXPECT_EQ(gCities.city[spare].supplyStore, 100 - 1);
+    EXPECT_EQ(gCities.city[spare].fuelStore, 100);
+}
+
 TEST_F(AirBases, SupportNeedAndTravel) {
     const int g =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 10});
