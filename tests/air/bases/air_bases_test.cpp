@@ -256,6 +256,50 @@ TEST_F(AirBases, MissionStoresAreDrawnFromTheFirstCityThatCanSpareThem) {
     EXPECT_EQ(gCities.city[spare].fuelStore, 100);
 }
 
+// A Soviet group flies ground support only where the command above its air
+// HQs fights: the HQ of a unit in battle up to three levels up.
+TEST_F(AirBases, SovietGroundSupportFollowsTheCommandAboveTheAirHqs) {
+    const int hqType = w.AddObType({.suffix = "HQ", .type = 10, .obClass = 2});
+    const int divType = w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1});
+    const int stavka = w.AddUnit({.name = "Stavka", .nat = 12, .x = 35, .y = 35, .obType = hqType, .hq = 1});
+    const int front =
+        w.AddUnit({.name = "West", .nat = 12, .x = 34, .y = 34, .obType = hqType, .hhq = stavka, .hq = 2});
+    const int army =
+        w.AddUnit({.name = "10th", .nat = 12, .x = 33, .y = 33, .obType = hqType, .hhq = front, .hq = 3});
+    const int corps =
+        w.AddUnit({.name = "6th Rifle", .nat = 12, .x = 32, .y = 32, .obType = hqType, .hhq = army, .hq = 4});
+    const int div = w.AddUnit({.name = "8th", .nat = 12, .x = 31, .y = 32, .obType = divType, .hhq = corps});
+    const int airHq = w.AddUnit({.name = "VVS 10th",
+                                 .nat = 12,
+                                 .x = 33,
+                                 .y = 34,
+                                 .obType = hqType,
+                                 .hhq = army,
+                                 .hq = 4,
+                                 .airHq = true});
+    gUnits[sovietBase].hhq = int16_t(airHq);
+    const int g = w.AddAirGroup({.name = "9 IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase});
+    gInterdictionActive = 0;
+    gGameState.attackers.count = 1;
+    gGameState.attackers.ids[0] = div;
+    struct Row {
+        int hq;
+        bool inBattle;
+    } rows[] = {{corps, true}, {army, true}, {front, true}, {stavka, false}, {airHq, false}};
+    for (const Row& r : rows)
+        EXPECT_EQ(IsHqInBattle(r.hq), r.inBattle) << "hq " << r.hq;
+    EXPECT_TRUE(IsGroupAirHqInBattle(g)) << "past the air HQ to the army in battle";
+    gUnits[army].hhq = 0;
+    EXPECT_FALSE(IsGroupAirHqInBattle(g)) << "an army without a superior gives no support";
+    gUnits[army].hhq = int16_t(front);
+    gUnits[div].x = 0;
+    EXPECT_FALSE(IsGroupAirHqInBattle(g)) << "the unit in battle must stand on the map";
+    gInterdictionActive = 1;
+    EXPECT_TRUE(IsGroupAirHqInBattle(g));
+    gInterdictionActive = 0;
+    gGameState.attackers.count = 0;
+}
+
 TEST_F(AirBases, SupportNeedAndTravel) {
     const int g =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 10});
