@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
+#include "engine/screen_keys.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/hex_access.h"
@@ -242,6 +243,7 @@ void DistributeAirGroupsToBases(int side) {
             ++n;
         }
     }
+    UiDisplay(UiDisplay_e::RebuildScreen, kScreenMap);
     UiDisplay(UiDisplay_e::RedrawAll);
 }
 

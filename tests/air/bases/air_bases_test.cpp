@@ -4,10 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "air/bases/air_bases.h"
 #include "air/groups/plane_records.h"
+#include "engine/screen_keys.h"
 #include "ground/move/move_execution.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_state.h"
 #include "tests/air/air_world.h"
@@ -121,6 +126,25 @@ TEST_F(MissionEligibility, ItalianGroupsNeedHalfTheReadyPlanesEarly) {
     EXPECT_FALSE(CanGroupFlyMission(g));
 }
 
+TEST_F(MissionEligibility, TransportBaseNeedsAnArrivedCarrierThatMayFly) {
+    Unit_s& b = gUnits[germanBase];
+    int& distance = gSupplyGrid[WorkGridIndex(b.x, b.y)];
+    distance = 5999;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "fighters carry nothing";
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .range = 600, .year = 1938});
+    const int t =
+        w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = germanBase, .planes = 10});
+    EXPECT_TRUE(BaseHasTransportGroup(germanBase));
+    distance = 6000;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "too far from the supply network";
+    distance = 5999;
+    gAirGroups[t].delay = 1;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "not arrived";
+    gAirGroups[t].delay = 0;
+    gGameState.nightMission = 1;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "cannot fly the mission now";
+}
+
 TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
     for (int k = 0; k < 12; ++k) {
         const int r = w.AddAirGroup({.name = "JG", .nat = 1, .aircraft = fighter, .planes = 25, .delay = 1});
@@ -129,7 +153,14 @@ TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
     gUnits[germanBase].combatSupport = 0;
     gGameState.playerSide = 1;
     gGameState.aiMoving = 1;
+    static std::vector<std::pair<UiDisplay_e, int>> shown;
+    shown.clear();
+    gDisplayHook = [](UiDisplay_e what, int arg) { shown.emplace_back(what, arg); };
     DistributeAirGroupsToBases(1);
+    gDisplayHook = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::pair<UiDisplay_e, int>>{{UiDisplay_e::RebuildScreen, kScreenMap},
+                                                               {UiDisplay_e::RedrawAll, 0}}))
+        << "the map is rebuilt and redrawn";
     EXPECT_EQ(CountGroupsAtBase(germanBase), 6);
     EXPECT_EQ(gUnits[germanBase].combatSupport, 6);
     gGameState.mapMode = kMapModeGroundAttack;
