@@ -331,6 +331,31 @@ TEST_F(AirBases, SovietGroundSupportFollowsTheCommandAboveTheAirHqs) {
     gGameState.attackers.count = 0;
 }
 
+TEST_F(AirBases, BaseListKeepsTheFirstTwoHundredArrivedOnTheMap) {
+    const int late = w.AddUnit({.name = "Late", .nat = 1, .x = 16, .y = 16, .obType = baseType, .hq = 5});
+    gUnits[late].delay = 2;
+    const int away = w.AddUnit({.name = "Away", .nat = 1, .obType = baseType, .hq = 5});
+    std::vector<int> bases = {germanBase};
+    while (bases.size() < 201)
+        bases.push_back(w.AddUnit({.name = "Base",
+                                   .nat = 1,
+                                   .x = 10 + int(bases.size()) % 30,
+                                   .y = 20,
+                                   .obType = baseType,
+                                   .hq = 5}));
+    ListAirBases(1);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(gAirBaseList[i], bases[size_t(i)]) << i;
+    EXPECT_EQ(FindAirBaseIndex(bases[199]), 199);
+    EXPECT_EQ(FindAirBaseIndex(bases[200]), -1) << "past the list";
+    EXPECT_EQ(FindAirBaseIndex(late), -1);
+    EXPECT_EQ(FindAirBaseIndex(away), -1);
+    EXPECT_EQ(FindAirBaseIndex(sovietBase), -1);
+    ListAirBases(2);
+    EXPECT_EQ(gAirBaseList[0], sovietBase);
+    EXPECT_EQ(gAirBaseList[1], 0);
+}
+
 TEST_F(AirBases, SupportNeedAndTravel) {
     const int g =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 10});
