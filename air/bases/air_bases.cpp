@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
+#include "engine/screen_keys.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/hex_access.h"
@@ -152,12 +153,13 @@ int PickGroupForBase(int from, int unit) {
     int choice = 0, choiceReady = 0;
     for (int id = 1; id < kMaxAirGroups; ++id) {
         AirGroup_s& g = gAirGroups[id];
-        const bool candidate = (from > 0 && g.base == from && g.delay < 1) || (from < 0 && g.delay == 1);
-        if (!candidate) continue;
-        if (from > 0 && g.player != fromSide) {
+        // A group of the other side is sent off the base whatever its delay.
+        if (from > 0 && g.base == from && g.player != fromSide) {
             Unbase(g, 2);
             continue;
         }
+        const bool candidate = (from > 0 && g.base == from && g.delay < 1) || (from < 0 && g.delay == 1);
+        if (!candidate) continue;
         if (g.nat != u.nat || (g.traveled != 0 && g.delay != 1)) continue;
         if (GroupPlanes(g) <= choiceReady) continue;
         if (!CanGroupUseAirBase(id, unit) || !AirBaseNameFits(id, unit)) continue;
@@ -209,7 +211,8 @@ void DistributeAirGroupsToBases(int side) {
             AirGroup_s& a = gAirGroups[g];
             if (a.base == id && a.player == side && a.delay < 1 && !CanGroupUseAirBase(g, id)) Unbase(a, 1);
         }
-        for (int n = CountGroupsAtBase(id); n > want; --n) {
+        // Counted afresh each time: the pick also sends away groups of the other side.
+        while (CountGroupsAtBase(id) > want) {
             const int g = PickGroupToUnbase(id);
             if (g == 0) break;
             Unbase(gAirGroups[g], 1);
@@ -240,6 +243,7 @@ void DistributeAirGroupsToBases(int side) {
             ++n;
         }
     }
+    UiDisplay(UiDisplay_e::RebuildScreen, kScreenMap);
     UiDisplay(UiDisplay_e::RedrawAll);
 }
 
@@ -415,7 +419,7 @@ void SumPlanesAtAirBases() {
         if (u.type <= 0 || u.delay > 0) continue;
         bool placed = u.x > 0 && IsHexInPlayArea(u.x, u.y);
         if (!placed && u.hq >= 1 && u.hq <= 4) placed = u.x >= 2 && u.x <= 183 && u.y >= 0 && u.y <= 139;
-        if (!placed && u.x <= 0) {
+        if (!placed && u.x <= 0 && IsSupportUnit(id)) {
             if (u.hhq >= 8192) {
                 const City_s& c = CityAt(u.hhq - 8192);
                 placed = IsHexInPlayArea(c.x, c.y);

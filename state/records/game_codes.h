@@ -164,6 +164,20 @@ inline constexpr int kAircraftFloatPlane = 10;
 inline constexpr int kAircraftFloatFighter = 11;
 inline constexpr int kAircraftTorpedoBomber = 12;
 
+// AirGroup_s::delay of a group not in service at a base.
+inline constexpr int kAirGroupInReserve = 1; // in the National Reserve, waiting to be based
+inline constexpr int kAirGroupDrawn = 2;     // planes and pilots drawn, arriving next phase
+inline constexpr int kAirGroupGone = 999;    // withdrawn or its nation out of the war, for good
+
+// MissionFlight_s::kind, the task of a flight.
+inline constexpr int kFlightKindBomb = 1;
+inline constexpr int kFlightKindIntercept = 3; // by a group on interception (mission 14)
+inline constexpr int kFlightKindRecon = 4;
+inline constexpr int kFlightKindEscort = 7;
+inline constexpr int kFlightKindSweep = 8;
+inline constexpr int kFlightKindCombatAirPatrol = 11;
+inline constexpr int kFlightKindReturning = 13; // turned back
+
 // Save versions (block 0) written by the data sets of their own.
 inline constexpr uint32_t kSaveVersionGenericData = 3;
 inline constexpr uint32_t kSaveVersionOpeningMoves = 8;

@@ -28,10 +28,6 @@
 namespace {
 
 constexpr int kThawDistance = 3;
-constexpr int kAircraftClassNightFighter = 2;
-constexpr int kAirGroupGone = 999;
-constexpr int kAirGroupDrawn = 2;
-constexpr int kAirGroupInReserve = 1;
 constexpr int kLeaderUnavailable = 250;
 constexpr int kArmyHqAdminPoints = 45;
 constexpr int kFrontHqAdminPoints = 125;
@@ -184,8 +180,9 @@ void ReduceAirGroupDelays(int side) {
             a.base = 0;
             a.delay = kAirGroupGone;
         }
-        if (a.delay > 0 && AircraftAt(a.airType).type == kAircraftClassNightFighter) a.nightFly = 1;
-        if (a.player != side || a.delay <= kAirGroupInReserve) continue;
+        if (a.delay > 0 && AircraftAt(a.airType).type == kAircraftNightFighter) a.nightFly = 1;
+        // A group gone for good keeps its mark; counting it down would bring it back.
+        if (a.player != side || a.delay <= kAirGroupInReserve || a.delay == kAirGroupGone) continue;
         --a.delay;
         a.base = 0;
         if (a.delay == kAirGroupDrawn) FillNewAirGroup(g);

@@ -15,6 +15,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -30,7 +31,6 @@ constexpr int kLastInSupply = 101;
 constexpr int kWithdrawStrength = 75;
 constexpr int kRefitFrozen = 250;
 constexpr int kArrivedRefitFrozen = 10;
-constexpr int kAirGroupGone = 999;
 
 bool InSupplyForWithdrawal(int inSupply) {
     return inSupply >= 1 && inSupply <= kLastInSupply;

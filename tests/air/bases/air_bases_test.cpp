@@ -4,10 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "air/bases/air_bases.h"
 #include "air/groups/plane_records.h"
+#include "engine/screen_keys.h"
 #include "ground/move/move_execution.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_state.h"
 #include "tests/air/air_world.h"
@@ -121,6 +126,25 @@ TEST_F(MissionEligibility, ItalianGroupsNeedHalfTheReadyPlanesEarly) {
     EXPECT_FALSE(CanGroupFlyMission(g));
 }
 
+TEST_F(MissionEligibility, TransportBaseNeedsAnArrivedCarrierThatMayFly) {
+    Unit_s& b = gUnits[germanBase];
+    int& distance = gSupplyGrid[WorkGridIndex(b.x, b.y)];
+    distance = 5999;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "fighters carry nothing";
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .range = 600, .year = 1938});
+    const int t =
+        w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = germanBase, .planes = 10});
+    EXPECT_TRUE(BaseHasTransportGroup(germanBase));
+    distance = 6000;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "too far from the supply network";
+    distance = 5999;
+    gAirGroups[t].delay = 1;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "not arrived";
+    gAirGroups[t].delay = 0;
+    gGameState.nightMission = 1;
+    EXPECT_FALSE(BaseHasTransportGroup(germanBase)) << "cannot fly the mission now";
+}
+
 TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
     for (int k = 0; k < 12; ++k) {
         const int r = w.AddAirGroup({.name = "JG", .nat = 1, .aircraft = fighter, .planes = 25, .delay = 1});
@@ -129,7 +153,14 @@ TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
     gUnits[germanBase].combatSupport = 0;
     gGameState.playerSide = 1;
     gGameState.aiMoving = 1;
+    static std::vector<std::pair<UiDisplay_e, int>> shown;
+    shown.clear();
+    gDisplayHook = [](UiDisplay_e what, int arg) { shown.emplace_back(what, arg); };
     DistributeAirGroupsToBases(1);
+    gDisplayHook = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::pair<UiDisplay_e, int>>{{UiDisplay_e::RebuildScreen, kScreenMap},
+                                                               {UiDisplay_e::RedrawAll, 0}}))
+        << "the map is rebuilt and redrawn";
     EXPECT_EQ(CountGroupsAtBase(germanBase), 6);
     EXPECT_EQ(gUnits[germanBase].combatSupport, 6);
     gGameState.mapMode = kMapModeGroundAttack;
@@ -151,6 +182,178 @@ TEST_F(AirBases, TheComputerFillsBasesToSixAndNeverAboveNine) {
         if (gAirGroups[id].base == germanBase) gAirGroups[id].traveled = 0;
     DistributeAirGroupsToBases(1);
     EXPECT_EQ(CountGroupsAtBase(germanBase), 2) << "trimmed to what the base wants";
+}
+
+// A group of the other side found at a base is sent off on the way; the
+// trim then counts the base afresh and keeps what the base wants.
+TEST_F(AirBases, GroupsOfTheOtherSideLeaveWithoutCostingTheBaseItsOwn) {
+    for (int k = 0; k < 3; ++k)
+        ASSERT_GT(w.AddAirGroup({.name = "JG", .nat = 1, .aircraft = fighter, .base = germanBase}), 0);
+    const int foreign =
+        w.AddAirGroup({.name = "9 IAP", .nat = 12, .aircraft = sovFighter, .base = germanBase, .side = 2});
+    gUnits[germanBase].combatSupport = 1;
+    gGameState.mapMode = kMapModeAirTransfer;
+    DistributeAirGroupsToBases(1);
+    EXPECT_EQ(CountGroupsAtBase(germanBase), 1);
+    EXPECT_EQ(gAirGroups[foreign].base, 0);
+    EXPECT_EQ(gAirGroups[foreign].delay, 2);
+    int own = 0;
+    for (int id = 1; id < kMaxAirGroups; ++id)
+        if (gAirGroups[id].base == germanBase) own = id;
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(gAirGroups[own].traveled, 0) << "kept at the base, not sent off and placed again";
+
+    // Moving groups between bases: the other side's group goes whatever its delay.
+    const int second =
+        w.AddUnit({.name = "II. Fliegerkorps", .nat = 1, .x = 18, .y = 18, .obType = baseType, .hq = 5});
+    gUnits[second].guards = 5;
+    const int waiting = w.AddAirGroup(
+        {.name = "6 IAP", .nat = 12, .aircraft = sovFighter, .base = germanBase, .side = 2, .delay = 1});
+    EXPECT_EQ(PickGroupForBase(germanBase, second), own);
+    EXPECT_EQ(gAirGroups[waiting].base, 0);
+    EXPECT_EQ(gAirGroups[waiting].delay, 2);
+}
+
+// Planes are shown at the HQs and aviation units they are based at; an HQ
+// off the map shows none, an aviation unit held by an HQ on the map does.
+TEST_F(AirBases, ReadyPlanesShowWhereTheHqOrAviationStands) {
+    const int armyType = w.AddObType({.suffix = "Army", .type = 10, .obClass = 2});
+    const int corpsType = w.AddObType({.suffix = "Corps", .type = 9, .obClass = 2});
+    const int aviationType = w.AddObType({.suffix = "Aviation", .type = 22, .obClass = 3});
+    const int army = w.AddUnit({.name = "9th", .nat = 1, .x = 20, .y = 20, .obType = armyType, .hq = 3});
+    const int corps = w.AddUnit({.name = "V", .nat = 1, .obType = corpsType, .hhq = army, .hq = 4});
+    const int aviation = w.AddUnit({.name = "12th", .nat = 1, .obType = aviationType, .hhq = army});
+    struct Row {
+        int unit, planes, shown;
+    } rows[] = {{army, 7, 7}, {corps, 5, 0}, {aviation, 4, 4}};
+    for (const Row& r : rows)
+        ASSERT_GT(
+            w.AddAirGroup({.name = "St", .nat = 1, .aircraft = fighter, .base = r.unit, .planes = r.planes}),
+            0);
+    gUnits[corps].aircraft = 99;
+    SumPlanesAtAirBases();
+    for (const Row& r : rows)
+        EXPECT_EQ(gUnits[r.unit].aircraft, r.shown) << "unit " << r.unit;
+}
+
+// A base short of fuel takes whole tons from the first linked city of its
+// side that can spare them above three quarters of its own need.
+TEST_F(AirBases, MissionStoresAreDrawnFromTheFirstCityThatCanSpareThem) {
+    const int soviet = w.AddCity("Minsk", 32, 32, 2, 12);
+    const int cut = w.AddCity("Brest", 20, 20, 1, 1);
+    const int tight = w.AddCity("Lublin", 21, 21, 1, 1);
+    const int spare = w.AddCity("Warsaw", 22, 22, 1, 1);
+    for (int c : {soviet, tight, spare})
+        w.CityLinked(c, true);
+    w.CityLinked(cut, false);
+    struct Case {
+        const char* what;
+        int distance, pounds;
+        bool draws;
+    };
+    const Case cases[] = {{"in reach", 10, 4500, true},
+                          {"last reach", 50000, 4500, true},
+                          {"out of reach", 50001, 4500, false},
+                          {"no supply path", 0, 4500, false},
+                          {"enough at the base", 10, 500, false}};
+    for (const Case& c : cases) {
+        for (int city : {soviet, cut, spare})
+            w.CityStores(city, {.supply = 100, .fuel = 100, .supplyReq = 4, .fuelReq = 4});
+        // 3 tons + 0.75 x 4 = 6: a store of 6 cannot spare them
+        w.CityStores(tight, {.supply = 6, .fuel = 6, .supplyReq = 4, .fuelReq = 4});
+        Unit_s& b = gUnits[germanBase];
+        b.fuel = 500;
+        gSupplyGrid[WorkGridIndex(b.x, b.y)] = c.distance;
+        DrawBaseFuelFromCities(germanBase, c.pounds);
+        // (4500 - 500) / 2000 + 1 = 3 tons
+        EXPECT_EQ(b.fuel, c.draws ? 6500 : 500) << c.what;
+        EXPECT_EQ(gCities.city[spare].fuelStore, c.draws ? 97 : 100) << c.what;
+        EXPECT_EQ(gCities.city[tight].fuelStore, 6) << c.what;
+        EXPECT_EQ(gCities.city[soviet].fuelStore, 100) << c.what;
+        EXPECT_EQ(gCities.city[cut].fuelStore, 100) << c.what;
+        EXPECT_EQ(gCities.city[spare].supplyStore, 100) << c.what;
+    }
+    // Ammunition and supplies come out of the supply store.
+    Unit_s& b = gUnits[germanBase];
+    b.ammo = 0;
+    b.sup = 1999;
+    DrawBaseAmmoFromCities(germanBase, 2000);
+    DrawBaseSuppliesFromCities(germanBase, 2000);
+    EXPECT_EQ(b.ammo, 4000);
+    EXPECT_EQ(b.sup, 3999);
+    // 2 tons + 3 fit below the tight city's 6; the next ton (1 + 3 > 4) does not
+    EXPECT_EQ(gCities.city[tight].supplyStore, 6 - 2);
+    EXPECT_EQ(gCities.city[spare].supplyStore, 100 - 1);
+    EXPECT_EQ(gCities.city[spare].fuelStore, 100);
+}
+
+// A Soviet group flies ground support only where the command above its air
+// HQs fights: the HQ of a unit in battle up to three levels up.
+TEST_F(AirBases, SovietGroundSupportFollowsTheCommandAboveTheAirHqs) {
+    const int hqType = w.AddObType({.suffix = "HQ", .type = 10, .obClass = 2});
+    const int divType = w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1});
+    const int stavka = w.AddUnit({.name = "Stavka", .nat = 12, .x = 35, .y = 35, .obType = hqType, .hq = 1});
+    const int front =
+        w.AddUnit({.name = "West", .nat = 12, .x = 34, .y = 34, .obType = hqType, .hhq = stavka, .hq = 2});
+    const int army =
+        w.AddUnit({.name = "10th", .nat = 12, .x = 33, .y = 33, .obType = hqType, .hhq = front, .hq = 3});
+    const int corps =
+        w.AddUnit({.name = "6th Rifle", .nat = 12, .x = 32, .y = 32, .obType = hqType, .hhq = army, .hq = 4});
+    const int div = w.AddUnit({.name = "8th", .nat = 12, .x = 31, .y = 32, .obType = divType, .hhq = corps});
+    const int airHq = w.AddUnit({.name = "VVS 10th",
+                                 .nat = 12,
+                                 .x = 33,
+                                 .y = 34,
+                                 .obType = hqType,
+                                 .hhq = army,
+                                 .hq = 4,
+                                 .airHq = true});
+    gUnits[sovietBase].hhq = int16_t(airHq);
+    const int g = w.AddAirGroup({.name = "9 IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase});
+    gInterdictionActive = 0;
+    gGameState.attackers.count = 1;
+    gGameState.attackers.ids[0] = div;
+    struct Row {
+        int hq;
+        bool inBattle;
+    } rows[] = {{corps, true}, {army, true}, {front, true}, {stavka, false}, {airHq, false}};
+    for (const Row& r : rows)
+        EXPECT_EQ(IsHqInBattle(r.hq), r.inBattle) << "hq " << r.hq;
+    EXPECT_TRUE(IsGroupAirHqInBattle(g)) << "past the air HQ to the army in battle";
+    gUnits[army].hhq = 0;
+    EXPECT_FALSE(IsGroupAirHqInBattle(g)) << "an army without a superior gives no support";
+    gUnits[army].hhq = int16_t(front);
+    gUnits[div].x = 0;
+    EXPECT_FALSE(IsGroupAirHqInBattle(g)) << "the unit in battle must stand on the map";
+    gInterdictionActive = 1;
+    EXPECT_TRUE(IsGroupAirHqInBattle(g));
+    gInterdictionActive = 0;
+    gGameState.attackers.count = 0;
+}
+
+TEST_F(AirBases, BaseListKeepsTheFirstTwoHundredArrivedOnTheMap) {
+    const int late = w.AddUnit({.name = "Late", .nat = 1, .x = 16, .y = 16, .obType = baseType, .hq = 5});
+    gUnits[late].delay = 2;
+    const int away = w.AddUnit({.name = "Away", .nat = 1, .obType = baseType, .hq = 5});
+    std::vector<int> bases = {germanBase};
+    while (bases.size() < 201)
+        bases.push_back(w.AddUnit({.name = "Base",
+                                   .nat = 1,
+                                   .x = 10 + int(bases.size()) % 30,
+                                   .y = 20,
+                                   .obType = baseType,
+                                   .hq = 5}));
+    ListAirBases(1);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(gAirBaseList[i], bases[size_t(i)]) << i;
+    EXPECT_EQ(FindAirBaseIndex(bases[199]), 199);
+    EXPECT_EQ(FindAirBaseIndex(bases[200]), -1) << "past the list";
+    EXPECT_EQ(FindAirBaseIndex(late), -1);
+    EXPECT_EQ(FindAirBaseIndex(away), -1);
+    EXPECT_EQ(FindAirBaseIndex(sovietBase), -1);
+    ListAirBases(2);
+    EXPECT_EQ(gAirBaseList[0], sovietBase);
+    EXPECT_EQ(gAirBaseList[1], 0);
 }
 
 TEST_F(AirBases, SupportNeedAndTravel) {

@@ -223,6 +223,21 @@ TEST_F(ArrivalWorld, AirGroupIsDrawnThenWaitsInTheNationalReserve) {
     EXPECT_EQ(gAirGroups[g].nightFly, 0);
 }
 
+// Gone is gone: neither a withdrawn group nor one of a nation out of the war
+// counts down towards a new arrival in its side's phases.
+TEST_F(ArrivalWorld, AirGroupGoneForGoodKeepsItsMark) {
+    const int withdrawn = w.AddAirGroup({.name = "III./KG 26", .nat = 1, .aircraft = fighter, .delay = 999});
+    const int finnish = w.AddAirGroup({.name = "LeLv 24", .nat = 2, .aircraft = fighter, .base = 5});
+    gGameState.nationStatus[2] = 1;
+    for (int phase = 0; phase < 3; ++phase) {
+        ReduceUnitDelays(1);
+        EXPECT_EQ(gAirGroups[withdrawn].delay, 999) << "phase " << phase;
+        EXPECT_EQ(gAirGroups[finnish].delay, 999) << "phase " << phase;
+        EXPECT_EQ(gAirGroups[finnish].base, 0);
+    }
+    EXPECT_EQ(CountEvents(38, u"III./KG 26"), 0);
+}
+
 TEST_F(ArrivalWorld, AirBaseBringsItsGroupsWhenItArrives) {
     const int okh = Okh();
     const int base =
