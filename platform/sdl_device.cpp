@@ -385,12 +385,15 @@ bool SdlDevice_c::DecodeImageFile(const std::string& path, std::vector<uint32_t>
     if (ok) {
         width = s->w;
         height = s->h;
-        argb.resize(size_t(width) * size_t(height));
+        // Appended row by row: a buffer cleared first would be written twice.
+        argb.clear();
+        argb.reserve(size_t(width) * size_t(height));
         SDL_LockSurface(s);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&argb[size_t(y) * size_t(width)],
-                        static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                        size_t(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                size_t(y) * size_t(s->pitch));
+            argb.insert(argb.end(), row, row + width);
+        }
         SDL_UnlockSurface(s);
     }
     SDL_FreeSurface(s);
