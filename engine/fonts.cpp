@@ -155,7 +155,7 @@ void EngRestoreFontColour() {
 int EngTextWidth(const char16_t* text, int fontIndex) {
     const EngTextureFont_c* font = FontAt(fontIndex);
     if (font == nullptr) return 0;
-    if (text == nullptr) return font->widestGlyph;
+    if (text == nullptr) return font->WidestGlyph();
     int32_t w = 0, h = 0;
     font->Measure(text, &w, &h);
     return w;

@@ -39,7 +39,7 @@ bool EngTextureFont_c::Construct(const char16_t* faceName, int32_t pointSize, in
     return true;
 }
 
-bool EngTextureFont_c::AddPage() {
+bool EngTextureFont_c::AddPage() const {
     int side = kEngFontPageSize;
     if (gEngMaxTextureWidth > 0 && gEngMaxTextureWidth < side) side = gEngMaxTextureWidth;
     // The page table holds 16-bit page numbers.
@@ -47,25 +47,7 @@ bool EngTextureFont_c::AddPage() {
     EngTexture_c* page = EngTexture_c::Create(side, side, kEngFmtA4R4G4B4);
     if (page == nullptr) return false;
     pages.push_back(page);
-    pageWidth = pageHeight = side;
     return true;
-}
-
-void EngTextureFont_c::UploadGlyphs(std::vector<uint8_t>& dib) {
-    if (pages.empty()) return;
-    EngTexture_c* page = pages.back();
-    for (int y = 0; y < pageHeight; ++y) {
-        for (int x = 0; x < pageWidth; ++x) {
-            uint8_t& cover = dib[size_t(y) * size_t(pageWidth) + size_t(x)];
-            const uint16_t a = uint16_t(cover >> 4);
-            // White texels carrying the coverage as 4-bit alpha.
-            const uint16_t texel = a != 0 ? uint16_t((a << 12) | 0x0FFF) : 0;
-            std::memcpy(page->pixels.data() + (size_t(y) * size_t(page->width) + size_t(x)) * 2, &texel, 2);
-            cover = 0;
-        }
-    }
-    page->dirty = true;
-    page->Upload();
 }
 
 uint32_t EngTextureFont_c::Rasterise(EngDevice_c* onDevice, int charset) {
@@ -76,95 +58,150 @@ uint32_t EngTextureFont_c::Rasterise(EngDevice_c* onDevice, int charset) {
         return uint32_t(kEngFail);
     };
     if (!glyphs || !glyphPage) return fail("the font has no tables");
+    // A font rasterised again starts from empty pages.
+    ReleasePages();
+    face_.reset();
+    std::memset(blockDone_, 0, sizeof blockDone_);
+    widest_ = -1;
     device = onDevice;
     EngFontRasteriser_c* rasteriser = EngGetFontRasteriser();
     if (rasteriser == nullptr) return fail("no font rasteriser");
     if (!AddPage()) return fail("the first glyph page cannot be created");
-    std::vector<uint8_t> dib(size_t(pageWidth) * size_t(pageHeight), 0);
+    pageWidth = pageHeight = pages.back()->width;
 
     const int32_t pixels = EngPointsToPixels(size, rasteriser->PixelsPerInch());
-    std::unique_ptr<EngFontFace_c> font = rasteriser->OpenFace(face, pixels, (flags & kEngFontBold) != 0,
-                                                               (flags & kEngFontItalic) != 0, charset);
-    if (!font) return fail("the face cannot be opened");
-    EngGlyphSet_s set;
-    font->Ranges(set);
-    const int ascent = font->Ascent();
-    const int extentHeight = font->LineHeight();
-
-    // Every glyph's extent is its advance by the face's line height.
-    auto extent = [&](char16_t c, int& w, int& h) {
-        w = h = 0;
-        if (c != u' ' && !(EngFontHasChar(&set, c) && font->HasGlyph(c))) return;
-        w = font->Advance(c);
-        h = extentHeight;
-    };
+    face_ = rasteriser->OpenFace(face, pixels, (flags & kEngFontBold) != 0, (flags & kEngFontItalic) != 0,
+                                 charset);
+    if (!face_) return fail("the face cannot be opened");
+    face_->Ranges(set_);
+    ascent_ = face_->Ascent();
+    extentHeight_ = face_->LineHeight();
 
     spacing = -1;
     for (int c = 0; c < kChars; ++c) {
         int w = 0, h = 0;
-        extent(char16_t(c), w, h);
+        Extent(char16_t(c), w, h);
         if (h >= 1) {
             spacing = int32_t(std::ceil(double(h) * 0.3));
             break;
         }
     }
-    if (spacing < 0) return fail("no character of the face has a height");
+    if (spacing < 0) {
+        face_.reset();
+        return fail("no character of the face has a height");
+    }
+    // Every glyph is as high as the line: when that does not fit a page, a
+    // new page would not hold one either.
+    if (extentHeight_ > pageHeight) {
+        int c = 0, w = 0, h = 0;
+        for (; c < kChars; ++c) {
+            Extent(char16_t(c), w, h);
+            if (w >= 1 && h >= 1) break;
+        }
+        char why[160];
+        std::snprintf(why, sizeof why, "glyph U+%04X of %d x %d pixels does not fit a glyph page of %d x %d",
+                      c, w + 2 * spacing, extentHeight_, pageWidth, pageHeight);
+        ReleasePages();
+        face_.reset();
+        return fail(why);
+    }
+    lineHeight = extentHeight_;
+    penX_ = spacing;
+    penY_ = 0;
+    return kEngOk;
+}
 
-    int x = spacing, y = 0;
+void EngTextureFont_c::Extent(char16_t c, int& w, int& h) const {
+    w = h = 0;
+    if (c != u' ' && !(EngFontHasChar(&set_, c) && face_->HasGlyph(c))) return;
+    w = face_->Advance(c);
+    h = extentHeight_;
+}
+
+void EngTextureFont_c::RasteriseBlock(int block) const {
+    if (blockDone_[block] || !face_ || !glyphs || !glyphPage || pages.empty()) return;
+    blockDone_[block] = true;
+    const size_t firstPage = pages.size() - 1;
     EngGlyphImage_s image;
-    for (int c = 0; c < kChars; ++c) {
+    for (int c = block * 256; c < (block + 1) * 256; ++c) {
         const char16_t ch = char16_t(c);
         int w = 0, h = 0;
-        extent(ch, w, h);
-        if (w >= 1 && h >= 1 && (w + 2 * spacing > pageWidth || h > pageHeight)) {
-            // A new page would not hold it either: stop instead of adding
-            // pages for ever.
-            char why[160];
-            std::snprintf(why, sizeof why,
-                          "glyph U+%04X of %d x %d pixels does not fit a glyph page of %d x %d", c,
-                          w + 2 * spacing, h, pageWidth, pageHeight);
-            ReleasePages();
-            return fail(why);
-        }
-        if (w >= 1 && h >= 1 && x + w + spacing > pageWidth) {
-            y += h + 1;
-            x = spacing;
-        }
-        if (y + h > pageHeight) {
-            UploadGlyphs(dib);
-            if (!AddPage()) break; // the rest keep no glyph
-            x = spacing;
-            y = 0;
-        }
-        if (w < 1 || h < 1) {
-            glyphs[c] = EngGlyphCell_s{0, 0, 0, 0};
-            glyphPage[c] = 0;
+        Extent(ch, w, h);
+        if (w < 1 || h < 1) continue; // no cell: the tables start empty
+        if (w + 2 * spacing > pageWidth) {
+            // No page holds it: the character keeps no glyph.
+            EngTrace("glyph U+%04X of %d pixels is wider than a glyph page of %d", c, w + 2 * spacing,
+                     pageWidth);
             continue;
         }
-        if (w > widestGlyph) widestGlyph = w;
-        if (h > lineHeight) lineHeight = h;
-        // The glyph's picture, cut to its cell so that no neighbour is touched.
-        if (ch != u' ' && font->Render(ch, image)) {
+        if (penX_ + w + spacing > pageWidth) {
+            penY_ += h + 1;
+            penX_ = spacing;
+        }
+        if (penY_ + h > pageHeight) {
+            // The rest of the block keeps no glyph when the device gives no
+            // more pages.
+            if (!AddPage()) break;
+            penX_ = spacing;
+            penY_ = 0;
+        }
+        const int x = penX_, y = penY_;
+        EngTexture_c* page = pages.back();
+        // The glyph's picture, cut to its cell so that no neighbour is
+        // touched, as white texels carrying the coverage as 4-bit alpha.
+        if (ch != u' ' && face_->Render(ch, image)) {
             const int cellLeft = x - spacing, cellRight = x + w + spacing;
             for (int row = 0; row < image.height; ++row) {
-                const int py = y + ascent - image.top + row;
+                const int py = y + ascent_ - image.top + row;
                 if (py < y || py >= y + h || py >= pageHeight) continue;
                 for (int col = 0; col < image.width; ++col) {
                     const int px = x + image.left + col;
                     if (px < cellLeft || px >= cellRight || px < 0 || px >= pageWidth) continue;
-                    dib[size_t(py) * size_t(pageWidth) + size_t(px)] =
-                        image.coverage[size_t(row) * size_t(image.width) + size_t(col)];
+                    const uint16_t a =
+                        uint16_t(image.coverage[size_t(row) * size_t(image.width) + size_t(col)] >> 4);
+                    const uint16_t texel = a != 0 ? uint16_t((a << 12) | 0x0FFF) : 0;
+                    std::memcpy(page->pixels.data() + (size_t(py) * size_t(page->width) + size_t(px)) * 2,
+                                &texel, 2);
                 }
             }
+            page->dirty = true;
         }
         glyphs[c] =
             EngGlyphCell_s{float(x - spacing) / float(pageWidth), float(y) / float(pageHeight),
                            float(x + w + spacing) / float(pageWidth), float(y + h) / float(pageHeight)};
         glyphPage[c] = uint16_t(pages.size() - 1);
-        x += w + 2 * spacing;
+        penX_ += w + 2 * spacing;
     }
-    UploadGlyphs(dib);
-    return kEngOk;
+    for (size_t i = firstPage; i < pages.size(); ++i)
+        pages[i]->Upload();
+}
+
+void EngTextureFont_c::RasteriseText(const char16_t* text) const {
+    for (const char16_t* p = text; *p != 0; ++p)
+        if (!blockDone_[*p >> 8]) RasteriseBlock(*p >> 8);
+}
+
+const EngGlyphCell_s& EngTextureFont_c::Cell(char16_t c) const {
+    RasteriseBlock(c >> 8);
+    return glyphs[c];
+}
+
+uint16_t EngTextureFont_c::PageOf(char16_t c) const {
+    RasteriseBlock(c >> 8);
+    return glyphPage[c];
+}
+
+int32_t EngTextureFont_c::WidestGlyph() const {
+    if (!face_) return 0;
+    if (widest_ < 0) {
+        widest_ = 0;
+        for (int c = 0; c < kChars; ++c) {
+            int w = 0, h = 0;
+            Extent(char16_t(c), w, h);
+            if (h >= 1 && w + 2 * spacing <= pageWidth && w > widest_) widest_ = w;
+        }
+    }
+    return widest_;
 }
 
 uint32_t EngTextureFont_c::RecordStates() {
@@ -188,15 +225,18 @@ void EngTextureFont_c::ReleasePages() {
 void EngTextureFont_c::Destroy() {
     ReleaseDevice();
     ReleasePages();
+    face_.reset();
+    std::memset(blockDone_, 0, sizeof blockDone_);
+    widest_ = -1;
     glyphs.reset();
     glyphPage.reset();
     device = nullptr;
-    widestGlyph = lineHeight = spacing = 0;
+    lineHeight = spacing = 0;
 }
 
 int32_t EngTextureFont_c::GlyphWidth(char16_t c) const {
     if (!glyphs) return 0;
-    const EngGlyphCell_s& g = glyphs[c];
+    const EngGlyphCell_s& g = Cell(c);
     const int32_t cell = int32_t(std::lround((g.right - g.left) * float(pageWidth)));
     return cell > 0 ? cell - 2 * spacing : 0;
 }
@@ -222,6 +262,8 @@ uint32_t EngTextureFont_c::Measure(const char16_t* text, int32_t* width, int32_t
 uint32_t EngTextureFont_c::Draw(float x, float y, uint32_t argb, const char16_t* text) {
     if (device == nullptr || !statesRecorded || !glyphs) return kEngErrInvalidCall;
     if (text == nullptr) return kEngInvalidArg;
+    // Every glyph of the text is on its page before the first quad is drawn.
+    RasteriseText(text);
     if (argb == 0) argb = colour;
     float penX = x - float(spacing), penY = y;
     for (const char16_t* p = text; *p != 0; ++p) {

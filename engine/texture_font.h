@@ -1,14 +1,18 @@
 #pragma once
-// A texture font: a face rasterised once into glyph pages (textures of
-// white texels whose alpha is the glyph's coverage) and drawn as one textured
-// quad per character. It covers the whole 16-bit character range that its
-// face has, so any language of the translation table can be shown.
+// A texture font: a face rasterised into glyph pages (textures of white
+// texels whose alpha is the glyph's coverage) and drawn as one textured quad
+// per character. It covers the whole 16-bit character range that its face
+// has, so any language of the translation table can be shown. The glyphs are
+// rasterised by blocks of 256 characters when a character of the block is
+// first measured or drawn: most texts use a few blocks of the 256, and a
+// glyph's pixels do not depend on where on a page its cell lies.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/font_rasteriser.h"
 
 // The largest texture width the device takes; glyph pages are 512 texels
 // square, or this when it is smaller. A seam for tests of small devices.
@@ -30,12 +34,14 @@ class EngTextureFont_c {
     int32_t size = 0;  // points
     int32_t flags = 0; // kEngFont*
     EngDevice_c* device = nullptr;
-    std::vector<EngTexture_c*> pages;
+    // Grows as blocks of glyphs are rasterised.
+    mutable std::vector<EngTexture_c*> pages;
     int32_t pageWidth = 0, pageHeight = 0;
-    std::unique_ptr<EngGlyphCell_s[]> glyphs; // 65536 entries
-    std::unique_ptr<uint16_t[]> glyphPage;    // 65536 entries
-    int32_t spacing = 0;                      // margin on each side of a cell
-    int32_t widestGlyph = 0;
+    // 65536 entries each, filled a block at a time: read them through Cell
+    // and PageOf.
+    std::unique_ptr<EngGlyphCell_s[]> glyphs;
+    std::unique_ptr<uint16_t[]> glyphPage;
+    int32_t spacing = 0; // margin on each side of a cell
     int32_t lineHeight = 0;
     uint32_t colour = 0xFFFFFFFFu;
     bool statesRecorded = false; // the drawing state exists on the device
@@ -49,8 +55,9 @@ class EngTextureFont_c {
     // Copies the face (at most 79 characters), size and flags; clears the
     // tables; colour white. False when the tables cannot be had.
     bool Construct(const char16_t* faceName, int32_t pointSize, int32_t fontFlags);
-    // Builds every glyph page with the rasteriser in use. 0 or a failure code
-    // (error says why).
+    // Opens the face with the rasteriser in use and makes the first glyph
+    // page; the glyphs follow by blocks as they are used. 0 or a failure
+    // code (error says why).
     uint32_t Rasterise(EngDevice_c* onDevice, int charset);
     // The drawing state; after Rasterise and after every device reset.
     uint32_t RecordStates();
@@ -66,10 +73,30 @@ class EngTextureFont_c {
 
     // Pixel width of a character's glyph (0 without one).
     int32_t GlyphWidth(char16_t c) const;
+    // The width of the widest glyph of the face (its advances are all taken
+    // the first time this is asked).
+    int32_t WidestGlyph() const;
+    // A character's cell and page, its block rasterised first.
+    const EngGlyphCell_s& Cell(char16_t c) const;
+    uint16_t PageOf(char16_t c) const;
 
   private:
-    bool AddPage();
-    void UploadGlyphs(std::vector<uint8_t>& dib);
+    static constexpr int kBlocks = 256;
+    bool AddPage() const;
+    // Extent of a character: its advance by the line height; 0 by 0 for a
+    // character the face lacks (the blank always has one).
+    void Extent(char16_t c, int& w, int& h) const;
+    // Places and draws the glyphs of a block of 256 characters once.
+    void RasteriseBlock(int block) const;
+    void RasteriseText(const char16_t* text) const;
+
+    // The open face and where the next cell goes; kept while the font lives.
+    mutable std::unique_ptr<EngFontFace_c> face_;
+    EngGlyphSet_s set_;
+    int ascent_ = 0, extentHeight_ = 0;
+    mutable int penX_ = 0, penY_ = 0;
+    mutable bool blockDone_[kBlocks] = {};
+    mutable int32_t widest_ = -1; // -1: not yet taken
 };
 
 // Pixel height for a point size: size x pixels per inch / 72, rounded half

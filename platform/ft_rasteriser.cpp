@@ -74,7 +74,8 @@ int RoundUp26_6(FT_Pos v) {
 
 class FtFace_c : public EngFontFace_c {
   public:
-    explicit FtFace_c(FT_Face face) : face_(face) {
+    FtFace_c(FT_Face face, std::shared_ptr<FT_LibraryRec_> library)
+        : face_(face), library_(std::move(library)) {
         ascent_ = RoundUp26_6(face_->size->metrics.ascender);
         const int descent = RoundUp26_6(-face_->size->metrics.descender);
         lineHeight_ = ascent_ + (descent > 0 ? descent : 0);
@@ -138,6 +139,7 @@ class FtFace_c : public EngFontFace_c {
 
   private:
     FT_Face face_;
+    std::shared_ptr<FT_LibraryRec_> library_; // outlives the face
     int ascent_ = 0, lineHeight_ = 0;
 };
 
@@ -146,12 +148,10 @@ class FtFace_c : public EngFontFace_c {
 FtRasteriser_c::FtRasteriser_c(std::string fontDir) : fontDir_(std::move(fontDir)) {
     if (!fontDir_.empty() && fontDir_.back() != '/') fontDir_ += '/';
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) == 0) library_ = lib;
+    if (FT_Init_FreeType(&lib) == 0) library_.reset(lib, [](FT_Library l) { FT_Done_FreeType(l); });
 }
 
-FtRasteriser_c::~FtRasteriser_c() {
-    if (library_ != nullptr) FT_Done_FreeType(library_);
-}
+FtRasteriser_c::~FtRasteriser_c() = default;
 
 std::string FtRasteriser_c::FaceFile(const char16_t* face, bool bold, bool italic) {
     const std::string name = LowerAscii(face);
@@ -169,11 +169,11 @@ std::unique_ptr<EngFontFace_c> FtRasteriser_c::OpenFace(const char16_t* face, in
     if (library_ == nullptr || pixelHeight < 1 || pixelHeight > 2000) return nullptr;
     const std::string path = fontDir_ + FaceFile(face, bold, italic);
     FT_Face ftFace = nullptr;
-    if (FT_New_Face(library_, path.c_str(), 0, &ftFace) != 0) return nullptr;
+    if (FT_New_Face(library_.get(), path.c_str(), 0, &ftFace) != 0) return nullptr;
     if (FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE) != 0 ||
         FT_Set_Pixel_Sizes(ftFace, 0, FT_UInt(pixelHeight)) != 0) {
         FT_Done_Face(ftFace);
         return nullptr;
     }
-    return std::make_unique<FtFace_c>(ftFace);
+    return std::make_unique<FtFace_c>(ftFace, library_);
 }

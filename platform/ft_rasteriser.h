@@ -33,5 +33,7 @@ class FtRasteriser_c : public EngFontRasteriser_c {
 
   private:
     std::string fontDir_;
-    FT_LibraryRec_* library_ = nullptr;
+    // Shared with the faces it opens: a font keeps its face open to render
+    // glyphs as they are used, and may outlive the rasteriser.
+    std::shared_ptr<FT_LibraryRec_> library_;
 };

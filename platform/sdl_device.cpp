@@ -372,19 +372,28 @@ bool SdlDevice_c::DecodeImageFile(const std::string& path, std::vector<uint32_t>
     if (rw == nullptr) return false;
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, TypeName(kind));
     if (loaded == nullptr) return false;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (s == nullptr) return false;
+    // A picture decoded as ARGB already (32-bit TGA: all the art) is read as
+    // it is; a converted copy of it would be the same pixels, made at the
+    // cost of a fresh surface as large.
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(loaded)) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (s == nullptr) return false;
+    }
     bool ok = s->w > 0 && s->h > 0 && s->w <= kEngMaxTextureSide && s->h <= kEngMaxTextureSide;
     if (ok) {
         width = s->w;
         height = s->h;
-        argb.resize(size_t(width) * size_t(height));
+        // Appended row by row: a buffer cleared first would be written twice.
+        argb.clear();
+        argb.reserve(size_t(width) * size_t(height));
         SDL_LockSurface(s);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&argb[size_t(y) * size_t(width)],
-                        static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                        size_t(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                size_t(y) * size_t(s->pitch));
+            argb.insert(argb.end(), row, row + width);
+        }
         SDL_UnlockSurface(s);
     }
     SDL_FreeSurface(s);

@@ -37,7 +37,7 @@ void LineText(const Lines_s& l, int i, char16_t (&out)[kEngTextLimit]) {
 // blank drawn on each side of a line.
 int FontWidthValue() {
     const EngTextureFont_c* f = EngCurrentFont();
-    return f != nullptr ? f->widestGlyph : 0;
+    return f != nullptr ? f->WidestGlyph() : 0;
 }
 
 } // namespace

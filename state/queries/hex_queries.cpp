@@ -1,10 +1,12 @@
 #include "state/queries/hex_queries.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "state/records/game_codes.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/location_index.h"
 #include "state/records/name_tables.h"
 #include "state/hooks/query_hooks.h"
 #include "state/files/random_streams.h"
@@ -100,10 +102,41 @@ bool IsHexInPlayArea(int x, int y) {
            y < gGameState.playMaxY;
 }
 
+namespace {
+
+// The first location of each hex by cell (x * kMapDim + y), while a
+// LocationIndexScope_c lives.
+std::vector<int32_t>* gLocationIndex = nullptr;
+
+} // namespace
+
+LocationIndexScope_c::LocationIndexScope_c() {
+    if (gLocationIndex != nullptr) return;
+    owner_ = true;
+    gLocationIndex = new std::vector<int32_t>(size_t(kMapDim) * kMapDim, 0);
+    // From the last location down, so that the first of a hex is kept, as a
+    // search from the first finds it.
+    for (int loc = LocationCount() - 1; loc >= 1; --loc) {
+        const City_s& city = gCities.city[loc];
+        if (IsHexInTable(city.x, city.y)) (*gLocationIndex)[size_t(city.x) * kMapDim + size_t(city.y)] = loc;
+    }
+}
+
+LocationIndexScope_c::~LocationIndexScope_c() {
+    if (!owner_) return;
+    delete gLocationIndex;
+    gLocationIndex = nullptr;
+}
+
 int GetLocationAtHex(int x, int y) {
     if (!IsHexInTable(x, y)) return 0;
     Hex_s& hex = HexAt(x, y);
     if (hex.city > 0 || gGameState.turn > 0) return hex.city;
+    if (gLocationIndex != nullptr) {
+        const int loc = (*gLocationIndex)[size_t(x) * kMapDim + size_t(y)];
+        if (loc > 0) hex.city = loc;
+        return loc;
+    }
     for (int loc = 1; loc < LocationCount(); ++loc) {
         const City_s& city = gCities.city[loc];
         if (city.x == x && city.y == y) {

@@ -68,21 +68,21 @@ TEST_F(TextureFontTest, GlyphCellsCarryTheExtentAndSpacing) {
     // Spacing is ceil(line height x 0.3) of the first glyph with a height.
     EXPECT_EQ(font.spacing, 3);
     EXPECT_EQ(font.lineHeight, raster.lineHeight);
-    EXPECT_EQ(font.widestGlyph, raster.AdvanceOf(u'W'));
+    EXPECT_EQ(font.WidestGlyph(), raster.AdvanceOf(u'W'));
     EXPECT_EQ(font.pageWidth, 512);
     EXPECT_EQ(font.pageHeight, 512);
     for (char16_t c : {u' ', u'i', u'W', u'a', char16_t(0x416)})
         EXPECT_EQ(font.GlyphWidth(c), raster.AdvanceOf(c)) << int(c);
     // The first cell starts at the page's left edge; neighbours touch.
-    const EngGlyphCell_s& blank = font.glyphs[u' '];
-    const EngGlyphCell_s& bang = font.glyphs[u'!'];
+    const EngGlyphCell_s& blank = font.Cell(u' ');
+    const EngGlyphCell_s& bang = font.Cell(u'!');
     EXPECT_FLOAT_EQ(blank.left, 0.0f);
     EXPECT_FLOAT_EQ(bang.left, blank.right);
     EXPECT_FLOAT_EQ(blank.bottom - blank.top, 10.0f / 512.0f);
     // A character the face lacks has no cell.
-    const EngGlyphCell_s& none = font.glyphs[0x100];
+    const EngGlyphCell_s& none = font.Cell(char16_t(0x100));
     EXPECT_EQ(none.left + none.top + none.right + none.bottom, 0.0f);
-    EXPECT_EQ(font.glyphPage[0x100], 0);
+    EXPECT_EQ(font.PageOf(char16_t(0x100)), 0);
     EXPECT_EQ(font.GlyphWidth(char16_t(0x100)), 0);
     // The glyph's coverage became white texels with alpha.
     const EngTexture_c* page = font.pages[0];
@@ -129,7 +129,7 @@ TEST_F(TextureFontTest, DrawsOneQuadPerVisibleGlyph) {
     EXPECT_FLOAT_EQ(q[3].corners[0].x, 100.0f - s);
     EXPECT_FLOAT_EQ(q[3].corners[0].y, 50.0f + raster.lineHeight);
     // Texels: the quad shows the glyph's own cell.
-    const EngGlyphCell_s& cell = font.glyphs[u'a'];
+    const EngGlyphCell_s& cell = font.Cell(u'a');
     EXPECT_FLOAT_EQ(q[0].corners[0].u, cell.left * 512);
     EXPECT_FLOAT_EQ(q[0].corners[2].v, cell.bottom * 512);
     EXPECT_EQ(q[0].texture, font.pages[0]->handle);
@@ -147,13 +147,18 @@ TEST_F(TextureFontTest, SmallDevicesGetSmallPagesAndGlyphsSpreadOverPages) {
     Make();
     EXPECT_EQ(font.pageWidth, 256);
     EXPECT_EQ(font.pageHeight, 256);
-    ASSERT_GT(font.pages.size(), 1u);
-    // Every glyph stays inside its page.
+    // Every glyph stays inside its page, as the characters are taken into
+    // use one after another.
     const char16_t last = char16_t(u' ' + 0x2000 - 1);
-    const EngGlyphCell_s& g = font.glyphs[last];
-    EXPECT_LE(g.right, 1.0f);
-    EXPECT_LE(g.bottom, 1.0f);
-    EXPECT_EQ(font.glyphPage[last], font.pages.size() - 1);
+    for (char16_t c = u' '; c <= last; ++c) {
+        const EngGlyphCell_s& g = font.Cell(c);
+        ASSERT_GT(g.right, g.left) << int(c);
+        ASSERT_LE(g.right, 1.0f) << int(c);
+        ASSERT_LE(g.bottom, 1.0f) << int(c);
+        ASSERT_EQ(font.GlyphWidth(c), raster.AdvanceOf(c)) << int(c);
+    }
+    ASSERT_GT(font.pages.size(), 1u);
+    EXPECT_EQ(font.PageOf(last), font.pages.size() - 1);
     font.Draw(0, 0, 0, std::u16string(1, last).c_str());
     ASSERT_EQ(Quads().size(), 1u);
     EXPECT_EQ(Quads()[0].texture, font.pages.back()->handle);
@@ -175,6 +180,19 @@ TEST_F(TextureFontTest, AGlyphLargerThanAPageFailsWithAMessage) {
     EXPECT_EQ(gEngDx9.currentFont, -1);
 }
 
+TEST_F(TextureFontTest, AGlyphWiderThanAPageKeepsNoGlyph) {
+    gEngMaxTextureWidth = 64;
+    raster.advance = [](char16_t c) { return c == u'W' ? 70 : 6; };
+    Make();
+    EXPECT_EQ(font.GlyphWidth(u'W'), 0);
+    EXPECT_EQ(font.GlyphWidth(u'a'), 6);
+    EXPECT_EQ(font.WidestGlyph(), 6) << "the glyph without a cell is not the widest";
+    ASSERT_EQ(font.Draw(0, 0, 0, u"aWa"), kEngOk);
+    const auto q = Quads();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_FLOAT_EQ(q[1].corners[0].x - q[0].corners[0].x, 6.0f) << "the missing glyph does not move the pen";
+}
+
 TEST_F(TextureFontTest, RasterisingFailsWithoutFaceOrHeight) {
     ASSERT_TRUE(font.Construct(u"Arial", 10, 0));
     raster.failOpen = true;
@@ -194,6 +212,7 @@ TEST_F(TextureFontTest, DeviceResetKeepsThePages) {
     ASSERT_GE(index, 0);
     EngTextureFont_c* f = gEngFontTable.slots[index].font;
     const uint32_t handle = f->pages[0]->handle;
+    ASSERT_EQ(f->Draw(0, 0, 0, u"a"), kEngOk); // the glyph is on its page
     const int uploads = fake.uploads;
 
     f->ReleaseDevice();

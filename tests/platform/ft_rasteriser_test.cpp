@@ -2,10 +2,13 @@
 // and text drawn on the SDL device (dummy video driver) read back as pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/draw.h"
 #include "engine/fonts.h"
+#include "engine/texture_font.h"
 #include "engine/window_device.h"
 #include "platform/ft_rasteriser.h"
 #include "platform/sdl_device.h"
@@ -97,6 +100,86 @@ TEST(FtRasteriser, TextureFontWidthsComeFromTheFace) {
     EXPECT_EQ(EngTextHeight(u"x", index), face->LineHeight());
     gEngFontTable.Destroy();
     EngSetFontRasteriser(nullptr);
+    gEngDx9.Destroy();
+    EngSetDevice(nullptr);
+}
+
+// The texels of a character's cell, row by row.
+std::vector<uint32_t> CellTexels(const EngTextureFont_c& font, char16_t c) {
+    const EngGlyphCell_s& g = font.Cell(c);
+    const EngTexture_c* page = font.pages.at(font.PageOf(c));
+    const int x0 = int(std::lround(g.left * float(font.pageWidth)));
+    const int x1 = int(std::lround(g.right * float(font.pageWidth)));
+    const int y0 = int(std::lround(g.top * float(font.pageHeight)));
+    const int y1 = int(std::lround(g.bottom * float(font.pageHeight)));
+    std::vector<uint32_t> texels;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            texels.push_back(page->Argb(x, y));
+    return texels;
+}
+
+TEST(FtRasteriser, GlyphsTakenIntoUseInAnyOrderHaveTheSamePixels) {
+    FakeDevice_c fake;
+    EngSetDevice(&fake);
+    ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+    FtRasteriser_c ft;
+    EngSetFontRasteriser(&ft);
+    // One font meets Latin first, the other Cyrillic, Greek and symbols
+    // first: their cells lie in other places on the pages.
+    EngTextureFont_c latinFirst, otherFirst;
+    for (EngTextureFont_c* f : {&latinFirst, &otherFirst}) {
+        ASSERT_TRUE(f->Construct(u"Times New Roman", 11, kEngFontItalic));
+        ASSERT_EQ(f->Rasterise(&fake, 1), kEngOk) << f->error;
+    }
+    const std::u16string text =
+        u"Quartz g\u00e9n\u00e9ral \u0416\u0438\u0437\u043d\u044c \u03a9\u03bb \u2192\u20ac";
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(otherFirst.Measure(u"\u0416\u03a9\u2192", &w, &h), kEngOk);
+    EXPECT_NE(latinFirst.Cell(u'Q').left, otherFirst.Cell(u'Q').left) << "the cells lie elsewhere";
+    int inked = 0;
+    for (char16_t c : text) {
+        const std::vector<uint32_t> a = CellTexels(latinFirst, c), b = CellTexels(otherFirst, c);
+        EXPECT_EQ(a, b) << "U+" << std::hex << int(c);
+        for (uint32_t t : a)
+            inked += t != 0;
+    }
+    EXPECT_GT(inked, 100) << "the glyphs were drawn";
+
+    // The widest glyph is the widest advance of the whole face.
+    auto face = ft.OpenFace(u"Times New Roman", EngPointsToPixels(11, 96), false, true, 1);
+    ASSERT_TRUE(face);
+    EngGlyphSet_s set;
+    face->Ranges(set);
+    int widest = 0;
+    for (int c = 0; c < 65536; ++c)
+        if (c == u' ' || (EngFontHasChar(&set, char16_t(c)) && face->HasGlyph(char16_t(c))))
+            widest = std::max(widest, face->Advance(char16_t(c)));
+    EXPECT_EQ(latinFirst.WidestGlyph(), widest);
+    EXPECT_GT(widest, face->Advance(u'W'));
+
+    latinFirst.Destroy();
+    otherFirst.Destroy();
+    EngSetFontRasteriser(nullptr);
+    gEngDx9.Destroy();
+    EngSetDevice(nullptr);
+}
+
+TEST(FtRasteriser, AFontOutlivesTheRasteriserThatOpenedItsFace) {
+    FakeDevice_c fake;
+    EngSetDevice(&fake);
+    ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+    EngTextureFont_c font;
+    {
+        FtRasteriser_c ft;
+        EngSetFontRasteriser(&ft);
+        ASSERT_TRUE(font.Construct(u"Arial", 10, 0));
+        ASSERT_EQ(font.Rasterise(&fake, 1), kEngOk) << font.error;
+        EngSetFontRasteriser(nullptr);
+    }
+    // Its glyphs are still rasterised as they are first used.
+    EXPECT_GT(font.GlyphWidth(char16_t(0x416)), 0);
+    font.Destroy();
     gEngDx9.Destroy();
     EngSetDevice(nullptr);
 }

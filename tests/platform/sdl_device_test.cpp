@@ -234,6 +234,22 @@ TEST_F(SdlDeviceTest, TgaAlphaAndJpgLoad) {
     EXPECT_EQ(gImage[slot].sourceInfo.fileFormat, kEngFileJpg);
 }
 
+TEST_F(SdlDeviceTest, ATgaDecodesToEveryPixelAsWritten) {
+    // Odd sizes, every alpha, no two pixels alike.
+    const int w = 7, h = 5;
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint32_t(i * 7) << 24 | uint32_t(0x123456 + i * 0x010305);
+    const std::string path = dir.File("every.tga");
+    ASSERT_TRUE(WriteTestTga(path, w, h, px));
+    std::vector<uint32_t> got;
+    int gw = 0, gh = 0;
+    ASSERT_TRUE(device->DecodeImageFile(path, got, gw, gh));
+    EXPECT_EQ(gw, w);
+    EXPECT_EQ(gh, h);
+    EXPECT_EQ(got, px);
+}
+
 TEST_F(SdlDeviceTest, BackBufferReadsBackToPng) {
     Background(kGreen);
     EngRect_s r{5, 6, 9, 10};

@@ -28,6 +28,7 @@
 #include "shell/startup.h"
 #include "shell/shell_hooks.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 
 namespace {
@@ -116,7 +117,7 @@ class GameCommandLine : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.File("data"), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.File("data"), kDefaultSampleSeed, error)) << error;
         dir.Write("note.txt", "not a folder");
     }
     void TearDown() override {

@@ -21,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 #include "tools/sample_videos.h"
 
@@ -107,7 +108,7 @@ class IntroVideoTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         ASSERT_TRUE(WriteSampleVideos(dir.Path(), error)) << error;
         options.dataDir = dir.Path();
         gRecord = IntroRecord_s{};

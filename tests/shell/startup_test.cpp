@@ -32,6 +32,7 @@
 #include "state/stacks/stack_placement.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 
 namespace {
@@ -46,7 +47,7 @@ class StartupTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("ORVANE_QUIT_AFTER_FRAMES");
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         options.dataDir = dir.Path();
     }
     void TearDown() override {

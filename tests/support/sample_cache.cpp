@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
-#include "tests/support/block_payload.h"
 #include "tools/art/art_generator.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
 
 namespace fs = std::filesystem;
 
@@ -62,45 +63,67 @@ bool CopyInto(const fs::path& from, const std::string& base) {
     return !ec;
 }
 
-} // namespace
+using Maker = std::function<bool(const std::string& base, std::string& error)>;
 
-bool WriteCachedSampleArt(const std::string& base, uint32_t seed, std::string& error) {
+// Copies the cache entry named key into base, made first by make when there
+// is none; made straight into base when there is no cache to keep it in.
+bool WriteCached(const std::string& base, const std::string& key, const Maker& make, std::string& error) {
     fs::path exe;
     const std::string identity = BinaryIdentity(exe);
-    if (identity.empty()) return WriteSampleArt(base, seed, error);
+    if (identity.empty()) return make(base, error);
     const fs::path root = exe.parent_path().parent_path() / "sample_cache";
-    char key[64];
-    std::snprintf(key, sizeof key, "art-%" PRIu32 "-%016" PRIx64, seed, FingerprintTables());
     const fs::path entry = root / identity / key;
     std::error_code ec;
     fs::create_directories(root / identity, ec);
-    if (ec) return WriteSampleArt(base, seed, error);
-    // The runs started beside this one wait while it draws, instead of each
-    // drawing the same art.
-    const Lock_c lock(root / identity / (std::string(key) + ".lock"));
-    if (fs::is_directory(entry, ec)) {
-        if (CopyInto(entry, base)) return true;
-        error = "cannot copy the sample art into " + base;
-        return false;
+    if (ec) return make(base, error);
+    // The runs started beside this one wait while it makes the entry,
+    // instead of each making the same.
+    const Lock_c lock(root / identity / (key + ".lock"));
+    if (!fs::is_directory(entry, ec)) {
+        // Made in a folder of its own, then moved into place whole: a run
+        // that ends while making it leaves no entry behind.
+        std::random_device rd;
+        const fs::path made =
+            root / identity / ("making-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        if (!make(made.string(), error)) {
+            fs::remove_all(made, ec);
+            return false;
+        }
+        fs::rename(made, entry, ec);
+        if (ec) {
+            error = "cannot keep the sample files as " + entry.string();
+            fs::remove_all(made, ec);
+            return false;
+        }
+        DropOlderBuilds(root, exe.filename().string(), identity);
     }
-
-    // Drawn into a folder of its own, then moved into place whole: a run
-    // that ends while drawing leaves no entry behind.
-    std::random_device rd;
-    const fs::path drawn =
-        root / identity / ("drawing-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    if (!WriteSampleArt(drawn.string(), seed, error)) {
-        fs::remove_all(drawn, ec);
-        return false;
-    }
-    fs::rename(drawn, entry, ec);
-    if (ec) {
-        error = "cannot keep the sample art as " + entry.string();
-        fs::remove_all(drawn, ec);
-        return false;
-    }
-    DropOlderBuilds(root, exe.filename().string(), identity);
     if (CopyInto(entry, base)) return true;
-    error = "cannot copy the sample art into " + base;
+    error = "cannot copy the sample files into " + base;
     return false;
+}
+
+// Made or copied, the tables end cleared as a fixture world starts: what a
+// test sees does not depend on whether an earlier run made the cache.
+bool Emptied(bool written) {
+    FixtureWorld_c world;
+    world.Clear();
+    return written;
+}
+
+} // namespace
+
+bool WriteCachedSampleDataSet(const std::string& base, uint32_t seed, std::string& error) {
+    const Maker make = [seed](const std::string& dir, std::string& why) {
+        return WriteSampleDataSet(dir, seed, why);
+    };
+    return Emptied(WriteCached(base, "data-" + std::to_string(seed), make, error));
+}
+
+bool WriteCachedSampleSuite(const std::string& base, uint32_t seed, std::string& error) {
+    const Maker make = [seed](const std::string& dir, std::string& why) {
+        // The art is drawn from the tables the data set leaves holding the
+        // main sample.
+        return WriteSampleDataSet(dir, seed, why) && WriteSampleArt(dir, seed, why);
+    };
+    return Emptied(WriteCached(base, "suite-" + std::to_string(seed), make, error));
 }

@@ -1,18 +1,22 @@
 #pragma once
-// The generated sample art, drawn once per build of a test binary and copied
-// for each test that needs it: drawing the art takes longer than most tests
-// that start the game on it, and every test case runs in a process of its
-// own.
+// The generated sample data and art, made once per build of a test binary
+// and copied for each test that needs them: generating the scenarios and
+// drawing the art take longer than most tests that start the game on them,
+// and many test cases run in a process of their own.
 #include <cstdint>
 #include <string>
 
-// Writes what WriteSampleArt(base, seed) writes (the art, the tile list and
-// the credits under base/dat), copied from the cache beside the test
-// binaries' folder (sample_cache) when an earlier run of the same binary
-// drew it from the same tables; drawn and kept there otherwise. The tables
-// must hold the scenario whose map is drawn, as WriteSampleDataSet leaves
-// them; they are part of the key, with the seed and the binary itself (its
-// size, time and inode), so a changed generator or table draws afresh. The
-// cache is only ever read from after it is made: each test gets copies of
-// its own. False with a one-line reason when the art cannot be written.
-bool WriteCachedSampleArt(const std::string& base, uint32_t seed, std::string& error);
+// Both write into base what WriteSampleDataSet(base, seed) writes (the data
+// folder with both sample scenarios); WriteCachedSampleSuite adds what
+// WriteSampleArt writes for the main sample (the art, the tile list and the
+// credits). Copied from the cache beside the test binaries' folder
+// (sample_cache) when an earlier run of the same binary made them with the
+// same seed; made and kept there otherwise. The binary itself (its size,
+// time and inode) is part of the key, so a changed generator makes afresh.
+// The cache is only ever read from after it is made: each test gets copies
+// of its own. Unlike WriteSampleDataSet, both leave the game tables cleared
+// as FixtureWorld_c::Clear leaves them, made or copied alike: a test loads
+// the files it was given. False with a
+// one-line reason when the files cannot be written.
+bool WriteCachedSampleDataSet(const std::string& base, uint32_t seed, std::string& error);
+bool WriteCachedSampleSuite(const std::string& base, uint32_t seed, std::string& error);

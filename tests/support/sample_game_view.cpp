@@ -40,8 +40,7 @@ void SampleGameView_c::WriteSampleSuite(bool videos) {
     delete gSuiteDir;
     gSuiteDir = new TempDir_c;
     std::string error;
-    ASSERT_TRUE(WriteSampleDataSet(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
-    ASSERT_TRUE(WriteCachedSampleArt(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
+    ASSERT_TRUE(WriteCachedSampleSuite(gSuiteDir->Path(), kDefaultSampleSeed, error)) << error;
     if (videos) {
         ASSERT_TRUE(WriteSampleVideos(gSuiteDir->Path(), error)) << error;
     }

@@ -21,6 +21,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
@@ -284,7 +285,7 @@ struct AttackOnSample : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         start = dir.File("start.sav");
         ASSERT_EQ(ToolCmdNewGame({"--data", dir.Path(), kSampleScenarioFile, start, "--seed", "4"}), 0);
     }

@@ -28,6 +28,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/fixture_builder.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
@@ -42,7 +43,7 @@ class GeneratedData : public ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
     }
 
     std::string Scenario(const std::string& name) const { return dir.File("dat/scen/" + name + ".scn"); }

@@ -14,6 +14,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 #include "turn/supply/supply_amounts.h"
 
@@ -33,7 +34,7 @@ struct PlayCommand : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         start = dir.File("start.sav");
         ASSERT_EQ(ToolCmdNewGame({"--data", dir.Path(), kSampleScenarioFile, start, "--seed", "4"}), 0);
     }

@@ -26,6 +26,7 @@
 #include "state/settings/preferences.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
 #include "turn/checks/game_invariants.h"
@@ -221,7 +222,7 @@ class SampleGame : public ::testing::Test {
     // the script; answers what the log files hold.
     void Play(GameCounts_s& counts) {
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         const std::string start = dir.File("start.sav");
         ASSERT_EQ(ToolCmdNewGame({"--data", dir.Path(), kSampleScenarioFile, start, "--seed", "4"}), 0);
         const uint32_t seed = 21;

@@ -13,6 +13,7 @@
 
 #include "engine/data_path.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
 
@@ -32,7 +33,7 @@ class ToolCommandLine : public ::testing::Test {
     static void SetUpTestSuite() {
         dir = new TempDir_c;
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir->File("data"), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir->File("data"), kDefaultSampleSeed, error)) << error;
         dir->Write("note.txt", "Orvane is a game of the war in the East; this is not a saved game.\n");
         std::filesystem::copy_file(dir->File("data/dat/scen/border41.scn"), dir->File("renamed.sav"));
         std::filesystem::create_directory(dir->File("out"));

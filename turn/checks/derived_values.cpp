@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "forces/command/hq_command.h"
 #include "ground/zoc/zone_control.h"
+#include "state/queries/location_index.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
@@ -224,6 +225,8 @@ DerivedScope_e DerivedScopeOfTables() {
 
 void DeriveStoredValues(DerivedScope_e scope) {
     const DerivationDraws_c draws;
+    // The steps below ask for the location of every hex; none moves one.
+    const LocationIndexScope_c locations;
     const int mover = SideToMove();
     const int other = GetOtherSide(mover);
     RebuildUnitHexIndex();

@@ -39,8 +39,7 @@ class ArtLoadingTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         gArtDir = new TempDir_c;
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(gArtDir->Path(), kDefaultSampleSeed, error)) << error;
-        ASSERT_TRUE(WriteCachedSampleArt(gArtDir->Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleSuite(gArtDir->Path(), kDefaultSampleSeed, error)) << error;
     }
     static void TearDownTestSuite() {
         delete gArtDir;

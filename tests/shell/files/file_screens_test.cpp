@@ -31,6 +31,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/block_payload.h"
 #include "tests/support/game_session.h"
+#include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"
 
 namespace {
@@ -112,7 +113,7 @@ class FileScreensTest : public GameSession_c {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         GameSession_c::SetUp();
         gFileListState = {};
         gPbemFiles = false;

@@ -28,6 +28,7 @@
 #include "state/hooks/ui_hooks.h"
 #include "tests/support/block_payload.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/sample_cache.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
 
@@ -50,7 +51,7 @@ struct GameFiles : ::testing::Test {
         gScenarioEditorOpen = false;
         gStartScreenHooks = StartScreenHooks_s{};
         gPromptTextHook = nullptr;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         const uint32_t seed = 11;
         ASSERT_TRUE(ToolPrepareGameSession(dir.Path(), &seed, error)) << error;
     }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/location_index.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_basics.h"
@@ -200,6 +204,48 @@ TEST(GetLocationAtHex, TrustsTheCacheOnceTheGameRuns) {
     EXPECT_EQ(HexAt(18, 19).city, town);
     EXPECT_EQ(HexAt(20, 20).city, 0);
     EXPECT_EQ(GetLocationAtHex(-1, 5), 0);
+}
+
+// Every hex's answer before the first turn, with the cache emptied first,
+// then the cache that the answers left.
+std::vector<int> AnswersOfEveryHex() {
+    for (int x = 0; x < kMapDim; ++x)
+        for (int y = 0; y < kMapDim; ++y)
+            HexAt(x, y).city = 0;
+    std::vector<int> out;
+    for (int x = -1; x <= kMapDim; ++x)
+        for (int y = -1; y <= kMapDim; ++y)
+            out.push_back(GetLocationAtHex(x, y));
+    for (int x = 0; x < kMapDim; ++x)
+        for (int y = 0; y < kMapDim; ++y)
+            out.push_back(HexAt(x, y).city);
+    return out;
+}
+
+TEST(GetLocationAtHex, AnIndexScopeAnswersAsTheSearchDoes) {
+    QueryWorld_s q;
+    const int town = q.w.AddCity("Town", 18, 19, 1, 1);
+    q.w.AddCity("Port", 30, 40, 2, 12);
+    q.w.AddCity("Twin", 30, 40, 2, 12); // a second record in the port's hex: the first wins
+    q.w.AddCity("Edge", 0, 7, 2, 12);
+    gCities.city[gCities.count].x = 50; // past the count: not a location
+    gCities.city[gCities.count].y = 50;
+    gGameState.turn = 0;
+    const std::vector<int> searched = AnswersOfEveryHex();
+    ASSERT_EQ(std::count(searched.begin(), searched.end(), town), 2) << "answer and cache";
+    {
+        const LocationIndexScope_c outer;
+        {
+            const LocationIndexScope_c inner;
+            EXPECT_EQ(AnswersOfEveryHex(), searched);
+        }
+        EXPECT_EQ(AnswersOfEveryHex(), searched) << "the outer scope's index serves on";
+    }
+    // Without a scope a moved location is found where it went.
+    gCities.city[town].x = 60;
+    HexAt(18, 19).city = 0;
+    EXPECT_EQ(GetLocationAtHex(60, 19), town);
+    EXPECT_EQ(GetLocationAtHex(18, 19), 0);
 }
 
 TEST(UnitKinds, CombatSecurityAndSmallUnits) {

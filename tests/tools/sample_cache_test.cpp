@@ -1,0 +1,80 @@
+// The cached sample files: what a test is given from the cache is what the
+// generator writes, whether this run made the cache entry or found it, and
+// the game tables end the same either way.
+#include "tests/support/sample_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "tests/support/block_payload.h"
+#include "tests/support/temp_dir.h"
+#include "tools/art/art_generator.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below root by its path below root, with its bytes; folders
+// (empty ones too) with no bytes.
+std::map<std::string, std::string> Tree(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(e.path(), root).string();
+        if (e.is_directory()) {
+            out[name + "/"] = "";
+            continue;
+        }
+        std::ifstream f(e.path(), std::ios::binary);
+        out[name] = std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    return out;
+}
+
+uint64_t ClearedTables() {
+    FixtureWorld_c world;
+    world.Clear();
+    return FingerprintTables();
+}
+
+TEST(SampleCache, CopiesHoldWhatTheGeneratorWritesAndLeaveTheTablesCleared) {
+    TempDir_c dir;
+    std::string error;
+    const uint32_t seed = kDefaultSampleSeed;
+    ASSERT_TRUE(WriteSampleDataSet(dir.File("data"), seed, error)) << error;
+    ASSERT_TRUE(WriteSampleDataSet(dir.File("suite"), seed, error)) << error;
+    ASSERT_TRUE(WriteSampleArt(dir.File("suite"), seed, error)) << error;
+    const auto data = Tree(dir.File("data")), suite = Tree(dir.File("suite"));
+    ASSERT_GT(suite.size(), data.size()) << "the art is there";
+    const uint64_t cleared = ClearedTables();
+
+    // The first call may make the entry or find it; the second finds it.
+    for (const char* copy : {"copy1", "copy2"}) {
+        const std::string d = dir.File(std::string("data-") + copy),
+                          s = dir.File(std::string("suite-") + copy);
+        ASSERT_TRUE(WriteCachedSampleDataSet(d, seed, error)) << error;
+        EXPECT_EQ(FingerprintTables(), cleared) << copy;
+        EXPECT_TRUE(Tree(d) == data) << copy;
+        ASSERT_TRUE(WriteCachedSampleSuite(s, seed, error)) << error;
+        EXPECT_EQ(FingerprintTables(), cleared) << copy;
+        EXPECT_TRUE(Tree(s) == suite) << copy;
+    }
+
+    // Another seed is another entry. (The generator drops the seed's lowest
+    // bit.)
+    ASSERT_TRUE(WriteCachedSampleDataSet(dir.File("other"), seed + 2, error)) << error;
+    EXPECT_FALSE(Tree(dir.File("other")) == data);
+
+    // A folder that cannot be written is reported.
+    dir.Write("blocked", "a file where the folder would go");
+    EXPECT_FALSE(WriteCachedSampleDataSet(dir.File("blocked"), seed, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
