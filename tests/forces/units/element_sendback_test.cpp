@@ -148,6 +148,28 @@ TEST_F(SendBack, PartOfASlotSentBackTakesItsShareOfHiwisByChance) {
     EXPECT_GT(seen[2] + seen[3], 0);
 }
 
+TEST_F(SendBack, KilledHiwisAreAllLost) {
+    const int u = Unit();
+    Unit_s& unit = gUnits[u];
+    unit.sqd[1].num = 0;
+    unit.sqd[1].dam = 3;
+    unit.hiwi_Lab = 3;
+    unit.hiwi_LabId = 2;
+    ReplacementStats_c tables;
+    EXPECT_EQ(SendBackDamagedElements(u, 1, 0, tables.Stats(), tables.Counts(), 3, false, true), 3);
+    const GameState_s& gs = gGameState;
+    EXPECT_EQ(gs.hiwiKilled, 60);
+    EXPECT_EQ(gs.hiwiDisabled, 0);
+    EXPECT_EQ(gs.hiwiTransferPool, 0);
+    EXPECT_EQ(gs.turnMenLost[kSideAxis][kMenLostKilled], 60);
+    EXPECT_EQ(gs.menKilledByNation[kNationGermany], 0) << "the Hiwis are no men of the nation";
+    EXPECT_EQ(HiwiStatRow(tables.Stats())->damagedLost, 60);
+    EXPECT_EQ(HiwiStatRow(tables.Stats())->sentBack, 0);
+    EXPECT_EQ(TransitOf(labour), 0);
+    EXPECT_EQ(unit.hiwi_Lab, 0);
+    EXPECT_EQ(unit.hiwi_LabId, 0);
+}
+
 TEST_F(SendBack, SurplusGoesBackReadyFirstAndArmourByTheWeather) {
     struct Case_s {
         const char* what;
