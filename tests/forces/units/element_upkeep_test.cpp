@@ -211,6 +211,20 @@ TEST_F(ElementUpkeep, HiwiAssignmentsFollowTheirSlotOrGoBack) {
     EXPECT_EQ(gUnits[u].hiwi_SupId, 0);
     EXPECT_EQ(gGameState.hiwiTransferPool, 20);
     EXPECT_EQ(HiwiStatRow(tables.Stats())->sentBack, 20);
+
+    // An id naming no slot, or a slot without a type, still returns the
+    // assignment's men, counted as men of its kind.
+    for (int id : {40, 12}) {
+        SetUp();
+        u = Unit();
+        Put(u, 0, rifle, 10);
+        gUnits[u].hiwi_Lab = 3;
+        gUnits[u].hiwi_LabId = uint8_t(id);
+        ReorderUnitElements(u, nullptr, nullptr);
+        EXPECT_EQ(gUnits[u].hiwi_Lab, 0) << id;
+        EXPECT_EQ(gUnits[u].hiwi_LabId, 0) << id;
+        EXPECT_EQ(gGameState.hiwiTransferPool, 60) << id;
+    }
 }
 
 TEST_F(ElementUpkeep, HeadquartersOfLevelsOneToFourAreLeftAlone) {
