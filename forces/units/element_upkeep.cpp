@@ -97,10 +97,15 @@ void NoteHiwis(HiwiNote_s& note, const Unit_s& u) {
     if (*note.count == 0 || *note.id == 0) return;
     note.pending = true;
     note.oldSlot = *note.id - 1;
+    int type = 0;
     if (note.oldSlot < kSlots) {
         note.held = Held(u.sqd[note.oldSlot]);
-        note.men = MenOf(u.sqd[note.oldSlot].u);
+        type = u.sqd[note.oldSlot].u;
     }
+    // An id naming no slot or a slot without a type still stands for Hiwis:
+    // they are men of the assignment's kind.
+    if (!IsGroundElemId(type)) type = FindElementTypeByCode(note.code);
+    note.men = MenOf(type);
 }
 
 // The assignment follows a slot of its kind that holds at least as many

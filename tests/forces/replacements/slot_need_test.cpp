@@ -148,6 +148,13 @@ TEST_F(SlotNeed, AnOffMapUnitTakesItsHqsWithdrawalAndAnAxisNeedItsHexsEfficiency
     gUnits[hq].withdraw = 1;
     gUnits[hq].frozen = 1;
     EXPECT_EQ(GetSlotReplacementNeed(u, false, 0, 0).count, 3);
+    // An HQ reference outside the unit ids (a location) is no HQ: the
+    // unit's own state holds.
+    gUnits[u].hhq = 8200;
+    EXPECT_EQ(GetSlotReplacementNeed(u, false, 0, 0).count, 5);
+    gUnits[u].withdraw = 1;
+    gUnits[u].frozen = 1;
+    EXPECT_EQ(GetSlotReplacementNeed(u, false, 0, 0).count, 3);
 
     const int axisDiv = w.AddObType({.suffix = "Infanterie-Division", .nat = 1, .toe = {{rifle, 10}}});
     const int x = 60, y = 14; // far east with a low Logistics Level

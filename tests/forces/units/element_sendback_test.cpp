@@ -33,6 +33,17 @@ class SendBack : public ::testing::Test {
     }
     int Unit() { return w.AddUnit({.name = "1st", .nat = kNationGermany, .x = 20, .y = 20, .obType = div}); }
     static int TransitOf(int type) { return ElemPoolAt(gElemTransitPool, kNationGermany, type); }
+    // A unit whose labour slot (slot 1) holds num + dam squads, hiwis of
+    // them assigned Hiwis.
+    int LabourUnit(int num, int dam, int hiwis) {
+        const int u = Unit();
+        Unit_s& unit = gUnits[u];
+        unit.sqd[1].num = int16_t(num);
+        unit.sqd[1].dam = int16_t(dam);
+        unit.hiwi_Lab = uint8_t(hiwis);
+        unit.hiwi_LabId = 2;
+        return u;
+    }
 };
 
 TEST_F(SendBack, LossesOnTheWayGrowWithDistance) {
@@ -98,12 +109,8 @@ TEST_F(SendBack, DamagedElementsAndTheirMenAreAllAccountedFor) {
 }
 
 TEST_F(SendBack, HiwisOfTheLabourAssignmentGoToTheirOwnPool) {
-    const int u = Unit();
+    const int u = LabourUnit(4, 0, 4);
     Unit_s& unit = gUnits[u];
-    unit.sqd[1].num = 4;
-    unit.sqd[1].dam = 0;
-    unit.hiwi_Lab = 4;
-    unit.hiwi_LabId = 2;
     EXPECT_EQ(SendBackExtraElements(u, 1, 0, nullptr, nullptr, 4), 4);
     // Every element of a slot wholly assigned is a Hiwi.
     EXPECT_EQ(gGameState.hiwiTransferPool, 80);
@@ -118,12 +125,8 @@ TEST_F(SendBack, PartOfASlotSentBackTakesItsShareOfHiwisByChance) {
     for (int seed = 1; seed <= 40; ++seed) {
         SetUp();
         SeedAllRandom(uint32_t(seed));
-        const int u = Unit();
+        const int u = LabourUnit(6, 2, 3);
         Unit_s& unit = gUnits[u];
-        unit.sqd[1].num = 6;
-        unit.sqd[1].dam = 2;
-        unit.hiwi_Lab = 3;
-        unit.hiwi_LabId = 2;
         const int64_t before = MenInUnitSlots(u);
         const bool damaged = seed % 2 == 0;
         if (damaged)
@@ -146,6 +149,24 @@ TEST_F(SendBack, PartOfASlotSentBackTakesItsShareOfHiwisByChance) {
     }
     EXPECT_GT(seen[0] + seen[1], 0);
     EXPECT_GT(seen[2] + seen[3], 0);
+}
+
+TEST_F(SendBack, KilledHiwisAreAllLost) {
+    const int u = LabourUnit(0, 3, 3);
+    Unit_s& unit = gUnits[u];
+    ReplacementStats_c tables;
+    EXPECT_EQ(SendBackDamagedElements(u, 1, 0, tables.Stats(), tables.Counts(), 3, false, true), 3);
+    const GameState_s& gs = gGameState;
+    EXPECT_EQ(gs.hiwiKilled, 60);
+    EXPECT_EQ(gs.hiwiDisabled, 0);
+    EXPECT_EQ(gs.hiwiTransferPool, 0);
+    EXPECT_EQ(gs.turnMenLost[kSideAxis][kMenLostKilled], 60);
+    EXPECT_EQ(gs.menKilledByNation[kNationGermany], 0) << "the Hiwis are no men of the nation";
+    EXPECT_EQ(HiwiStatRow(tables.Stats())->damagedLost, 60);
+    EXPECT_EQ(HiwiStatRow(tables.Stats())->sentBack, 0);
+    EXPECT_EQ(TransitOf(labour), 0);
+    EXPECT_EQ(unit.hiwi_Lab, 0);
+    EXPECT_EQ(unit.hiwi_LabId, 0);
 }
 
 TEST_F(SendBack, SurplusGoesBackReadyFirstAndArmourByTheWeather) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/random.h"
 #include "forces/replacements/replacement_stats.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hq_queries.h"
@@ -129,6 +132,60 @@ TEST_F(ElementUpkeep, TwoSlotsOfATypeListedOnceMergeWithBlendedExperience) {
         EXPECT_EQ(gUnits[u].sqd[k].u, 0) << k;
 }
 
+TEST_F(ElementUpkeep, StagesAndTheClosestCountChooseTheTableSlot) {
+    struct Placed_s {
+        int slot, type, num;
+    };
+    struct Case_s {
+        const char* what;
+        std::vector<FixtureSlot_s> toe;
+        std::vector<Placed_s> held, expected;
+    };
+    const int infantryGun = w.AddElemType({.name = "7.5cm leIG 18", .type = 6, .men = 5});
+    const Case_s cases[] = {
+        {"the closer count wins",
+         {{rifle, 10}, {rifle, 3}},
+         {{5, rifle, 4}, {6, rifle, 9}},
+         {{0, rifle, 9}, {1, rifle, 4}}},
+        {"a tie goes to the first slot",
+         {{rifle, 4}, {rifle, 8}},
+         {{3, rifle, 6}},
+         {{0, rifle, 6}, {1, rifle, 0}}},
+        {"an upgrade listed beside its old type keeps to its own slot",
+         {{gun37, 6}, {gun50, 6}},
+         {{0, gun50, 6}, {1, gun37, 6}},
+         {{0, gun37, 6}, {1, gun50, 6}}},
+        {"an old type takes the slot of its upgrade before an empty one",
+         {{gun50, 6}, {rifle, 10}},
+         {{4, gun37, 5}},
+         {{0, gun37, 5}, {1, rifle, 0}}},
+        {"an old type takes the slot of its upgrade before a closer one of its code",
+         {{gun50, 6}, {infantryGun, 5}},
+         {{4, gun37, 5}},
+         {{0, gun37, 5}, {1, infantryGun, 0}}},
+    };
+    for (const Case_s& c : cases) {
+        const int ob = w.AddObType({.suffix = "Kampfgruppe", .toe = c.toe});
+        const int u = w.AddUnit({.name = "2nd", .nat = kNationGermany, .x = 20, .y = 20, .obType = ob});
+        for (Squad_s& s : gUnits[u].sqd)
+            s = Squad_s{};
+        for (const Placed_s& p : c.held)
+            Put(u, p.slot, p.type, p.num);
+        ReorderUnitElements(u, nullptr, nullptr);
+        for (const Placed_s& p : c.expected) {
+            EXPECT_EQ(gUnits[u].sqd[p.slot].u, p.type) << c.what << " slot " << p.slot;
+            EXPECT_EQ(gUnits[u].sqd[p.slot].num, p.num) << c.what << " slot " << p.slot;
+        }
+        int elements = 0;
+        for (const Squad_s& s : gUnits[u].sqd)
+            elements += s.num;
+        int held = 0;
+        for (const Placed_s& p : c.held)
+            held += p.num;
+        EXPECT_EQ(elements, held) << c.what << ": no element is lost or made";
+    }
+}
+
 TEST_F(ElementUpkeep, HiwiAssignmentsFollowTheirSlotOrGoBack) {
     // The labour slot moves whole: its assignment follows it.
     int u = Unit();
@@ -154,6 +211,20 @@ TEST_F(ElementUpkeep, HiwiAssignmentsFollowTheirSlotOrGoBack) {
     EXPECT_EQ(gUnits[u].hiwi_SupId, 0);
     EXPECT_EQ(gGameState.hiwiTransferPool, 20);
     EXPECT_EQ(HiwiStatRow(tables.Stats())->sentBack, 20);
+
+    // An id naming no slot, or a slot without a type, still returns the
+    // assignment's men, counted as men of its kind.
+    for (int id : {40, 12}) {
+        SetUp();
+        u = Unit();
+        Put(u, 0, rifle, 10);
+        gUnits[u].hiwi_Lab = 3;
+        gUnits[u].hiwi_LabId = uint8_t(id);
+        ReorderUnitElements(u, nullptr, nullptr);
+        EXPECT_EQ(gUnits[u].hiwi_Lab, 0) << id;
+        EXPECT_EQ(gUnits[u].hiwi_LabId, 0) << id;
+        EXPECT_EQ(gGameState.hiwiTransferPool, 60) << id;
+    }
 }
 
 TEST_F(ElementUpkeep, HeadquartersOfLevelsOneToFourAreLeftAlone) {
@@ -225,6 +296,34 @@ TEST_F(ElementUpkeep, TrainingPullsTowardsMoraleAndCaps) {
     EXPECT_GT(spent, 0) << "the accumulator pays some of the time";
 }
 
+TEST_F(ElementUpkeep, OnlyRefitTrainsMoreThanOnePointPerAccumulatorPoint) {
+    // A high Morale Level makes the accumulator rolls succeed often.
+    for (bool refit : {false, true}) {
+        int spent = 0, beyond = 0;
+        for (int seed = 1; seed <= 100; ++seed) {
+            SetUp();
+            SeedAllRandom(uint32_t(seed));
+            EngSeedRandom(uint32_t(seed) * 2654435761u); // small seeds start the plain source low
+            const int u = Unit();
+            gUnits[u].morale = 98;
+            gGameState.options.words[kSideAxis][kOptMoraleLevel] = 200;
+            Put(u, 0, rifle, 5, 0, 60, 40);
+            TrainUnitElements(u, refit, 0, 60, 50);
+            const int used = 40 - gUnits[u].sqd[0].expAccum;
+            const int gain = gUnits[u].sqd[0].exp - 61; // 60 + the morale pull
+            spent += used;
+            beyond += gain - used;
+            if (!refit) {
+                EXPECT_EQ(gain, used) << "seed " << seed;
+            }
+        }
+        EXPECT_GT(spent, 0) << refit;
+        if (refit) {
+            EXPECT_GT(beyond, 0) << "a refit roll gains up to 3";
+        }
+    }
+}
+
 TEST_F(ElementUpkeep, SupportSquadsBecomeRifleSquadsWithEveryManAccountedFor) {
     struct Case_s {
         const char* what;
@@ -275,6 +374,37 @@ TEST_F(ElementUpkeep, SupportSquadsBecomeRifleSquadsWithEveryManAccountedFor) {
             // exp 40 over 2 x 4, the support's 60 / 2 over the new ones.
             EXPECT_EQ(s[0].exp, WeightedAverageUp(40, 8, 30, c.rifles - 4)) << c.what;
         }
+    }
+}
+
+TEST_F(ElementUpkeep, ConversionFillsOnlySlotsShortOfTheirWholeContent) {
+    struct Case_s {
+        const char* what;
+        int code, held, nation;
+        int expected;
+    };
+    // The table lists 10; the pool is empty and armaments would build 8.
+    const Case_s cases[] = {
+        {"needs 5 holding 5: built", 1, 5, kNationGermany, 10},
+        {"needs 4 holding 6: left alone", 1, 6, kNationGermany, 6},
+        {"security squads are filled too", 51, 5, kNationGermany, 10},
+        {"another nation's squads are not built", 1, 5, kNationItaly, 5},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        gGroundElems[rifle].type = int16_t(c.code);
+        gGroundElems[rifle].nat = int16_t(c.nation);
+        w.ElemPool(kNationGermany, arms, 32);
+        const int u = Unit();
+        gUnits[u].maxTOE = 100;
+        gUnits[u].sptNeed = 0;
+        Put(u, 0, rifle, c.held);
+        Put(u, 3, support, 8);
+        ConvertSupportSquads(u, false, 0, nullptr, nullptr, 60, 50);
+        EXPECT_EQ(gUnits[u].sqd[0].num, c.expected) << c.what;
+        const int gained = c.expected - c.held;
+        EXPECT_EQ(gUnits[u].sqd[3].num, 8 - gained) << c.what << ": one support squad per rifle squad";
+        EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, arms), 32 - 4 * gained) << c.what;
     }
 }
 
