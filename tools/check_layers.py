@@ -40,6 +40,7 @@ QUERY_TIERS = {
     "element_classes": 0,
     # 1: hex questions
     "hex_queries": 1,
+    "location_index": 1,
     "crossings": 1,
     "regions": 1,
     # 2: unit categories and predicates
