@@ -29,6 +29,12 @@ struct ChainWorld : ::testing::Test {
             w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
         hqType = w.AddObType({.suffix = "Corps HQ", .type = 15, .obClass = 2, .toe = {{squad, 2}}});
     }
+    // The map grid one case builds is the program's live view: a later test
+    // of the same process must not find it (its saves would follow it).
+    void TearDown() override {
+        EngGridFree(gMapGeometry, true, false);
+        gSavedMapGeometry = MapGeometryImage_s{};
+    }
     int Unit(int x, int y, int nat = 1) {
         return w.AddUnit({.name = "u", .nat = nat, .x = x, .y = y, .obType = infantry});
     }
