@@ -13,6 +13,7 @@
 #include "platform/sys/files.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/files/random_streams.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
@@ -2057,8 +2058,13 @@ bool WriteScenarioDescriptions(const std::string& base, std::string& error) {
 
 } // namespace
 
+// The generator starts as in a process of its own: no game's random streams
+// (files written with them would carry them, and differ from a first run's).
+static void DropGameStreams() { SetRandomStreams({}); }
+
 bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& error, int lastTurn) {
     if (!MakeDataFolders(base, error)) return false;
+    DropGameStreams();
     FixtureWorld_c w;
     if (!WriteScenarioDescriptions(base, error)) return false;
     BuildWinterScenario(w, seed, lastTurn);
@@ -2070,6 +2076,7 @@ bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& err
 
 bool WriteBigScenarioDataSet(const std::string& base, uint32_t seed, std::string& error) {
     if (!MakeDataFolders(base, error)) return false;
+    DropGameStreams();
     FixtureWorld_c w;
     BuildBigScenario(w, seed);
     return WriteScenarioAndData(w, base, kBigScenarioFile, error);
