@@ -31,10 +31,6 @@ constexpr int kMigrationShownPerPoint = 50; // thousands of people per size poin
 constexpr int kHiwisPerPoint = 3;
 constexpr int kCapturedPerHiwi = 12;
 
-void Add(int32_t& field, int64_t n) {
-    field = ClampI32(int64_t(field) + n);
-}
-
 bool IsSurrendered(int nation) {
     return nation >= 0 && nation < 30 && gGameState.nationStatus[nation] != 0;
 }
@@ -95,11 +91,11 @@ void RecoverDisabledManpower(int side) {
     const int64_t killedBefore = CampaignKilled(side);
     const int disabledBefore = gs.gameMenLost[side][kMenLostDisabled];
     const int g = std::max(0, CeilDiv(disabledBefore, 100));
-    Add(gs.gameMenLost[side][kMenLostDisabled], -g);
-    Add(turn[kMenLostDisabled], -g);
+    AddClampedI32(gs.gameMenLost[side][kMenLostDisabled], -g);
+    AddClampedI32(turn[kMenLostDisabled], -g);
     const int m = g / divisor;
-    Add(gs.menKilledByNation[globalNation], m);
-    Add(turn[kMenLostKilled], m);
+    AddClampedI32(gs.menKilledByNation[globalNation], m);
+    AddClampedI32(turn[kMenLostKilled], m);
     int G = g - m;
     const int globalReturn = G;
 
@@ -108,13 +104,13 @@ void RecoverDisabledManpower(int side) {
     int b = 0, c = 0;
     if (side == kSideAxis) {
         b = std::max(0, CeilDiv(H, 100));
-        Add(turn[kMenLostDisabled], -b);
-        Add(gs.hiwiDisabled, -b);
+        AddClampedI32(turn[kMenLostDisabled], -b);
+        AddClampedI32(gs.hiwiDisabled, -b);
         c = b / 2;
-        Add(turn[kMenLostKilled], c);
-        Add(gs.hiwiKilled, c);
-        Add(gs.hiwiReturned, b - c);
-        Add(gs.hiwiRecovered, b - c);
+        AddClampedI32(turn[kMenLostKilled], c);
+        AddClampedI32(gs.hiwiKilled, c);
+        AddClampedI32(gs.hiwiReturned, b - c);
+        AddClampedI32(gs.hiwiRecovered, b - c);
     }
 
     // 3. Each nation's own disabled men.
@@ -126,19 +122,19 @@ void RecoverDisabledManpower(int side) {
         r.nation = k;
         r.disabled = IsSurrendered(k) ? 0 : std::max(0, gs.disabledManpower[k]);
         r.eligible = CeilDiv(r.disabled, 100);
-        Add(turn[kMenLostDisabled], -r.eligible);
-        Add(gs.disabledManpower[k], -r.eligible);
+        AddClampedI32(turn[kMenLostDisabled], -r.eligible);
+        AddClampedI32(gs.disabledManpower[k], -r.eligible);
         r.lost = r.eligible / divisor;
-        Add(turn[kMenLostKilled], r.lost);
-        Add(gs.menKilledByNation[k], r.lost);
+        AddClampedI32(turn[kMenLostKilled], r.lost);
+        AddClampedI32(gs.menKilledByNation[k], r.lost);
         r.back = r.eligible - r.lost;
     }
 
     // 4. and 5. The global return is shared out.
     const int usage = gs.productionUsage[kProductionUsageAxisAllies];
     auto credit = [&](int k, int men) {
-        Add(ManpowerPool(gElemPool, k), men);
-        Add(gs.menReturnedByNation[k], men);
+        AddClampedI32(ManpowerPool(gElemPool, k), men);
+        AddClampedI32(gs.menReturnedByNation[k], men);
     };
     if (side == kSideAxis) {
         for (const AllyShare_s& s : kAllyShares) {
@@ -241,8 +237,8 @@ void RecruitHiwis() {
             const int h =
                 ClampI32(int64_t(kHiwisPerPoint) * turns * ScaleByProductionUsage(e, kNationGermany));
             recruited += h;
-            Add(gs.hiwiRecruited, h);
-            Add(gs.hiwiReturned, h);
+            AddClampedI32(gs.hiwiRecruited, h);
+            AddClampedI32(gs.hiwiReturned, h);
             LogLogistics(u"[%d.%d] %s: %d x [%d] %s adds %d Hiwis (%d damage)", id, slot,
                          EngWiden(FieldText(c.name)), size, int(c.factory[slot]),
                          EngWiden(FieldText(gGroundElems[c.factory[slot]].name)), h, damage);
@@ -251,14 +247,14 @@ void RecruitHiwis() {
     int captured = 0;
     if (firstUse) {
         captured = std::max(0, gs.gameMenLost[kSideSoviet][kMenLostCaptured]) / kCapturedPerHiwi;
-        Add(gs.hiwiRecruited, captured);
-        Add(gs.hiwiReturned, captured);
+        AddClampedI32(gs.hiwiRecruited, captured);
+        AddClampedI32(gs.hiwiReturned, captured);
     } else {
         captured = std::max(0, gs.sovietMenCaptured) / kCapturedPerHiwi;
-        Add(gs.hiwiRecruited, captured);
-        Add(gs.hiwiReturned, captured);
+        AddClampedI32(gs.hiwiRecruited, captured);
+        AddClampedI32(gs.hiwiReturned, captured);
         LogLogistics(u"Captured pool adds %d Hiwis", captured);
-        Add(gs.hiwiReturned, gs.hiwiTransferPool);
+        AddClampedI32(gs.hiwiReturned, gs.hiwiTransferPool);
         LogLogistics(u"Transfer pool adds %d Hiwis", int(gs.hiwiTransferPool));
         gs.sovietMenCaptured = 0;
         gs.hiwiTransferPool = 0;

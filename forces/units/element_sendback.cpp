@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kSlots = 32;
 
-void Add(int32_t& field, int64_t n) {
-    field = ClampI32(int64_t(field) + n);
-}
-
 bool IsSide(int side) {
     return side >= 0 && side <= 3;
 }
@@ -106,7 +102,7 @@ int RollSendBackLosses(int unit, int elemType, int distance, int count, NationEl
     MoveElemCountToMissing(counts, u.nat, elemType, lost);
     if (IsSide(u.player) && elemType >= 0 && elemType < kMaxGroundElems)
         for (int set = 0; set < kLossSets; ++set)
-            Add(gGameState.destroyedElems[set][u.player][elemType], lost);
+            AddClampedI32(gGameState.destroyedElems[set][u.player][elemType], lost);
     return lost;
 }
 
@@ -122,9 +118,9 @@ int SendBackExtraElements(int unit, int slot, int, NationElemStat_s* stats, Elem
     s.dis = std::min(s.dis, s.num);
     const int men = std::max(0, int(gGroundElems[type].men));
     const int64_t hiwiMen = int64_t(hiwis) * men, regular = int64_t(count) * men - hiwiMen;
-    Add(ElemPoolAt(gElemTransitPool, u.nat, type), count);
-    Add(TransitManpower(u.nat), regular);
-    Add(gGameState.hiwiTransferPool, hiwiMen);
+    AddClampedI32(ElemPoolAt(gElemTransitPool, u.nat, type), count);
+    AddClampedI32(TransitManpower(u.nat), regular);
+    AddClampedI32(gGameState.hiwiTransferPool, hiwiMen);
     AddStat(Field(ElemStatAt(stats, u.nat, type), &NationElemStat_s::sentBack), count);
     AddStat(Field(ManpowerStat(stats, u.nat), &NationElemStat_s::sentBack), regular);
     AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), hiwiMen);
@@ -156,18 +152,18 @@ int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* 
         lost = count;
         if (IsSide(side))
             for (int set = 0; set < kLossSets; ++set)
-                Add(gGameState.destroyedElems[set][side][type], lost);
+                AddClampedI32(gGameState.destroyedElems[set][side][type], lost);
     } else {
         lost = RollSendBackLosses(unit, type, distance, count, stats, counts);
     }
-    Add(ElemPoolAt(gElemTransitPool, nat, type), count - lost);
+    AddClampedI32(ElemPoolAt(gElemTransitPool, nat, type), count - lost);
     AddStat(Field(ElemStatAt(stats, nat, type), &NationElemStat_s::sentBack), count - lost);
     MoveElemCountToMissing(counts, nat, type, count);
 
     GameState_s& gs = gGameState;
     const int64_t lostMen = killed ? w : w * 3 / 10, lostHiwis = killed ? h : h * 3 / 10;
-    Add(TransitManpower(nat), w - lostMen);
-    Add(gs.hiwiTransferPool, h - lostHiwis);
+    AddClampedI32(TransitManpower(nat), w - lostMen);
+    AddClampedI32(gs.hiwiTransferPool, h - lostHiwis);
     NationElemStat_s* manpower = ManpowerStat(stats, nat);
     AddStat(Field(manpower, &NationElemStat_s::sentBack), w - lostMen);
     if (!killed) AddStat(Field(manpower, &NationElemStat_s::damagedLost), lostMen);
@@ -175,13 +171,13 @@ int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* 
     AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::damagedLost), lostHiwis);
     if (IsSide(side)) {
         const int cause = killed ? kMenLostKilled : kMenLostDisabled;
-        Add(gs.turnMenLost[side][cause], lostMen + lostHiwis);
+        AddClampedI32(gs.turnMenLost[side][cause], lostMen + lostHiwis);
         if (killed) {
-            if (nat >= 0 && nat < kLossNations) Add(gs.menKilledByNation[nat], lostMen);
-            Add(gs.hiwiKilled, lostHiwis);
+            if (nat >= 0 && nat < kLossNations) AddClampedI32(gs.menKilledByNation[nat], lostMen);
+            AddClampedI32(gs.hiwiKilled, lostHiwis);
         } else {
-            if (nat >= 0 && nat < kLossNations) Add(gs.disabledManpower[nat], lostMen);
-            Add(gs.hiwiDisabled, lostHiwis);
+            if (nat >= 0 && nat < kLossNations) AddClampedI32(gs.disabledManpower[nat], lostMen);
+            AddClampedI32(gs.hiwiDisabled, lostHiwis);
         }
     }
     const UnitLogName_s n = UnitLogName(unit);

@@ -33,10 +33,6 @@ namespace {
 
 constexpr int kSlots = 32;
 
-void Add(int32_t& field, int64_t n) {
-    field = ClampI32(int64_t(field) + n);
-}
-
 std::u16string TypeName(int elemType) {
     return EngWiden(FieldText(GroundElemAt(elemType).name));
 }
@@ -134,9 +130,10 @@ static void ReturnSlotToPool(int nation, const Squad_s& s, int manpower) {
     if (!IsGroundElemId(s.u)) return;
     const int held = std::max(0, int(s.num)) + std::max(0, int(s.dam));
     if (held <= 0) return;
-    Add(ElemPoolAt(gElemPool, nation, s.u), held);
+    AddClampedI32(ElemPoolAt(gElemPool, nation, s.u), held);
     if (manpower > 0)
-        Add(ElemPoolAt(gElemPool, nation, manpower), int64_t(held) * std::max(0, int(GroundElemAt(s.u).men)));
+        AddClampedI32(ElemPoolAt(gElemPool, nation, manpower),
+                      int64_t(held) * std::max(0, int(GroundElemAt(s.u).men)));
 }
 
 int FillToeSlotFromPool(int unit, int slot, int experience, int maxCount, bool apply, bool fromPool) {
@@ -160,10 +157,10 @@ int FillToeSlotFromPool(int unit, int slot, int experience, int maxCount, bool a
             o = std::min(o, std::max(0, pool));
             if (apply) {
                 ReturnSlotToPool(u.nat, s, manpower);
-                Add(ElemPoolAt(gElemPool, u.nat, m), -o);
+                AddClampedI32(ElemPoolAt(gElemPool, u.nat, m), -o);
                 if (manpower > 0)
-                    Add(ElemPoolAt(gElemPool, u.nat, manpower),
-                        -int64_t(o) * std::max(0, int(gGroundElems[m].men)));
+                    AddClampedI32(ElemPoolAt(gElemPool, u.nat, manpower),
+                                  -int64_t(o) * std::max(0, int(gGroundElems[m].men)));
             }
         }
         if (apply) {
@@ -238,8 +235,8 @@ int BuildElementsForFree(int nation, int elemType, int* outFree, int* outFreeMen
     int64_t free = 0, freeMen = 0;
     for (int i = 0; i < count; ++i) {
         if (allFree) {
-            Add(ElemPoolAt(gElemBuilt, nation, elemType), 1);
-            if (manpower > 0) Add(ElemPoolAt(gElemBuilt, nation, manpower), men);
+            AddClampedI32(ElemPoolAt(gElemBuilt, nation, elemType), 1);
+            if (manpower > 0) AddClampedI32(ElemPoolAt(gElemBuilt, nation, manpower), men);
             ++free;
             freeMen += men;
             continue;
@@ -253,18 +250,18 @@ int BuildElementsForFree(int nation, int elemType, int* outFree, int* outFreeMen
         } else {
             int32_t& armaments = ElemPoolAt(gElemPool, nation, arms);
             if (buildable && arms > 0 && armaments >= e.buildCost)
-                Add(armaments, -std::max<int>(0, e.buildCost));
+                AddClampedI32(armaments, -std::max<int>(0, e.buildCost));
             else
                 ++free;
-            Add(ElemPoolAt(gElemBuilt, nation, elemType), 1);
+            AddClampedI32(ElemPoolAt(gElemBuilt, nation, elemType), 1);
         }
         if (men <= 0) continue;
         if (manpower > 0 && ElemPoolAt(gElemPool, nation, manpower) >= men) {
-            Add(ElemPoolAt(gElemPool, nation, manpower), -men);
+            AddClampedI32(ElemPoolAt(gElemPool, nation, manpower), -men);
         } else if (manpower > 0 && ElemPoolAt(gElemTransitPool, nation, manpower) >= men) {
-            Add(ElemPoolAt(gElemTransitPool, nation, manpower), -men);
+            AddClampedI32(ElemPoolAt(gElemTransitPool, nation, manpower), -men);
         } else {
-            if (manpower > 0) Add(ElemPoolAt(gElemBuilt, nation, manpower), men);
+            if (manpower > 0) AddClampedI32(ElemPoolAt(gElemBuilt, nation, manpower), men);
             freeMen += men;
         }
     }

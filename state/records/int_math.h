@@ -8,6 +8,10 @@
 constexpr int32_t ClampI32(int64_t v) {
     return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
 }
+// field += n, the sum held to the 32-bit range (the rules' counts saturate).
+constexpr void AddClampedI32(int32_t& field, int64_t n) {
+    field = ClampI32(int64_t(field) + n);
+}
 // v held to the 16-bit range.
 constexpr int16_t ClampI16(int64_t v) {
     return v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : int16_t(v);
