@@ -31,10 +31,6 @@ constexpr int kMigrationShownPerPoint = 50; // thousands of people per size poin
 constexpr int kHiwisPerPoint = 3;
 constexpr int kCapturedPerHiwi = 12;
 
-bool IsSurrendered(int nation) {
-    return nation >= 0 && nation < 30 && gGameState.nationStatus[nation] != 0;
-}
-
 // Killed men of the side over the campaign: the killed are kept by nation.
 int64_t CampaignKilled(int side) {
     int64_t killed = 0;
@@ -120,7 +116,7 @@ void RecoverDisabledManpower(int side) {
     for (int k = first; k <= last; ++k) {
         NationReturn_s& r = back[k];
         r.nation = k;
-        r.disabled = IsSurrendered(k) ? 0 : std::max(0, gs.disabledManpower[k]);
+        r.disabled = IsNationOutOfWar(k) ? 0 : std::max(0, gs.disabledManpower[k]);
         r.eligible = CeilDiv(r.disabled, 100);
         AddClampedI32(turn[kMenLostDisabled], -r.eligible);
         AddClampedI32(gs.disabledManpower[k], -r.eligible);
@@ -140,7 +136,7 @@ void RecoverDisabledManpower(int side) {
         for (const AllyShare_s& s : kAllyShares) {
             NationReturn_s& r = back[s.nation];
             int d = 0;
-            if (!IsSurrendered(s.nation)) {
+            if (!IsNationOutOfWar(s.nation)) {
                 d = int(int64_t(G) * s.share / 10000);
                 if (usage < 100) d = d * usage / 100;
             }
@@ -302,7 +298,7 @@ void PrintManpowerReport(const char16_t* label) {
     const int first = side == kSideAxis ? kNationGermany : kNationSoviet;
     const int last = side == kSideAxis ? kNationSlovakia : kNationSoviet;
     for (int k = first; k <= last; ++k) {
-        if (IsSurrendered(k)) continue;
+        if (IsNationOutOfWar(k)) continue;
         const std::u16string name = NationText(k);
         line(u"%s manpower active pool: %d", name, ManpowerPool(gElemPool, k));
         line(u"%s manpower transfer pool: %d", name, ManpowerPool(gElemTransitPool, k));

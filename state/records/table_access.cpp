@@ -54,6 +54,10 @@ bool IsPoolNation(int nation) {
     return nation >= 0 && nation < kPoolNationCount;
 }
 
+bool IsNationOutOfWar(int nation) {
+    return IsPoolNation(nation) && gGameState.nationStatus[nation] != 0;
+}
+
 Unit_s& UnitAt(int id) {
     return BoundedAt(gUnits, id);
 }

@@ -24,6 +24,8 @@ bool IsDeviceId(int id);
 bool IsAircraftId(int id);
 // A nation code with a row in the per-nation pools (0..29).
 bool IsPoolNation(int nation);
+// A nation that has surrendered or left the war; codes outside 0..29 never have.
+bool IsNationOutOfWar(int nation);
 
 Unit_s& UnitAt(int id);
 City_s& CityAt(int id);

@@ -64,10 +64,6 @@ std::u16string NationNameWide(int nation) {
     return EngWiden(std::string_view(NationName(nation), strnlen(NationName(nation), 20)));
 }
 
-bool IsOut(int nation) {
-    return nation >= 0 && nation < 30 && gGameState.nationStatus[nation] != 0;
-}
-
 int PlayMaxY() {
     return gGameState.playMaxY == 0 ? kWholeMapPlayMaxY : gGameState.playMaxY;
 }
@@ -150,7 +146,7 @@ struct BoxTest_s {
 // Yugoslavia and Bulgaria: out once a supplied Soviet unit stands next to
 // their territory.
 bool CheckReachSurrender(const BoxTest_s& t) {
-    if (IsOut(t.nation)) {
+    if (IsNationOutOfWar(t.nation)) {
         t.neutralize();
         ClearNationFactories(t.nation, 0);
         RebuildUnitHexIndex();
@@ -369,7 +365,7 @@ void RunSurrenderEvents(int side) {
 }
 
 void DeclareNationSurrender(int nation) {
-    if (nation < 0 || nation >= 30 || IsOut(nation)) return;
+    if (nation < 0 || nation >= 30 || IsNationOutOfWar(nation)) return;
     gGameState.nationStatus[nation] = 1;
     const std::u16string name = NationNameWide(nation);
     if (nation != kNationBulgaria && nation != kNationYugoslavia) {
@@ -403,7 +399,7 @@ void NeutralizeFinland() {
 }
 
 bool CheckFinlandSurrender(bool apply) {
-    if (IsOut(kNationFinland)) {
+    if (IsNationOutOfWar(kNationFinland)) {
         if (apply) {
             NeutralizeFinland();
             ClearNationFactories(kNationFinland, 0);
@@ -420,7 +416,7 @@ bool CheckFinlandSurrender(bool apply) {
 }
 
 bool CheckHungarySurrender() {
-    if (IsOut(kNationHungary)) return true;
+    if (IsNationOutOfWar(kNationHungary)) return true;
     if (!KeyTestSurrenders({kNationHungary, 61, HungaryFurther, 7, 10, 0})) return false;
     RemoveNation(kNationHungary);
     ClearNationFactories(kNationHungary, 0);
@@ -429,7 +425,7 @@ bool CheckHungarySurrender() {
 }
 
 bool CheckSlovakiaSurrender() {
-    if (IsOut(kNationSlovakia)) return true;
+    if (IsNationOutOfWar(kNationSlovakia)) return true;
     if (!KeyTestSurrenders({kNationSlovakia, 100, SlovakiaFurther, 2, 0, 9})) return false;
     RemoveNation(kNationSlovakia);
     ClearNationFactories(kNationSlovakia, 0);
@@ -438,7 +434,7 @@ bool CheckSlovakiaSurrender() {
 }
 
 bool CheckRumaniaSurrender() {
-    if (IsOut(kNationRumania)) return true;
+    if (IsNationOutOfWar(kNationRumania)) return true;
     if (!KeyTestSurrenders({kNationRumania, 139, RumaniaFurther, 2, 5, 9})) return false;
     DeclareNationSurrender(kNationRumania);
     RemoveNationAirGroups(kNationRumania);
@@ -452,7 +448,7 @@ bool CheckRumaniaSurrender() {
 
 bool RunItalyEvents() {
     GameState_s& gs = gGameState;
-    if (IsOut(kNationItaly)) return true;
+    if (IsNationOutOfWar(kNationItaly)) return true;
     if (IsDateBefore(1943, 5, 1)) return false;
     if (!IsDateBefore(1943, 8, 1)) {
         RemoveNation(kNationItaly);

@@ -36,10 +36,6 @@ bool InSupplyForWithdrawal(int inSupply) {
     return inSupply >= 1 && inSupply <= kLastInSupply;
 }
 
-bool NationOutOfWar(int nation) {
-    return IsPoolNation(nation) && gGameState.nationStatus[nation] != 0;
-}
-
 // The unit that holds an off-map unit; 0 when it is held by a location or
 // by nothing.
 int HoldingUnit(const Unit_s& u) {
@@ -106,7 +102,7 @@ bool TurnReached(int turn) {
 bool IsDueToGo(const Unit_s& u, int unit) {
     if (TurnReached(gGameState.unitWithdrawal[unit]) || TurnReached(u.withdrawTurn)) return true;
     if (u.withdraw <= 7) return false;
-    if (u.inSupply > 0 || NationOutOfWar(u.nat)) return true;
+    if (u.inSupply > 0 || IsNationOutOfWar(u.nat)) return true;
     if (u.x >= 1) return false;
     if (const int holder = HoldingUnit(u)) return gUnits[holder].inSupply > 0;
     const int loc = UnitRefLocation(u.hhq);
@@ -170,7 +166,7 @@ void WithdrawScheduledUnits(int side) {
         if (u.withdraw < UINT8_MAX) ++u.withdraw;
         if (!IsDueToGo(u, unit)) continue;
         PassSupportUnitsUp(unit);
-        if (!NationOutOfWar(u.nat) && GetUnitStrength(unit, false) < kWithdrawStrength && u.hq <= 0 &&
+        if (!IsNationOutOfWar(u.nat) && GetUnitStrength(unit, false) < kWithdrawStrength && u.hq <= 0 &&
             !IsPlayAreaReduced() && u.x >= 1) {
             // Refits instead; withdraw stays set, so the test repeats.
             PayStaticCost(unit);
