@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -125,10 +126,7 @@ void FillBigScenarioAir(FixtureWorld_c& w, uint32_t seed) {
             gPilots[p.pilot].plane = 0;
             p.pilot = kPlaneNoPilot;
         }
-        uint8_t& count = p.state == kPlaneStateDamaged   ? a.damaged
-                         : p.state == kPlaneStateReserve ? a.reserve
-                                                         : a.ready;
-        ++count;
+        ++*PlaneStateCount(a, p.state);
         ++a.total;
     }
     for (int g = 1; g <= groups; ++g) {
