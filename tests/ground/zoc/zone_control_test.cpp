@@ -57,6 +57,22 @@ TEST_F(ZocTest, CaptureTakesLocationRailAndSurroundings) {
     EXPECT_FALSE(gMoveUndoAllowed);
 }
 
+TEST_F(ZocTest, RevealingAHiddenEnemyBesideACaptureEndsTheUndo) {
+    // The hex is the side's own already: only what the capture reveals
+    // beside it can take the undo away.
+    w.ControlRect(60, 60, 80, 80, 1);
+    gGameState.turn = 5;
+    for (const int hidden : {0, 1}) {
+        const int enemy = Soviet(Step(kCentre, 0));
+        gUnits[enemy].hidden = int8_t(hidden);
+        RebuildUnitHexIndex();
+        gMoveUndoAllowed = 1;
+        CaptureHex(kCentre.x, kCentre.y, 1, false);
+        EXPECT_EQ(gUnits[enemy].hidden, 0) << hidden;
+        EXPECT_EQ(gMoveUndoAllowed != 0, hidden == 0) << hidden;
+    }
+}
+
 TEST_F(ZocTest, ABrigadeCaptureDoesNotSpread) {
     w.ControlRect(60, 60, 80, 80, 2);
     gGameState.turn = 5;
