@@ -144,6 +144,20 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
     curl_easy_cleanup(curl);
 
     if (rc != CURLE_OK) {
+        reply.code = int(rc);
+        switch (rc) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            reply.failedAt = HttpFailure_e::Connect;
+            break;
+        default:
+            reply.failedAt = reply.status == 0 ? HttpFailure_e::Send : HttpFailure_e::Receive;
+            break;
+        }
         reply.error = t.cancelled ? "cancelled"
                       : t.stalled ? "stalled"
                       : t.overCap ? "reply above the size cap"

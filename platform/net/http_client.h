@@ -24,8 +24,13 @@ struct HttpRequest_s {
     const std::atomic<bool>* cancel = nullptr; // set by another thread: the transfer ends without data
 };
 
+// Where a failed exchange stopped.
+enum class HttpFailure_e { None, Connect, Send, Receive };
+
 struct HttpReply_s {
     bool ok = false;
+    HttpFailure_e failedAt = HttpFailure_e::None;
+    int code = 0; // the transfer's own error number, 0 when it went through
     long status = 0;
     std::vector<std::string> headerLines; // raw reply header lines, without their line ends
     std::vector<uint8_t> body;

@@ -145,19 +145,21 @@ void PerformPost(NetQueueState_s& state, const NetRequest_s& request, NetResult_
     http.body = request.body;
     http.bodySize = request.bodySize;
     HttpReply_s reply;
-    if (!HttpExchange(http, reply)) {
-        if (reply.status == 0)
-            EngTrace("Failed InternetConnect for:\n%s/%s", shownHost.c_str(), shownPath.c_str());
-        else
-            EngTrace("InternetReadFile failed");
+    HttpExchange(http, reply);
+    if (reply.failedAt == HttpFailure_e::Connect) {
+        EngTrace("Failed InternetConnect for:\n%s/%s", shownHost.c_str(), shownPath.c_str());
         return;
     }
+    if (reply.failedAt == HttpFailure_e::Send)
+        EngTrace("Failed HttpSendRequestEx (%X):\n%s/%s", unsigned(reply.code), shownHost.c_str(),
+                 shownPath.c_str());
     EngTrace("The following was returned by the server:");
     for (size_t at = 0; at < reply.body.size(); at += kPostTracePiece) {
         std::string piece(reply.body.begin() + long(at),
                           reply.body.begin() + long(std::min(reply.body.size(), at + kPostTracePiece)));
         EngTrace("%s", piece.c_str());
     }
+    if (reply.failedAt == HttpFailure_e::Receive) EngTrace("InternetReadFile failed");
     TakeReply(reply, result);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -150,7 +151,8 @@ TEST_F(NetQueueTest, EmptyBodiesUnreachableHostsAndFailedTransfersGiveOneResultW
     server.Script("/empty", TestHttpReply_s::Text(""));
     TestHttpReply_s afterHeaders = TestHttpReply_s::Text(std::string(5000, 'x'));
     afterHeaders.kind = TestHttpReply_s::Kind::CloseAfter;
-    afterHeaders.closeAfter = 60; // the status line and part of the headers
+    afterHeaders.headers = {"Set-Cookie: session=evil;"};
+    afterHeaders.closeAfter = 80; // the headers and none of the body
     server.Script("/headers-only", afterHeaders);
     TestHttpReply_s midBody = afterHeaders;
     midBody.closeAfter = 2000; // the headers and part of the body
@@ -171,10 +173,21 @@ TEST_F(NetQueueTest, EmptyBodiesUnreachableHostsAndFailedTransfersGiveOneResultW
         ASSERT_TRUE(QueueGetRequest(1, Url(p).c_str(), id++));
     ASSERT_TRUE(QueueGetRequest(1, goneUrl.c_str(), id++));
     ASSERT_TRUE(QueuePostRequest("x", 1, 1, server.BaseUrl().c_str(), "/mid-body", id++));
+    ASSERT_TRUE(QueuePostRequest("x", 1, 1, gone.BaseUrl().c_str(), "/mid-body", id++));
     ASSERT_TRUE(QueueGetRequest(1, Url("/ok").c_str(), id++));
 
+    StoreNetCookies("127.0.0.1", {"Set-Cookie: session=good;"});
     std::vector<Taken_s> all = TakeAll(1, size_t(id));
     ASSERT_EQ(all.size(), size_t(id));
+    // A reply that broke off set no cookie.
+    std::string value;
+    ASSERT_TRUE(FindNetCookie("127.0.0.1", "session", value));
+    EXPECT_EQ(value, "good;");
+    auto traces = Traces();
+    EXPECT_NE(std::find(traces.begin(), traces.end(),
+                        "Failed InternetConnect for:\n" + gone.BaseUrl() + "//mid-body"),
+              traces.end())
+        << "the POST to the stopped server is not traced";
     for (int32_t i = 0; i + 1 < id; ++i) {
         EXPECT_EQ(all[size_t(i)].requestId, i);
         EXPECT_FALSE(all[size_t(i)].hasData) << "request " << i;
@@ -327,6 +340,19 @@ TEST_F(NetQueueTest, StopWithARequestHangingInFlightReturnsWithinItsBudget) {
     auto all = TakeAll(1, 1);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].requestId, 3);
+}
+
+TEST_F(NetQueueTest, StopLetsTheQueuedRequestsGoFirstWithinItsBudget) {
+    server.Script("/q", TestHttpReply_s::Text("q"));
+    StartNetQueue();
+    for (int32_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(QueueGetRequest(1, Url("/q").c_str(), i));
+    StopNetQueue(5000);
+    EXPECT_EQ(server.RequestCount(), 3u);
+    // Their results went with the queue.
+    StartNetQueue();
+    NetResult_s none;
+    EXPECT_FALSE(TakeNetResult(1, none));
 }
 
 TEST_F(NetQueueTest, AStopWithoutBudgetLeavesTheBusyWorkerToEndOnItsOwn) {
