@@ -154,6 +154,10 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
         case CURLE_SSL_CACERT_BADFILE:
             reply.failedAt = HttpFailure_e::Connect;
             break;
+        case CURLE_SEND_ERROR:
+        case CURLE_READ_ERROR:
+            reply.failedAt = reply.status == 0 ? HttpFailure_e::WriteBody : HttpFailure_e::Receive;
+            break;
         default:
             reply.failedAt = reply.status == 0 ? HttpFailure_e::Send : HttpFailure_e::Receive;
             break;

@@ -25,7 +25,7 @@ struct HttpRequest_s {
 };
 
 // Where a failed exchange stopped.
-enum class HttpFailure_e { None, Connect, Send, Receive };
+enum class HttpFailure_e { None, Connect, Send, WriteBody, Receive };
 
 struct HttpReply_s {
     bool ok = false;

@@ -150,6 +150,8 @@ void PerformPost(NetQueueState_s& state, const NetRequest_s& request, NetResult_
         EngTrace("Failed InternetConnect for:\n%s/%s", shownHost.c_str(), shownPath.c_str());
         return;
     }
+    if (reply.failedAt == HttpFailure_e::WriteBody)
+        EngTrace("Failed to write data:\n%s/%s", shownHost.c_str(), shownPath.c_str());
     if (reply.failedAt == HttpFailure_e::Send)
         EngTrace("Failed HttpSendRequestEx (%X):\n%s/%s", unsigned(reply.code), shownHost.c_str(),
                  shownPath.c_str());

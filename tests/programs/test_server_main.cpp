@@ -1,13 +1,17 @@
 // orvane-test-server: the tests' HTTP server as a program of its own, for
 // runners in other processes.
-//   orvane-test-server [--tls CERT.pem] [--service] --ready FILE --log FILE
+//   orvane-test-server [--tls CERT.pem] [--service] [--script PATH=FILE]... --ready FILE --log FILE
+// (a script answers every request to PATH with the file's bytes),
 // It writes its port to the ready file once it listens, serves until its
 // standard input closes, and then writes its request log: one JSON object a
 // line (time in ms, method, target, headers, body size and body in hex).
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/test_game_service.h"
 #include "tests/support/test_http_server.h"
@@ -46,13 +50,17 @@ bool WriteWhole(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
     std::string cert, ready, log;
     bool service = false;
+    std::vector<std::pair<std::string, std::string>> scripts;
     for (int i = 1; i < argc; ++i) {
         std::string key = argv[i];
         if (key == "--service")
             service = true;
         else if (key == "--tls" && i + 1 < argc)
             cert = argv[++i];
-        else if (key == "--ready" && i + 1 < argc)
+        else if (key == "--script" && i + 1 < argc && std::strchr(argv[i + 1], '=')) {
+            std::string arg = argv[++i];
+            scripts.emplace_back(arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1));
+        } else if (key == "--ready" && i + 1 < argc)
             ready = argv[++i];
         else if (key == "--log" && i + 1 < argc)
             log = argv[++i];
@@ -68,6 +76,14 @@ int main(int argc, char** argv) {
     TestHttpServer_c server;
     TestGameService_c game;
     if (service) game.Serve(server);
+    for (const auto& [path, file] : scripts) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "orvane-test-server: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        server.Script(path, TestHttpReply_s::Text(std::string((std::istreambuf_iterator<char>(in)), {})));
+    }
     if (!server.Start(cert)) {
         std::fprintf(stderr, "orvane-test-server: %s\n", server.Error().c_str());
         return 1;
