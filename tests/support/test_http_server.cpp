@@ -121,7 +121,7 @@ struct TestHttpServer_c::Tls_s {
 std::string TestPercentDecode(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && HexDigit(text[i + 1]) >= 0 &&
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
             HexDigit(text[i + 2]) >= 0) {
             out += char(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
             i += 2;
