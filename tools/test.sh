@@ -79,3 +79,13 @@ phase "sanitizer build" configure_and_build build-san -DCMAKE_BUILD_TYPE=Debug -
     -DCMAKE_CXX_COMPILER=clang++ -DORVANE_SANITIZE=ON -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
 phase "sanitizer tests" ctest --test-dir build-san --output-on-failure -j "$jobs" -LE fuzz
 phase "fuzz runs" ctest --test-dir build-san --output-on-failure -j "$jobs" -L fuzz
+
+# The server client's worker thread: its transport tests under ThreadSanitizer
+# (the binary links the transport alone, so nothing else is built).
+tsan_build() {
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_BENCH=OFF \
+        >/dev/null || return
+    cmake --build build-tsan -j "$jobs" --target net_transport_tests || return
+}
+phase "thread sanitizer build" tsan_build
+phase "thread sanitizer tests" env TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/bin/net_transport_tests
