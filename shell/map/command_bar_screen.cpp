@@ -578,10 +578,11 @@ void CommandBarTurnScreen(TurnScreen_e action, int arg) {
         CenterOnTopHq(arg);
         return;
     case TurnScreen_e::OpenLossScreen:
-        // A turn starts on the loss screen once there is one; no notice
-        // that it is missing at every turn.
+        // A person's turn starts on the loss screen once there is one; no
+        // notice that it is missing at every turn.
         if (const EngGuiInfo_s* loss = EngGuiFindScreen(&gGuiData, 'D');
-            loss != nullptr && loss->onBuild != nullptr && loss->onBuild != BuildEmptyScreen)
+            loss != nullptr && loss->onBuild != nullptr && loss->onBuild != BuildEmptyScreen &&
+            !IsSideComputerControlled(gGameState.playerSide))
             OpenLossScreen();
         return;
     case TurnScreen_e::RebuildScreen:
