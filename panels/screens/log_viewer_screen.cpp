@@ -114,6 +114,7 @@ void BuildLogViewerScreen(int window) {
 
 void OnLogViewerExit(int) {
     EngGuiCloseScreen(&gGuiData, kScreenLogViewer);
+    bool editorMissing = false;
     if (gUiEditorSession) {
         const EngGuiInfo_s* editor = EngGuiFindScreen(&gGuiData, kScreenEditorMain);
         if (editor != nullptr && editor->onBuild != nullptr && editor->onBuild != BuildEmptyScreen) {
@@ -122,9 +123,10 @@ void OnLogViewerExit(int) {
         }
         // Without the editor's main screen there is nothing to return to
         // but the map.
-        CommandNotBuiltYet(u"Scenario editor");
+        editorMissing = true;
     }
     gUiInfoScreenUp = 0;
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    if (editorMissing) CommandNotBuiltYet(u"Scenario editor");
 }

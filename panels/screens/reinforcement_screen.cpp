@@ -1,6 +1,7 @@
 #include "panels/screens/reinforcement_screen.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "ai/values/enemy_distance.h"
 #include "engine/fonts.h"
@@ -44,6 +45,25 @@ class Schedule_c {
   public:
     std::vector<ScheduleLine_s> lines;
     int L = 2, n = 0;
+
+    // The units that hold others off the map under them: only their
+    // strength sums scan the table for attached units; for the rest the
+    // sums with and without attached units are the same.
+    std::vector<uint8_t> holdsOffMap = std::vector<uint8_t>(kMaxUnits, 0);
+    void MarkHolders() {
+        const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+        for (int id = 1; id < last; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.x < 1 && u.hhq > 0 && u.hhq < kMaxUnits) holdsOffMap[size_t(u.hhq)] = 1;
+        }
+    }
+    struct Strength_s {
+        int men, guns, afv;
+    };
+    Strength_s Strength(int id) const {
+        const bool attached = holdsOffMap[size_t(id)] != 0;
+        return {CountUnitMen(id, attached), CountUnitGuns(id, attached), CountUnitAfvs(id, attached)};
+    }
 
     template <class... A> void Add(const char16_t* format, const A&... args) {
         ++L;
@@ -94,9 +114,11 @@ class Schedule_c {
                     Add(u"%3d     Soviet force mobilizes at %d , %d", turn, int(m.x), int(m.y));
         for (int id : b.unitsIn[size_t(i)])
             Arrival(turn, id);
-        for (int id : b.unitsOut[size_t(i)])
-            Add(u"%3d     withdraw ------->  %s %s  (%d - %d - %d)", turn, Name(id), TypeName(id),
-                CountUnitMen(id, true), CountUnitGuns(id, true), CountUnitAfvs(id, true));
+        for (int id : b.unitsOut[size_t(i)]) {
+            const Strength_s st = Strength(id);
+            Add(u"%3d     withdraw ------->  %s %s  (%d - %d - %d)", turn, Name(id), TypeName(id), st.men,
+                st.guns, st.afv);
+        }
     }
 
     void AirTurn(int turn, int i, const Buckets_s& b) {
@@ -123,35 +145,64 @@ class Schedule_c {
         return t < kMaxAircraft ? Wide(gAircraft[t].name, sizeof gAircraft[0].name) : std::u16string();
     }
 
+    // Where a unit due at (x, y) will come in: as it stands, moved to a
+    // neighbour or a location, or with its HQ. It depends on the hex and
+    // the side only, and nothing moves while the schedule is built: each
+    // hex is worked out once.
+    struct Placement_s {
+        enum Kind_e : uint8_t { None, AsItStands, Moved, Plain } kind = None;
+        int nx = 0, ny = 0;
+    };
+    std::unordered_map<int, Placement_s> placements;
+
+    Placement_s Place(int x, int y, int side) {
+        const auto found = placements.find(x * kMapDim + y);
+        if (found != placements.end()) return found->second;
+        Placement_s p;
+        if (!IsHexInPlayArea(x, y)) {
+            p.kind = Placement_s::None;
+        } else if (HexControlAt(x, y).owner == side &&
+                   NearestEnemyDistanceToHex(x, y, side) >= kSafeEnemyDistance &&
+                   ListUnitsInHex(x, y, 0, nullptr) <= kCrowdedUnits) {
+            p.kind = Placement_s::AsItStands;
+        } else {
+            int nx = x, ny = y;
+            if (AdjustArrivalHex(&nx, &ny, side)) {
+                p = {Placement_s::Moved, nx, ny};
+            } else if (const int k = FindArrivalLocation(x, y, side, 0); k > 0) {
+                p = {Placement_s::Moved, int(CityAt(k).x), int(CityAt(k).y)};
+            } else {
+                p.kind = Placement_s::Plain;
+            }
+        }
+        placements.emplace(x * kMapDim + y, p);
+        return p;
+    }
+
     void Arrival(int turn, int id) {
         const Unit_s& u = gUnits[id];
-        const int men = CountUnitMen(id, true), guns = CountUnitGuns(id, true), afv = CountUnitAfvs(id, true);
+        const Strength_s st = Strength(id);
+        const int men = st.men, guns = st.guns, afv = st.afv;
         const std::u16string name = Name(id), type = TypeName(id);
         const int x = u.ax, y = u.ay;
         if (x == 0 && y == 0) {
             Add(u"%3d     %s %s  (%d - %d - %d)", turn, name, type, men, guns, afv);
             return;
         }
-        if (!IsHexInPlayArea(x, y)) return;
-        if (HexControlAt(x, y).owner == u.player &&
-            NearestEnemyDistanceToHex(x, y, u.player) >= kSafeEnemyDistance &&
-            ListUnitsInHex(x, y, 0, nullptr) <= kCrowdedUnits) {
+        const Placement_s p = Place(x, y, u.player);
+        switch (p.kind) {
+        case Placement_s::None:
+            return;
+        case Placement_s::AsItStands:
             Add(u"%3d     %s %s  (%d - %d - %d) at %d,%d", turn, name, type, men, guns, afv, x, y);
             return;
-        }
-        int nx = x, ny = y;
-        if (AdjustArrivalHex(&nx, &ny, u.player)) {
+        case Placement_s::Moved:
             Add(u"%3d     %s %s  (%d - %d - %d) at %d,%d -> %d,%d", turn, name, type, men, guns, afv, x, y,
-                nx, ny);
+                p.nx, p.ny);
             return;
-        }
-        const int k = FindArrivalLocation(x, y, u.player, 0);
-        if (k > 0) {
-            const City_s& c = CityAt(k);
-            Add(u"%3d     %s %s  (%d - %d - %d) at %d,%d -> %d,%d", turn, name, type, men, guns, afv, x, y,
-                int(c.x), int(c.y));
-        } else {
+        case Placement_s::Plain:
             Add(u"%3d     %s %s  (%d - %d - %d)", turn, name, type, men, guns, afv);
+            return;
         }
     }
 };
@@ -167,6 +218,7 @@ std::vector<ScheduleLine_s> BuildReinforcementSchedule(bool air) {
     GameDate_s date{gs.year, gs.month, gs.day};
     const int turns = int(gs.lastTurn) - T - 1;
     const Schedule_c::Buckets_s b = Schedule_c::Bucket(side, T, turns, air);
+    if (!air) s.MarkHolders();
     for (int i = 1; i <= turns; ++i) {
         date = NextTurnDate(date);
         const int y0 = s.L + 3;

@@ -18,8 +18,12 @@
 #include "panels/screens/loss_screen.h"
 #include "panels/screens/reinforcement_screen.h"
 #include "panels/victory/final_result_screen.h"
+#include "panels/victory/victory_points_screen.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
+#include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
+#include "shell/status_box.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_state.h"
@@ -59,6 +63,10 @@ class InfoScreensView : public SampleGameView_c {
         ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
         ASSERT_GE(gGameState.turn, 6);
         SetComputerSides(ComputerSides_e::None);
+    }
+    void TearDown() override {
+        gUiEditorSession = 0;
+        SampleGameView_c::TearDown();
     }
     void RunStage(const std::string& text) { SampleGameView_c::RunStage(text, "40"); }
     static std::string Click(int x, int y) {
@@ -127,6 +135,36 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     RunStage("shift down\nkey e\nshift up\nwait 8\nshot info_4_event_log\n");
     EXPECT_TRUE(ScreenShown(kScreenLogViewer));
     EscapeToMap(kScreenLogViewer, "info_4b_map");
+}
+
+// In an editor session the objective names delete an objective after a
+// yes, and the log viewer is the scenario check's, which returns to the
+// editor (not there yet: it says so and the map comes back).
+TEST_F(InfoScreensView, TheEditorsFacesDeleteObjectivesAndReturnFromTheCheckLog) {
+    GameState_s& gs = gGameState;
+    gUiEditorSession = 1;
+    const int16_t second = gs.vpLocations[1], first = gs.vpLocations[0];
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    RunStage("key v\nwait 8\nshot info_5_editor_victory\n" + Click(20, 126) +
+             "shot info_5_editor_ask\nkey n\nwait 8\n");
+    EXPECT_EQ(gs.vpLocations[0], first) << "no: nothing changes";
+    RunStage(Click(20, 126) + "key y\nwait 8\nshot info_5_editor_deleted\n");
+    EXPECT_EQ(gs.vpLocations[0], second) << "the next objective moved up";
+    EXPECT_TRUE(ScreenShown(kScreenVictoryPoints));
+    RunStage("key esc\nwait 8\n");
+
+    // The bar's Event Log button (in the editor Shift+e is the scripts').
+    OpenInfoScreenFromBar(kScreenLogViewer, u"Event Log");
+    RunStage("wait 8\nshot info_6_check_log\n");
+    ASSERT_TRUE(ScreenShown(kScreenLogViewer));
+    // The notice lasts until the next full redraw: read it at once.
+    OnLogViewerExit();
+    EXPECT_EQ(std::u16string(gUiStatusText), u"Scenario editor: not available yet");
+    RunStage("wait 8\nshot info_6b_after\n");
+    EXPECT_FALSE(ScreenShown(kScreenLogViewer));
+    EXPECT_TRUE(ScreenShown(kScreenMap));
+    gUiEditorSession = 0;
 }
 
 // On the played game the loss screen, the victory points screen and the
