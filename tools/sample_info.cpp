@@ -3,10 +3,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ai/values/enemy_distance.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 
 namespace {
+
+constexpr int kNearEnemyDistance = 3;
 
 // The units of a side standing on the map, by id.
 std::vector<int> UnitsOnMap(int side) {
@@ -54,14 +59,17 @@ void SendArrivals(int side) {
     gUnits[coming[0]].ax = 0, gUnits[coming[0]].ay = 0;
     // A hex the enemy holds.
     gUnits[coming[1]].ax = gUnits[enemy.front()].x, gUnits[coming[1]].ay = gUnits[enemy.front()].y;
-    // Next to the enemy: the own unit nearest to an enemy one by columns.
-    int best = own.front(), gap = 1 << 30;
-    for (int id : own) {
-        const int d = std::abs(gUnits[id].x - gUnits[enemy.front()].x) +
-                      std::abs(gUnits[id].y - gUnits[enemy.front()].y);
-        if (d < gap) gap = d, best = id;
-    }
-    gUnits[coming[2]].ax = gUnits[best].x, gUnits[coming[2]].ay = gUnits[best].y;
+    // Three hexes from the enemy: too near to come in, with neighbours
+    // behind it far enough away.
+    const GameState_s& gs = gGameState;
+    gUnits[coming[2]].ax = gUnits[coming[2]].ay = 0;
+    for (int x = gs.playMinX; x < gs.playMaxX && gUnits[coming[2]].ax <= 0; ++x)
+        for (int y = gs.playMinY; y < gs.playMaxY; ++y)
+            if (HexControlAt(x, y).owner == side && !IsWaterHex(x, y) &&
+                NearestEnemyDistanceToHex(x, y, side) == kNearEnemyDistance) {
+                gUnits[coming[2]].ax = x, gUnits[coming[2]].ay = y;
+                break;
+            }
     int x = 0, y = 0;
     if (CrowdedHex(side, &x, &y)) gUnits[coming[3]].ax = x, gUnits[coming[3]].ay = y;
 }

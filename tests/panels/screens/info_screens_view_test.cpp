@@ -116,9 +116,25 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     ASSERT_EQ(gUiLossTurnOpen[turn], 0);
     RunStage(Click(14, 5 * lh + lh / 2) + "shot info_2_losses_turn_open\n");
     EXPECT_EQ(gUiLossTurnOpen[turn], 1) << "the current turn's block opened";
+    // Marked by the turn sequence, the per-turn counters go as the screen is
+    // left; unmarked they stay.
+    GameState_s& gs = gGameState;
+    gs.turnMenLost[1][0] = 5;
+    gs.lossResetPending = 0;
     EscapeToMap(kScreenLosses, "info_2b_map");
+    EXPECT_EQ(gs.turnMenLost[1][0], 5);
+    RunStage("key l\nwait 8\n");
+    gs.lossResetPending = 1;
+    EscapeToMap(kScreenLosses, "info_2c_map");
+    EXPECT_EQ(gs.turnMenLost[1][0], 0);
+    EXPECT_EQ(gs.lossResetPending, 0);
 
-    // Reinforcements, then the air groups.
+    // Reinforcements, then the air groups. The sample sends some units
+    // where they cannot come in: their rows say where they will.
+    bool moved = false;
+    for (const ScheduleLine_s& line : BuildReinforcementSchedule(false))
+        moved = moved || line.text.find(u" -> ") != std::u16string::npos;
+    EXPECT_TRUE(moved) << "a row with the hex the unit will really take";
     const uint8_t air = gUiReinfShowAir;
     RunStage("key i\nwait 8\nshot info_3_reinforcements\n");
     EXPECT_TRUE(ScreenShown(kScreenReinforcements));
