@@ -3,6 +3,7 @@
 #include "engine/element_list.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
+#include "engine/shapes.h"
 #include "shell/main_loop.h"
 #include "shell/screen_registry.h"
 #include "state/records/game_tables.h"
@@ -11,6 +12,11 @@ namespace {
 constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
 constexpr int kEscKey = 27;
 } // namespace
+
+void DrawLayoutFrame(int left, int top, int right, int bottom) {
+    const int ox = gUiLayoutOffsetX, oy = gUiLayoutOffsetY;
+    DrawPopupFrame(EngRect_s{ox + left, oy + top, ox + right, oy + bottom}, false, 0);
+}
 
 void AddInfoScreenExitButton(int id, EngElementClickFn fn, const char16_t* toolTip) {
     EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, id, fn,

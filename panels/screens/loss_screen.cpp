@@ -502,10 +502,8 @@ void BuildLossScreen(int window) {
 }
 
 void PaintLossScreen(int) {
-    const int ox = gUiLayoutOffsetX, oy = gUiLayoutOffsetY, w = gUiLayoutWidth, h = gUiLayoutHeight;
-    auto frame = [&](int l, int t, int r, int b) {
-        DrawPopupFrame(EngRect_s{ox + l, oy + t, ox + r, oy + b}, false, 0);
-    };
+    const int w = gUiLayoutWidth, h = gUiLayoutHeight;
+    const auto frame = DrawLayoutFrame;
     frame(11, 11, w - 11, h - 11);
     frame(11, 70, w - 11, h - 11);
     frame(11, 70, 510, h - 11);
