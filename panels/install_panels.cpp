@@ -3,8 +3,12 @@
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/screens/combat_screen.h"
+#include "panels/screens/log_viewer_screen.h"
+#include "panels/screens/loss_screen.h"
 #include "panels/screens/ob_display_screen.h"
+#include "panels/screens/reinforcement_screen.h"
 #include "panels/victory/final_result_screen.h"
+#include "panels/victory/victory_points_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
 #include "shell/screen_registry.h"
@@ -19,4 +23,8 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenCombat, BuildCombatScreen, PaintCombatScreen);
     gCloseCombatScreenHook = [] { CloseCombatScreen(); };
     gHexBattleSummaryHook = GetHexBattleSummary;
+    InstallScreenCallbacks(kScreenVictoryPoints, BuildVictoryPointsScreen, PaintVictoryPointsScreen);
+    InstallScreenCallbacks(kScreenLosses, BuildLossScreen, PaintLossScreen);
+    InstallScreenCallbacks(kScreenReinforcements, BuildReinforcementScreen, PaintReinforcementScreen);
+    InstallScreenCallbacks(kScreenLogViewer, BuildLogViewerScreen, PaintFramedPage);
 }

@@ -17,6 +17,7 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
+#include "tools/sample_info.h"
 #include "tools/sample_manpower.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
@@ -1794,6 +1795,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
+    ShapeSampleInfo();
 }
 
 void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {

@@ -93,8 +93,10 @@ void OnFinalExit(int) {
 }
 
 void OnFinalVictoryPoints(int) {
-    // The victory points screen is not there yet: say so and stay here.
-    SayAtPointer(kVictoryPointsNotYetText);
+    Close(kScreenFinalResult);
+    gUiInfoScreenUp = 1;
+    gReturnScreenId = kScreenFinalResult;
+    OpenScreenCentred(kScreenVictoryPoints);
 }
 
 void OnFinalViewMap(int) {

@@ -20,7 +20,6 @@ inline constexpr int kFinalIdVictoryPoints = 2;
 inline constexpr int kFinalIdViewMap = 3;
 inline constexpr int kFinalIdSaveAndExit = 4;
 
-inline constexpr char16_t kVictoryPointsNotYetText[] = u"The victory points screen is not available yet";
 inline constexpr char16_t kServerUploadNotYetText[] = u"Server games cannot be uploaded yet";
 
 // The picture of a level: Axis win up to 3, the draw at 4, Soviet win above.

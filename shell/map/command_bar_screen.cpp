@@ -577,6 +577,14 @@ void CommandBarTurnScreen(TurnScreen_e action, int arg) {
     case TurnScreen_e::CenterOnTopHq:
         CenterOnTopHq(arg);
         return;
+    case TurnScreen_e::OpenLossScreen:
+        // A person's turn starts on the loss screen once there is one; no
+        // notice that it is missing at every turn.
+        if (const EngGuiInfo_s* loss = EngGuiFindScreen(&gGuiData, 'D');
+            loss != nullptr && loss->onBuild != nullptr && loss->onBuild != BuildEmptyScreen &&
+            !IsSideComputerControlled(gGameState.playerSide))
+            OpenLossScreen();
+        return;
     case TurnScreen_e::RebuildScreen:
     case TurnScreen_e::RebuildScreenTeardown:
         EngRefreshWindow(arg, true);

@@ -2,6 +2,7 @@
 // against the shapes and scales the rules read: a table of field, rule and
 // expected range, so the data cannot drift back to values the rules ignore.
 #include "tools/sample_data.h"
+#include "tools/sample_info.h"
 
 #include <gtest/gtest.h>
 
@@ -655,6 +656,28 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
          }});
     for (Shape_s& s : FirstMonthsFactoryShapes())
         shapes.push_back(std::move(s));
+    // What the information screens show: points at the end, the weight of
+    // the losses, and late arrivals sent to hexes the enemy holds.
+    shapes.push_back({"GameState_s::vpAtEnd", "objectives with points at the end", 6, INT32_MAX, [] {
+                          int64_t n = 0;
+                          for (int k = 0; k < kVpLocations; ++k)
+                              n += gGameState.vpLocations[k] > 0 && gGameState.vpAtEnd[k] > 0;
+                          return n;
+                      }});
+    shapes.push_back({"GameState_s::lossValuePct", "both sides' losses weigh", 1, 1, [] {
+                          return int64_t(gGameState.lossValuePct[1] > 0 && gGameState.lossValuePct[2] > 0);
+                      }});
+    for (int side = 1; side <= 2; ++side)
+        shapes.push_back({"Unit_s::ax",
+                          side == 1 ? "Axis late arrivals at a Soviet-held hex"
+                                    : "Soviet late arrivals at an Axis-held hex",
+                          1, INT32_MAX, [side] {
+                              return int64_t(CountUnits([side](int, const Unit_s& u) {
+                                  return u.player == side && u.delay >= kSampleInfoFirstDelay &&
+                                         u.delay <= kSampleInfoLastDelay && u.ax > 0 &&
+                                         HexControlAt(u.ax, u.ay).owner == (side == 1 ? 2 : 1);
+                              }));
+                          }});
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});

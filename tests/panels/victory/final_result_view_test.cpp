@@ -108,11 +108,16 @@ TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
     EXPECT_TRUE(Near(LayoutPixel("final_2_result", 60, 100), 0x56606C))
         << std::hex << LayoutPixel("final_2_result", 60, 100);
 
-    // The victory points screen is not there: the status box says so and
-    // the screen stays.
+    // Victory Points: the points behind the level; its exit comes back
+    // here while the game is over.
     RunStage(Click(40, 734) + "shot final_3_victory_points\n");
+    EXPECT_FALSE(ScreenShown(kScreenFinalResult));
+    EXPECT_TRUE(ScreenShown(kScreenVictoryPoints));
+    EXPECT_EQ(gUiInfoScreenUp, 1);
+    RunStage(Click(gUiLayoutWidth - 22, 12) + "shot final_3b_back\n");
+    EXPECT_FALSE(ScreenShown(kScreenVictoryPoints));
     EXPECT_TRUE(ScreenShown(kScreenFinalResult));
-    EXPECT_EQ(std::u16string(gUiStatusText), std::u16string(kVictoryPointsNotYetText));
+    EXPECT_EQ(gUiInfoScreenUp, 1);
 
     // View Map: the map and its command bar, which come back here; the bar
     // opens on its ADMINISTRATION tab whichever tab it showed last.

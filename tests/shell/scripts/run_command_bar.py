@@ -6,8 +6,9 @@ this checks them: the bar's band shows the ground picture and the
 ground-support switch, a selected victory location shows its star, Ctrl+4
 shows the highlighted category's symbol, and the
 band changes with its tabs, a toggle and a mode; the keys move the map; F12 asks its question; 'y' runs the
-logistics phase; the Axis turn after it is on 26 June 1941 (four days: the
-turns before 25 June are four days long), which the saved game tells.
+logistics phase; the Axis turn after it starts on the loss screen, which Esc
+leaves for the map, and is on 26 June 1941 (four days: the turns before 25
+June are four days long), which the saved game tells.
 
 usage: run_command_bar.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
