@@ -36,28 +36,15 @@ namespace {
 constexpr int kLocationRefBase = 8192;
 constexpr int kChainSteps = 10;
 constexpr int kElemCodeNavalGun = 10;
-constexpr int kElemCodeHeavyArtillery = 32;
 constexpr int kElemCodeSuperHeavyGun = 75;
 
-int CodeOf(int type) {
-    return type > 0 && IsGroundElemId(type) ? int(gGroundElems[type].type) : 0;
-}
-
-int MenOf(int type) {
-    return type > 0 && IsGroundElemId(type) ? std::max(0, int(gGroundElems[type].men)) : 0;
-}
-
-bool IsReplacedCode(int code) {
-    return (code >= 1 && code <= 95) || code == kElemCodeSupport;
-}
-
 // Games set up by this program always run under the current rules, so the
-// super heavy guns stay where they are and heavy artillery may change.
+// super heavy guns (75) stay where they are and heavy artillery (32) may
+// change.
 bool IsExemptCode(int code) {
     return code == kElemCodeNavalGun || code == kElemCodeLaborSquad || code == kElemCodeAirSupport ||
            code == kElemCodeSupport || code == kElemCodeSuperHeavyGun;
 }
-[[maybe_unused]] constexpr int kOldRulesExemptCode = kElemCodeHeavyArtillery;
 
 bool HasAppeared(int type) {
     const GroundElem_s& e = GroundElemAt(type);
@@ -139,6 +126,18 @@ const char16_t* ModeVerb(bool conversion, bool swapMode) {
 
 } // namespace
 
+int ElementTypeCode(int elemType) {
+    return elemType > 0 && IsGroundElemId(elemType) ? int(gGroundElems[elemType].type) : 0;
+}
+
+int ElementTypeMen(int elemType) {
+    return elemType > 0 && IsGroundElemId(elemType) ? std::max(0, int(gGroundElems[elemType].men)) : 0;
+}
+
+bool IsReplacedElementCode(int code) {
+    return (code >= 1 && code <= 95) || code == kElemCodeSupport;
+}
+
 bool IsElementBuildableFor(int elemType, int nation) {
     if (elemType <= 0 || !IsGroundElemId(elemType)) return false;
     const GroundElem_s& e = gGroundElems[elemType];
@@ -205,7 +204,7 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
     if (!IsUnitId(unit) || slot < 0 || slot >= kUnitSlots) return 0;
     const Unit_s& u = gUnits[unit];
     const Squad_s& s = u.sqd[slot];
-    if (IsExemptCode(CodeOf(s.u))) return 0;
+    if (IsExemptCode(ElementTypeCode(s.u))) return 0;
     int from = s.u, have = std::max(0, int(s.num)) + std::max(0, int(s.dam));
     const int toe = ObTypeAt(u.type).sqd[slot];
     if (GetElementTypeRelation(s.u, toe) > 5) {
@@ -240,7 +239,7 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
             consider(t);
     if (best == 0 || best == s.u) return 0;
     const int chance =
-        std::min(bestScore, IsSoftElementClass(GetElementCombatClass(CodeOf(best))) ? 75 : 100);
+        std::min(bestScore, IsSoftElementClass(GetElementCombatClass(ElementTypeCode(best))) ? 75 : 100);
     if (outChance) *outChance = chance;
     if (gLogisticsLogOn) {
         const UnitLogName_s n = UnitLogName(unit);
@@ -275,9 +274,10 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
             continue;
         }
         if (!swapMode) s.fired = 0;
-        const int old = s.u, code = CodeOf(old);
+        const int old = s.u, code = ElementTypeCode(old);
         const int have = std::max(0, int(s.num)) + std::max(0, int(s.dam));
-        if (old <= 0 || have <= 0 || ob.sqd[i] <= 0 || ob.sqdNum[i] < 1 || !IsReplacedCode(code)) continue;
+        if (old <= 0 || have <= 0 || ob.sqd[i] <= 0 || ob.sqdNum[i] < 1 || !IsReplacedElementCode(code))
+            continue;
         if (!swapMode) {
             const int up = gGroundElems[old].upgrade;
             if (GetElementTypeRelation(old, ob.sqd[i]) > 5 || up <= 0 || up == old) continue;
@@ -288,7 +288,7 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
         int chance = 0;
         const int G = SelectUpgradeCandidate(unit, i, refit, distance, stats, counts, missing, hqDistance,
                                              onlyType, &chance);
-        if (G <= 0 || G == old || !IsReplacedCode(CodeOf(G)) || !HasAppeared(G)) continue;
+        if (G <= 0 || G == old || !IsReplacedElementCode(ElementTypeCode(G)) || !HasAppeared(G)) continue;
         const GroundElem_s& g = gGroundElems[G];
         const int target = have + missing;
         const UnitLogName_s n = UnitLogName(unit);
@@ -321,10 +321,10 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
         }
         x.W = int(std::min<int64_t>(target, int64_t(x.toBuild) + poolG + x.converted));
 
-        const int64_t menOld = MenOf(old);
+        const int64_t menOld = ElementTypeMen(old);
         const int64_t damagedMenLost = menOld * dam * 3 / 10;
         const int64_t menReturned = menOld * have - damagedMenLost;
-        x.menNeeded = int64_t(x.W) * MenOf(G) - menReturned;
+        x.menNeeded = int64_t(x.W) * ElementTypeMen(G) - menReturned;
         x.armCost = int64_t(x.toBuild) * g.buildCost + int64_t(x.converted) * g.importCost;
         const int64_t menPool = manpower > 0 ? ElemPoolAt(gElemPool, nat, manpower) : 0;
         const int64_t armPool = arms > 0 ? ElemPoolAt(gElemPool, nat, arms) : 0;

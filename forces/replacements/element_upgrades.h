@@ -11,6 +11,13 @@
 
 inline constexpr int kUnitSlots = 32;
 
+// The type code and the men of an element type (0 for an id outside the
+// table), and the kinds units ask the replacements for: codes 1..95 and
+// Support (99).
+int ElementTypeCode(int elemType);
+int ElementTypeMen(int elemType);
+bool IsReplacedElementCode(int code);
+
 // Whether the nation may build the type for its units: a soft class,
 // available at the date (upgrade test included), a cost below 9999, builds
 // allowed and the type the nation's own.

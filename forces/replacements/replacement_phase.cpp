@@ -49,15 +49,6 @@ constexpr int kFactorySlots = 20;
 constexpr int kHiwiRoomCap = 250;
 constexpr int kFarDistance = 10000;
 
-int CodeOf(int type) {
-    return type > 0 && IsGroundElemId(type) ? int(gGroundElems[type].type) : 0;
-}
-int MenOf(int type) {
-    return type > 0 && IsGroundElemId(type) ? std::max(0, int(gGroundElems[type].men)) : 0;
-}
-bool IsReplacedCode(int code) {
-    return (code >= 1 && code <= 95) || code == kElemCodeSupport;
-}
 int Held(const Squad_s& s) {
     return std::max(0, int(s.num)) + std::max(0, int(s.dam));
 }
@@ -187,7 +178,7 @@ void ReplacementPass_c::ScanUnits() {
             const Squad_s& s = u.sqd[slot];
             if (s.u <= 0 || Held(s) <= 0) continue;
             if (ElemCount_s* c = ElemCountAt(counts_, u.nat, s.u)) AddStat(&c->inUse, Held(s));
-            const int men = MenOf(s.u);
+            const int men = ElementTypeMen(s.u);
             const SlotNeed_s need = GetSlotReplacementNeed(
                 unit, distance < kFarDistance && status == kUnitStatusRefit, distance, slot);
             if (need.type == s.u && need.count > 0) {
@@ -251,9 +242,9 @@ void ReplacementPass_c::FillNationStats() {
     const GameState_s& gs = gGameState;
     for (int n : SideNations(side_)) {
         for (int w = 1; w < kMaxGroundElems && w < kStatElemTypes; ++w) {
-            const int code = CodeOf(w);
-            if (!IsReplacedCode(code) && code != kElemCodeManpower && code != kElemCodeArtilleryFactory &&
-                code != kElemCodeVehicle)
+            const int code = ElementTypeCode(w);
+            if (!IsReplacedElementCode(code) && code != kElemCodeManpower &&
+                code != kElemCodeArtilleryFactory && code != kElemCodeVehicle)
                 continue;
             NationElemStat_s* st = ElemStatAt(stats_, n, w);
             st->available = IsElementAvailable(w, false) ? 1 : 0;
@@ -309,13 +300,13 @@ void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
     NationElemStat_s* hiwiRow = HiwiStatRow(stats_);
     for (int slot = 0; slot < kUnitSlots; ++slot) {
         Squad_s& s = u.sqd[slot];
-        const int code = CodeOf(s.u), held = Held(s);
-        if (s.u <= 0 || held <= 0 || !IsReplacedCode(code)) continue;
+        const int code = ElementTypeCode(s.u), held = Held(s);
+        if (s.u <= 0 || held <= 0 || !IsReplacedElementCode(code)) continue;
         const int num = std::max(0, int(s.num)), dam = std::max(0, int(s.dam));
         NationElemStat_s* st = ElemStatAt(stats_, u.nat, s.u);
         AddStat(Field(st, &NationElemStat_s::inUnitsReady), num);
         AddStat(Field(st, &NationElemStat_s::inUnitsDamaged), dam);
-        const int men = MenOf(s.u);
+        const int men = ElementTypeMen(s.u);
         uint8_t* assignment = nullptr;
         if (code == kElemCodeLaborSquad && u.hiwi_Lab > 0 && u.hiwi_LabId == slot + 1)
             assignment = &u.hiwi_Lab;
@@ -434,7 +425,7 @@ void ReplacementPass_c::Distribute(int nation, int type, int sent, int men) {
 void ReplacementPass_c::Allocate(int n) {
     int k = 0;
     for (int w = 1; w < kStatElemTypes; ++w)
-        if (IsReplacedCode(CodeOf(w)) && ElemStatAt(stats_, n, w)->unitsNeed > 0) ++k;
+        if (IsReplacedElementCode(ElementTypeCode(w)) && ElemStatAt(stats_, n, w)->unitsNeed > 0) ++k;
     if (k == 0) return;
 
     // The share of the pools this pass may use.
@@ -469,13 +460,13 @@ void ReplacementPass_c::Allocate(int n) {
     int64_t totalMen = 0, totalArm = 0;
     for (int w = 1; w < kStatElemTypes; ++w) {
         const NationElemStat_s* st = ElemStatAt(stats_, n, w);
-        if (!IsReplacedCode(CodeOf(w)) || st->unitsNeed <= 0) continue;
+        if (!IsReplacedElementCode(ElementTypeCode(w)) || st->unitsNeed <= 0) continue;
         ReplacementRow_s r{};
         r.key = n * kStatElemTypes + w;
         r.nation = int16_t(n);
         r.type = int16_t(w);
         r.buildable = IsElementBuildableFor(w, n);
-        r.men = MenOf(w);
+        r.men = ElementTypeMen(w);
         r.armCost = r.buildable ? gGroundElems[w].buildCost : 0;
         r.have =
             ClampI32(std::max<int64_t>(0, int64_t(st->addedToUnits) + st->inUnitsReady - st->damagedLost -
@@ -590,7 +581,7 @@ void ReplacementPass_c::Allocate(int n) {
         AddPool(n, items_.arms, -int64_t(B) * r.armCost);
         AddClampedI32(ElemPoolAt(gElemPool, n, w), B - S);
         AddClampedI32(ElemPoolAt(gElemBuilt, n, w), B);
-        const int trucks = GetElementReplaceGroup(CodeOf(w)) * B;
+        const int trucks = GetElementReplaceGroup(ElementTypeCode(w)) * B;
         if (trucks > 0) {
             const int used = TruckUse(side_, n, 0, trucks, false, "AddGroundReplacements");
             AddStat(
@@ -624,7 +615,7 @@ void ReplacementPass_c::Arrive() {
         r.byReplacement = ClampI32(int64_t(r.byReplacement) + T);
         const int h = rec.hiwisAdded + rec.bonusHiwisAdded;
         if (h > 0) {
-            const int code = CodeOf(s.u);
+            const int code = ElementTypeCode(s.u);
             if (code == kElemCodeLaborSquad) {
                 u.hiwi_Lab = uint8_t(std::min(kHiwiRoomCap, u.hiwi_Lab + h));
                 u.hiwi_LabId = uint8_t(rec.slot + 1);
@@ -698,7 +689,7 @@ void ReplacementPass_c::WriteSummary(int n) {
     };
     for (int cls = 0; cls <= 9; ++cls) {
         for (int w = 1; w < kStatElemTypes && w < kMaxGroundElems; ++w) {
-            const int code = CodeOf(w);
+            const int code = ElementTypeCode(w);
             if (!(code < 96 || code == kElemCodeSupport) || GetElementCombatClass(code) != cls) continue;
             const NationElemStat_s* st = ElemStatAt(stats_, n, w);
             const int64_t activity = int64_t(st->inUnitsReady) + st->inUnitsDamaged + st->unitsNeed +
@@ -791,7 +782,7 @@ int GetHiwiAssignmentRoom(int unit, int slot, int regularAdded, int hiwiAdded, i
     if (!IsUnitId(unit) || slot < 0 || slot >= kUnitSlots) return 0;
     const Unit_s& u = gUnits[unit];
     const Squad_s& s = u.sqd[slot];
-    const int code = CodeOf(s.u);
+    const int code = ElementTypeCode(s.u);
     const int64_t total = int64_t(Held(s)) + regularAdded + hiwiAdded + candidates;
     if (IsDateBefore(1942, 1, 1) || s.u <= 0 || total < 1 || u.nat != kNationGermany || u.hq == 1 ||
         (code != kElemCodeLaborSquad && code != kElemCodeSupport))
@@ -803,7 +794,7 @@ int GetHiwiAssignmentRoom(int unit, int slot, int regularAdded, int hiwiAdded, i
     const int p = labour ? 70 : u.guards == 3 ? 10 : 30;
     const int64_t room =
         std::max<int64_t>(0, std::min<int64_t>(kHiwiRoomCap, total * p / 100) - current - hiwiAdded);
-    const int men = MenOf(s.u);
+    const int men = ElementTypeMen(s.u);
     if (men <= 0) return 0;
     const int64_t fromPool = std::max<int64_t>(0, gGameState.hiwiReturned) / men;
     return int(std::max<int64_t>(0, std::min({room, fromPool, int64_t(candidates)})));
@@ -816,7 +807,7 @@ void CollectUnitElementNeeds(int unit, bool refit, int distance, NationElemStat_
     for (int slot = 0; slot < kUnitSlots; ++slot) {
         const SlotNeed_s need = GetSlotReplacementNeed(unit, refit, distance, slot);
         if (need.type <= 0 || need.count <= 0) continue;
-        const int code = CodeOf(need.type);
+        const int code = ElementTypeCode(need.type);
         if (!(code < 96 || code == kElemCodeSupport)) continue;
         AddStat(Field(ElemStatAt(stats, u.nat, need.type), &NationElemStat_s::unitsNeed), need.count);
         const Squad_s& s = u.sqd[slot];
