@@ -1,11 +1,12 @@
 // The three replacement passes of one side on the full-size generated
 // scenario, as the logistics phase runs them ("Add Unit Replacements
 // (refit)" with passes 0 and 1, then "Add Unit Replacements"), after the
-// side's "Supply Cities" step has traced its supply grid. The rules run as
-// written: every type is scanned for each slot's swap, and the rows and need
-// records are sorted again after each element given. The tables are put
-// back before each iteration, outside the timing; the counters show what
-// the passes moved.
+// side's "Supply Cities" step has traced its supply grid. Beside it the
+// plain form, which scans every element type for each slot's swap instead of
+// the types indexed as related to the slot's; both leave the same tables
+// (the counter sameAsPlain is 1 when the bytes of the units, pools and game
+// state agree). The tables are put back before each iteration, outside the
+// timing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "state/files/random_streams.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
+#include "forces/replacements/element_upgrades.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
 
@@ -88,25 +90,58 @@ int64_t ElementsInUnits() {
     return n;
 }
 
-void BM_ReplacementPasses(benchmark::State& state) {
+void RunPasses(int side) {
+    Step(62)->run(side);
+    Step(63)->run(side);
+}
+
+// The tables after the passes, in both forms, compared by bytes.
+bool SameAsPlain(int side) {
+    Snapshot_s& snap = Prepared(side);
+    Snapshot_s indexed, plain;
+    snap.Put();
+    RunPasses(side);
+    indexed.Take();
+    snap.Put();
+    SetPlainUpgradeSearch(true);
+    RunPasses(side);
+    SetPlainUpgradeSearch(false);
+    plain.Take();
+    return std::memcmp(indexed.units.get(), plain.units.get(), sizeof(Unit_s) * kMaxUnits) == 0 &&
+           std::memcmp(indexed.state.get(), plain.state.get(), sizeof(GameState_s)) == 0 &&
+           indexed.pool == plain.pool && indexed.transit == plain.transit && indexed.built == plain.built;
+}
+
+void Measure(benchmark::State& state, bool plainForm) {
     const int side = int(state.range(0));
     Snapshot_s& snap = Prepared(side);
+    const bool same = SameAsPlain(side);
+    SetPlainUpgradeSearch(plainForm);
     int64_t before = 0, after = 0;
     for (auto _ : state) {
         state.PauseTiming();
         snap.Put();
         before = ElementsInUnits();
         state.ResumeTiming();
-        Step(62)->run(side);
-        Step(63)->run(side);
+        RunPasses(side);
         state.PauseTiming();
         after = ElementsInUnits();
         state.ResumeTiming();
     }
+    SetPlainUpgradeSearch(false);
     state.counters["elementsBefore"] = double(before);
     state.counters["elementsAfter"] = double(after);
+    state.counters["sameAsPlain"] = same ? 1 : 0;
+}
+
+void BM_ReplacementPasses(benchmark::State& state) {
+    Measure(state, false);
+}
+void BM_ReplacementPassesPlain(benchmark::State& state) {
+    Measure(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_ReplacementPasses)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplacementPassesPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

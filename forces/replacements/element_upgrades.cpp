@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "forces/element_class.h"
 #include "forces/hooks/panel_queries.h"
@@ -124,7 +125,77 @@ const char16_t* ModeVerb(bool conversion, bool swapMode) {
     return conversion ? u"convert" : swapMode ? u"swap" : u"upgrade";
 }
 
+// Types that may score against a slot type: same code group, or one of the
+// two in the other's upgrade chain (relations 1 to 5).
+struct CandidateIndex_s {
+    std::vector<std::vector<int>> byCode;      // types by code, ascending
+    std::vector<std::vector<int>> groupCodes;  // codes of the same group, by code
+    std::vector<std::vector<int>> chainedWith; // types in or reaching the chain, by type
+};
+CandidateIndex_s* gCandidateIndex = nullptr;
+bool gPlainUpgradeSearch = false;
+
+// The types a swap of from may score, ascending: a superset of those whose
+// relation to from is 1 to 5.
+void ListCandidates(const CandidateIndex_s& index, int from, std::vector<int>& out) {
+    out.clear();
+    const int code = ElementTypeCode(from);
+    if (code > 0 && code < int(index.groupCodes.size()))
+        for (int c : index.groupCodes[size_t(code)])
+            out.insert(out.end(), index.byCode[size_t(c)].begin(), index.byCode[size_t(c)].end());
+    if (from > 0 && from < int(index.chainedWith.size()))
+        out.insert(out.end(), index.chainedWith[size_t(from)].begin(), index.chainedWith[size_t(from)].end());
+    out.push_back(from);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 } // namespace
+
+UpgradeCandidateIndex_c::UpgradeCandidateIndex_c() {
+    auto* index = new CandidateIndex_s;
+    constexpr int kCodes = 256;
+    index->byCode.resize(kCodes);
+    index->groupCodes.resize(kCodes);
+    index->chainedWith.resize(kMaxGroundElems);
+    std::vector<int> representative(kCodes, 0);
+    for (int t = 1; t < kMaxGroundElems; ++t) {
+        const int code = ElementTypeCode(t);
+        if (code <= 0 || code >= kCodes) continue;
+        index->byCode[size_t(code)].push_back(t);
+        if (!representative[size_t(code)]) representative[size_t(code)] = t;
+    }
+    for (int a = 1; a < kCodes; ++a)
+        for (int b = 1; b < kCodes; ++b)
+            if (representative[size_t(a)] && representative[size_t(b)] &&
+                (a == b || IsSameElementTypeGroup(representative[size_t(a)], representative[size_t(b)])))
+                index->groupCodes[size_t(a)].push_back(b);
+    // Each type's forward chain, walked with a mark per walk: both ends of
+    // every link list each other.
+    std::vector<int> mark(kMaxGroundElems, 0);
+    for (int t = 1; t < kMaxGroundElems; ++t) {
+        int c = gGroundElems[t].upgrade;
+        for (int steps = 0;
+             c > 0 && c < kMaxGroundElems && c != t && mark[size_t(c)] != t && steps < kMaxGroundElems;
+             ++steps) {
+            mark[size_t(c)] = t;
+            index->chainedWith[size_t(t)].push_back(c);
+            index->chainedWith[size_t(c)].push_back(t);
+            c = gGroundElems[c].upgrade;
+        }
+    }
+    delete gCandidateIndex;
+    gCandidateIndex = index;
+}
+
+UpgradeCandidateIndex_c::~UpgradeCandidateIndex_c() {
+    delete gCandidateIndex;
+    gCandidateIndex = nullptr;
+}
+
+void SetPlainUpgradeSearch(bool plain) {
+    gPlainUpgradeSearch = plain;
+}
 
 int ElementTypeCode(int elemType) {
     return elemType > 0 && IsGroundElemId(elemType) ? int(gGroundElems[elemType].type) : 0;
@@ -232,11 +303,17 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
             ScoreUpgradeCandidate(unit, slot, refit, stats, counts, share, hqDistance, from, t, true);
         if (score > bestScore) best = t, bestScore = score;
     };
-    if (onlyType > 0)
+    if (onlyType > 0) {
         consider(onlyType);
-    else
+    } else if (gCandidateIndex && !gPlainUpgradeSearch) {
+        static std::vector<int> candidates;
+        ListCandidates(*gCandidateIndex, from, candidates);
+        for (int t : candidates)
+            consider(t);
+    } else {
         for (int t = 1; t < kMaxGroundElems; ++t)
             consider(t);
+    }
     if (best == 0 || best == s.u) return 0;
     const int chance =
         std::min(bestScore, IsSoftElementClass(GetElementCombatClass(ElementTypeCode(best))) ? 75 : 100);

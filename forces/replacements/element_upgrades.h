@@ -30,6 +30,22 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
                                   ElemCount_s* counts, bool swapMode, int slotCounters[kUnitSlots],
                                   int replacementMorale, int replacementExperience);
 
+// While one lives, the swap search looks only at the types related closely
+// enough to a slot's type to score (same code group or upgrade chain),
+// indexed once from the type table; the winner is the same as that of a
+// scan of every type. Made by the replacement phase for one pass; the type
+// table must not change meanwhile.
+class UpgradeCandidateIndex_c {
+  public:
+    UpgradeCandidateIndex_c();
+    ~UpgradeCandidateIndex_c();
+    UpgradeCandidateIndex_c(const UpgradeCandidateIndex_c&) = delete;
+    UpgradeCandidateIndex_c& operator=(const UpgradeCandidateIndex_c&) = delete;
+};
+// Scans every type even while an index lives (for the benchmark's plain
+// form).
+void SetPlainUpgradeSearch(bool plain);
+
 // The best type for the slot and the chance (0..100) of exchanging to it;
 // 0 when there is none. onlyType above 0 limits the search to that type.
 int SelectUpgradeCandidate(int unit, int slot, bool refit, int distance, NationElemStat_s* stats,

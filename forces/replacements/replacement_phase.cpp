@@ -775,6 +775,7 @@ void RunReplacementPhase(int side, int pass, uint8_t* doneMarks) {
     if (gGameState.turn < 1 || pass < 0 || pass > 2 || (side != kSideAxis && side != kSideSoviet) ||
         !doneMarks)
         return;
+    const UpgradeCandidateIndex_c index;
     ReplacementPass_c(side, pass, doneMarks).Run();
 }
 

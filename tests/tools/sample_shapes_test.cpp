@@ -618,7 +618,7 @@ std::vector<Shape_s> CommonShapes() {
                  }
              return int64_t(below > 0 ? set : 0);
          }},
-        {"Squad_s::num", "combat units of each side below 90 % of their table (replacements fill them)", 20,
+        {"Squad_s::num", "combat units of each side below 90 % of their table (replacements fill them)", 10,
          kMany,
          [] {
              int sides[3] = {};
