@@ -145,6 +145,7 @@ class ReplacementPass_c {
     std::vector<NeedRecord_s> needs_;
     PoolItems_s items_{};
     int vehiclesBefore_ = 0;
+    int64_t spentBefore_ = 0; // the side's spent vehicles when the pool was first read
 };
 
 void ReplacementPass_c::LookAfterUnselected(int unit, int distance) {
@@ -286,6 +287,7 @@ void ReplacementPass_c::FillNationStats() {
     }
     items_ = FindPoolItems();
     vehiclesBefore_ = AddPoolVehicles(side_, 0);
+    spentBefore_ = side_ >= 0 && side_ < 3 ? gGameState.vehicleFlowStats[side_][kVehicleFlowSpent] : 0;
 }
 
 void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
@@ -743,8 +745,12 @@ void ReplacementPass_c::Run() {
     for (int n : SideNations(side_))
         WriteSummary(n);
     const int after = AddPoolVehicles(side_, 0);
-    const int spent = vehiclesBefore_ - after;
+    // The vehicles the pool lost count as spent; those TruckUse used up are
+    // booked there already, so only the rest is added (counting them twice
+    // would unbalance the vehicle report).
     if (side_ >= 0 && side_ < 3) {
+        const int64_t booked = gGameState.vehicleFlowStats[side_][kVehicleFlowSpent] - spentBefore_;
+        const int64_t spent = int64_t(vehiclesBefore_) - after - booked;
         AddClampedI32(gGameState.vehicleFlowStats[side_][kVehicleFlowSpent], spent);
         AddClampedI32(gGameState.vehicleFlowStats[side_][kVehicleFlowSpent + 1], spent);
     }

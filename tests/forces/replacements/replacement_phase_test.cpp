@@ -10,9 +10,11 @@
 #include <map>
 #include <vector>
 
+#include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
 #include "ground/element_class.h"
 #include "state/files/random_streams.h"
+#include "state/queries/element_classes.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
@@ -186,6 +188,26 @@ TEST_F(ReplacementPhase, TanksComeOnlyFromThePoolWhileSoftTypesAreBuilt) {
     EXPECT_EQ(ElemPoolAt(gElemPool, kGermany, arms), 100000 - 5 * built);
 }
 
+TEST_F(ReplacementPhase, VehiclesOfBuiltElementsAreBookedOnceAsSpent) {
+    const int vehicles = w.AddElemType({.name = "Vehicle", .type = kElemCodeVehicle, .men = 0});
+    const int pioneers = w.AddElemType(
+        {.name = "Pioneer Squad", .type = kElemCodeMechEngineer, .nat = kGermany, .men = 10, .buildCost = 3});
+    ASSERT_EQ(GetElementReplaceGroup(kElemCodeMechEngineer), 2);
+    w.ElemPool(kGermany, manpower, 100000);
+    w.ElemPool(kGermany, arms, 100000);
+    w.ElemPool(kGermany, vehicles, 500);
+    const int u = UnitWith(pioneers, 10, 4);
+    const int32_t spentTurn = gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowSpent];
+    const int32_t spentGame = gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowSpent + 1];
+    RunReplacementPhase(kSideAxis, 2, done);
+    const int built = ElemPoolAt(gElemBuilt, kGermany, pioneers);
+    ASSERT_GT(built, 0);
+    EXPECT_EQ(Held(u), 4 + built);
+    EXPECT_EQ(Pool(vehicles), 500 - 2 * built);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowSpent] - spentTurn, 2 * built);
+    EXPECT_EQ(gGameState.vehicleFlowStats[kSideAxis][kVehicleFlowSpent + 1] - spentGame, 2 * built);
+}
+
 TEST_F(ReplacementPhase, AShortTypeGoesFirstByShareThenToTheLowerFill) {
     w.ElemPool(kGermany, manpower, 100000);
     w.ElemPool(kGermany, foreign, 2);
@@ -252,6 +274,10 @@ TEST_F(ReplacementPhase, ElementsAndMenAreConservedAndARunRepeats) {
     w.ElemPool(kGermany, rifle, 3);
     w.ElemPool(kGermany, tank, 1);
     w.ElemPool(kGermany, labour, 4);
+    // A second tank type with a pool: tank slots may swap to it.
+    const int tankIII = w.AddElemType(
+        {.name = "PzKw III", .type = 12, .nat = kGermany, .men = 5, .armor = 30, .buildCost = 30});
+    w.ElemPool(kGermany, tankIII, 40);
     gGameState.hiwiReturned = 200;
     std::vector<int> units;
     for (int i = 0; i < 6; ++i) {
@@ -266,7 +292,7 @@ TEST_F(ReplacementPhase, ElementsAndMenAreConservedAndARunRepeats) {
         if (i == 4) unit.sqd[0].num = 30; // a surplus to send back
         units.push_back(u);
     }
-    const int types[] = {rifle, tank, labour};
+    const int types[] = {rifle, tank, tankIII, labour};
     auto elements = [&](int type) {
         int64_t n = int64_t(ElemPoolAt(gElemPool, kGermany, type)) +
                     ElemPoolAt(gElemTransitPool, kGermany, type) - ElemPoolAt(gElemBuilt, kGermany, type) +
@@ -312,15 +338,20 @@ TEST_F(ReplacementPhase, ElementsAndMenAreConservedAndARunRepeats) {
     std::vector<Unit_s> firstUnits(gUnits, gUnits + kMaxUnits);
     std::vector<int32_t> firstPools(&gElemPool[0][0], &gElemPool[0][0] + pools.size());
     auto firstState = std::make_unique<GameState_s>(gGameState);
-    std::copy(unitsCopy.begin(), unitsCopy.end(), gUnits);
-    std::copy(pools.begin(), pools.end(), &gElemPool[0][0]);
-    std::memset(gElemTransitPool, 0, sizeof gElemTransitPool);
-    std::memset(gElemBuilt, 0, sizeof gElemBuilt);
-    gGameState = *state;
-    runAll();
-    EXPECT_EQ(std::memcmp(firstUnits.data(), gUnits, sizeof(Unit_s) * kMaxUnits), 0);
-    EXPECT_EQ(std::memcmp(firstPools.data(), gElemPool, sizeof gElemPool), 0);
-    EXPECT_EQ(std::memcmp(firstState.get(), &gGameState, sizeof gGameState), 0);
+    // Again, and once more with every type scanned for the swaps.
+    for (bool plain : {false, true}) {
+        std::copy(unitsCopy.begin(), unitsCopy.end(), gUnits);
+        std::copy(pools.begin(), pools.end(), &gElemPool[0][0]);
+        std::memset(gElemTransitPool, 0, sizeof gElemTransitPool);
+        std::memset(gElemBuilt, 0, sizeof gElemBuilt);
+        gGameState = *state;
+        SetPlainUpgradeSearch(plain);
+        runAll();
+        SetPlainUpgradeSearch(false);
+        EXPECT_EQ(std::memcmp(firstUnits.data(), gUnits, sizeof(Unit_s) * kMaxUnits), 0) << plain;
+        EXPECT_EQ(std::memcmp(firstPools.data(), gElemPool, sizeof gElemPool), 0) << plain;
+        EXPECT_EQ(std::memcmp(firstState.get(), &gGameState, sizeof gGameState), 0) << plain;
+    }
 }
 
 } // namespace
