@@ -1,8 +1,8 @@
 // The replacement phase through a played game: the sample scenario played for
-// 20 seeded turns by the computer on both sides (orvane-tool play --logs).
-// One run serves every case: each phase files its replacement tables with
-// elements added, the units that start below their tables end nearer them,
-// and element upgrades are reported once the newer type has appeared.
+// 20 seeded turns by the computer on both sides (the run the played-game
+// suites share, tests/support/played_sample.h). One run serves every case: each phase files its replacement
+// tables with elements added, the units that start below their tables end nearer them, and element upgrades
+// are reported once the newer type has appeared.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,15 +18,12 @@
 #include "state/hooks/start_hooks.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_tables.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/played_sample.h"
 #include "tools/sample_data.h"
-
-int ToolCmdNewGame(const std::vector<std::string>& args);
-int ToolCmdPlay(const std::vector<std::string>& args);
 
 namespace {
 
-constexpr int kTurns = 20;
+constexpr int kTurns = kPlayedSampleTurns;
 
 struct EventLog_s {
     std::string name; // file name, "EventLog(Turn NNN YYYY-MM-DD Si).txt"
@@ -57,13 +54,10 @@ int64_t AddedInTable(const EventLog_s& log, const std::string& title) {
 class ReplacementsInPlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempDir_c>();
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir_->Path(), kDefaultSampleSeed, error)) << error;
-        const std::string start = dir_->File("G0.sav");
-        ASSERT_EQ(ToolCmdNewGame(
-                      {"--data", dir_->Path(), kSampleScenarioFile, start, "--seed", "1", "--ai", "both"}),
-                  0);
+        const PlayedSample_s& played = PlayedSampleGame();
+        if (played.dir.empty() || played.newGameResult != 0) return;
+        gActiveScreenId = kScreenLoad;
+        if (!LoadGame(EngUtf8ToUtf16(played.File("G0.sav")).c_str(), true, false)) return;
         for (int id = 1; id < gUnitCount; ++id) {
             const Unit_s& u = gUnits[id];
             if (u.type <= 0 || u.x <= 0 || u.hq != 0 || u.delay > 0) continue;
@@ -71,9 +65,9 @@ class ReplacementsInPlay : public ::testing::Test {
             if (strength >= 90) continue;
             below_.push_back({id, u.type, strength});
         }
-        playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kTurns), "--out",
-                                   dir_->File("G20.sav"), "--seed", "1", "--logs"});
-        for (const auto& entry : std::filesystem::directory_iterator(dir_->File("dat/save"))) {
+        playResult_ = played.playResult;
+        dir_ = played.dir;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/dat/save")) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("EventLog(", 0) != 0) continue;
             EventLog_s log{name, {}};
@@ -86,10 +80,9 @@ class ReplacementsInPlay : public ::testing::Test {
             logs_.push_back(std::move(log));
         }
     }
-    static void TearDownTestSuite() { dir_.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(dir_) << "the sample data could not be written";
+        ASSERT_FALSE(dir_.empty()) << "the sample data could not be written or started";
         ASSERT_EQ(playResult_, 0);
         ASSERT_GE(logs_.size(), size_t(2 * kTurns - 3)) << "an event log for each logistics phase";
     }
@@ -97,7 +90,7 @@ class ReplacementsInPlay : public ::testing::Test {
     struct Below_s {
         int id, type, strength;
     };
-    static inline std::unique_ptr<TempDir_c> dir_;
+    static inline std::string dir_;
     static inline std::vector<Below_s> below_;
     static inline std::vector<EventLog_s> logs_;
     static inline int playResult_ = -1;
@@ -115,7 +108,7 @@ TEST_F(ReplacementsInPlay, EveryPhaseAddsElementsFromItsPools) {
 TEST_F(ReplacementsInPlay, UnitsBelowTheirTablesEndNearerThem) {
     ASSERT_GE(below_.size(), size_t(20));
     gActiveScreenId = kScreenLoad;
-    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File("G20.sav")).c_str(), true, false));
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_ + "/G20.sav").c_str(), true, false));
     ASSERT_EQ(gGameState.turn, kTurns);
     int64_t start = 0, end = 0;
     int kept = 0;
