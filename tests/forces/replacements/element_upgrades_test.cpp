@@ -15,6 +15,8 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/queries/hex_access.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -189,6 +191,50 @@ TEST_F(ElementUpgrades, AnExchangeTakesAtMostATenthOfTheManpowerPool) {
     EXPECT_EQ(gUnits[u].sqd[0].num, 6);
     EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, manpower), 920);
     EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, light), 10);
+}
+
+TEST_F(ElementUpgrades, NearTheEnemyAHumanSidesChanceIsHalved) {
+    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
+    const int old = w.AddElemType(
+        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
+    w.ElemPool(kNationGermany, manpower, 100000);
+    PoolCount(kNationGermany, newer, 1000);
+    const int u = UnitWith(kNationGermany, old, 10, 10);
+    const Unit_s keep = gUnits[u];
+    // Which of 40 seeds upgrade the slot (a chance of 100 before halving).
+    auto upgrades = [&](bool computer) {
+        gGameState.options.words[kSideAxis][kOptComputerControlled] = computer ? 1 : 0;
+        std::vector<bool> done;
+        for (int seed = 1; seed <= 40; ++seed) {
+            gUnits[u] = keep;
+            PoolCount(kNationGermany, newer, 1000);
+            *ElemCountAt(tables.Counts(), kNationGermany, newer) = {1000, 0, 0};
+            *ElemCountAt(tables.Counts(), kNationGermany, old) = {0, 0, 0};
+            SeedAllRandom(uint32_t(seed));
+            int counters[kUnitSlots] = {};
+            AddGroundReplacementsUpgrade(u, false, 0, tables.Stats(), tables.Counts(), false, counters, 60,
+                                         50);
+            done.push_back(gUnits[u].sqd[0].u == newer);
+        }
+        return done;
+    };
+    const std::vector<bool> humanFar = upgrades(false), computerFar = upgrades(true);
+    EXPECT_EQ(humanFar, computerFar) << "both at the cap of 100 away from the enemy";
+    const int ob = w.AddObType({.suffix = "Rifle Division", .nat = kNationSoviet, .toe = {{old, 5}}});
+    int nx = 0, ny = 0;
+    ASSERT_TRUE(GetHexNeighbour(20, 5, 1, &nx, &ny));
+    w.Control(nx, ny, kSideSoviet);
+    ASSERT_GT(w.AddUnit({.name = "Enemy", .nat = kNationSoviet, .x = nx, .y = ny, .obType = ob}), 0);
+    const std::vector<bool> humanNear = upgrades(false), computerNear = upgrades(true);
+    EXPECT_EQ(computerNear, computerFar) << "the computer's chance stays";
+    int near = 0, far = 0;
+    for (size_t i = 0; i < humanNear.size(); ++i) {
+        EXPECT_TRUE(!humanNear[i] || humanFar[i]) << "a halved chance passes only where the whole one did";
+        near += humanNear[i];
+        far += humanFar[i];
+    }
+    EXPECT_GT(far, 0);
+    EXPECT_LT(near, far);
 }
 
 } // namespace
