@@ -3,6 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/utf.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
@@ -23,4 +26,11 @@ const PlayedSample_s& PlayedSampleGame() {
         ToolCmdPlay({"--data", dir->Path(), start, "--turns", std::to_string(kPlayedSampleTurns), "--out",
                      dir->File("G20.sav"), "--seed", "1", "--check", "--logs"});
     return played;
+}
+
+bool LoadPlayedSampleSave(const char* name) {
+    const PlayedSample_s& played = PlayedSampleGame();
+    if (played.dir.empty() || played.newGameResult != 0) return false;
+    gActiveScreenId = kScreenLoad;
+    return LoadGame(EngUtf8ToUtf16(played.File(name)).c_str(), true, false);
 }

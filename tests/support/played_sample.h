@@ -17,3 +17,6 @@ struct PlayedSample_s {
 };
 
 const PlayedSample_s& PlayedSampleGame();
+// Loads one of the run's saves ("G0.sav", "G20.sav") into the tables; false
+// when the run did not get that far or the load failed.
+bool LoadPlayedSampleSave(const char* name);

@@ -43,10 +43,8 @@ class AirRecordsInPlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         const PlayedSample_s& played = PlayedSampleGame();
-        if (played.dir.empty() || played.newGameResult != 0) return;
         // The facts of the game as it started.
-        gActiveScreenId = kScreenLoad;
-        if (!LoadGame(EngUtf8ToUtf16(played.File("G0.sav")).c_str(), true, false)) return;
+        if (!LoadPlayedSampleSave("G0.sav")) return;
         for (int g = 1; g < kMaxAirGroups; ++g) {
             const AirGroup_s& a = gAirGroups[g];
             if (a.airType <= 0) continue;
@@ -65,8 +63,7 @@ class AirRecordsInPlay : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(dir_.empty()) << "the sample data could not be written or started";
         ASSERT_EQ(playResult_, 0) << "the play with checks after every side turn failed";
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_ + "/G20.sav").c_str(), true, false));
+        ASSERT_TRUE(LoadPlayedSampleSave("G20.sav"));
         // The sample scenario ends with its 20th turn.
         ASSERT_EQ(gGameState.turn, kTurns);
     }

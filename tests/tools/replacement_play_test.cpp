@@ -55,9 +55,7 @@ class ReplacementsInPlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         const PlayedSample_s& played = PlayedSampleGame();
-        if (played.dir.empty() || played.newGameResult != 0) return;
-        gActiveScreenId = kScreenLoad;
-        if (!LoadGame(EngUtf8ToUtf16(played.File("G0.sav")).c_str(), true, false)) return;
+        if (!LoadPlayedSampleSave("G0.sav")) return;
         for (int id = 1; id < gUnitCount; ++id) {
             const Unit_s& u = gUnits[id];
             if (u.type <= 0 || u.x <= 0 || u.hq != 0 || u.delay > 0) continue;
@@ -107,8 +105,7 @@ TEST_F(ReplacementsInPlay, EveryPhaseAddsElementsFromItsPools) {
 
 TEST_F(ReplacementsInPlay, UnitsBelowTheirTablesEndNearerThem) {
     ASSERT_GE(below_.size(), size_t(20));
-    gActiveScreenId = kScreenLoad;
-    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_ + "/G20.sav").c_str(), true, false));
+    ASSERT_TRUE(LoadPlayedSampleSave("G20.sav"));
     ASSERT_EQ(gGameState.turn, kTurns);
     int64_t start = 0, end = 0;
     int kept = 0;
