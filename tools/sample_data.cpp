@@ -19,6 +19,7 @@
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_info.h"
 #include "tools/sample_manpower.h"
+#include "tools/sample_replacements.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
@@ -1792,6 +1793,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSampleReplacements(seed);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
@@ -1811,6 +1813,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSampleReplacements(seed);
     ShapeSampleAirForces(w, seed, 1941, 11, 27);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.

@@ -1,5 +1,7 @@
 #include "forces/hooks/panel_queries.h"
 
+#include <algorithm>
+
 #include "forces/command/hq_command.h"
 #include "forces/leaders/rank_titles.h"
 #include "ground/element_class.h"
@@ -85,4 +87,38 @@ int GetElementUpgrade(int elemId) {
 int GetAircraftUpgrade(int aircraftId) {
     return gPanelQueryHooks.getAircraftUpgrade ? gPanelQueryHooks.getAircraftUpgrade(aircraftId)
                                                : DefaultGetAircraftUpgrade(aircraftId);
+}
+
+namespace {
+
+constexpr int kEarliestMonthIndex = 1940 * 12;
+
+int MonthIndex(int year, int month) {
+    return std::max(kEarliestMonthIndex, year * 12 + month - 1);
+}
+
+} // namespace
+
+int ElementFirstMonthIndex(int elemId) {
+    if (!IsGroundElemId(elemId)) return kEarliestMonthIndex;
+    const GroundElem_s& e = gGroundElems[elemId];
+    if (e.year == 0) return MonthIndex(1941, 6);
+    return MonthIndex(e.year, e.month == 0 ? (e.year == 1941 ? 6 : 1) : e.month);
+}
+
+int ElementLastMonthIndex(int elemId) {
+    if (!IsGroundElemId(elemId)) return kEarliestMonthIndex;
+    const GroundElem_s& e = gGroundElems[elemId];
+    if (e.last == 0) return MonthIndex(1945, 9);
+    return MonthIndex(e.last, e.lastMonth == 0 ? (e.last == 1945 ? 9 : 12) : e.lastMonth);
+}
+
+int CountElementProductionTurns(int elemId, int year, int month) {
+    if (!IsGroundElemId(elemId) || elemId == 0) return 0;
+    const int from = MonthIndex(year, month);
+    int end = ElementLastMonthIndex(elemId) + 1; // the month after the last
+    const int successor = GetElementUpgrade(elemId);
+    if (successor > 0 && successor != elemId) end = std::min(end, ElementFirstMonthIndex(successor));
+    const int months = std::max(0, end - from);
+    return months * 43 / 10;
 }

@@ -38,6 +38,16 @@ int GetElementUpgrade(int elemId);
 // else 0.
 int GetAircraftUpgrade(int aircraftId);
 
+// Month indexes (year * 12 + month - 1, not before January 1940) of the
+// type's first and last month; year 0 stands for the start and the end of
+// the campaign, month 0 for its first (last) month in that year.
+int ElementFirstMonthIndex(int elemId);
+int ElementLastMonthIndex(int elemId);
+// Production turns (4.3 a month) of the type from the first day of the
+// given month until its last month or, sooner, the first month of its
+// successor (GetElementUpgrade); 0 when none are left.
+int CountElementProductionTurns(int elemId, int year, int month);
+
 // The rules themselves, for a panel that only adds to them.
 int DefaultLeaderAssignmentPenalty(int leaderId, int hqId);
 bool DefaultIsElementAvailable(int elemId, bool checkUpgrade);

@@ -17,6 +17,7 @@ constexpr int kEventCategoryMask = 0x7F;
 
 // Categories that rules name in code.
 constexpr int kEventCatPartisans = 1;
+constexpr int kEventCatRefitReplacementsA = 3;
 constexpr int kEventCatSupplyUsage = 4;
 constexpr int kEventCatSurrenders = 6;
 constexpr int kEventCatArrivedUnits = 7;
@@ -32,12 +33,17 @@ constexpr int kEventCatLendLease = 17;
 constexpr int kEventCatMobilization = 18;
 constexpr int kEventCatGameParameters = 27;
 constexpr int kEventCatWeather = 28;
+constexpr int kEventCatElementUpgrades = 29;
+constexpr int kEventCatElementSwaps = 30;
+constexpr int kEventCatElementConversions = 31;
 constexpr int kEventCatAirGroupRenames = 34;
 constexpr int kEventCatIsolatedUnits = 35;
 constexpr int kEventCatDisbanded = 36;
 constexpr int kEventCatAirArrivals = 38;
 constexpr int kEventCatUnfrozen = 40;
 constexpr int kEventCatAirWithdrawals = 42;
+constexpr int kEventCatRefitReplacementsB = 43;
+constexpr int kEventCatNormalReplacements = 44;
 // Added to a category: the message is held back until the next partial
 // clear (a message about the side not to move next).
 constexpr int kEventHeldBack = 128;

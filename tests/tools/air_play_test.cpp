@@ -17,16 +17,13 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/played_sample.h"
 #include "tools/sample_data.h"
 #include "turn/checks/game_invariants.h"
 
-int ToolCmdNewGame(const std::vector<std::string>& args);
-int ToolCmdPlay(const std::vector<std::string>& args);
-
 namespace {
 
-constexpr int kTurns = 20;
+constexpr int kTurns = kPlayedSampleTurns;
 
 struct StartFacts_s {
     int arriving = 0;       // a group still to arrive, without planes
@@ -45,13 +42,9 @@ int PlanesOfGroup(int group) {
 class AirRecordsInPlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempDir_c>();
-        std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir_->Path(), kDefaultSampleSeed, error)) << error;
-        const std::string start = dir_->File("G0.sav");
-        ASSERT_EQ(ToolCmdNewGame(
-                      {"--data", dir_->Path(), kSampleScenarioFile, start, "--seed", "1", "--ai", "both"}),
-                  0);
+        const PlayedSample_s& played = PlayedSampleGame();
+        // The facts of the game as it started.
+        if (!LoadPlayedSampleSave("G0.sav")) return;
         for (int g = 1; g < kMaxAirGroups; ++g) {
             const AirGroup_s& a = gAirGroups[g];
             if (a.airType <= 0) continue;
@@ -63,16 +56,14 @@ class AirRecordsInPlay : public ::testing::Test {
                 facts_.withdrawName = a.name;
             }
         }
-        playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kTurns), "--out",
-                                   dir_->File("G20.sav"), "--seed", "1", "--check", "--logs"});
+        dir_ = played.dir;
+        playResult_ = played.playResult;
     }
-    static void TearDownTestSuite() { dir_.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(dir_) << "the sample data could not be written";
+        ASSERT_FALSE(dir_.empty()) << "the sample data could not be written or started";
         ASSERT_EQ(playResult_, 0) << "the play with checks after every side turn failed";
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File("G20.sav")).c_str(), true, false));
+        ASSERT_TRUE(LoadPlayedSampleSave("G20.sav"));
         // The sample scenario ends with its 20th turn.
         ASSERT_EQ(gGameState.turn, kTurns);
     }
@@ -80,7 +71,7 @@ class AirRecordsInPlay : public ::testing::Test {
     // Every line of the debug logs of the game's phases.
     static std::vector<std::string> DebugLogLines() {
         std::vector<std::string> lines;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_->File("dat/save"))) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/dat/save")) {
             if (entry.path().filename().string().rfind("DebugMessages(", 0) != 0) continue;
             std::ifstream f(entry.path(), std::ios::binary);
             std::string line;
@@ -92,7 +83,7 @@ class AirRecordsInPlay : public ::testing::Test {
         return lines;
     }
 
-    static inline std::unique_ptr<TempDir_c> dir_;
+    static inline std::string dir_;
     static inline StartFacts_s facts_;
     static inline int playResult_ = -1;
 };

@@ -17,6 +17,7 @@
 
 #include "engine/utf.h"
 #include "state/files/block_store.h"
+#include "state/queries/unit_categories.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tests/support/temp_dir.h"
@@ -617,6 +618,52 @@ std::vector<Shape_s> CommonShapes() {
                      below += side[i] >= 26 && side[i] < 101;
                  }
              return int64_t(below > 0 ? set : 0);
+         }},
+        {"Squad_s::num", "combat units of each side below 90 % of their table (replacements fill them)", 10,
+         kMany,
+         [] {
+             int sides[3] = {};
+             for (int id = 1; id < gUnitCount; ++id) {
+                 const Unit_s& u = gUnits[id];
+                 if (OnMap(u) && u.hq == 0 && u.player >= 1 && u.player <= 2 &&
+                     GetUnitStrength(id, true) < 90)
+                     ++sides[u.player];
+             }
+             return int64_t(std::min(sides[1], sides[2]));
+         }},
+        {"GameState_s::unitStatus", "combat units in refit (5)", 3, kMany,
+         [] {
+             return CountUnits([](int id, const Unit_s& u) {
+                 return OnMap(u) && u.hq == 0 && gGameState.unitStatus[id] == 5;
+             });
+         }},
+        {"Unit_s::hiwi_Lab, hiwi_Sup",
+         "German labour (below 70 %) or support (below 30 %) slots with Hiwi room", 1, kMany,
+         [] {
+             return CountUnits([](int, const Unit_s& u) {
+                 if (!OnMap(u) || u.nat != 1) return false;
+                 for (int i = 0; i < 32; ++i) {
+                     const Squad_s& q = u.sqd[i];
+                     const int held = q.num + q.dam;
+                     if (held < 4) continue;
+                     if (CodeOf(q.u) == 54 && (u.hiwi_LabId == 0 || u.hiwi_LabId == i + 1) &&
+                         u.hiwi_Lab < held * 70 / 100)
+                         return true;
+                     if (CodeOf(q.u) == 99 && (u.hiwi_SupId == 0 || u.hiwi_SupId == i + 1) &&
+                         u.hiwi_Sup < held * 30 / 100)
+                         return true;
+                 }
+                 return false;
+             });
+         }},
+        {"gElemPool", "German and Soviet element types whose pool is below 10 (they run short)", 2, kMany,
+         [] {
+             int n = 0;
+             for (int nat : {1, 12})
+                 for (int id = 1; id < kMaxGroundElems; ++id)
+                     n += CodeOf(id) >= 1 && CodeOf(id) <= 95 && Elem(id).nat == nat &&
+                          gElemPool[nat][id] < 10;
+             return int64_t(n);
          }},
     };
 }

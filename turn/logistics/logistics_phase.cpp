@@ -11,6 +11,7 @@
 #include "forces/manpower/manpower.h"
 #include "forces/production/factory_changes.h"
 #include "forces/production/production_step.h"
+#include "forces/replacements/replacement_phase.h"
 #include "forces/start_services.h"
 #include "forces/units/move_wear.h"
 #include "forces/units/toe_upkeep.h"
@@ -248,10 +249,6 @@ void PopulationBuildFortsStep(int side) {
     CheckPlaneRecords();
 }
 
-void PumpStep(int) {
-    PumpWhileProcessing();
-}
-
 void RecruitHiwisStep(int) {
     RecruitHiwis();
 }
@@ -264,8 +261,18 @@ void BeforeReplacementsReportStep(int) {
     PrintManpowerReport(u"BEFORE REPLACEMENTS");
 }
 
-// The replacements themselves come with their rules.
-void AddUnitReplacementsStep(int) {
+// The done marks the three replacement passes of one phase share.
+uint8_t gReplacementDone[kReplacementDoneMarks];
+
+void AddRefitReplacementsStep(int side) {
+    std::fill(std::begin(gReplacementDone), std::end(gReplacementDone), uint8_t(0));
+    RunReplacementPhase(side, 0, gReplacementDone);
+    RunReplacementPhase(side, 1, gReplacementDone);
+    PumpWhileProcessing();
+}
+
+void AddUnitReplacementsStep(int side) {
+    RunReplacementPhase(side, 2, gReplacementDone);
     PrintManpowerReport(u"AFTER REPLACEMENTS");
     PumpWhileProcessing();
 }
@@ -561,7 +568,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {59, u"Repair Factories", kStepAlways, RepairFactoriesStep},
     {60, u"Supply Cities", kStepAlways, SupplyCitiesStep},
     {61, nullptr, T | D, BeforeReplacementsReportStep},
-    {62, u"Add Unit Replacements (refit)", T, PumpStep},
+    {62, u"Add Unit Replacements (refit)", T, AddRefitReplacementsStep},
     {63, u"Add Unit Replacements", T, AddUnitReplacementsStep},
     {64, u"Supply Units - Phase 1", T, SupplyUnitsPhase1Step},
     {65, u"Rail Repair", T, RailRepairStep},

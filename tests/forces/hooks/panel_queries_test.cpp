@@ -87,4 +87,26 @@ TEST_F(PanelQueryWorld, AvailabilityByDateAndSuccessor) {
     EXPECT_TRUE(IsElementAvailable(0, false));
 }
 
+TEST_F(PanelQueryWorld, ProductionTurnsRunToTheLastMonthOrTheSuccessor) {
+    const int next = Elem(13, 1942, 7, 1945, 12);
+    const int tank = Elem(13, 1941, 3, 1943, 6, next);
+    const int gun = Elem(6, 1941, 3, 1943, 6);
+    const int open = Elem(6, 1941, 3, 0, 0);
+    struct Case {
+        int type, year, month, turns;
+    } cases[] = {
+        {tank, 1942, 1, 6 * 43 / 10}, // until July 1942, when the successor comes
+        {tank, 1942, 7, 0},
+        {tank, 1943, 1, 0},
+        {gun, 1943, 1, 6 * 43 / 10}, // January to June 1943
+        {gun, 1943, 6, 4},
+        {gun, 1943, 8, 0},
+        {open, 1945, 9, 4}, // no last date: the end of the war
+        {0, 1942, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountElementProductionTurns(c.type, c.year, c.month), c.turns)
+            << c.type << " " << c.year << "-" << c.month;
+}
+
 } // namespace

@@ -1,0 +1,240 @@
+// Exchanges inside a unit: the upgrade chain, an upgraded slot left alone by
+// the swap pass, captured types open to the Soviets only from October 1941,
+// the conversion of squads with builds for the shortfall, and the cap of a
+// tenth of the manpower pool.
+#include "forces/replacements/element_upgrades.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forces/replacements/replacement_stats.h"
+#include "state/files/random_streams.h"
+#include "state/messages/event_messages.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_state.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "state/settings/game_options.h"
+#include "state/queries/hex_access.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+class ElementUpgrades : public ::testing::Test {
+  protected:
+    FixtureWorld_c w;
+    int manpower = 0, arms = 0;
+    ReplacementStats_c tables;
+
+    void SetUp() override {
+        w.Clear();
+        w.PlayArea(10, 2, 60, 11);
+        w.Date(1942, 7, 1);
+        w.Turn(5);
+        SeedAllRandom(3);
+        manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .men = 1});
+        arms = w.AddElemType({.name = "Armaments", .type = kElemCodeArtilleryFactory, .men = 0});
+    }
+    int UnitWith(int nat, int type, int toe, int have) {
+        const int ob = w.AddObType({.suffix = "Division", .toe = {{type, toe}}});
+        const int u = w.AddUnit({.name = "Unit", .nat = nat, .x = 20, .y = 5, .obType = ob});
+        gUnits[u].sqd[0].num = int16_t(have);
+        gUnits[u].sqd[0].dam = 0;
+        gUnits[u].maxTOE = 100;
+        return u;
+    }
+    void PoolCount(int nat, int type, int n) {
+        w.ElemPool(nat, type, n);
+        ElemCountAt(tables.Counts(), nat, type)->inPool = n;
+    }
+    // Runs the pass on copies of the unit until the exchange happens (the
+    // rolls decide it); false when it never does.
+    bool ExchangeOnce(int u, bool swapMode, int counters[kUnitSlots]) {
+        const Unit_s keep = gUnits[u];
+        for (int seed = 1; seed < 60; ++seed) {
+            gUnits[u] = keep;
+            SeedAllRandom(uint32_t(seed));
+            for (int i = 0; i < kUnitSlots; ++i)
+                counters[i] = 0;
+            AddGroundReplacementsUpgrade(u, false, 0, tables.Stats(), tables.Counts(), swapMode, counters, 60,
+                                         50);
+            if (gUnits[u].sqd[0].u != keep.sqd[0].u) return true;
+        }
+        return false;
+    }
+    static std::u16string LastMessage(int category) {
+        std::u16string text;
+        for (const EventMsg_s& m : gEventMsgs)
+            if ((m.category & kEventCategoryMask) == category) text = m.text;
+        return text;
+    }
+};
+
+TEST_F(ElementUpgrades, TheChainOffersTheFirstAvailableType) {
+    const int c = w.AddElemType({.name = "C", .type = 12, .year = 1942, .month = 1});
+    const int b = w.AddElemType({.name = "B", .type = 12, .year = 1944, .month = 1, .upgrade = c});
+    const int a = w.AddElemType({.name = "A", .type = 12, .year = 1939, .upgrade = b});
+    const int late = w.AddElemType({.name = "Late", .type = 12, .year = 1945, .month = 1});
+    const int early = w.AddElemType({.name = "Early", .type = 12, .upgrade = late});
+    const int loopA = w.AddElemType({.name = "LoopA", .type = 12, .year = 1944});
+    const int loopB = w.AddElemType({.name = "LoopB", .type = 12, .year = 1944, .upgrade = loopA});
+    GroundElemAt(loopA).upgrade = int16_t(loopB);
+    EXPECT_EQ(FindAvailableUpgrade(a), c) << "past a type not yet available";
+    EXPECT_EQ(FindAvailableUpgrade(early), late) << "none available: the direct upgrade";
+    EXPECT_EQ(FindAvailableUpgrade(loopA), loopB) << "a loop ends the walk";
+    EXPECT_EQ(FindAvailableUpgrade(c), 0);
+
+    // The direct upgrade that has not appeared is scored and then dropped.
+    const int u = UnitWith(kNationGermany, early, 10, 10);
+    PoolCount(kNationGermany, late, 100);
+    int counters[kUnitSlots] = {};
+    AddGroundReplacementsUpgrade(u, false, 0, tables.Stats(), tables.Counts(), false, counters, 60, 50);
+    EXPECT_EQ(gUnits[u].sqd[0].u, early);
+}
+
+TEST_F(ElementUpgrades, AnUpgradedSlotIsNotSwappedInTheSamePhase) {
+    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
+    const int old = w.AddElemType(
+        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
+    const int other = w.AddElemType({.name = "PzKw III", .type = 12, .nat = kNationGermany, .men = 5});
+    w.ElemPool(kNationGermany, manpower, 100000);
+    PoolCount(kNationGermany, newer, 1000);
+    PoolCount(kNationGermany, other, 1000);
+    const int u = UnitWith(kNationGermany, old, 10, 10);
+    int counters[kUnitSlots] = {};
+    ASSERT_TRUE(ExchangeOnce(u, false, counters));
+    const Squad_s& s = gUnits[u].sqd[0];
+    EXPECT_EQ(s.u, newer);
+    EXPECT_EQ(s.num, 10);
+    EXPECT_EQ(s.fired, 1) << "marked upgraded";
+    EXPECT_EQ(counters[0], 10);
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, newer), 990);
+    EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, old), 10);
+    EXPECT_NE(LastMessage(kEventCatElementUpgrades).find(u"upgraded PzKw IVD"), std::u16string::npos);
+
+    for (int seed = 1; seed < 20; ++seed) {
+        gUnits[u].sqd[0].fired = 1;
+        SeedAllRandom(uint32_t(seed));
+        AddGroundReplacementsUpgrade(u, false, 0, tables.Stats(), tables.Counts(), true, counters, 60, 50);
+        EXPECT_EQ(gUnits[u].sqd[0].u, newer);
+        EXPECT_EQ(gUnits[u].sqd[0].fired, 0) << "the mark lasts one phase";
+    }
+}
+
+TEST_F(ElementUpgrades, CapturedTypesOpenToTheSovietsFromOctober1941) {
+    const int t26 = w.AddElemType({.name = "T-26", .type = 12, .nat = kNationSoviet, .men = 4});
+    const int captured = w.AddElemType({.name = "PzKw 38t", .type = 12, .nat = kNationGermany, .men = 4});
+    const int u = UnitWith(kNationSoviet, t26, 10, 5);
+    PoolCount(kNationSoviet, captured, 1000);
+    struct Case_s {
+        int month, expected;
+    };
+    for (const Case_s& c : {Case_s{9, 0}, Case_s{10, captured}}) {
+        w.Date(1941, c.month, 1);
+        int chance = 0;
+        EXPECT_EQ(SelectUpgradeCandidate(u, 0, false, 0, tables.Stats(), tables.Counts(), 5, 0, 0, &chance),
+                  c.expected)
+            << c.month;
+        EXPECT_EQ(chance > 0, c.expected != 0);
+    }
+    ElemCountAt(tables.Counts(), kNationSoviet, captured)->inPool = 9;
+    int chance = 0;
+    EXPECT_EQ(SelectUpgradeCandidate(u, 0, false, 0, tables.Stats(), tables.Counts(), 5, 0, 0, &chance), 0)
+        << "a pool below the slot's full table does not qualify";
+}
+
+TEST_F(ElementUpgrades, ConversionRebuildsTheReadySquadsAndBuildsTheShortfall) {
+    const int rifle =
+        w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = kNationGermany, .men = 10, .last = 1941});
+    const int grenadier = w.AddElemType({.name = "Grenadier Squad",
+                                         .type = 1,
+                                         .nat = kNationGermany,
+                                         .men = 10,
+                                         .buildCost = 6,
+                                         .year = 1942});
+    GroundElemAt(grenadier).importFrom = int16_t(rifle);
+    GroundElemAt(grenadier).importCost = 2;
+    GroundElemAt(rifle).upgrade = int16_t(grenadier);
+    w.ElemPool(kNationGermany, manpower, 100000);
+    w.ElemPool(kNationGermany, arms, 100000);
+    const int u = UnitWith(kNationGermany, rifle, 10, 8);
+    // What the phase counts: the squads in use and wanted, and grenadiers
+    // already serving elsewhere (a type nobody holds scores nothing).
+    *ElemCountAt(tables.Counts(), kNationGermany, rifle) = {0, 8, 2};
+    *ElemCountAt(tables.Counts(), kNationGermany, grenadier) = {0, 10, 0};
+    int counters[kUnitSlots] = {};
+    ASSERT_TRUE(ExchangeOnce(u, false, counters));
+    const Squad_s& s = gUnits[u].sqd[0];
+    EXPECT_EQ(s.u, grenadier);
+    EXPECT_EQ(s.num, 10) << "8 converted and 2 built";
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, arms), 100000 - 8 * 2 - 2 * 6);
+    EXPECT_EQ(ElemPoolAt(gElemBuilt, kNationGermany, grenadier), 10);
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, grenadier), 0);
+    EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, rifle), 0) << "converted squads do not go back";
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, manpower), 100000 - 20);
+    EXPECT_EQ(ElemStatAt(tables.Stats(), kNationGermany, grenadier)->converted, 8);
+    EXPECT_EQ(ElemStatAt(tables.Stats(), kNationGermany, rifle)->converted, -8);
+    EXPECT_NE(LastMessage(kEventCatElementConversions).find(u"converted Rifle Squad"), std::u16string::npos);
+}
+
+TEST_F(ElementUpgrades, AnExchangeTakesAtMostATenthOfTheManpowerPool) {
+    const int heavy = w.AddElemType({.name = "Heavy Crew", .type = 12, .nat = kNationGermany, .men = 30});
+    const int light = w.AddElemType(
+        {.name = "Light Crew", .type = 12, .nat = kNationGermany, .men = 10, .last = 1941, .upgrade = heavy});
+    w.ElemPool(kNationGermany, manpower, 1000);
+    PoolCount(kNationGermany, heavy, 1000);
+    const int u = UnitWith(kNationGermany, light, 10, 10);
+    int counters[kUnitSlots] = {};
+    ASSERT_TRUE(ExchangeOnce(u, false, counters));
+    // 10 would need 200 new men; at 6 the need is 80, within 100.
+    EXPECT_EQ(gUnits[u].sqd[0].num, 6);
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationGermany, manpower), 920);
+    EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, light), 10);
+}
+
+TEST_F(ElementUpgrades, NearTheEnemyAHumanSidesChanceIsHalved) {
+    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
+    const int old = w.AddElemType(
+        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
+    w.ElemPool(kNationGermany, manpower, 100000);
+    PoolCount(kNationGermany, newer, 1000);
+    const int u = UnitWith(kNationGermany, old, 10, 10);
+    const Unit_s keep = gUnits[u];
+    // Which of 40 seeds upgrade the slot (a chance of 100 before halving).
+    auto upgrades = [&](bool computer) {
+        gGameState.options.words[kSideAxis][kOptComputerControlled] = computer ? 1 : 0;
+        std::vector<bool> done;
+        for (int seed = 1; seed <= 40; ++seed) {
+            gUnits[u] = keep;
+            PoolCount(kNationGermany, newer, 1000);
+            *ElemCountAt(tables.Counts(), kNationGermany, newer) = {1000, 0, 0};
+            *ElemCountAt(tables.Counts(), kNationGermany, old) = {0, 0, 0};
+            SeedAllRandom(uint32_t(seed));
+            int counters[kUnitSlots] = {};
+            AddGroundReplacementsUpgrade(u, false, 0, tables.Stats(), tables.Counts(), false, counters, 60,
+                                         50);
+            done.push_back(gUnits[u].sqd[0].u == newer);
+        }
+        return done;
+    };
+    const std::vector<bool> humanFar = upgrades(false), computerFar = upgrades(true);
+    EXPECT_EQ(humanFar, computerFar) << "both at the cap of 100 away from the enemy";
+    const int ob = w.AddObType({.suffix = "Rifle Division", .nat = kNationSoviet, .toe = {{old, 5}}});
+    int nx = 0, ny = 0;
+    ASSERT_TRUE(GetHexNeighbour(20, 5, 1, &nx, &ny));
+    w.Control(nx, ny, kSideSoviet);
+    ASSERT_GT(w.AddUnit({.name = "Enemy", .nat = kNationSoviet, .x = nx, .y = ny, .obType = ob}), 0);
+    const std::vector<bool> humanNear = upgrades(false), computerNear = upgrades(true);
+    EXPECT_EQ(computerNear, computerFar) << "the computer's chance stays";
+    int near = 0, far = 0;
+    for (size_t i = 0; i < humanNear.size(); ++i) {
+        EXPECT_TRUE(!humanNear[i] || humanFar[i]) << "a halved chance passes only where the whole one did";
+        near += humanNear[i];
+        far += humanFar[i];
+    }
+    EXPECT_GT(far, 0);
+    EXPECT_LT(near, far);
+}
+
+} // namespace
