@@ -74,12 +74,15 @@ TEST_F(BuildupWorld, TheJoiningUnitsAndTheCost) {
     EXPECT_EQ(ids[0], near);
     (void)far, (void)support, (void)other;
 
-    // Men: the corps with every attached unit, plus the joining division
-    // again: 100 + 6000 x 5 + 500 + 6000 = 36600 -> 8 points; supply
-    // distance 5000 / 3000 -> 1.
-    EXPECT_EQ(GetHqBuildupCost(corps), 9);
+    // Men: the corps with its own (100 and the battalion's 500) and the
+    // joining division's 6000: 6600 -> 2 points; supply distance 5000 /
+    // 3000 -> 1.
+    EXPECT_EQ(GetHqBuildupCost(corps), 3);
     Grids(30, 30, 2999, 2000);
-    EXPECT_EQ(GetHqBuildupCost(corps), 8);
+    EXPECT_EQ(GetHqBuildupCost(corps), 2);
+    // Without the division the men fit in one point.
+    gUnits[near].cur = 1;
+    EXPECT_EQ(GetHqBuildupCost(corps), 1);
 }
 
 TEST_F(BuildupWorld, WhenAnHqMayBuildUp) {
@@ -141,8 +144,9 @@ TEST_F(BuildupWorld, ThePlayersBuildupPaysAndMarks) {
 }
 
 TEST_F(BuildupWorld, TheComputerBuildsUpOnTenRollsInAHundredForNothing) {
-    // Each HQ's first draw decides; the same draw on a copy of its stream
-    // tells which should go ahead.
+    // Each HQ's draw decides; the same draw taken back tells which should go
+    // ahead.
+    if (FindRandomStream(kUnitRandomStream) == nullptr) CreateRandomStreams();
     gGameState.aiMoving = 1;
     gGameState.adminPoints[1] = 500;
     int went = 0, expected = 0;
@@ -151,9 +155,11 @@ TEST_F(BuildupWorld, TheComputerBuildsUpOnTenRollsInAHundredForNothing) {
         const int hq =
             w.AddUnit({.name = "Corps", .nat = 1, .x = x, .y = y, .obType = hqType, .hhq = army, .hq = 4});
         Grids(x, y, 5000, 2000);
-        const auto saved = gRandomStreams;
+        TevUnitRandoms_c* stream = FindRandomStream(kUnitRandomStream);
+        ASSERT_NE(stream, nullptr);
+        stream->BeginUndo();
         const bool roll = GetUnitRandom(hq, 100) <= kComputerBuildupRoll;
-        gRandomStreams = saved;
+        stream->EndUndo();
         expected += roll;
         ApplyHqBuildup(hq);
         EXPECT_EQ(gUnits[hq].buildUp != 0, roll) << i;

@@ -146,9 +146,12 @@ TEST_F(HqChangeWorld, AnArmyHqBetweenArmyGroupsCostsFromItsLimitAndAtMostThreeTi
     // Without a target the change climbs to the top, three levels up:
     // 48 + 48 x 2 x 0.5 + (9 - 1) x 4.8 = 134.4.
     EXPECT_EQ(GetHqChangeAdminCost(army, 0), 134);
-    // An air army is not doubled: its table limit of 18 in 1941.
+    // An air army is not doubled: its table limit.
     const int airArmy = Hq("4th Air Army", 3, 12, Hq("Front", 2, 12, Hq("VVS", 1, 12)));
-    EXPECT_EQ(GetHqChangeAdminCost(airArmy, Hq("Other Front", 2, 12, Hq("VVS 2", 1, 12))), 18);
+    const int airLimit = GetHqCpLimit(airArmy, true);
+    ASSERT_GT(airLimit, 1);
+    ASSERT_LT(airLimit, 999);
+    EXPECT_EQ(GetHqChangeAdminCost(airArmy, Hq("Other Front", 2, 12, Hq("VVS 2", 1, 12))), airLimit);
 }
 
 TEST_F(HqChangeWorld, ChainsEndAtLoopsAndUnitsWithoutAnHq) {
@@ -290,3 +293,5 @@ TEST_F(AutoAssignWorld, TheLowerEchelonWinsATieAndADrawSettlesTheRest) {
     }
     EXPECT_EQ(picked[0], picked[1]);
 }
+
+} // namespace

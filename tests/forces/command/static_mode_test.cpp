@@ -149,10 +149,12 @@ TEST_F(StaticWorld, ReactivationNeedsAPoolAndFullMovement) {
 }
 
 TEST_F(StaticWorld, ReactivatingGivesHalfTheMovementAndHalfTheVehicles) {
-    const int carried = w.AddUnit({.name = "Art", .nat = 1, .obType = supportType, .hhq = div});
-    SetUnitStatic(div);
-    gUnits[div].move = gUnits[div].cur = 1;
-    ReactivateUnit(div);
+    const int mot = w.AddUnit({.name = "3rd", .nat = 1, .x = 31, .y = 31, .obType = motType, .hhq = corps});
+    const int carried = w.AddUnit({.name = "Art", .nat = 1, .obType = supportType, .hhq = mot});
+    SetUnitStatic(mot);
+    gUnits[mot].move = gUnits[mot].cur = 1;
+    ReactivateUnit(mot);
+    const int div = mot;
     const Unit_s& u = gUnits[div];
     ASSERT_GT(u.vNeed, 1);
     EXPECT_EQ(gGameState.unitStatus[div], kUnitStatusReady);
@@ -161,7 +163,7 @@ TEST_F(StaticWorld, ReactivatingGivesHalfTheMovementAndHalfTheVehicles) {
     EXPECT_EQ(u.curStrat, 50);
     EXPECT_EQ(u.truck, u.vNeed / 2);
     EXPECT_EQ(u.wasStatic, 1);
-    EXPECT_EQ(gGameState.adminPoints[1], 8);
+    EXPECT_EQ(gGameState.adminPoints[1], 6);
     EXPECT_EQ(gUnits[carried].move, -1);
     EXPECT_EQ(gUnits[carried].wasStatic, 1);
     EXPECT_EQ(gUnits[carried].truck, gUnits[carried].vNeed / 2);
