@@ -60,9 +60,10 @@ constexpr int kIconCommandPoints = 30910, kIconAirBases = 30911, kIconHqElemA = 
               kIconStrategic = 30914;
 constexpr int kIconSupplies = 30920, kIconFuel = 30921, kIconAmmo = 30922;
 constexpr int kIconFighters = 30930, kIconBombers = 30931, kIconOtherPlanes = 30932;
-constexpr int kImgReady = 45010, kImgStatic = 45014, kImgReserve = 45020, kImgRefit = 45030, kImgUnready = 45040,
-              kImgDepleted = 45050, kImgOnTrain = 45070, kImgOnShips = 45080, kImgRefitOn = 45090,
-              kImgRefitOff = 45100, kImgSetStatic = 45110, kImgReactivate = 45120, kSovietImageStep = 200;
+constexpr int kImgReady = 45010, kImgStatic = 45014, kImgReserve = 45020, kImgRefit = 45030,
+              kImgUnready = 45040, kImgDepleted = 45050, kImgOnTrain = 45070, kImgOnShips = 45080,
+              kImgRefitOn = 45090, kImgRefitOff = 45100, kImgSetStatic = 45110, kImgReactivate = 45120,
+              kSovietImageStep = 200;
 
 constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 constexpr int kFullBlock = 200, kCompactRow = 35, kAirRow = 54;
@@ -193,13 +194,14 @@ void StaticOrderLine(int unit, int W, int y) {
     const int id = unit + kStaticOrderId;
     const bool dig = CanSetUnitStatic(unit, false);
     if (!dig && !CanReactivateUnit(unit, false)) return;
-    EngAddImageButton(SideImage(dig ? kImgSetStatic : kImgReactivate), id, dig ? AskSetUnitStatic : AskReactivateUnit,
-                      W - 110, y, 0, 0, false);
+    EngAddImageButton(SideImage(dig ? kImgSetStatic : kImgReactivate), id,
+                      dig ? AskSetUnitStatic : AskReactivateUnit, W - 110, y, 0, 0, false);
     EngSetToolTip(id, dig ? u"Set unit to static - cost %d AP." : u"Reactivate static unit - cost %d AP.",
                   GetStaticModeCost(unit));
     EngSelectFont(6, true);
-    EngAddFixedTextButton(id, dig ? AskSetUnitStatic : AskReactivateUnit, W - 100, y + 1,
-                          dig ? u"SET STATIC" : u"REACTIVATE");
+    const char16_t* word = dig ? u"SET STATIC" : u"REACTIVATE";
+    EngAddFixedTextButton(id, dig ? AskSetUnitStatic : AskReactivateUnit,
+                          W - 110 + (80 - EngTextWidth(word)) / 2, y + 1, u"%s", word);
 }
 
 void HqLines(int unit, int W, int T) {
