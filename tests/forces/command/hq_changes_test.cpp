@@ -230,6 +230,10 @@ TEST_F(AutoAssignWorld, WhatAUnitMayJoin) {
     AssignUnitToHq(rumanian);
     EXPECT_EQ(gUnits[rumanian].hhq, corps);
     (void)hungarian;
+    // An army group's change is never allowed: the automatic order leaves it.
+    const int group = Hq("Army Group South", 2, 1, 0, -1, 41, 41);
+    AssignUnitToHq(group);
+    EXPECT_EQ(gUnits[group].hhq, 0);
     // A unit of a build-up keeps its HQ.
     const int busy = Unit(divType, top, 1, 41, 41);
     gUnitAux[busy].hqBuildUpUsed = 60;
@@ -292,6 +296,24 @@ TEST_F(AutoAssignWorld, TheLowerEchelonWinsATieAndADrawSettlesTheRest) {
         EXPECT_TRUE(picked[run] == corps || picked[run] == twin);
     }
     EXPECT_EQ(picked[0], picked[1]);
+}
+
+TEST_F(HqChangeWorld, ReachOverTheMapForAMotorizedCorpsHq) {
+    // Clear hexes held by the side; the far unit more than 100 hexes away.
+    w.PlayArea(10, 10, 160, 40);
+    w.ControlRect(10, 10, 160, 40, 1);
+    const int hq = Hq("XI Corps", 4, 1, 0, -1, 20, 20);
+    const int near = Unit(divType, 0, 1, 22, 21);
+    const int far = Unit(divType, 0, 1, 150, 20);
+    EXPECT_TRUE(CanUnitReachUnit(100, hq, near));
+    EXPECT_FALSE(CanUnitReachUnit(100, hq, far));
+    EXPECT_TRUE(CanUnitReachUnit(100, hq, hq));
+    // A unit off the map stands at its HQ.
+    const int carried = Unit(divType, far, 1, 0, 0);
+    EXPECT_FALSE(CanUnitReachUnit(100, hq, carried));
+    gUnits[carried].hhq = int16_t(hq);
+    EXPECT_TRUE(CanUnitReachUnit(100, near, carried));
+    EXPECT_FALSE(CanUnitReachUnit(100, hq, 0));
 }
 
 } // namespace
