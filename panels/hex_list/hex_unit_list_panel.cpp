@@ -12,6 +12,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "forces/command/hq_command.h"
+#include "forces/command/static_mode.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"
 #include "ground/battle/combat_value.h"
@@ -25,6 +26,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
+#include "shell/map/static_orders.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/names/name_abbreviator.h"
 #include "state/messages/popups.h"
@@ -58,9 +60,10 @@ constexpr int kIconCommandPoints = 30910, kIconAirBases = 30911, kIconHqElemA = 
               kIconStrategic = 30914;
 constexpr int kIconSupplies = 30920, kIconFuel = 30921, kIconAmmo = 30922;
 constexpr int kIconFighters = 30930, kIconBombers = 30931, kIconOtherPlanes = 30932;
-constexpr int kImgReady = 45010, kImgStatic = 45014, kImgReserve = 45020, kImgRefit = 45030, kImgUnready = 45040,
-              kImgDepleted = 45050, kImgOnTrain = 45070, kImgOnShips = 45080, kImgRefitOn = 45090,
-              kImgRefitOff = 45100, kSovietImageStep = 200;
+constexpr int kImgReady = 45010, kImgStatic = 45014, kImgReserve = 45020, kImgRefit = 45030,
+              kImgUnready = 45040, kImgDepleted = 45050, kImgOnTrain = 45070, kImgOnShips = 45080,
+              kImgRefitOn = 45090, kImgRefitOff = 45100, kImgSetStatic = 45110, kImgReactivate = 45120,
+              kSovietImageStep = 200;
 
 constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 constexpr int kFullBlock = 200, kCompactRow = 35, kAirRow = 54;
@@ -183,6 +186,22 @@ void StatusLine(int unit, int W, int T) {
     if (star != 0) EngAddFixedTextButton(id, OnCycleUnitStatus, star, T + 289, u"*");
     const int width = EngTextWidth(word);
     EngAddFixedTextButton(id, OnCycleUnitStatus, W - 200 + (80 - width) / 2, T + 290, u"%s", word);
+}
+
+// SET STATIC for a unit that may dig in, else REACTIVATE for a static unit
+// that may take its movement back.
+void StaticOrderLine(int unit, int W, int y) {
+    const int id = unit + kStaticOrderId;
+    const bool dig = CanSetUnitStatic(unit, false);
+    if (!dig && !CanReactivateUnit(unit, false)) return;
+    EngAddImageButton(SideImage(dig ? kImgSetStatic : kImgReactivate), id,
+                      dig ? AskSetUnitStatic : AskReactivateUnit, W - 110, y, 0, 0, false);
+    EngSetToolTip(id, dig ? u"Set unit to static - cost %d AP." : u"Reactivate static unit - cost %d AP.",
+                  GetStaticModeCost(unit));
+    EngSelectFont(6, true);
+    const char16_t* word = dig ? u"SET STATIC" : u"REACTIVATE";
+    EngAddFixedTextButton(id, dig ? AskSetUnitStatic : AskReactivateUnit,
+                          W - 110 + (80 - EngTextWidth(word)) / 2, y + 1, u"%s", word);
 }
 
 void HqLines(int unit, int W, int T) {
@@ -320,6 +339,7 @@ void FullBlock(int r, int unit) {
         EngAddFixedTextButton(unit + kIdUnload, OnUnloadUnit, W - 100, y + 1, train ? u"ON TRAIN" : u"ON SHIPS");
     } else {
         u.loaded = 0;
+        if (IsCombatUnit(unit)) StaticOrderLine(unit, W, T + 289);
     }
     // 10. The bottom figures.
     EngSelectFont(2, true);

@@ -8,8 +8,7 @@
 // more units, or stacks added from other hexes, compact rows of 35 pixels.
 //
 // Not built yet (their rules come later): the rail repair line of a
-// construction HQ, the static and reactivation orders and the objective
-// slot of the computer opponent's HQs.
+// construction HQ and the objective slot of the computer opponent's HQs.
 #include <cstdint>
 
 // The whole list (the hex unit list builder of the map screen).

@@ -6,6 +6,7 @@
 
 #include "ai/force_values.h"
 #include "engine/draw.h"
+#include "forces/command/hq_changes.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
 #include "engine/event_wait.h"
@@ -164,7 +165,7 @@ void OnBuildNewUnit(int) {
     if (!Processing()) CommandNotBuiltYet(u"Building new units");
 }
 void OnAutoAssign(int) {
-    if (!gUiEditorSession) CommandNotBuiltYet(u"Assigning units to the nearest HQ");
+    if (!gUiEditorSession) AutoAssignSelectedUnits();
 }
 
 void OnOrderOfBattle(int) {
@@ -712,6 +713,11 @@ void RefreshMapAndBar() {
     EngRefreshWindow(kScreenCommandBar, true);
     EngRefreshWindow(kScreenMap, true);
     gUiMapDirty = 1;
+}
+
+void AutoAssignSelectedUnits() {
+    ReassignSelectedUnitsHq();
+    RefreshMapAndBar();
 }
 
 void CommandNotBuiltYet(const char16_t* what) {

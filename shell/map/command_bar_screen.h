@@ -117,6 +117,8 @@ void RefreshMapAndBar();
 void CommandNotBuiltYet(const char16_t* what);
 
 // The actions shared with the map's hot keys.
+// 'g': the selection to the nearest fitting HQs, then a refresh.
+void AutoAssignSelectedUnits();
 void AskEndTurn();
 // The air missions of the bombing modes fly by night (a visibility of 1 to
 // 29 drawn on unit stream 0) or by day (100); the mission's groups are

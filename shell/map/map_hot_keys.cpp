@@ -23,6 +23,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
+#include "shell/map/static_orders.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -248,7 +249,7 @@ void OnLetter(char c, bool shift) {
         if (shift)
             OpenInfoScreenFromKey('M', u"Game Options screen", true);
         else if (!Editor())
-            CommandNotBuiltYet(u"Assigning units to the nearest HQ");
+            AutoAssignSelectedUnits();
         return;
     case 'h':
         if (shift)
@@ -349,7 +350,7 @@ void OnLetter(char c, bool shift) {
         return;
     case 't':
         if (shift)
-            CommandNotBuiltYet(u"Making units static");
+            SetSelectedUnitsStatic();
         else if (!Editor())
             ToggleUnitsShown();
         return;
@@ -400,7 +401,7 @@ void OnLetter(char c, bool shift) {
         return;
     case 'y':
         if (shift) {
-            CommandNotBuiltYet(u"Reactivating units");
+            ReactivateSelectedUnits();
         } else {
             gPrefs.words[kPrefUnitValuesDisplay] =
                 NextUnitValuesDisplay(gPrefs.words[kPrefUnitValuesDisplay], gMapGeometry.zoom);
