@@ -21,6 +21,7 @@
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
+#include "tools/sample_pools.h"
 #include "turn/supply/unit_needs.h"
 #include "tools/big_scenario_air.h"
 
@@ -667,6 +668,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
     }
     ShapeSampleUpkeepTypes(catalog);
+    ShapeSamplePoolTypes(w);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1791,6 +1793,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSamplePools();
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
@@ -1809,6 +1812,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSamplePools();
     ShapeSampleAirForces(w, seed, 1941, 11, 27);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
