@@ -48,7 +48,8 @@ void ShapeSamplePoolTypes(FixtureWorld_c& w) {
     // The 50mm gun's first stock is bought as soon as it may be built.
     if (const int medium = FindSampleElem(kNationGermany, kSampleInitialBuildGun))
         gGroundElems[medium].initialBuild = 80;
-    // A gun of the last war, obsolete at once: its stock is scrapped.
+    // A gun that went out of service before the war, obsolete at once: its
+    // stock is scrapped.
     if (FindSampleElem(kNationGermany, kSampleObsoleteGun)) return;
     FixtureElem_s old{.name = kSampleObsoleteGun, .type = 46, .nat = kNationGermany, .men = 8};
     if (germanGun) old.weapons.push_back({gGroundElems[germanGun].wpn[0], 1});
@@ -57,9 +58,9 @@ void ShapeSamplePoolTypes(FixtureWorld_c& w) {
     old.relib = 6;
     old.supplyUse = 250;
     old.buildCost = 4;
-    old.year = 1914;
-    old.last = 1918;
-    old.lastMonth = 11;
+    old.year = 1930;
+    old.last = 1939;
+    old.lastMonth = 12;
     if (const int id = w.AddElemType(old)) gGroundElems[id].scrapType = 254;
 }
 

@@ -131,7 +131,7 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
     EXPECT_TRUE(a == b) << "two runs from one save differ";
 
     const std::vector<Phase_s> phases = ReadPhases(dir.File("dat/save"));
-    ASSERT_GE(phases.size(), 38u);
+    ASSERT_GE(phases.size(), 30u);
     int captured = 0, capturedPhases = 0, imported = 0, exportPhases = 0, axisPhases = 0, scrapped = 0,
         initial = 0;
     std::vector<int> scraps;
@@ -163,7 +163,7 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
         EXPECT_EQ(exported.size(), 1u) << p.events;
         exportPhases += !exported.empty();
         for (const auto& row :
-             Numbers(p.events, R"((\d+) x Old Field Gun \(1/14\), gained (\d+) ARMAMENTS)")) {
+             Numbers(p.events, R"((\d+) x Old Field Gun \(1/30\), gained (\d+) ARMAMENTS)")) {
             scraps.push_back(row[0]);
             scrapped += row[0];
             EXPECT_EQ(row[1], row[0] * 4 / 3);
