@@ -22,6 +22,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "tests/support/play_logs.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
@@ -33,54 +34,16 @@ int ToolCmdPlay(const std::vector<std::string>& args);
 // A namespace of its own: the test files of the folder share a build unit.
 namespace sample_pools_play {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string s(std::istreambuf_iterator<char>(f), {});
-    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-    return s;
-}
+using play_logs::Numbers;
+using play_logs::Phase_s;
+using play_logs::ReadPhases;
+using play_logs::ReadText;
 
-// The captured groups of every match of the pattern, as numbers.
-std::vector<std::vector<int>> Numbers(const std::string& text, const std::string& pattern) {
-    std::vector<std::vector<int>> rows;
-    const std::regex re(pattern);
-    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) {
-        std::vector<int> row;
-        for (size_t i = 1; i < it->size(); ++i)
-            row.push_back(std::stoi((*it)[i].str()));
-        rows.push_back(row);
-    }
-    return rows;
-}
 int SumColumn(const std::vector<std::vector<int>>& rows, size_t column) {
     int sum = 0;
     for (const auto& row : rows)
         sum += row.at(column);
     return sum;
-}
-
-struct Phase_s {
-    int turn = 0;
-    std::string date, side; // "1941-07-03", "Ax" or "So"
-    std::string events, logistics;
-};
-
-std::vector<Phase_s> ReadPhases(const std::string& saveDir) {
-    std::vector<Phase_s> phases;
-    const std::regex name(R"(EventLog\(Turn (\d{3}) (\d{4}-\d{2}-\d{2}) (Ax|So)\)\.txt)");
-    for (const auto& entry : std::filesystem::directory_iterator(saveDir)) {
-        const std::string file = entry.path().filename().string();
-        std::smatch m;
-        if (!std::regex_match(file, m, name)) continue;
-        const std::string stamp = "(Turn " + m[1].str() + " " + m[2].str() + " " + m[3].str() + ").txt";
-        phases.push_back({std::stoi(m[1].str()), m[2].str(), m[3].str(),
-                          ReadText(saveDir + "/EventLog" + stamp),
-                          ReadText(saveDir + "/LogisticsMessages" + stamp)});
-    }
-    std::sort(phases.begin(), phases.end(), [](const Phase_s& a, const Phase_s& b) {
-        return a.turn != b.turn ? a.turn < b.turn : a.side < b.side;
-    });
-    return phases;
 }
 
 bool Load(const std::string& save) {
