@@ -23,6 +23,7 @@
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
+#include "tools/sample_pools.h"
 #include "turn/supply/unit_needs.h"
 #include "tools/big_scenario_air.h"
 
@@ -669,6 +670,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
     }
     ShapeSampleUpkeepTypes(catalog);
+    ShapeSamplePoolTypes(w);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1794,6 +1796,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
     ShapeSampleReplacements(seed);
+    ShapeSamplePools();
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
@@ -1814,6 +1817,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
     ShapeSampleReplacements(seed);
+    ShapeSamplePools();
     ShapeSampleAirForces(w, seed, 1941, 11, 27);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.

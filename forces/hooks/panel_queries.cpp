@@ -97,7 +97,24 @@ int MonthIndex(int year, int month) {
     return std::max(kEarliestMonthIndex, year * 12 + month - 1);
 }
 
+// delayYears < 0: never obsolete.
+bool IsPastLastMonthBy(int lastYear, int lastMonth, int delayYears) {
+    if (lastYear <= 0 || delayYears < 0) return false;
+    return IsPastEndDate(lastYear + delayYears, lastMonth, -1);
+}
+
 } // namespace
+
+bool IsAircraftAvailable(int aircraftId, bool checkUpgrade) {
+    if (!IsAircraftId(aircraftId) || aircraftId == 0) return false;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    if (IsDateBefore(a.year, a.month, 1) || IsPastEndDate(a.lastYear, a.lastMonth, -1)) return false;
+    if (checkUpgrade) {
+        const int successor = GetAircraftUpgrade(aircraftId);
+        if (successor > 0 && successor != aircraftId && IsAircraftAvailable(successor, false)) return false;
+    }
+    return true;
+}
 
 int ElementFirstMonthIndex(int elemId) {
     if (!IsGroundElemId(elemId)) return kEarliestMonthIndex;
@@ -121,4 +138,20 @@ int CountElementProductionTurns(int elemId, int year, int month) {
     if (successor > 0 && successor != elemId) end = std::min(end, ElementFirstMonthIndex(successor));
     const int months = std::max(0, end - from);
     return months * 43 / 10;
+}
+
+bool IsElementObsolete(int elemId) {
+    if (!IsGroundElemId(elemId) || elemId == 0) return false;
+    const GroundElem_s& e = gGroundElems[elemId];
+    const int scrap = e.scrapType;
+    const int delay = scrap == 255 ? -1 : scrap == 254 ? 0 : scrap == 0 ? 1 : scrap;
+    return IsPastLastMonthBy(e.last, e.lastMonth, delay);
+}
+
+bool IsAircraftObsolete(int aircraftId) {
+    if (!IsAircraftId(aircraftId) || aircraftId == 0) return false;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    const int scrap = a.scrapType;
+    const int delay = scrap == 0 || scrap == 255 ? -1 : scrap == 254 ? 0 : scrap;
+    return IsPastLastMonthBy(a.lastYear, a.lastMonth, delay);
 }

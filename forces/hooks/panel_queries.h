@@ -53,3 +53,16 @@ int DefaultLeaderAssignmentPenalty(int leaderId, int hqId);
 bool DefaultIsElementAvailable(int elemId, bool checkUpgrade);
 int DefaultGetElementUpgrade(int elemId);
 int DefaultGetAircraftUpgrade(int aircraftId);
+
+// An aircraft type may be used at the current date: not before its first
+// month, not after its last month, and with checkUpgrade not once its
+// successor may be. False for an id outside the table.
+bool IsAircraftAvailable(int aircraftId, bool checkUpgrade);
+// Obsolete types are scrapped from the pools. An element type is obsolete
+// once the date is past the end of its last month plus a delay in years
+// from scrapType (254 none, 0 one year, 255 never, else that many years);
+// a type without a last year never is.
+bool IsElementObsolete(int elemId);
+// The same for aircraft, where scrapType 0 and 255 mean never and 254 no
+// delay.
+bool IsAircraftObsolete(int aircraftId);

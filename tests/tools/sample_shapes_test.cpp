@@ -693,6 +693,63 @@ std::vector<Shape_s> FirstMonthsFactoryShapes() {
     };
 }
 
+// What the equipment pool steps act on: captured stock a German type
+// converts, an allied type importing a German one, an initial build, an
+// obsolete type with stock, and the Hungarian armaments below the level
+// Germany exports to.
+std::vector<Shape_s> PoolStepShapes() {
+    const auto withStock = [](int nation, int type) {
+        return IsGroundElemId(type) && type > 0 && gElemPool[nation][type] > 0;
+    };
+    const auto countTypes = [](auto pred) {
+        int64_t n = 0;
+        for (int id = 1; id < kMaxGroundElems; ++id)
+            n += pred(gGroundElems[id]);
+        return n;
+    };
+    return {
+        {"GroundElem_s::importFrom", "German types drawing on Soviet types held in the German pool", 1,
+         INT32_MAX,
+         [=] {
+             return countTypes([&](const GroundElem_s& e) {
+                 return e.nat == 1 && e.maxImport != 0 && withStock(1, e.importFrom) &&
+                        Elem(e.importFrom).nat == 12;
+             });
+         }},
+        {"GroundElem_s::importFrom",
+         "allied types importing a German type in stock (percent, cost and a cap)", 1, INT32_MAX,
+         [=] {
+             return countTypes([&](const GroundElem_s& e) {
+                 return e.nat >= 2 && e.nat <= 6 && withStock(1, e.importFrom) &&
+                        Elem(e.importFrom).nat == 1 && e.importPct >= 1 && e.importPct <= 100 &&
+                        e.importCost > 0 && e.maxImport > 0;
+             });
+         }},
+        {"GroundElem_s::initialBuild", "German types with an initial build from the summer of 1941", 1,
+         INT32_MAX,
+         [=] {
+             return countTypes([](const GroundElem_s& e) {
+                 return e.nat == 1 && e.initialBuild > 0 && e.buildCost >= 1 &&
+                        MonthIndex(e.year, e.month) <= MonthIndex(1941, 10);
+             });
+         }},
+        {"GroundElem_s::scrapType", "types obsolete at the start (no scrap delay) with stock in a pool", 1,
+         INT32_MAX,
+         [=] {
+             int64_t n = 0;
+             for (int id = 1; id < kMaxGroundElems; ++id) {
+                 const GroundElem_s& e = gGroundElems[id];
+                 if (e.scrapType != 254 || e.last <= 0 || e.last >= 1941) continue;
+                 for (int nation = 1; nation < kPoolNationCount; ++nation)
+                     n += withStock(nation, id);
+             }
+             return n;
+         }},
+        {"gElemPool", "Hungarian armaments, below the export threshold of 20000 and above 999", 1000, 19999,
+         [] { return int64_t(gElemPool[5][ElemIdOfCode(107)]); }},
+    };
+}
+
 TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
     LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
     std::vector<Shape_s> shapes = CommonShapes();
@@ -725,6 +782,8 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
                                          HexControlAt(u.ax, u.ay).owner == (side == 1 ? 2 : 1);
                               }));
                           }});
+    for (Shape_s& s : PoolStepShapes())
+        shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});

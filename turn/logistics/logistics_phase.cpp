@@ -4,15 +4,18 @@
 #include <iterator>
 
 #include "ai/work_grids.h"
+#include "engine/text_conv.h"
 #include "air/groups/plane_records.h"
 #include "air/partisan_supply.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/manpower/manpower.h"
 #include "forces/production/factory_changes.h"
+#include "forces/production/pool_steps.h"
 #include "forces/production/production_step.h"
 #include "forces/replacements/replacement_phase.h"
 #include "forces/start_services.h"
+#include "forces/units/element_types.h"
 #include "forces/units/move_wear.h"
 #include "forces/units/toe_upkeep.h"
 #include "forces/units/truck_loss.h"
@@ -33,6 +36,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
+#include "state/records/name_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/unit_hex_index.h"
@@ -290,6 +294,44 @@ void SurrenderEventsStep(int side) {
     RunSurrenderEvents(side);
 }
 
+// The equipment pool steps: conversions (captured equipment included) and
+// imports over ground elements, then aircraft.
+void EquipmentConversionStep(int side) {
+    ConvertGroundEquipment(side, true);
+    ConvertAirEquipment(side, true);
+}
+
+void EquipmentImportStep(int side) {
+    ConvertGroundEquipment(side, false);
+    ConvertAirEquipment(side, false);
+}
+
+void ScrapObsoletePoolsStep(int) {
+    ScrapObsoletePools();
+}
+
+void ArmamentsExportStep(int) {
+    ExportArmaments();
+}
+
+void ConvertNonGermanProductionStep(int) {
+    ConvertNonGermanProduction();
+}
+
+// In debug mode each nation still at war reports the men its manpower
+// centres have recruited (its built counter of manpower).
+void BuildInitialPoolsStep(int side) {
+    BuildInitialPools(side);
+    if (!gDebugMode) return;
+    const int manpower = FindElementTypeByCode(kElemCodeManpower);
+    const int first = side == kSideAxis ? kNationGermany : kNationSoviet;
+    const int last = side == kSideAxis ? kNationSlovakia : kNationSoviet;
+    for (int nation = first; nation <= last; ++nation)
+        if (gGameState.nationStatus[nation] == 0)
+            AddEventMessage(kEventCatDebugLog, u"%s manpower produced: %d", EngWiden(NationName(nation)),
+                            manpower > 0 ? int(gElemBuilt[nation][manpower]) : 0);
+}
+
 void ActivateAxisArmiesStep(int) {
     ActivateAxisArmies();
 }
@@ -516,16 +558,16 @@ constexpr LogisticsStep_s kSteps[] = {
     {7, u"Rename Axis Armies", A, RenameAxisArmiesStep},
     {8, u"Set Weather", A, SetWeatherStep},
     {9, u"Recruit Hiwis", A, RecruitHiwisStep},
-    {10, u"Axis Equipment Conversion", A, nullptr}, // forces
-    {11, u"Axis Equipment Import", A, nullptr},     // forces
-    {12, u"Scrap Obsolete Pools", A, nullptr},      // forces
-    {13, u"German Armaments Export", A, nullptr},   // forces
+    {10, u"Axis Equipment Conversion", A, EquipmentConversionStep},
+    {11, u"Axis Equipment Import", A, EquipmentImportStep},
+    {12, u"Scrap Obsolete Pools", A, ScrapObsoletePoolsStep},
+    {13, u"German Armaments Export", A, ArmamentsExportStep},
     {14, u"Activate Axis Armies", A, ActivateAxisArmiesStep},
     {15, u"Set Unit Withdrawals", A, SetUnitWithdrawalsStep},
     {16, u"Surrender Events", A, SurrenderEventsStep},
-    {17, u"Manage Units", S | T, nullptr},                // forces
-    {18, u"Soviet Equipment Conversion", S | T, nullptr}, // forces
-    {19, u"Scrap Obsolete Pools", S | T, nullptr},        // forces
+    {17, u"Manage Units", S | T, nullptr}, // forces
+    {18, u"Soviet Equipment Conversion", S | T, EquipmentConversionStep},
+    {19, u"Scrap Obsolete Pools", S | T, ScrapObsoletePoolsStep},
     {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},
     {21, u"Manpower Attrition", S | T, ManpowerAttritionStep},
     {22, u"Mobilize Soviet Vehicles", S | T, MobilizeSovietVehiclesStep},
@@ -557,8 +599,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr}, // air war
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
     {50, u"Add Production", T, AddProduction},
-    {51, u"Convert Non-German Production", T, nullptr}, // forces
-    {52, u"Build Initial Pools", T, nullptr},           // forces
+    {51, u"Convert Non-German Production", T, ConvertNonGermanProductionStep},
+    {52, u"Build Initial Pools", T, BuildInitialPoolsStep},
     {53, u"Upgrade Production", T, UpgradeProduction},
     {54, u"Expand Production", T, ExpandProduction},
     {55, u"Withdraw Units", T, WithdrawUnitsStep},
