@@ -18,6 +18,7 @@
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_manpower.h"
+#include "tools/sample_objectives.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
@@ -1792,6 +1793,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
+    PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }
@@ -1812,6 +1814,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleAirForces(w, seed, 1941, 11, 27);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
+    PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
                    {{kWeatherSnow, kWeatherSnow, kWeatherBlizzard, kWeatherBlizzard}, {1, 2, 4, 6}});
 }
@@ -1971,6 +1974,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
         nations.push_back(nat);
     FillPools(w, cat, gen.Rng(), nations, 10);
     FillBigScenarioAir(w, seed);
+    PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kBigScenarioName, 210, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }
