@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "ai/values/slot_objectives.h"
@@ -40,6 +41,13 @@ HexXY_s NearestFreeLand(int x, int y, const Box_s& b) {
     return {0, 0};
 }
 
+// The element type of manpower plants: every location has such a slot.
+int ManpowerType() {
+    for (int id = 1; id < kMaxGroundElems; ++id)
+        if (gGroundElems[id].type == kElemCodeManpower) return id;
+    return 0;
+}
+
 // A town name made from its id: two syllables and an ending.
 std::string TownName(int id) {
     static const char* const kFirst[] = {"Bor", "Kra", "Vol", "Lis", "Dub",
@@ -49,8 +57,22 @@ std::string TownName(int id) {
     return std::string(kFirst[id % 10]) + kMiddle[(id / 10) % 8] + kEnd[(id / 80) % 8];
 }
 
+// The slot's HQ by its own name field (the generator's units carry the
+// names a new game looks for whole).
+int SlotHq(int side, int slot) {
+    const AiSlotHqNames_s n = GetAiSlotHqNames(side, slot);
+    for (const char* name : n.names) {
+        if (!name) break;
+        for (int id = 1; id < gUnitCount && id < kMaxUnits; ++id)
+            if (gUnits[id].hq > 0 && gUnits[id].nat == n.nation &&
+                std::strncmp(gUnits[id].name, name, sizeof gUnits[id].name) == 0)
+                return id;
+    }
+    return 0;
+}
+
 void PlaceList(FixtureWorld_c& w, int side, int slot, const Box_s& b) {
-    const int hq = FindAiSlotHqByName(side, slot);
+    const int hq = SlotHq(side, slot);
     if (hq <= 0) return;
     const int hx = GetUnitHexX(hq), hy = GetUnitHexY(hq);
     if (hx <= 0) return;
@@ -68,8 +90,9 @@ void PlaceList(FixtureWorld_c& w, int side, int slot, const Box_s& b) {
         if (at.x <= 0) continue;
         const int owner = HexControlAt(at.x, at.y).owner;
         const std::string name = TownName(id);
-        w.AddCityAt(id, name.c_str(), at.x, at.y, owner,
-                    owner == kSideSoviet ? kNationSoviet : kNationGermany, 1, 1);
+        const int c = w.AddCityAt(id, name.c_str(), at.x, at.y, owner,
+                                  owner == kSideSoviet ? kNationSoviet : kNationGermany, 1, 1);
+        if (c > 0 && ManpowerType() > 0) w.AddFactory(c, ManpowerType(), 1);
     }
 }
 

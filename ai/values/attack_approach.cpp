@@ -104,6 +104,11 @@ template <bool Plain> void Flood(int targetX, int targetY, int lastOpenPosition)
     while (!open.empty()) {
         const OpenEntry_s taken = open.back();
         open.pop_back();
+        // An entry whose hex has since been reached with more budget left
+        // was overtaken: that better entry, taken before it, offered each
+        // neighbour more than this one can, so it inserts nothing. The plain
+        // form walks its steps all the same.
+        if (!Plain && taken.remaining < gPathGrid[WorkGridIndex(taken.x, taken.y)].mp) continue;
         const HexFacts_s from = facts(taken.x, taken.y);
         const bool atTarget = taken.x == targetX && taken.y == targetY;
         for (int dir = 0; dir < kHexDirections; ++dir) {

@@ -142,6 +142,24 @@ int FindSovietSlotHq(const SovietSlot_s& s) {
 
 } // namespace
 
+AiSlotHqNames_s GetAiSlotHqNames(int side, int slot) {
+    AiSlotHqNames_s out{};
+    if (side == kSideAxis)
+        for (const AxisSlot_s& s : kAxisSlots)
+            if (s.slot == slot) {
+                out.names[0] = s.names[0];
+                out.names[1] = s.names[1];
+                out.nation = s.nation;
+            }
+    if (side == kSideSoviet)
+        for (const SovietSlot_s& s : kSovietSlots)
+            if (s.slot == slot) {
+                std::copy(std::begin(s.names), std::end(s.names), out.names);
+                out.nation = kNationSoviet;
+            }
+    return out;
+}
+
 int FindAiSlotHqByName(int side, int slot) {
     if (side == kSideAxis)
         for (const AxisSlot_s& s : kAxisSlots)

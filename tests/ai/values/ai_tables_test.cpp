@@ -19,7 +19,10 @@ TEST(AiTables, ClearingTheLineTableResetsItsCounters) {
     gFrontPointCount = 40;
     gRearPointEnd = 55;
     gLinePlanCount = 3;
-    gFrontPoints[5] = FrontPoint_s{.x = 60, .y = 61, .hq = 9};
+    gFrontPoints[5] = FrontPoint_s{};
+    gFrontPoints[5].x = 60;
+    gFrontPoints[5].y = 61;
+    gFrontPoints[5].hq = 9;
     gFrontLineIndex[WorkGridIndex(60, 61)] = 5;
     EXPECT_TRUE(IsMainLineHex(60, 61));
     EXPECT_EQ(FrontPointAt(5).hq, 9);

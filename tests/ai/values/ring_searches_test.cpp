@@ -39,7 +39,10 @@ struct RingWorld_s {
     // A main-line point of the given sector HQ at (x, y).
     void LinePoint(int x, int y, int hq) {
         const int j = gFrontPointCount > 0 ? gFrontPointCount : 1;
-        gFrontPoints[j] = FrontPoint_s{.x = x, .y = y, .hq = hq};
+        gFrontPoints[j] = FrontPoint_s{};
+        gFrontPoints[j].x = x;
+        gFrontPoints[j].y = y;
+        gFrontPoints[j].hq = hq;
         gFrontLineIndex[WorkGridIndex(x, y)] = int16_t(j);
         gFrontPointCount = j + 1;
         gRearPointEnd = gFrontPointCount;
@@ -127,7 +130,12 @@ TEST(RingSearches, MatchThePlainSearchInRingOrder) {
         for (int y = 30; y < 110; ++y) {
             const int roll = next(100);
             t.w.Control(x, y, roll < 55 ? 1 : roll < 95 ? 2 : 0);
-            if (next(100) < 4) t.w.Terrain(x, y, kTerrainWater);
+            // Water holds no control here: the enemy-control test clears
+            // what it finds there, and both searches must see one world.
+            if (next(100) < 4) {
+                t.w.Terrain(x, y, kTerrainWater);
+                t.w.Control(x, y, 0);
+            }
             if (next(100) < 30) t.w.Rail(x, y, next(6));
         }
     t.w.RailMasksByOwner();
