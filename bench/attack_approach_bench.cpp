@@ -1,5 +1,7 @@
-// The attack approach flood on the full-size generated scenario from a far
-// target (the Soviet capital's hex, the Axis to move): the flood with its
+// The attack approach flood on the full-size generated scenario, the Axis to
+// move, from a far target (the hex of the Axis source location 49, far
+// behind the front: the flood covers the Axis side of the map) and from a
+// Soviet hex on the front: the flood with its
 // gathered hex facts beside the plain form that asks every fact afresh at
 // each step (the goal: under 50 ms).
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include "ai/values/attack_approach.h"
 #include "ground/move/entry_limits.h"
 #include "ground/path_grid.h"
+#include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
 
 #include "bench/big_scenario_game.h"
@@ -21,8 +24,23 @@ struct Target_s {
 Target_s FarTarget() {
     if (StartBigScenarioGame()) InstallMovementQueryHooks();
     gGameState.playerSide = 1;
-    const City_s& c = gCities.city[469];
+    const City_s& c = gCities.city[49];
     return {c.x, c.y};
+}
+
+// The hex of the first Soviet combat unit with an Axis hex beside it.
+Target_s FrontTarget() {
+    FarTarget();
+    for (int id = 1; id < gUnitCount; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.player != 2 || u.x <= 0 || u.hq > 0) continue;
+        for (int dir = 0; dir < 6; ++dir) {
+            int nx = 0, ny = 0;
+            if (GetHexNeighbour(u.x, u.y, dir, &nx, &ny) && HexControlAt(nx, ny).owner == 1)
+                return {u.x, u.y};
+        }
+    }
+    return {};
 }
 
 void Report(benchmark::State& state) {
@@ -46,7 +64,23 @@ void BM_FloodAttackApproachPlain(benchmark::State& state) {
     Report(state);
 }
 
+void BM_FloodAttackApproachFront(benchmark::State& state) {
+    const Target_s t = FrontTarget();
+    for (auto _ : state)
+        FloodAttackApproach(t.x, t.y);
+    Report(state);
+}
+
+void BM_FloodAttackApproachFrontPlain(benchmark::State& state) {
+    const Target_s t = FrontTarget();
+    for (auto _ : state)
+        FloodAttackApproachPlain(t.x, t.y);
+    Report(state);
+}
+
 BENCHMARK(BM_FloodAttackApproach)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodAttackApproachPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodAttackApproachFront)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodAttackApproachFrontPlain)->Unit(benchmark::kMillisecond);
 
 } // namespace
