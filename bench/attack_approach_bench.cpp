@@ -50,37 +50,18 @@ void Report(benchmark::State& state) {
     state.counters["hexes"] = reached;
 }
 
-void BM_FloodAttackApproach(benchmark::State& state) {
-    const Target_s t = FarTarget();
+void BM_Flood(benchmark::State& state, Target_s (*where)(), void (*flood)(int, int)) {
+    const Target_s t = where();
     for (auto _ : state)
-        FloodAttackApproach(t.x, t.y);
+        flood(t.x, t.y);
     Report(state);
 }
 
-void BM_FloodAttackApproachPlain(benchmark::State& state) {
-    const Target_s t = FarTarget();
-    for (auto _ : state)
-        FloodAttackApproachPlain(t.x, t.y);
-    Report(state);
-}
-
-void BM_FloodAttackApproachFront(benchmark::State& state) {
-    const Target_s t = FrontTarget();
-    for (auto _ : state)
-        FloodAttackApproach(t.x, t.y);
-    Report(state);
-}
-
-void BM_FloodAttackApproachFrontPlain(benchmark::State& state) {
-    const Target_s t = FrontTarget();
-    for (auto _ : state)
-        FloodAttackApproachPlain(t.x, t.y);
-    Report(state);
-}
-
-BENCHMARK(BM_FloodAttackApproach)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodAttackApproachPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodAttackApproachFront)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodAttackApproachFrontPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, FarTarget, FarTarget, FloodAttackApproach)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, FarTargetPlain, FarTarget, FloodAttackApproachPlain)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, FrontTarget, FrontTarget, FloodAttackApproach)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, FrontTargetPlain, FrontTarget, FloodAttackApproachPlain)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
