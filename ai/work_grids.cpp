@@ -3,14 +3,14 @@
 #include "state/queries/hex_access.h"
 
 int16_t gAiHexMarks[kWorkGridCells];
-int16_t gHexLineIndex[kWorkGridCells];
+int16_t gFrontLineIndex[kWorkGridCells];
 
 int AiHexMarkAt(int x, int y) {
     const int i = WorkGridIndex(x, y);
     return i < 0 ? 0 : gAiHexMarks[i];
 }
 
-int HexLineIndexAt(int x, int y) {
+int FrontLineIndexAt(int x, int y) {
     const int i = WorkGridIndex(x, y);
-    return i < 0 ? 0 : gHexLineIndex[i];
+    return i < 0 ? 0 : gFrontLineIndex[i];
 }

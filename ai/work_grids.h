@@ -12,8 +12,8 @@ extern int16_t gAiHexMarks[kWorkGridCells];
 constexpr int16_t kAiRouteMark = 7;
 // Index of the hex in the computer opponent's front line (0 or less: none);
 // the fort-building steps count the points built per hex here too.
-extern int16_t gHexLineIndex[kWorkGridCells];
+extern int16_t gFrontLineIndex[kWorkGridCells];
 
 // The values at a hex; 0 off the work grid.
 int AiHexMarkAt(int x, int y);
-int HexLineIndexAt(int x, int y);
+int FrontLineIndexAt(int x, int y);

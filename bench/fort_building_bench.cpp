@@ -58,7 +58,7 @@ struct Snapshot_s {
         std::memcpy(gHexControl, control.data(), sizeof gHexControl);
         std::memcpy(gSupplyGrid, supplyGrid.data(), sizeof gSupplyGrid);
         std::memcpy(gRailGrid, railGrid.data(), sizeof gRailGrid);
-        std::memset(gHexLineIndex, 0, sizeof gHexLineIndex);
+        std::memset(gFrontLineIndex, 0, sizeof gFrontLineIndex);
         SetRandomStreams(CopyRandomStreams(streams));
         EngSeedRandom(engine);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/force_values.h"
+#include "ai/values/ai_tables.h"
 #include "engine/hex_grid.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
@@ -109,6 +110,8 @@ void FixtureWorld_c::Clear() {
     std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
     std::memset(gRailGrid, 0, sizeof gRailGrid);
     std::memset(gStrengthMap, 0, sizeof gStrengthMap);
+    // And no front line of the last world's computer opponent.
+    ClearFrontLine();
     gUnitCount = 0;
     gPilotCount = 0;
     *this = FixtureWorld_c{};

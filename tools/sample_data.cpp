@@ -20,6 +20,7 @@
 #include "tools/sample_info.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
+#include "tools/sample_objectives.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
@@ -1798,6 +1799,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleReplacements(seed);
     ShapeSamplePools();
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
+    PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();
@@ -1821,6 +1823,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleAirForces(w, seed, 1941, 11, 27);
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
+    PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
                    {{kWeatherSnow, kWeatherSnow, kWeatherBlizzard, kWeatherBlizzard}, {1, 2, 4, 6}});
 }
@@ -1980,6 +1983,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
         nations.push_back(nat);
     FillPools(w, cat, gen.Rng(), nations, 10);
     FillBigScenarioAir(w, seed);
+    PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kBigScenarioName, 210, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }

@@ -25,23 +25,24 @@ int SideOfRef(int ref) {
     return UnitAt(ref).player;
 }
 
-bool Counts(int id, Kind kind) {
-    if (kind == Kind::Any) return true;
-    if (!IsCombatUnit(id)) return false;
-    const Unit_s& u = gUnits[id];
-    switch (kind) {
-    // A frozen unit (held in place for some turns) is not active.
-    case Kind::Active:
-        return u.frozen == 0;
-    case Kind::Supplied:
-        return u.inSupply >= 1 && u.inSupply <= 101;
-    default:
-        return true;
-    }
-}
-
+// Which units of the other side each distance counts. Free slots of the
+// unit table (type 0) are no units at all.
 bool Qualifies(int id, int enemy, Kind kind) {
-    return gUnits[id].player == enemy && IsUnitOnMap(id) && Counts(id, kind);
+    const Unit_s& u = gUnits[id];
+    if (u.type < 1 || u.player != enemy) return false;
+    switch (kind) {
+    case Kind::Any:
+        return true;
+    case Kind::Supplied:
+        return u.inSupply >= 1 && u.inSupply <= 101 && IsCombatUnit(id);
+    case Kind::Active:
+        // A frozen unit (held in place for some turns) is not active.
+        if (u.frozen != 0) return false;
+        [[fallthrough]];
+    case Kind::Combat:
+        return u.x > 0 && u.inSupply != 0 && IsCombatUnit(id);
+    }
+    return false;
 }
 
 int UnitScanEnd() {
@@ -53,7 +54,7 @@ int Nearest(int x, int y, int enemy, Kind kind) {
     const int last = UnitScanEnd();
     for (int id = 1; id < last; ++id) {
         if (!Qualifies(id, enemy, kind)) continue;
-        const int d = HexDistance(x, y, GetUnitHexX(id), GetUnitHexY(id));
+        const int d = UnitHexDistance(id, x, y);
         if (d < best) best = d;
     }
     return best;

@@ -8,15 +8,19 @@
 
 constexpr int kNoEnemyDistance = 999;
 
-// From the hex of a unit, or of a location (id + 8192), to the nearest
-// combat unit (no HQ) on the map of the other side.
+// The side of a reference is its unit's side, or for a location (id + 8192)
+// the location's owner; the other side's units are measured from its hex.
+// To the nearest combat unit (no HQ) of the other side that stands on the
+// map by its own hex (x above 0) and whose supply state is not 0.
 int NearestEnemyCombatUnitDistance(int unitOrLocationRef);
 // The same, counting only active combat units: those not frozen.
-int NearestEnemyActiveUnitDistance(int unit);
-// To the nearest unit of any kind on the map of the other side.
+int NearestEnemyActiveUnitDistance(int unitOrLocationRef);
+// To the nearest unit of the other side of any kind, HQs and units held off
+// the map (measured at the hex of what holds them) included.
 int NearestEnemyUnitDistance(int unit);
-// From (x, y) to the nearest combat unit of the other side of side that is
-// on the map, no HQ and in supply (Unit_s::inSupply 1..101).
+// From (x, y) to the nearest combat unit (no HQ) of the other side of side
+// whose supply state is 1..101 (a unit held off the map at the hex of what
+// holds it).
 int NearestEnemyDistanceToHex(int x, int y, int side);
 
 // NearestEnemyDistanceToHex(x, y, side) for every cell of the 184 x 140 work

@@ -1,7 +1,7 @@
 #include "ai/values/north_edge_zone.h"
 
+#include "ground/combat/battle_predicates.h"
+
 bool IsHexInNorthEdgeZone(int x, int y) {
-    if (x >= 100) return false;
-    const int bound = x < 80 ? 15 : 15 - (x - 80) * 15 / 20;
-    return y < bound;
+    return !IsSouthOfNorthStrip(x, y);
 }

@@ -193,7 +193,7 @@ int FindSidePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int b
                 c += kCrowdingCost;
             if (!IsEnemyControlAdjacent(nx, ny, side) && mode == kSideRouteOffFrontMode)
                 c += 1;
-            else if (mode == kSideRouteLineMode && HexLineIndexAt(nx, ny) < 1 &&
+            else if (mode == kSideRouteLineMode && FrontLineIndexAt(nx, ny) < 1 &&
                      HexControlAt(nx, ny).owner == side && IsEnemyControlAdjacent(nx, ny, side))
                 c = kMoveCostClosed;
             return c;

@@ -430,7 +430,7 @@ std::u16string MakeHoverText(int x, int y, const UnitList_s& stack) {
     AddFortRailControl(t, x, y);
     if (gUiHideUnits) {
         t.Line(u"Weather Zone  %d", GetWeatherZone(x, y));
-        t.Line(u"Defense: %d (%d)", 16000 - MoveGridValueAt(x, y), HexLineIndexAt(x, y));
+        t.Line(u"Defense: %d (%d)", 16000 - MoveGridValueAt(x, y), FrontLineIndexAt(x, y));
     }
 
     const int owner = HexControlAt(x, y).owner;

@@ -90,7 +90,7 @@ void ChooseConsidered(int x, int y, int mode, int screenX, int screenY, int wind
     } else if (gUiShowRailInfo && RailGridAt(x, y) == 1) {
         out.Add(0x99990000);
     } else if (AreBothSidesComputer()) {
-        if (HexLineIndexAt(x, y) > 0 && f.owner == f.side) out.Add(0x44000088);
+        if (FrontLineIndexAt(x, y) > 0 && f.owner == f.side) out.Add(0x44000088);
         if (mark == 7 && f.editor) out.Add(kShadeGrey);
     }
     if (f.editor && f.mapMode != kMapModeScriptEditing && screenX >= windowX && screenY >= windowY &&
@@ -379,7 +379,7 @@ void ShadeGarrisonHex(int x, int y, HexShades_s& out) {
 HexShades_s ChooseHexShades(int x, int y, int mode, int screenX, int screenY, int windowX, int windowY) {
     HexShades_s out;
     if (x < kNoShadeCorner && y < kNoShadeCorner) return out;
-    const bool considered = IsHexShaded(x, y, mode) || gUiHideUnits || HexLineIndexAt(x, y) > 0 ||
+    const bool considered = IsHexShaded(x, y, mode) || gUiHideUnits || FrontLineIndexAt(x, y) > 0 ||
                             (gUiShowRailInfo && RailGridAt(x, y) == 1) ||
                             (mode == kMoverAllowedMove && StackSelected() && ShowAllowedMove());
     if (!considered) return out;

@@ -90,7 +90,85 @@ void NormaliseHiwi(Unit_s& u, uint8_t& count, uint8_t& slotNumber, int code) {
     if (count == 0) slotNumber = 0;
 }
 
+// The HQs that take the computer opponent's slots in a new game, by name
+// (the first name found).
+struct AxisSlot_s {
+    int slot;
+    const char* names[2];
+    int nation;
+};
+const AxisSlot_s kAxisSlots[] = {
+    {1, {"Karelian Fin. Army", nullptr}, 2}, {2, {"Kannas Fin. Army", "Southeastern Fin. Army"}, 2},
+    {3, {"18th Army", nullptr}, 1},          {4, {"4th Panzer Group", nullptr}, 1},
+    {5, {"16th Army", nullptr}, 1},          {6, {"9th Army", nullptr}, 1},
+    {7, {"3rd Panzer Group", nullptr}, 1},   {8, {"4th Army", nullptr}, 1},
+    {9, {"2nd Panzer Group", nullptr}, 1},   {10, {"2nd Army", nullptr}, 1},
+    {11, {"2nd Hun. Army", nullptr}, 5},     {12, {"6th Army", nullptr}, 1},
+    {13, {"8th Ital. Army", nullptr}, 3},    {14, {"1st Panzer Group", nullptr}, 1},
+    {15, {"17th Army", nullptr}, 1},         {16, {"3rd Rum. Army", nullptr}, 4},
+    {18, {"4th Rum. Army", nullptr}, 4},     {22, {"11th Army", nullptr}, 1},
+};
+
+int FindAxisSlotHq(const AxisSlot_s& s) {
+    int id = FindNationUnitByName(s.nation, s.names[0], false);
+    if (id <= 0 && s.names[1]) id = FindNationUnitByName(s.nation, s.names[1], false);
+    return std::max(0, id);
+}
+
+struct SovietSlot_s {
+    int slot;
+    const char* names[3];
+};
+const SovietSlot_s kSovietSlots[] = {
+    {1, {"7th Independent Army"}},
+    {2, {"Leningrad Military District", "Northern Front"}},
+    {4, {"Baltic Military District", "Northwest Front", "Northwestern Front"}},
+    {6, {"Western Military District", "Western Front"}},
+    {7, {"Orel Military District", "Bryansk Front", "Briansk Front"}},
+    {11, {"Kiev Military District", "Southwestern Front"}},
+    {14, {"Odessa Military District", "Southern Front"}},
+    {15, {"North Caucasus Military District"}},
+    {16, {"Transcaucasus Military District"}},
+};
+
+int FindSovietSlotHq(const SovietSlot_s& s) {
+    for (const char* name : s.names) {
+        if (!name) break;
+        const int id = FindNationUnitByName(kNationSoviet, name, false);
+        if (id > 0) return id;
+    }
+    return 0;
+}
+
 } // namespace
+
+AiSlotHqNames_s GetAiSlotHqNames(int side, int slot) {
+    AiSlotHqNames_s out{};
+    if (side == kSideAxis)
+        for (const AxisSlot_s& s : kAxisSlots)
+            if (s.slot == slot) {
+                out.names[0] = s.names[0];
+                out.names[1] = s.names[1];
+                out.nation = s.nation;
+            }
+    if (side == kSideSoviet)
+        for (const SovietSlot_s& s : kSovietSlots)
+            if (s.slot == slot) {
+                std::copy(std::begin(s.names), std::end(s.names), out.names);
+                out.nation = kNationSoviet;
+            }
+    return out;
+}
+
+int FindAiSlotHqByName(int side, int slot) {
+    if (side == kSideAxis)
+        for (const AxisSlot_s& s : kAxisSlots)
+            if (s.slot == slot) return FindAxisSlotHq(s);
+    if (side == kSideSoviet)
+        for (const SovietSlot_s& s : kSovietSlots)
+            if (s.slot == slot) return FindSovietSlotHq(s);
+    return 0;
+}
 
 void ClampEquipmentEndDates() {
     auto clamp = [](auto& lastYear, auto& lastMonth) {
@@ -451,67 +529,30 @@ void SetUnitBattleHistory() {
 
 void SetUpAiHqLists() {
     GameState_s& gs = gGameState;
-    std::fill(std::begin(gs.ai_251656), std::end(gs.ai_251656), 6);
-    std::fill(std::begin(gs.ai_251776), std::end(gs.ai_251776), 1);
-    std::memset(gs.ai_251896, 0, sizeof gs.ai_251896);
+    std::fill(std::begin(gs.aiSlotPosture[kSideAxis]), std::end(gs.aiSlotPosture[kSideAxis]), 6);
+    std::fill(std::begin(gs.aiSlotPosture[kSideSoviet]), std::end(gs.aiSlotPosture[kSideSoviet]), 1);
+    // The rows of no side (posture row 3 and HQ row 0) are cleared with them.
+    std::fill(std::begin(gs.aiSlotPosture[3]), std::end(gs.aiSlotPosture[3]), 0);
+    std::fill(std::begin(gs.aiHqSlots[0]), std::end(gs.aiHqSlots[0]), 0);
     for (int id = 1; id < kMaxUnits; ++id)
         gUnits[id].front = 0;
 
-    struct AxisSlot_s {
-        int slot;
-        const char* names[2];
-        int nation;
-    };
-    static const AxisSlot_s kAxis[] = {
-        {1, {"Karelian Fin. Army", nullptr}, 2}, {2, {"Kannas Fin. Army", "Southeastern Fin. Army"}, 2},
-        {3, {"18th Army", nullptr}, 1},          {4, {"4th Panzer Group", nullptr}, 1},
-        {5, {"16th Army", nullptr}, 1},          {6, {"9th Army", nullptr}, 1},
-        {7, {"3rd Panzer Group", nullptr}, 1},   {8, {"4th Army", nullptr}, 1},
-        {9, {"2nd Panzer Group", nullptr}, 1},   {10, {"2nd Army", nullptr}, 1},
-        {11, {"2nd Hun. Army", nullptr}, 5},     {12, {"6th Army", nullptr}, 1},
-        {13, {"8th Ital. Army", nullptr}, 3},    {14, {"1st Panzer Group", nullptr}, 1},
-        {15, {"17th Army", nullptr}, 1},         {16, {"3rd Rum. Army", nullptr}, 4},
-        {18, {"4th Rum. Army", nullptr}, 4},     {22, {"11th Army", nullptr}, 1},
-    };
-    for (const AxisSlot_s& s : kAxis) {
-        int id = FindNationUnitByName(s.nation, s.names[0], false);
-        if (id <= 0 && s.names[1]) id = FindNationUnitByName(s.nation, s.names[1], false);
-        gs.commandArmyHq[s.slot] = std::max(0, id);
-    }
+    for (const AxisSlot_s& s : kAxisSlots)
+        gs.aiHqSlots[kSideAxis][s.slot] = FindAxisSlotHq(s);
     const int fbd = FindUnitByName("FBD 5");
-    if (IsUnitId(fbd)) gUnits[fbd].hhq = int16_t(gs.commandArmyHq[22]);
+    if (IsUnitId(fbd)) gUnits[fbd].hhq = int16_t(gs.aiHqSlots[kSideAxis][22]);
 
-    struct SovietSlot_s {
-        int slot;
-        const char* names[3];
-    };
-    static const SovietSlot_s kSoviet[] = {
-        {1, {"7th Independent Army"}},
-        {2, {"Leningrad Military District", "Northern Front"}},
-        {4, {"Baltic Military District", "Northwest Front", "Northwestern Front"}},
-        {6, {"Western Military District", "Western Front"}},
-        {7, {"Orel Military District", "Bryansk Front", "Briansk Front"}},
-        {11, {"Kiev Military District", "Southwestern Front"}},
-        {14, {"Odessa Military District", "Southern Front"}},
-        {15, {"North Caucasus Military District"}},
-        {16, {"Transcaucasus Military District"}},
-    };
-    for (const SovietSlot_s& s : kSoviet)
-        for (const char* name : s.names) {
-            if (!name) break;
-            const int id = FindNationUnitByName(kNationSoviet, name, false);
-            if (id > 0) {
-                gs.sovietCommandHq[s.slot] = id;
-                break;
-            }
-        }
+    for (const SovietSlot_s& s : kSovietSlots) {
+        const int id = FindSovietSlotHq(s);
+        if (id > 0) gs.aiHqSlots[kSideSoviet][s.slot] = id;
+    }
 
     for (int slot = 0; slot < kCommandNumbers; ++slot)
         for (int side = kSideAxis; side <= kSideSoviet; ++side) {
             // The side's row of the slot order: each slot in its own place.
-            (side == kSideAxis ? gs.ai_263124 : gs.ai_263154)[slot] = uint8_t(slot);
+            gs.aiSlotOrder[side][slot] = uint8_t(slot);
             GameSvcUpdateAiSlotObjectives(side, slot);
-            const int hq = side == kSideAxis ? gs.commandArmyHq[slot] : gs.sovietCommandHq[slot];
+            const int hq = gs.aiHqSlots[side][slot];
             if (IsUnitId(hq)) gUnits[hq].front = int16_t(slot);
         }
 

@@ -33,6 +33,16 @@ void CountAirGroupsPerBase();
 void CacheUnitCombatValues();
 void SetUnitBattleHistory();
 void SetUpAiHqLists();
+// The unit that SetUpAiHqLists makes the HQ of a side's slot, looked up by
+// the names it goes by; 0 when the scenario has none.
+int FindAiSlotHqByName(int side, int slot);
+// The names it goes by, in the order tried (nullptr after the last; none for
+// a slot without one), and its nation.
+struct AiSlotHqNames_s {
+    const char* names[3];
+    int nation;
+};
+AiSlotHqNames_s GetAiSlotHqNames(int side, int slot);
 // The values the map shows are kept in their ranges here (at load and at
 // the start of each side's turn), never by the drawing: movement points
 // left held to the allowance, an air base's supply range inside 1..10

@@ -267,24 +267,27 @@ struct GameState_s {
     uint8_t aiMoving;
     uint8_t strictStacking;
     uint8_t reserved_251527[1];
-    // Computer opponent planning words and per-command tables.
-    int32_t ai_251528; // set to 1 at every end of turn
-    int32_t ai_251532; // set to 1 at every end of turn
-    uint8_t ai_251536[120];
-    int32_t ai_251656[30]; // by command; 6 for every command in a new 1941 game
-    int32_t ai_251776[30]; // by command; 1 for every command in a new 1941 game
-    uint8_t ai_251896[240];
-    int32_t commandArmyHq[30];   // by command number: the Axis army or army-group HQ
-    int32_t sovietCommandHq[30]; // the same for the Soviet HQs
-    uint8_t ai_252376[2520];     // per-side objective and target tables
+    // The computer opponent's turn counters and its HQ slots: per side (row)
+    // and slot number 1 .. 29 (a unit's Unit_s::front names its slot; 0 is
+    // never a slot). Axis slots hold armies, Soviet slots fronts.
+    int32_t aiProgressStep;       // step of the computer's turn last shown; set to 1 at every end of turn
+    int32_t aiPassCount;          // pass of the computer's turn; set to 1 at every end of turn
+    int32_t aiSlotPosture[4][30]; // 6 for the Axis and 1 for the Soviet slots in a new 1941 game
+    int32_t aiHqSlots[4][30];     // HQ unit id of the slot, 0 empty
+    int32_t aiSlotTarget[4][30];  // target location of the slot
+    int32_t aiSlotBaseX[4][30];   // hex of the slot's own base location
+    int32_t aiSlotBaseY[4][30];
+    int32_t aiSlotFrontX[4][30]; // hex of the slot's front position (sector anchor)
+    int32_t aiSlotFrontY[4][30];
     uint8_t continuousPlay;
     uint8_t reserved_254897[4];
     uint8_t unitStatus[8192]; // by unit id: kUnitStatus*
     uint8_t showAction;
-    uint8_t ai_263094[30];
-    uint8_t ai_263124[30]; // per-command flags, Axis
-    uint8_t ai_263154[30]; // per-command flags, Soviet
-    uint8_t ai_263184[1559];
+    uint8_t aiSlotOrder[4][30]; // by side: the order in which the slots are taken
+    // By side - 1 (AiSlotObjectives): ten objective locations per slot, entry
+    // 0 the current one.
+    int16_t aiObjectives[2][30][10];
+    uint8_t ai_264414[329];
     uint8_t editor_264743;
     uint8_t ai_264744[870];
     char16_t passwords[3][16]; // by side
@@ -489,23 +492,26 @@ static_assert(offsetof(GameState_s, reserved_251524) == 251524);
 static_assert(offsetof(GameState_s, aiMoving) == 251525);
 static_assert(offsetof(GameState_s, strictStacking) == 251526);
 static_assert(offsetof(GameState_s, reserved_251527) == 251527);
-static_assert(offsetof(GameState_s, ai_251528) == 251528);
-static_assert(offsetof(GameState_s, ai_251532) == 251532);
-static_assert(offsetof(GameState_s, ai_251536) == 251536);
-static_assert(offsetof(GameState_s, ai_251656) == 251656);
-static_assert(offsetof(GameState_s, ai_251776) == 251776);
-static_assert(offsetof(GameState_s, ai_251896) == 251896);
-static_assert(offsetof(GameState_s, commandArmyHq) == 252136);
-static_assert(offsetof(GameState_s, sovietCommandHq) == 252256);
-static_assert(offsetof(GameState_s, ai_252376) == 252376);
+static_assert(offsetof(GameState_s, aiProgressStep) == 251528);
+static_assert(offsetof(GameState_s, aiPassCount) == 251532);
+static_assert(offsetof(GameState_s, aiSlotPosture) == 251536);
+static_assert(offsetof(GameState_s, aiHqSlots) == 252016);
+static_assert(offsetof(GameState_s, aiHqSlots[1]) == 252136);
+static_assert(offsetof(GameState_s, aiHqSlots[2]) == 252256);
+static_assert(offsetof(GameState_s, aiSlotTarget) == 252496);
+static_assert(offsetof(GameState_s, aiSlotBaseX) == 252976);
+static_assert(offsetof(GameState_s, aiSlotBaseY) == 253456);
+static_assert(offsetof(GameState_s, aiSlotFrontX) == 253936);
+static_assert(offsetof(GameState_s, aiSlotFrontY) == 254416);
 static_assert(offsetof(GameState_s, continuousPlay) == 254896);
 static_assert(offsetof(GameState_s, reserved_254897) == 254897);
 static_assert(offsetof(GameState_s, unitStatus) == 254901);
 static_assert(offsetof(GameState_s, showAction) == 263093);
-static_assert(offsetof(GameState_s, ai_263094) == 263094);
-static_assert(offsetof(GameState_s, ai_263124) == 263124);
-static_assert(offsetof(GameState_s, ai_263154) == 263154);
-static_assert(offsetof(GameState_s, ai_263184) == 263184);
+static_assert(offsetof(GameState_s, aiSlotOrder) == 263094);
+static_assert(offsetof(GameState_s, aiSlotOrder[1]) == 263124);
+static_assert(offsetof(GameState_s, aiSlotOrder[2]) == 263154);
+static_assert(offsetof(GameState_s, aiObjectives) == 263214);
+static_assert(offsetof(GameState_s, ai_264414) == 264414);
 static_assert(offsetof(GameState_s, editor_264743) == 264743);
 static_assert(offsetof(GameState_s, ai_264744) == 264744);
 static_assert(offsetof(GameState_s, passwords) == 265614);

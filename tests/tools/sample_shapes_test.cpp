@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/values/slot_objectives.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
 #include "state/queries/unit_categories.h"
+#include "state/game/post_load.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tests/support/temp_dir.h"
@@ -170,6 +172,26 @@ void ExpectShapes(const std::vector<Shape_s>& shapes) {
 std::vector<Shape_s> CommonShapes() {
     const int64_t kMany = INT32_MAX;
     return {
+        {"objective towns", "slot HQs present (of the computer opponent)", 3, 60,
+         [] {
+             int slots = 0;
+             for (int side = 1; side <= 2; ++side)
+                 for (int slot = 1; slot < kObjectiveSlots; ++slot)
+                     slots += FindAiSlotHqByName(side, slot) > 0;
+             return int64_t(slots);
+         }},
+        {"objective towns", "ids a slot HQ's objective list names with no location", 0, 0,
+         [] {
+             int missing = 0;
+             for (int side = 1; side <= 2; ++side)
+                 for (int slot = 1; slot < kObjectiveSlots; ++slot) {
+                     if (FindAiSlotHqByName(side, slot) <= 0) continue;
+                     const int32_t* ids = GetSlotObjectiveList(side, slot);
+                     for (int i = 0; i < SlotObjectiveListLength(side, slot); ++i)
+                         missing += ids[i] >= gCities.count || gCities.city[ids[i]].x <= 0;
+                 }
+             return int64_t(missing);
+         }},
         {"Unit_s::type of HQs", "HQ types stand at id 500 and above", kFirstHqObType, kMaxObTypes - 1,
          [] {
              int lowest = INT32_MAX;

@@ -114,8 +114,8 @@ void ProcessEndOfTurn() {
     GameState_s& gs = gGameState;
     // The map's highlighted unit category is a saved word of the game state.
     gs.mapDisplay_341472 = 0;
-    gs.ai_251528 = 1;
-    gs.ai_251532 = 1;
+    gs.aiProgressStep = 1;
+    gs.aiPassCount = 1;
     gs.continuousPlay = 1;
 
     const int moved = gs.playerSide;

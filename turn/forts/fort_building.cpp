@@ -45,7 +45,7 @@ FortBuildResult_s BuildFortPoints(int x, int y, int limit, int64_t budget, int s
     const int cell = WorkGridIndex(x, y);
     if (cell < 0) return r;
     uint8_t& points = HexControlAt(x, y).fortPoints;
-    int16_t& count = gHexLineIndex[cell];
+    int16_t& count = gFrontLineIndex[cell];
     r.before = r.after = points;
     // Within one hex the price never falls and stores only drain, so the
     // locations able to pay only grow fewer: the one found last stays the

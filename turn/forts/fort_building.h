@@ -5,7 +5,7 @@
 // price that rises steeply with the level. Without supplies a hex is built
 // only to 55 points, at twice the construction points.
 //
-// gHexLineIndex counts the points built in each hex during the phase; no hex
+// gFrontLineIndex counts the points built in each hex during the phase; no hex
 // takes more than 55 in one phase from all builders together.
 #include <cstdint>
 

@@ -164,7 +164,7 @@ void PopulationBuildForts(int side) {
                     const int points = hc.fortPoints;
                     if (points <= 0 || points >= limit || points >= kHexFull || hc.startOwner != side)
                         continue;
-                    if (gHexLineIndex[WorkGridIndex(x, y)] >= kStartLimit || j >= r) continue;
+                    if (gFrontLineIndex[WorkGridIndex(x, y)] >= kStartLimit || j >= r) continue;
                     if (EngRandom(50) >= points) continue;
                     if (side != kSideSoviet && nat > kLastAxisAllyNation && !MoverCombatUnitsIn(x, y))
                         continue;

@@ -79,7 +79,7 @@ constexpr int32_t kUnlimitedRail = 9'999'999;
 // The computer opponent's work table (the front-line index that the fort
 // steps also count in).
 void ClearAiWorkTable() {
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
 }
 
 void ZeroAmmoCounters() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "ai/values/placement_hex.h"
+#include "ai/values/ring_searches.h"
 #include "air/detection.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"

@@ -492,7 +492,7 @@ void BuildSupplyGrids() {
     FloodSources(side);
 }
 
-void BuildOtherSideSupplyMap() {
+void BuildSupplySourceMaps() {
     GameState_s& gs = gGameState;
     const int16_t mover = gs.playerSide;
     const int other = GetOtherSide(mover);
@@ -505,7 +505,7 @@ void BuildOtherSideSupplyMap() {
 }
 
 void SetUnitOffRailValues(int side, int onlySide) {
-    BuildOtherSideSupplyMap();
+    BuildSupplySourceMaps();
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
         if (!IsUnitOnMap(id)) {

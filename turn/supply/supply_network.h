@@ -33,7 +33,7 @@ constexpr int32_t kFloodClosed = 999999;
 void BuildSupplyGrids();
 // The same for both sides, the side to move first; each side's floods enter
 // only its own hexes and Water, so the grids end holding both networks.
-void BuildOtherSideSupplyMap();
+void BuildSupplySourceMaps();
 // The supply-grid flood of the side to move from (x, y); nothing when the
 // side did not hold the hex at the start of its turn.
 void FloodRailNet(int x, int y, int startValue);

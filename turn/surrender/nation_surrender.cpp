@@ -354,7 +354,7 @@ void AddVehicleFlow(int side, int which, int amount) {
 
 void RunSurrenderEvents(int side) {
     if (side != kSideAxis || gScenarioEditorOpen) return;
-    BuildOtherSideSupplyMap();
+    BuildSupplySourceMaps();
     CheckYugoslaviaSurrender();
     CheckBulgariaSurrender();
     CheckHungarySurrender();

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/values/placement_hex.h"
+#include "ai/values/ring_searches.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"
@@ -193,7 +193,7 @@ void ActivateAxisArmies() {
     auto activate = [&](int army, int front, int group) {
         gUnits[army].front = int16_t(front);
         gUnits[army].hhq = int16_t(group);
-        gs.commandArmyHq[front] = army;
+        gs.aiHqSlots[kSideAxis][front] = army;
     };
     const int hungarian = FindUnitByName("2nd Hun. Army");
     if (hungarian > 0 && gUnits[hungarian].front < 1 && standing(center)) activate(hungarian, 11, center);
@@ -203,12 +203,12 @@ void ActivateAxisArmies() {
     const int panzer = FindUnitByName("4th Panzer Army");
     if (panzer > 0) {
         activate(panzer, 19, groupB);
-        if (gs.commandArmyHq[2] == panzer) gs.commandArmyHq[2] = 0;
+        if (gs.aiHqSlots[kSideAxis][2] == panzer) gs.aiHqSlots[kSideAxis][2] = 0;
     }
     const int sixth = FindNationUnitByName(kNationGermany, "6th Army", false);
     if (sixth > 0) {
         activate(sixth, 20, groupB);
-        if (gs.commandArmyHq[8] == sixth) gs.commandArmyHq[8] = 0;
+        if (gs.aiHqSlots[kSideAxis][8] == sixth) gs.aiHqSlots[kSideAxis][8] = 0;
     }
 }
 

@@ -34,13 +34,33 @@ TEST(EnemyDistance, NearestByKind) {
     EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 5); // but not an active one; routed is
     gUnits[frozen].frozen = 0;
     EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 4);
+    // Out of supply (0): no longer a combat unit to the combat and active forms.
+    gUnits[frozen].inSupply = 0;
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(me), 5);
+    EXPECT_EQ(NearestEnemyActiveUnitDistance(me), 5);
+    EXPECT_EQ(NearestEnemyUnitDistance(me), 2);
+    gUnits[frozen].inSupply = 1;
+    // Held off the map by its HQ (x 0), a unit stands at the HQ's hex: only
+    // the form that counts every unit sees it there.
+    const int held = w.AddUnit({.name = "Held", .nat = 12, .x = 0, .y = 0, .obType = div, .hhq = hq});
+    gUnits[hq].x = 50;
+    gUnits[hq].y = 51;
+    EXPECT_EQ(UnitDistance(me, held), 1);
+    EXPECT_EQ(NearestEnemyUnitDistance(me), 1);
+    EXPECT_EQ(NearestEnemyCombatUnitDistance(me), 4);
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 1); // in supply, measured at its HQ
+    gUnits[held].inSupply = 0;
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 4);
+    gUnits[hq].x = 52;
+    gUnits[hq].y = 50;
     gUnits[frozen].delay = 1300; // out of play for good
     gUnits[frozen].x = gUnits[frozen].y = 0;
+    gUnits[frozen].inSupply = 0;
     EXPECT_EQ(NearestEnemyCombatUnitDistance(hq), 1); // from the Soviet HQ: "Friend"
     // From a location: its owner's enemies.
     const int town = w.AddCity("Town", 48, 50, 1, 1);
     EXPECT_EQ(NearestEnemyCombatUnitDistance(town + kUnitRefLocation), 7);
-    // To a hex: only units in supply.
+    // To a hex: only combat units in supply (1..101).
     for (int id : {hq, far, routed})
         gUnits[id].inSupply = 0;
     EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), kNoEnemyDistance);
@@ -50,8 +70,10 @@ TEST(EnemyDistance, NearestByKind) {
     EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 5);
     gUnits[routed].inSupply = 151;
     EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 10);
-    // A unit that has not arrived is not on the map.
-    gUnits[far].delay = 2;
+    gUnits[hq].inSupply = 3; // an HQ never counts there
+    EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), 10);
+    // A free slot of the unit table is no unit, whatever it still holds.
+    gUnits[far].type = 0;
     EXPECT_EQ(NearestEnemyDistanceToHex(50, 50, 1), kNoEnemyDistance);
     EXPECT_EQ(NearestEnemyCombatUnitDistance(0), kNoEnemyDistance);
     EXPECT_EQ(NearestEnemyCombatUnitDistance(kUnitRefLocation + 4999), kNoEnemyDistance);

@@ -220,7 +220,7 @@ TEST_F(RouteTest, SideRouteStepCosts) {
         {"mode 9988 at the front on the line", 0, 9988, 1,
          [](RouteTest& t, Hex h) {
              Owner(Step(h, 0), 2);
-             gHexLineIndex[t.Index(h)] = 1;
+             gFrontLineIndex[t.Index(h)] = 1;
          }},
         {"mode 9988 off the front", 0, 9988, 1, nullptr},
         {"mode 9988, hex not the side's", 0, 9988, 1,
@@ -260,9 +260,9 @@ TEST_F(RouteTest, SideRouteLineModeShutsOwnFrontHexesOffTheLine) {
     const Hex m = Step(kCentre, 0), t = Step(m, 0), x = Step(m, 1);
     OnlyLand({kCentre, m, t, x});
     Owner(x, 2);
-    gHexLineIndex[Index(t)] = 1;
+    gFrontLineIndex[Index(t)] = 1;
     EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, t.x, t.y, path.data(), 9988), -1);
-    gHexLineIndex[Index(m)] = 1;
+    gFrontLineIndex[Index(m)] = 1;
     EXPECT_EQ(FindSidePath(kCentre.x, kCentre.y, t.x, t.y, path.data(), 9988), 2);
 }
 

@@ -20,7 +20,7 @@ class RouteWorld : public MoveWorld {
         MoveWorld::SetUp();
         InstallAiQueryHooks();
         std::memset(gAiHexMarks, 0, sizeof gAiHexMarks);
-        std::memset(gHexLineIndex, 0, sizeof gHexLineIndex);
+        std::memset(gFrontLineIndex, 0, sizeof gFrontLineIndex);
         std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
         std::memset(gPathGrid, 0, sizeof gPathGrid);
         gPathGeneration = 0;

@@ -155,7 +155,7 @@ struct ShadeWorld : ::testing::Test {
         std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
         std::memset(gRailGrid, 0, sizeof gRailGrid);
         std::memset(gAiHexMarks, 0, sizeof gAiHexMarks);
-        std::memset(gHexLineIndex, 0, sizeof gHexLineIndex);
+        std::memset(gFrontLineIndex, 0, sizeof gFrontLineIndex);
         std::memset(gStrengthMap, 0, sizeof gStrengthMap);
         FillPathGridZero();
         ClearToggles();
@@ -351,7 +351,7 @@ TEST_F(ShadeWorld, TheComputerOpponentsStrengthViewGradesByTheStrengthOfTheSideT
 }
 
 TEST_F(ShadeWorld, FrontLineViewsShowOnlyWhenTheComputerPlaysBothSides) {
-    gHexLineIndex[WorkGridIndex(50, 50)] = 3;
+    gFrontLineIndex[WorkGridIndex(50, 50)] = 3;
     EXPECT_TRUE(Shades(50, 50, 0).empty());
     gGameState.options.words[1][kOptComputerControlled] = 1;
     EXPECT_TRUE(Shades(50, 50, 0).empty());

@@ -217,16 +217,16 @@ TEST_F(RepairWorld, AiHqListsWriteTheSlotOrderOfBothSides) {
     const int army = w.AddUnit({.name = "18th Army", .nat = 1, .x = 12, .y = 12, .obType = hqType, .hq = 3});
     const int front =
         w.AddUnit({.name = "Western Front", .nat = 12, .x = 30, .y = 30, .obType = hqType, .hq = 2});
-    std::memset(gGameState.ai_263124, 0xEE, sizeof gGameState.ai_263124);
-    std::memset(gGameState.ai_263154, 0xEE, sizeof gGameState.ai_263154);
+    std::memset(gGameState.aiSlotOrder[kSideAxis], 0xEE, sizeof gGameState.aiSlotOrder[kSideAxis]);
+    std::memset(gGameState.aiSlotOrder[kSideSoviet], 0xEE, sizeof gGameState.aiSlotOrder[kSideSoviet]);
     SetUpAiHqLists();
     for (int slot = 0; slot < 30; ++slot) {
-        EXPECT_EQ(gGameState.ai_263124[slot], slot);
-        EXPECT_EQ(gGameState.ai_263154[slot], slot);
+        EXPECT_EQ(gGameState.aiSlotOrder[kSideAxis][slot], slot);
+        EXPECT_EQ(gGameState.aiSlotOrder[kSideSoviet][slot], slot);
     }
-    EXPECT_EQ(gGameState.commandArmyHq[3], army);
+    EXPECT_EQ(gGameState.aiHqSlots[kSideAxis][3], army);
     EXPECT_EQ(gUnits[army].front, 3);
-    EXPECT_EQ(gGameState.sovietCommandHq[6], front);
+    EXPECT_EQ(gGameState.aiHqSlots[kSideSoviet][6], front);
     EXPECT_EQ(gUnits[front].front, 6);
 }
 

@@ -118,8 +118,8 @@ TEST_F(TurnFlow, EndingTheTurnClearsTheListsAndTheTurnLosses) {
     EXPECT_EQ(gs.destroyedElems[kLossSetTurn][1][4], 0);
     EXPECT_EQ(gs.destroyedElems[kLossSetGame][1][4], 9); // the game's totals stay
     EXPECT_EQ(gs.turnMenLost[2][1], 0);
-    EXPECT_EQ(gs.ai_251528, 1);
-    EXPECT_EQ(gs.ai_251532, 1);
+    EXPECT_EQ(gs.aiProgressStep, 1);
+    EXPECT_EQ(gs.aiPassCount, 1);
 }
 
 TEST_F(TurnFlow, AComputerSideMovesAtOnceWhileContinuousPlayIsOn) {

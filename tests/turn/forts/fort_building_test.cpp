@@ -49,7 +49,7 @@ TEST_F(FortBuilding, LoopPricesEachPointByTheLevelBeforeIt) {
     // A hex of 250 points is priced as level 5: 2000 tons and 300 points a
     // point; its points are in no tally.
     FortTally_s five;
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     w.Fort(110, 80, 250);
     r = BuildFortPoints(110, 80, 255, 300, u, five);
     EXPECT_EQ(r.after, 251);
@@ -88,24 +88,24 @@ TEST_F(FortBuilding, LoopStopsAtTheLimitTheDailyCapAndWithoutSuppliesAt55) {
     // With supplies: at most 55 points in a hex in one phase, from one
     // builder or from all of them together (the work table's count).
     Depot(110, 80, 1, 100000);
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     w.Fort(110, 80, 0);
     r = BuildFortPoints(110, 80, 255, 100000, u, tally);
     EXPECT_EQ(r.after, 55);
     w.Fort(110, 80, 60);
     r = BuildFortPoints(110, 80, 255, 100000, u, tally);
     EXPECT_EQ(r.after, 60); // the hex's count is full
-    gHexLineIndex[WorkGridIndex(110, 80)] = 50;
+    gFrontLineIndex[WorkGridIndex(110, 80)] = 50;
     r = BuildFortPoints(110, 80, 255, 100000, u, tally);
     EXPECT_EQ(r.after, 65);
     // The limit.
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     r = BuildFortPoints(110, 80, 105, 100000, u, tally);
     EXPECT_EQ(r.after, 105);
     // A location whose surplus is below the price does not pay.
     w.Fort(110, 80, 150);
     gCities.city[1].supplyStore = 199;
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     r = BuildFortPoints(110, 80, 255, 100000, u, tally);
     EXPECT_EQ(r.after, 150);
     EXPECT_EQ(BuildFortPoints(300, 80, 255, 100, u, tally).after, 0);
@@ -150,7 +150,7 @@ TEST_F(UnitsBuild, BudgetScaledByConstructionLevelHoldingAndMovement) {
     for (const Case_s& c : cases) {
         SCOPED_TRACE(c.what);
         w.Fort(110, 80, 0);
-        std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+        std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
         gGameState.productionLevels[0][kUnitConstructionLevel] = uint8_t(c.levelByte);
         HexControlAt(110, 80).startOwner = uint8_t(c.heldAtStart ? 1 : 2);
         gUnits[unit].cur = int16_t(c.cur);
@@ -168,14 +168,14 @@ TEST_F(UnitsBuild, SecurityUnitsToLevel2AndUnsuppliedUnitsToLevel1) {
     EXPECT_EQ(Points(110, 80), 155);
 
     gUnits[unit].type = int16_t(security);
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     w.Fort(110, 80, 100);
     UnitsBuildForts(1);
     EXPECT_EQ(Points(110, 80), 105);
 
     gUnits[unit].type = int16_t(division);
     gUnits[unit].inSupply = 0;
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     w.Fort(110, 80, 40);
     UnitsBuildForts(1);
     EXPECT_EQ(Points(110, 80), 55);
@@ -297,7 +297,7 @@ TEST_F(PopulationBuild, FortLevelOptionRaisesTheBaseAndTheBudget) {
     EXPECT_EQ(Points(113, 80), 62);
     // Option 200: base 40, then doubled again: 240, 24 points of work, 8 points.
     w.Fort(113, 80, 60);
-    std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+    std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
     gGameState.options.words[1][kOptFortLevel] = 200;
     PopulationBuildForts(1);
     EXPECT_EQ(Points(113, 80), 68);
@@ -395,7 +395,7 @@ TEST_F(PopulationBuild, DrawsFollowTheOrderOfTheHexTests) {
         ASSERT_GT(x, 0);
         w.Terrain(x, y, kTerrainCity); // limit 155 at any distance
         w.Fort(x, y, 60);
-        gHexLineIndex[WorkGridIndex(x, y)] = int16_t(c.lineCount);
+        gFrontLineIndex[WorkGridIndex(x, y)] = int16_t(c.lineCount);
         const uint32_t start = EngRandomState();
         PopulationBuildForts(1);
         EXPECT_EQ(DrawsSince(start), c.draws);

@@ -49,7 +49,7 @@ class FortWorld : public ::testing::Test {
         gDebugMode = true; // the per-level summaries are debug-category messages
         gLogisticsLogOn = false;
         ClearEventMessages(true);
-        std::fill(std::begin(gHexLineIndex), std::end(gHexLineIndex), int16_t(0));
+        std::fill(std::begin(gFrontLineIndex), std::end(gFrontLineIndex), int16_t(0));
         std::fill(std::begin(gSupplyGrid), std::end(gSupplyGrid), 0);
         std::fill(std::begin(gRailGrid), std::end(gRailGrid), 0);
         rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10});
@@ -113,7 +113,7 @@ class FortWorld : public ::testing::Test {
     }
 
     static int Points(int x, int y) { return HexControlAt(x, y).fortPoints; }
-    static int LineCount(int x, int y) { return gHexLineIndex[WorkGridIndex(x, y)]; }
+    static int LineCount(int x, int y) { return gFrontLineIndex[WorkGridIndex(x, y)]; }
 };
 
 } // namespace

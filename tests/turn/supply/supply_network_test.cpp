@@ -286,6 +286,25 @@ TEST_F(SupplyWorld, SourcesInOrderWithTheExtraHexAndMissingLocationsSkipped) {
     EXPECT_EQ(SupplyAt(kSource), 0);
 }
 
+// Both sides' networks on one pair of grids, from either side to move,
+// which is left as it was.
+TEST_F(SupplyWorld, SourceMapsOfBothSidesLeaveTheSideToMove) {
+    const int soviet = w.SourceCity(2, 0, "Soviet Source", 78, 70);
+    ASSERT_GT(soviet, 0);
+    w.SupplyHex(2, 76, 64);
+    for (int mover : {1, 2}) {
+        SCOPED_TRACE(mover);
+        w.SideToMove(mover);
+        BuildSupplySourceMaps();
+        EXPECT_EQ(gGameState.playerSide, mover);
+        EXPECT_EQ(SupplyAt(kSource), 1);
+        EXPECT_EQ(SupplyAt({78, 70}), 1);
+        EXPECT_EQ(SupplyAt({76, 64}), 1); // the Soviet extra source hex
+        EXPECT_GT(SupplyAt({66, 70}), 0);
+        EXPECT_GT(SupplyAt({75, 70}), 0);
+    }
+}
+
 TEST_F(SupplyWorld, CutOffHexes) {
     // A Soviet strip (x 62..64, row 64) in Axis ground.
     for (int x = 62; x <= 64; ++x)

@@ -113,7 +113,7 @@ TEST_F(AxisEventWorld, AlliedArmiesJoinTheirArmyGroupsInMayAndJune1942) {
     const int pz = Hq("4th Panzer Army", 1, 91, 85, 3);
     const int sixth = Hq("6th Army", 1, 92, 85, 3);
     GameState_s& gs = gGameState;
-    gs.commandArmyHq[2] = pz;
+    gs.aiHqSlots[kSideAxis][2] = pz;
     w.Date(1942, 4, 30);
     ActivateAxisArmies();
     EXPECT_EQ(gUnits[hun].front, 0);
@@ -121,15 +121,15 @@ TEST_F(AxisEventWorld, AlliedArmiesJoinTheirArmyGroupsInMayAndJune1942) {
     ActivateAxisArmies();
     EXPECT_EQ(gUnits[hun].front, 11);
     EXPECT_EQ(gUnits[hun].hhq, center);
-    EXPECT_EQ(gs.commandArmyHq[11], hun);
+    EXPECT_EQ(gs.aiHqSlots[kSideAxis][11], hun);
     EXPECT_EQ(gUnits[ita].front, 16);
     EXPECT_EQ(gUnits[ita].hhq, b);
     EXPECT_EQ(gUnits[pz].front, 0) << "only for a computer-controlled Axis";
     Computer(1, true);
     ActivateAxisArmies();
     EXPECT_EQ(gUnits[pz].front, 19);
-    EXPECT_EQ(gs.commandArmyHq[19], pz);
-    EXPECT_EQ(gs.commandArmyHq[2], 0);
+    EXPECT_EQ(gs.aiHqSlots[kSideAxis][19], pz);
+    EXPECT_EQ(gs.aiHqSlots[kSideAxis][2], 0);
     EXPECT_EQ(gUnits[sixth].front, 20);
     EXPECT_EQ(gUnits[sixth].hhq, b);
     gUnits[hun].front = 0;
