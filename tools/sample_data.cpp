@@ -17,6 +17,7 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
+#include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
@@ -667,6 +668,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
     }
     ShapeSampleUpkeepTypes(catalog);
+    ShapeSampleAirborneTypes(w);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1792,6 +1794,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
+    PlaceSampleAirborneBrigades(w);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
 }

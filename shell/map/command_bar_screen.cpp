@@ -728,14 +728,14 @@ void AskEndTurn() {
     // turn never ends on the way out of the program.
     if (yes != 1 || EngProgramClosing()) return;
     gUiCommandLinks = 0;
-    gs.bombingMissionFlown = 0;
+    gs.doctrineLocked = 0;
     if (!gs.turnProcessing) gs.turnState = kTurnStateEndRequested;
 }
 
 void SetNightMissions() {
     GameState_s& gs = gGameState;
     gs.nightMission = 1;
-    gs.missionVisibility = int16_t(GetUnitRandom(0, 29) + 1);
+    gs.airVisibility = int16_t(GetUnitRandom(0, 29) + 1);
     GameSvcFindMissionAirGroups();
     RefreshBar();
 }
@@ -743,7 +743,7 @@ void SetNightMissions() {
 void SetDayMissions() {
     GameState_s& gs = gGameState;
     gs.nightMission = 0;
-    gs.missionVisibility = kMissionVisibilityDay;
+    gs.airVisibility = kMissionVisibilityDay;
     GameSvcFindMissionAirGroups();
     RefreshBar();
 }
@@ -772,7 +772,7 @@ void SetMapModeFromBar(int mode) {
     }
     if (mode != 1 && mode != 2 && mode != 3) {
         gs.nightMission = 0;
-        gs.missionVisibility = kMissionVisibilityDay;
+        gs.airVisibility = kMissionVisibilityDay;
     }
     gs.defenders = UnitList_s{};
     gs.airSelection = UnitList_s{};
