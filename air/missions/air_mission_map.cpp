@@ -264,16 +264,6 @@ struct Reach_s {
     int cell, base, index; // index: the base's place in gAirBaseList
 };
 
-// The launching base for a hex as step 5 finds it; 0 when the hex is skipped.
-int LaunchBaseFor(int x, int y, const GroupFacts_s& f, int chosenBase, int* s) {
-    if (chosenBase < 0) return 0;
-    if (chosenBase > 0) {
-        *s = UnitDistance(f.home, chosenBase);
-        return chosenBase;
-    }
-    return FindStagingBase(x, y, 2 * f.radius, f.nat, s);
-}
-
 bool HexPassesCommonTests(int x, int y, int home, int mode, SelectionAnswers_s& sel) {
     if (!IsHexInPlayArea(x, y) || !OnGrid(x, y) || !CanAirTransportToHexWith(x, y, sel)) return false;
     if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
@@ -295,18 +285,55 @@ int ChosenLaunchBase(const GroupFacts_s& f) {
     return b > 0 ? b : -1;
 }
 
+// The listed bases a group may stage through, whatever the hex: the home
+// base's air command, the group's nation and within reach of home, in list
+// order (FindStagingBase's tests that do not depend on the hex).
+struct StagingBase_s {
+    int base, s, x, y;
+};
+
+void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
+    out.clear();
+    const int reach2 = 2 * f.radius;
+    for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
+        const int b = gAirBaseList[i];
+        const Unit_s& u = UnitAt(b);
+        if (u.nat != f.nat || !BasesShareAirCommand(f.group, f.home, b)) continue;
+        const int s = UnitDistance(f.home, b);
+        if (s > reach2 / 6 + 10 || 2 * s > 3 * (reach2 / 2)) continue;
+        out.push_back({b, s, u.x, u.y});
+    }
+}
+
+// FindStagingBase over the listed candidates.
+int StageOver(const std::vector<StagingBase_s>& bases, int x, int y, int radius, int* homeDistance) {
+    int best = 0, bestTotal = INT_MAX, bestS = 0;
+    for (const StagingBase_s& c : bases) {
+        const int t = HexDistance(c.x, c.y, x, y);
+        if (2 * (c.s + t) > 3 * radius || t > radius || c.s + t >= bestTotal) continue;
+        if (!CanUnitEnterHex(c.base, x, y)) continue;
+        best = c.base;
+        bestTotal = c.s + t;
+        bestS = c.s;
+    }
+    *homeDistance = bestS;
+    return best;
+}
+
 void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std::vector<Reach_s>& out) {
     out.clear();
     const Unit_s& home = UnitAt(f.home);
     const int half = f.radius * 3 / 2;
     const int chosen = ChosenLaunchBase(f);
     if (chosen < 0) return;
-    gStagingGroup = f.group;
+    static std::vector<StagingBase_s> staging;
+    ListStagingBases(f, staging);
     for (int x = home.x - half; x <= home.x + half; ++x) {
         for (int y = home.y - half; y <= home.y + half; ++y) {
             if (!HexPassesCommonTests(x, y, f.home, mode, sel)) continue;
             int s = 0;
-            const int base = LaunchBaseFor(x, y, f, chosen, &s);
+            const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen)
+                                        : StageOver(staging, x, y, f.radius, &s);
             if (KeepsLaunch(base, s, x, y, f)) out.push_back({Cell(x, y), base, FindAirBaseIndex(base)});
         }
     }

@@ -653,9 +653,13 @@ bool UnitWithin(int side, int x, int y, int radius, bool airBase) {
 std::vector<Shape_s> AirReachShapes() {
     return {
         {"Aircraft_s::range", "groups of both sides reach an enemy air base", 2, 2,
-         [] { return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, true); }); }},
+         [] {
+             return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, true); });
+         }},
         {"Aircraft_s::range", "groups of both sides reach an enemy unit", 2, 2,
-         [] { return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, false); }); }},
+         [] {
+             return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, false); });
+         }},
         {"Aircraft_s::range", "groups of both sides reach an enemy factory town", 2, 2,
          [] {
              return SidesReaching([](int s, int x, int y, int r) {
