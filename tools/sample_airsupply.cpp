@@ -1,8 +1,10 @@
 #include "tools/sample_airsupply.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 
@@ -48,7 +50,32 @@ void ShapeSampleAirborneTypes(FixtureWorld_c& w) {
     }
 }
 
+// A reconnaissance group in place of the first tactical group at an
+// airfield on the map: the sample's German bases hold none of their own.
+void ConvertFirstTacticalToRecon(int nat) {
+    int reconType = 0;
+    for (int a = 1; a < kMaxAircraft && !reconType; ++a)
+        if (gAircraft[a].name[0] != 0 && gAircraft[a].nat == nat && gAircraft[a].type == kAircraftRecon)
+            reconType = a;
+    if (!reconType) return;
+    int tactical = 0;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        if (a.nat != nat || a.airType <= 0 || a.base <= 0 || a.base >= kMaxUnits || gUnits[a.base].x <= 0)
+            continue;
+        if (gAircraft[a.airType].type == kAircraftRecon) return;
+        // Planes take off from clear ground, light woods or a city only.
+        const int terrain = GetHexTerrain(gUnits[a.base].x, gUnits[a.base].y);
+        const bool field = terrain == 1 || terrain == 6 || terrain == 8;
+        if (!tactical && field && gAircraft[a.airType].type == kAircraftTacticalBomber) tactical = g;
+    }
+    if (!tactical) return;
+    gAirGroups[tactical].airType = int16_t(reconType);
+    std::snprintf(gAirGroups[tactical].name, sizeof gAirGroups[tactical].name, "%s", "1.(F)/AG 121");
+}
+
 void PlaceSampleAirborneBrigades(FixtureWorld_c& w) {
+    ConvertFirstTacticalToRecon(kNationGermany);
     for (const int nat : {kNationGermany, kNationSoviet}) {
         const int type = AirborneType(nat);
         if (!type) continue;

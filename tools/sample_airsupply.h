@@ -9,6 +9,7 @@
 // airborne brigade formation (Parachute) for Germany and the Soviet Union.
 void ShapeSampleAirborneTypes(FixtureWorld_c& w);
 
-// The scenario part: each side's airborne brigade at the side's first air
-// base on the map, seasoned enough to drop.
+// The scenario part, before the air forces are shaped: each side's airborne
+// brigade at the side's first air base on the map, seasoned enough to drop,
+// and a German reconnaissance group in place of a tactical one.
 void PlaceSampleAirborneBrigades(FixtureWorld_c& w);

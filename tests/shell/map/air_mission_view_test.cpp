@@ -74,8 +74,7 @@ TEST_F(AirMissionView, TheAirKeysShadeTheReachOfEachSideBeforeAndAfterALoad) {
         EXPECT_GT(n, 0) << key;
     }
     // The recon view shades the hexes out of reach: the two shots differ.
-    const int differ = ShotsDiffer("shots/air_before_side1_mode5.png", "shots/air_before_side1_mode3.png", 0,
-                                   140, 1024, 700);
+    const int differ = ShotsDiffer("air_before_side1_mode5", "air_before_side1_mode3", 0, 140, 1024, 700);
     EXPECT_GT(differ, 0);
 
     const std::u16string path = GameFilePath(GameFileKind_e::SavedGame, "air_views");
