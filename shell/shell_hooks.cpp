@@ -19,6 +19,7 @@
 #include "engine/screens.h"
 #include "engine/window_device.h"
 #include "shell/main_loop.h"
+#include "shell/map/overlays.h"
 #include "shell/prompts.h"
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
@@ -187,6 +188,7 @@ void InstallShellHooks() {
     InstallPromptHooks();
     gDisplayHook = ShellDisplay;
     gScreenShownHook = [](char id) { return EngWindowPriorityByKey(id) > 0; };
+    gMapLineHook = AddMapLine;
     gStartScreenHooks.openScreen = OpenScreen;
     gStartScreenHooks.closeScreen = CloseScreen;
     gStartScreenHooks.setWindowTitle = SetWindowTitle;

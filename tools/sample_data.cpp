@@ -18,6 +18,7 @@
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_info.h"
+#include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
 #include "tools/sample_objectives.h"
@@ -672,6 +673,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     }
     ShapeSampleUpkeepTypes(catalog);
     ShapeSamplePoolTypes(w);
+    ShapeSampleAirborneTypes(w);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1798,6 +1800,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleManpower(seed);
     ShapeSampleReplacements(seed);
     ShapeSamplePools();
+    PlaceSampleAirborneBrigades(w);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,

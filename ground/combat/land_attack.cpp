@@ -8,6 +8,7 @@
 #include "ai/force_values.h"
 #include "air/detection.h"
 #include "air/ground_support.h"
+#include "air/missions/air_mission_map.h"
 #include "air/start_services.h"
 #include "engine/random.h"
 #include "engine/sound_table.h"

@@ -742,14 +742,14 @@ void AskEndTurn() {
     // turn never ends on the way out of the program.
     if (yes != 1 || EngProgramClosing()) return;
     gUiCommandLinks = 0;
-    gs.bombingMissionFlown = 0;
+    gs.doctrineLocked = 0;
     if (!gs.turnProcessing) gs.turnState = kTurnStateEndRequested;
 }
 
 void SetNightMissions() {
     GameState_s& gs = gGameState;
     gs.nightMission = 1;
-    gs.missionVisibility = int16_t(GetUnitRandom(0, 29) + 1);
+    gs.airVisibility = int16_t(GetUnitRandom(0, 29) + 1);
     GameSvcFindMissionAirGroups();
     RefreshBar();
 }
@@ -757,7 +757,7 @@ void SetNightMissions() {
 void SetDayMissions() {
     GameState_s& gs = gGameState;
     gs.nightMission = 0;
-    gs.missionVisibility = kMissionVisibilityDay;
+    gs.airVisibility = kMissionVisibilityDay;
     GameSvcFindMissionAirGroups();
     RefreshBar();
 }
@@ -786,7 +786,7 @@ void SetMapModeFromBar(int mode) {
     }
     if (mode != 1 && mode != 2 && mode != 3) {
         gs.nightMission = 0;
-        gs.missionVisibility = kMissionVisibilityDay;
+        gs.airVisibility = kMissionVisibilityDay;
     }
     gs.defenders = UnitList_s{};
     gs.airSelection = UnitList_s{};

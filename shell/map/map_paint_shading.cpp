@@ -1,6 +1,8 @@
 #include "shell/map/map_paint_shading.h"
 
 #include "ai/work_grids.h"
+#include "air/missions/air_mission_map.h"
+#include "air/missions/air_supply.h"
 #include "engine/draw.h"
 #include "engine/fonts.h"
 #include "engine/hex_grid.h"
@@ -8,6 +10,7 @@
 #include "ground/move/sea_zones.h"
 #include "ground/move/strategic_path.h"
 #include "ground/path_grid.h"
+#include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/menus/main_menu_screen.h"
@@ -118,8 +121,7 @@ void ChooseConsidered(int x, int y, int mode, int screenX, int screenY, int wind
     }
     const bool airEmpty = gGameState.airSelection.count == 0;
     if ((f.mapMode == kMapModeReconnaissance || IsAirViewMapMode(f.mapMode)) && airEmpty && !f.aiMoving) {
-        // The reconnaissance and air mission views read the air war's range
-        // grid of the mission being set up; the common end follows.
+        ShadeAirViewHex(x, y, out);
     } else if (mode == kMoverAllowedMove && f.selected && f.showAllowed && FlaggedUnitSelected()) {
         ShadeAllowedMoveHex(x, y, out);
     } else if (mode == kMoverAiStrength) {
@@ -255,6 +257,37 @@ bool CanTraceToMoveTarget(int x, int y) {
         y = nextY;
     }
     return x == s.x && y == s.y;
+}
+
+void ShadeAirViewHex(int x, int y, HexShades_s& out) {
+    if (!IsHexOnWorkGrid(x, y)) return;
+    const HexFacts_s f = FactsOf(x, y);
+    const AirMissionCell_s& c = gAirRangeCounts[x * 140 + y];
+    const int a = c.fighters, b = c.bombers, recon = c.recon, d = c.transports, e = c.targets;
+    const bool own = f.owner == f.side;
+    if (f.mapMode == kMapModeReconnaissance) {
+        if (recon < 1 || a > 0) {
+            if (recon < 1 || own) out.Add(kShadeRedLight);
+        } else {
+            out.Add(kShadeGreyLight);
+        }
+        return;
+    }
+    if (f.mapMode == kMapModeAirTransport) {
+        if (b + d > 0 && (own || CanUnitParaDrop(gUiAirTransportUnit))) {
+            if (a <= 0) out.Add(0x22000044);
+        } else {
+            out.Add(own ? 0x22330000 : 0x44660000);
+        }
+        return;
+    }
+    if (b < 1)
+        out.Add(kShadeRedLight);
+    else if (a > 0) {
+        if (own) out.Add(kShadeRedLight);
+    } else
+        out.Add(kShadeGreyLight);
+    if (e >= 1) out.Add(kShadeRedStrong);
 }
 
 bool IsHexShaded(int x, int y, int mode) {

@@ -44,6 +44,10 @@ void ShadeMapHexes(int x, int y, int mode);
 void ShadeAllowedMoveHex(int x, int y, HexShades_s& out);
 void ShadeRailSupplyHex(int x, int y, HexShades_s& out);
 void ShadeWeatherZoneHex(int x, int y, HexShades_s& out);
+// The reconnaissance (map mode 5) and air mission views (modes 1, 2, 3, 6
+// and 7): how many ready planes of each role the air mission map counts at
+// the hex, and its targets.
+void ShadeAirViewHex(int x, int y, HexShades_s& out);
 void ShadeGarrisonHex(int x, int y, HexShades_s& out);
 
 // A flagged unit of the selection has neither maximum nor remaining

@@ -206,7 +206,7 @@ void SetUpNewGame() {
     GameSvcBuildSupplyGrids();
 
     gs.nightMission = 0;
-    gs.missionVisibility = kMissionVisibilityDay;
+    gs.airVisibility = kMissionVisibilityDay;
     gs.supplyWantTotal = 0;
     gs.storeShortfall = 0;
     gScriptRecCount = 0;
@@ -254,7 +254,7 @@ void ResumeSavedGame() {
 
     if (IsAirMissionMode(gs.mapMode)) {
         GameSvcFindMissionAirGroups();
-        gs.missionVisibility = gs.nightMission ? kMissionVisibilityLoadedNight : kMissionVisibilityDay;
+        gs.airVisibility = gs.nightMission ? kMissionVisibilityLoadedNight : kMissionVisibilityDay;
     }
 
     SetDefaultVictoryThresholds();

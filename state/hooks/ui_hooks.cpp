@@ -13,6 +13,7 @@ UiYesNoHook gYesNoHook = nullptr;
 bool gInputCancelled = false;
 UiDisplayHook gDisplayHook = nullptr;
 UiScreenShownHook gScreenShownHook = nullptr;
+UiMapLineHook gMapLineHook = nullptr;
 UiVolumeHook gSetVolumeHook = nullptr;
 
 void PumpWhileProcessing(int flag) {
@@ -79,6 +80,10 @@ int ShowYesNoBoxV(bool hideScreen, const char16_t* prompt) {
 
 void UiDisplay(UiDisplay_e action, int arg) {
     if (gDisplayHook) gDisplayHook(action, arg);
+}
+
+bool UiAddMapLine(int x1, int y1, int x2, int y2, uint32_t colour) {
+    return gMapLineHook ? gMapLineHook(x1, y1, x2, y2, colour) : false;
 }
 
 bool UiScreenShown(char id) {

@@ -104,6 +104,12 @@ using UiScreenShownHook = bool (*)(char id);
 extern UiScreenShownHook gScreenShownHook;
 bool UiScreenShown(char id);
 
+// A line between two hexes on the map (the routes of an air transport).
+// Headless: nothing is drawn; answers false.
+using UiMapLineHook = bool (*)(int x1, int y1, int x2, int y2, uint32_t colour);
+extern UiMapLineHook gMapLineHook;
+bool UiAddMapLine(int x1, int y1, int x2, int y2, uint32_t colour);
+
 // Volume of a media player: player 0 music, 1 sound effects, 2 the click
 // sound (no player of its own); silent when the volume is off, else the
 // engine's attenuation (0 loudest, negative quieter).

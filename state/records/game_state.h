@@ -76,7 +76,7 @@ constexpr uint8_t kWeatherSnow = 2;
 constexpr uint8_t kWeatherBlizzard = 3;
 constexpr uint8_t kIceLevelMax = 10;
 
-// GameState_s::missionVisibility.
+// GameState_s::airVisibility.
 constexpr int16_t kMissionVisibilityDay = 100;
 constexpr int16_t kMissionVisibilityNightMax = 30;
 constexpr int16_t kMissionVisibilityLoadedNight = 25;
@@ -234,7 +234,7 @@ struct GameState_s {
     int32_t railForVehicles;
     int32_t aircraftLost[3][4][1024];   // [kLossSet*][side][aircraft type]
     int32_t destroyedElems[3][4][4096]; // [kLossSet*][side][element type]
-    int16_t missionVisibility;
+    int16_t airVisibility;
     int16_t turn; // 1 = first turn; 0 only in a scenario never started
     uint8_t reserved_251084[2];
     int16_t day;
@@ -259,7 +259,7 @@ struct GameState_s {
     // Set once a mission of map mode 1, 2 or 3 has flown this turn (the
     // attack items of the doctrine stay as they are); the confirmed end of
     // the turn clears it.
-    uint8_t bombingMissionFlown;
+    uint8_t doctrineLocked;
     int32_t storeShortfall;
     uint8_t isPbem;
     uint8_t computerSide[3]; // by side; kept equal to the side's "Computer Controlled" option
@@ -467,7 +467,7 @@ static_assert(offsetof(GameState_s, usableRail) == 5312);
 static_assert(offsetof(GameState_s, railForVehicles) == 5316);
 static_assert(offsetof(GameState_s, aircraftLost) == 5320);
 static_assert(offsetof(GameState_s, destroyedElems) == 54472);
-static_assert(offsetof(GameState_s, missionVisibility) == 251080);
+static_assert(offsetof(GameState_s, airVisibility) == 251080);
 static_assert(offsetof(GameState_s, turn) == 251082);
 static_assert(offsetof(GameState_s, reserved_251084) == 251084);
 static_assert(offsetof(GameState_s, day) == 251086);
@@ -484,7 +484,7 @@ static_assert(offsetof(GameState_s, airDoctrine) == 251240);
 static_assert(offsetof(GameState_s, panelAirWar_251420) == 251420);
 static_assert(offsetof(GameState_s, groundSupportOn) == 251509);
 static_assert(offsetof(GameState_s, reconEscortOn) == 251512);
-static_assert(offsetof(GameState_s, bombingMissionFlown) == 251515);
+static_assert(offsetof(GameState_s, doctrineLocked) == 251515);
 static_assert(offsetof(GameState_s, storeShortfall) == 251516);
 static_assert(offsetof(GameState_s, isPbem) == 251520);
 static_assert(offsetof(GameState_s, computerSide) == 251521);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "air/groups/pilots.h"
+#include "air/missions/air_mission_map.h"
 #include "air/start_services.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -58,7 +59,7 @@ TEST(DefaultAirDoctrine, SetsTheSidesEntriesAndSwitchesAndClearsTheBombingFlag) 
         for (int32_t& v : gs.airDoctrine[s])
             v = 7;
     }
-    gs.bombingMissionFlown = 1;
+    gs.doctrineLocked = 1;
     SetDefaultAirDoctrine(2);
     const int32_t expected[15] = {7, 50, 60, 100, 75, 100, 80, 150, 50, 60, 90, 150, 75, 75, 25};
     for (int i = 0; i < 15; ++i) {
@@ -67,14 +68,14 @@ TEST(DefaultAirDoctrine, SetsTheSidesEntriesAndSwitchesAndClearsTheBombingFlag) 
     }
     EXPECT_EQ(gs.groundSupportOn[2], 1);
     EXPECT_EQ(gs.reconEscortOn[2], 1);
-    EXPECT_EQ(gs.bombingMissionFlown, 0);
+    EXPECT_EQ(gs.doctrineLocked, 0);
     EXPECT_EQ(gs.groundSupportOn[1], 0) << "the other side's switches stay";
     EXPECT_EQ(gs.reconEscortOn[1], 0);
     // No side: nothing changes.
-    gs.bombingMissionFlown = 1;
+    gs.doctrineLocked = 1;
     for (int side : {0, 3, -1})
         SetDefaultAirDoctrine(side);
-    EXPECT_EQ(gs.bombingMissionFlown, 1);
+    EXPECT_EQ(gs.doctrineLocked, 1);
     EXPECT_EQ(gs.groundSupportOn[0], 0);
     EXPECT_EQ(gs.airDoctrine[0][1], 7);
 }

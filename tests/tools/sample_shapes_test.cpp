@@ -20,6 +20,8 @@
 #include "state/files/block_store.h"
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tests/support/temp_dir.h"
@@ -690,6 +692,72 @@ std::vector<Shape_s> CommonShapes() {
     };
 }
 
+// Sides (0 to 2) with an air base on the map whose arrived groups reach,
+// within their radius on the air mission map (range / 31 hexes), a hex that
+// passes the test for the other side.
+template <class Target> int64_t SidesReaching(Target target) {
+    int sides = 0;
+    for (int side = 1; side <= 2; ++side) {
+        bool found = false;
+        for (int g = 1; g < kMaxAirGroups && !found; ++g) {
+            const AirGroup_s& a = gAirGroups[g];
+            if (a.player != side || a.delay > 0 || !IsUnitId(a.base) || a.base <= 0) continue;
+            const Unit_s& b = gUnits[a.base];
+            if (!OnMap(b) || b.hq != 5) continue;
+            found = target(3 - side, b.x, b.y, AircraftAt(a.airType).range / 31);
+        }
+        sides += found;
+    }
+    return sides;
+}
+
+bool UnitWithin(int side, int x, int y, int radius, bool airBase) {
+    for (int id = 1; id < gUnitCount; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player == side && OnMap(u) && (u.hq == 5) == airBase && HexDistance(x, y, u.x, u.y) <= radius)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Shape_s> AirReachShapes() {
+    return {
+        {"Aircraft_s::range", "groups of both sides reach an enemy air base", 2, 2,
+         [] {
+             return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, true); });
+         }},
+        {"Aircraft_s::range", "groups of both sides reach an enemy unit", 2, 2,
+         [] {
+             return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, false); });
+         }},
+        {"Aircraft_s::range", "groups of both sides reach an enemy factory town", 2, 2,
+         [] {
+             return SidesReaching([](int s, int x, int y, int r) {
+                 for (int id = 1; id < LocationCount(); ++id) {
+                     const City_s& c = gCities.city[id];
+                     if (c.player != s || HexDistance(x, y, c.x, c.y) > r) continue;
+                     for (int k = 0; k < 20; ++k)
+                         if (c.factory[k] != 0 && c.fNum[k] > 0) return true;
+                 }
+                 return false;
+             });
+         }},
+        {"Unit_s::type", "Parachute brigades on the map, experienced enough to drop", 2, 2,
+         [] {
+             return int64_t(CountUnits([](int id, const Unit_s& u) {
+                 if (!OnMap(u) || ObTypeAt(u.type).type != kObTypeParachute) return false;
+                 int64_t n = 0, exp = 0;
+                 for (const Squad_s& q : u.sqd)
+                     if (q.u > 0 && q.num > 0) {
+                         n += q.num;
+                         exp += int64_t(q.num) * q.exp;
+                     }
+                 return n > 0 && exp / n >= 40 && std::strstr(gObTypes[u.type].suffix, "Brigade") != nullptr;
+             }));
+         }},
+    };
+}
+
 // The factory changes the first 20 turns of a summer game bring: a
 // successor whose first date comes, a type whose production ends.
 std::vector<Shape_s> FirstMonthsFactoryShapes() {
@@ -805,6 +873,7 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
                               }));
                           }});
     for (Shape_s& s : PoolStepShapes())
+    for (Shape_s& s : AirReachShapes())
         shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;

@@ -330,7 +330,7 @@ TEST_F(CommandBarViewTest, TheAirButtonsDoNothingWhileTheTurnIsProcessed) {
             Picture(41, 41, 0xFF405060u + uint32_t(k), k == 0 ? base + 400 : 0);
     gGameState.mapMode = kMapModeAirfieldAttack;
     gGameState.nightMission = 0;
-    gGameState.missionVisibility = kMissionVisibilityDay;
+    gGameState.airVisibility = kMissionVisibilityDay;
     std::vector<Shown_s> shown = Build();
     const Shown_s* autoButton = WithId(shown, kBarUndoOrAuto);
     const Shown_s* night = WithId(shown, kBarNightMission);
@@ -346,7 +346,7 @@ TEST_F(CommandBarViewTest, TheAirButtonsDoNothingWhileTheTurnIsProcessed) {
     nightClick(kBarNightMission);
     EXPECT_EQ(gUiStatusText[0], 0) << "the auto missions button is inactive";
     EXPECT_EQ(gGameState.nightMission, 0);
-    EXPECT_EQ(gGameState.missionVisibility, kMissionVisibilityDay);
+    EXPECT_EQ(gGameState.airVisibility, kMissionVisibilityDay);
 
     gGameState.turnProcessing = 0;
     autoClick(kBarUndoOrAuto);
@@ -354,15 +354,15 @@ TEST_F(CommandBarViewTest, TheAirButtonsDoNothingWhileTheTurnIsProcessed) {
     // Night: a visibility of 1 to 29; the bar then offers the day again.
     nightClick(kBarNightMission);
     EXPECT_EQ(gGameState.nightMission, 1);
-    EXPECT_GE(gGameState.missionVisibility, 1);
-    EXPECT_LE(gGameState.missionVisibility, 29);
+    EXPECT_GE(gGameState.airVisibility, 1);
+    EXPECT_LE(gGameState.airVisibility, 29);
     shown = Build();
     const Shown_s* day = WithId(shown, kBarDayMission);
     ASSERT_NE(day, nullptr);
     EXPECT_EQ(WithId(shown, kBarNightMission), nullptr);
     day->click(kBarDayMission);
     EXPECT_EQ(gGameState.nightMission, 0);
-    EXPECT_EQ(gGameState.missionVisibility, kMissionVisibilityDay);
+    EXPECT_EQ(gGameState.airVisibility, kMissionVisibilityDay);
 }
 
 TEST_F(CommandBarViewTest, TheAirModesDropTheSelectionAndAnAirTransportStartsFromItsHex) {

@@ -38,14 +38,14 @@ TEST_F(EndTurnQuestionTest, YesEndsTheTurnAndNoKeepsIt) {
     } cases[] = {{"wait 5\nkey y\n", kTurnStateEndRequested, 0, 0}, {"wait 5\nkey n\n", 0, 2, 1}};
     for (const auto& c : cases) {
         gGameState.turnState = 0;
-        gGameState.bombingMissionFlown = 1;
+        gGameState.doctrineLocked = 1;
         gUiCommandLinks = 2;
         Script(c.script);
         AskEndTurn();
         EXPECT_TRUE(script.Finished()) << c.script;
         EXPECT_EQ(gGameState.turnState, c.turnState) << c.script;
         EXPECT_EQ(gUiCommandLinks, c.commandLinks) << c.script;
-        EXPECT_EQ(gGameState.bombingMissionFlown, c.bombingFlown) << c.script;
+        EXPECT_EQ(gGameState.doctrineLocked, c.bombingFlown) << c.script;
         EXPECT_EQ(gUiYesNoDialogArt, 0) << c.script;
     }
 }

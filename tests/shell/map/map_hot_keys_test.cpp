@@ -648,7 +648,7 @@ TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
         if (!c.flips) continue;
         Letter('n', true);
         EXPECT_EQ(gs.nightMission, 0) << "Shift: the same";
-        EXPECT_EQ(gs.missionVisibility, kMissionVisibilityDay);
+        EXPECT_EQ(gs.airVisibility, kMissionVisibilityDay);
     }
     gs.mapMode = 0;
 }

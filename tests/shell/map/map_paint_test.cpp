@@ -4,18 +4,23 @@
 // panel and icon box frames and the weather art of a hex.
 #include <gtest/gtest.h>
 
+#include "air/missions/air_mission_map.h"
+#include "shell/map/map_click.h"
+
 #include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <vector>
 
 #include "ai/work_grids.h"
+#include "air/missions/air_mission_map.h"
 #include "engine/draw.h"
 #include "engine/hex_grid.h"
 #include "engine/heap.h"
 #include "engine/window_device.h"
 #include "ground/path_grid.h"
 #include "shell/art/art_loading.h"
+#include "shell/map/map_click.h"
 #include "shell/map/map_paint_frames.h"
 #include "shell/map/map_paint_hexsides.h"
 #include "shell/map/map_paint_shading.h"
@@ -237,6 +242,50 @@ TEST_F(ShadeWorld, TheZoneOfControlViewShadesOwnHexesTheEnemyExertsControlOver) 
     w.Control(54, 52, 2);
     HexControlAt(54, 52).zoc = uint8_t(1 << 2);
     EXPECT_TRUE(Shades(54, 52, kMoverZoc).empty());
+}
+
+TEST_F(ShadeWorld, TheAirViewsReadTheReachOfEachRoleFromTheAirMissionMap) {
+    w.Control(60, 60, 2);
+    gGameState.playerSide = 1;
+    gGameState.airSelection = UnitList_s{};
+    gUiAirTransportUnit = 0;
+    struct Row {
+        int mapMode;
+        bool own;
+        int16_t fighters, bombers, recon, transports, targets;
+        V shades;
+    };
+    const Row rows[] = {
+        {kMapModeReconnaissance, false, 0, 0, 0, 0, 0, V{kShadeRedLight}},
+        {kMapModeReconnaissance, false, 0, 0, 4, 0, 0, V{kShadeGreyLight}},
+        {kMapModeReconnaissance, false, 3, 0, 4, 0, 0, V{}},
+        {kMapModeReconnaissance, true, 3, 0, 4, 0, 0, V{kShadeRedLight}},
+        {kMapModeGroundAttack, false, 0, 0, 0, 0, 0, V{kShadeRedLight}},
+        {kMapModeGroundAttack, false, 0, 6, 0, 0, 0, V{kShadeGreyLight}},
+        {kMapModeGroundAttack, false, 0, 6, 0, 0, 2, V{kShadeGreyLight, kShadeRedStrong}},
+        {kMapModeAirfieldAttack, false, 5, 6, 0, 0, 0, V{}},
+        {kMapModeAirfieldAttack, true, 5, 6, 0, 0, 0, V{kShadeRedLight}},
+        {kMapModeBombCity, false, 0, 0, 0, 0, 1, V{kShadeRedLight, kShadeRedStrong}},
+        {kMapModeAirTransport, true, 0, 0, 0, 8, 0, V{0x22000044}},
+        {kMapModeAirTransport, true, 2, 0, 0, 8, 0, V{}},
+        {kMapModeAirTransport, true, 0, 0, 0, 0, 0, V{0x22330000}},
+        {kMapModeAirTransport, false, 0, 3, 0, 8, 0, V{0x44660000}},
+    };
+    for (const Row& r : rows) {
+        gGameState.mapMode = int16_t(r.mapMode);
+        const int x = r.own ? 55 : 60, y = r.own ? 55 : 60;
+        gAirMissionMap[x * 140 + y] = {r.fighters, r.bombers, r.recon, r.transports, r.targets, 0};
+        EXPECT_TRUE(IsHexShaded(x, y, 0));
+        EXPECT_EQ(Shades(x, y, 0), r.shades)
+            << "mode " << r.mapMode << " own " << r.own << " A " << r.fighters << " B " << r.bombers << " C "
+            << r.recon << " D " << r.transports;
+        gAirMissionMap[x * 140 + y] = {};
+    }
+    gGameState.airSelection.count = 1;
+    gGameState.mapMode = kMapModeGroundAttack;
+    EXPECT_TRUE(Shades(60, 60, 0).empty()) << "a mission being set up hides the view";
+    gGameState.airSelection = UnitList_s{};
+    gGameState.mapMode = 0;
 }
 
 TEST_F(ShadeWorld, TheRailAndSupplyViewGradesOwnHexesByTheirDistances) {

@@ -78,7 +78,7 @@ struct GameFiles : ::testing::Test {
                 v = 3;
             gGameState.groundSupportOn[side] = gGameState.reconEscortOn[side] = 0;
         }
-        gGameState.bombingMissionFlown = 1;
+        gGameState.doctrineLocked = 1;
         ASSERT_TRUE(w.SaveScenario(Scen(name)));
     }
 };
@@ -106,7 +106,7 @@ TEST_F(GameFiles, NewGameFromTheToolHoldsTheNewGameFacts) {
     EXPECT_EQ(gs.upgradePathsAsked, 1);
     EXPECT_EQ(gs.typeDatesNormalised, 1);
     EXPECT_EQ(gs.openingHold, 1); // the campaign start set up the HQ lists
-    EXPECT_EQ(gs.missionVisibility, kMissionVisibilityDay);
+    EXPECT_EQ(gs.airVisibility, kMissionVisibilityDay);
     EXPECT_EQ(gs.savedZoom, gPrefs.words[kPrefStartZoom] * 2000);
     EXPECT_EQ(gActiveScreenId, kScreenMap);
     EXPECT_EQ(gReturnScreenId, kNoReturnScreen);
@@ -128,7 +128,7 @@ TEST_F(GameFiles, NewGameFromTheToolHoldsTheNewGameFacts) {
         EXPECT_EQ(gs.groundSupportOn[side], 1) << side;
         EXPECT_EQ(gs.reconEscortOn[side], 1) << side;
     }
-    EXPECT_EQ(gs.bombingMissionFlown, 0);
+    EXPECT_EQ(gs.doctrineLocked, 0);
     // Side 1 moves and is played by a person: the recorded opening goes.
     EXPECT_EQ(gScriptRecs[0].x, 0);
     // The streams were reseeded (seed 500 + stream key), not taken from the file.
@@ -177,7 +177,7 @@ TEST_F(GameFiles, ResumeAppliesTheRepairs) {
     EXPECT_EQ(gs.selection.count, 0);
     EXPECT_EQ(gs.turnState, kTurnStateOrders);
     EXPECT_EQ(gs.turnProcessing, 0);
-    EXPECT_EQ(gs.missionVisibility, kMissionVisibilityLoadedNight);
+    EXPECT_EQ(gs.airVisibility, kMissionVisibilityLoadedNight);
     EXPECT_EQ(gScriptRecs[0].x, 0); // past turn 1 the recorded opening goes
     GameState_s saved{};
     uint32_t version = 0;

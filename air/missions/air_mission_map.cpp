@@ -1,0 +1,786 @@
+#include "air/missions/air_mission_map.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "ai/values/enemy_distance.h"
+#include "air/bases/air_bases.h"
+#include "air/groups/pilots.h"
+#include "air/groups/plane_records.h"
+#include "air/missions/air_supply.h"
+#include "ground/move/entry_limits.h"
+#include "state/queries/calendar.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_categories.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_state.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+
+AirMissionCell_s gAirMissionMap[kWorkGridCells];
+const AirMissionCell_s (&gAirRangeCounts)[kWorkGridCells] = gAirMissionMap;
+int32_t gBaseReadyPlanes[kMaxUnits];
+int32_t gStagingGroup = 0;
+
+namespace {
+
+constexpr int kGridRows = 140;
+constexpr int kGridCols = 184;
+
+constexpr int8_t kRoleOfClass[kAircraftClassCount] = {0, 1, 0, 1, 1, 2, 0, 4, 3, 5, 5, 0, 1};
+
+// Entries 1 to 14 of a side's doctrine; entry 0 is not used.
+constexpr int32_t kDefaultAirDoctrine[15] = {0, 50, 60, 100, 75, 100, 80, 150, 50, 60, 90, 150, 75, 75, 25};
+
+// Missions by aircraft class after the editor's reset (the fighter-bomber's
+// is chosen by its duty).
+constexpr int16_t kDefaultMissionOfClass[kAircraftClassCount] = {1, 0, 8, 5, 1, 9, 8, 1, 10, 9, 9, 8, 5};
+
+// Modes whose own-unit targets take bases of the target's nation only: the
+// air transport and supply of a unit, and ground support.
+constexpr bool kSameNationMode[16] = {true, false, false, false, false, false, false, true};
+
+constexpr int kTransportDropEnemyReach = 9; // an enemy closer than this many hexes
+constexpr int kFarBase = 999;
+
+int Cell(int x, int y) {
+    return x * kGridRows + y;
+}
+
+bool OnGrid(int x, int y) {
+    return x >= 0 && x < kGridCols && y >= 0 && y < kGridRows;
+}
+
+int Side() {
+    return gGameState.playerSide;
+}
+
+bool IsNight() {
+    return gGameState.nightMission != 0;
+}
+
+bool IsNavalMode(int mode) {
+    return mode == kMapModeAmphibiousMove || mode == kMapModeNavalTransport;
+}
+
+int ClassOfType(int aircraftType) {
+    return AircraftAt(aircraftType).type;
+}
+
+int Superior(int unit) {
+    if (!IsUnitId(unit) || unit <= 0) return 0;
+    return gUnits[unit].hhq;
+}
+
+int SuperiorOfSuperior(int unit) {
+    const int h = Superior(unit);
+    return h > 0 && h < kMaxUnits ? gUnits[h].hhq : 0;
+}
+
+void AddSaturated(int16_t& cell, int n) {
+    cell = int16_t(std::clamp(int(cell) + n, int(INT16_MIN), int(INT16_MAX)));
+}
+
+// The text within a fixed name field (that need not end in a terminator).
+template <size_t N> bool NameHas(const char (&name)[N], const char* text) {
+    return std::string_view(name, strnlen(name, N)).find(text) != std::string_view::npos;
+}
+
+bool IsAirBase(const Unit_s& u) {
+    return u.hq == kHqAirBase;
+}
+
+// The column of the cell a group's planes go to: fighters for fighter-role
+// groups and fighter-bombers off the ground-attack duty, bombers for the
+// bomber role, recon (or patrol in the naval modes), transports.
+int16_t* ColumnOf(AirMissionCell_s& c, int role, int cls, int mission) {
+    if (cls == kAircraftFighterBomber) return mission == kGroundAttackMission ? &c.bombers : &c.fighters;
+    switch (role) {
+    case kAirRoleFighter:
+        return &c.fighters;
+    case kAirRoleBomber:
+        return &c.bombers;
+    case kAirRoleRecon:
+    case kAirRolePatrol:
+        return &c.recon;
+    case kAirRoleTransport:
+        return &c.transports;
+    default:
+        return nullptr;
+    }
+}
+
+// Whether a group of the role is listed in the mode at all.
+bool RoleTakesPart(int role, int mode) {
+    if (role == kAirRoleFighter || role == kAirRoleBomber) return true;
+    if (role == kAirRoleRecon || role == kAirRoleTransport) return !IsNavalMode(mode);
+    if (role == kAirRolePatrol) return IsNavalMode(mode);
+    return false;
+}
+
+// The home base's mark: only the column the group's planes count in, and
+// transports only in mode 7.
+int16_t* HomeMarkColumn(AirMissionCell_s& c, int role, int cls, int mission, int mode) {
+    if (role == kAirRoleTransport && mode != kMapModeAirTransport) return nullptr;
+    return ColumnOf(c, role, cls, mission);
+}
+
+bool HexHasPartisan(int x, int y) {
+    int id = GetFirstUnitInHex(x, y);
+    for (int guard = 0; id > 0 && id < kMaxUnits && guard < kMaxUnits; ++guard) {
+        if (IsPartisanUnit(id)) return true;
+        id = gUnits[id].next;
+    }
+    return false;
+}
+
+bool HexHasOwnAirBase(int x, int y) {
+    int id = GetFirstUnitInHex(x, y);
+    for (int guard = 0; id > 0 && id < kMaxUnits && guard < kMaxUnits; ++guard) {
+        const Unit_s& u = gUnits[id];
+        if (IsAirBase(u) && u.player == Side()) return true;
+        id = u.next;
+    }
+    return false;
+}
+
+bool HexHeldByMovingSide(int x, int y) {
+    return HexControlAt(x, y).owner == Side();
+}
+
+// Step 2: the targets of the mode.
+void CountTargets(int mode) {
+    const int other = GetOtherSide(Side());
+    if (mode == kMapModeAirfieldAttack || mode == kMapModeGroundAttack) {
+        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        for (int id = 1; id < last; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type <= 0 || u.player != other || u.x <= 0 || u.hidden != 0) continue;
+            if (IsAirBase(u) != (mode == kMapModeAirfieldAttack)) continue;
+            if (OnGrid(u.x, u.y)) AddSaturated(gAirMissionMap[Cell(u.x, u.y)].targets, 1);
+        }
+    } else if (mode == kMapModeBombCity) {
+        const int last = std::min(LocationCount(), 2000);
+        for (int loc = 1; loc < last; ++loc) {
+            const City_s& c = gCities.city[loc];
+            if (c.player != other || !CityHasActiveFactory(loc)) continue;
+            if (OnGrid(c.x, c.y)) AddSaturated(gAirMissionMap[Cell(c.x, c.y)].targets, 1);
+        }
+    }
+}
+
+// Step 1's second half: a chosen base hex without an own air base is forgotten.
+void ForgetEmptyBaseHex() {
+    UnitList_s& a = gGameState.airSelection;
+    if (a.x > 0 && !HexHasOwnAirBase(a.x, a.y)) {
+        a.x = 0;
+        a.y = 0;
+    }
+}
+
+// The transport column's test of a hex in mode 7, beyond reach.
+struct TransportHexTest_s {
+    bool dropUnit = false;
+    std::vector<int16_t> enemyDistance;
+    bool filled = false;
+
+    bool Admits(int x, int y) {
+        const int side = Side();
+        if (HexHeldByMovingSide(x, y)) return true;
+        if (side == kSideSoviet && HexHasPartisan(x, y)) return true;
+        if (!dropUnit) return false;
+        if (!filled) {
+            enemyDistance.assign(size_t(kWorkGridCells), int16_t(kNoEnemyDistance));
+            FillEnemyDistanceGrid(side, enemyDistance.data());
+            filled = true;
+        }
+        return enemyDistance[size_t(Cell(x, y))] < kTransportDropEnemyReach;
+    }
+};
+
+bool AirborneUnitChosen() {
+    return gAirliftUnit > 0;
+}
+
+// The selection's answers that the transport tests ask for, worked out when
+// first needed (the selection searches unflag entries as they go).
+struct SelectionAnswers_s {
+    int para = -1, lift = -1;
+    int Para() {
+        if (para < 0) para = GetSelectedParaDropUnit();
+        return para;
+    }
+    int Lift() {
+        if (lift < 0) lift = GetSelectedAirliftUnit();
+        return lift;
+    }
+};
+
+bool CanAirTransportToHexWith(int x, int y, SelectionAnswers_s& sel) {
+    if (gGameState.airSelection.x > 0 || gGameState.mapMode != kMapModeAirTransport) return true;
+    if (!HexHeldByMovingSide(x, y) && sel.Para() <= 0) return false;
+    int id = GetFirstUnitInHex(x, y);
+    for (int guard = 0; id > 0 && id < kMaxUnits && guard < kMaxUnits; ++guard) {
+        if (gUnits[id].player == Side()) return true;
+        id = gUnits[id].next;
+    }
+    return sel.Lift() > 0;
+}
+
+// What a group brings to the build.
+struct GroupFacts_s {
+    int group, home, radius, nat, role, cls, mission, ready;
+};
+
+bool ListedForMode(int g, int side, int mode, GroupFacts_s* out) {
+    const AirGroup_s& a = gAirGroups[g];
+    if (a.player != side || a.base <= 0 || a.ready <= 0 || a.delay > 0) return false;
+    if (!CanGroupFlyMission(g) || !GroupFitsMapMode(a.airType)) return false;
+    const int cls = ClassOfType(a.airType);
+    const int role = AircraftRoleOfClass(cls);
+    if (!RoleTakesPart(role, mode)) return false;
+    *out = {g, a.base, AircraftAt(a.airType).range / 31, a.nat, role, cls, a.mission, a.ready};
+    return true;
+}
+
+// Flight limits from home over a launching base to a hex.
+bool WithinFlight(int s, int t, int radius) {
+    return 2 * (s + t) <= 3 * radius && t <= radius && s <= radius / 3 + 10;
+}
+
+// The hexes a group can reach from its home base, with the base each is
+// launched from: the same for every group of the same home base, radius and
+// nation, so the build works each such list out once.
+struct Reach_s {
+    int cell, base, index; // index: the base's place in gAirBaseList
+};
+
+bool HexPassesCommonTests(int x, int y, int home, int mode, SelectionAnswers_s& sel) {
+    if (!IsHexInPlayArea(x, y) || !OnGrid(x, y) || !CanAirTransportToHexWith(x, y, sel)) return false;
+    if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
+    return CanUnitEnterHex(home, x, y);
+}
+
+bool KeepsLaunch(int base, int s, int x, int y, const GroupFacts_s& f) {
+    if (base <= 0 || UnitAt(base).player != Side()) return false;
+    const Unit_s& b = UnitAt(base);
+    const int t = HexDistance(b.x, b.y, x, y);
+    return WithinFlight(s, t, f.radius) && BasesShareAirCommand(f.group, f.home, base);
+}
+
+// The chosen base hex's air base of the group's nation: -1 skips every hex.
+int ChosenLaunchBase(const GroupFacts_s& f) {
+    const UnitList_s& a = gGameState.airSelection;
+    if (a.x <= 0) return 0;
+    const int b = FindAirBaseInHex(a.x, a.y, f.nat);
+    return b > 0 ? b : -1;
+}
+
+// The listed bases a group may stage through, whatever the hex: the home
+// base's air command, the group's nation and within reach of home, in list
+// order (FindStagingBase's tests that do not depend on the hex).
+struct StagingBase_s {
+    int base, s, x, y;
+};
+
+void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
+    out.clear();
+    const int reach2 = 2 * f.radius;
+    for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
+        const int b = gAirBaseList[i];
+        const Unit_s& u = UnitAt(b);
+        if (u.nat != f.nat || !BasesShareAirCommand(f.group, f.home, b)) continue;
+        const int s = UnitDistance(f.home, b);
+        if (s > reach2 / 6 + 10 || 2 * s > 3 * (reach2 / 2)) continue;
+        out.push_back({b, s, u.x, u.y});
+    }
+}
+
+// FindStagingBase over the listed candidates.
+int StageOver(const std::vector<StagingBase_s>& bases, int x, int y, int radius, int* homeDistance) {
+    int best = 0, bestTotal = INT_MAX, bestS = 0;
+    for (const StagingBase_s& c : bases) {
+        const int t = HexDistance(c.x, c.y, x, y);
+        if (2 * (c.s + t) > 3 * radius || t > radius || c.s + t >= bestTotal) continue;
+        if (!CanUnitEnterHex(c.base, x, y)) continue;
+        best = c.base;
+        bestTotal = c.s + t;
+        bestS = c.s;
+    }
+    *homeDistance = bestS;
+    return best;
+}
+
+void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std::vector<Reach_s>& out) {
+    out.clear();
+    const Unit_s& home = UnitAt(f.home);
+    const int half = f.radius * 3 / 2;
+    const int chosen = ChosenLaunchBase(f);
+    if (chosen < 0) return;
+    static std::vector<StagingBase_s> staging;
+    ListStagingBases(f, staging);
+    for (int x = home.x - half; x <= home.x + half; ++x) {
+        for (int y = home.y - half; y <= home.y + half; ++y) {
+            if (!HexPassesCommonTests(x, y, f.home, mode, sel)) continue;
+            int s = 0;
+            const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen)
+                                        : StageOver(staging, x, y, f.radius, &s);
+            if (KeepsLaunch(base, s, x, y, f)) out.push_back({Cell(x, y), base, FindAirBaseIndex(base)});
+        }
+    }
+}
+
+// Ready planes per hex and listed base: per base, its own counters with the
+// build's stamp and the cells it touched, in place of a cleared table of
+// every hex by every base.
+class BaseTallies_c {
+  public:
+    void Begin() {
+        ++stamp_;
+        if (stamp_ == 0) {
+            for (auto& s : stamps_)
+                std::fill(s.begin(), s.end(), 0u);
+            stamp_ = 1;
+        }
+        for (auto& t : touched_)
+            t.clear();
+    }
+    void Add(int index, int cell, int n) {
+        if (index < 0 || index >= kAirBaseListSize) return;
+        auto& st = stamps_[size_t(index)];
+        auto& ct = counts_[size_t(index)];
+        if (st.empty()) {
+            st.assign(size_t(kWorkGridCells), 0u);
+            ct.assign(size_t(kWorkGridCells), 0);
+        }
+        if (st[size_t(cell)] != stamp_) {
+            st[size_t(cell)] = stamp_;
+            ct[size_t(cell)] = 0;
+            touched_[size_t(index)].push_back(cell);
+        }
+        ct[size_t(cell)] += n;
+    }
+    // Step 6: the listed base with the largest tally, the earlier on ties.
+    void ChooseBestBases() {
+        best_.assign(size_t(kWorkGridCells), 0);
+        for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
+            const auto& ct = counts_[size_t(i)];
+            for (int cell : touched_[size_t(i)]) {
+                if (ct[size_t(cell)] > best_[size_t(cell)]) {
+                    best_[size_t(cell)] = ct[size_t(cell)];
+                    gAirMissionMap[cell].bestBase = gAirBaseList[i];
+                }
+            }
+        }
+    }
+
+  private:
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> stamps_[kAirBaseListSize];
+    std::vector<int32_t> counts_[kAirBaseListSize];
+    std::vector<int> touched_[kAirBaseListSize];
+    std::vector<int32_t> best_;
+};
+
+BaseTallies_c gTallies;
+
+// Steps 1 and 3 and the home base's mark, common to both forms.
+void BeginBuild(int mode) {
+    std::memset(gAirMissionMap, 0, sizeof gAirMissionMap);
+    ForgetEmptyBaseHex();
+    CountTargets(mode);
+    ListAirBases(Side());
+    std::fill(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes), 0);
+}
+
+void MarkHomeBase(const GroupFacts_s& f, int mode) {
+    const Unit_s& home = UnitAt(f.home);
+    if (!OnGrid(home.x, home.y)) return;
+    if (int16_t* col = HomeMarkColumn(gAirMissionMap[Cell(home.x, home.y)], f.role, f.cls, f.mission, mode))
+        *col = -1;
+}
+
+// Step 5's counting of one reached hex; answers whether the launching base
+// takes the planes into its tallies (every role but the fighters').
+bool AddGroupToHex(const GroupFacts_s& f, int cell, int mode, TransportHexTest_s& transport) {
+    AirMissionCell_s& c = gAirMissionMap[cell];
+    if (f.role == kAirRoleTransport) {
+        if (mode != kMapModeAirTransport || !transport.Admits(cell / kGridRows, cell % kGridRows))
+            return false;
+    }
+    int16_t* col = ColumnOf(c, f.role, f.cls, f.mission);
+    if (col == nullptr) return false;
+    AddSaturated(*col, f.ready);
+    return col != &c.fighters;
+}
+
+void AddBaseReady(int base, int ready) {
+    if (base <= 0 || base >= kMaxUnits) return;
+    gBaseReadyPlanes[base] = int32_t(std::min<int64_t>(int64_t(gBaseReadyPlanes[base]) + ready, INT32_MAX));
+}
+
+} // namespace
+
+int AircraftRoleOfClass(int aircraftClass) {
+    if (aircraftClass < 0 || aircraftClass >= kAircraftClassCount) return -1;
+    return kRoleOfClass[aircraftClass];
+}
+
+bool GroupFitsMapMode(int aircraftType) {
+    const int c = ClassOfType(aircraftType);
+    const int r = AircraftRoleOfClass(c);
+    if ((r == kAirRoleFighter || c == kAircraftFighterBomber) && !IsNight()) return true;
+    switch (gGameState.mapMode) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return r == kAirRoleBomber;
+    case 4:
+    case 9:
+    case 10:
+        return r == kAirRoleBomber || r == kAirRolePatrol;
+    case 5:
+        return c == kAircraftRecon;
+    case 7:
+        if (AirborneUnitChosen()) return c == kAircraftTransport || c == kAircraftPatrol;
+        return c == kAircraftLevelBomber || c == kAircraftTransport || c == kAircraftPatrol;
+    default:
+        return false;
+    }
+}
+
+bool IsTransportCapableType(int aircraftType) {
+    if (!IsAircraftId(aircraftType) || aircraftType <= 0) return false;
+    const int c = ClassOfType(aircraftType);
+    return c == kAircraftLevelBomber || c == kAircraftTransport || c == kAircraftPatrol;
+}
+
+bool BasesShareAirCommand(int group, int baseA, int baseB) {
+    (void)group;
+    if (gGameState.mapMode == kMapModeReconnaissance) return true;
+    const int ha = Superior(baseA), hb = Superior(baseB);
+    if (ha == hb) return true;
+    if (UnitAt(baseB).nat != 1) return false;
+    return (ha != 0 && ha == SuperiorOfSuperior(baseB)) || (hb != 0 && hb == SuperiorOfSuperior(baseA));
+}
+
+bool IsGroupInAirSelection(int group) {
+    const UnitList_s& a = gGameState.airSelection;
+    for (int i = 0; i < a.count && i < kUnitListMax; ++i)
+        if (a.ids[i] == group && group > 0) return true;
+    return false;
+}
+
+int FindAirBaseInHex(int x, int y, int nation) {
+    int id = GetFirstUnitInHex(x, y);
+    for (int guard = 0; id > 0 && id < kMaxUnits && guard < kMaxUnits; ++guard) {
+        const Unit_s& u = gUnits[id];
+        if (IsAirBase(u) && (nation == 0 || u.nat == nation) && (u.player == Side() || u.detect > 0))
+            return id;
+        id = u.next;
+    }
+    return 0;
+}
+
+int FindStagingBase(int x, int y, int reach2, int nation, int* homeDistance) {
+    const int home = IsAirGroupId(gStagingGroup) ? gAirGroups[gStagingGroup].base : 0;
+    const int radius = reach2 / 2;
+    const int homeLimit = reach2 / 6 + 10;
+    int best = 0, bestTotal = INT_MAX, bestS = 0;
+    for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
+        const int b = gAirBaseList[i];
+        const Unit_s& u = UnitAt(b);
+        if (u.nat != nation || !BasesShareAirCommand(gStagingGroup, home, b)) continue;
+        const int s = UnitDistance(home, b);
+        const int t = HexDistance(u.x, u.y, x, y);
+        if (2 * (s + t) > 3 * radius || t > radius || s > homeLimit) continue;
+        if (!CanUnitEnterHex(b, x, y)) continue;
+        if (s + t < bestTotal) {
+            best = b;
+            bestTotal = s + t;
+            bestS = s;
+        }
+    }
+    if (homeDistance != nullptr) *homeDistance = bestS;
+    return best;
+}
+
+bool CanAirTransportToHex(int x, int y) {
+    SelectionAnswers_s sel;
+    return CanAirTransportToHexWith(x, y, sel);
+}
+
+void FindMissionAirGroups() {
+    const int side = Side();
+    const int mode = gGameState.mapMode;
+    BeginBuild(mode);
+    gTallies.Begin();
+    SelectionAnswers_s sel;
+    TransportHexTest_s transport;
+    transport.dropUnit = AirborneUnitChosen() && CanUnitParaDrop(gAirliftUnit);
+    // Groups of the same home base, radius and nation reach the same hexes
+    // from the same launching bases.
+    std::map<std::tuple<int, int, int>, std::vector<Reach_s>> reaches;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        GroupFacts_s f{};
+        if (!ListedForMode(g, side, mode, &f)) continue;
+        MarkHomeBase(f, mode);
+        const auto key = std::make_tuple(f.home, f.radius, f.nat);
+        auto it = reaches.find(key);
+        if (it == reaches.end()) {
+            it = reaches.emplace(key, std::vector<Reach_s>{}).first;
+            WorkOutReach(f, mode, sel, it->second);
+        }
+        for (const Reach_s& r : it->second) {
+            if (!AddGroupToHex(f, r.cell, mode, transport)) continue;
+            AddBaseReady(r.base, f.ready);
+            gTallies.Add(r.index, r.cell, f.ready);
+        }
+    }
+    gTallies.ChooseBestBases();
+}
+
+void FindMissionAirGroupsPlain() {
+    const int side = Side();
+    const int mode = gGameState.mapMode;
+    BeginBuild(mode);
+    static std::vector<int32_t> tally;
+    tally.assign(size_t(kWorkGridCells) * kAirBaseListSize, 0);
+    const bool dropUnit = AirborneUnitChosen() && CanUnitParaDrop(gAirliftUnit);
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        GroupFacts_s f{};
+        if (!ListedForMode(g, side, mode, &f)) continue;
+        MarkHomeBase(f, mode);
+        const Unit_s& home = UnitAt(f.home);
+        const int half = f.radius * 3 / 2;
+        for (int x = home.x - half; x <= home.x + half; ++x) {
+            for (int y = home.y - half; y <= home.y + half; ++y) {
+                if (!IsHexInPlayArea(x, y) || !OnGrid(x, y) || !CanAirTransportToHex(x, y)) continue;
+                if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(side)) continue;
+                if (!CanUnitEnterHex(f.home, x, y)) continue;
+                int s = 0, base = 0;
+                const UnitList_s& a = gGameState.airSelection;
+                if (a.x > 0) {
+                    base = FindAirBaseInHex(a.x, a.y, f.nat);
+                    if (base <= 0) continue;
+                    s = UnitDistance(f.home, base);
+                } else {
+                    gStagingGroup = g;
+                    base = FindStagingBase(x, y, 2 * f.radius, f.nat, &s);
+                }
+                if (!KeepsLaunch(base, s, x, y, f)) continue;
+                AirMissionCell_s& c = gAirMissionMap[Cell(x, y)];
+                if (f.role == kAirRoleTransport) {
+                    if (mode != kMapModeAirTransport) continue;
+                    const bool admitted =
+                        HexHeldByMovingSide(x, y) || (side == kSideSoviet && HexHasPartisan(x, y)) ||
+                        (dropUnit && NearestEnemyDistanceToHex(x, y, side) < kTransportDropEnemyReach);
+                    if (!admitted) continue;
+                }
+                int16_t* col = ColumnOf(c, f.role, f.cls, f.mission);
+                if (col == nullptr) continue;
+                AddSaturated(*col, f.ready);
+                if (col == &c.fighters) continue;
+                AddBaseReady(base, f.ready);
+                const int index = FindAirBaseIndex(base);
+                if (index >= 0) tally[size_t(Cell(x, y)) * kAirBaseListSize + size_t(index)] += f.ready;
+            }
+        }
+    }
+    for (int cell = 0; cell < kWorkGridCells; ++cell) {
+        int32_t best = 0;
+        for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
+            const int32_t n = tally[size_t(cell) * kAirBaseListSize + size_t(i)];
+            if (n > best) {
+                best = n;
+                gAirMissionMap[cell].bestBase = gAirBaseList[i];
+            }
+        }
+    }
+}
+
+namespace {
+
+template <class Pick> int NearestAirBase(int x, int y, int start, Pick pick) {
+    int best = 0, bestDistance = start;
+    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    for (int id = 1; id < last; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (!IsAirBase(u)) continue;
+        int d = 0;
+        if (!pick(id, u, &d)) continue;
+        if (d < bestDistance) {
+            best = id;
+            bestDistance = d;
+        }
+    }
+    (void)x;
+    (void)y;
+    return best;
+}
+
+} // namespace
+
+int FindNearestOwnBaseWithPlanes(int x, int y, int limit) {
+    return NearestAirBase(x, y, INT_MAX, [&](int id, const Unit_s& u, int* d) {
+        if (u.player != Side() || gBaseReadyPlanes[id] <= 0 || !CanUnitEnterHex(id, x, y)) return false;
+        *d = HexDistance(u.x, u.y, x, y);
+        return *d <= limit;
+    });
+}
+
+int FindNearestEnemyAirBase(int unit) {
+    const Unit_s& from = UnitAt(unit);
+    return NearestAirBase(from.x, from.y, kFarBase, [&](int id, const Unit_s& u, int* d) {
+        if (u.player == Side()) return false;
+        if (gGameState.mapMode != kMapModeReconnaissance && !IsAirHq(u.hhq)) return false;
+        *d = UnitDistance(unit, id);
+        return true;
+    });
+}
+
+int FindNearestOtherSideBase(int unit) {
+    const Unit_s& from = UnitAt(unit);
+    return NearestAirBase(from.x, from.y, INT_MAX, [&](int id, const Unit_s& u, int* d) {
+        if (u.player == from.player || gBaseReadyPlanes[id] <= 0) return false;
+        *d = gGameState.mapMode == kMapModeAirTransport && !BaseHasTransportGroup(id)
+                 ? kFarBase
+                 : UnitDistance(unit, id);
+        return true;
+    });
+}
+
+int FindNearestOwnBaseForTarget(int target) {
+    const Unit_s& t = UnitAt(target);
+    const int mode = gGameState.mapMode;
+    const bool sameNation = t.player == Side() && mode >= 0 && mode < 16 && kSameNationMode[mode];
+    return NearestAirBase(t.x, t.y, INT_MAX, [&](int id, const Unit_s& u, int* d) {
+        if (u.player != Side() || gBaseReadyPlanes[id] <= 0 || !CanUnitEnterHex(id, t.x, t.y)) return false;
+        if (sameNation && u.nat != t.nat) return false;
+        *d = UnitDistance(id, target);
+        return true;
+    });
+}
+
+int CountReadyPlanesInUnitHex(int unit) {
+    const Unit_s& u = UnitAt(unit);
+    UnitList_s list{};
+    const int n = ListAirGroupsAtHex(u.x, u.y, u.player, &list);
+    int64_t ready = 0;
+    for (int i = 0; i < n && i < kUnitListMax; ++i)
+        ready += AirGroupAt(list.ids[i]).ready;
+    return int(std::min<int64_t>(ready, INT32_MAX));
+}
+
+namespace {
+
+bool GroupArrivedAt(int group, int base) {
+    if (!IsAirGroupId(group) || group <= 0) return false;
+    const AirGroup_s& g = gAirGroups[group];
+    return g.base == base && g.delay <= 0;
+}
+
+} // namespace
+
+int CountReadyPlanesAtBase(int base) {
+    if (base <= 0) return 0;
+    int n = 0;
+    const int last = std::clamp<int>(gPlaneHighWater, 0, kMaxPlanes);
+    for (int p = 0; p < last; ++p) {
+        const Plane_s& pl = gPlanes[p];
+        if (pl.acType > 0 && pl.state == kPlaneStateReady && GroupArrivedAt(pl.group, base)) ++n;
+    }
+    return n;
+}
+
+int RecountBasePlanes(int base) {
+    if (base <= 0) return 0;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        if (!GroupArrivedAt(g, base)) continue;
+        AirGroup_s& a = gAirGroups[g];
+        a.ready = a.reserve = a.damaged = 0;
+    }
+    int n = 0;
+    const int last = std::clamp<int>(gPlaneHighWater, 0, kMaxPlanes);
+    for (int p = 0; p < last; ++p) {
+        const Plane_s& pl = gPlanes[p];
+        if (pl.acType <= 0 || !GroupArrivedAt(pl.group, base)) continue;
+        AirGroup_s& a = gAirGroups[pl.group];
+        uint8_t* count = pl.state == kPlaneStateReady     ? &a.ready
+                         : pl.state == kPlaneStateDamaged ? &a.damaged
+                         : pl.state == kPlaneStateReserve ? &a.reserve
+                                                          : nullptr;
+        if (count == nullptr) continue;
+        if (*count < UINT8_MAX) ++*count;
+        ++n;
+    }
+    return n;
+}
+
+bool CityHasActiveFactory(int location) {
+    if (location <= 0 || !IsCityId(location)) return false;
+    const City_s& c = CityAt(location);
+    for (int i = 0; i < 20; ++i) {
+        const int kind = c.factory[i];
+        if (kind == 0 || c.fNum[i] == 0 || c.damage[i] >= 100) continue;
+        int year = 0, month = 0;
+        if (kind > 0) {
+            if (!IsGroundElemId(kind)) continue;
+            year = GroundElemAt(kind).year;
+            month = GroundElemAt(kind).month;
+        } else {
+            if (!IsAircraftId(-kind)) continue;
+            year = AircraftAt(-kind).year;
+            month = AircraftAt(-kind).month;
+        }
+        if (!IsDateBefore(year, month, 1)) return true;
+    }
+    return false;
+}
+
+void SetDefaultAirDoctrine(int side) {
+    if (side < 1 || side > 2) return;
+    GameState_s& gs = gGameState;
+    for (int i = 1; i < 15; ++i)
+        gs.airDoctrine[side][i] = kDefaultAirDoctrine[i];
+    gs.groundSupportOn[side] = 1;
+    gs.reconEscortOn[side] = 1;
+    gs.doctrineLocked = 0;
+}
+
+void ResetAirGroupMissions() {
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        AirGroup_s& a = gAirGroups[g];
+        if (a.airType <= 0 || !IsAircraftId(a.airType)) continue;
+        const int cls = ClassOfType(a.airType);
+        if (cls == kAircraftFighterBomber) {
+            const bool attack = a.mission == kGroundAttackMission || a.trainedAs == 2 || a.airType == 44 ||
+                                a.airType == 45 || NameHas(a.name, "ShAP");
+            a.mission = int16_t(attack ? kGroundAttackMission : 1);
+            a.trainedAs = uint8_t(attack ? 2 : 1);
+        } else if (cls >= 0 && cls < kAircraftClassCount) {
+            a.mission = kDefaultMissionOfClass[cls];
+        }
+        a.altTarget = 5000;
+        if (a.delay > 0) {
+            a.base = 0;
+            a.prim = 0;
+        } else {
+            a.base = a.prim;
+        }
+        FillNewAirGroup(g);
+        if (a.delay <= 2) UpdateGroupPilotAverages(g);
+    }
+    SetDefaultAirDoctrine(kSideAxis);
+    SetDefaultAirDoctrine(kSideSoviet);
+}
