@@ -18,6 +18,7 @@
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_manpower.h"
+#include "tools/sample_organisation.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
@@ -657,6 +658,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             (air ? n.airLeaders : n.leaders).push_back(l);
         }
     }
+    ShapeSampleOrganisationTypes(w, catalog);
     // Each formation type's name prefix tells the nation and the date of its
     // organisation, so that an upgrade reads "... was upgraded to Soviet Aug
     // 1941 Rifle Division".
@@ -1791,6 +1793,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kBorderScale);
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
+    ShapeSampleOrganisation(w, cat);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
