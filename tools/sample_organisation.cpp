@@ -22,11 +22,13 @@ std::vector<FixtureSlot_s> ScaledToe(int type, int num, int den) {
     std::vector<FixtureSlot_s> toe;
     const ObType_s& ob = ObTypeAt(type);
     for (int i = 0; i < kObTypeSlots; ++i)
-        if (ob.sqd[i] > 0 && ob.sqdNum[i] * num / den > 0) toe.push_back({ob.sqd[i], ob.sqdNum[i] * num / den});
+        if (ob.sqd[i] > 0 && ob.sqdNum[i] * num / den > 0)
+            toe.push_back({ob.sqd[i], ob.sqdNum[i] * num / den});
     return toe;
 }
 
-int AddSoviet(FixtureWorld_c& w, const char* suffix, int code, std::vector<FixtureSlot_s> toe, int motor = 0) {
+int AddSoviet(FixtureWorld_c& w, const char* suffix, int code, std::vector<FixtureSlot_s> toe,
+              int motor = 0) {
     return w.AddObType({.suffix = suffix,
                         .type = code,
                         .obClass = kObClassCombat,
@@ -104,24 +106,40 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
         gUnits[second].y = a.y;
         fx = a.x;
         fy = a.y;
-        w.AddUnit({.name = kSampleBrigadeName, .nat = kNationSoviet, .x = a.x, .y = a.y,
-                   .obType = TypeNamed("Rifle Brigade"), .hhq = a.hhq, .toePct = 90});
+        w.AddUnit({.name = kSampleBrigadeName,
+                   .nat = kNationSoviet,
+                   .x = a.x,
+                   .y = a.y,
+                   .obType = TypeNamed("Rifle Brigade"),
+                   .hhq = a.hhq,
+                   .toePct = 90});
         RebuildUnitHexIndex();
     }
     // A rifle corps recording its three divisions, and three tank brigades.
     int x = 0, y = 0;
     if (fx > 0 && FreeHexNear(fx, fy, kSideSoviet, x, y)) {
-        const int corps = w.AddUnit({.name = kSampleCorpsName, .nat = kNationSoviet, .x = x, .y = y,
-                                     .obType = TypeNamed("Rifle Corps"), .hhq = gUnits[first].hhq, .toePct = 85});
+        const int corps = w.AddUnit({.name = kSampleCorpsName,
+                                     .nat = kNationSoviet,
+                                     .x = x,
+                                     .y = y,
+                                     .obType = TypeNamed("Rifle Corps"),
+                                     .hhq = gUnits[first].hhq,
+                                     .toePct = 85});
         Unit_s& c = gUnits[corps];
         const int16_t numbers[3] = {181, 182, 183};
-        for (int k = 0; k < 3; ++k) c.divn[k] = numbers[k];
+        for (int k = 0; k < 3; ++k)
+            c.divn[k] = numbers[k];
         RebuildUnitHexIndex();
     }
     if (fx > 0 && FreeHexNear(fx, fy, kSideSoviet, x, y))
         for (const char* name : {"10th", "11th", "12th"})
-            w.AddUnit({.name = name, .nat = kNationSoviet, .x = x, .y = y, .obType = TypeNamed("Tank Brigade"),
-                       .hhq = gUnits[first].hhq, .toePct = 90});
+            w.AddUnit({.name = name,
+                       .nat = kNationSoviet,
+                       .x = x,
+                       .y = y,
+                       .obType = TypeNamed("Tank Brigade"),
+                       .hhq = gUnits[first].hhq,
+                       .toePct = 90});
     RebuildUnitHexIndex();
     // A German infantry division alone in its hex.
     bool alone = false;
@@ -164,11 +182,17 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
         const int top = FindUnitByName(t.top);
         if (top <= 0) continue;
         for (int type : {t.n->artillery, t.n->artillery, t.n->engineer, t.n->flak})
-            if (type > 0) w.AddUnit({.name = nextName().c_str(), .nat = t.nat, .obType = type, .hhq = top, .toePct = 100});
+            if (type > 0)
+                w.AddUnit(
+                    {.name = nextName().c_str(), .nat = t.nat, .obType = type, .hhq = top, .toePct = 100});
         // Worn out under the first armies: sent home to refit.
         for (int army : armies[t.side])
             if (army > 0 && t.n->artillery > 0)
-                w.AddUnit({.name = nextName().c_str(), .nat = t.nat, .obType = t.n->artillery, .hhq = army, .toePct = 8});
+                w.AddUnit({.name = nextName().c_str(),
+                           .nat = t.nat,
+                           .obType = t.n->artillery,
+                           .hhq = army,
+                           .toePct = 8});
     }
     w.LinkUnitsIntoHexes();
 }

@@ -73,7 +73,8 @@ void RecordMemberDivisions(int unit, const UnitList_s& list, const char* divisio
             corps.divn[k] = ClampI16(GetUnitNameNumber(id));
         } else if (withBrigades && UnitNameContains(id, "Rifle Brigade")) {
             const bool guards = d.guards == 1 || TextContains(FieldText(d.name), "Guards");
-            const int type = FindObTypeLike(d.type, guards ? "Guards Rifle Division" : "Rifle Division", guards);
+            const int type =
+                FindObTypeLike(d.type, guards ? "Guards Rifle Division" : "Rifle Division", guards);
             if (type > 0) {
                 const int16_t old = d.type;
                 d.type = int16_t(type);
@@ -116,8 +117,8 @@ void FormDivisionCorps(int unit, const StackHex_s& h, bool rifle) {
     bool guards;
     UnitList_s list = ListHex(h);
     if (rifle) {
-        guards = (u.guards == 1 && h.Movable("Rifle Brigade") >= 2) || h.Movable("Guards Rifle Division") >= 2 ||
-                 h.MovableGuards("Rifle Brigade") >= 2;
+        guards = (u.guards == 1 && h.Movable("Rifle Brigade") >= 2) ||
+                 h.Movable("Guards Rifle Division") >= 2 || h.MovableGuards("Rifle Brigade") >= 2;
         RecordMemberDivisions(unit, list, "Rifle Division", true);
     } else {
         guards = h.MovableGuards("Cavalry Division") >= 2;
@@ -178,8 +179,8 @@ void FormMountainCorps(int unit, const StackHex_s& h) {
 
 // Rules 6 to 8: a tank or mechanized corps from three brigades, paid by the
 // Soviet side.
-void FormMotorizedCorps(int unit, const StackHex_s& h, int guardsCount, const char* type, const char* guardsType,
-                        const char* firstAbsorbed, const char* secondAbsorbed) {
+void FormMotorizedCorps(int unit, const StackHex_s& h, int guardsCount, const char* type,
+                        const char* guardsType, const char* firstAbsorbed, const char* secondAbsorbed) {
     GameState_s& gs = gGameState;
     Unit_s& u = gUnits[unit];
     if (!SameWithdrawTurn(ListHex(h))) return;
@@ -216,7 +217,8 @@ bool ConvertUnitToObType(int unit, const char* text, bool keepExperience) {
         int32_t num, dam;
         uint8_t exp, fat;
     } work[kUnitSquadSlots] = {};
-    for (int i = 0; i < kUnitSquadSlots; ++i) work[i].u = ob.sqd[i];
+    for (int i = 0; i < kUnitSquadSlots; ++i)
+        work[i].u = ob.sqd[i];
     Squad_s left[kUnitSquadSlots];
     std::memcpy(left, u.sqd, sizeof left);
     // 1. The same element type.
@@ -256,7 +258,8 @@ bool ConvertUnitToObType(int unit, const char* text, bool keepExperience) {
         if (q.u == 0 || q.num + q.dam <= 0) continue;
         AddClampedI32(ElemPoolAt(gElemPool, u.nat, q.u), int64_t(q.num) + q.dam);
         if (manpower > 0)
-            AddClampedI32(ElemPoolAt(gElemPool, u.nat, manpower), int64_t(GroundElemAt(q.u).men) * (q.num + q.dam));
+            AddClampedI32(ElemPoolAt(gElemPool, u.nat, manpower),
+                          int64_t(GroundElemAt(q.u).men) * (q.num + q.dam));
     }
     for (int i = 0; i < kUnitSquadSlots; ++i) {
         Squad_s& q = u.sqd[i];
@@ -292,7 +295,8 @@ void CombineUnitsIntoCorps(int unit) {
         const uint8_t oldGuards = u.guards;
         u.guards = 1;
         bool done = !IsDateBefore(1943, 1, 1) && ConvertUnitToObType(unit, "Guards Airborne Division", false);
-        if (!done && !IsDateBefore(1942, 3, 1)) done = ConvertUnitToObType(unit, "Guards Rifle Division", false);
+        if (!done && !IsDateBefore(1942, 3, 1))
+            done = ConvertUnitToObType(unit, "Guards Rifle Division", false);
         if (!done) {
             u.guards = oldGuards;
             return;
@@ -328,20 +332,20 @@ void CombineUnitsIntoCorps(int unit) {
         return;
     }
     if (UnitNameContains(unit, "Tank Brigade") && h.Movable("Tank Brigade") >= 3) {
-        FormMotorizedCorps(unit, h, h.MovableGuards("Tank Brigade"), "Tank Corps", "Guards Tank Corps", "Tank Brigade",
-                           nullptr);
+        FormMotorizedCorps(unit, h, h.MovableGuards("Tank Brigade"), "Tank Corps", "Guards Tank Corps",
+                           "Tank Brigade", nullptr);
         return;
     }
     const int mechanized = h.Movable("Mechanized Brigade") + h.All("Motorized Brigade");
     const int mechGuards = h.MovableGuards("Motorized Brigade") + h.MovableGuards("Mechanized Brigade");
     if (UnitNameContains(unit, "Mechanized Brigade") && mechanized >= 3) {
-        FormMotorizedCorps(unit, h, mechGuards, "Mechanized Corps", "Guards Mechanized Corps", "Mechanized Brigade",
-                           "Motorized Brigade");
+        FormMotorizedCorps(unit, h, mechGuards, "Mechanized Corps", "Guards Mechanized Corps",
+                           "Mechanized Brigade", "Motorized Brigade");
         return;
     }
     if (UnitNameContains(unit, "Motorized Brigade") && mechanized >= 3)
-        FormMotorizedCorps(unit, h, mechGuards, "Mechanized Corps", "Guards Mechanized Corps", "Motorized Brigade",
-                           "Mechanized Brigade");
+        FormMotorizedCorps(unit, h, mechGuards, "Mechanized Corps", "Guards Mechanized Corps",
+                           "Motorized Brigade", "Mechanized Brigade");
 }
 
 void CombineSelectedUnits() {

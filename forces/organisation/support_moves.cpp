@@ -143,7 +143,8 @@ template <bool kPlain> struct Attached_s {
     std::vector<int32_t> Units(int h) const {
         if constexpr (kPlain) {
             std::vector<int32_t> out(kMaxUnits - 1);
-            for (int u = 1; u < kMaxUnits; ++u) out[size_t(u - 1)] = u;
+            for (int u = 1; u < kMaxUnits; ++u)
+                out[size_t(u - 1)] = u;
             (void)h;
             return out;
         } else {
@@ -188,7 +189,8 @@ template <bool kPlain> void MoveSupport(int side) {
     for (int h = 1; h < kMaxUnits; ++h) {
         if (!CountsAsHq(h, side)) continue;
         if constexpr (kPlain) {
-            for (int u = 1; u < kMaxUnits; ++u) CountOrSendHome(c, h, u, side, top, enemyTop);
+            for (int u = 1; u < kMaxUnits; ++u)
+                CountOrSendHome(c, h, u, side, top, enemyTop);
             continue;
         }
         std::vector<int32_t> units = at.Units(h);
@@ -198,21 +200,24 @@ template <bool kPlain> void MoveSupport(int side) {
             std::sort(units.begin(), units.end());
             enemyDone = true;
         }
-        for (int u : units) visit(u, [&](int id) { CountOrSendHome(c, h, id, side, top, enemyTop); });
+        for (int u : units)
+            visit(u, [&](int id) { CountOrSendHome(c, h, id, side, top, enemyTop); });
     }
     // 3. Sending up.
     for (int h = 1; h < kMaxUnits; ++h) {
         const int s = ExchangingSuperior(h, side);
         if (s == 0) continue;
         for (int u : at.Units(h))
-            if (gUnits[u].type > 0 && gUnits[u].hhq == h && IsSpareSupport(u)) visit(u, [&](int id) { SendUp(c, h, s, id); });
+            if (gUnits[u].type > 0 && gUnits[u].hhq == h && IsSpareSupport(u))
+                visit(u, [&](int id) { SendUp(c, h, s, id); });
     }
     // 4. Drawing down.
     for (int h = 1; h < kMaxUnits; ++h) {
         const int s = ExchangingSuperior(h, side);
         if (s == 0) continue;
         for (int u : at.Units(s))
-            if (gUnits[u].type > 0 && gUnits[u].hhq == s && IsSpareSupport(u) && IsUnitReady(u)) visit(u, [&](int id) { DrawDown(c, h, s, id, side); });
+            if (gUnits[u].type > 0 && gUnits[u].hhq == s && IsSpareSupport(u) && IsUnitReady(u))
+                visit(u, [&](int id) { DrawDown(c, h, s, id, side); });
     }
 }
 

@@ -96,7 +96,8 @@ void ReturnSurplusSlot(const Unit_s& source, const Squad_s& q) {
 
 void AddReportCounters(UnitAux_s& to, const UnitAux_s& from) {
     for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) AddClampedI32(to.received[i][j], from.received[i][j]);
+        for (int j = 0; j < 2; ++j)
+            AddClampedI32(to.received[i][j], from.received[i][j]);
         AddClampedI32(to.ammoGot[i], from.ammoGot[i]);
         AddClampedI32(to.supplyGot[i], from.supplyGot[i]);
         AddClampedI32(to.fuelGot[i], from.fuelGot[i]);
@@ -200,11 +201,13 @@ struct CorpsRow_s {
     bool mountain;
 };
 constexpr CorpsRow_s kCorpsRows[] = {
-    {"Guards Rifle Corps", "Guards Rifle Division", 0, 1, true, "Guards Rifle Division", "Rifle Division", false},
-    {"Rifle Corps", "Rifle Division", 0, 0, false, "Guards Rifle Division", "Rifle Division", false},
-    {"Guards Cavalry Corps", "Guards Cavalry Division", 1000, 1, true, "Guards Cavalry Division", "Cavalry Division",
+    {"Guards Rifle Corps", "Guards Rifle Division", 0, 1, true, "Guards Rifle Division", "Rifle Division",
      false},
-    {"Cavalry Corps", "Cavalry Division", 1000, 0, false, "Guards Cavalry Division", "Cavalry Division", false},
+    {"Rifle Corps", "Rifle Division", 0, 0, false, "Guards Rifle Division", "Rifle Division", false},
+    {"Guards Cavalry Corps", "Guards Cavalry Division", 1000, 1, true, "Guards Cavalry Division",
+     "Cavalry Division", false},
+    {"Cavalry Corps", "Cavalry Division", 1000, 0, false, "Guards Cavalry Division", "Cavalry Division",
+     false},
     {"Guards Mountain Corps", "Mountain Division", 2000, 1, true, nullptr, "Mountain Division", true},
     {"Gds Mountain Corps", "Mountain Division", 2000, 1, true, nullptr, "Mountain Division", true},
     {"Mountain Corps", "Mountain Division", 2000, 0, false, nullptr, "Mountain Division", true},
@@ -219,9 +222,7 @@ const CorpsRow_s* FindCorpsRow(int unit) {
 int PartFormationType(const CorpsRow_s& row, bool guards) {
     if (row.mountain) return FindObTypeByBestName(kNationSoviet, row.plainType, false);
     if (guards) return FindObTypeByName(kNationSoviet, row.guardsType);
-    // The rifle rows take the closest plain name; the cavalry rows the newest.
-    if (row.offset == 0) return FindObTypeByBestName(kNationSoviet, row.plainType, false);
-    return FindObTypeByName(kNationSoviet, row.plainType);
+    return FindObTypeByBestName(kNationSoviet, row.plainType, false);
 }
 
 void AppendGuards(int unit) {
@@ -343,9 +344,12 @@ bool AbsorbMergePartners(int first, int partA, int partB) {
     for (int i = 1; i < kMaxUnits; ++i)
         if (gUnits[i].type > 0 && gUnits[i].subTo == f.subTo && (gUnits[i].x != f.x || gUnits[i].y != f.y))
             return false;
+    // The second part's units come along too: none may stay with a record
+    // that is about to be freed.
     for (int i = 1; i < kMaxUnits; ++i) {
         Unit_s& u = gUnits[i];
-        if (u.type > 0 && u.hhq == partA && u.x <= 0 && u.delay < 1) u.hhq = int16_t(first);
+        if (u.type > 0 && u.x <= 0 && u.delay < 1 && (u.hhq == partA || (partB > 0 && u.hhq == partB)))
+            u.hhq = int16_t(first);
     }
     AbsorbUnit(first, partA);
     if (partB > 0) AbsorbUnit(first, partB);
@@ -371,7 +375,8 @@ void MergeUnits(bool anyHq) {
     if (b == 0) return;
     const uint8_t* status = gGameState.unitStatus;
     const bool firstStatic = status[first] == kUnitStatusStatic;
-    if ((status[a] == kUnitStatusStatic) != firstStatic || (status[b] == kUnitStatusStatic) != firstStatic) return;
+    if ((status[a] == kUnitStatusStatic) != firstStatic || (status[b] == kUnitStatusStatic) != firstStatic)
+        return;
     for (int i = 1; i < kMaxUnits; ++i) {
         Unit_s& u = gUnits[i];
         if (u.type > 0 && u.x <= 0 && (u.hhq == a || u.hhq == b) && IsSupportUnit(i)) u.hhq = int16_t(first);
@@ -458,7 +463,8 @@ void ReattachUnitsOnBreakDown(int unit, int partA, int partB, bool keepThree) {
 bool BreakDownDivision(int unit) {
     if (!IsUnitId(unit) || gUnits[unit].type <= 0) return false;
     const Unit_s& u = gUnits[unit];
-    if ((u.nat != kNationGermany && u.nat != kNationFinland) || !UnitNameContains(unit, "Division") || u.subTo >= 1) {
+    if ((u.nat != kNationGermany && u.nat != kNationFinland) || !UnitNameContains(unit, "Division") ||
+        u.subTo >= 1) {
         RefuseBreakDown();
         return false;
     }
@@ -499,8 +505,8 @@ bool BreakDownUnit(int unit) {
         p.lost = corps.divLost[k];
         p.corps = corpsNumber;
         p.corpsGds = row->corpsGds;
-        const bool guards = row->guardsUnlessPlain ? !(corps.divGds[k] == 0 && corps.divn[k] != 0)
-                                                   : corps.divGds[k] != 0;
+        const bool guards =
+            row->guardsUnlessPlain ? !(corps.divGds[k] == 0 && corps.divn[k] != 0) : corps.divGds[k] != 0;
         p.guards = guards ? 1 : 0;
         const int type = PartFormationType(*row, guards);
         if (type > 0) p.type = int16_t(type);

@@ -31,7 +31,7 @@ void BuildUpOrBreakDown() {
         const Unit_s& u = gUnits[only];
         if (gs.playerSide == kSideSoviet && u.withdrawTurn < 1 && u.hq < 1)
             BreakDownUnit(only);
-        else if (gs.playerSide != kSideSoviet)
+        else
             BreakDownDivision(only);
     } else if (gs.playerSide == kSideSoviet) {
         CombineSelectedUnits();

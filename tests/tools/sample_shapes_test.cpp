@@ -713,7 +713,9 @@ TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
     auto inHex = [&](int x, int y, const char* type) {
         return CountUnits([&](int, const Unit_s& u) { return u.x == x && u.y == y && suffix(u) == type; });
     };
-    auto allInHex = [](int x, int y) { return CountUnits([&](int, const Unit_s& u) { return u.x == x && u.y == y; }); };
+    auto allInHex = [](int x, int y) {
+        return CountUnits([&](int, const Unit_s& u) { return u.x == x && u.y == y; });
+    };
     auto topId = [](const char* name) {
         for (int id = 1; id < kMaxUnits; ++id)
             if (gUnits[id].type > 0 && std::strcmp(gUnits[id].name, name) == 0) return id;
@@ -722,9 +724,9 @@ TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
     std::vector<Shape_s> shapes = {
         {"ObType_s::suffix", "the ten Soviet reorganisation types", 10, 10,
          [] {
-             const char* const names[] = {"Rifle Corps",        "Guards Rifle Division", "Guards Rifle Corps",
-                                          "Rifle Brigade",      "Tank Brigade",          "Tank Corps",
-                                          "Motorized Brigade",  "Mechanized Brigade",    "Mechanized Corps",
+             const char* const names[] = {"Rifle Corps",       "Guards Rifle Division", "Guards Rifle Corps",
+                                          "Rifle Brigade",     "Tank Brigade",          "Tank Corps",
+                                          "Motorized Brigade", "Mechanized Brigade",    "Mechanized Corps",
                                           "Cavalry Corps"};
              int found = 0;
              for (const char* n : names)
@@ -740,15 +742,16 @@ TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
          [&] {
              return int64_t(CountUnits([&](int, const Unit_s& u) {
                  if (u.x <= 0 || suffix(u) != "Rifle Brigade" || allInHex(u.x, u.y) != 3) return false;
-                 const int same = CountUnits([&](int, const Unit_s& o) { return o.x == u.x && o.y == u.y && o.hhq == u.hhq; });
+                 const int same = CountUnits(
+                     [&](int, const Unit_s& o) { return o.x == u.x && o.y == u.y && o.hhq == u.hhq; });
                  return same == 3 && inHex(u.x, u.y, "Rifle Division") == 2;
              }));
          }},
         {"Unit_s::divn", "a combat rifle corps recording three divisions", 1, INT32_MAX,
          [&] {
              return int64_t(CountUnits([&](int, const Unit_s& u) {
-                 return u.x > 0 && u.hq == 0 && suffix(u) == "Rifle Corps" && u.divn[0] > 0 && u.divn[1] > 0 &&
-                        u.divn[2] > 0;
+                 return u.x > 0 && u.hq == 0 && suffix(u) == "Rifle Corps" && u.divn[0] > 0 &&
+                        u.divn[1] > 0 && u.divn[2] > 0;
              }));
          }},
         {"Unit_s stack", "a hex of three tank brigades", 1, INT32_MAX,

@@ -92,11 +92,13 @@ TEST_F(SupportUnitsInPlay, NoHqHoldsMoreReadySupportUnitsThanItWants) {
             h.x <= 0)
             continue;
         const int s = SuperiorHqUnit(hq);
-        if (s <= 0 || gUnits[s].combatSupport < 0 || gUnits[s].inSupply == 0 || gUnits[s].nat != h.nat) continue;
+        if (s <= 0 || gUnits[s].combatSupport < 0 || gUnits[s].inSupply == 0 || gUnits[s].nat != h.nat)
+            continue;
         int ready[kSupportTypeColumns] = {};
         for (int id = 1; id < kMaxUnits; ++id) {
             const Unit_s& u = gUnits[id];
-            if (u.type <= 0 || u.hhq != hq || u.x > 0 || u.delay > 0 || u.frozen != 0 || !IsUnitReady(id)) continue;
+            if (u.type <= 0 || u.hhq != hq || u.x > 0 || u.delay > 0 || u.frozen != 0 || !IsUnitReady(id))
+                continue;
             const int t = ObTypeAt(u.type).type;
             if (t >= 0 && t < kSupportTypeColumns) ++ready[t];
         }

@@ -50,13 +50,16 @@ class Corps : public ::testing::Test {
         guardsCorps = w.AddObType({.suffix = "Guards Rifle Corps", .nat = s, .toe = {{rifle, 27}, {gun, 9}}});
         tankBde = w.AddObType({.suffix = "Tank Brigade", .type = 9, .nat = s, .toe = {{t34, 10}}});
         heavyBde = w.AddObType({.suffix = "Heavy Tank Brigade", .type = 9, .nat = s, .toe = {{kv, 10}}});
-        tankCorps = w.AddObType({.suffix = "Tank Corps", .type = 9, .nat = s, .toe = {{t34, 30}, {truck, 20}}});
-        const int hqType = w.AddObType({.suffix = "HQ", .type = 1, .obClass = 2, .nat = s, .toe = {{rifle, 2}}});
+        tankCorps =
+            w.AddObType({.suffix = "Tank Corps", .type = 9, .nat = s, .toe = {{t34, 30}, {truck, 20}}});
+        const int hqType =
+            w.AddObType({.suffix = "HQ", .type = 1, .obClass = 2, .nat = s, .toe = {{rifle, 2}}});
         stavka = w.AddUnit({.name = "STAVKA", .nat = s, .x = 50, .y = 50, .obType = hqType, .hq = 1});
         gGameState.adminPoints[2] = 100;
     }
     int Add(const char* name, int type, int corps = 0, bool guards = false) {
-        const int id = w.AddUnit({.name = name, .nat = kNationSoviet, .x = 20, .y = 20, .obType = type, .hhq = stavka});
+        const int id =
+            w.AddUnit({.name = name, .nat = kNationSoviet, .x = 20, .y = 20, .obType = type, .hhq = stavka});
         gUnits[id].corps = corps;
         gUnits[id].guards = guards ? 1 : 0;
         return id;
@@ -114,9 +117,11 @@ TEST_F(Corps, TwoDivisionsAndABrigadeFormARifleCorpsThatBreaksBackDown) {
 TEST_F(Corps, ItsOwnDivisionsReFormACorpsFreeAndUnderItsNumber) {
     int ids[3] = {Add("41st", rifleDiv, 12), Add("42nd", rifleDiv, 12), Add("43rd", rifleDiv, 12)};
     for (int id : ids)
-        for (Squad_s& q : gUnits[id].sqd) q.exp = 55;
+        for (Squad_s& q : gUnits[id].sqd)
+            q.exp = 55;
     gUnits[ids[2]].sqd[0].exp = 55;
-    const int bystander = w.AddUnit({.name = "9th", .nat = kNationSoviet, .x = 30, .y = 30, .obType = rifleDiv});
+    const int bystander =
+        w.AddUnit({.name = "9th", .nat = kNationSoviet, .x = 30, .y = 30, .obType = rifleDiv});
     gUnits[bystander].corps = 12;
     SelectHex();
     CombineSelectedUnits();
@@ -129,7 +134,8 @@ TEST_F(Corps, ItsOwnDivisionsReFormACorpsFreeAndUnderItsNumber) {
 
     // Divisions of no former corps pay and take a new number.
     SetUp();
-    for (const char* n : {"41st", "42nd", "43rd"}) Add(n, rifleDiv);
+    for (const char* n : {"41st", "42nd", "43rd"})
+        Add(n, rifleDiv);
     SelectHex();
     CombineSelectedUnits();
     EXPECT_EQ(gGameState.adminPoints[2], 80);
@@ -138,7 +144,8 @@ TEST_F(Corps, ItsOwnDivisionsReFormACorpsFreeAndUnderItsNumber) {
     // In 1943 the same costs 10.
     SetUp();
     w.Date(1943, 2, 1);
-    for (const char* n : {"41st", "42nd", "43rd"}) Add(n, rifleDiv);
+    for (const char* n : {"41st", "42nd", "43rd"})
+        Add(n, rifleDiv);
     SelectHex();
     CombineSelectedUnits();
     EXPECT_EQ(gGameState.adminPoints[2], 90);
@@ -146,7 +153,8 @@ TEST_F(Corps, ItsOwnDivisionsReFormACorpsFreeAndUnderItsNumber) {
     // Without the points nothing is formed and the message says why.
     SetUp();
     gGameState.adminPoints[2] = 19;
-    for (const char* n : {"41st", "42nd", "43rd"}) Add(n, rifleDiv);
+    for (const char* n : {"41st", "42nd", "43rd"})
+        Add(n, rifleDiv);
     SelectHex();
     CombineSelectedUnits();
     EXPECT_EQ(InHex(), 3);
@@ -181,7 +189,8 @@ TEST_F(Corps, GuardsDivisionsMakeAGuardsCorpsOnlyInPairs) {
 }
 
 TEST_F(Corps, AHeavyTankBrigadeInTheStackCombinesNothing) {
-    for (const char* n : {"1st", "2nd", "3rd"}) Add(n, tankBde);
+    for (const char* n : {"1st", "2nd", "3rd"})
+        Add(n, tankBde);
     Add("4th", heavyBde);
     SelectHex();
     CombineSelectedUnits();
@@ -193,7 +202,8 @@ TEST_F(Corps, TankBrigadesFormATankCorpsAtThreeQuartersOfTheirExperience) {
     int last = 0;
     for (const char* n : {"1st", "2nd", "3rd"}) {
         last = Add(n, tankBde);
-        for (Squad_s& q : gUnits[last].sqd) q.exp = 50;
+        for (Squad_s& q : gUnits[last].sqd)
+            q.exp = 50;
     }
     // The brigade the order starts from (the first of the stack) has green
     // truck drivers: the conversion raises them to 20.

@@ -32,25 +32,36 @@ class Support : public ::testing::Test {
         rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = s, .men = 10});
         gun = w.AddElemType({.name = "122mm Howitzer", .type = 20, .nat = s, .men = 6});
         hqType = w.AddObType({.suffix = "HQ", .type = 1, .obClass = 2, .nat = s, .toe = {{rifle, 2}}});
-        artillery = w.AddObType({.suffix = "Artillery Regiment", .type = 10, .obClass = 3, .nat = s, .toe = {{gun, 12}}});
-        artillery2 = w.AddObType({.suffix = "Howitzer Regiment", .type = 11, .obClass = 3, .nat = s, .toe = {{gun, 12}}});
-        engineer = w.AddObType({.suffix = "Sapper Battalion", .type = 15, .obClass = 3, .nat = s, .toe = {{rifle, 12}}});
-        construction =
-            w.AddObType({.suffix = "Construction Battalion", .type = 16, .obClass = 3, .nat = s, .toe = {{rifle, 12}}});
+        artillery = w.AddObType(
+            {.suffix = "Artillery Regiment", .type = 10, .obClass = 3, .nat = s, .toe = {{gun, 12}}});
+        artillery2 = w.AddObType(
+            {.suffix = "Howitzer Regiment", .type = 11, .obClass = 3, .nat = s, .toe = {{gun, 12}}});
+        engineer = w.AddObType(
+            {.suffix = "Sapper Battalion", .type = 15, .obClass = 3, .nat = s, .toe = {{rifle, 12}}});
+        construction = w.AddObType(
+            {.suffix = "Construction Battalion", .type = 16, .obClass = 3, .nat = s, .toe = {{rifle, 12}}});
         flak = w.AddObType({.suffix = "AA Regiment", .type = 12, .obClass = 3, .nat = s, .toe = {{gun, 12}}});
         stavka = Hq("STAVKA", 1, 0, 50);
         front = Hq("Western Front", 2, stavka, 40);
         army = Hq("5th Army", 3, front, 30);
         air = Hq("1st Air Army", 3, stavka, 32);
         gUnits[air].airHq = 1;
-        for (int id : {stavka, front, army, air}) gUnits[id].combatSupport = 3;
+        for (int id : {stavka, front, army, air})
+            gUnits[id].combatSupport = 3;
     }
     int Hq(const char* name, int level, int superior, int x) {
-        return w.AddUnit({.name = name, .nat = kNationSoviet, .x = x, .y = 40, .obType = hqType, .hhq = superior,
-                          .hq = level, .airHq = false});
+        return w.AddUnit({.name = name,
+                          .nat = kNationSoviet,
+                          .x = x,
+                          .y = 40,
+                          .obType = hqType,
+                          .hhq = superior,
+                          .hq = level,
+                          .airHq = false});
     }
     int Unit(int type, int under, int toePct = 100) {
-        return w.AddUnit({.name = "1st", .nat = kNationSoviet, .obType = type, .hhq = under, .toePct = toePct});
+        return w.AddUnit(
+            {.name = "1st", .nat = kNationSoviet, .obType = type, .hhq = under, .toePct = toePct});
     }
     static int Under(int hq, int type) {
         int n = 0;
@@ -62,16 +73,19 @@ class Support : public ::testing::Test {
 
 TEST_F(Support, NothingMovesOnTheFirstTurnOrWithTheHighCommandLocked) {
     std::vector<int> ids;
-    for (int i = 0; i < 5; ++i) ids.push_back(Unit(artillery, army, i == 0 ? 8 : 100));
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(Unit(artillery, army, i == 0 ? 8 : 100));
     for (int turn : {0, 1}) {
         w.Turn(turn);
         MoveSupportUnits(kSideSoviet);
-        for (int id : ids) EXPECT_EQ(gUnits[id].hhq, army) << "turn " << turn;
+        for (int id : ids)
+            EXPECT_EQ(gUnits[id].hhq, army) << "turn " << turn;
     }
     w.Turn(5);
     gUnits[stavka].combatSupport = -1;
     MoveSupportUnits(kSideSoviet);
-    for (int id : ids) EXPECT_EQ(gUnits[id].hhq, army);
+    for (int id : ids)
+        EXPECT_EQ(gUnits[id].hhq, army);
 }
 
 TEST_F(Support, AWeakSovietRegimentGoesToStavkaOnlyFromAnHqInSupply) {
@@ -87,7 +101,8 @@ TEST_F(Support, AWeakSovietRegimentGoesToStavkaOnlyFromAnHqInSupply) {
 
 TEST_F(Support, QuotasOfConstructionUnitsByLevel) {
     // An army keeps 3 construction battalions and sends the rest up.
-    for (int i = 0; i < 5; ++i) Unit(construction, army);
+    for (int i = 0; i < 5; ++i)
+        Unit(construction, army);
     gUnits[front].combatSupport = 0; // wants nothing of the other kinds
     MoveSupportUnits(kSideSoviet);
     EXPECT_EQ(Under(army, construction), 3);
@@ -95,7 +110,8 @@ TEST_F(Support, QuotasOfConstructionUnitsByLevel) {
     EXPECT_EQ(Under(front, construction), 2);
 
     SetUp();
-    for (int i = 0; i < 20; ++i) Unit(construction, stavka);
+    for (int i = 0; i < 20; ++i)
+        Unit(construction, stavka);
     MoveSupportUnits(kSideSoviet);
     EXPECT_EQ(Under(front, construction) + Under(army, construction), 16 + 0)
         << "the army draws only while the front holds its quota";
@@ -107,7 +123,8 @@ TEST_F(Support, QuotasOfConstructionUnitsByLevel) {
 }
 
 TEST_F(Support, AnHqWithASettingOfTwoSendsTheThirdRegimentUp) {
-    for (int i = 0; i < 3; ++i) Unit(artillery, army);
+    for (int i = 0; i < 3; ++i)
+        Unit(artillery, army);
     Unit(artillery2, army);
     gUnits[army].combatSupport = 2;
     gUnits[front].combatSupport = 5;
@@ -118,7 +135,8 @@ TEST_F(Support, AnHqWithASettingOfTwoSendsTheThirdRegimentUp) {
 }
 
 TEST_F(Support, AnAirHqDrawsAntiAircraftUnitsOnly) {
-    for (int type : {artillery, engineer, construction, flak, flak, flak, flak}) Unit(type, stavka);
+    for (int type : {artillery, engineer, construction, flak, flak, flak, flak})
+        Unit(type, stavka);
     gUnits[front].combatSupport = 0;
     gUnits[army].combatSupport = 0;
     gUnits[air].combatSupport = 2;
@@ -132,7 +150,8 @@ TEST_F(Support, TheFastFormMovesExactlyAsThePlainScan) {
     // A tree of 3 fronts, 9 armies, 27 corps and some air HQs, with support
     // units of every kind and state scattered over it and the enemy's high
     // command.
-    const int okh = w.AddUnit({.name = "O.K.H.", .nat = kNationGermany, .x = 70, .y = 70, .obType = hqType, .hq = 1});
+    const int okh =
+        w.AddUnit({.name = "O.K.H.", .nat = kNationGermany, .x = 70, .y = 70, .obType = hqType, .hq = 1});
     std::vector<int> hqs = {stavka, front, army, air};
     for (int f = 0; f < 3; ++f) {
         const int fr = Hq("Front", 2, stavka, 20 + f);
@@ -140,7 +159,8 @@ TEST_F(Support, TheFastFormMovesExactlyAsThePlainScan) {
         for (int a = 0; a < 3; ++a) {
             const int ar = Hq("Army", 3, fr, 30 + a);
             hqs.push_back(ar);
-            for (int c = 0; c < 3; ++c) hqs.push_back(Hq("Corps", 4, ar, 40 + c));
+            for (int c = 0; c < 3; ++c)
+                hqs.push_back(Hq("Corps", 4, ar, 40 + c));
         }
     }
     const int types[] = {artillery, artillery2, engineer, construction, flak};

@@ -26,7 +26,9 @@ namespace {
 struct Snapshot_s {
     std::vector<Unit_s> units;
     int32_t admin[3];
-    Snapshot_s() : units(gUnits, gUnits + kMaxUnits) { std::memcpy(admin, gGameState.adminPoints, sizeof admin); }
+    Snapshot_s() : units(gUnits, gUnits + kMaxUnits) {
+        std::memcpy(admin, gGameState.adminPoints, sizeof admin);
+    }
     bool operator==(const Snapshot_s& o) const {
         return std::memcmp(units.data(), o.units.data(), units.size() * sizeof(Unit_s)) == 0 &&
                std::memcmp(admin, o.admin, sizeof admin) == 0;
@@ -52,23 +54,31 @@ class Merges : public ::testing::Test {
         rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .men = 10});
         gun = w.AddElemType({.name = "Field Gun", .type = 20, .men = 6});
         tank = w.AddElemType({.name = "PzKw IV", .type = 12, .men = 5, .armor = 50});
-        infantry = w.AddObType({.suffix = "Infantry Division", .nat = kNationGermany, .toe = {{rifle, 10}, {gun, 2}}});
-        artillery = w.AddObType({.suffix = "Artillery Regiment", .type = 10, .obClass = 3, .nat = kNationGermany,
+        infantry = w.AddObType(
+            {.suffix = "Infantry Division", .nat = kNationGermany, .toe = {{rifle, 10}, {gun, 2}}});
+        artillery = w.AddObType({.suffix = "Artillery Regiment",
+                                 .type = 10,
+                                 .obClass = 3,
+                                 .nat = kNationGermany,
                                  .toe = {{gun, 12}}});
-        corpsHq = w.AddObType({.suffix = "Corps HQ", .type = 1, .obClass = 2, .nat = kNationGermany,
-                               .toe = {{rifle, 2}}});
+        corpsHq = w.AddObType(
+            {.suffix = "Corps HQ", .type = 1, .obClass = 2, .nat = kNationGermany, .toe = {{rifle, 2}}});
         rifleDiv = w.AddObType({.suffix = "Rifle Division", .nat = kNationSoviet, .toe = {{rifle, 9}}});
-        guardsRifleDiv = w.AddObType({.suffix = "Guards Rifle Division", .nat = kNationSoviet, .toe = {{rifle, 9}}});
+        guardsRifleDiv =
+            w.AddObType({.suffix = "Guards Rifle Division", .nat = kNationSoviet, .toe = {{rifle, 9}}});
         rifleCorps = w.AddObType({.suffix = "Rifle Corps", .nat = kNationSoviet, .toe = {{rifle, 27}}});
-        guardsRifleCorps = w.AddObType({.suffix = "Guards Rifle Corps", .nat = kNationSoviet, .toe = {{rifle, 27}}});
+        guardsRifleCorps =
+            w.AddObType({.suffix = "Guards Rifle Corps", .nat = kNationSoviet, .toe = {{rifle, 27}}});
         hq = w.AddUnit({.name = "XX", .nat = kNationGermany, .x = 30, .y = 30, .obType = corpsHq, .hq = 4});
         gGameState.adminPoints[1] = gGameState.adminPoints[2] = 50;
     }
     int Division(int x = 20, int y = 20, const char* name = "12th") {
-        return w.AddUnit({.name = name, .nat = kNationGermany, .x = x, .y = y, .obType = infantry, .hhq = hq});
+        return w.AddUnit(
+            {.name = name, .nat = kNationGermany, .x = x, .y = y, .obType = infantry, .hhq = hq});
     }
     int Support(int under) {
-        return w.AddUnit({.name = "99th", .nat = kNationGermany, .x = 0, .y = 0, .obType = artillery, .hhq = under});
+        return w.AddUnit(
+            {.name = "99th", .nat = kNationGermany, .x = 0, .y = 0, .obType = artillery, .hhq = under});
     }
     static std::string Name(int id) { return std::string(FieldText(gUnits[id].name)); }
     static void Select(int x, int y) { ListUnitsInHex(x, y, 0, &gGameState.selection); }
@@ -126,11 +136,13 @@ TEST_F(Merges, ABreakDownThatCannotTakePlaceChangesNothing) {
         {"already a part", [](Merges&, int div) { gUnits[div].subTo = int16_t(div); }},
         {"no two free slots above it",
          [](Merges& m, int div) {
-             for (int i = div + 1; i < 8172; ++i) gUnits[i].type = int16_t(m.infantry);
+             for (int i = div + 1; i < 8172; ++i)
+                 gUnits[i].type = int16_t(m.infantry);
          }},
         {"an attached unit beyond three it cannot pay for",
          [](Merges& m, int div) {
-             for (int i = 0; i < 4; ++i) m.Support(div);
+             for (int i = 0; i < 4; ++i)
+                 m.Support(div);
              gGameState.adminPoints[1] = 0;
          }},
     };
@@ -148,7 +160,8 @@ TEST_F(Merges, ABreakDownThatCannotTakePlaceChangesNothing) {
 TEST_F(Merges, ThreeAttachedUnitsGoOneToEachPartAndAFourthIsPaidFor) {
     const int div = Division();
     int support[4];
-    for (int& s : support) s = Support(div);
+    for (int& s : support)
+        s = Support(div);
     gGameState.adminPoints[1] = 5;
     ASSERT_TRUE(BreakDownDivision(div));
     // The parts take the first two free slots above the division.
@@ -186,7 +199,8 @@ TEST_F(Merges, PartsInDifferentHexesDoNotMerge) {
 TEST_F(Merges, ASovietRifleCorpsRestoresItsDivisions) {
     w.SideToMove(kSideSoviet);
     const int other = w.AddUnit({.name = "1st", .nat = kNationSoviet, .x = 40, .y = 40, .obType = rifleDiv});
-    const int corps = w.AddUnit({.name = "12th", .nat = kNationSoviet, .x = 25, .y = 25, .obType = rifleCorps});
+    const int corps =
+        w.AddUnit({.name = "12th", .nat = kNationSoviet, .x = 25, .y = 25, .obType = rifleCorps});
     Unit_s& c = gUnits[corps];
     c.divn[0] = 45;
     c.divn[1] = 88;
@@ -244,7 +258,8 @@ TEST_F(Merges, AbsorbedElementsWithoutRoomGoToTheTransitPoolOrAreLost) {
     EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, tank), 3);
     // 3 ready tanks' men and 70% of the damaged ones' men.
     EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, manpower), 3 * 5 + (10 - 3));
-    for (int set = 0; set < kLossSets; ++set) EXPECT_EQ(gGameState.destroyedElems[set][1][tank], 2);
+    for (int set = 0; set < kLossSets; ++set)
+        EXPECT_EQ(gGameState.destroyedElems[set][1][tank], 2);
     EXPECT_EQ(gGameState.turnMenLost[1][2], 3);
     EXPECT_EQ(ListUnitsInHex(20, 20, 0), 1);
 }
@@ -274,7 +289,8 @@ TEST_F(Merges, AbsorptionWeighsMoraleByStrengthAndSaturatesItsSums) {
 TEST_F(Merges, TheSelectedUnitMergesIntoAnotherOfItsStackForOnePoint) {
     const int a = Division();
     const int b = Division(20, 20, "7th");
-    for (int id : {a, b}) gUnits[id].sqd[0].num = 4;
+    for (int id : {a, b})
+        gUnits[id].sqd[0].num = 4;
     const int s = Support(b);
     Select(20, 20);
     MergeSelectedUnitInHex(b);
