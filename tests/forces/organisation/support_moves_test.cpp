@@ -16,7 +16,7 @@
 
 namespace {
 
-class Support : public ::testing::Test {
+class SupportMoves : public ::testing::Test {
   protected:
     FixtureWorld_c w;
     int rifle = 0, gun = 0;
@@ -71,7 +71,7 @@ class Support : public ::testing::Test {
     }
 };
 
-TEST_F(Support, NothingMovesOnTheFirstTurnOrWithTheHighCommandLocked) {
+TEST_F(SupportMoves, NothingMovesOnTheFirstTurnOrWithTheHighCommandLocked) {
     std::vector<int> ids;
     for (int i = 0; i < 5; ++i)
         ids.push_back(Unit(artillery, army, i == 0 ? 8 : 100));
@@ -88,7 +88,7 @@ TEST_F(Support, NothingMovesOnTheFirstTurnOrWithTheHighCommandLocked) {
         EXPECT_EQ(gUnits[id].hhq, army);
 }
 
-TEST_F(Support, AWeakSovietRegimentGoesToStavkaOnlyFromAnHqInSupply) {
+TEST_F(SupportMoves, AWeakSovietRegimentGoesToStavkaOnlyFromAnHqInSupply) {
     const int weak = Unit(artillery, army, 8);
     gUnits[army].inSupply = 0;
     gUnits[front].combatSupport = 0;
@@ -99,7 +99,7 @@ TEST_F(Support, AWeakSovietRegimentGoesToStavkaOnlyFromAnHqInSupply) {
     EXPECT_EQ(gUnits[weak].hhq, stavka);
 }
 
-TEST_F(Support, QuotasOfConstructionUnitsByLevel) {
+TEST_F(SupportMoves, QuotasOfConstructionUnitsByLevel) {
     // An army keeps 3 construction battalions and sends the rest up.
     for (int i = 0; i < 5; ++i)
         Unit(construction, army);
@@ -122,7 +122,7 @@ TEST_F(Support, QuotasOfConstructionUnitsByLevel) {
     EXPECT_EQ(GetSupportQuota(10, 3), -1);
 }
 
-TEST_F(Support, AnHqWithASettingOfTwoSendsTheThirdRegimentUp) {
+TEST_F(SupportMoves, AnHqWithASettingOfTwoSendsTheThirdRegimentUp) {
     for (int i = 0; i < 3; ++i)
         Unit(artillery, army);
     Unit(artillery2, army);
@@ -134,7 +134,7 @@ TEST_F(Support, AnHqWithASettingOfTwoSendsTheThirdRegimentUp) {
     EXPECT_EQ(Under(army, artillery2), 1) << "each formation type counts apart";
 }
 
-TEST_F(Support, AnAirHqDrawsAntiAircraftUnitsOnly) {
+TEST_F(SupportMoves, AnAirHqDrawsAntiAircraftUnitsOnly) {
     for (int type : {artillery, engineer, construction, flak, flak, flak, flak})
         Unit(type, stavka);
     gUnits[front].combatSupport = 0;
@@ -145,7 +145,7 @@ TEST_F(Support, AnAirHqDrawsAntiAircraftUnitsOnly) {
     EXPECT_EQ(Under(air, artillery) + Under(air, engineer) + Under(air, construction), 0);
 }
 
-TEST_F(Support, TheFastFormMovesExactlyAsThePlainScan) {
+TEST_F(SupportMoves, TheFastFormMovesExactlyAsThePlainScan) {
     std::mt19937 rng(11);
     // A tree of 3 fronts, 9 armies, 27 corps and some air HQs, with support
     // units of every kind and state scattered over it and the enemy's high
