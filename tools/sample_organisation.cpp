@@ -150,7 +150,25 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
         if (german == 0) german = i;
         alone = ListUnitsAtHexByScan(u.x, u.y, 0) == 1;
     }
-    if (!alone && german > 0 && FreeHexNear(gUnits[german].x, gUnits[german].y, kSideAxis, x, y)) {
+    // It stands west of every other Axis unit, so that the map's next-unit
+    // key finds it first on the Axis side's opening turn.
+    int westX = 0, westY = 0;
+    for (int i = 1; i < kMaxUnits; ++i) {
+        const Unit_s& u = gUnits[i];
+        if (u.type > 0 && u.x > 0 && u.player == kSideAxis && u.delay <= 0 && i != german &&
+            (westX == 0 || u.x < westX))
+            westX = u.x, westY = u.y;
+    }
+    bool placed = false;
+    for (int hx = westX - 1; hx >= westX - 4 && !placed && german > 0; --hx)
+        for (int hy = std::max(0, westY - 6); hy <= westY + 6 && !placed; ++hy)
+            if (IsHexInPlayArea(hx, hy) && !IsWaterHex(hx, hy) && HexControlAt(hx, hy).owner == kSideAxis &&
+                ListUnitsAtHexByScan(hx, hy, 0) == 0) {
+                gUnits[german].x = hx;
+                gUnits[german].y = hy;
+                placed = true;
+            }
+    if (!alone && !placed && german > 0 && FreeHexNear(gUnits[german].x, gUnits[german].y, kSideAxis, x, y)) {
         gUnits[german].x = x;
         gUnits[german].y = y;
     }

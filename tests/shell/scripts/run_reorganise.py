@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Break-down and merge from the map keys (see reorganise.txt): the game
+starts the sample scenario with the Soviet side played by the computer and
+takes its own screenshots; the hex list at the right edge of the map shows
+one block for the division, three for its parts after 'b', and one again
+after the second 'b'.
+
+usage: run_reorganise.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
+"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_script import fail, load_shots, prepare  # noqa: E402
+
+# The hex unit list: a column at the right edge, one 200-pixel block per unit.
+LIST = (824, 140, 1024, 740)
+
+
+def lit_rows(shot, box):
+    """Rows of the box with anything drawn (not the plain background)."""
+    x0, y0, x1, y1 = box
+    rows = 0
+    for y in range(y0, y1):
+        if sum(1 for x in range(x0, x1, 2) if sum(shot[y][x]) > 120) > 8:
+            rows += 1
+    return rows
+
+
+def differs(a, b, box, step=2):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
+
+
+def main():
+    orvane, tool, script, work = sys.argv[1:5]
+    data, shots = prepare(tool, work)
+    args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
+            "soviet", "--script", script, "--shot-dir", shots]
+    r = subprocess.run(args, timeout=500, capture_output=True, text=True)
+    sys.stderr.write(r.stderr)
+    if r.returncode != 0:
+        fail("the game ended with %d" % r.returncode)
+    p = load_shots(shots, ("org_division", "org_parts", "org_merged"))
+    one, three, merged = (lit_rows(p[n], LIST) for n in ("org_division", "org_parts", "org_merged"))
+    if one == 0:
+        fail("org_division.png: no unit listed at the right edge")
+    if three < one + 200:
+        fail("org_parts.png: the list did not grow by two unit blocks (%d rows lit, %d before)" % (three, one))
+    if merged >= three - 200:
+        fail("org_merged.png: the list did not shrink back to one unit (%d rows lit, %d before)" % (merged, three))
+    if differs(p["org_division"], p["org_parts"], LIST) < 200:
+        fail("org_parts.png: the hex list did not change")
+    print("shots in %s: one unit, its three parts, one unit again (%d, %d, %d rows lit)" % (shots, one, three, merged))
+
+
+if __name__ == "__main__":
+    main()
