@@ -14,18 +14,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, load_shots, prepare  # noqa: E402
 
-# The hex unit list: a column at the right edge, one 200-pixel block per unit.
-LIST = (824, 140, 1024, 740)
-
-
-def lit_rows(shot, box):
-    """Rows of the box with anything drawn (not the plain background)."""
-    x0, y0, x1, y1 = box
-    rows = 0
-    for y in range(y0, y1):
-        if sum(1 for x in range(x0, x1, 2) if sum(shot[y][x]) > 120) > 8:
-            rows += 1
-    return rows
+# The hex unit list at the right edge: one 200-pixel block per unit from
+# y 145; below the first block the column is empty with one unit listed.
+BELOW_FIRST = (824, 345, 1024, 740)
 
 
 def differs(a, b, box, step=2):
@@ -43,16 +34,13 @@ def main():
     if r.returncode != 0:
         fail("the game ended with %d" % r.returncode)
     p = load_shots(shots, ("org_division", "org_parts", "org_merged"))
-    one, three, merged = (lit_rows(p[n], LIST) for n in ("org_division", "org_parts", "org_merged"))
-    if one == 0:
-        fail("org_division.png: no unit listed at the right edge")
-    if three < one + 200:
-        fail("org_parts.png: the list did not grow by two unit blocks (%d rows lit, %d before)" % (three, one))
-    if merged >= three - 200:
-        fail("org_merged.png: the list did not shrink back to one unit (%d rows lit, %d before)" % (merged, three))
-    if differs(p["org_division"], p["org_parts"], LIST) < 200:
-        fail("org_parts.png: the hex list did not change")
-    print("shots in %s: one unit, its three parts, one unit again (%d, %d, %d rows lit)" % (shots, one, three, merged))
+    grew = differs(p["org_division"], p["org_parts"], BELOW_FIRST)
+    if grew < 1000:
+        fail("org_parts.png: no second and third unit block below the first (%d points changed)" % grew)
+    back = differs(p["org_division"], p["org_merged"], BELOW_FIRST)
+    if back > 100:
+        fail("org_merged.png: the parts' blocks stayed after the merge (%d points differ)" % back)
+    print("shots in %s: one unit, its three parts, one unit again" % shots)
 
 
 if __name__ == "__main__":
