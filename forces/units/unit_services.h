@@ -3,7 +3,7 @@
 // arrivals, merging one unit into another, raising partisans and
 // reorganising divisions.
 //
-// STAND-INs until merges, partisans and reorganisations are built
+// STAND-INs until partisans and reorganisations are built
 // (unit_services_standin.cpp); each says what it does meanwhile.
 
 // Places the unit (taken off its hex first) at a free location of its side
@@ -17,8 +17,11 @@
 // (delay 1300). With (unit, 1, 1) a returning unit is taken off the map as a
 // reinforcement due at the next phase (delay 1). (unit_arrival.cpp)
 void ArriveUnit(int unit, int mode, int flag);
-// Merges the absorbed unit's elements, stocks, men and experience into the
-// keeping unit and frees the absorbed unit's record.
+// Folds the absorbed unit into the keeping one: morale weighted by ready
+// strength, stores and needs added (saturating), the slower movement, the
+// elements slot by slot (those without room go to the transit pool, damaged
+// ones lost), Hiwis; the absorbed record, its order status and withdrawal
+// entry are cleared and the hex chains rebuilt. (forces/organisation)
 void AbsorbUnit(int keeping, int absorbed);
 // A new Soviet "Partisan Battalion" at or near the hex; 0 when none could be
 // formed. Meanwhile: only on the hex itself, with fewer than 3 units there,

@@ -1,4 +1,4 @@
-// STAND-INs until merges and partisans are built (see the
+// STAND-INs until partisans and reorganisations are built (see the
 // header).
 #include "forces/units/unit_services.h"
 
@@ -18,39 +18,6 @@
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
-
-void AbsorbUnit(int keeping, int absorbed) {
-    if (!IsUnitId(keeping) || !IsUnitId(absorbed) || keeping == absorbed) return;
-    Unit_s& k = gUnits[keeping];
-    Unit_s& a = gUnits[absorbed];
-    if (k.type == 0 || a.type == 0) return;
-    auto add16 = [](int16_t& to, int by) { to = int16_t(std::clamp(int(to) + by, 0, int(INT16_MAX))); };
-    for (int i = 0; i < kUnitSquadSlots; ++i) {
-        const Squad_s& from = a.sqd[i];
-        if (from.u == 0) continue;
-        for (Squad_s& to : k.sqd) {
-            if (to.u != from.u) continue;
-            const int n = to.num + from.num;
-            if (n > 0) to.exp = uint8_t((to.exp * to.num + from.exp * from.num) / n);
-            add16(to.num, from.num);
-            add16(to.dam, from.dam);
-            break;
-        }
-    }
-    auto add32 = [](int32_t& to, int32_t by) {
-        to = int32_t(std::clamp<int64_t>(int64_t(to) + by, 0, INT32_MAX));
-    };
-    add32(k.sup, a.sup);
-    add32(k.ammo, a.ammo);
-    add32(k.fuel, a.fuel);
-    add32(k.truck, a.truck);
-    add32(k.men, a.men);
-    const int x = a.x, y = a.y;
-    if (x > 0) UnlinkUnitFromHex(absorbed);
-    a = Unit_s{};
-    gUnitAux[absorbed] = UnitAux_s{};
-    if (IsHexOnRulesMap(x, y)) RefreshZocAround(x, y);
-}
 
 int RaisePartisanBattalion(int x, int y) {
     if (IsDateBefore(1941, 6, 22) || !IsHexOnRulesMap(x, y) || ListUnitsInHex(x, y, 0) >= 3) return 0;

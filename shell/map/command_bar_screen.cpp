@@ -23,6 +23,7 @@
 #include "ground/control/naval_control.h"
 #include "ground/move/move_execution.h"
 #include "shell/main_loop.h"
+#include "shell/map/build_up_order.h"
 #include "shell/map/hint_cache.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
@@ -154,9 +155,8 @@ void OnVictoryCities(int) {
     RefreshMapAndBar();
 }
 
-// Unit organisation belongs to the unit rules still to come.
 void OnBuildUp(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Build-up and breakdown of units");
+    if (!Processing()) BuildUpOrBreakDown();
 }
 void OnFortified(int) {
     if (!Processing()) CommandNotBuiltYet(u"Fortified units");

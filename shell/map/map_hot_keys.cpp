@@ -16,6 +16,7 @@
 #include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
 #include "shell/main_loop.h"
+#include "shell/map/build_up_order.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
@@ -209,8 +210,11 @@ void OnLetter(char c, bool shift) {
         }
         return;
     case 'b':
-        if (!Processing())
-            CommandNotBuiltYet(shift && !Editor() ? u"Building new units" : u"Build-up and breakdown of units");
+        if (Processing()) return;
+        if (shift && !Editor())
+            CommandNotBuiltYet(u"Building new units");
+        else
+            BuildUpOrBreakDown();
         return;
     case 'c':
         if (shift) {

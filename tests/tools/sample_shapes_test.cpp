@@ -926,4 +926,105 @@ TEST(SampleShapes, TableRejectsTheOldShapes) {
     EXPECT_EQ(4, failed);
 }
 
+// The reorganisation orders have something to act on in the played sample.
+TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    auto suffix = [](const Unit_s& u) { return std::string(gObTypes[u.type].suffix); };
+    auto inHex = [&](int x, int y, const char* type) {
+        return CountUnits([&](int, const Unit_s& u) { return u.x == x && u.y == y && suffix(u) == type; });
+    };
+    auto allInHex = [](int x, int y) {
+        return CountUnits([&](int, const Unit_s& u) { return u.x == x && u.y == y; });
+    };
+    auto topId = [](const char* name) {
+        for (int id = 1; id < kMaxUnits; ++id)
+            if (gUnits[id].type > 0 && std::strcmp(gUnits[id].name, name) == 0) return id;
+        return 0;
+    };
+    std::vector<Shape_s> shapes = {
+        {"ObType_s::suffix", "the ten Soviet reorganisation types", 10, 10,
+         [] {
+             const char* const names[] = {"Rifle Corps",       "Guards Rifle Division", "Guards Rifle Corps",
+                                          "Rifle Brigade",     "Tank Brigade",          "Tank Corps",
+                                          "Motorized Brigade", "Mechanized Brigade",    "Mechanized Corps",
+                                          "Cavalry Corps"};
+             int found = 0;
+             for (const char* n : names)
+                 for (int t = 1; t < kMaxObTypes; ++t)
+                     if (gObTypes[t].nat == 12 && std::strcmp(gObTypes[t].suffix, n) == 0 &&
+                         gObTypes[t].obClass == 1) {
+                         ++found;
+                         break;
+                     }
+             return int64_t(found);
+         }},
+        {"Unit_s stack", "a hex of two rifle divisions and a rifle brigade under one HQ", 1, INT32_MAX,
+         [&] {
+             return int64_t(CountUnits([&](int, const Unit_s& u) {
+                 if (u.x <= 0 || suffix(u) != "Rifle Brigade" || allInHex(u.x, u.y) != 3) return false;
+                 const int same = CountUnits(
+                     [&](int, const Unit_s& o) { return o.x == u.x && o.y == u.y && o.hhq == u.hhq; });
+                 return same == 3 && inHex(u.x, u.y, "Rifle Division") == 2;
+             }));
+         }},
+        {"Unit_s::divn", "a combat rifle corps recording three divisions", 1, INT32_MAX,
+         [&] {
+             return int64_t(CountUnits([&](int, const Unit_s& u) {
+                 return u.x > 0 && u.hq == 0 && suffix(u) == "Rifle Corps" && u.divn[0] > 0 &&
+                        u.divn[1] > 0 && u.divn[2] > 0;
+             }));
+         }},
+        {"Unit_s stack", "a hex of three tank brigades", 1, INT32_MAX,
+         [&] {
+             return int64_t(CountUnits([&](int, const Unit_s& u) {
+                 return u.x > 0 && suffix(u) == "Tank Brigade" && inHex(u.x, u.y, "Tank Brigade") == 3;
+             }));
+         }},
+        {"Unit_s", "a German infantry division alone in its hex", 1, INT32_MAX,
+         [&] {
+             return int64_t(CountUnits([&](int, const Unit_s& u) {
+                 return u.x > 0 && u.nat == 1 && u.hq == 0 && suffix(u) == "Infantry Division" &&
+                        allInHex(u.x, u.y) == 1;
+             }));
+         }},
+        {"Unit_s::combatSupport", "corps HQs wanting 2 of a support type, armies 3", 2, 2,
+         [] {
+             bool corps = false, army = false;
+             for (int id = 1; id < kMaxUnits; ++id) {
+                 const Unit_s& u = gUnits[id];
+                 if (u.type <= 0 || u.airHq) continue;
+                 corps |= u.hq == 4 && u.combatSupport == 2;
+                 army |= u.hq == 3 && u.combatSupport == 3;
+             }
+             return int64_t(corps) + int64_t(army);
+         }},
+        {"Unit_s::hhq", "support units in the O.K.H. and STAVKA reserves", 2, 2,
+         [&] {
+             int tops = 0;
+             for (const char* name : {"O.K.H.", "STAVKA"}) {
+                 const int top = topId(name);
+                 tops += top > 0 && CountUnits([&](int, const Unit_s& u) {
+                                        return u.x <= 0 && u.hhq == top && gObTypes[u.type].obClass == 3;
+                                    }) >= 3;
+             }
+             return int64_t(tops);
+         }},
+        {"Unit_s::sqd", "worn-out support units (below 11 percent) under armies", 2, INT32_MAX,
+         [] {
+             return int64_t(CountUnits([](int, const Unit_s& u) {
+                 if (u.x > 0 || gObTypes[u.type].obClass != 3 || u.hhq <= 0 || u.hhq >= kMaxUnits ||
+                     gUnits[u.hhq].hq != 3)
+                     return false;
+                 int have = 0, want = 0;
+                 for (int i = 0; i < 32; ++i) {
+                     have += u.sqd[i].num;
+                     want += gObTypes[u.type].sqdNum[i];
+                 }
+                 return want > 0 && have * 100 < want * 11;
+             }));
+         }},
+    };
+    ExpectShapes(shapes);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/manpower/manpower.h"
+#include "forces/organisation/support_moves.h"
 #include "forces/production/factory_changes.h"
 #include "forces/production/pool_steps.h"
 #include "forces/production/production_step.h"
@@ -434,8 +435,9 @@ void AirUnitTrainingStep(int) {
     RefreshAirDerivedValues();
 }
 
-// The support units' own moves come with their rules, ahead of the rail work.
+// Support units move along the HQ chains ahead of the rail work.
 void MoveSupportUnitsStep(int side) {
+    MoveSupportUnits(side);
     MoveConstructionUnits(side);
 }
 

@@ -264,8 +264,9 @@ TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
     Letter('x', true);
     EXPECT_EQ(gs.continuousPlay, 1) << "continuous play is a game's";
     EXPECT_EQ(gs.groundSupportOn[2], 0) << "as plain x: the side's ground support";
+    const std::string beforeB = Status();
     Letter('b', true);
-    EXPECT_EQ(Status(), "Build-up and breakdown of units: not available yet");
+    EXPECT_EQ(Status(), beforeB) << "as plain b: with nothing selected nothing is reorganised";
     Letter('l', true);
     EXPECT_EQ(Status(), "Losses screen: not available yet") << "as plain l";
 

@@ -1,0 +1,116 @@
+// Support units through a played game: the sample scenario played for 20
+// turns by the computer on both sides with the invariants checked after
+// every side turn (orvane-tool play --check). The end save shows the
+// distribution's work: worn-out support units have gone home to the O.K.H.
+// and STAVKA, and no HQ that exchanges support units holds more ready ones
+// of a type than it wants or its level's quota allows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "forces/organisation/support_moves.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/unit_basics.h"
+#include "state/queries/unit_categories.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "tests/support/sample_cache.h"
+#include "tests/support/temp_dir.h"
+#include "tools/sample_data.h"
+
+int ToolCmdNewGame(const std::vector<std::string>& args);
+int ToolCmdPlay(const std::vector<std::string>& args);
+
+namespace {
+
+constexpr int kTurns = 20;
+
+class SupportUnitsInPlay : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<TempDir_c>();
+        std::string error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir_->Path(), kDefaultSampleSeed, error)) << error;
+        const std::string start = dir_->File("G0.sav");
+        ASSERT_EQ(ToolCmdNewGame(
+                      {"--data", dir_->Path(), kSampleScenarioFile, start, "--seed", "3", "--ai", "both"}),
+                  0);
+        playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kTurns), "--out",
+                                   dir_->File("G20.sav"), "--seed", "3", "--check"});
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(dir_);
+        ASSERT_EQ(playResult_, 0) << "the play with checks after every side turn failed";
+        gActiveScreenId = kScreenLoad;
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File("G20.sav")).c_str(), true, false));
+    }
+    static bool IsWorn(int id) {
+        const Unit_s& u = gUnits[id];
+        return (u.nat == kNationGermany && !IsUnitReady(id)) || (u.nat == kNationSoviet && IsUnitWeak(id));
+    }
+    static int HighCommand(int side) { return FindUnitByName(side == kSideAxis ? "O.K.H." : "STAVKA"); }
+    static inline std::unique_ptr<TempDir_c> dir_;
+    static inline int playResult_ = -1;
+};
+
+TEST_F(SupportUnitsInPlay, WornOutSupportUnitsStandWithTheHighCommands) {
+    int home = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        const int top = HighCommand(side);
+        ASSERT_GT(top, 0);
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type <= 0 || u.player != side || u.x > 0 || !IsSupportUnit(id) || !IsWorn(id)) continue;
+            if (u.hhq == top) {
+                ++home;
+                continue;
+            }
+            const int hq = SuperiorHqUnit(id);
+            if (hq <= 0) continue;
+            const Unit_s& h = gUnits[hq];
+            // An HQ out of supply, frozen or off the map keeps its worn units.
+            if (h.hq < 1 || h.hq > 4 || h.inSupply == 0 || h.frozen != 0 || h.x <= 0 || h.player != side)
+                continue;
+            ADD_FAILURE() << FieldText(u.name) << " is worn out under " << FieldText(h.name);
+        }
+    }
+    EXPECT_GT(home, 0) << "the sample's worn-out regiments reached the high commands";
+}
+
+TEST_F(SupportUnitsInPlay, NoHqHoldsMoreReadySupportUnitsThanItWants) {
+    int checked = 0;
+    for (int hq = 1; hq < kMaxUnits; ++hq) {
+        const Unit_s& h = gUnits[hq];
+        if (h.type <= 0 || h.hq < 2 || h.hq > 4 || h.combatSupport < 0 || h.inSupply == 0 || h.frozen != 0 ||
+            h.x <= 0)
+            continue;
+        const int s = SuperiorHqUnit(hq);
+        if (s <= 0 || gUnits[s].combatSupport < 0 || gUnits[s].inSupply == 0 || gUnits[s].nat != h.nat)
+            continue;
+        int ready[kSupportTypeColumns] = {};
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type <= 0 || u.hhq != hq || u.x > 0 || u.delay > 0 || u.frozen != 0 || !IsUnitReady(id))
+                continue;
+            const int t = ObTypeAt(u.type).type;
+            if (t >= 0 && t < kSupportTypeColumns) ++ready[t];
+        }
+        for (int t = 0; t < kSupportTypeColumns; ++t) {
+            if (ready[t] == 0) continue;
+            ++checked;
+            const int quota = GetSupportQuota(t, h.hq);
+            const int allowed = quota >= 0 ? quota : h.combatSupport;
+            EXPECT_LE(ready[t], allowed) << FieldText(h.name) << " holds " << ready[t] << " of type " << t;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// What the sample data set holds for reorganising units: the Soviet corps,
+// Guards and brigade types, stacks ready to combine, a corps that records
+// its divisions, a German division alone to break down, the HQs' wishes for
+// support units and support units in the high commands' reserves and worn
+// out under armies.
+#include <cstdint>
+
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+
+// The generic part: the Soviet types, after every other type.
+void ShapeSampleOrganisationTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog);
+
+// The scenario part, on the forces a sample scenario has placed.
+void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog);
+
+// Names of the shaped units, for the tests that find them.
+inline constexpr const char* kSampleCorpsName = "61st";
+inline constexpr const char* kSampleBrigadeName = "3rd";
