@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "ground/move/path_search.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
@@ -236,26 +235,4 @@ void MoveSupportUnits(int side) {
 
 void MoveSupportUnitsPlain(int side) {
     MoveSupport<true>(side);
-}
-
-bool CanUnitReachUnit(int maxMp, int unitA, int unitB) {
-    if (!IsUnitId(unitA) || !IsUnitId(unitB)) return false;
-    constexpr int kNotional = 8190;
-    const int ax = GetUnitHexX(unitA), ay = GetUnitHexY(unitA);
-    const int bx = GetUnitHexX(unitB), by = GetUnitHexY(unitB);
-    Unit_s& n = gUnits[kNotional];
-    const Unit_s saved = n;
-    n = Unit_s{};
-    n.type = gUnits[unitA].type;
-    n.hq = 4;
-    n.morale = 99;
-    n.motorized = 1;
-    n.player = gUnits[unitA].player;
-    n.nat = gUnits[unitA].nat;
-    n.x = ax;
-    n.y = ay;
-    static HexXY_s path[1000];
-    const int steps = FindUnitPath(kNotional, maxMp, ax, ay, bx, by, path, 999);
-    n = saved;
-    return steps >= 0;
 }

@@ -18,6 +18,3 @@ void MoveSupportUnitsPlain(int side);
 // The wanted count of engineer (15) or construction (16) units at an HQ of
 // the level; -1 for other formation types.
 int GetSupportQuota(int formationType, int hqLevel);
-// Whether a motorized corps HQ of A's side could go from A's hex to B's
-// within maxMp movement points.
-bool CanUnitReachUnit(int maxMp, int unitA, int unitB);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forces/command/hq_changes.h"
 #include "forces/command/admin_points.h"
 #include "forces/units/element_types.h"
 #include "forces/units/element_upkeep.h"

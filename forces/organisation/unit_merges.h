@@ -38,5 +38,3 @@ bool BreakDownUnit(int unit);
 bool BreakDownDivision(int unit);
 bool BreakDownMechCorps(int unit);
 
-// Admin cost of attaching the unit to newHq (999999: not allowed).
-int GetHqChangeAdminCost(int unit, int newHq);

@@ -873,6 +873,7 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
                               }));
                           }});
     for (Shape_s& s : PoolStepShapes())
+        shapes.push_back(std::move(s));
     for (Shape_s& s : AirReachShapes())
         shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {

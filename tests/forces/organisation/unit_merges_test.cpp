@@ -2,6 +2,7 @@
 // refusals (nothing changes), the costs of re-attaching support units, the
 // merge back, the Soviet corps' divisions, and what an absorption does with
 // elements that find no room.
+#include "forces/command/hq_changes.h"
 #include "forces/organisation/unit_merges.h"
 
 #include <gtest/gtest.h>
