@@ -20,6 +20,7 @@ struct Transfer_s {
     bool overCap = false;
     bool cancelled = false;
     bool stalled = false;
+    bool headersEnded = false; // the blank line closing the last header block has come
     curl_off_t lastDown = -1, lastUp = -1;
     std::chrono::steady_clock::time_point lastMove;
 };
@@ -53,8 +54,14 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     // A redirect starts a new header block: only the last reply's lines count.
-    if (line.rfind("HTTP/", 0) == 0) t->reply->headerLines.clear();
-    if (!line.empty()) t->reply->headerLines.push_back(std::move(line));
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->reply->headerLines.clear();
+        t->headersEnded = false;
+    }
+    if (line.empty())
+        t->headersEnded = true;
+    else
+        t->reply->headerLines.push_back(std::move(line));
     return n;
 }
 
@@ -142,6 +149,9 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    // libcurl takes a connection closed inside the header block as the end of
+    // a reply without body; its header lines are cut short all the same.
+    if (rc == CURLE_OK && !t.headersEnded) rc = CURLE_PARTIAL_FILE;
 
     if (rc != CURLE_OK) {
         reply.code = int(rc);

@@ -152,8 +152,14 @@ TEST_F(NetQueueTest, EmptyBodiesUnreachableHostsAndFailedTransfersGiveOneResultW
     TestHttpReply_s afterHeaders = TestHttpReply_s::Text(std::string(5000, 'x'));
     afterHeaders.kind = TestHttpReply_s::Kind::CloseAfter;
     afterHeaders.headers = {"Set-Cookie: session=evil;"};
-    afterHeaders.closeAfter = 80; // the headers and none of the body
+    // The whole header block as the server writes it, and none of the body.
+    afterHeaders.closeAfter = std::string("HTTP/1.1 200 OK\r\nSet-Cookie: session=evil;\r\n"
+                                          "Content-Length: 5000\r\nConnection: close\r\n\r\n")
+                                  .size();
     server.Script("/headers-only", afterHeaders);
+    TestHttpReply_s midHeaders = afterHeaders;
+    midHeaders.closeAfter = 60; // past the cookie line, short of the blank line
+    server.Script("/mid-headers", midHeaders);
     TestHttpReply_s midBody = afterHeaders;
     midBody.closeAfter = 2000; // the headers and part of the body
     server.Script("/mid-body", midBody);
@@ -167,7 +173,7 @@ TEST_F(NetQueueTest, EmptyBodiesUnreachableHostsAndFailedTransfersGiveOneResultW
     gone.Stop();
 
     StartNetQueue();
-    const char* paths[] = {"/empty", "/headers-only", "/mid-body", "/hang"};
+    const char* paths[] = {"/empty", "/headers-only", "/mid-headers", "/mid-body", "/hang"};
     int32_t id = 0;
     for (const char* p : paths)
         ASSERT_TRUE(QueueGetRequest(1, Url(p).c_str(), id++));
@@ -428,6 +434,48 @@ TEST_F(NetQueueTest, RedirectsAreFollowedButNeverFromHttpsDownToHttp) {
     EXPECT_FALSE(all[0].hasData);
     EXPECT_EQ(all[1].data, "plain");
     StopNetQueue(5000);
+}
+
+TEST_F(NetQueueTest, AnEndlessHeaderBlockGivesNoDataAndSetsNoCookie) {
+    // A server that keeps sending header lines, megabytes of them.
+    TestHttpReply_s flood = TestHttpReply_s::Text("body");
+    flood.headers.push_back("Set-Cookie: flood=1;");
+    std::string pad(1000, 'p');
+    for (int i = 0; i < 4000; ++i)
+        flood.headers.push_back("X-Pad-" + std::to_string(i) + ": " + pad);
+    server.Script("/flood", flood);
+    server.Script("/ok", TestHttpReply_s::Text("ok"));
+    StartNetQueue();
+    ASSERT_TRUE(QueueGetRequest(1, Url("/flood").c_str(), 1));
+    ASSERT_TRUE(QueueGetRequest(1, Url("/ok").c_str(), 2));
+    auto all = TakeAll(1, 2);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_FALSE(all[0].hasData);
+    EXPECT_EQ(all[1].data, "ok");
+    std::string value;
+    EXPECT_FALSE(FindNetCookie("127.0.0.1", "flood", value));
+}
+
+TEST_F(NetQueueTest, TheLoginCookieNeverFollowsARedirectToAnotherServer) {
+    TestHttpServer_c other;
+    ASSERT_TRUE(other.Start()) << other.Error();
+    other.Script("/land", TestHttpReply_s::Text("landed"));
+    TestHttpReply_s away = TestHttpReply_s::Text("", 302);
+    // The same machine under another name: the jar holds nothing for it.
+    away.headers = {"Location: http://localhost:" + std::to_string(other.Port()) + "/land"};
+    server.Script("/away", away);
+    StoreNetCookies("127.0.0.1", {"Set-Cookie: session=abc123;"});
+    StartNetQueue();
+    ASSERT_TRUE(QueueGetRequest(1, Url("/away").c_str(), 1));
+    auto all = TakeAll(1, 1);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].data, "landed");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("Cookie"), "session=abc123");
+    ASSERT_EQ(other.Requests().size(), 1u);
+    EXPECT_FALSE(other.Requests()[0].HasHeader("Cookie"));
+    StopNetQueue(5000);
+    other.Stop();
 }
 
 TEST(NetSecrets, PasswordValuesAreHiddenWhereverAUrlIsShown) {
