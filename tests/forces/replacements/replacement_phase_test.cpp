@@ -16,6 +16,7 @@
 #include "state/files/random_streams.h"
 #include "state/queries/element_classes.h"
 #include "state/queries/shared_grids.h"
+#include "state/settings/game_options.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
@@ -266,6 +267,39 @@ TEST_F(ReplacementPhase, HiwisArriveInTheLabourSlotInPlaceOfTheNationsMen) {
     EXPECT_EQ(gUnits[u].hiwi_LabId, 1);
     EXPECT_EQ(gGameState.hiwiReturned, 0);
     EXPECT_EQ(ElemPoolAt(gElemPool, kGermany, manpower), 100000 - 2 * 20);
+}
+
+TEST_F(ReplacementPhase, MoraleBlendsTowardsTheReplacementMoraleByElementsReceived) {
+    // At Morale Level 150 the German base of 1942 (70) is held at 99, so the
+    // randomized base is 80 + a draw below 20 on the unit's stream. A unit of
+    // morale 40 holding 20 of 30 gets 10; one already full gets nothing.
+    struct Case_s {
+        float die;  // every number the unit's stream holds next
+        int morale; // after the phase
+    } const cases[] = {
+        {0.999f, 44}, // base 99: replacement morale (2 x 40 + 99) / 3 up = 60, (40 x 40 + 60 x 10) / 50
+        {0.0f, 43},   // base 80: replacement morale 54, (40 x 40 + 54 x 10) / 50 = 42.8 up
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        gGameState.options.words[kOptionBlockAxis][kOptMoraleLevel] = 150;
+        w.ElemPool(kGermany, manpower, 100000);
+        w.ElemPool(kGermany, rifle, 1000);
+        const int short10 = UnitWith(rifle, 30, 20);
+        const int full = UnitWith(rifle, 30, 30, 30);
+        for (int u : {short10, full}) {
+            gUnits[u].morale = 40;
+            TevUnitRandoms_c* s = FindRandomStream(kUnitRandomStream);
+            ASSERT_TRUE(s != nullptr && s->RowFilled(u));
+            float* ring = const_cast<float*>(s->RowPool(u));
+            std::fill(ring, ring + kRandomRingSize, c.die);
+        }
+        RunReplacementPhase(kSideAxis, 2, done);
+        ASSERT_EQ(Held(short10), 30);
+        EXPECT_EQ(gUnits[short10].morale, c.morale) << c.die;
+        EXPECT_EQ(Held(full), 30);
+        EXPECT_EQ(gUnits[full].morale, 40) << "a unit that received nothing keeps its morale";
+    }
 }
 
 TEST_F(ReplacementPhase, ElementsAndMenAreConservedAndARunRepeats) {
