@@ -6,20 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "engine/utf.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
 #include "ground/element_class.h"
 #include "state/files/random_streams.h"
+#include "state/messages/event_messages.h"
 #include "state/queries/element_classes.h"
 #include "state/queries/shared_grids.h"
 #include "state/settings/game_options.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
+#include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "tests/forces/units/slot_men.h"
 #include "tools/fixture_builder.h"
@@ -300,6 +305,45 @@ TEST_F(ReplacementPhase, MoraleBlendsTowardsTheReplacementMoraleByElementsReceiv
         EXPECT_EQ(Held(full), 30);
         EXPECT_EQ(gUnits[full].morale, 40) << "a unit that received nothing keeps its morale";
     }
+}
+
+TEST_F(ReplacementPhase, EachPassFilesItsTablePerNation) {
+    w.ElemPool(kGermany, manpower, 100000);
+    w.ElemPool(kGermany, rifle, 1000);
+    const int u = UnitWith(rifle, 10, 5);
+    gGameState.unitStatus[u] = kUnitStatusRefit;
+    auto lines = [](int category) {
+        int found[64] = {};
+        const int n = ListEventMessages(category, found);
+        std::vector<std::string> out;
+        for (int i = 0; i < n && i < 64; ++i)
+            out.push_back(EngUtf16ToUtf8(gEventMsgs[found[i]].text));
+        return out;
+    };
+    auto format = [](const char* f, auto... v) {
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, f, v...);
+        return std::string(buffer);
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        RunReplacementPhase(kSideAxis, pass, done);
+    EXPECT_TRUE(lines(kEventCatRefitReplacementsB).empty()) << "no unit of the second pass";
+    EXPECT_TRUE(lines(kEventCatNormalReplacements).empty()) << "the refit unit was served already";
+    const GroundElem_s& e = gGroundElems[rifle];
+    const std::vector<std::string> expected = {
+        format("___ %s ___", NationName(kGermany)),
+        format("%-20.20s %8s %8s %8s %8s", "RESOURCE", "POOL", "USED", "BACK", "LOST"),
+        format("%-20.20s %8d %8d %8d %8d", "Manpower", 100000, 50, 0, 0),
+        format("%-20.20s %8d %8d %8d %8d", "Hiwis", 0, 0, 0, 0),
+        format("%-20.20s %8d %8d", "Armaments", 0, 0),
+        format("%-20.20s %8d %8d", "Vehicles", 0, 0),
+        " ",
+        format("%-26.26s %5s %7s %7s %7s %7s %7s %7s %7s %7s %7s", "ELEMENT", "DATE", "POOL", "READY",
+               "DAMAGED", "WANTED", "BUILT", "CONV", "ADDED", "BACK", "LOST"),
+        format("%-26.26s %2d/%2d %7d %7d %7d %7d %7d %7d %7d %7d %7d", "Rifle Squad", int(e.month),
+               int(e.year) % 100, 1000, 5, 0, 5, 0, 0, 5, 0, 0),
+    };
+    EXPECT_EQ(lines(kEventCatRefitReplacementsA), expected);
 }
 
 TEST_F(ReplacementPhase, ElementsAndMenAreConservedAndARunRepeats) {
