@@ -6,19 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "engine/utf.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
 #include "ground/element_class.h"
 #include "state/files/random_streams.h"
+#include "state/messages/event_messages.h"
 #include "state/queries/element_classes.h"
 #include "state/queries/shared_grids.h"
+#include "state/settings/game_options.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
+#include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "tests/forces/units/slot_men.h"
 #include "tools/fixture_builder.h"
@@ -266,6 +272,78 @@ TEST_F(ReplacementPhase, HiwisArriveInTheLabourSlotInPlaceOfTheNationsMen) {
     EXPECT_EQ(gUnits[u].hiwi_LabId, 1);
     EXPECT_EQ(gGameState.hiwiReturned, 0);
     EXPECT_EQ(ElemPoolAt(gElemPool, kGermany, manpower), 100000 - 2 * 20);
+}
+
+TEST_F(ReplacementPhase, MoraleBlendsTowardsTheReplacementMoraleByElementsReceived) {
+    // At Morale Level 150 the German base of 1942 (70) is held at 99, so the
+    // randomized base is 80 + a draw below 20 on the unit's stream. A unit of
+    // morale 40 holding 20 of 30 gets 10; one already full gets nothing.
+    struct Case_s {
+        float die;  // every number the unit's stream holds next
+        int morale; // after the phase
+    } const cases[] = {
+        {0.999f, 44}, // base 99: replacement morale (2 x 40 + 99) / 3 up = 60, (40 x 40 + 60 x 10) / 50
+        {0.0f, 43},   // base 80: replacement morale 54, (40 x 40 + 54 x 10) / 50 = 42.8 up
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        gGameState.options.words[kOptionBlockAxis][kOptMoraleLevel] = 150;
+        w.ElemPool(kGermany, manpower, 100000);
+        w.ElemPool(kGermany, rifle, 1000);
+        const int short10 = UnitWith(rifle, 30, 20);
+        const int full = UnitWith(rifle, 30, 30, 30);
+        for (int u : {short10, full}) {
+            gUnits[u].morale = 40;
+            TevUnitRandoms_c* s = FindRandomStream(kUnitRandomStream);
+            ASSERT_TRUE(s != nullptr && s->RowFilled(u));
+            float* ring = const_cast<float*>(s->RowPool(u));
+            std::fill(ring, ring + kRandomRingSize, c.die);
+        }
+        RunReplacementPhase(kSideAxis, 2, done);
+        ASSERT_EQ(Held(short10), 30);
+        EXPECT_EQ(gUnits[short10].morale, c.morale) << c.die;
+        EXPECT_EQ(Held(full), 30);
+        EXPECT_EQ(gUnits[full].morale, 40) << "a unit that received nothing keeps its morale";
+    }
+}
+
+TEST_F(ReplacementPhase, EachPassFilesItsTablePerNation) {
+    w.ElemPool(kGermany, manpower, 100000);
+    w.ElemPool(kGermany, rifle, 1000);
+    const int u = UnitWith(rifle, 10, 5);
+    gGameState.unitStatus[u] = kUnitStatusRefit;
+    auto lines = [](int category) {
+        int found[64] = {};
+        const int n = ListEventMessages(category, found);
+        std::vector<std::string> out;
+        for (int i = 0; i < n && i < 64; ++i)
+            out.push_back(EngUtf16ToUtf8(gEventMsgs[found[i]].text));
+        return out;
+    };
+    auto format = [](const char* f, auto... v) {
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, f, v...);
+        return std::string(buffer);
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        RunReplacementPhase(kSideAxis, pass, done);
+    EXPECT_TRUE(lines(kEventCatRefitReplacementsB).empty()) << "no unit of the second pass";
+    EXPECT_TRUE(lines(kEventCatNormalReplacements).empty()) << "the refit unit was served already";
+    const GroundElem_s& e = gGroundElems[rifle];
+    const std::vector<std::string> expected = {
+        format("___ %s ___", NationName(kGermany)),
+        format("%-20.20s %8s %8s %8s %8s", "RESOURCE", "POOL", "USED", "BACK", "LOST"),
+        format("%-20.20s %8d %8d %8d %8d", "Manpower", 100000, 50, 0, 0),
+        format("%-20.20s %8d %8d %8d %8d", "Hiwis", 0, 0, 0, 0),
+        format("%-20.20s %8d %8d", "Armaments", 0, 0),
+        format("%-20.20s %8d %8d", "Vehicles", 0, 0),
+        " ",
+        format("%-26.26s %5s %7s %7s %7s %7s %7s %7s %7s %7s %7s", "ELEMENT", "DATE", "POOL", "READY",
+               "DAMAGED", "WANTED", "BUILT", "CONV", "ADDED", "BACK", "LOST"),
+        format("%-26.26s %2d/%2d %7d %7d %7d %7d %7d %7d %7d %7d %7d", "Rifle Squad", int(e.month),
+               int(e.year) % 100, 1000, 5, 0, 5, 0, 0, 5, 0, 0),
+    };
+    EXPECT_EQ(lines(kEventCatRefitReplacementsA), expected);
 }
 
 TEST_F(ReplacementPhase, ElementsAndMenAreConservedAndARunRepeats) {

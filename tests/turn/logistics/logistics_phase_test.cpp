@@ -404,4 +404,43 @@ TEST_F(Logistics, TheMovingSideUpgradesItsTablesAndTheSideThatMovedRepairs) {
     }
 }
 
+TEST_F(Logistics, TheReplacementPassesShareTheirDoneMarksWithinOnePhase) {
+    // Two units near the source, each short of its own type: the one in refit
+    // is served by the refit pass, so the normal pass of the same phase
+    // serves only the other; the next phase clears the marks and serves both
+    // again.
+    const int rifle = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int heavy = w.AddElemType({.name = "Heavy Squad", .type = 2, .nat = 1, .men = 10});
+    const int manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .men = 1});
+    const int riflemen =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{rifle, 10}}});
+    const int heavies =
+        w.AddObType({.suffix = "Heavy Division", .type = 4, .obClass = 1, .toe = {{heavy, 10}}});
+    w.ControlRect(10, 10, 60, 60, 1);
+    w.SourceCity(1, 0, "Source", 20, 30);
+    const int refit = w.AddUnit({.name = "1st", .nat = 1, .x = 22, .y = 30, .obType = riflemen});
+    const int ready = w.AddUnit({.name = "2nd", .nat = 1, .x = 22, .y = 32, .obType = heavies});
+    auto rowOf = [&](int category, const char* name) {
+        for (const std::u16string& m : MessagesOf(category))
+            if (U8(m).rfind(name, 0) == 0) return true;
+        return false;
+    };
+    for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        gGameState.unitStatus[refit] = kUnitStatusRefit;
+        gUnits[refit].sqd[0].num = 5;
+        gUnits[ready].sqd[0].num = 5;
+        w.ElemPool(1, rifle, 100);
+        w.ElemPool(1, heavy, 100);
+        w.ElemPool(1, manpower, 100000);
+        RunLogisticsPhase(1);
+        EXPECT_EQ(gUnits[refit].sqd[0].num, 10);
+        EXPECT_EQ(gUnits[ready].sqd[0].num, 10);
+        EXPECT_TRUE(rowOf(kEventCatRefitReplacementsA, "Rifle Squad"));
+        EXPECT_FALSE(rowOf(kEventCatRefitReplacementsA, "Heavy Squad"));
+        EXPECT_TRUE(rowOf(kEventCatNormalReplacements, "Heavy Squad"));
+        EXPECT_FALSE(rowOf(kEventCatNormalReplacements, "Rifle Squad")) << "served once a phase";
+    }
+}
+
 } // namespace
