@@ -7,8 +7,11 @@
 // xvfb.InfoScreens, in a real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/element_list.h"
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
@@ -75,6 +78,27 @@ class InfoScreensView : public SampleGameView_c {
     static int RowHeight() {
         EngSelectFont(2, true);
         return EngTextHeight(nullptr, -1) + 1;
+    }
+    // The scrolling texts of a screen as built last: where each stands and
+    // the height of the font it is drawn in, top to bottom.
+    struct ListRow_s {
+        int y, height;
+        std::u16string text;
+    };
+    static std::vector<ListRow_s> ScrollingRows(char key) {
+        std::vector<ListRow_s> out;
+        const EngGuiInfo_s* screen = gGuiData.Find(key);
+        if (screen == nullptr || screen->list == nullptr) return out;
+        const EngElementList_c& list = *screen->list;
+        for (int i = 0; i < list.count; ++i) {
+            const EngElement_s& e = list.elements[i];
+            if ((e.drawFlags & kEngDrawFixed) != 0) continue;
+            for (const EngElementPart_s& part : e.parts)
+                if (part.HasText()) out.push_back({e.baseY, EngTextHeight(nullptr, part.font), part.Text()});
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const ListRow_s& a, const ListRow_s& b) { return a.y < b.y; });
+        return out;
     }
     // Esc leaves the screen for the map and its command bar.
     void EscapeToMap(char screen, const std::string& shot) {
@@ -150,6 +174,16 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     // The event log.
     RunStage("shift down\nkey e\nshift up\nwait 8\nshot info_4_event_log\n");
     EXPECT_TRUE(ScreenShown(kScreenLogViewer));
+    // Each row stands at least its own font's height below the one above.
+    const std::vector<ListRow_s> rows = ScrollingRows(kScreenLogViewer);
+    ASSERT_GE(rows.size(), 2u) << "the turns left messages";
+    int overlaps = 0;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].y - rows[i - 1].y < rows[i - 1].height && overlaps++ == 0)
+            ADD_FAILURE() << "\"" << EngUtf16ToUtf8(rows[i].text) << "\" at " << rows[i].y << " overlaps \""
+                          << EngUtf16ToUtf8(rows[i - 1].text) << "\" at " << rows[i - 1].y << " (height "
+                          << rows[i - 1].height << ")";
+    EXPECT_EQ(overlaps, 0);
     EscapeToMap(kScreenLogViewer, "info_4b_map");
 }
 
