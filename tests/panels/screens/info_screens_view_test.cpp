@@ -15,6 +15,7 @@
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
+#include "engine/windows.h"
 #include "forces/element_class.h"
 #include "forces/units/unit_counts.h"
 #include "panels/screens/log_viewer_screen.h"
@@ -100,6 +101,27 @@ class InfoScreensView : public SampleGameView_c {
                          [](const ListRow_s& a, const ListRow_s& b) { return a.y < b.y; });
         return out;
     }
+    // Each scrolling row stands at least its own font's height below the
+    // one above, whichever font another window left current before the
+    // build.
+    static void ExpectRowsApart(char key) {
+        for (const int leftCurrent : {0, 2, 6}) {
+            SCOPED_TRACE(leftCurrent);
+            if (leftCurrent != 0) {
+                EngSelectFont(leftCurrent, true);
+                EngRefreshWindow(key, true);
+            }
+            const std::vector<ListRow_s> rows = ScrollingRows(key);
+            ASSERT_GE(rows.size(), 2u) << "the screen lists rows";
+            int overlaps = 0;
+            for (size_t i = 1; i < rows.size(); ++i)
+                if (rows[i].y - rows[i - 1].y < rows[i - 1].height && overlaps++ == 0)
+                    ADD_FAILURE() << "\"" << EngUtf16ToUtf8(rows[i].text) << "\" at " << rows[i].y
+                                  << " overlaps \"" << EngUtf16ToUtf8(rows[i - 1].text) << "\" at "
+                                  << rows[i - 1].y << " (height " << rows[i - 1].height << ")";
+            EXPECT_EQ(overlaps, 0);
+        }
+    }
     // Esc leaves the screen for the map and its command bar.
     void EscapeToMap(char screen, const std::string& shot) {
         RunStage("key esc\nwait 8\nshot " + shot + "\n");
@@ -162,6 +184,7 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     const uint8_t air = gUiReinfShowAir;
     RunStage("key i\nwait 8\nshot info_3_reinforcements\n");
     EXPECT_TRUE(ScreenShown(kScreenReinforcements));
+    ExpectRowsApart(kScreenReinforcements);
     RunStage(Click(750, 20) + "shot info_3_reinforcements_toggled\n");
     EXPECT_NE(gUiReinfShowAir, air);
     EscapeToMap(kScreenReinforcements, "info_3b_map");
@@ -174,16 +197,7 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     // The event log.
     RunStage("shift down\nkey e\nshift up\nwait 8\nshot info_4_event_log\n");
     EXPECT_TRUE(ScreenShown(kScreenLogViewer));
-    // Each row stands at least its own font's height below the one above.
-    const std::vector<ListRow_s> rows = ScrollingRows(kScreenLogViewer);
-    ASSERT_GE(rows.size(), 2u) << "the turns left messages";
-    int overlaps = 0;
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].y - rows[i - 1].y < rows[i - 1].height && overlaps++ == 0)
-            ADD_FAILURE() << "\"" << EngUtf16ToUtf8(rows[i].text) << "\" at " << rows[i].y << " overlaps \""
-                          << EngUtf16ToUtf8(rows[i - 1].text) << "\" at " << rows[i - 1].y << " (height "
-                          << rows[i - 1].height << ")";
-    EXPECT_EQ(overlaps, 0);
+    ExpectRowsApart(kScreenLogViewer);
     EscapeToMap(kScreenLogViewer, "info_4b_map");
 }
 
