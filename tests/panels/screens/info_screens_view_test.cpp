@@ -185,8 +185,23 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     RunStage("key i\nwait 8\nshot info_3_reinforcements\n");
     EXPECT_TRUE(ScreenShown(kScreenReinforcements));
     ExpectRowsApart(kScreenReinforcements);
+    // By now the sample's air groups have all come and gone: one of the
+    // side's is put back on its way and another is due to leave.
+    int coming = 0, leaving = 0;
+    for (int g = 1; g < kMaxAirGroups && leaving == 0; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        if (a.player == gs.playerSide && a.airType >= 1) (coming == 0 ? coming : leaving) = g;
+    }
+    ASSERT_GT(leaving, 0) << "the side has two air groups";
+    gAirGroups[coming].delay = 3;
+    gAirGroups[leaving].withdraw = int16_t(gs.turn + 2);
     RunStage(Click(750, 20) + "shot info_3_reinforcements_toggled\n");
     EXPECT_NE(gUiReinfShowAir, air);
+    int airRows = 0;
+    for (const ListRow_s& row : ScrollingRows(kScreenReinforcements))
+        airRows += row.text.find(u" (rdy ") != std::u16string::npos;
+    EXPECT_EQ(airRows, 2) << "the coming and the leaving group";
+    ExpectRowsApart(kScreenReinforcements);
     EscapeToMap(kScreenReinforcements, "info_3b_map");
     RunStage("key i\nwait 8\n");
     EXPECT_NE(gUiReinfShowAir, air) << "the toggle is kept";
