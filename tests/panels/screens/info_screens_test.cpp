@@ -358,6 +358,30 @@ TEST_F(ScheduleWorld, GroundRowsByDelayWithTheirHexesAndDates) {
         << ::testing::PrintToString(soviet);
 }
 
+// A unit leaves under the turn of its remembered byte and under the turn of
+// its own field; once when both name the same turn.
+TEST_F(ScheduleWorld, WithdrawalsByTheRememberedTurnOrTheUnitsOwn) {
+    struct Case {
+        const char* name;
+        int byte, field;
+    };
+    const Case cases[] = {{"Byt", 2, 0}, {"Fld", 0, 3}, {"Both", 2, 2}, {"Apart", 2, 4}, {"Past", 1, 8}};
+    for (const Case& c : cases) {
+        const int u = w.AddUnit({.name = c.name, .nat = 1, .x = 15, .y = 15, .obType = ob});
+        gGameState.unitWithdrawal[u] = uint8_t(c.byte);
+        gUnits[u].withdrawTurn = int16_t(c.field);
+    }
+    auto row = [](int turn, const char* name) {
+        return "  " + std::to_string(turn) + "     withdraw ------->  " + name + " Inf Div  (0 - 0 - 0)";
+    };
+    std::vector<std::string> got;
+    for (const ScheduleLine_s& l : BuildReinforcementSchedule(false))
+        if (l.text.find(u"withdraw") != std::u16string::npos) got.push_back(InfoNarrow(l.text));
+    const std::vector<std::string> want = {row(2, "Byt"), row(2, "Both"), row(2, "Apart"), row(3, "Fld"),
+                                           row(4, "Apart")};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(ScheduleWorld, ACrowdedOrThreatenedHexShowsWhereTheUnitWillReallyArrive) {
     const int a = w.AddUnit({.name = "1st", .nat = 1, .obType = ob, .delay = 1});
     gUnits[a].ax = 20, gUnits[a].ay = 20;
