@@ -25,6 +25,7 @@ constexpr int kToolTipWindow = 35;
 constexpr int kIdExit = 1;
 constexpr int kScenarioCheckCategories = 7;
 constexpr char kScreenEditorMain = '&';
+constexpr int kRowFont = 10;
 
 class Page_c {
   public:
@@ -94,7 +95,9 @@ std::vector<LogLine_s> BuildLogViewerLines(bool scenarioCheck, bool debug, int h
 
 void BuildLogViewerScreen(int window) {
     GameState_s& gs = gGameState;
-    const int h = EngTextHeight(nullptr, -1) + 1;
+    // The rows stand one line of their own font apart; the font current
+    // when the build begins may be a smaller one.
+    const int h = EngTextHeight(nullptr, EngSelectFont(kRowFont, false)) + 1;
     DrawPopupFrame(EngRect_s{}, true, 0);
     gActiveScreenId = kScreenLogViewer;
     gUiTipText2.clear();
@@ -106,7 +109,7 @@ void BuildLogViewerScreen(int window) {
                             editor ? u"Exit Scenario Check Log." : u"Exit Logistics Phase Event Log.");
     EngSelectFont(1, true);
     EngAddFixedText(400, 15, u"%s", editor ? kScenarioCheckLogTitle : u"Logistics Phase Event Log");
-    EngSelectFont(10, true);
+    EngSelectFont(kRowFont, true);
     for (const LogLine_s& line : BuildLogViewerLines(editor, gDebugMode, h))
         EngAddText(21, line.y, u"%s", line.text);
     EngSetListArea(kEngBarVertical, 1, 3 * h, gUiLayoutWidth - 20, gUiLayoutHeight - 20, 0);

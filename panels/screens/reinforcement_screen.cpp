@@ -33,6 +33,7 @@ namespace {
 constexpr int kToolTipWindow = 35;
 constexpr int kIdExit = 1, kIdToggle = 3;
 constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kRowFont = 2;
 // An arrival hex is taken as it stands when the side holds it, no enemy
 // stands within 3 hexes and it holds at most two units.
 constexpr int kSafeEnemyDistance = 4, kCrowdedUnits = 2;
@@ -238,7 +239,9 @@ std::vector<ScheduleLine_s> BuildReinforcementSchedule(bool air) {
 
 void BuildReinforcementScreen(int window) {
     GameState_s& gs = gGameState;
-    const int h = EngTextHeight(nullptr, -1) + 1;
+    // The rows stand one line of their own font apart, whichever font
+    // another window left current.
+    const int h = EngTextHeight(nullptr, EngSelectFont(kRowFont, false)) + 1;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     gActiveScreenId = kScreenReinforcements;
     gUiTipText2.clear();
@@ -255,7 +258,7 @@ void BuildReinforcementScreen(int window) {
     EngSelectFont(5, true);
     EngAddFixedText(40, 45, u"TURN");
     EngAddFixedText(200, 45, u"UNIT");
-    EngSelectFont(2, true);
+    EngSelectFont(kRowFont, true);
     for (const ScheduleLine_s& line : BuildReinforcementSchedule(gUiReinfShowAir != 0))
         EngAddText(40, line.line * h, u"%s", line.text);
     EngSetListArea(kEngBarVertical, 1, 80, 540, gUiLayoutHeight - 20, 0);

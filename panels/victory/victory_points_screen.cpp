@@ -227,11 +227,9 @@ void BuildVictoryPointsScreen(int window) {
     EngSelectFont(1, true);
     if (gs.turn >= gs.lastTurn || CheckGameEnd()) {
         EngAddFixedText(400, gUiLayoutHeight - 180, u"FINAL SCORE");
-        if (!campaign) {
-            EngSelectFont(3, true);
+        if (!campaign)
             EngAddFixedText(380, gUiLayoutHeight - 150, u"%s",
                             VictoryLevelText(VictoryLevelFromPoints(d, e)));
-        }
     } else {
         EngAddFixedText(400, gUiLayoutHeight - 180, u"Ends at Start of Turn %d", int(gs.lastTurn));
     }

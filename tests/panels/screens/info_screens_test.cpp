@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/values/enemy_distance.h"
 #include "engine/heap.h"
 #include "engine/text_conv.h"
 #include "ground/element_class.h"
@@ -20,6 +21,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
 #include "turn/flow/victory.h"
@@ -358,6 +360,30 @@ TEST_F(ScheduleWorld, GroundRowsByDelayWithTheirHexesAndDates) {
         << ::testing::PrintToString(soviet);
 }
 
+// A unit leaves under the turn of its remembered byte and under the turn of
+// its own field; once when both name the same turn.
+TEST_F(ScheduleWorld, WithdrawalsByTheRememberedTurnOrTheUnitsOwn) {
+    struct Case {
+        const char* name;
+        int byte, field;
+    };
+    const Case cases[] = {{"Byt", 2, 0}, {"Fld", 0, 3}, {"Both", 2, 2}, {"Apart", 2, 4}, {"Past", 1, 8}};
+    for (const Case& c : cases) {
+        const int u = w.AddUnit({.name = c.name, .nat = 1, .x = 15, .y = 15, .obType = ob});
+        gGameState.unitWithdrawal[u] = uint8_t(c.byte);
+        gUnits[u].withdrawTurn = int16_t(c.field);
+    }
+    auto row = [](int turn, const char* name) {
+        return "  " + std::to_string(turn) + "     withdraw ------->  " + name + " Inf Div  (0 - 0 - 0)";
+    };
+    std::vector<std::string> got;
+    for (const ScheduleLine_s& l : BuildReinforcementSchedule(false))
+        if (l.text.find(u"withdraw") != std::u16string::npos) got.push_back(InfoNarrow(l.text));
+    const std::vector<std::string> want = {row(2, "Byt"), row(2, "Both"), row(2, "Apart"), row(3, "Fld"),
+                                           row(4, "Apart")};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(ScheduleWorld, ACrowdedOrThreatenedHexShowsWhereTheUnitWillReallyArrive) {
     const int a = w.AddUnit({.name = "1st", .nat = 1, .obType = ob, .delay = 1});
     gUnits[a].ax = 20, gUnits[a].ay = 20;
@@ -367,6 +393,37 @@ TEST_F(ScheduleWorld, ACrowdedOrThreatenedHexShowsWhereTheUnitWillReallyArrive) 
     const bool moved = got[0].find(" at 20,20 -> ") != std::string::npos;
     const bool plain = got[0] == "6:  2     1st Inf Div  (0 - 0 - 0)";
     EXPECT_TRUE(moved || plain) << got[0];
+}
+
+// The hex is taken as it stands only with no enemy within 3 hexes and at
+// most two units in it.
+TEST_F(ScheduleWorld, AnArrivalHexStandsWithTheEnemyFourHexesOffAndTwoUnitsInIt) {
+    struct Case {
+        int enemyDistance, unitsInHex;
+        bool asItStands;
+    };
+    const Case cases[] = {{0, 0, true}, {4, 2, true}, {3, 0, false}, {0, 3, false}, {5, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "enemy " << c.enemyDistance << ", units " << c.unitsInHex);
+        SetUp();
+        const int a = w.AddUnit({.name = "1st", .nat = 1, .obType = ob, .delay = 1});
+        gUnits[a].ax = 20, gUnits[a].ay = 20;
+        for (int i = 0; i < c.unitsInHex; ++i)
+            w.AddUnit({.name = "Here", .nat = 1, .x = 20, .y = 20, .obType = ob});
+        if (c.enemyDistance > 0) {
+            int ex = 0, ey = 0;
+            for (int x = 10; x <= 40 && ex == 0; ++x)
+                for (int y = 10; y <= 40 && ex == 0; ++y)
+                    if (HexDistance(20, 20, x, y) == c.enemyDistance) ex = x, ey = y;
+            ASSERT_GT(ex, 0);
+            w.AddUnit({.name = "Red", .nat = 12, .x = ex, .y = ey, .obType = ob});
+            ASSERT_EQ(NearestEnemyDistanceToHex(20, 20, 1), c.enemyDistance);
+        }
+        const std::vector<std::string> got = Lines(false);
+        ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+        const std::string stands = "6:  2     1st Inf Div  (0 - 0 - 0) at 20,20";
+        EXPECT_EQ(got[0] == stands, c.asItStands) << got[0];
+    }
 }
 
 TEST_F(ScheduleWorld, AirGroupsArriveOneTurnBeforeTheirDelayAndTheToggleListsThem) {

@@ -7,11 +7,15 @@
 // xvfb.InfoScreens, in a real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/element_list.h"
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
+#include "engine/windows.h"
 #include "forces/element_class.h"
 #include "forces/units/unit_counts.h"
 #include "panels/screens/log_viewer_screen.h"
@@ -76,6 +80,48 @@ class InfoScreensView : public SampleGameView_c {
         EngSelectFont(2, true);
         return EngTextHeight(nullptr, -1) + 1;
     }
+    // The scrolling texts of a screen as built last: where each stands and
+    // the height of the font it is drawn in, top to bottom.
+    struct ListRow_s {
+        int y, height;
+        std::u16string text;
+    };
+    static std::vector<ListRow_s> ScrollingRows(char key) {
+        std::vector<ListRow_s> out;
+        const EngGuiInfo_s* screen = gGuiData.Find(key);
+        if (screen == nullptr || screen->list == nullptr) return out;
+        const EngElementList_c& list = *screen->list;
+        for (int i = 0; i < list.count; ++i) {
+            const EngElement_s& e = list.elements[i];
+            if ((e.drawFlags & kEngDrawFixed) != 0) continue;
+            for (const EngElementPart_s& part : e.parts)
+                if (part.HasText()) out.push_back({e.baseY, EngTextHeight(nullptr, part.font), part.Text()});
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const ListRow_s& a, const ListRow_s& b) { return a.y < b.y; });
+        return out;
+    }
+    // Each scrolling row stands at least its own font's height below the
+    // one above, whichever font another window left current before the
+    // build.
+    static void ExpectRowsApart(char key) {
+        for (const int leftCurrent : {0, 2, 6}) {
+            SCOPED_TRACE(leftCurrent);
+            if (leftCurrent != 0) {
+                EngSelectFont(leftCurrent, true);
+                EngRefreshWindow(key, true);
+            }
+            const std::vector<ListRow_s> rows = ScrollingRows(key);
+            ASSERT_GE(rows.size(), 2u) << "the screen lists rows";
+            int overlaps = 0;
+            for (size_t i = 1; i < rows.size(); ++i)
+                if (rows[i].y - rows[i - 1].y < rows[i - 1].height && overlaps++ == 0)
+                    ADD_FAILURE() << "\"" << EngUtf16ToUtf8(rows[i].text) << "\" at " << rows[i].y
+                                  << " overlaps \"" << EngUtf16ToUtf8(rows[i - 1].text) << "\" at "
+                                  << rows[i - 1].y << " (height " << rows[i - 1].height << ")";
+            EXPECT_EQ(overlaps, 0);
+        }
+    }
     // Esc leaves the screen for the map and its command bar.
     void EscapeToMap(char screen, const std::string& shot) {
         RunStage("key esc\nwait 8\nshot " + shot + "\n");
@@ -138,8 +184,24 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     const uint8_t air = gUiReinfShowAir;
     RunStage("key i\nwait 8\nshot info_3_reinforcements\n");
     EXPECT_TRUE(ScreenShown(kScreenReinforcements));
+    ExpectRowsApart(kScreenReinforcements);
+    // By now the sample's air groups have all come and gone: one of the
+    // side's is put back on its way and another is due to leave.
+    int coming = 0, leaving = 0;
+    for (int g = 1; g < kMaxAirGroups && leaving == 0; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        if (a.player == gs.playerSide && a.airType >= 1) (coming == 0 ? coming : leaving) = g;
+    }
+    ASSERT_GT(leaving, 0) << "the side has two air groups";
+    gAirGroups[coming].delay = 3;
+    gAirGroups[leaving].withdraw = int16_t(gs.turn + 2);
     RunStage(Click(750, 20) + "shot info_3_reinforcements_toggled\n");
     EXPECT_NE(gUiReinfShowAir, air);
+    int airRows = 0;
+    for (const ListRow_s& row : ScrollingRows(kScreenReinforcements))
+        airRows += row.text.find(u" (rdy ") != std::u16string::npos;
+    EXPECT_EQ(airRows, 2) << "the coming and the leaving group";
+    ExpectRowsApart(kScreenReinforcements);
     EscapeToMap(kScreenReinforcements, "info_3b_map");
     RunStage("key i\nwait 8\n");
     EXPECT_NE(gUiReinfShowAir, air) << "the toggle is kept";
@@ -150,6 +212,7 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
     // The event log.
     RunStage("shift down\nkey e\nshift up\nwait 8\nshot info_4_event_log\n");
     EXPECT_TRUE(ScreenShown(kScreenLogViewer));
+    ExpectRowsApart(kScreenLogViewer);
     EscapeToMap(kScreenLogViewer, "info_4b_map");
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/element_list.h"
+#include "engine/fonts.h"
 #include "engine/utf.h"
 #include "engine/media_players.h"
 #include "engine/screen_keys.h"
@@ -78,6 +80,16 @@ class FinalResultView : public SampleGameView_c {
     static std::string Click(int x, int y) {
         return PointAndClick(x + gUiLayoutOffsetX, y + gUiLayoutOffsetY) + "wait 10\n";
     }
+    // The font of the first text of a screen as built last that reads so; -1
+    // when none does.
+    static int TextFont(char key, const std::u16string& text) {
+        const EngGuiInfo_s* screen = gGuiData.Find(key);
+        if (screen == nullptr || screen->list == nullptr) return -1;
+        for (int i = 0; i < screen->list->count; ++i)
+            for (const EngElementPart_s& part : screen->list->elements[i].parts)
+                if (part.HasText() && part.Text() == text) return part.font;
+        return -1;
+    }
     static int64_t FramesShown() {
         const auto* backend = dynamic_cast<const VideoBackend_c*>(EngGetMediaBackend());
         return backend != nullptr ? backend->FramesShown() : -1;
@@ -114,6 +126,10 @@ TEST_F(FinalResultView, TheGameEndsTheVideoPlaysOnceAndTheButtonsLeadOn) {
     EXPECT_FALSE(ScreenShown(kScreenFinalResult));
     EXPECT_TRUE(ScreenShown(kScreenVictoryPoints));
     EXPECT_EQ(gUiInfoScreenUp, 1);
+    // Under the final score the level is named in the foot's own font.
+    const int footFont = TextFont(kScreenVictoryPoints, u"FINAL SCORE");
+    EXPECT_EQ(footFont, EngSelectFont(1, false));
+    EXPECT_EQ(TextFont(kScreenVictoryPoints, VictoryLevelText(level)), footFont);
     RunStage(Click(gUiLayoutWidth - 22, 12) + "shot final_3b_back\n");
     EXPECT_FALSE(ScreenShown(kScreenVictoryPoints));
     EXPECT_TRUE(ScreenShown(kScreenFinalResult));
