@@ -209,6 +209,36 @@ TEST_F(MissionMap, TransportsReachAnEnemyHexOnlyForADropNearTheEnemy) {
     EXPECT_FALSE(CanUnitParaDrop(para)) << "too green to drop";
 }
 
+// The drop and lift tests of mode 7 ask the selection for the unit to carry;
+// the map must read it as it stands, for every hex and every group alike,
+// and leave it as the player made it.
+TEST_F(MissionMap, TheTransportMapReadsTheSelectionWithoutChangingIt) {
+    const int second = AddBase(50, 62);
+    AddGroup(transport, home, 10);
+    AddGroup(transport, second, 7);
+    const int rifleType = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .nat = 1});
+    const int rifles = w.AddUnit({.name = "8th", .nat = 1, .x = 52, .y = 70, .obType = rifleType});
+    gUnits[rifles].cur = 10;
+    UnitList_s& sel = gGameState.selection;
+    sel.count = 2;
+    sel.x = 52;
+    sel.y = 70;
+    sel.ids[0] = rifles;
+    sel.ids[1] = home;
+    sel.flags[0] = sel.flags[1] = 1;
+    const UnitList_s before = sel;
+
+    Build(kMapModeAirTransport);
+    EXPECT_EQ(At(55, 66).transports, 17) << "an own hex both bases reach, with a unit to carry";
+    EXPECT_EQ(At(75, 66).transports, 0) << "no drop: the selected unit is no para unit";
+    EXPECT_EQ(sel.flags[0], before.flags[0]);
+    EXPECT_EQ(sel.flags[1], before.flags[1]);
+    ExpectSameAsPlain();
+    EXPECT_EQ(At(55, 66).transports, 17);
+    EXPECT_EQ(sel.flags[0], before.flags[0]);
+    EXPECT_EQ(GetSelectedAirliftUnit(), rifles) << "the lift still finds its unit";
+}
+
 TEST_F(MissionMap, AGroupStagesThroughABaseOfItsOwnCommand) {
     // Home far back; a forward base of the same air command ahead of it.
     gUnits[home].hhq = 0;
