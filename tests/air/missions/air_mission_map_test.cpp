@@ -77,6 +77,16 @@ class MissionMap : public ::testing::Test {
         return w.AddAirGroup({.name = "G", .nat = 1, .aircraft = aircraft, .base = base, .planes = planes});
     }
     static const AirMissionCell_s& At(int x, int y) { return gAirRangeCounts[x * 140 + y]; }
+    // The unit chosen on the home base's hex, with the base.
+    void SelectWithHomeBase(int unit) const {
+        UnitList_s& sel = gGameState.selection;
+        sel.count = 2;
+        sel.x = gUnits[home].x;
+        sel.y = gUnits[home].y;
+        sel.ids[0] = unit;
+        sel.ids[1] = home;
+        sel.flags[0] = sel.flags[1] = 1;
+    }
     void Build(int mode) {
         gGameState.mapMode = int16_t(mode);
         FindMissionAirGroups();
@@ -176,13 +186,7 @@ TEST_F(MissionMap, TransportsReachAnEnemyHexOnlyForADropNearTheEnemy) {
         for (int y = 40; y < 100; ++y)
             ASSERT_EQ(At(x, y).transports, 0) << "no drop without a para unit: " << x << "," << y;
 
-    UnitList_s& sel = gGameState.selection;
-    sel.count = 2;
-    sel.x = 52;
-    sel.y = 70;
-    sel.ids[0] = para;
-    sel.ids[1] = home;
-    sel.flags[0] = sel.flags[1] = 1;
+    SelectWithHomeBase(para);
     gAirliftUnit = para;
     ASSERT_TRUE(CanUnitParaDrop(para));
     Build(kMapModeAirTransport);
@@ -219,13 +223,8 @@ TEST_F(MissionMap, TheTransportMapReadsTheSelectionWithoutChangingIt) {
     const int rifleType = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .nat = 1});
     const int rifles = w.AddUnit({.name = "8th", .nat = 1, .x = 52, .y = 70, .obType = rifleType});
     gUnits[rifles].cur = 10;
+    SelectWithHomeBase(rifles);
     UnitList_s& sel = gGameState.selection;
-    sel.count = 2;
-    sel.x = 52;
-    sel.y = 70;
-    sel.ids[0] = rifles;
-    sel.ids[1] = home;
-    sel.flags[0] = sel.flags[1] = 1;
     const UnitList_s before = sel;
 
     Build(kMapModeAirTransport);
