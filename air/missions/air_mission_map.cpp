@@ -211,16 +211,28 @@ bool AirborneUnitChosen() {
     return gAirliftUnit > 0;
 }
 
+// One of the selection searches run on the selection as the player left it:
+// the searches unflag the entries they pass over, which would make each
+// answer depend on the searches asked before it and lose the player's choice.
+template <class Search> int AskSelectionUnchanged(Search search) {
+    UnitList_s& s = gGameState.selection;
+    int32_t flags[kUnitListMax];
+    std::copy(std::begin(s.flags), std::end(s.flags), flags);
+    const int unit = search();
+    std::copy(std::begin(flags), std::end(flags), s.flags);
+    return unit;
+}
+
 // The selection's answers that the transport tests ask for, worked out when
-// first needed (the selection searches unflag entries as they go).
+// first needed.
 struct SelectionAnswers_s {
     int para = -1, lift = -1;
     int Para() {
-        if (para < 0) para = GetSelectedParaDropUnit();
+        if (para < 0) para = AskSelectionUnchanged(GetSelectedParaDropUnit);
         return para;
     }
     int Lift() {
-        if (lift < 0) lift = GetSelectedAirliftUnit();
+        if (lift < 0) lift = AskSelectionUnchanged(GetSelectedAirliftUnit);
         return lift;
     }
 };

@@ -12,12 +12,14 @@
 #include "ground/battle/battle_books.h"
 #include "state/files/random_streams.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
+#include "state/settings/game_options.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -279,6 +281,20 @@ void LeaveBehind(int unit, int slot, int n) {
     }
 }
 
+// Whether the route lines of the current mission stay off the screen: the
+// mission is flown hidden (its record's air mission flag) from a side that
+// plays with fog of war and watches the move.
+bool RouteHiddenFromWatcher() {
+    if (gCurrentBattle < 1 || gCurrentBattle >= kMaxBattles) return false;
+    const Battle_s& b = gBattles[gCurrentBattle];
+    const GameState_s& gs = gGameState;
+    const int moving = gs.playerSide;
+    const int watcher = GetOtherSide(moving);
+    if (b.airMissionFlag == 0 || (b.airMissionFlag == 1 && !IsSideComputerControlled(moving))) return false;
+    if (watcher < 1 || watcher > 2 || gs.options.words[watcher][kOptFogOfWar] == 0) return false;
+    return !IsSideComputerControlled(watcher) || b.attackerSide != moving;
+}
+
 } // namespace
 
 int CountAirliftPlanes() {
@@ -314,6 +330,7 @@ bool CanUnitParaDrop(int unit) {
 
 int CountAirborneLiftPlanes() {
     const UnitList_s& s = gGameState.airSelection;
+    const bool hidden = RouteHiddenFromWatcher();
     int64_t n = 0;
     for (int i = 0; i < s.count && i < kUnitListMax; ++i) {
         if (s.flags[i] == 0 || !IsAirGroupId(s.ids[i]) || s.ids[i] <= 0) continue;
@@ -321,6 +338,7 @@ int CountAirborneLiftPlanes() {
         const Aircraft_s& ac = AircraftAt(g.airType);
         if (ac.type != kAircraftTransport || ac.maxLoad < 2000) continue;
         n += g.ready;
+        if (hidden) continue;
         const Unit_s& b = UnitAt(g.base);
         UiAddMapLine(b.x, b.y, s.x, s.y, kRouteToLaunch);
         UiAddMapLine(s.x, s.y, s.targetX, s.targetY, kRouteToTarget);

@@ -21,6 +21,9 @@ int CountAirliftPlanes();
 int GetSelectedAirliftUnit();
 int GetSelectedParaDropUnit();
 bool CanUnitParaDrop(int unit);
+// The ready planes of the flagged transports able to carry a para unit;
+// draws each one's route over the launch hex to the target unless the
+// current mission is flown hidden from a watching side with fog of war.
 int CountAirborneLiftPlanes();
 // The hex or one of its neighbours holds an air base.
 bool HasAirBaseNear(int x, int y);

@@ -77,6 +77,16 @@ class MissionMap : public ::testing::Test {
         return w.AddAirGroup({.name = "G", .nat = 1, .aircraft = aircraft, .base = base, .planes = planes});
     }
     static const AirMissionCell_s& At(int x, int y) { return gAirRangeCounts[x * 140 + y]; }
+    // The unit chosen on the home base's hex, with the base.
+    void SelectWithHomeBase(int unit) const {
+        UnitList_s& sel = gGameState.selection;
+        sel.count = 2;
+        sel.x = gUnits[home].x;
+        sel.y = gUnits[home].y;
+        sel.ids[0] = unit;
+        sel.ids[1] = home;
+        sel.flags[0] = sel.flags[1] = 1;
+    }
     void Build(int mode) {
         gGameState.mapMode = int16_t(mode);
         FindMissionAirGroups();
@@ -176,13 +186,7 @@ TEST_F(MissionMap, TransportsReachAnEnemyHexOnlyForADropNearTheEnemy) {
         for (int y = 40; y < 100; ++y)
             ASSERT_EQ(At(x, y).transports, 0) << "no drop without a para unit: " << x << "," << y;
 
-    UnitList_s& sel = gGameState.selection;
-    sel.count = 2;
-    sel.x = 52;
-    sel.y = 70;
-    sel.ids[0] = para;
-    sel.ids[1] = home;
-    sel.flags[0] = sel.flags[1] = 1;
+    SelectWithHomeBase(para);
     gAirliftUnit = para;
     ASSERT_TRUE(CanUnitParaDrop(para));
     Build(kMapModeAirTransport);
@@ -207,6 +211,31 @@ TEST_F(MissionMap, TransportsReachAnEnemyHexOnlyForADropNearTheEnemy) {
     for (Squad_s& s : gUnits[para].sqd)
         s.exp = 30;
     EXPECT_FALSE(CanUnitParaDrop(para)) << "too green to drop";
+}
+
+// The drop and lift tests of mode 7 ask the selection for the unit to carry;
+// the map must read it as it stands, for every hex and every group alike,
+// and leave it as the player made it.
+TEST_F(MissionMap, TheTransportMapReadsTheSelectionWithoutChangingIt) {
+    const int second = AddBase(50, 62);
+    AddGroup(transport, home, 10);
+    AddGroup(transport, second, 7);
+    const int rifleType = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .nat = 1});
+    const int rifles = w.AddUnit({.name = "8th", .nat = 1, .x = 52, .y = 70, .obType = rifleType});
+    gUnits[rifles].cur = 10;
+    SelectWithHomeBase(rifles);
+    UnitList_s& sel = gGameState.selection;
+    const UnitList_s before = sel;
+
+    Build(kMapModeAirTransport);
+    EXPECT_EQ(At(55, 66).transports, 17) << "an own hex both bases reach, with a unit to carry";
+    EXPECT_EQ(At(75, 66).transports, 0) << "no drop: the selected unit is no para unit";
+    EXPECT_EQ(sel.flags[0], before.flags[0]);
+    EXPECT_EQ(sel.flags[1], before.flags[1]);
+    ExpectSameAsPlain();
+    EXPECT_EQ(At(55, 66).transports, 17);
+    EXPECT_EQ(sel.flags[0], before.flags[0]);
+    EXPECT_EQ(GetSelectedAirliftUnit(), rifles) << "the lift still finds its unit";
 }
 
 TEST_F(MissionMap, AGroupStagesThroughABaseOfItsOwnCommand) {

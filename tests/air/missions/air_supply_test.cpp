@@ -8,8 +8,11 @@
 #include "air/bases/air_bases.h"
 #include "air/missions/air_supply.h"
 #include "state/files/random_streams.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -223,6 +226,61 @@ TEST_F(AirSupply, ALoadIsTakenByKindFromTheBase) {
         EXPECT_EQ(b.sup, r.supAfter) << r.kind;
         EXPECT_EQ(b.fuel, r.fuelAfter) << r.kind;
     }
+}
+
+// The lift of a drop draws each transport's route, unless the mission is
+// flown hidden from a watching side that plays with fog of war.
+int gRouteLines = 0;
+bool CountRouteLine(int, int, int, int, uint32_t) {
+    ++gRouteLines;
+    return true;
+}
+
+TEST_F(AirSupply, ADropsRouteStaysHiddenFromAWatcherInTheFog) {
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .maxLoad = 2400, .range = 630});
+    const int g = w.AddAirGroup({.name = "KGr", .nat = 1, .aircraft = ju52, .base = base, .planes = 9});
+    UnitList_s& a = gGameState.airSelection;
+    a.count = 1;
+    a.ids[0] = g;
+    a.flags[0] = 1;
+    a.x = 60;
+    a.y = 60;
+    a.targetX = 70;
+    a.targetY = 62;
+    const int battle = 5;
+    struct Row {
+        int flag, movingComputer, watcherFog, watcherComputer, attacker;
+        bool shown;
+    };
+    const Row rows[] = {
+        {0, 0, 1, 0, 1, true},  // not flown hidden
+        {2, 0, 1, 0, 1, false}, // hidden from a human watcher in the fog
+        {2, 0, 0, 0, 1, true},  // the watcher sees everything
+        {1, 0, 1, 0, 1, true},  // flag 1 hides only the computer's missions
+        {1, 1, 1, 0, 1, false}, //
+        {2, 0, 1, 1, 1, true},  // a computer watcher of the mover's own mission
+        {2, 0, 1, 1, 2, false}, //
+    };
+    UiMapLineHook saved = gMapLineHook;
+    gMapLineHook = CountRouteLine;
+    const int32_t savedBattle = gCurrentBattle;
+    gCurrentBattle = battle;
+    for (const Row& r : rows) {
+        gBattles[battle].airMissionFlag = uint8_t(r.flag);
+        gBattles[battle].attackerSide = int16_t(r.attacker);
+        gGameState.options.words[1][kOptComputerControlled] = r.movingComputer;
+        gGameState.options.words[2][kOptComputerControlled] = r.watcherComputer;
+        gGameState.options.words[2][kOptFogOfWar] = r.watcherFog;
+        gRouteLines = 0;
+        EXPECT_EQ(CountAirborneLiftPlanes(), 9) << "flag " << r.flag;
+        EXPECT_EQ(gRouteLines, r.shown ? 2 : 0) << "flag " << r.flag << " attacker " << r.attacker;
+    }
+    gMapLineHook = saved;
+    gCurrentBattle = savedBattle;
+    gBattles[battle] = Battle_s{};
+    for (int side = 1; side <= 2; ++side)
+        gGameState.options.words[side][kOptComputerControlled] =
+            gGameState.options.words[side][kOptFogOfWar] = 0;
 }
 
 } // namespace
