@@ -261,7 +261,12 @@ TEST_F(Merges, AbsorbedElementsWithoutRoomGoToTheTransitPoolOrAreLost) {
     EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, manpower), 3 * 5 + (10 - 3));
     for (int set = 0; set < kLossSets; ++set)
         EXPECT_EQ(gGameState.destroyedElems[set][1][tank], 2);
+    // 30% of the damaged ones' men, booked as combat books them: the battle
+    // and turn counters and the nation's (which holds the whole game's).
+    EXPECT_EQ(gGameState.battleMenLost[1][2], 3);
     EXPECT_EQ(gGameState.turnMenLost[1][2], 3);
+    EXPECT_EQ(gGameState.menKilledByNation[kNationGermany], 3);
+    EXPECT_EQ(gGameState.gameMenLost[1][2], 0) << "counted once, in the nation's counter";
     EXPECT_EQ(ListUnitsInHex(20, 20, 0), 1);
 }
 
