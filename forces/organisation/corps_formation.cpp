@@ -239,7 +239,9 @@ bool ConvertUnitToObType(int unit, const char* text, bool keepExperience) {
         for (Squad_s& q : left) {
             if (q.u == 0 || q.num + q.dam <= 0) continue;
             for (Work_s& w : work) {
-                if (w.num != 0 || w.u == 0 || !fits(q.u, w.u)) continue;
+                // A slot holding only damaged elements is taken too: placing
+                // here would overwrite them.
+                if (w.num != 0 || w.dam != 0 || w.u == 0 || !fits(q.u, w.u)) continue;
                 w.u = q.u;
                 w.num = q.num;
                 w.dam = q.dam;

@@ -89,8 +89,8 @@ void ReturnSurplusSlot(const Unit_s& source, const Squad_s& q) {
         const int64_t all = men * q.dam;
         const int64_t lost = all * 30 / 100;
         if (manpower > 0) AddClampedI32(ElemPoolAt(gElemTransitPool, nat, manpower), all - lost);
+        AddClampedI32(gs.battleMenLost[side][kMenLostKilled], lost);
         AddClampedI32(gs.turnMenLost[side][kMenLostKilled], lost);
-        AddClampedI32(gs.gameMenLost[side][kMenLostKilled], lost);
         if (nat >= 0 && nat < kLossNations) AddClampedI32(gs.menKilledByNation[nat], lost);
     }
 }

@@ -245,4 +245,20 @@ TEST_F(Corps, ElementsWithoutASlotInTheNewTableGoBackToThePool) {
     EXPECT_EQ(gUnits[id].type, tankCorps);
 }
 
+TEST_F(Corps, ASlotHoldingOnlyDamagedElementsIsNotTakenByAnotherType) {
+    const int id = Add("2nd", tankBde);
+    Squad_s& broken = gUnits[id].sqd[0]; // T-34s, all damaged
+    broken.num = 0;
+    broken.dam = 2;
+    Squad_s& older = gUnits[id].sqd[2];
+    older.u = int16_t(oldTank);
+    older.num = 4;
+    ASSERT_TRUE(ConvertUnitToObType(id, "Tank Corps", false));
+    EXPECT_EQ(gUnits[id].sqd[0].u, t34);
+    EXPECT_EQ(gUnits[id].sqd[0].dam, 2) << "the damaged T-34s keep their slot";
+    EXPECT_EQ(gUnits[id].sqd[0].num, 0);
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationSoviet, oldTank), 4) << "no free slot of their code: to the pool";
+    EXPECT_EQ(ElemPoolAt(gElemPool, kNationSoviet, manpower), 4 * 3);
+}
+
 } // namespace

@@ -164,6 +164,10 @@ TEST_F(Merges, ThreeAttachedUnitsGoOneToEachPartAndAFourthIsPaidFor) {
     for (int& s : support)
         s = Support(div);
     gGameState.adminPoints[1] = 5;
+    // Its price is the move from the division to the HQ, taken before it
+    // moves (once under the HQ the same move costs nothing).
+    const int cost = GetHqChangeAdminCost(support[3], hq);
+    ASSERT_GT(cost, 0);
     ASSERT_TRUE(BreakDownDivision(div));
     // The parts take the first two free slots above the division.
     int a = 0, b = 0;
@@ -174,8 +178,7 @@ TEST_F(Merges, ThreeAttachedUnitsGoOneToEachPartAndAFourthIsPaidFor) {
     EXPECT_EQ(gUnits[support[2]].hhq, b);
     EXPECT_EQ(gUnits[support[3]].hhq, hq) << "the fourth goes to the division's HQ";
     EXPECT_EQ(gUnits[support[3]].move, -1);
-    EXPECT_EQ(gGameState.adminPoints[1], 5 - GetHqChangeAdminCost(support[3], hq));
-    EXPECT_LT(gGameState.adminPoints[1], 5);
+    EXPECT_EQ(gGameState.adminPoints[1], 5 - cost);
 }
 
 TEST_F(Merges, PartsInDifferentHexesDoNotMerge) {
@@ -261,7 +264,12 @@ TEST_F(Merges, AbsorbedElementsWithoutRoomGoToTheTransitPoolOrAreLost) {
     EXPECT_EQ(ElemPoolAt(gElemTransitPool, kNationGermany, manpower), 3 * 5 + (10 - 3));
     for (int set = 0; set < kLossSets; ++set)
         EXPECT_EQ(gGameState.destroyedElems[set][1][tank], 2);
+    // 30% of the damaged ones' men, booked as combat books them: the battle
+    // and turn counters and the nation's (which holds the whole game's).
+    EXPECT_EQ(gGameState.battleMenLost[1][2], 3);
     EXPECT_EQ(gGameState.turnMenLost[1][2], 3);
+    EXPECT_EQ(gGameState.menKilledByNation[kNationGermany], 3);
+    EXPECT_EQ(gGameState.gameMenLost[1][2], 0) << "counted once, in the nation's counter";
     EXPECT_EQ(ListUnitsInHex(20, 20, 0), 1);
 }
 
