@@ -259,4 +259,46 @@ TEST(RingSearches, SupplyLinkedNeighbour) {
     gSupplyGrid[WorkGridIndex(61, 50)] = 0;
 }
 
+// An enemy reserve near a hex: a combat unit of the side not to move in
+// reserve, nearer than 7 hexes, with half its movement points left reaching
+// the distance.
+TEST(RingSearches, EnemyReserveNearAndEngineers) {
+    struct Case_s {
+        const char* what;
+        int side, dx, cur, status, obType; // obType 0: a division, -1 the HQ type
+        bool near;
+    };
+    const Case_s cases[] = {
+        {"in reach", 2, 4, 8, kUnitStatusReserve, 0, true},
+        {"half its points fall short", 2, 4, 7, kUnitStatusReserve, 0, false},
+        {"next to the hex", 2, 1, 2, kUnitStatusReserve, 0, true},
+        {"on the hex with no points", 2, 0, 0, kUnitStatusReserve, 0, true},
+        {"six hexes away", 2, 6, 12, kUnitStatusReserve, 0, true},
+        {"seven hexes away", 2, 7, 40, kUnitStatusReserve, 0, false},
+        {"not in reserve", 2, 2, 20, 0, 0, false},
+        {"static", 2, 2, 20, 7, 0, false},
+        {"own side", 1, 2, 20, kUnitStatusReserve, 0, false},
+        {"an HQ", 2, 2, 20, kUnitStatusReserve, -1, false},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        RingWorld_s u;
+        u.w.SideToMove(1);
+        const int ob = c.obType < 0 ? u.hqOb : u.div;
+        const int id = u.Unit(c.side, 60 + c.dx, 50, ob);
+        if (c.obType < 0) gUnits[id].hq = 4;
+        gUnits[id].cur = int16_t(c.cur);
+        gGameState.unitStatus[id] = uint8_t(c.status);
+        ASSERT_EQ(UnitHexDistance(id, 60, 50), c.dx);
+        EXPECT_EQ(IsEnemyReserveNear(60, 50), c.near);
+        gGameState.unitStatus[id] = 0;
+    }
+    RingWorld_s t;
+    const int eng = t.w.AddObType({.suffix = "Engineer Battalion", .type = 15, .obClass = 1, .toe = {}});
+    const int sapper = t.Unit(1, 60, 50, eng);
+    const int line = t.Unit(1, 60, 51);
+    EXPECT_TRUE(IsEngineerUnit(sapper));
+    EXPECT_FALSE(IsEngineerUnit(line));
+}
+
 } // namespace
