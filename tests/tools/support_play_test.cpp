@@ -30,6 +30,7 @@ int ToolCmdPlay(const std::vector<std::string>& args);
 namespace {
 
 constexpr int kTurns = 20;
+constexpr int kEarlyTurns = 2;
 
 class SupportUnitsInPlay : public ::testing::Test {
   protected:
@@ -41,34 +42,42 @@ class SupportUnitsInPlay : public ::testing::Test {
         ASSERT_EQ(ToolCmdNewGame(
                       {"--data", dir_->Path(), kSampleScenarioFile, start, "--seed", "3", "--ai", "both"}),
                   0);
-        playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kTurns), "--out",
-                                   dir_->File("G20.sav"), "--seed", "3", "--check"});
+        // Two turns first: the worn units' way home is seen before the
+        // replacement phases refit them there; then the rest of the game.
+        playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kEarlyTurns),
+                                   "--out", dir_->File("G2.sav"), "--seed", "3", "--check"});
+        if (playResult_ != 0) return;
+        playResult_ = ToolCmdPlay({"--data", dir_->Path(), dir_->File("G2.sav"), "--turns",
+                                   std::to_string(kTurns - kEarlyTurns), "--out", dir_->File("G20.sav"),
+                                   "--seed", "3", "--check"});
     }
     static void TearDownTestSuite() { dir_.reset(); }
     void SetUp() override {
         ASSERT_TRUE(dir_);
         ASSERT_EQ(playResult_, 0) << "the play with checks after every side turn failed";
+        ASSERT_NO_FATAL_FAILURE(Load("G20.sav"));
+    }
+    static void Load(const char* name) {
         gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File("G20.sav")).c_str(), true, false));
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File(name)).c_str(), true, false)) << name;
     }
-    static bool IsWorn(int id) {
-        const Unit_s& u = gUnits[id];
-        return (u.nat == kNationGermany && !IsUnitReady(id)) || (u.nat == kNationSoviet && IsUnitWeak(id));
-    }
-    static int HighCommand(int side) { return FindUnitByName(side == kSideAxis ? "O.K.H." : "STAVKA"); }
     static inline std::unique_ptr<TempDir_c> dir_;
     static inline int playResult_ = -1;
 };
 
-TEST_F(SupportUnitsInPlay, WornOutSupportUnitsStandWithTheHighCommands) {
+// The worn units under HQs that exchange support units, and those at home
+// with the high commands.
+int CountWornAtHome() {
     int home = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
-        const int top = HighCommand(side);
-        ASSERT_GT(top, 0);
+        const int top = FindUnitByName(side == kSideAxis ? "O.K.H." : "STAVKA");
+        EXPECT_GT(top, 0);
         for (int id = 1; id < kMaxUnits; ++id) {
             const Unit_s& u = gUnits[id];
-            if (u.type <= 0 || u.player != side || u.x > 0 || !IsSupportUnit(id) || !IsWorn(id)) continue;
-            if (u.hhq == top) {
+            const bool worn =
+                (u.nat == kNationGermany && !IsUnitReady(id)) || (u.nat == kNationSoviet && IsUnitWeak(id));
+            if (u.type <= 0 || u.player != side || u.x > 0 || !IsSupportUnit(id) || !worn) continue;
+            if (top > 0 && u.hhq == top) {
                 ++home;
                 continue;
             }
@@ -81,7 +90,14 @@ TEST_F(SupportUnitsInPlay, WornOutSupportUnitsStandWithTheHighCommands) {
             ADD_FAILURE() << FieldText(u.name) << " is worn out under " << FieldText(h.name);
         }
     }
-    EXPECT_GT(home, 0) << "the sample's worn-out regiments reached the high commands";
+    return home;
+}
+
+TEST_F(SupportUnitsInPlay, WornOutSupportUnitsStandWithTheHighCommands) {
+    // At the end the replacement phases may have refitted every one at home.
+    CountWornAtHome();
+    ASSERT_NO_FATAL_FAILURE(Load("G2.sav"));
+    EXPECT_GT(CountWornAtHome(), 0) << "the sample's worn-out regiments reached the high commands";
 }
 
 TEST_F(SupportUnitsInPlay, NoHqHoldsMoreReadySupportUnitsThanItWants) {
