@@ -6,17 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "engine/utf.h"
 
 #include "forces/replacements/replacement_stats.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
+#include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -120,6 +129,42 @@ TEST_F(ElementUpgrades, AnUpgradedSlotIsNotSwappedInTheSamePhase) {
         EXPECT_EQ(gUnits[u].sqd[0].u, newer);
         EXPECT_EQ(gUnits[u].sqd[0].fired, 0) << "the mark lasts one phase";
     }
+}
+
+TEST_F(ElementUpgrades, TheLogNamesBothTypesWithNationAndKind) {
+    TempDir_c dir;
+    DataBaseScope_c base(dir.Path());
+    std::filesystem::create_directories(dir.File("dat/save"));
+    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
+    const int old = w.AddElemType(
+        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
+    w.ElemPool(kNationGermany, manpower, 100000);
+    PoolCount(kNationGermany, newer, 1000);
+    const int u = UnitWith(kNationGermany, old, 10, 6);
+    int counters[kUnitSlots] = {};
+    gLogisticsLogOn = true;
+    const bool done = ExchangeOnce(u, false, counters);
+    gLogisticsLogOn = false;
+    ASSERT_TRUE(done);
+    std::ifstream in(EngUtf16ToUtf8(GameLogPath(GameLog_e::Logistics)), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    // The selection names both types with their counts and fills; the
+    // exchange names both types again.
+    const std::string from = "PzKw IVD (GE Light Tank ", to = "PzKw IVF2 (GE Light Tank ";
+    const size_t selected = log.find("Division selected [" + std::to_string(old) + "] " + from);
+    ASSERT_NE(selected, std::string::npos) << log;
+    const std::string line = log.substr(selected, log.find("\r\n", selected) - selected);
+    EXPECT_NE(line.find("0 is missing, 60% fill) to upgrade [" + std::to_string(newer) + "] " + to),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("1000 in pool, 0 in use, 0 is missing, 100% fill) with 100% chance"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(log.find("Division upgrades 6+0 x [" + std::to_string(old) + "] " + from), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("to 10 x [" + std::to_string(newer) + "] " + to), std::string::npos) << log;
 }
 
 TEST_F(ElementUpgrades, CapturedTypesOpenToTheSovietsFromOctober1941) {
