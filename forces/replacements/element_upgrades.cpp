@@ -301,7 +301,7 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
         if (!anyNation && (e.nat == kNationSoviet) != sovietUnit) return false;
         if (IsElementBuildableFor(t, u.nat)) return true;
         const PoolView_s v = ViewCounts(counts, u.nat, t);
-        return std::max<int64_t>(0, v.inPool - v.missing) >= total;
+        return v.inPool - v.missing >= total;
     };
     int best = 0, bestScore = 0;
     auto consider = [&](int t) {

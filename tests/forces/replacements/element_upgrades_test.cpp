@@ -167,6 +167,24 @@ TEST_F(ElementUpgrades, TheLogNamesBothTypesWithNationAndKind) {
     EXPECT_NE(log.find("to 10 x [" + std::to_string(newer) + "] " + to), std::string::npos) << log;
 }
 
+TEST_F(ElementUpgrades, ATypeQualifiesOnlyWhenItsFreeStockCoversTheSlot) {
+    // An emptied slot asks for nothing more: a type whose pool is below
+    // what is missing elsewhere still has no stock to give.
+    const int held = w.AddElemType({.name = "PzKw II", .type = 12, .nat = kNationGermany, .men = 3});
+    const int other = w.AddElemType({.name = "PzKw 38t", .type = 12, .nat = kNationGermany, .men = 4});
+    const int u = UnitWith(kNationGermany, held, 10, 0);
+    struct Case_s {
+        int inPool, missing, expected;
+    };
+    for (const Case_s& c : {Case_s{0, 105, 0}, Case_s{105, 105, other}, Case_s{104, 105, 0}}) {
+        *ElemCountAt(tables.Counts(), kNationGermany, other) = {c.inPool, 100, c.missing};
+        int chance = 0;
+        EXPECT_EQ(SelectUpgradeCandidate(u, 0, false, 0, tables.Stats(), tables.Counts(), 0, 0, 0, &chance),
+                  c.expected)
+            << c.inPool << " in pool";
+    }
+}
+
 TEST_F(ElementUpgrades, CapturedTypesOpenToTheSovietsFromOctober1941) {
     const int t26 = w.AddElemType({.name = "T-26", .type = 12, .nat = kNationSoviet, .men = 4});
     const int captured = w.AddElemType({.name = "PzKw 38t", .type = 12, .nat = kNationGermany, .men = 4});
