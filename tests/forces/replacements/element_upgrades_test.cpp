@@ -185,6 +185,40 @@ TEST_F(ElementUpgrades, ATypeQualifiesOnlyWhenItsFreeStockCoversTheSlot) {
     }
 }
 
+TEST_F(ElementUpgrades, TheSwapIndexPicksWhatAFullScanPicks) {
+    // Related by code, by code group (35 and 64 count as 12), along chains
+    // either way and round a loop; and unrelated ones around them.
+    std::vector<int> types;
+    for (int code : {12, 35, 64, 13, 14, 1, 7, 12, 13})
+        types.push_back(w.AddElemType({.name = "T", .type = code, .nat = kNationGermany, .men = 4}));
+    GroundElemAt(types[0]).upgrade = int16_t(types[3]);
+    GroundElemAt(types[3]).upgrade = int16_t(types[4]);
+    GroundElemAt(types[4]).upgrade = int16_t(types[3]);
+    GroundElemAt(types[5]).upgrade = int16_t(types[6]);
+    GroundElemAt(types[8]).upgrade = int16_t(types[1]);
+    // Every second type is short everywhere and wants to change; the others
+    // have stock to offer.
+    for (size_t k = 0; k < types.size(); ++k)
+        *ElemCountAt(tables.Counts(), kNationGermany, types[k]) =
+            k % 2 ? ElemCount_s{0, 100, 100} : ElemCount_s{int(1000 + 10 * k), 10, int(k)};
+    int found = 0;
+    for (int slotType : types) {
+        const int u = UnitWith(kNationGermany, slotType, 10, 6);
+        int results[2] = {}, chances[2] = {};
+        for (bool plain : {false, true}) {
+            const UpgradeCandidateIndex_c index;
+            SetPlainUpgradeSearch(plain);
+            results[plain] = SelectUpgradeCandidate(u, 0, false, 0, tables.Stats(), tables.Counts(), 4, 0, 0,
+                                                    &chances[plain]);
+            SetPlainUpgradeSearch(false);
+        }
+        EXPECT_EQ(results[0], results[1]) << slotType;
+        EXPECT_EQ(chances[0], chances[1]) << slotType;
+        found += results[1] > 0;
+    }
+    EXPECT_GT(found, 2);
+}
+
 TEST_F(ElementUpgrades, CapturedTypesOpenToTheSovietsFromOctober1941) {
     const int t26 = w.AddElemType({.name = "T-26", .type = 12, .nat = kNationSoviet, .men = 4});
     const int captured = w.AddElemType({.name = "PzKw 38t", .type = 12, .nat = kNationGermany, .men = 4});
