@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/utf.h"
@@ -72,6 +73,20 @@ class ElementUpgrades : public ::testing::Test {
         }
         return false;
     }
+    // A retired German tank whose upgrade has 1000 in the pool, and men
+    // enough for any exchange: {old, newer}.
+    std::pair<int, int> TankUpgrade() {
+        const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
+        const int old = w.AddElemType({.name = "PzKw IVD",
+                                       .type = 12,
+                                       .nat = kNationGermany,
+                                       .men = 5,
+                                       .last = 1941,
+                                       .upgrade = newer});
+        w.ElemPool(kNationGermany, manpower, 100000);
+        PoolCount(kNationGermany, newer, 1000);
+        return {old, newer};
+    }
     static std::u16string LastMessage(int category) {
         std::u16string text;
         for (const EventMsg_s& m : gEventMsgs)
@@ -103,12 +118,8 @@ TEST_F(ElementUpgrades, TheChainOffersTheFirstAvailableType) {
 }
 
 TEST_F(ElementUpgrades, AnUpgradedSlotIsNotSwappedInTheSamePhase) {
-    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
-    const int old = w.AddElemType(
-        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
+    const auto [old, newer] = TankUpgrade();
     const int other = w.AddElemType({.name = "PzKw III", .type = 12, .nat = kNationGermany, .men = 5});
-    w.ElemPool(kNationGermany, manpower, 100000);
-    PoolCount(kNationGermany, newer, 1000);
     PoolCount(kNationGermany, other, 1000);
     const int u = UnitWith(kNationGermany, old, 10, 10);
     int counters[kUnitSlots] = {};
@@ -135,11 +146,7 @@ TEST_F(ElementUpgrades, TheLogNamesBothTypesWithNationAndKind) {
     TempDir_c dir;
     DataBaseScope_c base(dir.Path());
     std::filesystem::create_directories(dir.File("dat/save"));
-    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
-    const int old = w.AddElemType(
-        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
-    w.ElemPool(kNationGermany, manpower, 100000);
-    PoolCount(kNationGermany, newer, 1000);
+    const auto [old, newer] = TankUpgrade();
     const int u = UnitWith(kNationGermany, old, 10, 6);
     int counters[kUnitSlots] = {};
     gLogisticsLogOn = true;
@@ -291,11 +298,7 @@ TEST_F(ElementUpgrades, AnExchangeTakesAtMostATenthOfTheManpowerPool) {
 }
 
 TEST_F(ElementUpgrades, NearTheEnemyAHumanSidesChanceIsHalved) {
-    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
-    const int old = w.AddElemType(
-        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
-    w.ElemPool(kNationGermany, manpower, 100000);
-    PoolCount(kNationGermany, newer, 1000);
+    const auto [old, newer] = TankUpgrade();
     const int u = UnitWith(kNationGermany, old, 10, 10);
     const Unit_s keep = gUnits[u];
     // Which of 40 seeds upgrade the slot (a chance of 100 before halving).
