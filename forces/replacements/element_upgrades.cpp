@@ -30,6 +30,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
+#include "state/records/type_names.h"
 #include "turn/flow/turn_flow.h"
 
 namespace {
@@ -86,6 +87,12 @@ Market_s MarketOf(NationElemStat_s* stats, ElemCount_s* counts, int nation, int 
 int MonthSpan(NationElemStat_s* stats, int nation, int type) {
     const NationElemStat_s* s = ElemStatAt(stats, nation, type);
     return s ? s->firstMonth + s->lastMonth : 0;
+}
+
+// The name of a type's code, as the exchange log lines show it beside the
+// type's nation.
+std::u16string CodeName(int type) {
+    return EngWiden(ElemTypeName(ElementTypeCode(type)));
 }
 
 int WeighedUp(int factor, int need) {
@@ -294,7 +301,7 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
         if (!anyNation && (e.nat == kNationSoviet) != sovietUnit) return false;
         if (IsElementBuildableFor(t, u.nat)) return true;
         const PoolView_s v = ViewCounts(counts, u.nat, t);
-        return std::max<int64_t>(0, v.inPool - v.missing) >= total;
+        return v.inPool - v.missing >= total;
     };
     int best = 0, bestScore = 0;
     auto consider = [&](int t) {
@@ -323,11 +330,13 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
         const ElemLogName_s a = ElemLogName(s.u), b = ElemLogName(best);
         const PoolView_s va = ViewCounts(counts, u.nat, s.u), vb = ViewCounts(counts, u.nat, best);
         LogLogistics(
-            u"[%d.%d] %s %s selected [%d] %s (%s %d/%d%s, %d in pool, %d in use, %d is missing, %d%% "
-            u"fill) to %s [%d] %s (%s %d/%d%s, %d in pool, %d in use, %d is missing) with %d%% chance",
-            unit, slot, n.name, n.type, a.id, a.name, a.nation, a.month, a.year, a.mark, va.inPool, va.inUse,
-            va.missing, share, onlyType > 0 ? u"upgrade" : u"swap", b.id, b.name, b.nation, b.month, b.year,
-            b.mark, vb.inPool, vb.inUse, vb.missing, chance);
+            u"[%d.%d] %s %s selected [%d] %s (%s %s %d/%d%s, %d in pool, %d in use, %d is missing, %d%% "
+            u"fill) to %s [%d] %s (%s %s %d/%d%s, %d in pool, %d in use, %d is missing, %d%% fill) with %d%% "
+            u"chance",
+            unit, slot, n.name, n.type, a.id, a.name, a.nation, CodeName(s.u), a.month, a.year, a.mark,
+            va.inPool, va.inUse, va.missing, share, onlyType > 0 ? u"upgrade" : u"swap", b.id, b.name,
+            b.nation, CodeName(best), b.month, b.year, b.mark, vb.inPool, vb.inUse, vb.missing,
+            ClampedPercent(vb.inPool - vb.missing, total, 100, 0), chance);
     }
     return best;
 }
@@ -373,11 +382,12 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
 
         if (nearEnemy && !IsSideComputerControlled(side)) chance = CeilDiv(chance, 2);
         if (!(chance > 0 && GetUnitRandom(unit, 100) < chance)) {
-            LogLogistics(u"[%d.%d] %s %s fails to %s %d+%d x [%d] %s (%s %d/%d%s) to [%d] %s (%s %d/%d%s) "
-                         u"(%d%% chance)",
-                         unit, i, n.name, n.type, ModeVerb(false, swapMode), int(s.num), int(s.dam), a.id,
-                         a.name, a.nation, a.month, a.year, a.mark, b.id, b.name, b.nation, b.month, b.year,
-                         b.mark, chance);
+            LogLogistics(
+                u"[%d.%d] %s %s fails to %s %d+%d x [%d] %s (%s %s %d/%d%s) to [%d] %s (%s %s %d/%d%s) "
+                u"(%d%% chance)",
+                unit, i, n.name, n.type, ModeVerb(false, swapMode), int(s.num), int(s.dam), a.id, a.name,
+                a.nation, CodeName(old), a.month, a.year, a.mark, b.id, b.name, b.nation, CodeName(G),
+                b.month, b.year, b.mark, chance);
             continue;
         }
 
@@ -410,12 +420,13 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
         while (x.W > 0 && x.armCost > armPool / 10)
             GiveUpOne(x, g);
         if (x.W <= 0) {
-            LogLogistics(
-                u"[%d.%d] %s %s fails to %s %d+%d x [%d] %s (%s %d/%d%s) to %d x [%d] %s (%s %d/%d%s) (%d "
-                u"ready men, %d men, %d ARM, %d to be converted, %d to be built, %d%% chance)",
-                unit, i, n.name, n.type, ModeVerb(x.conversion, swapMode), num, dam, a.id, a.name, a.nation,
-                a.month, a.year, a.mark, x.W, b.id, b.name, b.nation, b.month, b.year, b.mark, menReturned,
-                x.menNeeded, x.armCost, x.converted, x.toBuild, chance);
+            LogLogistics(u"[%d.%d] %s %s fails to %s %d+%d x [%d] %s (%s %s %d/%d%s) to %d x [%d] %s (%s %s "
+                         u"%d/%d%s) (%d ready men, %d men, %d ARM, %d to be converted, %d to be built, %d%% "
+                         u"chance)",
+                         unit, i, n.name, n.type, ModeVerb(x.conversion, swapMode), num, dam, a.id, a.name,
+                         a.nation, CodeName(old), a.month, a.year, a.mark, x.W, b.id, b.name, b.nation,
+                         CodeName(G), b.month, b.year, b.mark, menReturned, x.menNeeded, x.armCost,
+                         x.converted, x.toBuild, chance);
             continue;
         }
 
@@ -443,13 +454,13 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
             }
         if (!passed) {
             LogLogistics(
-                u"[%d.%d] %s %s fails to %s %d+%d x [%d] %s (%s %d/%d%s) to %d x [%d] %s (%s %d/%d%s) (%d "
-                u"ready men, %d men, %d ARM, %d to be converted, %d to be built, %d%% chance, %d%% have, "
+                u"[%d.%d] %s %s fails to %s %d+%d x [%d] %s (%s %s %d/%d%s) to %d x [%d] %s (%s %s %d/%d%s) "
+                u"(%d ready men, %d men, %d ARM, %d to be converted, %d to be built, %d%% chance, %d%% have, "
                 u"%d%% get, %d%% build, %d%% pool, %d%% men, %d%% ARM)",
                 unit, i, n.name, n.type, ModeVerb(x.conversion, swapMode), num, dam, a.id, a.name, a.nation,
-                a.month, a.year, a.mark, x.W, b.id, b.name, b.nation, b.month, b.year, b.mark, menReturned,
-                x.menNeeded, x.armCost, x.converted, x.toBuild, chance, needF, getF, buildF, poolF, menF,
-                armF);
+                CodeName(old), a.month, a.year, a.mark, x.W, b.id, b.name, b.nation, CodeName(G), b.month,
+                b.year, b.mark, menReturned, x.menNeeded, x.armCost, x.converted, x.toBuild, chance, needF,
+                getF, buildF, poolF, menF, armF);
             continue;
         }
 
@@ -532,12 +543,13 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
                         ModeWord(x.conversion, swapMode, true), a.name, a.month, a.year % 100, b.name,
                         b.month, b.year % 100);
         LogLogistics(
-            u"[%d.%d] %s %s %s %d+%d x [%d] %s (%s %d/%d%s) to %d x [%d] %s (%s %d/%d%s) (%d ready men, "
-            u"%d men, %d ARM, %d converted, %d built, %d lost, %d%% chance, %d%% have, %d%% get, %d%% "
+            u"[%d.%d] %s %s %s %d+%d x [%d] %s (%s %s %d/%d%s) to %d x [%d] %s (%s %s %d/%d%s) (%d ready "
+            u"men, %d men, %d ARM, %d converted, %d built, %d lost, %d%% chance, %d%% have, %d%% get, %d%% "
             u"build, %d%% pool, %d%% men, %d%% ARM, exp %d -> %d, expAccum %d -> %d, fat %d -> %d)",
             unit, i, n.name, n.type, ModeWord(x.conversion, swapMode, false), num, dam, a.id, a.name,
-            a.nation, a.month, a.year, a.mark, x.W, b.id, b.name, b.nation, b.month, b.year, b.mark,
-            menReturned, x.menNeeded, x.armCost, x.converted, x.toBuild, lost, chance, needF, getF, buildF,
-            poolF, menF, armF, expBefore, int(s.exp), accBefore, int(s.expAccum), fatBefore, int(s.fat));
+            a.nation, CodeName(old), a.month, a.year, a.mark, x.W, b.id, b.name, b.nation, CodeName(G),
+            b.month, b.year, b.mark, menReturned, x.menNeeded, x.armCost, x.converted, x.toBuild, lost,
+            chance, needF, getF, buildF, poolF, menF, armF, expBefore, int(s.exp), accBefore, int(s.expAccum),
+            fatBefore, int(s.fat));
     }
 }

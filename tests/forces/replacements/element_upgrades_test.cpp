@@ -6,17 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/utf.h"
 
 #include "forces/replacements/replacement_stats.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
+#include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -63,6 +73,20 @@ class ElementUpgrades : public ::testing::Test {
         }
         return false;
     }
+    // A retired German tank whose upgrade has 1000 in the pool, and men
+    // enough for any exchange: {old, newer}.
+    std::pair<int, int> TankUpgrade() {
+        const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
+        const int old = w.AddElemType({.name = "PzKw IVD",
+                                       .type = 12,
+                                       .nat = kNationGermany,
+                                       .men = 5,
+                                       .last = 1941,
+                                       .upgrade = newer});
+        w.ElemPool(kNationGermany, manpower, 100000);
+        PoolCount(kNationGermany, newer, 1000);
+        return {old, newer};
+    }
     static std::u16string LastMessage(int category) {
         std::u16string text;
         for (const EventMsg_s& m : gEventMsgs)
@@ -94,12 +118,8 @@ TEST_F(ElementUpgrades, TheChainOffersTheFirstAvailableType) {
 }
 
 TEST_F(ElementUpgrades, AnUpgradedSlotIsNotSwappedInTheSamePhase) {
-    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
-    const int old = w.AddElemType(
-        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
+    const auto [old, newer] = TankUpgrade();
     const int other = w.AddElemType({.name = "PzKw III", .type = 12, .nat = kNationGermany, .men = 5});
-    w.ElemPool(kNationGermany, manpower, 100000);
-    PoolCount(kNationGermany, newer, 1000);
     PoolCount(kNationGermany, other, 1000);
     const int u = UnitWith(kNationGermany, old, 10, 10);
     int counters[kUnitSlots] = {};
@@ -120,6 +140,90 @@ TEST_F(ElementUpgrades, AnUpgradedSlotIsNotSwappedInTheSamePhase) {
         EXPECT_EQ(gUnits[u].sqd[0].u, newer);
         EXPECT_EQ(gUnits[u].sqd[0].fired, 0) << "the mark lasts one phase";
     }
+}
+
+TEST_F(ElementUpgrades, TheLogNamesBothTypesWithNationAndKind) {
+    TempDir_c dir;
+    DataBaseScope_c base(dir.Path());
+    std::filesystem::create_directories(dir.File("dat/save"));
+    const auto [old, newer] = TankUpgrade();
+    const int u = UnitWith(kNationGermany, old, 10, 6);
+    int counters[kUnitSlots] = {};
+    gLogisticsLogOn = true;
+    const bool done = ExchangeOnce(u, false, counters);
+    gLogisticsLogOn = false;
+    ASSERT_TRUE(done);
+    std::ifstream in(EngUtf16ToUtf8(GameLogPath(GameLog_e::Logistics)), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    // The selection names both types with their counts and fills; the
+    // exchange names both types again.
+    const std::string from = "PzKw IVD (GE Light Tank ", to = "PzKw IVF2 (GE Light Tank ";
+    const size_t selected = log.find("Division selected [" + std::to_string(old) + "] " + from);
+    ASSERT_NE(selected, std::string::npos) << log;
+    const std::string line = log.substr(selected, log.find("\r\n", selected) - selected);
+    EXPECT_NE(line.find("0 is missing, 60% fill) to upgrade [" + std::to_string(newer) + "] " + to),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("1000 in pool, 0 in use, 0 is missing, 100% fill) with 100% chance"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(log.find("Division upgrades 6+0 x [" + std::to_string(old) + "] " + from), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("to 10 x [" + std::to_string(newer) + "] " + to), std::string::npos) << log;
+}
+
+TEST_F(ElementUpgrades, ATypeQualifiesOnlyWhenItsFreeStockCoversTheSlot) {
+    // An emptied slot asks for nothing more: a type whose pool is below
+    // what is missing elsewhere still has no stock to give.
+    const int held = w.AddElemType({.name = "PzKw II", .type = 12, .nat = kNationGermany, .men = 3});
+    const int other = w.AddElemType({.name = "PzKw 38t", .type = 12, .nat = kNationGermany, .men = 4});
+    const int u = UnitWith(kNationGermany, held, 10, 0);
+    struct Case_s {
+        int inPool, missing, expected;
+    };
+    for (const Case_s& c : {Case_s{0, 105, 0}, Case_s{105, 105, other}, Case_s{104, 105, 0}}) {
+        *ElemCountAt(tables.Counts(), kNationGermany, other) = {c.inPool, 100, c.missing};
+        int chance = 0;
+        EXPECT_EQ(SelectUpgradeCandidate(u, 0, false, 0, tables.Stats(), tables.Counts(), 0, 0, 0, &chance),
+                  c.expected)
+            << c.inPool << " in pool";
+    }
+}
+
+TEST_F(ElementUpgrades, TheSwapIndexPicksWhatAFullScanPicks) {
+    // Related by code, by code group (35 and 64 count as 12), along chains
+    // either way and round a loop; and unrelated ones around them.
+    std::vector<int> types;
+    for (int code : {12, 35, 64, 13, 14, 1, 7, 12, 13})
+        types.push_back(w.AddElemType({.name = "T", .type = code, .nat = kNationGermany, .men = 4}));
+    GroundElemAt(types[0]).upgrade = int16_t(types[3]);
+    GroundElemAt(types[3]).upgrade = int16_t(types[4]);
+    GroundElemAt(types[4]).upgrade = int16_t(types[3]);
+    GroundElemAt(types[5]).upgrade = int16_t(types[6]);
+    GroundElemAt(types[8]).upgrade = int16_t(types[1]);
+    // Every second type is short everywhere and wants to change; the others
+    // have stock to offer.
+    for (size_t k = 0; k < types.size(); ++k)
+        *ElemCountAt(tables.Counts(), kNationGermany, types[k]) =
+            k % 2 ? ElemCount_s{0, 100, 100} : ElemCount_s{int(1000 + 10 * k), 10, int(k)};
+    int found = 0;
+    for (int slotType : types) {
+        const int u = UnitWith(kNationGermany, slotType, 10, 6);
+        int results[2] = {}, chances[2] = {};
+        for (bool plain : {false, true}) {
+            const UpgradeCandidateIndex_c index;
+            SetPlainUpgradeSearch(plain);
+            results[plain] = SelectUpgradeCandidate(u, 0, false, 0, tables.Stats(), tables.Counts(), 4, 0, 0,
+                                                    &chances[plain]);
+            SetPlainUpgradeSearch(false);
+        }
+        EXPECT_EQ(results[0], results[1]) << slotType;
+        EXPECT_EQ(chances[0], chances[1]) << slotType;
+        found += results[1] > 0;
+    }
+    EXPECT_GT(found, 2);
 }
 
 TEST_F(ElementUpgrades, CapturedTypesOpenToTheSovietsFromOctober1941) {
@@ -194,11 +298,7 @@ TEST_F(ElementUpgrades, AnExchangeTakesAtMostATenthOfTheManpowerPool) {
 }
 
 TEST_F(ElementUpgrades, NearTheEnemyAHumanSidesChanceIsHalved) {
-    const int newer = w.AddElemType({.name = "PzKw IVF2", .type = 12, .nat = kNationGermany, .men = 5});
-    const int old = w.AddElemType(
-        {.name = "PzKw IVD", .type = 12, .nat = kNationGermany, .men = 5, .last = 1941, .upgrade = newer});
-    w.ElemPool(kNationGermany, manpower, 100000);
-    PoolCount(kNationGermany, newer, 1000);
+    const auto [old, newer] = TankUpgrade();
     const int u = UnitWith(kNationGermany, old, 10, 10);
     const Unit_s keep = gUnits[u];
     // Which of 40 seeds upgrade the slot (a chance of 100 before halving).
