@@ -100,7 +100,10 @@ int MonthIndex(int year, int month) {
 // delayYears < 0: never obsolete.
 bool IsPastLastMonthBy(int lastYear, int lastMonth, int delayYears) {
     if (lastYear <= 0 || delayYears < 0) return false;
-    return IsPastEndDate(lastYear + delayYears, lastMonth, -1);
+    // An open last month is the last year's own (September in 1945, else
+    // December); the delay moves that month on, not the default.
+    const int month = lastMonth != 0 ? lastMonth : lastYear == 1945 ? 9 : 12;
+    return IsPastEndDate(lastYear + delayYears, month, -1);
 }
 
 } // namespace

@@ -302,6 +302,32 @@ TEST_F(PoolSteps, ObsoleteDatesAndTheSideDecideWhatIsScrapped) {
     gGroundElems[gun].scrapType = 254;
     EXPECT_FALSE(IsElementObsolete(gun)) << "a type without a last year never is";
 
+    // A last month left open is the last year's own (December, September in
+    // 1945); the delay moves that month on.
+    struct OpenCase_s {
+        int last, year, month;
+        bool obsolete;
+    };
+    const OpenCase_s open[] = {{1944, 1945, 10, false},
+                               {1944, 1945, 12, false},
+                               {1944, 1946, 1, true},
+                               {1945, 1946, 9, false},
+                               {1945, 1946, 10, true}};
+    for (const OpenCase_s& c : open) {
+        SCOPED_TRACE(std::to_string(c.last) + " open, " + std::to_string(c.year) + "/" +
+                     std::to_string(c.month));
+        w.Date(c.year, c.month, 1);
+        gGroundElems[gun].last = int16_t(c.last);
+        gGroundElems[gun].lastMonth = 0;
+        gGroundElems[gun].scrapType = 0; // one year
+        EXPECT_EQ(IsElementObsolete(gun), c.obsolete);
+        gAircraft[plane].lastYear = int16_t(c.last);
+        gAircraft[plane].lastMonth = 0;
+        gAircraft[plane].scrapType = 1;
+        EXPECT_EQ(IsAircraftObsolete(plane), c.obsolete);
+    }
+    gGroundElems[gun].lastMonth = 6;
+
     // Only the moving side's nations scrap.
     w.Date(1943, 1, 1);
     gGroundElems[gun].last = 1941;
