@@ -188,6 +188,9 @@ void BuildYesNoBox(int window) {
     if (EngGuiInfo_s* e = gGuiData.EntryAt(window)) {
         e->slotColour[0] = kYesNoTextColour;
         if (e->list != nullptr) {
+            // The list took the window's place before the box was sized for
+            // this question; its area (and so its clip) follows the box.
+            e->list->SetArea(box);
             e->list->SetSlotColour(0, kYesNoTextColour);
             e->list->SetSlotColour2(0, 0);
             e->list->SetSlotColour2(1, kYesNoHoverFill);

@@ -165,6 +165,64 @@ TEST_F(YesNoBoxTest, TheButtonsNameTheirKeysAndTheOneUnderThePointerShowsGreen) 
     EXPECT_EQ(gLook.underPointer & 0xFFFFFFu, 0x00F000u) << "the button under the pointer stands on green";
 }
 
+// Where the open box's texts and buttons stand against what the box draws
+// in: its rectangle and the clip of its element list.
+struct BoxReach_s {
+    bool seen = false;
+    EngRect_s box{}, area{};
+    int elements = 0, outside = 0;
+};
+BoxReach_s gReach;
+
+void ReachPump(int flag) {
+    gShellPump(flag);
+    const EngGuiInfo_s* e = EngGuiFindScreen(&gGuiData, 'N');
+    if (gReach.seen || EngWindowPriorityByKey('N') <= 0 || e == nullptr || e->list == nullptr ||
+        e->list->count == 0)
+        return;
+    gReach.seen = true;
+    gReach.box = GetYesNoBoxRect();
+    const EngElementList_c& l = *e->list;
+    gReach.area = l.area;
+    for (int i = 0; i < l.count; ++i) {
+        const EngElement_s& el = l.elements[i];
+        const int ox = l.OriginX(el), oy = l.OriginY(el);
+        ++gReach.elements;
+        if (el.rect.left + ox < l.area.left || el.rect.right + ox > l.area.right ||
+            el.rect.top + oy < l.area.top || el.rect.bottom + oy > l.area.bottom)
+            ++gReach.outside;
+    }
+}
+
+TEST_F(YesNoBoxTest, EveryLineAndButtonOfAQuestionShowsWithinTheBox) {
+    EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
+    gActiveScreenId = kScreenMainMenu;
+    gUiYesNoDialogArt = 0;
+    std::u16string longer;
+    for (int i = 0; i < 30; ++i)
+        longer += u"word ";
+    // A one-line question wider than the box's least size, a question of
+    // several lines taller than it, and a short one after them.
+    const std::u16string questions[] = {u"Set unit to static (-1 AP)?", u"Reactivate static unit (-2 AP)?",
+                                        longer + u"?", u"Exit ?"};
+    gShellPump = gPumpHook;
+    gPumpHook = ReachPump;
+    for (const std::u16string& q : questions) {
+        gReach = {};
+        Script("wait 5\nkey n\n");
+        EXPECT_EQ(ShowYesNoBox(false, u"%s", q.c_str()), 0);
+        const std::string name(q.begin(), q.end());
+        ASSERT_TRUE(gReach.seen) << name;
+        EXPECT_EQ(gReach.area.left, gReach.box.left) << name;
+        EXPECT_EQ(gReach.area.top, gReach.box.top) << name;
+        EXPECT_EQ(gReach.area.right, gReach.box.right) << name;
+        EXPECT_EQ(gReach.area.bottom, gReach.box.bottom) << name;
+        EXPECT_GE(gReach.elements, 3) << name;
+        EXPECT_EQ(gReach.outside, 0) << name << ": a line or button is cut by the clip";
+    }
+    gPumpHook = gShellPump;
+}
+
 TEST_F(YesNoBoxTest, TheExitQuestionNoKeepsTheGameRunning) {
     Script("wait 5\nkey n\n");
     EXPECT_FALSE(AskExitGame());
