@@ -319,13 +319,19 @@ TEST_F(SampleUpkeep, MenDisabledInBattlesReturnToThePools) {
         ASSERT_EQ(back.size(), 1u) << p.logistics;
         EXPECT_GE(back[0][1], 1);
         EXPECT_EQ(back[0][3], back[0][0]);
-        // Nothing in the Axis phase touches the German pool before the
-        // return: the pool as the phase began, grown by it. (Soviet units
-        // leaving the map hand their men back before it.)
+        // Before the return only the release of the transfer pool touches the
+        // German pool in the Axis phase (the men that battles sent back, a
+        // quarter, at least one, each phase): the pool as the phase began,
+        // grown by both. (Soviet units leaving the map hand their men back
+        // before it.)
         if (p.side == "Ax") {
             const auto began = Numbers(p.debug, R"(\nGermany manpower active pool: (-?\d+)\n)");
+            const auto transfer = Numbers(p.debug, R"(\nGermany manpower transfer pool: (-?\d+)\n)");
             ASSERT_GE(began.size(), 1u) << p.debug;
-            EXPECT_EQ(back[0][2], began[0][0] + back[0][0]);
+            ASSERT_GE(transfer.size(), 1u) << p.debug;
+            const int64_t t = transfer[0][0];
+            const int64_t released = t > 3 ? t / 4 : t >= 1 ? 1 : 0;
+            EXPECT_EQ(back[0][2], began[0][0] + released + back[0][0]);
         }
     }
 }

@@ -136,9 +136,13 @@ TEST_F(HexPickView, ThePointerPicksTheHexDrawnUnderItAtEveryZoom) {
     gUiHideUnits = 1;
     gPrefs.words[kPrefShowWeather] = 0;
     // Locations and their names cover the hexes around them: taken off the
-    // map, they leave the terrain's own patches to judge the picks by.
+    // map (the hexes keep the location they hold, drawn from there), they
+    // leave the terrain's own patches to judge the picks by.
     for (City_s& c : gCities.city)
         c.x = c.y = 0;
+    for (int x = 0; x < kMapDim; ++x)
+        for (int y = 0; y < kMapDim; ++y)
+            HexAt(x, y).city = 0;
     IndexLocationsInHexes();
     // Out to the lowest zoom, then at each zoom on the way in four views:
     // where the zoom left it, two hexes right, two down, two left, and back
