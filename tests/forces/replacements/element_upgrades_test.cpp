@@ -298,7 +298,9 @@ TEST_F(ElementUpgrades, AnExchangeTakesAtMostATenthOfTheManpowerPool) {
 }
 
 TEST_F(ElementUpgrades, NearTheEnemyAHumanSidesChanceIsHalved) {
-    const auto [old, newer] = TankUpgrade();
+    // Plain names: the lambda below captures them.
+    const auto types = TankUpgrade();
+    const int old = types.first, newer = types.second;
     const int u = UnitWith(kNationGermany, old, 10, 10);
     const Unit_s keep = gUnits[u];
     // Which of 40 seeds upgrade the slot (a chance of 100 before halving).
