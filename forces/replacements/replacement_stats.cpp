@@ -37,6 +37,24 @@ void MoveElemCountToMissing(ElemCount_s* counts, int nation, int type, int n) {
     AddStat(&c->missing, n);
 }
 
-ReplacementStats_c::ReplacementStats_c()
-    : stats_(size_t(kStatNations) * kStatElemTypes, NationElemStat_s{}),
-      counts_(size_t(kStatNations) * kStatElemTypes, ElemCount_s{}) {}
+namespace {
+
+constexpr size_t kStatRows = size_t(kStatNations) * kStatElemTypes;
+
+// The storage a finished pass left for the next (main thread only).
+std::vector<NationElemStat_s> gSpareStats;
+std::vector<ElemCount_s> gSpareCounts;
+
+} // namespace
+
+ReplacementStats_c::ReplacementStats_c() {
+    stats_.swap(gSpareStats);
+    counts_.swap(gSpareCounts);
+    stats_.assign(kStatRows, NationElemStat_s{});
+    counts_.assign(kStatRows, ElemCount_s{});
+}
+
+ReplacementStats_c::~ReplacementStats_c() {
+    if (gSpareStats.empty()) gSpareStats.swap(stats_);
+    if (gSpareCounts.empty()) gSpareCounts.swap(counts_);
+}

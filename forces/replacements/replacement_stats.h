@@ -50,9 +50,15 @@ void MoveElemCountToMissing(ElemCount_s* counts, int nation, int type, int n);
 
 // The two tables of one replacement phase, zeroed when made and released
 // with the owner.
+// The tables of one replacement pass, all zero when made. The storage of a
+// finished pass is kept for the next one (the tables are large and every
+// phase makes them three times), so that only their zeroing is repeated.
 class ReplacementStats_c {
   public:
     ReplacementStats_c();
+    ~ReplacementStats_c();
+    ReplacementStats_c(const ReplacementStats_c&) = delete;
+    ReplacementStats_c& operator=(const ReplacementStats_c&) = delete;
     NationElemStat_s* Stats() { return stats_.data(); }
     ElemCount_s* Counts() { return counts_.data(); }
 
