@@ -9,6 +9,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace advance_date_cmd {
 
 bool ParseNumber(const std::string& text, size_t from, size_t len, int& out) {
     if (from + len > text.size()) return false;
@@ -33,9 +34,11 @@ int Run(const std::string& text) {
     return 0;
 }
 
+} // namespace advance_date_cmd
 } // namespace
 
 ToolRun ToolDefineAdvanceDate(CLI::App& app) {
+    using namespace advance_date_cmd;
     auto date = std::make_shared<std::string>();
     app.add_option("DATE", *date, "a date of the game's calendar, YYYY-MM-DD")->required()->type_name("");
     return [date] { return Run(*date); };

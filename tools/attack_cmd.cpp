@@ -32,6 +32,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace attack_cmd {
 
 struct Options_s {
     uint32_t seed = 0;
@@ -166,9 +167,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace attack_cmd
 } // namespace
 
 ToolRun ToolDefineAttack(CLI::App& app) {
+    using namespace attack_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

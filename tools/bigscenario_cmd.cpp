@@ -11,6 +11,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace bigscenario_cmd {
 
 struct Options_s {
     std::string dir;
@@ -24,9 +25,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace bigscenario_cmd
 } // namespace
 
 ToolRun ToolDefineBigScenario(CLI::App& app) {
+    using namespace bigscenario_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the folder to write into; its dat/ folder is made when missing");
     ToolAddSeedOption(app, o->seed, nullptr,

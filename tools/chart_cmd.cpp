@@ -13,6 +13,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace chart_cmd {
 
 struct Options_s {
     std::string csv, out;
@@ -39,9 +40,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace chart_cmd
 } // namespace
 
 ToolRun ToolDefineChart(CLI::App& app) {
+    using namespace chart_cmd;
     auto o = std::make_shared<Options_s>();
     app.add_option("FILE", o->csv, "the figures written by play --stats (relative to the working folder)")
         ->required()

@@ -24,6 +24,7 @@
 #include "turn/checks/game_invariants.h"
 
 namespace {
+namespace check_cmd {
 
 // Lines per derived field before the rest are only counted.
 constexpr int kLinesPerField = 8;
@@ -72,9 +73,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace check_cmd
 } // namespace
 
 ToolRun ToolDefineCheck(CLI::App& app) {
+    using namespace check_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

@@ -15,6 +15,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace dump_cmd {
 
 const char* KindName(uint32_t kind) {
     return kind == kChunkKindRandom ? "random" : kind == 0 ? "block" : "other";
@@ -81,9 +82,11 @@ int Run(const std::string& file, uint32_t versionOption, bool versionGiven) {
     return 0;
 }
 
+} // namespace dump_cmd
 } // namespace
 
 ToolRun ToolDefineDump(CLI::App& app) {
+    using namespace dump_cmd;
     struct Options_s {
         std::string file;
         uint32_t version = 3;

@@ -34,6 +34,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace move_cmd {
 
 struct Options_s {
     uint32_t seed = 0;
@@ -147,9 +148,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace move_cmd
 } // namespace
 
 ToolRun ToolDefineMove(CLI::App& app) {
+    using namespace move_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

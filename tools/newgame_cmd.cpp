@@ -21,6 +21,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace newgame_cmd {
 
 struct Options_s {
     std::string dir, scenario, out;
@@ -93,9 +94,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace newgame_cmd
 } // namespace
 
 ToolRun ToolDefineNewGame(CLI::App& app) {
+    using namespace newgame_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     app.add_option(

@@ -24,6 +24,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace path_cmd {
 
 struct Options_s {
     std::string dir, save;
@@ -104,9 +105,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace path_cmd
 } // namespace
 
 ToolRun ToolDefinePath(CLI::App& app) {
+    using namespace path_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

@@ -41,6 +41,7 @@
 #include "turn/weather/weather.h"
 
 namespace {
+namespace play_cmd {
 
 constexpr int kMaxTurns = 1000;
 
@@ -158,9 +159,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace play_cmd
 } // namespace
 
 ToolRun ToolDefinePlay(CLI::App& app) {
+    using namespace play_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     app.add_option("SAVE", o->save, "the saved game to play (relative to the working folder)")

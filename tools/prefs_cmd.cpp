@@ -13,6 +13,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace prefs_cmd {
 
 int Run(const std::string& dir) {
     if (dir.empty() || !SysIsDirectory(dir)) return ToolFail("prefs: '%s' is not a folder", dir.c_str());
@@ -34,9 +35,11 @@ int Run(const std::string& dir) {
     return 0;
 }
 
+} // namespace prefs_cmd
 } // namespace
 
 ToolRun ToolDefinePrefs(CLI::App& app) {
+    using namespace prefs_cmd;
     auto dir = std::make_shared<std::string>();
     ToolAddDataOption(app, *dir, "the data folder: the folder that holds dat/");
     return [dir] { return Run(*dir); };

@@ -15,6 +15,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace resume_cmd {
 
 struct Options_s {
     std::string dir, save, out;
@@ -51,9 +52,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace resume_cmd
 } // namespace
 
 ToolRun ToolDefineResume(CLI::App& app) {
+    using namespace resume_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

@@ -16,6 +16,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace roundtrip_cmd {
 
 struct Options_s {
     std::string in, out;
@@ -81,9 +82,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace roundtrip_cmd
 } // namespace
 
 ToolRun ToolDefineRoundtrip(CLI::App& app) {
+    using namespace roundtrip_cmd;
     auto o = std::make_shared<Options_s>();
     app.add_option("IN", o->in, "the block file to read")->required()->type_name("");
     app.add_option("OUT", o->out, "the file to write (relative to the working folder)")

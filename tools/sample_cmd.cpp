@@ -12,6 +12,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace sample_cmd {
 
 struct Options_s {
     std::string dir;
@@ -30,9 +31,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace sample_cmd
 } // namespace
 
 ToolRun ToolDefineSample(CLI::App& app) {
+    using namespace sample_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the folder to write into; its dat/ folder is made when missing");
     ToolAddSeedOption(app, o->seed, nullptr,

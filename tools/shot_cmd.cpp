@@ -13,6 +13,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace shot_cmd {
 
 int Run(const std::vector<std::string>& args, const std::string& out) {
     const std::string outProblem = ToolOutputProblem(out);
@@ -58,9 +59,11 @@ int Run(const std::vector<std::string>& args, const std::string& out) {
     return 0;
 }
 
+} // namespace shot_cmd
 } // namespace
 
 ToolRun ToolDefineShot(CLI::App& app) {
+    using namespace shot_cmd;
     struct Options_s {
         std::vector<std::string> images;
         std::string out;

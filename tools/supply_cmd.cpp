@@ -32,6 +32,7 @@
 #include "turn/supply/supply_status.h"
 
 namespace {
+namespace supply_cmd {
 
 struct Options_s {
     std::string dir, save, grid;
@@ -173,9 +174,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace supply_cmd
 } // namespace
 
 ToolRun ToolDefineSupply(CLI::App& app) {
+    using namespace supply_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace {
+namespace translation_cmd {
 
 // A file name as it can be shown on one line: control characters as \n,
 // \r, \t or \xNN.
@@ -77,9 +78,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace translation_cmd
 } // namespace
 
 ToolRun ToolDefineTranslationScan(CLI::App& app) {
+    using namespace translation_cmd;
     auto o = std::make_shared<Options_s>();
     app.add_option("--config", o->config, "the scan configuration: lines of MASK,src or MASK,inc")
         ->type_name("FILE")
