@@ -34,6 +34,15 @@ int ElemOf(int obType, int slot) {
     return ObTypeAt(obType).sqd[slot];
 }
 
+// A Soviet ground leader without a command, 0 when there is none.
+int FreeSovietLeader() {
+    for (int id = 1; id < kMaxLeaders; ++id) {
+        const Leader_s& l = gLeaders[id];
+        if (l.nat == kNationSoviet && l.unit == 0 && l.special == 0 && l.pol > 0) return id;
+    }
+    return 0;
+}
+
 } // namespace
 
 void ShapeSampleBuildTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
@@ -75,6 +84,7 @@ void ShapeSampleBuilds(FixtureWorld_c& w) {
                    .obType = armyType,
                    .hhq = stavka,
                    .hq = kHqArmy,
+                   .leader = FreeSovietLeader(),
                    .morale = 62});
         RebuildUnitHexIndex();
         ++placed;

@@ -65,6 +65,7 @@ TEST(SampleBuildShapes, TheSampleHoldsBuildKindsAndTheArmiesTheLimitsCount) {
         ++armies;
         EXPECT_GT(u.x, 0) << "on the map";
         EXPECT_EQ(u.hq, kHqArmy);
+        EXPECT_GT(u.leader, 0) << "an army HQ has its commander";
         EXPECT_TRUE(UnitNameContains(u.hhq, "STAVKA"));
     }
     EXPECT_EQ(armies, int(std::size(kSampleReserveArmies)));
