@@ -206,7 +206,7 @@ int BuildSupportUnit(int hq, int /*typeRecord*/, int obType, bool pay) {
     const int id = FormNewSovietSupportUnit(hq, obType);
     if (id == 0) return 0;
     if (pay) ChangeAdminPoints(side, -price, true);
-    if (!ComputerSideMoving()) ShowTimedMessage(u"%s has been formed", EngWiden(UnitFullName(id)));
+    if (gGameState.aiMoving == 0) ShowTimedMessage(u"%s has been formed", EngWiden(UnitFullName(id)));
     return id;
 }
 
@@ -263,7 +263,7 @@ int BuildSovietBrigade(int kind, int hq) {
     const SovietBuildKind_s* row = SovietBuildKind(kind);
     if (row == nullptr) return 0;
     int x, y;
-    if (IsUnitId(hq) && gUnits[hq].type > 0) {
+    if (IsUnitId(hq)) {
         x = gUnits[hq].x;
         y = gUnits[hq].y;
     } else {

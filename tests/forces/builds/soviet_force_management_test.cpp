@@ -28,6 +28,7 @@
 #include "state/records/table_access.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
+#include "tests/forces/builds/build_world.h"
 #include "tools/fixture_builder.h"
 
 namespace soviet_force_management_test {
@@ -51,14 +52,7 @@ class ForceManagement : public ::testing::Test {
     void SetUp() override {
         base = std::make_unique<DataBaseScope_c>(dir.Path());
         std::filesystem::create_directories(dir.File("dat/save"));
-        w.Clear();
-        SeedAllRandom(5);
-        w.PlayArea(10, 10, 70, 70);
-        w.ControlRect(10, 10, 40, 70, kSideSoviet);
-        w.ControlRect(41, 10, 70, 70, kSideAxis);
-        w.Date(1941, 8, 10);
-        w.Turn(7);
-        w.SideToMove(kSideSoviet);
+        StartBuildWorld(w, 5);
         w.ComputerSide(kSideSoviet, true);
         const int s = kNationSoviet;
         manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .men = 1});

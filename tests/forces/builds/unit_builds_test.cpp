@@ -24,6 +24,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/preferences.h"
+#include "tests/forces/builds/build_world.h"
 #include "tools/fixture_builder.h"
 
 namespace unit_builds_test {
@@ -56,14 +57,7 @@ class Builds : public ::testing::Test {
     int germanArtillery = 0, germanHqType = 0;
     int stavka = 0, front = 0, okh = 0;
     void SetUp() override {
-        w.Clear();
-        SeedAllRandom(11);
-        w.PlayArea(10, 10, 70, 70);
-        w.ControlRect(10, 10, 40, 70, kSideSoviet);
-        w.ControlRect(41, 10, 70, 70, kSideAxis);
-        w.Date(1941, 8, 10);
-        w.Turn(7);
-        w.SideToMove(kSideSoviet);
+        StartBuildWorld(w, 11);
         gPrefs.words[kPrefMessageDelay] = 0;
         gMessagePopupText[0] = 0;
         gAsked.clear();
