@@ -100,6 +100,20 @@ int UnitsOnHex(int x, int y) {
     return ListUnitsInHex(x, y, 0);
 }
 
+// Puts the new unit on its hex. Movement rules may still close the hex to
+// it (the map's closed corner, a neutral hex); the unit then gives up its
+// slot instead of staying in play off the map, and the build fails.
+bool PlaceNewUnit(int id, int x, int y) {
+    PlaceUnitInHex(id, x, y, false);
+    if (gUnits[id].x == x && gUnits[id].y == y) return true;
+    gUnits[id] = Unit_s{};
+    gUnitAux[id] = UnitAux_s{};
+    gGameState.unitStatus[id] = 0;
+    gGameState.unitWithdrawal[id] = 0;
+    if (gUnitCount == id + 1) gUnitCount = id; // it had raised the count
+    return false;
+}
+
 } // namespace
 
 const SovietBuildKind_s* SovietBuildKind(int kind) {
@@ -117,6 +131,7 @@ void SetUpNewUnit(int id, int side, int nation, int obType, int refX, int refY, 
     gUnitAux[id] = UnitAux_s{};
     gGameState.unitWithdrawal[id] = 0;
     gGameState.unitStatus[id] = uint8_t(status);
+    if (id >= gUnitCount) gUnitCount = id + 1; // the scans up to the count see it
     Unit_s& u = gUnits[id];
     u.name[0] = ' '; // until the unit is numbered
     u.player = int16_t(side);
@@ -246,7 +261,7 @@ int BuildFortifiedUnit(int x, int y, int side, int nation) {
     SetUpNewUnit(id, side, nation, obType, x, y, kUnitStatusRefit);
     gUnits[id].hidden = 1;
     gUnits[id].hhq = int16_t(FindHighCommandHq(nation));
-    PlaceUnitInHex(id, x, y, false);
+    if (!PlaceNewUnit(id, x, y)) return 0;
     FillFirstSlot(id);
     AssignUnitNumber(id, 1);
     if (!EditorMode() && gGameState.aiMoving == 0) {
@@ -283,7 +298,7 @@ int BuildSovietBrigade(int kind, int hq) {
     u.hq = int16_t(row->hqLevel);
     u.hidden = 1;
     u.hhq = int16_t(hq);
-    PlaceUnitInHex(id, x, y, false);
+    if (!PlaceNewUnit(id, x, y)) return 0;
     if (row->hqLevel == kHqArmy) {
         const int leader = AssignBestLeader(id, false);
         if (leader > 0) {
@@ -316,7 +331,7 @@ int CreateUnitAtHex(int x, int y, int side, const char* name) {
                  kUnitStatusRefit);
     gUnits[id].hidden = 1;
     gUnits[id].hhq = int16_t(FindHighCommandHq(nation));
-    PlaceUnitInHex(id, x, y, false);
+    if (!PlaceNewUnit(id, x, y)) return 0;
     FillFirstSlot(id);
     gUnits[id].frozen = 2;
     AssignUnitNumber(id, TextContains(name, "Combined Arms Army") ? 8 : 1);

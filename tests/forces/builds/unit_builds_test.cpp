@@ -216,6 +216,17 @@ TEST_F(Builds, AFortIsRefusedSilentlyWhereTheRulesForbidIt) {
     }
 }
 
+TEST_F(Builds, AHexClosedToUnitsTakesNoFortAndLeavesNoUnitBehind) {
+    // The map's north-western corner is closed to every unit: the new fort
+    // cannot be placed there, so it must not stay in play off the map.
+    const Fingerprint_s before;
+    const int count = gUnitCount;
+    EXPECT_EQ(BuildFortifiedUnit(30, 30, kSideSoviet, kNationSoviet), 0);
+    EXPECT_EQ(gAsked, u"Build Fortified Region?~Cost - 8 Admin Points");
+    EXPECT_TRUE(before == Fingerprint_s()) << "no unit, no charge";
+    EXPECT_EQ(gUnitCount, count);
+}
+
 TEST_F(Builds, TheComputerBuildsAFortFreeAndFilledFromItsTable) {
     ExistingForts(149); // not counted for the computer
     w.ComputerSide(kSideSoviet, true);
@@ -351,17 +362,22 @@ TEST_F(Builds, SupportBuildsThatCannotBeMadeChargeNothing) {
 }
 
 TEST_F(Builds, UnitsCreatedForTheComputerStandUnderTheHighCommand) {
-    const int id = CreateUnitAtHex(25, 25, kSideSoviet, "Rifle Division");
+    const int id = CreateUnitAtHex(25, 45, kSideSoviet, "Rifle Division");
     ASSERT_GT(id, 0);
     EXPECT_EQ(gUnits[id].type, rifleDivision);
+    EXPECT_EQ(gUnits[id].x, 25);
+    EXPECT_EQ(gUnits[id].y, 45);
     EXPECT_EQ(gUnits[id].hhq, stavka);
     EXPECT_EQ(gUnits[id].frozen, 2);
     EXPECT_EQ(gGameState.unitStatus[id], kUnitStatusRefit);
     EXPECT_EQ(Elements(id), 1);
-    EXPECT_EQ(CreateUnitAtHex(25, 25, kSideSoviet, "Mountain Division"), 0) << "no such type";
-    w.Terrain(26, 26, kTerrainWater);
-    EXPECT_EQ(CreateUnitAtHex(26, 26, kSideSoviet, "Rifle Division"), 0) << "water";
-    const int army = CreateUnitAtHex(25, 26, kSideSoviet, "HQ Combined Arms Army");
+    EXPECT_EQ(CreateUnitAtHex(25, 45, kSideSoviet, "Mountain Division"), 0) << "no such type";
+    w.Terrain(26, 46, kTerrainWater);
+    EXPECT_EQ(CreateUnitAtHex(26, 46, kSideSoviet, "Rifle Division"), 0) << "water";
+    const Fingerprint_s before;
+    EXPECT_EQ(CreateUnitAtHex(25, 25, kSideSoviet, "Rifle Division"), 0) << "a hex closed to units";
+    EXPECT_TRUE(before == Fingerprint_s()) << "no unit left off the map";
+    const int army = CreateUnitAtHex(25, 46, kSideSoviet, "HQ Combined Arms Army");
     ASSERT_GT(army, 0);
     EXPECT_EQ(Name(army), "8th");
 }
