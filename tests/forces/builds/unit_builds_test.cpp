@@ -216,6 +216,27 @@ TEST_F(Builds, AFortIsRefusedSilentlyWhereTheRulesForbidIt) {
     }
 }
 
+TEST_F(Builds, TheAxisBuildsAFortifiedZoneCountingTheFortsOfAllItsNations) {
+    const int zone = w.AddObType({.suffix = "Fortified Zone",
+                                  .type = kObTypeFort,
+                                  .nat = kNationGermany,
+                                  .toe = {{rifle, 20}},
+                                  .firstYear = 1941});
+    const int hungarianZone = w.AddObType(
+        {.suffix = "Fortified Zone", .type = kObTypeFort, .nat = kNationHungary, .toe = {{rifle, 20}}});
+    for (int i = 0; i < 52; ++i)
+        w.AddUnit({.name = "1st", .nat = kNationHungary, .obType = hungarianZone, .hhq = okh, .delay = 2});
+    ExistingForts(20); // Soviet forts do not count for the Axis
+    gGameState.productionUsage[kProductionUsageGerman] = 100;
+    w.SideToMove(kSideAxis);
+    const int id = BuildFortifiedUnit(50, 50, kSideAxis, kNationGermany);
+    EXPECT_EQ(gAsked, u"Build Fortified Zone?~Cost - 6 Admin Points") << "4 plus 52 over the third of 50";
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(gUnits[id].type, zone);
+    EXPECT_EQ(gUnits[id].hhq, okh);
+    EXPECT_EQ(gGameState.adminPoints[1], 100 - 6);
+}
+
 TEST_F(Builds, AHexClosedToUnitsTakesNoFortAndLeavesNoUnitBehind) {
     // The map's north-western corner is closed to every unit: the new fort
     // cannot be placed there, so it must not stay in play off the map.
