@@ -12,12 +12,12 @@ the hex beside the division.
 usage: run_fort_build.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare  # noqa: E402
-from run_reorganise import ADMIN, BELOW_FIRST, differs, fill_script, glyphs, names_at, soviet_units  # noqa: E402
+from game_script import fail, load_shots, prepare, run_scenario  # noqa: E402
+from run_reorganise import (ADMIN, BELOW_FIRST, differs, fill_script, glyphs, names_at,  # noqa: E402
+                            soviet_units, start_units)
 
 # The middle of the screen, where the question box stands.
 MIDDLE = (312, 284, 712, 484)
@@ -26,12 +26,7 @@ MIDDLE = (312, 284, 712, 484)
 def lone_division(tool, data, work):
     """The hex of a Soviet rifle division standing alone where the view can
     centre on it."""
-    start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
-                       capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("orvane-tool newgame: %s" % r.stderr)
-    units = soviet_units(tool, data, start)
+    units = start_units(tool, data, work)
     for name, x, y in units:
         if name.endswith("Rifle Division") and 30 < x < 160 and 10 < y < 125 and len(names_at(units, x, y)) == 1:
             return x, y, name
@@ -43,14 +38,7 @@ def main():
     data, shots = prepare(tool, work)
     x, y, division = lone_division(tool, data, work)
     script = fill_script(script, work, x, y)
-    args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
-            "none", "--script", script, "--shot-dir", shots]
-    r = subprocess.run(args, timeout=500, capture_output=True, text=True)
-    sys.stderr.write(r.stderr)
-    if r.returncode != 0:
-        fail("the game ended with %d" % r.returncode)
-    if "ended before its script" in r.stderr:
-        fail("the game ended before its script did")
+    run_scenario(orvane, data, script, shots, "none")
     p = load_shots(shots, ("fort_before", "fort_question", "fort_built"))
 
     asked = differs(p["fort_before"], p["fort_question"], MIDDLE)
