@@ -22,6 +22,7 @@
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
 #include "tools/sample_objectives.h"
+#include "tools/sample_builds.h"
 #include "tools/sample_organisation.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
@@ -664,6 +665,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
         }
     }
     ShapeSampleOrganisationTypes(w, catalog);
+    ShapeSampleBuildTypes(w, catalog);
     // Each formation type's name prefix tells the nation and the date of its
     // organisation, so that an upgrade reads "... was upgraded to Soviet Aug
     // 1941 Rifle Division".
@@ -1804,6 +1806,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSamplePools();
     PlaceSampleAirborneBrigades(w);
     ShapeSampleOrganisation(w, cat);
+    ShapeSampleBuilds(w);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,

@@ -24,6 +24,7 @@
 #include "ground/move/move_execution.h"
 #include "shell/main_loop.h"
 #include "shell/map/build_up_order.h"
+#include "shell/map/fort_build_order.h"
 #include "shell/map/hint_cache.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
@@ -159,7 +160,7 @@ void OnBuildUp(int) {
     if (!Processing()) BuildUpOrBreakDown();
 }
 void OnFortified(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Fortified units");
+    if (!Processing()) BuildFortifiedUnitHere();
 }
 void OnBuildNewUnit(int) {
     if (!Processing()) CommandNotBuiltYet(u"Building new units");

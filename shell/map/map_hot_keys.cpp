@@ -18,6 +18,7 @@
 #include "shell/main_loop.h"
 #include "shell/map/build_up_order.h"
 #include "shell/map/command_bar_screen.h"
+#include "shell/map/fort_build_order.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
@@ -244,7 +245,7 @@ void OnLetter(char c, bool shift) {
         return;
     case 'f':
         if (shift)
-            CommandNotBuiltYet(u"Fortified units");
+            BuildFortifiedUnitHere();
         else
             Flip(gUiShowForts);
         return;

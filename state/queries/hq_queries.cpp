@@ -8,6 +8,7 @@
 #include "state/queries/unit_categories.h"
 
 int32_t gSupportTarget = 0;
+uint8_t gBuildNewSupport = 0;
 
 namespace {
 
@@ -84,7 +85,7 @@ int CountReserveSupportUnits(int obTypeId) {
     return count;
 }
 
-int FindReserveSupportUnit(int obTypeId) {
+int FindReserveSupportUnitForHq(int obTypeId) {
     const int target = gSupportTarget;
     if (!IsUnitId(target) || !IsObTypeId(obTypeId)) return 0;
     int hq = FindHighCommandReserve(gUnits[target].player);
@@ -101,7 +102,7 @@ int FindReserveSupportUnit(int obTypeId) {
     }
 }
 
-int FindLocationReserveSupportUnit(int obTypeId) {
+int FindReserveSupportUnitAtLocation(int obTypeId) {
     const int location = UnitRefLocation(gSupportTarget);
     if (location == 0 || !IsObTypeId(obTypeId)) return 0;
     const int hq = FindHighCommandReserve(gCities.city[location].player);

@@ -7,6 +7,9 @@
 // support units. The support panel sets it; it is kept here, with the
 // queries that read it, because the game state may not depend on the panels.
 extern int32_t gSupportTarget;
+// The support panel's "BUILD NEW" switch: on, a Soviet support build forms
+// a new unit instead of taking one from the reserve. Off at start.
+extern uint8_t gBuildNewSupport;
 
 // The high command reserve of a side: the unit named "O.K.H." for side 1 and
 // "STAVKA" for side 2; 0 when there is none.
@@ -15,9 +18,9 @@ int FindHighCommandReserve(int side);
 // Reserve support units of a formation type available to gSupportTarget.
 int CountReserveSupportUnits(int obTypeId);
 // The reserve unit that a build for the HQ gSupportTarget takes; 0 if none.
-int FindReserveSupportUnit(int obTypeId);
+int FindReserveSupportUnitForHq(int obTypeId);
 // For a location target: the strongest fit reserve unit of the type; 0 if none.
-int FindLocationReserveSupportUnit(int obTypeId);
+int FindReserveSupportUnitAtLocation(int obTypeId);
 // The strongest unit of the type held off the map by STAVKA; 0 if none.
 int FindStavkaReserveUnit(int obTypeId);
 

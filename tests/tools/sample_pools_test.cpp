@@ -82,6 +82,9 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
     ASSERT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns);
     ASSERT_EQ(gElemPool[kNationGermany][oldGun], kSampleObsoleteGuns);
     const int importedBefore = gElemBuilt[kNationHungary][hungarianGun];
+    // Guns taken from destroyed Soviet units join the German pool too; the
+    // capture counts them as built for Germany.
+    const int takenBefore = gElemBuilt[kNationGermany][sovietGun];
 
     // Sixteen turns reach October; the last four are played twice from the
     // save of turn 16 and must give the same bytes.
@@ -143,7 +146,8 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
 
     // The pools moved by what the logs report.
     ASSERT_TRUE(Load(endA));
-    EXPECT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns - captured);
+    const int taken = gElemBuilt[kNationGermany][sovietGun] - takenBefore;
+    EXPECT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns - captured + taken);
     EXPECT_EQ(gElemPool[kNationGermany][oldGun], kSampleObsoleteGuns - scrapped);
     EXPECT_GT(imported, 0);
     EXPECT_LE(imported, 60 - std::min(60, importedBefore)) << "the import's cap on the built counter";

@@ -7,6 +7,7 @@
 #include "engine/text_conv.h"
 #include "air/groups/plane_records.h"
 #include "air/partisan_supply.h"
+#include "forces/builds/soviet_force_management.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/manpower/manpower.h"
@@ -525,6 +526,10 @@ void PromoteLeadersStep(int side) {
     RaiseLeaderRatings(side);
 }
 
+void ManageUnitsStep(int) {
+    ManageSovietUnits();
+}
+
 void DisbandSovietCorpsHqStep(int) {
     DisbandSovietCorpsHqs();
 }
@@ -567,7 +572,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {14, u"Activate Axis Armies", A, ActivateAxisArmiesStep},
     {15, u"Set Unit Withdrawals", A, SetUnitWithdrawalsStep},
     {16, u"Surrender Events", A, SurrenderEventsStep},
-    {17, u"Manage Units", S | T, nullptr}, // forces
+    {17, u"Manage Units", S | T, ManageUnitsStep},
     {18, u"Soviet Equipment Conversion", S | T, EquipmentConversionStep},
     {19, u"Scrap Obsolete Pools", S | T, ScrapObsoletePoolsStep},
     {20, u"Set Unit Withdrawals", S | T, SetUnitWithdrawalsStep},

@@ -58,15 +58,20 @@ def names_at(units, x, y):
     return sorted(name for name, ux, uy in units if (ux, uy) == (x, y))
 
 
-def rifle_stack(tool, data, work):
-    """The hex of the sample's "3rd" rifle brigade, which stands with two
-    rifle divisions."""
+def start_units(tool, data, work):
+    """(name, x, y) of each Soviet unit at the start of the sample scenario."""
     start = os.path.join(work, "start.sav")
     r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
                        capture_output=True, text=True)
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
-    units = soviet_units(tool, data, start)
+    return soviet_units(tool, data, start)
+
+
+def rifle_stack(tool, data, work):
+    """The hex of the sample's "3rd" rifle brigade, which stands with two
+    rifle divisions."""
+    units = start_units(tool, data, work)
     hexes = [(x, y) for name, x, y in units if name == "3rd Rifle Brigade"]
     if len(hexes) != 1:
         fail("the sample holds %d units named 3rd Rifle Brigade" % len(hexes))

@@ -101,22 +101,22 @@ TEST(ReserveUnits, FindTakesTheStrongestFromTheReserveFirst) {
     const int strongLater = s.Held(okh, 80);
     const int atArmy = s.Held(army, 90);
     gSupportTarget = corps;
-    EXPECT_EQ(strongLater, FindReserveSupportUnit(s.art)); // the later id wins ties
+    EXPECT_EQ(strongLater, FindReserveSupportUnitForHq(s.art)); // the later id wins ties
     gUnits[strongLater].delay = 1;
-    EXPECT_EQ(strong, FindReserveSupportUnit(s.art));
+    EXPECT_EQ(strong, FindReserveSupportUnitForHq(s.art));
     gUnits[strong].x = 5;
     gUnits[weak].x = 5;
     // Nothing left at the reserve: the corps's own superior next.
-    EXPECT_EQ(atArmy, FindReserveSupportUnit(s.art));
+    EXPECT_EQ(atArmy, FindReserveSupportUnitForHq(s.art));
     gUnits[army].delay = 2; // an HQ not yet arrived offers nothing
-    EXPECT_EQ(0, FindReserveSupportUnit(s.art));
+    EXPECT_EQ(0, FindReserveSupportUnitForHq(s.art));
     gUnits[army].delay = 0;
     // A zero-strength unit still qualifies.
     for (Squad_s& q : gUnits[atArmy].sqd)
         q.num = 0;
-    EXPECT_EQ(atArmy, FindReserveSupportUnit(s.art));
+    EXPECT_EQ(atArmy, FindReserveSupportUnitForHq(s.art));
     gSupportTarget = kUnitRefLocation + 1; // not a unit target
-    EXPECT_EQ(0, FindReserveSupportUnit(s.art));
+    EXPECT_EQ(0, FindReserveSupportUnitForHq(s.art));
 }
 
 TEST(ReserveUnits, LocationAndStavkaReserves) {
@@ -130,13 +130,13 @@ TEST(ReserveUnits, LocationAndStavkaReserves) {
     gUnits[b].sptNeed = 5;
     gUnits[c].sptNeed = 5;
     gSupportTarget = kUnitRefLocation + city;
-    EXPECT_EQ(a, FindLocationReserveSupportUnit(s.art)); // the first of equal strengths
+    EXPECT_EQ(a, FindReserveSupportUnitAtLocation(s.art)); // the first of equal strengths
     gUnits[a].sptNeed = 0;
-    EXPECT_EQ(b, FindLocationReserveSupportUnit(s.art));
+    EXPECT_EQ(b, FindReserveSupportUnitAtLocation(s.art));
     gUnits[b].sptNeed = 0;
-    EXPECT_EQ(0, FindLocationReserveSupportUnit(s.art)); // 20 % is too weak
+    EXPECT_EQ(0, FindReserveSupportUnitAtLocation(s.art)); // 20 % is too weak
     gSupportTarget = okh;
-    EXPECT_EQ(0, FindLocationReserveSupportUnit(s.art));
+    EXPECT_EQ(0, FindReserveSupportUnitAtLocation(s.art));
 
     EXPECT_EQ(0, FindStavkaReserveUnit(s.art));
     const int stavka = s.Hq("STAVKA", 1, 0, 40, 12);
