@@ -48,6 +48,20 @@ bool Arrived(int id) {
     return gUnits[id].delay < 1;
 }
 
+// While a review sweep runs: the combat units on the map attached to each
+// unit id (CountHqCombatUnits of every HQ at once), kept by every attachment
+// the sweep makes. Null outside a sweep.
+int32_t* gSweepCombatCounts = nullptr;
+
+bool CountsAsHqCombatUnit(const Unit_s& u) {
+    return ObTypeAt(u.type).obClass == kObClassCombat && u.x > 0 && u.delay <= 0;
+}
+
+int HqCombatUnits(int hq) {
+    if (gSweepCombatCounts != nullptr && IsUnit(hq)) return gSweepCombatCounts[hq];
+    return CountHqCombatUnits(hq);
+}
+
 const char16_t* TypeSuffix(int unit, std::u16string& out) {
     const int type = gUnits[unit].type;
     out = IsObTypeId(type) ? EngWiden(FieldText(ObTypeAt(type).suffix)) : u"";
@@ -117,7 +131,7 @@ int FindBestHqAtLevel(int unit, int level, int side, int superior) {
             score *= 100, scaled = true;
         }
         if (side == kSideSoviet && !scaled && u.hq == kHqArmy && c.front <= 0) score = 9999;
-        if (side == kSideAxis) score *= CountHqCombatUnits(i) + 1;
+        if (side == kSideAxis) score *= HqCombatUnits(i) + 1;
         if ((present != 0 && c.hhq == present) || i == present)
             score /= 4;
         else if (u.player == kSideAxis && ownGroundHq != GetUnitGroundHq(i))
@@ -140,6 +154,10 @@ void AttachUnitToHq(int unit, int hq, bool allow) {
                      EngWiden(FieldText(gUnits[hq].name)).c_str(), TypeSuffix(hq, b), allow ? u"Y" : u"N");
         }
         if (!allow) return;
+    }
+    if (gSweepCombatCounts != nullptr && u.hhq != hq && CountsAsHqCombatUnit(u)) {
+        if (IsUnit(u.hhq)) --gSweepCombatCounts[u.hhq];
+        ++gSweepCombatCounts[hq];
     }
     u.hhq = int16_t(hq);
 }
@@ -544,7 +562,17 @@ int NewHqLevel(int unit, int pass, int side) {
 
 } // namespace
 
-void ReviewHqAttachments(int side) {
+namespace {
+
+void RunReview(int side, bool keepCounts) {
+    static int32_t counts[kMaxUnits];
+    if (keepCounts) {
+        std::fill(std::begin(counts), std::end(counts), 0);
+        const int end = std::clamp<int>(gUnitCount, 1, kMaxUnits);
+        for (int i = 1; i < end; ++i)
+            if (IsUnit(gUnits[i].hhq) && CountsAsHqCombatUnit(gUnits[i])) ++counts[gUnits[i].hhq];
+        gSweepCombatCounts = counts;
+    }
     for (int pass : {kHqArmy, kHqCorps, kHqAirBase, kHqNone})
         for (int i = 1; i < Count(); ++i) {
             const Unit_s& u = gUnits[i];
@@ -559,4 +587,15 @@ void ReviewHqAttachments(int side) {
                 hq = FindBestHqForUnit(i, NewHqLevel(i, pass, side), side, 0);
             if (hq > 0) TryAttachUnitToHq(i, hq);
         }
+    gSweepCombatCounts = nullptr;
+}
+
+} // namespace
+
+void ReviewHqAttachments(int side) {
+    RunReview(side, true);
+}
+
+void ReviewHqAttachmentsPlain(int side) {
+    RunReview(side, false);
 }

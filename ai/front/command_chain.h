@@ -50,3 +50,6 @@ int CountRoutedUnitsAwayFromHq(int side);
 // Reviews the attachments of the side's armies, corps, air bases and units,
 // in that order, and moves those that have gone wrong.
 void ReviewHqAttachments(int side);
+// The same counting every HQ's combat units afresh at each choice: the
+// reference the sweep's kept counts must match.
+void ReviewHqAttachmentsPlain(int side);

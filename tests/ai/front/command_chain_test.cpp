@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ai/values/ai_tables.h"
 #include "state/queries/command_areas.h"
@@ -16,7 +17,11 @@
 #include "state/records/game_tables.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
+#include "state/queries/hex_queries.h"
+#include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/services/rule_services.h"
 
 namespace {
 
@@ -180,6 +185,53 @@ TEST(ReviewHqAttachments, UnitsUnderAnArmyGroupMoveDownToACorps) {
     ReviewHqAttachments(kSideAxis);
     EXPECT_EQ(gUnits[div].hhq, corpsHq) << "a unit under an HQ below level 4 gets a corps";
     EXPECT_EQ(gUnits[corpsHq].hhq, c.army2) << "a corps under an army keeps it";
+}
+
+} // namespace
+
+namespace {
+
+// On the full-size scenario the sweep with kept combat-unit counts moves the
+// same units to the same HQs as the sweep that counts afresh, for either
+// side.
+TEST(ReviewHqAttachments, FullSizeScenarioMatchesThePlainSweep) {
+    FixtureWorld_c world;
+    BuildBigScenario(world, 1);
+    InstallGameRuleServices();
+    RebuildUnitHexIndex();
+    gGameState.turn = 3;
+    IndexLocationsInHexes();
+    // Every seventh unit on the map goes up one step of its chain, under its
+    // superior's superior, where the sweep finds it out of place.
+    for (int id = 1, n = 0; id < gUnitCount; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.type <= 0 || u.hq != 0 || u.x <= 0 || u.hhq <= 0 || u.hhq >= kMaxUnits) continue;
+        const int up = gUnits[u.hhq].hhq;
+        if (up > 0 && up < kMaxUnits && ++n % 7 == 0) u.hhq = int16_t(up);
+    }
+    std::vector<Unit_s> before(std::begin(gUnits), std::end(gUnits));
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        std::copy(before.begin(), before.end(), std::begin(gUnits));
+        ReviewHqAttachmentsPlain(side);
+        std::vector<int16_t> plain;
+        int moved = 0;
+        for (int id = 0; id < kMaxUnits; ++id) {
+            plain.push_back(gUnits[id].hhq);
+            moved += gUnits[id].hhq != before[size_t(id)].hhq;
+        }
+        std::copy(before.begin(), before.end(), std::begin(gUnits));
+        ReviewHqAttachments(side);
+        int differ = 0;
+        for (int id = 0; id < kMaxUnits; ++id)
+            differ += gUnits[id].hhq != plain[size_t(id)];
+        EXPECT_EQ(differ, 0) << "side " << side;
+        // Soviet divisions fail the Corps test and the scenario's fronts own
+        // no slot: only the Axis sweep moves units here.
+        if (side == kSideAxis) {
+            EXPECT_GT(moved, 50) << "the sweep has work to do";
+        }
+    }
 }
 
 } // namespace
