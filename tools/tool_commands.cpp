@@ -151,7 +151,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "or flight records still in flight); fails when one is found",
          "check --data DIR SAVE", ToolDefineCheck},
         {"values",
-         "print the computer opponent's force totals, its units of highest value and each AI HQ slot with its "
+         "print the computer opponent's force totals, its units of highest value and each AI HQ slot with "
+         "its "
          "HQ and objectives; optionally a picture of a side's strength map",
          "values --data DIR SAVE [--strength SIDE FILE.png]", ToolDefineValues},
         {"chart",
