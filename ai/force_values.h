@@ -13,10 +13,9 @@ struct AiUnitValue_s {
 extern AiUnitValue_s gAiUnitValues[8192];
 
 // Rewrites the value table: every non-HQ unit on the map gets its attack and
-// defence value (0 for the rest), support units held off the map by a
-// non-HQ unit add theirs to it, and record 0 gets each side's total / 10.
-// STAND-IN for the unit estimate until the computer opponent's combat value
-// estimate is built (force_totals_standin.cpp): see there.
+// defence estimate (ComputeUnitCombatValue, ai/values/force_estimate.h; 0
+// for the rest), units held off the map by a non-HQ unit add theirs to it,
+// and record 0 gets each side's total for the side sums / 10.
 void ComputeForceTotals();
 
 // The unit's attack value / 100 + 1, from the value table as it stands.

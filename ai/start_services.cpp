@@ -1,5 +1,6 @@
 #include "ai/start_services.h"
 
+#include "ai/front/slot_plans.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 
@@ -7,9 +8,18 @@ void MarkSideAirGroups(int side) {
     for (int id = 1; id < kMaxAirGroups; ++id)
         if (gAirGroups[id].player == side) gAirGroups[id].upgradeAllow = 1;
 }
-void UpdateAiSlotObjectives(int, int) {}
+
+void UpdateSlotObjectivesAtStart(int side, int slot) {
+    // The refill acts for the side on move; at the start both sides' lists
+    // are brought up to date, each as if it moved.
+    int16_t& onMove = gGameState.playerSide;
+    const int16_t saved = onMove;
+    onMove = int16_t(side);
+    UpdateAiSlotObjectives(side, slot);
+    onMove = saved;
+}
 
 void InstallAiStartServices() {
     gGameServices.markSideAirGroups = MarkSideAirGroups;
-    gGameServices.updateAiSlotObjectives = UpdateAiSlotObjectives;
+    gGameServices.updateAiSlotObjectives = UpdateSlotObjectivesAtStart;
 }

@@ -5,7 +5,9 @@
 
 // Marks every air group of the side for the computer opponent's upgrades.
 void MarkSideAirGroups(int side);
-// Least layer: the objective tables stay as the scenario holds them.
-void UpdateAiSlotObjectives(int side, int slot);
+// The slot's objectives brought up to date for the side, whichever side is
+// on move (UpdateAiSlotObjectives, ai/front/slot_plans.h, acts for the side
+// on move only).
+void UpdateSlotObjectivesAtStart(int side, int slot);
 
 void InstallAiStartServices();

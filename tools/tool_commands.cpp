@@ -31,6 +31,7 @@ ToolRun ToolDefineSupply(CLI::App& app);
 ToolRun ToolDefineMove(CLI::App& app);
 ToolRun ToolDefineAttack(CLI::App& app);
 ToolRun ToolDefineCheck(CLI::App& app);
+ToolRun ToolDefineValues(CLI::App& app);
 ToolRun ToolDefineChart(CLI::App& app);
 
 namespace {
@@ -149,6 +150,11 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "group, plane and pilot links that disagree, air group counts that differ from their planes, planes "
          "or flight records still in flight); fails when one is found",
          "check --data DIR SAVE", ToolDefineCheck},
+        {"values",
+         "print the computer opponent's force totals, its units of highest value and each AI HQ slot with "
+         "its "
+         "HQ and objectives; optionally a picture of a side's strength map",
+         "values --data DIR SAVE [--strength SIDE FILE.png]", ToolDefineValues},
         {"chart",
          "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "
          "sides in their colours",

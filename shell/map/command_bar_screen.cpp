@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/force_values.h"
+#include "ai/front/ai_progress.h"
 #include "engine/draw.h"
 #include "forces/command/hq_changes.h"
 #include "shell/art/art_loading.h"
@@ -532,11 +533,11 @@ void AddStatusLine() {
     }
     EngSelectFont(1, true);
     if (gs.aiMoving) {
-        // The force totals of both sides in thousands; the pass and the
-        // progress step come with the computer opponent's turn drivers.
+        // The pass and step of the computer's turn, and the force totals of
+        // both sides in thousands.
         const AiUnitValue_s& totals = gAiUnitValues[0];
-        EngAddFixedText(580, 8, u"AI : %d %d ::: %d vs %d", 0, 0, int(totals.attack / 1000),
-                        int(totals.defence / 1000));
+        EngAddFixedText(580, 8, u"AI : %d %d ::: %d vs %d", int(gs.aiPassCount), int(gs.aiProgressStep),
+                        int(totals.attack / 1000), int(totals.defence / 1000));
         return;
     }
     EngAddFixedText(520, 8, u"%s", MapModeName(gs.mapMode));
@@ -951,7 +952,21 @@ void CenterOnTopHq(int side) {
         }
 }
 
+namespace {
+
+// A step of the computer's turn shown as it happens: the bar rebuilt with
+// the new step, the map kept in view, every window drawn.
+void ShowAiProgressOnBar() {
+    RefreshMapAndBar();
+    PumpWhileProcessing(0);
+    ClampMapView(0, 0);
+    EngRedrawAll(1, true);
+}
+
+} // namespace
+
 void InstallCommandBar() {
+    gAiProgressShownHook = ShowAiProgressOnBar;
     if (gTurnScreenHook != CommandBarTurnScreen) {
         gTurnScreenBefore = gTurnScreenHook;
         gTurnScreenHook = CommandBarTurnScreen;

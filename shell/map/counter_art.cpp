@@ -9,6 +9,7 @@
 #include "engine/image_table.h"
 #include "forces/units/unit_experience.h"
 #include "ground/battle/combat_value.h"
+#include "ground/battle/hex_strength.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
@@ -525,23 +526,6 @@ int64_t GetFormationColor(int unit) {
     }
     const int army = SuperiorWithLevel(unit, kHqArmy, 2);
     return army ? AxisArmyColour(army) : -1;
-}
-
-int SumHexCombatStrength(int x, int y, int side, bool defending) {
-    UnitList_s list{};
-    const int n = ListSideUnitsInHex(x, y, side, &list);
-    int sum = 0;
-    bool counted = false;
-    for (int i = 0; i < n; ++i) {
-        const int id = list.ids[i];
-        if (!IsUnitId(id)) continue;
-        const Unit_s& u = UnitAt(id);
-        if (IsHiddenByFogOfWar(id) && u.detect <= 4) continue;
-        if (u.hq != 0 || IsSupportUnit(id) || u.routed != 0 || IsUnitWeak(id)) continue;
-        sum += GetUnitCombatValue(id, defending, true, true) / 100;
-        counted = true;
-    }
-    return counted ? std::max(sum, 1) : sum;
 }
 
 bool CanUnitMoveFurther(int unit) {

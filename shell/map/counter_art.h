@@ -38,10 +38,6 @@ int GetUnitHighlightState(int unit, int s);
 int64_t GetFormationColor(int unit);
 uint32_t GetCounterTextColor(int unit);
 
-// Sum of the shown combat values / 100 of the side's visible combat units
-// in the hex (no HQ, support, routed or weak unit); at least 1 when one
-// counted.
-int SumHexCombatStrength(int x, int y, int side, bool defending);
 // One neighbour can still be entered with the points left.
 bool CanUnitMoveFurther(int unit);
 // 4 the unit is selected, 1 the HQ of a selected unit, 3 a sibling, 2 a

@@ -10,6 +10,7 @@
 #include "engine/screen_keys.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "ground/battle/hex_strength.h"
 #include "ground/zoc/zone_control.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/counters.h"

@@ -1,9 +1,10 @@
 // The computer opponent's value table: units on the map get their values,
-// attached support units waiting off the map add theirs to the unit they are
-// attached to, HQs included, and record 0 holds a tenth of each side's sum.
+// attached support units waiting off the map add theirs to the non-HQ unit
+// they are attached to, and record 0 holds a tenth of each side's sum.
 #include <gtest/gtest.h>
 
 #include "ai/force_values.h"
+#include "ai/values/force_estimate.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -38,11 +39,14 @@ TEST(ComputeForceTotals, SupportUnitsAddToTheUnitTheyAreAttachedTo) {
     ASSERT_GT(support, 0);
     EXPECT_EQ(gAiUnitValues[divSupport].attack, support) << "the same type and strength";
     EXPECT_EQ(gAiUnitValues[waiting].attack, 0) << "not arrived";
-    EXPECT_EQ(gAiUnitValues[corps].attack, support) << "an HQ carries its support units' values";
-    EXPECT_EQ(gAiUnitValues[corps].defence, gAiUnitValues[corpsSupport].defence);
+    EXPECT_EQ(gAiUnitValues[corps].attack, 0) << "an HQ carries none of its support units' values";
+    EXPECT_EQ(gAiUnitValues[corps].defence, 0);
     const int32_t divOwn = gAiUnitValues[div].attack - support;
     EXPECT_GT(divOwn, support) << "the division's own value plus its support unit's";
-    EXPECT_EQ(gAiUnitValues[0].attack, (divOwn + 2 * support) / 10) << "the Axis sum, counted once";
+    const int64_t sum = int64_t(ComputeUnitCombatValue(div, false, true, false)) +
+                        ComputeUnitCombatValue(divSupport, false, true, false) +
+                        ComputeUnitCombatValue(corpsSupport, false, true, false);
+    EXPECT_EQ(gAiUnitValues[0].attack, sum / 10) << "the Axis sum, counted once";
     EXPECT_EQ(gAiUnitValues[0].defence, 0) << "no Soviet unit";
 }
 

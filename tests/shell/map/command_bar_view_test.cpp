@@ -508,10 +508,12 @@ TEST_F(CommandBarViewTest, TheVictoryLocationToggleEndsTheObjectivesModeAndRests
 TEST_F(CommandBarViewTest, WhileTheComputerMovesTheStatusLineShowsTheForceTotals) {
     gAiUnitValues[0] = AiUnitValue_s{123456, 78999};
     gGameState.aiMoving = 1;
+    gGameState.aiPassCount = 3;
+    gGameState.aiProgressStep = 42;
     std::vector<Shown_s> shown = Build();
     const Shown_s* line = WithTextStart(shown, u"AI : ");
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, u"AI : 0 0 ::: 123 vs 78");
+    EXPECT_EQ(line->text, u"AI : 3 42 ::: 123 vs 78") << "the pass, the step and the totals in thousands";
     EXPECT_EQ(line->x, 580);
     EXPECT_EQ(line->y, 8);
     EXPECT_EQ(WithText(shown, u"MOVE"), nullptr) << "no mode name while the computer moves";

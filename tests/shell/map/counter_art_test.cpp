@@ -11,6 +11,7 @@
 
 #include "engine/heap.h"
 #include "engine/window_device.h"
+#include "ground/battle/hex_strength.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/map_paint_state.h"

@@ -1,0 +1,21 @@
+#include "ai/front/ai_progress.h"
+
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/records/game_tables.h"
+
+int32_t gAiDisplayDelay = 0;
+AiProgressShownHook gAiProgressShownHook = nullptr;
+
+void ShowAiProgress(int step) {
+    gGameState.aiProgressStep = step;
+    if (gAiProgressShownHook != nullptr) gAiProgressShownHook();
+}
+
+void FocusMapOnActionHex(int x, int y) {
+    if (gAiDisplayDelay == 0) return;
+    gGameState.defenders.x = x;
+    gGameState.defenders.y = y;
+    StartCenterMapOnHex(x, y);
+    WaitHundredths(gAiDisplayDelay);
+}
