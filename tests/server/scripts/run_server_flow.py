@@ -18,7 +18,9 @@ import shutil
 import stat
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from service_server import ServiceServer  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from sample_cache import write_sample  # noqa: E402
@@ -79,18 +81,10 @@ def main():
     write_sample(tool, sample, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"))
     run([tool, "newgame", "--data", sample, "border41", start, "--seed", "4"])
 
-    cert = os.path.join(work, "server.pem")
-    ready = os.path.join(work, "ready")
-    log = os.path.join(work, "requests.jsonl")
-    server = subprocess.Popen([server_exe, "--tls", cert, "--service", "--ready", ready, "--log", log],
-                              stdin=subprocess.PIPE)
-    for _ in range(200):
-        if os.path.exists(ready):
-            break
-        time.sleep(0.05)
-    else:
+    server = ServiceServer(server_exe, work)
+    if server.base is None:
         fail("the test server did not start")
-    base = "https://127.0.0.1:%s" % open(ready).read().strip()
+    base, cert, log = server.base, server.cert, server.log
 
     a = Player("alice", tool, work, sample, base, cert)
     b = Player("bob", tool, work, sample, base, cert)
@@ -139,8 +133,7 @@ def main():
     if "Authorization failed" not in a.outputs[-1]:
         fail("a wrong password: " + a.outputs[-1])
 
-    server.stdin.close()
-    if server.wait(timeout=30) != 0:
+    if not server.stop():
         fail("the test server failed")
 
     # The passwords went to the server (its own log shows them) and nowhere else.
