@@ -76,7 +76,9 @@ void HideBox() {
     EngRedrawAll(0, true);
 }
 
-void ShowModeless(WaitDialog_c* dialog) {
+} // namespace
+
+void ShowModelessWaitBoxOnScreen(WaitDialog_c* dialog) {
     if (dialog == nullptr) {
         HideBox();
         return;
@@ -89,8 +91,6 @@ void ShowModeless(WaitDialog_c* dialog) {
     else
         EngRedrawAll(0, true);
 }
-
-} // namespace
 
 void PlaceWaitBox(int w, int h, int pw, int ph, int* x, int* y) {
     *x = std::max(0, (w - pw + 1) / 2);
@@ -145,14 +145,14 @@ int32_t RunWaitBoxOnScreen(WaitDialog_c& dialog) {
     }
     HideBox();
     gShown = outer;
-    if (outer != nullptr) ShowModeless(outer);
+    if (outer != nullptr) ShowModelessWaitBoxOnScreen(outer);
     return dialog.Outcome();
 }
 
 void InstallServerClient() {
     gOpenMultiplayerHook = OpenMultiplayer;
     SetWaitBoxRunner(RunWaitBoxOnScreen);
-    SetModelessWaitHook(ShowModeless);
+    SetModelessWaitHook(ShowModelessWaitBoxOnScreen);
     SetScriptHold(IsServerRequestPending);
     SetServerNoticeHook([](const char* text) { SetStatusText(EngWiden(text).c_str(), 10, 10); });
 }

@@ -18,6 +18,8 @@ inline constexpr int kWaitBoxBareWidth = 252, kWaitBoxBareHeight = 54;
 
 int32_t RunWaitBoxOnScreen(WaitDialog_c& dialog);
 void DrawWaitBox(int index, int level);
+// The modeless form's hook: shows the box (again after a blink), or hides it for null.
+void ShowModelessWaitBoxOnScreen(WaitDialog_c* dialog);
 // Where the box stands over a window of w x h for a picture of pw x ph.
 void PlaceWaitBox(int w, int h, int pw, int ph, int* x, int* y);
 

@@ -107,6 +107,29 @@ TEST_F(WaitBoxScreenTest, WithoutItsPictureTheBoxDrawsNothingAtAll) {
     EXPECT_EQ(y, 50);
 }
 
+TEST_F(WaitBoxScreenTest, TheModelessBoxStaysOverLongWorkAndBlinksWhenTicked) {
+    const uint32_t picture = Picture(336, 90);
+    SetModelessWaitHook(ShowModelessWaitBoxOnScreen);
+    ShowModelessWaitBox("... saving ... ");
+    EXPECT_GT(EngWindowPriorityByKey(kWaitBoxWindow), 0);
+    EXPECT_GT(Count(picture, 0), 0);
+    const int withText = Count(0, kWaitTextColour);
+    EXPECT_GT(withText, 0);
+    fake.ClearCalls();
+    SysAdvanceVirtualClock(1000);
+    TickModelessWaitBox();
+    // Redrawn once the text has gone: the picture alone.
+    EXPECT_GT(Count(picture, 0), 0);
+    EXPECT_EQ(Count(0, kWaitTextColour), 0);
+    fake.ClearCalls();
+    SysAdvanceVirtualClock(1000);
+    TickModelessWaitBox();
+    EXPECT_EQ(Count(0, kWaitTextColour), withText);
+    HideModelessWaitBox();
+    EXPECT_EQ(EngWindowPriorityByKey(kWaitBoxWindow), 0);
+    SetModelessWaitHook(nullptr);
+}
+
 TEST(ServerArt, TheGeneratedPictureHasRoomForTheStatusText) {
     TempDir_c dir;
     std::string error;
