@@ -13,6 +13,8 @@
 
 namespace {
 
+bool (*gScriptHold)() = nullptr;
+
 ScriptPlayer_c* gPlayer = nullptr;
 // Steps without input after each key, so that no key lands in a pass that
 // has one already.
@@ -269,6 +271,8 @@ void ScriptPlayer_c::Step() {
         releasePending_ = false;
         return;
     }
+    // A person waits while the program is busy with the server; so does a script.
+    if (gScriptHold != nullptr && gScriptHold()) return;
     // The engine keeps one key per pass: a key, then a quiet step.
     if (quiet_ > 0) {
         --quiet_;
@@ -365,6 +369,10 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
         break;
     }
     }
+}
+
+void SetScriptHold(bool (*holding)()) {
+    gScriptHold = holding;
 }
 
 void SdlSetScriptPlayer(ScriptPlayer_c* player) {

@@ -95,6 +95,10 @@ class ScriptPlayer_c {
     void Run(const ScriptCommand_s& c);
 };
 
+// While the function answers true the player takes no further step (a
+// request under way: the program is busy as it would be for a person).
+void SetScriptHold(bool (*holding)());
+
 // Steps the player whenever the window's message queue runs dry (null: none).
 void SdlSetScriptPlayer(ScriptPlayer_c* player);
 ScriptPlayer_c* SdlScriptPlayer();

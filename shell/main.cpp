@@ -1,8 +1,10 @@
 // The game: `orvane [--data DIR] [--no-video] [switches]`.
 #include "panels/install_panels.h"
+#include "server/screens/wait_box_screen.h"
 #include "shell/command_line.h"
 
 int main(int argc, char** argv) {
     InstallPanels();
+    InstallServerClient();
     return GameMain(argc, argv);
 }

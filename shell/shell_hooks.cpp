@@ -30,6 +30,7 @@ bool gDebugMusic = false;
 uint8_t gAppRunning = 1;
 ShellWindowPump gShellWindowPump = nullptr;
 void (*gOpenFinalResultHook)() = nullptr;
+void (*gOpenMultiplayerHook)() = nullptr;
 void (*gCloseCombatScreenHook)() = nullptr;
 
 namespace {

@@ -35,6 +35,9 @@ extern void (*gOpenFinalResultHook)();
 // and statistics state is cleared, the map and its bar come back); set by
 // the panels that own the screen (null: the keys close nothing).
 extern void (*gCloseCombatScreenHook)();
+// The Multiplayer button's work before the login screen opens (the server
+// client, its account and the login mode); set by the server client.
+extern void (*gOpenMultiplayerHook)();
 
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),

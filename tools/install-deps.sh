@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   zlib1g-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core
-  libcurl4-openssl-dev libssl-dev libdeflate-dev xvfb xauth python3
+  libcurl4-openssl-dev libssl-dev libdeflate-dev libsecret-1-dev xvfb xauth python3
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )
 missing=()

@@ -33,6 +33,7 @@ ToolRun ToolDefineAttack(CLI::App& app);
 ToolRun ToolDefineCheck(CLI::App& app);
 ToolRun ToolDefineValues(CLI::App& app);
 ToolRun ToolDefineChart(CLI::App& app);
+ToolRun ToolDefineServer(CLI::App& app);
 
 namespace {
 
@@ -159,6 +160,9 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "
          "sides in their colours",
          "chart FILE.csv OUT.png", ToolDefineChart},
+        {"server", "send one request to the game service with the data folder's account",
+         "server COMMAND --data DIR [--login NAME] [--password-stdin] [--id N] [--file FILE] ...",
+         ToolDefineServer},
     };
     return table;
 }

@@ -24,6 +24,7 @@
 #include "tools/tool_commands.h"
 
 namespace {
+namespace values_cmd {
 
 struct Options_s {
     std::string dir, save, picture;
@@ -120,9 +121,11 @@ int Run(const Options_s& o) {
     return 0;
 }
 
+} // namespace values_cmd
 } // namespace
 
 ToolRun ToolDefineValues(CLI::App& app) {
+    using namespace values_cmd;
     auto o = std::make_shared<Options_s>();
     ToolAddDataOption(app, o->dir, "the data folder: the folder that holds dat/");
     ToolAddSaveArgument(app, o->save);

@@ -120,6 +120,7 @@ void TakeReply(HttpReply_s& reply, NetResult_s& result) {
     data[reply.body.size()] = 0;
     result.data = data;
     result.size = int32_t(reply.body.size());
+    result.status = int32_t(reply.status);
 }
 
 void PerformGet(NetQueueState_s& state, const NetRequest_s& request, NetResult_s& result) {

@@ -23,6 +23,7 @@ struct NetRequest_s {
 struct NetResult_s {
     uint8_t* data = nullptr; // reply bytes and one NUL after them, or none; the taker frees it
     int32_t size = 0;        // without the NUL
+    int32_t status = 0;      // the HTTP status of a reply with data; 0 without
     int32_t requestId = 0;
     int32_t owner = 0;
 };

@@ -110,7 +110,7 @@ std::vector<MenuButton_s> MainMenuButtons() {
     b.push_back({kMenuIdPreferences, 125, 600, u"Preferences", u"Set player preferences.", OnPreferences});
     b.push_back({kMenuIdPickScenario, 650, 200, u"Pick Scenario", u"Select a scenario", OnPickScenario});
     b.push_back({kMenuIdLoad, 650, 280, u"Load Saved Game", u"Go to the saved game list.", OnLoadSavedGame});
-    b.push_back({kMenuIdMultiplayer, 650, 360, u"Multiplayer", u"Server based games", OpenMultiplayer});
+    b.push_back({kMenuIdMultiplayer, 650, 360, u"Multiplayer", u"Server based games", OnMultiplayerButton});
     b.push_back({kMenuIdCredits, 650, 520, u"Credits", u"Show Game Credits", OnCredits});
     b.push_back({kMenuIdEditor, 650, 600, u"Editor", u"Go to the game data editor.", OnOpenEditor});
     return b;
@@ -221,7 +221,8 @@ void OnPreferences(int) {
     OpenScreenFromMainMenu(kScreenPreferences);
 }
 
-void OpenMultiplayer(int) {
+void OnMultiplayerButton(int) {
+    if (gOpenMultiplayerHook != nullptr) gOpenMultiplayerHook();
     OpenScreenFromMainMenu(kScreenServerLogin);
 }
 

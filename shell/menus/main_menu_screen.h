@@ -70,7 +70,7 @@ void ToggleSovietComputer(int id = 0);
 void TogglePlayByEmail(int id = 0);
 void CycleDifficulty(int id = 0);
 // The Multiplayer button: the server login screen 'n'.
-void OpenMultiplayer(int id = 0);
+void OnMultiplayerButton(int id = 0);
 
 // Leaves the main menu for the screen with the key: the screen to return to
 // becomes the menu, the menu closes and the screen opens at its registered

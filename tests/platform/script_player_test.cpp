@@ -112,4 +112,28 @@ TEST(InputScript, AFileThatCannotBeReadSaysWhy) {
     }
 }
 
+TEST(InputScript, HoldsItsStepsWhileTheProgramIsBusy) {
+    std::vector<ScriptCommand_s> commands;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("shot a\nshot b\n", commands, error)) << error;
+    ScriptPlayer_c player;
+    player.SetCommands(commands);
+    std::vector<std::string> taken;
+    player.SetShots("", [&](const std::string& path) {
+        taken.push_back(path);
+        return true;
+    });
+    static bool busy;
+    busy = true;
+    SetScriptHold([] { return busy; });
+    for (int i = 0; i < 5; ++i)
+        player.Step();
+    EXPECT_TRUE(taken.empty());
+    busy = false;
+    while (!player.Finished() && taken.size() < 5)
+        player.Step();
+    EXPECT_EQ(taken.size(), 2u);
+    SetScriptHold(nullptr);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "tools/art/art_generator.h"
+#include "tools/sample_server.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1118,6 +1119,7 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
         error = w.error.empty() ? "cannot draw the counter pictures" : w.error;
         return false;
     }
+    if (!WriteServerArt(base, error)) return false;
     // The tile list and the credits, in the data folder.
     const std::string list = "//gui//TileSet01.bmp\r\n";
     if (!SysWriteFileAtomic(base + "/dat/tvinit.txt", list.data(), list.size())) {

@@ -16,7 +16,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from service_server import ServiceServer  # noqa: E402
 
 SERVICE = "/PBEM/orvane_pc"
 
@@ -81,18 +83,10 @@ def main():
     run([tool, "sample", "--data", data])
     run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"])
 
-    cert = os.path.join(work, "server.pem")
-    ready = os.path.join(work, "ready")
-    log = os.path.join(work, "requests.jsonl")
-    server = subprocess.Popen([server_exe, "--tls", cert, "--service", "--ready", ready, "--log", log],
-                              stdin=subprocess.PIPE)
-    for _ in range(200):
-        if os.path.exists(ready):
-            break
-        time.sleep(0.05)
-    else:
+    server = ServiceServer(server_exe, work)
+    if server.base is None:
         fail("the test server did not start")
-    base = "https://127.0.0.1:%s" % open(ready).read().strip()
+    base, cert, log = server.base, server.cert, server.log
 
     alice = Player("alice", driver, cert, work)
     bob = Player("bob", driver, cert, work)
@@ -149,8 +143,7 @@ def main():
 
     alice.quit()
     bob.quit()
-    server.stdin.close()
-    if server.wait(timeout=30) != 0:
+    if not server.stop():
         fail("the test server failed")
 
     requests = [json.loads(l) for l in open(log)]
