@@ -82,6 +82,8 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
     ASSERT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns);
     ASSERT_EQ(gElemPool[kNationGermany][oldGun], kSampleObsoleteGuns);
     const int importedBefore = gElemBuilt[kNationHungary][hungarianGun];
+    // Battles add captured guns to the pool too; the built counter books each.
+    const int capturedInBattleBefore = gElemBuilt[kNationGermany][sovietGun];
 
     // Sixteen turns reach October; the last four are played twice from the
     // save of turn 16 and must give the same bytes.
@@ -143,7 +145,9 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
 
     // The pools moved by what the logs report.
     ASSERT_TRUE(Load(endA));
-    EXPECT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns - captured);
+    const int capturedInBattle = gElemBuilt[kNationGermany][sovietGun] - capturedInBattleBefore;
+    EXPECT_GE(capturedInBattle, 0);
+    EXPECT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns - captured + capturedInBattle);
     EXPECT_EQ(gElemPool[kNationGermany][oldGun], kSampleObsoleteGuns - scrapped);
     EXPECT_GT(imported, 0);
     EXPECT_LE(imported, 60 - std::min(60, importedBefore)) << "the import's cap on the built counter";
