@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/pixel_rows.h"
 #include "engine/runtime.h"
 #include "engine/window_device.h"
 #include "platform/sys/files.h"
@@ -161,13 +162,11 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
         }
         texture->dirty = true;
     } else {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                uint32_t c = argb[size_t(y) * size_t(w) + size_t(x)];
-                if (colourKey != 0 && c == colourKey) c = 0; // transparent black
-                PutRaw(texture, x, y, EngPackPixel(format, c));
-            }
-        }
+        for (int y = 0; y < h; ++y)
+            EngPackPixelRow(format, &argb[size_t(y) * size_t(w)], w, colourKey,
+                            texture->pixels.data() +
+                                size_t(y) * size_t(texture->width) * size_t(texture->bytesPerPixel));
+        texture->dirty = true;
     }
     // Sent to the device when it is first drawn (see EngTexture_c::Upload):
     // most of the map's tiles loaded at start-up are never shown.
