@@ -1,4 +1,5 @@
 #include "engine/device.h"
+#include "engine/pixel_rows.h"
 
 #include <cstring>
 #include <new>
@@ -42,6 +43,20 @@ uint32_t EngPackPixel(int format, uint32_t c) {
         return ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
     default:
         return 0;
+    }
+}
+
+void EngPackPixelRow(int format, const uint32_t* argb, int count, uint32_t colourKey, uint8_t* out) {
+    const int bytes = EngFormatBytes(format);
+    for (int x = 0; x < count; ++x) {
+        const uint32_t c = colourKey != 0 && argb[x] == colourKey ? 0 : argb[x];
+        const uint32_t raw = EngPackPixel(format, c);
+        if (bytes == 4) {
+            std::memcpy(out + size_t(x) * 4, &raw, 4);
+        } else {
+            const uint16_t v = uint16_t(raw);
+            std::memcpy(out + size_t(x) * 2, &v, 2);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/pixel_rows.h"
 #include "engine/runtime.h"
 #include "engine/window_device.h"
 #include "platform/sys/files.h"
@@ -116,6 +117,9 @@ int EngImageTable_c::FreeSlot() {
     return count == 0 ? 1 : count;
 }
 
+// The largest decode buffer kept between loads (a 2048 x 2048 picture).
+constexpr size_t kKeptDecodePixels = size_t(2048) * 2048;
+
 int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool reuse, int format) {
     if (format == 0) format = gEngDx9.defaultFormat;
     // An id of 0 names no picture, so it never matches a free slot here.
@@ -131,7 +135,15 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
     const std::string utf8 = EngPathToUtf8(path);
     if (utf8.empty()) return 0;
     const std::string resolved = SysResolvePath(utf8);
-    std::vector<uint32_t> argb;
+    // One decode buffer serves every load: the start loads some eighty
+    // pictures of a megapixel each, and a fresh buffer for each would be
+    // megabytes of new memory to fault in every time.
+    static std::vector<uint32_t> argb;
+    struct Trim_s {
+        ~Trim_s() {
+            if (argb.capacity() > kKeptDecodePixels) std::vector<uint32_t>().swap(argb);
+        }
+    } trim;
     int w = 0, h = 0;
     if (!device->DecodeImageFile(resolved, argb, w, h) || w <= 0 || h <= 0 ||
         argb.size() != size_t(w) * size_t(h))
@@ -141,7 +153,8 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
     if (format == kEngFmtA8R8G8B8 || format == kEngFmtX8R8G8B8) {
         // The decoded pixels are the texture's: a row at a time.
         for (int y = 0; y < h; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(texture->pixels.data()) + size_t(y) * size_t(texture->width);
+            uint32_t* row =
+                reinterpret_cast<uint32_t*>(texture->pixels.data()) + size_t(y) * size_t(texture->width);
             std::memcpy(row, &argb[size_t(y) * size_t(w)], size_t(w) * 4);
             if (colourKey != 0)
                 for (int x = 0; x < w; ++x)
@@ -149,13 +162,11 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
         }
         texture->dirty = true;
     } else {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                uint32_t c = argb[size_t(y) * size_t(w) + size_t(x)];
-                if (colourKey != 0 && c == colourKey) c = 0; // transparent black
-                PutRaw(texture, x, y, EngPackPixel(format, c));
-            }
-        }
+        for (int y = 0; y < h; ++y)
+            EngPackPixelRow(format, &argb[size_t(y) * size_t(w)], w, colourKey,
+                            texture->pixels.data() +
+                                size_t(y) * size_t(texture->width) * size_t(texture->bytesPerPixel));
+        texture->dirty = true;
     }
     // Sent to the device when it is first drawn (see EngTexture_c::Upload):
     // most of the map's tiles loaded at start-up are never shown.

@@ -12,6 +12,7 @@
 
 #include "platform/png_file.h"
 #include "platform/sys/files.h"
+#include "platform/tga_reader.h"
 
 SdlDevice_c::~SdlDevice_c() {
     if (watching_) SDL_DelEventWatch(WindowWatch, this);
@@ -368,6 +369,8 @@ bool SdlDevice_c::DecodeImageFile(const std::string& path, std::vector<uint32_t>
     if (!HeaderSize(bytes, kind, w, h) || w <= 0 || h <= 0 || w > kEngMaxTextureSide ||
         h > kEngMaxTextureSide)
         return false;
+    if (kind == ImageKind_e::Tga && ReadTrueColourTga(bytes, kEngMaxTextureSide, argb, width, height))
+        return true;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (rw == nullptr) return false;
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, TypeName(kind));

@@ -678,6 +678,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleUpkeepTypes(catalog);
     ShapeSamplePoolTypes(w);
     ShapeSampleAirborneTypes(w);
+    ShapeSampleWornSupportTypes(w);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------

@@ -59,6 +59,14 @@ bool FreeHexNear(int x, int y, int side, int& outX, int& outY) {
     return false;
 }
 
+// The self-propelled gun battalion of a nation (the last type of that name).
+int SelfPropelledBattalion(int nat) {
+    for (int id = kMaxObTypes - 1; id >= 1; --id)
+        if (gObTypes[id].nat == nat && std::string_view(gObTypes[id].suffix) == kSampleSpBattalionName)
+            return id;
+    return 0;
+}
+
 bool IsRifleDivision(const SampleNation_s& n, const Unit_s& u) {
     return u.x > 0 && u.hq == 0 && u.delay <= 0 && (u.type == n.infantry || u.type == n.infantryLater);
 }
@@ -82,6 +90,44 @@ void ShapeSampleOrganisationTypes(FixtureWorld_c& w, const SampleCatalog_s& cata
         AddSoviet(w, "Mechanized Corps", kObTypeMechanized, ScaledToe(n.motorised, 1, 1), 2);
     }
     if (n.cavalry > 0) AddSoviet(w, "Cavalry Corps", kObTypeCavalry, ScaledToe(n.cavalry, 3, 1));
+}
+
+void ShapeSampleWornSupportTypes(FixtureWorld_c& w) {
+    for (const int nat : {kNationGermany, kNationSoviet}) {
+        int howitzer = 0, support = 0;
+        for (int id = 1; id < kMaxGroundElems; ++id) {
+            const GroundElem_s& e = gGroundElems[id];
+            if (e.nat != nat) continue;
+            if (std::string_view(e.name) == "Heavy Howitzer") howitzer = id;
+            if (e.type == kElemCodeSupport) support = id;
+        }
+        if (howitzer == 0 || support == 0) continue;
+        // The heavy howitzer's guns on a tracked carriage: a hard element,
+        // which only factories make, and no factory makes it.
+        const GroundElem_s& h = gGroundElems[howitzer];
+        FixtureElem_s gun{.name = "SP Howitzer", .type = kElemCodeSpArtillery, .nat = nat, .men = 5};
+        for (int k = 0; k < kEquipWeaponSlots; ++k)
+            if (h.wpn[k] > 0) gun.weapons.push_back({h.wpn[k], h.wpnNum[k]});
+        gun.armor = 20;
+        gun.sideArmor = 13;
+        gun.topArmor = 6;
+        gun.speed = 30;
+        gun.fuelUse = 4;
+        gun.buildCost = 12;
+        gun.size = 4;
+        gun.loadCost = 4;
+        gun.dur = 3;
+        gun.supplyUse = 1200;
+        gun.relib = 12;
+        const int elem = w.AddElemType(gun);
+        if (elem == 0) continue;
+        w.AddObType({.suffix = kSampleSpBattalionName,
+                     .type = kObTypeSpArtillery,
+                     .obClass = kObClassSupport,
+                     .nat = nat,
+                     .toe = {{elem, 24}, {support, 20}},
+                     .motorization = 2});
+    }
 }
 
 void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
@@ -203,14 +249,14 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
             if (type > 0)
                 w.AddUnit(
                     {.name = nextName().c_str(), .nat = t.nat, .obType = type, .hhq = top, .toePct = 100});
-        // Worn out under the first armies: sent home to refit.
+        // Worn out under the first armies: sent home to refit. No pool
+        // holds their guns, so they stay worn until they reach home.
+        const int worn = SelfPropelledBattalion(t.nat);
+        if (worn > 0) ElemPoolAt(gElemPool, t.nat, ObTypeAt(worn).sqd[0]) = 0;
         for (int army : armies[t.side])
-            if (army > 0 && t.n->artillery > 0)
-                w.AddUnit({.name = nextName().c_str(),
-                           .nat = t.nat,
-                           .obType = t.n->artillery,
-                           .hhq = army,
-                           .toePct = 8});
+            if (army > 0 && worn > 0)
+                w.AddUnit(
+                    {.name = nextName().c_str(), .nat = t.nat, .obType = worn, .hhq = army, .toePct = 8});
     }
     w.LinkUnitsIntoHexes();
 }

@@ -12,9 +12,15 @@
 // The generic part: the Soviet types, after every other type.
 void ShapeSampleOrganisationTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog);
 
+// The worn support units' type: a self-propelled gun battalion of each
+// side whose guns no pool holds and no factory makes. After every other
+// type, so that no id of the rest moves.
+void ShapeSampleWornSupportTypes(FixtureWorld_c& w);
+
 // The scenario part, on the forces a sample scenario has placed.
 void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog);
 
 // Names of the shaped units, for the tests that find them.
 inline constexpr const char* kSampleCorpsName = "61st";
 inline constexpr const char* kSampleBrigadeName = "3rd";
+inline constexpr const char* kSampleSpBattalionName = "SP Artillery Battalion";

@@ -520,6 +520,36 @@ void BuildHexIconList(const UnitList_s& stack, int x, int y) {
     gUiHexIconsY = y;
 }
 
+namespace {
+
+// The units a hover text was built from: the hex's units, each with its
+// formation type, and the text itself. The text is rebuilt only when the
+// pointer moves, so an order that changes the hex's units under a resting
+// pointer would leave it telling of units that are gone.
+struct HoverSource_s {
+    int x = 0, y = 0, count = 0;
+    int32_t ids[kUnitListMax] = {}, types[kUnitListMax] = {};
+    std::u16string text;
+};
+HoverSource_s gHoverSource;
+
+void TakeHexUnits(int x, int y, HoverSource_s& s) {
+    UnitList_s now{};
+    ListUnitsInHex(x, y, 0, &now);
+    s.x = x;
+    s.y = y;
+    s.count = std::clamp(now.count, 0, kUnitListMax);
+    // By id: a stack's order within the hex may change without a unit
+    // coming or going.
+    std::sort(now.ids, now.ids + s.count);
+    for (int i = 0; i < s.count; ++i) {
+        s.ids[i] = now.ids[i];
+        s.types[i] = UnitAt(now.ids[i]).type;
+    }
+}
+
+} // namespace
+
 void BuildHoverText(int x, int y, const UnitList_s& stack) {
     // Where nothing is told the icon list stays as it was.
     if (!HoverTellsOfHex(x, y)) {
@@ -533,4 +563,19 @@ void BuildHoverText(int x, int y, const UnitList_s& stack) {
     std::u16string text = MakeHoverText(x, y, stack);
     if (text.size() > kTipTextChars - 1) text.resize(kTipTextChars - 1);
     gUiTipText2 = std::move(text);
+    TakeHexUnits(x, y, gHoverSource);
+    gHoverSource.text = gUiTipText2;
+}
+
+bool DropStaleHoverText() {
+    if (gUiTipText2.empty() || gUiTipText2 != gHoverSource.text) return false;
+    HoverSource_s now;
+    TakeHexUnits(gHoverSource.x, gHoverSource.y, now);
+    const int n = now.count;
+    if (n == gHoverSource.count && std::equal(now.ids, now.ids + n, gHoverSource.ids) &&
+        std::equal(now.types, now.types + n, gHoverSource.types))
+        return false;
+    gUiTipText2.clear();
+    gHoverSource.text.clear();
+    return true;
 }

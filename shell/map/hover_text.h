@@ -27,6 +27,13 @@ std::u16string MakeHoverText(int x, int y, const UnitList_s& stack);
 // else emptied), then the text into gUiTipText2.
 void BuildHoverText(int x, int y, const UnitList_s& stack);
 
+// Empties gUiTipText2 when it is the last text the pointer move built and
+// the units of its hex are no longer those it told of (a corps formed, a
+// merge or break-down, a unit moved in or out): the next pointer move builds
+// it anew. A text set by other means is left alone. Answers whether the
+// text was dropped. The tool-tip window's paint asks it first.
+bool DropStaleHoverText();
+
 // Fills gUiHexIcons for the hex: ground pictures by element counter
 // picture, aircraft past the side word; nothing for a hex the side to move
 // may not look into under fog of war or that holds an enemy unit.

@@ -15,6 +15,7 @@
 #include "engine/windows.h"
 #include "ground/combat/battle_predicates.h"
 #include "shell/main_loop.h"
+#include "shell/map/hover_text.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/overlays.h"
@@ -135,6 +136,7 @@ void PaintTooltipWindow(int index, int) {
         py < kCombatWindowBottom && px > gUiLayoutOffsetX && px < gUiLayoutOffsetX + kLayoutWidth)
         gUiTipText2.clear();
     if (!gUiMouseoverDue) gUiTipText1.clear();
+    DropStaleHoverText();
 
     const int hx = gUiPointerHexX, hy = gUiPointerHexY;
     if (!gUiEditorSession && gs.selection.count >= 1 && SelectionHasFlag() && !IsMapPanelOpen() && mapShown &&

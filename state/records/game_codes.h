@@ -124,6 +124,7 @@ inline constexpr int kAttackRecon = 6;
 inline constexpr int kElemCodeMediumFlak = 8;
 inline constexpr int kElemCodeMechEngineer = 19;
 inline constexpr int kElemCodeEngineer = 20;
+inline constexpr int kElemCodeSpArtillery = 21;
 inline constexpr int kElemCodeSpFlak = 22;
 inline constexpr int kElemCodeAirborneEngineer = 28;
 inline constexpr int kElemCodeSpAamg = 29;

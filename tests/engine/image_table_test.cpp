@@ -4,10 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/heap.h"
 #include "engine/data_path.h"
 #include "engine/image_table.h"
+#include "engine/pixel_rows.h"
 #include "engine/window_device.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
@@ -99,6 +103,48 @@ TEST_F(ImageTableTest, SixteenBitFormatsReadBackAsThePartsSay) {
     uint32_t c;
     EXPECT_FALSE(EngReadImagePixel(s23, 0, 0, c));
     EXPECT_FALSE(EngWriteImagePixel(s23, 0, 0, 0));
+}
+
+// A picture loaded into a 16-bit format is packed a row at a time: every
+// texel as the pixel-at-a-time packing gives it, the key transparent black,
+// the rows at the texture's stride and its padding clear.
+TEST_F(ImageTableTest, RowPackingGivesEveryTexelOfThePixelPacking) {
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x00000000u, kMagenta,    0x80FF0000u, 0x7F00FF00u,
+                                0xFF0000FFu, 0x12345678u, 0xFE876543u, 0x01ABCDEFu};
+    std::vector<uint32_t> row(std::begin(colours), std::end(colours));
+    for (int format : {kEngFmtA8R8G8B8, kEngFmtX8R8G8B8, kEngFmtR5G6B5, kEngFmtX1R5G5B5, kEngFmtA1R5G5B5,
+                       kEngFmtA4R4G4B4}) {
+        const int bytes = EngFormatBytes(format);
+        std::vector<uint8_t> got(row.size() * size_t(bytes), 0xAA), want(got.size());
+        EngPackPixelRow(format, row.data(), int(row.size()), kMagenta, got.data());
+        for (size_t i = 0; i < row.size(); ++i) {
+            const uint32_t raw = EngPackPixel(format, row[i] == kMagenta ? 0u : row[i]);
+            std::memcpy(&want[i * size_t(bytes)], &raw, size_t(bytes));
+        }
+        EXPECT_EQ(got, want) << "format " << format;
+    }
+
+    const std::string path = Bmp("rows.bmp", 5, 3, [](int x, int y) {
+        return x == 3 && y == 1 ? kMagenta
+                                : 0x80000000u | uint32_t(x * 50) << 16 | uint32_t(y * 90) << 8 | 0x1F;
+    });
+    const int slot = EngLoadImagePath(path.c_str(), 0, kMagenta, kEngFmtA1R5G5B5, false);
+    ASSERT_GT(slot, 0);
+    const EngTexture_c* t = gImage[slot].texture;
+    ASSERT_EQ(t->width, 8);
+    for (int y = 0; y < t->height; ++y)
+        for (int x = 0; x < t->width; ++x) {
+            uint16_t texel = 0;
+            std::memcpy(&texel, t->pixels.data() + (size_t(y) * 8 + size_t(x)) * 2, 2);
+            uint32_t want = 0;
+            if (x < 5 && y < 3) {
+                const uint32_t c = x == 3 && y == 1
+                                       ? 0u
+                                       : 0x80000000u | uint32_t(x * 50) << 16 | uint32_t(y * 90) << 8 | 0x1F;
+                want = EngPackPixel(kEngFmtA1R5G5B5, c);
+            }
+            EXPECT_EQ(texel, want) << x << "," << y;
+        }
 }
 
 TEST_F(ImageTableTest, ReuseLoadsOnceAndIdsRememberTheFirstSlot) {

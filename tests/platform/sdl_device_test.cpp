@@ -13,6 +13,7 @@
 #include "engine/draw.h"
 #include "engine/window_device.h"
 #include "platform/sdl_device.h"
+#include "platform/sys/files.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
 
@@ -248,6 +249,23 @@ TEST_F(SdlDeviceTest, ATgaDecodesToEveryPixelAsWritten) {
     EXPECT_EQ(gw, w);
     EXPECT_EQ(gh, h);
     EXPECT_EQ(got, px);
+}
+
+// A TGA of another kind than the art's (24 bits, bottom row first) is read
+// by the image library, opaque.
+TEST_F(SdlDeviceTest, AnotherKindOfTgaStillDecodes) {
+    const std::vector<uint8_t> file = {0,    0,    2,    0,    0,    0,    0,    0,    0,    0,
+                                       0,    0,    2,    0,    2,    0,    24,   0,    0x01, 0x02,
+                                       0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C};
+    const std::string path = dir.File("bgr.tga");
+    ASSERT_TRUE(SysWriteFileAtomic(path, file.data(), file.size()));
+    std::vector<uint32_t> got;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->DecodeImageFile(path, got, w, h));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    const std::vector<uint32_t> want = {0xFF090807u, 0xFF0C0B0Au, 0xFF030201u, 0xFF060504u};
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(SdlDeviceTest, BackBufferReadsBackToPng) {

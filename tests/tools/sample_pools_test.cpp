@@ -147,6 +147,7 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
     // The pools moved by what the logs report.
     ASSERT_TRUE(Load(endA));
     const int taken = gElemBuilt[kNationGermany][sovietGun] - takenBefore;
+    EXPECT_GE(taken, 0);
     EXPECT_EQ(gElemPool[kNationGermany][sovietGun], kSampleCapturedGuns - captured + taken);
     EXPECT_EQ(gElemPool[kNationGermany][oldGun], kSampleObsoleteGuns - scrapped);
     EXPECT_GT(imported, 0);

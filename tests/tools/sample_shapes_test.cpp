@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ai/values/slot_objectives.h"
+#include "ground/element_class.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
 #include "state/queries/unit_categories.h"
@@ -1023,6 +1024,28 @@ TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
                  }
                  return want > 0 && have * 100 < want * 11;
              }));
+         }},
+        {"Unit_s::sqd", "sides whose worn support units under armies hold guns no pool or factory gives", 2,
+         2,
+         [] {
+             auto unrefittable = [](const Unit_s& u) {
+                 for (const Squad_s& q : u.sqd) {
+                     const int code = Elem(q.u).type;
+                     if (q.u <= 0 || code == 0 || IsSoftElementClass(GetElementCombatClass(code))) continue;
+                     if (gElemPool[u.nat][q.u] == 0 &&
+                         CountFactorySlots([&](int k, int) { return k == q.u; }) == 0)
+                         return true;
+                 }
+                 return false;
+             };
+             int64_t sides = 0;
+             for (int nat : {1, 12})
+                 sides += CountUnits([&](int id, const Unit_s& u) {
+                              return u.nat == nat && u.x <= 0 && IsSupportUnit(id) && IsUnitId(u.hhq) &&
+                                     gUnits[u.hhq].hq == 3 && GetUnitStrength(id, true) < 11 &&
+                                     unrefittable(u);
+                          }) > 0;
+             return sides;
          }},
     };
     ExpectShapes(shapes);

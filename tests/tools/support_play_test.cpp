@@ -32,6 +32,17 @@ namespace {
 constexpr int kTurns = 20;
 constexpr int kEarlyTurns = 2;
 
+int HighCommand(int side) {
+    return FindUnitByName(side == kSideAxis ? "O.K.H." : "STAVKA");
+}
+
+// Worn as the moves judge it: a German unit not ready, a Soviet one weak.
+bool IsWornSupportUnit(int id) {
+    const Unit_s& u = gUnits[id];
+    if (u.type <= 0 || u.x > 0 || !IsSupportUnit(id)) return false;
+    return (u.nat == kNationGermany && !IsUnitReady(id)) || (u.nat == kNationSoviet && IsUnitWeak(id));
+}
+
 class SupportUnitsInPlay : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -42,6 +53,9 @@ class SupportUnitsInPlay : public ::testing::Test {
         ASSERT_EQ(ToolCmdNewGame(
                       {"--data", dir_->Path(), kSampleScenarioFile, start, "--seed", "3", "--ai", "both"}),
                   0);
+        ASSERT_NO_FATAL_FAILURE(Load("G0.sav"));
+        for (int side : {kSideAxis, kSideSoviet})
+            wornAway_[side] = WornSupportUnitsAwayFromHome(side);
         // Two turns first: the worn units' way home is seen before the
         // replacement phases refit them there; then the rest of the game.
         playResult_ = ToolCmdPlay({"--data", dir_->Path(), start, "--turns", std::to_string(kEarlyTurns),
@@ -63,19 +77,40 @@ class SupportUnitsInPlay : public ::testing::Test {
     }
     static inline std::unique_ptr<TempDir_c> dir_;
     static inline int playResult_ = -1;
+    // The worn support units of the start, by side, that stand under an HQ
+    // other than their high command.
+    static inline std::vector<int> wornAway_[3];
+
+    static std::vector<int> WornSupportUnitsAwayFromHome(int side) {
+        std::vector<int> away;
+        for (int id = 1; id < kMaxUnits; ++id)
+            if (gUnits[id].player == side && IsWornSupportUnit(id) && gUnits[id].hhq != HighCommand(side))
+                away.push_back(id);
+        return away;
+    }
+    // Each of the start's worn units stands worn under its high command.
+    static void ExpectWornUnitsOfTheStartAtHome(const char* save) {
+        for (int side : {kSideAxis, kSideSoviet})
+            for (int id : wornAway_[side]) {
+                const Unit_s& u = gUnits[id];
+                EXPECT_TRUE(IsWornSupportUnit(id))
+                    << save << ": " << FieldText(u.name) << " is no longer worn";
+                EXPECT_EQ(u.hhq, HighCommand(side))
+                    << save << ": " << FieldText(u.name) << " stands under "
+                    << (IsUnitId(u.hhq) ? FieldText(gUnits[u.hhq].name) : std::string("no HQ"));
+            }
+    }
 };
 
 // Fails for each worn unit under an HQ that exchanges support units (those
 // at home with the high commands stay there to refit).
 void ExpectNoWornUnitUnderAnExchangingHq() {
     for (int side : {kSideAxis, kSideSoviet}) {
-        const int top = FindUnitByName(side == kSideAxis ? "O.K.H." : "STAVKA");
+        const int top = HighCommand(side);
         EXPECT_GT(top, 0);
         for (int id = 1; id < kMaxUnits; ++id) {
             const Unit_s& u = gUnits[id];
-            const bool worn =
-                (u.nat == kNationGermany && !IsUnitReady(id)) || (u.nat == kNationSoviet && IsUnitWeak(id));
-            if (u.type <= 0 || u.player != side || u.x > 0 || !IsSupportUnit(id) || !worn) continue;
+            if (u.player != side || !IsWornSupportUnit(id)) continue;
             if (top > 0 && u.hhq == top) continue;
             const int hq = SuperiorHqUnit(id);
             if (hq <= 0) continue;
@@ -88,11 +123,18 @@ void ExpectNoWornUnitUnderAnExchangingHq() {
     }
 }
 
+TEST_F(SupportUnitsInPlay, WornSupportUnitsStandAtHomeWithTheHighCommandsFromTurnTwo) {
+    // The sample's worn battalions under the first armies hold guns that no
+    // pool has, so no replacement phase mends them before the moves look.
+    for (int side : {kSideAxis, kSideSoviet})
+        EXPECT_FALSE(wornAway_[side].empty())
+            << "side " << side << " starts with no worn unit away from home";
+    ExpectWornUnitsOfTheStartAtHome("G20.sav");
+    ASSERT_NO_FATAL_FAILURE(Load("G2.sav"));
+    ExpectWornUnitsOfTheStartAtHome("G2.sav");
+}
+
 TEST_F(SupportUnitsInPlay, NoWornOutSupportUnitStaysUnderAnHqThatExchangesThem) {
-    // The sample's worn regiments are repaired and refitted under their
-    // armies before the support moves of the first phase, so the played
-    // game checks only that none stays worn where the moves would send it
-    // home; the way home itself is the fixture's (SupportMoves).
     ExpectNoWornUnitUnderAnExchangingHq();
     ASSERT_NO_FATAL_FAILURE(Load("G2.sav"));
     ExpectNoWornUnitUnderAnExchangingHq();

@@ -185,11 +185,6 @@ void TypeSymbol(ArtCanvas_c& c, float x, float y, float w, float h, int index, u
     }
 }
 
-const char* EchelonMark(int e) {
-    const char* marks[8] = {"\xE2\x80\xA2", "\xE2\x80\xA2\xE2\x80\xA2", "I", "II", "III", "X", "XX", "XXX"};
-    return e >= 0 && e < 8 ? marks[e] : "";
-}
-
 // ---- looks ----
 
 // The type symbol's box on a counter, as shares of the cell's height: the
@@ -988,6 +983,13 @@ void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
 }
 
 } // namespace
+
+const char* EchelonMark(int e) {
+    // By echelon, largest first: army group or front, army, corps, division,
+    // brigade, regiment, battalion, company.
+    const char* marks[8] = {"XXXXX", "XXXX", "XXX", "XX", "X", "III", "II", "I"};
+    return e >= 0 && e < 8 ? marks[e] : "";
+}
 
 uint32_t SideColour(int side) {
     return SideField(side);

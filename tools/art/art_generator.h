@@ -14,6 +14,9 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error);
 
 // The terrain colour of a terrain code (0 for none), for tests and the jump map.
 uint32_t TerrainColour(int terrain);
+// The size mark the counter sheet draws for an echelon (0 army group or
+// front ... 7 company, as the rules rank units), "" outside 0..7.
+const char* EchelonMark(int echelon);
 // The field colour of a side's counters (1 Axis, 2 Soviet), for the charts
 // that draw the sides as the map does.
 uint32_t SideColour(int side);

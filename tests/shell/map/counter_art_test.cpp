@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/heap.h"
@@ -26,6 +27,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "tools/art/art_generator.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -141,6 +143,38 @@ TEST_F(CounterWorld, FogHidesTypeSizeAndMarkersBelowTheirDetectionLevels) {
     Fog(1, false);
     gUnits[enemy].detect = 0;
     EXPECT_EQ(GetCounterTypeImage(enemy, 1), Slot(1, 33));
+}
+
+// The counter sheet's size entry a unit takes and the mark the sheet draws
+// there: the two must agree on which end of the scale is large.
+TEST_F(CounterWorld, TheSizeMarkACounterShowsNamesTheFormationsSize) {
+    const struct {
+        const char* suffix;
+        int obType, obClass, hq, nat;
+        const char* mark;
+    } cases[] = {
+        {"HQ", kObTypeArmyGroupHq, kObClassHq, 2, kNationGermany, "XXXXX"},
+        {"HQ", kObTypeArmyHq, kObClassHq, 3, kNationGermany, "XXXX"},
+        {"HQ", kObTypeCorpsHq, kObClassHq, 4, kNationSoviet, "XXX"},
+        {"Rifle Corps", kObTypeInfantry, kObClassCombat, 0, kNationSoviet, "XXX"},
+        {"Infantry Division", kObTypeInfantry, kObClassCombat, 0, kNationGermany, "XX"},
+        {"Rifle Brigade", kObTypeInfantry, kObClassCombat, 0, kNationSoviet, "X"},
+        {"Artillery Regiment", kObTypeArtillery, kObClassSupport, 0, kNationGermany, "III"},
+        {"Engineer Battalion", kObTypeEngineer, kObClassSupport, 0, kNationSoviet, "II"},
+        {"Ski Company", kObTypeInfantry, kObClassCombat, 0, kNationGermany, "I"},
+    };
+    w.SideToMove(1);
+    Fog(1, false);
+    int y = 40;
+    for (const auto& c : cases) {
+        const int ob =
+            w.AddObType({.suffix = c.suffix, .type = c.obType, .obClass = c.obClass, .toe = {{squad, 10}}});
+        const int x = c.nat == kNationSoviet ? 70 : 50;
+        const int u = Unit("1st", c.nat, x, y++, ob, 0, c.hq);
+        const int entry = GetCounterSizeImage(u, 1) - Slot(1, 0);
+        const int first = c.nat == kNationSoviet ? kCounterSizeSecond : kCounterSizeFirst;
+        EXPECT_EQ(std::string(EchelonMark(entry - first)), c.mark) << c.suffix << " at HQ level " << c.hq;
+    }
 }
 
 TEST_F(CounterWorld, MovementMarkersAndValueBarsFollowThePointsLeft) {

@@ -17,6 +17,7 @@
 #include "engine/windows.h"
 #include "engine/text_conv.h"
 #include "engine/utf.h"
+#include "forces/units/unit_services.h"
 #include "ground/move/stack_orders.h"
 #include "ground/path_grid.h"
 #include "shell/main_loop.h"
@@ -613,6 +614,56 @@ TEST_F(HoverTextTest, ThePaintPrintsTheElementTipOverTheBarAndTheHexTextOverTheM
     EXPECT_TRUE(PaintTip().empty());
     gUiTipText2.clear();
     gUiMouseoverDue = 0;
+}
+
+// An order that changes the units of the hex under a resting pointer (here
+// one division absorbing the other, as a merge or a corps formation does)
+// drops the hover text that still tells of both; the next pointer move
+// builds the text of what is there now.
+TEST_F(HoverTextTest, TheHexTextGoesWhenItsUnitsChangeUnderTheRestingPointer) {
+    const int keeping = w.AddUnit({.name = "7th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    const int absorbed = w.AddUnit({.name = "9th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    ASSERT_GT(keeping * absorbed, 0);
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    EngShowWindow(kTooltipWindow, 1990);
+    gPrefs.words[kPrefHexPopupLocation] = -1;
+    gPrefs.words[kPrefElementIcons] = 0;
+    gUiHexIconsPinned = 0;
+    gUiHexPopupDue = 1;
+    gInput.rawX = gUiTipX = 300;
+    gInput.rawY = gUiTipY = 400;
+    gUiPointerHexX = kX;
+    gUiPointerHexY = kY;
+    auto shown = [](const char* name) {
+        for (const Printed_s& p : PaintTip())
+            if (p.text.find(name) != std::string::npos) return true;
+        return false;
+    };
+
+    UnitList_s stack;
+    ListUnitsInHex(kX, kY, 0, &stack);
+    BuildHoverText(kX, kY, stack);
+    EXPECT_TRUE(shown("7th") && shown("9th")) << "both divisions, frame after frame";
+
+    AbsorbUnit(keeping, absorbed);
+    ASSERT_EQ(ListUnitsInHex(kX, kY, 0), 1);
+    EXPECT_FALSE(shown("9th"));
+    EXPECT_TRUE(gUiTipText2.empty());
+
+    ListUnitsInHex(kX, kY, 0, &stack);
+    BuildHoverText(kX, kY, stack);
+    EXPECT_TRUE(shown("7th"));
+    EXPECT_FALSE(shown("9th"));
+
+    // A text the pointer move did not build is not the hex's to drop.
+    w.AddUnit({.name = "11th", .nat = kNationGermany, .x = kX, .y = kY, .obType = ob});
+    w.LinkUnitsIntoHexes();
+    gUiTipText2 = u" Clear  ~ Hex X 40, Y 30 ";
+    EXPECT_FALSE(DropStaleHoverText());
+    EXPECT_FALSE(gUiTipText2.empty());
+    gUiTipText2.clear();
+    gUiHexPopupDue = 0;
 }
 
 TEST(TipPlacement, PointerOffsetsEdgesAndTheFixedPlace) {
