@@ -341,7 +341,8 @@ struct GameState_s {
     uint8_t reserved_340420[8];
     int32_t aiUsage[2]; // sides 1 and 2
     uint8_t reserved_340436[4];
-    uint8_t noUnitRebuild; // scenario option "No Unit Rebuild:": units leaving play never come back
+    // Scenario option "No Unit Rebuild:": units leaving play never come back.
+    uint8_t noUnitRebuild;
     uint8_t productionUsage[3]; // kProductionUsage*
     // Disabled men of each nation waiting to recover (codes 0 to 12).
     int32_t disabledManpower[13];
