@@ -5,12 +5,17 @@
 #include "forces/units/truck_pools.h"
 #include "state/hooks/start_hooks.h"
 
-void RenameAxisArmies() {}
-void SetNewFrontName(int) {}
+namespace {
+
+void SetNewFrontNameService(int flag) {
+    SetNewFrontName(flag != 0);
+}
+
+} // namespace
 
 void InstallForcesStartServices() {
     gGameServices.renameAxisArmies = RenameAxisArmies;
-    gGameServices.setNewFrontName = SetNewFrontName;
+    gGameServices.setNewFrontName = SetNewFrontNameService;
     gGameServices.applyUnitTruckAttrition = ApplyUnitTruckAttrition;
     gGameServices.getElementClass = GetElementClass;
     gGameServices.refreshHqCommandPoints = RefreshHqCommandPoints;

@@ -24,6 +24,7 @@
 #include "tools/sample_objectives.h"
 #include "tools/sample_builds.h"
 #include "tools/sample_organisation.h"
+#include "tools/sample_renames.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
@@ -666,19 +667,25 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     }
     ShapeSampleOrganisationTypes(w, catalog);
     ShapeSampleBuildTypes(w, catalog);
+    ShapeSampleRenameTypes(w, catalog);
     // Each formation type's name prefix tells the nation and the date of its
     // organisation, so that an upgrade reads "... was upgraded to Soviet Aug
     // 1941 Rifle Division".
-    for (int t = 1; t < kMaxObTypes; ++t) {
-        ObType_s& ob = gObTypes[t];
-        if (ob.type == 0) continue;
-        for (const NationStyle_s& style : kNationStyles)
-            if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
-    }
+    const auto prefixTypes = [](bool onlyBare) {
+        for (int t = 1; t < kMaxObTypes; ++t) {
+            ObType_s& ob = gObTypes[t];
+            if (ob.type == 0 || (onlyBare && ob.name[0] != 0)) continue;
+            for (const NationStyle_s& style : kNationStyles)
+                if (style.nat == ob.nat) SetTypePrefix(ob, style.adjective);
+        }
+    };
+    prefixTypes(false);
     ShapeSampleUpkeepTypes(catalog);
     ShapeSamplePoolTypes(w);
     ShapeSampleAirborneTypes(w);
     ShapeSampleWornSupportTypes(w);
+    // The types added since take their prefixes too.
+    prefixTypes(true);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1808,6 +1815,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     PlaceSampleAirborneBrigades(w);
     ShapeSampleOrganisation(w, cat);
     ShapeSampleBuilds(w);
+    ShapeSampleRenames(w, cat);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,

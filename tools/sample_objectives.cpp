@@ -1,5 +1,7 @@
 #include "tools/sample_objectives.h"
 
+#include "state/queries/unit_names.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +67,8 @@ int SlotHq(int side, int slot) {
         if (!name) break;
         for (int id = 1; id < gUnitCount && id < kMaxUnits; ++id)
             if (gUnits[id].hq > 0 && gUnits[id].nat == n.nation &&
-                std::strncmp(gUnits[id].name, name, sizeof gUnits[id].name) == 0)
+                (std::strncmp(gUnits[id].name, name, sizeof gUnits[id].name) == 0 ||
+                 UnitFullName(id) == name))
                 return id;
     }
     return 0;

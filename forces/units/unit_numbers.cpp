@@ -396,7 +396,11 @@ int FindUnitInHexByName(int x, int y, const char* text) {
 }
 
 bool IsUnitNameUnnumbered(int unit) {
-    const char c = IsUnitId(unit) ? gUnits[unit].name[0] : 0;
+    if (!IsUnitId(unit)) return true;
+    // A part of a broken-down division carries its part prefix before the
+    // number ("2/12th").
+    const Unit_s& u = gUnits[unit];
+    const char c = u.name[u.subTo != 0 ? 2 : 0];
     return c < '1' || c > '9';
 }
 

@@ -31,7 +31,8 @@ void RenumberAirGroup(int group, const char* baseName);
 // The first unit of the hex, in list order, whose full name contains text.
 int FindUnitInHexByName(int x, int y, const char* text);
 
-// The unit's name does not begin with a digit 1 to 9.
+// The unit's name does not begin with a digit 1 to 9 (for a part of a
+// broken-down division, subTo set, its third character is tested).
 bool IsUnitNameUnnumbered(int unit);
 
 // Formation types by name, available at the game date (started and not

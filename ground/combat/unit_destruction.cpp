@@ -319,7 +319,7 @@ void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
         GetUnitObType(unit) != kObTypeFort) {
         u.x = 0;
         u.y = 0;
-        ArriveUnit(unit, 1, 1);
+        ArriveUnit(unit, 1, true);
         RebuildUnitHexIndex();
         return;
     }

@@ -341,7 +341,8 @@ struct GameState_s {
     uint8_t reserved_340420[8];
     int32_t aiUsage[2]; // sides 1 and 2
     uint8_t reserved_340436[4];
-    uint8_t reserved_340440[1];
+    // Scenario option "No Unit Rebuild:": units leaving play never come back.
+    uint8_t noUnitRebuild;
     uint8_t productionUsage[3]; // kProductionUsage*
     // Disabled men of each nation waiting to recover (codes 0 to 12).
     int32_t disabledManpower[13];
@@ -564,7 +565,7 @@ static_assert(offsetof(GameState_s, aiAttackStance) == 340412);
 static_assert(offsetof(GameState_s, reserved_340420) == 340420);
 static_assert(offsetof(GameState_s, aiUsage) == 340428);
 static_assert(offsetof(GameState_s, reserved_340436) == 340436);
-static_assert(offsetof(GameState_s, reserved_340440) == 340440);
+static_assert(offsetof(GameState_s, noUnitRebuild) == 340440);
 static_assert(offsetof(GameState_s, productionUsage) == 340441);
 static_assert(offsetof(GameState_s, disabledManpower) == 340444);
 static_assert(offsetof(GameState_s, reserved_340496) == 340496);

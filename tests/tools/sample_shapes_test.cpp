@@ -22,6 +22,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -408,7 +409,7 @@ std::vector<Shape_s> CommonShapes() {
              return CountUnits(
                  [](int, const Unit_s& u) { return OnMap(u) && u.hq >= 1 && u.hq <= 4 && u.leader == 0; });
          }},
-        {"Unit_s::airHq", "air HQs, one per side", 2, 2,
+        {"Unit_s::airHq", "air HQs, one per side, and the border fronts' three air commands", 2, 5,
          [] {
              return CountUnits(
                  [](int, const Unit_s& u) { return OnMap(u) && u.airHq && u.hq >= 1 && u.hq <= 4; });
@@ -761,6 +762,56 @@ std::vector<Shape_s> AirReachShapes() {
 
 // The factory changes the first 20 turns of a summer game bring: a
 // successor whose first date comes, a type whose production ends.
+// The renames by date and the Guards: fronts under their 1941 names with
+// air commands named after them, the types they become, and divisions that
+// have won enough to turn Guards.
+std::vector<Shape_s> RenameShapes() {
+    const auto fullNamed = [](std::initializer_list<const char*> names, bool air) {
+        return int64_t(CountUnits([names, air](int id, const Unit_s& u) {
+            if (!OnMap(u) || u.nat != 12 || (u.airHq != 0) != air) return false;
+            const std::string full = UnitFullName(id);
+            return std::any_of(names.begin(), names.end(), [&full](const char* n) { return full == n; });
+        }));
+    };
+    const auto sovietTypes = [](std::initializer_list<const char*> suffixes) {
+        int64_t n = 0;
+        for (int t = 1; t < kMaxObTypes; ++t)
+            for (const char* s : suffixes)
+                n += gObTypes[t].nat == 12 && std::string(FieldText(gObTypes[t].suffix)) == s;
+        return n;
+    };
+    return {
+        {"Unit_s::name", "fronts under 1941 names: Western and Orel Military District, Reserve Front", 3, 3,
+         [=] {
+             return fullNamed({"Western Military District", "Orel Military District", "Reserve Front"},
+                              false);
+         }},
+        {"Unit_s::name", "air commands named after those fronts", 3, 3,
+         [=] {
+             return fullNamed({"Western Air Command", "Orel Air Command", "Reserve Air Command"}, true);
+         }},
+        {"ObType_s::suffix", "Soviet Military District, Front, Air Army and Guards Rifle Division types", 4,
+         4,
+         [=] {
+             return sovietTypes({"Military District", "Front", "Air Army", "Guards Rifle Division"});
+         }},
+        {"Unit_s::won", "Soviet rifle divisions on the map with 12 battles won and 2 lost", 4, 4,
+         [] {
+             return int64_t(CountUnits([](int id, const Unit_s& u) {
+                 return OnMap(u) && u.nat == 12 && u.won == 12 && u.lost == 2 &&
+                        UnitFullNameContains(id, "Rifle Division");
+             }));
+         }},
+        {"ObType_s::name", "formation types without their prefix", 0, 0,
+         [] {
+             int64_t n = 0;
+             for (int t = 1; t < kMaxObTypes; ++t)
+                 n += gObTypes[t].type != 0 && gObTypes[t].nat != 0 && gObTypes[t].name[0] == 0;
+             return n;
+         }},
+    };
+}
+
 std::vector<Shape_s> FirstMonthsFactoryShapes() {
     const auto within = [](int year, int month) {
         const int start = MonthIndex(gGameState.year, gGameState.month);
@@ -876,6 +927,8 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
     for (Shape_s& s : PoolStepShapes())
         shapes.push_back(std::move(s));
     for (Shape_s& s : AirReachShapes())
+        shapes.push_back(std::move(s));
+    for (Shape_s& s : RenameShapes())
         shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;

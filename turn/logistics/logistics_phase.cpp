@@ -16,6 +16,7 @@
 #include "forces/production/pool_steps.h"
 #include "forces/production/production_step.h"
 #include "forces/replacements/replacement_phase.h"
+#include "forces/renames/guards_conversion.h"
 #include "forces/start_services.h"
 #include "forces/units/element_types.h"
 #include "forces/units/move_wear.h"
@@ -361,7 +362,15 @@ void LendLeaseDeliveryStep(int) {
 }
 
 void RenameSovietFrontsStep(int) {
-    SetNewFrontName(1);
+    SetNewFrontName(true);
+}
+
+void ConvertToGuardsStep(int) {
+    ConvertToGuards();
+}
+
+void RenameSovietAirArmiesStep(int) {
+    RenameSovietAirArmies();
 }
 
 void SupplyCitiesStep(int side) {
@@ -580,9 +589,9 @@ constexpr LogisticsStep_s kSteps[] = {
     {22, u"Mobilize Soviet Vehicles", S | T, MobilizeSovietVehiclesStep},
     {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
     {24, u"Add New Soviet Air Bases", S | T, nullptr}, // air war
-    {25, u"Convert To Guards", S | T, nullptr},        // forces
+    {25, u"Convert To Guards", S | T, ConvertToGuardsStep},
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
-    {27, u"Rename Soviet Air Armies", S | T, nullptr}, // forces
+    {27, u"Rename Soviet Air Armies", S | T, RenameSovietAirArmiesStep},
     {28, u"Disband Soviet Corps HQ", S | T, DisbandSovietCorpsHqStep},
     {29, u"Lend Lease Delivery", S | T, LendLeaseDeliveryStep},
     {30, u"Check City Garrison", S | T, CheckCityGarrisonStep},

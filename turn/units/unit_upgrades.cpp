@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kMilitaryDistrictToFront = -9;
 constexpr int kAutomaticChance = 20; // changes when the roll below 100 is at most this
 constexpr int kLastUpgradeSupply = 30;
 

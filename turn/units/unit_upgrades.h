@@ -16,6 +16,7 @@ void UpgradeUnitTypes(int side);
 // renumbered. keepMessage files the messages held back (category 137).
 // True when the type changed.
 bool UpgradeUnitType(int unit, int newType, bool keepMessage);
+constexpr int kMilitaryDistrictToFront = -9;
 
 // The four elite divisions take their numbered names.
 void RenameSsDivision(int unit);

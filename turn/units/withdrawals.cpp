@@ -78,12 +78,17 @@ void LeavePlay(int unit) {
     }
 }
 
-void SendToRefit(int unit) {
+// Coming back may move the unit into a new record, or leave it off the map
+// (parked or reorganised); the refit applies to the record on the map, which
+// is answered (0 when none).
+int SendToRefit(int unit) {
+    if (gUnits[unit].frozen < kArrivedRefitFrozen) unit = ArriveUnit(unit, 1, false);
+    if (unit <= 0) return 0;
     Unit_s& u = gUnits[unit];
-    if (u.frozen < kArrivedRefitFrozen) ArriveUnit(unit, 1, 0);
     gGameState.unitStatus[unit] = kUnitStatusRefit;
     u.maxTOE = 100;
     u.frozen = kRefitFrozen;
+    return unit;
 }
 
 // A static unit pays its order's admin points, the side's total held at 0.
@@ -138,8 +143,8 @@ void ScheduleUnitWithdrawal(int unit) {
         if (GetUnitStrength(unit, false) >= kWithdrawStrength) {
             LeavePlay(unit);
         } else {
-            SendToRefit(unit);
             gs.unitWithdrawal[unit] = 0;
+            if (const int refit = SendToRefit(unit)) gs.unitWithdrawal[refit] = 0;
         }
         return;
     }

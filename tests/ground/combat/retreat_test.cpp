@@ -13,6 +13,7 @@
 #include "ground/combat/displacement.h"
 #include "forces/units/element_types.h"
 #include "ground/move/move_execution.h"
+#include "state/queries/hex_queries.h"
 #include "state/messages/event_messages.h"
 #include "state/settings/game_options.h"
 #include "state/queries/unit_lists.h"
@@ -220,6 +221,8 @@ TEST_F(RetreatTest, DestroyedUnitsAreLoggedOncePerTurnAndLeaveRemnantsSometimes)
     for (int seed = 1; seed <= 60; ++seed) {
         SetUp();
         SeedAllRandom(seed);
+        // A Soviet town the Axis holds nearby: the remnants hide out near it.
+        w.AddCity("Minsk", 76, 76, kSideAxis, kNationSoviet);
         const int d = Soviet(kCentre);
         const int twin = Soviet(Step(kCentre, 0)); // same name and type
         w.LinkUnitsIntoHexes();
@@ -234,8 +237,13 @@ TEST_F(RetreatTest, DestroyedUnitsAreLoggedOncePerTurnAndLeaveRemnantsSometimes)
         for (int u = 1; u < gUnitCount; ++u)
             if (gUnits[u].type == partisanType) {
                 ++remnants;
-                EXPECT_EQ(kCentre.x, gUnits[u].x);
-                EXPECT_EQ(kCentre.y, gUnits[u].y);
+                // At a hideout two to nine rings out, numbered; raised with one
+                // element, which the remnants join.
+                const int away = HexDistance(kCentre.x, kCentre.y, gUnits[u].x, gUnits[u].y);
+                EXPECT_GE(away, 2);
+                EXPECT_LE(away, 9);
+                EXPECT_EQ(std::string(gUnits[u].name), "1st");
+                EXPECT_GT(gUnits[u].sqd[0].num, 1);
                 int ids[4] = {};
                 EXPECT_EQ(1, ListEventMessages(129, ids)) << "announced to the side not to move";
             }
@@ -257,7 +265,9 @@ TEST_F(RetreatTest, ADestroyedUnitLosesItsOrderStatusAndWithdrawal) {
     EXPECT_EQ(0, gGameState.unitWithdrawal[d]);
     EXPECT_EQ(0, gUnits[d].withdraw);
     EXPECT_EQ(0, gUnits[d].withdrawTurn);
-    EXPECT_EQ(0, gUnits[d].x);
+    // It comes back at once, at a place of its side near its arrival hex.
+    ASSERT_GT(gUnits[d].x, 0);
+    EXPECT_EQ(kSideAxis, HexControlAt(gUnits[d].x, gUnits[d].y).owner);
     EXPECT_NE(0, gUnits[d].type) << "a German unit keeps its record to come back";
     EXPECT_NE(1300, gUnits[d].delay);
     ExpectMapInvariants();

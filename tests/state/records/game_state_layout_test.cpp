@@ -170,7 +170,7 @@ const record_layout::Row kGameStateRows[] = {
     GS(reserved_340420, 340420, "uint8[8]"),
     GS(aiUsage, 340428, "int32[2]"),
     GS(reserved_340436, 340436, "uint8[4]"),
-    GS(reserved_340440, 340440, "uint8[1]"),
+    GS(noUnitRebuild, 340440, "uint8"),
     GS(productionUsage, 340441, "uint8[3]"),
     GS(disabledManpower, 340444, "int32[13]"),
     GS(reserved_340496, 340496, "uint8[972]"),

@@ -119,6 +119,8 @@ TEST_F(SmallSteps, EmptyUnitsCutOffNearTheEnemyAreDisbanded) {
     for (int u : {hollow, damaged, far})
         gUnits[u].inSupply = 0;
     gUnits[hollow].sqd[0].num = -3; // a negative count reads as none
+    gUnits[hollow].ax = 0;          // no arrival hex nor location to come back to
+    gUnits[hollow].ay = 0;
     gUnits[damaged].sqd[0].dam = 1;
     RemoveEmptyUnits(kSideAxis);
     EXPECT_LE(gUnits[hollow].x, 0);

@@ -10,6 +10,7 @@
 
 #include "engine/format.h"
 #include "engine/random.h"
+#include "state/queries/hex_queries.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/regions.h"
@@ -36,8 +37,10 @@ class GarrisonWorld : public ::testing::Test {
         w.ControlRect(60, 60, 120, 110, 1);
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
         pSquad = w.AddElemType({.name = "Partisan Squad", .type = 52, .nat = 12, .men = 10});
-        infantry = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 100}}});
-        security = w.AddObType({.suffix = "Security Division", .type = 19, .obClass = 1, .toe = {{squad, 100}}});
+        infantry =
+            w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 100}}});
+        security =
+            w.AddObType({.suffix = "Security Division", .type = 19, .obClass = 1, .toe = {{squad, 100}}});
         hqType = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {{squad, 100}}});
         partisanType = w.AddObType({.suffix = "Partisan Battalion",
                                     .type = 23,
@@ -73,10 +76,10 @@ class GarrisonWorld : public ::testing::Test {
 
 TEST_F(GarrisonWorld, GarrisonMenAndPartisanValueOfALocation) {
     EXPECT_EQ(GetCityPartisanValue(town), 0);
-    Garrison(1000);                              // 1000 men
-    Garrison(500, security);                     // counts twice
-    const int hq = Garrison(1000, hqType);       // no combat unit
-    const int loaded = Garrison(1000);           // on a train
+    Garrison(1000);                        // 1000 men
+    Garrison(500, security);               // counts twice
+    const int hq = Garrison(1000, hqType); // no combat unit
+    const int loaded = Garrison(1000);     // on a train
     gUnits[loaded].loaded = 1;
     w.AddUnit({.name = "Soviet", .nat = 12, .x = 90, .y = 90, .obType = infantry}); // not Axis
     EXPECT_EQ(CountCityGarrisonMen(town), 2000);
@@ -180,12 +183,18 @@ TEST_F(GarrisonWorld, WithoutPartisansNearAnUngarrisonedTownRaisesABattalion) {
         if (gUnitCount > 1) raised = gUnitCount - 1;
     }
     ASSERT_GT(raised, 0) << "one chance in three each time";
-    EXPECT_EQ(gUnits[raised].nat, 12);
-    EXPECT_EQ(gUnits[raised].x, 90);
+    const Unit_s& p = gUnits[raised];
+    EXPECT_EQ(p.nat, 12);
+    // At a hideout two to nine rings from the town, numbered; raised with one
+    // element, which the town's recruits join.
+    EXPECT_GE(HexDistance(90, 90, p.x, p.y), 2);
+    EXPECT_LE(HexDistance(90, 90, p.x, p.y), 9);
+    EXPECT_GT(p.sqd[0].num, 1);
     EXPECT_EQ(gPartisanTouched[raised], 1);
     const std::vector<std::u16string> got = Messages(kEventCatPartisans);
     ASSERT_GE(got.size(), 1u);
-    EXPECT_EQ(got[0], u"1 Partisan Battalion formed at 90,90 from the people of Minsk");
+    EXPECT_EQ(got[0], EngFormat(u"1st Partisan Battalion formed at %d,%d from the people of Minsk", int(p.x),
+                                int(p.y)));
 }
 
 TEST_F(GarrisonWorld, AComputerPlayedAxisNeverFacesPartisansFromTowns) {

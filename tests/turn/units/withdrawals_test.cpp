@@ -114,9 +114,10 @@ TEST_F(WithdrawalWorld, DueUnitLeavesWhenStrongAndRefitsWhenWeak) {
             EXPECT_EQ(gGameState.unitWithdrawal[u], 0) << c.name;
             EXPECT_EQ(gUnits[u].withdrawTurn, 3) << c.name;
             EXPECT_EQ(gUnits[u].maxTOE, 100) << c.name;
-            // Sent to the rear: the free location of its side.
-            EXPECT_EQ(gUnits[u].x, 15) << c.name;
-            EXPECT_EQ(gUnits[u].y, 55) << c.name;
+            // Sent to refit at its arrival hex, which its side holds, far
+            // from the enemy.
+            EXPECT_EQ(gUnits[u].x, 25) << c.name;
+            EXPECT_EQ(gUnits[u].y, 45) << c.name;
             // The byte is refilled next phase and the unit is scheduled again.
             w.Turn(4);
             SetUnitWithdrawals(1);
