@@ -2,9 +2,11 @@
 // escorts against 400 Soviet interceptors over a Soviet unit at the front,
 // with the flak along the route and over the target. The escorts fight the
 // interceptors, the interceptors the bombers, then the strike phases run.
-// Beside it the plain computation, which lists the defending flight's
-// planes afresh for every attacking plane; both give the same records and
-// draws (air_combat_test). The tables and the random streams are restored
+// Beside it the plain computation, which scans the plane table for a
+// flight's planes at every walk and lists the defending flight afresh for
+// every attacking plane, where the fast one lists every flight's planes in
+// one pass first; both give the same records and draws (air_combat_test,
+// strikes_test). The tables and the random streams are restored
 // before each iteration, outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -122,6 +124,7 @@ void FlyRaid(benchmark::State& state, bool plain) {
         ClearMissionTallies();
         ClearEventMessages(true);
         state.ResumeTiming();
+        if (!plain) IndexFlightPlanes();
         for (size_t i = 0; i < raid.escorts.size() && !raid.patrols.empty(); ++i)
             ResolveAirBattle(raid.escorts[i], raid.patrols[i % raid.patrols.size()]);
         for (size_t i = 0; i < raid.patrols.size() && !raid.bombers.empty(); ++i)

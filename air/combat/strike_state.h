@@ -38,9 +38,17 @@ void ClearStrikeState();
 // kMaxFlightPlanes entries).
 int ListFlightPlanes(int flight, int16_t* out);
 
-// Test and benchmark seam: the air battle walks the defending flight's
-// planes afresh for every attacking plane, as the plain computation does,
-// instead of once per battle. Both give the same records and draws.
+// The planes of every flight listed in one pass over the plane table, for
+// the air battles and strikes of a mission once its sorties have flown:
+// ListFlightPlanes then reads a flight's list instead of scanning the whole
+// table. A plane that leaves its flight is passed over on reading; a plane
+// that joins one would be missed, so launching planes drops the index.
+void IndexFlightPlanes();
+void DropFlightPlaneIndex();
+
+// Test and benchmark seam: every walk scans the plane table, and the air
+// battle lists the defending flight afresh for every attacking plane, as
+// the plain computation does. Both give the same records and draws.
 extern bool gPlainFlightScans;
 
 // A unit roll of the target: a unit's stream, or the location's for

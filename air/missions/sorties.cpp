@@ -157,6 +157,7 @@ int LaunchPlanes(int group, int flight, int e, bool interceptor, int fatigue, in
     AirGroup_s& g = gAirGroups[group];
     MissionFlight_s& f = gMissionFlights[flight];
     const int end = std::clamp<int>(gPlaneHighWater, 0, kMaxPlanes);
+    DropFlightPlaneIndex(); // the planes below join a flight
     int flown = 0;
     int16_t last = 0;
     for (int id = 1; id < end && flown < e; ++id) {

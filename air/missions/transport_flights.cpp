@@ -5,6 +5,7 @@
 #include <string>
 
 #include "air/combat/air_combat.h"
+#include "air/combat/strike_state.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
@@ -145,6 +146,7 @@ int FlyTransportFlights(int x, int y, int interceptTarget, int carriedUnit, int*
             f.firstPlane = int16_t(id);
             f.cruiseSpeed = a.cruSpeed;
             f.distance = int16_t(distance);
+            DropFlightPlaneIndex(); // the plane joins a flight
             SetPlaneState(id, kPlaneStateFlying);
             p.flight = int16_t(flight);
             ResolveInterception(id, interceptTarget);

@@ -153,15 +153,17 @@ TEST_F(AirCombat, ASeededAirBattleRepeatsAndKeepsLinks) {
     auto start = std::make_unique<AirTables_s>(), first = std::make_unique<AirTables_s>(),
          second = std::make_unique<AirTables_s>(), plain = std::make_unique<AirTables_s>();
     start->Take();
-    // The second run and the plain one (the defenders listed afresh for every
-    // attacker) must match the first.
+    // The second run and the plain one (the plane table scanned at every walk,
+    // the defenders listed afresh for every attacker) must match the first.
     for (AirTables_s* out : {first.get(), second.get(), plain.get()}) {
         start->Put();
         SeedAllRandom(33);
         gPlainFlightScans = out == plain.get();
+        if (!gPlainFlightScans) IndexFlightPlanes();
         ResolveAirBattle(fEscort, fCap);
         ResolveAirBattle(fCap, fBomb);
         gPlainFlightScans = false;
+        DropFlightPlaneIndex();
         out->Take();
         ExpectPlanePilotLinks();
     }

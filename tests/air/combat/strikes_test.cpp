@@ -314,19 +314,26 @@ TEST_F(Strikes, ASeededRaidRepeatsAndKeepsPlanesAndPilotsLinked) {
     OpenFlight(escorts, kFlightKindEscort, sovietBase, 12, 7000);
 
     auto start = std::make_unique<AirTables_s>(), first = std::make_unique<AirTables_s>(),
-         second = std::make_unique<AirTables_s>();
+         second = std::make_unique<AirTables_s>(), plain = std::make_unique<AirTables_s>();
     start->Take();
     const GameState_s state = gGameState;
-    for (AirTables_s* out : {first.get(), second.get()}) {
+    // Twice with the flights' planes listed in one pass, once with the plane
+    // table scanned at every walk.
+    for (AirTables_s* out : {first.get(), second.get(), plain.get()}) {
         start->Put();
         gGameState = state;
         ClearStrikeState();
         SeedAllRandom(21);
+        gPlainFlightScans = out == plain.get();
+        if (!gPlainFlightScans) IndexFlightPlanes();
         StrikeTargetHex(sovietBase);
+        gPlainFlightScans = false;
+        DropFlightPlaneIndex();
         out->Take();
         ExpectPlanePilotLinks();
     }
     EXPECT_TRUE(*first == *second);
+    EXPECT_TRUE(*first == *plain);
     // The raid did something: the base, its planes or the raiders were hurt,
     // and the flak that fired was tallied.
     int changed = 0;
