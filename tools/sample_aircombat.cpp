@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int kKindCannon = 0;
-constexpr int kKindAaRocket = 9;
-constexpr int kKindIncendiary = 12;
-constexpr int kKindBomb = 13;
-constexpr int kKindDropTank = 15;
-constexpr int kKindAirRadar = 19;
 constexpr int kFaceForward = 0;
 constexpr int kFaceTurret = 3;
 constexpr int kFaceRear = 4;
@@ -27,16 +21,16 @@ struct Bomb_s {
 
 // The bombs the loadout rules name by id, lightest first.
 constexpr Bomb_s kBombs[] = {
-    {156, "10kg Bomb", kKindBomb, 6, 2, 4, 1, 5},
-    {157, "50kg Bomb", kKindBomb, 20, 6, 10, 4, 25},
-    {158, "100kg Bomb", kKindBomb, 32, 10, 16, 6, 50},
-    {159, "250kg Bomb", kKindBomb, 60, 20, 30, 12, 120},
-    {160, "500kg Bomb", kKindBomb, 90, 30, 40, 20, 250},
-    {161, "1000kg Bomb", kKindBomb, 140, 40, 50, 35, 500},
-    {162, "FAB-100", kKindBomb, 32, 10, 16, 6, 50},
-    {163, "FAB-250", kKindBomb, 60, 20, 30, 12, 120},
-    {164, "FAB-500", kKindBomb, 90, 30, 40, 20, 250},
-    {165, "Incendiary Cluster", kKindIncendiary, 40, 0, 0, 16, 60},
+    {156, "10kg Bomb", kDeviceKindGpBomb, 6, 2, 4, 1, 5},
+    {157, "50kg Bomb", kDeviceKindGpBomb, 20, 6, 10, 4, 25},
+    {158, "100kg Bomb", kDeviceKindGpBomb, 32, 10, 16, 6, 50},
+    {159, "250kg Bomb", kDeviceKindGpBomb, 60, 20, 30, 12, 120},
+    {160, "500kg Bomb", kDeviceKindGpBomb, 90, 30, 40, 20, 250},
+    {161, "1000kg Bomb", kDeviceKindGpBomb, 140, 40, 50, 35, 500},
+    {162, "FAB-100", kDeviceKindGpBomb, 32, 10, 16, 6, 50},
+    {163, "FAB-250", kDeviceKindGpBomb, 60, 20, 30, 12, 120},
+    {164, "FAB-500", kDeviceKindGpBomb, 90, 30, 40, 20, 250},
+    {165, "Incendiary Cluster", kDeviceKindIncendiaryBomb, 40, 0, 0, 16, 60},
 };
 
 int FindDevice(const char* name) {
@@ -117,9 +111,9 @@ void ShapeSampleAirCombatTypes(FixtureWorld_c& w) {
     for (const Bomb_s& b : kBombs)
         PutBomb(b);
     const int dropTank =
-        w.AddDevice({.name = "300l Drop Tank", .kind = kKindDropTank, .range = 0, .effect = 300});
+        w.AddDevice({.name = "300l Drop Tank", .kind = kDeviceKindDropTank, .range = 0, .effect = 300});
     const int rocket = w.AddDevice({.name = "21cm Air Rocket",
-                                    .kind = kKindAaRocket,
+                                    .kind = kDeviceKindAaRocket,
                                     .range = 1200,
                                     .pen = 40,
                                     .acc = 20,
@@ -127,11 +121,11 @@ void ShapeSampleAirCombatTypes(FixtureWorld_c& w) {
                                     .blast = 10,
                                     .warhead = 40});
     const int radar =
-        w.AddDevice({.name = "Lichtenstein Radar", .kind = kKindAirRadar, .range = 4000, .acc = 0});
+        w.AddDevice({.name = "Lichtenstein Radar", .kind = kDeviceKindAirRadar, .range = 4000, .acc = 0});
     // Aircraft guns hit planes and strafe by their effect: a half of the
     // anti-aircraft value, at least 1.
     for (int d = 1; d < kMaxDevices; ++d)
-        if (gDevices[d].name[0] != 0 && gDevices[d].type == kKindCannon && gDevices[d].effect <= 0)
+        if (gDevices[d].name[0] != 0 && gDevices[d].type == kDeviceKindCannon && gDevices[d].effect <= 0)
             gDevices[d].effect = int16_t(std::max(1, gDevices[d].antiAir / 2));
     // Flak ceilings in feet, as the flights fly: light guns below 7000, the
     // heavy gun up to the bombers' heights (and not at tree-top level).

@@ -23,8 +23,6 @@ bool gRocketVolley = false;
 
 namespace {
 
-constexpr int kDeviceKindCannon = 0;
-constexpr int kDeviceKindAaRocket = 9;
 constexpr int kDayVisibility = 50;      // below it the battle is fought at night
 constexpr int kTurnBackVisibility = 30; // below it nobody sees enough to turn back
 constexpr int kMaxMarkerStars = 10;

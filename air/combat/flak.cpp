@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kDeviceKindAaWeapon = 4;
-constexpr int kDeviceKindFlak = 23;
 constexpr int kLowCeiling = 25001; // below it a gun reaches every altitude under its ceiling
 constexpr int kSupportReach = 5;
 

@@ -27,10 +27,6 @@
 
 namespace {
 
-constexpr int kDeviceKindCannon = 0;
-constexpr int kDeviceKindIncendiaryBomb = 12;
-constexpr int kDeviceKindGpBomb = 13;
-constexpr int kDeviceKindDropTank = 15;
 constexpr int kFaceForward = 0;
 constexpr int kStrafeBelow = 200;        // a bomb flight or sweep lower than this strafes
 constexpr int kDiveFrom = 5000;          // dive bombers start their dive at or above this

@@ -26,9 +26,6 @@ int32_t gEscortedFlight = 0;
 
 namespace {
 
-constexpr int kDeviceKindCannon = 0;
-constexpr int kDeviceKindGpBomb = 13;
-constexpr int kDeviceKindAirRadar = 19;
 constexpr int kMaxLocationTarget = 1999;
 constexpr int kMaxAircraftTypeFlown = 1024;
 constexpr int kWeatherGroundChance[4] = {0, 40, 40, 80}; // clear, mud, snow, blizzard
@@ -92,9 +89,13 @@ void ShowFlightLines(int homeX, int homeY, int launchX, int launchY, int tx, int
     UiAddMapLine(launchX, launchY, tx, ty, colour);
 }
 
+// The mission statistics of the current battle: all sorties of the side,
+// then fighter-class and other sorties.
 void CountSortie(int side, int cls) {
-    if (side < 0 || side > 3) return;
-    (void)cls; // the mission statistics of the battle record count all sorties by side
+    if (side < 0 || side > 3 || gCurrentBattle < 1 || gCurrentBattle >= kMaxBattles) return;
+    int32_t* counts = gBattles[gCurrentBattle].airMissionCounts[side];
+    for (int column : {0, IsFighterClass(cls) ? 1 : 2})
+        if (counts[column] < INT32_MAX) ++counts[column];
 }
 
 // The plane's weapons for a group sortie of the flight kind.

@@ -8,6 +8,7 @@
 
 #include "forces/leaders/leader_checks.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/settings/game_options.h"
 #include "tests/air/combat/strike_world.h"
@@ -121,7 +122,13 @@ TEST_F(Sorties, ABaseWithExactStocksFliesAndIsEmptied) {
     const Aircraft_s& a = gAircraft[bomber];
     gUnits[germanBase].ammo = (a.sortieAmmo + 1) * 3;
     gUnits[germanBase].fuel = (a.sortieFuel + 1) * 3;
+    gCurrentBattle = 1;
     EXPECT_EQ(FlyAirGroupMission(g, target), 3);
+    // The battle's mission statistics count the side's sorties: all, then bombers.
+    EXPECT_EQ(gBattles[1].airMissionCounts[1][0], 3);
+    EXPECT_EQ(gBattles[1].airMissionCounts[1][1], 0);
+    EXPECT_EQ(gBattles[1].airMissionCounts[1][2], 3);
+    gCurrentBattle = 0;
     EXPECT_EQ(gUnits[germanBase].ammo, 0);
     EXPECT_EQ(gUnits[germanBase].fuel, 0);
     EXPECT_EQ(gAirGroups[g].flying, 3);
