@@ -4,12 +4,11 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/sorties.h"
 
 #include "state/records/game_tables.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
-
-void FlyGroupTransfer(int, int, int) {}
 
 void InstallAirStartServices() {
     gGameServices.assignPilotsToPlanes = AssignPilotsToPlanes;

@@ -4,10 +4,7 @@
 // InstallAirStartServices.
 //
 // The plane, pilot and base rules come from air/groups and air/bases, the
-// doctrine and the mission map from air/missions; the transfer flight is
-// still the least layer: what the set-up and the stack placement need.
-
-// Least layer: the transfer flight with its losses is not flown; nothing changes.
-void FlyGroupTransfer(int group, int mode, int flag);
+// doctrine and the mission map, and the transfer flight with its losses
+// (FlyGroupTransfer), from air/missions.
 // SetDefaultAirDoctrine and FindMissionAirGroups: air/missions/air_mission_map.h.
 void InstallAirStartServices();

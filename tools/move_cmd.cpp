@@ -4,11 +4,13 @@
 // order as a right click on the map in the move, rail or naval transport
 // mode and saves the game to OUT. Prints each hex entered with the MP (and,
 // by rail or sea, the strategic movement) left, the hexes captured and the
-// interdiction strikes, or why the move was refused. A save that check
+// interdiction strikes, the planes each air group of a moving air base lost
+// or had damaged in transit, or why the move was refused. A save that check
 // refuses is not played, nor a locked play-by-e-mail side without its
 // password (--password-stdin).
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -82,6 +84,32 @@ void ReportStep(int unit) {
     }
 }
 
+// The air groups based at the stack's units, with their planes before the move.
+struct MovingGroup_s {
+    int group, total, damaged;
+};
+
+std::vector<MovingGroup_s> MovingAirGroups(const UnitList_s& stack) {
+    std::vector<MovingGroup_s> groups;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        if (a.player <= 0 || a.base <= 0 || a.delay >= 1) continue;
+        for (int i = 0; i < stack.count && i < 40; ++i)
+            if (stack.ids[i] == a.base) groups.push_back({g, a.total, a.damaged});
+    }
+    return groups;
+}
+
+void ReportTransitLosses(const std::vector<MovingGroup_s>& before) {
+    for (const MovingGroup_s& m : before) {
+        const AirGroup_s& a = gAirGroups[m.group];
+        const int lost = std::max(0, m.total - int(a.total));
+        const int damaged = std::max(0, int(a.damaged) - m.damaged);
+        std::printf("  air group %d \"%.40s\" in transit: %d planes lost, %d damaged\n", m.group, a.name,
+                    lost, damaged);
+    }
+}
+
 int Run(const Options_s& o) {
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
@@ -134,9 +162,11 @@ int Run(const Options_s& o) {
         gKnownStrikes = gInterdictionStrikes;
         gMoveStepHook = ReportStep;
         const int startX = u.x, startY = u.y;
+        const std::vector<MovingGroup_s> groups = MovingAirGroups(gs.selection);
         int32_t selX = 0, selY = 0;
         const bool done = OrderSelectedStackMove(o.x, o.y, &selX, &selY);
         gMoveStepHook = nullptr;
+        ReportTransitLosses(groups);
         if (gUnits[o.unit].x == startX && gUnits[o.unit].y == startY && done)
             std::printf("refused: the first step could not be paid or was stopped\n");
         if (!done) std::printf("stopped by enemy units: an attack was set up\n");

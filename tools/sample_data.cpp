@@ -18,6 +18,7 @@
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_info.h"
+#include "tools/sample_aircombat.h"
 #include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
@@ -684,6 +685,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSamplePoolTypes(w);
     ShapeSampleAirborneTypes(w);
     ShapeSampleWornSupportTypes(w);
+    ShapeSampleAirCombatTypes(w);
     // The types added since take their prefixes too.
     prefixTypes(true);
 }

@@ -138,7 +138,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "supply --data DIR SAVE SIDE [--grid FILE.png] [--after-phase N]", ToolDefineSupply},
         {"move",
          "move a unit's stack to a hex as the player's move order and save the game to OUT; prints each hex "
-         "entered with the MP left, captures and interdiction, or why the move was refused",
+         "entered with the MP left, captures and interdiction, each moved air group's planes lost and "
+         "damaged in transit, or why the move was refused",
          "move --data DIR SAVE UNIT X Y OUT", ToolDefineMove},
         {"attack",
          "the side to move attacks a hex with its units next to it and saves the game to OUT; prints the "

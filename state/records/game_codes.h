@@ -150,6 +150,16 @@ inline constexpr int kElemCodeVehicle = 108;
 inline constexpr int kElemCodeRailyard = 109;
 inline constexpr int kElemCodePort = 110;
 
+// Device kinds (Device_s::type) the air war tells apart.
+inline constexpr int kDeviceKindCannon = 0; // every air-to-air gun
+inline constexpr int kDeviceKindAaWeapon = 4;
+inline constexpr int kDeviceKindAaRocket = 9;
+inline constexpr int kDeviceKindIncendiaryBomb = 12;
+inline constexpr int kDeviceKindGpBomb = 13; // bombs and rockets
+inline constexpr int kDeviceKindDropTank = 15;
+inline constexpr int kDeviceKindAirRadar = 19;
+inline constexpr int kDeviceKindFlak = 23;
+
 // Aircraft classes (Aircraft_s::type).
 inline constexpr int kAircraftFighter = 0;
 inline constexpr int kAircraftFighterBomber = 1;

@@ -892,6 +892,93 @@ std::vector<Shape_s> PoolStepShapes() {
     };
 }
 
+// What the air battles, the flak and the sorties read: bombs at the ids the
+// loadout steps between, the special devices, guns by facing, a night
+// fighter's radar and upward guns, and flak on the map and under the HQs.
+std::vector<Shape_s> AirCombatShapes() {
+    const auto typesWith = [](auto pred) {
+        int64_t n = 0;
+        for (int a = 1; a < kMaxAircraft; ++a)
+            if (gAircraft[a].name[0] != 0)
+                for (int i = 0; i < kEquipWeaponSlots; ++i)
+                    if (gAircraft[a].wpn[i] > 0 && pred(gAircraft[a], i)) {
+                        ++n;
+                        break;
+                    }
+        return n;
+    };
+    const auto kindOf = [](const Aircraft_s& a, int i) { return int(gDevices[a.wpn[i]].type); };
+    const auto hasFlak = [](int unit) {
+        for (const Squad_s& sq : gUnits[unit].sqd)
+            if (sq.num > 0 && IsGroundElemId(sq.u))
+                for (int k = 0; k < kEquipWeaponSlots; ++k)
+                    if (gGroundElems[sq.u].wpn[k] > 0 && gDevices[gGroundElems[sq.u].wpn[k]].type == 23)
+                        return true;
+        return false;
+    };
+    return {
+        {"Device_s", "bombs (kinds 12, 13) at ids 157 and 159 to 165", 8, 8,
+         [] {
+             int64_t n = 0;
+             for (int id : {157, 159, 160, 161, 162, 163, 164, 165})
+                 n += gDevices[id].type == 12 || gDevices[id].type == 13;
+             return n;
+         }},
+        {"Aircraft_s::wpnFace", "types with a forward gun", 4, INT32_MAX,
+         [=] {
+             return typesWith(
+                 [&](const Aircraft_s& a, int i) { return kindOf(a, i) == 0 && a.wpnFace[i] == 0; });
+         }},
+        {"Aircraft_s::wpnFace", "types with a rear gun", 2, INT32_MAX,
+         [=] {
+             return typesWith(
+                 [&](const Aircraft_s& a, int i) { return kindOf(a, i) == 0 && a.wpnFace[i] == 4; });
+         }},
+        {"Aircraft_s::wpnFace", "types with a turret gun", 2, INT32_MAX,
+         [=] {
+             return typesWith(
+                 [&](const Aircraft_s& a, int i) { return kindOf(a, i) == 0 && a.wpnFace[i] == 3; });
+         }},
+        {"Aircraft_s::wpn", "types with a drop tank (kind 15)", 2, INT32_MAX,
+         [=] { return typesWith([&](const Aircraft_s& a, int i) { return kindOf(a, i) == 15; }); }},
+        {"Aircraft_s::wpn", "types with an air-to-air rocket (kind 9)", 1, INT32_MAX,
+         [=] { return typesWith([&](const Aircraft_s& a, int i) { return kindOf(a, i) == 9; }); }},
+        {"Aircraft_s::wpn", "night fighters with an air radar (kind 19) and upward guns", 1, INT32_MAX,
+         [=] {
+             return typesWith([&](const Aircraft_s& a, int i) {
+                 bool up = false;
+                 for (int k = 0; k < kEquipWeaponSlots; ++k)
+                     up = up || (a.wpn[k] > 0 && a.wpnFace[k] == 7);
+                 return a.type == kAircraftNightFighter && kindOf(a, i) == 19 && up;
+             });
+         }},
+        {"Aircraft_s", "types with every combat figure above 0", 10, INT32_MAX,
+         [] {
+             int64_t n = 0;
+             for (const Aircraft_s& a : gAircraft)
+                 n += a.name[0] != 0 && a.maxSpeed > 0 && a.cruSpeed > 0 && a.climb > 0 && a.mvr > 0 &&
+                      a.maxAlt > 0 && a.endurance > 0 && a.durab > 0 && a.crew > 0 && a.sortieAmmo > 0 &&
+                      a.sortieFuel > 0 && a.relib > 0;
+             return n;
+         }},
+        {"Unit_s", "units on the map with flak (kind 23)", 20, INT32_MAX,
+         [=] {
+             return int64_t(CountUnits([&](int id, const Unit_s& u) { return OnMap(u) && hasFlak(id); }));
+         }},
+        {"Unit_s::hhq", "Anti-aircraft support units off the map under an HQ, both sides", 2, 2,
+         [] {
+             bool side[3] = {};
+             CountUnits([&](int, const Unit_s& u) {
+                 if (u.x <= 0 && u.player >= 1 && u.player <= 2 && IsObTypeId(u.type) &&
+                     gObTypes[u.type].type == kObTypeAntiAircraft && IsUnitId(u.hhq) && gUnits[u.hhq].hq > 0)
+                     side[u.player] = true;
+                 return false;
+             });
+             return int64_t(side[1]) + side[2];
+         }},
+    };
+}
+
 TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
     LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
     std::vector<Shape_s> shapes = CommonShapes();
@@ -929,6 +1016,8 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
     for (Shape_s& s : AirReachShapes())
         shapes.push_back(std::move(s));
     for (Shape_s& s : RenameShapes())
+        shapes.push_back(std::move(s));
+    for (Shape_s& s : AirCombatShapes())
         shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;

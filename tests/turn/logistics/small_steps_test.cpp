@@ -368,6 +368,7 @@ TEST_F(SmallSteps, LandReconContestsDrawInOrder) {
         visit(spotter, ds, target, dt, rs, rt);
         visit(target, dt, spotter, ds, rt, rs);
         dq = clamp(dq - (1 + replay.DrawBelow(quiet, 5)));
+        if (dq >= 5) dq = 4; // in the open with no enemy near, the level stays below 5
         EXPECT_EQ(gUnits[spotter].detect, ds) << "seed " << seed;
         EXPECT_EQ(gUnits[target].detect, dt) << "seed " << seed;
         EXPECT_EQ(gUnits[quiet].detect, dq) << "seed " << seed;
