@@ -36,6 +36,10 @@ extern void (*gOpenFinalResultHook)();
 // the panels that own the screen (null: the keys close nothing).
 extern void (*gCloseCombatScreenHook)();
 
+// Opens the commander's report from the map; set by the report (null: the
+// command reports that it is not available).
+extern void (*gOpenCommandersReportHook)();
+
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),
 // "-bDump", "-randomMode", "-lDump", "-tDump". The last four count only in

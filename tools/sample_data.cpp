@@ -21,6 +21,7 @@
 #include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
+#include "tools/sample_report.h"
 #include "tools/sample_objectives.h"
 #include "tools/sample_organisation.h"
 #include "turn/checks/derived_values.h"
@@ -1809,6 +1810,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();
+    ShapeSampleReport();
 }
 
 void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
