@@ -53,24 +53,17 @@ bool MayJoinTree(int id) {
 }
 
 void CountUnitInto(int id, TreeTotals_s& t, bool mark) {
-    const Unit_s& u = gUnits[id];
-    for (const Squad_s& s : u.sqd) {
-        if (s.u <= 0) continue;
-        const int n = s.num + s.dam;
-        const int men = GroundElemAt(s.u).men;
-        if (n <= 0 || men <= 0) continue;
-        AddClampedI32(t.men, int64_t(n) * men);
-        const int cls = GetElementClass(s.u);
-        if (cls == 2 || cls == 8) AddClampedI32(t.guns, n);
-        if (cls == 9 || cls == 3 || cls == 7) AddClampedI32(t.afvs, n);
-    }
-    if (u.hq == kHqAirBase) {
-        t.planesA += CountUnitAirGroupPlanes(id, 0);
-        t.planesB += CountUnitAirGroupPlanes(id, 1);
-        t.planesC +=
-            CountUnitAirGroupPlanes(id, 4) + CountUnitAirGroupPlanes(id, 3) + CountUnitAirGroupPlanes(id, 2);
-    }
+    AddUnitStrength(id, t);
     if (mark) gUnitReportRows[id].inHqTree = 1;
+}
+
+void SetTreeTotals(UnitReportRow_s& r, const TreeTotals_s& t) {
+    r.treeMen = t.men;
+    r.treeGuns = t.guns;
+    r.treeAfvs = t.afvs;
+    r.treePlanesA = t.planesA;
+    r.treePlanesB = t.planesB;
+    r.treePlanesC = t.planesC;
 }
 
 void CopyHhqNames(UnitReportRow_s& r) {
@@ -174,13 +167,7 @@ void BuildRow(int id) {
     } else {
         r.commandRangeLeft = kOffMapRange;
     }
-    const TreeTotals_s t = GetUnitStrengthTotals(id, false);
-    r.treeMen = t.men;
-    r.treeGuns = t.guns;
-    r.treeAfvs = t.afvs;
-    r.treePlanesA = t.planesA;
-    r.treePlanesB = t.planesB;
-    r.treePlanesC = t.planesC;
+    SetTreeTotals(r, GetUnitStrengthTotals(id, false));
     r.supplyDumps = DumpCount(u, kElemCodeSupplyDump);
     r.fuelDumps = DumpCount(u, kElemCodeFuelDump);
     ComputeDistances(id, r);
@@ -430,6 +417,27 @@ bool NumericKey(int column, const UnitReportRow_s& r, int64_t* key) {
 
 } // namespace
 
+void AddUnitStrength(int id, TreeTotals_s& t) {
+    const Unit_s& u = UnitAt(id);
+    for (const Squad_s& s : u.sqd) {
+        if (s.u <= 0) continue;
+        const int n = s.num + s.dam;
+        const int men = GroundElemAt(s.u).men;
+        // Elements without men count for nothing, guns and armour included.
+        if (n <= 0 || men <= 0) continue;
+        AddClampedI32(t.men, int64_t(n) * men);
+        const int cls = GetElementClass(s.u);
+        if (cls == 2 || cls == 8) AddClampedI32(t.guns, n);
+        if (cls == 9 || cls == 3 || cls == 7) AddClampedI32(t.afvs, n);
+    }
+    if (u.hq == kHqAirBase) {
+        t.planesA += CountUnitAirGroupPlanes(id, 0);
+        t.planesB += CountUnitAirGroupPlanes(id, 1);
+        t.planesC +=
+            CountUnitAirGroupPlanes(id, 4) + CountUnitAirGroupPlanes(id, 3) + CountUnitAirGroupPlanes(id, 2);
+    }
+}
+
 int32_t RowAux(const UnitReportRow_s& row, int offset) {
     if (offset < 0 || offset + 4 > kRowAuxBytes) return 0;
     int32_t v;
@@ -581,14 +589,7 @@ void BuildUnitReportList() {
         if (gUnitFilters.element != 0) ComputeRowElementCounts(gUnitFilters.element);
         if (gUnitFilters.hqUnit > 0 && gUnitFilters.hqUnit < kMaxUnits) {
             const int hq = gUnitFilters.hqUnit;
-            const TreeTotals_s t = GetUnitStrengthTotals(hq, true);
-            UnitReportRow_s& r = gUnitReportRows[hq];
-            r.treeMen = t.men;
-            r.treeGuns = t.guns;
-            r.treeAfvs = t.afvs;
-            r.treePlanesA = t.planesA;
-            r.treePlanesB = t.planesB;
-            r.treePlanesC = t.planesC;
+            SetTreeTotals(gUnitReportRows[hq], GetUnitStrengthTotals(hq, true));
         }
     }
     SortUnitReportRows(count);

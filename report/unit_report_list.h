@@ -17,6 +17,8 @@ struct TreeTotals_s {
     int32_t men = 0, guns = 0, afvs = 0, planesA = 0, planesB = 0, planesC = 0;
 };
 TreeTotals_s GetUnitStrengthTotals(int unit, bool mark);
+// Adds one unit's own men, guns, armour and (for an air base) planes.
+void AddUnitStrength(int unit, TreeTotals_s& totals);
 // Builds the children-by-superior index GetUnitStrengthTotals walks; the
 // list build does it once. Call again after the units change.
 void IndexUnitChildren();

@@ -1,10 +1,7 @@
 #include "report/unit_tree_rescan.h"
 
-#include "forces/element_class.h"
-#include "forces/units/unit_counts.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
-#include "state/records/int_math.h"
 #include "state/records/table_access.h"
 
 TreeTotals_s GetUnitStrengthTotalsByRescan(int unit, std::vector<uint8_t>* marks) {
@@ -12,22 +9,7 @@ TreeTotals_s GetUnitStrengthTotalsByRescan(int unit, std::vector<uint8_t>* marks
     if (unit < 0 || unit >= kMaxUnits) return t;
     std::vector<uint8_t> visited(kMaxUnits, 0);
     const auto count = [&](int id) {
-        const Unit_s& u = gUnits[id];
-        for (const Squad_s& q : u.sqd) {
-            if (q.u <= 0) continue;
-            const int n = q.num + q.dam, men = GroundElemAt(q.u).men;
-            if (n <= 0 || men <= 0) continue;
-            AddClampedI32(t.men, int64_t(n) * men);
-            const int cls = GetElementClass(q.u);
-            if (cls == 2 || cls == 8) AddClampedI32(t.guns, n);
-            if (cls == 9 || cls == 3 || cls == 7) AddClampedI32(t.afvs, n);
-        }
-        if (u.hq == kHqAirBase) {
-            t.planesA += CountUnitAirGroupPlanes(id, 0);
-            t.planesB += CountUnitAirGroupPlanes(id, 1);
-            t.planesC += CountUnitAirGroupPlanes(id, 4) + CountUnitAirGroupPlanes(id, 3) +
-                         CountUnitAirGroupPlanes(id, 2);
-        }
+        AddUnitStrength(id, t);
         visited[size_t(id)] = 1;
         if (marks != nullptr) (*marks)[size_t(id)] = 1;
     };

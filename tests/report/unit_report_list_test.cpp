@@ -181,7 +181,7 @@ TEST(UnitRowsFullSize, CommandTreesEqualThePlainWalk) {
     BuildBigScenario(world, 1);
     for (UnitReportRow_s& r : gUnitReportRows)
         r = UnitReportRow_s{};
-    ExpectTreesEqualThePlainWalk(std::min<int>(gUnitCount, 1500));
+    ExpectTreesEqualThePlainWalk(gUnitCount);
 }
 
 TEST_F(UnitRows, DistancesToRailAndHq) {
