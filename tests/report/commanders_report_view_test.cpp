@@ -63,7 +63,7 @@ class CommandersReportView : public SampleGameView_c {
     // shows in the hover colour.
     static std::string Click(int x, int y, const std::string& shot) {
         return PointAndClick(x + gUiLayoutOffsetX, y + gUiLayoutOffsetY) + "wait 8\n" +
-               ScriptStep("move", 600 + gUiLayoutOffsetX, 60 + gUiLayoutOffsetY) + "wait 3\nshot " + shot +
+               ScriptStep("move", 600 + gUiLayoutOffsetX, 103 + gUiLayoutOffsetY) + "wait 3\nshot " + shot +
                "\n";
     }
     static int RowStep() {
