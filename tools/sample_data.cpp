@@ -1807,10 +1807,10 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleOrganisation(w, cat);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
+    ShapeSampleReport();
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();
-    ShapeSampleReport();
 }
 
 void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
