@@ -39,6 +39,10 @@ extern void (*gCloseCombatScreenHook)();
 // client, its account and the login mode); set by the server client.
 extern void (*gOpenMultiplayerHook)();
 
+// Opens the commander's report from the map; set by the report (null: the
+// command reports that it is not available).
+extern void (*gOpenCommandersReportHook)();
+
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),
 // "-bDump", "-randomMode", "-lDump", "-tDump". The last four count only in

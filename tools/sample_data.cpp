@@ -22,6 +22,7 @@
 #include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
+#include "tools/sample_report.h"
 #include "tools/sample_objectives.h"
 #include "tools/sample_builds.h"
 #include "tools/sample_organisation.h"
@@ -1820,6 +1821,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleRenames(w, cat);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
+    ShapeSampleReport();
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();

@@ -881,8 +881,13 @@ void OpenLossScreen() {
     OpenInfoScreenFromBar('D', u"Losses screen");
 }
 
+void (*gOpenCommandersReportHook)() = nullptr;
+
 void OpenCommandersReport() {
-    CommandNotBuiltYet(u"Commander's Report screen");
+    if (gOpenCommandersReportHook != nullptr)
+        gOpenCommandersReportHook();
+    else
+        CommandNotBuiltYet(u"Commander's Report screen");
 }
 
 void AskExitScenario() {

@@ -248,16 +248,6 @@ int WithdrawalTurn(int unit) {
     return entry > gGameState.turn ? entry : UnitAt(unit).withdrawTurn;
 }
 
-// The date of the turn that lies the given number of turns ahead, a week
-// a turn; the campaign's four-day first turn (22 June 1941) counts from
-// 19 June, so that a turn from it lands on 26 June as the game's does.
-GameDate_s DateTurnsAhead(int turns) {
-    const GameState_s& gs = gGameState;
-    GameDate_s d{gs.year, gs.month, gs.day};
-    if (d.year == 1941 && d.month == 6 && d.day == 22) d.day = 19;
-    return AddTurnsToDate(d, std::min(turns, 1000));
-}
-
 std::u16string LeaderLine(int leaderId, int unit) {
     const Leader_s& l = LeaderAt(leaderId);
     const double rating = IsAirHq(unit) ? (l.morale + l.admin + l.initiative + l.air) / 4.0

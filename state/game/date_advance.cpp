@@ -1,8 +1,11 @@
 #include "state/game/date_advance.h"
 
+#include <algorithm>
+
 #include "state/records/game_codes.h"
 #include "engine/hex_grid.h"
 #include "state/queries/adjacency.h"
+#include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
@@ -48,9 +51,35 @@ GameDate_s NextTurnDate(GameDate_s date) {
 }
 
 GameDate_s AddTurnsToDate(GameDate_s date, int turns) {
-    for (int i = 0; i < turns; ++i)
-        date = AddDays(date, 7);
+    for (int i = 0; i < turns; ++i) {
+        date.day += 7;
+        const int length = DaysInMonth(date.year, date.month);
+        if (date.day > length) {
+            date.day -= length;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
     return date;
+}
+
+void AddTurnsToDate(int& year, int& month, int& day, int turns) {
+    const GameDate_s d = AddTurnsToDate(GameDate_s{year, month, day}, turns);
+    year = d.year;
+    month = d.month;
+    day = d.day;
+}
+
+GameDate_s DateTurnsAhead(int turns) {
+    const GameState_s& gs = gGameState;
+    GameDate_s d{gs.year, gs.month, gs.day};
+    // No turn ahead is the game date itself, not the 19 June the count of
+    // the short first turn starts from.
+    if (turns <= 0) return d;
+    if (d.year == 1941 && d.month == 6 && d.day == 22) d.day = 19;
+    return AddTurnsToDate(d, std::min(turns, 1000));
 }
 
 void AdvanceTurnDate() {

@@ -1,44 +1,34 @@
 #include "state/queries/turn_count.h"
 
-#include <algorithm>
-#include <cstdint>
-
+#include "state/game/date_advance.h"
 #include "state/records/game_tables.h"
 
 namespace {
 
-bool IsLeapYear(int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+bool IsBefore(const GameDate_s& a, const GameDate_s& b) {
+    if (a.year != b.year) return a.year < b.year;
+    if (a.month != b.month) return a.month < b.month;
+    return a.day < b.day;
 }
 
-int MonthLength(int64_t y, int m) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
-}
-
-// Days since 1 March of year 0 of the proleptic Gregorian calendar, after
-// holding month and day to valid values.
-int64_t DayNumber(int64_t y, int m, int d) {
-    m = std::clamp(m, 1, 12);
-    d = std::clamp(d, 1, MonthLength(y, m));
-    if (m <= 2) --y;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
+// A target from a hostile record (year 32767) would take the week walk a
+// long while; a century of turns is more than any scenario lasts.
+constexpr int kMaxCountedTurns = 5300;
 
 } // namespace
 
 int CountTurnsUntilDate(int year, int month, int day) {
     const GameState_s& gs = gGameState;
-    const int64_t now = DayNumber(gs.year, gs.month, gs.day);
-    const int64_t target = DayNumber(year, month, day);
-    if (target <= now) return 0;
-    // The four-day first turn: a turn from 22 June 1941 reaches 26 June.
-    const int64_t firstTurnEnd = DayNumber(1941, 6, 25);
-    const int64_t from = now < firstTurnEnd ? now - 3 : now;
-    const int64_t turns = (target - from + 6) / 7;
-    return int(std::min<int64_t>(turns, 1000000));
+    GameDate_s d{gs.year, gs.month, gs.day};
+    const GameDate_s target{year, month, day};
+    // A date already reached needs no turn, also on 22 June 1941, whose
+    // count starts three days earlier.
+    if (!IsBefore(d, target)) return 0;
+    if (d.year == 1941 && d.month == 6 && d.day == 22) d.day = 19;
+    int n = 0;
+    while (IsBefore(d, target) && n < kMaxCountedTurns) {
+        d = AddTurnsToDate(d, 1);
+        ++n;
+    }
+    return n;
 }

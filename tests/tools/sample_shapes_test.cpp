@@ -1019,6 +1019,24 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
         shapes.push_back(std::move(s));
     for (Shape_s& s : AirCombatShapes())
         shapes.push_back(std::move(s));
+    // What the commander's report's E/G column and frozen filter show.
+    shapes.push_back({"Unit_s::guards", "elite (2) German divisions on the map", 1, INT32_MAX, [] {
+                          return int64_t(CountUnits([](int, const Unit_s& u) {
+                              return OnMap(u) && u.nat == kNationGermany && u.guards == 2 &&
+                                     strstr(gObTypes[u.type].suffix, "Division") != nullptr;
+                          }));
+                      }});
+    shapes.push_back(
+        {"Unit_s::guards", "Soviet Guards (1) units with Guards in their names", 1, INT32_MAX, [] {
+             return int64_t(CountUnits([](int, const Unit_s& u) {
+                 return OnMap(u) && u.player == 2 && u.guards == 1 && strstr(u.name, "Guards") != nullptr;
+             }));
+         }});
+    shapes.push_back({"Unit_s::frozen", "frozen Axis command HQs", 1, INT32_MAX, [] {
+                          return int64_t(CountUnits([](int, const Unit_s& u) {
+                              return OnMap(u) && u.player == 1 && u.hq >= 1 && u.hq <= 4 && u.frozen > 0;
+                          }));
+                      }});
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});

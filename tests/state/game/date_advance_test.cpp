@@ -41,6 +41,34 @@ TEST(DateAdvance, GameStateStopsAtTheLastTurn) {
     EXPECT_EQ(gGameState.day, 4);
 }
 
+TEST(DateAdvance, TurnsAheadOfTheGameDate) {
+    struct Case {
+        GameDate_s from;
+        int turns;
+        GameDate_s to;
+    } cases[] = {
+        {{1941, 6, 22}, 1, {1941, 6, 26}}, // the first turn counts from 19 June
+        {{1941, 6, 22}, 2, {1941, 7, 3}},  {{1941, 6, 22}, 0, {1941, 6, 22}}, // no turns: the date itself
+        {{1941, 6, 23}, 1, {1941, 6, 30}}, {{1943, 12, 28}, 1, {1944, 1, 4}}, // across a year end
+        {{1944, 2, 25}, 1, {1944, 3, 3}},  {{1943, 2, 25}, 1, {1943, 3, 4}},  // 1944's leap day
+        {{1942, 1, 1}, -5, {1942, 1, 1}},  {{1941, 7, 3}, 52, {1942, 7, 2}},
+    };
+    FixtureWorld_c w;
+    w.Clear();
+    for (const Case& c : cases) {
+        w.Date(c.from.year, c.from.month, c.from.day);
+        const GameDate_s d = DateTurnsAhead(c.turns);
+        EXPECT_EQ(d.year * 10000 + d.month * 100 + d.day, c.to.year * 10000 + c.to.month * 100 + c.to.day)
+            << c.from.year << "-" << c.from.month << "-" << c.from.day << " +" << c.turns;
+    }
+    // The in-place form walks plain weeks: 22 June is no special day there.
+    int y = 1941, m = 6, d = 22;
+    AddTurnsToDate(y, m, d, 1);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 19410629);
+    AddTurnsToDate(y, m, d, 0);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 19410629);
+}
+
 int gCentreX = 0, gCentreY = 0;
 
 TEST(CentreMapOnFront, WeightsGermanStacks) {

@@ -1,0 +1,33 @@
+#pragma once
+// What every tab of the commander's report shares: the tab last opened
+// through the tab bar, the rebuild flags of the row lists, and the sort
+// state of the Units tab.
+#include <cstdint>
+
+// 0 Units, 1 Battles, 2 Leaders, 3 Air Groups, 4 HQs, 5 Equipment, 6 Locations.
+extern int32_t gReportLastTab;
+
+// Rebuild flags: the units list reads flag 0, the HQ list 1 and 2; the
+// others are set but read by no list.
+inline constexpr int kReportListFlags = 8;
+inline constexpr int kDirtyUnits = 0;
+inline constexpr int kDirtyHqs = 1;
+extern uint8_t gReportListDirty[kReportListFlags];
+void MarkAllReportListsDirty();
+
+// One byte per sortable column of the Units tab: 0 not sorted by it, 1
+// ascending, 2 descending; at most one is non-zero.
+inline constexpr int kUnitSortColumns = 79;
+extern uint8_t gUnitSortState[kUnitSortColumns];
+inline constexpr uint8_t kSortNone = 0, kSortAscending = 1, kSortDescending = 2;
+
+// The report window that the MAX TOE command redraws.
+extern int32_t gReportRedrawKey;
+
+// A click on a column header: none, ascending, descending, none again;
+// another column starts ascending. A column of 2 going back to 0 marks the
+// list for rebuilding, so that slot order comes back. Column outside the
+// state: nothing.
+void CycleSortState(uint8_t* state, int count, int column, uint8_t* dirtyFlag);
+// The first column whose state is 1 or 2, or -1.
+int ActiveSortColumn(const uint8_t* state, int count);
