@@ -120,12 +120,6 @@ const SovietBuildKind_s* SovietBuildKind(int kind) {
     return kind >= 1 && kind <= kSovietBuildKinds ? &kBuildTable[kind - 1] : nullptr;
 }
 
-int FindFreeUnitSlot() {
-    for (int id = 1; id < kNewUnitIdEnd; ++id)
-        if (gUnits[id].type <= 0) return id;
-    return 0;
-}
-
 void SetUpNewUnit(int id, int side, int nation, int obType, int refX, int refY, int status) {
     gUnits[id] = Unit_s{};
     gUnitAux[id] = UnitAux_s{};

@@ -1,4 +1,5 @@
 #pragma once
+#include "forces/units/unit_services.h"
 // Units built new: a support unit for an HQ (from the high command's reserve
 // or, Soviet, formed new), a fortified region or zone on a hex, a Soviet
 // brigade, division or army HQ of the build table, and a unit of a named
@@ -18,10 +19,8 @@ struct SovietBuildKind_s {
 // The row of a kind, null outside 1 to 30.
 const SovietBuildKind_s* SovietBuildKind(int kind);
 
-// Rules that create units take the first slot from id 1 up whose formation
-// type is 0 or less, below this id; 0 when there is none.
-inline constexpr int kNewUnitIdEnd = 8172;
-int FindFreeUnitSlot();
+// Rules that create units take their record from FindFreeUnitSlot
+// (forces/units/unit_services.h).
 
 // The number of fortified units a side may field: 150 scaled by the side's
 // production usage (its byte written back as 100 when it was 0), rounded up.

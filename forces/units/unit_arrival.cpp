@@ -270,6 +270,6 @@ int ArriveUnit(int unit, int kind, bool mayConvert) {
 
 int FindFreeUnitSlot() {
     for (int id = 1; id <= kLastFreeUnitSlot; ++id)
-        if (gUnits[id].type == 0) return id;
+        if (gUnits[id].type <= 0) return id;
     return 0;
 }

@@ -6,7 +6,8 @@
 // Free records for new units are taken from ids 1 to this one; the ids
 // above are kept for the scratch records.
 constexpr int kLastFreeUnitSlot = 8171;
-// The first free record (type 0) of ids 1..kLastFreeUnitSlot; 0 when none.
+// The first free record (formation type 0 or less) of ids 1..kLastFreeUnitSlot;
+// 0 when none.
 int FindFreeUnitSlot();
 
 // A reinforcement at its arrival hex (ax, ay): the hex itself when the side

@@ -373,7 +373,7 @@ TEST_F(Builds, SupportBuildsThatCannotBeMadeChargeNothing) {
     }
     gGameState.adminPoints[2] = 50;
     // Every slot below the limit of new units in use: no slot, no charge.
-    for (int id = 1; id < kNewUnitIdEnd; ++id)
+    for (int id = 1; id <= kLastFreeUnitSlot; ++id)
         if (gUnits[id].type <= 0) gUnits[id].type = int16_t(rifleDivision);
     {
         const Fingerprint_s before;
