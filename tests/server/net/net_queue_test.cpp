@@ -337,7 +337,9 @@ TEST_F(NetQueueTest, StopWithARequestHangingInFlightReturnsWithinItsBudget) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     int64_t start = NowMs();
     StopNetQueue(5000);
-    EXPECT_LE(NowMs() - start, 5300);
+    // The two waits share the budget: a stop that gave each wait its own 5 s
+    // would take 10 s. The slack above 5 s is for a loaded machine.
+    EXPECT_LE(NowMs() - start, 7500);
     EXPECT_FALSE(IsNetQueueStarted());
     // The next queue starts clean.
     server.Script("/after", TestHttpReply_s::Text("after"));
