@@ -6,6 +6,7 @@
 #include "engine/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
+#include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
@@ -15,16 +16,28 @@ const PlayedSample_s& PlayedSampleGame() {
     static PlayedSample_s played{"", -1, -1};
     if (dir) return played;
     dir = std::make_unique<TempDir_c>();
+    // The suites that look at the played game run in processes of their own:
+    // the first plays it into the test binary's cache, the others copy it.
+    // A game that fails to start or to play is not kept, so each suite
+    // plays it again and reports the failure itself.
+    int newGame = -1, play = -1;
+    const SampleCacheMaker make = [&newGame, &play](const std::string& into, std::string& why) {
+        if (!WriteSampleDataSet(into, kDefaultSampleSeed, why)) return false;
+        const std::string start = into + "/G0.sav";
+        newGame = ToolCmdNewGame({"--data", into, kSampleScenarioFile, start, "--seed", "1", "--ai", "both"});
+        if (newGame != 0) return false;
+        play = ToolCmdPlay({"--data", into, start, "--turns", std::to_string(kPlayedSampleTurns), "--out",
+                            into + "/G20.sav", "--seed", "1", "--check", "--logs"});
+        return play == 0;
+    };
     std::string error;
-    if (!WriteSampleDataSet(dir->Path(), kDefaultSampleSeed, error)) return played;
-    played.dir = dir->Path();
-    const std::string start = dir->File("G0.sav");
-    played.newGameResult =
-        ToolCmdNewGame({"--data", dir->Path(), kSampleScenarioFile, start, "--seed", "1", "--ai", "both"});
-    if (played.newGameResult != 0) return played;
-    played.playResult =
-        ToolCmdPlay({"--data", dir->Path(), start, "--turns", std::to_string(kPlayedSampleTurns), "--out",
-                     dir->File("G20.sav"), "--seed", "1", "--check", "--logs"});
+    if (WriteCachedEntry(dir->Path(), "played-" + std::to_string(kPlayedSampleTurns), make, error)) {
+        played = {dir->Path(), 0, 0};
+    } else if (newGame != -1) {
+        // The game was made here and failed: its folder is gone with the
+        // failed entry, the results tell what failed.
+        played = {dir->Path(), newGame, play};
+    }
     return played;
 }
 

@@ -63,7 +63,7 @@ bool CopyInto(const fs::path& from, const std::string& base) {
     return !ec;
 }
 
-using Maker = std::function<bool(const std::string& base, std::string& error)>;
+using Maker = SampleCacheMaker;
 
 // Copies the cache entry named key into base, made first by make when there
 // is none; made straight into base when there is no cache to keep it in.
@@ -126,4 +126,9 @@ bool WriteCachedSampleSuite(const std::string& base, uint32_t seed, std::string&
         return WriteSampleDataSet(dir, seed, why) && WriteSampleArt(dir, seed, why);
     };
     return Emptied(WriteCached(base, "suite-" + std::to_string(seed), make, error));
+}
+
+bool WriteCachedEntry(const std::string& base, const std::string& key, const SampleCacheMaker& make,
+                      std::string& error) {
+    return WriteCached(base, key, make, error);
 }

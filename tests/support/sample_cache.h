@@ -4,6 +4,7 @@
 // drawing the art take longer than most tests that start the game on them,
 // and many test cases run in a process of their own.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Both write into base what WriteSampleDataSet(base, seed) writes (the data
@@ -20,3 +21,11 @@
 // one-line reason when the files cannot be written.
 bool WriteCachedSampleDataSet(const std::string& base, uint32_t seed, std::string& error);
 bool WriteCachedSampleSuite(const std::string& base, uint32_t seed, std::string& error);
+
+// Any other set of files made once per build of a test binary in the same
+// way: make writes them into the folder it is given (false with a reason
+// when it cannot, and then nothing is kept); the entry named key is copied
+// into base. The game tables are left as make or the copy leaves them.
+using SampleCacheMaker = std::function<bool(const std::string& dir, std::string& error)>;
+bool WriteCachedEntry(const std::string& base, const std::string& key, const SampleCacheMaker& make,
+                      std::string& error);

@@ -79,7 +79,7 @@ TEST_F(RenamesInPlay, SovietUnitsTurnGuardsFromSeptember) {
     for (const play_logs::Phase_s& p : phases_) {
         if (p.side != "So") continue;
         const std::vector<std::vector<int>> renamed =
-            play_logs::Numbers(p.events, R"((\d+)\w\w Guards Rifle Division)");
+            play_logs::Numbers(p.events, R"(was renamed (\d+)\w\w Guards Rifle Division)");
         (p.date < "1941-09-01" ? before : after) += int(renamed.size());
     }
     EXPECT_EQ(before, 0);
