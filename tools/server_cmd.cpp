@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include <termios.h>
 #include <unistd.h>
 
 #include "engine/trace.h"
@@ -46,8 +47,32 @@ void TraceToFile(const char* text) {
     }
 }
 
+// Typed at a terminal, a secret is asked for and not echoed; from a pipe it is read silently.
+class SecretInput_c {
+  public:
+    explicit SecretInput_c(const char* prompt) {
+        if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &old_) != 0) return;
+        termios quiet = old_;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        if (quiet_) std::fprintf(stderr, "%s: ", prompt);
+    }
+    ~SecretInput_c() {
+        if (!quiet_) return;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &old_);
+        std::fputc('\n', stderr);
+    }
+    SecretInput_c(const SecretInput_c&) = delete;
+    SecretInput_c& operator=(const SecretInput_c&) = delete;
+
+  private:
+    termios old_{};
+    bool quiet_ = false;
+};
+
 // One line of standard input, read byte by byte so that a later reader gets the rest.
-bool ReadSecretLine(std::string& out) {
+bool ReadSecretLine(const char* prompt, std::string& out) {
+    SecretInput_c input(prompt);
     out.clear();
     for (;;) {
         char c = 0;
@@ -145,7 +170,7 @@ int Run(Options_s& o) {
     if (!o.email.empty()) client.account.email = o.email.substr(0, kAccountTextChars);
     if (o.passwordStdin) {
         std::string typed;
-        if (!ReadSecretLine(typed)) return Fail(o, "no password on standard input");
+        if (!ReadSecretLine("password", typed)) return Fail(o, "no password on standard input");
         client.account.password = typed.substr(0, kAccountTextChars);
     }
     if (client.account.login.empty()) return Fail(o, "no login: give --login");
@@ -153,7 +178,7 @@ int Run(Options_s& o) {
         return Fail(
             o, "no password: none is kept for this login; give it on standard input with --password-stdin");
     std::string challengePassword;
-    if (o.challengePasswordStdin && !ReadSecretLine(challengePassword))
+    if (o.challengePasswordStdin && !ReadSecretLine("challenge password", challengePassword))
         return Fail(o, "no challenge password on standard input");
 
     bool ok = false;

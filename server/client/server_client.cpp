@@ -186,6 +186,14 @@ void LoadAccount(ServerAccount_s& account) {
     }
     std::string stored;
     if (!account.login.empty() && LookupPassword(account.login, stored)) account.password = stored;
+    // Bytes after a NUL in the password field are no password, but they may be
+    // the rest of one: the field is written as zeros at once all the same,
+    // leaving the store as it is.
+    uint8_t* field = account.image + kAccountFieldBytes;
+    if (std::any_of(field, field + kAccountFieldBytes, [](uint8_t b) { return b != 0; })) {
+        std::memset(field, 0, kAccountFieldBytes);
+        WriteAccountImage(account.image);
+    }
 }
 
 bool SaveAccount(ServerAccount_s& account) {

@@ -31,7 +31,8 @@ WaitDialog_c::WaitDialog_c(std::string text, bool isPending)
     : statusText(std::move(text)), pending(isPending) {}
 
 WaitDialog_c::~WaitDialog_c() {
-    if (gWaitDialog == this) gWaitDialog = nullptr;
+    // A request's box over long work: the work's box is the shown one again and blinks on.
+    if (gWaitDialog == this) gWaitDialog = gModeless && gModeless.get() != this ? gModeless.get() : nullptr;
 }
 
 void WaitDialog_c::Open(int64_t nowMs) {

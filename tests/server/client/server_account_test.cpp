@@ -103,6 +103,21 @@ TEST_F(AccountFileTest, ALegacyPasswordMovesToTheStoreAndLeavesTheFileAtOnce) {
     EXPECT_EQ(again.password, "old secret");
 }
 
+TEST_F(AccountFileTest, BytesAfterANulInThePasswordFieldAreClearedAndTheStoreKept) {
+    ASSERT_TRUE(store.Store("anna", "kept"));
+    std::string bytes = Image("anna", "", "a@x.org");
+    bytes.replace(33, 10, "old secret"); // a NUL first, the rest of a password after it
+    dir.Write("dat/save/tevServer.dat", bytes);
+    LoadAccount(account);
+    EXPECT_EQ(account.login, "anna");
+    EXPECT_EQ(account.password, "kept");
+    EXPECT_EQ(account.email, "a@x.org");
+    EXPECT_EQ(FileBytes(), Image("anna", "", "a@x.org"));
+    std::string stored;
+    ASSERT_TRUE(store.Lookup("anna", stored));
+    EXPECT_EQ(stored, "kept");
+}
+
 TEST_F(AccountFileTest, TheFileIsThePlayersAloneAndHoldsNoPassword) {
     const mode_t old = ::umask(0);
     account.login = "anna";

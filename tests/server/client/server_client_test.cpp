@@ -395,6 +395,32 @@ TEST(WaitBox, BlinksEverySecondAndPollsEveryFifthOfOne) {
     EXPECT_FALSE(modal.Ended()); // no client: the poll has nothing to take
 }
 
+TEST(WaitBox, TheWorksBoxBlinksOnAfterARequestWaitedInsideIt) {
+    SysUseVirtualClock(true, 1000);
+    ShowModelessWaitBox("... saving ... ");
+    WaitDialog_c* work = gWaitDialog;
+    ASSERT_NE(work, nullptr);
+    EXPECT_FALSE(work->pending);
+    // A request answered at once while the work's box stands.
+    SetWaitBoxRunner([](WaitDialog_c& d) {
+        d.Open(SysNowMs());
+        d.End(kWaitOk, "");
+        return d.Outcome();
+    });
+    std::string message;
+    EXPECT_EQ(RunServerWaitDialog(kRequestUploadTurn, "... sending ... ", message), kWaitOk);
+    SetWaitBoxRunner(nullptr);
+    EXPECT_EQ(gWaitDialog, work);
+    const bool visible = work->textVisible;
+    SysAdvanceVirtualClock(1000);
+    TickModelessWaitBox();
+    EXPECT_EQ(work->blinks, 1);
+    EXPECT_NE(work->textVisible, visible);
+    HideModelessWaitBox();
+    EXPECT_EQ(gWaitDialog, nullptr);
+    SysUseVirtualClock(false);
+}
+
 TEST_F(ServerClientTest, AReplyThatNeverComesKeepsTheBoxBlinkingUntilTheStallEnds) {
     server.Script("/PBEM/orvane_pc/games_list.php", TestHttpReply_s::Hang());
     static int32_t blinks;

@@ -9,15 +9,19 @@ registers, logs in and issues a challenge with a sample game and a challenge
 password; B registers, logs in and accepts it; A downloads the game, plays
 its turn with `orvane-tool play` and uploads it to B; B downloads a file that
 loads and holds A's turn. Every command traces to a file; a wrong password
-fails with the service's message. Afterwards no trace, output or file of
+fails with the service's message; typed at a terminal, the password is
+asked for and not echoed. Afterwards no trace, output or file of
 either player holds a password's bytes, and the account files are the
 player's alone with an empty password field.
 """
 import os
+import pty
+import select
 import shutil
 import stat
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from service_server import ServiceServer  # noqa: E402
@@ -69,6 +73,38 @@ class Player:
         done = run(line + list(args), stdin=password + "\n" + extra_stdin, env=self.env, expect=expect)
         self.outputs.append(done.stdout + done.stderr)
         return done.stdout
+
+
+def on_terminal(player, args, password):
+    """Runs a server command of the player on a terminal of its own: the
+    password is typed once the prompt shows (or after a while without one).
+    Answers the exit code and all the terminal showed."""
+    line = [player.tool, "server"] + args + ["--data", player.data, "--password-stdin", "--trace", player.trace]
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            os.execve(line[0], line, player.env)
+        finally:
+            os._exit(127)
+    shown, typed = b"", False
+    start = time.time()
+    while time.time() - start < 240:
+        if not typed and (b"password: " in shown or time.time() - start > 10):
+            os.write(fd, password.encode() + b"\n")
+            typed = True
+        ready, _, _ = select.select([fd], [], [], 0.2)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # the command has ended
+            break
+        if not chunk:
+            break
+        shown += chunk
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    return os.waitstatus_to_exitcode(status), shown
 
 
 def main():
@@ -132,6 +168,12 @@ def main():
     a.server("games", password="not the password", expect=1)
     if "Authorization failed" not in a.outputs[-1]:
         fail("a wrong password: " + a.outputs[-1])
+
+    # Typed at a terminal, the password is asked for and not echoed.
+    code, shown = on_terminal(a, ["games"], PASSWORDS["alice"])
+    a.outputs.append(shown.decode(errors="replace"))
+    if code != 0 or "password: " not in a.outputs[-1] or "game " not in a.outputs[-1]:
+        fail("alice's games at a terminal gave %d:\n%s" % (code, a.outputs[-1]))
 
     if not server.stop():
         fail("the test server failed")
