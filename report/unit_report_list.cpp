@@ -459,11 +459,13 @@ int UnitStatusRank(const UnitReportRow_s& r) {
     if (u.hq > 0 || u.x == 0) return 999;
     const int status = gGameState.unitStatus[r.unitId & (kMaxUnits - 1)];
     if (u.withdraw != 0) return -status;
-    if (u.x > 0) {
-        if (!r.ready || (r.weak && r.partisan)) return status + 7;
-        if (r.weak && !r.partisan) return status + 14;
-    }
-    return status;
+    if (u.x <= 0) return status;
+    // Unready and weak add up: a weak unit that is also unready ranks after
+    // every weak unit that is ready.
+    int rank = status;
+    if (!r.ready || (r.weak && r.partisan)) rank += 7;
+    if (r.weak && !r.partisan) rank += 14;
+    return rank;
 }
 
 void IndexUnitChildren() {

@@ -847,6 +847,9 @@ void OnUnitRowUpgrade(int id) {
     if (u.x > 0) {
         SelectUnitStack(unit);
     } else if (UnitAt(u.hhq).x > 0) {
+        // The unit's details beside its superior's stack, no other panel.
+        ClearMapPanelFlags();
+        gUiSelectedUnit = unit;
         SelectUnitStack(u.hhq);
     } else {
         return;

@@ -208,6 +208,90 @@ TEST_F(UnitFilters, ButtonsCycleAndTheFrozenButtonDropsItsSortColumn) {
     EXPECT_EQ(gUnitSortState[27], 0);
 }
 
+TEST_F(UnitFilters, TheBoundsOfTheTests) {
+    // HQ range: both at most 5 hexes and at most 20 MP; the "-" of a command
+    // HQ (-2) counts as in range.
+    UnitReportRow_s& r = gUnitReportRows[ReportWorld_s::RowOf(s.isolated)];
+    const int row = ReportWorld_s::RowOf(s.isolated);
+    struct Range {
+        int hexes, mp;
+        bool in;
+    } ranges[] = {{5, 20, true}, {5, 21, false}, {6, 3, false}, {0, 0, true}, {-2, -2, true}};
+    for (const Range& c : ranges) {
+        r.rangeToHq = c.hexes;
+        r.mpToHq = c.mp;
+        gUnitFilters.hqRange = 1;
+        EXPECT_EQ(UnitRowPassesFilters(row), c.in) << c.hexes << " hexes, " << c.mp << " MP";
+        gUnitFilters.hqRange = 2;
+        EXPECT_EQ(UnitRowPassesFilters(row), !c.in) << c.hexes << " hexes, " << c.mp << " MP";
+    }
+    gUnitFilters = UnitFilters_s{};
+
+    // A withdrawal turn alone counts as withdrawing, yet the flag clear still
+    // passes "NonWithdraw".
+    gUnits[s.isolated].withdrawTurn = 3;
+    s.Rebuild();
+    gUnitFilters.withdraw = 1;
+    EXPECT_EQ(s.Passing(), (std::vector<int>{s.isolated, s.withdrawing}));
+    gUnitFilters.withdraw = 2;
+    EXPECT_EQ(s.Passing(), s.Without(s.OnMap(), {s.withdrawing}));
+    gUnitFilters = UnitFilters_s{};
+
+    // E/G shows the one value chosen.
+    gUnits[s.panzer].guards = 1;
+    s.Rebuild();
+    gUnitFilters.eliteGuards = 1;
+    EXPECT_EQ(s.Passing(), (std::vector<int>{s.panzer}));
+    gUnitFilters.eliteGuards = 3;
+    EXPECT_EQ(s.Passing(), (std::vector<int>{}));
+    gUnitFilters = UnitFilters_s{};
+
+    // A High Command HQ is of the first size ("Army Gr" or "Front").
+    gUnits[s.hq].hq = kHqHighCommand;
+    s.Rebuild();
+    gUnitFilters.size = 1;
+    EXPECT_EQ(s.Passing(), (std::vector<int>{s.hq}));
+    gUnitFilters = UnitFilters_s{};
+
+    // Hiwis of either kind; another element counts ready and damaged apart.
+    gUnits[s.weak].hiwi_Sup = 3;
+    gUnits[s.weak].hiwi_SupId = 1;
+    gUnits[s.far].sqd[0].dam = 2;
+    gUnitFilters.element = kElementKeyHiwis;
+    s.Rebuild();
+    EXPECT_EQ(s.Passing(), (std::vector<int>{s.isolated, s.weak}));
+    const UnitReportRow_s& w = gUnitReportRows[ReportWorld_s::RowOf(s.weak)];
+    EXPECT_EQ(w.elementsReady, 3);
+    EXPECT_EQ(w.elementsDamaged, 3 * 10);
+    gUnitFilters.element = s.gun;
+    s.Rebuild();
+    EXPECT_EQ(s.Passing(), (std::vector<int>{s.far, s.attached}));
+    const UnitReportRow_s& f = gUnitReportRows[ReportWorld_s::RowOf(s.far)];
+    EXPECT_EQ(f.elementsReady, 12);
+    EXPECT_EQ(f.elementsDamaged, 2);
+    gUnitFilters = UnitFilters_s{};
+
+    // Off the map a unit on a train and routed passes "Unloaded" only: the
+    // loaded and routed tests need the map, "NonRout" needs routed clear.
+    gUiEditorSession = 1;
+    gUnits[s.offMap].loaded = 1;
+    gUnits[s.offMap].routed = 1;
+    s.Rebuild();
+    struct OffMap {
+        uint8_t loaded, routed;
+        bool passes;
+    } offMap[] = {{1, 0, false}, {2, 0, true}, {0, 1, false}, {0, 2, false}};
+    for (const OffMap& c : offMap) {
+        gUnitFilters = UnitFilters_s{};
+        gUnitFilters.delayed = 3;
+        gUnitFilters.loaded = c.loaded;
+        gUnitFilters.routed = c.routed;
+        const std::vector<int> ids = s.Passing();
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), s.offMap) != ids.end(), c.passes)
+            << "loaded " << int(c.loaded) << " routed " << int(c.routed);
+    }
+}
+
 TEST_F(UnitFilters, TheSovietSideSeesOnlyItsOwnUnits) {
     gGameState.playerSide = 2;
     EXPECT_EQ(s.Passing(), (std::vector<int>{s.soviet}));

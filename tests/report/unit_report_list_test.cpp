@@ -36,7 +36,7 @@ TEST_F(UnitRows, EverySortColumnAscendingAndDescending) {
         int column;
         Key key;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {1, [](const UnitReportRow_s& r) { return int64_t(r.unit.nat); }},
         {3, [](const UnitReportRow_s& r) { return int64_t(gObTypes[r.unit.type].type); }},
         {5, [](const UnitReportRow_s& r) { return int64_t(r.commandRangeLeft); }},
@@ -61,7 +61,52 @@ TEST_F(UnitRows, EverySortColumnAscendingAndDescending) {
         {44, [](const UnitReportRow_s& r) { return int64_t(r.rangeToHq); }},
         {52, [](const UnitReportRow_s& r) { return int64_t(RowAux(r, 0)); }},
         {77, [](const UnitReportRow_s& r) { return int64_t(r.arrivalDelay); }},
+        {11, [](const UnitReportRow_s& r) { return int64_t(r.avgExperience); }},
+        {12, [](const UnitReportRow_s& r) { return int64_t(r.avgFatigue); }},
+        {14, [](const UnitReportRow_s& r) { return int64_t(r.cv); }},
+        {17, [](const UnitReportRow_s& r) { return int64_t(r.unit.won); }},
+        {18, [](const UnitReportRow_s& r) { return int64_t(r.unit.lost); }},
+        {24, [](const UnitReportRow_s& r) { return int64_t(r.unit.maxTOE); }},
+        {29,
+         [](const UnitReportRow_s& r) {
+             return int64_t(
+                 r.unit.fNeed <= 0 ? -1 : std::min<int64_t>(999, int64_t(r.unit.fuel) * 100 / r.unit.fNeed));
+         }},
+        {30,
+         [](const UnitReportRow_s& r) {
+             return int64_t(
+                 r.unit.aNeed <= 0 ? -1 : std::min<int64_t>(999, int64_t(r.unit.ammo) * 100 / r.unit.aNeed));
+         }},
+        {31,
+         [](const UnitReportRow_s& r) {
+             return int64_t(
+                 r.unit.vNeed <= 0 ? -1 : std::min<int64_t>(999, int64_t(r.unit.truck) * 100 / r.unit.vNeed));
+         }},
+        {33, [](const UnitReportRow_s& r) { return int64_t(r.unit.sNeed); }},
+        {34, [](const UnitReportRow_s& r) { return int64_t(r.unit.fuel); }},
+        {35, [](const UnitReportRow_s& r) { return int64_t(r.unit.fNeed); }},
+        {36, [](const UnitReportRow_s& r) { return int64_t(r.unit.ammo); }},
+        {37, [](const UnitReportRow_s& r) { return int64_t(r.unit.aNeed); }},
+        {38, [](const UnitReportRow_s& r) { return int64_t(r.unit.truck); }},
+        {39, [](const UnitReportRow_s& r) { return int64_t(r.unit.vNeed); }},
+        {40, [](const UnitReportRow_s& r) { return int64_t(r.supplyDumps); }},
+        {41, [](const UnitReportRow_s& r) { return int64_t(r.fuelDumps); }},
+        {42, [](const UnitReportRow_s& r) { return int64_t(r.rangeToRail); }},
+        {43, [](const UnitReportRow_s& r) { return int64_t(r.mpToRail); }},
+        {45, [](const UnitReportRow_s& r) { return int64_t(r.mpToHq); }},
+        {78, [](const UnitReportRow_s& r) { return int64_t(r.unit.withdrawTurn); }},
     };
+    // The supply-phase columns and the record offset of the value each shows.
+    const int kPhaseColumns[][2] = {
+        {47, 88}, {48, 80},  {49, 96},  {50, 104}, {51, 8},   {52, 0},   {53, 24},
+        {54, 16}, {55, 148}, {56, 140}, {57, 168}, {58, 164}, {59, 156}, {60, 208},
+        {62, 92}, {63, 84},  {64, 100}, {75, 180}, {65, 12},  {66, 4},   {67, 28},
+        {68, 20}, {69, 152}, {70, 144}, {71, 172}, {72, 164}, {73, 160}, {74, 212},
+    };
+    for (const auto& pc : kPhaseColumns) {
+        const int offset = pc[1];
+        cases.push_back({pc[0], [offset](const UnitReportRow_s& r) { return int64_t(RowAux(r, offset)); }});
+    }
     // Values that differ between the units, so that the orders are not the slot order.
     for (int id = 1; id <= s.attached; ++id) {
         gUnits[id].morale = int16_t(90 - 3 * id);
@@ -71,6 +116,23 @@ TEST_F(UnitRows, EverySortColumnAscendingAndDescending) {
         gUnits[id].sNeed = id % 4 == 0 ? 0 : 5000;
         gUnits[id].combatSupport = int16_t(id % 6 - 1);
         gUnitAux[id].pathMp[0] = (id * 13) % 17;
+        gUnits[id].won = 300 * ((id * 5) % 7);
+        gUnits[id].lost = 200 * ((id * 3) % 8);
+        gUnits[id].maxTOE = uint8_t(50 + (id * 7) % 50);
+        gUnits[id].fuel = 700 * ((id * 5) % 9);
+        gUnits[id].fNeed = id % 3 == 0 ? 0 : 3000 + 100 * id;
+        gUnits[id].ammo = 900 * ((id * 4) % 7);
+        gUnits[id].aNeed = id % 5 == 0 ? 0 : 6000 - 150 * id;
+        gUnits[id].truck = (id * 9) % 13;
+        gUnits[id].vNeed = id % 4 == 1 ? 0 : 5 + id % 6;
+        gUnits[id].withdrawTurn = int16_t((id * 11) % 13);
+        // Every 32-bit value of the supply phases differs from unit to unit
+        // and from offset to offset.
+        auto* aux = reinterpret_cast<uint8_t*>(&gUnitAux[id]);
+        for (int offset = 4; offset < 236; offset += 4) {
+            const int32_t v = (id * 37 + offset * 11) % 23 - 5;
+            memcpy(aux + offset, &v, sizeof v);
+        }
     }
     for (const Case& c : cases) {
         for (uint8_t state : {kSortAscending, kSortDescending}) {
@@ -203,6 +265,43 @@ TEST_F(UnitRows, DistancesToRailAndHq) {
     EXPECT_EQ(SuperiorCommandRange(3, 2), 10);
     EXPECT_EQ(SuperiorCommandRange(5, 2), 5) << "levels 5 and 6 command as a Corps";
     EXPECT_EQ(SuperiorCommandRange(99, 1), 0);
+}
+
+TEST(UnitStatusRank, GroupsByReadinessThenStatus) {
+    // Rows as the list holds them: a unit on the map at (5, 5) of slot 7.
+    struct Case {
+        const char* what;
+        int hq, x, withdraw;
+        bool ready, weak, partisan;
+        uint8_t status;
+        int rank;
+    } cases[] = {
+        {"ready, no order", 0, 5, 0, true, false, false, 0, 0},
+        {"ready, reserve", 0, 5, 0, true, false, false, 6, 6},
+        {"unready, refit", 0, 5, 0, false, false, false, 5, 12},
+        {"weak and ready", 0, 5, 0, true, true, false, 0, 14},
+        {"weak and unready: both add", 0, 5, 0, false, true, false, 5, 26},
+        {"weak partisan", 0, 5, 0, true, true, true, 0, 7},
+        {"weak unready partisan", 0, 5, 0, false, true, true, 6, 13},
+        {"withdrawing", 0, 5, 1, false, true, false, 5, -5},
+        {"an HQ", 4, 5, 0, true, false, false, 0, 999},
+        {"off the map", 0, 0, 0, false, true, false, 5, 999},
+        {"off the board (x below 0): the status", 0, -1, 0, false, true, false, 6, 6},
+    };
+    for (const Case& c : cases) {
+        UnitReportRow_s r{};
+        r.unitId = 7;
+        r.unit.hq = int16_t(c.hq);
+        r.unit.x = c.x;
+        r.unit.y = 5;
+        r.unit.withdraw = uint8_t(c.withdraw);
+        r.ready = c.ready;
+        r.weak = c.weak;
+        r.partisan = c.partisan;
+        gGameState.unitStatus[7] = c.status;
+        EXPECT_EQ(UnitStatusRank(r), c.rank) << c.what;
+    }
+    gGameState.unitStatus[7] = 0;
 }
 
 TEST(UnitCells, CompressedNumbers) {

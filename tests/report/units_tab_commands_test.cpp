@@ -6,6 +6,8 @@
 
 #include "report/report_frame.h"
 #include "report/units_tab_screen.h"
+#include "shell/map/panel_flags.h"
+#include "shell/screen_registry.h"
 #include "state/game/new_game.h"
 #include "state/hooks/report_hooks.h"
 #include "state/hooks/ui_hooks.h"
@@ -185,6 +187,44 @@ TEST_F(UnitCommands, MassCommandsChangeExactlyTheListedRows) {
     OnUnitMassSupportLevel(80004);
     EXPECT_EQ(gUnits[s.subHq].combatSupport, 4);
     EXPECT_EQ(gUnits[s.hq].combatSupport, 0);
+}
+
+TEST_F(UnitCommands, RowLinksSelectOnTheMap) {
+    // Loc of a unit on the map: its own stack and hex, no panel left open.
+    gUiCityOpen = 1;
+    gUiInfoScreenUp = 1;
+    OnUnitRowLocation(40000 + ReportWorld_s::RowOf(s.panzer));
+    EXPECT_EQ(gUiSelectedUnit, s.panzer);
+    EXPECT_EQ(gUiSelHexX * 100 + gUiSelHexY, 2021);
+    EXPECT_EQ(gUiCityOpen, 0);
+    EXPECT_EQ(gUiInfoScreenUp, 0) << "the report leaves the full screen";
+
+    // The OB switch of a unit off the map: its superior's stack, its own
+    // details and the formation panel, no other panel.
+    gUiCityOpen = 1;
+    OnUnitRowUpgrade(100000 + ReportWorld_s::RowOf(s.offMap));
+    EXPECT_EQ(gUiSelectedUnit, s.offMap);
+    EXPECT_EQ(gUiSelHexX * 100 + gUiSelHexY, 2020);
+    EXPECT_EQ(gUiToeOpen, 1);
+    EXPECT_EQ(gUiCityOpen, 0) << "only the unit's details beside the formation panel";
+
+    // A unit attached to a location: "C:" and the location as its superior,
+    // sorted by the location's hex, and its Loc cell selects the location.
+    const int city = s.w.AddCity("Minsk", 30, 31, 1, 1);
+    gUnits[s.offMap].hhq = int16_t(kUnitRefLocation + city);
+    gUnitSortState[2] = kSortAscending;
+    ReportWorld_s::Rebuild();
+    const int row = ReportWorld_s::RowOf(s.offMap);
+    EXPECT_STREQ(gUnitReportRows[row].hhqName, "C:Minsk");
+    EXPECT_STREQ(gUnitReportRows[row].hhqSuffix, "");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(gUnitReportRows[row - 1].unitId, s.soviet) << "(30, 31) after (30, 30)";
+    EXPECT_EQ(gUnitReportRows[row + 1].unitId, s.far) << "and before (40, 40)";
+    OnUnitRowLocation(40000 + row);
+    EXPECT_EQ(gUiSelectedCity, city);
+    EXPECT_EQ(gUiCityOpen, 1);
+    EXPECT_EQ(gUiSelectedUnit, 0);
+    EXPECT_EQ(gUiSelHexX * 100 + gUiSelHexY, 3031);
 }
 
 TEST_F(UnitCommands, HeaderAndCellTogglesOfTheHqNameAndEliteFilters) {
