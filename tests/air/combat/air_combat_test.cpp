@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "state/records/game_codes.h"
@@ -176,6 +177,80 @@ TEST_F(AirCombat, ASeededAirBattleRepeatsAndKeepsLinks) {
             first->planes[p].acType != start->planes[p].acType)
             ++hurt;
     EXPECT_GT(hurt, 0);
+}
+
+// Where an attack comes from: below a higher flight, above a lower one (a
+// surprise only from well above), and a plane with upward-firing guns that
+// slips under its target takes it by surprise from the position its guns
+// cover, unless a fighter round is already running.
+TEST_F(AirCombat, TheAttackPositionFollowsHeightsAndUpwardGuns) {
+    constexpr int kNever = -1, kAlways = -2;
+    struct Row {
+        const char* what;
+        int heightA, heightB;
+        bool upward, levelBomber;
+        int visibility;
+        bool roundActive;
+        const char* plain; // positions of an attack that is no surprise
+        int surprise;      // the position of a surprise, or kNever / kAlways
+    };
+    const Row rows[] = {
+        {"lower: from below, never a surprise", 3000, 6000, false, false, 100, false, "345", kNever},
+        {"level: from above, no surprise", 6000, 6000, false, false, 100, false, "012", kNever},
+        {"2000 feet above: always a surprise", 8000, 6000, false, false, 100, false, "012", kAlways},
+        {"upward guns by night under a bomber", 6000, 6000, true, true, 30, false, "012", 6},
+        {"upward guns by night under a fighter", 6000, 6000, true, false, 30, false, "012", 5},
+        {"upward guns by day below a fighter", 3000, 6000, true, false, 100, false, "345", 5},
+        {"upward guns by day below a bomber", 3000, 6000, true, true, 100, false, "345", 3},
+        {"upward guns idle during a fighter round", 6000, 6000, true, true, 30, true, "012", kNever},
+    };
+    const int fa = OpenFlight(escorts, kFlightKindEscort, sovietBase, 1, 0);
+    const int fFighter = OpenFlight(interceptors, kFlightKindCombatAirPatrol, sovietBase, 1, 0);
+    const int fBomber = OpenFlight(bombers, kFlightKindBomb, sovietBase, 1, 0);
+    auto planeOf = [](int flight) {
+        for (int p = 1; p < kMaxPlanes; ++p)
+            if (gPlanes[p].flight == flight && gPlanes[p].acType > 0) return p;
+        return 0;
+    };
+    const int a = planeOf(fa);
+    ASSERT_GT(a, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int fb = r.levelBomber ? fBomber : fFighter;
+        const int b = planeOf(fb);
+        ASSERT_GT(b, 0);
+        gMissionFlights[fa].altitude = uint16_t(r.heightA);
+        gMissionFlights[fb].altitude = uint16_t(r.heightB);
+        gGameState.airVisibility = int16_t(r.visibility);
+        for (int i = 0; i < kAirWeaponSlots; ++i)
+            gPlanes[a].face[i] = 0;
+        gPlanes[a].wpn[1] = uint8_t(gun);
+        gPlanes[a].ammo[1] = r.upward ? 2 : 0;
+        gPlanes[a].face[1] = r.upward ? 7 : 0;
+        int surprises = 0;
+        for (int seed = 1; seed <= 30; ++seed) {
+            SeedAllRandom(uint32_t(seed));
+            gCombatRoundActive = r.roundActive;
+            const int pos = GetAttackPosition(a, b);
+            if (gSurpriseAttack) {
+                ++surprises;
+                EXPECT_NE(r.surprise, kNever) << "seed " << seed;
+                if (r.surprise >= 0) {
+                    EXPECT_EQ(pos, r.surprise) << "seed " << seed;
+                }
+            } else {
+                EXPECT_NE(r.surprise, kAlways) << "seed " << seed;
+            }
+            if (!gSurpriseAttack || r.surprise == kAlways) {
+                EXPECT_NE(strchr(r.plain, '0' + pos), nullptr) << "position " << pos << " seed " << seed;
+            }
+        }
+        gCombatRoundActive = false;
+        // The upward guns' bounce fails only on a roll of 10 or less in 100.
+        if (r.surprise >= 0) {
+            EXPECT_GT(surprises, 20);
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "air/combat/flak.h"
 #include "engine/random.h"
@@ -343,6 +344,76 @@ TEST_F(Strikes, ASeededRaidRepeatsAndKeepsPlanesAndPilotsLinked) {
             ++changed;
     EXPECT_GT(changed + first->units[sovietBase].dam, 0);
     EXPECT_GT(GetFlakElementCount(2, flakElem), 0);
+}
+
+// Flak that no plane can dodge: every plane of a slow bomb flight is hit and,
+// already at its durability, brought down, each hit and each loss adding to
+// the flight's stress and costing the group morale. The unit's flak is then
+// spent for the mission, and the next flight over the same line meets none.
+TEST_F(Strikes, FlakNobodyDodgesDownsEveryPlaneAndIsSpentForTheMission) {
+    gDevices[flakGun].antiAir = 30000;
+    gAircraft[bomber].durab = 1;
+    gAirGroups[heinkelGroup].morale = 80;
+    auto openSlowFlight = [&] {
+        const int f = OpenFlight(heinkelGroup, kFlightKindBomb, target, 3, 12000);
+        gMissionFlights[f].cruiseSpeed = 0; // no evasion at all
+        for (int p = 1; p < kMaxPlanes; ++p)
+            if (gPlanes[p].flight == f && gPlanes[p].acType > 0) gPlanes[p].damage = 1;
+        return f;
+    };
+    const int first = openSlowFlight();
+    std::vector<int> planes;
+    for (int p = 1; p < kMaxPlanes; ++p)
+        if (gPlanes[p].flight == first && gPlanes[p].acType > 0) planes.push_back(p);
+    ASSERT_EQ(planes.size(), 3u);
+    SeedAllRandom(5);
+    ResolveFlak(first, target);
+    for (int p : planes)
+        EXPECT_EQ(gPlanes[p].acType, 0) << "plane " << p;
+    EXPECT_EQ(gMissionFlights[first].planes, 0);
+    EXPECT_GE(gMissionFlights[first].stress, 3 * (12 + 25));
+    // Each plane costs at least 1 for the hit and 1 for the loss.
+    EXPECT_LE(gAirGroups[heinkelGroup].morale, 80 - 3 * 2);
+    EXPECT_NE(gFlakFired[target], 0);
+    EXPECT_EQ(gFlakPasses, 1);
+
+    const int second = openSlowFlight();
+    const int moraleBefore = gAirGroups[heinkelGroup].morale;
+    ResolveFlak(second, target);
+    EXPECT_EQ(gMissionFlights[second].planes, 3);
+    EXPECT_EQ(gMissionFlights[second].stress, 0);
+    EXPECT_EQ(gAirGroups[heinkelGroup].morale, moraleBefore);
+    for (int p = 1; p < kMaxPlanes; ++p) {
+        if (gPlanes[p].flight == second && gPlanes[p].acType > 0) {
+            EXPECT_EQ(gPlanes[p].damage, 1);
+        }
+    }
+}
+
+// Flak on the way to a drop fires only at the moving side's transports.
+TEST_F(Strikes, TransportFlakFiresOnlyAtTheMovingSide) {
+    gDevices[flakGun].antiAir = 30000;
+    gDevices[flakGun].ceiling = 20000; // a low ceiling: reaches every height below it
+    gAircraft[bomber].durab = 1;
+    gAircraft[bomber].cruSpeed = 0;
+    int plane = 0;
+    for (int p = 1; p < kMaxPlanes && !plane; ++p)
+        if (gPlanes[p].group == heinkelGroup && gPlanes[p].acType > 0) plane = p;
+    ASSERT_GT(plane, 0);
+    gPlanes[plane].damage = 1;
+    gFlakPasses = 0;
+    gGameState.playerSide = 2;
+    const Plane_s before = gPlanes[plane];
+    ResolveTransportFlak(plane, target);
+    EXPECT_EQ(gFlakPasses, 1);
+    EXPECT_EQ(memcmp(&before, &gPlanes[plane], sizeof before), 0);
+    EXPECT_EQ(gFlakFired[target], 0);
+
+    gGameState.playerSide = 1;
+    SeedAllRandom(9);
+    ResolveTransportFlak(plane, target);
+    EXPECT_EQ(gPlanes[plane].acType, 0);
+    EXPECT_NE(gFlakFired[target], 0);
 }
 
 } // namespace

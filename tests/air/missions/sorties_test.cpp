@@ -229,6 +229,85 @@ TEST_F(Sorties, EnduranceShrinksWithTheLineAndStopsAtZero) {
     EXPECT_EQ(gPlanes[p].endurance, 0);
 }
 
+// The height a flight takes by its kind: bombers by class and target, recon
+// at 80 % of the ceiling, sweeps at the group's chosen height, escorts over
+// their own side's strike flights and patrols over the other side's.
+TEST_F(Sorties, FlightsTakeTheHeightOfTheirKind) {
+    SureLeaders();
+    const int stuka =
+        w.AddAircraft({.name = "Ju 87B", .cls = kAircraftTacticalBomber, .nat = 1, .range = 300});
+    const int jabo =
+        w.AddAircraft({.name = "Bf 110E", .cls = kAircraftFighterBomber, .nat = 1, .range = 600});
+    gAircraft[fighter].maxAlt = 10000;
+    gAircraft[sovFighter].maxAlt = 9000;
+    gAircraft[recon].maxAlt = 9000;
+    auto group = [&](int aircraft, int nat) {
+        return w.AddAirGroup({.name = "G",
+                              .nat = nat,
+                              .aircraft = aircraft,
+                              .base = nat == 1 ? germanBase : sovietBase,
+                              .planes = 1});
+    };
+    const int level = group(bomber, 1), dive = group(stuka, 1), fb = group(jabo, 1), jg = group(fighter, 1),
+              scouts = group(recon, 1), iap = group(sovFighter, 12);
+    const int city = w.AddCity("Kharkov", 31, 28, 2, 12);
+    gAirGroups[jg].altTarget = 4321;
+    // A flight record of the kind, toward the target, as the sortie opens it.
+    auto height = [](int group, int kind, int targetRef) {
+        const int f = FindFreeMissionFlight();
+        MissionFlight_s& m = gMissionFlights[f];
+        m = MissionFlight_s{};
+        m.group = int16_t(group);
+        m.acType = gAirGroups[group].airType;
+        m.kind = int16_t(kind);
+        m.target = int16_t(targetRef);
+        m.side = gAirGroups[group].player;
+        const int h = GetFlightAltitude(f, group);
+        m = MissionFlight_s{};
+        return h;
+    };
+    // A flight already over the target at the given height.
+    auto strike = [](int group, int kind, int altitude) {
+        const int f = FindFreeMissionFlight();
+        MissionFlight_s& m = gMissionFlights[f];
+        m.group = int16_t(group);
+        m.acType = gAirGroups[group].airType;
+        m.kind = int16_t(kind);
+        m.side = gAirGroups[group].player;
+        m.altitude = uint16_t(altitude);
+        return f;
+    };
+
+    EXPECT_EQ(height(level, kFlightKindBomb, target), 12000);
+    EXPECT_EQ(height(level, kFlightKindBomb, city + kUnitRefLocation), 15000);
+    EXPECT_EQ(height(dive, kFlightKindBomb, target), 12000);
+    EXPECT_EQ(height(fb, kFlightKindBomb, target), 8000);
+    EXPECT_EQ(height(jg, kFlightKindBomb, target), 0);
+    EXPECT_EQ(height(scouts, kFlightKindRecon, target), 7200);
+    EXPECT_EQ(height(jg, kFlightKindSweep, target), 4321);
+    // Nobody to cover: escorts and patrols fly at 10000.
+    EXPECT_EQ(height(jg, kFlightKindEscort, target), 10000);
+    EXPECT_EQ(height(iap, kFlightKindCombatAirPatrol, target), 10000);
+
+    // One German bomb flight at 5000: German escorts fly a little above it,
+    // the Soviet patrol climbs over it, and neither counts the other fighters.
+    strike(level, kFlightKindBomb, 5000);
+    strike(iap, kFlightKindCombatAirPatrol, 9000);
+    for (int seed = 1; seed <= 10; ++seed) {
+        SeedAllRandom(uint32_t(seed));
+        const int escort = height(jg, kFlightKindEscort, target);
+        EXPECT_GE(escort, 6000);
+        EXPECT_LE(escort, 6999);
+        const int patrol = height(iap, kFlightKindCombatAirPatrol, target);
+        EXPECT_GE(patrol, 6000);
+        EXPECT_LE(patrol, 8999);
+    }
+    // A strike flight at 80 % of the escort's ceiling or above: 8000 plus the
+    // heights of the strike flights listed before it.
+    strike(dive, kFlightKindBomb, 8500);
+    EXPECT_EQ(height(jg, kFlightKindEscort, target), 8000 + 5000);
+}
+
 TEST_F(Sorties, RebasingGroupsRiskTheirPlanesRepeatably) {
     const int g = w.AddAirGroup(
         {.name = "Movers", .nat = 1, .aircraft = bomber, .base = germanBase, .planes = 30, .pilotExp = 25});
