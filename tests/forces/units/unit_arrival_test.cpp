@@ -179,6 +179,21 @@ TEST_F(UnitArrival, ReorganizationRefusesAUnitNotYetArrivedOrOfAnotherKindAndCha
     EXPECT_EQ(CountArrivalEvents(u""), 0);
 }
 
+// A division lost off the map that cannot be reorganised (no free record)
+// leaves play for good rather than lingering off the map as if in play.
+TEST_F(UnitArrival, ALostSovietDivisionThatCannotReorganizeIsParked) {
+    const int div = Soviet("12th", rifle);
+    gUnits[div].hhq = int16_t(stavka);
+    for (int id = 1; id <= kLastFreeUnitSlot; ++id)
+        if (gUnits[id].type == 0) gUnits[id].type = int16_t(rifle);
+    Destroy(div);
+    EXPECT_EQ(ArriveUnit(div, 1, true), 0);
+    EXPECT_EQ(gUnits[div].delay, kDelayOutOfPlay);
+    EXPECT_EQ(gUnits[div].hhq, 0);
+    EXPECT_EQ(gUnits[div].x, 0);
+    EXPECT_EQ(CountArrivalEvents(u"12th Rifle Division is reorganizing"), 0);
+}
+
 TEST_F(UnitArrival, AGermanInfantryDivisionLostIn1944ComesBackRebuiltAtTheWesternmostLocation) {
     w.Date(1944, 9, 7);
     w.SideToMove(1);
