@@ -165,6 +165,25 @@ TEST_F(UnitArrival, ATankDivisionReorganizedOnTurnThreeBecomesANumberedBrigadeAr
     }
 }
 
+// The successor's morale is a third of (base + twice the old morale), that
+// sum held at 20 or more: the same draws with an old morale of 0 and of 30
+// differ by 20 (by 13 to 20 when the base is below 20).
+TEST_F(UnitArrival, TheSuccessorsMoraleCountsTheOldMoraleTwiceAgainstItsBase) {
+    int successorMorale[2] = {};
+    const int oldMorale[2] = {0, 30};
+    for (int i = 0; i < 2; ++i) {
+        SetUp();
+        const int div = Soviet("12th", rifle);
+        gUnits[div].morale = int16_t(oldMorale[i]);
+        const int next = ReorganizeUnit(div);
+        ASSERT_GT(next, 0);
+        successorMorale[i] = gUnits[next].morale;
+    }
+    const int gap = successorMorale[1] - successorMorale[0];
+    EXPECT_GE(gap, 13) << successorMorale[0] << " " << successorMorale[1];
+    EXPECT_LE(gap, 20) << successorMorale[0] << " " << successorMorale[1];
+}
+
 TEST_F(UnitArrival, ReorganizationRefusesAUnitNotYetArrivedOrOfAnotherKindAndChangesNothing) {
     const int waiting = Soviet("30th", rifle, 0, 0);
     gUnits[waiting].delay = 3;
