@@ -237,7 +237,9 @@ int ArriveUnit(int unit, int kind, bool mayConvert) {
         return 0;
     }
     if (QualifiesForReorganization(unit, kind)) {
-        ReorganizeUnit(unit);
+        // A unit already taken off the map that finds no record to reorganise
+        // into leaves play rather than lingering off the map as in play.
+        if (ReorganizeUnit(unit) == 0 && u.x <= 0 && u.delay < 1) ParkUnit(unit);
         return 0;
     }
     if (hasArrivalHex) {

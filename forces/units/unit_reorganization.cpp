@@ -103,7 +103,7 @@ int ReorganizeUnit(int unit) {
         n.morale = int16_t(morale);
         experience = RollNewElementExperience(id, morale, true, 0);
     } else {
-        morale = CeilDiv(baseMorale + 2 * std::max<int>(old.morale, 20), 3);
+        morale = CeilDiv(std::max(baseMorale + 2 * int(old.morale), 20), 3);
         n.morale = int16_t(morale);
         const int rolled = RollNewElementExperience(id, morale, true, 0);
         experience = CeilDiv(rolled + 2 * GetUnitAverageExperience(unit), 3);

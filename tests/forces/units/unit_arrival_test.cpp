@@ -165,6 +165,25 @@ TEST_F(UnitArrival, ATankDivisionReorganizedOnTurnThreeBecomesANumberedBrigadeAr
     }
 }
 
+// The successor's morale is a third of (base + twice the old morale), that
+// sum held at 20 or more: the same draws with an old morale of 0 and of 30
+// differ by 20 (by 13 to 20 when the base is below 20).
+TEST_F(UnitArrival, TheSuccessorsMoraleCountsTheOldMoraleTwiceAgainstItsBase) {
+    int successorMorale[2] = {};
+    const int oldMorale[2] = {0, 30};
+    for (int i = 0; i < 2; ++i) {
+        SetUp();
+        const int div = Soviet("12th", rifle);
+        gUnits[div].morale = int16_t(oldMorale[i]);
+        const int next = ReorganizeUnit(div);
+        ASSERT_GT(next, 0);
+        successorMorale[i] = gUnits[next].morale;
+    }
+    const int gap = successorMorale[1] - successorMorale[0];
+    EXPECT_GE(gap, 13) << successorMorale[0] << " " << successorMorale[1];
+    EXPECT_LE(gap, 20) << successorMorale[0] << " " << successorMorale[1];
+}
+
 TEST_F(UnitArrival, ReorganizationRefusesAUnitNotYetArrivedOrOfAnotherKindAndChangesNothing) {
     const int waiting = Soviet("30th", rifle, 0, 0);
     gUnits[waiting].delay = 3;
@@ -177,6 +196,21 @@ TEST_F(UnitArrival, ReorganizationRefusesAUnitNotYetArrivedOrOfAnotherKindAndCha
     EXPECT_EQ(gUnits[waiting].delay, 3);
     EXPECT_GT(gUnits[brigade].x, 0);
     EXPECT_EQ(CountArrivalEvents(u""), 0);
+}
+
+// A division lost off the map that cannot be reorganised (no free record)
+// leaves play for good rather than lingering off the map as if in play.
+TEST_F(UnitArrival, ALostSovietDivisionThatCannotReorganizeIsParked) {
+    const int div = Soviet("12th", rifle);
+    gUnits[div].hhq = int16_t(stavka);
+    for (int id = 1; id <= kLastFreeUnitSlot; ++id)
+        if (gUnits[id].type == 0) gUnits[id].type = int16_t(rifle);
+    Destroy(div);
+    EXPECT_EQ(ArriveUnit(div, 1, true), 0);
+    EXPECT_EQ(gUnits[div].delay, kDelayOutOfPlay);
+    EXPECT_EQ(gUnits[div].hhq, 0);
+    EXPECT_EQ(gUnits[div].x, 0);
+    EXPECT_EQ(CountArrivalEvents(u"12th Rifle Division is reorganizing"), 0);
 }
 
 TEST_F(UnitArrival, AGermanInfantryDivisionLostIn1944ComesBackRebuiltAtTheWesternmostLocation) {

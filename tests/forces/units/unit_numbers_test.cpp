@@ -168,4 +168,24 @@ TEST_F(UnitNumbers, TypeFindersGoByDateAndKeepRomanianTypesFromTheSoviets) {
     EXPECT_EQ(FindObTypeLike(like, "Tank Corps", true), 0);
 }
 
+// A unit counts as numbered when its name starts with a digit 1 to 9; a
+// part of a broken-down division reads past its part prefix ("2/12th").
+TEST_F(UnitNumbers, ANameIsNumberedByItsFirstDigitOrPastThePartPrefixOfAPart) {
+    const int parent = Unit("12th", rifleDiv);
+    struct Case_s {
+        const char* name;
+        bool part;
+        bool unnumbered;
+    };
+    for (const Case_s c :
+         {Case_s{"12th", false, false}, Case_s{"9th", false, false}, Case_s{"0th", false, true},
+          Case_s{"Western", false, true}, Case_s{"2/12th", false, false}, Case_s{"2/12th", true, false},
+          Case_s{"2/Kiev", true, true}, Case_s{"12th", true, true}, Case_s{"A/3rd", true, false}}) {
+        const int unit = Unit(c.name, rifleDiv);
+        if (c.part) gUnits[unit].subTo = int16_t(parent);
+        EXPECT_EQ(IsUnitNameUnnumbered(unit), c.unnumbered) << c.name << (c.part ? " (part)" : "");
+    }
+    EXPECT_TRUE(IsUnitNameUnnumbered(0));
+}
+
 } // namespace
