@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kUnitsKey = 'Z';
 constexpr int kTypeGridBase = 200000;
-constexpr int kElementIdBase = 50000, kAircraftIdBase = 60000;
 
 void RedrawUnitsTabIfShown() {
     if (EngWindowPriorityByKey(kUnitsKey) > 0) EngRefreshWindow(kUnitsKey, true);
