@@ -53,6 +53,46 @@ TEST(IsAiForbiddenHex, EdgeRowsHeldByTheOtherSideOnlyOnADefensivePosture) {
     EXPECT_FALSE(IsAiForbiddenHex(105, 12, 0));
 }
 
+// The Soviet side keeps out of the Crimea box while the Axis holds both its
+// keys, and out of the lower Dnieper box likewise; neither rule holds in a
+// blizzard or from April 1943.
+TEST(IsAiForbiddenHex, SovietSouthernBoxesWhileTheAxisHoldsBothKeysOutsideBlizzards) {
+    RegionWorld_s r;
+    r.w.Date(1942, 8, 2);
+    for (int id : {110, 113, 948, 435})
+        r.w.AddCityAt(id, "Town", 150, 20 + id % 100, kSideAxis, kNationGermany);
+    const auto allWeather = [&](int condition) {
+        for (int zone = 0; zone < 4; ++zone)
+            r.w.Weather(zone, condition);
+    };
+    allWeather(0);
+    // (110, 105) lies in the first box only, (105, 115) in the second only.
+    EXPECT_TRUE(IsAiForbiddenHex(110, 105, 0));
+    EXPECT_TRUE(IsAiForbiddenHex(105, 115, 0));
+    EXPECT_FALSE(IsAiForbiddenHex(116, 105, 0)) << "east of the first box";
+    EXPECT_FALSE(IsAiForbiddenHex(109, 115, 0)) << "east of the second box";
+    EXPECT_FALSE(IsAiForbiddenHex(110, 99, 0)) << "north of both";
+    allWeather(2);
+    EXPECT_TRUE(IsAiForbiddenHex(110, 105, 0)) << "snow is no blizzard";
+    allWeather(3);
+    EXPECT_FALSE(IsAiForbiddenHex(110, 105, 0));
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0));
+    allWeather(0);
+    CityAt(113).player = kSideSoviet;
+    CityAt(435).player = kSideSoviet;
+    EXPECT_FALSE(IsAiForbiddenHex(110, 105, 0)) << "one key back in Soviet hands";
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0));
+    CityAt(113).player = kSideAxis;
+    CityAt(435).player = kSideAxis;
+    r.w.Date(1943, 4, 1);
+    EXPECT_FALSE(IsAiForbiddenHex(110, 105, 0));
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0));
+    r.w.SideToMove(kSideAxis);
+    r.w.Date(1942, 8, 2);
+    gAiPosture = 3;
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0)) << "Soviet rules only";
+}
+
 TEST(IsCaucasusLimitHex, RowsBeyondTheSouthernmostManned) {
     RegionWorld_s r;
     r.w.SideToMove(kSideAxis);
