@@ -5,6 +5,7 @@
 
 #include "ai/values/ai_tables.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -36,6 +37,29 @@ TEST(IsAiForbiddenHex, SovietEarlyBoxesByDateNeverWaterAndNothingForANegativeFla
     r.w.SideToMove(kSideAxis);
     r.w.Date(1941, 7, 6);
     EXPECT_FALSE(IsAiForbiddenHex(60, 70, 0)) << "Soviet boxes only";
+}
+
+// The rows of the far north close once Finland is out of the war; asking
+// never takes Finland out, even where its surrender test would.
+TEST(IsAiForbiddenHex, NorthernRowsOnceFinlandIsOutAndAskingChangesNothing) {
+    RegionWorld_s r;
+    r.w.Date(1942, 8, 2);
+    // Finland's key location is Soviet and in Soviet supply: the surrender
+    // test of the logistics phase would take Finland out now.
+    const int key = r.w.AddCityAt(2, "Key", 120, 8, kSideSoviet, kNationSoviet);
+    ASSERT_EQ(key, 2);
+    gSupplyGrid[WorkGridIndex(120, 8)] = 5;
+    const int nationStatus = gGameState.nationStatus[kNationFinland];
+    ASSERT_EQ(nationStatus, 0);
+    EXPECT_FALSE(IsAiForbiddenHex(130, 10, 0));
+    EXPECT_EQ(gGameState.nationStatus[kNationFinland], 0) << "a region test changes nothing";
+    gGameState.nationStatus[kNationFinland] = 1;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        r.w.SideToMove(side);
+        EXPECT_TRUE(IsAiForbiddenHex(130, 14, 0)) << side;
+        EXPECT_FALSE(IsAiForbiddenHex(130, 15, 0)) << side;
+    }
+    gGameState.nationStatus[kNationFinland] = 0;
 }
 
 TEST(IsAiForbiddenHex, EdgeRowsHeldByTheOtherSideOnlyOnADefensivePosture) {
