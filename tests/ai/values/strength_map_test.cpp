@@ -10,6 +10,7 @@
 
 #include "ai/force_values.h"
 #include "ai/values/ai_tables.h"
+#include "ground/battle/hex_strength.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -188,6 +189,31 @@ TEST(GetAiStepCost, WeatherSurchargesFrozenSwampAndHqsOutOfEnemyGround) {
     EXPECT_LT(GetAiStepCost(hq, 60, 20), 999);
     EXPECT_EQ(GetAiStepCost(hq, 61, 20), 999);
     EXPECT_LT(GetAiStepCost(foot, 61, 20), 999) << "a combat unit pays to enter";
+}
+
+// A hex is threatened by an enemy stack next to it, on enemy ground and not
+// behind an impassable hexside, whose strength x 4 exceeds the value asked.
+TEST(IsHexUnderEnemyThreat, EnemyStackNextDoorWorthMoreThanAQuarterOfTheValue) {
+    StrengthWorld_s s;
+    // (60, 30) is the Axis's last column; find its Soviet neighbour.
+    int nx = 0, ny = 0, dir = -1;
+    for (int d = 0; d < 6 && dir < 0; ++d)
+        if (GetHexNeighbour(60, 30, d, &nx, &ny) && nx == 61) dir = d;
+    ASSERT_GE(dir, 0);
+    const int soviet =
+        s.w.AddUnit({.name = "2nd", .nat = kNationSoviet, .x = nx, .y = ny, .obType = s.sovietDiv});
+    s.w.LinkUnitsIntoHexes();
+    const int strength = SumHexCombatStrength(nx, ny, kSideSoviet, true);
+    ASSERT_GT(strength, 0);
+    EXPECT_TRUE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 4 * strength - 1));
+    EXPECT_FALSE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 4 * strength));
+    EXPECT_FALSE(IsHexUnderEnemyThreat(58, 30, kSideAxis, 0)) << "two columns away";
+    // On Axis ground the stack threatens nothing.
+    s.w.Control(nx, ny, kSideAxis);
+    EXPECT_FALSE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 0));
+    s.w.Control(nx, ny, kSideSoviet);
+    gUnits[soviet].routed = 1;
+    EXPECT_FALSE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 0)) << "no combat strength";
 }
 
 } // namespace
