@@ -20,7 +20,6 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "turn/surrender/nation_surrender.h"
 #include "turn/weather/weather.h"
 
 namespace {
@@ -90,7 +89,9 @@ bool IsAxisForbiddenLate(int x, int y) {
 
 bool IsAiForbiddenHex(int x, int y, int flag) {
     if (flag < 0 || IsWaterHex(x, y)) return false;
-    if (y < 15 && CheckFinlandSurrender(false)) return true;
+    // Only asks whether Finland is out: a region test never runs the Finnish
+    // surrender itself (its roll would be drawn once per hex asked).
+    if (y < 15 && IsNationOutOfWar(kNationFinland)) return true;
     const int side = Side();
     const bool soviet = side == kSideSoviet;
     if (soviet && IsDateBefore(1941, 11, 1) && InSovietEarlyBoxes(x, y)) return true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -108,6 +109,47 @@ TEST(TryAttachUnitToHq, SovietCorpsTestAndAirHqsStayingInPlace) {
     EXPECT_EQ(gUnits[air].hhq, c.sovArmy) << "with allow it moves";
 }
 
+// The gate asks for a present superior on the map, arrived and able to
+// move, and a new HQ of the unit's side on the map; the plain attachment
+// asks for none of it.
+TEST(TryAttachUnitToHq, RefusedWithoutASuperiorInPlaceWhileAttachUnitToHqStillAttaches) {
+    ChainWorld_s c;
+    const int corps = c.w.AddUnit(
+        {.name = "3rd", .nat = kNationSoviet, .x = 101, .y = 61, .obType = c.sovCorpsType, .hhq = c.sovArmy});
+    ASSERT_TRUE(TryAttachUnitToHq(corps, c.sovArmy2));
+    ASSERT_TRUE(TryAttachUnitToHq(corps, c.sovArmy));
+    // Each case takes one HQ off the map.
+    struct Case {
+        const char* what;
+        int32_t* field;
+    } cases[] = {
+        {"superior off the map", &gUnits[c.sovArmy].x},
+        {"new HQ off the map", &gUnits[c.sovArmy2].x},
+    };
+    for (const Case& k : cases) {
+        const int32_t kept = *k.field;
+        *k.field = 0;
+        EXPECT_FALSE(TryAttachUnitToHq(corps, c.sovArmy2)) << k.what;
+        EXPECT_EQ(gUnits[corps].hhq, c.sovArmy) << k.what;
+        AttachUnitToHq(corps, c.sovArmy2, false);
+        EXPECT_EQ(gUnits[corps].hhq, c.sovArmy2) << k.what;
+        gUnits[corps].hhq = int16_t(c.sovArmy);
+        *k.field = kept;
+    }
+    gUnits[corps].hhq = 0;
+    EXPECT_FALSE(TryAttachUnitToHq(corps, c.sovArmy2)) << "no superior";
+    AttachUnitToHq(corps, c.sovArmy2, false);
+    EXPECT_EQ(gUnits[corps].hhq, c.sovArmy2);
+    gUnits[corps].hhq = int16_t(c.sovArmy);
+    gUnits[c.sovArmy].move = 0;
+    EXPECT_FALSE(TryAttachUnitToHq(corps, c.sovArmy2)) << "a superior that cannot move";
+    EXPECT_FALSE(TryAttachUnitToHq(corps, c.army2)) << "an HQ of the other side";
+    AttachUnitToHq(corps, c.army2, true);
+    EXPECT_EQ(gUnits[corps].hhq, c.sovArmy) << "never across sides";
+    std::snprintf(gUnits[c.sovArmy].name, sizeof gUnits[c.sovArmy].name, "Moscow Military District");
+    EXPECT_TRUE(TryAttachUnitToHq(corps, c.sovArmy2)) << "a Military District needs no movement";
+}
+
 TEST(TryAttachUnitToHq, ShortScenarioHoldsUnitsUntilTurnFifteen) {
     ChainWorld_s c;
     const int rumArmy2 = c.Hq("4th Rumanian Army", kNationRumania, 62, 112, kHqArmy, c.agSouth);
@@ -148,6 +190,55 @@ TEST(ChooseArmyForHex, NearestSlotHqBeforeSeptemberThenTheArmyUnderItsGroup) {
     EXPECT_EQ(gUnits[c.army2].hhq, c.agNorth) << "army number 2 goes to Army Group North";
     EXPECT_EQ(ChooseArmyForHex(50, 76), c.army16);
     EXPECT_EQ(gUnits[c.army16].hhq, c.agSouth) << "a non-German army stays where it is";
+    // Under another group too: it is not moved to Army Group South.
+    gUnits[c.army16].hhq = int16_t(c.agNorth);
+    EXPECT_EQ(ChooseArmyForHex(50, 76), c.army16);
+    EXPECT_EQ(gUnits[c.army16].hhq, c.agNorth);
+}
+
+// Whether an HQ stands in a unit's chain: its own superiors, HQs under
+// them, and a shared top that counts for the Soviets (STAVKA) but not for
+// the Axis (O.K.H.). The ground HQ is the first of the unit and three
+// superiors that owns a command number.
+TEST(SharesCommandChain, SharedSuperiorsAndTheHighCommandBySide) {
+    ChainWorld_s c;
+    const int army9 = c.Hq("9th Army", kNationGermany, 42, 24, kHqArmy, c.agNorth);
+    const int corpsHq = c.Hq("XL Corps", kNationGermany, 52, 24, kHqCorps, c.army2);
+    const int div = c.w.AddUnit(
+        {.name = "8th", .nat = kNationGermany, .x = 52, .y = 25, .obType = c.divType, .hhq = corpsHq});
+    const int front2 = c.Hq("Bryansk Front", kNationSoviet, 130, 80, kHqArmyGroup, c.stavka);
+    const int sovArmy3 = c.Hq("13th Army", kNationSoviet, 110, 80, kHqArmy, front2);
+    const int corps = c.w.AddUnit(
+        {.name = "3rd", .nat = kNationSoviet, .x = 101, .y = 61, .obType = c.sovCorpsType, .hhq = c.sovArmy});
+
+    EXPECT_EQ(GetUnitGroundHq(div), 0) << "no command number in its chain";
+    gUnits[c.agSouth].front = 3;
+    EXPECT_EQ(GetUnitGroundHq(div), c.agSouth) << "the third superior up";
+    gUnits[c.army2].front = 2;
+    EXPECT_EQ(GetUnitGroundHq(div), c.army2);
+    gUnits[c.okh].front = 1;
+    gUnits[c.army2].front = 0;
+    gUnits[c.agSouth].front = 0;
+    EXPECT_EQ(GetUnitGroundHq(div), 0) << "four steps up is too far";
+    gUnits[c.agSouth].front = 3;
+
+    EXPECT_TRUE(SharesCommandChain(corps, front2)) << "a Soviet unit without a ground HQ shares any";
+    gUnits[c.front].front = 1;
+    struct Case {
+        int unit, hq;
+        bool shared;
+    } cases[] = {
+        {div, corpsHq, true},      // its superior
+        {div, c.agSouth, true},    // three up
+        {div, c.army16, true},     // an army under its army group
+        {div, army9, false},       // under another group: O.K.H. is no shared top
+        {div, c.agNorth, false},   // directly under the high command
+        {corps, c.sovArmy2, true}, // an army under its front
+        {corps, sovArmy3, true},   // another front's army: STAVKA is a shared top
+        {corps, front2, false},    // directly under the high command
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(SharesCommandChain(k.unit, k.hq), k.shared) << k.unit << " " << k.hq;
 }
 
 TEST(FindBestHqForUnit, ArmyGroupSearchFallsBackToArmies) {

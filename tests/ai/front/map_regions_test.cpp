@@ -5,6 +5,7 @@
 
 #include "ai/values/ai_tables.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -38,6 +39,29 @@ TEST(IsAiForbiddenHex, SovietEarlyBoxesByDateNeverWaterAndNothingForANegativeFla
     EXPECT_FALSE(IsAiForbiddenHex(60, 70, 0)) << "Soviet boxes only";
 }
 
+// The rows of the far north close once Finland is out of the war; asking
+// never takes Finland out, even where its surrender test would.
+TEST(IsAiForbiddenHex, NorthernRowsOnceFinlandIsOutAndAskingChangesNothing) {
+    RegionWorld_s r;
+    r.w.Date(1942, 8, 2);
+    // Finland's key location is Soviet and in Soviet supply: the surrender
+    // test of the logistics phase would take Finland out now.
+    const int key = r.w.AddCityAt(2, "Key", 120, 8, kSideSoviet, kNationSoviet);
+    ASSERT_EQ(key, 2);
+    gSupplyGrid[WorkGridIndex(120, 8)] = 5;
+    const int nationStatus = gGameState.nationStatus[kNationFinland];
+    ASSERT_EQ(nationStatus, 0);
+    EXPECT_FALSE(IsAiForbiddenHex(130, 10, 0));
+    EXPECT_EQ(gGameState.nationStatus[kNationFinland], 0) << "a region test changes nothing";
+    gGameState.nationStatus[kNationFinland] = 1;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        r.w.SideToMove(side);
+        EXPECT_TRUE(IsAiForbiddenHex(130, 14, 0)) << side;
+        EXPECT_FALSE(IsAiForbiddenHex(130, 15, 0)) << side;
+    }
+    gGameState.nationStatus[kNationFinland] = 0;
+}
+
 TEST(IsAiForbiddenHex, EdgeRowsHeldByTheOtherSideOnlyOnADefensivePosture) {
     RegionWorld_s r;
     r.w.Date(1942, 6, 7);
@@ -51,6 +75,46 @@ TEST(IsAiForbiddenHex, EdgeRowsHeldByTheOtherSideOnlyOnADefensivePosture) {
     EXPECT_FALSE(IsAiForbiddenHex(95, 12, 0)) << "row 14 is Soviet there";
     gAiPosture = 1;
     EXPECT_FALSE(IsAiForbiddenHex(105, 12, 0));
+}
+
+// The Soviet side keeps out of the Crimea box while the Axis holds both its
+// keys, and out of the lower Dnieper box likewise; neither rule holds in a
+// blizzard or from April 1943.
+TEST(IsAiForbiddenHex, SovietSouthernBoxesWhileTheAxisHoldsBothKeysOutsideBlizzards) {
+    RegionWorld_s r;
+    r.w.Date(1942, 8, 2);
+    for (int id : {110, 113, 948, 435})
+        r.w.AddCityAt(id, "Town", 150, 20 + id % 100, kSideAxis, kNationGermany);
+    const auto allWeather = [&](int condition) {
+        for (int zone = 0; zone < 4; ++zone)
+            r.w.Weather(zone, condition);
+    };
+    allWeather(0);
+    // (110, 105) lies in the first box only, (105, 115) in the second only.
+    EXPECT_TRUE(IsAiForbiddenHex(110, 105, 0));
+    EXPECT_TRUE(IsAiForbiddenHex(105, 115, 0));
+    EXPECT_FALSE(IsAiForbiddenHex(116, 105, 0)) << "east of the first box";
+    EXPECT_FALSE(IsAiForbiddenHex(109, 115, 0)) << "east of the second box";
+    EXPECT_FALSE(IsAiForbiddenHex(110, 99, 0)) << "north of both";
+    allWeather(2);
+    EXPECT_TRUE(IsAiForbiddenHex(110, 105, 0)) << "snow is no blizzard";
+    allWeather(3);
+    EXPECT_FALSE(IsAiForbiddenHex(110, 105, 0));
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0));
+    allWeather(0);
+    CityAt(113).player = kSideSoviet;
+    CityAt(435).player = kSideSoviet;
+    EXPECT_FALSE(IsAiForbiddenHex(110, 105, 0)) << "one key back in Soviet hands";
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0));
+    CityAt(113).player = kSideAxis;
+    CityAt(435).player = kSideAxis;
+    r.w.Date(1943, 4, 1);
+    EXPECT_FALSE(IsAiForbiddenHex(110, 105, 0));
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0));
+    r.w.SideToMove(kSideAxis);
+    r.w.Date(1942, 8, 2);
+    gAiPosture = 3;
+    EXPECT_FALSE(IsAiForbiddenHex(105, 115, 0)) << "Soviet rules only";
 }
 
 TEST(IsCaucasusLimitHex, RowsBeyondTheSouthernmostManned) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "ai/values/ai_tables.h"
 #include "ai/values/slot_objectives.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -84,6 +88,41 @@ TEST(UpdateAiSlotObjectives, SovietWindowStartsFourBeforeTheFirstPlaceLost) {
     CityAt(list[6]).player = kSideSoviet;
     UpdateAiSlotObjectives(kSideSoviet, 2);
     EXPECT_EQ(s.Objectives(kSideSoviet, 2), want);
+}
+
+// The route of a slot runs from its last own place before the first enemy
+// place linked to the main net; the front is where it first enters enemy
+// ground.
+TEST(ComputeSlotRoute, FromTheLastOwnPlaceToTheLinkedEnemyPlaceFrontAtTheFirstEnemyHex) {
+    SlotWorld_s s;
+    s.w.SideToMove(kSideAxis);
+    s.w.ControlRect(10, 10, 43, 120, kSideAxis);
+    const int own1 = s.w.AddCityAt(1501, "West", 30, 50, kSideAxis, kNationGermany);
+    const int own2 = s.w.AddCityAt(1502, "Mid", 40, 50, kSideAxis, kNationGermany);
+    const int unlinked = s.w.AddCityAt(1503, "Village", 45, 52, kSideSoviet, kNationSoviet);
+    const int linked = s.w.AddCityAt(1504, "Town", 48, 50, kSideSoviet, kNationSoviet);
+    const int later = s.w.AddCityAt(1505, "Far", 60, 50, kSideSoviet, kNationSoviet);
+    ASSERT_GT(own1 * own2 * unlinked * linked * later, 0);
+    s.w.CityLinked(linked, true);
+    s.w.CityLinked(later, true);
+    int16_t* obj = AiSlotObjectives(kSideAxis, 3);
+    const int16_t list[10] = {1501, 1502, 1503, 1504, 1505, 0, 0, 0, 0, 0};
+    std::copy(std::begin(list), std::end(list), obj);
+    GameState_s& gs = gGameState;
+    const int steps = ComputeSlotRoute(kSideAxis, 3);
+    EXPECT_EQ(gs.aiSlotTarget[kSideAxis][3], linked) << "the first linked enemy place once a base is known";
+    EXPECT_EQ(gs.aiSlotBaseX[kSideAxis][3], 40);
+    EXPECT_EQ(gs.aiSlotBaseY[kSideAxis][3], 50);
+    EXPECT_EQ(steps, HexDistance(40, 50, 48, 50) + 1) << "the hexes from the base to the target";
+    // Every path from column 40 to column 48 first meets Soviet ground in
+    // column 44.
+    EXPECT_EQ(gs.aiSlotFrontX[kSideAxis][3], 44);
+    EXPECT_EQ(HexControlAt(gs.aiSlotFrontX[kSideAxis][3], gs.aiSlotFrontY[kSideAxis][3]).owner, kSideSoviet);
+    // No own place before the enemy's: nothing is set.
+    gs.aiSlotTarget[kSideAxis][3] = 0;
+    CityAt(own1).player = CityAt(own2).player = kSideSoviet;
+    EXPECT_EQ(ComputeSlotRoute(kSideAxis, 3), 0);
+    EXPECT_EQ(gs.aiSlotTarget[kSideAxis][3], 0);
 }
 
 TEST(MarkSlotLocations, MarksTheSidesLocationsOfEachSlot) {

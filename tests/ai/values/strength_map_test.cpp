@@ -10,6 +10,7 @@
 
 #include "ai/force_values.h"
 #include "ai/values/ai_tables.h"
+#include "ground/battle/hex_strength.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -147,6 +148,72 @@ TEST(BuildStrengthMap, SlotTakesOnlyItsHqsUnitsAndSumsSaturate) {
     s.w.LinkUnitsIntoHexes();
     BuildStrengthMap(kSideAxis, 0, 0);
     EXPECT_EQ(GetHexSideStrength(51, 42, kSideAxis), 65535);
+}
+
+// The step price's weather surcharges by move class, a Swamp that freezes
+// into Heavy Woods, and an HQ kept out of hexes the enemy holds on its own
+// ground. Far from any enemy unit, so no threat surcharge.
+TEST(GetAiStepCost, WeatherSurchargesFrozenSwampAndHqsOutOfEnemyGround) {
+    StrengthWorld_s s;
+    const int foot =
+        s.w.AddUnit({.name = "1st", .nat = kNationGermany, .x = 30, .y = 30, .obType = s.axisDiv});
+    const int motor =
+        s.w.AddUnit({.name = "2nd", .nat = kNationGermany, .x = 30, .y = 32, .obType = s.axisDiv});
+    gUnits[motor].motorized = 1;
+    s.w.Terrain(31, 30, kTerrainSwamp);
+    s.w.Terrain(31, 31, kTerrainHeavyWoods);
+    const auto allWeather = [&](int condition) {
+        for (int zone = 0; zone < 4; ++zone)
+            s.w.Weather(zone, condition);
+    };
+    allWeather(0);
+    const int footClear = GetAiStepCost(foot, 30, 31), motorClear = GetAiStepCost(motor, 30, 31);
+    ASSERT_NE(GetAiStepCost(motor, 31, 30), GetAiStepCost(motor, 31, 31))
+        << "a motorized unit pays more for Swamp than for Heavy Woods";
+    struct Case {
+        int condition, footExtra, motorExtra;
+    } cases[] = {{1, 2, 4}, {2, 1, 1}, {3, 2, 2}};
+    for (const Case& c : cases) {
+        allWeather(c.condition);
+        EXPECT_EQ(GetAiStepCost(foot, 30, 31) - footClear, c.footExtra) << "ground " << c.condition;
+        EXPECT_EQ(GetAiStepCost(motor, 30, 31) - motorClear, c.motorExtra) << "ground " << c.condition;
+        if (c.condition >= 2) {
+            EXPECT_EQ(GetAiStepCost(motor, 31, 30), GetAiStepCost(motor, 31, 31)) << "frozen Swamp";
+        }
+    }
+    allWeather(0);
+    const int hqType = s.w.AddObTypeAt(500, {.suffix = "Corps HQ", .type = 9, .obClass = 2});
+    const int hq =
+        s.w.AddUnit({.name = "I", .nat = kNationGermany, .x = 59, .y = 20, .obType = hqType, .hq = kHqCorps});
+    // (60, 20) is the Axis's; (61, 20) the Soviets' from the start.
+    EXPECT_LT(GetAiStepCost(hq, 60, 20), 999);
+    EXPECT_EQ(GetAiStepCost(hq, 61, 20), 999);
+    EXPECT_LT(GetAiStepCost(foot, 61, 20), 999) << "a combat unit pays to enter";
+}
+
+// A hex is threatened by an enemy stack next to it, on enemy ground and not
+// behind an impassable hexside, whose strength x 4 exceeds the value asked.
+TEST(IsHexUnderEnemyThreat, EnemyStackNextDoorWorthMoreThanAQuarterOfTheValue) {
+    StrengthWorld_s s;
+    // (60, 30) is the Axis's last column; find its Soviet neighbour.
+    int nx = 0, ny = 0, dir = -1;
+    for (int d = 0; d < 6 && dir < 0; ++d)
+        if (GetHexNeighbour(60, 30, d, &nx, &ny) && nx == 61) dir = d;
+    ASSERT_GE(dir, 0);
+    const int soviet =
+        s.w.AddUnit({.name = "2nd", .nat = kNationSoviet, .x = nx, .y = ny, .obType = s.sovietDiv});
+    s.w.LinkUnitsIntoHexes();
+    const int strength = SumHexCombatStrength(nx, ny, kSideSoviet, true);
+    ASSERT_GT(strength, 0);
+    EXPECT_TRUE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 4 * strength - 1));
+    EXPECT_FALSE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 4 * strength));
+    EXPECT_FALSE(IsHexUnderEnemyThreat(58, 30, kSideAxis, 0)) << "two columns away";
+    // On Axis ground the stack threatens nothing.
+    s.w.Control(nx, ny, kSideAxis);
+    EXPECT_FALSE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 0));
+    s.w.Control(nx, ny, kSideSoviet);
+    gUnits[soviet].routed = 1;
+    EXPECT_FALSE(IsHexUnderEnemyThreat(60, 30, kSideAxis, 0)) << "no combat strength";
 }
 
 } // namespace
