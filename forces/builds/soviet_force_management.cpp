@@ -136,11 +136,24 @@ bool SovietComputerControlled() {
     return IsSideComputerControlled(kSideSoviet);
 }
 
+// From the first day of the type's first month until before the last day of
+// its last month: a kind is not built on the day its type goes.
+bool IsKindTypeInDates(int obType) {
+    const ObType_s& ob = ObTypeAt(obType);
+    if (ob.firstYear >= 1 && IsDateBefore(ob.firstYear, ob.firstMonth == 0 ? 1 : ob.firstMonth, 1))
+        return false;
+    if (ob.lastYear < 1) return true;
+    const int lastMonth = ob.lastMonth == 0 ? 1 : ob.lastMonth;
+    return IsDateBefore(ob.lastYear, lastMonth, DaysInMonth(ob.lastYear, lastMonth));
+}
+
 // The kind's formation type: the exact name, else the closest without
-// Guards; both only while the type is in use at the game date.
+// Guards; both only while the type is in use at the game date. 0 when the
+// type found is out of its dates.
 int FindKindType(const char* name) {
     const int exact = FindObTypeByExactName(kNationSoviet, name);
-    return exact > 0 ? exact : FindObTypeByBestName(kNationSoviet, name, false);
+    const int type = exact > 0 ? exact : FindObTypeByBestName(kNationSoviet, name, false);
+    return type > 0 && IsKindTypeInDates(type) ? type : 0;
 }
 
 // From the first day of (y1, m1) to the last day of (y2, m2).

@@ -22,6 +22,7 @@
 #include "forces/builds/unit_builds.h"
 #include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -254,6 +255,97 @@ TEST_F(ForceManagement, FreeSupportBuildsFillTheLimitAsTheLogSays) {
     EXPECT_NE(log.find(">> Built " + std::to_string(built) + " support units due to free build limits"),
               std::string::npos)
         << log;
+}
+
+TEST_F(ForceManagement, AKindIsNoLongerBuiltOnTheLastDayOfItsTypesLastMonth) {
+    Armies(4); // an AA battalion limit of 9 in August 1941
+    const int aa = support["AA Battalion"];
+    gObTypes[aa].lastYear = 1941;
+    gObTypes[aa].lastMonth = 8;
+    const auto builtOfType = [&] {
+        int n = 0;
+        for (int id = 1; id < kMaxUnits; ++id)
+            n += gUnits[id].type == aa && gUnits[id].hhq == stavka;
+        return n;
+    };
+    w.Date(1941, 8, 31);
+    EXPECT_EQ(FormSovietSupportUnit(stavka, "AA Battalion", 0), 0) << "out of its dates: no type by name";
+    BuildFreeSupportUnits();
+    EXPECT_EQ(builtOfType(), 0);
+    const std::regex line(R"(\d\w\w AA Battalion built due to free build limit)"); // not "PVO AA"
+    EXPECT_FALSE(std::regex_search(Log(), line));
+
+    w.Date(1941, 8, 30);
+    BuildFreeSupportUnits();
+    EXPECT_GE(builtOfType(), 1) << "the day before, the kind is still built";
+    EXPECT_TRUE(std::regex_search(Log(), line));
+}
+
+TEST_F(ForceManagement, ShortPoolsRefuseMostNewSupportUnits) {
+    // Played by a person, so that only the pool gates decide (the computer's
+    // build gate reads the same pools). A pool of 1000 or more never refuses;
+    // a short one refuses five times in six.
+    w.ComputerSide(kSideSoviet, false);
+    const int tank = w.AddElemType({.name = "T-34", .type = 13, .nat = kNationSoviet, .men = 4, .armor = 45});
+    const int tanks = w.AddObType({.suffix = "Separate Tank Regiment",
+                                   .type = 7,
+                                   .obClass = 3,
+                                   .nat = kNationSoviet,
+                                   .toe = {{tank, 12}}});
+    struct Case_s {
+        const char* why;
+        int manpower, arms, tanks;
+        int least, most;
+    } cases[] = {
+        {"full pools", 1000, 1000, 5000, 60, 60},
+        {"no manpower", 0, 1000000, 5000, 3, 20},
+        {"no armaments", 1000000, 0, 5000, 3, 20},
+        // The first unit passes: no unit holds the tank yet, so the table
+        // asks nothing of the pool.
+        {"no tanks for the table", 1000000, 1000000, 0, 3, 20},
+    };
+    const std::vector<Unit_s> start = Units();
+    const int count = gUnitCount;
+    for (const Case_s& c : cases) {
+        std::copy(start.begin(), start.end(), gUnits);
+        gUnitCount = count;
+        w.ElemPool(kNationSoviet, manpower, c.manpower);
+        w.ElemPool(kNationSoviet, arms, c.arms);
+        w.ElemPool(kNationSoviet, tank, c.tanks);
+        int formed = 0;
+        for (int i = 0; i < 60; ++i)
+            formed += FormSovietSupportUnit(front, nullptr, tanks) > 0;
+        EXPECT_GE(formed, c.least) << c.why;
+        EXPECT_LE(formed, c.most) << c.why;
+    }
+}
+
+TEST_F(ForceManagement, AFullStavkaHexSendsFreeCombatBuildsToItsFirstFittingNeighbour) {
+    Armies(4); // a rifle brigade limit of 2 in August 1941
+    const int brigade = w.AddObType({.suffix = "Rifle Brigade", .nat = kNationSoviet, .toe = {{rifle, 30}}});
+    for (auto& [kind, type] : support)
+        gObTypes[type].nat = kNationFinland; // no support kind to build
+    // STAVKA's hex holds three units of the side; its first neighbour is the
+    // enemy's, so the second one takes the new units.
+    const int militia =
+        w.AddObType({.suffix = "Militia Regiment", .nat = kNationSoviet, .toe = {{rifle, 30}}});
+    for (int i = 0; i < 2; ++i)
+        w.AddUnit({.name = "800th", .nat = kNationSoviet, .x = 15, .y = 40, .obType = militia});
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(GetHexNeighbour(15, 40, 0, &x0, &y0));
+    ASSERT_TRUE(GetHexNeighbour(15, 40, 1, &x1, &y1));
+    w.Control(x0, y0, kSideAxis);
+    w.LinkUnitsIntoHexes();
+    BuildFreeSupportUnits();
+    int built = 0;
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type != brigade || u.hhq != stavka) continue;
+        ++built;
+        EXPECT_EQ(u.x, x1) << id;
+        EXPECT_EQ(u.y, y1) << id;
+    }
+    EXPECT_GE(built, 1);
 }
 
 TEST_F(ForceManagement, FreeCombatBuildsStandAtStavkaInRefit) {

@@ -284,6 +284,36 @@ TEST_F(Builds, ARifleBrigadeHoldsOneElementAndIsInRefit) {
     EXPECT_EQ(BuildSovietBrigade(2, front), 0) << "no ski brigade type";
 }
 
+TEST_F(Builds, WithoutAnHqTheBrigadeStandsOnTheSelectedHexUnderStavka) {
+    gGameState.selection.x = 24;
+    gGameState.selection.y = 44;
+    const int id = BuildSovietBrigade(1, 0);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(gUnits[id].x, 24);
+    EXPECT_EQ(gUnits[id].y, 44);
+    EXPECT_EQ(gUnits[id].hhq, stavka);
+    w.Terrain(25, 44, kTerrainWater);
+    gGameState.selection.x = 25;
+    EXPECT_EQ(BuildSovietBrigade(1, kMaxUnits), 0) << "no unit id: the selected hex, here water";
+}
+
+TEST_F(Builds, SovietRocketAndHeavyTankUnitsAreBuiltAsGuards) {
+    const int heavyTanks =
+        w.AddObType({.suffix = "Heavy Tank Brigade", .nat = kNationSoviet, .toe = {{rifle, 10}}});
+    const int rockets =
+        w.AddObType({.suffix = "Heavy Rocket Brigade", .nat = kNationSoviet, .toe = {{gun, 10}}});
+    struct Case_s {
+        int kind, type, guards;
+    } cases[] = {{6, heavyTanks, 1}, {18, rockets, 1}, {1, rifleBrigade, 0}};
+    for (const Case_s& c : cases) {
+        const int id = BuildSovietBrigade(c.kind, front);
+        ASSERT_GT(id, 0) << c.kind;
+        EXPECT_EQ(gUnits[id].type, c.type) << c.kind;
+        EXPECT_EQ(gUnits[id].guards, c.guards) << c.kind;
+        gUnits[front].x = int16_t(gUnits[front].x + 1); // a fresh hex for each
+    }
+}
+
 TEST_F(Builds, AnArmyHqGetsTheBestFreeLeaderNumberEightAndItsSupport) {
     const int leader = w.AddLeader({.name = "Konev",
                                     .nat = kNationSoviet,
@@ -351,6 +381,20 @@ TEST_F(Builds, WithBuildNewOnASovietRegimentIsFormedForTwoPoints) {
     EXPECT_EQ(Name(id), "102nd") << "numbered from 101, the first free";
     EXPECT_EQ(Popup(), u"102nd Gun Regiment has been formed");
     EXPECT_EQ(Elements(id), 0);
+}
+
+TEST_F(Builds, ANewSupportUnitIsAnnouncedOnlyWhileAPersonMoves) {
+    gSupportTarget = front;
+    gBuildNewSupport = 1;
+    gGameState.aiMoving = 1;
+    const int quiet = BuildSupportUnit(front, 0, artillery, false);
+    gGameState.aiMoving = 0;
+    ASSERT_GT(quiet, 0);
+    EXPECT_EQ(Popup(), u"") << "the computer's move shows nothing";
+    EXPECT_EQ(gGameState.adminPoints[2], 100) << "without pay nothing is charged";
+    const int shown = BuildSupportUnit(front, 0, artillery, false);
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(Popup(), u"102nd Gun Regiment has been formed");
 }
 
 TEST_F(Builds, SupportBuildsThatCannotBeMadeChargeNothing) {
