@@ -233,17 +233,31 @@ int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, boo
     return ClampI32(v * MoraleLevelOf(u.player) / 100 / 100);
 }
 
-void ComputeForceTotals() {
+namespace {
+
+bool CountsInForceTotals(int id) {
+    return gUnits[id].hq < 1 && IsUnitOnMap(id);
+}
+
+} // namespace
+
+void ComputeSideForceTotals() {
     int64_t axis = 0, soviet = 0;
-    gAiUnitValues[0] = {};
+    for (int id = 1; id < kMaxUnits; ++id)
+        if (CountsInForceTotals(id))
+            (gUnits[id].player == kSideAxis ? axis : soviet) +=
+                ComputeUnitCombatValue(id, false, true, false);
+    gAiUnitValues[0].attack = ClampI32(axis / 10);
+    gAiUnitValues[0].defence = ClampI32(soviet / 10);
+}
+
+void ComputeForceTotals() {
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];
-        const Unit_s& u = gUnits[id];
-        if (u.hq >= 1 || !IsUnitOnMap(id)) {
+        if (!CountsInForceTotals(id)) {
             slot = {};
             continue;
         }
-        (u.player == kSideAxis ? axis : soviet) += ComputeUnitCombatValue(id, false, true, false);
         slot.attack = ComputeUnitCombatValue(id, false, false, false);
         slot.defence = ComputeUnitCombatValue(id, true, false, false);
     }
@@ -256,8 +270,7 @@ void ComputeForceTotals() {
         carrier.attack = ClampI32(int64_t(carrier.attack) + gAiUnitValues[id].attack);
         carrier.defence = ClampI32(int64_t(carrier.defence) + gAiUnitValues[id].defence);
     }
-    gAiUnitValues[0].attack = ClampI32(axis / 10);
-    gAiUnitValues[0].defence = ClampI32(soviet / 10);
+    ComputeSideForceTotals();
 }
 
 bool IsUnitWornOut(int unit) {
