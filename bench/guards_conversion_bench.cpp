@@ -50,6 +50,18 @@ void BM_ConvertToGuards(benchmark::State& state) {
     }
 }
 
+// The same step with each share counted over the whole table.
+void BM_ConvertToGuardsScanningEachShare(benchmark::State& state) {
+    TableSnapshot_c& tables = Tables();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tables.Put();
+        state.ResumeTiming();
+        ConvertToGuardsScanningEachShare();
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_GuardsSharePerUnitPlain(benchmark::State& state) {
     Tables().Put();
     for (auto _ : state) {
@@ -61,6 +73,7 @@ void BM_GuardsSharePerUnitPlain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertToGuards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertToGuardsScanningEachShare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GuardsSharePerUnitPlain)->Unit(benchmark::kMillisecond);
 
 } // namespace
