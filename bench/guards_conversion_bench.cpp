@@ -39,27 +39,24 @@ TableSnapshot_c& Tables() {
     return tables;
 }
 
-void BM_ConvertToGuards(benchmark::State& state) {
+void RunConversions(benchmark::State& state, void (*step)()) {
     TableSnapshot_c& tables = Tables();
     for (auto _ : state) {
         state.PauseTiming();
         tables.Put();
         state.ResumeTiming();
-        ConvertToGuards();
+        step();
         benchmark::ClobberMemory();
     }
 }
 
+void BM_ConvertToGuards(benchmark::State& state) {
+    RunConversions(state, ConvertToGuards);
+}
+
 // The same step with each share counted over the whole table.
 void BM_ConvertToGuardsScanningEachShare(benchmark::State& state) {
-    TableSnapshot_c& tables = Tables();
-    for (auto _ : state) {
-        state.PauseTiming();
-        tables.Put();
-        state.ResumeTiming();
-        ConvertToGuardsScanningEachShare();
-        benchmark::ClobberMemory();
-    }
+    RunConversions(state, ConvertToGuardsScanningEachShare);
 }
 
 void BM_GuardsSharePerUnitPlain(benchmark::State& state) {

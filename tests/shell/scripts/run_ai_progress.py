@@ -9,11 +9,10 @@ the mode's name and its ground-support switch.
 usage: run_ai_progress.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare  # noqa: E402
+from game_script import fail, load_shots, prepare, run_scenario  # noqa: E402
 
 # The status text: "AI : ..." from x 580, the mode's name from x 520 and
 # "GS-on"/"GS-off" from x 650, all on the line at y 8.
@@ -28,16 +27,9 @@ def lit(rows, box):
 def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
-    args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
-            "axis", "--script", script, "--shot-dir", shots]
-    r = subprocess.run(args, timeout=500, capture_output=True, text=True)
-    sys.stderr.write(r.stderr)
-    if r.returncode != 0:
-        fail("the game ended with %d" % r.returncode)
-    if "ended before its script" in r.stderr:
-        fail("the game ended before its script did")
-    if "script:" in r.stderr:
-        fail("the script did not run through: %s" % r.stderr)
+    stderr = run_scenario(orvane, data, script, shots, "axis")
+    if "script:" in stderr:
+        fail("the script did not run through: %s" % stderr)
     p = load_shots(shots, ("ai_moving", "soviet_turn"))
     moving, human = lit(p["ai_moving"], STATUS), lit(p["soviet_turn"], STATUS)
     # The computer's line starts at x 580: nothing left of it, and more text
