@@ -252,12 +252,16 @@ void ComputeSideForceTotals() {
 }
 
 void ComputeForceTotals() {
+    int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];
         if (!CountsInForceTotals(id)) {
             slot = {};
             continue;
         }
+        // Each unit's side sum is taken before its planned values, as the
+        // battles' draws expect.
+        (gUnits[id].player == kSideAxis ? axis : soviet) += ComputeUnitCombatValue(id, false, true, false);
         slot.attack = ComputeUnitCombatValue(id, false, false, false);
         slot.defence = ComputeUnitCombatValue(id, true, false, false);
     }
@@ -270,7 +274,8 @@ void ComputeForceTotals() {
         carrier.attack = ClampI32(int64_t(carrier.attack) + gAiUnitValues[id].attack);
         carrier.defence = ClampI32(int64_t(carrier.defence) + gAiUnitValues[id].defence);
     }
-    ComputeSideForceTotals();
+    gAiUnitValues[0].attack = ClampI32(axis / 10);
+    gAiUnitValues[0].defence = ClampI32(soviet / 10);
 }
 
 bool IsUnitWornOut(int unit) {
