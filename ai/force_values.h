@@ -17,6 +17,10 @@ extern AiUnitValue_s gAiUnitValues[8192];
 // for the rest), units held off the map by a non-HQ unit add theirs to it,
 // and record 0 gets each side's total for the side sums / 10.
 void ComputeForceTotals();
+// Record 0 of the table alone: each side's total for the side sums / 10.
+// Side sums never roll a unit's experience, so this draws no random number;
+// the rest of the table is left as it stands.
+void ComputeSideForceTotals();
 
 // The unit's attack value / 100 + 1, from the value table as it stands.
 int GetUnitValueRating(int unit);

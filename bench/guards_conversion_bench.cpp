@@ -39,15 +39,24 @@ TableSnapshot_c& Tables() {
     return tables;
 }
 
-void BM_ConvertToGuards(benchmark::State& state) {
+void RunConversions(benchmark::State& state, void (*step)()) {
     TableSnapshot_c& tables = Tables();
     for (auto _ : state) {
         state.PauseTiming();
         tables.Put();
         state.ResumeTiming();
-        ConvertToGuards();
+        step();
         benchmark::ClobberMemory();
     }
+}
+
+void BM_ConvertToGuards(benchmark::State& state) {
+    RunConversions(state, ConvertToGuards);
+}
+
+// The same step with each share counted over the whole table.
+void BM_ConvertToGuardsScanningEachShare(benchmark::State& state) {
+    RunConversions(state, ConvertToGuardsScanningEachShare);
 }
 
 void BM_GuardsSharePerUnitPlain(benchmark::State& state) {
@@ -61,6 +70,7 @@ void BM_GuardsSharePerUnitPlain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertToGuards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertToGuardsScanningEachShare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GuardsSharePerUnitPlain)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "platform/sys/clock.h"
@@ -14,6 +15,11 @@
 namespace {
 
 bool (*gScriptHold)() = nullptr;
+
+std::map<std::string, bool (*)()>& ScriptConditions() {
+    static std::map<std::string, bool (*)()> conditions;
+    return conditions;
+}
 
 ScriptPlayer_c* gPlayer = nullptr;
 // Steps without input after each key, so that no key lands in a pass that
@@ -206,6 +212,11 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptCommand_s>& out, 
                 return fail("wheel needs a count of notches");
         } else if (op == "close") {
             c.op = ScriptOp_e::Close;
+        } else if (op == "until") {
+            c.op = ScriptOp_e::Until;
+            c.text = std::string(NextWord(rest));
+            if (!SafeName(c.text) || !Number(NextWord(rest), 1, 100'000'000, c.x))
+                return fail("until needs a condition's name and a count");
         } else if (op == "shot") {
             c.op = ScriptOp_e::Shot;
             c.text = std::string(NextWord(rest));
@@ -253,6 +264,7 @@ void ScriptPlayer_c::SetCommands(std::vector<ScriptCommand_s> commands) {
     next_ = 0;
     waitLeft_ = 0;
     waitUntil_ = -1;
+    untilName_.clear();
     releasePending_ = false;
     ctrlHeld_ = false;
     typing_.clear();
@@ -292,7 +304,18 @@ void ScriptPlayer_c::Step() {
         if (SysNowMs() < waitUntil_) return;
         waitUntil_ = -1;
     }
-    while (next_ < commands_.size() && waitLeft_ == 0 && waitUntil_ < 0 && !releasePending_) {
+    if (!untilName_.empty()) {
+        const auto it = ScriptConditions().find(untilName_);
+        if (it == ScriptConditions().end()) {
+            errors_ += "line " + std::to_string(untilLine_) + ": no condition '" + untilName_ + "'\n";
+        } else if (!it->second()) {
+            if (--untilLeft_ > 0) return;
+            errors_ += "line " + std::to_string(untilLine_) + ": '" + untilName_ + "' did not come\n";
+        }
+        untilName_.clear();
+    }
+    while (next_ < commands_.size() && waitLeft_ == 0 && waitUntil_ < 0 && !releasePending_ &&
+           untilName_.empty()) {
         const ScriptOp_e op = commands_[next_].op;
         Run(commands_[next_++]);
         if (op == ScriptOp_e::Key || op == ScriptOp_e::Type || op == ScriptOp_e::Burst) {
@@ -309,6 +332,11 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
         break;
     case ScriptOp_e::WaitMs:
         waitUntil_ = SysNowMs() + c.x;
+        break;
+    case ScriptOp_e::Until:
+        untilName_ = c.text;
+        untilLeft_ = c.x;
+        untilLine_ = c.line;
         break;
     case ScriptOp_e::Move:
         PushMotion(c.x, c.y);
@@ -369,6 +397,13 @@ void ScriptPlayer_c::Run(const ScriptCommand_s& c) {
         break;
     }
     }
+}
+
+void SetScriptCondition(const std::string& name, bool (*holds)()) {
+    if (holds == nullptr)
+        ScriptConditions().erase(name);
+    else
+        ScriptConditions()[name] = holds;
 }
 
 void SetScriptHold(bool (*holding)()) {

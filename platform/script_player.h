@@ -24,6 +24,9 @@
 //                 the pointer
 //   close         the window's close button
 //   shot NAME     the picture on the screen to NAME.png in the shot folder
+//   until NAME N  until the program's condition NAME holds, at most N
+//                 drained polls (then an error is noted and the script goes
+//                 on); the program names its conditions (SetScriptCondition)
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,7 +46,8 @@ enum class ScriptOp_e {
     Shift,
     Wheel,
     Ctrl,
-    Burst
+    Burst,
+    Until
 };
 
 struct ScriptCommand_s {
@@ -72,7 +76,9 @@ class ScriptPlayer_c {
 
     // Runs the commands due now, up to the next wait.
     void Step();
-    bool Finished() const { return next_ >= commands_.size() && !releasePending_ && typing_.empty(); }
+    bool Finished() const {
+        return next_ >= commands_.size() && !releasePending_ && typing_.empty() && untilName_.empty();
+    }
     int ShotsTaken() const { return shotsTaken_; }
     // The shots that could not be written, one line each.
     const std::string& Errors() const { return errors_; }
@@ -82,6 +88,9 @@ class ScriptPlayer_c {
     size_t next_ = 0;
     int waitLeft_ = 0;
     long long waitUntil_ = -1;
+    std::string untilName_; // the condition an until waits for
+    int untilLeft_ = 0;
+    int untilLine_ = 0;
     bool releasePending_ = false;
     bool ctrlHeld_ = false;
     int releaseButton_ = 0, releaseX_ = 0, releaseY_ = 0;
@@ -98,6 +107,8 @@ class ScriptPlayer_c {
 // While the function answers true the player takes no further step (a
 // request under way: the program is busy as it would be for a person).
 void SetScriptHold(bool (*holding)());
+// Names a condition that `until NAME` waits for (null: the name is removed).
+void SetScriptCondition(const std::string& name, bool (*holds)());
 
 // Steps the player whenever the window's message queue runs dry (null: none).
 void SdlSetScriptPlayer(ScriptPlayer_c* player);

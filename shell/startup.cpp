@@ -48,6 +48,7 @@
 #include "shell/map/tooltip_window.h"
 #include "shell/message_popup.h"
 #include "shell/screen_registry.h"
+#include "state/records/game_tables.h"
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
@@ -227,6 +228,9 @@ void StartScript(const StartupOptions_s& options) {
         EngDevice_c* device = EngGetDevice();
         return device != nullptr && device->SaveBackBufferPng(path);
     });
+    // "until ai-step N": the computer side has shown a step of its turn
+    // beyond its first, so the status line drawn shows its pass and step.
+    SetScriptCondition("ai-step", [] { return gGameState.aiMoving != 0 && gGameState.aiProgressStep > 2; });
     gPlatform.script = std::move(player);
     SdlSetScriptPlayer(gPlatform.script.get());
 }

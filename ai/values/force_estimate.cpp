@@ -233,17 +233,35 @@ int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, boo
     return ClampI32(v * MoraleLevelOf(u.player) / 100 / 100);
 }
 
+namespace {
+
+bool CountsInForceTotals(int id) {
+    return gUnits[id].hq < 1 && IsUnitOnMap(id);
+}
+
+} // namespace
+
+void ComputeSideForceTotals() {
+    int64_t axis = 0, soviet = 0;
+    for (int id = 1; id < kMaxUnits; ++id)
+        if (CountsInForceTotals(id))
+            (gUnits[id].player == kSideAxis ? axis : soviet) +=
+                ComputeUnitCombatValue(id, false, true, false);
+    gAiUnitValues[0].attack = ClampI32(axis / 10);
+    gAiUnitValues[0].defence = ClampI32(soviet / 10);
+}
+
 void ComputeForceTotals() {
     int64_t axis = 0, soviet = 0;
-    gAiUnitValues[0] = {};
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];
-        const Unit_s& u = gUnits[id];
-        if (u.hq >= 1 || !IsUnitOnMap(id)) {
+        if (!CountsInForceTotals(id)) {
             slot = {};
             continue;
         }
-        (u.player == kSideAxis ? axis : soviet) += ComputeUnitCombatValue(id, false, true, false);
+        // Each unit's side sum is taken before its planned values, as the
+        // battles' draws expect.
+        (gUnits[id].player == kSideAxis ? axis : soviet) += ComputeUnitCombatValue(id, false, true, false);
         slot.attack = ComputeUnitCombatValue(id, false, false, false);
         slot.defence = ComputeUnitCombatValue(id, true, false, false);
     }

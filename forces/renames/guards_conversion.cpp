@@ -40,12 +40,24 @@ bool FullNameHasAny(int unit, std::initializer_list<const char*> texts) {
                        [unit](const char* t) { return UnitFullNameContains(unit, t); });
 }
 
+// While the whole table is converted: the kept share facts of every unit.
+// Only the unit being converted and the scratch division change, so those
+// two are refreshed before each share and the unit again after its turn.
+GuardsShareTally_c* gShareTally = nullptr;
+
+int SharePercent(int unit) {
+    if (gShareTally == nullptr) return GetGuardsSharePercent(unit);
+    gShareTally->Refresh(unit);
+    gShareTally->Refresh(kScratchDivision);
+    return gShareTally->Percent(unit);
+}
+
 // The Guards share the limits compare: kinds that are never held down read
 // as 1.
 int GuardsShare(int unit) {
     if (FullNameHasAny(unit, {"Cavalry", "Airborne", "Rocket", "Heavy Tank"})) return 1;
     if (gUnits[unit].hq > 0 && UnitNameContains(unit, "Army")) return 1;
-    return GetGuardsSharePercent(unit);
+    return SharePercent(unit);
 }
 
 bool IsArrivedWithType(const Unit_s& u) {
@@ -110,7 +122,7 @@ void ConvertCorpsMembers(int corps, const CorpsKind_s& kind, const GuardsYear_s&
         s.player = c.player;
         std::strcpy(s.name, kind.scratchName);
         s.type = int16_t(FindObTypeByName(kNationSoviet, kind.divisionType));
-        if (kind.shareTest && GetGuardsSharePercent(kScratchDivision) > year.shareLimit) {
+        if (kind.shareTest && SharePercent(kScratchDivision) > year.shareLimit) {
             ClearScratch();
             return;
         }
@@ -248,50 +260,68 @@ void ConvertUnitToGuards(int unit) {
     AnnounceRenamed(unit, old);
 }
 
-void ConvertToGuards() {
+namespace {
+
+void ConvertOneToGuards(int id, const GuardsYear_s& year) {
+    Unit_s& u = gUnits[id];
+    if (u.type == 0) return;
+    const bool partisan = GetUnitObClass(id) == kObClassPartisan;
+    if (partisan) u.guards = 0;
+    if (partisan || u.nat != kNationSoviet || IsPartisanUnit(id)) return;
+    if (FullNameHasAny(id, {"PM Rifle Division", "Militia", "Rum.", "Pol.", "Czech"})) return;
+
+    bool corps = false;
+    for (const CorpsKind_s& kind : kCorpsKinds) {
+        if (!UnitNameContains(id, kind.corpsName)) continue;
+        if (u.hq > 0 || !IsArrivedWithType(u) || (u.divn[0] <= 0 && u.divn[1] <= 0 && u.divn[2] <= 0)) break;
+        corps = true;
+        ConvertCorpsMembers(id, kind, year);
+        const int guardsMembers = (u.divGds[0] != 0) + (u.divGds[1] != 0) + (u.divGds[2] != 0);
+        if (!u.guards && guardsMembers >= 2) ConvertUnitToGuards(id);
+        break;
+    }
+
+    if (!corps && !u.guards && IsArrivedWithType(u)) {
+        if (u.hq == kHqAirBase) {
+            if (UnitFullNameContains(id, "AD") && !FullNameHasAny(id, {"PVO", "VVS", "SAD"}) &&
+                u.won > year.airDivisionWins)
+                ConvertUnitToGuards(id);
+        } else if ((u.hq == kHqNone || u.hq == kHqArmy || u.hq == kHqCorps) && !IsAirHq(id) && u.airHq == 0 &&
+                   PassesGuardsWinTest(id, u.won, u.lost, year.winBonus, WinThreshold(u))) {
+            const int share = GuardsShare(id);
+            const bool mobile = u.motorized == 1 || u.motorized == 2;
+            if (mobile ? share <= kMotorizedShareLimit : share <= year.shareLimit) ConvertUnitToGuards(id);
+        }
+    }
+    if (u.guards && IsArrivedWithType(u) && !FullNameHasAny(id, {"Gds", "Guards"})) {
+        u.guards = 0;
+        if (u.hq == kHqNone || u.hq == kHqArmy || u.hq == kHqCorps) ConvertUnitToGuards(id);
+    }
+    if (!u.guards && IsArrivedWithType(u) &&
+        (FullNameHasAny(id, {"Gds", "Guards"}) || (u.x > 0 && NameHasAny(id, {"Rocket", "Heavy Tank"}))))
+        ConvertUnitToGuards(id);
+}
+
+void ConvertTableToGuards(GuardsShareTally_c* tally) {
     if (IsDateBefore(1941, 9, 1)) return;
     const GuardsYear_s year = GetGuardsYear();
+    gShareTally = tally;
+    if (tally != nullptr) tally->Fill();
     const int last = std::min<int>(gUnitCount, kScratchDivision);
     for (int id = 1; id < last; ++id) {
-        Unit_s& u = gUnits[id];
-        if (u.type == 0) continue;
-        const bool partisan = GetUnitObClass(id) == kObClassPartisan;
-        if (partisan) u.guards = 0;
-        if (partisan || u.nat != kNationSoviet || IsPartisanUnit(id)) continue;
-        if (FullNameHasAny(id, {"PM Rifle Division", "Militia", "Rum.", "Pol.", "Czech"})) continue;
-
-        bool corps = false;
-        for (const CorpsKind_s& kind : kCorpsKinds) {
-            if (!UnitNameContains(id, kind.corpsName)) continue;
-            if (u.hq > 0 || !IsArrivedWithType(u) || (u.divn[0] <= 0 && u.divn[1] <= 0 && u.divn[2] <= 0))
-                break;
-            corps = true;
-            ConvertCorpsMembers(id, kind, year);
-            const int guardsMembers = (u.divGds[0] != 0) + (u.divGds[1] != 0) + (u.divGds[2] != 0);
-            if (!u.guards && guardsMembers >= 2) ConvertUnitToGuards(id);
-            break;
-        }
-
-        if (!corps && !u.guards && IsArrivedWithType(u)) {
-            if (u.hq == kHqAirBase) {
-                if (UnitFullNameContains(id, "AD") && !FullNameHasAny(id, {"PVO", "VVS", "SAD"}) &&
-                    u.won > year.airDivisionWins)
-                    ConvertUnitToGuards(id);
-            } else if ((u.hq == kHqNone || u.hq == kHqArmy || u.hq == kHqCorps) && !IsAirHq(id) &&
-                       u.airHq == 0 &&
-                       PassesGuardsWinTest(id, u.won, u.lost, year.winBonus, WinThreshold(u))) {
-                const int share = GuardsShare(id);
-                const bool mobile = u.motorized == 1 || u.motorized == 2;
-                if (mobile ? share <= kMotorizedShareLimit : share <= year.shareLimit)
-                    ConvertUnitToGuards(id);
-            }
-        }
-        if (u.guards && IsArrivedWithType(u) && !FullNameHasAny(id, {"Gds", "Guards"})) {
-            u.guards = 0;
-            if (u.hq == kHqNone || u.hq == kHqArmy || u.hq == kHqCorps) ConvertUnitToGuards(id);
-        }
-        if (!u.guards && IsArrivedWithType(u) &&
-            (FullNameHasAny(id, {"Gds", "Guards"}) || (u.x > 0 && NameHasAny(id, {"Rocket", "Heavy Tank"}))))
-            ConvertUnitToGuards(id);
+        ConvertOneToGuards(id, year);
+        if (tally != nullptr) tally->Refresh(id);
     }
+    gShareTally = nullptr;
+}
+
+} // namespace
+
+void ConvertToGuards() {
+    GuardsShareTally_c tally;
+    ConvertTableToGuards(&tally);
+}
+
+void ConvertToGuardsScanningEachShare() {
+    ConvertTableToGuards(nullptr);
 }

@@ -25,6 +25,9 @@ bool PassesGuardsWinTest(int unit, int won, int lost, int bonus, int threshold);
 // share limits, air divisions with enough wins, and the Guards flag made to
 // agree with the names.
 void ConvertToGuards();
+// The same step with every share counted over the whole unit table (the
+// plain form the step's kept shares must agree with).
+void ConvertToGuardsScanningEachShare();
 // Converts one Soviet unit that is not yet Guards, unless its kind is never
 // converted, it is unnumbered, the Guards armies are at their limit or its
 // kind's share is 31 percent or more (36 for a motorized unit). Renames are

@@ -192,38 +192,111 @@ int GetSovietBuildLimit(const char* kind, int* count, int* limit, int* armies, i
     return result;
 }
 
+namespace {
+
+constexpr int kEchelonWeight[8] = {240, 60, 15, 9, 5, 3, 1, 0};
+
+int EchelonWeight(int unit) {
+    const int echelon = GetUnitEchelon(unit);
+    return echelon >= 0 && echelon < 8 ? kEchelonWeight[echelon] : 0;
+}
+
+// The corps kinds whose division places count for a division of the kind.
+enum : uint8_t { kShareRifle = 1, kShareCavalry = 2, kShareMountain = 4 };
+
+uint8_t DivisionKinds(int unit) {
+    return uint8_t((UnitFullNameContains(unit, "Rifle Division") ? kShareRifle : 0) |
+                   (UnitFullNameContains(unit, "Cavalry Division") ? kShareCavalry : 0) |
+                   (UnitFullNameContains(unit, "Mountain Division") ? kShareMountain : 0));
+}
+
+// The corps kinds of the unit among those asked (a Rifle Corps only with a
+// first division place filled).
+uint8_t CorpsKinds(int unit, uint8_t asked) {
+    uint8_t kinds = 0;
+    if ((asked & kShareRifle) != 0 && gUnits[unit].divn[0] > 0 && UnitFullNameContains(unit, "Rifle Corps"))
+        kinds |= kShareRifle;
+    if ((asked & kShareCavalry) != 0 && UnitFullNameContains(unit, "Cavalry Corps")) kinds |= kShareCavalry;
+    if ((asked & kShareMountain) != 0 && UnitFullNameContains(unit, "Mountain Corps"))
+        kinds |= kShareMountain;
+    return kinds;
+}
+
+// What the unit asked about brings to the sums.
+struct ShareQuery_s {
+    uint8_t kinds;
+    int weight;
+    int type;
+};
+
+ShareQuery_s ShareQueryOf(int unitId) {
+    return {DivisionKinds(unitId), EchelonWeight(unitId), gUnits[unitId].type};
+}
+
+struct ShareSums_s {
+    int64_t total = 0, guards = 0;
+    int Percent() const { return total == 0 ? 0 : int(guards * 100 / total); }
+    // A corps of the asked kind: each division place stands for one division.
+    void AddCorps(const Unit_s& u, int weight) {
+        for (int d = 0; d < 3; ++d) {
+            total += weight;
+            if (u.divGds[d] != 0) guards += weight;
+        }
+    }
+    void AddUnit(const Unit_s& u, int weight) {
+        total += weight;
+        if (u.guards == 1) guards += weight;
+    }
+};
+
+} // namespace
+
 int GetGuardsSharePercent(int unitId) {
     if (!IsUnitId(unitId)) return 0;
-    static constexpr int kEchelonWeight[8] = {240, 60, 15, 9, 5, 3, 1, 0};
-    const auto weightOf = [](int echelon) {
-        return echelon >= 0 && echelon < 8 ? kEchelonWeight[echelon] : 0;
-    };
-    const bool rifleDivision = UnitFullNameContains(unitId, "Rifle Division");
-    const bool cavalryDivision = UnitFullNameContains(unitId, "Cavalry Division");
-    const bool mountainDivision = UnitFullNameContains(unitId, "Mountain Division");
-    const int ownWeight = weightOf(GetUnitEchelon(unitId));
-    const int ownType = gUnits[unitId].type;
-    int64_t total = 0, guards = 0;
+    const ShareQuery_s q = ShareQueryOf(unitId);
+    ShareSums_s sums;
     for (int i = 1; i < UnitScanEnd(); ++i) {
         if (!IsUnitOfSide2OnMap(i)) continue;
         const Unit_s& u = gUnits[i];
-        const bool corpsOfDivisions =
-            (rifleDivision && UnitFullNameContains(i, "Rifle Corps") && u.divn[0] > 0) ||
-            (cavalryDivision && UnitFullNameContains(i, "Cavalry Corps")) ||
-            (mountainDivision && UnitFullNameContains(i, "Mountain Corps"));
-        if (corpsOfDivisions) {
-            // Each division place of the corps stands for one division.
-            for (int d = 0; d < 3; ++d) {
-                total += ownWeight;
-                if (u.divGds[d] != 0) guards += ownWeight;
-            }
-        } else if (u.type == ownType) {
-            const int w = weightOf(GetUnitEchelon(i));
-            total += w;
-            if (u.guards == 1) guards += w;
-        }
+        if (CorpsKinds(i, q.kinds) != 0)
+            sums.AddCorps(u, q.weight);
+        else if (u.type == q.type)
+            sums.AddUnit(u, EchelonWeight(i));
     }
-    return total == 0 ? 0 : int(guards * 100 / total);
+    return sums.Percent();
+}
+
+void GuardsShareTally_c::Fill() {
+    rows_.assign(size_t(kMaxUnits), Row_s{});
+    for (int i = 1; i < UnitScanEnd(); ++i)
+        Refresh(i);
+}
+
+void GuardsShareTally_c::Refresh(int unit) {
+    if (unit < 1 || size_t(unit) >= rows_.size()) return;
+    Row_s& r = rows_[size_t(unit)];
+    r = Row_s{};
+    if (!IsUnitOfSide2OnMap(unit)) return;
+    r.counted = true;
+    r.type = gUnits[unit].type;
+    r.weight = EchelonWeight(unit);
+    r.corpsKinds = CorpsKinds(unit, kShareRifle | kShareCavalry | kShareMountain);
+}
+
+int GuardsShareTally_c::Percent(int unitId) const {
+    if (!IsUnitId(unitId)) return 0;
+    const ShareQuery_s q = ShareQueryOf(unitId);
+    ShareSums_s sums;
+    const int end = std::min<int>(UnitScanEnd(), int(rows_.size()));
+    for (int i = 1; i < end; ++i) {
+        const Row_s& r = rows_[size_t(i)];
+        if (!r.counted) continue;
+        if ((r.corpsKinds & q.kinds) != 0)
+            sums.AddCorps(gUnits[i], q.weight);
+        else if (r.type == q.type)
+            sums.AddUnit(gUnits[i], r.weight);
+    }
+    return sums.Percent();
 }
 
 int CountGuardsArmies() {

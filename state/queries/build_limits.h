@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 // How many units of a kind the Soviet side may field: a time-interpolated
 // number per army HQ for each combat and support kind, and the Guards share
 // of a kind.
@@ -30,5 +31,27 @@ int GetSovietBuildLimit(const char* kind, int* count, int* limit, int* armies, i
 // Percentage of Guards among the Soviet units of the unit's kind, weighted by
 // echelon; the divisions of Soviet corps count by their division places.
 int GetGuardsSharePercent(int unitId);
+
+// The Guards share of many units of a table in which only a few change: what
+// each unit brings to the sums (side and place, type, echelon, corps kinds)
+// is kept per unit; the Guards flags and the division places are read as they
+// stand. Percent answers as GetGuardsSharePercent does once every unit
+// changed in those kept facts since Fill has been refreshed.
+class GuardsShareTally_c {
+  public:
+    void Fill();
+    void Refresh(int unit);
+    int Percent(int unitId) const;
+
+  private:
+    struct Row_s {
+        bool counted = false; // a Soviet unit on the map
+        uint8_t corpsKinds = 0;
+        int16_t type = 0;
+        int32_t weight = 0;
+    };
+    std::vector<Row_s> rows_;
+};
+
 int CountGuardsArmies();
 int CountGuardsTankArmies();

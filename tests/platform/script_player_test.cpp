@@ -81,6 +81,9 @@ TEST(InputScript, RefusesBadLinesAndKeepsWhatItHeld) {
         {"shift left\n", "line 1: shift needs down or up"},
         {"wheel\n", "line 1: wheel needs a count of notches"},
         {"wheel 0\n", "line 1: wheel needs a count of notches"},
+        {"until\n", "line 1: until needs a condition's name and a count"},
+        {"until ready\n", "line 1: until needs a condition's name and a count"},
+        {"until ready 0\n", "line 1: until needs a condition's name and a count"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand_s> held(1);
@@ -134,6 +137,53 @@ TEST(InputScript, HoldsItsStepsWhileTheProgramIsBusy) {
         player.Step();
     EXPECT_EQ(taken.size(), 2u);
     SetScriptHold(nullptr);
+}
+
+TEST(InputScript, UntilWaitsForTheNamedConditionWithinItsCount) {
+    static int polls;
+    static bool ready;
+    SetScriptCondition("ready", [] {
+        ++polls;
+        return ready;
+    });
+    const struct {
+        const char* text;
+        bool readyAfterTen;
+        size_t shots;
+        const char* errors;
+    } cases[] = {
+        {"until ready 100\nshot a\n", true, 1, ""},
+        {"until ready 5\nshot a\n", true, 1, "line 1: 'ready' did not come\n"},
+        {"until nothing 5\nshot a\n", true, 1, "line 1: no condition 'nothing'\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand_s> commands;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(c.text, commands, error)) << error;
+        ScriptPlayer_c player;
+        player.SetCommands(commands);
+        std::vector<std::string> taken;
+        player.SetShots("", [&](const std::string& path) {
+            taken.push_back(path);
+            return true;
+        });
+        polls = 0;
+        ready = false;
+        int steps = 0;
+        while (!player.Finished() && steps < 50) {
+            ready = c.readyAfterTen && steps >= 10;
+            player.Step();
+            ++steps;
+            if (steps == 3) {
+                EXPECT_TRUE(taken.empty()) << c.text << ": no shot before the condition";
+            }
+        }
+        EXPECT_EQ(taken.size(), c.shots) << c.text;
+        EXPECT_EQ(player.Errors(), c.errors) << c.text;
+        EXPECT_LT(steps, 50) << c.text;
+    }
+    EXPECT_EQ(polls, 0) << "the last case asks no named condition";
+    SetScriptCondition("ready", nullptr);
 }
 
 } // namespace

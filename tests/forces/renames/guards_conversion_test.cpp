@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
@@ -168,6 +171,59 @@ TEST_F(GuardsConversion, TheYearlyWinBonusFollowsTheStartYearOptions) {
         const GuardsYear_s y = GetGuardsYear();
         EXPECT_EQ(y.winBonus, c.bonus) << c.year << "-" << c.month;
         EXPECT_EQ(y.shareLimit, c.shareLimit) << c.year << "-" << c.month;
+    }
+}
+
+// The step keeps each unit's share facts between the units it converts; it
+// must convert exactly as counting every share over the whole table does,
+// also when the share limits bind and each conversion moves the next share.
+TEST_F(GuardsConversion, KeptSharesConvertAsTheWholeTableScanOverSeeds) {
+    const int mountain = w.AddObType({.suffix = "Mountain Division", .nat = 12, .toe = {{squad, 9}}});
+    w.AddObType({.suffix = "Guards Mountain Division", .nat = 12, .toe = {{squad, 9}}});
+    const int mountainCorps = w.AddObType({.suffix = "Mountain Corps", .nat = 12, .toe = {{squad, 27}}});
+    const int kinds[] = {rifle, rifle, rifle, corps, guardsRifle, mountain, mountainCorps, brigade};
+    const int firstUnit = gUnitCount;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::mt19937 pick(seed);
+        const auto below = [&pick](int n) { return int(pick() % uint32_t(n)); };
+        // A fresh table each seed: the units of the last one are removed.
+        for (int id = firstUnit; id < kMaxUnits; ++id)
+            gUnits[id] = Unit_s{};
+        gUnitCount = firstUnit;
+        nextY = 12;
+        for (int i = 0; i < 120; ++i) {
+            const int type = kinds[below(std::size(kinds))];
+            const int id =
+                Division((std::to_string(1 + below(300)) + "th").c_str(), below(30), below(6), type);
+            Unit_s& u = gUnits[id];
+            if (below(20) == 0) u.guards = 1;
+            if (type == corps || type == mountainCorps)
+                for (int k = 0; k < 3; ++k) {
+                    u.divn[k] = int16_t(below(4) == 0 ? 0 : 1 + below(200));
+                    u.divWon[k] = int16_t(below(30));
+                    u.divGds[k] = uint8_t(below(5) == 0);
+                }
+        }
+        w.Date(1942, seed % 2 ? 3 : 8, 5); // share limits of 10 and 17 percent
+
+        const std::vector<Unit_s> start(gUnits, gUnits + kMaxUnits);
+        const auto run = [&](void (*step)()) {
+            std::copy(start.begin(), start.end(), gUnits);
+            SeedAllRandom(seed);
+            ClearEventMessages(true);
+            step();
+            std::vector<std::u16string> texts;
+            for (const EventMsg_s& m : gEventMsgs)
+                if (m.category != 0) texts.emplace_back(m.text);
+            return std::pair(std::vector<Unit_s>(gUnits, gUnits + kMaxUnits), texts);
+        };
+        const auto plain = run(ConvertToGuardsScanningEachShare);
+        const auto kept = run(ConvertToGuards);
+        ASSERT_GT(plain.second.size(), 3u) << "seed " << seed << ": the step converts units";
+        EXPECT_EQ(kept.second, plain.second) << "seed " << seed;
+        for (int id = 1; id < kMaxUnits; ++id)
+            ASSERT_EQ(std::memcmp(&kept.first[size_t(id)], &plain.first[size_t(id)], sizeof(Unit_s)), 0)
+                << "seed " << seed << " unit " << id << " " << UnitFullName(id);
     }
 }
 

@@ -157,7 +157,7 @@ def run_game(orvane, data, script, shots, timeout=300, videos=False):
 def run_scenario(orvane, data, script, shots, ai, timeout=500):
     """Runs the game on the sample scenario started from the command line
     with the given sides played by the computer; fails unless it ends well
-    after the script's last command."""
+    after the script's last command. Answers what the game wrote to stderr."""
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai", ai,
             "--script", script, "--shot-dir", shots]
     r = subprocess.run(args, timeout=timeout, capture_output=True, text=True)
@@ -166,6 +166,7 @@ def run_scenario(orvane, data, script, shots, ai, timeout=500):
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
+    return r.stderr
 
 
 def load_shots(shots, names):
