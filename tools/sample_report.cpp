@@ -39,7 +39,17 @@ void ShapeSampleReport() {
             strncat(u.name, " Guards", sizeof u.name - strlen(u.name) - 1);
     }
 
-    const int hq = FirstUnit(
-        [](int, const Unit_s& u) { return u.player == kSideAxis && IsCommandHqLevel(u.hq) && u.hq >= 3; });
+    // Not an HQ of the worn support battalions: a frozen HQ keeps its worn
+    // units, and the played game shows those going home.
+    const auto commandsWornSupport = [](int hq) {
+        for (int id = 1; id < kMaxUnits; ++id)
+            if (gUnits[id].type > 0 && gUnits[id].hhq == hq &&
+                strstr(gObTypes[gUnits[id].type].suffix, "SP Artillery") != nullptr)
+                return true;
+        return false;
+    };
+    const int hq = FirstUnit([&commandsWornSupport](int id, const Unit_s& u) {
+        return u.player == kSideAxis && IsCommandHqLevel(u.hq) && u.hq >= 3 && !commandsWornSupport(id);
+    });
     if (hq > 0) gUnits[hq].frozen = kSampleFrozenHqTurns;
 }

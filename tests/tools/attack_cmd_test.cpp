@@ -184,7 +184,7 @@ TEST_F(AttackCommand, ASeededBattleLeavesTheSameSaveInEveryBuild) {
     const struct {
         const char* kind;
         uint64_t checksum;
-    } cases[] = {{"--deliberate", 12146077803596210264ull}, {"", 5706054682469606748ull}};
+    } cases[] = {{"--deliberate", 6710323779191479199ull}, {"", 9536094185443829008ull}};
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.kind ? c.kind : "hasty");
         const std::string outFile = dir.File(std::string("seeded") + c.kind + ".sav");
