@@ -102,7 +102,8 @@ TEST(ComputeSlotRoute, FromTheLastOwnPlaceToTheLinkedEnemyPlaceFrontAtTheFirstEn
     const int unlinked = s.w.AddCityAt(1503, "Village", 45, 52, kSideSoviet, kNationSoviet);
     const int linked = s.w.AddCityAt(1504, "Town", 48, 50, kSideSoviet, kNationSoviet);
     const int later = s.w.AddCityAt(1505, "Far", 60, 50, kSideSoviet, kNationSoviet);
-    ASSERT_GT(own1 * own2 * unlinked * linked * later, 0);
+    for (int id : {own1, own2, unlinked, linked, later})
+        ASSERT_GT(id, 0);
     s.w.CityLinked(linked, true);
     s.w.CityLinked(later, true);
     int16_t* obj = AiSlotObjectives(kSideAxis, 3);
