@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/utf.h"
-#include "platform/png_file.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -40,7 +39,6 @@ struct Options_s {
     int afterPhase = 0;
 };
 
-constexpr int kBlock = 4; // pixels per hex side in the picture
 
 // The colour of a supply-grid value: dark for unreached (blue over Water),
 // green on the rail net, cyan over the sea, yellow to red by movement points
@@ -59,18 +57,7 @@ uint32_t GridColour(int32_t v, bool water) {
 }
 
 bool WriteGridPicture(const std::string& path) {
-    const int w = 184 * kBlock + kBlock / 2, h = 140 * kBlock;
-    std::vector<uint32_t> px(size_t(w) * size_t(h), 0xFF000000u);
-    for (int x = 0; x < 184; ++x)
-        for (int y = 0; y < 140; ++y) {
-            const uint32_t c = GridColour(gSupplyGrid[x * 140 + y], IsWaterHex(x, y));
-            // Odd rows stand half a hex to the side, as on the map.
-            const int left = x * kBlock + (y % 2 ? kBlock / 2 : 0);
-            for (int dy = 0; dy < kBlock; ++dy)
-                for (int dx = 0; dx < kBlock; ++dx)
-                    px[size_t(y * kBlock + dy) * size_t(w) + size_t(left + dx)] = c;
-        }
-    return WritePngFile(path, px.data(), w, h);
+    return ToolWriteHexPicture(path, [](int x, int y) { return GridColour(gSupplyGrid[x * 140 + y], IsWaterHex(x, y)); });
 }
 
 // Each HQ's dumps, then each unit's stocks against its needs, in pounds.

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/png_file.h"
+
 #include <unistd.h>
 
 #include <cstdarg>
@@ -376,4 +378,19 @@ int ToolCmdAttack(const std::vector<std::string>& args) {
 
 int ToolCmdChart(const std::vector<std::string>& args) {
     return ToolRunCommand("chart", args);
+}
+
+bool ToolWriteHexPicture(const std::string& path, const std::function<uint32_t(int x, int y)>& colour) {
+    constexpr int kBlock = 4;
+    const int w = 184 * kBlock + kBlock / 2, h = 140 * kBlock;
+    std::vector<uint32_t> px(size_t(w) * size_t(h), 0xFF000000u);
+    for (int x = 0; x < 184; ++x)
+        for (int y = 0; y < 140; ++y) {
+            const uint32_t c = colour(x, y);
+            const int left = x * kBlock + (y % 2 ? kBlock / 2 : 0);
+            for (int dy = 0; dy < kBlock; ++dy)
+                for (int dx = 0; dx < kBlock; ++dx)
+                    px[size_t(y * kBlock + dy) * size_t(w) + size_t(left + dx)] = c;
+        }
+    return WritePngFile(path, px.data(), w, h);
 }

@@ -14,7 +14,6 @@
 
 #include "ai/force_values.h"
 #include "ai/values/strength_map.h"
-#include "platform/png_file.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_names.h"
@@ -31,7 +30,6 @@ struct Options_s {
     int strengthSide = 0;
 };
 
-constexpr int kBlock = 4;     // pixels per hex side in the picture
 constexpr int kTopUnits = 10; // units listed per side
 
 // Dark for none, then green through yellow to red as the sum grows.
@@ -42,18 +40,8 @@ uint32_t StrengthColour(int v, bool water) {
 }
 
 bool WriteStrengthPicture(const std::string& path, int side) {
-    const int w = 184 * kBlock + kBlock / 2, h = 140 * kBlock;
-    std::vector<uint32_t> px(size_t(w) * size_t(h), 0xFF000000u);
-    for (int x = 0; x < 184; ++x)
-        for (int y = 0; y < 140; ++y) {
-            const uint32_t c = StrengthColour(gStrengthMap[x * 140 + y].side[side - 1], IsWaterHex(x, y));
-            // Odd rows stand half a hex to the side, as on the map.
-            const int left = x * kBlock + (y % 2 ? kBlock / 2 : 0);
-            for (int dy = 0; dy < kBlock; ++dy)
-                for (int dx = 0; dx < kBlock; ++dx)
-                    px[size_t(y * kBlock + dy) * size_t(w) + size_t(left + dx)] = c;
-        }
-    return WritePngFile(path, px.data(), w, h);
+    return ToolWriteHexPicture(
+        path, [side](int x, int y) { return StrengthColour(gStrengthMap[x * 140 + y].side[side - 1], IsWaterHex(x, y)); });
 }
 
 void PrintTopUnits(int side) {
