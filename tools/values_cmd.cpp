@@ -40,8 +40,9 @@ uint32_t StrengthColour(int v, bool water) {
 }
 
 bool WriteStrengthPicture(const std::string& path, int side) {
-    return ToolWriteHexPicture(
-        path, [side](int x, int y) { return StrengthColour(gStrengthMap[x * 140 + y].side[side - 1], IsWaterHex(x, y)); });
+    return ToolWriteHexPicture(path, [side](int x, int y) {
+        return StrengthColour(gStrengthMap[x * 140 + y].side[side - 1], IsWaterHex(x, y));
+    });
 }
 
 void PrintTopUnits(int side) {
