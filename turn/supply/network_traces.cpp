@@ -85,11 +85,21 @@ bool SeaStep(int side, int X, int Y, int nx, int ny) {
 // Store against requirement of a kind.
 void StoreOf(const City_s& c, int kind, int64_t* store, int64_t* req) {
     switch (kind) {
-    case kStoreSupplies: *store = c.supplyStore, *req = c.supplyReq; break;
-    case kStoreOil: *store = c.oilStore, *req = c.oilReq; break;
-    case kStoreResources: *store = c.resourceStore, *req = c.resourceReq; break;
-    case kStoreFuel: *store = c.fuelStore, *req = c.fuelReq; break;
-    default: *store = 0, *req = 0; break;
+    case kStoreSupplies:
+        *store = c.supplyStore, *req = c.supplyReq;
+        break;
+    case kStoreOil:
+        *store = c.oilStore, *req = c.oilReq;
+        break;
+    case kStoreResources:
+        *store = c.resourceStore, *req = c.resourceReq;
+        break;
+    case kStoreFuel:
+        *store = c.fuelStore, *req = c.fuelReq;
+        break;
+    default:
+        *store = 0, *req = 0;
+        break;
     }
 }
 
@@ -140,8 +150,8 @@ int Trace(int side, int kind, int mode, bool withSea) {
     if (stocked) {
         StockedSeeds(side, kind, mode, withSea, seedLocs);
         const TraceMemo_s& m = gTraceMemo;
-        if (gTraceReuseDepth > 0 && !gPlainSupplySearches && m.valid && m.side == side && m.kind == kind && m.mode == mode &&
-            m.withSea == withSea && m.generation == gTraceGeneration && m.seeds == seedLocs)
+        if (gTraceReuseDepth > 0 && !gPlainSupplySearches && m.valid && m.side == side && m.kind == kind &&
+            m.mode == mode && m.withSea == withSea && m.generation == gTraceGeneration && m.seeds == seedLocs)
             return int(seedLocs.size());
     }
     gTraceMemo.valid = false;
@@ -246,8 +256,11 @@ bool StockedAtStart(City_s& c, int kind, bool linkedOnly, bool* returnNow) {
         StoreOf(c, kind, &store, &req);
         return store > req + 10;
     }
-    case kStoreSources: *returnNow = linked; return false;
-    default: return false;
+    case kStoreSources:
+        *returnNow = linked;
+        return false;
+    default:
+        return false;
     }
 }
 
@@ -328,22 +341,59 @@ bool IsSearchMarked(int x, int y) {
     return IsHexOnWorkGrid(x, y) && Marked(gSearchMarks, gSearchGeneration, x, y);
 }
 
+namespace {
+
+// The searches run hundreds of times a phase, each with a whole-map queue: a
+// freed queue goes to a small stock of this thread and the next search of
+// that size takes it back, instead of asking the heap for a large block (and
+// touching its fresh pages) every time.
+struct QueueStock_s {
+    static constexpr int kSlots = 4;
+    HexQueue_s spare[kSlots];
+    int count = 0;
+    ~QueueStock_s() {
+        for (int i = 0; i < count; ++i) {
+            std::free(spare[i].cells);
+            std::free(spare[i].values);
+        }
+    }
+};
+thread_local QueueStock_s gQueueStock;
+
+} // namespace
+
 HexQueue_s HexQueueAlloc(int capacity) {
     HexQueue_s q;
     if (capacity < 1) return q;
+    QueueStock_s& stock = gQueueStock;
+    for (int i = stock.count - 1; i >= 0; --i) {
+        if (stock.spare[i].capacity != capacity) continue;
+        q.cells = stock.spare[i].cells;
+        q.values = stock.spare[i].values;
+        q.capacity = capacity;
+        stock.spare[i] = stock.spare[--stock.count];
+        stock.spare[stock.count] = HexQueue_s{};
+        return q;
+    }
     q.cells = static_cast<HexXY_s*>(std::malloc(sizeof(HexXY_s) * size_t(capacity)));
     q.values = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * size_t(capacity)));
     if (!q.cells || !q.values) {
-        HexQueueFree(q);
-        return q;
+        std::free(q.cells);
+        std::free(q.values);
+        return HexQueue_s{};
     }
     q.capacity = capacity;
     return q;
 }
 
 void HexQueueFree(HexQueue_s& q) {
-    std::free(q.cells);
-    std::free(q.values);
+    QueueStock_s& stock = gQueueStock;
+    if (q.capacity > 0 && q.cells && q.values && stock.count < QueueStock_s::kSlots) {
+        stock.spare[stock.count++] = HexQueue_s{q.capacity, 0, 0, q.cells, q.values, false};
+    } else {
+        std::free(q.cells);
+        std::free(q.values);
+    }
     q = HexQueue_s{};
 }
 

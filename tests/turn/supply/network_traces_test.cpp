@@ -272,4 +272,39 @@ TEST(HexQueue, RingKeepsOneSlotFreeAndDropsWhenFull) {
     EXPECT_TRUE(HexQueueEmpty(none));
 }
 
+// A freed queue is handed to the next search of its size: it comes back
+// empty, not overflowed, with its whole capacity, and two searches held at
+// once never share one.
+TEST(HexQueue, AFreedQueueComesBackEmptyAndIsNeverShared) {
+    HexQueue_s first = HexQueueAlloc(4);
+    for (int i = 0; i < 5; ++i)
+        HexQueuePush(first, i, i, i);
+    ASSERT_TRUE(first.overflowed);
+    const HexXY_s* cells = first.cells;
+    HexQueueFree(first);
+    EXPECT_EQ(first.cells, nullptr);
+
+    HexQueue_s again = HexQueueAlloc(4);
+    HexQueue_s other = HexQueueAlloc(4);
+    EXPECT_EQ(again.cells, cells);
+    EXPECT_NE(other.cells, again.cells);
+    EXPECT_TRUE(HexQueueEmpty(again));
+    EXPECT_FALSE(again.overflowed);
+    EXPECT_EQ(again.capacity, 4);
+    for (int i = 0; i < 3; ++i)
+        HexQueuePush(again, 7, i, 1);
+    EXPECT_FALSE(again.overflowed);
+    int x = 0, y = 0, v = 0;
+    ASSERT_TRUE(HexQueuePop(again, &x, &y, &v));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 0);
+    // A queue of another size is not taken from the stock.
+    HexQueue_s larger = HexQueueAlloc(8);
+    EXPECT_EQ(larger.capacity, 8);
+    EXPECT_NE(larger.cells, cells);
+    HexQueueFree(again);
+    HexQueueFree(other);
+    HexQueueFree(larger);
+}
+
 } // namespace
