@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,16 +163,45 @@ bool ScreenShown(char key) {
     return EngWindowPriorityByKey(key) > 0;
 }
 
-std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
+namespace {
+
+// The last shot read, kept while its file stays the same one: the pixel
+// checks ask for one pixel at a time, often hundreds from one shot.
+struct ReadShotCache_s {
+    std::string path;
+    struct stat st {};
     std::vector<uint32_t> px;
-    SDL_Surface* read = IMG_Load(("shots/" + shot + ".png").c_str());
+    int w = 0, h = 0;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The pixels of a shot, from the cache while the file is the one read last
+// (empty when it cannot be read).
+const std::vector<uint32_t>& CachedShot(const std::string& shot, int& w, int& h) {
+    static ReadShotCache_s cache;
+    static const std::vector<uint32_t> kNone;
+    const std::string path = "shots/" + shot + ".png";
+    struct stat st {};
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    if (known && path == cache.path && SameFile(st, cache.st)) {
+        w = cache.w;
+        h = cache.h;
+        return cache.px;
+    }
+    cache.path.clear();
+    SDL_Surface* read = IMG_Load(path.c_str());
     if (read == nullptr) {
         ADD_FAILURE() << "cannot read the shot " << shot << ": " << IMG_GetError();
-        return px;
+        return kNone;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(read);
-    if (argb == nullptr) return px;
+    if (argb == nullptr) return kNone;
+    std::vector<uint32_t>& px = cache.px;
     w = argb->w;
     h = argb->h;
     px.resize(size_t(w) * size_t(h));
@@ -180,7 +210,18 @@ std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
                     static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
                     size_t(w) * 4);
     SDL_FreeSurface(argb);
+    // A file that could not be looked at is read again next time.
+    if (known) cache.path = path;
+    cache.st = st;
+    cache.w = w;
+    cache.h = h;
     return px;
+}
+
+} // namespace
+
+std::vector<uint32_t> ReadShot(const std::string& shot, int& w, int& h) {
+    return CachedShot(shot, w, h);
 }
 
 std::vector<uint32_t> ReadShot(const std::string& shot) {
@@ -190,7 +231,7 @@ std::vector<uint32_t> ReadShot(const std::string& shot) {
 
 uint32_t LayoutPixel(const std::string& shot, int x, int y) {
     int w = 0, h = 0;
-    const std::vector<uint32_t> px = ReadShot(shot, w, h);
+    const std::vector<uint32_t>& px = CachedShot(shot, w, h);
     x += gUiLayoutOffsetX, y += gUiLayoutOffsetY;
     if (px.empty() || x < 0 || y < 0 || x >= w || y >= h) return 0;
     return px[size_t(y) * size_t(w) + size_t(x)];
