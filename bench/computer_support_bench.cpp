@@ -36,17 +36,9 @@ void SupportOfSide(int side) {
     gGameState.playerSide = int16_t(side);
     DistributeSupportUnitsToHqs(side);
     if (side == kSideAxis) {
-        for (void (*assign)() :
-             {AssignGermanDivisionPanzerjager, AssignGermanDivisionPioneers, AssignGermanDivisionInfantryBn,
-              AssignGermanDivisionHeavyPanzer, AssignGermanDivisionPanzer,
-              AssignGermanDivisionHeavyJagdpanzer, AssignGermanDivisionStug, AssignGermanCorpsWerfer,
-              AssignGermanCorpsArtillery})
-            assign();
+        AssignGermanSupportFamily();
     } else {
-        for (void (*assign)() :
-             {AssignSovietArmyArtillery, AssignSovietArmyAntiAir, AssignSovietArmyAntiTank,
-              AssignSovietCorpsEngineers, AssignSovietCorpsTanks, AssignSovietCorpsSpArtillery})
-            assign();
+        AssignSovietSupportFamily();
     }
 }
 

@@ -7,9 +7,14 @@
 // its record. The Axis rear lies toward smaller x, the Soviet rear toward
 // larger x.
 //
-// Other names of the same operations: IsLinePointManned is
-// IsLinePointUnmanned, IsHexBehindFrontLine is IsHexBeyondFrontLine and
-// IsUnitInRear is IsUnitAheadOfLine.
+// Other names of the same operations: IsLinePointManned and
+// IsLineStretchEmpty are IsLinePointUnmanned, IsHexBehindFrontLine is
+// IsHexBeyondFrontLine, IsUnitInRear is IsUnitAheadOfLine, FindAxisLineColumn
+// is FindAxisEdgeInRow, FindSovietLineColumn is FindSovietEdgeInRow,
+// FindSovietLineRow is FindFirstHeldRowInColumn, FindAxisLineRow is
+// FindFirstAxisRowInColumn, FindTopRowLineColumn is FindNorthernLineStart,
+// CountLineHexNeighbours is CountMarkedNeighbours, IsRiverBackedHex is
+// IsHexInFrontOfRiver and IsHqOnItsFrontPoint is IsUnitAtOwnSubHqPoint.
 
 // ---- Line tracing ------------------------------------------------------------------
 // A hex is connected when its supply-grid value is 1 .. 100,000; the

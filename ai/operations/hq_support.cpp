@@ -682,3 +682,25 @@ void AssignGermanCorpsArtillery() {
     RunAssignment(
         {Receiver_e::GermanCorps, 1, 3, kSideAxis, GermanArtilleryCandidate, GermanArtilleryFits, true});
 }
+
+void AssignGermanSupportFamily() {
+    AssignGermanDivisionHeavyPanzer();
+    AssignGermanDivisionPanzer();
+    AssignGermanDivisionHeavyJagdpanzer();
+    AssignGermanDivisionStug();
+    AssignGermanDivisionPanzerjager();
+    AssignGermanDivisionPioneers();
+    AssignGermanDivisionInfantryBn();
+    AssignGermanCorpsWerfer();
+    AssignGermanCorpsArtillery();
+}
+
+void AssignSovietSupportFamily() {
+    TrimSovietHqSupport();
+    AssignSovietArmyArtillery();
+    AssignSovietArmyAntiAir();
+    AssignSovietArmyAntiTank();
+    AssignSovietCorpsEngineers();
+    AssignSovietCorpsSpArtillery();
+    AssignSovietCorpsTanks();
+}

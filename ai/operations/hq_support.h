@@ -10,7 +10,16 @@
 //
 // Other names of the same operations: ReorganizeHighCommand is
 // DistributeSupportUnitsToHqs; AssignSupportToHqLight and AssignSupportToHq
-// are FillHqSupportBasic and FillHqSupportFull.
+// are FillHqSupportBasic and FillHqSupportFull; FormSovietSupportRegiments
+// is AddSovietSupportRegiments and FormAxisSupportBattalions is
+// AddGermanSupportBattalions. The assignment operations are known as
+// AttachSovietArtillery, AttachSovietAntiAir, AttachSovietAntiTank,
+// AttachSovietEngineers, AttachSovietArmour, AttachSovietSpArtillery,
+// AttachPanzerjagerBattalions, AttachPioneerBattalions,
+// AttachInfantryBattalions, AttachHeavyPanzerBattalions,
+// AttachPanzerBattalions, AttachHeavyJagdpanzerBattalions,
+// AttachStugBrigades, AttachWerferUnits and AttachAxisArtillery, in the
+// order declared below.
 #include <cstdint>
 
 // What an HQ or formation commands, by unit id. Every counter is its own.
@@ -49,6 +58,14 @@ void AddSovietSupportRegiments();
 void AddGermanSupportBattalions();
 void RefitUnitsWithOffMapSuperior(int side);
 void TrimSovietHqSupport();
+
+// Each side's assignment family as its computer turn runs it at the start:
+// the Axis heavy panzer, panzer, heavy jagdpanzer, Stug, panzerjager,
+// pioneer, infantry, werfer and artillery operations; the Soviet trimming,
+// then artillery, anti-aircraft, anti-tank, engineers, SP artillery and
+// armour.
+void AssignGermanSupportFamily();
+void AssignSovietSupportFamily();
 
 // One unit per receiver and call, in slot order.
 void AssignSovietArmyArtillery();

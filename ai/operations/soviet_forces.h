@@ -7,8 +7,12 @@
 // calls report anything.
 //
 // The whole-army steps run once per Soviet computer turn; the per-unit steps
-// for each unit the turn drivers hand them. RetireSovietCorpsHqs is
-// AiDisbandSovietCorpsHqs.
+// for each unit the turn drivers hand them. Other names of the same
+// operations: RetireSovietCorpsHqs is AiDisbandSovietCorpsHqs,
+// RunSovietReinforcementPlan is BuildSovietMobileForces, BuildSovietCorps is
+// BuildSovietRifleForces, CreateSovietArtilleryDivision is
+// FormSovietArtilleryDivision and CreateSovietUnitAtHex is
+// CreateSovietGarrisonAt.
 
 // STAVKA's support calendar and the armour steps A to F.
 void BuildSovietMobileForces();

@@ -73,18 +73,9 @@ void RunComputerSupport() {
         RefitUnitsWithOffMapSuperior(side);
         if (side == kSideAxis) {
             AddGermanSupportBattalions();
-            for (void (*assign)() :
-                 {AssignGermanDivisionPanzerjager, AssignGermanDivisionPioneers,
-                  AssignGermanDivisionInfantryBn, AssignGermanDivisionHeavyPanzer, AssignGermanDivisionPanzer,
-                  AssignGermanDivisionHeavyJagdpanzer, AssignGermanDivisionStug, AssignGermanCorpsWerfer,
-                  AssignGermanCorpsArtillery})
-                assign();
+            AssignGermanSupportFamily();
         } else {
-            for (void (*assign)() :
-                 {AssignSovietArmyArtillery, AssignSovietArmyAntiAir, AssignSovietArmyAntiTank,
-                  AssignSovietCorpsEngineers, AssignSovietCorpsTanks, AssignSovietCorpsSpArtillery})
-                assign();
-            TrimSovietHqSupport();
+            AssignSovietSupportFamily();
             BuildSovietMobileForces();
             BuildSovietRifleForces();
             AiDisbandSovietCorpsHqs();
@@ -137,7 +128,9 @@ TEST_F(ComputerSupportOnWinter, TheResultPassesTheCheckAndRepeatsByteForByte) {
 TEST_F(ComputerSupportOnWinter, ShapedCasesComeOutAsTheRulesSay) {
     ASSERT_EQ(brigades_.size(), 2u);
     ASSERT_EQ(worn_.size(), 4u);
+    HqTallyOf(1).onMap = 7;
     ASSERT_NO_FATAL_FAILURE(Load("W1.sav"));
+    EXPECT_EQ(HqTallyOf(1).onMap, 0) << "a load empties the HQ tallies";
     // Late November 1941: the two brigades of one hex are one rifle division.
     EXPECT_TRUE(UnitNameContains(brigades_[0], "Rifle Division"));
     EXPECT_EQ(gUnits[brigades_[1]].type, 0);
