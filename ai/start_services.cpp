@@ -1,6 +1,7 @@
 #include "ai/start_services.h"
 
 #include "ai/front/slot_plans.h"
+#include "ai/operations/hq_support.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 
@@ -22,4 +23,5 @@ void UpdateSlotObjectivesAtStart(int side, int slot) {
 void InstallAiStartServices() {
     gGameServices.markSideAirGroups = MarkSideAirGroups;
     gGameServices.updateAiSlotObjectives = UpdateSlotObjectivesAtStart;
+    gGameServices.clearHqTallies = ClearHqTallies;
 }

@@ -25,6 +25,7 @@
 #include "tools/sample_report.h"
 #include "tools/sample_objectives.h"
 #include "tools/sample_builds.h"
+#include "tools/sample_computer_support.h"
 #include "tools/sample_organisation.h"
 #include "tools/sample_renames.h"
 #include "turn/checks/derived_values.h"
@@ -687,6 +688,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleAirborneTypes(w);
     ShapeSampleWornSupportTypes(w);
     ShapeSampleAirCombatTypes(w);
+    ShapeSampleComputerSupportTypes(w, catalog);
     // The types added since take their prefixes too.
     prefixTypes(true);
 }
@@ -1846,6 +1848,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     // Snow in the south and in Europe, blizzard in the centre and the north,
     // the rivers and lakes icing over.
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
+    ShapeSampleComputerSupport(w, cat);
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
                    {{kWeatherSnow, kWeatherSnow, kWeatherBlizzard, kWeatherBlizzard}, {1, 2, 4, 6}});
 }

@@ -109,7 +109,8 @@ void AddReportCounters(UnitAux_s& to, const UnitAux_s& from) {
     AddClampedI32(to.consumed, from.consumed);
 }
 
-// The first two free unit slots above the unit's id: true with a < b.
+} // namespace
+
 bool FindTwoFreeSlots(int unit, int& a, int& b) {
     a = b = 0;
     for (int i = unit + 1; i < kNewUnitIdLimit; ++i) {
@@ -124,6 +125,8 @@ bool FindTwoFreeSlots(int unit, int& a, int& b) {
     return false;
 }
 
+namespace {
+
 bool AloneInHex(int unit) {
     const Unit_s& u = gUnits[unit];
     return ListUnitsInHex(u.x, u.y, 0) < 2;
@@ -133,8 +136,8 @@ void RefuseBreakDown() {
     ShowTimedMessage(u"This unit may not be broken down");
 }
 
-// Steps shared by the three break-downs once the parts are chosen: copies,
-// stores, order entries and the thirds of every slot.
+} // namespace
+
 void CopyIntoParts(int unit, int a, int b, bool splitHiwis) {
     Unit_s& u = gUnits[unit];
     ClearCombatValues(u);
@@ -162,6 +165,8 @@ void CopyIntoParts(int unit, int a, int b, bool splitHiwis) {
         }
     }
 }
+
+namespace {
 
 void PrefixPartName(int unit, const char* prefix) {
     Unit_s& u = gUnits[unit];

@@ -32,9 +32,15 @@ bool CanPayBreakDownCost(int unit, bool keepThree);
 // second goes to partA and the third to partB; all others go to the unit's
 // superior HQ, marked as moved this turn, and are paid for.
 void ReattachUnitsOnBreakDown(int unit, int partA, int partB, bool keepThree);
+// The first two free unit slots above the unit's id (below 8172): true with
+// a < b.
+bool FindTwoFreeSlots(int unit, int& a, int& b);
+// The parts a and b become copies of the unit (report record, supplies
+// split three ways, order and withdrawal entries) and each takes a third of
+// every slot's elements and damaged elements; the rest stays with the unit.
+void CopyIntoParts(int unit, int a, int b, bool splitHiwis);
 // The break-downs; each answers whether it took place and otherwise shows
 // "This unit may not be broken down".
 bool BreakDownUnit(int unit);
 bool BreakDownDivision(int unit);
 bool BreakDownMechCorps(int unit);
-

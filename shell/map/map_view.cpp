@@ -289,11 +289,6 @@ void ZoomOut() {
     ApplyZoom(NextZoomOut(gMapGeometry.zoom));
 }
 
-bool AreBothSidesComputer() {
-    const GameOptions_s& o = gGameState.options;
-    return o.words[1][kOptComputerControlled] != 0 && o.words[2][kOptComputerControlled] != 0;
-}
-
 EngRect_s JumpMapPlayAreaBox() {
     const GameState_s& gs = gGameState;
     const int h = gScreenHeight;

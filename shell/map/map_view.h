@@ -101,9 +101,6 @@ bool IsHexInMapClip(int x, int y);
 void ZoomIn();
 void ZoomOut();
 
-// The computer plays both sides.
-bool AreBothSidesComputer();
-
 // The jump map's boxes in screen pixels (left, top, right, bottom, as
 // DrawRectOutline takes them: its right and bottom lines fall one pixel
 // inside): the play area, and the part of the map that the view shows.

@@ -147,6 +147,7 @@ bool LoadGame(const char16_t* given, bool finish, bool serverGame) {
         gGameState.turnState = kTurnStateOrders;
         return false;
     }
+    GameSvcClearHqTallies();
     if (!finish) return true;
     return PostLoadInit(serverGame);
 }

@@ -107,6 +107,10 @@ void GameSvcFixUnitAssignments() {
     if (gGameServices.fixUnitAssignments) gGameServices.fixUnitAssignments();
 }
 
+void GameSvcClearHqTallies() {
+    if (gGameServices.clearHqTallies) gGameServices.clearHqTallies();
+}
+
 bool GameSvcCheckGameEnd() {
     return gGameServices.checkGameEnd ? gGameServices.checkGameEnd() : false;
 }
@@ -209,6 +213,7 @@ std::vector<std::string> MissingGameServices() {
     if (!s.findMissionAirGroups) missing.emplace_back("findMissionAirGroups");
     if (!s.markSideAirGroups) missing.emplace_back("markSideAirGroups");
     if (!s.updateAiSlotObjectives) missing.emplace_back("updateAiSlotObjectives");
+    if (!s.clearHqTallies) missing.emplace_back("clearHqTallies");
     if (!s.renameAxisArmies) missing.emplace_back("renameAxisArmies");
     if (!s.setNewFrontName) missing.emplace_back("setNewFrontName");
     if (!s.applyUnitTruckAttrition) missing.emplace_back("applyUnitTruckAttrition");

@@ -28,6 +28,9 @@ struct GameServices_s {
     // Computer opponent.
     void (*markSideAirGroups)(int side) = nullptr;
     void (*updateAiSlotObjectives)(int side, int slot) = nullptr;
+    // Empties the computer opponent's HQ tallies, which nothing saves, once a
+    // game has been read.
+    void (*clearHqTallies)() = nullptr;
     // Forces.
     void (*renameAxisArmies)() = nullptr;
     void (*setNewFrontName)(int flag) = nullptr;
@@ -83,6 +86,7 @@ int GameSvcGetSeaZone(int x, int y);
 void GameSvcBuildSupplyGrids();
 void GameSvcSetUnitOffRailValues(int flag);
 void GameSvcFixUnitAssignments();
+void GameSvcClearHqTallies();
 bool GameSvcCheckGameEnd();
 void GameSvcApplyOpeningAxisRestrictions();
 void GameSvcTransferNationEquipmentTypes(int from, int to, int flag);

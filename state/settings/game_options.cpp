@@ -12,6 +12,11 @@
 
 GameOptions_s gDefaultOptions = {};
 
+bool AreBothSidesComputer() {
+    const GameOptions_s& o = gGameState.options;
+    return o.words[1][kOptComputerControlled] != 0 && o.words[2][kOptComputerControlled] != 0;
+}
+
 const OptionDef_s gOptionDefs[kOptionDefRoom] = {
     {kOptComputerControlled, kOptWidgetCheck, 0, u"Is this player computer controlled?",
      u"Computer Controlled"},

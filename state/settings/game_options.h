@@ -70,6 +70,9 @@ constexpr int OptionPercent(int32_t word) {
 
 // The defaults of gDefaultOptions (words not named keep their values; the
 // Movement Fog of War word is reset with Fog of War).
+// Both sides' "Computer Controlled" options are set.
+bool AreBothSidesComputer();
+
 void SetDefaultGameOptions();
 // Clamps the level words of the side blocks to their widget ranges.
 void ClampGameOptions(GameOptions_s& options);

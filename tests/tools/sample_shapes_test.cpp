@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ai/values/slot_objectives.h"
@@ -22,6 +23,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_basics.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -1066,6 +1068,37 @@ TEST(SampleShapes, WinterScenarioStartsInSnowAndBlizzard) {
                           return int64_t(CountUnits(
                               [](int, const Unit_s& u) { return OnMap(u) && u.player == 1 && u.x > 72; }));
                       }});
+    // The computer's support and force-building steps: the types they name,
+    // a pair of rifle brigades to combine and worn support under armies.
+    for (const char* type :
+         {"Sapper Regiment", "Ski Battalion", "Pioneer Battalion", "Stug Brigade", "Rifle Brigade",
+          "Rifle Corps", "Tank Brigade", "Motorized Brigade", "Tank Corps"})
+        shapes.push_back({"ObType_s", type, 1, 1, [type] {
+                              int64_t n = 0;
+                              for (int t = 1; t < kMaxObTypes; ++t)
+                                  if (std::string_view(gObTypes[t].suffix) == type) ++n;
+                              return n;
+                          }});
+    shapes.push_back({"computer force building", "hexes holding two or more Soviet rifle brigades", 1, 3, [] {
+                          std::set<int> hexes, twice;
+                          CountUnits([&](int id, const Unit_s& u) {
+                              if (!OnMap(u) || u.player != 2 || !UnitNameContains(id, "Rifle Brigade"))
+                                  return false;
+                              if (!hexes.insert(u.x * 1000 + u.y).second) twice.insert(u.x * 1000 + u.y);
+                              return true;
+                          });
+                          return int64_t(twice.size());
+                      }});
+    for (int side : {1, 2})
+        shapes.push_back({"computer support",
+                          side == 1 ? "unready Axis support units under an army"
+                                    : "unready Soviet support units under an army",
+                          2, 40, [side] {
+                              return int64_t(CountUnits([side](int id, const Unit_s& u) {
+                                  return u.player == side && u.x <= 0 && u.delay <= 0 && IsSupportUnit(id) &&
+                                         IsUnitId(u.hhq) && gUnits[u.hhq].hq == 3 && !IsUnitReady(id);
+                              }));
+                          }});
     ExpectShapes(shapes);
 }
 

@@ -68,10 +68,6 @@ int PlayMaxY() {
     return gGameState.playMaxY == 0 ? kWholeMapPlayMaxY : gGameState.playMaxY;
 }
 
-bool AreBothSidesComputer() {
-    return IsSideComputerControlled(kSideAxis) && IsSideComputerControlled(kSideSoviet);
-}
-
 bool IsLocationOwnedBy(int loc, int side) {
     return IsLiveLocation(loc) && CityAt(loc).player == side;
 }
