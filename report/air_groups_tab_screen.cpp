@@ -324,6 +324,8 @@ void BuildReportAirGroupsScreen(int window) {
     if (!gDebugMode) gAirGroupFilters.view = 0;
     BuildAirGroupReportList();
     gReportRedrawKey = kAirGroupsKey;
+    // The yes/no box hides and reopens the screen in front.
+    gActiveScreenId = kAirGroupsKey;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;

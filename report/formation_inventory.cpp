@@ -233,6 +233,7 @@ void BuildFormationInventoryScreen(int window) {
     gRowStep = EngTextHeight(nullptr, -1) + 1;
     PlaceScreen(window, gUiLayoutOffsetX + kLeft, gUiLayoutOffsetY + kTop, kWidth, kHeight);
     gReportRedrawKey = kInventoryKey;
+    gActiveScreenId = kInventoryKey;
     const int hq = HqOfInventory();
     gUiSelectedUnit = hq;
     EngAddImageButton(4970 + 50 * gGameState.playerSide, kIdExit, OnInventoryExit, 580, 3, 0, 0, false);

@@ -215,6 +215,7 @@ void BuildReportHqScreen(int window) {
         gReportListDirty[kDirtyHqs] = 0;
     }
     gReportRedrawKey = kHqKey;
+    gActiveScreenId = kHqKey;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;

@@ -688,6 +688,8 @@ void BuildReportUnitsScreen(int window) {
         gReportListDirty[kDirtyUnits] = 0;
     }
     gReportRedrawKey = kUnitsKey;
+    // The yes/no box hides and reopens the screen in front.
+    gActiveScreenId = kUnitsKey;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;
