@@ -12,6 +12,7 @@
 #include "engine/windows.h"
 #include "report/air_group_commands.h"
 #include "report/air_group_report_list.h"
+#include "report/report_cells.h"
 #include "report/report_frame.h"
 #include "report/report_state.h"
 #include "shell/main_loop.h"
@@ -33,7 +34,7 @@ void (*gSelectMapAirGroupHook)(int group) = nullptr;
 namespace {
 
 constexpr char kAirGroupsKey = ']';
-constexpr uint32_t kLink = 0xFFBBFFFF, kRed = 0xFFEE0000, kCaption = 0xFFCCFF99;
+constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour;
 constexpr int kIdHeader = 10000, kIdSize = 20000, kIdBase = 30000, kIdAircraft = 40000, kIdClass = 50000,
               kIdLoc = 60000, kIdName = 70000, kIdNight = 80000, kIdUpgrade = 90000, kIdCommand = 100000,
               kIdReplace = 150000, kIdPilotGroup = 300000;
@@ -41,10 +42,6 @@ constexpr int kIdClearFilters = 10, kIdNation = 22, kIdReady = 24, kIdTotal = 25
               kIdViewGroups = 100, kIdViewPilots = 101;
 
 int gRowStep = 14;
-
-std::u16string Field(const char* text, size_t room) {
-    return EngWiden(std::string_view(text, strnlen(text, room)));
-}
 
 void Refresh() {
     EngRefreshWindow(kAirGroupsKey, true);
@@ -55,22 +52,8 @@ const AirGroupReportRow_s& RowAt(int row) {
     return row >= 0 && row < kAirGroupReportRows ? gAirGroupReportRows[row] : kEmpty;
 }
 
-void Cell(int x, int y, const char16_t* text, uint32_t colour = kLink) {
-    EngAddText(x, y, u"%s", text);
-    EngSetListTextColour(colour);
-}
 void CellNumber(int x, int y, int64_t value) {
-    EngAddText(x, y, u"%d", value);
-    EngSetListTextColour(kLink);
-}
-void CellLink(int id, EngElementClickFn fn, int x, int y, const std::u16string& text,
-              uint32_t colour = kLink) {
-    EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(colour);
-}
-// A code's text, or its number when the table has none.
-std::u16string CodeText(const char16_t* text, int code) {
-    return text != nullptr ? std::u16string(text) : EngFormat(u"%d", code);
+    ReportCell(x, y, EngFormat(u"%d", value));
 }
 
 void Header(int column, EngElementClickFn fn, int x, const char16_t* label, const char16_t* tip,
@@ -177,7 +160,7 @@ void DrawFilters(bool groups) {
         EngSetListTextColour(kCaption);
         if (gGameState.playerSide != kSideSoviet) {
             f.guards = 0;
-            FilterControl(100, u"Nation", kIdNation, CodeText(ReportNationCode(f.nation), f.nation),
+            FilterControl(100, u"Nation", kIdNation, ReportCodeText(ReportNationCode(f.nation), f.nation),
                           f.nation != 0);
         } else {
             f.nation = 0;
@@ -208,29 +191,30 @@ void GroupCells(int i, int y) {
     const bool reserve = g.delay == 1;
     const Unit_s& base = UnitAt(g.base);
     const std::u16string& name = AbbreviateUnitName(gNameAbbreviator, 20, {g.name});
-    CellLink(kIdName + i, OnAirGroupRowName, 10, y, EngFormat(u"%.20s", name));
-    Cell(130, y, CodeText(ReportNationCode(g.nat), g.nat).c_str());
-    CellLink(kIdSize + i, OnAirGroupRowFilter, 160, y, CodeText(AirGroupSizeName(g.type), g.type),
-             f.size != 0 ? kRed : kLink);
-    CellLink(kIdAircraft + i, OnAirGroupRowFilter, 200, y,
-             EngFormat(u"%.13s", Field(AircraftAt(g.airType).name, 40)), f.aircraft != 0 ? kRed : kLink);
-    CellLink(kIdLoc + i, OnAirGroupRowLocation, 290, y,
-             reserve ? std::u16string(u"reserve") : EngFormat(u"%d,%d", base.x, base.y));
-    CellLink(kIdBase + i, OnAirGroupRowFilter, 340, y,
-             reserve ? std::u16string(u"-") : AbbreviateUnitName(gNameAbbreviator, 12, {base.name}),
-             f.base != 0 ? kRed : kLink);
+    ReportLinkCell(kIdName + i, OnAirGroupRowName, 10, y, EngFormat(u"%.20s", name));
+    ReportCell(130, y, ReportCodeText(ReportNationCode(g.nat), g.nat));
+    ReportLinkCell(kIdSize + i, OnAirGroupRowFilter, 160, y, ReportCodeText(AirGroupSizeName(g.type), g.type),
+                   f.size != 0 ? kRed : kLink);
+    ReportLinkCell(kIdAircraft + i, OnAirGroupRowFilter, 200, y,
+                   EngFormat(u"%.13s", ReportField(AircraftAt(g.airType).name, 40)),
+                   f.aircraft != 0 ? kRed : kLink);
+    ReportLinkCell(kIdLoc + i, OnAirGroupRowLocation, 290, y,
+                   reserve ? std::u16string(u"reserve") : EngFormat(u"%d,%d", base.x, base.y));
+    ReportLinkCell(kIdBase + i, OnAirGroupRowFilter, 340, y,
+                   reserve ? std::u16string(u"-") : AbbreviateUnitName(gNameAbbreviator, 12, {base.name}),
+                   f.base != 0 ? kRed : kLink);
     std::u16string command = u"Nat. Reserve";
     if (!reserve) {
         const Unit_s& hq = UnitAt(base.hhq);
         command = EngFormat(
             u"%.19s", AbbreviateUnitName(gNameAbbreviator, 19, {hq.name, " ", ObTypeAt(hq.type).suffix}));
     }
-    CellLink(kIdCommand + i, OnAirGroupRowFilter, 420, y, command, f.command != 0 ? kRed : kLink);
-    CellLink(kIdNight + r.slot, ToggleAirGroupNightFlag, 540, y, g.nightFly != 0 ? u"Y" : u"N");
+    ReportLinkCell(kIdCommand + i, OnAirGroupRowFilter, 420, y, command, f.command != 0 ? kRed : kLink);
+    ReportLinkCell(kIdNight + r.slot, ToggleAirGroupNightFlag, 540, y, g.nightFly != 0 ? u"Y" : u"N");
     const char16_t* upgrade = g.upgradeAllow == 0 ? u"M" : (g.upgradeAllow == 1 ? u"A" : u"");
-    CellLink(kIdUpgrade + r.slot, ToggleAirGroupUpgradeMode, 575, y, upgrade);
+    ReportLinkCell(kIdUpgrade + r.slot, ToggleAirGroupUpgradeMode, 575, y, upgrade);
     const char16_t* replace = g.noReplace == 0 ? u"A" : (g.noReplace == 1 ? u"NA" : u"");
-    CellLink(kIdReplace + r.slot, ToggleAirGroupReplacements, 610, y, replace);
+    ReportLinkCell(kIdReplace + r.slot, ToggleAirGroupReplacements, 610, y, replace);
     CellNumber(645, y, g.exp);
     CellNumber(680, y, g.morale);
     CellNumber(715, y, g.fatigue);
@@ -241,7 +225,7 @@ void GroupCells(int i, int y) {
     CellNumber(890, y, g.damaged);
     CellNumber(925, y, g.kills);
     if (g.delay > 0)
-        Cell(965, y, u"-");
+        ReportCell(965, y, u"-");
     else
         CellNumber(965, y, r.travelPct);
 }
@@ -279,11 +263,12 @@ void DrawPilotRows() {
         ++count;
         const int y = 125 + count * gRowStep;
         const Pilot_s& p = gPilotReportRows[i].pilot;
-        Cell(10, y, Field(p.name, sizeof p.name).c_str());
-        Cell(140, y, CodeText(ReportNationCode(p.nat), p.nat).c_str());
-        CellLink(kIdPilotGroup + p.group, OnAirGroupRowFilter, 170, y,
-                 Field(AirGroupAt(p.group).name, sizeof(AirGroup_s::name)), filtered ? kRed : kLink);
-        Cell(300, y, CodeText(PilotStatusName(p.status), p.status).c_str());
+        ReportCell(10, y, ReportField(p.name, sizeof p.name));
+        ReportCell(140, y, ReportCodeText(ReportNationCode(p.nat), p.nat));
+        ReportLinkCell(kIdPilotGroup + p.group, OnAirGroupRowFilter, 170, y,
+                       ReportField(AirGroupAt(p.group).name, sizeof(AirGroup_s::name)),
+                       filtered ? kRed : kLink);
+        ReportCell(300, y, ReportCodeText(PilotStatusName(p.status), p.status));
         CellNumber(350, y, p.sorties);
         CellNumber(400, y, p.exp);
         CellNumber(450, y, p.fatigue);

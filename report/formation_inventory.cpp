@@ -15,6 +15,7 @@
 #include "engine/windows.h"
 #include "forces/element_class.h"
 #include "report/air_group_report_list.h"
+#include "report/report_cells.h"
 #include "report/report_frame.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
@@ -47,10 +48,6 @@ const char16_t* const kCategoryNames[4] = {u"INFANTRY", u"GUN", u"AFV", u"AIRCRA
 
 int gRowStep = 14;
 
-std::u16string Field(const char* text, size_t room) {
-    return EngWiden(std::string_view(text, strnlen(text, room)));
-}
-
 template <class T> void AddSaturated(T& into, int64_t value) {
     into = T(std::clamp<int64_t>(int64_t(into) + value, 0, std::numeric_limits<T>::max()));
 }
@@ -71,14 +68,9 @@ template <size_t N> std::u16string WeaponsText(const int16_t (&wpn)[N], const in
     std::u16string out;
     for (size_t i = 0; i < N; ++i)
         if (num[i] > 0)
-            out +=
-                EngFormat(space ? u"%d  x  %s ~" : u"%d  x  %s~", num[i], Field(DeviceAt(wpn[i]).name, 40));
+            out += EngFormat(space ? u"%d  x  %s ~" : u"%d  x  %s~", num[i],
+                             ReportField(DeviceAt(wpn[i]).name, 40));
     return out;
-}
-
-std::u16string NationText(int nation) {
-    const char16_t* code = ReportNationCode(nation);
-    return code != nullptr ? std::u16string(code) : EngFormat(u"%d", nation);
 }
 
 int Line(int n) {
@@ -116,11 +108,12 @@ void ListGround(const InventoryCounts_s& c) {
         const GroundElem_s& el = GroundElemAt(e.id);
         if (const int picture = LoadElementCounterImage(e.id); picture > 0)
             EngAddImagePartByIdScrolling(picture + 35000, 20, y - 11, 0xFFFFFFFFu);
-        EngAddScrollingTextButton(kIdType + e.id, OnInventoryElement, 90, y, u"%.30s", Field(el.name, 40));
+        EngAddScrollingTextButton(kIdType + e.id, OnInventoryElement, 90, y, u"%.30s",
+                                  ReportField(el.name, 40));
         EngSetListTextColour(kLink);
-        EngSetToolTip(kIdType + e.id, u"Select units with ~ ~ %s (%s)~ ~%s", Field(el.name, 40),
-                      NationText(el.nat), WeaponsText(el.wpn, el.wpnNum, true));
-        EngAddText(300, y, u"%s", NationText(el.nat));
+        EngSetToolTip(kIdType + e.id, u"Select units with ~ ~ %s (%s)~ ~%s", ReportField(el.name, 40),
+                      ReportNationText(el.nat), WeaponsText(el.wpn, el.wpnNum, true));
+        EngAddText(300, y, u"%s", ReportNationText(el.nat));
         EngAddText(390, y, u"%d", c.ready[size_t(e.id)]);
         EngAddText(510, y, u"%d", c.damaged[size_t(e.id)]);
     }
@@ -149,11 +142,12 @@ void ListAircraft(const InventoryCounts_s& c) {
             const int y = Line(n++);
             if (const int picture = LoadAircraftCounterImage(t); picture > 0)
                 EngAddImagePartByIdScrolling(picture + 40000, 20, y - 11, 0xFFFFFFFFu);
-            EngAddScrollingTextButton(kIdType + t, OnInventoryAircraft, 90, y, u"%.30s", Field(a.name, 40));
+            EngAddScrollingTextButton(kIdType + t, OnInventoryAircraft, 90, y, u"%.30s",
+                                      ReportField(a.name, 40));
             EngSetListTextColour(kLink);
-            EngSetToolTip(kIdType + t, u"Select air groups with~ ~ %s (%s)~ ~%s", Field(a.name, 40),
-                          NationText(a.nat), WeaponsText(a.wpn, a.wpnNum, false));
-            EngAddText(300, y, u"%s", NationText(a.nat));
+            EngSetToolTip(kIdType + t, u"Select air groups with~ ~ %s (%s)~ ~%s", ReportField(a.name, 40),
+                          ReportNationText(a.nat), WeaponsText(a.wpn, a.wpnNum, false));
+            EngAddText(300, y, u"%s", ReportNationText(a.nat));
             EngAddText(390, y, u"%d/%d", c.planesReady[k], c.planesReserve[k]);
             EngAddText(510, y, u"%d", c.planesDamaged[k]);
         }
@@ -264,7 +258,7 @@ void BuildFormationInventoryScreen(int window) {
 
     const Unit_s& u = UnitAt(hq);
     EngSelectFont(1, true);
-    EngAddFixedText(45, 35, u"%s %s", Field(u.name, 40), Field(ObTypeAt(u.type).suffix, 40));
+    EngAddFixedText(45, 35, u"%s %s", ReportField(u.name, 40), ReportField(ObTypeAt(u.type).suffix, 40));
     EngSelectFont(2, true);
     const UnitReportRow_s& row = gUnitReportRows[hq >= 0 && hq < kUnitReportRows ? hq : 0];
     const int64_t totals[4] = {row.treeMen, row.treeGuns, row.treeAfvs,

@@ -13,6 +13,7 @@
 #include "forces/leaders/rank_titles.h"
 #include "report/formation_inventory.h"
 #include "report/hq_report_list.h"
+#include "report/report_cells.h"
 #include "report/report_frame.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
@@ -31,16 +32,13 @@
 namespace {
 
 constexpr char kHqKey = 'c';
-constexpr uint32_t kLink = 0xFFBBFFFF, kRed = 0xFFEE0000, kCaption = 0xFFCCFF99, kShort = 0xFF00EEEE;
+constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour,
+                   kShort = 0xFF00EEEE;
 constexpr int kIdHeader = 10000, kIdKind = 20000, kIdLoc = 40000, kIdName = 50000, kIdLeader = 60000,
               kIdSupport = 70000, kIdHhq = 80000, kIdSupportAll = 90000, kIdStrength = 100000;
 constexpr int kIdClearFilters = 10, kIdNation = 22;
 
 int gRowStep = 14;
-
-std::u16string Field(const char* text, size_t room) {
-    return EngWiden(std::string_view(text, strnlen(text, room)));
-}
 
 void Refresh() {
     EngRefreshWindow(kHqKey, true);
@@ -49,20 +47,6 @@ void Refresh() {
 const HqReportRow_s& RowAt(int row) {
     static const HqReportRow_s kEmpty{};
     return row >= 0 && row < kHqReportRows ? gHqReportRows[row] : kEmpty;
-}
-
-std::u16string NationText(int nation) {
-    const char16_t* code = ReportNationCode(nation);
-    return code != nullptr ? std::u16string(code) : EngFormat(u"%d", nation);
-}
-
-void Cell(int x, int y, const std::u16string& text, uint32_t colour = kLink) {
-    EngAddText(x, y, u"%s", text);
-    EngSetListTextColour(colour);
-}
-void Link(int id, EngElementClickFn fn, int x, int y, const std::u16string& text, uint32_t colour = kLink) {
-    EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(colour);
 }
 
 void DrawHeaders() {
@@ -119,7 +103,7 @@ void DrawFilters() {
     if (!soviet) {
         EngAddFixedText(120, h - 50, u"Nation");
         EngSetListTextColour(kCaption);
-        EngAddFixedTextButton(kIdNation, OnHqFilterButton, 120, h - 40, u"%s", NationText(f.nation));
+        EngAddFixedTextButton(kIdNation, OnHqFilterButton, 120, h - 40, u"%s", ReportNationText(f.nation));
         EngSetListTextColour(f.nation != 0 ? kRed : kLink);
         EngSetToolTip(kIdNation, u"Filter Nation");
     } else {
@@ -145,13 +129,13 @@ void LeaderCell(int row, int y) {
     if (u.leader <= 0) return;
     const Leader_s& l = LeaderAt(u.leader);
     const int id = kIdLeader + row;
-    Link(id, OnHqRowLeader, 655, y, EngFormat(u"%.16s", Field(l.name, sizeof l.name)));
+    ReportLinkCell(id, OnHqRowLeader, 655, y, EngFormat(u"%.16s", ReportField(l.name, sizeof l.name)));
     EngSetToolTip(
         id,
         u"%s~%s %s~ ~Political:  %d~Morale:   %d~Initiative:   %d~Admin:    %d~ ~Mech:   %d~Infantry: "
         u"%d~Air:    %d~Naval:  %d~ ~Victories:  %d~Defeats:  %d",
-        LeaderTitleText(u.leader), Field(l.fname, sizeof l.fname), Field(l.name, sizeof l.name), l.pol,
-        l.morale, l.initiative, l.admin, l.armor, l.land, l.air, l.naval, l.won, l.lost);
+        LeaderTitleText(u.leader), ReportField(l.fname, sizeof l.fname), ReportField(l.name, sizeof l.name),
+        l.pol, l.morale, l.initiative, l.admin, l.armor, l.land, l.air, l.naval, l.won, l.lost);
 }
 
 void RowCells(int row, int y) {
@@ -159,34 +143,34 @@ void RowCells(int row, int y) {
     const Unit_s& u = r.unit;
     const std::u16string& name =
         AbbreviateUnitName(gNameAbbreviator, 21, {u.name, " ", ObTypeAt(u.type).suffix});
-    Link(kIdName + row, OnHqRowName, 10, y,
-         EngFormat(u.x >= 1 && u.inSupply == 0 ? u"#%.21s" : u"%.21s", name));
-    Cell(140, y, NationText(u.nat));
+    ReportLinkCell(kIdName + row, OnHqRowName, 10, y,
+                   EngFormat(u.x >= 1 && u.inSupply == 0 ? u"#%.21s" : u"%.21s", name));
+    ReportCell(140, y, ReportNationText(u.nat));
     const bool reachable = u.x > 0 || (u.x == 0 && UnitAt(u.hhq).x > 0);
-    Link(kIdLoc + row, OnHqRowLocation, 170, y, EngFormat(u"%d,%d", u.x, u.y),
-         reachable ? kLink : 0xFFFFFFFFu);
-    Cell(217, y, HqKindName(r.kind));
+    ReportLinkCell(kIdLoc + row, OnHqRowLocation, 170, y, EngFormat(u"%d,%d", u.x, u.y),
+                   reachable ? kLink : 0xFFFFFFFFu);
+    ReportCell(217, y, HqKindName(r.kind));
     const std::u16string& hhq = AbbreviateUnitName(gNameAbbreviator, 21, {r.hhqName, " ", r.hhqSuffix});
-    Link(kIdHhq + r.unitId, OnHqRowHhq, 285, y, EngFormat(u"%.21s", hhq),
-         gHqFilters.hhqFilter != 0 ? kRed : kLink);
+    ReportLinkCell(kIdHhq + r.unitId, OnHqRowHhq, 285, y, EngFormat(u"%.21s", hhq),
+                   gHqFilters.hhqFilter != 0 ? kRed : kLink);
     const int64_t values[4] = {r.men, r.guns, r.afv, int64_t(r.planesA) + r.planesB + r.planesC};
     for (int k = 0; k < 4; ++k)
-        Link(kIdStrength + 10000 * k + r.unitId, OnHqRowStrength, 415 + 60 * k, y,
-             EngFormat(u"%d", values[k]));
+        ReportLinkCell(kIdStrength + 10000 * k + r.unitId, OnHqRowStrength, 415 + 60 * k, y,
+                       EngFormat(u"%d", values[k]));
     LeaderCell(row, y);
     if (u.hq == kHqConstruction)
-        Cell(755, y, u"-");
+        ReportCell(755, y, u"-");
     else
-        Link(kIdSupport + r.unitId, OnHqRowSupportLevel, 755, y,
-             u.combatSupport < 0 ? std::u16string(u"Lck") : EngFormat(u"%d", u.combatSupport));
-    Cell(805, y, EngFormat(u"%d", r.combatUnits));
-    Cell(835, y, EngFormat(u"%d", r.supportUnits));
+        ReportLinkCell(kIdSupport + r.unitId, OnHqRowSupportLevel, 755, y,
+                       u.combatSupport < 0 ? std::u16string(u"Lck") : EngFormat(u"%d", u.combatSupport));
+    ReportCell(805, y, EngFormat(u"%d", r.combatUnits));
+    ReportCell(835, y, EngFormat(u"%d", r.supportUnits));
     if (u.hq < kHqAirBase && r.kind != kHqKindAirCommand)
-        Cell(865, y, EngFormat(u"%d", r.cpMargin), r.cpMargin < 0 ? kShort : kLink);
+        ReportCell(865, y, EngFormat(u"%d", r.cpMargin), r.cpMargin < 0 ? kShort : kLink);
     else
-        Cell(865, y, u"-");
-    Cell(905, y, u.buildUp != 0 ? u"Yes" : u"No");
-    Cell(945, y, EngFormat(u"%d", u.frozen));
+        ReportCell(865, y, u"-");
+    ReportCell(905, y, u.buildUp != 0 ? u"Yes" : u"No");
+    ReportCell(945, y, EngFormat(u"%d", u.frozen));
 }
 
 void BackToMap() {

@@ -13,39 +13,24 @@
 #include "state/hooks/ui_hooks.h"
 #include "state/records/table_access.h"
 #include "tests/report/air_report_world.h"
+#include "tests/report/prompt_answers.h"
 
 namespace {
 
-int32_t gAirAnswer = 0;
-int gAirYes = 1;
-int gAirPrompts = 0;
-
-bool AirAnswerNumber(const char16_t*, int32_t* value) {
-    ++gAirPrompts;
-    *value = gAirAnswer;
-    return true;
-}
-int AirAnswerYes(bool, const char16_t*) {
-    return gAirYes;
-}
+int32_t& gAirAnswer = PromptAnswers_s::answer;
+int& gAirYes = PromptAnswers_s::yes;
+int& gAirPrompts = PromptAnswers_s::prompts;
 
 class AirGroupTab : public ::testing::Test {
   protected:
     AirReportWorld_s s;
-    UiPromptNumberHook savedNumber = nullptr;
-    UiYesNoHook savedYesNo = nullptr;
+    PromptAnswers_s answers;
     void SetUp() override {
         s.Build();
-        savedNumber = gPromptNumberHook;
-        savedYesNo = gYesNoHook;
-        gPromptNumberHook = AirAnswerNumber;
-        gYesNoHook = AirAnswerYes;
-        gAirYes = 1;
-        gAirPrompts = 0;
+        answers.Install();
     }
     void TearDown() override {
-        gPromptNumberHook = savedNumber;
-        gYesNoHook = savedYesNo;
+        answers.Restore();
         ResetAirGroupFilters();
     }
     static std::vector<uint8_t> GroupBytes() {
