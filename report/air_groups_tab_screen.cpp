@@ -201,7 +201,8 @@ void GroupCells(int i, int y) {
     ReportLinkCell(kIdLoc + i, OnAirGroupRowLocation, 290, y,
                    reserve ? std::u16string(u"reserve") : EngFormat(u"%d,%d", base.x, base.y));
     ReportLinkCell(kIdBase + i, OnAirGroupRowFilter, 340, y,
-                   reserve ? std::u16string(u"-") : AbbreviateUnitName(gNameAbbreviator, 12, {base.name}),
+                   reserve ? std::u16string(u"-")
+                           : EngFormat(u"%.12s", AbbreviateUnitName(gNameAbbreviator, 12, {base.name})),
                    f.base != 0 ? kRed : kLink);
     std::u16string command = u"Nat. Reserve";
     if (!reserve) {
