@@ -9,6 +9,7 @@
 #include "panels/screens/reinforcement_screen.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_points_screen.h"
+#include "report/air_groups_tab_screen.h"
 #include "report/report_frame.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
@@ -29,4 +30,5 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenReinforcements, BuildReinforcementScreen, PaintReinforcementScreen);
     InstallScreenCallbacks(kScreenLogViewer, BuildLogViewerScreen, PaintFramedPage);
     InstallCommandersReport();
+    gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
 }

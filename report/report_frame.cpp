@@ -6,6 +6,11 @@
 #include "engine/screens.h"
 #include "engine/shapes.h"
 #include "engine/windows.h"
+#include "report/air_group_report_list.h"
+#include "report/air_groups_tab_screen.h"
+#include "report/formation_inventory.h"
+#include "report/hq_list_tab_screen.h"
+#include "report/hq_report_list.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/units_tab_screen.h"
@@ -166,12 +171,15 @@ void ClearMapSelection() {
 void ResetAllReportFilters() {
     gReportLastTab = 0;
     ResetUnitReportFilters();
+    ResetAirGroupFilters();
+    ResetHqReportFilters();
 }
 
 void InstallCommandersReport() {
     InstallScreenCallbacks('Z', BuildReportUnitsScreen, PaintReportFrame);
-    InstallScreenCallbacks('c', BuildFrameOnlyTab<4>, PaintReportFrame);
-    InstallScreenCallbacks(']', BuildFrameOnlyTab<3>, PaintReportFrame);
+    InstallScreenCallbacks('c', BuildReportHqScreen, PaintReportFrame);
+    InstallScreenCallbacks('j', BuildFormationInventoryScreen, PaintFormationInventoryScreen);
+    InstallScreenCallbacks(']', BuildReportAirGroupsScreen, PaintReportFrame);
     InstallScreenCallbacks('\\', BuildFrameOnlyTab<2>, PaintReportFrame);
     InstallScreenCallbacks('[', BuildFrameOnlyTab<1>, PaintReportFrame);
     InstallScreenCallbacks('_', BuildFrameOnlyTab<6>, PaintReportFrame);

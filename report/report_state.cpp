@@ -1,6 +1,7 @@
 #include "report/report_state.h"
 
 #include <cstring>
+#include <iterator>
 
 int32_t gReportLastTab = 0;
 uint8_t gReportListDirty[kReportListFlags] = {};
@@ -27,4 +28,10 @@ int ActiveSortColumn(const uint8_t* state, int count) {
     for (int i = 0; i < count; ++i)
         if (state[i] == kSortAscending || state[i] == kSortDescending) return i;
     return -1;
+}
+
+const char16_t* ReportNationCode(int nation) {
+    static const char16_t* const kCodes[] = {u"ALL", u"GE", u"FI", u"IT", u"RU", u"HU", u"SL",
+                                             u"BG",  u"CZ", u"BE", u"NL", u"PL", u"SU"};
+    return nation >= 0 && nation < int(std::size(kCodes)) ? kCodes[nation] : nullptr;
 }

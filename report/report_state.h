@@ -7,11 +7,13 @@
 // 0 Units, 1 Battles, 2 Leaders, 3 Air Groups, 4 HQs, 5 Equipment, 6 Locations.
 extern int32_t gReportLastTab;
 
-// Rebuild flags: the units list reads flag 0, the HQ list 1 and 2; the
+// Rebuild flags: the units list reads flag 0, the HQ list 1 (its rows) and 2
+// (its command-point margins); the
 // others are set but read by no list.
 inline constexpr int kReportListFlags = 8;
 inline constexpr int kDirtyUnits = 0;
 inline constexpr int kDirtyHqs = 1;
+inline constexpr int kDirtyHqCommandPoints = 2;
 extern uint8_t gReportListDirty[kReportListFlags];
 void MarkAllReportListsDirty();
 
@@ -31,3 +33,7 @@ extern int32_t gReportRedrawKey;
 void CycleSortState(uint8_t* state, int count, int column, uint8_t* dirtyFlag);
 // The first column whose state is 1 or 2, or -1.
 int ActiveSortColumn(const uint8_t* state, int count);
+
+// The nation codes the report's tabs show ("ALL", "GE" .. "SU"); nullptr
+// for a code without one (the tabs show its number).
+const char16_t* ReportNationCode(int nation);

@@ -46,8 +46,6 @@ constexpr int kIdView = 100, kIdAbsolute = 104;
 constexpr int kIdMassMode = 80002, kIdMassMaxToe = 80003, kIdMassSupport = 80004;
 constexpr int kIdClearFilters = 10, kIdCaptionHq = 10100, kIdCaptionElement = 10101;
 
-const char16_t* const kNationCodes[] = {u"ALL", u"GE", u"FI", u"IT", u"RU", u"HU", u"SL",
-                                        u"BG",  u"CZ", u"BE", u"NL", u"PL", u"SU"};
 const char16_t* const kTypeAbbrev[26] = {
     u"All",  u"Arm",  u"Mech",   u"Mot", u"Inf",     u"Airb",  u"Cav",    u"Art",   u"AT",
     u"Crps", u"Army", u"ArmyGr", u"AA",  u"MtInf",   u"SPGun", u"Eng",    u"Const", u"Mort",
@@ -63,7 +61,7 @@ int gRowStep = 14;
 UnitReportRow_s gEmptyRow{};
 
 const char16_t* NationCode(int nat) {
-    return nat >= 0 && nat < int(std::size(kNationCodes)) ? kNationCodes[nat] : nullptr;
+    return ReportNationCode(nat);
 }
 
 const char16_t* TypeAbbreviation(int code) {
@@ -391,7 +389,7 @@ void DrawFilterPanel() {
                kThree[3][f.isStatic % 3]);
     if (!soviet) {
         FilterPair(120, false, u"Nation", 22, OnFilterButton<UnitFilter_e::Nation>, f.nation,
-                   kNationCodes[f.nation % 7]);
+                   ReportNationCode(f.nation % 7));
         EngSetToolTip(22, u"Filter Nation");
     } else {
         gUnitFilters.nation = 0;
@@ -690,6 +688,8 @@ void BuildReportUnitsScreen(int window) {
         gReportListDirty[kDirtyUnits] = 0;
     }
     gReportRedrawKey = kUnitsKey;
+    // The yes/no box hides and reopens the screen in front.
+    gActiveScreenId = kUnitsKey;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;

@@ -28,66 +28,19 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "tests/support/sample_game_view.h"
+#include "tests/report/report_view.h"
 #include "tools/tool_commands.h"
 
 namespace {
 
-class CommandersReportView : public SampleGameView_c {
+class CommandersReportView : public ReportView_c {
   protected:
-    static std::string& Played() {
-        static std::string path;
-        return path;
-    }
-    static void SetUpTestSuite() {
-        WriteSampleSuite(false);
-        const std::string start = Data().File("report_start.sav"), played = Data().File("report_played.sav");
-        ASSERT_EQ(ToolMain({"orvane-tool", "newgame", "--data", Data().Path(), "border41", start, "--seed",
-                            "7", "--ai", "both"}),
-                  0);
-        ASSERT_EQ(ToolMain({"orvane-tool", "play", "--data", Data().Path(), start, "--turns", "1", "--seed",
-                            "7", "--out", played}),
-                  0);
-        Played() = played;
-    }
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
-        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
-        ASSERT_FALSE(Played().empty());
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
-        SetComputerSides(ComputerSides_e::None);
-    }
-    void RunStage(const std::string& text) { SampleGameView_c::RunStage(text, "40"); }
-    // The pointer leaves the clicked text before the shot: a text under it
-    // shows in the hover colour.
-    static std::string Click(int x, int y, const std::string& shot) {
-        return PointAndClick(x + gUiLayoutOffsetX, y + gUiLayoutOffsetY) + "wait 8\n" +
-               ScriptStep("move", 600 + gUiLayoutOffsetX, 103 + gUiLayoutOffsetY) + "wait 3\nshot " + shot +
-               "\n";
-    }
-    static int RowStep() {
-        EngSelectFont(2, true);
-        return EngTextHeight(nullptr, -1) + 1;
-    }
     // The rows shown, in order: the k-th stands at y 125 + (k + 1) * step.
     static std::vector<int> ShownRows() {
         std::vector<int> rows;
         for (int row = 0; row < gUnitCount; ++row)
             if (UnitRowPassesFilters(row)) rows.push_back(row);
         return rows;
-    }
-    static int RowY(int k) { return 125 + (k + 1) * RowStep() + RowStep() / 2; }
-    // Red (0xFFEE0000) pixels of a shot inside a box of the layout area.
-    static int RedPixels(const std::string& shot, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const uint32_t p = LayoutPixel(shot, x, y);
-                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                n += r > 150 && g < 90 && b < 90;
-            }
-        return n;
     }
 };
 

@@ -11,42 +11,27 @@
 #include "state/game/new_game.h"
 #include "state/hooks/report_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "tests/report/prompt_answers.h"
 #include "tests/report/report_world.h"
 #include "turn/flow/turn_flow.h"
 
 namespace {
 
-int32_t gAnswer = 0;
-bool gCancel = false;
-int gYes = 1;
-int gPrompts = 0;
-
-bool AnswerNumber(const char16_t*, int32_t* value) {
-    ++gPrompts;
-    *value = gAnswer;
-    return !gCancel;
-}
-int AnswerYes(bool, const char16_t*) {
-    return gYes;
-}
+int32_t& gAnswer = PromptAnswers_s::answer;
+bool& gCancel = PromptAnswers_s::cancel;
+int& gYes = PromptAnswers_s::yes;
+int& gPrompts = PromptAnswers_s::prompts;
 
 class UnitCommands : public ::testing::Test {
   protected:
     ReportWorld_s s;
-    UiPromptNumberHook savedNumber = nullptr;
-    UiYesNoHook savedYesNo = nullptr;
+    PromptAnswers_s answers;
     void SetUp() override {
         s.Build();
-        savedNumber = gPromptNumberHook;
-        savedYesNo = gYesNoHook;
-        gPromptNumberHook = AnswerNumber;
-        gYesNoHook = AnswerYes;
-        gCancel = false;
-        gYes = 1;
+        answers.Install();
     }
     void TearDown() override {
-        gPromptNumberHook = savedNumber;
-        gYesNoHook = savedYesNo;
+        answers.Restore();
         ResetUnitReportFilters();
     }
     static uint8_t& Status(int unit) { return gGameState.unitStatus[unit]; }

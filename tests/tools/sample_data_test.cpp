@@ -223,6 +223,12 @@ Census_s CheckScenarioInvariants() {
             EXPECT_EQ(planesOf[g], 0) << "group " << g << " draws its planes on the way";
             continue;
         }
+        if (a.base == 0) {
+            // The national reserve, or on the way there: no base, its planes with it.
+            EXPECT_TRUE(a.delay == 1 || a.delay == 2) << "group " << g;
+            EXPECT_EQ(a.total, planesOf[g]) << g;
+            continue;
+        }
         EXPECT_EQ(5, gUnits[a.base].hq) << "group " << g;
         EXPECT_EQ(a.player, gUnits[a.base].player) << g;
         EXPECT_EQ(a.total, planesOf[g]) << g;

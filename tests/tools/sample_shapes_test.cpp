@@ -2,6 +2,7 @@
 // against the shapes and scales the rules read: a table of field, rule and
 // expected range, so the data cannot drift back to values the rules ignore.
 #include "tools/sample_data.h"
+#include "tools/sample_air_report.h"
 #include "tools/sample_info.h"
 
 #include <gtest/gtest.h>
@@ -1239,6 +1240,61 @@ TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
                                      unrefittable(u);
                           }) > 0;
              return sides;
+         }},
+    };
+    ExpectShapes(shapes);
+}
+
+TEST(SampleShapes, AirGroupsTabFindsReserveArrivingFrozenAndTwoAxisNations) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    const auto countGroups = [](auto pred) {
+        int64_t n = 0;
+        for (int g = 1; g < kMaxAirGroups; ++g)
+            if (gAirGroups[g].airType > 0 && pred(gAirGroups[g])) ++n;
+        return n;
+    };
+    const auto atFrozenBase = [](const AirGroup_s& a) {
+        return a.delay == 0 && a.base > 0 && gUnits[a.base].hq == kHqAirBase && gUnits[a.base].frozen > 0;
+    };
+    const std::vector<Shape_s> shapes = {
+        {"AirGroup_s::delay", "an Axis group in the national reserve", 1, 1,
+         [&] {
+             return countGroups(
+                 [](const AirGroup_s& a) { return a.player == 1 && a.delay == 1 && a.base == 0; });
+         }},
+        {"AirGroup_s::delay", "a Soviet group in the national reserve", 1, 1,
+         [&] {
+             return countGroups(
+                 [](const AirGroup_s& a) { return a.player == 2 && a.delay == 1 && a.base == 0; });
+         }},
+        {"AirGroup_s::delay", "a Soviet group on its way to the reserve", 1, 1,
+         [&] {
+             return countGroups(
+                 [](const AirGroup_s& a) { return a.player == 2 && a.delay == 2 && a.base == 0; });
+         }},
+        {"AirGroup_s::nat", "a Hungarian squadron of its own fighter", 1, 1,
+         [&] {
+             return countGroups([](const AirGroup_s& a) {
+                 return a.nat == kNationHungary && gAircraft[a.airType].nat == kNationHungary &&
+                        a.delay == 0 && std::strcmp(a.name, kSampleHungarianGroup) == 0;
+             });
+         }},
+        {"Aircraft_s::type", "aircraft classes flown by Axis groups at bases", 3, INT32_MAX,
+         [] {
+             std::set<int> classes;
+             for (int g = 1; g < kMaxAirGroups; ++g)
+                 if (gAirGroups[g].player == 1 && gAirGroups[g].delay == 0 && gAirGroups[g].airType > 0)
+                     classes.insert(gAircraft[gAirGroups[g].airType].type);
+             return int64_t(classes.size());
+         }},
+        {"Unit_s::frozen", "Axis groups at a frozen air base", 1, INT32_MAX,
+         [&] { return countGroups([&](const AirGroup_s& a) { return a.player == 1 && atFrozenBase(a); }); }},
+        {"Unit_s::frozen", "the frozen air base's turns", kSampleFrozenAirBaseTurns,
+         kSampleFrozenAirBaseTurns,
+         [] {
+             for (int id = 1; id < gUnitCount; ++id)
+                 if (gUnits[id].hq == kHqAirBase && gUnits[id].frozen > 0) return int64_t(gUnits[id].frozen);
+             return int64_t(0);
          }},
     };
     ExpectShapes(shapes);

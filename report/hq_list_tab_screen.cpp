@@ -1,0 +1,334 @@
+#include "report/hq_list_tab_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/fonts.h"
+#include "engine/screen_api.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/text_conv.h"
+#include "engine/windows.h"
+#include "forces/leaders/rank_titles.h"
+#include "report/formation_inventory.h"
+#include "report/hq_report_list.h"
+#include "report/report_cells.h"
+#include "report/report_frame.h"
+#include "report/report_state.h"
+#include "report/unit_filters.h"
+#include "report/unit_report_list.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/names/name_abbreviator.h"
+#include "shell/screen_registry.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/table_access.h"
+
+namespace {
+
+constexpr char kHqKey = 'c';
+constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour,
+                   kShort = 0xFF00EEEE;
+constexpr int kIdHeader = 10000, kIdKind = 20000, kIdLoc = 40000, kIdName = 50000, kIdLeader = 60000,
+              kIdSupport = 70000, kIdHhq = 80000, kIdSupportAll = 90000, kIdStrength = 100000;
+constexpr int kIdClearFilters = 10, kIdNation = 22;
+
+int gRowStep = 14;
+
+void Refresh() {
+    EngRefreshWindow(kHqKey, true);
+}
+
+const HqReportRow_s& RowAt(int row) {
+    static const HqReportRow_s kEmpty{};
+    return row >= 0 && row < kHqReportRows ? gHqReportRows[row] : kEmpty;
+}
+
+void DrawHeaders() {
+    struct Header_s {
+        int column, x;
+        const char16_t* label;
+        const char16_t* tip;
+    };
+    static const Header_s kHeaders[] = {
+        {0, 20, u"HQ Name", u"Name of HQ unit"},
+        {1, 140, u"Nat", u"Nationality of HQ unit"},
+        {2, 170, u"Loc", u"Location of HQ unit"},
+        {3, 217, u"Type", u"Type of HQ unit"},
+        {4, 285, u"HHQ", u"HQ of HQ unit"},
+        {6, 415, u"Men", u"Total Men"},
+        {7, 475, u"Guns", u"Total Guns"},
+        {8, 535, u"AFV", u"Total AFV"},
+        {9, 595, u"Aircraft", u"Total Aircraft"},
+        {5, 655, u"Leader", u"Leader of HQ unit"},
+        {10, 755, u"SupL", u"Support level"},
+        {11, 805, u"CU", u"Combat units attached to HQ"},
+        {12, 835, u"SU", u"Support units attached to HQ"},
+        {13, 865, u"CP", u"Difference between command points and command capacity of HQ"},
+        {14, 905, u"BldUp", u"Supply BuildUp used"},
+        {15, 945, u"Frzn", u"Frozen HQ unit (turns)"},
+    };
+    EngSelectFont(8, true);
+    for (const Header_s& h : kHeaders) {
+        const int id = kIdHeader + h.column;
+        EngAddFixedTextButton(id, OnHqHeader, h.x, 115, u"%s", h.label);
+        EngSetListTextColour(gHqSortState[h.column] != 0 ? kRed : kLink);
+        EngSetToolTip(id, u"%s", h.tip);
+    }
+}
+
+void OnClearAll(int) {
+    ResetHqReportFilters();
+    Refresh();
+}
+
+void DrawFilters() {
+    const HqReportFilters_s& f = gHqFilters;
+    const int h = gUiLayoutHeight;
+    EngSelectFont(2, true);
+    const char16_t* title = u"HQ DISPLAY FILTERS";
+    EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
+    EngSetListTextColour(kCaption);
+    EngAddFixedTextButton(kIdClearFilters, OnClearAll, 550, h - 70, u"< Clear All Filters >");
+    EngSetListTextColour(kLink);
+    EngSelectFont(6, true);
+    EngAddFixedText(217, h - 50, u"HQ   Type   Filters");
+    EngSetListTextColour(kCaption);
+    const bool soviet = gGameState.playerSide == kSideSoviet;
+    if (!soviet) {
+        EngAddFixedText(120, h - 50, u"Nation");
+        EngSetListTextColour(kCaption);
+        EngAddFixedTextButton(kIdNation, OnHqFilterButton, 120, h - 40, u"%s", ReportNationText(f.nation));
+        EngSetListTextColour(f.nation != 0 ? kRed : kLink);
+        EngSetToolTip(kIdNation, u"Filter Nation");
+    } else {
+        gHqFilters.nation = 0;
+    }
+    struct Kind_s {
+        int kind, x;
+        const char16_t* label;
+    };
+    const Kind_s kinds[] = {{0, 217, u"ALL"},   {1, 252, u"HiCom"}, {2, 302, soviet ? u"Front" : u"ArmyGrp"},
+                            {3, 367, u"Army"},  {4, 417, u"Corps"}, {6, 467, u"Constr"},
+                            {7, 527, u"AirCom"}};
+    for (const Kind_s& k : kinds) {
+        EngAddFixedTextButton(kIdKind + k.kind, OnHqFilterButton, k.x, h - 40, u"%s", k.label);
+        EngSetListTextColour(f.kindFlags[k.kind] != 0 ? kRed : kLink);
+    }
+    EngAddFixedTextButton(kIdKind + kHqKindNone, OnHqFilterButton, 217, h - 30, u"None");
+    EngSetListTextColour(f.kindFlags[kHqKindNone] != 0 ? kRed : kLink);
+}
+
+void LeaderCell(int row, int y) {
+    const Unit_s& u = gHqReportRows[row].unit;
+    if (u.leader <= 0) return;
+    const Leader_s& l = LeaderAt(u.leader);
+    const int id = kIdLeader + row;
+    ReportLinkCell(id, OnHqRowLeader, 655, y, EngFormat(u"%.16s", ReportField(l.name, sizeof l.name)));
+    EngSetToolTip(
+        id,
+        u"%s~%s %s~ ~Political:  %d~Morale:   %d~Initiative:   %d~Admin:    %d~ ~Mech:   %d~Infantry: "
+        u"%d~Air:    %d~Naval:  %d~ ~Victories:  %d~Defeats:  %d",
+        LeaderTitleText(u.leader), ReportField(l.fname, sizeof l.fname), ReportField(l.name, sizeof l.name),
+        l.pol, l.morale, l.initiative, l.admin, l.armor, l.land, l.air, l.naval, l.won, l.lost);
+}
+
+void RowCells(int row, int y) {
+    const HqReportRow_s& r = gHqReportRows[row];
+    const Unit_s& u = r.unit;
+    const std::u16string& name =
+        AbbreviateUnitName(gNameAbbreviator, 21, {u.name, " ", ObTypeAt(u.type).suffix});
+    ReportLinkCell(kIdName + row, OnHqRowName, 10, y,
+                   EngFormat(u.x >= 1 && u.inSupply == 0 ? u"#%.21s" : u"%.21s", name));
+    ReportCell(140, y, ReportNationText(u.nat));
+    const bool reachable = u.x > 0 || (u.x == 0 && UnitAt(u.hhq).x > 0);
+    ReportLinkCell(kIdLoc + row, OnHqRowLocation, 170, y, EngFormat(u"%d,%d", u.x, u.y),
+                   reachable ? kLink : 0xFFFFFFFFu);
+    ReportCell(217, y, HqKindName(r.kind));
+    const std::u16string& hhq = AbbreviateUnitName(gNameAbbreviator, 21, {r.hhqName, " ", r.hhqSuffix});
+    ReportLinkCell(kIdHhq + r.unitId, OnHqRowHhq, 285, y, EngFormat(u"%.21s", hhq),
+                   gHqFilters.hhqFilter != 0 ? kRed : kLink);
+    const int64_t values[4] = {r.men, r.guns, r.afv, int64_t(r.planesA) + r.planesB + r.planesC};
+    for (int k = 0; k < 4; ++k)
+        ReportLinkCell(kIdStrength + 10000 * k + r.unitId, OnHqRowStrength, 415 + 60 * k, y,
+                       EngFormat(u"%d", values[k]));
+    LeaderCell(row, y);
+    if (u.hq == kHqConstruction)
+        ReportCell(755, y, u"-");
+    else
+        ReportLinkCell(kIdSupport + r.unitId, OnHqRowSupportLevel, 755, y,
+                       u.combatSupport < 0 ? std::u16string(u"Lck") : EngFormat(u"%d", u.combatSupport));
+    ReportCell(805, y, EngFormat(u"%d", r.combatUnits));
+    ReportCell(835, y, EngFormat(u"%d", r.supportUnits));
+    if (u.hq < kHqAirBase && r.kind != kHqKindAirCommand)
+        ReportCell(865, y, EngFormat(u"%d", r.cpMargin), r.cpMargin < 0 ? kShort : kLink);
+    else
+        ReportCell(865, y, u"-");
+    ReportCell(905, y, u.buildUp != 0 ? u"Yes" : u"No");
+    ReportCell(945, y, EngFormat(u"%d", u.frozen));
+}
+
+void BackToMap() {
+    EngGuiCloseScreen(&gGuiData, 'Z');
+    EngGuiCloseScreen(&gGuiData, kHqKey);
+    gUiInfoScreenUp = 0;
+    EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+}
+
+void SelectStackOf(int unit) {
+    const Unit_s& u = UnitAt(unit);
+    gUiSelectedUnit = unit;
+    gUiSelHexX = u.x;
+    gUiSelHexY = u.y;
+    gGameState.selection = UnitList_s{};
+    ListUnitsInHex(u.x, u.y, 1, &gGameState.selection);
+    CenterMapOnHex(u.x, u.y);
+}
+
+} // namespace
+
+void BuildReportHqScreen(int window) {
+    if (gReportListDirty[kDirtyHqs] != 0) {
+        BuildHqReportList();
+        gReportListDirty[kDirtyHqs] = 0;
+    }
+    gReportRedrawKey = kHqKey;
+    gActiveScreenId = kHqKey;
+    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
+    EngSelectFont(2, true);
+    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    DrawReportHead(4);
+    EngSelectFont(6, true);
+    EngAddFixedText(750, 70, u"_____Functions_____");
+    EngAddFixedTextButton(kIdSupportAll, OnHqSupportLevelAll, 750, 90, u"Support Level");
+    EngSetListTextColour(kLink);
+    DrawHeaders();
+    DrawFilters();
+
+    EngSelectFont(6, true);
+    int count = 0;
+    int byKind[8] = {};
+    const int rows = std::clamp<int>(gUnitCount, 0, kHqReportRows);
+    for (int row = 0; row < rows; ++row) {
+        if (!IsHqRowListed(row)) continue;
+        ++count;
+        RowCells(row, 125 + count * gRowStep);
+        ++byKind[gHqReportRows[row].kind & 7];
+    }
+    EngSelectFont(1, true);
+    EngAddFixedText(20, 75, u"%d HQs Selected", count);
+    if (count > 0) {
+        EngSelectFont(2, true);
+        EngAddFixedText(
+            250, 80,
+            gGameState.playerSide == kSideSoviet
+                ? u"High Com: %d, Front/MD: %d, Armies: %d, Corps: %d, Constr: %d, Air Com: %d"
+                : u"High Com: %d, Army Groups: %d, Armies: %d, Corps: %d, Constr: %d, Air Com: %d",
+            byKind[1], byKind[2], byKind[3], byKind[4], byKind[6], byKind[7]);
+    }
+    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gRowStep, 1015, gUiLayoutHeight - 85, 0);
+}
+
+void OnHqHeader(int id) {
+    CycleHqSortState(id - kIdHeader);
+    Refresh();
+}
+
+void OnHqFilterButton(int id) {
+    if (id == kIdNation)
+        CycleHqNationFilter();
+    else if (id >= kIdKind && id <= kIdKind + kHqKindNone)
+        ToggleHqKindFilter(id - kIdKind);
+    Refresh();
+}
+
+void OnHqRowHhq(int id) {
+    ToggleHqHhqFilter(id - kIdHhq);
+    Refresh();
+}
+
+void OnHqRowName(int id) {
+    const int hq = RowAt(id - kIdName).unitId;
+    ClearUnitSortState();
+    ResetUnitReportFilters();
+    gUnitFilters.hqUnit = hq;
+    gReportListDirty[kDirtyUnits] = 1;
+    EngGuiCloseScreen(&gGuiData, kHqKey);
+    gReportLastTab = 0;
+    OpenScreenCentred('Z');
+}
+
+void OnHqRowLocation(int id) {
+    const HqReportRow_s& r = RowAt(id - kIdLoc);
+    const Unit_s& u = UnitAt(r.unitId);
+    ClearMapSelection();
+    gUiInfoScreenUp = 0;
+    if (u.x > 0)
+        SelectStackOf(r.unitId);
+    else if (u.x == 0 && UnitAt(u.hhq).x > 0)
+        SelectStackOf(u.hhq);
+    else
+        return;
+    BackToMap();
+}
+
+void OnHqRowLeader(int id) {
+    const int hq = RowAt(id - kIdLeader).unitId;
+    gUiSelectedUnit = hq;
+    gUiLeaderOpen = 1;
+    gUiInfoScreenUp = 0;
+    SelectStackOf(hq);
+    BackToMap();
+}
+
+void OnHqRowSupportLevel(int id) {
+    const int unit = id - kIdSupport;
+    const Unit_s& u = UnitAt(unit);
+    const std::string full = std::string(u.name, strnlen(u.name, 40)) + " " +
+                             std::string(ObTypeAt(u.type).suffix, strnlen(ObTypeAt(u.type).suffix, 40));
+    const int32_t answer = PromptNumber(u"Enter new support level -1..9 for '%s'", EngWiden(full));
+    SetHqSupportLevel(unit, gInputCancelled ? -2 : answer);
+    Refresh();
+}
+
+void OnHqSupportLevelAll(int) {
+    const int32_t answer = PromptNumber(u"Enter new support level -1..9 for selected HQ units");
+    SetListedHqsSupportLevelTo(gInputCancelled ? -2 : answer);
+    Refresh();
+}
+
+void OnHqRowStrength(int id) {
+    const int offset = id - kIdStrength;
+    if (offset < 0) return;
+    const int category = std::clamp(offset / 10000, 0, 3);
+    const int hq = offset % 10000;
+    if (!IsUnitId(hq)) return;
+    OpenHqInventory(hq, category);
+}
+
+void OpenHqInventory(int hq, int category) {
+    ClearUnitSortState();
+    gReportListDirty[kDirtyUnits] = 1;
+    gUnitFilters.hqUnit = 0;
+    BuildUnitReportList();
+    gReportListDirty[kDirtyUnits] = 0;
+    gUnitFilters.hqUnit = hq;
+    const TreeTotals_s t = GetHqCommandTotals(hq, true);
+    UnitReportRow_s& row = gUnitReportRows[hq];
+    row.treeMen = t.men;
+    row.treeGuns = t.guns;
+    row.treeAfvs = t.afvs;
+    row.treePlanesA = t.planesA;
+    row.treePlanesB = t.planesB;
+    row.treePlanesC = t.planesC;
+    ResetInventoryState(category);
+    gReturnScreenId = kHqKey;
+    EngGuiCloseScreen(&gGuiData, kHqKey);
+    OpenScreenCentred('j');
+}

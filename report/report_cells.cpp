@@ -1,0 +1,30 @@
+#include "report/report_cells.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "engine/format.h"
+#include "engine/text_conv.h"
+#include "report/report_state.h"
+
+std::u16string ReportField(const char* text, size_t room) {
+    return EngWiden(std::string_view(text, strnlen(text, room)));
+}
+
+std::u16string ReportCodeText(const char16_t* text, int code) {
+    return text != nullptr ? std::u16string(text) : EngFormat(u"%d", code);
+}
+
+std::u16string ReportNationText(int nation) {
+    return ReportCodeText(ReportNationCode(nation), nation);
+}
+
+void ReportCell(int x, int y, const std::u16string& text, uint32_t colour) {
+    EngAddText(x, y, u"%s", text);
+    EngSetListTextColour(colour);
+}
+
+void ReportLinkCell(int id, EngElementClickFn fn, int x, int y, const std::u16string& text, uint32_t colour) {
+    EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
+    EngSetListTextColour(colour);
+}
