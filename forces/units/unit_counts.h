@@ -28,14 +28,3 @@ int AircraftKindOfClass(int aircraftClass);
 // Ready, reserve and damaged planes of the unit's side's air groups based at
 // the unit that have arrived, whose aircraft are of the kind.
 int CountUnitAirGroupPlanes(int unitId, int kind);
-
-// The nation's High Command HQ by its fixed name ("O.K.H." for Germany and
-// for Slovakia when it has none of its own, "STAVKA" for the Soviet Union,
-// and the allies' own); else the first High Command (level 1) HQ on the map
-// of the nation, else of the nation's side; 0 when there is none.
-int FindHighCommandHq(int nation);
-// The same search with one unit left out (a unit leaving play is never
-// chosen): 0 when nothing else is found.
-int FindHighCommandHqExcept(int nation, int excludedUnit);
-// The fixed name of a nation's High Command; null for a nation without one.
-const char* HighCommandName(int nation);
