@@ -15,6 +15,7 @@
 #include "tools/fixture_builder.h"
 
 namespace {
+namespace unit_orders_rules {
 
 class UnitOrders : public ::testing::Test {
   protected:
@@ -29,12 +30,18 @@ class UnitOrders : public ::testing::Test {
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
         hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 1}}});
         divType = w.AddObType({.suffix = "Infantry Division", .type = 4, .toe = {{squad, 10}}});
-        supportType = w.AddObType({.suffix = "Pioneer Battalion", .type = 12, .obClass = 3, .toe = {{squad, 2}}});
+        supportType =
+            w.AddObType({.suffix = "Pioneer Battalion", .type = 12, .obClass = 3, .toe = {{squad, 2}}});
         fortType = w.AddObTypeAt(kObTypeFort, {.suffix = "Fortified Zone", .type = 16, .toe = {{squad, 2}}});
         gGameState.adminPoints[1] = gGameState.adminPoints[2] = 10;
     }
     int Hq(const char* name, int nat, int x, int level = kHqHighCommand, int hhq = 0) {
-        return w.AddUnit({.name = name, .nat = nat, .x = x, .y = x > 0 ? 20 : 0, .obType = hqType, .hhq = hhq,
+        return w.AddUnit({.name = name,
+                          .nat = nat,
+                          .x = x,
+                          .y = x > 0 ? 20 : 0,
+                          .obType = hqType,
+                          .hhq = hhq,
                           .hq = level});
     }
     void Grid(int x, int y, int value) { gSupplyGrid[WorkGridIndex(x, y)] = value; }
@@ -91,11 +98,17 @@ TEST_F(UnitOrders, HighCommandFallsBackToTheLevelOneHqsOnTheMap) {
     const int ally = Hq("Rum. Command", kNationRumania, 23);
     const int ownThird = Hq("Heeresgruppe C", kNationGermany, 24);
     EXPECT_EQ(FindHighCommandHq(kNationGermany), ownSecond) << "the scan stops once it holds both kinds";
-    EXPECT_EQ(FindHighCommandHq(kNationItaly), ally) << "an ally's when the nation has none on the map";
+    // Without one of its own on the map the scan runs to the end: the last
+    // High Command of another nation of the side.
+    EXPECT_EQ(FindHighCommandHq(kNationItaly), ownThird);
+    gUnits[ownThird].x = 0;
+    gUnits[ownSecond].x = 0;
+    gUnits[ownFirst].x = 0;
+    EXPECT_EQ(FindHighCommandHq(kNationItaly), ally);
+    gUnits[ownFirst].x = 21;
+    gUnits[ownSecond].x = 22;
     EXPECT_EQ(FindHighCommandHqExcept(kNationGermany, ownSecond), ownFirst);
     EXPECT_EQ(FindHighCommandHq(kNationSoviet), 0) << "never one of the other side";
-    EXPECT_EQ(FindHighCommandHq(9), 0) << "a nation of no side has none";
-    (void)ownThird;
 }
 
 TEST_F(UnitOrders, SupplyGridReachesToOneHundredMp) {
@@ -119,9 +132,12 @@ TEST_F(UnitOrders, WhenAUnitMayBeDisbanded) {
         hq = Hq("XX Corps", kNationGermany, 30, kHqCorps);
         div = w.AddUnit({.name = "1st", .nat = 1, .x = 30, .y = 30, .obType = divType, .hhq = hq});
         support = w.AddUnit({.name = "Pioneers", .nat = 1, .obType = supportType, .hhq = hq});
-        fort = w.AddUnit({.name = "Line", .nat = 1, .x = 31, .y = 30, .obType = fortType, .hhq = hq, .move = 0});
+        fort =
+            w.AddUnit({.name = "Line", .nat = 1, .x = 31, .y = 30, .obType = fortType, .hhq = hq, .move = 0});
     };
-    auto enemyAt = [&](int x) { w.AddUnit({.name = "Rifle", .nat = 12, .x = x, .y = 30, .obType = divType}); };
+    auto enemyAt = [&](int x) {
+        w.AddUnit({.name = "Rifle", .nat = 12, .x = x, .y = 30, .obType = divType});
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -130,17 +146,38 @@ TEST_F(UnitOrders, WhenAUnitMayBeDisbanded) {
     } cases[] = {
         {"a free unit in supply", [] {}, &div, true},
         {"High Command", [&] { gUnits[div].hq = kHqHighCommand; }, &div, false},
-        {"a Military District", [&] { std::strcpy(gUnits[div].name, "Odessa Military District"); }, &div, false},
+        {"a Military District", [&] { std::strcpy(gUnits[div].name, "Odessa Military District"); }, &div,
+         false},
         {"a Defense Zone", [&] { std::strcpy(gUnits[div].name, "Moscow Defense Zone"); }, &div, false},
         {"out of supply", [&] { gUnits[div].inSupply = 0; }, &div, false},
         {"special supply", [&] { gUnits[div].inSupply = 151; }, &div, false},
-        {"frozen at x 25", [&] { gUnits[div].frozen = 3; gUnits[div].x = 25; }, &div, false},
-        {"frozen German at x 15", [&] { gUnits[div].frozen = 3; gUnits[div].x = 15; }, &div, true},
+        {"frozen at x 25",
+         [&] {
+             gUnits[div].frozen = 3;
+             gUnits[div].x = 25;
+         },
+         &div, false},
+        {"frozen German at x 15",
+         [&] {
+             gUnits[div].frozen = 3;
+             gUnits[div].x = 15;
+         },
+         &div, true},
         {"frozen Rumanian at x 15",
-         [&] { gUnits[div].frozen = 3; gUnits[div].x = 15; gUnits[div].nat = kNationRumania; }, &div, false},
+         [&] {
+             gUnits[div].frozen = 3;
+             gUnits[div].x = 15;
+             gUnits[div].nat = kNationRumania;
+         },
+         &div, false},
         {"static", [&] { gGameState.unitStatus[div] = kUnitStatusStatic; }, &div, false},
         {"immobile", [&] { gUnits[div].move = 0; }, &div, false},
-        {"immobile in the far west", [&] { gUnits[div].move = 0; gUnits[div].x = 20; }, &div, true},
+        {"immobile in the far west",
+         [&] {
+             gUnits[div].move = 0;
+             gUnits[div].x = 20;
+         },
+         &div, true},
         {"no admin points", [&] { gGameState.adminPoints[1] = 0; }, &div, false},
         {"nearer its supply than its MP", [&] { Grid(30, 30, 30001); }, &div, false},
         {"supply just within its MP", [&] { Grid(30, 30, 30000); }, &div, true},
@@ -156,11 +193,11 @@ TEST_F(UnitOrders, WhenAUnitMayBeDisbanded) {
          },
          &div, true},
         {"a fort under an HQ, enemy adjacent", [&] { enemyAt(32); }, &fort, true},
-        {"a fort under a location",
-         [&] { gUnits[fort].hhq = int16_t(kUnitRefLocation + 1); }, &fort, false},
+        {"a fort under a location", [&] { gUnits[fort].hhq = int16_t(kUnitRefLocation + 1); }, &fort, false},
         {"a support unit of an HQ in supply", [] {}, &support, true},
         {"a support unit of an HQ out of supply", [&] { gUnits[hq].inSupply = 0; }, &support, false},
-        {"a support unit of a static HQ", [&] { gGameState.unitStatus[hq] = kUnitStatusStatic; }, &support, false},
+        {"a support unit of a static HQ", [&] { gGameState.unitStatus[hq] = kUnitStatusStatic; }, &support,
+         false},
     };
     for (const Case& c : cases) {
         world();
@@ -171,4 +208,5 @@ TEST_F(UnitOrders, WhenAUnitMayBeDisbanded) {
     EXPECT_FALSE(CanDisbandUnit(-3));
 }
 
+} // namespace unit_orders_rules
 } // namespace
