@@ -45,6 +45,7 @@ class UnitCommandsTest : public ::testing::Test {
     FixtureWorld_c w;
     UiPromptNumberHook savedNumber = nullptr;
     UiYesNoHook savedYesNo = nullptr;
+    UiDisplayHook savedDisplay = nullptr;
     int squad = 0, hqType = 0, divType = 0, supportType = 0, airBaseType = 0;
 
     void SetUp() override {
@@ -63,6 +64,10 @@ class UnitCommandsTest : public ::testing::Test {
         savedYesNo = gYesNoHook;
         gPromptNumberHook = Answer;
         gYesNoHook = AnswerYes;
+        // Messages show without waiting for a key (a started program of an
+        // earlier test would leave its display hook).
+        savedDisplay = gDisplayHook;
+        gDisplayHook = [](UiDisplay_e, int) {};
         gAnswers.clear();
         gYes = 1;
         ClearMapPanelFlags();
@@ -71,6 +76,7 @@ class UnitCommandsTest : public ::testing::Test {
     void TearDown() override {
         gPromptNumberHook = savedNumber;
         gYesNoHook = savedYesNo;
+        gDisplayHook = savedDisplay;
         gMapPanelBuilders = MapPanelBuilders_s{};
         gUiEditorSession = 0;
         ClearMapPanelFlags();
