@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsUnitId(int unitId) { return unitId >= 1 && unitId < kMaxUnits; }
+bool IsUnitId(int unitId) {
+    return unitId >= 1 && unitId < kMaxUnits;
+}
 
 // Which attached units a sum adds: those that have arrived (guns and
 // armour), or those in play (men).
@@ -74,16 +76,22 @@ int AircraftKindOfClass(int aircraftClass) {
     case kAircraftFighterBomber:
     case kAircraftNightFighter:
     case kAircraftJetFighter:
-    case kAircraftFloatFighter: return kPlaneKindFighters;
+    case kAircraftFloatFighter:
+        return kPlaneKindFighters;
     case kAircraftTacticalBomber:
     case kAircraftLevelBomber:
-    case kAircraftTorpedoBomber: return kPlaneKindBombers;
+    case kAircraftTorpedoBomber:
+        return kPlaneKindBombers;
     case kAircraftRecon:
     case kAircraftPatrol:
-    case kAircraftFloatPlane: return kPlaneKindRecon;
-    case kAircraftTransport: return kPlaneKindTransports;
-    case kAircraftEw: return kPlaneKindEw;
-    default: return -1;
+    case kAircraftFloatPlane:
+        return kPlaneKindRecon;
+    case kAircraftTransport:
+        return kPlaneKindTransports;
+    case kAircraftEw:
+        return kPlaneKindEw;
+    default:
+        return -1;
     }
 }
 

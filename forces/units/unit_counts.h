@@ -21,8 +21,8 @@ int CountUnitGuns(int unitId, bool withAttached);
 int CountUnitAfvs(int unitId, bool withAttached);
 
 // The kinds of planes the panels count by.
-inline constexpr int kPlaneKindFighters = 0, kPlaneKindBombers = 1, kPlaneKindRecon = 2, kPlaneKindTransports = 3,
-                     kPlaneKindEw = 4;
+inline constexpr int kPlaneKindFighters = 0, kPlaneKindBombers = 1, kPlaneKindRecon = 2,
+                     kPlaneKindTransports = 3, kPlaneKindEw = 4;
 // The kind of an aircraft class; -1 for a class outside the table.
 int AircraftKindOfClass(int aircraftClass);
 // Ready, reserve and damaged planes of the unit's side's air groups based at

@@ -141,19 +141,18 @@ int StockPct(int location, int kind) {
     return kind == kSupply ? c.supplyPct : c.fuelPct;
 }
 
+// Rows of the first phase's column only.
 void PhaseOneOnlyRows(const UnitAux_s& a) {
     Text(kColLabel, 620, u"Vehicles Received:");
     if (a.vehiclesGot != 0)
         Text(kCol1, 620, u"%d", int(a.vehiclesGot));
     else
         Text(kCol1, 620, u"-");
-    Text(kCol2, 620, u"-");
     Text(kColLabel, 635, u"Supplies Consumed:");
     if (a.consumed != 0)
         Text(kCol1, 635, u"%d (%d%%)", TonsUp(a.consumed), int(a.consumedPct));
     else
         Text(kCol1, 635, u"-");
-    Text(kCol2, 635, u"-");
 }
 
 void HqReport(const UnitAux_s& a) {

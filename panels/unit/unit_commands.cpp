@@ -161,10 +161,7 @@ void OnChangeHq(int) {
             return;
         }
     }
-    if (gMapPanelBuilders.newHq == nullptr) {
-        CommandNotBuiltYet(u"New HQ");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.newHq, u"New HQ")) return;
     gUiNewHqOpen = 1;
     gUiHoverEnabled = 0;
     RefreshMap();
@@ -325,10 +322,7 @@ void OnToggleAttachedView(int) {
 }
 
 void OnAssignSupportUnit(int) {
-    if (gMapPanelBuilders.supportUnits == nullptr) {
-        CommandNotBuiltYet(u"Support units");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.supportUnits, u"Support units")) return;
     gUiSupportUnitsOpen = 1;
     gUiSupportBuildNew = 0;
     gUiSupportBuildCount = 1;
@@ -337,10 +331,7 @@ void OnAssignSupportUnit(int) {
 }
 
 void OnAssignReserveAirUnit(int) {
-    if (gMapPanelBuilders.reserveAir == nullptr) {
-        CommandNotBuiltYet(u"Reserve air units");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.reserveAir, u"Reserve air units")) return;
     gUiReserveAirOpen = 1;
     gUiPanelScroll = 0;
     RefreshMap();

@@ -843,10 +843,7 @@ void OnViewAirGroup(int id) {
     EngPumpMessages();
     const int g = id - kIdAirGroupBase;
     if (g < 1 || g >= kMaxAirGroups) return;
-    if (gMapPanelBuilders.airUnit == nullptr) {
-        CommandNotBuiltYet(u"Air unit detail");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.airUnit, u"Air unit detail")) return;
     gUiSelectedAirGroup = g;
     gUiSelectedUnit = gAirGroups[g].base;
     gUiAirUnitOpen = 1;
@@ -855,10 +852,7 @@ void OnViewAirGroup(int id) {
 
 void OnViewElement(int id) {
     EngPumpMessages();
-    if (gMapPanelBuilders.element == nullptr) {
-        CommandNotBuiltYet(u"Ground element detail");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.element, u"Ground element detail")) return;
     gUiSelectedElementType = id - kIdRowBase;
     gUiElementOpen = 1;
     gUiAirUnitOpen = gUiCityOpen = 0;
@@ -867,10 +861,7 @@ void OnViewElement(int id) {
 
 void OnViewLeader(int) {
     EngPumpMessages();
-    if (gMapPanelBuilders.leader == nullptr) {
-        CommandNotBuiltYet(u"Leader detail");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.leader, u"Leader detail")) return;
     if (!IsUnit(gUiSelectedUnit)) return;
     gUiSelectedLeader = gUnits[gUiSelectedUnit].leader;
     gUiLeaderOpen = 1;
@@ -880,14 +871,17 @@ void OnViewLeader(int) {
 
 void OnShowUnitToe(int id) {
     EngPumpMessages();
-    if (gMapPanelBuilders.unitToe == nullptr) {
-        CommandNotBuiltYet(u"Unit TOE");
-        return;
-    }
+    if (MapPanelNotBuilt(gMapPanelBuilders.unitToe, u"Unit TOE")) return;
     gUiToeObType = id - kIdToeBase;
     gUiUnitToeOpen = 1;
     gUiUnitToeSlot = 0;
     EngRefreshWindow(kScreenMap, true);
+}
+
+bool MapPanelNotBuilt(void (*builder)(int), const char16_t* what) {
+    if (builder != nullptr) return false;
+    CommandNotBuiltYet(what);
+    return true;
 }
 
 void InstallUnitDetailPanel() {

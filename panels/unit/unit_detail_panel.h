@@ -55,5 +55,9 @@ void OnViewElement(int id);
 void OnViewLeader(int id);
 void OnShowUnitToe(int id);
 
+// A link to a side panel whose builder is not installed says so on the
+// status line ("...: not available yet") and answers true.
+bool MapPanelNotBuilt(void (*builder)(int), const char16_t* what);
+
 // Installs the panel and the unit screen.
 void InstallUnitDetailPanel();
