@@ -2,6 +2,8 @@
 
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/screens/battle_sites.h"
+#include "panels/unit/supply_detail_screen.h"
+#include "panels/unit/unit_detail_panel.h"
 #include "panels/screens/combat_screen.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
@@ -18,6 +20,8 @@
 
 void InstallPanels() {
     InstallHexUnitList();
+    InstallUnitDetailPanel();
+    InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);
     gOpenObDisplayHook = OpenObDisplay;
     InstallScreenCallbacks(kScreenFinalResult, BuildFinalResultScreen, PaintFinalResultScreen);

@@ -33,6 +33,7 @@
 #include "tools/sample_air.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_pools.h"
+#include "tools/sample_rail_repair.h"
 #include "turn/supply/unit_needs.h"
 #include "tools/big_scenario_air.h"
 
@@ -1824,6 +1825,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleRenames(w, cat);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     ShapeSampleAirReport();
+    ShapeSampleRailRepair(w);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleReport();
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,

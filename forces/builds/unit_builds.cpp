@@ -13,6 +13,7 @@
 #include "forces/leaders/leader_careers.h"
 #include "forces/units/free_elements.h"
 #include "forces/units/toe_upkeep.h"
+#include "forces/command/unit_orders.h"
 #include "forces/units/unit_counts.h"
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsUnitId(int unitId) { return unitId >= 1 && unitId < kMaxUnits; }
+bool IsUnitId(int unitId) {
+    return unitId >= 1 && unitId < kMaxUnits;
+}
 
 // Which attached units a sum adds: those that have arrived (guns and
 // armour), or those in play (men).
@@ -44,15 +46,6 @@ template <class Weigh> int CountElements(int unitId, bool withAttached, Attached
     return int(total);
 }
 
-int FindLevelOneHqOnMap(int nation, int side, int excluded) {
-    for (int id = 1; id < kMaxUnits; ++id) {
-        const Unit_s& u = gUnits[id];
-        if (id == excluded || u.type == 0 || u.hq != 1 || !IsUnitOnMap(id)) continue;
-        if (nation != 0 ? u.nat == nation : NationToSide(u.nat) == side) return id;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool IsGunClass(int elementClass) {
@@ -83,16 +76,22 @@ int AircraftKindOfClass(int aircraftClass) {
     case kAircraftFighterBomber:
     case kAircraftNightFighter:
     case kAircraftJetFighter:
-    case kAircraftFloatFighter: return kPlaneKindFighters;
+    case kAircraftFloatFighter:
+        return kPlaneKindFighters;
     case kAircraftTacticalBomber:
     case kAircraftLevelBomber:
-    case kAircraftTorpedoBomber: return kPlaneKindBombers;
+    case kAircraftTorpedoBomber:
+        return kPlaneKindBombers;
     case kAircraftRecon:
     case kAircraftPatrol:
-    case kAircraftFloatPlane: return kPlaneKindRecon;
-    case kAircraftTransport: return kPlaneKindTransports;
-    case kAircraftEw: return kPlaneKindEw;
-    default: return -1;
+    case kAircraftFloatPlane:
+        return kPlaneKindRecon;
+    case kAircraftTransport:
+        return kPlaneKindTransports;
+    case kAircraftEw:
+        return kPlaneKindEw;
+    default:
+        return -1;
     }
 }
 
@@ -108,43 +107,4 @@ int CountUnitAirGroupPlanes(int unitId, int kind) {
         total += int(grp.ready) + int(grp.reserve) + int(grp.damaged);
     }
     return total > INT32_MAX ? INT32_MAX : int(total);
-}
-
-const char* HighCommandName(int nation) {
-    switch (nation) {
-    case kNationGermany:
-        return "O.K.H.";
-    case kNationFinland:
-        return "Finnish High Command";
-    case kNationItaly:
-        return "Italian High Command";
-    case kNationRumania:
-        return "Rumanian High Command";
-    case kNationHungary:
-        return "Hungarian High Command";
-    case kNationSlovakia:
-        return "Slovakian High Command";
-    case kNationSoviet:
-        return "STAVKA";
-    default:
-        return nullptr;
-    }
-}
-
-int FindHighCommandHq(int nation) {
-    return FindHighCommandHqExcept(nation, 0);
-}
-
-int FindHighCommandHqExcept(int nation, int excludedUnit) {
-    if (const char* name = HighCommandName(nation)) {
-        const int id = FindNationUnitByName(nation, name, false);
-        if (id != 0 && id != excludedUnit) return id;
-        if (nation == kNationSlovakia) {
-            const int okh = FindNationUnitByName(kNationGermany, HighCommandName(kNationGermany), false);
-            if (okh != 0 && okh != excludedUnit) return okh;
-        }
-    }
-    if (const int id = FindLevelOneHqOnMap(nation, 0, excludedUnit)) return id;
-    const int side = NationToSide(nation);
-    return side != 0 ? FindLevelOneHqOnMap(0, side, excludedUnit) : 0;
 }

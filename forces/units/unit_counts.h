@@ -21,21 +21,10 @@ int CountUnitGuns(int unitId, bool withAttached);
 int CountUnitAfvs(int unitId, bool withAttached);
 
 // The kinds of planes the panels count by.
-inline constexpr int kPlaneKindFighters = 0, kPlaneKindBombers = 1, kPlaneKindRecon = 2, kPlaneKindTransports = 3,
-                     kPlaneKindEw = 4;
+inline constexpr int kPlaneKindFighters = 0, kPlaneKindBombers = 1, kPlaneKindRecon = 2,
+                     kPlaneKindTransports = 3, kPlaneKindEw = 4;
 // The kind of an aircraft class; -1 for a class outside the table.
 int AircraftKindOfClass(int aircraftClass);
 // Ready, reserve and damaged planes of the unit's side's air groups based at
 // the unit that have arrived, whose aircraft are of the kind.
 int CountUnitAirGroupPlanes(int unitId, int kind);
-
-// The nation's High Command HQ by its fixed name ("O.K.H." for Germany and
-// for Slovakia when it has none of its own, "STAVKA" for the Soviet Union,
-// and the allies' own); else the first High Command (level 1) HQ on the map
-// of the nation, else of the nation's side; 0 when there is none.
-int FindHighCommandHq(int nation);
-// The same search with one unit left out (a unit leaving play is never
-// chosen): 0 when nothing else is found.
-int FindHighCommandHqExcept(int nation, int excludedUnit);
-// The fixed name of a nation's High Command; null for a nation without one.
-const char* HighCommandName(int nation);

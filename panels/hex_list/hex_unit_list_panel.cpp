@@ -20,6 +20,7 @@
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
@@ -42,6 +43,7 @@
 #include "state/records/table_access.h"
 #include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
+#include "turn/rail/rail_repair.h"
 
 int32_t gUiSelectedAirGroup = 0;
 
@@ -50,7 +52,7 @@ namespace {
 // Element ids: the base plus the row or the object.
 constexpr int kIdUnitToggle = 250, kIdAirToggle = 50, kIdUnitName = 250000, kIdHqLine = 300,
               kIdStatus = 150000, kIdRefitOn = 170000, kIdRefitOff = 190000, kIdUnload = 210000,
-              kIdReturnToHq = 130000, kIdAirName = 100;
+              kIdReturnToHq = 130000, kIdAirName = 100, kIdRepairRail = 110000;
 
 // Images.
 constexpr int kToggleOff = 30060, kToggleOn = 30062, kToggleSideStep = 40;
@@ -93,32 +95,6 @@ const std::u16string& ShortName(int unit, int limit) {
     return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
 }
 
-// The attack value a counter shows: the combat value / 100, at least 1; 0
-// for a routed unit, an HQ or a weak unit.
-int CounterAttackValue(int unit) {
-    const Unit_s& u = gUnits[unit];
-    if (u.routed || u.hq > 0 || IsUnitWeak(unit)) return 0;
-    DisplayValueScope_c quiet;
-    return std::max(1, GetUnitCombatValue(unit, false, false, true) / 100);
-}
-
-// The counter of the unit in the box, layered as on the map.
-void AddCounter(int unit, int s, int x0, int y0, int x1, int y1, bool highlight) {
-    const int frame = GetCounterFrameImage(unit, s);
-    if (frame <= 0) return;
-    EngAddImagePart(frame, x0, y0, x1, y1, 0xFFFFFFFFu);
-    const int64_t colour = GetFormationColor(unit);
-    EngAddImagePart(GetCounterTypeImage(unit, s), x0, y0, x1, y1, colour == -1 ? 0xFFFFFFFFu : uint32_t(colour));
-    if (highlight) {
-        const int h = GetUnitHighlightState(unit, s);
-        if (h > 0) EngAddImagePart(h, x0 - 3, y0 - 3, x1 + 4, y1 + 4, 0xFFFFFFFFu);
-    }
-    EngAddImagePart(GetCounterSizeImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
-    if (gUnits[unit].routed && !gUiEditorSession) EngAddImagePart(GetCounterExtraImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
-    EngAddImagePart(GetCounterInfoImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
-    EngAddImagePart(GetCounterMoveImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
-}
-
 void Icon(int imageId, int x, int y) {
     EngAddImagePartById(imageId, x, y, 0xFFFFFFFFu);
 }
@@ -133,19 +109,27 @@ void PercentLine(int icon, int x, int y, int32_t have, int32_t need, bool dashWi
 
 int StatusImage(int status, int otherwise) {
     switch (status) {
-    case kUnitStatusStatic: return kImgStatic;
-    case kUnitStatusRefit: return kImgRefit;
-    case kUnitStatusReserve: return kImgReserve;
-    default: return otherwise;
+    case kUnitStatusStatic:
+        return kImgStatic;
+    case kUnitStatusRefit:
+        return kImgRefit;
+    case kUnitStatusReserve:
+        return kImgReserve;
+    default:
+        return otherwise;
     }
 }
 
 const char16_t* StatusWord(int status, const char16_t* otherwise) {
     switch (status) {
-    case kUnitStatusStatic: return u"STATIC";
-    case kUnitStatusRefit: return u"REFIT";
-    case kUnitStatusReserve: return u"RESERVE";
-    default: return otherwise;
+    case kUnitStatusStatic:
+        return u"STATIC";
+    case kUnitStatusRefit:
+        return u"REFIT";
+    case kUnitStatusReserve:
+        return u"RESERVE";
+    default:
+        return otherwise;
     }
 }
 
@@ -204,6 +188,27 @@ void StaticOrderLine(int unit, int W, int y) {
                           W - 110 + (80 - EngTextWidth(word)) / 2, y + 1, u"%s", word);
 }
 
+// A construction HQ's rail repair order (RRC with its MP cost, clickable
+// while the HQ has the movement for it) and its rail repair value (RRV).
+void RailRepairLine(int unit, int W, int T) {
+    const Unit_s& u = gUnits[unit];
+    const int c = GetRailRepairStepCost(unit);
+    EngSelectFont(2, true);
+    if (u.cur < c) {
+        if (c == kNoRailRepair)
+            EngAddFixedText(W - 110, T + 285, u"RRC  -");
+        else
+            EngAddFixedText(W - 110, T + 285, u"RRC  %d", c);
+    } else {
+        const int id = unit + kIdRepairRail;
+        EngAddFixedTextButton(id, OnRepairRail, W - 110, T + 285, u"RRC");
+        EngSetListTextColour(kLinkColour);
+        EngSetToolTip(id, u"Repair rail in hex (cost %d MP).", c);
+        EngAddFixedText(W - 60, T + 285, u"%d", c);
+    }
+    EngAddFixedText(W - 196, T + 285, u"RRV  %d", GetHqRailRepairValue(unit) / 500);
+}
+
 void HqLines(int unit, int W, int T) {
     const Unit_s& u = gUnits[unit];
     if (u.leader > 0) {
@@ -227,11 +232,11 @@ void HqLines(int unit, int W, int T) {
     Icon(kIconHqElemB, W - 110, T + 248);
     EngAddFixedText(W - 66, T + 248, u"%d", int(u.sqd[2].num));
     if (!IsAirHq(unit)) {
-        EngAddImageButton(SideImage(kImgRefitOn), unit + kIdRefitOn, OnFormationRefitOn, W - 200, T + 289, 0, 0,
-                          false);
-        EngSetToolTip(unit + kIdRefitOn, u"Turn formation refit status ON.");
-        EngAddImageButton(SideImage(kImgRefitOff), unit + kIdRefitOff, OnFormationRefitOff, W - 110, T + 289, 0,
+        EngAddImageButton(SideImage(kImgRefitOn), unit + kIdRefitOn, OnFormationRefitOn, W - 200, T + 289, 0,
                           0, false);
+        EngSetToolTip(unit + kIdRefitOn, u"Turn formation refit status ON.");
+        EngAddImageButton(SideImage(kImgRefitOff), unit + kIdRefitOff, OnFormationRefitOff, W - 110, T + 289,
+                          0, 0, false);
         EngSetToolTip(unit + kIdRefitOff, u"Turn formation refit status OFF.");
     }
 }
@@ -277,7 +282,7 @@ void FullBlock(int r, int unit) {
     // 2.
     if (u.cur > u.move) u.cur = u.move;
     // 3. The counter.
-    AddCounter(unit, kCounterArtSize, W - 198, T + 195, W - 120, T + 265, true);
+    AddUnitCounter(unit, kCounterArtSize, W - 198, T + 195, W - 120, T + 265, true);
     // 4. The counter's numbers.
     EngSelectFont(1, true);
     const uint32_t text = GetCounterTextColor(unit);
@@ -300,6 +305,7 @@ void FullBlock(int r, int unit) {
     // 5. By HQ level.
     EngSelectFont(2, true);
     if (u.hq == kHqConstruction) {
+        RailRepairLine(unit, W, T);
         PercentLine(kIconSupplies, W - 110, T + 235, u.sup, u.sNeed, false);
         PercentLine(kIconFuel, W - 110, T + 250, u.fuel, u.fNeed, false);
     } else if (u.hq >= kHqHighCommand && u.hq <= kHqCorps) {
@@ -332,11 +338,12 @@ void FullBlock(int r, int unit) {
     if (u.loaded == 1 || u.loaded == 2) {
         const bool train = u.loaded == 1;
         const int y = hq ? T + 270 : T + 289;
-        EngAddImageButton(SideImage(train ? kImgOnTrain : kImgOnShips), unit + kIdUnload, OnUnloadUnit, W - 110, y,
-                          0, 0, false);
+        EngAddImageButton(SideImage(train ? kImgOnTrain : kImgOnShips), unit + kIdUnload, OnUnloadUnit,
+                          W - 110, y, 0, 0, false);
         EngSetToolTip(unit + kIdUnload, train ? u"Unload unit from train." : u"Unload unit from ships.");
         EngSelectFont(6, true);
-        EngAddFixedTextButton(unit + kIdUnload, OnUnloadUnit, W - 100, y + 1, train ? u"ON TRAIN" : u"ON SHIPS");
+        EngAddFixedTextButton(unit + kIdUnload, OnUnloadUnit, W - 100, y + 1,
+                              train ? u"ON TRAIN" : u"ON SHIPS");
     } else {
         u.loaded = 0;
         if (IsCombatUnit(unit)) StaticOrderLine(unit, W, T + 289);
@@ -365,8 +372,8 @@ void FullBlock(int r, int unit) {
     if (u.hq != kHqHighCommand && u.hhq > 0 && u.hhq < kUnitRefLocation && IsUnitId(u.hhq) &&
         gUnits[u.hhq].type != 0 && gUnits[u.hhq].hq > 0) {
         const int hhq = u.hhq;
-        EngAddFixedTextButton(hhq + kIdHqLine, OnFindHqUnit, W - 200, T + 170, u" %.19s (%d/%d)", ShortName(hhq, 19),
-                              UnitDistance(unit, hhq), GetHqCommandRange(hhq));
+        EngAddFixedTextButton(hhq + kIdHqLine, OnFindHqUnit, W - 200, T + 170, u" %.19s (%d/%d)",
+                              ShortName(hhq, 19), UnitDistance(unit, hhq), GetHqCommandRange(hhq));
         EngSetListTextColour(kLinkColour);
         EngSetToolTip(hhq + kIdHqLine, u"Find HQ Unit.");
     }
@@ -392,6 +399,34 @@ void RebuildMap() {
 }
 
 } // namespace
+
+// The attack value a counter shows: the combat value / 100, at least 1; 0
+// for a routed unit, an HQ or a weak unit.
+int CounterAttackValue(int unit) {
+    const Unit_s& u = gUnits[unit];
+    if (u.routed || u.hq > 0 || IsUnitWeak(unit)) return 0;
+    DisplayValueScope_c quiet;
+    return std::max(1, GetUnitCombatValue(unit, false, false, true) / 100);
+}
+
+// The counter of the unit in the box, layered as on the map.
+void AddUnitCounter(int unit, int s, int x0, int y0, int x1, int y1, bool highlight) {
+    const int frame = GetCounterFrameImage(unit, s);
+    if (frame <= 0) return;
+    EngAddImagePart(frame, x0, y0, x1, y1, 0xFFFFFFFFu);
+    const int64_t colour = GetFormationColor(unit);
+    EngAddImagePart(GetCounterTypeImage(unit, s), x0, y0, x1, y1,
+                    colour == -1 ? 0xFFFFFFFFu : uint32_t(colour));
+    if (highlight) {
+        const int h = GetUnitHighlightState(unit, s);
+        if (h > 0) EngAddImagePart(h, x0 - 3, y0 - 3, x1 + 4, y1 + 4, 0xFFFFFFFFu);
+    }
+    EngAddImagePart(GetCounterSizeImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
+    if (gUnits[unit].routed && !gUiEditorSession)
+        EngAddImagePart(GetCounterExtraImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
+    EngAddImagePart(GetCounterInfoImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
+    EngAddImagePart(GetCounterMoveImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
+}
 
 void BuildHexUnitList(int) {
     const GameState_s& gs = gGameState;
@@ -431,10 +466,12 @@ void DrawHexUnitRow(int r) {
     EngAddImageButton(toggle, kIdUnitToggle + r, OnToggleUnitRow, W - 215, y0 + 145, 0, 0, false);
     EngSetToolTip(kIdUnitToggle + r, u"Left-click toggle unit selection.~Right-click show unit detail.");
     EngSelectFont(2, true);
-    EngAddFixedTextButton(unit + kIdUnitName, OnShowUnitFromList, W - 180, y0 + 147, u" %.27s", ShortName(unit, 27));
+    EngAddFixedTextButton(unit + kIdUnitName, OnShowUnitFromList, W - 180, y0 + 147, u" %.27s",
+                          ShortName(unit, 27));
     EngSetToolTip(unit + kIdUnitName, u"Show Unit Detail.");
     EngAddFixedText(W - 150, y0 + 160, u" %d - %d", CounterAttackValue(unit), int(u.cur));
-    if (gs.selection.flags[r]) AddCounter(unit, kSmallCounterArtSize, W - 214, y0 + 146, W - 184, y0 + 174, false);
+    if (gs.selection.flags[r])
+        AddUnitCounter(unit, kSmallCounterArtSize, W - 214, y0 + 146, W - 184, y0 + 174, false);
 }
 
 void DrawHexAirGroupRow(int r) {
@@ -449,7 +486,8 @@ void DrawHexAirGroupRow(int r) {
         gs.airSelection = UnitList_s{};
         return;
     }
-    if (grp.airType < 1 || grp.airType >= kMaxAircraft || !IsUnitId(base) || gUnits[base].player != gs.playerSide)
+    if (grp.airType < 1 || grp.airType >= kMaxAircraft || !IsUnitId(base) ||
+        gUnits[base].player != gs.playerSide)
         return;
     const Aircraft_s& a = gAircraft[grp.airType];
     const int W = Right(), y0 = kAirRow * r;
@@ -460,10 +498,10 @@ void DrawHexAirGroupRow(int r) {
     const std::u16string groupShort = AbbreviateUnitName(gNameAbbreviator, 11, {group.c_str()});
     const std::u16string planeShort = AbbreviateUnitName(gNameAbbreviator, 7, {plane.c_str()});
     EngSelectFont(2, true);
-    EngAddFixedTextButton(g + kIdAirName, OnViewAirGroupRow, W - 180, y0 + 164, u"%.11s %.7s x %d", groupShort,
-                          planeShort, int(grp.ready));
-    EngSetToolTip(g + kIdAirName, u"%s %s x %d ~ ~Click to view air unit details", EngWiden(group), EngWiden(plane),
-                  int(grp.ready));
+    EngAddFixedTextButton(g + kIdAirName, OnViewAirGroupRow, W - 180, y0 + 164, u"%.11s %.7s x %d",
+                          groupShort, planeShort, int(grp.ready));
+    EngSetToolTip(g + kIdAirName, u"%s %s x %d ~ ~Click to view air unit details", EngWiden(group),
+                  EngWiden(plane), int(grp.ready));
     EngAddFixedText(W - 160, y0 + 186, u"range  %d", a.range / 10);
     if (gs.airSelection.flags[r]) {
         const int s = kSmallCounterArtSize;
@@ -560,6 +598,16 @@ void OnReturnToHq(int id) {
     RebuildUnitHexIndex();
     ListUnitsInHex(x, y, 0, &gGameState.selection);
     RebuildMap();
+    gUiMapDirty = 1;
+}
+
+void OnRepairRail(int id) {
+    const int unit = id - kIdRepairRail;
+    if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
+    if (!OrderHqRailRepair(unit)) return;
+    gUiUndoAvailable = 0;
+    RebuildMap();
+    gUiMapDirty = 1;
     gUiMapDirty = 1;
 }
 

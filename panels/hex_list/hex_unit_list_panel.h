@@ -7,8 +7,8 @@
 // lists. Up to three units of one hex show a full block of 200 pixels each;
 // more units, or stacks added from other hexes, compact rows of 35 pixels.
 //
-// Not built yet (their rules come later): the rail repair line of a
-// construction HQ and the objective slot of the computer opponent's HQs.
+// Not built yet (its rules come later): the objective slot of the computer
+// opponent's HQs.
 #include <cstdint>
 
 // The whole list (the hex unit list builder of the map screen).
@@ -30,6 +30,14 @@ void OnFormationRefitOn(int id);
 void OnFormationRefitOff(int id);
 void OnReturnToHq(int id);
 void OnUnloadUnit(int id);
+// A construction HQ repairs the rail of its hex (RRC).
+void OnRepairRail(int id);
+
+// The attack value a counter shows: the combat value / 100, at least 1; 0
+// for a routed unit, an HQ or a weak unit.
+int CounterAttackValue(int unit);
+// The unit's counter in the box at art size s, layered as on the map.
+void AddUnitCounter(int unit, int s, int x0, int y0, int x1, int y1, bool highlight);
 
 // The air group shown by the air unit panel.
 extern int32_t gUiSelectedAirGroup;

@@ -30,6 +30,8 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tests/support/temp_dir.h"
+#include "turn/rail/rail_repair.h"
+#include "turn/supply/supply_network.h"
 
 namespace {
 
@@ -1040,6 +1042,23 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
                               return OnMap(u) && u.player == 1 && u.hq >= 1 && u.hq <= 4 && u.frozen > 0;
                           }));
                       }});
+    // A construction HQ of each side may order the repair of its hex's rail
+    // on the first turn (with the rail grid of its side built).
+    for (int side = 1; side <= 2; ++side)
+        shapes.push_back({"Unit_s::hq",
+                          side == 1 ? "Axis construction HQs that may repair rail at once"
+                                    : "Soviet construction HQs that may repair rail at once",
+                          1, INT32_MAX, [side] {
+                              const int16_t saved = gGameState.playerSide;
+                              gGameState.playerSide = int16_t(side);
+                              BuildSupplyGrids();
+                              const int n = CountUnits([side](int id, const Unit_s& u) {
+                                  return OnMap(u) && u.player == side && u.hq == kHqConstruction &&
+                                         GetRailRepairStepCost(id) <= u.cur;
+                              });
+                              gGameState.playerSide = saved;
+                              return int64_t(n);
+                          }});
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});

@@ -11,6 +11,7 @@
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
+#include "forces/command/unit_orders.h"
 #include "forces/units/unit_counts.h"
 #include "forces/units/unit_services.h"
 #include "ground/battle/battle_books.h"

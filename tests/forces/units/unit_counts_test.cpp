@@ -1,5 +1,5 @@
 // Men, guns and armoured vehicles of a unit (with the units held off the map
-// under it), and the High Command a nation's units serve.
+// under it).
 #include "forces/units/unit_counts.h"
 
 #include <gtest/gtest.h>
@@ -135,23 +135,6 @@ TEST_F(UnitCounts, PlanesOfTheGroupsBasedAtTheUnitByKind) {
         EXPECT_EQ(CountUnitAirGroupPlanes(base, kind), expected[kind]) << "kind " << kind;
     EXPECT_EQ(CountUnitAirGroupPlanes(base, 5), 0);
     EXPECT_EQ(CountUnitAirGroupPlanes(0, 0), 0);
-}
-
-TEST_F(UnitCounts, HighCommandByNameThenLevelOneOfNationThenOfSide) {
-    Unit(20, 0, 1, 3, "6th"); // an army HQ is no High Command
-    EXPECT_EQ(FindHighCommandHq(1), 0) << "no level-1 HQ anywhere";
-    const int rumanianHc = Unit(22, 0, 4, 1, "3rd");
-    EXPECT_EQ(FindHighCommandHq(4), rumanianHc) << "the nation's own level-1 HQ";
-    EXPECT_EQ(FindHighCommandHq(1), rumanianHc) << "else one of its side";
-    EXPECT_EQ(FindHighCommandHq(12), 0) << "not one of the other side";
-    const int okh = Unit(0, 0, 1, 1, "O.K.H.");
-    gUnits[okh].delay = 0;
-    EXPECT_EQ(FindHighCommandHq(1), okh) << "the fixed name, even off the map";
-    EXPECT_EQ(FindHighCommandHq(6), okh) << "Slovakia without its own serves O.K.H.";
-    const int slovak = Unit(24, 0, 6, 1, "Slovakian High Command");
-    EXPECT_EQ(FindHighCommandHq(6), slovak);
-    const int stavka = Unit(30, 0, 12, 1, "STAVKA");
-    EXPECT_EQ(FindHighCommandHq(12), stavka);
 }
 
 } // namespace

@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""The unit detail panel and its commands (see unit_panel.txt): the game
+starts the sample scenario with the Soviet side played by the computer and
+takes its own screenshots.
+
+The runner finds in the scenario as the tool starts it a corps HQ alone in
+its hex and the Axis construction HQ on damaged rail, fills their points on
+the jump map and on the map into the script, and after the run checks the
+screenshots (the panel shows and closes, the unit screen opens, the HQ's
+list changes, the map recentres, the rail line changes, the supply detail
+screen shows, DISBAND takes the division out of the
+hex list) and the game saved with 'q': the division motorized for the
+turn (2) with MAX TOE 75 and its own colour 0xFFFF0000, the construction
+HQ's hex repaired (rail damage 1) and the side's admin points lowered.
+
+usage: run_unit_panel.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
+"""
+import gzip
+import os
+import string
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_script import fail, load_shots, prepare  # noqa: E402
+
+# Saved records: block ids as stored under the file's version, record sizes
+# and field offsets.
+BLOCK_VERSION, BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE = 0, 2, 8, 19
+UNIT_SIZE, MAX_UNITS = 676, 8192
+HEX_SIZE, MAP_DIM = 64, 300
+U_PLAYER, U_NAT, U_TYPE, U_X, U_Y, U_MOTORIZED, U_NAME = 384, 386, 388, 392, 396, 422, 432
+U_HQ, U_HHQ, U_MAXTOE, U_COLOUR, U_DELAY = 528, 530, 572, 656, 516
+U_MOVE, U_FROZEN = 418, 483
+H_RAIL_DAMAGE = 61
+S_ADMIN = 4996
+# The jump map: one pixel per hex from (10, 768 - 150); at the opening zoom
+# the view centres on the hex so that its cell's top-left corner lies at
+# (512, 384).
+JUMP_LEFT, JUMP_TOP = 10, 618
+CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
+# The panel's links in layout pixels (the panel's lines advance by font 1's
+# height + 1).
+LINKS = {
+    "MAX": "600 217", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
+    "HQ_TITLE": "150 365", "HQ_ADD": "328 343", "HQ_SUB": "368 343", "HQ_LOCK": "410 343",
+    "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545",
+    "DISBAND": "530 695",
+}
+
+
+def blocks(path):
+    """block number -> bytes of a saved game or scenario."""
+    with open(path, "rb") as f:
+        data = gzip.decompress(f.read())
+    chunks, pos = {}, 4
+    while pos + 20 <= len(data):
+        _, ident, size, _, kind = struct.unpack("<IiIII", data[pos:pos + 20])
+        if size == 0:
+            break
+        if kind == 0:
+            chunks[ident] = data[pos + 20:pos + 20 + size]
+        pos += 20 + size
+    version = struct.unpack("<I", chunks[0][:4])[0] if 0 in chunks else 3
+    stored = lambda b: b - 1 if version == 3 else b if version == 4 else b + version
+    return {b: chunks.get(stored(b), b"") for b in (BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE)}
+
+
+class Game:
+    def __init__(self, path):
+        b = blocks(path)
+        self.units, self.hexes, self.state = b[BLOCK_UNITS], b[BLOCK_HEXES], b[BLOCK_STATE]
+
+    def field(self, unit, offset, fmt):
+        return struct.unpack_from("<" + fmt, self.units, unit * UNIT_SIZE + offset)[0]
+
+    def unit(self, i):
+        name = self.units[i * UNIT_SIZE + U_NAME:i * UNIT_SIZE + U_NAME + 40].split(b"\0")[0].decode("cp1252")
+        return {"id": i, "name": name, "player": self.field(i, U_PLAYER, "h"), "nat": self.field(i, U_NAT, "h"),
+                "type": self.field(i, U_TYPE, "h"), "x": self.field(i, U_X, "i"), "y": self.field(i, U_Y, "i"),
+                "hq": self.field(i, U_HQ, "h"), "hhq": self.field(i, U_HHQ, "h"),
+                "motorized": self.field(i, U_MOTORIZED, "h"), "maxTOE": self.field(i, U_MAXTOE, "B"),
+                "colour": self.field(i, U_COLOUR, "I"), "delay": self.field(i, U_DELAY, "h"),
+                "move": self.field(i, U_MOVE, "h"), "frozen": self.field(i, U_FROZEN, "B")}
+
+    def all_units(self):
+        return [self.unit(i) for i in range(1, min(MAX_UNITS, len(self.units) // UNIT_SIZE))
+                if self.field(i, U_TYPE, "h") > 0]
+
+    def rail_damage(self, x, y):
+        return self.hexes[(x * MAP_DIM + y) * HEX_SIZE + H_RAIL_DAMAGE]
+
+    def admin(self, side):
+        return struct.unpack_from("<i", self.state, S_ADMIN + 4 * side)[0]
+
+
+def points(x, y):
+    """The jump map's point of the hex and the hex's point after the jump."""
+    if not (HEX // 2 < x < 170 and 6 < y < 130):
+        fail("the hex (%d, %d) lies where the view cannot centre on it" % (x, y))
+    jump = "%d %d" % (JUMP_LEFT + x, JUMP_TOP + y)
+    stack = "%d %d" % (CENTRE_X - HEX // 2 + (HEX // 2 if y % 2 else 0), CENTRE_Y + HEX // 2)
+    return jump, stack
+
+
+def targets(game):
+    """A corps HQ of the Axis alone in its hex with units attached, free to
+    move (a frozen one is not relocated), and the Axis construction HQ on
+    damaged rail."""
+    units = game.all_units()
+    on_map = [u for u in units if u["x"] > 0 and u["delay"] <= 0]
+    at = {}
+    for u in on_map:
+        at.setdefault((u["x"], u["y"]), []).append(u)
+    corps = [u for u in on_map if u["player"] == 1 and u["hq"] == 4 and len(at[(u["x"], u["y"])]) == 1
+             and u["frozen"] == 0 and u["move"] > 0
+             and any(v["hhq"] == u["id"] for v in units) and HEX // 2 < u["x"] < 170 and 6 < u["y"] < 130]
+    if not corps:
+        fail("the sample holds no Axis corps HQ alone in its hex")
+    builders = [u for u in on_map if u["player"] == 1 and u["hq"] == 6 and game.rail_damage(u["x"], u["y"]) >= 2]
+    if not builders:
+        fail("the sample holds no Axis construction HQ on damaged rail")
+    return corps[0], builders[0]
+
+
+def fill_script(script, work, corps, builder):
+    hq_jump, hq_stack = points(corps["x"], corps["y"])
+    rr_jump, rr_stack = points(builder["x"], builder["y"])
+    with open(script) as f:
+        text = string.Template(f.read()).substitute(HQ_JUMP=hq_jump, HQ_STACK=hq_stack, RR_JUMP=rr_jump,
+                                                    RR_STACK=rr_stack, **LINKS)
+    filled = os.path.join(work, os.path.basename(script))
+    with open(filled, "w") as f:
+        f.write(text)
+    return filled
+
+
+def differs(a, b, box, step=2):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
+
+
+def main():
+    orvane, tool, script, work = sys.argv[1:5]
+    data, shots = prepare(tool, work)
+    start = os.path.join(work, "start.sav")
+    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool newgame: %s" % r.stderr)
+    first = Game(start)
+    corps, builder = targets(first)
+    script = fill_script(script, work, corps, builder)
+    args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
+            "soviet", "--script", script, "--shot-dir", shots]
+    r = subprocess.run(args, timeout=500, capture_output=True, text=True)
+    sys.stderr.write(r.stderr)
+    if r.returncode != 0:
+        fail("the game ended with %d" % r.returncode)
+    if "ended before its script" in r.stderr:
+        fail("the game ended before its script did")
+    names = ("unit_panel", "unit_colour", "unit_motorized", "unit_screen", "unit_screen_closed", "panel_closed",
+             "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated", "rail_repair", "rail_repaired",
+             "supply_detail", "supply_closed", "unit_disbanded")
+    p = load_shots(shots, names)
+
+    panel = (90, 149, 710, 760)
+    if differs(p["unit_panel"], p["panel_closed"], panel) < 2000:
+        fail("unit_panel.png: no panel beside the map, or it stayed after its exit")
+    if differs(p["unit_screen"], p["unit_screen_closed"], (101, 131, 689, 739)) < 2000:
+        fail("unit_screen.png: the unit screen did not show, or did not close")
+    if differs(p["hq_panel"], p["hq_support"], (110, 355, 450, 700)) < 50:
+        fail("hq_support.png: the HQ's list did not change with its title")
+    if differs(p["hq_level"], p["hq_locked"], (300, 310, 480, 335)) < 20:
+        fail("hq_locked.png: the support level line did not change")
+    if differs(p["hq_locked"], p["hq_relocated"], (0, 135, 80, 600)) < 500:
+        fail("hq_relocated.png: the map did not move with the relocation")
+    if differs(p["rail_repair"], p["rail_repaired"], (824, 280, 1024, 305), 1) < 20:
+        fail("rail_repaired.png: the construction HQ's rail line did not change")
+    if differs(p["supply_detail"], p["supply_closed"], (256, 34, 768, 734)) < 5000:
+        fail("supply_detail.png: the supply detail screen did not show, or did not close")
+
+    if differs(p["supply_closed"], p["unit_disbanded"], (824, 145, 1024, 345)) < 500:
+        fail("unit_disbanded.png: the division's block stayed in the hex list after DISBAND")
+
+    saved = Game(os.path.join(data, "dat", "save", "QuickSave.sav"))
+    toe = [u for u in saved.all_units() if u["player"] == 1 and u["maxTOE"] == 75]
+    if len(toe) != 1:
+        fail("the saved game holds %d Axis units with MAX TOE 75" % len(toe))
+    u = toe[0]
+    if u["motorized"] != 2:
+        fail("%s: motorized %d, not 2" % (u["name"], u["motorized"]))
+    if u["colour"] != 0xFFFF0000:
+        fail("%s: colour 0x%08X, not 0xFFFF0000" % (u["name"], u["colour"]))
+    b = saved.unit(builder["id"])
+    if saved.rail_damage(b["x"], b["y"]) != 1:
+        fail("%s: rail damage %d at (%d, %d), not 1" % (b["name"], saved.rail_damage(b["x"], b["y"]), b["x"],
+                                                       b["y"]))
+    if saved.admin(1) >= first.admin(1):
+        fail("admin points %d, not below the %d of the start" % (saved.admin(1), first.admin(1)))
+    print("shots in %s: %s motorized with MAX TOE 75 and its own colour; %s relocated; %s repaired (%d, %d); "
+          "admin points %d -> %d" % (shots, u["name"], corps["name"], b["name"], b["x"], b["y"], first.admin(1),
+                                     saved.admin(1)))
+
+
+if __name__ == "__main__":
+    main()
