@@ -73,6 +73,11 @@ void PromptAccountText(const char16_t* prompt, std::string& value) {
     Redraw(kScreenMainMenu);
 }
 
+void Label(int x, int y, const char16_t* text) {
+    EngAddFixedText(x, y, u"%s", text);
+    EngSetListTextColour(kLabelColour);
+}
+
 } // namespace
 
 // --- The base -----------------------------------------------------------------
@@ -145,15 +150,15 @@ void tevServerLoginScreen::OnBuild(int win) {
 
     EngSelectFont(1, true);
     EngSetFontColour(kLabelColour);
-    EngAddFixedText(160, 237, u"USERNAME :");
+    Label(160, 237, u"USERNAME :");
     AddLoginEditRow(500, 237, kUserRowId, EngWiden(client.account.login), u"Click to edit User Name",
                     OnLoginScreenButton);
-    EngAddFixedText(160, 307, u"PASSWORD :");
+    Label(160, 307, u"PASSWORD :");
     // One star per character: the password itself is never drawn.
     AddLoginEditRow(500, 307, kPasswordRowId, std::u16string(client.account.password.size(), u'*'),
                     u"Click to edit Password", OnLoginScreenButton);
     if (registering) {
-        EngAddFixedText(160, 379, u"EMAIL :");
+        Label(160, 379, u"EMAIL :");
         AddLoginEditRow(500, 379, kEmailRowId, EngWiden(client.account.email), u"Click to edit Email",
                         OnLoginScreenButton);
         AddPageButton(kButtonImage, kRegisterId, OnLoginScreenButton, 400, 450, title, actionTip);
@@ -161,7 +166,9 @@ void tevServerLoginScreen::OnBuild(int win) {
     }
     AddPageButton(kButtonImage, kLoginId, OnLoginScreenButton, 400, 450, title, actionTip);
     if (mode == 0) {
-        EngAddFixedText(525, 562, u"If you do not have an existing Account, please Register first.");
+        // Centred on x 525, the middle of the buttons above and below it.
+        const char16_t* hint = u"If you do not have an existing Account, please Register first.";
+        EngAddFixedText(525 - EngTextWidthCurrent(hint) / 2, 562, u"%s", hint);
         AddPageButton(kButtonImage, kShowRegisterId, OnLoginScreenButton, 400, 600, u"Register", u"Register");
     }
 }
