@@ -8,9 +8,10 @@ script and --fast, in the player's own data folder and home.
 A registers and logs in on the pages; A's challenge is issued with
 `orvane-tool server challenge` (the pages that make challenges come later);
 B registers, logs in and accepts it on the games page; A logs in again with
-the remembered account, plays and ends the turn; B logs in and plays, and
-saves the game as loaded. B's game holds A's turn: its turn, date, side to
-move and units are those of A's upload (B's program saves it as
+the remembered account, plays, moves a division one hex and ends the turn;
+B logs in and plays, and saves the game as loaded. B's game holds A's turn:
+its turn, date, side to move and units (the moved one with them) are those
+of A's upload (B's program saves it as
 loaded with Shift+s, which sends it to the service with the turn kept).
 """
 import os
@@ -99,6 +100,14 @@ def main():
         fail("B's save did not keep the turn: %s" % games)
     loaded = os.path.join(work, "b_saved.sav")
     b.server("download", "--id", games[0].split()[1], "--file", loaded, password=fill_b["PASSWORD"])
+    # A's move: one Axis unit on another hex, next to its own.
+    moved = sorted(set(units(tool, sample, upload, 1)) - set(units(tool, sample, start, 1)))
+    if len(moved) != 1:
+        fail("A's upload holds %d moved Axis units, not one: %s" % (len(moved), moved))
+    division, mx, my = moved[0]
+    was = [(x, y) for n, x, y in units(tool, sample, start, 1) if n == division]
+    if len(was) != 1 or max(abs(was[0][0] - mx), abs(was[0][1] - my)) != 1:
+        fail("%s went from %s to (%d, %d), not to a neighbouring hex" % (division, was, mx, my))
     if facts(tool, upload)[1] != "2" or facts(tool, start)[1] != "1":
         fail("A's upload does not hand the move to the Soviet side: %s" % (facts(tool, upload),))
     if facts(tool, loaded) != facts(tool, upload):
@@ -116,7 +125,8 @@ def main():
                     fail("%s holds %s's password" % (path, player.name))
         if any(pw in out for out in player.outputs):
             fail("an output of %s holds the password" % player.name)
-    print("ok: B's game holds A's turn %s; shots in %s" % (facts(tool, loaded), shots))
+    print("ok: B's game holds A's turn %s with %s moved to (%d, %d); shots in %s" %
+          (facts(tool, loaded), division, mx, my, shots))
 
 
 if __name__ == "__main__":
