@@ -29,26 +29,14 @@ constexpr int kGamesLeft = 60, kGamesRight = 510, kGamesTop = 125, kGamesBottom 
 constexpr int kChallengeLeft = 540, kChallengeRight = 980;
 constexpr int kMineTop = 125, kMineBottom = 300, kOpenTop = 375, kOpenBottom = 618;
 
-void Redraw() {
-    UiDisplay(UiDisplay_e::RebuildScreen, kScreenServerGames);
-    UiDisplay(UiDisplay_e::RedrawAll);
-}
-
 // The page made current, rebuilt and opened again (after a command changed the lists).
 void ReopenGamesScreen() {
     CloseInfoScreens();
-    gActiveScreenId = kScreenServerGames;
-    EngGuiCloseScreen(&gGuiData, kScreenServerGames);
-    EngGuiOpenScreen(&gGuiData, kScreenServerGames, nullptr, 0, -1, -1, -1, -1);
+    OpenServerPage(kScreenServerGames);
 }
 
-void AddCommand(int id, EngElementClickFn fn, int x, int y, const char16_t* text, const char16_t* tip) {
-    const int n = EngAddImageButton(kCommandButtonImage, id, fn, x, y, 0, 0, false);
-    if (n >= 0)
-        EngAddCentredText(u"%s", text);
-    else
-        EngAddFixedTextButton(id, fn, x, y, u"%s", text);
-    EngSetToolTip(id, u"%s", tip);
+void AddCommand(int id, int x, int y, const char16_t* text, const char16_t* tip) {
+    AddServerButton(kCommandButtonImage, id, OnGamesScreenCommand, x, y, text, tip);
 }
 
 // A check box carrying the click (a mark drawn as "X" when set) and the text.
@@ -282,14 +270,14 @@ void OnGamesListClick(int id) {
         s.selectedOpen = id - kOpenIdBase;
     else if (id >= kMineIdBase)
         s.selectedMine = id - kMineIdBase;
-    Redraw();
+    RedrawServerPage(kScreenServerGames);
 }
 
 void OnGamesFilterClick(int id) {
     tevServerGamesScreen& s = gServerGamesScreen;
     if (id == kShowCompletedId) s.showCompleted = s.showCompleted != 0 ? 0 : 1;
     if (id == kShowResignedId) s.showResigned = s.showResigned != 0 ? 0 : 1;
-    Redraw();
+    RedrawServerPage(kScreenServerGames);
 }
 
 void OnGamesScreenCommand(int id) {
@@ -318,10 +306,7 @@ void OnGamesScreenCommand(int id) {
 }
 
 void CloseGamesScreen(int) {
-    EngGuiCloseScreen(&gGuiData, kScreenServerGames);
-    gActiveScreenId = kScreenMainMenu;
-    gReturnScreenId = kScreenMainMenu;
-    EngGuiOpenScreen(&gGuiData, kScreenMainMenu, nullptr, 0, -1, -1, -1, -1);
+    LeaveServerPage(kScreenServerGames);
 }
 
 void tevServerGamesScreen::OnBuild(int win) {
@@ -347,14 +332,14 @@ void tevServerGamesScreen::OnBuild(int win) {
     AddCheckRow(352, 685, kShowResignedId, showResigned != 0, u"Show Resigned Games");
 
     DrawServerGamesList(*this);
-    AddCommand(kPlayId, OnGamesScreenCommand, 72, 645, u"Play", u"Play");
-    AddCommand(kResignId, OnGamesScreenCommand, 352, 645, u"Resign", u"Resign");
+    AddCommand(kPlayId, 72, 645, u"Play", u"Play");
+    AddCommand(kResignId, 352, 645, u"Resign", u"Resign");
     DrawChallengeList(*this, true);
-    AddCommand(kNewId, OnGamesScreenCommand, 564, 295, u"New", u"Create new challenge");
-    AddCommand(kCancelId, OnGamesScreenCommand, 824, 295, u"Cancel", u"Cancel Challenge");
+    AddCommand(kNewId, 564, 295, u"New", u"Create new challenge");
+    AddCommand(kCancelId, 824, 295, u"Cancel", u"Cancel Challenge");
     DrawChallengeList(*this, false);
-    AddCommand(kAcceptId, OnGamesScreenCommand, 564, 645, u"Accept", u"Accept Challenge");
-    AddCommand(kViewId, OnGamesScreenCommand, 824, 645, u"View Options", u"View the options");
+    AddCommand(kAcceptId, 564, 645, u"Accept", u"Accept Challenge");
+    AddCommand(kViewId, 824, 645, u"View Options", u"View the options");
 
     for (EngElementList_c* l : {&gamesList, &mineList, &openList}) {
         l->view = l->area;

@@ -34,31 +34,6 @@ constexpr int kUserRowId = 100, kPasswordRowId = 101, kEmailRowId = 103;
 constexpr int kLoginId = 104, kShowRegisterId = 105, kRegisterId = 106;
 constexpr int kEmptyRowBlanks = 78;
 
-void Redraw(char key) {
-    UiDisplay(UiDisplay_e::RebuildScreen, key);
-    UiDisplay(UiDisplay_e::RedrawAll);
-}
-
-// A page of the service made current and opened afresh.
-void OpenPage(char key) {
-    gActiveScreenId = key;
-    EngGuiCloseScreen(&gGuiData, key);
-    EngGuiOpenScreen(&gGuiData, key, nullptr, 0, -1, -1, -1, -1);
-}
-
-// An image button with its text centred on it: the shared GUI button, else
-// the command button, else a plain text button.
-void AddPageButton(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text,
-                   const char16_t* tip) {
-    int n = EngAddImageButton(imageId, id, fn, x, y, 0, 0, false);
-    if (n < 0) n = EngAddImageButton(kCommandButtonImage, id, fn, x, y, 0, 0, false);
-    if (n >= 0)
-        EngAddCentredText(u"%s", text);
-    else
-        EngAddFixedTextButton(id, fn, x, y, u"%s", text);
-    if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
-}
-
 // A prompt for one of the account's texts: an empty or cancelled answer
 // keeps the old one.
 void PromptAccountText(const char16_t* prompt, std::string& value) {
@@ -69,8 +44,8 @@ void PromptAccountText(const char16_t* prompt, std::string& value) {
         EngNarrowInto(buffer, narrow, kAccountTextChars);
         value = narrow;
     }
-    Redraw(kScreenServerLogin);
-    Redraw(kScreenMainMenu);
+    RedrawServerPage(kScreenServerLogin);
+    RedrawServerPage(kScreenMainMenu);
 }
 
 void Label(int x, int y, const char16_t* text) {
@@ -79,6 +54,36 @@ void Label(int x, int y, const char16_t* text) {
 }
 
 } // namespace
+
+void RedrawServerPage(char key) {
+    UiDisplay(UiDisplay_e::RebuildScreen, key);
+    UiDisplay(UiDisplay_e::RedrawAll);
+}
+
+void OpenServerPage(char key) {
+    gActiveScreenId = key;
+    EngGuiCloseScreen(&gGuiData, key);
+    EngGuiOpenScreen(&gGuiData, key, nullptr, 0, -1, -1, -1, -1);
+}
+
+void LeaveServerPage(char key) {
+    EngGuiCloseScreen(&gGuiData, key);
+    gReturnScreenId = kScreenMainMenu;
+    OpenServerPage(kScreenMainMenu);
+}
+
+// An image button with its text centred on it: the shared GUI button, else
+// the command button, else a plain text button.
+void AddServerButton(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text,
+                     const char16_t* tip) {
+    int n = EngAddImageButton(imageId, id, fn, x, y, 0, 0, false);
+    if (n < 0) n = EngAddImageButton(kCommandButtonImage, id, fn, x, y, 0, 0, false);
+    if (n >= 0)
+        EngAddCentredText(u"%s", text);
+    else
+        EngAddFixedTextButton(id, fn, x, y, u"%s", text);
+    if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
+}
 
 // --- The base -----------------------------------------------------------------
 
@@ -161,15 +166,16 @@ void tevServerLoginScreen::OnBuild(int win) {
         Label(160, 379, u"EMAIL :");
         AddLoginEditRow(500, 379, kEmailRowId, EngWiden(client.account.email), u"Click to edit Email",
                         OnLoginScreenButton);
-        AddPageButton(kButtonImage, kRegisterId, OnLoginScreenButton, 400, 450, title, actionTip);
+        AddServerButton(kButtonImage, kRegisterId, OnLoginScreenButton, 400, 450, title, actionTip);
         return;
     }
-    AddPageButton(kButtonImage, kLoginId, OnLoginScreenButton, 400, 450, title, actionTip);
+    AddServerButton(kButtonImage, kLoginId, OnLoginScreenButton, 400, 450, title, actionTip);
     if (mode == 0) {
         // Centred on x 525, the middle of the buttons above and below it.
         const char16_t* hint = u"If you do not have an existing Account, please Register first.";
         EngAddFixedText(525 - EngTextWidthCurrent(hint) / 2, 562, u"%s", hint);
-        AddPageButton(kButtonImage, kShowRegisterId, OnLoginScreenButton, 400, 600, u"Register", u"Register");
+        AddServerButton(kButtonImage, kShowRegisterId, OnLoginScreenButton, 400, 600, u"Register",
+                        u"Register");
     }
 }
 
@@ -190,7 +196,7 @@ void OnLoginScreenButton(int id) {
     case kShowRegisterId:
         EngGuiCloseScreen(&gGuiData, kScreenServerLogin);
         GetServerClient().loginScreenMode = 1;
-        OpenPage(kScreenServerLogin);
+        OpenServerPage(kScreenServerLogin);
         break;
     case kRegisterId:
         OnRegisterButton();
@@ -201,9 +207,7 @@ void OnLoginScreenButton(int id) {
 }
 
 void CloseLoginScreen(int) {
-    EngGuiCloseScreen(&gGuiData, kScreenServerLogin);
-    gReturnScreenId = kScreenMainMenu;
-    OpenPage(kScreenMainMenu);
+    LeaveServerPage(kScreenServerLogin);
 }
 
 void PromptUserName() {
@@ -236,14 +240,14 @@ bool PromptPassword(int use) {
         SysWipe(buffer, sizeof buffer);
         SysWipe(narrow, sizeof narrow);
         if (use == kPasswordAccept) return true;
-        Redraw(use == kPasswordAccount ? kScreenServerLogin : kScreenChallengeStep2);
-        Redraw(kScreenMainMenu);
+        RedrawServerPage(use == kPasswordAccount ? kScreenServerLogin : kScreenChallengeStep2);
+        RedrawServerPage(kScreenMainMenu);
         return true;
     }
 }
 
 void OnLoginButton() {
-    Redraw(kScreenServerLogin);
+    RedrawServerPage(kScreenServerLogin);
     ServerClient_c& client = GetServerClient();
     std::string error;
     if (client.RequestLogin(error) && client.RequestChallengeList(error)) client.RequestGamesList(error);
@@ -253,11 +257,11 @@ void OnLoginButton() {
     }
     SaveAccount(client.account);
     EngGuiCloseScreen(&gGuiData, kScreenServerLogin);
-    OpenPage(kScreenServerGames);
+    OpenServerPage(kScreenServerGames);
 }
 
 void OnRegisterButton() {
-    Redraw(kScreenServerLogin);
+    RedrawServerPage(kScreenServerLogin);
     ServerClient_c& client = GetServerClient();
     std::string error;
     if (!client.RequestRegister(error)) {
@@ -267,5 +271,5 @@ void OnRegisterButton() {
     SaveAccount(client.account);
     EngGuiCloseScreen(&gGuiData, kScreenServerLogin);
     client.loginScreenMode = 2;
-    OpenPage(kScreenServerLogin);
+    OpenServerPage(kScreenServerLogin);
 }

@@ -37,6 +37,15 @@ class tevScreen {
     int32_t pictureId = 0;
 };
 
+// A page rebuilt and everything redrawn; a page made current and opened
+// afresh; a page left for the main menu.
+void RedrawServerPage(char key);
+void OpenServerPage(char key);
+void LeaveServerPage(char key);
+// An image button with its text centred on it: the picture asked for, else
+// the command button, else a plain text button.
+void AddServerButton(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text,
+                     const char16_t* tip);
 // Loads "//gui//cmdButton.bmp" once and cuts its five frames from 82005 up.
 void LoadCommandButtonArt();
 

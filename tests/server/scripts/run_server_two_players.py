@@ -26,22 +26,10 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "shell", "scripts"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from game_script import fail  # noqa: E402
+from run_reorganise import side_units as units  # noqa: E402
 from run_server_flow import Player, run  # noqa: E402
 from sample_cache import write_sample  # noqa: E402
 from service_server import ServiceServer  # noqa: E402
-
-UNIT_LINE = re.compile(r"^\s*\d+\s+(.+?)\s+\((\d+), (\d+)\)")
-
-
-def units(tool, data, save, side):
-    r = run([tool, "supply", "--data", data, save, str(side)])
-    out = []
-    for line in r.stdout.splitlines():
-        m = UNIT_LINE.match(line)
-        if m:
-            out.append((m.group(1), int(m.group(2)), int(m.group(3))))
-    return out
-
 
 def facts(tool, save):
     """The turn, the side to move and the date of a game file, as the tool dumps them."""
@@ -50,6 +38,15 @@ def facts(tool, save):
     if not all(found):
         fail("no turn, side or date in the dump of %s" % save)
     return tuple(m.group(1) for m in found)
+
+
+def bobs_turn(b, password, file, problem):
+    """The one game, with B to move, downloaded to file."""
+    games = [l for l in b.server("games", password=password).splitlines() if l.startswith("game ")]
+    if len(games) != 1 or not games[0].endswith(": to move bob"):
+        fail("%s: %s" % (problem, games))
+    b.server("download", "--id", games[0].split()[1], "--file", file, password=password)
+    return file
 
 
 def play(orvane, player, script, shots, fill):
@@ -89,17 +86,9 @@ def main():
     a.server("challenge", "--file", start, "--name", "border41", "--side", "1", password=fill_a["PASSWORD"])
     play(orvane, b, "two_b_accept.txt", shots, fill_b)
     play(orvane, a, "two_a_play.txt", shots, fill_a)
-    games = [l for l in b.server("games", password=fill_b["PASSWORD"]).splitlines() if l.startswith("game ")]
-    if len(games) != 1 or not games[0].endswith(": to move bob"):
-        fail("A's turn did not pass to B: %s" % games)
-    upload = os.path.join(work, "a_upload.sav")
-    b.server("download", "--id", games[0].split()[1], "--file", upload, password=fill_b["PASSWORD"])
+    upload = bobs_turn(b, fill_b["PASSWORD"], os.path.join(work, "a_upload.sav"), "A's turn did not pass to B")
     play(orvane, b, "two_b_play.txt", shots, fill_b)
-    games = [l for l in b.server("games", password=fill_b["PASSWORD"]).splitlines() if l.startswith("game ")]
-    if len(games) != 1 or not games[0].endswith(": to move bob"):
-        fail("B's save did not keep the turn: %s" % games)
-    loaded = os.path.join(work, "b_saved.sav")
-    b.server("download", "--id", games[0].split()[1], "--file", loaded, password=fill_b["PASSWORD"])
+    loaded = bobs_turn(b, fill_b["PASSWORD"], os.path.join(work, "b_saved.sav"), "B's save did not keep the turn")
     # A's move: one Axis unit on another hex, next to its own.
     moved = sorted(set(units(tool, sample, upload, 1)) - set(units(tool, sample, start, 1)))
     if len(moved) != 1:
