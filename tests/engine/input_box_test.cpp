@@ -297,7 +297,8 @@ TEST_F(InputBoxTest, AMaskedBoxDrawsAStarPerCharacterAndNeverTheText) {
         std::vector<std::vector<float>> glyphs;
         for (const FakeCall_s& c : fake.calls)
             if (c.kind == FakeCall_s::Quad && c.corners[0].y >= 375 && c.corners[0].y < 393)
-                glyphs.push_back({c.corners[0].x, c.corners[0].u, c.corners[0].v, c.corners[2].u, c.corners[2].v});
+                glyphs.push_back(
+                    {c.corners[0].x, c.corners[0].u, c.corners[0].v, c.corners[2].u, c.corners[2].v});
         return glyphs;
     };
     const auto masked = textGlyphs(u"pw", true);

@@ -645,9 +645,10 @@ TEST(ServerArt, ThePagesAndTheCommandButtonSheetHaveTheirSizes) {
         const char* file;
         int32_t w, h;
     };
-    const Case_s cases[] = {{"serverlogin.bmp", 1024, 768},
-                            {"ServerGames.bmp", 1024, 768},
-                            {"cmdButton.bmp", kCommandButtonWidth, kCommandButtonHeight * kCommandButtonFrames}};
+    const Case_s cases[] = {
+        {"serverlogin.bmp", 1024, 768},
+        {"ServerGames.bmp", 1024, 768},
+        {"cmdButton.bmp", kCommandButtonWidth, kCommandButtonHeight * kCommandButtonFrames}};
     for (const Case_s& c : cases) {
         SCOPED_TRACE(c.file);
         std::vector<uint8_t> bmp;
