@@ -541,6 +541,28 @@ TEST_F(ServerPlayTest, PlayLoadsTheDownloadedGameAsAServerGameWithBothSidesHuman
     EXPECT_TRUE(Player_s::questions.empty());
 }
 
+// A resignation loads the game without showing it and uploads it at once,
+// naming the player who resigns; the record is marked without a new list.
+TEST_F(ServerPlayTest, ResigningUploadsTheGameOverWithTheOwnName) {
+    RunningGame(File());
+    Player_s::yesNo = {1};
+    const size_t before = Sent();
+    OnGamesScreenCommand(16);
+    EXPECT_TRUE(Player_s::messages.empty())
+        << Narrow(Player_s::messages.empty() ? u"" : Player_s::messages[0]);
+    const TestHttpRequest_s r = Last();
+    EXPECT_EQ(r.path, kBase + "/upload_instance.php");
+    EXPECT_EQ(r.Query("PlayerToUserName"), "alpha7");
+    EXPECT_EQ(r.Query("GameOver"), "1");
+    EXPECT_EQ(r.Query("Resigned"), "1");
+    EXPECT_EQ(Sent(), before + 2) << "the download and the upload, no list";
+    EXPECT_TRUE(client->games[0].resigned);
+    EXPECT_TRUE(client->games[0].gameOver);
+    EXPECT_TRUE(service.Games().at(0).resigned);
+    EXPECT_EQ(gActiveScreenId, kScreenServerGames) << "the games page stays";
+    EXPECT_NE(gGameState.turnState, kTurnStateLeaveToMenu);
+}
+
 // Fingerprint of what a refused download must not change.
 struct Held_s {
     std::string files;
