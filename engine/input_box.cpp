@@ -101,6 +101,7 @@ void EngInputBox_c::Construct() {
     caret = 0;
     blink = 0;
     numericOnly = 0;
+    masked = 0;
     resultBuffer = nullptr;
     resultSize = kChars;
     resultWindow = 0;
@@ -340,7 +341,7 @@ void EngInputBox_c::Draw(int index, int level) {
         ClipTextTo(clip);
         for (int i = 0; i < length; ++i) {
             charX[i] = x;
-            one[0] = text[i];
+            one[0] = masked != 0 ? u'*' : text[i];
             EngDrawTextFont(x, y, one, textColour);
             x += EngTextWidth(one, -1);
         }

@@ -38,6 +38,7 @@ class EngInputBox_c {
     int32_t caret;
     int32_t blink;
     int32_t numericOnly;
+    int32_t masked;         // drawn as one "*" per character; the text itself is never drawn
     char16_t* resultBuffer; // filled when the window is torn down (none registered here)
     int32_t resultSize;
     int32_t resultWindow;
@@ -59,6 +60,7 @@ class EngInputBox_c {
     void Place(int backgroundSlot, bool apply, const EngRect_s* editRect, const EngRect_s* labelRect);
     void SetFont(int fontId);
     void SetNumericOnly(bool on) { numericOnly = on ? 1 : 0; }
+    void SetMasked(bool on) { masked = on ? 1 : 0; }
 
     // Runs the box and copies its final text into destination (size
     // characters with the terminator, cut to fit); answers the box text's

@@ -10,5 +10,10 @@ inline constexpr char kScreenEditor = '&';
 inline constexpr char kScreenMainMenu = '%';
 inline constexpr char kScreenCommandBar = '!';
 inline constexpr char kScreenLossDisplay = 'e';
+// The game service's pages: login, games, the two challenge steps.
+inline constexpr char kScreenServerLogin = 'n';
+inline constexpr char kScreenServerGames = 'o';
+inline constexpr char kScreenChallengeStep1 = 'p';
+inline constexpr char kScreenChallengeStep2 = 'q';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;

@@ -77,7 +77,9 @@ bool ShellPromptText(const char16_t* prompt, char16_t* buffer, int maxLen) {
     if (buffer == nullptr || maxLen < 0) return false;
     gInputBox.SetFont(kTextFont);
     std::vector<char16_t> text(size_t(maxLen) + 1, 0);
+    gInputBox.SetMasked(gPromptMasked);
     gInputBox.Edit(text.data(), prompt != nullptr ? prompt : u"", buffer, maxLen + 1);
+    gInputBox.SetMasked(false);
     // A text prompt may have asked for a password: neither the box nor this
     // copy keeps what was typed once the caller has it.
     gInputBox.WipeText();

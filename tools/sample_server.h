@@ -1,9 +1,14 @@
 #pragma once
 #include <string>
 
-// The wait box's picture, dat/art/gui/serverbg.bmp: a dark plate with room
-// for the status text at (60, 45). False with the reason on failure.
+// The game service's pictures under dat/art/gui: the wait box
+// (serverbg.bmp, a dark plate with room for the status text at (60, 45)),
+// the login and games pages (serverlogin.bmp, ServerGames.bmp) and the
+// command buttons (cmdButton.bmp, five states one under the other). False
+// with the reason on failure.
 bool WriteServerArt(const std::string& base, std::string& error);
 
 inline constexpr int kServerArtWidth = 336;
 inline constexpr int kServerArtHeight = 90;
+inline constexpr int kServerPageWidth = 1024, kServerPageHeight = 768;
+inline constexpr int kServerButtonWidth = 124, kServerButtonHeight = 29, kServerButtonFrames = 5;

@@ -16,6 +16,7 @@
 #include "platform/sys/clock.h"
 #include "server/client/server_client.h"
 #include "server/client/wait_dialog.h"
+#include "server/screens/server_screens.h"
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
 
@@ -150,6 +151,7 @@ int32_t RunWaitBoxOnScreen(WaitDialog_c& dialog) {
 }
 
 void InstallServerClient() {
+    InstallServerScreens();
     gOpenMultiplayerHook = OpenMultiplayer;
     SetWaitBoxRunner(RunWaitBoxOnScreen);
     SetModelessWaitHook(ShowModelessWaitBoxOnScreen);

@@ -429,7 +429,8 @@ void AddLocation(int W) {
     else
         EngAddFixedTextButton(kBarLocationBase + location, OpenCityFromBar, W - 200, 36, u"%s", name);
     if (c.portValue > 0) EngAddImageElementById(kPortIcon, W - 70, 36, W - 54, 52);
-    if (FindVictoryCitySlot(location, Side()) >= 0) EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
+    if (FindVictoryCitySlot(location, Side()) >= 0)
+        EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
 }
 
 void AddWeather(int W) {
@@ -929,7 +930,11 @@ void AskExitScenario() {
 
 void SaveFromBar() {
     if (gGameState.isServerGame) {
-        CommandNotBuiltYet(u"Saving a server game");
+        // The turn goes to the service and stays with this player.
+        if (gSaveAndUploadTurnHook != nullptr)
+            SaveAndUploadTurn(0, CheckGameEnd());
+        else
+            CommandNotBuiltYet(u"Saving a server game");
         return;
     }
     if (gUiEditorSession) {

@@ -36,7 +36,6 @@ namespace {
 constexpr char kScreenGameOptions = 'M';
 constexpr char kScreenPreferences = 'L';
 constexpr char kScreenCredits = 'O';
-constexpr char kScreenServerLogin = 'n';
 constexpr int kToolTipWindow = 35;
 constexpr int kLevelMarkX = 375, kLevelMarkY = 365;
 constexpr int kToggleX = 910, kToggleY = 200;
@@ -171,8 +170,10 @@ void PaintMainMenuScreen(int window) {
 
 bool OpenScreenFromMainMenu(char key) {
     const ScreenRow_s* row = FindScreenRow(key);
-    if (row == nullptr || EngGuiFindScreen(&gGuiData, key) == nullptr) return false;
-    if (row->build == BuildEmptyScreen) {
+    const EngGuiInfo_s* entry = EngGuiFindScreen(&gGuiData, key);
+    if (row == nullptr || entry == nullptr) return false;
+    // The build registered (another folder's, installed over the row's) decides.
+    if (entry->onBuild == BuildEmptyScreen) {
         ShowTimedMessage(u"The %s screen is not part of this version yet.",
                          EngUtf8ToUtf16(row->role).c_str());
         return false;

@@ -161,7 +161,7 @@ bool SetSidePassword(int side) {
     if (!Field(side)) return false;
     char16_t buffer[kPasswordMaxChars + 1] = {};
     const std::u16string name = SideNameWide(side);
-    if (!PromptTextWithDefault(buffer, kPasswordMaxChars, kSetPasswordPrompt, name.c_str())) return false;
+    if (!PromptMaskedText(buffer, kPasswordMaxChars, kSetPasswordPrompt, name.c_str())) return false;
     const bool stored = StoreSidePassword(side, buffer);
     SysWipe(buffer, sizeof buffer);
     return stored;
@@ -171,7 +171,7 @@ bool CheckSidePassword(int side) {
     if (!Field(side)) return false;
     char16_t buffer[kPasswordMaxChars + 1] = {};
     const std::u16string name = SideNameWide(side);
-    if (!PromptTextWithDefault(buffer, kPasswordMaxChars, kCheckPasswordPrompt, name.c_str())) return false;
+    if (!PromptMaskedText(buffer, kPasswordMaxChars, kCheckPasswordPrompt, name.c_str())) return false;
     const bool ok = MatchSidePassword(side, buffer);
     SysWipe(buffer, sizeof buffer);
     return ok;

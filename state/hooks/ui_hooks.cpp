@@ -11,6 +11,7 @@ UiPromptFloatHook gPromptFloatHook = nullptr;
 UiPromptHexHook gPromptHexColourHook = nullptr;
 UiYesNoHook gYesNoHook = nullptr;
 bool gInputCancelled = false;
+bool gPromptMasked = false;
 UiDisplayHook gDisplayHook = nullptr;
 UiScreenShownHook gScreenShownHook = nullptr;
 UiMapLineHook gMapLineHook = nullptr;
@@ -42,6 +43,15 @@ bool PromptTextWithDefaultV(char16_t* buffer, int maxLen, const char16_t* prompt
     }
     SysWipe(work.data(), work.size() * sizeof(char16_t));
     return answered;
+}
+
+bool PromptMaskedTextV(char16_t* buffer, int maxLen, const char16_t* prompt) {
+    // Cleared also when the prompt throws (the program is closing).
+    struct Mask {
+        Mask() { gPromptMasked = true; }
+        ~Mask() { gPromptMasked = false; }
+    } mask;
+    return PromptTextWithDefaultV(buffer, maxLen, prompt);
 }
 
 bool PromptStringV(char* buffer, int maxLen, const char16_t* prompt) {

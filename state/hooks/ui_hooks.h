@@ -46,8 +46,14 @@ extern UiYesNoHook gYesNoHook;
 // last input was cancelled.
 extern bool gInputCancelled;
 
+// Set while a masked prompt runs: the text hook then shows one "*" per
+// typed character and never the text (passwords).
+extern bool gPromptMasked;
+
 // Front functions over the hooks (formats go through the engine formatter).
 bool PromptTextWithDefaultV(char16_t* buffer, int maxLen, const char16_t* prompt);
+// The same with the typed text masked.
+bool PromptMaskedTextV(char16_t* buffer, int maxLen, const char16_t* prompt);
 bool PromptStringV(char* buffer, int maxLen, const char16_t* prompt);
 int32_t PromptNumberV(const char16_t* prompt);
 double PromptFloatV(const char16_t* prompt);
@@ -59,6 +65,11 @@ int ShowYesNoBoxV(bool hideScreen, const char16_t* prompt);
 template <class... A>
 bool PromptTextWithDefault(char16_t* buffer, int maxLen, const char16_t* format, const A&... args) {
     return PromptTextWithDefaultV(buffer, maxLen, EngFormat(format, args...).c_str());
+}
+// The same with the typed text masked (passwords).
+template <class... A>
+bool PromptMaskedText(char16_t* buffer, int maxLen, const char16_t* format, const A&... args) {
+    return PromptMaskedTextV(buffer, maxLen, EngFormat(format, args...).c_str());
 }
 // The same for an 8-bit buffer (characters above 255 end the text).
 template <class... A> bool PromptString(char* buffer, int maxLen, const char16_t* format, const A&... args) {

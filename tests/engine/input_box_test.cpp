@@ -284,6 +284,32 @@ TEST_F(InputBoxTest, DrawsPromptFieldTextAndCaret) {
     EXPECT_TRUE(caretDrawn);
 }
 
+// A masked box (a password) keeps what is typed but draws one star per
+// character: its glyphs are those of typed stars, never the letters'.
+TEST_F(InputBoxTest, AMaskedBoxDrawsAStarPerCharacterAndNeverTheText) {
+    const auto textGlyphs = [&](const std::u16string& typed, bool masked) {
+        gInputBox.SetMasked(masked);
+        Type(typed);
+        Enter();
+        fake.calls.clear();
+        EXPECT_EQ(Run(), typed) << "the text itself is kept";
+        gInputBox.SetMasked(false);
+        std::vector<std::vector<float>> glyphs;
+        for (const FakeCall_s& c : fake.calls)
+            if (c.kind == FakeCall_s::Quad && c.corners[0].y >= 375 && c.corners[0].y < 393)
+                glyphs.push_back(
+                    {c.corners[0].x, c.corners[0].u, c.corners[0].v, c.corners[2].u, c.corners[2].v});
+        return glyphs;
+    };
+    const auto masked = textGlyphs(u"pw", true);
+    const auto stars = textGlyphs(u"**", false);
+    const auto plain = textGlyphs(u"pw", false);
+    ASSERT_FALSE(masked.empty());
+    EXPECT_EQ(masked, stars);
+    EXPECT_NE(masked, plain);
+    EXPECT_EQ(gInputBox.masked, 0);
+}
+
 // Every glyph is drawn inside the viewport in force: the prompt above the
 // edit field is not cut away by the field's fill before it.
 TEST_F(InputBoxTest, PromptAndTextAreDrawnInsideTheViewport) {

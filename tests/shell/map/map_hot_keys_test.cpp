@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/work_grids.h"
 #include "engine/buttons.h"
@@ -35,6 +37,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/game_session.h"
+#include "turn/flow/turn_screens.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -675,6 +678,26 @@ TEST_F(MapHotKeysTest, AnInformationScreenKeyLeavesTheCombatScreenFirst) {
     EXPECT_EQ(gCombatCloses, 1);
     EXPECT_TRUE(Shown(kCombatScreenId));
     EXPECT_EQ(Status(), "Production screen: not available yet");
+}
+
+// In a server game Shift+s saves through the server client's hook: the turn
+// stays with the player (no turn end); without the client it says so.
+TEST_F(MapHotKeysTest, SavingAServerGameGoesThroughTheUploadHook) {
+    static std::vector<std::pair<int, bool>> gUploads;
+    gUploads.clear();
+    gGameState.isServerGame = 1;
+    gGameState.turn = 1;
+    gGameState.lastTurn = 50;
+    Letter('s', true);
+    EXPECT_EQ(Status(), "Saving a server game: not available yet");
+    gSaveAndUploadTurnHook = [](int mode, bool ended) { gUploads.push_back({mode, ended}); };
+    Letter('s', true);
+    gGameState.turn = 50;
+    Letter('s', true);
+    gSaveAndUploadTurnHook = nullptr;
+    gGameState.isServerGame = 0;
+    EXPECT_EQ(gUploads, (std::vector<std::pair<int, bool>>{{0, false}, {0, true}}));
+    EXPECT_NE(gActiveScreenId, kScreenSave) << "no save screen in a server game";
 }
 
 } // namespace

@@ -43,7 +43,12 @@ def differs(a, b, box, step=2):
 def soviet_units(tool, data, save):
     """(name, x, y) of each Soviet unit of a saved game, as the tool's supply
     listing gives them."""
-    r = subprocess.run([tool, "supply", "--data", data, save, "2"], capture_output=True, text=True)
+    return side_units(tool, data, save, 2)
+
+
+def side_units(tool, data, save, side):
+    """(name, x, y) of each unit of a side in a saved game."""
+    r = subprocess.run([tool, "supply", "--data", data, save, str(side)], capture_output=True, text=True)
     if r.returncode != 0:
         fail("orvane-tool supply %s: %s" % (save, r.stderr))
     units = []

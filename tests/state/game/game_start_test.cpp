@@ -273,6 +273,7 @@ std::vector<std::u16string> gPrompts;
 
 bool ScriptedPrompt(const char16_t* prompt, char16_t* buffer, int maxLen) {
     gPrompts.push_back(prompt);
+    EXPECT_TRUE(gPromptMasked) << "a password is typed into a masked box";
     if (gAnswers.empty()) return false;
     EXPECT_EQ(buffer[0], 0) << "the password prompt starts empty";
     const std::u16string answer = gAnswers.front();

@@ -1,0 +1,688 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/text_conv.h"
+#include "engine/utf.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/files.h"
+#include "server/client/credential_store.h"
+#include "server/client/server_client.h"
+#include "server/client/wait_dialog.h"
+#include "server/net/net_queue.h"
+#include "server/screens/server_screens.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/messages/popups.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/sample_cache.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_game_service.h"
+#include "tests/support/test_http_server.h"
+#include "tools/game_session.h"
+#include "tools/sample_data.h"
+#include "tools/sample_server.h"
+#include "turn/flow/turn_screens.h"
+
+namespace server_screens_test {
+
+const std::string kBase = "/PBEM/orvane_pc";
+
+// What the player answers and what the program showed and asked.
+struct Player_s {
+    static inline std::deque<std::u16string> answers; // prompts: "" answers empty, "\x1b" cancels
+    static inline std::deque<int> yesNo;
+    static inline std::vector<std::u16string> prompts, questions, messages;
+    static inline std::vector<bool> masked;
+
+    static void Reset() {
+        answers.clear();
+        yesNo.clear();
+        prompts.clear();
+        questions.clear();
+        messages.clear();
+        masked.clear();
+    }
+    static bool Prompt(const char16_t* prompt, char16_t* buffer, int maxLen) {
+        prompts.push_back(prompt);
+        masked.push_back(gPromptMasked);
+        if (answers.empty() || answers.front() == u"\x1b") {
+            if (!answers.empty()) answers.pop_front();
+            return false;
+        }
+        const std::u16string a = answers.front();
+        answers.pop_front();
+        int i = 0;
+        for (; i < maxLen && i < int(a.size()); ++i)
+            buffer[i] = a[size_t(i)];
+        buffer[i] = 0;
+        return true;
+    }
+    static int YesNo(bool, const char16_t* prompt) {
+        questions.push_back(prompt);
+        if (yesNo.empty()) return 0;
+        const int a = yesNo.front();
+        yesNo.pop_front();
+        return a;
+    }
+    static void Display(UiDisplay_e action, int) {
+        if (action == UiDisplay_e::ShowMessagePopup) messages.push_back(gMessagePopupText);
+    }
+};
+
+std::string Narrow(const std::u16string& s) {
+    return EngUtf16ToUtf8(s);
+}
+
+class ServerScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SysUseVirtualClock(true, 1000);
+        ClearNetCookies();
+        SetCredentialStore(&store);
+        Player_s::Reset();
+        gPromptTextHook = Player_s::Prompt;
+        gYesNoHook = Player_s::YesNo;
+        gDisplayHook = Player_s::Display;
+        scope = std::make_unique<DataBaseScope_c>(dir.Path());
+        ASSERT_TRUE(SysMakeDirs(dir.File("dat/save")));
+        ASSERT_TRUE(SysMakeDirs(dir.File("dat/scen")));
+        ASSERT_TRUE(server.Start()) << server.Error();
+        service.Serve(server);
+        client = std::make_unique<ServerClient_c>();
+        gServerClient = client.get();
+        client->serverAddress = server.BaseUrl() + "/";
+        client->settings.connectTimeoutMs = 2000;
+        client->settings.stallTimeoutMs = 400;
+        gServerGamesScreen.selectedGame = gServerGamesScreen.selectedMine = gServerGamesScreen.selectedOpen =
+            -1;
+        gServerGamesScreen.showCompleted = 1;
+        gServerGamesScreen.showResigned = 0;
+    }
+    void TearDown() override {
+        StopNetQueue(5000);
+        server.Stop();
+        gServerClient = nullptr;
+        gPromptTextHook = nullptr;
+        gYesNoHook = nullptr;
+        gDisplayHook = nullptr;
+        SetCredentialStore(nullptr);
+        scope.reset();
+        SysUseVirtualClock(false);
+    }
+    void As(const std::string& login, const std::string& password) {
+        ClearNetCookies();
+        client->account = ServerAccount_s{};
+        client->account.login = login;
+        client->account.password = password;
+    }
+    // Registers and logs in a player (the service's cookie then names them).
+    void SignIn(const std::string& login, const std::string& password) {
+        As(login, password);
+        std::string error;
+        client->RequestRegister(error);
+        ASSERT_TRUE(client->RequestLogin(error)) << error;
+    }
+    // A running game between alpha7 (Axis, to move) and bravo, holding file.
+    void RunningGame(const std::string& file) {
+        dir.Write("challenge.bin", file);
+        SignIn("alpha7", "alpha-pw");
+        std::string error;
+        ASSERT_TRUE(client->RequestIssueChallenge(dir.File("challenge.bin"), "border41", 1, 1, "", "", error))
+            << error;
+        ASSERT_TRUE(client->RequestChallengeList(error)) << error;
+        const int32_t id = client->challenges.at(0).id;
+        SignIn("bravo", "bravo-pw");
+        ASSERT_TRUE(client->RequestAcceptChallenge(id, "", error)) << error;
+        SignIn("alpha7", "alpha-pw");
+        ASSERT_TRUE(client->RequestGamesList(error)) << error;
+        ASSERT_EQ(client->games.size(), 1u);
+        gServerGamesScreen.selectedGame = 0;
+    }
+    size_t Sent() const { return server.Requests().size(); }
+    TestHttpRequest_s Last() const {
+        const std::vector<TestHttpRequest_s> all = server.Requests();
+        return all.empty() ? TestHttpRequest_s{} : all.back();
+    }
+    std::string AccountFile() const { return BuildAccountFilePath(); }
+
+    TempDir_c dir;
+    std::unique_ptr<DataBaseScope_c> scope;
+    MemoryCredentialStore_c store;
+    TestHttpServer_c server;
+    TestGameService_c service;
+    std::unique_ptr<ServerClient_c> client;
+};
+
+TEST_F(ServerScreensTest, RegisteringThenLoggingInSavesTheAccountOnlyAfterEachSuccess) {
+    client->loginScreenMode = 1;
+    As("alpha7", "alpha-pw");
+    client->account.email = "a@b.invalid";
+
+    // A failed registration (the login is taken) shows its text and keeps nothing.
+    {
+        std::string error;
+        ASSERT_TRUE(client->RequestRegister(error)) << error;
+    }
+    OnRegisterButton();
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Narrow(Player_s::messages[0]), "Login already exists");
+    EXPECT_FALSE(SysFileExists(AccountFile()));
+    EXPECT_EQ(client->loginScreenMode, 1);
+
+    As("charlie", "charlie-pw");
+    client->account.email = "c@b.invalid";
+    OnRegisterButton();
+    EXPECT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(client->loginScreenMode, 2) << "a new account logs in on the login-only page";
+    ASSERT_TRUE(SysFileExists(AccountFile()));
+
+    // The login chain: login, challenge list, games list; the account saved after.
+    SysRemoveFile(AccountFile());
+    gActiveScreenId = kScreenServerLogin;
+    OnLoginButton();
+    EXPECT_TRUE(Player_s::messages.size() == 1u);
+    const std::vector<TestHttpRequest_s> all = server.Requests();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[all.size() - 3].path, kBase + "/auth.php");
+    EXPECT_EQ(all[all.size() - 2].path, kBase + "/list_challenges.php");
+    EXPECT_EQ(all[all.size() - 1].path, kBase + "/games_list.php");
+    EXPECT_TRUE(SysFileExists(AccountFile()));
+    EXPECT_EQ(gActiveScreenId, kScreenServerGames);
+}
+
+TEST_F(ServerScreensTest, ALoginChainStopsAtTheFirstFailureAndSavesNoAccount) {
+    struct Case_s {
+        const char* name;
+        std::string failing; // the script answered with an HTML page
+        std::string message;
+        size_t sent;
+    };
+    const Case_s cases[] = {
+        {"login refused", "", "Authorization failed", 1},
+        {"challenge list", "/list_challenges.php", "Query Challenges failure", 2},
+        {"games list", "/games_list.php", "List Games failure", 3},
+    };
+    {
+        std::string error;
+        As("alpha7", "alpha-pw");
+        ASSERT_TRUE(client->RequestRegister(error));
+    }
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.ClearRequests();
+        Player_s::messages.clear();
+        As("alpha7", c.failing.empty() ? "wrong-pw" : "alpha-pw");
+        if (!c.failing.empty())
+            server.ScriptOnce(kBase + c.failing, TestHttpReply_s::Text("<html>busy</html>"));
+        OnLoginButton();
+        ASSERT_EQ(Player_s::messages.size(), 1u);
+        EXPECT_NE(Narrow(Player_s::messages[0]).find(c.message), std::string::npos)
+            << Narrow(Player_s::messages[0]);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_FALSE(SysFileExists(AccountFile()));
+    }
+}
+
+TEST_F(ServerScreensTest, APasswordIsAskedMaskedAShortOneAskedAgainAnEmptyOneKeepsTheOld) {
+    client->account.password = "old-pw";
+    // Empty answer and cancel both keep the old password.
+    for (const char16_t* answer : {u"", u"\x1b"}) {
+        Player_s::answers = {answer};
+        EXPECT_FALSE(PromptPassword(kPasswordAccount));
+        EXPECT_EQ(client->account.password, "old-pw");
+    }
+    Player_s::prompts.clear();
+    Player_s::masked.clear();
+    Player_s::answers = {u"abc", u"abcd"};
+    EXPECT_TRUE(PromptPassword(kPasswordAccount));
+    EXPECT_EQ(client->account.password, "abcd");
+    ASSERT_EQ(Player_s::prompts.size(), 2u);
+    EXPECT_EQ(Player_s::prompts[0], u"Enter Password :");
+    EXPECT_EQ(Player_s::masked, (std::vector<bool>{true, true}));
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Player_s::messages[0], kShortPasswordText);
+    EXPECT_FALSE(gPromptMasked) << "the mask ends with the prompt";
+
+    // Accepting a challenge keeps the answer as the challenge password.
+    Player_s::answers = {u"chal-pw"};
+    EXPECT_TRUE(PromptPassword(kPasswordAccept));
+    EXPECT_EQ(client->challengePassword, "chal-pw");
+    EXPECT_EQ(client->account.password, "abcd");
+
+    // The user name is not masked; an empty answer keeps it.
+    client->account.login = "alpha7";
+    Player_s::masked.clear();
+    Player_s::answers = {u""};
+    PromptUserName();
+    EXPECT_EQ(client->account.login, "alpha7");
+    Player_s::answers = {u"zulu"};
+    PromptUserName();
+    EXPECT_EQ(client->account.login, "zulu");
+    EXPECT_EQ(Player_s::masked, (std::vector<bool>{false, false}));
+}
+
+ServerGame_s Game(int32_t id, const char* name, const char* axis, const char* soviet, const char* toMove) {
+    ServerGame_s g;
+    g.id = id;
+    g.gameName = name;
+    g.axisPlayer = axis;
+    g.sovietPlayer = soviet;
+    g.playerToMove = toMove;
+    g.tipText = std::string("tip ") + name;
+    return g;
+}
+
+TEST(ServerGamesRows, FiltersLeaveEmptyRowsAndLaterGamesKeepTheirs) {
+    std::vector<ServerGame_s> games = {
+        Game(1, "first", "alpha7", "bravo", "bravo"), Game(2, "done", "alpha7", "bravo", "alpha7"),
+        Game(3, "quit", "alpha7", "bravo", "bravo"), Game(4, "last", "carl", "alpha7", "alpha7")};
+    games[1].gameOver = true;
+    games[1].player2Losses = 0.95f;
+    games[2].gameOver = games[2].resigned = true;
+
+    struct Case_s {
+        bool completed, resigned;
+        std::vector<bool> shown;
+    };
+    const Case_s cases[] = {
+        {true, false, {true, true, false, true}},
+        {false, false, {true, false, false, true}},
+        {true, true, {true, true, true, true}},
+        {false, true, {true, false, false, true}}, // a resigned game is finished too
+    };
+    for (const Case_s& c : cases) {
+        const std::vector<ServerGameRow_s> rows = ServerGamesRows(games, c.completed, c.resigned, 3);
+        ASSERT_EQ(rows.size(), 4u);
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(rows[k].shown, c.shown[k]) << "row " << k << " completed " << c.completed;
+        EXPECT_TRUE(rows[3].selected);
+        EXPECT_EQ(rows[3].name, "last") << "game 4 stays on row 3";
+    }
+    const std::vector<ServerGameRow_s> rows = ServerGamesRows(games, true, true, 0);
+    EXPECT_TRUE(rows[0].selected);
+    EXPECT_FALSE(rows[3].selected);
+    EXPECT_EQ(rows[0].axis, "alpha7");
+    EXPECT_EQ(rows[0].soviet, "bravo");
+    EXPECT_EQ(rows[0].toMove, 2);
+    EXPECT_EQ(rows[0].tip, "tip first");
+    EXPECT_EQ(rows[1].status, "Completed : Axis [alpha7] Decisive Victory");
+    EXPECT_EQ(rows[2].status, "Resigned by bravo");
+    EXPECT_EQ(rows[3].toMove, 2);
+}
+
+TEST(ServerChallenges, OwnAndOpenAreSplitByTheExactLogin) {
+    std::vector<ServerChallenge_s> all(4);
+    const char* challengers[] = {"alpha7", "Alpha7", "bravo", "alpha7"};
+    for (int i = 0; i < 4; ++i) {
+        all[size_t(i)].id = 10 + i;
+        all[size_t(i)].challenger = challengers[i];
+    }
+    const auto own = ChallengesOfKind(all, "alpha7", true);
+    const auto open = ChallengesOfKind(all, "alpha7", false);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0]->id, 10);
+    EXPECT_EQ(own[1]->id, 13);
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0]->id, 11) << "a login differing in case is another player";
+    EXPECT_EQ(open[1]->id, 12);
+}
+
+TEST(ServerLogins, TheOwnTurnTestIgnoresTheCaseOfLettersOnly) {
+    EXPECT_TRUE(IsSameServerLogin("ALPHA7", "Alpha7"));
+    EXPECT_TRUE(IsSameServerLogin("alpha7", "alpha7"));
+    EXPECT_FALSE(IsSameServerLogin("Alpha7 ", "Alpha7"));
+    EXPECT_FALSE(IsSameServerLogin("alpha", "alpha7"));
+    EXPECT_FALSE(IsSameServerLogin("\xC4lpha", "\xE4lpha")) << "only A-Z are lowered";
+}
+
+TEST_F(ServerScreensTest, NotTheOwnTurnSendsNothing) {
+    client->account.login = "Alpha7";
+    client->games = {Game(5, "g", "Alpha7 ", "bravo", "Alpha7 ")};
+    gServerGamesScreen.selectedGame = 0;
+    EXPECT_FALSE(PlayServerGame(false));
+    EXPECT_FALSE(PlayServerGame(true));
+    ASSERT_EQ(Player_s::messages.size(), 2u);
+    EXPECT_EQ(Player_s::messages[0], u"Cannot play this game - It is not currently your turn.");
+    EXPECT_EQ(Player_s::messages[1], u"Cannot Resign from this game - It is not currently your turn.");
+    EXPECT_EQ(Sent(), 0u);
+
+    // A selection that names no game of the list is none.
+    gServerGamesScreen.selectedGame = 1;
+    EXPECT_FALSE(PlayServerGame(false));
+    EXPECT_EQ(Player_s::messages.size(), 2u);
+}
+
+TEST_F(ServerScreensTest, ResignMessages) {
+    client->account.login = "alpha7";
+    client->games = {Game(5, "ended", "alpha7", "bravo", "alpha7"),
+                     Game(6, "theirs", "alpha7", "bravo", "bravo")};
+    client->games[0].gameOver = true;
+
+    gServerGamesScreen.selectedGame = -1;
+    OnGamesScreenCommand(16);
+    EXPECT_TRUE(Player_s::messages.empty()) << "no game selected: nothing";
+
+    gServerGamesScreen.selectedGame = 0;
+    OnGamesScreenCommand(16);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Player_s::messages[0], u"This game has already ended.");
+    EXPECT_TRUE(Player_s::questions.empty());
+
+    // Answered No: nothing at all.
+    gServerGamesScreen.selectedGame = 1;
+    Player_s::yesNo = {0};
+    OnGamesScreenCommand(16);
+    EXPECT_EQ(Player_s::messages.size(), 1u);
+
+    Player_s::yesNo = {1};
+    OnGamesScreenCommand(16);
+    ASSERT_EQ(Player_s::questions.size(), 2u);
+    EXPECT_EQ(Player_s::questions[1], u"Resign from this game (this cannot be undone)?");
+    ASSERT_EQ(Player_s::messages.size(), 3u);
+    EXPECT_EQ(Player_s::messages[1], u"Cannot Resign from this game - It is not currently your turn.");
+    EXPECT_EQ(Player_s::messages[2], u"Error Accessing server ... Resign failed");
+    EXPECT_FALSE(client->games[1].resigned);
+    EXPECT_EQ(Sent(), 0u);
+}
+
+TEST_F(ServerScreensTest, CancelAcceptAndViewOptionsWorkOnTheSelectedRow) {
+    SignIn("bravo", "bravo-pw");
+    dir.Write("c.bin", std::string("\x1f\x8b", 2) + "game");
+    std::string error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "mine", 1, 1, "", "", error)) << error;
+    SignIn("alpha7", "alpha-pw");
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "keep", 1, 1, "", "", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "drop", 1, 1, "", "", error)) << error;
+    SignIn("bravo", "bravo-pw");
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "locked", 2, 1, "sesame", "", error))
+        << error;
+    SignIn("alpha7", "alpha-pw");
+    ASSERT_TRUE(client->RequestChallengeList(error)) << error;
+    ASSERT_EQ(client->challenges.size(), 4u);
+
+    // Nothing selected.
+    OnGamesScreenCommand(26);
+    OnGamesScreenCommand(35);
+    OnGamesScreenCommand(36);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Player_s::messages[0], u"No Challenge selected");
+
+    // Cancel the second own row: it goes from the list, the list is not fetched.
+    OnGamesListClick(20001);
+    EXPECT_EQ(gServerGamesScreen.selectedMine, 1);
+    const size_t before = Sent();
+    OnGamesScreenCommand(26);
+    EXPECT_EQ(Sent(), before + 1);
+    EXPECT_NE(Last().target.find("/cancel_challenge.php?ChallengeID="), std::string::npos);
+    EXPECT_EQ(gServerGamesScreen.selectedMine, -1);
+    ASSERT_EQ(ChallengesOfKind(client->challenges, "alpha7", true).size(), 1u);
+    EXPECT_EQ(ChallengesOfKind(client->challenges, "alpha7", true)[0]->gameName, "keep");
+
+    // View Options on a challenge without packed options.
+    OnGamesListClick(40000);
+    Player_s::messages.clear();
+    OnGamesScreenCommand(36);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Player_s::messages[0], u"Options cannot be viewed for this game");
+
+    // Accept the locked one: an empty password sends nothing; the right one joins.
+    OnGamesListClick(40001);
+    ASSERT_TRUE(FindSelectedChallenge(false)->hasPassword);
+    const size_t sentBefore = Sent();
+    Player_s::answers = {u""};
+    OnGamesScreenCommand(35);
+    EXPECT_EQ(Sent(), sentBefore);
+    Player_s::messages.clear();
+    Player_s::answers = {u"sesame"};
+    OnGamesScreenCommand(35);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Narrow(Player_s::messages[0]),
+              "This challenge has now been added to your list of active games");
+    ASSERT_EQ(client->games.size(), 1u);
+    EXPECT_EQ(client->games[0].gameName, "locked");
+    EXPECT_EQ(client->games[0].axisPlayer, "alpha7");
+}
+
+TEST_F(ServerScreensTest, AFailedListRequestAfterAnAcceptLeavesTheLists) {
+    SignIn("bravo", "bravo-pw");
+    dir.Write("c.bin", std::string("\x1f\x8b", 2) + "game");
+    std::string error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "one", 1, 1, "", "", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "two", 1, 1, "", "", error)) << error;
+    SignIn("alpha7", "alpha-pw");
+    ASSERT_TRUE(client->RequestChallengeList(error)) << error;
+    ASSERT_EQ(client->challenges.size(), 2u);
+    OnGamesListClick(40000);
+    server.ScriptOnce(kBase + "/list_challenges.php", TestHttpReply_s::Text("oops", 500));
+    OnGamesScreenCommand(35);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_NE(Narrow(Player_s::messages[0]).find("Query Challenges failure"), std::string::npos);
+    EXPECT_EQ(client->challenges.size(), 2u) << "the list that failed to come leaves the old one";
+    EXPECT_TRUE(client->games.empty());
+}
+
+// --- Play, save and upload on the sample game ------------------------------------
+
+class ServerPlayTest : public ServerScreensTest {
+  protected:
+    void SetUp() override {
+        ServerScreensTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        const uint32_t seed = 11;
+        ASSERT_TRUE(ToolPrepareGameSession(dir.Path(), &seed, error)) << error;
+        gStartScreenHooks = StartScreenHooks_s{};
+        InstallServerScreens();
+        gActiveScreenId = kScreenScenarioList;
+        gLoadFileName = "border41";
+        ASSERT_TRUE(LoadGame(nullptr, true, false));
+        gGameState.options.words[kOptionBlockAxis][kOptComputerControlled] = 1;
+        gGameState.computerSide[2] = 1;
+        ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(dir.File("game.sav")).c_str()));
+        SysReadWholeFile(dir.File("game.sav"), saved);
+        gActiveScreenId = kScreenServerGames;
+    }
+    void TearDown() override {
+        gStartScreenHooks = StartScreenHooks_s{};
+        gSaveAndUploadTurnHook = nullptr;
+        ServerScreensTest::TearDown();
+    }
+    std::string File() const { return std::string(saved.begin(), saved.end()); }
+    std::string TurnFile() const { return Narrow(ServerTurnFilePath()); }
+    std::vector<uint8_t> saved;
+};
+
+TEST_F(ServerPlayTest, PlayLoadsTheDownloadedGameAsAServerGameWithBothSidesHuman) {
+    RunningGame(File());
+    gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled] = 1;
+    gDefaultOptions.words[kOptionBlockSoviet][kOptSideWord2] = 1;
+    gGameState.isServerGame = 0;
+    ASSERT_TRUE(PlayServerGame(false)) << (Player_s::messages.empty() ? "" : Narrow(Player_s::messages[0]));
+    EXPECT_EQ(gGameState.isServerGame, 1);
+    EXPECT_EQ(gGameState.options.words[kOptionBlockAxis][kOptComputerControlled], 0);
+    EXPECT_EQ(gGameState.computerSide[1], 0);
+    EXPECT_EQ(gGameState.computerSide[2], 0);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled], 0);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockSoviet][kOptSideWord2], 0);
+    EXPECT_EQ(client->instanceId, client->games[0].id);
+    EXPECT_EQ(client->myName, "alpha7");
+    EXPECT_EQ(client->opponentName, "bravo");
+    EXPECT_FALSE(SysFileExists(TurnFile())) << "the downloaded file goes once loaded";
+
+    // "s": the turn stays with the player, who is named as the one to move.
+    SaveAndUploadTurn(0, false);
+    TestHttpRequest_s r = Last();
+    EXPECT_EQ(r.path, kBase + "/upload_instance.php");
+    EXPECT_EQ(r.Query("PlayerToUserName"), "alpha7");
+    EXPECT_EQ(r.Query("GameOver"), "0");
+    EXPECT_EQ(gGameState.turnState, kTurnStateLeaveToMenu);
+    EXPECT_EQ(gActiveScreenId, kScreenMainMenu);
+    EXPECT_EQ(service.Games().at(0).playerToMove, "alpha7");
+
+    // The turn end hands the game to the opponent with the file as saved.
+    gGameState.turnState = 2;
+    SaveAndUploadTurn(1, false);
+    r = Last();
+    EXPECT_EQ(r.Query("PlayerToUserName"), "bravo");
+    std::vector<uint8_t> sent;
+    ASSERT_TRUE(SysReadWholeFile(TurnFile(), sent));
+    EXPECT_EQ(r.body, std::string(sent.begin(), sent.end()));
+    EXPECT_EQ(service.Games().at(0).playerToMove, "bravo");
+    EXPECT_EQ(gGameState.turnState, kTurnStateLeaveToMenu);
+    EXPECT_TRUE(Player_s::questions.empty());
+}
+
+// A resignation loads the game without showing it and uploads it at once,
+// naming the player who resigns; the record is marked without a new list.
+TEST_F(ServerPlayTest, ResigningUploadsTheGameOverWithTheOwnName) {
+    RunningGame(File());
+    Player_s::yesNo = {1};
+    const size_t before = Sent();
+    OnGamesScreenCommand(16);
+    EXPECT_TRUE(Player_s::messages.empty())
+        << Narrow(Player_s::messages.empty() ? u"" : Player_s::messages[0]);
+    const TestHttpRequest_s r = Last();
+    EXPECT_EQ(r.path, kBase + "/upload_instance.php");
+    EXPECT_EQ(r.Query("PlayerToUserName"), "alpha7");
+    EXPECT_EQ(r.Query("GameOver"), "1");
+    EXPECT_EQ(r.Query("Resigned"), "1");
+    EXPECT_EQ(Sent(), before + 2) << "the download and the upload, no list";
+    EXPECT_TRUE(client->games[0].resigned);
+    EXPECT_TRUE(client->games[0].gameOver);
+    EXPECT_TRUE(service.Games().at(0).resigned);
+    EXPECT_EQ(gActiveScreenId, kScreenServerGames) << "the games page stays";
+    EXPECT_NE(gGameState.turnState, kTurnStateLeaveToMenu);
+}
+
+// Fingerprint of what a refused download must not change.
+struct Held_s {
+    std::string files;
+    int32_t turn, units;
+    uint8_t isServerGame;
+    bool operator==(const Held_s&) const = default;
+};
+
+TEST_F(ServerPlayTest, BadDownloadsLoadNothingAndChangeNothingHeld) {
+    RunningGame(File());
+    struct Case_s {
+        const char* name;
+        TestHttpReply_s reply;
+        std::string message; // part of the text shown
+    };
+    const std::string cut = File().substr(0, File().size() / 2);
+    const Case_s cases[] = {
+        {"code 5", TestHttpReply_s::Text("5"), "Download Game failure : Error [5]"},
+        {"html page", TestHttpReply_s::Text("<html><body>maintenance</body></html>"),
+         "Download Game failure"},
+        {"cut gzip stream", TestHttpReply_s::Text(cut), "The downloaded game could not be loaded."},
+    };
+    gGameState.turn = 7;
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player_s::messages.clear();
+        const auto held = [&] {
+            std::string files;
+            for (const std::string& name : SysListFiles(dir.File("dat/scen")))
+                files += name + ";";
+            for (const std::string& name : SysListFiles(dir.File("dat/save")))
+                files += name + ";";
+            return Held_s{files, gGameState.turn, gUnitCount, gGameState.isServerGame};
+        };
+        const Held_s before = held();
+        server.ScriptOnce(kBase + "/download_instance.php", c.reply);
+        EXPECT_FALSE(PlayServerGame(false));
+        ASSERT_FALSE(Player_s::messages.empty());
+        EXPECT_NE(Narrow(Player_s::messages.back()).find(c.message), std::string::npos)
+            << Narrow(Player_s::messages.back());
+        EXPECT_TRUE(held() == before);
+        EXPECT_EQ(gActiveScreenId, kScreenServerGames);
+    }
+}
+
+TEST_F(ServerPlayTest, AFailedUploadAtATurnEndAsksToRetry) {
+    RunningGame(File());
+    ASSERT_TRUE(PlayServerGame(false));
+    const std::string upload = kBase + "/upload_instance.php";
+    struct Case_s {
+        const char* name;
+        std::vector<TestHttpReply_s> replies; // before the service answers
+        std::deque<int> answers;
+        std::vector<std::u16string> questions;
+        size_t uploads;
+        bool result;
+    };
+    const std::u16string retry23 = u"Upload File failure : Error [23]- retry save?";
+    const Case_s cases[] = {
+        {"23 then 23 on the retry",
+         {TestHttpReply_s::Text("23"), TestHttpReply_s::Text("23")},
+         {1},
+         {retry23},
+         2,
+         true},
+        {"No then No retries",
+         {TestHttpReply_s::Text("23")},
+         {0, 0},
+         {retry23, u"Turn will be lost - are you sure?"},
+         2,
+         true},
+        {"No then Yes gives the turn up",
+         {TestHttpReply_s::Text("23")},
+         {0, 1},
+         {retry23, u"Turn will be lost - are you sure?"},
+         1,
+         false},
+    };
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player_s::questions.clear();
+        Player_s::yesNo = c.answers;
+        for (const TestHttpReply_s& r : c.replies)
+            server.ScriptOnce(upload, r);
+        server.ClearRequests();
+        gGameState.turnState = 2;
+        // The service keeps the turn with alpha7 until the upload goes through.
+        EXPECT_EQ(SaveAndUploadServerTurn(true, false, false), c.result);
+        EXPECT_EQ(Player_s::questions, c.questions);
+        EXPECT_EQ(Sent(), c.uploads);
+        EXPECT_EQ(gGameState.turnState, kTurnStateLeaveToMenu);
+        EXPECT_EQ(gActiveScreenId, kScreenMainMenu);
+        server.ClearRequests();
+    }
+}
+
+TEST(ServerArt, ThePagesAndTheCommandButtonSheetHaveTheirSizes) {
+    TempDir_c dir;
+    std::string error;
+    ASSERT_TRUE(WriteServerArt(dir.Path(), error)) << error;
+    struct Case_s {
+        const char* file;
+        int32_t w, h;
+    };
+    const Case_s cases[] = {
+        {"serverlogin.bmp", 1024, 768},
+        {"ServerGames.bmp", 1024, 768},
+        {"cmdButton.bmp", kCommandButtonWidth, kCommandButtonHeight * kCommandButtonFrames}};
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<uint8_t> bmp;
+        ASSERT_TRUE(SysReadWholeFile(dir.File(std::string("dat/art/gui/") + c.file), bmp));
+        ASSERT_GT(bmp.size(), 26u);
+        EXPECT_EQ(bmp[0], 'B');
+        const auto le32 = [&](size_t at) {
+            return int32_t(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24);
+        };
+        EXPECT_EQ(le32(18), c.w);
+        EXPECT_EQ(std::abs(le32(22)), c.h);
+    }
+}
+
+} // namespace server_screens_test

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The login and games pages as a person uses them, against the test game
+service over TLS: the game runs twice from input scripts and takes its own
+screenshots (left in WORK/shots).
+
+  run_server_screens.py TEST_SERVER ORVANE ORVANE_TOOL REGISTER_SCRIPT PLAY_SCRIPT WORK
+
+The first run registers alice on the pages. Between the runs bob (with
+`orvane-tool server`) issues a locked and an open challenge and two games
+with alice, one of them finished; alice (with the tool) issues two
+challenges of her own. The second run logs in, cancels one own challenge,
+accepts bob's locked one with its password, tries to resign the finished
+game, plays the running one and ends its turn. Afterwards the service holds
+what the pages did, and no file, trace or output holds a password.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "shell", "scripts"))
+from game_script import fail, load_shots, prepare, run_game  # noqa: E402
+from run_server_flow import Player, run  # noqa: E402
+from service_server import ServiceServer  # noqa: E402
+
+ALICE_PW = "alice-pw1"
+LOCK_PW = "sesame"
+
+
+def games_of(player, password):
+    return [l for l in player.server("games", password=password).splitlines() if l.startswith("game ")]
+
+
+def challenges_of(player, password):
+    return [l for l in player.server("challenges", password=password).splitlines() if l.startswith("challenge ")]
+
+
+def differs(a, b, x0, y0, x1, y1):
+    return any(a[y][x] != b[y][x] for y in range(y0, y1, 2) for x in range(x0, x1, 2))
+
+
+def main():
+    server_exe, orvane, tool, register_script, play_script, work = sys.argv[1:7]
+    data, shots = prepare(tool, work)
+    server = ServiceServer(server_exe, work)
+    if server.base is None:
+        fail("the test server did not start")
+    with open(os.path.join(data, "dat", "server.txt"), "w") as f:
+        f.write('host("%s/")\ncafile("%s")\nconnect_timeout(5000)\nstall_timeout(20000)\n' %
+                (server.base, server.cert))
+    # No session bus: no credential store, the password lives in the running program only.
+    home = os.path.join(work, "home_game")
+    os.makedirs(home)
+    for k in [k for k in os.environ if k.startswith("DBUS_")]:
+        del os.environ[k]
+    os.environ["HOME"] = home
+
+    run_game(orvane, data, register_script, shots)
+    account = os.path.join(data, "dat", "save", "tevServer.dat")
+    if not os.path.exists(account):
+        fail("the registration saved no account")
+    raw = open(account, "rb").read()
+    if not raw.startswith(b"alice\0") or ALICE_PW.encode() in raw:
+        fail("the account file: %r" % raw[:40])
+
+    # The other player and the games between the runs.
+    start = os.path.join(work, "start.sav")
+    run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"])
+    bob = Player("bob", tool, work, data, server.base, server.cert)
+    alice = Player("alice", tool, work, data, server.base, server.cert)
+    bob.server("register", "--login", "bob")
+    bob.server("login", "--login", "bob")
+    alice.server("login", "--login", "alice", password=ALICE_PW)
+    bob.server("challenge", "--file", start, "--name", "bob locked", "--side", "2", "--challenge-password-stdin",
+               extra_stdin=LOCK_PW + "\n")
+    for name in ("bob finished", "bob running", "bob open"):
+        bob.server("challenge", "--file", start, "--name", name, "--side", "2")
+    ids = {l.split(" game ")[1].split(" options")[0].rstrip(" *-"): l.split()[1] for l in challenges_of(bob, None)}
+    for name in ("bob finished", "bob running"):
+        alice.server("accept", "--id", ids[name], password=ALICE_PW)
+    games = games_of(alice, ALICE_PW)
+    finished = [l.split()[1] for l in games if "bob finished" in l][0]
+    alice.server("upload", "--id", finished, "--file", start, "--end-turn", "--game-over", "--opponent", "bob",
+                 password=ALICE_PW)
+    for name in ("alice own", "alice keep"):
+        alice.server("challenge", "--file", start, "--name", name, "--side", "1", password=ALICE_PW)
+
+    run_game(orvane, data, play_script, shots)
+    pictures = load_shots(shots, ("login_new", "password_masked", "register_page", "login_only", "games",
+                                  "cancelled", "accepted", "already_ended", "map", "uploaded"))
+
+    # What the pages did, as the service holds it.
+    mine = [l for l in challenges_of(alice, ALICE_PW) if " by alice " in l]
+    if len(mine) != 1 or "alice keep" not in mine[0]:
+        fail("alice's own challenges after the cancel: %s" % mine)
+    games = games_of(alice, ALICE_PW)
+    if not any("bob locked" in l for l in games):
+        fail("the locked challenge was not accepted: %s" % games)
+    running = [l for l in games if "bob running" in l]
+    if len(running) != 1 or not running[0].endswith(": to move bob"):
+        fail("the played turn did not pass to bob: %s" % running)
+
+    # The pages changed where they should.
+    if not differs(pictures["games"], pictures["cancelled"], 540, 125, 980, 160):
+        fail("cancelled.png: the own challenges did not change")
+    if not differs(pictures["cancelled"], pictures["accepted"], 60, 125, 510, 200):
+        fail("accepted.png: the games did not change")
+    if not differs(pictures["register_page"], pictures["login_only"], 140, 370, 900, 400):
+        fail("login_only.png: the e-mail row is still there")
+    if not differs(pictures["games"], pictures["map"], 0, 0, 1024, 768):
+        fail("map.png: still the games page")
+
+    if not server.stop():
+        fail("the test server did not end cleanly")
+    # The password: in no file of the data folder or the work folder, nor in any output.
+    secret = ALICE_PW.encode()
+    for root, _, files in os.walk(work):
+        for name in files:
+            path = os.path.join(root, name)
+            if os.path.islink(path) or name == "requests.jsonl":
+                continue
+            with open(path, "rb") as f:
+                if secret in f.read():
+                    fail("%s holds the password" % path)
+    print("ok: shots in " + shots)
+
+
+if __name__ == "__main__":
+    main()
