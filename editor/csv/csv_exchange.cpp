@@ -451,9 +451,8 @@ bool WriteCsvFile(int slot, const std::string& path, std::string& error) {
         return false;
     }
     const std::string text = BuildCsvText(slot);
-    std::string why;
-    if (!SysWriteFileAtomic(path, text.data(), text.size(), &why)) {
-        error = "ERROR unable to open " + path + (why.empty() ? "" : ": " + why);
+    if (!SysWriteFileAtomic(path, text.data(), text.size())) {
+        error = "ERROR unable to open " + path;
         return false;
     }
     return true;

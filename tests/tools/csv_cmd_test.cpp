@@ -83,7 +83,7 @@ TEST_F(CsvCommand, EditedFilesReachANewGameThatPlays) {
         if (gCities.city[id].x > 0) city = id;
     ASSERT_GT(unit, 0);
     ASSERT_GT(city, 0);
-    const int morale = gUnits[unit].morale == 61 ? 62 : 61;
+    const int morale = gUnits[unit].morale + 5;
     const int store = gCities.city[city].supplyStore + 4321;
 
     WriteText(Csv("_unit.csv"), EditField(ReadText(Csv("_unit.csv")), unit, 9, std::to_string(morale)));
