@@ -69,6 +69,22 @@ void Rebuild() {
     UiDisplay(UiDisplay_e::RebuildScreen, kScreenEditorCsv);
 }
 
+using CsvRunFn = bool (*)(const char (&)[kCsvFileCount][kCsvNameBytes], int32_t (&)[kCsvFileCount],
+                          std::vector<std::string>&);
+
+// An export or an import as the buttons run it: asked first, every status
+// cleared, the files handled, each failure shown, then the closing message.
+void RunCsvFiles(const char16_t* question, CsvRunFn run, const char16_t* closing) {
+    if (AskYesNo(u"%s", question) != 1) return;
+    for (int32_t& s : gCsvFileStatus)
+        s = kCsvNoStatus;
+    std::vector<std::string> errors;
+    run(gCsvFileNames, gCsvFileStatus, errors);
+    ShowFailures(errors);
+    ShowTimedMessage(u"%s", closing);
+    Rebuild();
+}
+
 } // namespace
 
 void BuildEditorCsvScreen(int window) {
@@ -141,25 +157,11 @@ void OnCsvFileName(int id) {
 }
 
 void OnCsvExport(int) {
-    if (AskYesNo(u"Export to CSV?") != 1) return;
-    std::vector<std::string> errors;
-    for (int32_t& s : gCsvFileStatus)
-        s = kCsvNoStatus;
-    ExportCsvFiles(gCsvFileNames, gCsvFileStatus, errors);
-    ShowFailures(errors);
-    ShowTimedMessage(u"Export is finished!");
-    Rebuild();
+    RunCsvFiles(u"Export to CSV?", ExportCsvFiles, u"Export is finished!");
 }
 
 void OnCsvImport(int) {
-    if (AskYesNo(u"Import from CSV?") != 1) return;
-    std::vector<std::string> errors;
-    for (int32_t& s : gCsvFileStatus)
-        s = kCsvNoStatus;
-    ImportCsvFiles(gCsvFileNames, gCsvFileStatus, errors);
-    ShowFailures(errors);
-    ShowTimedMessage(u"Import is finished!");
-    Rebuild();
+    RunCsvFiles(u"Import from CSV?", ImportCsvFiles, u"Import is finished!");
 }
 
 void InstallEditorCsvScreen() {
