@@ -478,7 +478,7 @@ TEST_F(CsvFolder, NamesThatLeaveTheFolderAreRefused) {
 TEST(CsvScenarios, SampleAndFullSizeScenariosRoundTrip) {
     TempDir_c dir;
     std::string error;
-    ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), 1, error)) << error;
+    ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
     for (const char* name : {"border41", "winter41"}) {
         ToolRawBlocks_s blocks;
         ASSERT_TRUE(
