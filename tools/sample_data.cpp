@@ -2020,7 +2020,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
 namespace {
 
 bool MakeDataFolders(const std::string& base, std::string& error) {
-    for (const char* sub : {"", "/save", "/scen", "/art", "/sound", "/video", "/3d"}) {
+    for (const char* sub : {"", "/save", "/scen", "/art", "/sound", "/video", "/3d", "/CSV"}) {
         const std::string dir = base + "/dat" + sub;
         if (!SysMakeDirs(dir)) {
             error = "cannot create folder " + dir;

@@ -35,6 +35,8 @@ ToolRun ToolDefineAttack(CLI::App& app);
 ToolRun ToolDefineCheck(CLI::App& app);
 ToolRun ToolDefineValues(CLI::App& app);
 ToolRun ToolDefineChart(CLI::App& app);
+ToolRun ToolDefineCsvExport(CLI::App& app);
+ToolRun ToolDefineCsvImport(CLI::App& app);
 ToolRun ToolDefineServer(CLI::App& app);
 
 namespace {
@@ -163,6 +165,10 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "
          "sides in their colours",
          "chart FILE.csv OUT.png", ToolDefineChart},
+        {"csv-export", "write the eight CSV files of a scenario or saved game into DIR/dat/CSV",
+         "csv-export --data DIR FILE [--name NAME]", ToolDefineCsvExport},
+        {"csv-import", "read the eight CSV files of DIR/dat/CSV into FILE's tables and write them to OUT",
+         "csv-import --data DIR FILE OUT [--name NAME]", ToolDefineCsvImport},
         {"server", "send one request to the game service with the data folder's account",
          "server COMMAND --data DIR [--login NAME] [--password-stdin] [--id N] [--file FILE] ...",
          ToolDefineServer},
@@ -378,6 +384,14 @@ int ToolCmdAttack(const std::vector<std::string>& args) {
 
 int ToolCmdChart(const std::vector<std::string>& args) {
     return ToolRunCommand("chart", args);
+}
+
+int ToolCmdCsvExport(const std::vector<std::string>& args) {
+    return ToolRunCommand("csv-export", args);
+}
+
+int ToolCmdCsvImport(const std::vector<std::string>& args) {
+    return ToolRunCommand("csv-import", args);
 }
 
 bool ToolWriteHexPicture(const std::string& path, const std::function<uint32_t(int x, int y)>& colour) {

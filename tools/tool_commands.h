@@ -89,6 +89,8 @@ int ToolCmdSupply(const std::vector<std::string>& args);
 int ToolCmdMove(const std::vector<std::string>& args);
 int ToolCmdAttack(const std::vector<std::string>& args);
 int ToolCmdChart(const std::vector<std::string>& args);
+int ToolCmdCsvExport(const std::vector<std::string>& args);
+int ToolCmdCsvImport(const std::vector<std::string>& args);
 
 // Writes the 184 x 140 hexes of the map as a PNG picture, four pixels a hex
 // side, the odd rows half a hex to the side as on the map, each hex in the
