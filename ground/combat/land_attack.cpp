@@ -7,7 +7,9 @@
 
 #include "ai/force_values.h"
 #include "air/detection.h"
-#include "air/ground_support.h"
+#include "air/missions/mission_flights.h"
+#include "air/missions/mission_report.h"
+#include "air/missions/strike_missions.h"
 #include "air/missions/air_mission_map.h"
 #include "air/start_services.h"
 #include "engine/random.h"
@@ -382,7 +384,6 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
         if (!IsComputerSide(gs.playerSide)) FindMissionAirGroups();
         gCombatPhase = kCombatPhaseAir;
         RunGroundSupport();
-        ResetGroundSupport();
         gCombatPhase = kCombatPhaseLand;
         CheckHastyAttackOdds(attSide, defSide);
     }
@@ -408,7 +409,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     BuildSupplyGrids();
     SetUnitOffRailValues(gs.playerSide, 0);
     gCombatPhase = kCombatPhaseAir;
-    ValidateAirGroupPlanes();
+    LandMissionPlanes();
     gCombatPhase = kCombatPhaseLand;
     ShowBattleLosses();
     ReportBattleLosses(0);
