@@ -30,6 +30,7 @@
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
+#include "shell/map/map_air_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
@@ -243,7 +244,7 @@ void OnUndo(int) {
     RefreshMapAndBar();
 }
 void OnAutoMissions(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Computer-flown air missions");
+    if (!Processing()) FlyAutoMissions();
 }
 void OnNight(int) {
     if (!Processing()) SetNightMissions();
@@ -429,7 +430,8 @@ void AddLocation(int W) {
     else
         EngAddFixedTextButton(kBarLocationBase + location, OpenCityFromBar, W - 200, 36, u"%s", name);
     if (c.portValue > 0) EngAddImageElementById(kPortIcon, W - 70, 36, W - 54, 52);
-    if (FindVictoryCitySlot(location, Side()) >= 0) EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
+    if (FindVictoryCitySlot(location, Side()) >= 0)
+        EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
 }
 
 void AddWeather(int W) {
