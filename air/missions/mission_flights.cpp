@@ -162,9 +162,11 @@ int FlyReconMission(int x, int y) {
             if (r > i || 2 * (s + g) > 3 * r || r < g || r / 3 + 10 < s) continue;
             if (!CanGroupFlyMission(id) || a->nightFly != 0 || a->ready <= 0) continue;
             if (AircraftAt(a->airType).type != kAircraftRecon || !CanBaseEnter(a->base, x, y)) continue;
-            nation = a->nat;
             flown = FlyAirGroupMission(id, 0);
-            if (flown > 0) break;
+            if (flown > 0) {
+                nation = a->nat;
+                break;
+            }
         }
     }
     if (flown == 0) return 0;

@@ -351,10 +351,10 @@ bool InterdictMovingUnit(int unit) {
     ResolveBomberInterceptions(unit);
     gCombatPhase = kCombatPhaseAir;
     StrikeTargetHex(unit);
-    LandMissionPlanes();
     ReportBattleLosses(1);
     BookAirWarTally();
     gBattles[gCurrentBattle].result = kBattleInterdicted;
+    // Closing the window lands the planes and resets the mission tables.
     CloseCombatWindow();
     const int lost = before - u.cur;
     const int r = GetUnitRandom(unit, lost);
