@@ -32,6 +32,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
+#include "turn/flow/turn_flow.h"
 
 AirMissionMapHooks_s gAirMissionMapHooks;
 
@@ -50,30 +51,12 @@ void MissionRedrawMap() {
 
 namespace {
 
-constexpr int kDoctrineFly = 1;
 constexpr int kRefuseToFly = 101;
 constexpr int kBattleReach = 4;
 constexpr int kEscortsEnough = 4;
 
 bool IsFighterClassType(int acType) {
-    switch (AircraftAt(acType).type) {
-    case kAircraftFighter:
-    case kAircraftFighterBomber:
-    case kAircraftNightFighter:
-    case kAircraftJetFighter:
-    case kAircraftFloatFighter:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsComputerSide(int side) {
-    return side >= 1 && side <= 2 && gGameState.options.words[side][kOptComputerControlled] != 0;
-}
-
-int Doctrine(int side, int n) {
-    return side >= 0 && side <= 2 ? gGameState.airDoctrine[side][n] : 0;
+    return FlownGroupOfClass(AircraftAt(acType).type) == kFlownFighters;
 }
 
 // A group that may go up for the side from an air base on the map.
@@ -139,8 +122,8 @@ void ResetMissionTables() {
 int FlyReconMission(int x, int y) {
     GameState_s& gs = gGameState;
     const int side = gs.playerSide;
-    if ((AirMissionCellAt(x, y).recon <= 0 && !IsComputerSide(side)) ||
-        Doctrine(side, kDoctrineFly) >= kRefuseToFly)
+    if ((AirMissionCellAt(x, y).recon <= 0 && !IsSideComputerControlled(side)) ||
+        AirDoctrine(side, kDoctrinePercentToFly) >= kRefuseToFly)
         return 0;
     int lx = gs.airSelection.x, ly = gs.airSelection.y;
     int launch = lx > 0 ? FindAirBaseInHex(lx, ly, 0) : 0;

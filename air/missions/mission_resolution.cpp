@@ -29,6 +29,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
+#include "turn/flow/turn_flow.h"
 #include "turn/supply/unit_needs.h"
 #include "turn/weather/weather.h"
 
@@ -46,14 +47,6 @@ constexpr int kInterceptNight = 40;
 constexpr int kSelectStrikeGroups = 13;
 constexpr int kSelectEscortGroups = 18;
 constexpr int kSelectSweepGroups = 21;
-
-int Doctrine(int side, int n) {
-    return side >= 0 && side <= 2 ? gGameState.airDoctrine[side][n] : 0;
-}
-
-bool IsComputerSide(int side) {
-    return side >= 1 && side <= 2 && gGameState.options.words[side][kOptComputerControlled] != 0;
-}
 
 int ClassOf(int acType) {
     return AircraftAt(acType).type;
@@ -137,6 +130,10 @@ int FlyEscortPasses(int wanted, int mission, int nation, int targetSide, int lau
 
 } // namespace
 
+int AirDoctrine(int side, int n) {
+    return side >= 0 && side <= 2 && n >= 0 && n < 15 ? gGameState.airDoctrine[side][n] : 0;
+}
+
 int RandomiseLargeCount(int n) {
     if (n <= 100) return n;
     const int r1 = EngRandom(20);
@@ -147,8 +144,9 @@ int RandomiseLargeCount(int n) {
 int GetMissionPlanesWanted(int target, int type, int kind, int side) {
     const GameState_s& gs = gGameState;
     const int mode = gs.mapMode;
-    if (type == kMissionInterdiction && Doctrine(side, kDoctrineInterdiction) < 1) return 0;
-    if (type == kMissionGroundAttack && mode == kMapModeNormal && Doctrine(side, kDoctrineGroundSupport) < 1)
+    if (type == kMissionInterdiction && AirDoctrine(side, kDoctrineInterdiction) < 1) return 0;
+    if (type == kMissionGroundAttack && mode == kMapModeNormal &&
+        AirDoctrine(side, kDoctrineGroundSupport) < 1)
         return 0;
     int64_t n = 0;
     int tx = 0, ty = 0;
@@ -164,10 +162,11 @@ int GetMissionPlanesWanted(int target, int type, int kind, int side) {
     } else if (type == kMissionSmallStrike) {
         n = 4;
     } else if (type == kMissionAirfieldAttack) {
-        n = int64_t(Doctrine(side, kDoctrineAirfieldAttack)) * (CountReadyPlanesInUnitHex(target) + 4) / 50;
+        n = int64_t(AirDoctrine(side, kDoctrineAirfieldAttack)) * (CountReadyPlanesInUnitHex(target) + 4) /
+            50;
     } else if (type == kMissionInterdiction && IsUnitId(target)) {
         const Unit_s& u = gUnits[target];
-        const int d8 = Doctrine(side, kDoctrineInterdiction);
+        const int d8 = AirDoctrine(side, kDoctrineInterdiction);
         n = std::min<int64_t>((int64_t(u.sptNeed) + u.truck) * d8 / 500, d8 / 2);
     } else if (type == kMissionLocationStrike) {
         const int loc = target - kUnitRefLocation;
@@ -175,11 +174,11 @@ int GetMissionPlanesWanted(int target, int type, int kind, int side) {
         if (IsCityId(loc))
             value =
                 kind == kAirMissionKindFactory ? CityAt(loc).factoryValue : int64_t(CityAt(loc).pop) * 5 + 5;
-        n = int64_t(Doctrine(side, kDoctrineCityAttack)) * value * 4 / 100;
+        n = int64_t(AirDoctrine(side, kDoctrineCityAttack)) * value * 4 / 100;
     } else if (type == kMissionGroundAttack && mode == kMapModeGroundAttack && IsUnitId(target)) {
         RecomputeUnitNeeds(target, true);
         const Unit_s& u = gUnits[target];
-        n = (int64_t(u.support) + u.sptNeed) * Doctrine(side, kDoctrineGroundAttack) / 250;
+        n = (int64_t(u.support) + u.sptNeed) * AirDoctrine(side, kDoctrineGroundAttack) / 250;
     } else if (type == kMissionGroundAttack && mode == kMapModeNormal && IsUnitId(target)) {
         const int att = SumSideBattleValue(gs.attackerSide, true);
         const int def = SumSideBattleValue(gs.defenderSide, false);
@@ -191,7 +190,7 @@ int GetMissionPlanesWanted(int target, int type, int kind, int side) {
         double r = ratio / std::max(inverse, 1e-9);
         const Unit_s& u = gUnits[target];
         const bool own = u.player == gs.playerSide;
-        n = int64_t(u.sptNeed) * Doctrine(side, kDoctrineGroundSupport);
+        n = int64_t(u.sptNeed) * AirDoctrine(side, kDoctrineGroundSupport);
         if (!own) n *= GetHexDefenseValue(u.x, u.y);
         n /= 250;
         if (own) {
@@ -218,25 +217,25 @@ int GetMissionPlanesWanted(int target, int type, int kind, int side) {
 
 int GetEscortsWanted(int planes, int type, int side) {
     const int mode = gGameState.mapMode;
-    if (type == kMissionInterdiction && Doctrine(side, kDoctrineInterdictionEscort) < 1) return 0;
+    if (type == kMissionInterdiction && AirDoctrine(side, kDoctrineInterdictionEscort) < 1) return 0;
     if (type == kMissionGroundAttack && mode == kMapModeNormal &&
-        Doctrine(side, kDoctrineGroundSupportEscort) < 1)
+        AirDoctrine(side, kDoctrineGroundSupportEscort) < 1)
         return 0;
     int64_t n = 0;
     if (mode == kMapModeAirTransport)
-        n = int64_t(planes) * Doctrine(side, kDoctrineGroundAttackEscort) / 100;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineGroundAttackEscort) / 100;
     else if (type == kMissionSmallStrike)
-        n = int64_t(planes) * Doctrine(side, kDoctrineAirfieldAttackEscort) / 50;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineAirfieldAttackEscort) / 50;
     else if (type == kMissionAirfieldAttack)
-        n = int64_t(planes) * Doctrine(side, kDoctrineAirfieldAttackEscort) / 100;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineAirfieldAttackEscort) / 100;
     else if (type == kMissionInterdiction)
-        n = int64_t(planes) * Doctrine(side, kDoctrineInterdictionEscort) / 100;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineInterdictionEscort) / 100;
     else if (type == kMissionLocationStrike)
-        n = int64_t(planes) * Doctrine(side, kDoctrineCityAttackEscort) / 100;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineCityAttackEscort) / 100;
     else if (type == kMissionGroundAttack && mode == kMapModeGroundAttack)
-        n = int64_t(planes) * Doctrine(side, kDoctrineGroundAttackEscort) / 100;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineGroundAttackEscort) / 100;
     else if (type == kMissionGroundAttack && mode == kMapModeNormal)
-        n = int64_t(planes) * Doctrine(side, kDoctrineGroundSupportEscort) / 100;
+        n = int64_t(planes) * AirDoctrine(side, kDoctrineGroundSupportEscort) / 100;
     return RandomiseLargeCount(int(std::clamp<int64_t>(n, 0, INT32_MAX)));
 }
 
@@ -274,10 +273,10 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
     if (base == kMissionInterdiction && gs.turn < 1) return 0;
     if (IsUnitId(target) && target > 0 && gUnits[target].hidden != 0 && mode != kMapModeAirTransport)
         return 0;
-    if (Doctrine(side, kDoctrinePercentToFly) > 100) return 0;
+    if (AirDoctrine(side, kDoctrinePercentToFly) > 100) return 0;
     int tx = 0, ty = 0;
     MissionTargetHex(target, &tx, &ty);
-    if (!IsComputerSide(side)) {
+    if (!IsSideComputerControlled(side)) {
         const AirMissionCell_s& c = AirMissionCellAt(tx, ty);
         if (mode == kMapModeAirTransport && c.bombers <= 0 && c.transports <= 0) return 0;
         if (mode == kMapModeReconnaissance && c.recon <= 0) return 0;
@@ -379,7 +378,7 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
     const bool day = gs.airVisibility >= kNightVisibility;
     if (selectOnly && !day) return committed;
     int E = GetEscortsWanted(selectOnly ? flagged : committed, base, side);
-    if (IsFirstTurnRule() && IsComputerSide(mover)) E /= 4;
+    if (IsFirstTurnRule() && IsSideComputerControlled(mover)) E /= 4;
     if (E > 0 && day) {
         const int commander = side >= 1 && side <= 2 && gBattleAirHq[side] > 0 ? gBattleAirHq[side] : launch;
         const int S = E > 10 && RollLeaderAirCheck(commander) ? E / 3 : 0;
@@ -503,7 +502,7 @@ int Estimate(int target, int requestingUnit, int type, bool night, int forSide) 
 int CountAvailableStrikePlanes(int target, int requestingUnit, int type) {
     const GameState_s& gs = gGameState;
     if (type == kMissionInterdiction && gs.turn < 1) return 0;
-    if (Doctrine(gs.playerSide, kDoctrinePercentToFly) > 100) return 0;
+    if (AirDoctrine(gs.playerSide, kDoctrinePercentToFly) > 100) return 0;
     if (gs.airVisibility <= kMissionVisibilityNightMax)
         return CountAvailableNightStrikePlanes(target, requestingUnit, type);
     const int targetSide = TargetSide(target);
@@ -543,7 +542,7 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
     TargetHexOfInterception(target, &tx, &ty);
     const int L = CountHostileHexesOnLine(gs.airSelection.x, gs.airSelection.y, tx, ty);
     const bool night = gs.airVisibility < kInterceptNight;
-    const int P = Doctrine(def, night ? kDoctrineNightIntercept : kDoctrineFighterIntercept);
+    const int P = AirDoctrine(def, night ? kDoctrineNightIntercept : kDoctrineFighterIntercept);
     if (P <= 0) return 0;
     FindBattleAirSupportHqs(-1);
     if (night) return ResolveNightInterception(target, raidPlanes);
@@ -586,7 +585,7 @@ int ResolveNightInterception(int target, int raidPlanes) {
         ListUnitsInHex(tx, ty, 0) > 0 && EngRandom(1000) > gs.airVisibility)
         return 0;
     const int L = CountHostileHexesOnLine(gs.airSelection.x, gs.airSelection.y, tx, ty);
-    const int N = Ceil(int64_t(Doctrine(def, kDoctrineNightIntercept)) * raidPlanes, 200);
+    const int N = Ceil(int64_t(AirDoctrine(def, kDoctrineNightIntercept)) * raidPlanes, 200);
     int up = 0;
     for (int p = kFirstPass; p < kLastEscortPass && up <= N; ++p) {
         for (int id = 1; id < kMaxAirGroups && up <= N; ++id) {

@@ -35,6 +35,8 @@ extern int32_t gCurrentMissionType;
 // Set while automatic missions or the computer opponent weigh targets.
 extern int32_t gAutoAirMission;
 
+// Entry n of the side's air doctrine; 0 for a side outside 0..2.
+int AirDoctrine(int side, int n);
 // Planes above 100 become 100 - r1 + r2 (two engine randoms 0..19).
 int RandomiseLargeCount(int n);
 int GetMissionPlanesWanted(int target, int missionType, int missionKind, int side);

@@ -25,6 +25,7 @@
 #include "ground/combat/air_attack.h"
 #include "ground/move/move_execution.h"
 #include "state/files/random_streams.h"
+#include "state/game/loss_counters.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
@@ -37,6 +38,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "turn/flow/turn_flow.h"
 
 AirWarTally_s gAirWarTally;
 
@@ -51,13 +53,9 @@ int MessageLevel() {
     return gPrefs.words[kPrefMessageLevel];
 }
 
-bool IsComputerSide(int side) {
-    return side >= 1 && side <= 2 && gGameState.options.words[side][kOptComputerControlled] != 0;
-}
-
 bool ComputerMoving() {
     const GameState_s& gs = gGameState;
-    return gs.aiMoving != 0 || IsComputerSide(gs.playerSide);
+    return gs.aiMoving != 0 || IsSideComputerControlled(gs.playerSide);
 }
 
 bool CampaignOver() {
@@ -73,18 +71,6 @@ void FocusOn(int x, int y) {
     gAiDisplayDelay = 1;
     FocusMapOnActionHex(x, y);
     gAiDisplayDelay = delay;
-}
-
-void ClearBattleLossCounters() {
-    GameState_s& gs = gGameState;
-    for (int s = 0; s < 4; ++s) {
-        std::fill(std::begin(gs.aircraftLost[kLossSetBattle][s]),
-                  std::end(gs.aircraftLost[kLossSetBattle][s]), 0);
-        std::fill(std::begin(gs.destroyedElems[kLossSetBattle][s]),
-                  std::end(gs.destroyedElems[kLossSetBattle][s]), 0);
-        std::fill(std::begin(gs.damagedElems[s]), std::end(gs.damagedElems[s]), 0);
-        std::fill(std::begin(gs.battleMenLost[s]), std::end(gs.battleMenLost[s]), 0);
-    }
 }
 
 void ClearAllFlights() {
