@@ -5,12 +5,9 @@
 // whose strike on the ground is being resolved, who is credited with what it
 // destroys. ResetMissionTables clears the tallies; the strike's pilot is set
 // by the strike and cleared by it and by land combat before its fire rounds.
-//
-// LEAST LAYER until the air missions are built: nothing fills the tallies or
-// sets a pilot yet; the readers and the kill credit stand as they will stay.
 #include <cstdint>
 
-inline constexpr int kMissionTallyTypes = 500; // aircraft types 0..499
+inline constexpr int kMissionTallyTypes = 1024; // aircraft types 0..1023
 inline constexpr int kFlakElementTypes = 4096;
 
 // Planes of the current mission by side (0..2) and aircraft type.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data_path.h"
+#include "shell/map/map_air_click.h"
 #include "engine/input.h"
 #include "engine/media_hooks.h"
 #include "engine/media_players.h"
@@ -190,6 +191,7 @@ void InstallShellHooks() {
     gDisplayHook = ShellDisplay;
     gScreenShownHook = [](char id) { return EngWindowPriorityByKey(id) > 0; };
     gMapLineHook = AddMapLine;
+    InstallAirMissionMapHooks();
     gStartScreenHooks.openScreen = OpenScreen;
     gStartScreenHooks.closeScreen = CloseScreen;
     gStartScreenHooks.setWindowTitle = SetWindowTitle;

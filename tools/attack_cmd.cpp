@@ -159,6 +159,12 @@ int Run(const Options_s& o) {
                     int(b.month), int(b.day), ResultWord(b.result));
         PrintOdds(b);
         std::printf("fort level %d, lost %d\n", b.fortLevelBefore, b.fortLevelsLost);
+        // The planes flown in support by kind: escorts, sweeps, patrols, strikes.
+        const int32_t* f = b.supportMissionValues;
+        for (int side = 1; side <= 2; ++side)
+            std::printf("air support side %d: %d planes (escort %d, sweep %d, patrol %d, strike %d)\n", side,
+                        f[side - 1] + f[side + 1] + f[side + 3] + f[side + 5], f[side - 1], f[side + 1],
+                        f[side + 3], f[side + 5]);
         PrintSide(b, b.attackerSide);
         PrintSide(b, b.attackerSide == kSideAxis ? kSideSoviet : kSideAxis);
     }

@@ -1,4 +1,4 @@
-// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check]
+// orvane-tool play --data DIR SAVE --turns N --out OUT [--seed N] [--check] [--auto-air]
 // [--stats FILE.csv] [--autosave] [--logs]:
 // loads a saved game and plays N full turns headless. Each side ends its turn as the
 // game sets it: a computer side through its computer turn, a human side
@@ -30,6 +30,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/settings/preferences.h"
+#include "tools/auto_air.h"
 #include "tools/campaign_stats.h"
 #include "tools/game_session.h"
 #include "tools/stats_csv.h"
@@ -63,6 +64,7 @@ struct Options_s {
     bool passwordStdin = false;
     bool autosave = false;
     bool logs = false;
+    bool autoAir = false;
 };
 
 // Debug mode and the two logs for the run, as they were afterwards.
@@ -126,7 +128,16 @@ int Run(const Options_s& o) {
     HeadlessPlay_s play;
     play.wantedSideTurns = 2 * turns;
     int64_t started = SysNowMs();
+    int airSide = 0, airTurn = -1;
     for (;;) {
+        if (o.autoAir && (gs.turnState == kTurnStateOrders || gs.turnState == kTurnStateTurnStart) &&
+            IsSideComputerControlled(gs.playerSide) && (gs.playerSide != airSide || gs.turn != airTurn)) {
+            airSide = gs.playerSide;
+            airTurn = gs.turn;
+            const AutoAirResult_s air = FlyToolAutoAir(airSide);
+            std::printf("air %s: %lld planes flown, %lld lost\n", SideName(airSide), (long long)air.flown,
+                        (long long)air.lost);
+        }
         const HeadlessStep_e step = StepHeadlessPlay(play);
         if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu) break;
         if (step == HeadlessStep_e::Stuck) {
@@ -196,5 +207,10 @@ ToolRun ToolDefinePlay(CLI::App& app) {
     app.add_flag("--logs", o->logs,
                  "play in debug mode with the logistics and vehicle logs on (the game's -lDump and -tDump): "
                  "their files for each turn go to the data folder's save folder");
+    app.add_flag(
+        "--auto-air", o->autoAir,
+        "in each computer side's turn spread its air groups over its bases and fly its automatic "
+        "missions (airfield attacks and reconnaissance by day, ground attacks by night), printing the "
+        "planes it put up and lost");
     return [o] { return Run(*o); };
 }

@@ -19,6 +19,7 @@
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_info.h"
 #include "tools/sample_aircombat.h"
+#include "tools/sample_strikes.h"
 #include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
@@ -691,6 +692,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleWornSupportTypes(w);
     ShapeSampleAirCombatTypes(w);
     ShapeSampleComputerSupportTypes(w, catalog);
+    ShapeSampleStrikeTypes();
     // The types added since take their prefixes too.
     prefixTypes(true);
 }
@@ -2102,7 +2104,9 @@ bool WriteScenarioDescriptions(const std::string& base, std::string& error) {
 
 // The generator starts as in a process of its own: no game's random streams
 // (files written with them would carry them, and differ from a first run's).
-static void DropGameStreams() { SetRandomStreams({}); }
+static void DropGameStreams() {
+    SetRandomStreams({});
+}
 
 bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& error, int lastTurn) {
     if (!MakeDataFolders(base, error)) return false;

@@ -366,6 +366,9 @@ void AssignPilotsToPlanes(int group) {
         BumpCount(&a.total, 1);
     }
     EndGroupPilotLists();
+    // The recount of every group runs when a game is set up or resumed: the
+    // walks bounded by the high-water mark must see the planes just loaded.
+    if (all) UpdatePlaneHighWater();
 }
 
 void ComputePlaneBombLoad(int plane) {

@@ -447,6 +447,11 @@ int AircraftRoleOfClass(int aircraftClass) {
     return kRoleOfClass[aircraftClass];
 }
 
+const AirMissionCell_s& AirMissionCellAt(int x, int y) {
+    static const AirMissionCell_s kEmpty{};
+    return OnGrid(x, y) ? gAirMissionMap[Cell(x, y)] : kEmpty;
+}
+
 bool GroupFitsMapMode(int aircraftType) {
     const int c = ClassOfType(aircraftType);
     const int r = AircraftRoleOfClass(c);

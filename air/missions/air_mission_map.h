@@ -37,6 +37,9 @@ extern AirMissionCell_s gAirMissionMap[kWorkGridCells];
 extern const AirMissionCell_s (&gAirRangeCounts)[kWorkGridCells];
 extern int32_t gBaseReadyPlanes[8192]; // kMaxUnits // by unit id: ready planes counted into any hex
 
+// The cell of hex (x, y); an empty cell off the grid.
+const AirMissionCell_s& AirMissionCellAt(int x, int y);
+
 int AircraftRoleOfClass(int aircraftClass);
 // Whether a group flying the type takes part in the current map mode by day
 // or night (GameState_s::nightMission).

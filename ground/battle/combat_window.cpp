@@ -1,6 +1,6 @@
 #include "ground/battle/combat_window.h"
 
-#include "air/ground_support.h"
+#include "air/missions/mission_flights.h"
 #include "ground/battle/battle_recording.h"
 #include "platform/sys/clock.h"
 #include "state/hooks/start_hooks.h"
@@ -56,6 +56,6 @@ void CloseCombatWindow() {
     }
     gCombatMessage[0] = 0;
     gCombatScreenOpen = 0;
-    ValidateAirGroupPlanes();
+    LandMissionPlanes();
     ResetMissionTables();
 }

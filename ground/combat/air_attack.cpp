@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/force_values.h"
-#include "air/ground_support.h"
+#include "air/missions/mission_flights.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/leaders/leader_careers.h"
@@ -110,7 +110,7 @@ void StrikeTargetSlot(Strike_s& k, int s) {
         }
     }
     if (aimed) {
-        ResolveAircraftArmourAttack(t, s, k.plane, k.weaponSlot);
+        AirAttackElementWithWeapon(t, s, k.plane, k.weaponSlot);
         outcome = 0;
     } else {
         bool hit = k.plane < 1;
@@ -171,7 +171,7 @@ void StrikeAttachedSlot(Strike_s& k, int a, int s) {
         }
     }
     if (aimed) {
-        ResolveAircraftArmourAttack(a, s, k.plane, k.weaponSlot);
+        AirAttackElementWithWeapon(a, s, k.plane, k.weaponSlot);
         return;
     }
     bool hit = k.plane < 1;

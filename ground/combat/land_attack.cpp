@@ -7,7 +7,9 @@
 
 #include "ai/force_values.h"
 #include "air/detection.h"
-#include "air/ground_support.h"
+#include "air/missions/mission_flights.h"
+#include "air/missions/mission_report.h"
+#include "air/missions/strike_missions.h"
 #include "air/missions/air_mission_map.h"
 #include "air/start_services.h"
 #include "engine/random.h"
@@ -29,6 +31,7 @@
 #include "ground/move/move_execution.h"
 #include "ground/unit_basics.h"
 #include "ground/zoc/zone_control.h"
+#include "state/game/loss_counters.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
@@ -210,14 +213,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     }
     const int location = GetLocationAtHex(x, y);
     gs.lossContext = kLossContextCombat;
-    for (int s = 0; s < 4; ++s) {
-        std::fill(std::begin(gs.aircraftLost[kLossSetBattle][s]),
-                  std::end(gs.aircraftLost[kLossSetBattle][s]), 0);
-        std::fill(std::begin(gs.destroyedElems[kLossSetBattle][s]),
-                  std::end(gs.destroyedElems[kLossSetBattle][s]), 0);
-        std::fill(std::begin(gs.damagedElems[s]), std::end(gs.damagedElems[s]), 0);
-        std::fill(std::begin(gs.battleMenLost[s]), std::end(gs.battleMenLost[s]), 0);
-    }
+    ClearBattleLossCounters();
     gs.airSelection = UnitList_s{};
     ResetMissionTables();
     std::vector<bool> started(kMaxUnits, false);
@@ -382,7 +378,6 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
         if (!IsComputerSide(gs.playerSide)) FindMissionAirGroups();
         gCombatPhase = kCombatPhaseAir;
         RunGroundSupport();
-        ResetGroundSupport();
         gCombatPhase = kCombatPhaseLand;
         CheckHastyAttackOdds(attSide, defSide);
     }
@@ -408,7 +403,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     BuildSupplyGrids();
     SetUnitOffRailValues(gs.playerSide, 0);
     gCombatPhase = kCombatPhaseAir;
-    ValidateAirGroupPlanes();
+    LandMissionPlanes();
     gCombatPhase = kCombatPhaseLand;
     ShowBattleLosses();
     ReportBattleLosses(0);

@@ -7,7 +7,7 @@
 
 #include "ai/values/enemy_distance.h"
 #include "air/detection.h"
-#include "air/interdiction.h"
+#include "air/missions/strike_missions.h"
 #include "engine/random.h"
 #include "engine/sound_table.h"
 #include "forces/leaders/leader_checks.h"

@@ -30,6 +30,7 @@
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
+#include "shell/map/map_air_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
@@ -243,7 +244,7 @@ void OnUndo(int) {
     RefreshMapAndBar();
 }
 void OnAutoMissions(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Computer-flown air missions");
+    if (!Processing()) FlyAutoMissions();
 }
 void OnNight(int) {
     if (!Processing()) SetNightMissions();

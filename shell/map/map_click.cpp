@@ -14,6 +14,7 @@
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "shell/map/hover_text.h"
+#include "shell/map/map_air_click.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
@@ -312,8 +313,9 @@ void HandleMapClickBody(bool isClick) {
             return;
     }
 
-    // 11 (air reconnaissance) is one of the air missions, below. 12: the
-    // factory move has no selection to give a target to yet.
+    // 11. Air reconnaissance. 12: the factory move has no selection to
+    // give a target to yet.
+    if (!selecting && HandleReconClick(right, shift, px, hx, hy)) return;
 
     // 13. The panel column: a right click picks a row of the stack list.
     if (!selecting && ColumnListsSelection() && InPanelColumn(px)) {
@@ -374,9 +376,14 @@ void HandleMapClickBody(bool isClick) {
             if (valid && gHexBattleSummaryHook != nullptr) gHexBattleSummaryHook(hx, hy, left);
             return;
         } else {
-            // 18a: the air-mission modes.
-            if (left || right) SetStatusText(kNotYetModeText, px, py);
-            return;
+            // 18a, b: the air-mission modes; the ones not built say so.
+            if (HandleAirMissionClick(left, right, shift, px, hx, hy)) return;
+            const int mode = gs.mapMode;
+            if ((left || right) && (mode == kMapModeAirTransfer || mode == kMapModeAirTransport ||
+                                    mode == kMapModeScriptEditing)) {
+                SetStatusText(kNotYetModeText, px, py);
+                return;
+            }
         }
     }
 

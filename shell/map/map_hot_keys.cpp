@@ -22,6 +22,7 @@
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
+#include "shell/map/map_air_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
@@ -207,7 +208,7 @@ void OnLetter(char c, bool shift) {
             FlipPref(kPrefShowMovePath);
             gUiShowMovePathLock = gUiShowMovePathLock ? 0 : 1;
         } else if (MapShown() && !Processing()) {
-            CommandNotBuiltYet(u"Computer-flown air missions");
+            FlyAutoMissions();
         }
         return;
     case 'b':
@@ -676,7 +677,8 @@ int MessageLevelOfDigit(int digit) {
 }
 
 bool ClaimHexForSide(int x, int y, int side) {
-    if (side < 1 || side > 2 || !IsHexInTable(x, y) || GetHexTerrain(x, y) <= 0 || IsWaterHex(x, y)) return false;
+    if (side < 1 || side > 2 || !IsHexInTable(x, y) || GetHexTerrain(x, y) <= 0 || IsWaterHex(x, y))
+        return false;
     HexControl_s& control = HexControlAt(x, y);
     control.startOwner = uint8_t(side);
     control.owner = uint8_t(side);

@@ -737,6 +737,13 @@ std::vector<Shape_s> AirReachShapes() {
          [] {
              return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, false); });
          }},
+        {"Aircraft_s::range", "fighter types that escort as far as 20 hexes (range 600)", 2, INT32_MAX,
+         [] {
+             int64_t n = 0;
+             for (int a = 1; a < kMaxAircraft; ++a)
+                 n += gAircraft[a].name[0] != 0 && gAircraft[a].type == 0 && gAircraft[a].range >= 600;
+             return n;
+         }},
         {"Aircraft_s::range", "groups of both sides reach an enemy factory town", 2, 2,
          [] {
              return SidesReaching([](int s, int x, int y, int r) {

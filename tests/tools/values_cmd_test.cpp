@@ -90,9 +90,14 @@ TEST_F(ValuesOnSample, SlotsTotalsBattlesAndTheStrengthPicture) {
         if (CountAdjacentEnemyStacks(u.x, u.y, kSideSoviet) >= 2) tx = u.x, ty = u.y;
     }
     ASSERT_GT(tx, 0) << "no Soviet stack at the front";
+    // Without air support: the defender's air bases would draw stores from
+    // its cities for their sorties, which the totals count.
+    gGameState.groundSupportOn[kSideAxis] = gGameState.groundSupportOn[kSideSoviet] = 0;
+    const std::string ground = dir.File("ground.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(ground).c_str()));
     const std::string after = dir.File("after.sav");
     std::string battle;
-    ASSERT_EQ(RunToolOnSave(ToolCmdAttack, dir, start,
+    ASSERT_EQ(RunToolOnSave(ToolCmdAttack, dir, ground,
                             {std::to_string(tx), std::to_string(ty), "--deliberate", after, "--seed", "3"},
                             battle),
               0)

@@ -278,7 +278,7 @@ TEST_F(CommandBarViewTest, TheStatusLineTellsGroundSupportInMoveModeAndTheMissio
 
 TEST_F(CommandBarViewTest, AHighlightedCategoryShowsItsCounterSymbol) {
     // Codes 1 to 10 and the symbol each shows; 20 for anything else.
-    const int symbols[][2] = {{1, 15}, {2, 14}, {3, 0}, {4, 5},  {5, 3},  {6, 12},
+    const int symbols[][2] = {{1, 15}, {2, 14}, {3, 0},  {4, 5},   {5, 3},  {6, 12},
                               {7, 6},  {8, 13}, {9, 11}, {10, 16}, {0, 20}, {11, 20}};
     for (const auto& c : symbols)
         EXPECT_EQ(CategorySymbolIndex(c[0]), c[1]) << c[0];
@@ -349,8 +349,11 @@ TEST_F(CommandBarViewTest, TheAirButtonsDoNothingWhileTheTurnIsProcessed) {
     EXPECT_EQ(gGameState.airVisibility, kMissionVisibilityDay);
 
     gGameState.turnProcessing = 0;
+    gGameState.attackerSide = 0;
     autoClick(kBarUndoOrAuto);
-    EXPECT_NE(gUiStatusText[0], 0) << "outside the processing it answers";
+    EXPECT_EQ(gGameState.attackerSide, gGameState.playerSide)
+        << "outside the processing the side's raids are flown";
+    EXPECT_EQ(gGameState.mapMode, kMapModeAirfieldAttack) << "in the mode it was pressed in";
     // Night: a visibility of 1 to 29; the bar then offers the day again.
     nightClick(kBarNightMission);
     EXPECT_EQ(gGameState.nightMission, 1);
@@ -372,8 +375,10 @@ TEST_F(CommandBarViewTest, TheAirModesDropTheSelectionAndAnAirTransportStartsFro
         int mode;
         int airX; // the air selection's hex after the mode button
         bool selectionKept;
-    } cases[] = {{kMapModeAirTransport, kX, false}, {kMapModeAirfieldAttack, 0, false},
-                 {kMapModeBattleSites, 0, false}, {kMapModeRailMove, 0, true}};
+    } cases[] = {{kMapModeAirTransport, kX, false},
+                 {kMapModeAirfieldAttack, 0, false},
+                 {kMapModeBattleSites, 0, false},
+                 {kMapModeRailMove, 0, true}};
     for (const auto& c : cases) {
         gGameState.mapMode = kMapModeNormal;
         gGameState.selection = UnitList_s{};

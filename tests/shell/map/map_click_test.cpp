@@ -209,3 +209,50 @@ TEST_F(MapClickTest, InTheEditorTheUnbuiltPicksSaySoWhilePanelsAndTheScriptTarge
 }
 
 } // namespace
+
+namespace {
+
+// The strike modes: a right click on an enemy stack orders the mode's
+// strike (with no planes in reach none flies and the lists are cleared), a
+// Shift click asks for the group list, a left click picks the side's air
+// bases of the hex.
+TEST_F(MapClickTest, StrikeModesOrderTheStrikeAskForGroupsOrPickAirBases) {
+    GameState_s& gs = gGameState;
+    const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
+    const int base = w.AddUnit({.name = "KG 3",
+                                .nat = kNationGermany,
+                                .x = kOwnX,
+                                .y = kOwnY,
+                                .obType = baseType,
+                                .hq = kHqAirBase});
+    w.LinkUnitsIntoHexes();
+    gs.lastTurn = 100;
+    gs.turn = 5;
+    gs.options.words[kSideAxis][1] = 1; // computer side: no "unavailable" message is due
+
+    gs.mapMode = kMapModeGroundAttack;
+    gs.attackerSide = gs.defenderSide = 0;
+    PointAt(kEnemyX, kEnemyY);
+    Click(false, true);
+    EXPECT_NE(Status(), std::u16string(kNotYetModeText));
+    EXPECT_EQ(gs.attackerSide, kSideAxis) << "the strike was ordered";
+    EXPECT_EQ(gs.defenderSide, kSideSoviet);
+    EXPECT_EQ(gs.defenders.count, 0) << "and its lists cleared";
+    EXPECT_EQ(gUiAirMissionState, 0);
+
+    gUiShiftLock = 1;
+    PointAt(kEnemyX, kEnemyY);
+    Click(false, true);
+    gUiShiftLock = 0;
+    EXPECT_NE(Status().find(u"not available yet"), std::u16string::npos) << "the group list has no panel yet";
+
+    gs.mapMode = kMapModeAirfieldAttack;
+    PointAt(kOwnX, kOwnY);
+    Click(true, false);
+    ASSERT_EQ(gs.selection.count, 1);
+    EXPECT_EQ(gs.selection.ids[0], base);
+    EXPECT_EQ(gUiSelHexX, kOwnX);
+    EXPECT_EQ(gUiSelHexY, kOwnY);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The strike missions on the full-size generated scenario (4,095 groups,
+// 32,000 planes and pilots): one airfield attack end to end, the ground
+// support of a land battle with 10 attackers and 10 defenders, and a side's
+// automatic airfield attacks with planes and with none able to fly. Beside
+// each, the plain form: every walk over a flight's planes scans the plane
+// table and the air battles list the defending flight afresh for every
+// attacking plane. Both leave the same tables (the checksum counter); the
+// tables and random streams are restored before each iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "air/combat/strike_state.h"
+#include "air/groups/plane_records.h"
+#include "air/missions/air_mission_map.h"
+#include "air/missions/mission_flights.h"
+#include "air/missions/mission_resolution.h"
+#include "air/missions/strike_missions.h"
+#include "state/messages/event_messages.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "turn/services/rule_services.h"
+
+#include "bench/big_scenario_game.h"
+#include "bench/table_snapshot.h"
+
+namespace {
+
+struct Missions_s {
+    TableSnapshot_c tables;
+    int sovietBase = 0;
+    int32_t highWater = 0, pilotCount = 0;
+};
+
+uint64_t Fnv(uint64_t h, const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+double Checksum() {
+    uint64_t h = 1469598103934665603ull;
+    h = Fnv(h, gPlanes, sizeof gPlanes);
+    h = Fnv(h, gAirGroups, sizeof gAirGroups);
+    h = Fnv(h, gUnits, sizeof gUnits);
+    return double(h % 1000000007ull);
+}
+
+const Missions_s& Start() {
+    static Missions_s m;
+    static bool taken = false;
+    if (StartBigScenarioGame()) InstallGameRuleServices();
+    if (taken) return m;
+    taken = true;
+    GameState_s& gs = gGameState;
+    gs.playerSide = 1;
+    gs.turn = 3;
+    gs.lastTurn = 200;
+    gs.airVisibility = 100;
+    gs.nightMission = 0;
+    for (int side : {1, 2}) {
+        gs.options.words[side][kOptComputerControlled] = 1;
+        SetDefaultAirDoctrine(side);
+    }
+    // The Soviet air base nearest a German one.
+    int best = 1 << 30;
+    for (int u = 1; u < kMaxUnits; ++u) {
+        if (gUnits[u].player != 2 || gUnits[u].hq != 5 || !IsUnitOnMap(u)) continue;
+        for (int g = 1; g < kMaxAirGroups; ++g) {
+            const AirGroup_s& a = gAirGroups[g];
+            if (a.player != 1 || a.base >= kMaxUnits || a.base <= 0 || !IsUnitOnMap(a.base)) continue;
+            const int d = UnitDistance(u, a.base);
+            if (d < best) best = d, m.sovietBase = u;
+        }
+    }
+    for (int u = 1; u < kMaxUnits; ++u)
+        if (gUnits[u].hq == 5) gUnits[u].ammo = gUnits[u].fuel = gUnits[u].sup = 10000000;
+    gUnits[m.sovietBase].hidden = 0;
+    gUnits[m.sovietBase].detect = 10;
+    UpdatePlaneHighWater();
+    m.highWater = gPlaneHighWater;
+    m.pilotCount = gPilotCount;
+    m.tables.Add(gPlanes)
+        .Add(gPilots)
+        .Add(gAirGroups)
+        .Add(gUnits)
+        .Add(gMissionFlights)
+        .Add(gGameState)
+        .Add(gBattles);
+    m.tables.Take();
+    return m;
+}
+
+template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
+    const Missions_s& m = Start();
+    gPlainFlightScans = plain;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.tables.Put();
+        gPlaneHighWater = m.highWater;
+        gPilotCount = m.pilotCount;
+        gAirWarTally = AirWarTally_s{};
+        ClearEventMessages(true);
+        state.ResumeTiming();
+        run(m);
+    }
+    gPlainFlightScans = false;
+    state.counters["checksum"] = Checksum();
+    state.counters["flown"] = double(gAirWarTally.flown[1] + gAirWarTally.flown[2]);
+}
+
+void AirfieldAttack(const Missions_s& m) {
+    gGameState.mapMode = kMapModeAirfieldAttack;
+    gGameState.airSelection = UnitList_s{};
+    FindMissionAirGroups();
+    RunAirfieldAttack(m.sovietBase);
+}
+
+void GroundSupport(const Missions_s& m) {
+    GameState_s& gs = gGameState;
+    gs.mapMode = kMapModeNormal;
+    gs.attackers = gs.defenders = UnitList_s{};
+    const int tx = gUnits[m.sovietBase].x, ty = gUnits[m.sovietBase].y;
+    for (int u = 1; u < kMaxUnits && (gs.attackers.count < 10 || gs.defenders.count < 10); ++u) {
+        if (!IsUnitOnMap(u) || !IsCombatUnit(u)) continue;
+        UnitList_s& l = gUnits[u].player == 1 ? gs.attackers : gs.defenders;
+        if (l.count >= 10 || UnitHexDistance(u, tx, ty) > 15) continue;
+        gUnits[u].fighting = 1;
+        l.ids[l.count] = u;
+        l.flags[l.count++] = 1;
+    }
+    gs.attackerSide = 1;
+    gs.defenderSide = 2;
+    gs.groundSupportOn[1] = gs.groundSupportOn[2] = 1;
+    FindMissionAirGroups();
+    RunGroundSupport();
+    LandMissionPlanes();
+    ResetMissionTables();
+}
+
+void AutoAirfieldAttacks(bool grounded) {
+    if (grounded) gGameState.airDoctrine[1][kDoctrinePercentToFly] = 101;
+    RunAutoMissionsForMode(1, kMapModeAirfieldAttack);
+}
+
+void BM_AirfieldAttack(benchmark::State& s) {
+    Measure(s, false, AirfieldAttack);
+}
+void BM_AirfieldAttackPlain(benchmark::State& s) {
+    Measure(s, true, AirfieldAttack);
+}
+void BM_GroundSupport(benchmark::State& s) {
+    Measure(s, false, GroundSupport);
+}
+void BM_GroundSupportPlain(benchmark::State& s) {
+    Measure(s, true, GroundSupport);
+}
+void BM_AutoAirfieldAttacks(benchmark::State& s) {
+    Measure(s, false, [](const Missions_s&) { AutoAirfieldAttacks(false); });
+}
+void BM_AutoAirfieldAttacksPlain(benchmark::State& s) {
+    Measure(s, true, [](const Missions_s&) { AutoAirfieldAttacks(false); });
+}
+void BM_AutoAirfieldAttacksNoPlane(benchmark::State& s) {
+    Measure(s, false, [](const Missions_s&) { AutoAirfieldAttacks(true); });
+}
+
+BENCHMARK(BM_AirfieldAttack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AirfieldAttackPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundSupport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundSupportPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoAirfieldAttacks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoAirfieldAttacksPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoAirfieldAttacksNoPlane)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
