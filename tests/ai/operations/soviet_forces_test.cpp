@@ -12,6 +12,7 @@
 #include "ai/values/ai_tables.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -388,11 +389,16 @@ TEST_F(SovietForcesTest, RifleCorpsStepCombinesBrigadesFromAugust1941AbsorbingOn
         SetUp();
         w.Date(1941, c.month, 5);
         Arriving(rc, c.arrivingCorps);
+        const int namesake = Unit(rd, 70, 70); // "1st", as the brigades are
         const int a = Unit(rb, 60, 50);
         const int b = Unit(rb, 60, 50);
         BuildSovietRifleCorps(a);
         EXPECT_EQ(gUnits[a].type, c.month == 7 ? rb : rd) << c.month << " " << c.arrivingCorps;
         EXPECT_EQ(gUnits[b].type == rb, c.partnerLeft) << c.month << " " << c.arrivingCorps;
+        if (gUnits[a].type == rd) {
+            EXPECT_NE(UnitFullName(a), UnitFullName(namesake))
+                << c.month << " " << c.arrivingCorps << ": a converted brigade takes a number of its own";
+        }
     }
     BuildSovietRifleCorps(0);
     BuildSovietRifleCorps(9000);
