@@ -558,16 +558,12 @@ void TrimSovietHqSupport() {
             };
             for (int id = 1; id < end; ++id)
                 if (isSupportOf(id, h) && !IsUnitReady(id)) sendUp(id);
-            // Whole passes over the table until the HQ is down to its limit;
-            // a pass that sends nothing up ends it.
-            for (bool moved = true; count > limit && moved;) {
-                moved = false;
-                for (int id = 1; id < end && count > limit; ++id) {
-                    if (!isSupportOf(id, h)) continue;
-                    sendUp(id);
-                    moved = true;
-                    id += EngRandom1(10);
-                }
+            // One walk over the table: an HQ still above its limit at the end
+            // is trimmed further on a later turn.
+            for (int id = 1; id < end && count > limit; ++id) {
+                if (!isSupportOf(id, h)) continue;
+                sendUp(id);
+                id += EngRandom1(10);
             }
         }
     }

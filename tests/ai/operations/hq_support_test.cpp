@@ -422,6 +422,24 @@ TEST_F(HqSupportTest, TrimSendsUnreadyUnitsFirstAndKeepsTheLimit) {
     EXPECT_EQ(Attached(sArmy), 40);
 }
 
+// Past the unready units the trim is one walk in slot order, each unit sent
+// up skipping one to ten slots: 90 neighbouring units lose at most 45, so
+// the army stays above its limit until the next turn's walk.
+TEST_F(HqSupportTest, TrimWalksTheSlotsOnce) {
+    w.SideToMove(kSideSoviet);
+    const int guns = Ob("Artillery Corps", kObTypeArtillery, 3);
+    const int stavka = Hq("STAVKA", 1, 80, 80, 0, 12);
+    const int front = Hq("Western", 2, 75, 75, stavka, 12);
+    const int sArmy = Hq("5th", 3, 70, 70, front, 12);
+    for (int i = 0; i < 90; ++i)
+        Support(guns, sArmy, true, 12);
+    TrimSovietHqSupport();
+    const int kept = Attached(sArmy);
+    EXPECT_GE(kept, 45);
+    EXPECT_LT(kept, 90);
+    EXPECT_EQ(Attached(front), 90 - kept) << "each one sent to the superior";
+}
+
 // ---- Assignments -------------------------------------------------------------------------------
 
 TEST_F(HqSupportTest, SovietArmiesNearTheEnemyTakeOneGunPerPass) {
