@@ -198,6 +198,21 @@ TEST_F(HqSupportTest, FillsTakeFromMarkedNeighboursOnlyAsFarAsTheirMarkAllows) {
     }
 }
 
+// Only the reserve and HQs give up their support units to a fill: a
+// regiment attached to a division stays with it.
+TEST_F(HqSupportTest, FillsTakeNothingFromACombatFormation) {
+    const int division = OnMap(infantry, army, 45, 45);
+    for (const bool full : {false, true}) {
+        for (const int holder : {division, group}) {
+            const int unit = Support(tanks, holder);
+            gUnits[corps].combatSupport = 0;
+            full ? FillHqSupportFull(corps) : FillHqSupportBasic(corps);
+            EXPECT_EQ(gUnits[unit].hhq == corps, holder == group) << full << " " << holder;
+            gUnits[unit].type = 0; // out of the next case
+        }
+    }
+}
+
 // ---- Releases and pulls -----------------------------------------------------------------------
 
 TEST_F(HqSupportTest, ReleasesSendOnePerTypeFromArmiesAndCorpsAndAllFromHigherHqs) {
