@@ -82,6 +82,17 @@ class HqSupportTest : public ::testing::Test {
                           .toePct = ready ? 100 : 10,
                           .morale = ready ? 60 : 10});
     }
+    // The Soviet side to move: STAVKA > a front > an army, and a gun type.
+    struct SovietTree_s {
+        int guns, stavka, front, army;
+    };
+    SovietTree_s SovietTrimTree() {
+        w.SideToMove(kSideSoviet);
+        const int guns = Ob("Artillery Corps", kObTypeArtillery, 3);
+        const int stavka = Hq("STAVKA", 1, 80, 80, 0, 12);
+        const int front = Hq("Western", 2, 75, 75, stavka, 12);
+        return {guns, stavka, front, Hq("5th", 3, 70, 70, front, 12)};
+    }
     int Attached(int hq, int ob = 0) const {
         int n = 0;
         for (int id = 1; id < gUnitCount; ++id)
@@ -410,11 +421,7 @@ TEST_F(HqSupportTest, UnitsUnderAFormationOnTheMapGoToRefit) {
 }
 
 TEST_F(HqSupportTest, TrimSendsUnreadyUnitsFirstAndKeepsTheLimit) {
-    w.SideToMove(kSideSoviet);
-    const int guns = Ob("Artillery Corps", kObTypeArtillery, 3);
-    const int stavka = Hq("STAVKA", 1, 80, 80, 0, 12);
-    const int front = Hq("Western", 2, 75, 75, stavka, 12);
-    const int sArmy = Hq("5th", 3, 70, 70, front, 12);
+    const auto [guns, stavka, front, sArmy] = SovietTrimTree();
     std::vector<int> weak;
     for (int i = 0; i < 41; ++i) {
         const int id = Support(guns, sArmy, i % 10 != 3, 12);
@@ -441,11 +448,7 @@ TEST_F(HqSupportTest, TrimSendsUnreadyUnitsFirstAndKeepsTheLimit) {
 // up skipping one to ten slots: 90 neighbouring units lose at most 45, so
 // the army stays above its limit until the next turn's walk.
 TEST_F(HqSupportTest, TrimWalksTheSlotsOnce) {
-    w.SideToMove(kSideSoviet);
-    const int guns = Ob("Artillery Corps", kObTypeArtillery, 3);
-    const int stavka = Hq("STAVKA", 1, 80, 80, 0, 12);
-    const int front = Hq("Western", 2, 75, 75, stavka, 12);
-    const int sArmy = Hq("5th", 3, 70, 70, front, 12);
+    const auto [guns, stavka, front, sArmy] = SovietTrimTree();
     for (int i = 0; i < 90; ++i)
         Support(guns, sArmy, true, 12);
     TrimSovietHqSupport();
