@@ -136,8 +136,11 @@ void FillHqSupport(int hq, const FillRules_s& r) {
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || !OffMap(u) || !Arrived(u) || u.player != h.player || u.nat != h.nat) continue;
+        // From the reserve, or from an HQ whose own mark allows it; never from
+        // a combat formation holding support units.
         const int s = SuperiorOf(id);
-        if (s == 0 || (s != reserve && gUnits[s].combatSupport < r.allowFloor)) continue;
+        if (s == 0 || (s != reserve && (gUnits[s].hq < 1 || gUnits[s].combatSupport < r.allowFloor)))
+            continue;
         if (!IsSupport(id) || !IsUnitReady(id)) continue;
         if (j <= r.anyWhileUpTo) {
             if (TryAttachUnitToHq(id, hq)) ++j;
@@ -558,16 +561,12 @@ void TrimSovietHqSupport() {
             };
             for (int id = 1; id < end; ++id)
                 if (isSupportOf(id, h) && !IsUnitReady(id)) sendUp(id);
-            // Whole passes over the table until the HQ is down to its limit;
-            // a pass that sends nothing up ends it.
-            for (bool moved = true; count > limit && moved;) {
-                moved = false;
-                for (int id = 1; id < end && count > limit; ++id) {
-                    if (!isSupportOf(id, h)) continue;
-                    sendUp(id);
-                    moved = true;
-                    id += EngRandom1(10);
-                }
+            // One walk over the table: an HQ still above its limit at the end
+            // is trimmed further on a later turn.
+            for (int id = 1; id < end && count > limit; ++id) {
+                if (!isSupportOf(id, h)) continue;
+                sendUp(id);
+                id += EngRandom1(10);
             }
         }
     }

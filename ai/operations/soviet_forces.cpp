@@ -398,12 +398,13 @@ void BuildSovietRifleCorps(int unit) {
     if (Named(unit, "Rifle Division") && u.y > 12 && (last < 50 || f > 500) &&
         MergeWithPartner(unit, "Rifle Division", true))
         return;
-    if (Named(unit, "Rifle Brigade") && HexCount(unit, "Rifle Brigade") >= 2) {
-        if (ConvertUnitToObType(unit, "Rifle Division", false) && f > 300) {
-            AbsorbNamedUnitsInHex(unit, "Rifle Brigade");
-            AssignUnitNumberFromOne(unit);
-            return;
-        }
+    // Converted without the absorb, the unit goes on to the joining step; it
+    // is renumbered either way, as after every change of type.
+    if (Named(unit, "Rifle Brigade") && HexCount(unit, "Rifle Brigade") >= 2 &&
+        ConvertUnitToObType(unit, "Rifle Division", false)) {
+        if (f > 300) AbsorbNamedUnitsInHex(unit, "Rifle Brigade");
+        AssignUnitNumberFromOne(unit);
+        if (f > 300) return;
     }
     const bool longAndSmall351 = last > 49 && f < 351;
     const bool longAndSmall301 = last > 49 && f < 301;

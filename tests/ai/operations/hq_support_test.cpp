@@ -82,6 +82,17 @@ class HqSupportTest : public ::testing::Test {
                           .toePct = ready ? 100 : 10,
                           .morale = ready ? 60 : 10});
     }
+    // The Soviet side to move: STAVKA > a front > an army, and a gun type.
+    struct SovietTree_s {
+        int guns, stavka, front, army;
+    };
+    SovietTree_s SovietTrimTree() {
+        w.SideToMove(kSideSoviet);
+        const int guns = Ob("Artillery Corps", kObTypeArtillery, 3);
+        const int stavka = Hq("STAVKA", 1, 80, 80, 0, 12);
+        const int front = Hq("Western", 2, 75, 75, stavka, 12);
+        return {guns, stavka, front, Hq("5th", 3, 70, 70, front, 12)};
+    }
     int Attached(int hq, int ob = 0) const {
         int n = 0;
         for (int id = 1; id < gUnitCount; ++id)
@@ -195,6 +206,21 @@ TEST_F(HqSupportTest, FillsTakeFromMarkedNeighboursOnlyAsFarAsTheirMarkAllows) {
         gUnits[other].combatSupport = c.otherMark;
         c.full ? FillHqSupportFull(corps) : FillHqSupportBasic(corps);
         EXPECT_EQ(gUnits[unit].hhq == corps, c.taken) << c.full << " " << c.otherMark;
+    }
+}
+
+// Only the reserve and HQs give up their support units to a fill: a
+// regiment attached to a division stays with it.
+TEST_F(HqSupportTest, FillsTakeNothingFromACombatFormation) {
+    const int division = OnMap(infantry, army, 45, 45);
+    for (const bool full : {false, true}) {
+        for (const int holder : {division, group}) {
+            const int unit = Support(tanks, holder);
+            gUnits[corps].combatSupport = 0;
+            full ? FillHqSupportFull(corps) : FillHqSupportBasic(corps);
+            EXPECT_EQ(gUnits[unit].hhq == corps, holder == group) << full << " " << holder;
+            gUnits[unit].type = 0; // out of the next case
+        }
     }
 }
 
@@ -395,11 +421,7 @@ TEST_F(HqSupportTest, UnitsUnderAFormationOnTheMapGoToRefit) {
 }
 
 TEST_F(HqSupportTest, TrimSendsUnreadyUnitsFirstAndKeepsTheLimit) {
-    w.SideToMove(kSideSoviet);
-    const int guns = Ob("Artillery Corps", kObTypeArtillery, 3);
-    const int stavka = Hq("STAVKA", 1, 80, 80, 0, 12);
-    const int front = Hq("Western", 2, 75, 75, stavka, 12);
-    const int sArmy = Hq("5th", 3, 70, 70, front, 12);
+    const auto [guns, stavka, front, sArmy] = SovietTrimTree();
     std::vector<int> weak;
     for (int i = 0; i < 41; ++i) {
         const int id = Support(guns, sArmy, i % 10 != 3, 12);
@@ -420,6 +442,20 @@ TEST_F(HqSupportTest, TrimSendsUnreadyUnitsFirstAndKeepsTheLimit) {
         Support(guns, sArmy, true, 12);
     TrimSovietHqSupport();
     EXPECT_EQ(Attached(sArmy), 40);
+}
+
+// Past the unready units the trim is one walk in slot order, each unit sent
+// up skipping one to ten slots: 90 neighbouring units lose at most 45, so
+// the army stays above its limit until the next turn's walk.
+TEST_F(HqSupportTest, TrimWalksTheSlotsOnce) {
+    const auto [guns, stavka, front, sArmy] = SovietTrimTree();
+    for (int i = 0; i < 90; ++i)
+        Support(guns, sArmy, true, 12);
+    TrimSovietHqSupport();
+    const int kept = Attached(sArmy);
+    EXPECT_GE(kept, 45);
+    EXPECT_LT(kept, 90);
+    EXPECT_EQ(Attached(front), 90 - kept) << "each one sent to the superior";
 }
 
 // ---- Assignments -------------------------------------------------------------------------------

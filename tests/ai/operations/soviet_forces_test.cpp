@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "ai/values/ai_tables.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -148,6 +150,214 @@ TEST_F(SovietForcesTest, TankBrigadesFormACorpsFromApril1942UnlessThereAre32Tank
     }
 }
 
+// Steps B to F, each either side of its date or bound: the first unit's type
+// after the turn, and whether its hex partner was absorbed.
+TEST_F(SovietForcesTest, ArmourAndMotorizedStepsByDateAndCount) {
+    enum Kind { kRb, kRd, kMechB, kMotB, kMotD, kTc, kMechC, kLsu, kMsu, kNone };
+    struct Case_s {
+        const char* what;
+        int year, month, day;
+        Kind unit, partner;
+        int y, morale;
+        Kind arriving;
+        int arrivingCount;
+        Kind after;
+        Kind made; // a new brigade at the unit's hex (step F)
+    } cases[] = {
+        {"B: the day before", 1942, 6, 30, kMechB, kMotB, 50, 60, kNone, 0, kMechB, kNone},
+        {"B: from 1 July 1942", 1942, 7, 1, kMechB, kMotB, 50, 60, kNone, 0, kMechC, kNone},
+        {"B: 10 mechanized corps", 1942, 7, 1, kMechB, kMotB, 50, 60, kMechC, 10, kMechB, kNone},
+        {"D: a tank corps in 1942", 1942, 12, 31, kTc, kNone, 50, 60, kNone, 0, kTc, kNone},
+        {"D: a tank corps after 1942", 1943, 1, 1, kTc, kNone, 50, 60, kNone, 0, kMechC, kNone},
+        {"D: no row limit", 1942, 1, 1, kMotD, kNone, 12, 60, kNone, 0, kMechC, kNone},
+        {"D: 10 mechanized corps", 1942, 1, 1, kMotD, kNone, 50, 60, kMechC, 10, kMotD, kNone},
+        {"E: the day before", 1942, 7, 31, kRb, kNone, 50, 60, kNone, 0, kRb, kNone},
+        {"E: from 1 August 1942", 1942, 8, 1, kRb, kNone, 50, 60, kNone, 0, kMotB, kNone},
+        {"E: not fit above 150", 1942, 8, 1, kRb, kNone, 50, 50, kNone, 0, kRb, kNone},
+        {"E: 10 motorized brigades", 1942, 8, 1, kRb, kNone, 50, 60, kMotB, 10, kRb, kNone},
+        {"E: 9 mechanized brigades", 1942, 8, 1, kRb, kNone, 50, 60, kMechB, 9, kMotB, kNone},
+        {"E: row 14", 1942, 8, 1, kRb, kNone, 14, 60, kNone, 0, kRb, kNone},
+        {"F: the day before", 1944, 1, 31, kRd, kNone, 50, 60, kNone, 0, kRd, kNone},
+        {"F: from 1 February 1944", 1944, 2, 1, kRd, kNone, 50, 60, kNone, 0, kRd, kLsu},
+        {"F: 10 light SU brigades in 1944", 1944, 6, 1, kRd, kNone, 50, 60, kLsu, 10, kRd, kNone},
+        {"F: 10 light SU brigades after 1944", 1945, 1, 1, kRd, kNone, 50, 60, kLsu, 10, kRd, kMsu},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        w.AddElemType({.name = "SU-76", .type = 67, .nat = 12, .men = 4});
+        w.AddElemType({.name = "SU-85", .type = 60, .nat = 12, .men = 4});
+        const int types[kNone] = {rb,
+                                  rd,
+                                  Ob("Mechanized Brigade", kObTypeArmor),
+                                  mob,
+                                  Ob("Motorized Division", kObTypeInfantry),
+                                  tc,
+                                  Ob("Mechanized Corps", kObTypeArmor),
+                                  Ob("Light SU Brigade", kObTypeArmor),
+                                  Ob("Medium SU Brigade", kObTypeArmor)};
+        w.Date(c.year, c.month, c.day);
+        if (c.arriving != kNone) Arriving(types[c.arriving], c.arrivingCount);
+        const int a = Unit(types[c.unit], 60, c.y);
+        gUnits[a].morale = uint8_t(c.morale);
+        const int b = c.partner != kNone ? Unit(types[c.partner], 60, c.y) : 0;
+        BuildSovietMobileForces();
+        EXPECT_EQ(gUnits[a].type, types[c.after]) << c.what;
+        if (c.after == kMechC && c.partner != kNone) {
+            EXPECT_EQ(gUnits[b].type, 0) << c.what << ": absorbed";
+        }
+        // Step F: a new brigade beside the unit (the HQs make theirs at
+        // their own hexes).
+        int made = 0, anywhere = 0;
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.x < 1 || (u.type != types[kLsu] && u.type != types[kMsu])) continue;
+            ++anywhere;
+            if (made == 0 && u.x == 60 && u.y == c.y) made = id;
+        }
+        if (c.made == kNone) {
+            EXPECT_EQ(anywhere, 0) << c.what << ": no new brigade";
+        } else {
+            ASSERT_GT(made, 0) << c.what;
+            EXPECT_EQ(gUnits[made].type, types[c.made]) << c.what;
+        }
+    }
+}
+
+// STAVKA's calendar: one gun regiment in the first week, two railway brigades
+// and two gun regiments in the second, tank units by month in the rest.
+TEST_F(SovietForcesTest, StavkaSupportByDayOfMonth) {
+    struct Case_s {
+        int year, month, day;
+        int gun, armyGun, railway, tankBattalion, tankRegiment, heavyTank;
+    } cases[] = {
+        {1942, 5, 7, 1, 0, 0, 0, 0, 0},   {1942, 5, 8, 2, 0, 2, 0, 0, 0},  {1942, 5, 14, 2, 0, 2, 0, 0, 0},
+        {1942, 5, 15, 2, 0, 2, 1, 0, 0},  {1941, 7, 15, 2, 0, 2, 0, 0, 0}, {1942, 9, 15, 2, 0, 2, 0, 1, 0},
+        {1942, 10, 15, 2, 0, 2, 0, 1, 1}, {1943, 4, 7, 1, 0, 0, 0, 0, 0},  {1943, 5, 7, 0, 1, 0, 0, 0, 0},
+        {1943, 5, 8, 0, 2, 2, 0, 0, 0},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        // Full pools, so that no new support unit is refused.
+        w.ElemPool(12, w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .men = 1}), 1000000);
+        w.ElemPool(12, w.AddElemType({.name = "Armaments", .type = kElemCodeArtilleryFactory}), 1000000);
+        const auto support = [&](const char* name) {
+            return w.AddObType({.suffix = name, .type = 7, .obClass = 3, .nat = 12, .toe = {{squad, 10}}});
+        };
+        const int gun = support("Gun Regiment"), armyGun = support("Army Gun Artillery Regiment");
+        const int railway = support("RR Construction Brigade");
+        const int tankBattalion = support("Separate Tank Battalion");
+        const int tankRegiment = support("Separate Tank Regiment");
+        const int heavyTank = support("Heavy Tank Regiment");
+        w.Date(c.year, c.month, c.day);
+        BuildSovietMobileForces();
+        const auto formed = [&](int type) {
+            int n = 0;
+            for (int id = 1; id < kMaxUnits; ++id)
+                n += gUnits[id].type == type && gUnits[id].hhq == stavka;
+            return n;
+        };
+        const std::string when =
+            std::to_string(c.year) + "/" + std::to_string(c.month) + "/" + std::to_string(c.day);
+        EXPECT_EQ(formed(gun), c.gun) << when;
+        EXPECT_EQ(formed(armyGun), c.armyGun) << when;
+        EXPECT_EQ(formed(railway), c.railway) << when;
+        EXPECT_EQ(formed(tankBattalion), c.tankBattalion) << when;
+        EXPECT_EQ(formed(tankRegiment), c.tankRegiment) << when;
+        EXPECT_EQ(formed(heavyTank), c.heavyTank) << when;
+    }
+}
+
+// Steps 2 to 6, each either side of its date or bound.
+TEST_F(SovietForcesTest, RifleForceStepsByDateAndCount) {
+    enum Kind { kRb, kRd, kRc, kAt, kCd, kCc, kNone };
+    struct Case_s {
+        const char* what;
+        int year, month, day;
+        Kind unit, partner;
+        int toePct, morale;
+        Kind arriving;
+        int arrivingCount;
+        Kind after; // kNone: disbanded
+    } cases[] = {
+        {"2: the day before", 1942, 4, 30, kRd, kRd, 100, 60, kNone, 0, kRd},
+        {"2: from 1 May 1942", 1942, 5, 1, kRd, kRd, 100, 60, kNone, 0, kRc},
+        {"3: 1942", 1942, 12, 31, kRd, kNone, 100, 60, kRd, 251, kRd},
+        {"3: after 1942", 1943, 1, 1, kRd, kNone, 100, 60, kRd, 251, kRc},
+        {"3: a force of 250", 1943, 1, 1, kRd, kNone, 100, 60, kRd, 249, kRd},
+        {"4: the day before", 1941, 8, 31, kRd, kNone, 20, 60, kRd, 250, kRd},
+        {"4: from 1 September 1941", 1941, 9, 1, kRd, kNone, 20, 60, kRd, 250, kRb},
+        {"4: the last day", 1942, 8, 31, kRd, kNone, 20, 60, kRd, 250, kRb},
+        {"4: from 1 September 1942", 1942, 9, 1, kRd, kNone, 20, 60, kRd, 250, kRd},
+        {"4: a force of 250", 1941, 9, 1, kRd, kNone, 20, 60, kRd, 249, kRd},
+        {"4: ready", 1941, 9, 1, kRd, kNone, 100, 60, kRd, 250, kRd},
+        {"5: 1942", 1942, 12, 31, kAt, kNone, 100, 50, kAt, 29, kAt},
+        {"5: after 1942", 1943, 1, 1, kAt, kNone, 100, 50, kAt, 29, kNone},
+        {"5: 29 brigades", 1943, 1, 1, kAt, kNone, 100, 50, kAt, 28, kAt},
+        {"5: ready, morale 60", 1943, 1, 1, kAt, kNone, 100, 60, kAt, 29, kAt},
+        {"6: 9 cavalry corps", 1942, 1, 1, kCd, kNone, 100, 60, kCc, 9, kCc},
+        {"6: 10 cavalry corps", 1942, 1, 1, kCd, kNone, 100, 60, kCc, 10, kCd},
+        {"6: not fit", 1942, 1, 1, kCd, kNone, 30, 60, kCc, 9, kCd},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        const int types[kNone] = {
+            rb, rd, rc, Ob("AT Artillery Brigade", kObTypeAntiTank), cd, Ob("Cavalry Corps", kObTypeCavalry)};
+        w.Date(c.year, c.month, c.day);
+        if (c.arriving != kNone) Arriving(types[c.arriving], c.arrivingCount);
+        const int a = Unit(types[c.unit], 60, 50, c.toePct);
+        gUnits[a].morale = uint8_t(c.morale);
+        const int b = c.partner != kNone ? Unit(types[c.partner], 60, 50) : 0;
+        BuildSovietRifleForces();
+        if (c.after == kNone) {
+            EXPECT_FALSE(IsUnitOnMap(a)) << c.what << ": disbanded";
+            continue;
+        }
+        EXPECT_EQ(gUnits[a].type, types[c.after]) << c.what;
+        if (c.partner != kNone) {
+            EXPECT_EQ(gUnits[b].type == 0, c.after == kRc) << c.what << ": absorbed";
+        }
+    }
+}
+
+// The per-unit cavalry step: two divisions make a corps from August 1941;
+// weak pairs merge once there are many of their kind.
+TEST_F(SovietForcesTest, CavalryCorpsStepByDateAndCount) {
+    enum Kind { kCd, kCc, kNone };
+    struct Case_s {
+        const char* what;
+        int month;
+        Kind kind;
+        int toePct, arrivingCount;
+        Kind after;
+        bool partnerAbsorbed;
+    } cases[] = {
+        {"the day before", 7, kCd, 100, 0, kCd, false},
+        {"from 1 August 1941: a corps", 8, kCd, 100, 0, kCc, true},
+        {"89 divisions: weak ones still make a corps", 8, kCd, 40, 87, kCc, true},
+        {"90 divisions: weak ones merge", 8, kCd, 40, 88, kCd, true},
+        {"90 divisions, strong ones make a corps", 8, kCd, 100, 88, kCc, true},
+        {"30 weak corps merge", 8, kCc, 40, 28, kCc, true},
+        {"29 weak corps stay", 8, kCc, 40, 27, kCc, false},
+        {"30 strong corps stay", 8, kCc, 100, 28, kCc, false},
+    };
+    for (const Case_s& c : cases) {
+        SetUp();
+        const int types[kNone] = {cd, Ob("Cavalry Corps", kObTypeCavalry)};
+        w.Date(1941, c.month, c.month == 7 ? 31 : 1);
+        Arriving(types[c.kind], c.arrivingCount);
+        const int a = Unit(types[c.kind], 60, 50, c.toePct);
+        const int b = Unit(types[c.kind], 60, 50, c.toePct);
+        const int before = Elements(a) + Elements(b);
+        BuildSovietCavalryCorps(a);
+        const int survivor = gUnits[a].type > 0 ? a : b;
+        EXPECT_EQ(gUnits[a].type > 0 && gUnits[b].type > 0, !c.partnerAbsorbed) << c.what;
+        EXPECT_EQ(gUnits[survivor].type, types[c.after]) << c.what;
+        if (c.partnerAbsorbed) {
+            EXPECT_EQ(Elements(survivor), before) << c.what;
+        }
+    }
+}
+
 TEST_F(SovietForcesTest, TwoWeakTankCorpsMergeWhenMoreThan30Exist) {
     w.Date(1942, 8, 1);
     Arriving(tc, 31);
@@ -179,11 +389,16 @@ TEST_F(SovietForcesTest, RifleCorpsStepCombinesBrigadesFromAugust1941AbsorbingOn
         SetUp();
         w.Date(1941, c.month, 5);
         Arriving(rc, c.arrivingCorps);
+        const int namesake = Unit(rd, 70, 70); // "1st", as the brigades are
         const int a = Unit(rb, 60, 50);
         const int b = Unit(rb, 60, 50);
         BuildSovietRifleCorps(a);
         EXPECT_EQ(gUnits[a].type, c.month == 7 ? rb : rd) << c.month << " " << c.arrivingCorps;
         EXPECT_EQ(gUnits[b].type == rb, c.partnerLeft) << c.month << " " << c.arrivingCorps;
+        if (gUnits[a].type == rd) {
+            EXPECT_NE(UnitFullName(a), UnitFullName(namesake))
+                << c.month << " " << c.arrivingCorps << ": a converted brigade takes a number of its own";
+        }
     }
     BuildSovietRifleCorps(0);
     BuildSovietRifleCorps(9000);
