@@ -88,7 +88,7 @@ bool ComputerSideMoving() {
 }
 
 bool EditorMode() {
-    return gScenarioEditorOpen;
+    return gEditorMode;
 }
 
 bool CanPay(int side, int price) {

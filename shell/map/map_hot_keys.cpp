@@ -64,7 +64,7 @@ bool MapShown() {
 }
 
 bool Editor() {
-    return gUiEditorSession != 0;
+    return gEditorMode != 0;
 }
 
 void Add(int id, int key) {

@@ -29,7 +29,6 @@
 
 uint8_t gUiPlayByEmail = 0;
 uint8_t gUiGameKeysEnabled = 0;
-uint8_t gUiEditorSession = 0;
 
 namespace {
 
@@ -172,7 +171,7 @@ void PaintMainMenuScreen(int window) {
 bool OpenScreenFromMainMenu(char key) {
     const ScreenRow_s* row = FindScreenRow(key);
     if (row == nullptr || EngGuiFindScreen(&gGuiData, key) == nullptr) return false;
-    if (row->build == BuildEmptyScreen) {
+    if (!IsScreenBuilt(key)) {
         ShowTimedMessage(u"The %s screen is not part of this version yet.",
                          EngUtf8ToUtf16(row->role).c_str());
         return false;
@@ -199,14 +198,13 @@ void OnLoadSavedGame(int) {
 }
 
 void OnOpenEditor(int) {
-    // The editor is not there yet: the scenario stays as it is until it is.
-    const ScreenRow_s* row = FindScreenRow(kScreenEditor);
-    if (row == nullptr || row->build == BuildEmptyScreen) {
+    // Without the editor's screens the scenario stays as it is.
+    if (!IsScreenBuilt(kScreenEditor)) {
         OpenScreenFromMainMenu(kScreenEditor);
         return;
     }
     if (!gDebugMode) ClearScenarioData();
-    if (OpenScreenFromMainMenu(kScreenEditor)) gUiEditorSession = 1;
+    if (OpenScreenFromMainMenu(kScreenEditor)) gEditorMode = 1;
 }
 
 void OnGameOptions(int) {
