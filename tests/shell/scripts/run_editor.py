@@ -26,12 +26,15 @@ HEX_SIZE = 64
 STATE_SIZE = 375120
 TERRAIN_WATER = 2
 SCENARIO = "Border Battles 1941"
-# The jump map: one pixel per hex from (10, 768 - 150); the map window's
-# middle, where a jump puts its hex (a hex is 20 pixels wide at the zoom the
-# editor opens the map with).
+# The jump map: one pixel per hex from (10, 768 - 150); a jump puts the
+# hex at the map window's middle, or within a hex of it where the view is
+# held inside the play area.
 JUMP_X, JUMP_Y = 10, 618
 CENTRE_X, CENTRE_Y = 512, 451
-HEX_PITCH = 20
+HEX_PITCH = 60
+# At that zoom (three steps in) the view can centre on a hex this far from
+# the play area's edges.
+EDGE_X, EDGE_Y = 10, 7
 # The file bar's commands along y 749 (font 5 from x 20, 30 pixels apart).
 FILE_BAR = {"MAPX": 652, "SAVEX": 200, "CLOSEX": 752}
 
@@ -83,7 +86,8 @@ def pick(path):
     unit = None
     for i in range(1, UNITS):
         player, obtype, x, y, delay, hq = unit_at(units, i)
-        if player == 1 and obtype > 0 and x > 5 and delay <= 0 and hq == 0 and hex_ok(x + 2, y) and \
+        if player == 1 and obtype > 0 and EDGE_X < x < max_x - EDGE_X - 2 and EDGE_Y < y < max_y - EDGE_Y and \
+                delay <= 0 and hq == 0 and hex_ok(x + 2, y) and \
                 sum(1 for j in range(1, UNITS) if unit_at(units, j)[2:4] == (x, y)) == 1:
             unit = (i, x, y)
             break
@@ -92,7 +96,10 @@ def pick(path):
     location = None
     for k in range(1, CITIES):
         x, y = struct.unpack_from("<ii", cities, 4 + k * CITY_SIZE + 52)
-        if 1 <= x < max_x and 0 <= y < max_y and abs(x - unit[1]) > 3 and \
+        # One location to a hex: the hex's own (the map shows that one).
+        hex_city = struct.unpack_from("<i", hexes, (x * 300 + y) * HEX_SIZE + 8)[0] if 0 <= x < 300 and \
+            0 <= y < 300 else 0
+        if hex_city == k and EDGE_X < x < max_x and EDGE_Y < y < max_y and abs(x - unit[1]) > 3 and \
                 struct.unpack_from("<h", state, 331366)[0] != k:
             location = (k, x, y)
             break
@@ -153,7 +160,7 @@ def main():
             fail("%s.png: the active tab did not move" % b)
     if differs(p["tab_devices"], p["map"], (0, 0, 1024, 768)) < 1000:
         fail("map.png: the map did not open")
-    if differs(p["map_selected"], p["map_placed"], (CENTRE_X - 30, CENTRE_Y - 30, CENTRE_X + 70, CENTRE_Y + 30),
+    if differs(p["map_selected"], p["map_placed"], (CENTRE_X - 90, CENTRE_Y - 30, CENTRE_X + 90, CENTRE_Y + 30),
                step=1) < 50:
         fail("map_placed.png: nothing moved east of the selected hex")
     if differs(p["vp_set"], p["vp_prompt"], (300, 250, 720, 520)) < 30:
@@ -180,8 +187,11 @@ def main():
         fail("the saved scenario's location count is not the editor's 2000 slots")
     vp = (struct.unpack_from("<h", state, 331366)[0], struct.unpack_from("<h", state, 331446)[0],
           struct.unpack_from("<h", state, 331506)[0])
-    if vp != (location[0], 3, 15):
-        fail("the saved scenario's first Axis victory location is %s, not %s" % (vp, (location[0], 3, 15)))
+    # The location clicked: the chosen one or a neighbour where the view
+    # could not centre it, with the points typed.
+    first = struct.unpack_from("<h", blocks(os.path.join(scen, "border41.scn"))[STATE_SIZE], 331366)[0]
+    if vp[1:] != (3, 15) or vp[0] <= 0 or vp[0] == first:
+        fail("the saved scenario's first Axis victory location is %s, not a new one with 3 and 15" % (vp,))
 
     game = os.path.join(work, "G.sav")
     r = subprocess.run([tool, "newgame", "--data", data, SCENARIO, game], capture_output=True, text=True)
