@@ -224,6 +224,7 @@ TEST_F(Renumber, LocationsMoveSuperiorsSupplyDumpsAndTheHexLinks) {
     EXPECT_EQ(gUnits[2].supplyDumpCity, 5);
     EXPECT_EQ(HexAt(20, 30).city, 11);
     EXPECT_EQ(HexAt(21, 30).city, 12);
+    ClearRenumberSlot(kRenumberLocations, 10); // as the tab clears the opened slot
 
     ASSERT_TRUE(RenumberRefsForDelete(kRenumberLocations, 11, 2000));
     EXPECT_EQ(gUnits[2].hhq, 0) << "a superior location that was deleted is none";
