@@ -1,6 +1,7 @@
 #include "air/start_services.h"
 
 #include "air/bases/air_bases.h"
+#include "air/groups/aircraft_range.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
@@ -19,4 +20,5 @@ void InstallAirStartServices() {
     gGameServices.flyGroupTransfer = FlyGroupTransfer;
     gGameServices.setDefaultAirDoctrine = SetDefaultAirDoctrine;
     gGameServices.findMissionAirGroups = FindMissionAirGroups;
+    gGameServices.recomputeAircraftLoadValue = RecomputeAircraftRange;
 }

@@ -7,6 +7,10 @@ inline constexpr char kScreenScenarioList = 'P';
 inline constexpr char kScreenSave = 'I';
 inline constexpr char kScreenLoad = 'J';
 inline constexpr char kScreenEditor = '&';
+// The editor's tabs by tab index: Main, Units, Air Groups, Locations,
+// Leaders, TOE(OB), Ground Elem, Aircraft, Device, CSV.
+inline constexpr int kEditorTabCount = 10;
+inline constexpr char kEditorTabKeys[kEditorTabCount] = {'&', '\'', '9', '8', ':', ',', '4', '1', '/', '`'};
 inline constexpr char kScreenMainMenu = '%';
 inline constexpr char kScreenCommandBar = '!';
 inline constexpr char kScreenLossDisplay = 'e';

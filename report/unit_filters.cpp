@@ -33,7 +33,7 @@ bool ThreeWay(uint8_t filter, bool first, bool second) {
 
 bool PassesDelay(const UnitReportRow_s& r) {
     const int id = r.unitId;
-    if (!gUiEditorSession) return IsUnitOnMap(id);
+    if (!gEditorMode) return IsUnitOnMap(id);
     switch (gUnitFilters.delayed) {
     case 0:
         return IsUnitOnMap(id);

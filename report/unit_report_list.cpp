@@ -585,7 +585,7 @@ void BuildUnitReportList() {
         IndexUnitChildren();
         for (int id = 0; id < count; ++id) {
             const Unit_s& u = gUnits[id];
-            if (u.type == 0 || (u.delay > 0 && !gUiEditorSession)) continue;
+            if (u.type == 0 || (u.delay > 0 && !gEditorMode)) continue;
             BuildRow(id);
         }
         if (gUnitFilters.element != 0) ComputeRowElementCounts(gUnitFilters.element);

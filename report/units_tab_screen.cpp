@@ -101,7 +101,7 @@ int StatusSlot(int status) {
 // A unit may take a MAX TOE setting: any in the editor; else one that is not
 // withdrawing and is not frozen, or is an HQ.
 bool MayTakeMaxToe(const Unit_s& u) {
-    return gUiEditorSession || (u.withdraw == 0 && (u.frozen == 0 || u.hq > 0));
+    return gEditorMode || (u.withdraw == 0 && (u.frozen == 0 || u.hq > 0));
 }
 
 bool SkippedByModeCommands(int unit) {
@@ -174,7 +174,7 @@ void DrawHeaders() {
     case kViewMain: {
         if (f.withdraw == 1)
             Header(78, 375, u"WitT", u"Unit withdraw on turn");
-        else if (gUiEditorSession && f.delayed > 0)
+        else if (gEditorMode && f.delayed > 0)
             Header(77, 375, u"Del", u"Unit delay");
         else
             Header(5, 375, u"DtHq", u"Distance to HQ in hexes");
@@ -312,7 +312,7 @@ void DrawViewButtons() {
 }
 
 void DrawMassCommands() {
-    if (gUiEditorSession) {
+    if (gEditorMode) {
         // The editor's functions panel comes with the editor.
         EngSelectFont(5, true);
         EngAddFixedText(680, 80, u"EDITOR FUNCTIONS");
@@ -407,7 +407,7 @@ void DrawFilterPanel() {
                kThree[8][f.withdraw % 3]);
     FilterPair(755, true, u"HQ Range", 35, OnFilterButton<UnitFilter_e::HqRange>, f.hqRange,
                kThree[9][f.hqRange % 3]);
-    if (gUiEditorSession)
+    if (gEditorMode)
         FilterPair(815, true, u"Delayed Units", 40, OnFilterButton<UnitFilter_e::Delayed>, f.delayed,
                    kDelayed[f.delayed % 4]);
 
@@ -496,7 +496,7 @@ void CommonCells(int row, int y) {
         CellNumber(140, y, u.nat);
 
     char16_t loc[40];
-    if (gUiEditorSession && u.delay > 0) {
+    if (gEditorMode && u.delay > 0) {
         const Unit_s& a = IsSupportUnit(r.unitId) ? UnitAt(u.hhq) : u;
         EngFormatN(40, loc, u"*%d,%d", a.ax, a.ay);
     } else if (u.x > 0) {
@@ -520,7 +520,7 @@ void MainCells(int row, int y) {
     const UnitFilters_s& f = gUnitFilters;
     if (f.withdraw == 1)
         CellNumber(380, y, u.withdrawTurn);
-    else if (gUiEditorSession && f.delayed > 0)
+    else if (gEditorMode && f.delayed > 0)
         CellNumber(380, y, r.arrivalDelay);
     else if (u.x > 0)
         CellNumber(380, y, r.commandRangeLeft, r.commandRangeLeft < 0 ? kAirColour : kLink);
@@ -540,7 +540,7 @@ void MainCells(int row, int y) {
     CellNumber(705, y, r.toePercent);
     char16_t text[40];
     EngFormatN(40, text, u"%d", int(u.maxTOE));
-    if (gUiEditorSession || (u.withdraw == 0 && (u.frozen == 0 || u.hq > 0)))
+    if (gEditorMode || (u.withdraw == 0 && (u.frozen == 0 || u.hq > 0)))
         CellLink(kIdMaxToe + row, OnUnitRowMaxToe, 740, y, text);
     else
         Cell(740, y, text);

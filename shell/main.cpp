@@ -1,5 +1,6 @@
 // The game: `orvane [--data DIR] [--no-video] [switches]`.
 #include "editor/csv/editor_csv_screen.h"
+#include "editor/editor_frame.h"
 #include "panels/install_panels.h"
 #include "server/screens/wait_box_screen.h"
 #include "shell/command_line.h"
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     InstallPanels();
     InstallEditorCsvScreen();
+    InstallEditor();
     InstallServerClient();
     return GameMain(argc, argv);
 }

@@ -397,7 +397,7 @@ bool RecreateScreen(int key) {
         return true;
     }
     const int back = gReturnScreenId;
-    if (IsPageScreen(key) || (key == 'a' && gScenarioEditorOpen) || (key == 'f' && back == kScreenMap)) {
+    if (IsPageScreen(key) || (key == 'a' && gEditorMode) || (key == 'f' && back == kScreenMap)) {
         CloseKey(key);
         if (back != kScreenMainMenu && key != kScreenMainMenu && gUiMapScreenActive) {
             RelayMap();

@@ -63,7 +63,8 @@ constexpr ScreenRow_s kScreens[] = {
     // key  role                               build          paint                   after  move     click
     // prio place
     {' ', "map", BuildMapScreen, PaintMapScreen, DimMapScreen, OnMapMouseMove, OnMapClick, 200, P::MapArea},
-    {'!', "map command bar", BuildMapCommandBar, PaintMapCommandBar, DimCommandBar, nullptr, nullptr, 200, P::CommandBar},
+    {'!', "map command bar", BuildMapCommandBar, PaintMapCommandBar, DimCommandBar, nullptr, nullptr, 200,
+     P::CommandBar},
     {'"', "tool-tip screen", nullptr, nullptr, nullptr, nullptr, nullptr, 500, P::Full},
     {'%', "main menu", BuildMainMenuScreen, PaintMainMenuScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'&', "editor main screen", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
@@ -106,8 +107,10 @@ constexpr ScreenRow_s kScreens[] = {
     {'J', "load game", BuildFileScreen, PaintFileScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'I', "save game", BuildFileScreen, PaintFileScreen, nullptr, nullptr, nullptr, 200, P::Full},
     {'P', "scenario list", BuildFileScreen, PaintScenarioListScreen, nullptr, nullptr, nullptr, 200, P::Full},
-    {'L', "preferences", BuildPreferencesScreen, PaintPreferencesScreen, nullptr, nullptr, nullptr, 200, P::Full},
-    {'M', "game options", BuildGameOptionsScreen, PaintGameOptionsScreen, nullptr, nullptr, nullptr, 300, P::Full},
+    {'L', "preferences", BuildPreferencesScreen, PaintPreferencesScreen, nullptr, nullptr, nullptr, 200,
+     P::Full},
+    {'M', "game options", BuildGameOptionsScreen, PaintGameOptionsScreen, nullptr, nullptr, nullptr, 300,
+     P::Full},
     {'n', "server login", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
     {'o', "server games", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
     {'p', "server challenge, first page", E, nullptr, nullptr, nullptr, nullptr, 300, P::Full},
@@ -115,8 +118,8 @@ constexpr ScreenRow_s kScreens[] = {
     {'N', "yes/no box", BuildYesNoBox, PaintYesNoBox, nullptr, nullptr, nullptr, 200, P::YesNoBox},
     {'W', "combat", E, nullptr, nullptr, nullptr, nullptr, 400, P::Full},
     {'V', "unit screen", E, nullptr, nullptr, nullptr, nullptr, 300, P::UnitScreen},
-    {'U', "graphics loading", BuildGraphicsLoadingScreen, PaintGraphicsLoadingScreen, nullptr, nullptr, nullptr, 200,
-     P::Full},
+    {'U', "graphics loading", BuildGraphicsLoadingScreen, PaintGraphicsLoadingScreen, nullptr, nullptr,
+     nullptr, 200, P::Full},
     {'Z', "report: units", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'[', "report: battles", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
     {'\\', "report: leaders", E, nullptr, nullptr, nullptr, nullptr, 200, P::Full},
@@ -168,8 +171,8 @@ void RegisterRow(const ScreenRow_s& row) {
     const EngRect_s at = PlaceOf(row.place); // left, top, width, height
     const ScreenCallbacks_s* mine =
         row.key > 0 && gInstalled[int(row.key)].build != nullptr ? &gInstalled[int(row.key)] : nullptr;
-    EngGuiInfo_s* e = gGuiData.AddScreen(row.key, mine != nullptr ? mine->build : row.build, row.priority, at.left,
-                                         at.top, at.right, at.bottom);
+    EngGuiInfo_s* e = gGuiData.AddScreen(row.key, mine != nullptr ? mine->build : row.build, row.priority,
+                                         at.left, at.top, at.right, at.bottom);
     if (e == nullptr) return;
     gGuiData.SetBeforeDraw(row.key, mine != nullptr ? mine->paint : row.paint);
     gGuiData.SetAfterDraw(row.key, row.afterDraw);
@@ -244,6 +247,14 @@ void BuildDimmingShapes() {
 void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint) {
     if (key <= 0 || build == nullptr) return;
     gInstalled[int(key)] = {build, paint};
+}
+
+bool IsScreenBuilt(int key) {
+    const ScreenRow_s* row = FindScreenRow(key);
+    if (row == nullptr) return false;
+    const EngScreenFn build =
+        gInstalled[key & 0x7F].build != nullptr ? gInstalled[key & 0x7F].build : row->build;
+    return build != BuildEmptyScreen;
 }
 
 void RegisterGameScreens() {

@@ -69,6 +69,9 @@ void RegisterGameScreens();
 // The build and paint of a screen that another folder (the panels) owns, in
 // place of its row's; to be called before RegisterGameScreens.
 void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint);
+// The screen of the key has content: its row's build or one installed over
+// it is not the empty build.
+bool IsScreenBuilt(int key);
 // Places the screen of a window index and applies it with its default
 // priority to the window; false when the index holds no screen.
 bool PlaceScreen(int window, int x, int y, int w, int h);

@@ -42,6 +42,9 @@ extern void (*gOpenMultiplayerHook)();
 // Opens the commander's report from the map; set by the report (null: the
 // command reports that it is not available).
 extern void (*gOpenCommandersReportHook)();
+// Saves the editor's scenario from the map's save command; set by the
+// editor (null: the command reports that it is not available).
+extern bool (*gSaveEditorScenarioHook)();
 
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),

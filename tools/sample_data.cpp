@@ -20,6 +20,7 @@
 #include "tools/sample_info.h"
 #include "tools/sample_aircombat.h"
 #include "tools/sample_strikes.h"
+#include "tools/sample_aircraft_range.h"
 #include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
@@ -693,6 +694,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleAirCombatTypes(w);
     ShapeSampleComputerSupportTypes(w, catalog);
     ShapeSampleStrikeTypes();
+    ShapeSampleAircraftRanges();
     // The types added since take their prefixes too.
     prefixTypes(true);
 }
@@ -1529,10 +1531,10 @@ void BuildAllyCorps(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s
 // What a unit needs as the scenario editor reckons it (units still to arrive
 // count as well), from the need rules themselves.
 UnitNeeds_s EditorNeeds(int id) {
-    const bool editor = gScenarioEditorOpen;
-    gScenarioEditorOpen = true;
+    const bool editor = gEditorMode;
+    gEditorMode = true;
     const UnitNeeds_s needs = ComputeUnitNeeds(id, 0);
-    gScenarioEditorOpen = editor;
+    gEditorMode = editor;
     return needs;
 }
 

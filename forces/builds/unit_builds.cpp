@@ -89,7 +89,7 @@ bool ComputerSideMoving() {
 }
 
 bool EditorMode() {
-    return gScenarioEditorOpen;
+    return gEditorMode;
 }
 
 bool CanPay(int side, int price) {

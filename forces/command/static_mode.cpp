@@ -19,7 +19,7 @@ constexpr int kFirstStaticYear = 1942;
 constexpr int kStaticMoveCurStrat = 50;
 
 bool Editor() {
-    return gScenarioEditorOpen;
+    return gEditorMode;
 }
 
 int SideAdminPoints(int side) {

@@ -133,14 +133,62 @@ int ElementLastMonthIndex(int elemId) {
     return MonthIndex(e.last, e.lastMonth == 0 ? (e.last == 1945 ? 9 : 12) : e.lastMonth);
 }
 
+namespace {
+
+struct YearMonth_s {
+    int year, month;
+    int Index() const { return year * 12 + month - 1; }
+};
+
+// A first month: June 1941 at the earliest, an open month the year's first.
+YearMonth_s ProductionStart(int year, int month) {
+    if (year < 1941 || (year == 1941 && month < 6)) return {1941, 6};
+    return {year, month == 0 ? 1 : month};
+}
+
+// One rule for element and aircraft types: the months from the start (the
+// type's own first month for 0) to its last month, or to the month before
+// its successor comes, at 4.3 turns a month; none once production ended
+// before July 1941 or before the start.
+int CountProductionTurns(int firstYear, int firstMonth, int lastYear, int lastMonth,
+                         const YearMonth_s* successor, int year, int month) {
+    const YearMonth_s start = ProductionStart(year == 0 ? firstYear : year, month == 0 ? firstMonth : month);
+    YearMonth_s end = {lastYear, lastMonth};
+    if (lastYear <= 0 || lastYear > 1945 || (lastYear == 1945 && lastMonth > 9))
+        end = {1945, 9};
+    else if (end.month == 0)
+        end.month = 12;
+    if (successor != nullptr) {
+        const YearMonth_s next = ProductionStart(successor->year, successor->month);
+        if (next.Index() <= end.Index())
+            end = next.month == 1 ? YearMonth_s{next.year - 1, 12} : YearMonth_s{next.year, next.month - 1};
+    }
+    if (end.Index() < YearMonth_s{1941, 7}.Index() || end.Index() < start.Index()) return 0;
+    return (end.Index() - start.Index() + 1) * 43 / 10;
+}
+
+} // namespace
+
 int CountElementProductionTurns(int elemId, int year, int month) {
-    if (!IsGroundElemId(elemId) || elemId == 0) return 0;
-    const int from = MonthIndex(year, month);
-    int end = ElementLastMonthIndex(elemId) + 1; // the month after the last
-    const int successor = GetElementUpgrade(elemId);
-    if (successor > 0 && successor != elemId) end = std::min(end, ElementFirstMonthIndex(successor));
-    const int months = std::max(0, end - from);
-    return months * 43 / 10;
+    if (!IsGroundElemId(elemId)) return 0;
+    const GroundElem_s& e = gGroundElems[elemId];
+    const int next = GetElementUpgrade(elemId);
+    YearMonth_s successor{};
+    const bool hasNext = next > 0 && next != elemId && IsGroundElemId(next);
+    if (hasNext) successor = {gGroundElems[next].year, gGroundElems[next].month};
+    return CountProductionTurns(e.year, e.month, e.last, e.lastMonth, hasNext ? &successor : nullptr, year,
+                                month);
+}
+
+int CountAircraftProductionTurns(int aircraftId, int year, int month) {
+    if (!IsAircraftId(aircraftId)) return 0;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    const int next = GetAircraftUpgrade(aircraftId);
+    YearMonth_s successor{};
+    const bool hasNext = next > 0 && next != aircraftId && IsAircraftId(next);
+    if (hasNext) successor = {gAircraft[next].year, gAircraft[next].month};
+    return CountProductionTurns(a.year, a.month, a.lastYear, a.lastMonth, hasNext ? &successor : nullptr,
+                                year, month);
 }
 
 bool IsElementObsolete(int elemId) {

@@ -43,10 +43,14 @@ int GetAircraftUpgrade(int aircraftId);
 // the campaign, month 0 for its first (last) month in that year.
 int ElementFirstMonthIndex(int elemId);
 int ElementLastMonthIndex(int elemId);
-// Production turns (4.3 a month) of the type from the first day of the
-// given month until its last month or, sooner, the first month of its
-// successor (GetElementUpgrade); 0 when none are left.
+// Production turns (4.3 a month) of the type from the given month (year or
+// month 0: the type's own first) until its last month (open: September 1945)
+// or, sooner, the month before its successor (GetElementUpgrade) comes. The
+// start is June 1941 at the earliest; 0 when production ends before July
+// 1941 or before the start.
 int CountElementProductionTurns(int elemId, int year, int month);
+// The same rule over an aircraft type and GetAircraftUpgrade.
+int CountAircraftProductionTurns(int aircraftId, int year, int month);
 
 // The rules themselves, for a panel that only adds to them.
 int DefaultLeaderAssignmentPenalty(int leaderId, int hqId);

@@ -402,7 +402,7 @@ HexXY_s FindFallbackCity(int unit) {
 }
 
 void DisplaceUnit(int unit) {
-    if (!IsUnitId(unit) || gUnits[unit].type == 0 || gScenarioEditorOpen) return;
+    if (!IsUnitId(unit) || gUnits[unit].type == 0 || gEditorMode) return;
     Unit_s& u = gUnits[unit];
     u.loaded = 0;
     if (GetUnitObType(unit) == kObTypeFort) {

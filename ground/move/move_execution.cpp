@@ -166,7 +166,7 @@ bool MoveUnitOneStep(int unit) {
     Unit_s& u = gUnits[unit];
     if (u.cur > u.move) u.cur = u.move;
     if (gs.turn >= gs.lastTurn || u.move < 1) return false;
-    if (!gScenarioEditorOpen && !CanUnitEnterHex(unit, u.tx, u.ty)) return false;
+    if (!gEditorMode && !CanUnitEnterHex(unit, u.tx, u.ty)) return false;
     if (u.x == u.tx && u.y == u.ty) return false;
 
     const int mode = gs.mapMode;
@@ -326,7 +326,7 @@ bool ExecuteSelectedStackMove() {
     const int tx = sel.targetX, ty = sel.targetY;
     const int mode = gs.mapMode;
     if (IsSeaMode(mode) && !IsValidSeaMoveTarget(tx, ty, false)) return false;
-    if (!gScenarioEditorOpen && !CanSelectedStackEnterHex(tx, ty, true)) return false;
+    if (!gEditorMode && !CanSelectedStackEnterHex(tx, ty, true)) return false;
     const int side = gs.playerSide;
     if (mode == kMapModeNormal && side >= 0 && side < kOptionBlocks &&
         gs.options.words[side][kOptFogOfWar] != 0 && gs.options.words[side][kOptMovementFow] != 0) {
@@ -351,7 +351,7 @@ bool ExecuteSelectedStackMove() {
         u.ty = ty;
         const int startX = u.x, startY = u.y;
         int goodX = u.x, goodY = u.y, goodCur = u.cur;
-        if (gScenarioEditorOpen) {
+        if (gEditorMode) {
             // A placement: not an order of the opening script.
             PlaceUnitIfRoom(id, tx, ty);
         } else {
@@ -408,7 +408,7 @@ bool ExecuteSelectedStackMove() {
 
 void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
     if (!IsUnitId(unit)) return;
-    if (!gScenarioEditorOpen && !CanUnitEnterHex(unit, x, y)) return;
+    if (!gEditorMode && !CanUnitEnterHex(unit, x, y)) return;
     if (unit >= gUnitCount) gUnitCount = unit + 1;
     Unit_s& u = gUnits[unit];
     if (asMove) {
@@ -436,7 +436,7 @@ void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
 void PlaceUnitIfRoom(int unit, int x, int y) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
-    if (!gScenarioEditorOpen && (u.move < 1 || u.frozen != 0)) return;
+    if (!gEditorMode && (u.move < 1 || u.frozen != 0)) return;
     if (ListUnitsInHex(x, y, 0) > 2) return;
     PlaceUnitInHex(unit, x, y, false);
     u.loaded = 0;

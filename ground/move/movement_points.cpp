@@ -60,7 +60,7 @@ void ReleaseStatusOfImmobileUnits(int last) {
 int AdjustedAllowance(int id, int e, int side) {
     const GameState_s& gs = gGameState;
     const Unit_s& u = gUnits[id];
-    if ((gs.turn < 1 || gScenarioEditorOpen) && u.player == kSideAxis && IsDateBefore(1941, 6, 23)) return e;
+    if ((gs.turn < 1 || gEditorMode) && u.player == kSideAxis && IsDateBefore(1941, 6, 23)) return e;
     if (e > kLeastMove) {
         e -= u.fat / 10;
         if (u.routed != 0) {

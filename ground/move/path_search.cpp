@@ -280,7 +280,7 @@ void PlanSelectedStackMove(int x, int y) {
     UnitList_s& sel = gGameState.selection;
     const int first = sel.ids[0];
     if (first <= 0 || !IsUnitId(first) || sel.x != gUnits[first].x || gGameState.aiMoving ||
-        gScenarioEditorOpen)
+        gEditorMode)
         return;
     if (!CanSelectedStackEnterHex(x, y, true)) return;
     std::memset(gGameState.movePath, 0, sizeof gGameState.movePath);

@@ -283,7 +283,7 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
         ex = GetUnitHexX(unit);
         ey = GetUnitHexY(unit);
     }
-    if (gScenarioEditorOpen) {
+    if (gEditorMode) {
         u.routed = 0;
         if (const int holder = OffMapHolder(u)) gUnits[holder].routed = 0;
     }

@@ -190,7 +190,7 @@ void SetHexController(int x, int y, int side) {
 }
 
 void CaptureHex(int x, int y, int side, bool force) {
-    if (gScenarioEditorOpen) return;
+    if (gEditorMode) return;
     if (!IsHexOnRulesMap(x, y) || IsWaterHex(x, y) || !IsHexInPlayArea(x, y)) return;
     const int enemy = GetOtherSide(side);
     HexControl_s& hc = HexControlAt(x, y);

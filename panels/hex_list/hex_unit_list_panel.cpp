@@ -44,6 +44,7 @@
 #include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/rail/rail_repair.h"
+#include "state/game/editor_state.h"
 
 int32_t gUiSelectedAirGroup = 0;
 
@@ -289,7 +290,7 @@ void FullBlock(int r, int unit) {
     if (u.hq == kHqAirBase) {
         EngAddFixedText(W - 198 + (u.cur < 10 ? 22 : 18), T + 243, u"0-%d", int(u.cur));
         EngSetListTextColour(text);
-        if (!gUiEditorSession) {
+        if (!gEditorMode) {
             EngSelectFont(2, true);
             DisplayValueScope_c quiet;
             EngAddFixedText(W - 110, T + 195, u"AC  %d / %d", GetUnitCombatValue(unit, false, false, true),
@@ -422,7 +423,7 @@ void AddUnitCounter(int unit, int s, int x0, int y0, int x1, int y1, bool highli
         if (h > 0) EngAddImagePart(h, x0 - 3, y0 - 3, x1 + 4, y1 + 4, 0xFFFFFFFFu);
     }
     EngAddImagePart(GetCounterSizeImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
-    if (gUnits[unit].routed && !gUiEditorSession)
+    if (gUnits[unit].routed && !gEditorMode)
         EngAddImagePart(GetCounterExtraImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
     EngAddImagePart(GetCounterInfoImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);
     EngAddImagePart(GetCounterMoveImage(unit, s), x0, y0, x1, y1, 0xFFFFFFFFu);

@@ -104,7 +104,7 @@ void BuildLogViewerScreen(int window) {
     gs.selection = UnitList_s{};
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngShowWindowDefault(kToolTipWindow);
-    const bool editor = gUiEditorSession != 0;
+    const bool editor = gEditorMode != 0;
     AddInfoScreenExitButton(kIdExit, OnLogViewerExit,
                             editor ? u"Exit Scenario Check Log." : u"Exit Logistics Phase Event Log.");
     EngSelectFont(1, true);
@@ -118,7 +118,7 @@ void BuildLogViewerScreen(int window) {
 void OnLogViewerExit(int) {
     EngGuiCloseScreen(&gGuiData, kScreenLogViewer);
     bool editorMissing = false;
-    if (gUiEditorSession) {
+    if (gEditorMode) {
         const EngGuiInfo_s* editor = EngGuiFindScreen(&gGuiData, kScreenEditorMain);
         if (editor != nullptr && editor->onBuild != nullptr && editor->onBuild != BuildEmptyScreen) {
             EngGuiOpenScreen(&gGuiData, kScreenEditorMain, nullptr, 0, -1, -1, -1, -1);

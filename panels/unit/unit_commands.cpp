@@ -40,6 +40,7 @@
 #include "state/stacks/unit_hex_index.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/units/disband_unit.h"
+#include "state/game/editor_state.h"
 
 uint8_t gUiSupportBuildNew = 0;
 int32_t gUiSupportBuildCount = 0;
@@ -136,7 +137,7 @@ void OnChangeHq(int) {
     const int unit = gUiSelectedUnit;
     Unit_s* u = Selected();
     if (u == nullptr) return;
-    if (!gUiEditorSession) {
+    if (!gEditorMode) {
         const int hq = u->hhq;
         const bool hqExempt =
             IsUnit(hq) && (gUnits[hq].hq == kHqHighCommand || UnitFullNameContains(hq, "Military District"));

@@ -47,6 +47,7 @@
 #include "state/stacks/stack_placement.h"
 #include "turn/forts/construction_values.h"
 #include "turn/supply/hq_resupply.h"
+#include "state/game/editor_state.h"
 
 uint8_t gUiShowAttachedSupport = 0;
 int32_t gUiAttachedListTop = 0, gUiAttachedListCount = 0;
@@ -144,7 +145,7 @@ void CounterNumbers(int unit) {
 void NameLine(int unit) {
     const Unit_s& u = gUnits[unit];
     EngSelectFont(1, true);
-    if (gUiEditorSession) {
+    if (gEditorMode) {
         Link(kIdReturnUnitBase + unit, OnEditUnit, 105, 150, nullptr, u" %s %s - %d",
              Wide(u.name, sizeof u.name), Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
     } else {
@@ -328,7 +329,7 @@ void ElementTable(int unit) {
     Link(kIdToeBase + u.type, OnShowUnitToe, 500, y, u"Display unit TOE details", u"TOE %d/%d",
          GetUnitStrength(unit, false), GetUnitStrength(unit, true));
     const bool frozenUnit = u.frozen > 0 && u.hq < 1;
-    if (gUiEditorSession || !(frozenUnit || u.withdraw))
+    if (gEditorMode || !(frozenUnit || u.withdraw))
         Link(kIdMaxToeBase + unit, OnSetMaxToe, 580, y, u"Set unit MAX TOE: 50-100%", u"MAX %d",
              int(u.maxTOE));
     static constexpr int kX[] = {110, 150, 200, 250, 440};
@@ -345,7 +346,7 @@ std::u16string RowName(int unit, int limit) {
 
 void CombatUnitLower(int unit) {
     const Unit_s& u = gUnits[unit];
-    if (gUiEditorSession) {
+    if (gEditorMode) {
         Link(kIdFreezeUnit, OnFreezeUnit, 500, 610, nullptr, u"Freeze Unit");
         return;
     }
@@ -472,7 +473,7 @@ void HqLower(int unit) {
     EngSetListArea(kEngBarVertical, 110, top + gT, 450, gScreenHeight - 10, 0);
 
     const bool hq14 = u.hq >= kHqHighCommand && u.hq <= kHqCorps;
-    if (gUiEditorSession) {
+    if (gEditorMode) {
         if (hq14) {
             Link(kIdRebuild, OnRebuildFormation, 500, 540, nullptr, u"Rebuild Formation");
             Link(kIdFreezeFormation, OnFreezeFormation, 500, 560, nullptr, u"Freeze Formation");
@@ -557,7 +558,7 @@ void CommandArea(int unit) {
             Link(kIdBuildup, OnHqBuildup, 500, 670, u"Build up supplies and fuel within this HQ.",
                  u"HQ BUILDUP");
     }
-    if (!gUiEditorSession)
+    if (!gEditorMode)
         Link(kIdSupplyDetailsBase + unit, OnShowSupplyDetails, 500, 540, u"Show supply phase information.",
              u"SUPPLY DETAILS");
     Link(kIdSetColourBase + unit, OnSetUnitColor, 500, 750, u"Set color for this unit.", u"SET COLOR");
@@ -741,7 +742,7 @@ void BuildUnitScreenElements() {
     if (u.hq < 1) {
         EngSetListArea(kEngBarVertical, 100, 130 + 8 * p, 500, 700, 0);
         // 4.
-        if (gUiEditorSession)
+        if (gEditorMode)
             Link(kIdFreezeUnit, OnFreezeUnit, 550, 360, nullptr, u"Freeze Unit");
         else if (gGameState.playerSide >= 1 && gGameState.playerSide <= 2 &&
                  gGameState.adminPoints[gGameState.playerSide] > 0 && IsUnit(gUiSelectedUnit) &&
@@ -751,7 +752,7 @@ void BuildUnitScreenElements() {
     }
     // 5. HQ or air base.
     EngAddFixedText(110, 360, u"ATTACHED UNITS");
-    if (gUiEditorSession) {
+    if (gEditorMode) {
         if (u.hq <= kHqCorps) {
             Link(kIdRebuild, OnRebuildFormation, 260, 360, nullptr, u"Rebuild Formation");
             Link(kIdFreezeFormation, OnFreezeFormation, 400, 360, nullptr, u"Freeze Formation");

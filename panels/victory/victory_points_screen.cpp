@@ -223,7 +223,7 @@ void BuildVictoryPointsScreen(int window) {
     if (campaign)
         CampaignLayout();
     else
-        ScenarioLayout(gUiEditorSession != 0, &d, &e);
+        ScenarioLayout(gEditorMode != 0, &d, &e);
     EngSelectFont(1, true);
     if (gs.turn >= gs.lastTurn || CheckGameEnd()) {
         EngAddFixedText(400, gUiLayoutHeight - 180, u"FINAL SCORE");

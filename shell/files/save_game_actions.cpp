@@ -28,7 +28,7 @@ bool EditorSave() {
 
 // The kind SaveGame writes for a name of this screen.
 GameFileKind_e SaveKind() {
-    if (EditorSave() || gScenarioEditorOpen) return GameFileKind_e::Scenario;
+    if (EditorSave() || gEditorMode) return GameFileKind_e::Scenario;
     return gGameState.isPbem ? GameFileKind_e::PbemFile : GameFileKind_e::SavedGame;
 }
 

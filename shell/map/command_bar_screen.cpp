@@ -148,7 +148,7 @@ void OnFactories(int) {
     if (!Processing()) Flip(gUiShowFactories);
 }
 void OnWeatherZones(int) {
-    if (Processing() || gUiEditorSession) return;
+    if (Processing() || gEditorMode) return;
     Flip(gUiShowWeatherZones);
 }
 void OnVictoryCities(int) {
@@ -168,7 +168,7 @@ void OnBuildNewUnit(int) {
     if (!Processing()) CommandNotBuiltYet(u"Building new units");
 }
 void OnAutoAssign(int) {
-    if (!gUiEditorSession) AutoAssignSelectedUnits();
+    if (!gEditorMode) AutoAssignSelectedUnits();
 }
 
 void OnOrderOfBattle(int) {
@@ -207,7 +207,7 @@ void OnEventLog(int) {
 
 void OnQuit(int) {
     if (Processing()) return;
-    if (CheckGameEnd() && !gUiEditorSession) {
+    if (CheckGameEnd() && !gEditorMode) {
         if (gOpenFinalResultHook != nullptr) gOpenFinalResultHook();
         return;
     }
@@ -385,9 +385,9 @@ void AddTabButtons() {
     for (int i = 0; i < count; ++i) {
         const CommandBarButton_s& b = row[i];
         // The editor has no auto-assign or weather-zone button.
-        if (gUiEditorSession && (b.id == kBarAutoAssign || b.id == kBarWeatherZones)) continue;
+        if (gEditorMode && (b.id == kBarAutoAssign || b.id == kBarWeatherZones)) continue;
         AddBarButton(b, x, 40);
-        if (b.id == kBarQuit && CheckGameEnd() && !gUiEditorSession)
+        if (b.id == kBarQuit && CheckGameEnd() && !gEditorMode)
             EngSetToolTip(b.id, u"Quit and exit to end game screen {shift-q}");
         x += kButtonStep;
     }
@@ -476,7 +476,7 @@ void AddPoolOrRail(int W) {
 void AddModeRow() {
     const GameState_s& gs = gGameState;
     EngSelectFont(2, true);
-    if (!gUiEditorSession && !CheckGameEnd()) {
+    if (!gEditorMode && !CheckGameEnd()) {
         int x = kFirstButtonX;
         for (const CommandBarButton_s& b : kModeRow) {
             AddBarButton(b, x, 90);
@@ -679,7 +679,7 @@ void BuildMapCommandBar(int) {
     const int W = gScreenWidth;
     gUiMapScreenActive = 1;
     // The bar shows while a game is played on the map: the game's keys work.
-    if (!gUiEditorSession) gUiGameKeysEnabled = 1;
+    if (!gEditorMode) gUiGameKeysEnabled = 1;
     const int mode = gGameState.mapMode;
     if (mode == kMapModeScriptTarget || mode == kMapModeScriptEditing) {
         // The script modes show only their title; the current script
@@ -884,6 +884,7 @@ void OpenLossScreen() {
 }
 
 void (*gOpenCommandersReportHook)() = nullptr;
+bool (*gSaveEditorScenarioHook)() = nullptr;
 
 void OpenCommandersReport() {
     if (gOpenCommandersReportHook != nullptr)
@@ -905,7 +906,7 @@ void AskExitScenario() {
             gActiveScreenId = kScreenMap;
         }
     }
-    if (!gUiEditorSession) {
+    if (!gEditorMode) {
         gUiYesNoDialogArt = 1;
         const int yes = AskYesNo(u"Exit the Scenario ?");
         gUiYesNoDialogArt = 0;
@@ -921,7 +922,7 @@ void AskExitScenario() {
     gUiAirMissionState = 0;
     EngGuiCloseScreen(&gGuiData, kScreenMap);
     EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
-    if (!gUiEditorSession && !gScenarioEditorOpen && gGameDataLoaded && !gDebugMode) {
+    if (!gEditorMode && gGameDataLoaded && !gDebugMode) {
         ClearScenarioData();
         gGameDataLoaded = false;
     }
@@ -938,8 +939,11 @@ void SaveFromBar() {
             CommandNotBuiltYet(u"Saving a server game");
         return;
     }
-    if (gUiEditorSession) {
-        CommandNotBuiltYet(u"Saving the scenario");
+    if (gEditorMode) {
+        if (gSaveEditorScenarioHook != nullptr)
+            gSaveEditorScenarioHook();
+        else
+            CommandNotBuiltYet(u"Saving the scenario");
         return;
     }
     gActiveScreenId = kScreenSave;

@@ -62,7 +62,7 @@ int SideOption(int side, int word) {
 }
 
 bool InEditor() {
-    return gUiEditorSession != 0;
+    return gEditorMode != 0;
 }
 
 // ---- formation colours ----

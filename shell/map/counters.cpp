@@ -71,7 +71,7 @@ bool IsUnitDrawn(int id, int viewingSide) {
     if (gGameState.mapMode == 8 && partisan && !IsOwnUnit(u) && fog) return false;
     if (u.hidden != 0 && fog) {
         const bool ownAndPlayed = IsOwnUnit(u) && gGameState.aiMoving == 0;
-        const bool editorAll = gUiEditorSession != 0 && viewingSide == -1;
+        const bool editorAll = gEditorMode != 0 && viewingSide == -1;
         if (!ownAndPlayed && !editorAll) return false;
     }
     return GetCounterFrameImage(id, -1) > 0;
@@ -166,7 +166,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
                       size = GetCounterSizeImage(id, -1), move = GetCounterMoveImage(id, -1),
                       info = GetCounterInfoImage(id, -1), valueBar = GetCounterValueBarImage(id, -1),
                       highlight = GetUnitHighlightState(id, -1);
-            const int routed = gUiEditorSession == 0 && u.routed != 0 ? GetCounterExtraImage(id, -1) : 0;
+            const int routed = gEditorMode == 0 && u.routed != 0 ? GetCounterExtraImage(id, -1) : 0;
             HexStack_s* stack = StackAt(u.x, u.y);
             if (stack == nullptr) continue;
             gHexTopUnit[WorkGridIndex(u.x, u.y)] = int16_t(id);

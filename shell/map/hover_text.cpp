@@ -260,7 +260,7 @@ void AddUnitBlock(Text_s& t, int id) {
     const GameState_s& gs = gGameState;
     const Unit_s& u = UnitAt(id);
     const bool own = u.player == SideToMove();
-    if (!own && u.hidden != 0 && !gUiEditorSession && SideHasFog()) return;
+    if (!own && u.hidden != 0 && !gEditorMode && SideHasFog()) return;
     const bool fogHides = IsHiddenByFogOfWar(id);
     const bool airBase = u.hq == kAirBaseLevel;
 
@@ -276,7 +276,7 @@ void AddUnitBlock(Text_s& t, int id) {
             attackWhole = std::max(1, a / 100);
             defenceWhole = std::max(1, d / 100);
         }
-    } else if (airBase && !gUiEditorSession) {
+    } else if (airBase && !gEditorMode) {
         const BasePlanes_s n = CountBasePlanes(id);
         attackWhole = n.ready;
         defenceWhole = n.all;
@@ -327,7 +327,7 @@ void AddUnitBlock(Text_s& t, int id) {
                d.day);
     }
 
-    if (airBase && (own || u.detect > kSeenDetection || gUiEditorSession || !SideHasFog())) {
+    if (airBase && (own || u.detect > kSeenDetection || gEditorMode || !SideHasFog())) {
         int listed = 0;
         for (int g = 1; g < kMaxAirGroups && listed < kMaxListedAirGroups; ++g) {
             const AirGroup_s& a = gAirGroups[g];
@@ -336,7 +336,7 @@ void AddUnitBlock(Text_s& t, int id) {
             const bool ferried = a.traveled == kTravelFerried;
             // Outside the editor the base's planes were just counted from
             // the plane table: the group's ready count is that one.
-            const int ready = gUiEditorSession ? int(a.ready) : CountGroupReadyPlanes(g);
+            const int ready = gEditorMode ? int(a.ready) : CountGroupReadyPlanes(g);
             t.Line(u"   %s  %d x %s (%s%d%%)", Wide(FieldText(a.name)), ready,
                    Wide(FieldText(AircraftAt(a.airType).name)), ferried ? u"*" : u"",
                    ferried ? 100 : GetAirGroupTravelPercent(g));

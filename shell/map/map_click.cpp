@@ -1,6 +1,10 @@
 #include "shell/map/map_click.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/input.h"
+#include "engine/input_box.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/window_device.h"
@@ -22,8 +26,10 @@
 #include "shell/status_box.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/hooks/ui_hooks.h"
 #include "state/settings/preferences.h"
 
 int32_t gUiPointerHexX = 0, gUiPointerHexY = 0;
@@ -42,6 +48,8 @@ constexpr int kCommandBarBottom = 125;
 constexpr int kCombatWindowBottom = 281;
 constexpr int kLayoutWidth = 1024;
 constexpr int kFactoryPromptRight = 500;
+constexpr int kEditorTableSlots = 10; // victory locations per side, objectives per slot
+constexpr int kEditorAiSlots = 30;
 // The jump map's corner where no hover text is built, and the last row
 // of the command bar's band for the hover.
 constexpr int kJumpMapHoverRight = 198, kJumpMapHoverTop = 159;
@@ -129,6 +137,56 @@ void SelectStack(int px, int hx, int hy) {
     ResetPointer();
     gUiStackAdded = 0;
     RebuildBoth();
+}
+
+// The location of the hex becomes the chosen objective of the computer
+// opponent's slot, or (asking for its points) the chosen victory location
+// of the side to move.
+void EditorSetHexLocation(int hx, int hy) {
+    GameState_s& gs = gGameState;
+    const int location = GetLocationAtHex(hx, hy);
+    const int side = gs.playerSide;
+    const int slot = gUiEditorSlotIndex;
+    if (location <= 0 || side < kSideAxis || side > kSideSoviet || slot < 0 || slot >= kEditorTableSlots)
+        return;
+    if (gUiEditorAiObjectives && gUiEditorAiSlot > 0) {
+        if (gUiEditorAiSlot < kEditorAiSlots)
+            gs.aiObjectives[side - 1][gUiEditorAiSlot][slot] = int16_t(location);
+        return;
+    }
+    if (!gUiEditorVictoryCities || EngActiveInputBox() != nullptr) return;
+    EngRefreshWindow(kScreenCommandBar, true);
+    const int perTurn = PromptNumber(u"Input Victory Points per Turn");
+    if (gInputCancelled) return;
+    const int atEnd = PromptNumber(u"Input Victory Points at End");
+    if (gInputCancelled || perTurn < 0 || atEnd < 0) return;
+    const int k = (side - 1) * kEditorTableSlots + slot;
+    gs.vpLocations[k] = int16_t(location);
+    gs.vpPerTurn[k] = int16_t(std::min(perTurn, int(INT16_MAX)));
+    gs.vpAtEnd[k] = int16_t(std::min(atEnd, int(INT16_MAX)));
+}
+
+// Step 15: the hex with every unit in it.
+void EditorSelectHex(int px, int hx, int hy) {
+    GameState_s& gs = gGameState;
+    gs.selection = UnitList_s{};
+    if (!gUiHideUnits) ListUnitsInHex(hx, hy, 0, &gs.selection);
+    // The stack starts its moves here.
+    for (int i = 0; i < gs.selection.count && i < kUnitListMax; ++i) {
+        if (!IsUnitId(gs.selection.ids[i])) continue;
+        Unit_s& u = gUnits[gs.selection.ids[i]];
+        u.tx = u.x;
+        u.ty = u.y;
+    }
+    CentreForSelection(px, hx, hy);
+    ClampMapView(0, 0);
+    EditorSetHexLocation(hx, hy);
+    gUiSelHexX = hx;
+    gUiSelHexY = hy;
+    gUiStackAdded = 0;
+    ResetPointer();
+    RebuildBoth();
+    gUiMapDirty = 1;
 }
 
 // The map shows the emptied selection while a deliberate attack is fought.
@@ -352,11 +410,12 @@ void HandleMapClickBody(bool isClick) {
         return;
     }
 
-    // 15. The editor's picks call rules that are not built yet: say so, do
-    // nothing. The panel column and closing a panel (above) work as in play,
-    // and a left click in the script target mode selects a stack (step 17).
-    if (gUiEditorSession && !selecting) {
-        if (left || right) SetStatusText(kNotYetModeText, px, py);
+    // 15. In the editor a left click selects the hex with the units of both
+    // sides (and may set a victory location or an objective there); any
+    // other click goes on to the orders of the selected stack, which the
+    // editor places freely.
+    if (gEditorMode && !selecting && left && valid && !IsMapPanelOpen()) {
+        EditorSelectHex(px, hx, hy);
         return;
     }
 

@@ -65,7 +65,7 @@ bool MapShown() {
 }
 
 bool Editor() {
-    return gUiEditorSession != 0;
+    return gEditorMode != 0;
 }
 
 void Add(int id, int key) {

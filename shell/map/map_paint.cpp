@@ -44,7 +44,7 @@ int Abs(int v) {
 // the side to move unless the computer plays it, else the other side unless
 // the computer plays that too.
 int ViewingSide() {
-    if (gUiEditorSession != 0) return -1;
+    if (gEditorMode != 0) return -1;
     const GameState_s& gs = gGameState;
     const int side = gs.playerSide, other = side == 1 ? 2 : 1;
     if (side >= 1 && side <= 2 && gs.options.words[side][kOptComputerControlled] == 0) return side;
@@ -59,14 +59,14 @@ void DrawMapLayers(int window) {
     const int zoom = gMapGeometry.zoom;
     if (gUiEditorVictoryCities) DrawVictoryLocations(window);
     DrawUnitsOnMap(window, ViewingSide());
-    if (gUiEditorSession == 0 && !gUiHideUnits) {
+    if (gEditorMode == 0 && !gUiHideUnits) {
         DrawValueLabels(window);
         DrawLoadedMarkers(window);
     }
     // The names go over the counters: a stack never hides its town's name.
     DrawLocationNames(window);
     if (gUiShowForts && zoom >= 4000) DrawFortLevels(window);
-    if ((gUiEditorSession != 0 && gUiEditorAiSlot > 0) || gUiObjectiveView > 0)
+    if ((gEditorMode != 0 && gUiEditorAiSlot > 0) || gUiObjectiveView > 0)
         DrawObjectiveLocations(window);
     if (gs.mapMode == 8)
         DrawBattleSites(window);

@@ -54,7 +54,7 @@ HexFacts_s FactsOf(int x, int y) {
     f.owner = c.owner;
     f.start = c.startOwner;
     f.water = IsWaterHex(x, y);
-    f.editor = gUiEditorSession != 0;
+    f.editor = gEditorMode != 0;
     f.aiMoving = gGameState.aiMoving != 0;
     f.selected = StackSelected();
     f.showAllowed = ShowAllowedMove();
@@ -424,7 +424,7 @@ void ShadeMapHexes(int x, int y, int mode) {
     const EngRect_s clip = gClipRect;
     const int pitch = gMapGeometry.zoomedCellWidth;
     if (pitch < 1) return;
-    if (gUiEditorSession == 0 && mode == kMoverMoveOrdered) {
+    if (gEditorMode == 0 && mode == kMoverMoveOrdered) {
         for (int i = 0; i < 300; ++i) {
             const HexXY_s& step = gGameState.movePath[i];
             if (step.x < 1 || step.y < 1) break;

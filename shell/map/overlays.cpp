@@ -265,7 +265,7 @@ int ValueLabelCentreY(int counterY, int stacked, int counterWidth, int zoom) {
 
 void DrawValueLabels(int window) {
     gUiValueLabelsDrawn = 0;
-    if (gPrefs.words[kPrefUnitValuesDisplay] != 2 || Zoom() < 10000 || gUiEditorSession != 0) return;
+    if (gPrefs.words[kPrefUnitValuesDisplay] != 2 || Zoom() < 10000 || gEditorMode != 0) return;
     const Window_s win = WindowOf(window);
     const DisplayValueScope_c scope;
     EngSelectFont(ValueLabelFont(Zoom()), true);
@@ -495,7 +495,7 @@ bool LocationOnScreen(const Window_s& win, int loc, int* sx, int* sy) {
 
 void DrawVictoryLocations(int window) {
     const Window_s win = WindowOf(window);
-    const bool editor = gUiEditorSession != 0;
+    const bool editor = gEditorMode != 0;
     uint32_t colour = 0xFFFFFFFF;
     if (AreBothSidesComputer())
         colour = 0xFF888888;
@@ -549,7 +549,7 @@ void DrawVictoryLocations(int window) {
 
 void DrawObjectiveLocations(int window) {
     const Window_s win = WindowOf(window);
-    const bool editor = gUiEditorSession != 0;
+    const bool editor = gEditorMode != 0;
     const bool bothComputer = AreBothSidesComputer();
     if (gDebugMode && bothComputer && gGameState.lastTurn > 50) gUiObjectiveView = 3;
     const int view = gUiObjectiveView;

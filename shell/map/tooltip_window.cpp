@@ -139,7 +139,7 @@ void PaintTooltipWindow(int index, int) {
     DropStaleHoverText();
 
     const int hx = gUiPointerHexX, hy = gUiPointerHexY;
-    if (!gUiEditorSession && gs.selection.count >= 1 && SelectionHasFlag() && !IsMapPanelOpen() && mapShown &&
+    if (!gEditorMode && gs.selection.count >= 1 && SelectionHasFlag() && !IsMapPanelOpen() && mapShown &&
         (gs.mapMode == kMapModeNormal || gs.mapMode == kMapModeAmphibiousMove)) {
         const int cursor = ChooseAttackCursor(hx, hy);
         if (cursor != 0)

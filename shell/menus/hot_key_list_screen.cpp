@@ -211,7 +211,7 @@ void BuildHotKeyListScreen(int window) {
 
     // The unit counters are always shown on the map until the map's
     // display toggles exist.
-    const HotKeyPage_s page = HotKeyListRows(gUiEditorSession != 0, true);
+    const HotKeyPage_s page = HotKeyListRows(gEditorMode != 0, true);
     const int underscore = std::max(1, EngTextWidthCurrent(u"_"));
     for (const HotKeyRow_s& r : page.rows) {
         const int y = p * r.row + 10;

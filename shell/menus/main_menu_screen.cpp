@@ -29,13 +29,13 @@
 
 uint8_t gUiPlayByEmail = 0;
 uint8_t gUiGameKeysEnabled = 0;
-uint8_t gUiEditorSession = 0;
 
 namespace {
 
 constexpr char kScreenGameOptions = 'M';
 constexpr char kScreenPreferences = 'L';
 constexpr char kScreenCredits = 'O';
+constexpr char kScreenServerLogin = 'n';
 constexpr int kToolTipWindow = 35;
 constexpr int kLevelMarkX = 375, kLevelMarkY = 365;
 constexpr int kToggleX = 910, kToggleY = 200;
@@ -170,10 +170,8 @@ void PaintMainMenuScreen(int window) {
 
 bool OpenScreenFromMainMenu(char key) {
     const ScreenRow_s* row = FindScreenRow(key);
-    const EngGuiInfo_s* entry = EngGuiFindScreen(&gGuiData, key);
-    if (row == nullptr || entry == nullptr) return false;
-    // The build registered (another folder's, installed over the row's) decides.
-    if (entry->onBuild == BuildEmptyScreen) {
+    if (row == nullptr || EngGuiFindScreen(&gGuiData, key) == nullptr) return false;
+    if (!IsScreenBuilt(key)) {
         ShowTimedMessage(u"The %s screen is not part of this version yet.",
                          EngUtf8ToUtf16(row->role).c_str());
         return false;
@@ -200,14 +198,13 @@ void OnLoadSavedGame(int) {
 }
 
 void OnOpenEditor(int) {
-    // The editor is not there yet: the scenario stays as it is until it is.
-    const ScreenRow_s* row = FindScreenRow(kScreenEditor);
-    if (row == nullptr || row->build == BuildEmptyScreen) {
+    // Without the editor's screens the scenario stays as it is.
+    if (!IsScreenBuilt(kScreenEditor)) {
         OpenScreenFromMainMenu(kScreenEditor);
         return;
     }
     if (!gDebugMode) ClearScenarioData();
-    if (OpenScreenFromMainMenu(kScreenEditor)) gUiEditorSession = 1;
+    if (OpenScreenFromMainMenu(kScreenEditor)) gEditorMode = 1;
 }
 
 void OnGameOptions(int) {

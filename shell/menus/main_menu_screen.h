@@ -1,4 +1,5 @@
 #pragma once
+#include "state/game/editor_state.h"
 // The main menu '%': the first screen after the loading screen and the one
 // the scenario list, the file screens, the option screens, the credits and
 // the editor come back to. Its state lives in the default game options and
@@ -14,8 +15,6 @@
 extern uint8_t gUiPlayByEmail;
 // The map keys of a loaded game work; the main menu clears it.
 extern uint8_t gUiGameKeysEnabled;
-// The map is used from the scenario editor.
-extern uint8_t gUiEditorSession;
 
 // Image ids of the menu's own cut of the button sheet.
 inline constexpr int kMenuButtonSheetImage = 2001;

@@ -15,7 +15,6 @@
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 
-bool gGenericDataLoaded = false;
 GenericDataChanged_s gGenericDataChanged = {};
 
 namespace {
@@ -84,7 +83,7 @@ bool LoadScriptRecords() {
 }
 
 bool SaveGenericData() {
-    if (!gGenericDataLoaded || gUnitCount < 1) return false;
+    if (!gEditorGenericOpen || gUnitCount < 1) return false;
     // Written under the version the reader uses, whatever game is in memory.
     VersionScope_c version(kSaveVersionGenericData);
     char16_t path[kEngPathChars];

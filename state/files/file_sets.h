@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/game/editor_state.h"
+
 // The fixed file sets built on the block file store: the recorded opening
 // moves, the generic data, the developer map and unit files, the legacy data
 // set and the import of an old unit file. Names are built in "dat".
@@ -34,7 +36,6 @@ bool LoadOldDataDialog(const char16_t* path);
 constexpr int kOldDataFileSize = 56092;
 
 // Editor state read by SaveGenericData.
-extern bool gGenericDataLoaded; // the editor has loaded the generic data
 struct GenericDataChanged_s {
     bool devices;  // "tvdevice.dat" (blocks 5, 6, 7)
     bool aircraft; // "tvac.dat" (block 6)

@@ -1,5 +1,7 @@
 #include "state/game/new_game.h"
 
+#include "state/game/editor_state.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -115,6 +117,8 @@ bool PostLoadInit(bool serverGame) {
     StartSetWindowTitle(title.c_str());
     StartResetScreenState();
     gGameDataLoaded = true;
+    gEditorScenarioOpen = 1;
+    gEditorGenericOpen = 0;
 
     if (gActiveScreenId == kScreenScenarioList)
         SetUpNewGame();
@@ -129,7 +133,7 @@ bool PostLoadInit(bool serverGame) {
 
 void SetUpNewGame() {
     GameState_s& gs = gGameState;
-    const bool editor = gScenarioEditorOpen;
+    const bool editor = gEditorMode;
     if (!gs.lockGenericData) LoadGenericData();
 
     ClearGameStatistics();

@@ -98,7 +98,7 @@ bool SaveGame(const char16_t* given) {
         path = given;
     } else {
         GameFileKind_e kind = GameFileKind_e::SavedGame;
-        if (gReturnScreenId == kScreenEditor || gScenarioEditorOpen)
+        if (gReturnScreenId == kScreenEditor || gEditorMode)
             kind = GameFileKind_e::Scenario;
         else if (gGameState.isPbem)
             kind = GameFileKind_e::PbemFile;
@@ -159,7 +159,7 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
     if (!loaded) return false;
 
     GameState_s& gs = gGameState;
-    if (gs.isPbem && !gScenarioEditorOpen && !gDebugMode) {
+    if (gs.isPbem && !gEditorMode && !gDebugMode) {
         const int side = gs.playerSide;
         if (gs.pbemStarted == 0 && gActiveScreenId != kScreenEditor) {
             // First hand-over: the player who moves second chooses a password,
@@ -185,7 +185,9 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
     StartCloseScreen(kScreenScenarioList);
     StartCloseScreen(kScreenLoad);
     StartCloseScreen(kScreenMainMenu);
-    if (gReturnScreenId != kNoReturnScreen && gReturnScreenId != kScreenMainMenu) {
+    // The new-game set-up forgets where the load came from; a load in the
+    // editor goes back to its Main tab all the same.
+    if (gEditorMode || (gReturnScreenId != kNoReturnScreen && gReturnScreenId != kScreenMainMenu)) {
         StartOpenScreen(kScreenEditor);
         return true;
     }
@@ -198,7 +200,7 @@ bool LoadAndStartGame(const char16_t* path, bool show, bool serverGame) {
     StartOpenScreen(kScreenCommandBar);
     StartOpenScreen(kScreenMap);
     const bool bothComputer = gs.computerSide[1] && gs.computerSide[2];
-    if (!gDebugMode && !gScenarioEditorOpen && !bothComputer && gs.playerSide >= 1 && gs.playerSide <= 2 &&
+    if (!gDebugMode && !gEditorMode && !bothComputer && gs.playerSide >= 1 && gs.playerSide <= 2 &&
         gs.computerSide[gs.playerSide])
         StartEndTurnNow();
     return true;

@@ -5,7 +5,6 @@ UnitValueRatingHook gUnitValueRatingHook = nullptr;
 HexDefenseValueHook gHexDefenseValueHook = nullptr;
 UnitEntryHook gCanUnitEnterHexHook = nullptr;
 CounterFrameImageHook gCounterFrameImageHook = nullptr;
-bool gScenarioEditorOpen = false;
 
 int QueryChangeDetectionLevel(int id, int delta) {
     return gChangeDetectionLevelHook ? gChangeDetectionLevelHook(id, delta) : 0;

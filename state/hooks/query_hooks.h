@@ -1,4 +1,5 @@
 #pragma once
+#include "state/game/editor_state.h"
 // What the base queries need from the layers above them. The game state is
 // the base of every rule and links none of them, so the few calls that go
 // upward (detection levels of the air war, the computer opponent's values,
@@ -32,8 +33,6 @@ extern UnitEntryHook gCanUnitEnterHexHook;
 using CounterFrameImageHook = int (*)(int unit, int zoom);
 extern CounterFrameImageHook gCounterFrameImageHook;
 
-// Set by the scenario editor while it is open: the map then shows every unit.
-extern bool gScenarioEditorOpen;
 
 // Front functions over the hooks.
 int QueryChangeDetectionLevel(int id, int delta);

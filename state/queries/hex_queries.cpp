@@ -147,11 +147,26 @@ int GetLocationAtHex(int x, int y) {
     return 0;
 }
 
-void IndexLocationsInHexes() {
-    for (int loc = 1; loc < LocationCount(); ++loc) {
+namespace {
+
+void LinkLocationsBelow(int last) {
+    for (int loc = 1; loc < last; ++loc) {
         const City_s& city = gCities.city[loc];
         if (city.x > 0 && city.y >= 0 && IsHexInTable(city.x, city.y)) HexAt(city.x, city.y).city = loc;
     }
+}
+
+} // namespace
+
+void IndexLocationsInHexes() {
+    LinkLocationsBelow(LocationCount());
+}
+
+void RelinkCityHexes() {
+    for (int x = 1; x < kEditorMapColumns; ++x)
+        for (int y = 0; y < kEditorMapRows; ++y)
+            HexAt(x, y).city = 0;
+    LinkLocationsBelow(kEditorLocationSlots);
 }
 
 // ---- Sides and visibility -----------------------------------------------------

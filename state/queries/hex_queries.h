@@ -34,6 +34,12 @@ bool IsHexInPlayArea(int x, int y);
 int GetLocationAtHex(int x, int y);
 // Writes every placed location into its hex's cache (after a load).
 void IndexLocationsInHexes();
+// The editor's relink after locations moved: clears the location of every
+// hex of columns 1-183 and rows 0-139, then links locations 1-1999 (the
+// editor's slots, whatever the count) into their hexes.
+inline constexpr int kEditorLocationSlots = 2000;
+inline constexpr int kEditorMapColumns = 184, kEditorMapRows = 140;
+void RelinkCityHexes();
 
 // ---- Sides and visibility -----------------------------------------------------
 

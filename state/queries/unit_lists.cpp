@@ -88,7 +88,7 @@ int ListVisibleOrDetected(int x, int y, int filter, UnitList_s* out, bool detect
         if (u.type <= 0 || u.x <= 0) return true;
         if (partisan && mapMode == 8) return true;
         const bool seen = detected ? (u.hidden == 0 && u.detect != 0) : u.hidden == 0;
-        if (!(gScenarioEditorOpen || seen || (own && gGameState.aiMoving == 0) ||
+        if (!(gEditorMode || seen || (own && gGameState.aiMoving == 0) ||
               FogOfWarOfSideToMove() == 0))
             return true;
         if (QueryCounterFrameImage(id, -1) <= 0) return true;

@@ -229,7 +229,7 @@ int FindNationUnitByName(int nation, const char* text, bool exactOnly) {
         const Unit_s& u = gUnits[i];
         const int superior = SuperiorHqUnit(i);
         const bool taken = u.x > 0 || (superior > 0 && gUnits[superior].x > 0) ||
-                           (u.hq > 0 && u.delay < 255) || gScenarioEditorOpen;
+                           (u.hq > 0 && u.delay < 255) || gEditorMode;
         if (!taken || u.nat != nation) continue;
         const std::string_view full = UnitFullNameInto(i, buf);
         if (full.find(given) == std::string_view::npos) continue;

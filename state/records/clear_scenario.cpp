@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "state/game/editor_state.h"
 #include "state/records/block_table.h"
 #include "state/records/game_tables.h"
 
@@ -14,6 +15,8 @@ void SetScenarioClearedHook(ScenarioClearedHook hook) {
 }
 
 void ClearScenarioData() {
+    gEditorGenericOpen = 0;
+    gEditorScenarioOpen = 0;
     for (int block : kScenarioClearedBlocks) {
         const BlockEntry_s& e = gBlockTable[block];
         std::memset(e.data, 0, e.size);

@@ -12,7 +12,8 @@ constexpr int kScenarioClearedBlocks[] = {
     kBlockBattles,      kBlockAiScripts,   kBlockWithdrawals,   kBlockDestroyedUnits, kBlockUnitAux,
     kBlockBattleStats};
 
-// Zeroes the scenario blocks (save version 0, the whole game state), empties
+// Closes what the editor holds open (gEditorScenarioOpen, gEditorGenericOpen),
+// zeroes the scenario blocks (save version 0, the whole game state), empties
 // the event list, resets the unit and pilot counts and calls the hook with
 // which the editor and the map reset their own flags. Used when a game is left
 // for the main menu and after a wrong side password.

@@ -12,6 +12,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
+#include "state/game/editor_state.h"
 
 struct AirReportWorld_s {
     FixtureWorld_c w;
@@ -89,7 +90,7 @@ struct AirReportWorld_s {
         gAirGroups[kg3].reserve = 2;
         w.LinkUnitsIntoHexes();
         gGameState.playerSide = 1;
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         ResetAirGroupFilters();
         BuildAirGroupReportList();
     }

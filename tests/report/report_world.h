@@ -70,7 +70,7 @@ struct ReportWorld_s {
         gUnits[isolated].hiwi_LabId = 1;
         w.LinkUnitsIntoHexes();
         gGameState.playerSide = 1;
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         ResetUnitReportFilters();
         Rebuild();
     }

@@ -13,7 +13,7 @@ class UnitFilters : public ::testing::Test {
     ReportWorld_s s;
     void SetUp() override { s.Build(); }
     void TearDown() override {
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         ResetUnitReportFilters();
     }
 };
@@ -107,7 +107,7 @@ TEST_F(UnitFilters, TheHqFilterListsTheHqAndItsAttachedUnitsNotThoseOfSubHqs) {
 }
 
 TEST_F(UnitFilters, EditorModeListsUnitsOffTheMapByTheirDelay) {
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gUnits[s.arriving].delay = 3;
     s.Rebuild();
     std::vector<int> all = s.OnMap();
@@ -137,7 +137,7 @@ TEST_F(UnitFilters, EditorModeListsUnitsOffTheMapByTheirDelay) {
     gUnitFilters = UnitFilters_s{};
     gUnitFilters.delayed = 2;
     EXPECT_EQ(s.Passing(), (std::vector<int>{s.arriving}));
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     s.Rebuild();
     gUnitFilters.delayed = 2; // outside the editor the delayed filter is not asked
     EXPECT_EQ(s.Passing(), s.OnMap());
@@ -273,7 +273,7 @@ TEST_F(UnitFilters, TheBoundsOfTheTests) {
 
     // Off the map a unit on a train and routed passes "Unloaded" only: the
     // loaded and routed tests need the map, "NonRout" needs routed clear.
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gUnits[s.offMap].loaded = 1;
     gUnits[s.offMap].routed = 1;
     s.Rebuild();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ai/values/slot_objectives.h"
+#include "air/groups/aircraft_range.h"
 #include "ground/element_class.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
@@ -729,6 +730,19 @@ bool UnitWithin(int side, int x, int y, int radius, bool airBase) {
 
 std::vector<Shape_s> AirReachShapes() {
     return {
+        {"Aircraft_s::endurance",
+         "aircraft types whose range is not the range rule's (every load recomputes it)", 0, 0,
+         [] {
+             int64_t n = 0;
+             for (int id = 1; id < kMaxAircraft; ++id) {
+                 if (gAircraft[id].name[0] == 0) continue;
+                 const Aircraft_s kept = gAircraft[id];
+                 RecomputeAircraftRange(id);
+                 n += gAircraft[id].range != kept.range;
+                 gAircraft[id] = kept;
+             }
+             return n;
+         }},
         {"Aircraft_s::range", "groups of both sides reach an enemy air base", 2, 2,
          [] {
              return SidesReaching([](int s, int x, int y, int r) { return UnitWithin(s, x, y, r, true); });

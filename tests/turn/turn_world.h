@@ -58,7 +58,7 @@ class TurnWorld : public ::testing::Test {
         w.Turn(3, 30);
         w.SideToMove(1);
         gDebugMode = gLogisticsLogOn = gTruckLogOn = gCombatLogOn = false;
-        gScenarioEditorOpen = false;
+        gEditorMode = false;
         SetDefaultUserPrefs();
         gPrefs.words[kPrefMessageDelay] = 0;
         gPrefs.words[kPrefAutoSave] = 0;

@@ -39,7 +39,7 @@ void EmptyUnitLists() {
 void LeaveGameForMenu() {
     gGameState.turnState = kTurnStateOrders;
     StartCloseScreen(kScreenMap);
-    gReturnScreenId = gScenarioEditorOpen ? kScreenEditor : kScreenMainMenu;
+    gReturnScreenId = gEditorMode ? EditorTabKey(gEditorTab) : kScreenMainMenu;
     TurnScreen(TurnScreen_e::CloseMapPanel);
     TurnScreen(TurnScreen_e::CloseMapPanel);
     StartCloseScreen(kScreenCommandBar);

@@ -85,7 +85,7 @@ UnitNeeds_s ComputeUnitNeeds(int id, int mode) {
     if (!IsUnitId(id)) return out;
     const Unit_s& u = gUnits[id];
     if (u.type < 1 || ObTypeAt(u.type).type == 0) return out;
-    if (!IsUnitOnMap(id) && !gScenarioEditorOpen) return out;
+    if (!IsUnitOnMap(id) && !gEditorMode) return out;
 
     const int64_t size = std::clamp<int>(u.maxTOE, 50, 100);
     const int base = GetUnitBaseMovePoints(id);
@@ -156,7 +156,7 @@ UnitNeeds_s ComputeUnitNeeds(int id, int mode) {
             carts = CeilDiv64(loads, 6);
         veh += carts;
     }
-    if (mode == 0 && !gGameState.turnProcessing && !gScenarioEditorOpen)
+    if (mode == 0 && !gGameState.turnProcessing && !gEditorMode)
         sup = std::max<int64_t>(0, sup - gUnitAux[id].consumed);
     if (mode < 0) {
         out.supplies = ClampI32(sup / 2);

@@ -349,7 +349,7 @@ void AddVehicleFlow(int side, int which, int amount) {
 } // namespace
 
 void RunSurrenderEvents(int side) {
-    if (side != kSideAxis || gScenarioEditorOpen) return;
+    if (side != kSideAxis || gEditorMode) return;
     BuildSupplySourceMaps();
     CheckYugoslaviaSurrender();
     CheckBulgariaSurrender();

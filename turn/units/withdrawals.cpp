@@ -132,7 +132,7 @@ void ScheduleUnitWithdrawal(int unit) {
     if (unit <= 0 || !IsUnitId(unit)) return;
     GameState_s& gs = gGameState;
     Unit_s& u = gUnits[unit];
-    if (u.withdrawTurn <= 0 || gScenarioEditorOpen || u.withdrawTurn > gs.turn + kScheduleAhead ||
+    if (u.withdrawTurn <= 0 || gEditorMode || u.withdrawTurn > gs.turn + kScheduleAhead ||
         u.withdraw != 0)
         return;
     if (u.x < 1)

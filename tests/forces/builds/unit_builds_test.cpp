@@ -63,7 +63,7 @@ class Builds : public ::testing::Test {
         gAsked.clear();
         gAnswer = 1;
         gYesNoHook = RecordQuestion;
-        gScenarioEditorOpen = false;
+        gEditorMode = false;
         gBuildNewSupport = 0;
         gSupportTarget = 0;
         const int s = kNationSoviet;
@@ -103,7 +103,7 @@ class Builds : public ::testing::Test {
     }
     void TearDown() override {
         gYesNoHook = nullptr;
-        gScenarioEditorOpen = false;
+        gEditorMode = false;
         gBuildNewSupport = 0;
         gSupportTarget = 0;
     }

@@ -21,7 +21,7 @@ namespace {
 TEST(CommandPointsAfterLoad, StaleCountsOfTheLastGameAreReplaced) {
     TempDir_c dir;
     std::string error;
-    gScenarioEditorOpen = false;
+    gEditorMode = false;
     gStartScreenHooks = StartScreenHooks_s{};
     gPromptTextHook = nullptr;
     ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;

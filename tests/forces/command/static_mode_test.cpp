@@ -27,7 +27,7 @@ class StaticWorld : public ::testing::Test {
         w.PlayArea(10, 10, 60, 60);
         w.Date(1942, 3, 1);
         w.Turn(20);
-        gScenarioEditorOpen = false;
+        gEditorMode = false;
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
         truck = w.AddElemType({.name = "Vehicle", .type = kElemCodeVehicle, .nat = 1, .men = 0});
         hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 1}}});
@@ -45,7 +45,7 @@ class StaticWorld : public ::testing::Test {
         w.SideToMove(1);
         AddPoolVehicles(1, 6000);
     }
-    void TearDown() override { gScenarioEditorOpen = false; }
+    void TearDown() override { gEditorMode = false; }
 };
 
 TEST_F(StaticWorld, WhoMayDigIn) {
@@ -79,7 +79,7 @@ TEST_F(StaticWorld, WhoMayDigIn) {
     }
     // The editor asks only the unit's own kind.
     SetUp();
-    gScenarioEditorOpen = true;
+    gEditorMode = true;
     w.Date(1941, 6, 22);
     gUnits[div].inSupply = 0;
     gGameState.adminPoints[1] = 0;
@@ -170,7 +170,7 @@ TEST_F(StaticWorld, ReactivatingGivesHalfTheMovementAndHalfTheVehicles) {
 }
 
 TEST_F(StaticWorld, TheEditorSetsVehiclesWithoutThePoolOrPayment) {
-    gScenarioEditorOpen = true;
+    gEditorMode = true;
     const int pool = AddPoolVehicles(1, 0);
     SetUnitStatic(div);
     EXPECT_EQ(gUnits[div].truck, 0);

@@ -109,4 +109,45 @@ TEST_F(PanelQueryWorld, ProductionTurnsRunToTheLastMonthOrTheSuccessor) {
             << c.type << " " << c.year << "-" << c.month;
 }
 
+// From the type's own first month (year and month 0), as the editor shows
+// it: June 1941 at the earliest, the end of the war in September 1945, the
+// month before the successor comes, nothing before July 1941.
+TEST_F(PanelQueryWorld, ProductionTurnsFromTheTypesOwnFirstMonth) {
+    const int successor = Elem(13, 1944, 3, 1945, 0);
+    struct Case {
+        const char* what;
+        int year, month, last, lastMonth, upgrade, turns;
+    } cases[] = {
+        {"June 1941 to September 1945: 52 months", 1941, 6, 0, 0, 0, 223},
+        {"an earlier first month starts in June 1941", 1939, 2, 0, 0, 0, 223},
+        {"month 0 is the year's first and last month", 1943, 0, 1944, 0, 0, 103},
+        {"the successor of March 1944 ends it in February", 1942, 1, 1945, 0, successor, 26 * 43 / 10},
+        {"a last date after the war is its end", 1945, 1, 1946, 5, 0, 9 * 43 / 10},
+        {"a last month after September 1945 as well", 1945, 1, 1945, 11, 0, 9 * 43 / 10},
+        {"ended before July 1941", 1940, 1, 1941, 6, 0, 0},
+        {"ended before it began", 1943, 5, 1942, 12, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int e = Elem(13, c.year, c.month, c.last, c.lastMonth, c.upgrade);
+        EXPECT_EQ(CountElementProductionTurns(e, 0, 0), c.turns) << c.what;
+    }
+    // A successor that comes after the end changes nothing.
+    const int late = Elem(13, 1946, 1, 0, 0);
+    EXPECT_EQ(CountElementProductionTurns(Elem(13, 1941, 6, 0, 0, late), 0, 0), 223);
+}
+
+TEST_F(PanelQueryWorld, AircraftProductionTurnsFollowTheSameMonths) {
+    const int next = w.AddAircraft({.name = "Next", .year = 1944, .month = 3});
+    const int plane =
+        w.AddAircraft({.name = "Plane", .year = 1941, .month = 6, .lastYear = 0, .lastMonth = 0});
+    EXPECT_EQ(CountAircraftProductionTurns(plane, 0, 0), 223);
+    gAircraft[plane].upgrade = int16_t(next);
+    EXPECT_EQ(CountAircraftProductionTurns(plane, 0, 0), 33 * 43 / 10) << "June 1941 to February 1944";
+    EXPECT_EQ(CountAircraftProductionTurns(plane, 1944, 1), 2 * 43 / 10);
+    gAircraft[plane].factoryUpgrade = 1; // "none"
+    EXPECT_EQ(CountAircraftProductionTurns(plane, 0, 0), 223);
+    EXPECT_EQ(CountAircraftProductionTurns(0, 0, 0), 0);
+    EXPECT_EQ(CountAircraftProductionTurns(kMaxAircraft, 1942, 1), 0);
+}
+
 } // namespace

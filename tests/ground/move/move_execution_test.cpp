@@ -287,10 +287,10 @@ TEST_F(MoveExec, AnEditorPlacementIsNoOrderOfTheOpeningScript) {
     w.Turn(1, 30);
     const int u = Foot(kCentre, 1, 16);
     const int before = gScriptRecCount;
-    gScenarioEditorOpen = true;
+    gEditorMode = true;
     Select(u, {75, 75});
     ExecuteSelectedStackMove();
-    gScenarioEditorOpen = false;
+    gEditorMode = false;
     EXPECT_EQ(gUnits[u].x, 75);
     EXPECT_EQ(gUnits[u].y, 75);
     EXPECT_EQ(gScriptRecCount, before);

@@ -69,7 +69,7 @@ class InfoScreensView : public SampleGameView_c {
         SetComputerSides(ComputerSides_e::None);
     }
     void TearDown() override {
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         SampleGameView_c::TearDown();
     }
     void RunStage(const std::string& text) { SampleGameView_c::RunStage(text, "40"); }
@@ -221,7 +221,7 @@ TEST_F(InfoScreensView, EachScreenOpensPagesAndLeavesAsAPersonUsesIt) {
 // editor (not there yet: it says so and the map comes back).
 TEST_F(InfoScreensView, TheEditorsFacesDeleteObjectivesAndReturnFromTheCheckLog) {
     GameState_s& gs = gGameState;
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     const int16_t second = gs.vpLocations[1], first = gs.vpLocations[0];
     ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
@@ -243,7 +243,7 @@ TEST_F(InfoScreensView, TheEditorsFacesDeleteObjectivesAndReturnFromTheCheckLog)
     RunStage("wait 8\nshot info_6b_after\n");
     EXPECT_FALSE(ScreenShown(kScreenLogViewer));
     EXPECT_TRUE(ScreenShown(kScreenMap));
-    gUiEditorSession = 0;
+    gEditorMode = 0;
 }
 
 // On the played game the loss screen, the victory points screen and the

@@ -78,7 +78,7 @@ class UnitCommandsTest : public ::testing::Test {
         gYesNoHook = savedYesNo;
         gDisplayHook = savedDisplay;
         gMapPanelBuilders = MapPanelBuilders_s{};
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         ClearMapPanelFlags();
     }
     int Hq(const char* name, int nat, int level, int hhq, int x = 30, int y = 30) {
@@ -146,7 +146,7 @@ TEST_F(UnitCommandsTest, FreezingClampsTheAnswerAndThawingRestoresMovement) {
     const int div = Div(corps);
     const int below = w.AddUnit({.name = "Art", .nat = 1, .obType = supportType, .hhq = div});
     const int other = Div(0);
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gUiSelectedUnit = div;
     for (const auto& [answer, frozen] : {std::pair{300, 255}, {-1, 0}, {7, 7}}) {
         gAnswers = {answer};
@@ -238,7 +238,7 @@ TEST_F(UnitCommandsTest, ChangeOfHqRefusesByTheRulesInOrder) {
         }
     }
     // The editor opens the panel whatever the rules say.
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gUiSelectedUnit = Div(army);
     gUnits[gUiSelectedUnit].move = 0;
     gUiNewHqOpen = 0;

@@ -61,7 +61,7 @@ struct CounterWorld : ::testing::Test {
                 gUiCounterArt[s][e] = Slot(s, e);
             gUiRoutedArt[s] = Slot(s, 239);
         }
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         gMapGeometry.zoom = 10000; // art size 1
         gPrefs.words[kPrefArmyColours] = 1;
         gPrefs.words[kPrefUnitCounterInfo] = 1;
@@ -198,10 +198,10 @@ TEST_F(CounterWorld, MovementMarkersAndValueBarsFollowThePointsLeft) {
         gUnits[u].cur = int16_t(c.cur);
         EXPECT_EQ(GetCounterValueBarImage(u, 1), c.entry < 0 ? 0 : Slot(1, c.entry)) << c.cur;
     }
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gUnits[u].cur = 20;
     EXPECT_EQ(GetCounterValueBarImage(u, 1), 0) << "none in the editor";
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     // The routed marker by art size, none in the editor.
     gUnits[u].routed = 1;
     EXPECT_EQ(GetCounterExtraImage(u, 4), Slot(4, 239));
@@ -502,7 +502,7 @@ TEST_F(CounterWorld, ObjectiveLocationsShowOnlyWhatTheProgramKeeps) {
     w.SideToMove(1);
     const int hq = Unit("Corps HQ", kNationGermany, 50, 50, hqType, 0, kHqCorps);
     w.LinkUnitsIntoHexes();
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     gDebugMode = false;
     // View 3 without an HQ closes only in debug mode with both sides played
     // by the computer, or in the editor.
@@ -510,7 +510,7 @@ TEST_F(CounterWorld, ObjectiveLocationsShowOnlyWhatTheProgramKeeps) {
     gUiObjectiveHq = 0;
     DrawObjectiveLocations(0);
     EXPECT_EQ(gUiObjectiveView, 3);
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     DrawObjectiveLocations(0);
     EXPECT_EQ(gUiObjectiveView, 0);
     // An HQ with a command keeps the view; one without closes it.
@@ -524,7 +524,7 @@ TEST_F(CounterWorld, ObjectiveLocationsShowOnlyWhatTheProgramKeeps) {
     DrawObjectiveLocations(0);
     EXPECT_EQ(gUiObjectiveView, 0);
     EXPECT_EQ(gUiObjectiveHq, 0);
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     gUiObjectiveView = gUiObjectiveHq = 0;
 }
 

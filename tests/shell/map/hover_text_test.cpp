@@ -105,7 +105,7 @@ class HoverTextTest : public GameSession_c {
         gUiHoverEnabled = 1;
         gUiHideUnits = 0;
         gUiShowFactories = 0;
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         gUiMoverCode = 0;
         gPrefs.words[kPrefRiverRailInfo] = 0;
         gGameState.selection = UnitList_s{};

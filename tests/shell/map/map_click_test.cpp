@@ -45,7 +45,7 @@ void ClearClickState() {
     gUiPanelScroll = 0;
     gUiPanelScrollable = 0;
     gUiStackAdded = 0;
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     gUiStatusText[0] = 0;
     gInput.leftPressed = gInput.rightPressed = gInput.leftDouble = 0;
     gInput.wheelDelta = 0;
@@ -176,7 +176,7 @@ TEST_F(MapClickTest, TheWheelOverAnOpenPanelScrollsItAndTheHexUnderThePointerFol
 }
 
 TEST_F(MapClickTest, InTheEditorTheUnbuiltPicksSaySoWhilePanelsAndTheScriptTargetSelectionWork) {
-    gUiEditorSession = 1;
+    gEditorMode = 1;
 
     // A plain left click would be an editor pick: not built, said so.
     PointAt(kOwnX, kOwnY);

@@ -60,7 +60,7 @@ class MapHotKeysTest : public GameSession_c {
     void TearDown() override {
         gCloseCombatScreenHook = nullptr;
         gInput.shiftHeld = 0;
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         gUiEditorVictoryCities = gUiEditorAiObjectives = 0;
         gUiEditorAiSlot = gUiEditorSlotIndex = 0;
         gUiCombatReview = 0;
@@ -126,7 +126,7 @@ TEST_F(MapHotKeysTest, EscInTheEditorsScriptModesClearsTheModeAndTheMarks) {
     GameState_s& gs = gGameState;
     Open(kScreenMap);
     gUiMapScreenActive = 1;
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     for (const int16_t mode : {kMapModeScriptTarget, kMapModeScriptEditing}) {
         SCOPED_TRACE(mode);
         gs.mapMode = mode;
@@ -239,7 +239,7 @@ TEST_F(MapHotKeysTest, EscClosesTheScreenShownOverTheMap) {
 TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
     GameState_s& gs = gGameState;
     Open(kScreenMap);
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gs.playerSide = 1;
     gs.continuousPlay = 1;
     gs.groundSupportOn[1] = gs.groundSupportOn[2] = 0;
@@ -274,7 +274,7 @@ TEST_F(MapHotKeysTest, TheEditorMeaningsOfTheShiftedKeys) {
     EXPECT_EQ(Status(), "Losses screen: not available yet") << "as plain l";
 
     // Outside the editor the same keys keep their game meanings.
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     Letter('o', true);
     EXPECT_EQ(gUiShowSupplyStates, 1);
     Letter('b', true);
@@ -301,7 +301,7 @@ TEST_F(MapHotKeysTest, TheEditorClaimsARowOrAHexForTheSideToMove) {
     HexAt(4, y).railSoviet = 0x09;
     HexAt(4, y).railAxis = 0x02;
     Open(kScreenMap);
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gs.playerSide = 1;
     gUiSelHexX = 8;
     gUiSelHexY = y;
@@ -349,7 +349,7 @@ TEST_F(MapHotKeysTest, TheEditorFortLevelPrompt) {
         return gAnswered;
     };
     Open(kScreenMap);
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gUiSelHexX = 30;
     gUiSelHexY = 30;
     const struct {
@@ -364,7 +364,7 @@ TEST_F(MapHotKeysTest, TheEditorFortLevelPrompt) {
         OnMapHotKey(kHotKeySemicolon);
         EXPECT_EQ(HexControlAt(30, 30).fortPoints, c.points);
     }
-    gUiEditorSession = 0;
+    gEditorMode = 0;
     gAnswer = 1;
     OnMapHotKey(kHotKeySemicolon);
     EXPECT_EQ(HexControlAt(30, 30).fortPoints, 255) << "only in the editor";
@@ -374,7 +374,7 @@ TEST_F(MapHotKeysTest, TheEditorFortLevelPrompt) {
 // message level alone.
 TEST_F(MapHotKeysTest, EditorDigitsChooseTheSlot) {
     Open(kScreenMap);
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     gPrefs.words[kPrefMessageLevel] = 2;
     OnMapHotKey(kHotKeyFirstDigit + 6);
     EXPECT_EQ(gPrefs.words[kPrefMessageLevel], 6) << "no table mode: the message level";
@@ -645,7 +645,7 @@ TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         gs.mapMode = c.mode;
-        gUiEditorSession = c.editor;
+        gEditorMode = c.editor;
         gs.nightMission = 0;
         Letter('n', false);
         EXPECT_EQ(gs.nightMission, c.flips ? 1 : 0);

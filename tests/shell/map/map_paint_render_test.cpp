@@ -53,7 +53,7 @@ class MapPaintRender : public GameSession_c {
         gGameState.mapMode = kMapModeNormal;
         // The shading follows the pointer's mover view.
         gUiMoverCode = 0;
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         gUiHideUnits = 0;
     }
     void TearDown() override {

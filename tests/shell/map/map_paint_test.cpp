@@ -155,7 +155,7 @@ struct ShadeWorld : ::testing::Test {
         manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .nat = 12});
         infantry =
             w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         gMapGeometry.zoom = 4000;
         std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
         std::memset(gRailGrid, 0, sizeof gRailGrid);
@@ -409,7 +409,7 @@ TEST_F(ShadeWorld, FrontLineViewsShowOnlyWhenTheComputerPlaysBothSides) {
 }
 
 TEST_F(ShadeWorld, TheEditorMarksHexesWithoutAnOwnerAndStopsThere) {
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     w.Control(50, 50, 0);
     w.Terrain(51, 50, kTerrainWater);
     w.Control(51, 50, 0);
@@ -418,7 +418,7 @@ TEST_F(ShadeWorld, TheEditorMarksHexesWithoutAnOwnerAndStopsThere) {
     // Left of the window the mark is not drawn; the hex is still inside.
     const HexShades_s left = ChooseHexShades(50, 50, 0, -20, 400, 0, 135);
     EXPECT_EQ(left.count, 0);
-    gUiEditorSession = 0;
+    gEditorMode = 0;
 }
 
 // ---- hexside textures ----

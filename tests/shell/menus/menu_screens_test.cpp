@@ -30,7 +30,7 @@ namespace {
 class MenuScreens : public GameSession_c {
   protected:
     void TearDown() override {
-        gUiEditorSession = 0;
+        gEditorMode = 0;
         GameSession_c::TearDown();
     }
     static bool Shown(int key) { return EngWindowPriorityByKey(key) > 0; }
@@ -114,7 +114,7 @@ TEST_F(MenuScreens, TheHotKeyCardListsTheKeysAndLeavesOutTheMapOrdersInTheEditor
     EXPECT_GT(Count(px, w, 622, 70, 1000, 200, 0xF0F0F0), 200) << "the right column's texts";
     EXPECT_GT(Count(px, w, 65, 70, 115, 200, 0xF0F0F0), 40) << "the fillers";
 
-    gUiEditorSession = 1;
+    gEditorMode = 1;
     EngRefreshWindow('Y', true);
     px = Frame(&w);
     Shot("menu_hot_keys_editor.png");

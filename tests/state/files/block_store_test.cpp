@@ -482,7 +482,7 @@ TEST_F(BlockStoreTest, AFailedWriteLeavesTheOldFile) {
 TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
     PopulateTables();
     gSaveVersion = 8; // a game in memory
-    gGenericDataLoaded = true;
+    gEditorGenericOpen = true;
     gGenericDataChanged = {true, true, true, true};
     EXPECT_TRUE(SaveGenericData());
     EXPECT_EQ(8u, gSaveVersion);
@@ -516,7 +516,7 @@ TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
     gUnitCount = 0;
     gGenericDataChanged = {true, true, true, true};
     EXPECT_FALSE(SaveGenericData());
-    gGenericDataLoaded = false;
+    gEditorGenericOpen = false;
 
     // A file of the old device size alone passes when another is current;
     // all three of old sizes or one missing do not.

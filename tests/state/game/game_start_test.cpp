@@ -48,7 +48,7 @@ struct GameFiles : ::testing::Test {
 
     void SetUp() override {
         gDebugMode = false;
-        gScenarioEditorOpen = false;
+        gEditorMode = false;
         gStartScreenHooks = StartScreenHooks_s{};
         gPromptTextHook = nullptr;
         ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;

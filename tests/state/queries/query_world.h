@@ -27,7 +27,7 @@ struct QueryWorld_s {
         gHexDefenseValueHook = nullptr;
         gCanUnitEnterHexHook = nullptr;
         gCounterFrameImageHook = nullptr;
-        gScenarioEditorOpen = false;
+        gEditorMode = false;
         w.PlayArea(10, 10, 80, 80);
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {}});
         infantry =

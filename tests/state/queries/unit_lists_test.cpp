@@ -173,9 +173,9 @@ TEST(ListVisibleUnitsInHex, FogOfWarPartisansMapModesAndCounters) {
     gGameState.mapMode = 0;
     // The editor shows the hidden ones under fog.
     words[kOptionBlockAxis][kOptFogOfWar] = 1;
-    gScenarioEditorOpen = true;
+    gEditorMode = true;
     EXPECT_EQ(ListVisibleUnitsInHex(50, 50, 0), 4);
-    gScenarioEditorOpen = false;
+    gEditorMode = false;
     // A unit the map would draw no counter for is not listed.
     static int noCounter;
     noCounter = own;

@@ -184,9 +184,9 @@ TEST(UnitNames, NationCountsAndFinds) {
     EXPECT_EQ(0, FindNationUnitByName(12, "Rifle", true));
     // Units off the map without an HQ on the map are taken only in the editor.
     EXPECT_EQ(0, FindNationUnitByName(12, "3rd Rifle Division", true));
-    gScenarioEditorOpen = true;
+    gEditorMode = true;
     EXPECT_NE(0, FindNationUnitByName(12, "3rd Rifle Division", true));
-    gScenarioEditorOpen = false;
+    gEditorMode = false;
 }
 
 TEST(UnitNames, FormationTypeWithTheSoonestFirstDate) {

@@ -55,8 +55,7 @@ TEST_F(TurnFlow, StatesSidesAndTheWeeklyDate) {
     const Case cases[] = {
         {1, 1, 1941, 6, 22, 2, 1, "1941-06-22"}, // side 1 to side 2: no date change
         {2, 1, 1941, 6, 22, 1, 2, "1941-06-26"}, // 4 days before 25 June 1941
-        {2, 2, 1941, 6, 26, 1, 3, "1941-07-03"},
-        {2, 5, 1941, 7, 17, 1, 6, "1941-07-24"},
+        {2, 2, 1941, 6, 26, 1, 3, "1941-07-03"},    {2, 5, 1941, 7, 17, 1, 6, "1941-07-24"},
         {2, 27, 1941, 12, 28, 1, 28, "1942-01-04"},
     };
     for (const Case& c : cases) {
@@ -78,7 +77,8 @@ TEST_F(TurnFlow, StatesSidesAndTheWeeklyDate) {
 
 TEST_F(TurnFlow, ATurnStartsWithTheShownValuesInTheirRanges) {
     const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
-    const int inf = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int inf =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
     const int u = w.AddUnit({.name = "Fast", .nat = 12, .x = 20, .y = 20, .obType = inf});
     w.SideToMove(2);
     w.Turn(3, 30);
@@ -286,11 +286,17 @@ TEST_F(TurnFlow, LeavingTheGameReturnsToTheMenuOrTheEditor) {
     EXPECT_EQ(record.opened, (std::vector<char>{kScreenLossDisplay, kScreenMainMenu}));
     EXPECT_EQ(closed, (std::vector<char>{kScreenMap, kScreenCommandBar, kScreenLossDisplay}));
 
-    gScenarioEditorOpen = true;
-    gGameState.turnState = kTurnStateLeaveToMenu;
-    RunTurnFlow();
-    EXPECT_EQ(gReturnScreenId, kScreenEditor);
-    gScenarioEditorOpen = false;
+    // From the editor the map goes back to the tab that opened it.
+    gEditorMode = true;
+    for (auto [tab, key] :
+         {std::pair{0, kScreenEditor}, {1, '\''}, {3, '8'}, {9, '`'}, {42, kScreenEditor}}) {
+        gEditorTab = tab;
+        gGameState.turnState = kTurnStateLeaveToMenu;
+        RunTurnFlow();
+        EXPECT_EQ(gReturnScreenId, key) << tab;
+    }
+    gEditorTab = 0;
+    gEditorMode = false;
 }
 
 TEST_F(TurnFlow, OrdersAndTheSaveScreenWaitAndTheMusicGoesOn) {

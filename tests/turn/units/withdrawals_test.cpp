@@ -87,9 +87,9 @@ TEST_F(WithdrawalWorld, ScheduledFiveTurnsAheadCountsUpAndLeavesOnItsTurn) {
 TEST_F(WithdrawalWorld, NotScheduledBeforeFiveTurnsAheadOrWhileTheEditorIsOpen) {
     const int later = Division(9);
     const int edited = Division(5, 100, 26, 45);
-    gScenarioEditorOpen = true;
+    gEditorMode = true;
     ScheduleUnitWithdrawal(edited);
-    gScenarioEditorOpen = false;
+    gEditorMode = false;
     SetUnitWithdrawals(1);
     EXPECT_EQ(gUnits[later].withdraw, 0);
     EXPECT_EQ(gUnits[edited].withdraw, 5);

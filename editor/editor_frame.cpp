@@ -1,0 +1,215 @@
+#include "editor/editor_frame.h"
+
+#include <iterator>
+
+#include "editor/editor_files.h"
+#include "editor/editor_state.h"
+#include "editor/main_tab_screen.h"
+#include "engine/fonts.h"
+#include "engine/screen_api.h"
+#include "engine/screen_keys.h"
+#include "engine/shapes.h"
+#include "engine/utf.h"
+#include "engine/windows.h"
+#include "report/report_frame.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/panel_flags.h"
+#include "shell/menus/main_menu_screen.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
+#include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/clear_scenario.h"
+#include "state/records/game_tables.h"
+
+namespace {
+
+constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kTabSlotX = 20, kTabSlotWidth = 88, kTabMiddlePieces = 6, kTabY = 20, kTabLabelY = 25;
+constexpr int kRuleY = 42, kTabRuleArt = 79900, kSideArtStep = 200;
+constexpr int kFileBarGap = 30, kFileBarFromBottom = 25;
+
+template <int kIndex> void BuildFrameOnlyTab(int window) {
+    BeginEditorTab(window, kIndex);
+    DrawEditorFileBar();
+}
+
+// The tabs whose fields come with their own tables' issues show the frame.
+const EditorTab_s kTabs[] = {
+    {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
+    {u"Units", 1, BuildFrameOnlyTab<1>, PaintEditorFrame},
+    {u"Air Groups", 2, BuildFrameOnlyTab<2>, PaintEditorFrame},
+    {u"Locations", 3, BuildFrameOnlyTab<3>, PaintEditorFrame},
+    {u"Leaders", 4, BuildFrameOnlyTab<4>, PaintEditorFrame},
+    {u"TOE(OB)", 5, BuildFrameOnlyTab<5>, PaintEditorFrame},
+    {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
+    {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
+    {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
+};
+
+bool Always() {
+    return true;
+}
+bool ScenarioOpen() {
+    return gEditorScenarioOpen != 0;
+}
+bool NothingOpen() {
+    return !gEditorScenarioOpen && !gEditorGenericOpen;
+}
+bool GenericOpen() {
+    return gEditorGenericOpen != 0;
+}
+bool EitherOpen() {
+    return !NothingOpen();
+}
+
+void SaveScenarioCommand(int id) {
+    SaveScenarioWithConfirm(id);
+}
+void LoadGenericCommand(int id) {
+    OnLoadGenericData(id);
+}
+
+int SideArt() {
+    const int side = gGameState.playerSide == 0 ? 1 : gGameState.playerSide;
+    return kSideArtStep * side;
+}
+
+const EditorTab_s* TabOf(int tabIndex) {
+    for (const EditorTab_s& t : kTabs)
+        if (t.tabIndex == tabIndex) return &t;
+    return nullptr;
+}
+
+// What a cleared scenario leaves of the map: no selection, no panel, no
+// hover text, and everything drawn anew.
+void ResetMapAfterClear() {
+    ClearMapSelection();
+    gUiSelectedUnit = 0;
+    gUiSelectedCity = 0;
+    gUiTipText1.clear();
+    gUiTipText2.clear();
+    gUiMapDirty = 1;
+}
+
+bool SaveScenarioFromMap() {
+    return SaveScenarioWithConfirm(0);
+}
+
+} // namespace
+
+const EditorFileCommand_s kEditorFileCommandTable[kEditorFileCommands] = {
+    {u"LOAD SCENARIO", Always, OnLoadScenarioButton},
+    {u"SAVE SCENARIO", ScenarioOpen, SaveScenarioCommand},
+    {u"LOAD GENERIC DATA", NothingOpen, LoadGenericCommand},
+    {u"SAVE GENERIC DATA", GenericOpen, OnSaveGenericData},
+    {u"GO TO THE MAP", EitherOpen, OnGoToMap},
+    {u"CLOSE", EitherOpen, OnCloseScenario},
+};
+
+const EditorTab_s* EditorTabTable(int* count) {
+    if (count != nullptr) *count = int(std::size(kTabs));
+    return kTabs;
+}
+
+void OpenEditorTab(int tabIndex) {
+    const bool reachable = TabOf(tabIndex) != nullptr && EitherOpen();
+    const char key = EditorTabKey(reachable ? tabIndex : 0);
+    for (const EditorTab_s& t : kTabs)
+        if (EditorTabKey(t.tabIndex) != key) EngGuiCloseScreen(&gGuiData, EditorTabKey(t.tabIndex));
+    gActiveScreenId = key;
+    OpenScreenCentred(key);
+}
+
+void OnEditorTabButton(int id) {
+    OpenEditorTab(id - kEditorTabIdFirst);
+}
+
+void BeginEditorTab(int window, int tabIndex) {
+    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
+    gActiveScreenId = EditorTabKey(tabIndex);
+    gEditorTab = tabIndex;
+    gUiGameKeysEnabled = 0;
+    gUiMapScreenActive = 0;
+
+    EngAddImageButton(kExitImageBase + kExitImageSideStep * (SideArt() / kSideArtStep), kEditorExitId,
+                      OnLeaveEditor, gUiLayoutWidth - 32, 3, 0, 0, false);
+    EngSetToolTip(kEditorExitId, u"Exit Editor");
+    DrawEditorTitle();
+
+    EngSelectFont(2, true);
+    const int s = SideArt();
+    // With nothing open only the Main tab is there.
+    const bool all = EitherOpen();
+    EngAddImageElementById(kTabRuleArt + s, 3, kRuleY, 26, kRuleY + 1);
+    for (const EditorTab_s& t : kTabs) {
+        if (!all && t.tabIndex != 0) continue;
+        const int x = kTabSlotX + kTabSlotWidth * t.tabIndex;
+        if (t.tabIndex == tabIndex)
+            DrawActiveTab(x, kTabY, kTabMiddlePieces);
+        else
+            DrawInactiveTab(x, kTabY, kTabMiddlePieces);
+    }
+    if (all)
+        DrawTabRule(636, kRuleY, 16);
+    else
+        DrawTabRule(108, kRuleY, 39);
+    EngAddImageElementById(kTabRuleArt + s, 997, kRuleY, 1020, kRuleY + 1);
+    for (const EditorTab_s& t : kTabs) {
+        if (!all && t.tabIndex != 0) continue;
+        const int x =
+            kTabSlotX + kTabSlotWidth * t.tabIndex + (kTabSlotWidth - EngTextWidth(t.label, -1)) / 2;
+        if (t.tabIndex == tabIndex) {
+            EngAddFixedText(x, kTabLabelY, u"%s", t.label);
+        } else {
+            EngAddFixedTextButton(kEditorTabIdFirst + t.tabIndex, OnEditorTabButton, x, kTabLabelY, u"%s",
+                                  t.label);
+            EngSetListTextColour(kEditorLinkColour);
+        }
+    }
+}
+
+void DrawEditorTitle() {
+    EngSelectFont(9, true);
+    if (gEditorScenarioOpen)
+        EngAddFixedText(30, 4, u"O r v a n e   E d i t o r   -   %s",
+                        EngUtf8OrLatin1ToUtf16(OpenScenarioName()));
+    else if (gEditorGenericOpen)
+        EngAddFixedText(30, 4, u"O r v a n e   E d i t o r   -  GENERIC DATA");
+    else
+        EngAddFixedText(30, 4, u"O r v a n e   E d i t o r");
+}
+
+void DrawEditorFileBar() {
+    EngSelectFont(5, true);
+    const int y = gUiLayoutHeight - kFileBarFromBottom;
+    int x = 20;
+    for (int i = 0; i < kEditorFileCommands; ++i) {
+        const EditorFileCommand_s& c = kEditorFileCommandTable[i];
+        if (c.available()) {
+            EngAddFixedTextButton(kEditorFileBarIdFirst + i, c.handler, x, y, u"%s", c.label);
+            EngSetListTextColour(kEditorLinkColour);
+        } else {
+            EngAddFixedText(x, y, u"%s", c.label);
+        }
+        x += EngTextWidth(c.label, -1) + kFileBarGap;
+    }
+}
+
+void PaintEditorFrame(int) {
+    const int X = gUiLayoutOffsetX, Y = gUiLayoutOffsetY, W = gUiLayoutWidth, H = gUiLayoutHeight;
+    const int side = gGameState.playerSide;
+    DrawPopupFrame(EngRect_s{X + 11, Y + 11, X + W - 11, Y + H - 11}, false, side);
+    DrawPopupFrame(EngRect_s{X + 11, Y + 51, X + W - 11, Y + H - 11}, false, side);
+    DrawPopupFrame(EngRect_s{X + 645, Y + 51, X + W - 11, Y + H - 11}, false, side);
+    DrawPopupFrame(EngRect_s{X + 645, Y + 176, X + W - 11, Y + H - 11}, false, side);
+    DrawPopupFrame(EngRect_s{X + 11, Y + H - 29, X + W - 11, Y + H - 11}, false, side);
+}
+
+void InstallEditor() {
+    for (const EditorTab_s& t : kTabs)
+        InstallScreenCallbacks(EditorTabKey(t.tabIndex), t.build, t.paint);
+    SetScenarioClearedHook(ResetMapAfterClear);
+    gSaveEditorScenarioHook = SaveScenarioFromMap;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What every editor tab shares besides the flags the rules read
+// (state/game/editor_state.h): the current record of each tab, the search
+// string of FIND, the jump of the record list and the slot a pick list sets.
+#include <cstdint>
+
+// The Units tab's record is the map's selected unit (one variable).
+extern int32_t& gEditUnit;
+extern int32_t gEditAirGroup;
+// The Locations tab's record is the location the map's city panel shows.
+extern int32_t& gEditLocation;
+extern int32_t gEditLeader;
+extern int32_t gEditObType;
+extern int32_t gEditElement;
+extern int32_t gEditAircraft;
+extern int32_t gEditDevice;
+extern int32_t gEditSlot;
+
+inline constexpr int kEditorSearchBytes = 50;
+extern char gEditorSearch[kEditorSearchBytes];
+// The next build scrolls the record list to the current record.
+extern uint8_t gEditorJumpList;
+
+// INSERT and DELETE of a tab (a table type of state/records/renumber_refs.h)
+// at its current slot: the references follow, an inserted slot is empty.
+// An insert while the table's last slot is in use is refused with a message.
+inline constexpr char16_t kTableFullMessage[] =
+    u"The last slot of the table is in use: delete a record first.";
+bool EditorInsertRecord(int tableType, int slot);
+bool EditorDeleteRecord(int tableType, int slot);
+
+// FIND and NEXT over a table of slotCount records: the first record after
+// current, then from 0 up to current - 1, whose search text holds
+// gEditorSearch (any case). Answers the hit, or -1 (the current record then
+// stays); a hit sets gEditorJumpList. An empty search string finds nothing.
+using EditorSearchText = const char* (*)(int slot, char* buffer, int size);
+int FindNextEditorRecord(int current, int slotCount, EditorSearchText text);

@@ -1,0 +1,322 @@
+// The editor's file commands on a small scenario in a data folder of the
+// test's own: what each question guards is untouched on a No, debug mode
+// keeps the data, the scenario's file is only looked at before the answer,
+// and only the chosen generic files are written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_files.h"
+#include "editor/editor_frame.h"
+#include "editor/editor_state.h"
+#include "engine/screen_keys.h"
+#include "platform/sys/files.h"
+#include "shell/map/panel_flags.h"
+#include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
+#include "state/messages/popups.h"
+#include "state/records/clear_scenario.h"
+#include "state/records/game_tables.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/temp_dir.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+std::vector<std::u16string> gQuestions;
+int gAnswer = 1;
+
+int RecordQuestion(bool, const char16_t* prompt) {
+    gQuestions.emplace_back(prompt);
+    return gAnswer;
+}
+
+class EditorFiles : public ::testing::Test {
+  protected:
+    TempDir_c dir;
+    std::unique_ptr<DataBaseScope_c> scope;
+    FixtureWorld_c w;
+    UiYesNoHook savedYesNo = nullptr;
+    int unit = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(SysMakeDirs(dir.File("dat/scen")));
+        scope = std::make_unique<DataBaseScope_c>(dir.Path());
+        savedYesNo = gYesNoHook;
+        gYesNoHook = RecordQuestion;
+        gQuestions.clear();
+        gAnswer = 1;
+        gDebugMode = false;
+        w.Clear();
+        w.PlayArea(1, 1, 40, 40);
+        const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+        const int div = w.AddObType(
+            {.suffix = "Infantry Division", .type = 4, .obClass = 1, .nat = 1, .toe = {{squad, 10}}});
+        unit = w.AddUnit({.name = "12th", .nat = 1, .x = 12, .y = 15, .obType = div});
+        std::strcpy(gGameState.scenarioName, "Test Front");
+        gEditorMode = 1;
+        gEditorScenarioOpen = 1;
+        gMessagePopupText[0] = 0;
+    }
+    void TearDown() override {
+        gYesNoHook = savedYesNo;
+        gDebugMode = false;
+        gEditorMode = 0;
+        ClearScenarioData();
+        scope.reset();
+    }
+    std::string ScenarioPath() const { return dir.File("dat/scen/Test Front.scn"); }
+    static std::string Bytes(const std::string& path) {
+        std::vector<uint8_t> bytes;
+        SysReadWholeFile(path, bytes);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static std::u16string Popup() { return gMessagePopupText; }
+};
+
+TEST(ScenarioFileName, UnsafeCharactersBecomeUnderscores) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Border Battles 1941", "Border Battles 1941"},
+        {"North/South\\East", "North_South_East"},
+        {".hidden", "_hidden"},
+        {"a..b", "a._b"},
+        {"..", "__"},
+        {"Tab\there", "Tab_here"},
+        {"con", "con_"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = ScenarioFileName(c.name, 40);
+        EXPECT_EQ(file, c.file) << c.name;
+        if (!file.empty()) {
+            EXPECT_TRUE(SysIsSafeFileName(file)) << file;
+        }
+    }
+    // A name filling its 40 bytes has no terminator.
+    const char full[40] = {'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A',
+                           'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A',
+                           'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A'};
+    EXPECT_EQ(ScenarioFileName(full, 40), std::string(40, 'A'));
+}
+
+TEST_F(EditorFiles, ANewScenarioFileIsWrittenWithoutAQuestion) {
+    ASSERT_FALSE(SysFileExists(ScenarioPath()));
+    EXPECT_TRUE(SaveScenarioWithConfirm());
+    EXPECT_TRUE(gQuestions.empty());
+    EXPECT_TRUE(SysFileExists(ScenarioPath()));
+}
+
+TEST_F(EditorFiles, AnExistingScenarioFileIsUntouchedUntilYes) {
+    const std::string old = "an older scenario";
+    dir.Write("dat/scen/Test Front.scn", old);
+    gAnswer = 0;
+    EXPECT_FALSE(SaveScenarioWithConfirm());
+    ASSERT_EQ(gQuestions.size(), 1u);
+    EXPECT_EQ(gQuestions[0], u"Overwrite 'Test Front.scn' file");
+    EXPECT_EQ(Bytes(ScenarioPath()), old);
+    EXPECT_EQ(gEditorScenarioOpen, 1) << "a No changes nothing";
+    EXPECT_EQ(gUnits[unit].type != 0, true);
+
+    gAnswer = 1;
+    EXPECT_TRUE(SaveScenarioWithConfirm());
+    EXPECT_NE(Bytes(ScenarioPath()), old);
+    EXPECT_EQ(gQuestions.size(), 2u);
+}
+
+TEST_F(EditorFiles, AnUnsavableScenarioSaysSoAndKeepsTheData) {
+    gGameState.scenarioName[0] = 0;
+    EXPECT_FALSE(SaveScenarioWithConfirm());
+    EXPECT_EQ(Popup(), u"ERROR unable to save ");
+    EXPECT_EQ(gUnits[unit].type != 0, true);
+
+    std::strcpy(gGameState.scenarioName, "Test Front");
+    ClearScenarioData(); // no unit: the save writes nothing
+    gEditorScenarioOpen = 1;
+    std::strcpy(gGameState.scenarioName, "Test Front");
+    EXPECT_FALSE(SaveScenarioWithConfirm());
+    EXPECT_EQ(Popup(), u"ERROR unable to save Test Front");
+    EXPECT_FALSE(SysFileExists(ScenarioPath()));
+}
+
+TEST_F(EditorFiles, LeavingAsksWhileDataIsOpenAndDebugModeNeverAsks) {
+    gAnswer = 0;
+    OnLeaveEditor();
+    EXPECT_EQ(gQuestions, std::vector<std::u16string>{u"Leave Editor?~All unsaved data will be lost"});
+    EXPECT_EQ(gEditorMode, 1);
+    EXPECT_NE(gUnits[unit].type, 0);
+
+    gQuestions.clear();
+    gDebugMode = true;
+    OnLeaveEditor();
+    EXPECT_TRUE(gQuestions.empty());
+    EXPECT_EQ(gEditorMode, 0);
+    EXPECT_NE(gUnits[unit].type, 0) << "debug mode keeps the data";
+
+    gDebugMode = false;
+    gEditorMode = 1;
+    gAnswer = 1;
+    OnLeaveEditor();
+    EXPECT_EQ(gEditorMode, 0);
+    EXPECT_EQ(gUnits[unit].type, 0);
+    EXPECT_EQ(gEditorScenarioOpen, 0);
+
+    // Nothing open: no question.
+    gQuestions.clear();
+    gEditorMode = 1;
+    OnLeaveEditor();
+    EXPECT_TRUE(gQuestions.empty());
+    EXPECT_EQ(gEditorMode, 0);
+}
+
+TEST_F(EditorFiles, ClosingAsksByWhatIsOpen) {
+    gAnswer = 0;
+    OnCloseScenario();
+    EXPECT_EQ(gQuestions.back(), u"Close 'Test Front' scenario?~All unsaved data will be lost");
+    EXPECT_EQ(gEditorScenarioOpen, 1);
+    EXPECT_NE(gUnits[unit].type, 0);
+
+    gEditorScenarioOpen = 0;
+    gEditorGenericOpen = 1;
+    OnCloseScenario();
+    EXPECT_EQ(gQuestions.back(), u"Close Generic Data?~All unsaved data will be lost");
+    EXPECT_EQ(gEditorGenericOpen, 1);
+
+    // Debug mode does not keep the data from CLOSE.
+    gDebugMode = true;
+    gAnswer = 1;
+    OnCloseScenario();
+    EXPECT_EQ(gEditorGenericOpen, 0);
+    EXPECT_EQ(gUnits[unit].type, 0);
+
+    gQuestions.clear();
+    OnCloseScenario();
+    EXPECT_TRUE(gQuestions.empty()) << "nothing open, nothing asked";
+}
+
+TEST_F(EditorFiles, LoadScenarioGoesToTheListAndDebugModeKeepsTheTables) {
+    gAnswer = 0;
+    OnLoadScenarioButton();
+    EXPECT_EQ(gQuestions.size(), 1u);
+    EXPECT_NE(gActiveScreenId, kScreenScenarioList);
+
+    gAnswer = 1;
+    gDebugMode = true;
+    OnLoadScenarioButton();
+    EXPECT_EQ(gActiveScreenId, kScreenScenarioList);
+    EXPECT_EQ(gReturnScreenId, kScreenEditor);
+    EXPECT_NE(gUnits[unit].type, 0);
+
+    gDebugMode = false;
+    OnLoadScenarioButton();
+    EXPECT_EQ(gUnits[unit].type, 0);
+    EXPECT_EQ(gEditorScenarioOpen, 0);
+}
+
+TEST_F(EditorFiles, OnlyTheChosenGenericFilesAreWritten) {
+    gEditorScenarioOpen = 0;
+    gEditorGenericOpen = 1;
+    const struct {
+        int toggle;
+        std::vector<const char*> files;
+    } cases[] = {
+        {kGenericLeaders, {"tvleader.dat"}}, {kGenericObTypes, {"tvob.dat"}},
+        {kGenericAircraft, {"tvac.dat"}},    {kGenericElements, {}}, // the elements live in the devices' file
+        {kGenericDevices, {"tvdevice.dat"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        for (const char* f : {"tvleader.dat", "tvob.dat", "tvac.dat", "tvdevice.dat"})
+            SysRemoveFile(dir.File(std::string("dat/") + f));
+        for (uint8_t& chosen : gGenericSelection)
+            chosen = 0;
+        OnToggleGenericSelection(kGenericToggleFirstId + c.toggle);
+        const uint32_t version = gSaveVersion;
+        OnSaveGenericData();
+        EXPECT_EQ(gSaveVersion, version);
+        for (const char* f : {"tvleader.dat", "tvob.dat", "tvac.dat", "tvdevice.dat"}) {
+            const bool chosen = std::find_if(c.files.begin(), c.files.end(), [&](const char* g) {
+                                    return std::string(g) == f;
+                                }) != c.files.end();
+            EXPECT_EQ(SysFileExists(dir.File(std::string("dat/") + f)), chosen) << f;
+        }
+    }
+    std::fill(std::begin(gGenericSelection), std::end(gGenericSelection), uint8_t(0));
+}
+
+TEST_F(EditorFiles, LoadingTheGenericDataOpensItAtTheStartOfTheWar) {
+    // Without the files nothing opens.
+    gEditorScenarioOpen = 0;
+    EXPECT_FALSE(OnLoadGenericData());
+    EXPECT_EQ(Popup(), u"Bad format of generic data.");
+    EXPECT_EQ(gEditorGenericOpen, 0);
+
+    ASSERT_TRUE(w.SaveGenericData(dir.File("dat")));
+    gGameState.turn = 9;
+    gGameState.year = 1943;
+    gGameState.month = 2;
+    gGameState.day = 11;
+    gGameState.playerSide = 2;
+    EXPECT_TRUE(OnLoadGenericData());
+    EXPECT_EQ(gEditorGenericOpen, 1);
+    EXPECT_EQ(gEditorScenarioOpen, 0);
+    EXPECT_EQ(gGameState.turn, 0);
+    EXPECT_EQ(gGameState.year, 1941);
+    EXPECT_EQ(gGameState.month, 6);
+    EXPECT_EQ(gGameState.playerSide, 1);
+    for (uint8_t chosen : gGenericSelection)
+        EXPECT_EQ(chosen, 1);
+    std::fill(std::begin(gGenericSelection), std::end(gGenericSelection), uint8_t(0));
+}
+
+TEST_F(EditorFiles, TheMapFromTheUnitsTabCentresOnAPlacedUnitOnly) {
+    gEditorTab = 1;
+    gEditUnit = unit;
+    OnGoToMap();
+    EXPECT_EQ(gUiSelectedUnit, unit);
+    EXPECT_EQ(gReturnScreenId, kScreenEditor);
+
+    // Off the map: no unit, and the stack is emptied.
+    gUnits[unit].x = 0;
+    gEditUnit = unit;
+    gGameState.selection.count = 1;
+    gGameState.selection.ids[0] = int16_t(unit);
+    OnGoToMap();
+    EXPECT_EQ(gUiSelectedUnit, 0);
+    EXPECT_EQ(gGameState.selection.count, 0);
+
+    // From another tab the remembered unit is not kept either.
+    gUnits[unit].x = 12;
+    gEditorTab = 3;
+    gEditUnit = unit;
+    OnGoToMap();
+    EXPECT_EQ(gUiSelectedUnit, 0);
+    gEditorTab = 0;
+}
+
+TEST_F(EditorFiles, TheFileBarOffersWhatTheStateAllows) {
+    auto offered = [] {
+        std::string s;
+        for (const EditorFileCommand_s& c : kEditorFileCommandTable)
+            s += c.available() ? '1' : '0';
+        return s;
+    };
+    gEditorScenarioOpen = 0;
+    EXPECT_EQ(offered(), "101000");
+    gEditorScenarioOpen = 1;
+    EXPECT_EQ(offered(), "110011");
+    gEditorScenarioOpen = 0;
+    gEditorGenericOpen = 1;
+    EXPECT_EQ(offered(), "100111");
+    gEditorGenericOpen = 0;
+}
+
+} // namespace
