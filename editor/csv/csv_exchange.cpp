@@ -11,6 +11,7 @@
 #include "platform/sys/files.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/unit_hex_index.h"
 
@@ -411,22 +412,6 @@ bool ParseCsvText(int slot, std::string_view fileName, std::span<const uint8_t> 
         }
     }
     return true; // lines after the last row are not read
-}
-
-void RelinkCityHexes() {
-    const int rows = gCsvFiles[kLocationSlot].rows;
-    for (Hex_s& hex : gHexes) {
-        if (hex.city <= 0 || hex.city >= rows) continue;
-        const City_s& city = gCities.city[hex.city];
-        if (city.x <= 0 || !IsHexInTable(city.x, city.y) || &HexAt(city.x, city.y) != &hex) hex.city = 0;
-    }
-    const int count = std::clamp(int(gCities.count), 0, rows);
-    for (int loc = 1; loc < count; ++loc) {
-        const City_s& city = gCities.city[loc];
-        if (city.x <= 0 || !IsHexInTable(city.x, city.y)) continue;
-        Hex_s& hex = HexAt(city.x, city.y);
-        if (hex.city == 0) hex.city = loc;
-    }
 }
 
 void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged) {

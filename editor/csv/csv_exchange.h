@@ -105,8 +105,3 @@ bool ImportAircraftCsv(const char* name);
 bool ImportGroundElementsCsv(const char* name);
 bool ImportDevicesCsv(const char* name);
 
-// The hexes' location references after the locations of the CSV range were
-// rewritten: a hex naming one of them that no longer stands there is
-// cleared, and each of them that stands on a hex naming no location is
-// entered there. Locations past the range keep their hexes.
-void RelinkCityHexes();

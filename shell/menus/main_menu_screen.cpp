@@ -35,7 +35,6 @@ namespace {
 constexpr char kScreenGameOptions = 'M';
 constexpr char kScreenPreferences = 'L';
 constexpr char kScreenCredits = 'O';
-constexpr char kScreenServerLogin = 'n';
 constexpr int kToolTipWindow = 35;
 constexpr int kLevelMarkX = 375, kLevelMarkY = 365;
 constexpr int kToggleX = 910, kToggleY = 200;

@@ -163,9 +163,13 @@ void IndexLocationsInHexes() {
 }
 
 void RelinkCityHexes() {
+    // Locations past the editor's slots are never edited or moved by it: a
+    // hex naming one keeps it (unless an edited location now stands there).
     for (int x = 1; x < kEditorMapColumns; ++x)
-        for (int y = 0; y < kEditorMapRows; ++y)
-            HexAt(x, y).city = 0;
+        for (int y = 0; y < kEditorMapRows; ++y) {
+            Hex_s& hex = HexAt(x, y);
+            if (hex.city < kEditorLocationSlots) hex.city = 0;
+        }
     LinkLocationsBelow(kEditorLocationSlots);
 }
 

@@ -30,11 +30,11 @@
 namespace {
 
 std::vector<std::u16string> gQuestions;
-int gAnswer = 1;
+int gFileQuestionAnswer = 1;
 
 int RecordQuestion(bool, const char16_t* prompt) {
     gQuestions.emplace_back(prompt);
-    return gAnswer;
+    return gFileQuestionAnswer;
 }
 
 class EditorFiles : public ::testing::Test {
@@ -51,7 +51,7 @@ class EditorFiles : public ::testing::Test {
         savedYesNo = gYesNoHook;
         gYesNoHook = RecordQuestion;
         gQuestions.clear();
-        gAnswer = 1;
+        gFileQuestionAnswer = 1;
         gDebugMode = false;
         w.Clear();
         w.PlayArea(1, 1, 40, 40);
@@ -118,7 +118,7 @@ TEST_F(EditorFiles, ANewScenarioFileIsWrittenWithoutAQuestion) {
 TEST_F(EditorFiles, AnExistingScenarioFileIsUntouchedUntilYes) {
     const std::string old = "an older scenario";
     dir.Write("dat/scen/Test Front.scn", old);
-    gAnswer = 0;
+    gFileQuestionAnswer = 0;
     EXPECT_FALSE(SaveScenarioWithConfirm());
     ASSERT_EQ(gQuestions.size(), 1u);
     EXPECT_EQ(gQuestions[0], u"Overwrite 'Test Front.scn' file");
@@ -126,7 +126,7 @@ TEST_F(EditorFiles, AnExistingScenarioFileIsUntouchedUntilYes) {
     EXPECT_EQ(gEditorScenarioOpen, 1) << "a No changes nothing";
     EXPECT_EQ(gUnits[unit].type != 0, true);
 
-    gAnswer = 1;
+    gFileQuestionAnswer = 1;
     EXPECT_TRUE(SaveScenarioWithConfirm());
     EXPECT_NE(Bytes(ScenarioPath()), old);
     EXPECT_EQ(gQuestions.size(), 2u);
@@ -148,7 +148,7 @@ TEST_F(EditorFiles, AnUnsavableScenarioSaysSoAndKeepsTheData) {
 }
 
 TEST_F(EditorFiles, LeavingAsksWhileDataIsOpenAndDebugModeNeverAsks) {
-    gAnswer = 0;
+    gFileQuestionAnswer = 0;
     OnLeaveEditor();
     EXPECT_EQ(gQuestions, std::vector<std::u16string>{u"Leave Editor?~All unsaved data will be lost"});
     EXPECT_EQ(gEditorMode, 1);
@@ -163,7 +163,7 @@ TEST_F(EditorFiles, LeavingAsksWhileDataIsOpenAndDebugModeNeverAsks) {
 
     gDebugMode = false;
     gEditorMode = 1;
-    gAnswer = 1;
+    gFileQuestionAnswer = 1;
     OnLeaveEditor();
     EXPECT_EQ(gEditorMode, 0);
     EXPECT_EQ(gUnits[unit].type, 0);
@@ -178,7 +178,7 @@ TEST_F(EditorFiles, LeavingAsksWhileDataIsOpenAndDebugModeNeverAsks) {
 }
 
 TEST_F(EditorFiles, ClosingAsksByWhatIsOpen) {
-    gAnswer = 0;
+    gFileQuestionAnswer = 0;
     OnCloseScenario();
     EXPECT_EQ(gQuestions.back(), u"Close 'Test Front' scenario?~All unsaved data will be lost");
     EXPECT_EQ(gEditorScenarioOpen, 1);
@@ -192,7 +192,7 @@ TEST_F(EditorFiles, ClosingAsksByWhatIsOpen) {
 
     // Debug mode does not keep the data from CLOSE.
     gDebugMode = true;
-    gAnswer = 1;
+    gFileQuestionAnswer = 1;
     OnCloseScenario();
     EXPECT_EQ(gEditorGenericOpen, 0);
     EXPECT_EQ(gUnits[unit].type, 0);
@@ -203,12 +203,12 @@ TEST_F(EditorFiles, ClosingAsksByWhatIsOpen) {
 }
 
 TEST_F(EditorFiles, LoadScenarioGoesToTheListAndDebugModeKeepsTheTables) {
-    gAnswer = 0;
+    gFileQuestionAnswer = 0;
     OnLoadScenarioButton();
     EXPECT_EQ(gQuestions.size(), 1u);
     EXPECT_NE(gActiveScreenId, kScreenScenarioList);
 
-    gAnswer = 1;
+    gFileQuestionAnswer = 1;
     gDebugMode = true;
     OnLoadScenarioButton();
     EXPECT_EQ(gActiveScreenId, kScreenScenarioList);
