@@ -59,7 +59,7 @@ def play(orvane, player, script, shots, fill):
     r = subprocess.run([orvane, "--data", player.data, "--no-video", "--fast", "--seed", "7", "--script", filled,
                         "--shot-dir", shots], timeout=400, capture_output=True, text=True, env=env)
     player.outputs.append(r.stdout + r.stderr)
-    if r.returncode != 0 or "ended before its script" in r.stderr:
+    if r.returncode != 0 or "ended before its script" in r.stderr or "orvane: script:" in r.stderr:
         fail("%s's %s ended with %d:\n%s" % (player.name, script, r.returncode, r.stderr[-2000:]))
 
 
