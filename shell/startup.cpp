@@ -231,6 +231,15 @@ void StartScript(const StartupOptions_s& options) {
     // "until ai-step N": the computer side has shown a step of its turn
     // beyond its first, so the status line drawn shows its pass and step.
     SetScriptCondition("ai-step", [] { return gGameState.aiMoving != 0 && gGameState.aiProgressStep > 2; });
+    // "until main-menu N": the main menu is the current screen and shown,
+    // the map closed (a game left for the menu, a server turn uploaded).
+    SetScriptCondition("main-menu", [] {
+        const auto shown = [](int key) {
+            const EngWindow_s* w = EngWindowAtIndex(EngWindowIndex(key));
+            return w != nullptr && w->key != 0 && w->priority > 0;
+        };
+        return gActiveScreenId == kScreenMainMenu && shown(kScreenMainMenu) && !shown(kScreenMap);
+    });
     gPlatform.script = std::move(player);
     SdlSetScriptPlayer(gPlatform.script.get());
 }

@@ -15,6 +15,7 @@ what the pages did, and no file, trace or output holds a password.
 """
 import os
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -33,6 +34,12 @@ def games_of(player, password):
 
 def challenges_of(player, password):
     return [l for l in player.server("challenges", password=password).splitlines() if l.startswith("challenge ")]
+
+
+def together(pool, calls):
+    """Runs the calls at once and waits for all; a failure of one fails the run."""
+    for f in [pool.submit(c) for c in calls]:
+        f.result()
 
 
 def differs(a, b, x0, y0, x1, y1):
@@ -55,7 +62,25 @@ def main():
         del os.environ[k]
     os.environ["HOME"] = home
 
-    run_game(orvane, data, register_script, shots)
+    # What waits on the service (each tool command a program of its own)
+    # runs beside the first game run and beside each other where the order
+    # of the lists does not depend on it.
+    pool = ThreadPoolExecutor(max_workers=4)
+    start = os.path.join(work, "start.sav")
+    bob = Player("bob", tool, work, data, server.base, server.cert)
+    alice = Player("alice", tool, work, data, server.base, server.cert)
+
+    def bobs_challenges():
+        run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"])
+        bob.server("register", "--login", "bob")
+        bob.server("login", "--login", "bob")
+        # The locked one first: it heads the open challenges on the page.
+        bob.server("challenge", "--file", start, "--name", "bob locked", "--side", "2",
+                   "--challenge-password-stdin", extra_stdin=LOCK_PW + "\n")
+        together(pool, [lambda name=name: bob.server("challenge", "--file", start, "--name", name, "--side", "2")
+                        for name in ("bob finished", "bob running", "bob open")])
+
+    together(pool, [lambda: run_game(orvane, data, register_script, shots), bobs_challenges])
     account = os.path.join(data, "dat", "save", "tevServer.dat")
     if not os.path.exists(account):
         fail("the registration saved no account")
@@ -63,27 +88,24 @@ def main():
     if not raw.startswith(b"alice\0") or ALICE_PW.encode() in raw:
         fail("the account file: %r" % raw[:40])
 
-    # The other player and the games between the runs.
-    start = os.path.join(work, "start.sav")
-    run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"])
-    bob = Player("bob", tool, work, data, server.base, server.cert)
-    alice = Player("alice", tool, work, data, server.base, server.cert)
-    bob.server("register", "--login", "bob")
-    bob.server("login", "--login", "bob")
+    # The games between the runs: the finished one first, as the page lists it.
     alice.server("login", "--login", "alice", password=ALICE_PW)
-    bob.server("challenge", "--file", start, "--name", "bob locked", "--side", "2", "--challenge-password-stdin",
-               extra_stdin=LOCK_PW + "\n")
-    for name in ("bob finished", "bob running", "bob open"):
-        bob.server("challenge", "--file", start, "--name", name, "--side", "2")
     ids = {l.split(" game ")[1].split(" options")[0].rstrip(" *-"): l.split()[1] for l in challenges_of(bob, None)}
-    for name in ("bob finished", "bob running"):
-        alice.server("accept", "--id", ids[name], password=ALICE_PW)
-    games = games_of(alice, ALICE_PW)
-    finished = [l.split()[1] for l in games if "bob finished" in l][0]
-    alice.server("upload", "--id", finished, "--file", start, "--end-turn", "--game-over", "--opponent", "bob",
-                 password=ALICE_PW)
-    for name in ("alice own", "alice keep"):
-        alice.server("challenge", "--file", start, "--name", name, "--side", "1", password=ALICE_PW)
+
+    def games_with_bob():
+        for name in ("bob finished", "bob running"):
+            alice.server("accept", "--id", ids[name], password=ALICE_PW)
+        games = games_of(alice, ALICE_PW)
+        finished = [l.split()[1] for l in games if "bob finished" in l][0]
+        alice.server("upload", "--id", finished, "--file", start, "--end-turn", "--game-over", "--opponent", "bob",
+                     password=ALICE_PW)
+
+    def alices_challenges():
+        for name in ("alice own", "alice keep"):
+            alice.server("challenge", "--file", start, "--name", name, "--side", "1", password=ALICE_PW)
+
+    together(pool, [games_with_bob, alices_challenges])
+    pool.shutdown()
 
     run_game(orvane, data, play_script, shots)
     pictures = load_shots(shots, ("login_new", "password_masked", "register_page", "login_only", "games",

@@ -20,6 +20,7 @@ import shutil
 import string
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -59,7 +60,7 @@ def play(orvane, player, script, shots, fill):
     r = subprocess.run([orvane, "--data", player.data, "--no-video", "--fast", "--seed", "7", "--script", filled,
                         "--shot-dir", shots], timeout=400, capture_output=True, text=True, env=env)
     player.outputs.append(r.stdout + r.stderr)
-    if r.returncode != 0 or "ended before its script" in r.stderr:
+    if r.returncode != 0 or "ended before its script" in r.stderr or "orvane: script:" in r.stderr:
         fail("%s's %s ended with %d:\n%s" % (player.name, script, r.returncode, r.stderr[-2000:]))
 
 
@@ -71,7 +72,6 @@ def main():
     shots = os.path.join(work, "shots")
     write_sample(tool, sample, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"))
     start = os.path.join(work, "start.sav")
-    run([tool, "newgame", "--data", sample, "border41", start, "--seed", "4", "--ai", "none"])
 
     fill_a = {"LOGIN": "alice", "PASSWORD": "alice-pass-1"}
     fill_b = {"LOGIN": "bob", "PASSWORD": "bob-pass-2"}
@@ -82,7 +82,11 @@ def main():
     a = Player("alice", tool, work, sample, server.base, server.cert)
     b = Player("bob", tool, work, sample, server.base, server.cert)
 
-    play(orvane, a, "two_a_register.txt", shots, fill_a)
+    # The game A's challenge carries is made while A registers.
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        made = pool.submit(run, [tool, "newgame", "--data", sample, "border41", start, "--seed", "4", "--ai", "none"])
+        play(orvane, a, "two_a_register.txt", shots, fill_a)
+        made.result()
     a.server("challenge", "--file", start, "--name", "border41", "--side", "1", password=fill_a["PASSWORD"])
     play(orvane, b, "two_b_accept.txt", shots, fill_b)
     play(orvane, a, "two_a_play.txt", shots, fill_a)

@@ -152,6 +152,8 @@ def run_game(orvane, data, script, shots, timeout=300, videos=False):
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
+    if "orvane: script:" in r.stderr:
+        fail("the script's shot or condition failed")
 
 
 def run_scenario(orvane, data, script, shots, ai, timeout=500):
