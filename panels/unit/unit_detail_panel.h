@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/map/panel_flags.h"
+
 // The HQ list shows the attached support units (else the on-map
 // subordinates); a program-wide toggle, not saved.
 extern uint8_t gUiShowAttachedSupport;
