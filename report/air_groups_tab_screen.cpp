@@ -293,6 +293,8 @@ void BackToMapFromAirGroups() {
 void ShowAirGroupOnMap(const AirGroup_s& g) {
     if (g.delay >= 1) {
         CenterOnTopHq(gGameState.playerSide);
+        gUiSelHexX = gUiViewCentreX;
+        gUiSelHexY = gUiViewCentreY;
         return;
     }
     const Unit_s& base = UnitAt(g.base);
@@ -397,7 +399,9 @@ void OnAirGroupFilterButton(int id) {
 void OnAirGroupRowFilter(int id) {
     AirGroupReportFilters_s& f = gAirGroupFilters;
     const auto toggle = [](int32_t& filter, int32_t value) { filter = filter != 0 ? 0 : value; };
-    if (id >= kIdPilotGroup) {
+    // The pilot view's only filter cell is the group; a pilot without a
+    // group (-1) has an id below the base of these cells.
+    if (f.view != 0) {
         toggle(f.pilotGroup, id - kIdPilotGroup);
     } else if (id >= kIdCommand) {
         const AirGroup_s& g = RowAt(id - kIdCommand).group;

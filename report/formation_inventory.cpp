@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/fonts.h"
+#include "engine/image_table.h"
 #include "engine/screen_api.h"
 #include "engine/screens.h"
 #include "engine/text_conv.h"
@@ -45,6 +46,9 @@ constexpr int kClassAfv = 9, kClassGun = 2;
 constexpr int kLeftOutOfInfantry[2] = {1474, 1475};
 
 const char16_t* const kCategoryNames[4] = {u"INFANTRY", u"GUN", u"AFV", u"AIRCRAFT"};
+// The men, guns, armour and aircraft icons of the game art, and their places.
+constexpr int kCategoryIcons[4] = {30900, 30901, 30902, 30930};
+constexpr int kCategoryIconX[4] = {40, 115, 195, 270};
 
 int gRowStep = 14;
 
@@ -265,6 +269,8 @@ void BuildFormationInventoryScreen(int window) {
                                int64_t(row.treePlanesA) + row.treePlanesB + row.treePlanesC};
     const int xs[4] = {70, 150, 230, 300};
     for (int k = 0; k < 4; ++k) {
+        const int iconX = kCategoryIconX[k];
+        EngAddImagePart(EngImageSlot(kCategoryIcons[k]), iconX, 60, iconX + 32, 76, 0xFFFFFFFFu);
         if (k == gInventoryCategory) {
             EngAddFixedText(xs[k], 60, u"%s", CountText(totals[k]));
             EngSetListTextColour(kRed);

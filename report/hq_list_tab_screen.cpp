@@ -281,7 +281,10 @@ void OnHqRowLocation(int id) {
 void OnHqRowLeader(int id) {
     const int hq = RowAt(id - kIdLeader).unitId;
     gUiSelectedUnit = hq;
+    gUiSelectedLeader = UnitAt(hq).leader;
     gUiLeaderOpen = 1;
+    // The leader panel takes the place of these four.
+    gUiToeOpen = gUiAirUnitOpen = gUiElementOpen = gUiCityOpen = 0;
     gUiInfoScreenUp = 0;
     SelectStackOf(hq);
     BackToMap();

@@ -51,7 +51,7 @@
 
 uint8_t gUiShowAttachedSupport = 0;
 int32_t gUiAttachedListTop = 0, gUiAttachedListCount = 0;
-int32_t gUiSelectedElementType = 0, gUiSelectedLeader = 0, gUiUnitScreenUnit = 0;
+int32_t gUiSelectedElementType = 0, gUiUnitScreenUnit = 0;
 
 namespace {
 

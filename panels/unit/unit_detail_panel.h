@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "shell/map/panel_flags.h"
+
 // The HQ list shows the attached support units (else the on-map
 // subordinates); a program-wide toggle, not saved.
 extern uint8_t gUiShowAttachedSupport;
 // First row and row count of the attached list.
 extern int32_t gUiAttachedListTop, gUiAttachedListCount;
-// The element type of the element panel, the leader of the leader panel,
-// the unit of the unit screen.
-extern int32_t gUiSelectedElementType, gUiSelectedLeader, gUiUnitScreenUnit;
+// The element type of the element panel, the unit of the unit screen (the
+// leader of the leader panel is gUiSelectedLeader of the map's panel flags).
+extern int32_t gUiSelectedElementType, gUiUnitScreenUnit;
 
 // Link colour of the clickable texts.
 inline constexpr uint32_t kUnitPanelLinkColour = 0xFFBBFFFF;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 int32_t gUiSelectedUnit = 0;
+int32_t gUiSelectedLeader = 0;
 uint8_t gUiUnitToeOpen = 0, gUiCityOpen = 0, gUiToeOpen = 0, gUiBuildUnitOpen = 0, gUiLeaderOpen = 0,
         gUiElementOpen = 0, gUiAirUnitOpen = 0, gUiNewHqOpen = 0, gUiReserveAirOpen = 0,
         gUiSupportUnitsOpen = 0, gUiLeaderPickOpen = 0;

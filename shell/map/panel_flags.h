@@ -6,6 +6,8 @@
 #include <string>
 
 extern int32_t gUiSelectedUnit;
+// The leader shown by the leader panel.
+extern int32_t gUiSelectedLeader;
 extern uint8_t gUiUnitToeOpen, gUiCityOpen, gUiToeOpen, gUiBuildUnitOpen, gUiLeaderOpen, gUiElementOpen,
     gUiAirUnitOpen, gUiNewHqOpen, gUiReserveAirOpen, gUiSupportUnitsOpen, gUiLeaderPickOpen;
 // 0 none, 1 the group list shows, 2 the target is fixed.

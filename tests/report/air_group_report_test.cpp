@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "report/air_group_commands.h"
+#include "report/air_groups_tab_screen.h"
+#include "shell/map/panel_flags.h"
+#include "shell/screen_registry.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/table_access.h"
 #include "tests/report/air_report_world.h"
@@ -403,6 +406,47 @@ TEST_F(AirGroupTab, RowSwitchesFlipZeroAndOneOnly) {
     ToggleAirGroupNightFlag(80000 + kMaxAirGroups + 3);
     ToggleAirGroupUpgradeMode(89999);
     EXPECT_EQ(GroupBytes(), before);
+}
+
+TEST_F(AirGroupTab, LocationCellsSelectTheBaseOrTheTopHqHex) {
+    // Rows stand in id order while no sort is set.
+    OnAirGroupRowLocation(60000 + s.jg51);
+    EXPECT_EQ(gUiSelectedUnit, s.baseA);
+    EXPECT_EQ(std::pair(gUiSelHexX, gUiSelHexY), std::pair(21, 20));
+    // A group in the reserve: the hex of the side's top HQ, centred and selected.
+    gUiSelHexX = gUiSelHexY = 0;
+    OnAirGroupRowLocation(60000 + s.jg3Reserve);
+    EXPECT_EQ(std::pair(gUiViewCentreX, gUiViewCentreY), std::pair(20, 20));
+    EXPECT_EQ(std::pair(gUiSelHexX, gUiSelHexY), std::pair(20, 20));
+}
+
+TEST_F(AirGroupTab, PilotGroupCellFiltersByTheGroupEvenWithoutOne) {
+    const int free = kMaxPilots - 1, grouped = kMaxPilots - 2;
+    gPilots[free] = Pilot_s{};
+    strcpy(gPilots[free].name, "A. Frei");
+    gPilots[free].side = 1;
+    gPilots[free].group = -1;
+    gPilots[grouped] = gPilots[free];
+    gPilots[grouped].group = int16_t(s.jg51);
+    gAirGroupFilters.view = 1;
+    BuildAirGroupReportList();
+    // The cell of a pilot without a group (id 300000 - 1) sets the pilot
+    // filter, not another filter.
+    OnAirGroupRowFilter(300000 - 1);
+    EXPECT_EQ(gAirGroupFilters.pilotGroup, -1);
+    EXPECT_EQ(gAirGroupFilters.command, 0);
+    int listed = 0;
+    for (int row = 0; row < kPilotReportRows; ++row)
+        if (IsPilotRowListed(row)) {
+            ++listed;
+            EXPECT_EQ(gPilotReportRows[row].pilot.group, -1) << row;
+        }
+    EXPECT_GE(listed, 1);
+    OnAirGroupRowFilter(300000 - 1);
+    EXPECT_EQ(gAirGroupFilters.pilotGroup, 0) << "a second click clears it";
+    OnAirGroupRowFilter(300000 + s.jg51);
+    EXPECT_EQ(gAirGroupFilters.pilotGroup, s.jg51);
+    gPilots[free] = gPilots[grouped] = Pilot_s{};
 }
 
 } // namespace

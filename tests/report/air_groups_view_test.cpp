@@ -147,6 +147,15 @@ TEST_F(AirGroupsReportView, TheAirGroupsHqListAndInventoryAsAPersonUsesThem) {
     ASSERT_TRUE(ScreenShown('j'));
     EXPECT_EQ(gInventoryCategory, kInventoryInfantry);
     EXPECT_EQ(gUnitFilters.hqUnit, army);
+    // The men, guns, armour and aircraft icons stand left of the totals.
+    for (int x : {40, 115, 195, 270}) {
+        const uint32_t ground = LayoutPixel("inv_00_men", 206 + x - 3, 34 + 68);
+        int drawn = 0;
+        for (int y = 60; y < 76; ++y)
+            for (int dx = 0; dx < 28; ++dx)
+                drawn += LayoutPixel("inv_00_men", 206 + x + dx, 34 + y) != ground;
+        EXPECT_GT(drawn, 40) << "the category icon at x " << x;
+    }
     // Unfold the first group and follow its first element.
     const int step = RowStep();
     RunStage(Click(24, 140 + step / 2, "inv_01_unfolded", 206, 34));

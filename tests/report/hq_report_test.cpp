@@ -14,7 +14,9 @@
 #include "forces/element_class.h"
 #include "report/unit_report_list.h"
 #include "report/formation_inventory.h"
+#include "report/hq_list_tab_screen.h"
 #include "report/hq_report_list.h"
+#include "shell/map/panel_flags.h"
 #include "state/records/table_access.h"
 #include "tests/report/report_world.h"
 
@@ -287,6 +289,25 @@ TEST_F(HqList, InfantryLeavesOutItsTwoExcludedTypes) {
     EXPECT_TRUE(ElementInInventoryCategory(s.gun, kInventoryGun));
     EXPECT_TRUE(ElementInInventoryCategory(s.tank, kInventoryAfv));
     EXPECT_FALSE(ElementInInventoryCategory(s.tank, kInventoryAircraft));
+}
+
+TEST_F(HqList, LeaderCellShowsThatLeaderOnTheMap) {
+    const int leader = s.w.AddLeader({.name = "Geyr", .fname = "L.", .nat = 1});
+    gUnits[s.hq].leader = int16_t(leader);
+    Refill();
+    int row = -1;
+    for (int r = 0; r < gUnitCount; ++r)
+        if (gHqReportRows[r].unitId == s.hq) row = r;
+    ASSERT_GE(row, 0);
+    gUiSelectedLeader = 0;
+    gUiAirUnitOpen = gUiElementOpen = 1;
+    OnHqRowLeader(60000 + row);
+    EXPECT_EQ(gUiSelectedUnit, s.hq);
+    EXPECT_EQ(gUiSelectedLeader, leader) << "the leader panel shows the HQ's leader";
+    EXPECT_EQ(gUiLeaderOpen, 1);
+    EXPECT_EQ(gUiAirUnitOpen, 0) << "no panel stands in front of the leader's";
+    EXPECT_EQ(gUiElementOpen, 0);
+    EXPECT_EQ(std::pair(gUiSelHexX, gUiSelHexY), std::pair(20, 20));
 }
 
 } // namespace
