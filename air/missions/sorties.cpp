@@ -418,6 +418,7 @@ int FlyAirGroupMission(int group, int target) {
         FreeFlight(flight);
         return 0;
     }
+    const int32_t heldAmmo = b.ammo, heldFuel = b.fuel, traveled = g.traveled;
     b.ammo = int32_t(b.ammo - ammo);
     b.fuel = int32_t(b.fuel - fuel);
     int64_t wear = int64_t(e) * cost + 1;
@@ -430,6 +431,15 @@ int FlyAirGroupMission(int group, int target) {
     }
     g.traveled = int32_t(std::min<int64_t>(int64_t(g.traveled) + wear, INT32_MAX));
     const int flown = LaunchPlanes(group, flight, e, false, launchDistance, launchDistance, lx, ly);
+    if (flown < 1) {
+        // No plane of the group was ready to take off after all: nothing flew,
+        // so nothing is paid and no flight is left behind.
+        b.ammo = heldAmmo;
+        b.fuel = heldFuel;
+        g.traveled = traveled;
+        FreeFlight(flight);
+        return 0;
+    }
     if (IsMissionFlightLive(gEscortedFlight)) {
         if (gMissionFlights[gEscortedFlight].distance == f.distance) f.leadFlight = int16_t(gEscortedFlight);
     } else if (flown > 0) {
@@ -507,6 +517,7 @@ int FlyInterceptorGroup(int group, int target, int maxPlanes) {
         fuel = fuel * 11 / 10;
     }
     if (b.ammo < ammo || b.fuel < fuel) return 0;
+    const int32_t heldAmmo = b.ammo, heldFuel = b.fuel, traveled = g.traveled;
     b.ammo = int32_t(b.ammo - ammo);
     b.fuel = int32_t(b.fuel - fuel);
     const int w = GroundConditionCostFactor(BaseGroundCondition(base));
@@ -516,6 +527,9 @@ int FlyInterceptorGroup(int group, int target, int maxPlanes) {
     const int hx = GetUnitHexX(base), hy = GetUnitHexY(base);
     const int flown = LaunchPlanes(group, flight, c, true, distance + 1, distance / 2, hx, hy);
     if (flown < 1) {
+        b.ammo = heldAmmo;
+        b.fuel = heldFuel;
+        g.traveled = traveled;
         FreeFlight(flight);
         return 0;
     }
