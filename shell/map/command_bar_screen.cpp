@@ -800,11 +800,9 @@ void SetMapModeFromBar(int mode) {
     }
     EngPumpMessages();
     RefreshMapAndBar();
-    // The air and naval modes are chosen here. The strike modes (airfield
-    // attack, city bombing, ground attack, recon) take their orders on the
-    // map; the transfer and transport orders come with their own screens.
-    const bool strikeMode = mode == 1 || mode == 2 || mode == 3 || mode == 5;
-    if (IsAirMode(mode) && !strikeMode && oldMode != mode) CommandNotBuiltYet(u"Air missions");
+    // The air and naval modes are chosen here; their orders come with the
+    // air war and the naval moves.
+    if (IsAirMode(mode) && oldMode != mode) CommandNotBuiltYet(u"Air missions");
     if ((mode == 9 || mode == 10) && oldMode != mode) CommandNotBuiltYet(u"Naval and amphibious moves");
 }
 
