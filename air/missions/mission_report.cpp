@@ -50,11 +50,23 @@ int SupplyDropGroupOfClass(int cls) {
     }
 }
 
+// The planes of a class group that took part, as the battle record keeps
+// them for the combat screen and the battle list: fighters, bombers, others.
+void AddFlown(int group, int side, int64_t planes) {
+    AddSat(gPlanesFlown[group][side], planes);
+    if (!HasCurrentBattle()) return;
+    Battle_s& b = gBattles[gCurrentBattle];
+    int32_t* row = group == kFlownFighters  ? b.airMenHit
+                   : group == kFlownBombers ? b.airGunsHit
+                                            : b.airAfvHit;
+    AddSat(row[side], planes);
+}
+
 void BookPlanes(int side, int acType, int planes, int group) {
     if (side < 0 || side > 3 || planes <= 0) return;
     // Types beyond the tally's table are booked by class group only.
     if (side <= 2 && acType >= 0 && acType < kMissionTallyTypes) AddSat(gMissionTally[side][acType], planes);
-    AddSat(gPlanesFlown[group][side], planes);
+    AddFlown(group, side, planes);
 }
 
 // The flights of side with planes whose target lies within reach of (x, y).
@@ -143,9 +155,8 @@ void ReportAirTransportMission(int, int x, int y, int) {
         if (mover >= 1 && mover <= 2 && g.airType >= 0 && g.airType < kMissionTallyTypes)
             AddSat(gMissionTally[mover][g.airType], g.ready);
         if (mover < 0 || mover > 3) continue;
-        if (cls == kAircraftLevelBomber) AddSat(gPlanesFlown[kFlownBombers][mover], g.ready);
-        if (cls == kAircraftTransport || cls == kAircraftPatrol)
-            AddSat(gPlanesFlown[kFlownOthers][mover], g.ready);
+        if (cls == kAircraftLevelBomber) AddFlown(kFlownBombers, mover, g.ready);
+        if (cls == kAircraftTransport || cls == kAircraftPatrol) AddFlown(kFlownOthers, mover, g.ready);
     }
     TallyFlightsAt(mover, x, y, 0, false);
     TallyFlightsAt(GetOtherSide(mover), x, y, 0, false);

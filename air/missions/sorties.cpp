@@ -347,6 +347,25 @@ int CutSortiePlanes(int group, int e, int64_t cost, int launchDistance) {
     return std::max(e, 0);
 }
 
+namespace {
+
+// What a sortie paid before launching, given back when no plane of the
+// group could take off after all: nothing flew, so nothing is paid and no
+// flight record is left behind.
+struct SortiePaid_s {
+    int32_t ammo, fuel, traveled;
+
+    int Refund(Unit_s& base, AirGroup_s& g, int flight) const {
+        base.ammo = ammo;
+        base.fuel = fuel;
+        g.traveled = traveled;
+        FreeFlight(flight);
+        return 0;
+    }
+};
+
+} // namespace
+
 int FlyAirGroupMission(int group, int target) {
     if (!IsAirGroupId(group)) return 0;
     const int flight = FindFreeMissionFlight();
@@ -418,6 +437,7 @@ int FlyAirGroupMission(int group, int target) {
         FreeFlight(flight);
         return 0;
     }
+    const SortiePaid_s paid{b.ammo, b.fuel, g.traveled};
     b.ammo = int32_t(b.ammo - ammo);
     b.fuel = int32_t(b.fuel - fuel);
     int64_t wear = int64_t(e) * cost + 1;
@@ -430,6 +450,7 @@ int FlyAirGroupMission(int group, int target) {
     }
     g.traveled = int32_t(std::min<int64_t>(int64_t(g.traveled) + wear, INT32_MAX));
     const int flown = LaunchPlanes(group, flight, e, false, launchDistance, launchDistance, lx, ly);
+    if (flown < 1) return paid.Refund(b, g, flight);
     if (IsMissionFlightLive(gEscortedFlight)) {
         if (gMissionFlights[gEscortedFlight].distance == f.distance) f.leadFlight = int16_t(gEscortedFlight);
     } else if (flown > 0) {
@@ -507,6 +528,7 @@ int FlyInterceptorGroup(int group, int target, int maxPlanes) {
         fuel = fuel * 11 / 10;
     }
     if (b.ammo < ammo || b.fuel < fuel) return 0;
+    const SortiePaid_s paid{b.ammo, b.fuel, g.traveled};
     b.ammo = int32_t(b.ammo - ammo);
     b.fuel = int32_t(b.fuel - fuel);
     const int w = GroundConditionCostFactor(BaseGroundCondition(base));
@@ -515,10 +537,7 @@ int FlyInterceptorGroup(int group, int target, int maxPlanes) {
     MissionFlight_s& f = OpenFlightRecord(flight, group, target, tx, ty, kind, distance);
     const int hx = GetUnitHexX(base), hy = GetUnitHexY(base);
     const int flown = LaunchPlanes(group, flight, c, true, distance + 1, distance / 2, hx, hy);
-    if (flown < 1) {
-        FreeFlight(flight);
-        return 0;
-    }
+    if (flown < 1) return paid.Refund(b, g, flight);
     AssignPilotsToPlanes(group);
     f.bestPilot = FlightBestPilotSkill(flight);
     const int mover = gs.playerSide;

@@ -145,6 +145,43 @@ TEST_F(Sorties, ABaseWithExactStocksFliesAndIsEmptied) {
     EXPECT_EQ(memcmp(&before, &gAirGroups[g], sizeof before), 0);
 }
 
+// A group whose ready count names planes that cannot take off (all of them
+// damaged): neither kind of sortie pays stores or travel, and no flight stays open.
+TEST_F(Sorties, AGroupWithNoPlaneToLaunchPaysNothingAndLeavesNoFlight) {
+    SureLeaders();
+    struct Case_s {
+        const char* name;
+        bool interceptor;
+    };
+    for (const Case_s c : {Case_s{"strike", false}, Case_s{"interceptor", true}}) {
+        SCOPED_TRACE(c.name);
+        ResetFlights();
+        const int base = c.interceptor ? sovietBase : germanBase;
+        const int g =
+            c.interceptor
+                ? w.AddAirGroup(
+                      {.name = "Grounded IAP", .nat = 12, .aircraft = sovFighter, .base = base, .planes = 6})
+                : w.AddAirGroup(
+                      {.name = "Grounded", .nat = 1, .aircraft = bomber, .base = base, .planes = 6});
+        UpdatePlaneHighWater();
+        gAircraft[sovFighter].range = 3000;
+        for (int p = 1; p < kMaxPlanes; ++p)
+            if (gPlanes[p].group == g && gPlanes[p].acType > 0) gPlanes[p].state = kPlaneStateDamaged;
+        ASSERT_EQ(gAirGroups[g].ready, 6);
+        gUnits[base].ammo = gUnits[base].fuel = 100000;
+        const int traveled = gAirGroups[g].traveled;
+        const int flown = c.interceptor ? FlyInterceptorGroup(g, target, 0) : FlyAirGroupMission(g, target);
+        EXPECT_EQ(flown, 0);
+        EXPECT_EQ(gUnits[base].ammo, 100000);
+        EXPECT_EQ(gUnits[base].fuel, 100000);
+        EXPECT_EQ(gAirGroups[g].traveled, traveled);
+        for (int i = 1; i < kMaxMissionFlights; ++i)
+            EXPECT_NE(gMissionFlights[i].group, g) << "flight " << i;
+        EXPECT_EQ(gEscortedFlight, 0);
+        gAirGroups[g].base = 0;
+    }
+}
+
 TEST_F(Sorties, ReconModeFliesAtMostFour) {
     SureLeaders();
     const int g =

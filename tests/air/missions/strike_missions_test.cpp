@@ -114,6 +114,9 @@ TEST_F(AirMissions, AirfieldAttackCommitsWholeGroupsAndLeavesNothingAloft) {
         if (gBattles[b].x == 70 && gBattles[b].y == 70) {
             EXPECT_EQ(gBattles[b].result, kBattleAirfieldBombed);
             EXPECT_EQ(gBattles[b].attackerSide, kSideAxis);
+            // The combat screen's "ATK: ftr, bmr, utl" line: the four bombers.
+            EXPECT_EQ(gBattles[b].airGunsHit[kSideAxis], 4);
+            EXPECT_EQ(gBattles[b].airMenHit[kSideAxis], 0);
             ++booked;
         }
     EXPECT_EQ(booked, 1);
