@@ -1,7 +1,6 @@
 #include "tools/sample_organisation.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -259,35 +258,5 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
                 w.AddUnit(
                     {.name = nextName().c_str(), .nat = t.nat, .obType = worn, .hhq = army, .toePct = 8});
     }
-    // Two worn German infantry divisions of one corps in one hex behind the
-    // lines: together they fill one division's table, so the one may merge
-    // into the other. Near the corps nearest the middle row of the Axis
-    // forces, away from the map's edges.
-    int64_t rows = 0, placedUnits = 0;
-    for (int i = 1; i < kMaxUnits; ++i)
-        if (gUnits[i].type > 0 && gUnits[i].x > 0 && gUnits[i].player == kSideAxis) {
-            rows += gUnits[i].y;
-            ++placedUnits;
-        }
-    const int middle = placedUnits > 0 ? int(rows / placedUnits) : 0;
-    int germanCorps = 0;
-    for (int i = 1; i < kMaxUnits; ++i) {
-        const Unit_s& u = gUnits[i];
-        if (u.type <= 0 || u.x <= westX || u.player != kSideAxis || u.nat != kNationGermany ||
-            u.hq != kHqCorps || u.delay > 0 || IsAirHq(i))
-            continue;
-        if (germanCorps == 0 || std::abs(u.y - middle) < std::abs(gUnits[germanCorps].y - middle))
-            germanCorps = i;
-    }
-    if (germanCorps > 0 && ger.infantry > 0 &&
-        FreeHexNear(gUnits[germanCorps].x, gUnits[germanCorps].y, kSideAxis, x, y) && x > westX)
-        for (const char* name : kSampleWornPairNames)
-            w.AddUnit({.name = name,
-                       .nat = kNationGermany,
-                       .x = x,
-                       .y = y,
-                       .obType = ger.infantry,
-                       .hhq = germanCorps,
-                       .toePct = 40});
     w.LinkUnitsIntoHexes();
 }

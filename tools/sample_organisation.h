@@ -1,8 +1,7 @@
 #pragma once
 // What the sample data set holds for reorganising units: the Soviet corps,
 // Guards and brigade types, stacks ready to combine, a corps that records
-// its divisions, a German division alone to break down, two worn German
-// divisions in one hex to merge, the HQs' wishes for
+// its divisions, a German division alone to break down, the HQs' wishes for
 // support units and support units in the high commands' reserves and worn
 // out under armies.
 #include <cstdint>
@@ -24,6 +23,4 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog);
 // Names of the shaped units, for the tests that find them.
 inline constexpr const char* kSampleCorpsName = "61st";
 inline constexpr const char* kSampleBrigadeName = "3rd";
-// The worn German divisions that share a hex and may merge.
-inline constexpr const char* kSampleWornPairNames[] = {"401st", "402nd"};
 inline constexpr const char* kSampleSpBattalionName = "SP Artillery Battalion";

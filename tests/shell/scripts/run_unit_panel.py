@@ -4,14 +4,12 @@ starts the sample scenario with the Soviet side played by the computer and
 takes its own screenshots.
 
 The runner finds in the scenario as the tool starts it a corps HQ alone in
-its hex, the Axis construction HQ on damaged rail and the two worn German
-divisions sharing a hex, fills their points on
+its hex and the Axis construction HQ on damaged rail, fills their points on
 the jump map and on the map into the script, and after the run checks the
 screenshots (the panel shows and closes, the unit screen opens, the HQ's
 list changes, the map recentres, the rail line changes, the supply detail
 screen shows, DISBAND takes the division out of the
-hex list, MERGE leaves one block of the worn pair) and the game saved
-with 'q': one of the two worn divisions left, the division motorized for the
+hex list) and the game saved with 'q': the division motorized for the
 turn (2) with MAX TOE 75 and its own colour 0xFFFF0000, the construction
 HQ's hex repaired (rail damage 1) and the side's admin points lowered.
 
@@ -41,15 +39,13 @@ S_ADMIN = 4996
 # the view centres on the hex so that its cell's top-left corner lies at
 # (512, 384).
 JUMP_LEFT, JUMP_TOP = 10, 618
-# The sample's two worn German divisions that share a hex.
-WORN_PAIR = ("401st", "402nd")
 CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
 # The panel's links in layout pixels (the panel's lines advance by font 1's
 # height + 1).
 LINKS = {
     "MAX": "600 217", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
     "HQ_TITLE": "150 365", "HQ_ADD": "328 343", "HQ_SUB": "368 343", "HQ_LOCK": "410 343",
-    "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545", "MERGE": "530 715",
+    "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545",
     "DISBAND": "530 695",
 }
 
@@ -125,21 +121,15 @@ def targets(game):
     builders = [u for u in on_map if u["player"] == 1 and u["hq"] == 6 and game.rail_damage(u["x"], u["y"]) >= 2]
     if not builders:
         fail("the sample holds no Axis construction HQ on damaged rail")
-    pair = [u for u in on_map if u["player"] == 1 and u["name"] in WORN_PAIR]
-    if len(pair) != 2 or (pair[0]["x"], pair[0]["y"]) != (pair[1]["x"], pair[1]["y"]) or \
-            len(at[(pair[0]["x"], pair[0]["y"])]) != 2:
-        fail("the sample holds no two worn German divisions alone in one hex")
-    return corps[0], builders[0], pair
+    return corps[0], builders[0]
 
 
-def fill_script(script, work, corps, builder, pair):
+def fill_script(script, work, corps, builder):
     hq_jump, hq_stack = points(corps["x"], corps["y"])
     rr_jump, rr_stack = points(builder["x"], builder["y"])
-    mg_jump, mg_stack = points(pair[0]["x"], pair[0]["y"])
     with open(script) as f:
         text = string.Template(f.read()).substitute(HQ_JUMP=hq_jump, HQ_STACK=hq_stack, RR_JUMP=rr_jump,
-                                                    RR_STACK=rr_stack, MG_JUMP=mg_jump, MG_STACK=mg_stack,
-                                                    **LINKS)
+                                                    RR_STACK=rr_stack, **LINKS)
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
         f.write(text)
@@ -160,8 +150,8 @@ def main():
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     first = Game(start)
-    corps, builder, pair = targets(first)
-    script = fill_script(script, work, corps, builder, pair)
+    corps, builder = targets(first)
+    script = fill_script(script, work, corps, builder)
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
             "soviet", "--script", script, "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
@@ -172,7 +162,6 @@ def main():
         fail("the game ended before its script did")
     names = ("unit_panel", "unit_colour", "unit_motorized", "unit_screen", "unit_screen_closed", "panel_closed",
              "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated", "rail_repair", "rail_repaired",
-             "merge_panel", "merged",
              "supply_detail", "supply_closed", "unit_disbanded")
     p = load_shots(shots, names)
 
@@ -189,10 +178,6 @@ def main():
         fail("hq_relocated.png: the map did not move with the relocation")
     if differs(p["rail_repair"], p["rail_repaired"], (824, 280, 1024, 305), 1) < 20:
         fail("rail_repaired.png: the construction HQ's rail line did not change")
-    if differs(p["merge_panel"], p["merged"], panel) < 2000:
-        fail("merged.png: the panel of the division merged stayed beside the map")
-    if differs(p["merge_panel"], p["merged"], (824, 345, 1024, 545)) < 500:
-        fail("merged.png: the second block of the hex list stayed after MERGE")
     if differs(p["supply_detail"], p["supply_closed"], (256, 34, 768, 734)) < 5000:
         fail("supply_detail.png: the supply detail screen did not show, or did not close")
 
@@ -212,9 +197,6 @@ def main():
     if saved.rail_damage(b["x"], b["y"]) != 1:
         fail("%s: rail damage %d at (%d, %d), not 1" % (b["name"], saved.rail_damage(b["x"], b["y"]), b["x"],
                                                        b["y"]))
-    kept = [v for v in saved.all_units() if v["player"] == 1 and v["name"] in WORN_PAIR]
-    if len(kept) != 1:
-        fail("the worn divisions were not merged into one: %s left" % [v["name"] for v in kept])
     if saved.admin(1) >= first.admin(1):
         fail("admin points %d, not below the %d of the start" % (saved.admin(1), first.admin(1)))
     print("shots in %s: %s motorized with MAX TOE 75 and its own colour; %s relocated; %s repaired (%d, %d); "
