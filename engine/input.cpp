@@ -389,7 +389,9 @@ int EngDispatchClick(int arg, bool checkButtons) {
         if (w == nullptr) break;
         if (gEngElementHooks.hitTest != nullptr) {
             const int id = gEngElementHooks.hitTest(index, x, y);
-            if (id >= 1 && id <= kEngMaxButtonId) {
+            // Only the left button drags; a right press goes on to the
+            // window's click callback.
+            if (id >= 1 && id <= kEngMaxButtonId && in.leftPressed) {
                 EngPumpMessages();
                 if (gEngElementHooks.startDrag != nullptr) gEngElementHooks.startDrag(index, id, x, y);
             }

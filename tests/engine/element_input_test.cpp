@@ -291,6 +291,28 @@ TEST_F(ElementInputTest, DraggedElementsFollowWithinTheirBounds) {
     EXPECT_EQ(l->dragIndex, -1);
 }
 
+TEST_F(ElementInputTest, ARightPressOnAnElementReachesTheScreensClickCallback) {
+    static int clicks = 0;
+    static int elementClicks = 0;
+    clicks = elementClicks = 0;
+    Open('R', [](int) {
+        EngAddFixedTextButton(
+            60, [](int) { ++elementClicks; }, 100, 100, u"row");
+    });
+    set.SetClick('R', [](int, int, int) {
+        ++clicks;
+        return 0;
+    });
+    // A right press on the element is no drag: the screen's click callback
+    // gets it (the map picks its hex list's rows so).
+    script.Move(105, 105).RightDown(105, 105).RightUp(105, 105);
+    EngDispatchInput(0, true);
+    EngDispatchClick(0, false);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(elementClicks, 0);
+    EXPECT_EQ(List('R')->dragIndex, -1);
+}
+
 // The pass of the program's main loop: moves, the event wait, then the click
 // dispatch unless the wait handled the event.
 void MainLoopPass() {

@@ -1,6 +1,8 @@
 // The hex unit list in the map screen's column of the running program: an
 // air command's block counts the air bases of its whole air chain that
-// stand on the map and have arrived.
+// stand on the map and have arrived, and a right click on a block goes
+// through the engine to the map's click handler, which shows that row's
+// unit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,11 +10,14 @@
 
 #include "engine/element_list.h"
 #include "engine/hex_grid.h"
+#include "engine/input.h"
+#include "engine/window_device.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
 #include "forces/command/hq_command.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
@@ -100,6 +105,37 @@ TEST_F(HexUnitListTest, AnAirCommandShowsTheAirBasesOfItsWholeChain) {
     for (const Shown_s& s : shown)
         if (s.x == name->x + 134 && s.y == name->y + 55) bases = s.text;
     EXPECT_EQ(bases, u"3") << "A, and B and C under the air corps; not the base off the map";
+}
+
+TEST_F(HexUnitListTest, ARightClickOnABlockShowsThatRowsUnit) {
+    Hq("Erste", kHqCorps, 0, kX, kY);
+    Hq("Zweite", kHqCorps, 0, kX, kY);
+    BuildColumn();
+    ASSERT_EQ(gGameState.selection.count, 2);
+    const int W = gScreenWidth - gUiLayoutOffsetX;
+    const UnitList_s before = gGameState.selection;
+    // Row 1 on its name link (W - 200, T + 155), which a left click follows;
+    // row 0 on its counter. Either press goes through the engine to the
+    // map's click handler.
+    const struct {
+        int row, x, y;
+    } presses[] = {{1, W - 190, 200 + 160}, {0, W - 160, 230}};
+    for (const auto& p : presses) {
+        gUiSelectedUnit = 0;
+        EngInput_s& in = gInput;
+        const bool active = gAppActive;
+        gAppActive = true;
+        in.pointerX = in.clickX = p.x;
+        in.pointerY = in.clickY = p.y;
+        in.rightPressed = in.rightHeld = 1;
+        EngDispatchClick(0, false);
+        in.rightPressed = in.rightHeld = 0;
+        in.clickX = in.clickY = -1;
+        gAppActive = active;
+        EXPECT_EQ(gUiSelectedUnit, gGameState.selection.ids[p.row]) << "row " << p.row;
+    }
+    for (int row : {0, 1})
+        EXPECT_EQ(gGameState.selection.flags[row], before.flags[row]) << "a right click toggles no row";
 }
 
 } // namespace
