@@ -439,7 +439,7 @@ void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged) {
         int highest = 0;
         for (int id = 1; id < kMaxUnits; ++id)
             if (gUnits[id].type != 0) highest = id;
-        gUnitCount = highest + 1;
+        gUnitCount = highest > 0 ? highest + 1 : 0; // slot 0 is never a unit: none left counts 0
     } else if (slot == kLocationSlot) {
         RelinkCityHexes();
     }

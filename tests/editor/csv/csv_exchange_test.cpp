@@ -291,6 +291,13 @@ TEST_F(CsvExchange, SwappedRowsSwapContentsAndTheUnitChains) {
     high[8001] = "8000," + high[6].substr(2);
     ASSERT_TRUE(Import(kUnits, Join(high), error)) << error;
     EXPECT_EQ(gUnitCount, 8001);
+
+    // A file whose every unit slot is free leaves no unit to count.
+    std::vector<std::string> none = Lines(BuildCsvText(kUnits));
+    for (size_t r = 1; r < none.size(); ++r)
+        none[r] = std::to_string(r - 1) + ",," + JoinFields(std::vector<std::string>(347, "0"));
+    ASSERT_TRUE(Import(kUnits, Join(none), error)) << error;
+    EXPECT_EQ(gUnitCount, 0);
 }
 
 TEST_F(CsvExchange, MovedLocationsMoveTheirHexes) {
