@@ -464,6 +464,24 @@ TEST_F(CsvFolder, EmptyNamesSkipAndAMissingFolderFailsEverySlot) {
     }
 }
 
+// A base folder so deep that no file of the CSV folder has a path: every
+// slot fails naming its file, and nothing is read.
+TEST_F(CsvFolder, APathTooLongFailsNamingTheFile) {
+    base.reset();
+    base = std::make_unique<DataBaseScope_c>(dir.Path() + "/" + std::string(200, 'a') + "/" +
+                                             std::string(200, 'b') + "/" + std::string(80, 'c'));
+    const uint64_t before = FingerprintTables();
+    EXPECT_FALSE(ExportCsvFiles(names, status, errors));
+    EXPECT_FALSE(ImportCsvFiles(names, status, errors));
+    EXPECT_EQ(FingerprintTables(), before);
+    ASSERT_EQ(errors.size(), 16u);
+    for (size_t i = 0; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i], std::string("ERROR unable to open ") + names[i % kCsvFileCount] +
+                                 ": its path in the CSV folder is too long");
+    for (int32_t s : status)
+        EXPECT_EQ(s, kCsvFailed);
+}
+
 TEST_F(CsvFolder, NamesThatLeaveTheFolderAreRefused) {
     for (const char* bad : {"../x", "a/b.csv", "a\\b.csv", ".hidden", "tab\there"}) {
         EXPECT_FALSE(CsvFileNameProblem(bad).empty()) << bad;
