@@ -424,7 +424,7 @@ bool ParseCsvText(int slot, std::string_view fileName, std::span<const uint8_t> 
     return true; // lines after the last row are not read
 }
 
-void RelinkCityHexes() {
+void RelinkImportedCityHexes() {
     const int rows = gCsvFiles[kLocationSlot].rows;
     for (Hex_s& hex : gHexes) {
         if (hex.city <= 0 || hex.city >= rows) continue;
@@ -452,7 +452,7 @@ void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged) {
             if (gUnits[id].type != 0) highest = id;
         gUnitCount = highest > 0 ? highest + 1 : 0; // slot 0 is never a unit: none left counts 0
     } else if (slot == kLocationSlot) {
-        RelinkCityHexes();
+        RelinkImportedCityHexes();
     }
 }
 

@@ -108,5 +108,6 @@ bool ImportDevicesCsv(const char* name);
 // The hexes' location references after the locations of the CSV range were
 // rewritten: a hex naming one of them that no longer stands there is
 // cleared, and each of them that stands on a hex naming no location is
-// entered there. Locations past the range keep their hexes.
-void RelinkCityHexes();
+// entered there. Locations past the range keep their hexes (the editor's
+// full relink, which clears every hex first, would drop them).
+void RelinkImportedCityHexes();
