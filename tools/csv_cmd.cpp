@@ -35,10 +35,14 @@ bool Prepare(const char* command, const Options_s& o, ToolRawBlocks_s& blocks, i
     }
     BuildCsvFileNames();
     if (!o.name.empty()) {
-        const std::string problem = CsvFileNameProblem(o.name + gCsvFiles[0].suffix);
-        if (!problem.empty()) {
-            code = ToolFail("%s: --name: %s", command, problem.c_str());
-            return false;
+        // Every file's name is checked whole: the suffixes differ in length,
+        // and a name cut to fit would name another file.
+        for (int slot = 0; slot < kCsvFileCount; ++slot) {
+            const std::string problem = CsvFileNameProblem(o.name + gCsvFiles[slot].suffix);
+            if (!problem.empty()) {
+                code = ToolFail("%s: --name: %s", command, problem.c_str());
+                return false;
+            }
         }
         for (int slot = 0; slot < kCsvFileCount; ++slot)
             std::snprintf(gCsvFileNames[slot], kCsvNameBytes, "%s%s", o.name.c_str(), gCsvFiles[slot].suffix);

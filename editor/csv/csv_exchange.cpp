@@ -237,6 +237,17 @@ std::string TooLargeError(int slot, std::string_view fileName, int64_t size) {
            std::to_string(file.rows) + " rows of " + file.what + " and a header can be";
 }
 
+// The path of a name of the CSV folder; false with why when the name is
+// refused or its path does not fit.
+bool CsvPathOf(std::string_view name, std::string& path, std::string& error) {
+    error = CsvFileNameProblem(name);
+    if (!error.empty()) return false;
+    path = CsvFilePath(name);
+    if (!path.empty()) return true;
+    error = "ERROR unable to open " + std::string(name) + ": its path in the CSV folder is too long";
+    return false;
+}
+
 } // namespace
 
 void BuildCsvFileNames() {
@@ -424,7 +435,7 @@ void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged) {
         int highest = 0;
         for (int id = 1; id < kMaxUnits; ++id)
             if (gUnits[id].type != 0) highest = id;
-        gUnitCount = highest + 1;
+        gUnitCount = highest > 0 ? highest + 1 : 0; // slot 0 is never a unit: none left counts 0
     } else if (slot == kLocationSlot) {
         RelinkCityHexes();
     }
@@ -471,10 +482,8 @@ bool ExportCsvFiles(const char (&names)[kCsvFileCount][kCsvNameBytes], int32_t (
             status[slot] = kCsvSkipped;
             continue;
         }
-        std::string error;
-        const std::string problem = CsvFileNameProblem(name);
-        const bool ok =
-            problem.empty() ? WriteCsvFile(slot, CsvFilePath(name), error) : (error = problem, false);
+        std::string path, error;
+        const bool ok = CsvPathOf(name, path, error) && WriteCsvFile(slot, path, error);
         status[slot] = ok ? kCsvSucceeded : kCsvFailed;
         if (!ok) {
             errors.push_back(error);
@@ -493,13 +502,10 @@ bool ImportCsvFiles(const char (&names)[kCsvFileCount][kCsvNameBytes], int32_t (
         const std::string_view name(names[slot], strnlen(names[slot], kCsvNameBytes));
         status[slot] = name.empty() ? kCsvSkipped : kCsvNoStatus;
         if (name.empty()) continue;
-        std::string error;
-        const std::string problem = CsvFileNameProblem(name);
-        if (problem.empty()) {
+        std::string path, error;
+        if (CsvPathOf(name, path, error)) {
             staged[slot] = CsvTableCopy(slot);
-            read[slot] = ReadCsvFile(slot, CsvFilePath(name), name, staged[slot], error);
-        } else {
-            error = problem;
+            read[slot] = ReadCsvFile(slot, path, name, staged[slot], error);
         }
         if (!read[slot]) {
             status[slot] = kCsvFailed;
@@ -525,24 +531,22 @@ void ShowCsvError(const std::string& error) {
 }
 
 bool ExportOne(int slot, const char* name) {
-    std::string error;
+    std::string path, error;
     const std::string_view n(name ? name : "");
-    const std::string problem = CsvFileNameProblem(n);
-    if (problem.empty() && WriteCsvFile(slot, CsvFilePath(n), error)) return true;
-    ShowCsvError(problem.empty() ? error : problem);
+    if (CsvPathOf(n, path, error) && WriteCsvFile(slot, path, error)) return true;
+    ShowCsvError(error);
     return false;
 }
 
 bool ImportOne(int slot, const char* name) {
-    std::string error;
+    std::string path, error;
     const std::string_view n(name ? name : "");
-    std::string problem = CsvFileNameProblem(n);
     std::vector<uint8_t> staged = CsvTableCopy(slot);
-    if (problem.empty() && ReadCsvFile(slot, CsvFilePath(n), n, staged, error)) {
+    if (CsvPathOf(n, path, error) && ReadCsvFile(slot, path, n, staged, error)) {
         ApplyCsvRows(slot, staged);
         return true;
     }
-    ShowCsvError(problem.empty() ? error : problem);
+    ShowCsvError(error);
     return false;
 }
 

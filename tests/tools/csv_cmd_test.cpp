@@ -123,4 +123,21 @@ TEST_F(CsvCommand, ADamagedFileIsRefusedInOneLineAndNothingIsWritten) {
     EXPECT_NE(error.find("may not name a file"), std::string::npos) << error;
 }
 
+// A --name that fits beside the shortest suffix but not beside the longest is
+// refused whole: no file would be cut to another name.
+TEST_F(CsvCommand, ANameTooLongForAnyFileIsRefusedBeforeAnyFileIsWritten) {
+    const std::string name(244, 'n'); // 253 with "_unit.csv", 257 with "_airgroup.csv"
+    const auto before = SysListFiles(dir.File("dat/CSV"));
+    std::string error;
+    EXPECT_EQ(RunCsvTool(ToolCmdCsvExport, {"--data", dir.Path(), scenario, "--name", name}, &error),
+              kToolFailed);
+    EXPECT_NE(error.find("csv-export: --name: the file name is too long"), std::string::npos) << error;
+    EXPECT_EQ(SysListFiles(dir.File("dat/CSV")), before);
+    EXPECT_EQ(RunCsvTool(ToolCmdCsvImport,
+                         {"--data", dir.Path(), scenario, dir.File("out.scn"), "--name", name}, &error),
+              kToolFailed);
+    EXPECT_NE(error.find("csv-import: --name: the file name is too long"), std::string::npos) << error;
+    EXPECT_FALSE(SysFileExists(dir.File("out.scn")));
+}
+
 } // namespace

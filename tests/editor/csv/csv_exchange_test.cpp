@@ -291,6 +291,13 @@ TEST_F(CsvExchange, SwappedRowsSwapContentsAndTheUnitChains) {
     high[8001] = "8000," + high[6].substr(2);
     ASSERT_TRUE(Import(kUnits, Join(high), error)) << error;
     EXPECT_EQ(gUnitCount, 8001);
+
+    // A file whose every unit slot is free leaves no unit to count.
+    std::vector<std::string> none = Lines(BuildCsvText(kUnits));
+    for (size_t r = 1; r < none.size(); ++r)
+        none[r] = std::to_string(r - 1) + ",," + JoinFields(std::vector<std::string>(347, "0"));
+    ASSERT_TRUE(Import(kUnits, Join(none), error)) << error;
+    EXPECT_EQ(gUnitCount, 0);
 }
 
 TEST_F(CsvExchange, MovedLocationsMoveTheirHexes) {
@@ -455,6 +462,24 @@ TEST_F(CsvFolder, EmptyNamesSkipAndAMissingFolderFailsEverySlot) {
                   0u)
             << errors[size_t(slot) + 8];
     }
+}
+
+// A base folder so deep that no file of the CSV folder has a path: every
+// slot fails naming its file, and nothing is read.
+TEST_F(CsvFolder, APathTooLongFailsNamingTheFile) {
+    base.reset();
+    base = std::make_unique<DataBaseScope_c>(dir.Path() + "/" + std::string(200, 'a') + "/" +
+                                             std::string(200, 'b') + "/" + std::string(80, 'c'));
+    const uint64_t before = FingerprintTables();
+    EXPECT_FALSE(ExportCsvFiles(names, status, errors));
+    EXPECT_FALSE(ImportCsvFiles(names, status, errors));
+    EXPECT_EQ(FingerprintTables(), before);
+    ASSERT_EQ(errors.size(), 16u);
+    for (size_t i = 0; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i], std::string("ERROR unable to open ") + names[i % kCsvFileCount] +
+                                 ": its path in the CSV folder is too long");
+    for (int32_t s : status)
+        EXPECT_EQ(s, kCsvFailed);
 }
 
 TEST_F(CsvFolder, NamesThatLeaveTheFolderAreRefused) {
