@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "editor/csv/csv_exchange.h"
+#include "editor/csv/editor_csv_screen.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
 #include "editor/main_tab_screen.h"
@@ -35,6 +37,15 @@ template <int kIndex> void BuildFrameOnlyTab(int window) {
     DrawEditorFileBar();
 }
 
+constexpr int kCsvTab = 9;
+
+// The CSV tab keeps its own layout and paint; the frame adds the bars.
+void BuildCsvTab(int window) {
+    BuildEditorCsvScreen(window);
+    BeginEditorTab(window, kCsvTab);
+    DrawEditorFileBar();
+}
+
 // The tabs whose fields come with their own tables' issues show the frame.
 const EditorTab_s kTabs[] = {
     {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
@@ -46,6 +57,7 @@ const EditorTab_s kTabs[] = {
     {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
     {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
+    {u"CSV", kCsvTab, BuildCsvTab, PaintEditorCsvScreen},
 };
 
 bool Always() {
@@ -116,6 +128,8 @@ const EditorTab_s* EditorTabTable(int* count) {
 void OpenEditorTab(int tabIndex) {
     const bool reachable = TabOf(tabIndex) != nullptr && EitherOpen();
     const char key = EditorTabKey(reachable ? tabIndex : 0);
+    // The file names follow the scenario open when the tab is entered.
+    if (reachable && tabIndex == kCsvTab) BuildCsvFileNames();
     for (const EditorTab_s& t : kTabs)
         if (EditorTabKey(t.tabIndex) != key) EngGuiCloseScreen(&gGuiData, EditorTabKey(t.tabIndex));
     gActiveScreenId = key;

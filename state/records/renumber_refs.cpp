@@ -234,6 +234,20 @@ const RefRow_s kRefRows[] = {
              Move(u.supplyDumpCity, m, P);
      }},
 
+    // The victory locations and the computer opponent's objectives and
+    // targets are locations as well.
+    {kRenumberLocations,
+     {"gameState", "vpLocations aiObjectives aiSlotTarget", P},
+     [](const Mover_s& m) {
+         GameState_s& gs = gGameState;
+         MoveAll(gs.vpLocations, m, P);
+         for (auto& side : gs.aiObjectives)
+             for (auto& slot : side)
+                 MoveAll(slot, m, P);
+         for (auto& side : gs.aiSlotTarget)
+             MoveAll(side, m, P);
+     }},
+
     {kRenumberLeaders,
      {"units", "leader", P},
      [](const Mover_s& m) {

@@ -14,8 +14,10 @@
 //   slot n-1 is in use, since its record would be lost.
 // - Delete: a reference after t goes down by one; one naming t becomes 0 (a
 //   factory upgrade 1, "none"). Slot n-1 is cleared afterwards.
-// - Locations also move unit superiors of 8192 and more (location + 8192)
-//   and units' supply dump locations, then relink the hexes' locations. Units
+// - Locations also move unit superiors of 8192 and more (location + 8192),
+//   units' supply dump locations, the victory locations and the computer
+//   opponent's objectives and slot targets, then relink the hexes'
+//   locations. Units
 //   also move the computer opponent's command HQ slots, then rebuild the hex
 //   index of the units.
 // - An unknown table type, or t or n outside the table, changes nothing and

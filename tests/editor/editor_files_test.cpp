@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/csv/csv_exchange.h"
 #include "editor/editor_files.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_state.h"
@@ -300,6 +301,29 @@ TEST_F(EditorFiles, TheMapFromTheUnitsTabCentresOnAPlacedUnitOnly) {
     OnGoToMap();
     EXPECT_EQ(gUiSelectedUnit, 0);
     gEditorTab = 0;
+}
+
+TEST_F(EditorFiles, TheTabBarHasTenTabsAndTheCsvTabNamesItsFilesOnEntry) {
+    int count = 0;
+    const EditorTab_s* tabs = EditorTabTable(&count);
+    const std::vector<std::u16string> labels = {u"Main",    u"Units",   u"Air Groups",  u"Locations",
+                                                u"Leaders", u"TOE(OB)", u"Ground Elem", u"Aircraft",
+                                                u"Device",  u"CSV"};
+    ASSERT_EQ(count, int(labels.size()));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(tabs[i].label, labels[size_t(i)]);
+        EXPECT_EQ(tabs[i].tabIndex, i);
+    }
+
+    std::memset(gCsvFileNames, 0, sizeof gCsvFileNames);
+    OpenEditorTab(9);
+    EXPECT_EQ(gActiveScreenId, EditorTabKey(9));
+    EXPECT_EQ(std::string(gCsvFileNames[0]).rfind("Test Front", 0), 0u) << gCsvFileNames[0];
+
+    // With nothing open only the Main tab is reachable.
+    gEditorScenarioOpen = 0;
+    OpenEditorTab(9);
+    EXPECT_EQ(gActiveScreenId, EditorTabKey(0));
 }
 
 TEST_F(EditorFiles, TheFileBarOffersWhatTheStateAllows) {

@@ -175,15 +175,18 @@ TEST_F(MapClickTest, TheWheelOverAnOpenPanelScrollsItAndTheHexUnderThePointerFol
     EXPECT_EQ(gUiPointerHexX, 0);
 }
 
-TEST_F(MapClickTest, InTheEditorTheUnbuiltPicksSaySoWhilePanelsAndTheScriptTargetSelectionWork) {
+TEST_F(MapClickTest, InTheEditorALeftClickSelectsAnySidesHexWhilePanelsAndTheScriptTargetSelectionWork) {
     gEditorMode = 1;
 
-    // A plain left click would be an editor pick: not built, said so.
-    PointAt(kOwnX, kOwnY);
+    // A plain left click selects the hex with its units, whichever side
+    // they belong to.
+    PointAt(kEnemyX, kEnemyY);
     Click(true, false);
-    EXPECT_EQ(Status(), std::u16string(kNotYetModeText));
-    EXPECT_EQ(gGameState.selection.count, 0);
-    EXPECT_EQ(gUiSelHexX, 0);
+    EXPECT_EQ(Status(), u"");
+    ASSERT_EQ(gGameState.selection.count, 1);
+    EXPECT_EQ(gGameState.selection.ids[0], enemy);
+    EXPECT_EQ(gUiSelHexX, kEnemyX);
+    EXPECT_EQ(gUiSelHexY, kEnemyY);
 
     // A right click closes an open panel, as in play.
     gUiStatusText[0] = 0;

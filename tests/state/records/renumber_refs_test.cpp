@@ -234,6 +234,33 @@ TEST_F(Renumber, LocationsMoveSuperiorsSupplyDumpsAndTheHexLinks) {
     EXPECT_EQ(HexAt(21, 30).city, 11);
 }
 
+// Victory locations and the computer opponent's objectives name locations
+// too: after a move they still name the same places.
+TEST_F(Renumber, LocationsMoveVictoryLocationsAndObjectives) {
+    GameState_s& gs = gGameState;
+    gs.vpLocations[0] = 10;
+    gs.vpLocations[1] = 4;
+    gs.vpLocations[12] = 11;
+    gs.aiObjectives[1][3][2] = 11;
+    gs.aiObjectives[0][0][0] = 4;
+    gs.aiSlotTarget[2][5] = 12;
+    ASSERT_TRUE(RenumberRefsForInsert(kRenumberLocations, 10, 2000));
+    EXPECT_EQ(gs.vpLocations[0], 11);
+    EXPECT_EQ(gs.vpLocations[1], 4);
+    EXPECT_EQ(gs.vpLocations[12], 12);
+    EXPECT_EQ(gs.aiObjectives[1][3][2], 12);
+    EXPECT_EQ(gs.aiObjectives[0][0][0], 4);
+    EXPECT_EQ(gs.aiSlotTarget[2][5], 13);
+    ClearRenumberSlot(kRenumberLocations, 10);
+
+    ASSERT_TRUE(RenumberRefsForDelete(kRenumberLocations, 11, 2000));
+    EXPECT_EQ(gs.vpLocations[0], 0) << "a deleted victory location is none";
+    EXPECT_EQ(gs.vpLocations[12], 11);
+    EXPECT_EQ(gs.aiObjectives[1][3][2], 11);
+    EXPECT_EQ(gs.aiSlotTarget[2][5], 12);
+    EXPECT_EQ(gs.vpLocations[1], 4);
+}
+
 TEST_F(Renumber, InsertAtTheLastSlotMovesNothing) {
     gUnits[5].type = 3;
     gUnits[6].hhq = 5;
