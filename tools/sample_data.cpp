@@ -2116,9 +2116,11 @@ bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& err
     FixtureWorld_c w;
     if (!WriteScenarioDescriptions(base, error)) return false;
     BuildWinterScenario(w, seed, lastTurn);
+    ClearSampleAirfields();
     if (!WriteScenarioAndData(w, base, kWinterScenarioFile, error)) return false;
     // The border battles last, so the tables are left holding the main sample.
     BuildSampleScenario(w, seed, lastTurn);
+    ClearSampleAirfields();
     return WriteScenarioAndData(w, base, kSampleScenarioFile, error);
 }
 

@@ -23,3 +23,14 @@ void ShapeSampleStrikeTypes() {
         if (ac.name[0] != 0 && IsFighterClass(ac.type) && ac.range < kFighterRange) ac.range = kFighterRange;
     }
 }
+
+void ClearSampleAirfields() {
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.hq != kHqAirBase || u.x <= 0 || u.y < 0 || u.x >= kMapDim || u.y >= kMapDim)
+            continue;
+        Hex_s& hex = gHexes[u.x * kMapDim + u.y];
+        // The ground groups take off from: Clear, Light Woods or City.
+        if (hex.terrain != 1 && hex.terrain != 6 && hex.terrain != 8) hex.terrain = kTerrainClear;
+    }
+}

@@ -5,3 +5,8 @@
 
 // The generic part, after the aircraft types are made.
 void ShapeSampleStrikeTypes();
+
+// Each air base on the map stands on ground its groups can fly from: a base
+// whose hex is of another ground (woods, swamp, rough) gets a cleared field,
+// its hex Clear. Run on a scenario's tables before they are written.
+void ClearSampleAirfields();
