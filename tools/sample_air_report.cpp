@@ -54,8 +54,14 @@ void ShapeSampleAirReport() {
     // A German base holding groups, frozen; not the last German base, whose
     // status closes it to most classes.
     int frozenBase = 0;
-    const int frozenGroup = LastGroup(kNationGermany, [](int, const AirGroup_s& a) {
-        return gUnits[a.base].guards == 5 && ClassOf(a) == kAircraftFighter;
+    // Nor a base of the side's reconnaissance: the side keeps its eyes.
+    const auto holdsRecon = [](int base) {
+        for (const AirGroup_s& a : gAirGroups)
+            if (a.base == base && a.airType > 0 && ClassOf(a) == kAircraftRecon) return true;
+        return false;
+    };
+    const int frozenGroup = LastGroup(kNationGermany, [&](int, const AirGroup_s& a) {
+        return gUnits[a.base].guards == 5 && ClassOf(a) == kAircraftFighter && !holdsRecon(a.base);
     });
     if (frozenGroup > 0) {
         frozenBase = gAirGroups[frozenGroup].base;

@@ -110,8 +110,9 @@ void FillCombatFigures(Aircraft_s& a) {
 void ShapeSampleAirCombatTypes(FixtureWorld_c& w) {
     for (const Bomb_s& b : kBombs)
         PutBomb(b);
+    // Half an hour more in the air: a fighter keeps about its designed reach.
     const int dropTank =
-        w.AddDevice({.name = "300l Drop Tank", .kind = kDeviceKindDropTank, .range = 0, .effect = 300});
+        w.AddDevice({.name = "300l Drop Tank", .kind = kDeviceKindDropTank, .range = 0, .effect = 30});
     const int rocket = w.AddDevice({.name = "21cm Air Rocket",
                                     .kind = kDeviceKindAaRocket,
                                     .range = 1200,
