@@ -15,6 +15,7 @@
 #include "shell/art/art_layout.h"
 #include "shell/main_loop.h"
 #include "shell/screen_registry.h"
+#include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
@@ -26,12 +27,6 @@ constexpr int kButtonSheetImage = 2001;
 constexpr int kButtonImage = 2005;
 constexpr int kOpenFailurePauseMs = 2000;
 constexpr uint32_t kRowLabelColour = 0xffbbffff;
-
-// Whether a scenario is open in the editor. The editor frame keeps that flag;
-// until it does, a scenario counts as open while the game state names one.
-bool ScenarioOpenStandin() {
-    return gGameState.scenarioName[0] != 0;
-}
 
 void EnsureButtonArt() {
     if (EngImageSlot(kButtonImage) > 0) return;
@@ -100,7 +95,7 @@ void BuildEditorCsvScreen(int window) {
     EngSelectFont(9, true);
     EngAddFixedText(10, 6 * line, u"Scenario Info");
     EngAddFixedText(10, 7 * line, u"_________________");
-    if (ScenarioOpenStandin()) {
+    if (gEditorScenarioOpen) {
         const std::string name(gGameState.scenarioName,
                                strnlen(gGameState.scenarioName, sizeof gGameState.scenarioName));
         EngAddFixedText(10, 8 * line, u"Scenario Name:    %s", Wide(name.c_str()));
