@@ -1832,6 +1832,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleRailRepair(w);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleReport();
+    ClearSampleAirfields();
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();
@@ -1857,6 +1858,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     // the rivers and lakes icing over.
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleComputerSupport(w, cat);
+    ClearSampleAirfields();
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
                    {{kWeatherSnow, kWeatherSnow, kWeatherBlizzard, kWeatherBlizzard}, {1, 2, 4, 6}});
 }
@@ -2116,11 +2118,9 @@ bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& err
     FixtureWorld_c w;
     if (!WriteScenarioDescriptions(base, error)) return false;
     BuildWinterScenario(w, seed, lastTurn);
-    ClearSampleAirfields();
     if (!WriteScenarioAndData(w, base, kWinterScenarioFile, error)) return false;
     // The border battles last, so the tables are left holding the main sample.
     BuildSampleScenario(w, seed, lastTurn);
-    ClearSampleAirfields();
     return WriteScenarioAndData(w, base, kSampleScenarioFile, error);
 }
 

@@ -8,5 +8,5 @@ void ShapeSampleStrikeTypes();
 
 // Each air base on the map stands on ground its groups can fly from: a base
 // whose hex is of another ground (woods, swamp, rough) gets a cleared field,
-// its hex Clear. Run on a scenario's tables before they are written.
+// its hex Clear. Run before the scenario is finished (its derived values).
 void ClearSampleAirfields();
