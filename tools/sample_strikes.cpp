@@ -1,5 +1,7 @@
 #include "tools/sample_strikes.h"
 
+#include "air/bases/air_bases.h"
+#include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 
@@ -27,10 +29,8 @@ void ShapeSampleStrikeTypes() {
 void ClearSampleAirfields() {
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type == 0 || u.hq != kHqAirBase || u.x <= 0 || u.y < 0 || u.x >= kMapDim || u.y >= kMapDim)
-            continue;
-        Hex_s& hex = gHexes[u.x * kMapDim + u.y];
-        // The ground groups take off from: Clear, Light Woods or City.
-        if (hex.terrain != 1 && hex.terrain != 6 && hex.terrain != 8) hex.terrain = kTerrainClear;
+        if (u.type == 0 || u.hq != kHqAirBase || u.x <= 0 || !IsHexInTable(u.x, u.y)) continue;
+        Hex_s& hex = HexAt(u.x, u.y);
+        if (!IsAirfieldGround(hex.terrain)) hex.terrain = kTerrainClear;
     }
 }

@@ -93,6 +93,10 @@ bool CountsForDistribution(int id, int side) {
 
 } // namespace
 
+bool IsAirfieldGround(int terrain) {
+    return terrain == 1 || terrain == 6 || terrain == 8;
+}
+
 bool CanGroupUseAirBase(int group, int unit) {
     const int reach = AircraftAt(AirGroupAt(group).airType).range / 30;
     switch (UnitAt(unit).afRange) {
@@ -341,7 +345,7 @@ bool CanGroupFlyMission(int group) {
     const Unit_s& b = UnitAt(base);
     // 4. the field's ground
     const int terrain = GetHexTerrain(b.x, b.y);
-    if (terrain != 1 && terrain != 6 && terrain != 8) return false;
+    if (!IsAirfieldGround(terrain)) return false;
     // 5. the base's own moves
     const bool moving = g.player == gs.playerSide;
     if (moving && b.cur < 1) return false;

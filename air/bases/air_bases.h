@@ -29,6 +29,8 @@ bool IsNationInBattle(int nation);
 bool IsHqInBattle(int hq);
 bool IsGroupAirHqInBattle(int group);
 bool IsFighterGroup(int group);
+// The ground air groups take off from: Clear, Light Woods or City.
+bool IsAirfieldGround(int terrain);
 bool CanGroupFlyMission(int group);
 bool BaseHasTransportGroup(int unit);
 void ListAirBases(int side);
