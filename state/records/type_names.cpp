@@ -67,6 +67,18 @@ const char gUnitSpecialNames[kUnitSpecialNameCount][20] = {
     /*   0 */ "none", "Guards", "Axis-Elite", "SS-Elite", "SS-Non-elite", "Luftwaffe", "LW-elite",
 };
 
+// Air group sizes (the Axis units, the Soviet ones, then the headquarters).
+const char gAirGroupSizeNames[kAirGroupSizeNameCount][20] = {
+    /*   0 */ "None", "Gruppe", "Staffel", "Schwarm", "Unused 1",
+    /*   5 */ "Group", "Squadron", "Flight", "Section", "Unused 2",
+    /*  10 */ "Air Army", "Air Corp", "Air Division", "Air Regiment", "Air Battalion",
+};
+
+// Where a weapon points; rows 8 to 10 are unused.
+const char gWeaponFacingNames[kWeaponFacingNameCount][20] = {
+    /*   0 */ "Fwd", "Side", "Rear", "Turret", "BT", "TR", "BR", "SM", "----", "----", "----", "Int", "Ext",
+};
+
 // clang-format on
 
 namespace {
@@ -94,6 +106,12 @@ const char* WeaponKindName(int code) {
 }
 const char* UnitSpecialName(int code) {
     return NameOf(gUnitSpecialNames, code);
+}
+const char* GroupSizeName(int code) {
+    return NameOf(gAirGroupSizeNames, code);
+}
+const char* WeaponFacingName(int code) {
+    return NameOf(gWeaponFacingNames, code);
 }
 
 int FindElemTypeCode(const char* name) {

@@ -11,6 +11,8 @@ inline constexpr int kElemTypeNameCount = 120;     // GroundElem_s::type
 inline constexpr int kAircraftClassNameCount = 13; // Aircraft_s::type
 inline constexpr int kWeaponKindNameCount = 30;    // Device_s::type
 inline constexpr int kUnitSpecialNameCount = 7;    // Unit_s::guards
+inline constexpr int kAirGroupSizeNameCount = 15;  // AirGroup_s::type
+inline constexpr int kWeaponFacingNameCount = 13;  // wpnFace of elements, aircraft and air groups
 
 extern const char gObClassNames[kObClassNameCount][20];
 extern const char gObTypeNames[kObTypeNameCount][20];
@@ -18,6 +20,11 @@ extern const char gElemTypeNames[kElemTypeNameCount][20];
 extern const char gAircraftClassNames[kAircraftClassNameCount][20];
 extern const char gWeaponKindNames[kWeaponKindNameCount][30];
 extern const char gUnitSpecialNames[kUnitSpecialNameCount][20];
+extern const char gAirGroupSizeNames[kAirGroupSizeNameCount][20];
+extern const char gWeaponFacingNames[kWeaponFacingNameCount][20];
+
+// The device kinds under the name the equipment screens and the editor use.
+inline constexpr const auto& gDeviceTypeNames = gWeaponKindNames;
 
 // Bounded lookups: a code read from a record may be anything, so a code
 // outside the table reads as an empty name instead of running off the end.
@@ -27,6 +34,8 @@ const char* ElemTypeName(int code);
 const char* AircraftClassName(int code);
 const char* WeaponKindName(int code);
 const char* UnitSpecialName(int code);
+const char* GroupSizeName(int code);
+const char* WeaponFacingName(int code);
 
 // The lowest element type code whose name is exactly `name`; -1 when none
 // (an empty name matches nothing). Codes 9 and 107 share "Artillery", so a

@@ -34,6 +34,9 @@ TEST(TypeNames, FixedWidthsAndRowCounts) {
     EXPECT_EQ(sizeof gWeaponKindNames[0], 30u);
     EXPECT_GE(sizeof gWeaponKindNames / sizeof gWeaponKindNames[0], 28u);
     EXPECT_EQ(sizeof gUnitSpecialNames, 7u * 20);
+    EXPECT_EQ(sizeof gAirGroupSizeNames, 15u * 20);
+    EXPECT_EQ(sizeof gWeaponFacingNames, 13u * 20);
+    EXPECT_EQ(&gDeviceTypeNames[0][0], &gWeaponKindNames[0][0]);
 }
 
 TEST(TypeNames, EveryCodeHasItsName) {
@@ -195,6 +198,36 @@ TEST(TypeNames, EveryCodeHasItsName) {
                  {4, "SS-Non-elite"},
                  {5, "Luftwaffe"},
                  {6, "LW-elite"}});
+    ExpectTable("air group sizes", GroupSizeName, kAirGroupSizeNameCount,
+                {{0, "None"},
+                 {1, "Gruppe"},
+                 {2, "Staffel"},
+                 {3, "Schwarm"},
+                 {4, "Unused 1"},
+                 {5, "Group"},
+                 {6, "Squadron"},
+                 {7, "Flight"},
+                 {8, "Section"},
+                 {9, "Unused 2"},
+                 {10, "Air Army"},
+                 {11, "Air Corp"},
+                 {12, "Air Division"},
+                 {13, "Air Regiment"},
+                 {14, "Air Battalion"}});
+    ExpectTable("weapon facings", WeaponFacingName, kWeaponFacingNameCount,
+                {{0, "Fwd"},
+                 {1, "Side"},
+                 {2, "Rear"},
+                 {3, "Turret"},
+                 {4, "BT"},
+                 {5, "TR"},
+                 {6, "BR"},
+                 {7, "SM"},
+                 {8, "----"},
+                 {9, "----"},
+                 {10, "----"},
+                 {11, "Int"},
+                 {12, "Ext"}});
 }
 
 // Codes come from records and files; one outside a table reads as no name.
@@ -204,9 +237,10 @@ TEST(TypeNames, CodesOutsideATableReadAsEmpty) {
         int count;
     };
     const Case cases[] = {
-        {ObClassName, kObClassNameCount},       {ObTypeName, kObTypeNameCount},
-        {ElemTypeName, kElemTypeNameCount},     {AircraftClassName, kAircraftClassNameCount},
-        {WeaponKindName, kWeaponKindNameCount}, {UnitSpecialName, kUnitSpecialNameCount}};
+        {ObClassName, kObClassNameCount},        {ObTypeName, kObTypeNameCount},
+        {ElemTypeName, kElemTypeNameCount},      {AircraftClassName, kAircraftClassNameCount},
+        {WeaponKindName, kWeaponKindNameCount},  {UnitSpecialName, kUnitSpecialNameCount},
+        {GroupSizeName, kAirGroupSizeNameCount}, {WeaponFacingName, kWeaponFacingNameCount}};
     for (const Case& c : cases) {
         for (int code : {-1, -32768, c.count, c.count + 1, 32767}) {
             ASSERT_NE(c.lookup(code), nullptr);
