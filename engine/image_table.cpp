@@ -1,5 +1,6 @@
 #include "engine/image_table.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,8 +25,21 @@ static std::unordered_map<int, int>& IdMap() {
     return *map;
 }
 
+// Pictures named but not read yet, by id: their full path, key and format.
+struct DeferredImage_s {
+    std::u16string path;
+    uint32_t colourKey = 0;
+    int format = 0;
+};
+static std::unordered_map<int, DeferredImage_s>& DeferredMap() {
+    // Never destroyed, as the id map.
+    static auto* map = new std::unordered_map<int, DeferredImage_s>;
+    return *map;
+}
+
 void EngResetImageIdMap() {
     IdMap().clear();
+    DeferredMap().clear();
 }
 
 static EngImageTable_c& Table() {
@@ -271,6 +285,16 @@ int EngLoadImage(const char16_t* file, int id, uint32_t colourKey, int format, b
     return Table().Load(path, colourKey, id, reuse, format);
 }
 
+bool EngDeferImage(const char16_t* file, int id, uint32_t colourKey, int format) {
+    if (file == nullptr || id <= 0) return false;
+    char16_t path[kEngPathChars];
+    if (!EngDataPath(path, 1, false, u"%s", ArtName(file))) return false;
+    const std::string utf8 = EngPathToUtf8(path);
+    if (utf8.empty() || !SysFileExists(SysResolvePath(utf8))) return false;
+    DeferredMap()[id] = DeferredImage_s{path, colourKey, format};
+    return true;
+}
+
 int EngLoadImagePath(const char* utf8Path, int id, uint32_t colourKey, int format, bool reuse) {
     if (utf8Path == nullptr) return 0;
     bool ok = true;
@@ -425,7 +449,19 @@ int EngImageSlot(int id) {
             return s;
         }
     }
-    return 0;
+    // A deferred picture is read now, once: a file that fails to load stays
+    // missing as it would have at start-up.
+    auto deferred = DeferredMap().find(id);
+    if (deferred == DeferredMap().end()) return 0;
+    const DeferredImage_s picture = std::move(deferred->second);
+    DeferredMap().erase(deferred);
+    const int slot = Table().Load(picture.path.c_str(), picture.colourKey, id, false, picture.format);
+    if (slot <= 0)
+        std::fprintf(stderr, "orvane: the picture %s did not load\n",
+                     EngPathToUtf8(picture.path.c_str()).c_str());
+    // Looked up again: the load may have moved the id map's storage.
+    if (slot > 0) IdMap()[id] = slot;
+    return slot;
 }
 
 void EngFreeImage(int slot) {

@@ -53,7 +53,13 @@ int EngLoadImageSheet(const char16_t* file, int firstId, int cellWidth, int cell
 int EngCreateTexture(int width, int height, int format, uint32_t usage, uint32_t pool);
 int EngDefineSubImages(int parent, int cellWidth, int cellHeight, int count, int x, int y, int widthLimit,
                        int firstId, int xGap, int yGap, int restartX);
+// The slot of the picture with id `id`, or 0. A picture deferred with
+// EngDeferImage is read from its file on the first look-up of its id.
 int EngImageSlot(int id);
+// Names the picture `file` (as EngLoadImage) under `id` without reading it:
+// it is loaded when its id is first looked up. False when the file is not
+// there (nothing is deferred then).
+bool EngDeferImage(const char16_t* file, int id, uint32_t colourKey, int format);
 int EngNewImageSlot();
 void EngFreeImage(int slot);
 // (right, bottom) of the opaque area.

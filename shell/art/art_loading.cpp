@@ -50,7 +50,8 @@ int LoadRowPicture(const ArtFile_s& row) {
 
 void CutRow(const ArtFile_s& row, int slot) {
     for (const ArtCut_s& c : row.cuts)
-        EngDefineSubImages(slot, c.cellW, c.cellH, c.count, c.x, c.y, c.rowWidth, c.firstId, c.xGap, c.yGap, 0);
+        EngDefineSubImages(slot, c.cellW, c.cellH, c.count, c.x, c.y, c.rowWidth, c.firstId, c.xGap, c.yGap,
+                           0);
 }
 
 // Rows of a group in table order.
@@ -106,6 +107,30 @@ int LoadArtRow(const ArtFile_s& row) {
     return slot;
 }
 
+namespace {
+
+// True when no other row of the table loads a picture under `id`.
+bool IdOfOneRow(int id) {
+    int rows = 0;
+    for (const ArtFile_s& row : ArtFileTable())
+        rows += row.id == id;
+    return rows == 1;
+}
+
+// A whole picture that no loader reads at start-up (no cuts, its slot not
+// kept) is named under its id and read when first drawn: the victory
+// pictures and the like are seldom seen. Other rows load at once.
+void LoadOrDeferArtRow(const ArtFile_s& row) {
+    if (row.sheetCell > 0 || !row.cuts.empty() || row.id <= 0 || !IdOfOneRow(row.id)) {
+        LoadArtRow(row);
+        return;
+    }
+    const std::u16string name = Wide(row.name);
+    if (!EngDeferImage(name.c_str(), row.id, row.key, row.format)) NoteMissingArt(ArtDiskName(row.name));
+}
+
+} // namespace
+
 const std::vector<std::string>& MissingArtFiles() {
     return gArtMissing;
 }
@@ -157,7 +182,7 @@ void LoadCounterArt() {
 }
 
 void LoadInfoPanelArt() {
-    ForGroup(ArtGroup_e::InfoPanel, [](const ArtFile_s& row) { LoadArtRow(row); });
+    ForGroup(ArtGroup_e::InfoPanel, LoadOrDeferArtRow);
 }
 
 void LoadUnitStatusArt() {
@@ -167,7 +192,7 @@ void LoadUnitStatusArt() {
 void LoadGuiArt() {
     if (gUiGuiArtLoaded == 1) return;
     LoadTerrainArt();
-    ForGroup(ArtGroup_e::Gui, [](const ArtFile_s& row) { LoadArtRow(row); });
+    ForGroup(ArtGroup_e::Gui, LoadOrDeferArtRow);
     LoadCounterArt();
     LoadInfoPanelArt();
     LoadUnitStatusArt();
@@ -184,7 +209,7 @@ void LoadGuiArt() {
     ForGroup(ArtGroup_e::GuiLate, [](const ArtFile_s& row) {
         // The option buttons are loaded only when a screen has not already.
         if (row.look == ArtLook_e::GameOptButtons && EngImageSlot(row.id) > 0) return;
-        LoadArtRow(row);
+        LoadOrDeferArtRow(row);
     });
     ForGroup(ArtGroup_e::Opponent, [](const ArtFile_s& row) {
         if (EngImageSlot(row.id) <= 0) LoadArtRow(row);
@@ -235,14 +260,19 @@ void LoadZoomTiles(void (*step)()) {
             char number[16];
             std::snprintf(number, sizeof number, "%2.2d.tga", n);
             const std::u16string file = Wide(std::string(grid ? set.gridFolder : set.plainFolder) + number);
-            const int slot = grid ? EngLoadImage(file.c_str(), set.idBase + n, kArtMagenta, kEngFmtA1R5G5B5, false)
-                                  : EngLoadImage(file.c_str(), set.idBase + n, 0, 0, false);
-            gUiMapTilesLoaded = slot;
-            if (slot <= 0) {
+            // A tile is read when the map first draws it: a player sees a
+            // few of the 79 tiles of one zoom, and reading them all cost most
+            // of the start-up and hundreds of megabytes.
+            const bool named = grid
+                                   ? EngDeferImage(file.c_str(), set.idBase + n, kArtMagenta, kEngFmtA1R5G5B5)
+                                   : EngDeferImage(file.c_str(), set.idBase + n, 0, 0);
+            gUiMapTilesLoaded = named ? 1 : 0;
+            if (!named) {
                 tried = true;
                 if (!gZoomTileMissingLogged) {
                     gZoomTileMissingLogged = true;
-                    std::fprintf(stderr, "orvane: the map tile %s%s is missing; the map shows no terrain there\n",
+                    std::fprintf(stderr,
+                                 "orvane: the map tile %s%s is missing; the map shows no terrain there\n",
                                  grid ? set.gridFolder : set.plainFolder, number);
                 }
             }
@@ -275,16 +305,18 @@ int LoadTileList(const std::vector<uint8_t>& text) {
         std::u16string wide;
         for (unsigned char c : line)
             wide += char16_t(c);
-        const int tiles = EngLoadImageSheet(wide.c_str(), id, kTileListCell, kTileListCell, kArtTileListKey | 0xFF000000u);
+        const int tiles =
+            EngLoadImageSheet(wide.c_str(), id, kTileListCell, kTileListCell, kArtTileListKey | 0xFF000000u);
         if (tiles <= 0) continue;
         if (tiles > kTileListStep) {
             // A picture owns the 100 ids from its first; tiles past them would
             // take the ids of the next picture, so they are let go.
             for (int s = 1; s < gEngDx9.imageTable.count; ++s)
-                if (gImage[s].texture != nullptr && gImage[s].id >= id + kTileListStep && gImage[s].id < id + tiles)
+                if (gImage[s].texture != nullptr && gImage[s].id >= id + kTileListStep &&
+                    gImage[s].id < id + tiles)
                     EngFreeImage(s);
-            std::fprintf(stderr, "orvane: the tile list picture %s has %d tiles; the first %d are kept\n", line.c_str(),
-                         tiles, kTileListStep);
+            std::fprintf(stderr, "orvane: the tile list picture %s has %d tiles; the first %d are kept\n",
+                         line.c_str(), tiles, kTileListStep);
         }
         id += kTileListStep;
         ++loaded;

@@ -10,8 +10,8 @@
 
 #include "shell/art/art_layout.h"
 
-// The slot of the last map tile loaded; below 1 the zoom tile sets are not
-// loaded yet.
+// 1 once the zoom tile sets are named (the last tile's file is there);
+// below 1 they are not yet.
 extern int32_t gUiMapTilesLoaded;
 // LoadGuiArt has run (it runs once).
 extern uint8_t gUiGuiArtLoaded;
@@ -54,8 +54,9 @@ void LoadTerrainArt();
 void LoadCounterArt();
 void LoadInfoPanelArt();
 void LoadUnitStatusArt();
-// The zoom tile sets (with or without the hex grid by the preference); `step`
-// is called after each tile.
+// Names the zoom tile sets (with or without the hex grid by the preference)
+// under their ids; each tile is read from its file when first looked up by
+// id (EngImageSlot). `step` is called after each tile.
 void LoadZoomTiles(void (*step)());
 // The tile list "tvinit.txt": each listed picture as 80 x 80 tiles from
 // id 100000, 100 ids apart for the pictures that load. Answers the number of

@@ -209,6 +209,51 @@ TEST_F(ImageTableTest, LoadImageLooksInTheArtFolder) {
     EXPECT_EQ(hiddenUp, 0);
 }
 
+// A deferred picture is read on the first look-up of its id, once; a name
+// whose file is not there defers nothing; a file that fails to decode leaves
+// the id empty and is not read again.
+TEST_F(ImageTableTest, DeferredPicturesLoadOnTheirFirstLookUp) {
+    TempDir_c base;
+    ASSERT_TRUE(std::filesystem::create_directories(base.Path() + "/dat/art/Zoom"));
+    std::vector<uint32_t> px = {Coded(0, 0), kMagenta, Coded(0, 1), Coded(1, 1)};
+    ASSERT_TRUE(WriteTestBmp(base.Path() + "/dat/art/Zoom/01.bmp", 2, 2, px));
+    base.Write("dat/art/Zoom/02.bmp", "BM this is not a picture");
+    char16_t saved[kEngPathChars];
+    std::memcpy(saved, gDataBase, sizeof saved);
+    const std::u16string wide(base.Path().begin(), base.Path().end());
+    std::memset(gDataBase, 0, sizeof gDataBase);
+    std::memcpy(gDataBase, wide.c_str(), wide.size() * 2);
+    struct Restore_s {
+        char16_t* to;
+        const char16_t* from;
+        ~Restore_s() { std::memcpy(to, from, sizeof gDataBase); }
+    } restore{gDataBase, saved};
+
+    const int decodes = fake.decodes;
+    EXPECT_TRUE(EngDeferImage(u"//Zoom//01.bmp", 1201, kMagenta, kEngFmtA1R5G5B5));
+    EXPECT_TRUE(EngDeferImage(u"//Zoom//02.bmp", 1202, kMagenta, 0));
+    EXPECT_FALSE(EngDeferImage(u"//Zoom//03.bmp", 1203, kMagenta, 0));
+    EXPECT_FALSE(EngDeferImage(u"//Zoom//01.bmp", 0, kMagenta, 0));
+    EXPECT_EQ(fake.decodes, decodes) << "nothing read while naming";
+    EXPECT_EQ(gEngDx9.imageTable.count, 0);
+
+    const int slot = EngImageSlot(1201);
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(fake.decodes, decodes + 1);
+    EXPECT_EQ(gImage[slot].width, 2);
+    EXPECT_EQ(gImage[slot].format, kEngFmtA1R5G5B5);
+    EXPECT_EQ(Pixel(slot, 1, 0), 0u) << "the key of the deferred load";
+    EXPECT_EQ(EngImageSlot(1201), slot);
+    EXPECT_EQ(fake.decodes, decodes + 1) << "read once";
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(EngImageSlot(1202), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("did not load"), std::string::npos);
+    EXPECT_EQ(EngImageSlot(1202), 0);
+    EXPECT_EQ(fake.decodes, decodes + 2) << "a bad file is tried once";
+    EXPECT_EQ(EngImageSlot(1203), 0);
+}
+
 TEST_F(ImageTableTest, SheetsAreCutIntoWholeCells) {
     const std::string path = Bmp("sheet.bmp", 100, 70, Coded);
     EXPECT_EQ(EngLoadImageSheet(nullptr, 1, 20, 20, kMagenta), 0);
