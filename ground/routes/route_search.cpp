@@ -235,7 +235,8 @@ int FindPathByFrontValue(int fromX, int fromY, int toX, int toY, HexXY_s* outPat
                 const int k = CountRiverCrossingsAround(nx, ny);
                 if (k > 0) c -= k + kRiverFrontBonus - d;
             }
-            if (d > kFrontMaxDistance) c = kMoveCostClosed;
+            // A land hex of another side stays shut whatever rivers face the enemy.
+            if (d > kFrontMaxDistance || HexControlAt(nx, ny).owner != side) c = kMoveCostClosed;
             if (c < 1) c = 1;
             if (IsWaterHex(nx, ny) && d < kWaterFrontDistance) c = 1;
             return c;
