@@ -13,3 +13,25 @@ int NthUsableSlot(int side, int n);
 bool IsRowBeyondSlot(int slot, int y);
 // The Soviet front slot of a hex by its fixed zones.
 int SovietSlotByPosition(int x, int y);
+
+// Main points of the side on move on land, y > 14, outside Yugoslavia and
+// Bulgaria.
+int CountOwnLinePoints();
+// Shares the main line among the usable slots (writing the points' hq),
+// empties slots whose HQ lost the slot's command number, and divides each
+// sector among its sub-HQs. Answers the number of usable slots (0: none
+// shared).
+int AllocateLineSectors(int side);
+// Divides the sector of hq among its sub-HQs (the points' subHq) and sets
+// the slot's front position; answers the number of sub-HQs.
+int AssignSectorUnits(int hq);
+void SetAiSlotsFromCommandNumbers();
+// The fixed zone slot of a point, whose hq it sets; 0 when none.
+int ZoneSlotOfPoint(int point);
+// Gives hq the stretch from point back toward the line's start; answers
+// the point after it.
+int ClaimSectorFromPoint(int hq, int point);
+int SectorFrontage(int hq);
+void MoveSectorBoundary(int toHq, int fromHq);
+// Evens the frontages of neighbouring sectors (hqList[0 .. count - 1]).
+void BalanceSectors(int count, const int* hqList);
