@@ -115,7 +115,8 @@ const FrontPoint_s& Point(int j) {
 
 bool IsSidesLandPoint(int j, int side) {
     const FrontPoint_s& p = Point(j);
-    return p.x > 0 && IsHexOnRulesMap(p.x, p.y) && HexControlAt(p.x, p.y).owner == side && !IsWaterHex(p.x, p.y);
+    return p.x > 0 && IsHexOnRulesMap(p.x, p.y) && HexControlAt(p.x, p.y).owner == side &&
+           !IsWaterHex(p.x, p.y);
 }
 
 int LastMainPoint() {
@@ -144,7 +145,8 @@ int CountOwnLinePoints() {
     int n = 0;
     for (int j = 1; j <= LastMainPoint(); ++j) {
         const FrontPoint_s& p = Point(j);
-        if (IsSidesLandPoint(j, side) && p.y > 14 && !IsHexInYugoslavia(p.x, p.y) && !IsHexInBulgaria(p.x, p.y))
+        if (IsSidesLandPoint(j, side) && p.y > 14 && !IsHexInYugoslavia(p.x, p.y) &&
+            !IsHexInBulgaria(p.x, p.y))
             ++n;
     }
     return n;
@@ -180,8 +182,8 @@ int AllocateLineSectors(int side) {
                 else if (p.y < 17)
                     slot = 2;
             }
-            const bool seventeenth = side == kSideAxis && !IsDateBefore(1943, 4, 1) && IsDateBefore(1944, 4, 1) &&
-                                     p.y > 111 && p.x >= 90 && p.x <= 119;
+            const bool seventeenth = side == kSideAxis && !IsDateBefore(1943, 4, 1) &&
+                                     IsDateBefore(1944, 4, 1) && p.y > 111 && p.x >= 90 && p.x <= 119;
             const int army = seventeenth ? FindNationUnitByName(kNationGermany, "17th Army", false) : 0;
             if (IsLiveUnit(army)) {
                 gUnits[army].front = 22;
@@ -352,8 +354,9 @@ void MoveSectorBoundary(int toHq, int fromHq) {
             MutablePoint(i)->hq = toHq;
             return;
         }
-        if (i < LastMainPoint() && Point(i + 1).hq == fromHq && Point(i).hq == toHq && !isFrontPosition(i + 1)) {
-            MutablePoint(i + 1)->hq = toHq;
+        // The mirror: the last point of a sector that lies before to's.
+        if (i < LastMainPoint() && Point(i).hq == fromHq && Point(i + 1).hq == toHq && !isFrontPosition(i)) {
+            MutablePoint(i)->hq = toHq;
             return;
         }
     }

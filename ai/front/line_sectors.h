@@ -32,6 +32,8 @@ int ZoneSlotOfPoint(int point);
 // the point after it.
 int ClaimSectorFromPoint(int hq, int point);
 int SectorFrontage(int hq);
+// Gives toHq the first point of fromHq's sector that borders its own (in
+// line order, either way round), never fromHq's front position.
 void MoveSectorBoundary(int toHq, int fromHq);
 // Evens the frontages of neighbouring sectors (hqList[0 .. count - 1]).
 void BalanceSectors(int count, const int* hqList);

@@ -128,7 +128,8 @@ int FindArmyHqForUnit(int unit, int maxUnits) {
     const int end = UnitEnd();
     const auto usableArmy = [](int id) {
         const Unit_s& u = gUnits[id];
-        return u.type > 0 && u.hq == kHqArmy && !IsAirHq(id) && IsUnitOnMap(id) && !IsPointSubHq(id) && u.cur > 0;
+        return u.type > 0 && u.hq == kHqArmy && !IsAirHq(id) && IsUnitOnMap(id) && !IsPointSubHq(id) &&
+               u.cur > 0;
     };
     if (Level(s) != kHqArmyGroup && maxUnits >= 2 && s > 0) {
         int best = 0, fewest = INT_MAX;
@@ -186,7 +187,8 @@ int SumHqSizePoints(int hq) {
     int sum = 0;
     for (int id = 1; id < UnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type > 0 && u.hhq == hq && GetUnitObClass(id) == kObClassCombat && IsUnitOnMap(id) && Arrived(u))
+        if (u.type > 0 && u.hhq == hq && GetUnitObClass(id) == kObClassCombat && IsUnitOnMap(id) &&
+            Arrived(u))
             sum += GetUnitSizePoints(id);
     }
     return sum;
@@ -288,7 +290,8 @@ int FindSectorHqForUnit(int unit, int level, int hq) {
     int64_t bestScore = 0;
     for (int id = 1; id < UnitEnd(); ++id) {
         const Unit_s& h = gUnits[id];
-        if (h.type < 1 || h.hq != level || h.player != u.player || h.frozen != 0 || !IsUnitOnMap(id) || h.cur <= 0)
+        if (h.type < 1 || h.hq != level || h.player != u.player || h.frozen != 0 || !IsUnitOnMap(id) ||
+            h.cur <= 0)
             continue;
         if (IsPointSubHq(id) && h.hhq != hq) continue;
         if (h.nat != u.nat && h.nat != kNationGermany) continue;
@@ -308,7 +311,8 @@ int FindSectorHqForUnit(int unit, int level, int hq) {
 void AttachSovietArmiesByPosition() {
     for (int id = 1; id < UnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || u.player != kSideSoviet || u.hq != kHqArmy || !IsUnitOnMap(id) || IsAirHq(id)) continue;
+        if (u.type < 1 || u.player != kSideSoviet || u.hq != kHqArmy || !IsUnitOnMap(id) || IsAirHq(id))
+            continue;
         TryAttachUnitToHq(id, AiSlotHq(kSideSoviet, SovietSlotByPosition(u.x, u.y)));
     }
 }
@@ -337,7 +341,8 @@ int PickSouthernRifleCorps(int x, int y) {
     int64_t nearest = 0;
     for (int id = 1; id < UnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || u.player != kSideSoviet || u.hq > 0 || !IsUnitOnMap(id) || u.inSupply == 0) continue;
+        if (u.type < 1 || u.player != kSideSoviet || u.hq > 0 || !IsUnitOnMap(id) || u.inSupply == 0)
+            continue;
         if (u.frozen != 0 || u.routed != 0) continue;
         const int supply = SupplyGridAt(u.x, u.y);
         if (supply < 1 || supply > 49999) continue;
@@ -400,17 +405,19 @@ uint64_t FindAdvanceHexFrom(int x, int y, int side) {
     if (side != kSideAxis && side != kSideSoviet) return 0;
     const int enemy = GetOtherSide(side);
     const auto open = [&](int d, int* nx, int* ny) {
-        return GetHexNeighbour(x, y, d, nx, ny) && IsHexInPlayArea(*nx, *ny) && GetRiverCrossing(d, x, y, *nx, *ny) < 3;
+        return GetHexNeighbour(x, y, d, nx, ny) && IsHexInPlayArea(*nx, *ny) &&
+               GetRiverCrossing(d, x, y, *nx, *ny) < 3;
     };
     for (int d : kAdvanceOrder[side]) {
         int nx = 0, ny = 0;
-        if (open(d, &nx, &ny) && HexControlAt(nx, ny).owner == enemy && ListCombatUnitsInHex(nx, ny, enemy) == 0)
+        if (open(d, &nx, &ny) && HexControlAt(nx, ny).owner == enemy &&
+            ListCombatUnitsInHex(nx, ny, enemy) == 0)
             return PackHex(nx, ny);
     }
     for (int d : kAdvanceOrder[side]) {
         int nx = 0, ny = 0;
-        if (open(d, &nx, &ny) && HexControlAt(nx, ny).owner == side && ListCombatUnitsInHex(nx, ny, side) == 0 &&
-            CountAdjacentEnemyHexes(nx, ny, side) > 0)
+        if (open(d, &nx, &ny) && HexControlAt(nx, ny).owner == side &&
+            ListCombatUnitsInHex(nx, ny, side) == 0 && CountAdjacentEnemyHexes(nx, ny, side) > 0)
             return PackHex(nx, ny);
     }
     return 0;
@@ -474,7 +481,8 @@ int ScorePointForHq(int x, int y, int hq) {
         if (p.subHq != hq) continue;
         ++score;
         for (int h : p.holders)
-            if (IsAttachedCombatUnit(h, hq)) score += IsMainLineIndex(nv) ? 4 : nv >= gFrontPointCount ? 2 : 1;
+            if (IsAttachedCombatUnit(h, hq))
+                score += IsMainLineIndex(nv) ? 4 : nv >= gFrontPointCount ? 2 : 1;
     }
     const int side = IsLive(hq) ? gUnits[hq].player : Mover();
     return score + NearestEnemyDistanceToHex(x, y, side);
@@ -502,14 +510,16 @@ uint64_t FindHexForSubHq(int x, int y, int side, int maxUnits, int hq) {
         int lastX = 0, lastY = 0;
         for (int d = 0; d < kHexDirections; ++d) {
             int nx = 0, ny = 0;
-            if (!GetHexNeighbour(cx, cy, d, &nx, &ny) || !IsHexInPlayArea(nx, ny) || !onOwnPoints(nx, ny)) continue;
-            if (HexControlAt(nx, ny).owner != side || IsEnemyControlAdjacent(nx, ny, side) || IsWaterHex(nx, ny))
+            if (!GetHexNeighbour(cx, cy, d, &nx, &ny) || !IsHexInPlayArea(nx, ny) || !onOwnPoints(nx, ny))
+                continue;
+            if (HexControlAt(nx, ny).owner != side || IsEnemyControlAdjacent(nx, ny, side) ||
+                IsWaterHex(nx, ny))
                 continue;
             lastX = nx;
             lastY = ny;
             const int units = ListUnitsInHex(nx, ny, 0);
-            const bool roomy = maxUnits == 0 ? units <= 2 && ListCombatUnitsInHexFiltered(nx, ny, 0) == 0
-                                             : units < maxUnits;
+            const bool roomy =
+                maxUnits == 0 ? units <= 2 && ListCombatUnitsInHexFiltered(nx, ny, 0) == 0 : units < maxUnits;
             if (!roomy) continue;
             const int s = score(nx, ny);
             if (s > bestScore) {
