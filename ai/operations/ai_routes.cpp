@@ -1,11 +1,15 @@
 #include "ai/operations/ai_routes.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ai/force_values.h"
 #include "ai/values/ring_scan.h"
 #include "ai/values/ring_searches.h"
 #include "ai/work_grids.h"
 #include "ground/move/entry_cost.h"
 #include "ground/routes/route_scheme.h"
+#include "state/queries/hex_queries.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_lists.h"
@@ -42,23 +46,78 @@ bool EitherRailLink(int px, int py, int x, int y) {
     return (((h.railAxis | h.railSoviet) >> d) & 1) != 0;
 }
 
-// The enemy's presence in n, added to the terrain cost c of the step.
-int EnemyPresenceCost(int c, int nx, int ny, int side, int enemy) {
-    if (HasEmptyEnemyHexAdjacent(nx, ny, side)) return c / 4;
-    if (HexControlAt(nx, ny).owner != enemy) return c;
+// What the enemy's presence in a hex does to the terrain cost c of a step
+// into it: c / 4, c / 3 + 1, c / 2 + 2, or c + add.
+enum class Presence : uint8_t { Unchanged, Quarter, ThirdPlusOne, HalfPlusTwo, Add };
+struct HexPresence_s {
+    Presence rule = Presence::Unchanged;
+    int16_t add = 0;
+};
+
+HexPresence_s ClassifyPresence(int nx, int ny, int side, int enemy) {
+    if (HasEmptyEnemyHexAdjacent(nx, ny, side)) return {Presence::Quarter, 0};
+    if (HexControlAt(nx, ny).owner != enemy) return {};
     const bool enemyNear = IsEnemyAdjacent(nx, ny, side);
     const bool enemyControl = IsEnemyControlAdjacent(nx, ny, enemy);
-    if (!enemyNear && !enemyControl) return c / 3 + 1;
+    if (!enemyNear && !enemyControl) return {Presence::ThirdPlusOne, 0};
     UnitList_s list;
     const int n = ListCombatUnitsInHex(nx, ny, enemy, &list);
-    if (n == 0 && !enemyControl) return c / 2 + 2;
+    if (n == 0 && !enemyControl) return {Presence::HalfPlusTwo, 0};
     const bool weakOne =
         n == 1 && (IsUnitId(list.ids[0]) ? gAiUnitValues[list.ids[0]].defence : 0) < kWeakDefence;
-    if (weakOne && !enemyControl) return c + 2;
-    if (weakOne) return c + 4;
-    if (n > 0 && !enemyControl) return c + n + 5;
-    if (n > 0) return c + n + 6;
+    if (weakOne) return {Presence::Add, int16_t(enemyControl ? 4 : 2)};
+    if (n > 0) return {Presence::Add, int16_t(n + (enemyControl ? 6 : 5))};
+    return {};
+}
+
+int ApplyPresence(int c, HexPresence_s p) {
+    switch (p.rule) {
+    case Presence::Quarter:
+        return c / 4;
+    case Presence::ThirdPlusOne:
+        return c / 3 + 1;
+    case Presence::HalfPlusTwo:
+        return c / 2 + 2;
+    case Presence::Add:
+        return c + p.add;
+    case Presence::Unchanged:
+        break;
+    }
     return c;
+}
+
+// The motorized terrain and river cost of the step; kMoveCostClosed when
+// Water or an impassable hexside shuts it whatever the enemy does.
+int RouteTerrainCost(int cx, int cy, int nx, int ny) {
+    int terrain = GetHexTerrain(nx, ny);
+    if (terrain == kTerrainMountains && HasRailLinkBetween(cx, cy, nx, ny)) terrain = kTerrainRough;
+    const int c = GetTerrainMoveCost(terrain, kMoveClassMotorized, 0);
+    if (c >= kMoveCostClosed) return kMoveCostClosed;
+    return std::min(c + GetRiverCrossingMoveCost(0, cx, cy, nx, ny), kMoveCostClosed);
+}
+
+int FinishCost(int c, int strength, bool routeMark) {
+    c += strength;
+    if (routeMark) c = 1;
+    return c < 1 ? 1 : c;
+}
+
+// What a route asks of each hex it prices, kept for the one search: no
+// unit moves while it runs, and a hex is priced from up to six sides.
+struct HexPrice_s {
+    uint32_t run = 0;
+    HexPresence_s presence;
+    bool routeMark = false;
+    int32_t strength = 0;
+};
+HexPrice_s gHexPrices[kWorkGridCells];
+uint32_t gPriceRun = 0;
+
+void NextPriceRun() {
+    if (++gPriceRun == 0) {
+        std::fill(std::begin(gHexPrices), std::end(gHexPrices), HexPrice_s{});
+        gPriceRun = 1;
+    }
 }
 
 struct WalkState_s {
@@ -143,44 +202,58 @@ bool IsUsableRearRailHex(int x, int y, int side) {
 
 using namespace ai_routes;
 
+int AiRouteStepCost(int cx, int cy, int nx, int ny, int mode, int own) {
+    const int side = gGameState.playerSide;
+    const int enemy = GetOtherSide(side);
+    int c = RouteTerrainCost(cx, cy, nx, ny);
+    if (c >= kMoveCostClosed) return kMoveCostClosed;
+    if (mode != kAiRoutePlainMode) c = ApplyPresence(c, ClassifyPresence(nx, ny, side, enemy));
+    const int strength = mode == kAiRouteStrengthMode ? RateHexStrength(nx, ny, enemy, own) : 0;
+    return FinishCost(c, strength, AiHexMarkAt(nx, ny) == kAiRouteMark);
+}
+
+int RailRouteStepCost(int cx, int cy, int d, int nx, int ny) {
+    const Hex_s& h = HexAt(cx, cy);
+    if ((((h.railAxis | h.railSoviet) >> d) & 1) == 0) return kMoveCostClosed;
+    return IsCut(nx, ny) ? kMoveCostClosed : 1;
+}
+
 int FindAiRoute(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int budget, int capacity) {
     if (!IsHexInPlayArea(fromX, fromY) || !IsHexInPlayArea(toX, toY)) return -1;
     const int side = gGameState.playerSide;
     const int enemy = GetOtherSide(side);
     const int own = RateHexStrength(fromX, fromY, side, 0);
     const int mode = budget;
+    NextPriceRun();
     RouteRules_s rules{GridUse::Cleared, budget, budget - kRouteTraceMargin, true, false};
     rules.capacity = capacity;
-    return RunRoute<kRouteOpenMax>(rules, fromX, fromY, toX, toY, outPath,
-                                   [=](int cx, int cy, int, int nx, int ny, int) {
-                                       int terrain = GetHexTerrain(nx, ny);
-                                       if (terrain == kTerrainMountains && HasRailLinkBetween(cx, cy, nx, ny))
-                                           terrain = kTerrainRough;
-                                       int c = GetTerrainMoveCost(terrain, kMoveClassMotorized, 0);
-                                       // Water and impassable hexsides stay shut whatever the enemy does.
-                                       if (c >= kMoveCostClosed) return kMoveCostClosed;
-                                       c += GetRiverCrossingMoveCost(0, cx, cy, nx, ny);
-                                       if (c >= kMoveCostClosed) return kMoveCostClosed;
-                                       if (mode != kAiRoutePlainMode)
-                                           c = EnemyPresenceCost(c, nx, ny, side, enemy);
-                                       if (mode == kAiRouteStrengthMode)
-                                           c += RateHexStrength(nx, ny, enemy, own);
-                                       if (AiHexMarkAt(nx, ny) == kAiRouteMark) c = 1;
-                                       return c < 1 ? 1 : c;
-                                   });
+    // The step cost of AiRouteStepCost, with the part that depends on the
+    // hex entered alone asked once per hex.
+    return RunRoute<kRouteOpenMax>(
+        rules, fromX, fromY, toX, toY, outPath, [=](int cx, int cy, int, int nx, int ny, int) {
+            int c = RouteTerrainCost(cx, cy, nx, ny);
+            if (c >= kMoveCostClosed) return kMoveCostClosed;
+            const int cell = WorkGridIndex(nx, ny);
+            if (cell < 0) return kMoveCostClosed;
+            HexPrice_s& p = gHexPrices[cell];
+            if (p.run != gPriceRun) {
+                p.run = gPriceRun;
+                p.presence =
+                    mode != kAiRoutePlainMode ? ClassifyPresence(nx, ny, side, enemy) : HexPresence_s{};
+                p.strength = mode == kAiRouteStrengthMode ? RateHexStrength(nx, ny, enemy, own) : 0;
+                p.routeMark = AiHexMarkAt(nx, ny) == kAiRouteMark;
+            }
+            return FinishCost(ApplyPresence(c, p.presence), p.strength, p.routeMark);
+        });
 }
 
 int FindRailRoute(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen, int capacity) {
     RouteRules_s rules{GridUse::Cleared, maxLen, maxLen, true, false};
     rules.capacity = capacity;
     rules.traceLink = &EitherRailLink;
-    return RunRoute<kRailOpenMax>(rules, fromX, fromY, toX, toY, outPath,
-                                  [](int cx, int cy, int d, int nx, int ny, int) {
-                                      const Hex_s& h = HexAt(cx, cy);
-                                      if ((((h.railAxis | h.railSoviet) >> d) & 1) == 0)
-                                          return kMoveCostClosed;
-                                      return IsCut(nx, ny) ? kMoveCostClosed : 1;
-                                  });
+    return RunRoute<kRailOpenMax>(
+        rules, fromX, fromY, toX, toY, outPath,
+        [](int cx, int cy, int d, int nx, int ny, int) { return RailRouteStepCost(cx, cy, d, nx, ny); });
 }
 
 uint64_t WalkToRailHex(int x, int y, int side) {

@@ -22,6 +22,12 @@ int FindAiRoute(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int bu
 // hexes or more, or more than capacity; -1 when unreachable.
 int FindRailRoute(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen, int capacity);
 
+// The step costs of the two routes from (cx, cy) into its neighbour (nx, ny)
+// in direction d; mode is FindAiRoute's budget and own the strength rating
+// of its start hex. kMoveCostClosed or more shuts the step.
+int AiRouteStepCost(int cx, int cy, int nx, int ny, int mode, int own);
+int RailRouteStepCost(int cx, int cy, int d, int nx, int ny);
+
 // Walks down the rail and supply grids through the side's supplied hexes to
 // the first hex on its rail; PackHex, 0 when none or when it is cut.
 uint64_t WalkToRailHex(int x, int y, int side);
