@@ -7,6 +7,7 @@
 #include "ai/front/command_chain.h"
 #include "ai/front/sector_hqs.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ai/values/area_searches.h"
 #include "state/queries/calendar.h"
 #include "state/queries/crossings.h"
@@ -101,14 +102,6 @@ namespace {
 
 constexpr int kMaxRetries = 64; // a point is retried at most once per slot emptied
 
-int Mover() {
-    return gGameState.playerSide;
-}
-
-bool IsLiveUnit(int id) {
-    return IsUnitId(id) && id > 0 && gUnits[id].type > 0;
-}
-
 const FrontPoint_s& Point(int j) {
     return FrontPointAt(j);
 }
@@ -132,7 +125,7 @@ int32_t* SlotEntry(int32_t (&table)[4][30], int side, int slot) {
 }
 
 bool IsSlotHqOf(int hq, int slot) {
-    if (!IsLiveUnit(hq)) return false;
+    if (!IsLiveAiUnit(hq)) return false;
     const Unit_s& u = gUnits[hq];
     return u.front == slot && (u.hq == kHqArmy || u.hq == kHqArmyGroup);
 }
@@ -141,7 +134,7 @@ bool IsSlotHqOf(int hq, int slot) {
 } // namespace line_sectors
 
 int CountOwnLinePoints() {
-    const int side = Mover();
+    const int side = AiMover();
     int n = 0;
     for (int j = 1; j <= LastMainPoint(); ++j) {
         const FrontPoint_s& p = Point(j);
@@ -185,7 +178,7 @@ int AllocateLineSectors(int side) {
             const bool seventeenth = side == kSideAxis && !IsDateBefore(1943, 4, 1) &&
                                      IsDateBefore(1944, 4, 1) && p.y > 111 && p.x >= 90 && p.x <= 119;
             const int army = seventeenth ? FindNationUnitByName(kNationGermany, "17th Army", false) : 0;
-            if (IsLiveUnit(army)) {
+            if (IsLiveAiUnit(army)) {
                 gUnits[army].front = 22;
                 gGameState.aiHqSlots[kSideAxis][22] = army;
                 slot = 22;
@@ -229,8 +222,8 @@ int AllocateLineSectors(int side) {
 
 int AssignSectorUnits(int hq) {
     std::memset(gUnitAiFlags, 0, sizeof gUnitAiFlags);
-    if (!IsLiveUnit(hq)) return 0;
-    const int side = Mover();
+    if (!IsLiveAiUnit(hq)) return 0;
+    const int side = AiMover();
     const int level = side == kSideAxis ? kHqCorps : kHqArmy;
     const int m = CountSectorSubHqs(side, level);
     if (m == 0) return 0;
@@ -278,7 +271,7 @@ int AssignSectorUnits(int hq) {
 }
 
 void SetAiSlotsFromCommandNumbers() {
-    const int side = Mover();
+    const int side = AiMover();
     const int level = side == kSideAxis ? kHqArmy : kHqArmyGroup;
     const int end = std::min<int>(gUnitCount, kMaxUnits);
     for (int slot = 1; slot <= kLastSlot; ++slot)
@@ -295,7 +288,7 @@ void SetAiSlotsFromCommandNumbers() {
 int ZoneSlotOfPoint(int point) {
     FrontPoint_s* p = MutablePoint(point);
     if (!p || p->x <= 0 || IsWaterHex(p->x, p->y)) return 0;
-    const int side = Mover();
+    const int side = AiMover();
     const int x = p->x, y = p->y;
     int slot = 0;
     if ((x > 85 && y < 13) || y < 5)
@@ -311,8 +304,8 @@ int ZoneSlotOfPoint(int point) {
 }
 
 int ClaimSectorFromPoint(int hq, int point) {
-    if (!IsLiveUnit(hq) || !MutablePoint(point)) return point;
-    const int side = Mover();
+    if (!IsLiveAiUnit(hq) || !MutablePoint(point)) return point;
+    const int side = AiMover();
     const int a = gUnits[hq].front;
     if (a < 3 || a > kLastSlot || (side == kSideSoviet && a > 14)) return point;
     const FrontPoint_s& here = Point(point);
@@ -344,8 +337,8 @@ int SectorFrontage(int hq) {
 }
 
 void MoveSectorBoundary(int toHq, int fromHq) {
-    const int side = Mover();
-    const int slot = IsLiveUnit(fromHq) ? gUnits[fromHq].front : 0;
+    const int side = AiMover();
+    const int slot = IsLiveAiUnit(fromHq) ? gUnits[fromHq].front : 0;
     const int32_t* fx = SlotEntry(gGameState.aiSlotFrontX, side, slot);
     const int32_t* fy = SlotEntry(gGameState.aiSlotFrontY, side, slot);
     const auto isFrontPosition = [&](int j) { return fx && Point(j).x == *fx && Point(j).y == *fy; };
@@ -364,8 +357,8 @@ void MoveSectorBoundary(int toHq, int fromHq) {
 
 void BalanceSectors(int count, const int* hqList) {
     if (!hqList) return;
-    const int side = Mover();
-    const auto german = [](int hq) { return IsLiveUnit(hq) && gUnits[hq].nat == kNationGermany; };
+    const int side = AiMover();
+    const auto german = [](int hq) { return IsLiveAiUnit(hq) && gUnits[hq].nat == kNationGermany; };
     for (int i = 1; i <= count - 2; ++i) {
         const int c = SectorFrontage(hqList[i - 1]);
         const int d = SectorFrontage(hqList[i]);

@@ -10,6 +10,7 @@
 #include "ai/front/map_regions.h"
 #include "ai/operations/soviet_forces.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/ring_scan.h"
 #include "ai/values/ring_searches.h"
@@ -31,31 +32,15 @@
 namespace sector_hqs {
 namespace {
 
-int Mover() {
-    return gGameState.playerSide;
-}
-
-int UnitEnd() {
-    return std::min<int>(gUnitCount, kMaxUnits);
-}
-
-bool IsLive(int id) {
-    return IsUnitId(id) && id > 0 && gUnits[id].type > 0;
-}
-
-bool Named(int id, const char* text) {
-    return UnitNameContains(id, text);
-}
-
 // The unit's superior when it is a unit (not a location).
 int Superior(int id) {
-    if (!IsLive(id)) return 0;
+    if (!IsLiveAiUnit(id)) return 0;
     const int s = gUnits[id].hhq;
-    return s > 0 && s < kMaxUnits && IsLive(s) ? s : 0;
+    return s > 0 && s < kMaxUnits && IsLiveAiUnit(s) ? s : 0;
 }
 
 int Level(int id) {
-    return IsLive(id) ? gUnits[id].hq : 0;
+    return IsLiveAiUnit(id) ? gUnits[id].hq : 0;
 }
 
 bool Arrived(const Unit_s& u) {
@@ -66,7 +51,7 @@ bool Arrived(const Unit_s& u) {
 bool IsLineSubHq(int id, int side, int level) {
     const Unit_s& u = gUnits[id];
     return u.type > 0 && u.player == side && u.hq == level && IsUnitOnMap(id) && !IsAirHq(id) &&
-           !Named(id, "Coastal") && !Named(id, "Independent");
+           !UnitNameContains(id, "Coastal") && !UnitNameContains(id, "Independent");
 }
 
 int CombatUnitsOf(int hq) {
@@ -88,7 +73,7 @@ template <class Test> int ScanSectorRectangle(int x, int y, int k, Test test) {
 }
 
 bool IsAttachedCombatUnit(int id, int hq) {
-    return IsLive(id) && gUnits[id].hhq == hq && IsCombatUnit(id);
+    return IsLiveAiUnit(id) && gUnits[id].hhq == hq && IsCombatUnit(id);
 }
 
 } // namespace
@@ -98,21 +83,21 @@ using namespace sector_hqs;
 
 int CountSectorSubHqs(int side, int level) {
     int n = 0;
-    for (int id = 1; id < UnitEnd(); ++id)
+    for (int id = 1; id < AiUnitEnd(); ++id)
         if (IsLineSubHq(id, side, level) && gUnits[id].frozen == 0 && Arrived(gUnits[id])) ++n;
     return n;
 }
 
 int FindNearestSubHqForPoint(int side, int level, int x, int y, int hq) {
-    const bool hqPanzer = IsLive(hq) && Named(hq, "Panzer");
+    const bool hqPanzer = IsLiveAiUnit(hq) && UnitNameContains(hq, "Panzer");
     int best = 0;
     int64_t bestScore = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         if (!IsLineSubHq(id, side, level) || IsPointSubHq(id)) continue;
         if (hq > 0 && gUnits[id].hhq != hq && GetUnitGroundHq(id) != hq) continue;
         int64_t score = HexDistance(gUnits[id].x, gUnits[id].y, x, y);
-        if (IsLive(hq) && gUnits[id].nat != gUnits[hq].nat) score *= 100;
-        if (Named(id, "Panzer")) score *= hqPanzer ? 10 : 20;
+        if (IsLiveAiUnit(hq) && gUnits[id].nat != gUnits[hq].nat) score *= 100;
+        if (UnitNameContains(id, "Panzer")) score *= hqPanzer ? 10 : 20;
         if (best == 0 || score < bestScore) {
             best = id;
             bestScore = score;
@@ -122,10 +107,10 @@ int FindNearestSubHqForPoint(int side, int level, int x, int y, int hq) {
 }
 
 int FindArmyHqForUnit(int unit, int maxUnits) {
-    if (!IsLive(unit)) return 0;
+    if (!IsLiveAiUnit(unit)) return 0;
     const int s = Superior(unit);
     if (Level(s) == kHqArmy) return s;
-    const int end = UnitEnd();
+    const int end = AiUnitEnd();
     const auto usableArmy = [](int id) {
         const Unit_s& u = gUnits[id];
         return u.type > 0 && u.hq == kHqArmy && !IsAirHq(id) && IsUnitOnMap(id) && !IsPointSubHq(id) &&
@@ -158,15 +143,17 @@ int FindArmyHqForUnit(int unit, int maxUnits) {
 }
 
 int FindSectorSubHq(int unit, int sectorHq, int level) {
-    if (!IsLive(unit)) return 0;
-    const int side = Mover();
+    if (!IsLiveAiUnit(unit)) return 0;
+    const int side = AiMover();
     int best = 0;
     int64_t bestScore = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& h = gUnits[id];
         if (h.type < 1 || h.player != side || h.hq != level || IsAirHq(id)) continue;
         if (GetUnitLinePointHq(id) != sectorHq) continue;
-        if (Named(id, "RHG") || Named(id, "Zone") || Named(id, "Military District")) continue;
+        if (UnitNameContains(id, "RHG") || UnitNameContains(id, "Zone") ||
+            UnitNameContains(id, "Military District"))
+            continue;
         int64_t score = UnitDistance(unit, id);
         if (h.nat != gUnits[unit].nat) score *= 10;
         const int points = CountHqCommandPoints(id, 1);
@@ -183,9 +170,9 @@ int FindSectorSubHq(int unit, int sectorHq, int level) {
 }
 
 int SumHqSizePoints(int hq) {
-    if (!IsLive(hq)) return 0;
+    if (!IsLiveAiUnit(hq)) return 0;
     int sum = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type > 0 && u.hhq == hq && GetUnitObClass(id) == kObClassCombat && IsUnitOnMap(id) &&
             Arrived(u))
@@ -196,7 +183,7 @@ int SumHqSizePoints(int hq) {
 
 int FindBestLeaderHq(int level, int nation) {
     int best = 0, bestRating = -1;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.hq != level || u.nat != nation || !IsUnitOnMap(id) || IsAirHq(id)) continue;
         if (CombatUnitsOf(id) != 0) continue;
@@ -210,7 +197,7 @@ int FindBestLeaderHq(int level, int nation) {
 }
 
 void AttachStackAndNeighbours(int unit, int hq) {
-    if (!IsLive(unit) || !IsLive(hq)) return;
+    if (!IsLiveAiUnit(unit) || !IsLiveAiUnit(hq)) return;
     const Unit_s& u = gUnits[unit];
     const int side = u.player;
     UnitList_s list;
@@ -237,7 +224,7 @@ void AttachStackAndNeighbours(int unit, int hq) {
 }
 
 void AssignUnitToSectorHq(int unit, int sectorHq) {
-    if (!IsLive(unit) || !IsLive(sectorHq)) return;
+    if (!IsLiveAiUnit(unit) || !IsLiveAiUnit(sectorHq)) return;
     const Unit_s& u = gUnits[unit];
     if (u.nat == kNationGermany && gUnits[sectorHq].nat != kNationGermany) return;
     const int side = u.player;
@@ -284,18 +271,18 @@ bool RelocateUnitFromHex(int x, int y) {
 }
 
 int FindSectorHqForUnit(int unit, int level, int hq) {
-    if (!IsLive(unit)) return 0;
+    if (!IsLiveAiUnit(unit)) return 0;
     const Unit_s& u = gUnits[unit];
     int best = 0;
     int64_t bestScore = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& h = gUnits[id];
         if (h.type < 1 || h.hq != level || h.player != u.player || h.frozen != 0 || !IsUnitOnMap(id) ||
             h.cur <= 0)
             continue;
         if (IsPointSubHq(id) && h.hhq != hq) continue;
         if (h.nat != u.nat && h.nat != kNationGermany) continue;
-        if (IsAirHq(id) || Named(id, "RHG") || Named(id, "Independent")) continue;
+        if (IsAirHq(id) || UnitNameContains(id, "RHG") || UnitNameContains(id, "Independent")) continue;
         const int n = CombatUnitsOf(id);
         if (hq > 0 && h.hhq != hq && n != 0) continue;
         int64_t score = n + (n > 0 ? UnitDistance(unit, id) : 1);
@@ -309,7 +296,7 @@ int FindSectorHqForUnit(int unit, int level, int hq) {
 }
 
 void AttachSovietArmiesByPosition() {
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != kSideSoviet || u.hq != kHqArmy || !IsUnitOnMap(id) || IsAirHq(id))
             continue;
@@ -318,13 +305,13 @@ void AttachSovietArmiesByPosition() {
 }
 
 void AttachFinnishUnits(int hq) {
-    if (IsDateBefore(1941, 8, 1) || !IsLive(hq)) return;
+    if (IsDateBefore(1941, 8, 1) || !IsLiveAiUnit(hq)) return;
     int command = 0;
-    for (int id = 1; id < UnitEnd() && command == 0; ++id)
-        if (gUnits[id].type > 0 && Named(id, "Finnish High Command")) command = id;
+    for (int id = 1; id < AiUnitEnd() && command == 0; ++id)
+        if (gUnits[id].type > 0 && UnitNameContains(id, "Finnish High Command")) command = id;
     if (command == 0) return;
-    const auto finnish = [](int id) { return IsLive(id) && gUnits[id].nat == kNationFinland; };
-    for (int id = 1; id < UnitEnd(); ++id) {
+    const auto finnish = [](int id) { return IsLiveAiUnit(id) && gUnits[id].nat == kNationFinland; };
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (!finnish(id) || !IsUnitOnMap(id)) continue;
         const int s = Superior(id);
@@ -339,7 +326,7 @@ void AttachFinnishUnits(int hq) {
 int PickSouthernRifleCorps(int x, int y) {
     int best = 0;
     int64_t nearest = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != kSideSoviet || u.hq > 0 || !IsUnitOnMap(id) || u.inSupply == 0)
             continue;
@@ -347,7 +334,7 @@ int PickSouthernRifleCorps(int x, int y) {
         const int supply = SupplyGridAt(u.x, u.y);
         if (supply < 1 || supply > 49999) continue;
         const bool southEast = IsHexInSouthEastBox(u.x, u.y);
-        if (!Named(id, "Rifle Corps") || !IsUnitReady(id)) continue;
+        if (!UnitNameContains(id, "Rifle Corps") || !IsUnitReady(id)) continue;
         if (AssignUnitToMainLinePoint(id) && !southEast) continue;
         int64_t d = HexDistance(u.x, u.y, x, y);
         if (!southEast) d *= 10;
@@ -390,7 +377,7 @@ int FindWeakestUnitInHex(int x, int y) {
 }
 
 void FormSovietCorpsInHex(int unit) {
-    if (!IsLive(unit) || gUnits[unit].player != kSideSoviet) return;
+    if (!IsLiveAiUnit(unit) || gUnits[unit].player != kSideSoviet) return;
     UnitList_s list;
     const int n = ListCombatUnitsInHex(gUnits[unit].x, gUnits[unit].y, kSideSoviet, &list);
     if (n < 2) return;
@@ -435,14 +422,14 @@ int FindNearestSectorPoint(int x, int y, int hq) {
 }
 
 int FindNearestSectorPointForUnit(int unit) {
-    if (!IsLive(unit)) return -1;
+    if (!IsLiveAiUnit(unit)) return -1;
     const Unit_s& u = gUnits[unit];
     const int slotHq = u.front >= 1 ? AiSlotHq(u.player, u.front) : 0;
     for (int k = 1; k <= 16; ++k) {
         const int found = ScanSectorRectangle(u.x, u.y, k, [&](int v) {
             const FrontPoint_s& p = FrontPointAt(v);
             if (slotHq > 0 && p.hq != slotHq) return false;
-            if (!IsLive(p.subHq) || gUnits[p.subHq].nat != u.nat) return false;
+            if (!IsLiveAiUnit(p.subHq) || gUnits[p.subHq].nat != u.nat) return false;
             return HexDistance(p.x, p.y, u.x, u.y) <= k + 5;
         });
         if (found >= 0) return found;
@@ -484,7 +471,7 @@ int ScorePointForHq(int x, int y, int hq) {
             if (IsAttachedCombatUnit(h, hq))
                 score += IsMainLineIndex(nv) ? 4 : nv >= gFrontPointCount ? 2 : 1;
     }
-    const int side = IsLive(hq) ? gUnits[hq].player : Mover();
+    const int side = IsLiveAiUnit(hq) ? gUnits[hq].player : AiMover();
     return score + NearestEnemyDistanceToHex(x, y, side);
 }
 

@@ -142,17 +142,16 @@ bool IsWalkHex(const WalkState_s& w, int x, int y, int side) {
            !w.Seen(x, y);
 }
 
-// The neighbour that lowers the supply grid most (current - its value + 1,
-// at least 1); false when none.
-bool StepDownSupply(WalkState_s& w, int side) {
-    const int here = SupplyGridAt(w.x, w.y);
+// Enters the neighbour the walk may enter with the largest gain (the first
+// on ties); gain answers 0 or less for a neighbour not to be taken.
+template <class Gain> bool StepToBestNeighbour(WalkState_s& w, int side, Gain gain) {
     int best = 0, bx = 0, by = 0;
     for (int d = 0; d < kHexDirections; ++d) {
         int nx = 0, ny = 0;
         if (!GetHexNeighbour(w.x, w.y, d, &nx, &ny) || !IsWalkHex(w, nx, ny, side)) continue;
-        const int gain = here - SupplyGridAt(nx, ny) + 1;
-        if (gain > best) {
-            best = gain;
+        const int g = gain(nx, ny);
+        if (g > best) {
+            best = g;
             bx = nx;
             by = ny;
         }
@@ -162,26 +161,22 @@ bool StepDownSupply(WalkState_s& w, int side) {
     return true;
 }
 
-// The neighbour on the side's rail that lowers the rail grid most.
+// The neighbour that lowers the supply grid most (current - its value + 1).
+bool StepDownSupply(WalkState_s& w, int side) {
+    const int here = SupplyGridAt(w.x, w.y);
+    return StepToBestNeighbour(w, side, [here](int nx, int ny) { return here - SupplyGridAt(nx, ny) + 1; });
+}
+
+// The neighbour on the side's rail that lowers the rail grid most (a lower
+// rail value, or the same with a lower supply value).
 bool StepDownRail(WalkState_s& w, int side) {
     const int rail = RailGridAt(w.x, w.y), supply = SupplyGridAt(w.x, w.y);
-    int best = 0, bx = 0, by = 0;
-    for (int d = 0; d < kHexDirections; ++d) {
-        int nx = 0, ny = 0;
-        if (!GetHexNeighbour(w.x, w.y, d, &nx, &ny) || !IsWalkHex(w, nx, ny, side)) continue;
-        if (RailMask(nx, ny, side) == 0 || IsCut(nx, ny)) continue;
+    return StepToBestNeighbour(w, side, [=](int nx, int ny) {
+        if (RailMask(nx, ny, side) == 0 || IsCut(nx, ny)) return 0;
         const int r = RailGridAt(nx, ny);
-        if (!(r < rail || (r == rail && SupplyGridAt(nx, ny) < supply))) continue;
-        const int gain = rail - r + 1;
-        if (gain > best) {
-            best = gain;
-            bx = nx;
-            by = ny;
-        }
-    }
-    if (best < 1) return false;
-    w.Enter(bx, by);
-    return true;
+        if (!(r < rail || (r == rail && SupplyGridAt(nx, ny) < supply))) return 0;
+        return rail - r + 1;
+    });
 }
 
 // Down the supply grid until a hex on the rail net (rail grid 999 or less,

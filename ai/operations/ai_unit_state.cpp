@@ -4,6 +4,7 @@
 
 #include "ai/front/command_chain.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "forces/command/static_mode.h"
 #include "forces/units/move_wear.h"
 #include "state/queries/hex_queries.h"

@@ -5,6 +5,7 @@
 #include "ai/front/command_chain.h"
 #include "ai/front/line_sectors.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ai/values/area_searches.h"
 #include "ai/values/enemy_distance.h"
 #include "state/queries/calendar.h"
@@ -26,14 +27,6 @@ constexpr int kDoneOne = 1;          // the slot's HQ now has two or more
 constexpr int kDoneTwo = 2;          // the slot has its one unit
 constexpr int kObjectiveAtStake = 9; // the tenth objective
 
-int UnitEnd() {
-    return std::min<int>(gUnitCount, kMaxUnits);
-}
-
-bool IsLive(int id) {
-    return IsUnitId(id) && id > 0 && gUnits[id].type > 0;
-}
-
 // A slot HQ of the side: carries a slot's command number at the side's
 // sector level, on the map.
 int SlotOfHq(int id, int side) {
@@ -52,7 +45,7 @@ bool IsConstructionUnit(int id, int side) {
 
 int SlotOfUnitsHq(int unit) {
     const int hq = gUnits[unit].hhq;
-    if (!IsLive(hq)) return 0;
+    if (!IsLiveAiUnit(hq)) return 0;
     const int front = gUnits[hq].front;
     return front > 0 && front < kSlots ? front : 0;
 }
@@ -63,9 +56,9 @@ int SlotOfUnitsHq(int unit) {
 using namespace construction_units;
 
 int CountConstructionUnitsOf(int hq) {
-    if (!IsLive(hq)) return 0;
+    if (!IsLiveAiUnit(hq)) return 0;
     int n = 0;
-    for (int id = 1; id < UnitEnd(); ++id)
+    for (int id = 1; id < AiUnitEnd(); ++id)
         if (gUnits[id].type > 0 && gUnits[id].hhq == hq && gUnits[id].hq == kHqConstruction) ++n;
     return n;
 }
@@ -82,7 +75,7 @@ int SumSlotSupplyState(int slot, int side) {
     const int hq = AiSlotHq(side, slot);
     if (hq <= 0) return 0;
     int sum = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != side || !IsUnitOnMap(id) || GetUnitGroundHq(id) != hq) continue;
         if (u.inSupply >= 1)
@@ -99,7 +92,7 @@ void AssignConstructionUnitsToSlots(int side) {
     if (side == kSideSoviet)
         for (int s : kSovietServedSlots)
             done[s] = kDoneOne;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const int slot = SlotOfHq(id, side);
         if (slot == 0) continue;
         count[slot] = CountConstructionUnitsOf(id);
@@ -110,7 +103,7 @@ void AssignConstructionUnitsToSlots(int side) {
     }
     for (;;) {
         int hq = 0, slot = 0;
-        for (int id = 1; id < UnitEnd(); ++id) {
+        for (int id = 1; id < AiUnitEnd(); ++id) {
             const int s = SlotOfHq(id, side);
             if (s == 0 || done[s] != 0 || score[s] <= 0) continue;
             if (slot == 0 || score[s] > score[slot]) {
@@ -124,7 +117,7 @@ void AssignConstructionUnitsToSlots(int side) {
             continue;
         }
         int donor = 0;
-        for (int id = 1; id < UnitEnd() && donor == 0; ++id) {
+        for (int id = 1; id < AiUnitEnd() && donor == 0; ++id) {
             if (!IsConstructionUnit(id, side)) continue;
             const int from = gUnits[id].hhq;
             if (CountConstructionUnitsOf(from) > 1 || done[SlotOfUnitsHq(id)] == kDoneTwo) donor = id;
@@ -139,9 +132,9 @@ void AssignConstructionUnitsToSlots(int side) {
 }
 
 void AttachFollowingEngineerUnits(int hq) {
-    if (!IsLive(hq) || gUnits[hq].player != kSideSoviet) return;
+    if (!IsLiveAiUnit(hq) || gUnits[hq].player != kSideSoviet) return;
     for (int id = hq + 1; id <= hq + 5; ++id)
-        if (IsLive(id) && IsEngineerOrConstructionUnit(id) && gUnits[id].hhq != hq)
+        if (IsLiveAiUnit(id) && IsEngineerOrConstructionUnit(id) && gUnits[id].hhq != hq)
             AttachUnitToHq(id, hq, false);
 }
 
@@ -149,7 +142,7 @@ void AttachFrontConstructionUnit() {
     if (IsDateBefore(1942, 1, 1)) return;
     const int side = gGameState.playerSide;
     int unit = 0, nearest = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != side || u.hq != kHqConstruction || u.delay >= 1) continue;
         const int d = NearestEnemyCombatUnitDistance(id);

@@ -5,6 +5,7 @@
 #include "ai/front/front_line.h"
 #include "ai/operations/ai_unit_state.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/ring_searches.h"
 #include "forces/command/admin_points.h"
@@ -37,22 +38,6 @@ constexpr int kManpowerCode = 101;
 constexpr int kGatherReach = 40;
 constexpr int kAiMarkStay = 9;
 
-int Mover() {
-    return gGameState.playerSide;
-}
-
-int UnitEnd() {
-    return std::min<int>(gUnitCount, kMaxUnits);
-}
-
-bool IsLive(int id) {
-    return IsUnitId(id) && id > 0 && gUnits[id].type > 0;
-}
-
-bool Named(int id, const char* text) {
-    return UnitNameContains(id, text);
-}
-
 bool AxisNation(int nat) {
     return nat == kNationGermany || nat == kNationFinland;
 }
@@ -63,7 +48,7 @@ uint8_t& Status(int id) {
 
 // A static unit of the side to move keeps its status.
 void SetStatusKeepStatic(int id, uint8_t status) {
-    if (Status(id) == kUnitStatusStatic && gUnits[id].player == Mover()) return;
+    if (Status(id) == kUnitStatusStatic && gUnits[id].player == AiMover()) return;
     Status(id) = status;
 }
 
@@ -105,13 +90,13 @@ bool IsMergeCandidate(int id, int side) {
 using namespace unit_upkeep;
 
 void AddUnitToLinePointHolders(int unit) {
-    if (!IsLive(unit)) return;
+    if (!IsLiveAiUnit(unit)) return;
     const Unit_s& u = gUnits[unit];
     const int p = FrontLineIndexAt(u.x, u.y);
     if (p < 1 || p >= kMaxFrontPoints) return;
     FrontPoint_s& point = gFrontPoints[p];
     for (int32_t& h : point.holders) {
-        const bool standsThere = IsLive(h) && gUnits[h].x == point.x && gUnits[h].y == point.y;
+        const bool standsThere = IsLiveAiUnit(h) && gUnits[h].x == point.x && gUnits[h].y == point.y;
         if (h == 0 || !standsThere) {
             h = unit;
             return;
@@ -121,7 +106,7 @@ void AddUnitToLinePointHolders(int unit) {
 
 void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
     if (!IsHexOnRulesMap(x, y)) return;
-    const int side = Mover();
+    const int side = AiMover();
     UnitList_s own;
     const int n = ListUnitsInHex(x, y, 1, &own);
     if (n == 0) return;
@@ -130,7 +115,7 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
     const HexControl_s& here = HexControlAt(x, y);
     const bool security = IsSecurityUnit(first);
     const bool lenient = (n == 1 && u.motorized != 0) || here.startOwner != here.owner ||
-                         Named(first, "Cavalry Division") || security || IsInfantryTypeUnit(first);
+                         UnitNameContains(first, "Cavalry Division") || security || IsInfantryTypeUnit(first);
 
     Targets_s t;
     bool lineDecided = false;
@@ -190,11 +175,11 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
     const Unit_s& T = gUnits[unit];
     bool partsMoveAnyway = false;
     if (side == kSideAxis &&
-        (Named(unit, "Infantry Division") || Named(unit, "Cavalry Division") ||
-         Named(unit, "Security Division")) &&
+        (UnitNameContains(unit, "Infantry Division") || UnitNameContains(unit, "Cavalry Division") ||
+         UnitNameContains(unit, "Security Division")) &&
         T.subTo <= 0 && AxisNation(T.nat)) {
         if (!BreakDownDivision(unit)) return;
-    } else if (side == kSideAxis && Named(unit, "Division") && T.motorized != 0 && T.subTo < 1 &&
+    } else if (side == kSideAxis && UnitNameContains(unit, "Division") && T.motorized != 0 && T.subTo < 1 &&
                AxisNation(T.nat) && here.owner == side && here.startOwner != side &&
                !HasAdjacentSideStack(x, y, side) && ListCombatUnitsInHex(x, y, side) == 1) {
         if (!BreakDownDivision(unit)) return;
@@ -202,7 +187,7 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
         if (ListUnitsInHex(x, y, 0) < 3) return;
         partsMoveAnyway = true;
     } else if (side == kSideSoviet && T.subTo <= 0 &&
-               (Named(unit, "Rifle Corps") || Named(unit, "Cavalry Corps"))) {
+               (UnitNameContains(unit, "Rifle Corps") || UnitNameContains(unit, "Cavalry Corps"))) {
         if (!BreakDownUnit(unit)) return;
     } else {
         return;
@@ -219,36 +204,36 @@ void BreakDownLoneLineUnit(int x, int y, bool moveParts) {
 }
 
 void BreakDownUnitIfAlone(int unit) {
-    if (!IsLive(unit)) return;
+    if (!IsLiveAiUnit(unit)) return;
     const Unit_s& u = gUnits[unit];
     if (ListUnitsInHex(u.x, u.y, 0) != 1) return;
-    if (Mover() == kSideAxis) {
-        if (u.subTo >= 1 || !Named(unit, "Division") || !AxisNation(u.nat)) return;
+    if (AiMover() == kSideAxis) {
+        if (u.subTo >= 1 || !UnitNameContains(unit, "Division") || !AxisNation(u.nat)) return;
         if (BreakDownDivision(unit)) RebuildUnitHexIndex();
-    } else if (Mover() == kSideSoviet) {
+    } else if (AiMover() == kSideSoviet) {
         if (u.subTo >= 1) return;
-        const bool corps = Named(unit, "Rifle Corps") || Named(unit, "Cavalry Corps") ||
-                           Named(unit, "Tank Corps") || Named(unit, "Mechanized Corps");
-        const bool autumnDivision =
-            Named(unit, "Rifle Division") && !IsDateBefore(1941, 8, 1) && IsDateBefore(1941, 11, 15);
+        const bool corps = UnitNameContains(unit, "Rifle Corps") || UnitNameContains(unit, "Cavalry Corps") ||
+                           UnitNameContains(unit, "Tank Corps") || UnitNameContains(unit, "Mechanized Corps");
+        const bool autumnDivision = UnitNameContains(unit, "Rifle Division") && !IsDateBefore(1941, 8, 1) &&
+                                    IsDateBefore(1941, 11, 15);
         if ((corps || autumnDivision) && BreakDownUnit(unit)) RebuildUnitHexIndex();
     }
 }
 
 void BreakDownGermanSecurityDivisions() {
     if (!IsDateBefore(1941, 12, 1)) return;
-    const int end = UnitEnd(); // the parts made here are not asked again
+    const int end = AiUnitEnd(); // the parts made here are not asked again
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != kSideAxis || u.nat != kNationGermany || u.subTo > 0) continue;
-        if (!Named(id, "Division") || GetUnitObType(id) != kObTypeSecurity) continue;
+        if (!UnitNameContains(id, "Division") || GetUnitObType(id) != kObTypeSecurity) continue;
         if (!IsHexOnRulesMap(u.x, u.y) || IsEnemyAdjacent(u.x, u.y, kSideAxis)) continue;
         BreakDownUnitIfAlone(id);
     }
 }
 
 void GatherUnitParts(int unit) {
-    if (!IsLive(unit)) return;
+    if (!IsLiveAiUnit(unit)) return;
     const Unit_s& head = gUnits[unit];
     const int side = head.player;
     HexXY_s target{head.x, head.y};
@@ -259,7 +244,7 @@ void GatherUnitParts(int unit) {
     }
     if (!IsHexOnRulesMap(target.x, target.y)) return;
     int counted = 0;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         Unit_s& p = gUnits[id];
         if (p.type < 1 || p.subTo != unit) continue;
         if (p.x > 0 && SupplyGridAt(p.x, p.y) > 0 && UnitDistance(unit, id) < kGatherReach) {
@@ -278,8 +263,8 @@ void GatherUnitParts(int unit) {
 
 void GatherAllUnitParts() {
     if (gGameState.turn < 2) return;
-    const int side = Mover();
-    for (int id = 1; id < UnitEnd(); ++id) {
+    const int side = AiMover();
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.subTo != id || u.frozen != 0 || u.player != side) continue;
         if (SupplyGridAt(u.x, u.y) <= 0 || Status(id) == kUnitStatusStatic) continue;
@@ -295,13 +280,13 @@ bool HaveSameElementTypes(int unitA, int unitB) {
 }
 
 void MergeAiUnits() {
-    const int side = Mover();
-    for (int r = 1; r < UnitEnd(); ++r) {
+    const int side = AiMover();
+    for (int r = 1; r < AiUnitEnd(); ++r) {
         if (!IsMergeCandidate(r, side)) continue;
         const int superior = gUnits[r].hhq;
-        if (IsLive(superior) && gUnits[superior].hq == kHqConstruction) continue;
+        if (IsLiveAiUnit(superior) && gUnits[superior].hq == kHqConstruction) continue;
         int partner = 0;
-        for (int p = 1; p < UnitEnd() && partner == 0; ++p) {
+        for (int p = 1; p < AiUnitEnd() && partner == 0; ++p) {
             if (p == r || !IsMergeCandidate(p, side)) continue;
             const Unit_s& P = gUnits[p];
             if (P.hhq == superior && P.type == gUnits[r].type && P.nat == gUnits[r].nat &&
@@ -339,8 +324,8 @@ void MergeAiUnits() {
 }
 
 int MotorizeUnit(int unit) {
-    if (!IsLive(unit)) return 0;
-    const int side = Mover();
+    if (!IsLiveAiUnit(unit)) return 0;
+    const int side = AiMover();
     Unit_s& u = gUnits[unit];
     if (u.motorized >= 1 || side < 1 || side > 2 || gGameState.adminPoints[side] <= 0) return 0;
     int s = 0;
@@ -358,7 +343,7 @@ int MotorizeUnit(int unit) {
 }
 
 void TrimExcessElements(int unit) {
-    if (!IsLive(unit)) return;
+    if (!IsLiveAiUnit(unit)) return;
     Unit_s& u = gUnits[unit];
     if (u.nat < 0 || u.nat >= kPoolNationCount) return;
     const int manpower = FindElementTypeByCode(kManpowerCode);
@@ -380,7 +365,7 @@ void TrimExcessElements(int unit) {
 }
 
 void ResetAiOrderStates(int side) {
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != side || !IsUnitOnMap(id)) continue;
         if (u.frozen != 0 || (!IsUnitReady(id) && gGameState.turn >= 3)) {
@@ -393,11 +378,11 @@ void ResetAiOrderStates(int side) {
 }
 
 void ClearStaleAiOrders(int side) {
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || !IsUnitOnMap(id)) continue;
         const uint8_t s = Status(id);
-        const int sup = IsLive(u.hhq) ? u.hhq : 0;
+        const int sup = IsLiveAiUnit(u.hhq) ? u.hhq : 0;
         const bool stale =
             s == 1 || s == 2 || (s == 3 && Status(sup) != 3 && sup > 0 && UnitDistance(id, sup) < 6);
         if (!stale || u.player != side) continue;
@@ -406,7 +391,7 @@ void ClearStaleAiOrders(int side) {
 }
 
 void ReleaseArtilleryOrders(int side) {
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != side || !IsUnitOnMap(id)) continue;
         if (Status(id) == 3 || GetUnitObType(id) != kObTypeArtillery) continue;
@@ -417,11 +402,11 @@ void ReleaseArtilleryOrders(int side) {
 
 void SendRearUnitsToReserve() {
     if (IsDateBefore(1941, 7, 1)) return;
-    const int side = Mover();
-    for (int id = 1; id < UnitEnd(); ++id) {
+    const int side = AiMover();
+    for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.player != side || u.delay >= 1 || !IsUnitOnMap(id)) continue;
-        if (u.motorized == 0 && !Named(id, "Artillery Division") &&
+        if (u.motorized == 0 && !UnitNameContains(id, "Artillery Division") &&
             !(AssignUnitToLinePoint(id) && !AssignUnitToMainLinePoint(id)))
             continue;
         if (u.hq > 0 || !IsCombatUnit(id)) continue;

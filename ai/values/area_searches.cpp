@@ -7,6 +7,7 @@
 #include "ai/front/map_regions.h"
 #include "ai/operations/soviet_forces.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/ai_unit_scan.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/ring_scan.h"
 #include "ai/values/ring_searches.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr int kFullHex = 3; // units that fill a hex for these searches
 constexpr int kBandOffsets[15] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6, -7, 7};
-
-int Mover() {
-    return gGameState.playerSide;
-}
 
 bool HeldBy(int x, int y, int side) {
     return IsHexOnRulesMap(x, y) && HexControlAt(x, y).owner == side;
@@ -71,7 +68,7 @@ template <class Test> uint64_t FirstNeighbour(int x, int y, Test test) {
 
 // A hex the side on move supplies from and may fall back to.
 bool IsSupplyHexOfMover(int x, int y) {
-    const int side = Mover();
+    const int side = AiMover();
     return StartOwnedBy(x, y, side) && SupplyGridAt(x, y) > 0 && CountAdjacentEnemyStacks(x, y, side) < 3;
 }
 
@@ -227,7 +224,7 @@ uint64_t FindEngineerHexNear(int x, int y, int side, int maxUnits) {
 }
 
 uint64_t FindStrengthGapHex(int x, int y, int pointA, int pointB) {
-    const int own = Mover();
+    const int own = AiMover();
     const int enemy = GetOtherSide(own);
     const FrontPoint_s& a = FrontPointAt(pointA);
     const FrontPoint_s& b = FrontPointAt(pointB);
@@ -268,10 +265,10 @@ int FindNearestAttachedUnit(int hq) {
 }
 
 bool MakeRoomInHex(int x, int y) {
-    const uint64_t target = FindNearestFreeFriendlyHex({x, y, Mover(), 2});
+    const uint64_t target = FindNearestFreeFriendlyHex({x, y, AiMover(), 2});
     const int tx = PackedHexX(target), ty = PackedHexY(target);
     if (target == 0 || (tx == x && ty == y)) return false;
-    const bool enemyNear = IsEnemyAdjacent(x, y, Mover());
+    const bool enemyNear = IsEnemyAdjacent(x, y, AiMover());
     for (int pass = 0; pass < 3; ++pass) {
         UnitList_s list;
         const int n = ListUnitsInHex(x, y, 1, &list);
