@@ -7,6 +7,7 @@
 #include "ai/values/ai_tables.h"
 #include "ground/routes/hex_searches.h"
 #include "state/queries/unit_lists.h"
+#include "state/queries/unit_names.h"
 #include "tests/ground/routes/route_world.h"
 
 namespace {
@@ -277,6 +278,105 @@ TEST_F(LineSectorTest, StackValueAndSubHqHex) {
     w.Terrain(61, 61, kTerrainWater);
     w.ControlRect(60, 60, 80, 80, 2);
     EXPECT_EQ(FindHexForSubHq(61, 61, 1, 3, 0), 0u);
+}
+
+TEST_F(LineSectorTest, SubHqChoiceWeighsNationAndPanzer) {
+    const int sector = SlotArmy(12, {62, 62});
+    const int near = Corps({70, 72}, sector);
+    const int far = Corps({70, 78}, sector);
+    const int stranger = Corps({70, 71}); // under no one
+    w.LinkUnitsIntoHexes();
+    (void)stranger;
+    EXPECT_EQ(FindNearestSubHqForPoint(1, 4, 70, 70, sector), near);
+    EXPECT_EQ(FindNearestSubHqForPoint(1, 4, 70, 70, 0), stranger);
+    // A Panzer HQ under a plain one counts 20 times its distance.
+    const int panzerType =
+        w.AddObType({.suffix = "Panzer Corps", .type = 9, .obClass = 2, .toe = {{squad, 2}}});
+    gUnits[near].type = int16_t(panzerType);
+    ASSERT_TRUE(UnitNameContains(near, "Panzer"));
+    EXPECT_EQ(FindNearestSubHqForPoint(1, 4, 70, 70, sector), far);
+    // Another nation: 100 times.
+    gUnits[near].type = int16_t(hqType);
+    gUnits[near].nat = 4;
+    EXPECT_EQ(FindNearestSubHqForPoint(1, 4, 70, 70, sector), far);
+    // Already holding a stretch: left out.
+    gUnits[near].nat = 1;
+    Line(1);
+    gFrontPoints[1].subHq = near;
+    EXPECT_EQ(FindNearestSubHqForPoint(1, 4, 70, 70, sector), far);
+    EXPECT_EQ(CountSectorSubHqs(1, 4), 3);
+}
+
+TEST_F(LineSectorTest, SlotsFromCommandNumbersAndWeakestUnit) {
+    const int a = w.AddUnit({.name = "A", .nat = 1, .x = 62, .y = 62, .obType = armyType, .hq = 3});
+    const int b = w.AddUnit({.name = "B", .nat = 1, .x = 63, .y = 62, .obType = armyType, .hq = 3});
+    const int corps = Corps({64, 62});
+    gUnits[a].front = 5;
+    gUnits[b].front = 5;
+    gUnits[corps].front = 6; // not an army
+    SetAiSlotsFromCommandNumbers();
+    EXPECT_EQ(gGameState.aiHqSlots[1][5], a);
+    EXPECT_EQ(gGameState.aiHqSlots[1][6], 0);
+    // The weakest of the side's units in a hex; an HQ counts 0.
+    const Hex c = kCentre;
+    const int strong = Foot(c);
+    const int weak = w.AddUnit({.name = "W", .nat = 1, .x = c.x, .y = c.y, .obType = foot, .toePct = 20});
+    w.LinkUnitsIntoHexes();
+    EXPECT_EQ(FindWeakestUnitInHex(c.x, c.y), weak);
+    const int hq = Corps(c);
+    w.LinkUnitsIntoHexes();
+    EXPECT_EQ(FindWeakestUnitInHex(c.x, c.y), hq);
+    EXPECT_NE(strong, weak);
+}
+
+TEST_F(LineSectorTest, RelocateAndAttachNeighbours) {
+    const Hex c = kCentre;
+    const int hq = Corps({62, 62});
+    // A stack of three: the first unit that may go is moved next door.
+    const int a = Foot(c), b = Foot(c), d = Foot(c);
+    w.LinkUnitsIntoHexes();
+    EXPECT_TRUE(RelocateUnitFromHex(c.x, c.y));
+    EXPECT_EQ(ListUnitsInHex(c.x, c.y, 0), 2);
+    // Two others in the unit's hex: both are attached, no neighbour.
+    const int n1 = Foot(Step(c, 0));
+    w.LinkUnitsIntoHexes();
+    const int stay = gUnits[a].x == c.x && gUnits[a].y == c.y   ? a
+                     : gUnits[b].x == c.x && gUnits[b].y == c.y ? b
+                                                                : d;
+    AttachStackAndNeighbours(stay, hq);
+    int attached = 0;
+    for (int id : {a, b, d})
+        attached += id != stay && gUnits[id].hhq == hq;
+    EXPECT_EQ(attached, 1); // the hex held the unit and one other
+    EXPECT_EQ(gUnits[n1].hhq, 0);
+    // Alone: up to three combat units of the neighbouring hexes.
+    const Hex lone{64, 76};
+    const int alone = Foot(lone);
+    int around[4];
+    for (int k = 0; k < 4; ++k)
+        around[k] = Foot(Step(lone, k));
+    w.LinkUnitsIntoHexes();
+    AttachStackAndNeighbours(alone, hq);
+    int joined = 0;
+    for (int id : around)
+        joined += gUnits[id].hhq == hq;
+    EXPECT_EQ(joined, 3);
+    EXPECT_EQ(gUnits[around[3]].hhq, 0);
+}
+
+TEST_F(LineSectorTest, SectorHqForAUnitByLoadDistanceAndNation) {
+    const int unit = Foot({70, 70});
+    const int emptyFar = Corps({78, 78});
+    const int loaded = Corps({71, 70});
+    for (int k = 0; k < 3; ++k)
+        w.AddUnit({.name = "L", .nat = 1, .x = 72, .y = 72, .obType = foot, .hhq = loaded});
+    w.LinkUnitsIntoHexes();
+    // Empty: 0 + 1; loaded: 3 + 1.
+    EXPECT_EQ(FindSectorHqForUnit(unit, 4, 0), emptyFar);
+    gUnits[emptyFar].frozen = 1;
+    EXPECT_EQ(FindSectorHqForUnit(unit, 4, 0), loaded);
+    gUnits[loaded].cur = 0;
+    EXPECT_EQ(FindSectorHqForUnit(unit, 4, 0), 0);
 }
 
 } // namespace

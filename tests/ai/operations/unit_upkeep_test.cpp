@@ -262,4 +262,47 @@ TEST_F(UpkeepTest, ArtilleryAndStaleOrdersAreReleased) {
     EXPECT_EQ(gGameState.unitStatus[c], 2);
 }
 
+TEST_F(UpkeepTest, LoneDivisionsBreakDownOnlyAlone) {
+    const Hex c = kCentre;
+    const int div = Foot(c);
+    const int pair = Foot({64, 64});
+    Foot({64, 64});
+    w.LinkUnitsIntoHexes();
+    BreakDownUnitIfAlone(pair);
+    EXPECT_EQ(Units({64, 64}), 2);
+    BreakDownUnitIfAlone(div);
+    EXPECT_EQ(Units(c), 3);
+    // A part is not broken down again.
+    int part = 0;
+    for (int id = 1; id < gUnitCount && part == 0; ++id)
+        if (id != div && gUnits[id].subTo == div) part = id;
+    ASSERT_GT(part, 0);
+    gUnits[part].x = 66;
+    gUnits[part].y = 66;
+    RebuildUnitHexIndex();
+    BreakDownUnitIfAlone(part);
+    EXPECT_EQ(Units({66, 66}), 1);
+}
+
+TEST_F(UpkeepTest, RearUnitsGoToReserveOrRefit) {
+    const int motorFar = Motor({62, 62});
+    const int lowMorale = Motor({62, 66});
+    const int motorNear = Motor({70, 70});
+    const int footOffLine = Foot({62, 70});
+    Soviet(Step(kCentre, 0));
+    const int enemy = GetFirstUnitInHex(Step(kCentre, 0).x, Step(kCentre, 0).y);
+    gUnits[enemy].inSupply = 50;
+    w.LinkUnitsIntoHexes();
+    gUnits[lowMorale].morale = 52;
+    w.Date(1941, 6, 30);
+    SendRearUnitsToReserve();
+    EXPECT_EQ(gGameState.unitStatus[motorFar], 0);
+    w.Date(1941, 7, 1);
+    SendRearUnitsToReserve();
+    EXPECT_EQ(gGameState.unitStatus[motorFar], kUnitStatusReserve);
+    EXPECT_EQ(gGameState.unitStatus[lowMorale], kUnitStatusRefit);
+    EXPECT_EQ(gGameState.unitStatus[motorNear], 0);   // the enemy next door
+    EXPECT_EQ(gGameState.unitStatus[footOffLine], 0); // foot units only from a rear line point
+}
+
 } // namespace
