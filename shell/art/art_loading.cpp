@@ -50,8 +50,7 @@ int LoadRowPicture(const ArtFile_s& row) {
 
 void CutRow(const ArtFile_s& row, int slot) {
     for (const ArtCut_s& c : row.cuts)
-        EngDefineSubImages(slot, c.cellW, c.cellH, c.count, c.x, c.y, c.rowWidth, c.firstId, c.xGap, c.yGap,
-                           0);
+        EngDefineSubImages(slot, c.cellW, c.cellH, c.count, c.x, c.y, c.rowWidth, c.firstId, c.xGap, c.yGap, 0);
 }
 
 // Rows of a group in table order.
@@ -236,16 +235,14 @@ void LoadZoomTiles(void (*step)()) {
             char number[16];
             std::snprintf(number, sizeof number, "%2.2d.tga", n);
             const std::u16string file = Wide(std::string(grid ? set.gridFolder : set.plainFolder) + number);
-            const int slot =
-                grid ? EngLoadImage(file.c_str(), set.idBase + n, kArtMagenta, kEngFmtA1R5G5B5, false)
-                     : EngLoadImage(file.c_str(), set.idBase + n, 0, 0, false);
+            const int slot = grid ? EngLoadImage(file.c_str(), set.idBase + n, kArtMagenta, kEngFmtA1R5G5B5, false)
+                                  : EngLoadImage(file.c_str(), set.idBase + n, 0, 0, false);
             gUiMapTilesLoaded = slot;
             if (slot <= 0) {
                 tried = true;
                 if (!gZoomTileMissingLogged) {
                     gZoomTileMissingLogged = true;
-                    std::fprintf(stderr,
-                                 "orvane: the map tile %s%s is missing; the map shows no terrain there\n",
+                    std::fprintf(stderr, "orvane: the map tile %s%s is missing; the map shows no terrain there\n",
                                  grid ? set.gridFolder : set.plainFolder, number);
                 }
             }
@@ -278,18 +275,16 @@ int LoadTileList(const std::vector<uint8_t>& text) {
         std::u16string wide;
         for (unsigned char c : line)
             wide += char16_t(c);
-        const int tiles =
-            EngLoadImageSheet(wide.c_str(), id, kTileListCell, kTileListCell, kArtTileListKey | 0xFF000000u);
+        const int tiles = EngLoadImageSheet(wide.c_str(), id, kTileListCell, kTileListCell, kArtTileListKey | 0xFF000000u);
         if (tiles <= 0) continue;
         if (tiles > kTileListStep) {
             // A picture owns the 100 ids from its first; tiles past them would
             // take the ids of the next picture, so they are let go.
             for (int s = 1; s < gEngDx9.imageTable.count; ++s)
-                if (gImage[s].texture != nullptr && gImage[s].id >= id + kTileListStep &&
-                    gImage[s].id < id + tiles)
+                if (gImage[s].texture != nullptr && gImage[s].id >= id + kTileListStep && gImage[s].id < id + tiles)
                     EngFreeImage(s);
-            std::fprintf(stderr, "orvane: the tile list picture %s has %d tiles; the first %d are kept\n",
-                         line.c_str(), tiles, kTileListStep);
+            std::fprintf(stderr, "orvane: the tile list picture %s has %d tiles; the first %d are kept\n", line.c_str(),
+                         tiles, kTileListStep);
         }
         id += kTileListStep;
         ++loaded;
