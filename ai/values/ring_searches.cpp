@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/values/ai_tables.h"
+#include "ai/values/ring_scan.h"
 #include "ground/move/entry_cost.h"
 #include "ground/routes/hex_searches.h"
 #include "state/queries/adjacency.h"
@@ -13,23 +14,6 @@
 #include "state/records/game_tables.h"
 
 namespace {
-
-template <class Test> bool AnyNeighbour(int x, int y, Test test) {
-    for (int dir = 0; dir < kHexDirections; ++dir) {
-        int nx = 0, ny = 0;
-        if (GetHexNeighbour(x, y, dir, &nx, &ny) && test(nx, ny)) return true;
-    }
-    return false;
-}
-
-// The first hex of rings first .. last around (x, y) that passes the test.
-template <class Test> uint64_t ScanRings(int x, int y, int first, int last, Test test) {
-    for (int r = first; r <= last; ++r)
-        for (int hx = x - r; hx <= x + r; ++hx)
-            for (int hy = y - r; hy <= y + r; ++hy)
-                if (HexDistance(x, y, hx, hy) == r && test(hx, hy)) return PackHex(hx, hy);
-    return 0;
-}
 
 int RailMaskOf(int x, int y, int side) {
     const Hex_s& h = HexAt(x, y);

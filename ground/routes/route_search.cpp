@@ -1,5 +1,7 @@
 #include "ground/routes/route_search.h"
 
+#include "ground/routes/route_scheme.h"
+
 #include <cstring>
 
 #include "ai/force_values.h"
@@ -18,6 +20,8 @@
 
 namespace {
 
+using namespace route_scheme;
+
 constexpr int kAdvanceTraceMargin = 5; // the advance route's trace limit is its budget less this
 constexpr int kCrowdedUnits = 2;       // more units than this in a hex make it crowded
 constexpr int kCrowdingCost = 9;       // the side route's surcharge for a crowded hex
@@ -30,100 +34,6 @@ constexpr int kRiverFrontDistance = 5; // rivers count while the enemy is this n
 constexpr int kRiverFrontBonus = 6;
 constexpr int kFrontMaxDistance = 12;  // farther from the enemy the front route is shut
 constexpr int kWaterFrontDistance = 6; // Water nearer to the enemy than this costs 1
-
-enum class GridUse { Generations, Cleared };
-
-struct RouteRules_s {
-    GridUse grid;
-    int budget;
-    int traceLimit;
-    bool toHexList;
-    bool startIsPredecessor; // the trace takes the start as soon as it meets it
-};
-
-// Starts a search in the path grid; answers the generation its cells carry.
-int BeginGrid(GridUse use) {
-    return use == GridUse::Generations ? AdvancePathGeneration() : ClearPathGridForSearch();
-}
-
-// From the target back to the start along the highest neighbouring budgets.
-int TraceRoute(const RouteRules_s& rules, int gen, int fromX, int fromY, int toX, int toY, HexXY_s* outPath) {
-    int x = toX, y = toY, n = 0;
-    while (x != fromX || y != fromY) {
-        if (n >= rules.traceLimit) return 0;
-        if (outPath) outPath[n] = {x, y};
-        ++n;
-        if (rules.toHexList) AddHexToList(x, y);
-        if (n >= rules.traceLimit) return 0;
-        int best = 0, bx = -1, by = -1;
-        for (int d = 0; d < 6; ++d) {
-            int px = 0, py = 0;
-            if (!GetHexNeighbour(x, y, d, &px, &py)) continue;
-            if (rules.startIsPredecessor && px == fromX && py == fromY) {
-                bx = px;
-                by = py;
-                break;
-            }
-            if (!IsHexInPlayArea(px, py)) continue;
-            const PathCell_s& p = PathCellAt(px, py);
-            if (rules.grid == GridUse::Generations && p.generation != uint16_t(gen)) continue;
-            if (p.mp <= best) continue;
-            best = p.mp;
-            bx = px;
-            by = py;
-        }
-        // Only a start outside the play area leaves a hex without one.
-        if (bx < 0) return -1;
-        x = bx;
-        y = by;
-    }
-    return n;
-}
-
-// The scheme every route shares. stepCost (C, direction, N, open-list size)
-// answers the cost of the step into N; as everywhere in movement, a cost of
-// kMoveCostClosed or more shuts the step whatever the budget (Water, an
-// impassable hexside, the hexes a route is told to keep out of).
-template <int OpenMax, class StepCost>
-int RunRoute(const RouteRules_s& rules, int fromX, int fromY, int toX, int toY, HexXY_s* outPath,
-             StepCost stepCost) {
-    const int gen = BeginGrid(rules.grid);
-    if (rules.toHexList) ClearHexList();
-    if (!IsHexOnWorkGrid(fromX, fromY)) return -1;
-    PathCellAt(fromX, fromY) = {rules.budget, uint16_t(gen)};
-    if (fromX == toX && fromY == toY) return 0;
-
-    PathOpenList_s<OpenMax> open;
-    open.Insert(fromX, fromY, rules.budget);
-    bool found = false;
-    while (open.size > 0 && !found) {
-        const PathOpenEntry_s c = open.Take();
-        for (int d = 0; d < 6; ++d) {
-            int nx = 0, ny = 0;
-            if (!GetHexNeighbour(c.x, c.y, d, &nx, &ny)) continue;
-            const int cost = stepCost(c.x, c.y, d, nx, ny, open.size);
-            if (cost >= kMoveCostClosed || !IsHexInPlayArea(nx, ny)) continue;
-            const int r = c.mp - cost;
-            if (r < 0) continue;
-            PathCell_s& cell = PathCellAt(nx, ny);
-            if (rules.grid == GridUse::Generations) {
-                if (cell.generation == uint16_t(gen) && cell.mp >= r) continue;
-            } else if (r <= cell.mp) {
-                continue;
-            }
-            cell = {r, uint16_t(gen)};
-            if (nx == toX && ny == toY) {
-                found = true;
-                break;
-            }
-            // A full list ends the route: no entry is dropped to make room.
-            if (open.Full()) return 0;
-            open.Insert(nx, ny, r);
-        }
-    }
-    if (!found) return -1;
-    return TraceRoute(rules, gen, fromX, fromY, toX, toY, outPath);
-}
 
 int RailMaskOfSide(const Hex_s& hex, int side) {
     if (side == kSideAxis) return hex.railAxis;
@@ -235,7 +145,8 @@ int FindPathByFrontValue(int fromX, int fromY, int toX, int toY, HexXY_s* outPat
                 const int k = CountRiverCrossingsAround(nx, ny);
                 if (k > 0) c -= k + kRiverFrontBonus - d;
             }
-            if (d > kFrontMaxDistance) c = kMoveCostClosed;
+            // A land hex of another side stays shut whatever rivers face the enemy.
+            if (d > kFrontMaxDistance || HexControlAt(nx, ny).owner != side) c = kMoveCostClosed;
             if (c < 1) c = 1;
             if (IsWaterHex(nx, ny) && d < kWaterFrontDistance) c = 1;
             return c;

@@ -424,6 +424,13 @@ TEST_F(FrontRouteTest, StepCosts) {
              for (int d : {0, 1, 5})
                  t.w.River(h.x, h.y, d, true);
          }},
+        // Not the side's: the river bonus does not open it, even with the
+        // budget the line is re-pathed with.
+        {"not the side's, river ahead, enemy at 3", 3, 999,
+         [](RouteTest& t, Hex h) {
+             Owner(h, 2);
+             t.w.River(h.x, h.y, 0, true);
+         }},
         {"water near the enemy", 5, 1,
          [](RouteTest& t, Hex h) {
              t.w.Terrain(h.x, h.y, kTerrainWater);
@@ -441,6 +448,8 @@ TEST_F(FrontRouteTest, StepCosts) {
         if (c.enemyAt > 0) Soviet(Walk(t, 0, c.enemyAt));
         if (c.setUp) c.setUp(*this, t);
         EXPECT_EQ(StepCost(&FindPathByFrontValue, 0, 5000), c.expected) << c.name;
+        EXPECT_EQ(StepCost(&FindPathByFrontValue, 0, 7999) == kMoveCostClosed, c.expected == kMoveCostClosed)
+            << c.name << " with 7999";
     }
 }
 
@@ -530,20 +539,23 @@ TEST_F(RouteLimitTest, AdvanceRouteEndsWithZeroWhenItsListFills) {
     EXPECT_EQ(Route(&FindAiAdvancePath, far, 9500), 0);
 }
 
-TEST_F(RouteLimitTest, FrontRouteEndsWithZeroWhenItsListFills) {
-    // The enemy's hexes are shut to the front route unless a river facing
-    // the enemy nearby takes its bonus off: 999 - (2 + 6 - d) is dear but open.
+TEST_F(RouteLimitTest, FrontRouteKeepsOutOfTheEnemysRiverHexes) {
+    // The enemy's hexes stay shut to the front route even where a river
+    // facing the enemy nearby would take its bonus off the closing cost:
+    // across the whole map the route weaves through the side's own hexes.
     const auto dear = [this](Hex h) {
         Owner(h, 2);
         w.River(h.x, h.y, 0, false);
     };
-    Scatter(60, 60, 80, 80, dear);
-    Enemies(62, 62, 80, 80);
-    EXPECT_GT(Route(&FindPathByFrontValue, near, 7990), 0);
     WideArea();
     Scatter(1, 0, 183, 139, dear);
     Enemies(2, 2, 183, 139);
-    EXPECT_EQ(Route(&FindPathByFrontValue, far, 7990), 0);
+    for (Hex to : {near, far}) {
+        const int n = Route(&FindPathByFrontValue, to, 7990);
+        ASSERT_GT(n, 0);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(HexControlAt(path[i].x, path[i].y).owner, 1) << path[i].x << ", " << path[i].y;
+    }
 }
 
 } // namespace
