@@ -197,5 +197,11 @@ void InstallServerScreens() {
     InstallScreenCallbacks(
         kScreenServerGames, [](int window) { gServerGamesScreen.OnBuild(window); },
         [](int window) { gServerGamesScreen.OnPaint(window); });
+    InstallScreenCallbacks(
+        kScreenChallengeStep1, [](int window) { gServerChallenge1Screen.OnBuild(window); },
+        [](int window) { gServerChallenge1Screen.OnPaint(window); });
+    InstallScreenCallbacks(
+        kScreenChallengeStep2, [](int window) { gServerChallenge2Screen.OnBuild(window); },
+        [](int window) { gServerChallenge2Screen.OnPaint(window); });
     gSaveAndUploadTurnHook = UploadTurnHook;
 }
