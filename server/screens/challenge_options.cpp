@@ -186,7 +186,9 @@ std::vector<ChallengeOptionRow_s> ChallengeOptionRows() {
         // or in the game held).
         if (!GameOptionRowPlace(i, true, &r.x, &r.y)) continue;
         const bool reset = def.widget == kOptWidgetResetUser;
-        r.bar = reset ? kResetRowBarImage : kGameOptionsRowBarImage;
+        // Movement FoW lies half over the Fog of War row: a bar of its own
+        // would hide that row's Axis box.
+        r.bar = reset ? kResetRowBarImage : def.index == kOptMovementFow ? 0 : kGameOptionsRowBarImage;
         r.label = i == 0 ? u"Side To Play" : def.label;
         r.tip = i == 0 ? u"Play as this side" : def.tooltip;
         r.cellTip = i == 0 ? u"Play as this Side" : def.tooltip;

@@ -67,7 +67,7 @@ void AddStep1Description(const ChallengeScenarioInfo_s& info, int h) {
 }
 
 void AddOptionRow(const ChallengeOptionRow_s& r, bool viewOnly) {
-    EngAddImageElementById(r.bar, r.x, r.y, 0, 0);
+    if (r.bar != 0) EngAddImageElementById(r.bar, r.x, r.y, 0, 0);
     EngSetFontColour(kWhite);
     if (r.labelId == 0 || viewOnly)
         EngAddFixedText(r.x + 8, r.y + 8, u"%s", r.label);

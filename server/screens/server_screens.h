@@ -206,7 +206,7 @@ struct ChallengeOptionCell_s {
 };
 struct ChallengeOptionRow_s {
     int row = 0, x = 0, y = 0;
-    int bar = 0;
+    int bar = 0; // the row's bar picture; 0 none
     std::u16string label;
     const char16_t* tip = nullptr;     // the label's
     const char16_t* cellTip = nullptr; // the cells'
