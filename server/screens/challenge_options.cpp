@@ -5,13 +5,11 @@
 #include <sstream>
 
 #include "engine/format.h"
-#include "engine/text_conv.h"
 #include "server/client/server_client.h"
 #include "server/screens/server_screens.h"
 #include "shell/menus/game_options_screen.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_tables.h"
-#include "state/records/name_tables.h"
 #include "state/settings/game_options.h"
 
 namespace {
@@ -92,14 +90,7 @@ bool FirstCellOnly(int widget) {
 }
 
 void EditPercent(const OptionDef_s& def, int firstSide, bool bothSides) {
-    int32_t value;
-    if (bothSides) {
-        value = PromptNumber(u"Input value for %s:", def.label);
-    } else {
-        char16_t sideName[32];
-        EngWidenInto(SideName(firstSide), sideName, 31);
-        value = PromptNumber(u"Input value %s for %s:", def.label, static_cast<const char16_t*>(sideName));
-    }
+    int32_t value = PromptOptionValue(def, firstSide, bothSides);
     if (gInputCancelled) return;
     value = KeepInRange(def.index == kOptFortLevel ? Range_e::Fort : Range_e::Percent, value);
     for (int s = firstSide; s <= (bothSides ? 2 : firstSide); ++s)
@@ -143,27 +134,15 @@ void UnpackGameOptions(const std::string& text) {
 }
 
 void ResetChallengeOptions() {
-    int32_t(&g)[kOptionWordsPerBlock] = gDefaultOptions.words[kGlobal];
-    g[kOptDifficulty] = 1;
-    g[kOptNonRandomWeather] = 1;
-    g[13] = 0;
-    g[14] = 0;
-    g[16] = 1;
-    g[17] = 0;
-    g[kOptReducedBlizzard] = 0;
-    g[kOptSovietBonus] = 0;
+    // The game's own defaults, but Movement FoW as it was and the Axis to play.
+    int32_t movementFog[kOptionBlocks];
+    for (int b = 0; b < kOptionBlocks; ++b)
+        movementFog[b] = Word(b, kOptMovementFow);
+    SetDefaultGameOptions();
     for (int b = kAxis; b <= kOptionBlockThird; ++b) {
-        int32_t(&w)[kOptionWordsPerBlock] = gDefaultOptions.words[b];
-        for (int k : kDifficultyWords)
-            w[k] = 100;
-        w[kOptFogOfWar] = 0;
-        w[kOptLockHqSupport] = 0;
-        if (b == kAxis) {
-            w[kOptComputerControlled] = 1;
-        } else {
-            w[kOptComputerControlled] = 0;
-            w[kOptSideWord2] = 0;
-        }
+        Word(b, kOptMovementFow) = movementFog[b];
+        Word(b, kOptComputerControlled) = b == kAxis ? 1 : 0;
+        if (b != kAxis) Word(b, kOptSideWord2) = 0;
     }
 }
 

@@ -267,8 +267,7 @@ void OnCreateChallenge(int) {
 
 bool CreateChallenge() {
     ServerClient_c& client = GetServerClient();
-    GameOptions_s& d = gDefaultOptions;
-    const int32_t side = d.words[kOptionBlockSoviet][kOptComputerControlled] != 0 ? 2 : 1;
+    const int32_t side = gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled] != 0 ? 2 : 1;
     const std::u16string turnPath = ServerTurnFilePath();
     const std::string file = EngPathToUtf8(turnPath.c_str());
 
@@ -280,12 +279,7 @@ bool CreateChallenge() {
         return false;
     }
     // A game of the service: both sides human, the page's options in.
-    for (int block : {kOptionBlockAxis, kOptionBlockSoviet}) {
-        d.words[block][kOptComputerControlled] = 0;
-        d.words[block][kOptSideWord2] = 0;
-        gGameState.options.words[block][kOptComputerControlled] = 0;
-    }
-    gGameState.computerSide[1] = gGameState.computerSide[2] = 0;
+    MakeBothSidesHuman();
     CopyOptionsToGameState();
 
     // Deleted first, so that a save that fails leaves no stale file to send.

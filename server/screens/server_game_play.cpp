@@ -99,6 +99,15 @@ void CopyOptionsFromGameState() {
     });
 }
 
+void MakeBothSidesHuman() {
+    for (int block : {kOptionBlockAxis, kOptionBlockSoviet}) {
+        gDefaultOptions.words[block][kOptComputerControlled] = 0;
+        gDefaultOptions.words[block][kOptSideWord2] = 0;
+        gGameState.options.words[block][kOptComputerControlled] = 0;
+    }
+    gGameState.computerSide[1] = gGameState.computerSide[2] = 0;
+}
+
 bool PlayServerGame(bool resign) {
     ServerClient_c& client = GetServerClient();
     const ServerGame_s* game = SelectedServerGame();
@@ -135,12 +144,7 @@ bool PlayServerGame(bool resign) {
         ShowMessageAndWait(kNotLoadedText);
         return false;
     }
-    for (int block : {kOptionBlockAxis, kOptionBlockSoviet}) {
-        gDefaultOptions.words[block][kOptComputerControlled] = 0;
-        gDefaultOptions.words[block][kOptSideWord2] = 0;
-        gGameState.options.words[block][kOptComputerControlled] = 0;
-    }
-    gGameState.computerSide[1] = gGameState.computerSide[2] = 0;
+    MakeBothSidesHuman();
     CopyOptionsFromGameState();
     // The load asked for the load list as the current screen; the map, once
     // opened, is the current one.

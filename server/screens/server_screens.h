@@ -131,6 +131,10 @@ bool PlayServerGame(bool resign);
 bool SaveAndUploadServerTurn(bool turnEnd, bool gameOver, bool resigned);
 void CopyOptionsToGameState();
 void CopyOptionsFromGameState();
+// A game of the service has no computer side: "Computer Controlled" and the
+// word after it cleared in the defaults, the game's option and computer
+// sides cleared.
+void MakeBothSidesHuman();
 
 // --- Issuing a challenge ------------------------------------------------------
 

@@ -141,22 +141,19 @@ def main():
         fail("the played turn did not pass to bob: %s" % running)
 
     # The pages changed where they should.
-    if not differs(pictures["games"], pictures["cancelled"], 540, 125, 980, 160):
-        fail("cancelled.png: the own challenges did not change")
-    if not differs(pictures["cancelled"], pictures["accepted"], 60, 125, 510, 200):
-        fail("accepted.png: the games did not change")
-    if not differs(pictures["register_page"], pictures["login_only"], 140, 370, 900, 400):
-        fail("login_only.png: the e-mail row is still there")
-    if not differs(pictures["games"], pictures["map"], 0, 0, 1024, 768):
-        fail("map.png: still the games page")
-    if not differs(pictures["challenge_step1_empty"], pictures["challenge_step1"], 540, 110, 990, 300):
-        fail("challenge_step1.png: no description for the chosen scenario")
-    if not differs(pictures["challenge_step2"], pictures["challenge_options"], 380, 160, 560, 480):
-        fail("challenge_options.png: the cells did not change")
-    if not differs(pictures["challenge_options"], pictures["challenge_viewed"], 640, 600, 900, 700):
-        fail("challenge_viewed.png: Create or the password row is still there")
-    if not differs(pictures["games"], pictures["challenge_created"], 540, 125, 980, 200):
-        fail("challenge_created.png: the own challenges did not change")
+    changes = (
+        ("games", "cancelled", (540, 125, 980, 160), "the own challenges did not change"),
+        ("cancelled", "accepted", (60, 125, 510, 200), "the games did not change"),
+        ("register_page", "login_only", (140, 370, 900, 400), "the e-mail row is still there"),
+        ("games", "map", (0, 0, 1024, 768), "still the games page"),
+        ("challenge_step1_empty", "challenge_step1", (540, 110, 990, 300), "no description for the scenario"),
+        ("challenge_step2", "challenge_options", (380, 160, 560, 480), "the cells did not change"),
+        ("challenge_options", "challenge_viewed", (640, 600, 900, 700), "Create or the password row is still there"),
+        ("games", "challenge_created", (540, 125, 980, 200), "the own challenges did not change"),
+    )
+    for before, after, box, problem in changes:
+        if not differs(pictures[before], pictures[after], *box):
+            fail("%s.png: %s" % (after, problem))
 
     if not server.stop():
         fail("the test server did not end cleanly")
