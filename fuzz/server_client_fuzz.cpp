@@ -1,14 +1,17 @@
 // Fuzzes what the server client reads from outside: the input's first byte
 // picks the request type and the rest is its reply (code, list lines, a
-// game), then the same bytes are read as the settings file and as an
-// account image. A reply may only give a code and records; the settings
-// that come out always keep their rules.
+// game), then the same bytes are read as the settings file and as a
+// challenge's packed options. A reply may only give a code and records; the
+// settings that come out always keep their rules, and the options read keep
+// their bounds (packed again, they read back the same).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "server/client/server_client.h"
 #include "server/client/server_protocol.h"
+#include "server/screens/server_screens.h"
+#include "state/settings/game_options.h"
 
 namespace {
 
@@ -35,5 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ServerSettings_s s = ReadServerSettings(data, size);
     Check(IsValidServerAddress(s.serverAddress));
     Check(IsValidServicePath(s.servicePath));
+
+    ResetChallengeOptions();
+    UnpackGameOptions(std::string(reinterpret_cast<const char*>(data), size));
+    const int32_t bonus = gDefaultOptions.words[kOptionBlockGlobal][kOptSovietBonus];
+    const int32_t level = gDefaultOptions.words[kOptionBlockGlobal][kOptDifficulty];
+    Check(bonus >= 0 && bonus <= 2);
+    Check(level >= kDifficultyCustom && level < kDifficultyLevels);
+    const std::string packed = PackGameOptions();
+    UnpackGameOptions(packed);
+    Check(PackGameOptions() == packed);
     return 0;
 }

@@ -240,6 +240,10 @@ void StartScript(const StartupOptions_s& options) {
         };
         return gActiveScreenId == kScreenMainMenu && shown(kScreenMainMenu) && !shown(kScreenMap);
     });
+    // "until games-page N": the game service's games page is current and shown.
+    SetScriptCondition("games-page", [] {
+        return gActiveScreenId == kScreenServerGames && EngWindowPriorityByKey(kScreenServerGames) > 0;
+    });
     gPlatform.script = std::move(player);
     SdlSetScriptPlayer(gPlatform.script.get());
 }

@@ -76,6 +76,31 @@ bool WriteGamesPage(const std::string& dir, std::string& error) {
     return Save(c, dir + "/ServerGames.bmp", error);
 }
 
+// The first page of a new challenge: the scenario files on the left, the
+// chosen one's description on the right.
+bool WriteChallengePage(const std::string& dir, std::string& error) {
+    ArtCanvas_c c(kServerPageWidth, kServerPageHeight, kPlate);
+    if (!c.Ok()) return Save(c, dir + "/serverChallenge.bmp", error);
+    Page(c);
+    Panel(c, 56, 121, 458, 501);
+    Panel(c, 540, 110, 450, 520);
+    return Save(c, dir + "/serverChallenge.bmp", error);
+}
+
+// The reset row's bar on the options page: the row bar's size, a warmer
+// tint, so that the row that undoes the others stands apart.
+bool WriteResetRowBar(const std::string& dir, std::string& error) {
+    ArtCanvas_c c(kResetBarWidth, kResetBarHeight, 0xE0301810);
+    if (!c.Ok()) return Save(c, dir + "/resetbar-lg.tga", error);
+    c.FrameRect(0, 0, kResetBarWidth, kResetBarHeight, kGold);
+    const std::string path = dir + "/resetbar-lg.tga";
+    if (!c.SaveTga(path, false, error)) {
+        if (error.empty()) error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 // The command buttons: five states of 124 x 29 one under the other (normal,
 // hover, pressed, on and hovered, disabled), magenta round the corners.
 bool WriteCommandButtons(const std::string& dir, std::string& error) {
@@ -108,5 +133,5 @@ bool WriteServerArt(const std::string& base, std::string& error) {
         return false;
     }
     return WriteWaitBox(dir, error) && WriteLoginPage(dir, error) && WriteGamesPage(dir, error) &&
-           WriteCommandButtons(dir, error);
+           WriteCommandButtons(dir, error) && WriteChallengePage(dir, error) && WriteResetRowBar(dir, error);
 }

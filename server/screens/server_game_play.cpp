@@ -99,6 +99,15 @@ void CopyOptionsFromGameState() {
     });
 }
 
+void MakeBothSidesHuman() {
+    for (int block : {kOptionBlockAxis, kOptionBlockSoviet}) {
+        gDefaultOptions.words[block][kOptComputerControlled] = 0;
+        gDefaultOptions.words[block][kOptSideWord2] = 0;
+        gGameState.options.words[block][kOptComputerControlled] = 0;
+    }
+    gGameState.computerSide[1] = gGameState.computerSide[2] = 0;
+}
+
 bool PlayServerGame(bool resign) {
     ServerClient_c& client = GetServerClient();
     const ServerGame_s* game = SelectedServerGame();
@@ -135,12 +144,7 @@ bool PlayServerGame(bool resign) {
         ShowMessageAndWait(kNotLoadedText);
         return false;
     }
-    for (int block : {kOptionBlockAxis, kOptionBlockSoviet}) {
-        gDefaultOptions.words[block][kOptComputerControlled] = 0;
-        gDefaultOptions.words[block][kOptSideWord2] = 0;
-        gGameState.options.words[block][kOptComputerControlled] = 0;
-    }
-    gGameState.computerSide[1] = gGameState.computerSide[2] = 0;
+    MakeBothSidesHuman();
     CopyOptionsFromGameState();
     // The load asked for the load list as the current screen; the map, once
     // opened, is the current one.
@@ -197,5 +201,11 @@ void InstallServerScreens() {
     InstallScreenCallbacks(
         kScreenServerGames, [](int window) { gServerGamesScreen.OnBuild(window); },
         [](int window) { gServerGamesScreen.OnPaint(window); });
+    InstallScreenCallbacks(
+        kScreenChallengeStep1, [](int window) { gServerChallenge1Screen.OnBuild(window); },
+        [](int window) { gServerChallenge1Screen.OnPaint(window); });
+    InstallScreenCallbacks(
+        kScreenChallengeStep2, [](int window) { gServerChallenge2Screen.OnBuild(window); },
+        [](int window) { gServerChallenge2Screen.OnPaint(window); });
     gSaveAndUploadTurnHook = UploadTurnHook;
 }

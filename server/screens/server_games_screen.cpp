@@ -45,37 +45,12 @@ void AddCheckRow(int x, int y, int id, bool on, const char16_t* text) {
     EngAddFixedText(x + 30, y + 2, u"%s", text);
 }
 
-// The screen API adds to the current screen's list: a list area is filled
-// by lending it that place for a moment.
-class ListScope {
-  public:
-    explicit ListScope(EngElementList_c& list) {
-        if (gCurScreen != nullptr) {
-            saved_ = gCurScreen->list;
-            gCurScreen->list = &list;
-        }
-    }
-    ~ListScope() {
-        if (gCurScreen != nullptr) gCurScreen->list = saved_;
-    }
-    ListScope(const ListScope&) = delete;
-    ListScope& operator=(const ListScope&) = delete;
-
-  private:
-    EngElementList_c* saved_ = nullptr;
-};
-
-int RowHeight() {
-    EngSelectFont(2, true);
-    return EngTextHeight(nullptr, -1) + 1;
-}
-
 void DrawServerGamesList(tevServerGamesScreen& s) {
     const ServerClient_c& client = GetServerClient();
-    const int h = RowHeight();
+    const int h = ServerRowHeight();
     const std::vector<ServerGameRow_s> rows =
         ServerGamesRows(client.games, s.showCompleted != 0, s.showResigned != 0, s.selectedGame);
-    ListScope scope(s.gamesList);
+    ServerListScope scope(s.gamesList);
     for (size_t k = 0; k < rows.size(); ++k) {
         const ServerGameRow_s& r = rows[k];
         if (!r.shown) continue;
@@ -97,10 +72,10 @@ void DrawServerGamesList(tevServerGamesScreen& s) {
 
 void DrawChallengeList(tevServerGamesScreen& s, bool own) {
     const ServerClient_c& client = GetServerClient();
-    const int h = RowHeight();
+    const int h = ServerRowHeight();
     const int top = own ? kMineTop : kOpenTop;
     const int selected = own ? s.selectedMine : s.selectedOpen;
-    ListScope scope(own ? s.mineList : s.openList);
+    ServerListScope scope(own ? s.mineList : s.openList);
     const std::vector<const ServerChallenge_s*> rows =
         ChallengesOfKind(client.challenges, client.account.login, own);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -189,14 +164,38 @@ void AcceptChallenge() {
 void ViewOptions() {
     const ServerChallenge_s* c = FindSelectedChallenge(false);
     if (c == nullptr) return;
-    if (c->miscData.size() <= 31) {
-        ShowMessageAndWait(u"Options cannot be viewed for this game");
+    if (c->miscData.size() <= kLeastViewableMiscData) {
+        ShowMessageAndWait(kOptionsNotViewableText);
         return;
     }
-    ShowMessageAndWait(u"Viewing a challenge's options: not available yet");
+    ViewChallengeOptions(*c);
 }
 
 } // namespace
+
+ServerListScope::ServerListScope(EngElementList_c& list) {
+    if (gCurScreen != nullptr) {
+        saved_ = gCurScreen->list;
+        gCurScreen->list = &list;
+    }
+}
+
+ServerListScope::~ServerListScope() {
+    if (gCurScreen != nullptr) gCurScreen->list = saved_;
+}
+
+int ServerRowHeight() {
+    EngSelectFont(2, true);
+    return EngTextHeight(nullptr, -1) + 1;
+}
+
+void AddServerListScrollBar(EngElementList_c& l) {
+    l.view = l.area;
+    l.viewWidth = l.area.right - l.area.left;
+    l.viewHeight = l.area.bottom - l.area.top;
+    l.vSkin = gGuiData.defaultVSkin;
+    l.SetScrollBars(kEngBarVertical);
+}
 
 void LoadCommandButtonArt() {
     if (EngImageSlot(kCommandButtonImage) > 0) return;
@@ -289,7 +288,7 @@ void OnGamesScreenCommand(int id) {
         Resign();
         break;
     case kNewId:
-        ShowMessageAndWait(u"Creating a challenge: not available yet");
+        OpenChallengeStep1();
         break;
     case kCancelId:
         CancelChallenge();
@@ -341,13 +340,8 @@ void tevServerGamesScreen::OnBuild(int win) {
     AddCommand(kAcceptId, 564, 645, u"Accept", u"Accept Challenge");
     AddCommand(kViewId, 824, 645, u"View Options", u"View the options");
 
-    for (EngElementList_c* l : {&gamesList, &mineList, &openList}) {
-        l->view = l->area;
-        l->viewWidth = l->area.right - l->area.left;
-        l->viewHeight = l->area.bottom - l->area.top;
-        l->vSkin = gGuiData.defaultVSkin;
-        l->SetScrollBars(kEngBarVertical);
-    }
+    for (EngElementList_c* l : {&gamesList, &mineList, &openList})
+        AddServerListScrollBar(*l);
 }
 
 void tevServerGamesScreen::OnPaint(int win) {

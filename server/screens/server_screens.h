@@ -131,6 +131,123 @@ bool PlayServerGame(bool resign);
 bool SaveAndUploadServerTurn(bool turnEnd, bool gameOver, bool resigned);
 void CopyOptionsToGameState();
 void CopyOptionsFromGameState();
+// A game of the service has no computer side: "Computer Controlled" and the
+// word after it cleared in the defaults, the game's option and computer
+// sides cleared.
+void MakeBothSidesHuman();
 
-// Installs the two pages' callbacks and the turn flow's upload hook.
+// --- Issuing a challenge ------------------------------------------------------
+
+inline constexpr int kServerChallengeImage = 7001;
+inline constexpr int kResetRowBarImage = 8002;
+// The packed options travel as this many numbers.
+inline constexpr int kPackedOptionWords = 20;
+// View Options shows a challenge's options only when its MiscData is longer.
+inline constexpr size_t kLeastViewableMiscData = 31;
+inline constexpr char16_t kSelectScenarioFirstText[] = u"Select a scenario first...";
+inline constexpr char16_t kOptionsNotViewableText[] = u"Options cannot be viewed for this game";
+inline constexpr char16_t kScenarioNotLoadedText[] =
+    u"The scenario %s could not be loaded: no challenge was issued.";
+
+// Step 1: the scenario files (a scrolling list) and the chosen one's
+// description beside them.
+class tevServerChlng1Screen : public tevScreen {
+  public:
+    void OnBuild(int window) override;
+    void OnPaint(int window) override;
+    EngElementList_c files;
+};
+
+// Step 2: the game options, read-only while viewing another's challenge.
+class tevServerChlng2Screen : public tevScreen {
+  public:
+    void OnBuild(int window) override;
+    uint8_t viewOnly = 0;
+};
+
+extern tevServerChlng1Screen gServerChallenge1Screen;
+extern tevServerChlng2Screen gServerChallenge2Screen;
+// The chosen row of step 1 for the whole run; -1 none.
+extern int32_t gChosenScenarioRow;
+
+// One scenario of step 1: the name listed and what the description shows.
+struct ChallengeScenario_s {
+    std::string name;     // the file's name without ".scn": what is loaded
+    std::u16string shown; // at most 30 characters
+};
+std::vector<ChallengeScenario_s> ListChallengeScenarios();
+struct ChallengeScenarioInfo_s {
+    bool headerRead = false;
+    uint32_t version = 0;
+    std::vector<std::u16string> lines; // the description, at most 29 lines
+    bool internalGenericData = false;
+    std::u16string expansion; // empty for none
+    bool selectable = false;  // save versions 3 to 10
+};
+ChallengeScenarioInfo_s ReadChallengeScenario(const std::string& name);
+// "** 'Talvik' expansion" for 4, 6 and 9, "** 'Ormund' expansion" for 7 and 10.
+std::u16string ChallengeExpansionLine(uint32_t version);
+
+// The MiscData of a challenge: 20 numbers, per side (Axis, then Soviet) Fog
+// of War, Movement FoW, Lock HQ Support, Morale, Fort, Logistics, Transport,
+// Admin; then difficulty, Non-Random Weather, Reduced Blizzard Effect and
+// the Soviet Combat Bonus.
+std::string PackGameOptions();
+// Reads at most 20 numbers into gDefaultOptions, each kept within what step 2
+// allows its word; a missing number leaves its word, except the last two,
+// which are 0 unless given.
+void UnpackGameOptions(const std::string& text);
+void ResetChallengeOptions();
+const char16_t* GetDifficultyText(int level);
+const char16_t* GetCombatBonusText(int value);
+
+// A cell or label of step 2 as the screen shows it.
+struct ChallengeOptionCell_s {
+    int id = 0, side = 0, x = 0, y = 0;
+    int image = 0;       // the box (or overlay, or reset button)
+    int underImage = 0;  // the difficulty picture under the overlay; 0 none
+    std::u16string text; // the value, "X" for a ticked box
+};
+struct ChallengeOptionRow_s {
+    int row = 0, x = 0, y = 0;
+    int bar = 0; // the row's bar picture; 0 none
+    std::u16string label;
+    const char16_t* tip = nullptr;     // the label's
+    const char16_t* cellTip = nullptr; // the cells'
+    int labelId = 0;                   // 0: not clickable (the reset row)
+    std::vector<ChallengeOptionCell_s> cells;
+};
+std::vector<ChallengeOptionRow_s> ChallengeOptionRows();
+
+void OpenChallengeStep1();
+void OnScenarioRowClick(int id);
+void OnSelectScenario(int id);
+void CloseChallengeStep1(int id);
+void CloseChallengeStep2(int id);
+void OnCreateChallenge(int id);
+void OnChallengePasswordRow(int id);
+void OnEditGameOption(int id);
+// The create command: true when the challenge was issued.
+bool CreateChallenge();
+// View Options of the games page for a challenge of another player.
+void ViewChallengeOptions(const ServerChallenge_s& challenge);
+
+// The screen API adds to the current screen's list: a list area is filled
+// by lending it that place for a moment.
+class ServerListScope {
+  public:
+    explicit ServerListScope(EngElementList_c& list);
+    ~ServerListScope();
+    ServerListScope(const ServerListScope&) = delete;
+    ServerListScope& operator=(const ServerListScope&) = delete;
+
+  private:
+    EngElementList_c* saved_ = nullptr;
+};
+// The height of a list row: font 2's height and one.
+int ServerRowHeight();
+// A list area given the page's skin and a vertical scroll bar.
+void AddServerListScrollBar(EngElementList_c& list);
+
+// Installs the pages' callbacks and the turn flow's upload hook.
 void InstallServerScreens();

@@ -35,8 +35,9 @@ std::u16string ContentProblem(const std::u16string& path, const GameFileEntry_s&
     return lastProblem;
 }
 
-// The description in lines no wider than the panel, at most 100.
-std::vector<std::u16string> WrapDescription(const std::u16string& text) {
+} // namespace
+
+std::vector<std::u16string> WrapScenarioDescription(const std::u16string& text) {
     std::vector<std::u16string> out;
     if (text.empty()) return out;
     int starts[kMaxDescriptionLines] = {}, lengths[kMaxDescriptionLines] = {};
@@ -54,8 +55,6 @@ std::vector<std::u16string> WrapDescription(const std::u16string& text) {
     return out;
 }
 
-} // namespace
-
 FileInfo_s ReadFileInfo(const std::u16string& path, const GameFileEntry_s& entry, bool scenario) {
     FileInfo_s info;
     const FileHeader_s header = ReadFileHeader(path.c_str());
@@ -66,7 +65,7 @@ FileInfo_s ReadFileInfo(const std::u16string& path, const GameFileEntry_s& entry
     if (info.problem.empty() && !IsLoadableSaveVersion(header.version))
         info.problem = EngFormat(u"save version %d is not one this game loads", int(header.version));
     if (!info.problem.empty()) {
-        info.lines = WrapDescription(kCannotLoadLine + info.problem);
+        info.lines = WrapScenarioDescription(kCannotLoadLine + info.problem);
         info.problemLines = int(info.lines.size());
     }
     if (!scenario) {
@@ -76,7 +75,7 @@ FileInfo_s ReadFileInfo(const std::u16string& path, const GameFileEntry_s& entry
         return info;
     }
     // A scenario's description shows whether or not its file can be read.
-    std::vector<std::u16string> text = WrapDescription(ReadScenarioDescription(entry.name));
+    std::vector<std::u16string> text = WrapScenarioDescription(ReadScenarioDescription(entry.name));
     if (text.size() > size_t(kScenarioTextShownLines)) text.resize(size_t(kScenarioTextShownLines));
     for (std::u16string& line : text)
         info.lines.push_back(std::move(line));

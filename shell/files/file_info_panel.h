@@ -29,5 +29,8 @@ inline constexpr char16_t kCannotLoadLine[] = u"Cannot be loaded: ";
 // Reads what the panel shows about the file at path (a scenario when
 // scenario is set, with its description from "scen/NAME.txt").
 FileInfo_s ReadFileInfo(const std::u16string& path, const GameFileEntry_s& entry, bool scenario);
+// A description in lines no wider than the panel (font 2), at most 100; a
+// wrapped line does not start with the blank it was broken at.
+std::vector<std::u16string> WrapScenarioDescription(const std::u16string& text);
 // Adds the panel's lines to the screen being built.
 void AddFileInfoPanel(const FileInfo_s& info);

@@ -169,6 +169,13 @@ void CycleDifficultyLevel(int key) {
     }
 }
 
+int32_t PromptOptionValue(const OptionDef_s& def, int side, bool bothSides) {
+    if (bothSides) return PromptNumber(u"Input value for %s:", def.label);
+    char16_t sideName[32];
+    EngWidenInto(SideName(side), sideName, 31);
+    return PromptNumber(u"Input value %s for %s:", def.label, static_cast<const char16_t*>(sideName));
+}
+
 bool EditGameOptionValue(int elementId, bool fromMainMenu) {
     const bool bothSides = elementId >= kOptionLabelElementBase;
     int row, side;
@@ -191,15 +198,7 @@ bool EditGameOptionValue(int elementId, bool fromMainMenu) {
 
     switch (def.widget) {
     case kOptWidgetLevel: {
-        int32_t value;
-        if (bothSides) {
-            value = PromptNumber(u"Input value for %s:", def.label);
-        } else {
-            char16_t sideName[32];
-            EngWidenInto(SideName(side), sideName, 31);
-            value =
-                PromptNumber(u"Input value %s for %s:", def.label, static_cast<const char16_t*>(sideName));
-        }
+        int32_t value = PromptOptionValue(def, side, bothSides);
         if (gInputCancelled) return false;
         value = ClampLevelWord(def.index, value);
         for (int s = firstSide; s <= lastSide; ++s)

@@ -91,6 +91,11 @@ void ApplyDifficultyLevel();
 // into the game state's options, block 3 getting the computer percentages.
 void CycleDifficultyLevel(int key);
 
+// Asks for a percentage of a row: "Input value for %s:" (both sides, the
+// label) or "Input value %s for %s:" (one side: the label and the side's
+// name). 0 when cancelled (gInputCancelled).
+int32_t PromptOptionValue(const OptionDef_s& def, int side, bool bothSides);
+
 // The click handler of the game options screen. fromMainMenu: the screen was
 // opened from the main menu, so the default options change; otherwise the
 // running game's. Returns false when nothing changed.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@
 #include "tests/support/test_http_server.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
+#include "state/files/block_store.h"
+#include "state/records/block_table.h"
 #include "tools/sample_server.h"
 #include "turn/flow/turn_screens.h"
 
@@ -670,6 +673,7 @@ TEST(ServerArt, ThePagesAndTheCommandButtonSheetHaveTheirSizes) {
     const Case_s cases[] = {
         {"serverlogin.bmp", 1024, 768},
         {"ServerGames.bmp", 1024, 768},
+        {"serverChallenge.bmp", 1024, 768},
         {"cmdButton.bmp", kCommandButtonWidth, kCommandButtonHeight * kCommandButtonFrames}};
     for (const Case_s& c : cases) {
         SCOPED_TRACE(c.file);
@@ -683,6 +687,263 @@ TEST(ServerArt, ThePagesAndTheCommandButtonSheetHaveTheirSizes) {
         EXPECT_EQ(le32(18), c.w);
         EXPECT_EQ(std::abs(le32(22)), c.h);
     }
+    std::vector<uint8_t> tga;
+    ASSERT_TRUE(SysReadWholeFile(dir.File("dat/art/gui/resetbar-lg.tga"), tga));
+    ASSERT_GT(tga.size(), 18u);
+    EXPECT_EQ(tga[12] | tga[13] << 8, kResetBarWidth);
+    EXPECT_EQ(tga[14] | tga[15] << 8, kResetBarHeight);
+}
+
+// --- Issuing a challenge -----------------------------------------------------------
+
+// The sample's scenarios with the one in play loaded; the player signed in.
+class ChallengeTest : public ServerPlayTest {
+  protected:
+    void SetUp() override {
+        ServerPlayTest::SetUp();
+        savedDefaults = gDefaultOptions;
+        ResetChallengeOptions();
+        gServerChallenge2Screen.viewOnly = 0;
+        SignIn("alpha7", "alpha-pw");
+        client->chosenScenario = kSampleScenarioFile;
+        client->challengePassword.clear();
+        server.ClearRequests();
+    }
+    void TearDown() override {
+        gDefaultOptions = savedDefaults;
+        gChosenScenarioRow = -1;
+        ServerPlayTest::TearDown();
+    }
+    std::vector<std::string> ScenarioFolder() const { return SysListFiles(dir.File("dat/scen")); }
+    GameOptions_s savedDefaults{};
+};
+
+TEST_F(ChallengeTest, StepOneListsTheScenariosWithTheirDescriptionsAndOffersSelectForLoadableOnes) {
+    // A second scenario of save version 2, and one whose name is longer than the list shows.
+    const uint32_t version = gSaveVersion;
+    gSaveVersion = 2;
+    ASSERT_TRUE(WriteBlockFileDefault(EngUtf8ToUtf16(dir.File("dat/scen/old.scn")).c_str(), kGameFileList));
+    gSaveVersion = version;
+    const std::string longName = "a scenario with a name of forty letters";
+    std::vector<uint8_t> scenario;
+    ASSERT_TRUE(SysReadWholeFile(dir.File("dat/scen/border41.scn"), scenario));
+    dir.Write("dat/scen/" + longName + ".scn", std::string(scenario.begin(), scenario.end()));
+
+    const std::vector<ChallengeScenario_s> listed = ListChallengeScenarios();
+    std::map<std::string, std::u16string> shown;
+    for (const ChallengeScenario_s& s : listed)
+        shown[s.name] = s.shown;
+    ASSERT_EQ(shown.count("border41"), 1u);
+    ASSERT_EQ(shown.count("old"), 1u);
+    ASSERT_EQ(shown.count(longName), 1u) << "the whole name is what loads";
+    EXPECT_EQ(shown[longName], EngUtf8ToUtf16(longName.substr(0, 30)));
+
+    const ChallengeScenarioInfo_s border = ReadChallengeScenario("border41");
+    EXPECT_TRUE(border.selectable);
+    ASSERT_FALSE(border.lines.empty());
+    EXPECT_EQ(border.lines[0], u"Border Battles 1941");
+    EXPECT_LE(border.lines.size(), 29u);
+    const ChallengeScenarioInfo_s old = ReadChallengeScenario("old");
+    EXPECT_EQ(old.version, 2u);
+    EXPECT_FALSE(old.selectable) << "a version 2 scenario is listed without Select";
+
+    struct Case_s {
+        uint32_t version;
+        const char16_t* line;
+    };
+    for (const Case_s c :
+         {Case_s{3, u""}, Case_s{4, u"** 'Talvik' expansion"}, Case_s{6, u"** 'Talvik' expansion"},
+          Case_s{9, u"** 'Talvik' expansion"}, Case_s{7, u"** 'Ormund' expansion"},
+          Case_s{10, u"** 'Ormund' expansion"}, Case_s{11, u""}})
+        EXPECT_EQ(ChallengeExpansionLine(c.version), c.line) << c.version;
+}
+
+TEST_F(ChallengeTest, SelectNeedsAScenarioAndStartsWithTheAxisToPlay) {
+    client->chosenScenario.clear();
+    gActiveScreenId = kScreenChallengeStep1;
+    OnSelectScenario(3);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Player_s::messages[0], kSelectScenarioFirstText);
+    EXPECT_EQ(gActiveScreenId, kScreenChallengeStep1);
+
+    client->chosenScenario = kSampleScenarioFile;
+    client->challengePassword = "left-over";
+    gDefaultOptions.words[kOptionBlockAxis][kOptComputerControlled] = 0;
+    gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled] = 1;
+    gServerChallenge2Screen.viewOnly = 1;
+    OnSelectScenario(3);
+    EXPECT_EQ(gActiveScreenId, kScreenChallengeStep2);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockAxis][kOptComputerControlled], 1);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled], 0);
+    EXPECT_TRUE(client->challengePassword.empty());
+    EXPECT_EQ(gServerChallenge2Screen.viewOnly, 0);
+}
+
+// The request as sent and a body that is the chosen scenario as a game of the
+// service: both sides human, the page's options in it.
+TEST_F(ChallengeTest, CreateIssuesTheScenarioWithThePackedOptionsAndTheSideToPlay) {
+    OnEditGameOption(OptionValueElementId(0, 2)); // the Soviet to play
+    gDefaultOptions.words[kOptionBlockAxis][kOptMoraleLevel] = 150;
+    gDefaultOptions.words[kOptionBlockSoviet][kOptFogOfWar] = 1;
+    gDefaultOptions.words[kOptionBlockGlobal][kOptSovietBonus] = 2;
+    const std::string packed = PackGameOptions();
+    const std::vector<std::string> before = ScenarioFolder();
+
+    ASSERT_TRUE(CreateChallenge()) << (Player_s::messages.empty() ? "" : Narrow(Player_s::messages[0]));
+    EXPECT_TRUE(Player_s::messages.empty());
+    const std::vector<TestHttpRequest_s> sent = server.Requests();
+    ASSERT_EQ(sent.size(), 2u) << "the issue and the challenge list";
+    const TestHttpRequest_s& r = sent[0];
+    EXPECT_EQ(r.path, kBase + "/issue_challenge.php");
+    EXPECT_EQ(r.Query("GameName"), "border41");
+    EXPECT_EQ(r.Query("ChallengerSide"), "2");
+    EXPECT_EQ(r.Query("MiscData"), packed);
+    std::string encoded = packed;
+    for (size_t at; (at = encoded.find(' ')) != std::string::npos;)
+        encoded.replace(at, 1, "%20");
+    EXPECT_NE(r.target.find("&MiscData=" + encoded), std::string::npos) << r.target;
+    EXPECT_FALSE(r.HasQuery("ChallengePassword"));
+    EXPECT_EQ(sent[1].path, kBase + "/list_challenges.php");
+    EXPECT_EQ(ScenarioFolder(), before) << "the temporary file is gone";
+    ASSERT_EQ(client->challenges.size(), 1u);
+    EXPECT_EQ(client->challenges[0].miscData, packed);
+    EXPECT_EQ(client->challenges[0].challengerSide, 2);
+    EXPECT_FALSE(client->challenges[0].hasPassword);
+
+    // The body: the scenario, both sides human, the options of the page.
+    dir.Write("body.srv", r.body);
+    gGameState = GameState_s{};
+    gActiveScreenId = kScreenServerGames;
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir.File("body.srv")).c_str(), true, true));
+    EXPECT_EQ(gGameState.isServerGame, 1);
+    EXPECT_EQ(gGameState.isPbem, 0);
+    EXPECT_EQ(gGameState.computerSide[1], 0);
+    EXPECT_EQ(gGameState.computerSide[2], 0);
+    EXPECT_EQ(gGameState.options.words[kOptionBlockAxis][kOptComputerControlled], 0);
+    EXPECT_EQ(gGameState.options.words[kOptionBlockSoviet][kOptComputerControlled], 0);
+    EXPECT_EQ(gGameState.options.words[kOptionBlockAxis][kOptMoraleLevel], 150);
+    EXPECT_EQ(gGameState.options.words[kOptionBlockSoviet][kOptFogOfWar], 1);
+    EXPECT_EQ(gGameState.options.words[kOptionBlockGlobal][kOptSovietBonus], 2);
+    EXPECT_EQ(r.Query("FirstPlayerSide"), std::to_string(gGameState.playerSide));
+
+    // A password goes with the next one, and the list marks it.
+    client->challengePassword = "lock-pw";
+    server.ClearRequests();
+    ASSERT_TRUE(CreateChallenge());
+    EXPECT_EQ(server.Requests().at(0).Query("ChallengePassword"), "lock-pw");
+    ASSERT_EQ(client->challenges.size(), 2u);
+    EXPECT_TRUE(client->challenges[1].hasPassword);
+}
+
+// Fingerprint of what a create that fails must not change.
+struct Kept_s {
+    std::vector<std::string> scen;
+    size_t challenges;
+    std::string options;
+    bool operator==(const Kept_s&) const = default;
+};
+
+TEST_F(ChallengeTest, ACreateThatFailsIssuesNothingOrChangesNoListAndLeavesNoFile) {
+    // One challenge in the list already.
+    ASSERT_TRUE(CreateChallenge());
+    ASSERT_EQ(client->challenges.size(), 1u);
+    const std::string issue = kBase + "/issue_challenge.php";
+    struct Case_s {
+        const char* name;
+        std::string scenario;
+        bool blockSave;
+        std::vector<TestHttpReply_s> replies;
+        std::string message; // part of the text shown
+        size_t sent;
+    };
+    const Case_s cases[] = {
+        {"no such scenario", "missing", false, {}, "The scenario missing could not be loaded", 0},
+        {"a name that leaves its folder", "../save/x", false, {}, "could not be loaded", 0},
+        {"the save fails", kSampleScenarioFile, true, {}, Narrow(kSaveFailedMessage), 0},
+        {"too many open challenges",
+         kSampleScenarioFile,
+         false,
+         {TestHttpReply_s::Text("25")},
+         "Too many Open Challenges (limit is 10 )",
+         1},
+        {"an html page",
+         kSampleScenarioFile,
+         false,
+         {TestHttpReply_s::Text("<html>maintenance</html>")},
+         "Create Challenge failure",
+         1},
+        {"a hung server",
+         kSampleScenarioFile,
+         false,
+         {TestHttpReply_s::Hang()},
+         "Create Challenge failure",
+         1},
+    };
+    const std::string turnFile = TurnFile();
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->chosenScenario = c.scenario;
+        gDefaultOptions.words[kOptionBlockAxis][kOptMoraleLevel] = 222;
+        gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled] = 1;
+        if (c.blockSave) {
+            ASSERT_TRUE(SysMakeDirs(turnFile + "/in-the-way"));
+        }
+        for (const TestHttpReply_s& r : c.replies)
+            server.ScriptOnce(issue, r);
+        const auto kept = [&] {
+            return Kept_s{
+                ScenarioFolder(), client->challenges.size(),
+                PackGameOptions() + " side " +
+                    std::to_string(gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled])};
+        };
+        Player_s::messages.clear();
+        server.ClearRequests();
+        const Kept_s before = kept();
+        const int32_t turn = gGameState.turn;
+        EXPECT_FALSE(CreateChallenge());
+        ASSERT_FALSE(Player_s::messages.empty());
+        EXPECT_NE(Narrow(Player_s::messages.back()).find(c.message), std::string::npos)
+            << Narrow(Player_s::messages.back());
+        EXPECT_EQ(server.Requests().size(), c.sent);
+        const bool loads = c.scenario == kSampleScenarioFile;
+        if (!loads) {
+            EXPECT_EQ(kept(), before) << "the options set stay";
+            EXPECT_EQ(gGameState.turn, turn) << "the game held stays";
+        } else {
+            EXPECT_EQ(kept().scen, before.scen) << "no temporary file is left";
+            EXPECT_EQ(kept().challenges, before.challenges);
+        }
+        if (c.blockSave) std::filesystem::remove_all(turnFile);
+    }
+}
+
+TEST_F(ChallengeTest, ViewOptionsShowsAnotherPlayersOptionsReadOnlyWithTheOtherSideToPlay) {
+    gDefaultOptions.words[kOptionBlockAxis][kOptMoraleLevel] = 180;
+    gDefaultOptions.words[kOptionBlockGlobal][kOptSovietBonus] = 1;
+    ASSERT_TRUE(CreateChallenge());
+    SignIn("bravo", "bravo-pw");
+    std::string error;
+    ASSERT_TRUE(client->RequestChallengeList(error)) << error;
+    ResetChallengeOptions();
+    gServerGamesScreen.selectedOpen = 0;
+    gActiveScreenId = kScreenServerGames;
+    OnGamesScreenCommand(36);
+    EXPECT_TRUE(Player_s::messages.empty());
+    EXPECT_EQ(gActiveScreenId, kScreenChallengeStep2);
+    EXPECT_EQ(gServerChallenge2Screen.viewOnly, 1);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockAxis][kOptMoraleLevel], 180);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockGlobal][kOptSovietBonus], 1);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockAxis][kOptComputerControlled], 0);
+    EXPECT_EQ(gDefaultOptions.words[kOptionBlockSoviet][kOptComputerControlled], 1)
+        << "the challenger plays the Axis: the viewer the Soviet";
+
+    // Exactly 31 characters of MiscData: not viewable.
+    client->challenges[0].miscData = std::string(31, '1');
+    gActiveScreenId = kScreenServerGames;
+    OnGamesScreenCommand(36);
+    ASSERT_EQ(Player_s::messages.size(), 1u);
+    EXPECT_EQ(Player_s::messages[0], kOptionsNotViewableText);
+    EXPECT_EQ(gActiveScreenId, kScreenServerGames);
 }
 
 } // namespace server_screens_test

@@ -3,15 +3,17 @@
 service over TLS: the game runs twice from input scripts and takes its own
 screenshots (left in WORK/shots).
 
-  run_server_screens.py TEST_SERVER ORVANE ORVANE_TOOL REGISTER_SCRIPT PLAY_SCRIPT WORK
+  run_server_screens.py TEST_SERVER ORVANE ORVANE_TOOL REGISTER_SCRIPT PLAY_SCRIPT CHALLENGE_SCRIPT WORK
 
 The first run registers alice on the pages. Between the runs bob (with
 `orvane-tool server`) issues a locked and an open challenge and two games
 with alice, one of them finished; alice (with the tool) issues two
 challenges of her own. The second run logs in, cancels one own challenge,
 accepts bob's locked one with its password, tries to resign the finished
-game, plays the running one and ends its turn. Afterwards the service holds
-what the pages did, and no file, trace or output holds a password.
+game, plays the running one and ends its turn. The third run issues a
+challenge on the two challenge pages (the Soviet to play, options changed, a
+password) and views the options of bob's open one. Afterwards the service
+holds what the pages did, and no file, trace or output holds a password.
 """
 import os
 import sys
@@ -26,6 +28,8 @@ from service_server import ServiceServer  # noqa: E402
 
 ALICE_PW = "alice-pw1"
 LOCK_PW = "sesame"
+# bob's open challenge: Fog of War for both, Morale 130 and 170, HARD, ATTACK+1.
+BOB_OPTIONS = "1 0 0 130 100 100 100 100 1 0 0 170 100 100 100 100 3 1 0 0"
 
 
 def games_of(player, password):
@@ -47,7 +51,7 @@ def differs(a, b, x0, y0, x1, y1):
 
 
 def main():
-    server_exe, orvane, tool, register_script, play_script, work = sys.argv[1:7]
+    server_exe, orvane, tool, register_script, play_script, challenge_script, work = sys.argv[1:8]
     data, shots = prepare(tool, work)
     server = ServiceServer(server_exe, work)
     if server.base is None:
@@ -77,7 +81,8 @@ def main():
         # The locked one first: it heads the open challenges on the page.
         bob.server("challenge", "--file", start, "--name", "bob locked", "--side", "2",
                    "--challenge-password-stdin", extra_stdin=LOCK_PW + "\n")
-        together(pool, [lambda name=name: bob.server("challenge", "--file", start, "--name", name, "--side", "2")
+        together(pool, [lambda name=name: bob.server("challenge", "--file", start, "--name", name, "--side", "2",
+                                                     *(["--options", BOB_OPTIONS] if name == "bob open" else []))
                         for name in ("bob finished", "bob running", "bob open")])
 
     together(pool, [lambda: run_game(orvane, data, register_script, shots), bobs_challenges])
@@ -108,13 +113,26 @@ def main():
     pool.shutdown()
 
     run_game(orvane, data, play_script, shots)
+    run_game(orvane, data, challenge_script, shots)
     pictures = load_shots(shots, ("login_new", "password_masked", "register_page", "login_only", "games",
-                                  "cancelled", "accepted", "already_ended", "map", "uploaded"))
+                                  "cancelled", "accepted", "already_ended", "map", "uploaded",
+                                  "challenge_step1_empty", "challenge_step1", "challenge_step2",
+                                  "challenge_options", "challenge_created", "challenge_viewed", "challenge_back"))
 
     # What the pages did, as the service holds it.
     mine = [l for l in challenges_of(alice, ALICE_PW) if " by alice " in l]
-    if len(mine) != 1 or "alice keep" not in mine[0]:
-        fail("alice's own challenges after the cancel: %s" % mine)
+    if len(mine) != 2 or "alice keep" not in mine[0]:
+        fail("alice's own challenges after the cancel and the new one: %s" % mine)
+    # The pages' challenge: border41, the Soviet to play, locked, the options as set.
+    head, _, packed = mine[1].partition(" options ")
+    words = packed.split()
+    if not head.endswith("by alice side 2 game border41 *") or len(words) != 20 or \
+            (words[3], words[11], words[8], words[16]) != ("150", "150", "1", "-1"):
+        fail("the challenge issued on the pages: %s" % mine[1])
+    # The create's game file (and the one the upload left before it) is gone.
+    left = [f for f in os.listdir(os.path.join(data, "dat", "scen")) if not f.endswith((".scn", ".txt"))]
+    if left:
+        fail("files of the create are left: %s" % left)
     games = games_of(alice, ALICE_PW)
     if not any("bob locked" in l for l in games):
         fail("the locked challenge was not accepted: %s" % games)
@@ -123,14 +141,19 @@ def main():
         fail("the played turn did not pass to bob: %s" % running)
 
     # The pages changed where they should.
-    if not differs(pictures["games"], pictures["cancelled"], 540, 125, 980, 160):
-        fail("cancelled.png: the own challenges did not change")
-    if not differs(pictures["cancelled"], pictures["accepted"], 60, 125, 510, 200):
-        fail("accepted.png: the games did not change")
-    if not differs(pictures["register_page"], pictures["login_only"], 140, 370, 900, 400):
-        fail("login_only.png: the e-mail row is still there")
-    if not differs(pictures["games"], pictures["map"], 0, 0, 1024, 768):
-        fail("map.png: still the games page")
+    changes = (
+        ("games", "cancelled", (540, 125, 980, 160), "the own challenges did not change"),
+        ("cancelled", "accepted", (60, 125, 510, 200), "the games did not change"),
+        ("register_page", "login_only", (140, 370, 900, 400), "the e-mail row is still there"),
+        ("games", "map", (0, 0, 1024, 768), "still the games page"),
+        ("challenge_step1_empty", "challenge_step1", (540, 110, 990, 300), "no description for the scenario"),
+        ("challenge_step2", "challenge_options", (380, 160, 560, 480), "the cells did not change"),
+        ("challenge_options", "challenge_viewed", (640, 600, 900, 700), "Create or the password row is still there"),
+        ("games", "challenge_created", (540, 125, 980, 200), "the own challenges did not change"),
+    )
+    for before, after, box, problem in changes:
+        if not differs(pictures[before], pictures[after], *box):
+            fail("%s.png: %s" % (after, problem))
 
     if not server.stop():
         fail("the test server did not end cleanly")

@@ -5,9 +5,9 @@ script and --fast, in the player's own data folder and home.
 
   run_server_two_players.py TEST_SERVER ORVANE ORVANE_TOOL SCRIPT_DIR WORK
 
-A registers and logs in on the pages; A's challenge is issued with
-`orvane-tool server challenge` (the pages that make challenges come later);
-B registers, logs in and accepts it on the games page; A logs in again with
+A registers, logs in and issues a challenge of the sample's first scenario
+on the challenge pages; B registers, logs in, views its options and accepts
+it on the games page; A logs in again with
 the remembered account, plays, moves a division one hex and ends the turn;
 B logs in and plays, and saves the game as loaded. B's game holds A's turn:
 its turn, date, side to move and units (the moved one with them) are those
@@ -20,7 +20,6 @@ import shutil
 import string
 import subprocess
 import sys
-from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -41,12 +40,12 @@ def facts(tool, save):
     return tuple(m.group(1) for m in found)
 
 
-def bobs_turn(b, password, file, problem):
-    """The one game, with B to move, downloaded to file."""
-    games = [l for l in b.server("games", password=password).splitlines() if l.startswith("game ")]
-    if len(games) != 1 or not games[0].endswith(": to move bob"):
+def turn_of(player, password, file, problem):
+    """The one game, with the player to move, downloaded to file."""
+    games = [l for l in player.server("games", password=password).splitlines() if l.startswith("game ")]
+    if len(games) != 1 or not games[0].endswith(": to move " + player.name):
         fail("%s: %s" % (problem, games))
-    b.server("download", "--id", games[0].split()[1], "--file", file, password=password)
+    player.server("download", "--id", games[0].split()[1], "--file", file, password=password)
     return file
 
 
@@ -82,17 +81,18 @@ def main():
     a = Player("alice", tool, work, sample, server.base, server.cert)
     b = Player("bob", tool, work, sample, server.base, server.cert)
 
-    # The game A's challenge carries is made while A registers.
-    with ThreadPoolExecutor(max_workers=2) as pool:
-        made = pool.submit(run, [tool, "newgame", "--data", sample, "border41", start, "--seed", "4", "--ai", "none"])
-        play(orvane, a, "two_a_register.txt", shots, fill_a)
-        made.result()
-    a.server("challenge", "--file", start, "--name", "border41", "--side", "1", password=fill_a["PASSWORD"])
+    play(orvane, a, "two_a_register.txt", shots, fill_a)
+    challenges = [l for l in a.server("challenges", password=fill_a["PASSWORD"]).splitlines()
+                  if l.startswith("challenge ")]
+    if len(challenges) != 1 or " by alice side 1 game border41 options " not in challenges[0]:
+        fail("A's pages issued no challenge of border41 with its options: %s" % challenges)
     play(orvane, b, "two_b_accept.txt", shots, fill_b)
+    # The game as the challenge made it: A's turn, from the file A's pages wrote.
+    start = turn_of(a, fill_a["PASSWORD"], start, "B's accept did not start A's game")
     play(orvane, a, "two_a_play.txt", shots, fill_a)
-    upload = bobs_turn(b, fill_b["PASSWORD"], os.path.join(work, "a_upload.sav"), "A's turn did not pass to B")
+    upload = turn_of(b, fill_b["PASSWORD"], os.path.join(work, "a_upload.sav"), "A's turn did not pass to B")
     play(orvane, b, "two_b_play.txt", shots, fill_b)
-    loaded = bobs_turn(b, fill_b["PASSWORD"], os.path.join(work, "b_saved.sav"), "B's save did not keep the turn")
+    loaded = turn_of(b, fill_b["PASSWORD"], os.path.join(work, "b_saved.sav"), "B's save did not keep the turn")
     # A's move: one Axis unit on another hex, next to its own.
     moved = sorted(set(units(tool, sample, upload, 1)) - set(units(tool, sample, start, 1)))
     if len(moved) != 1:
