@@ -95,6 +95,13 @@ Side_s RightSide() {
             &gCompareRightSlot};
 }
 
+// A numeric row of the data or of the chosen weapon.
+struct NumberRow_s {
+    int row;
+    const char16_t* label;
+    int64_t value;
+};
+
 // A data row: the label (left side only) and the value.
 void DataRow(const Side_s& s, int row, const char16_t* label, const std::u16string& value) {
     const int y = RowY(row);
@@ -179,19 +186,14 @@ void Weapons(const Side_s& s, const Rec& r, bool ground, const int16_t* rof, con
     const Device_s& d = DeviceOrEmpty(r.wpn[chosen - 1]);
     EngAddFixedText(s.weaponX, RowY(8), u"%.25s", Name(d.name));
     EngAddFixedText(s.weaponX, RowY(9), u"%.25s", EngWiden(WeaponKindName(d.type)));
-    struct Value_s {
-        int row;
-        const char16_t* label;
-        int64_t value;
-    };
-    const Value_s values[] = {
+    const NumberRow_s values[] = {
         {11, u"Load:", d.loadCost},        {12, u"Effect:", d.effect},   {13, u"Range:", d.rg},
         {14, u"Accuracy:", d.acc},         {15, u"Ceiling:", d.ceiling}, {16, u"Rate of Fire:", d.rof},
         {17, u"Blast:", d.blast},          {19, u"Anti-air", d.antiAir}, {20, u"Anti-soft:", d.antiSoft},
         {21, u"Anti-armor:", d.antiArmor}, {22, u"Penetration:", d.pen}, {23, u"HEAT Pen:", d.heat},
         {24, u"HVAP Pen:", d.hvap},
     };
-    for (const Value_s& v : values) {
+    for (const NumberRow_s& v : values) {
         EngAddFixedText(s.weaponX, RowY(v.row), u"%s", v.label);
         RightText(s.weaponRightX, RowY(v.row), Number(v.value));
     }
@@ -217,11 +219,7 @@ void ElementItem(const Side_s& s, int id) {
     const int factory = GetElementUpgrade(id);
     LinkRow(s, 8, u"Factory:", s.factoryLink, id, factory, GroundElemAt(factory).name,
             OnCompareElementUpgradeLink);
-    const struct {
-        int row;
-        const char16_t* label;
-        int64_t value;
-    } rows[] = {
+    const NumberRow_s rows[] = {
         {10, u"Men:", e.men},
         {11, u"Speed:", e.speed},
         {12, u"Size:", e.size},
@@ -234,7 +232,7 @@ void ElementItem(const Side_s& s, int id) {
         {23, u"Side Armor:", e.sideArmor},
         {24, u"Top Armor:", e.topArmor},
     };
-    for (const auto& r : rows)
+    for (const NumberRow_s& r : rows)
         DataRow(s, r.row, r.label, Number(r.value));
     Weapons(s, e, true, e.wpnRof, e.wpnAcc, e.wpnAmmo);
 }
@@ -254,11 +252,7 @@ void AircraftItem(const Side_s& s, int id) {
     const int factory = GetAircraftUpgrade(id);
     LinkRow(s, 7, u"Factory:", s.factoryLink, id, factory, AircraftAt(factory).name,
             OnCompareAircraftUpgradeLink);
-    const struct {
-        int row;
-        const char16_t* label;
-        int64_t value;
-    } rows[] = {
+    const NumberRow_s rows[] = {
         {9, u"Crew:", a.crew},
         {10, u"Max Speed:", a.maxSpeed},
         {11, u"Cruise Speed:", a.cruSpeed},
@@ -276,7 +270,7 @@ void AircraftItem(const Side_s& s, int id) {
         {23, u"Durability:", a.durab},
         {24, u"Maneuver:", a.mvr},
     };
-    for (const auto& r : rows)
+    for (const NumberRow_s& r : rows)
         DataRow(s, r.row, r.label, Number(r.value));
     static const int16_t kNone[kEquipWeaponSlots] = {};
     Weapons(s, a, false, kNone, kNone, kNone);

@@ -1,6 +1,7 @@
 #include "report/equipment_tab_screen.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,21 @@ void DrawFilters() {
     Toggle(200, u"Soviet", kIdSoviet, OnEquipSovietToggle, gEquipShowSoviet != 0);
 }
 
+// The Upg cell, with the upgrade's name as its tool tip.
+void UpgradeCell(int id, EngElementClickFn fn, int x, int y, int upgrade, int self, const char* upgradeName) {
+    ReportLinkCell(id, fn, x, y, EquipUpgradeText(upgrade, self));
+    if (upgrade >= 1 && upgrade != self) EngSetToolTip(id, u"%s", Name(upgradeName));
+}
+
+// Number cells from x0, one every step pixels.
+void NumberCells(int x0, int step, int y, std::initializer_list<int64_t> values) {
+    int x = x0;
+    for (int64_t v : values) {
+        ReportCell(x, y, Number(v));
+        x += step;
+    }
+}
+
 int DrawElementList() {
     static const Column_s kColumns[] = {
         {0, 20, u"Name", u"Name of ground element"},
@@ -141,13 +157,11 @@ int DrawElementList() {
                        gEquipElemType != 0 ? kRed : kLink);
         ReportCell(300, y, Date(e.month, e.year));
         ReportCell(345, y, e.last < 1 ? std::u16string(u"-") : Date(e.lastMonth, e.last));
-        ReportLinkCell(kIdUpgrade + p, OnElementUpgradeCell, 390, y, EquipUpgradeText(e.upgrade, r.id));
-        if (e.upgrade >= 1 && e.upgrade != r.id)
-            EngSetToolTip(kIdUpgrade + p, u"%s", Name(GroundElemAt(e.upgrade).name));
-        const int64_t values[] = {e.men,       e.speed,      e.size,  e.fuelUse,   e.supplyUse, e.relib,
-                                  e.buildCost, e.buildLimit, e.armor, e.sideArmor, e.topArmor,  e.loadCost};
-        for (size_t k = 0; k < std::size(values); ++k)
-            ReportCell(435 + 45 * int(k), y, Number(values[k]));
+        UpgradeCell(kIdUpgrade + p, OnElementUpgradeCell, 390, y, e.upgrade, r.id,
+                    GroundElemAt(e.upgrade).name);
+        NumberCells(435, 45, y,
+                    {e.men, e.speed, e.size, e.fuelUse, e.supplyUse, e.relib, e.buildCost, e.buildLimit,
+                     e.armor, e.sideArmor, e.topArmor, e.loadCost});
     }
     return int(rows.size());
 }
@@ -194,14 +208,12 @@ int DrawAircraftList() {
         ReportCell(220, y, Date(a.month, a.year));
         ReportCell(265, y,
                    a.lastMonth < 1 || a.lastYear < 1 ? std::u16string(u"-") : Date(a.lastMonth, a.lastYear));
-        ReportLinkCell(kIdUpgrade + p, OnAircraftUpgradeCell, 310, y, EquipUpgradeText(a.upgrade, r.id));
-        if (a.upgrade >= 1 && a.upgrade != r.id)
-            EngSetToolTip(kIdUpgrade + p, u"%s", Name(AircraftAt(a.upgrade).name));
-        const int64_t values[] = {
-            a.crew,       a.maxSpeed,   a.cruSpeed,  a.climb,      a.maxAlt, a.maxLoad, a.endurance, a.range,
-            a.sortieAmmo, a.sortieFuel, a.buildCost, a.buildLimit, a.armor,  a.durab,   a.mvr,       a.relib};
-        for (size_t k = 0; k < std::size(values); ++k)
-            ReportCell(350 + 40 * int(k), y, Number(values[k]));
+        UpgradeCell(kIdUpgrade + p, OnAircraftUpgradeCell, 310, y, a.upgrade, r.id,
+                    AircraftAt(a.upgrade).name);
+        NumberCells(350, 40, y,
+                    {a.crew, a.maxSpeed, a.cruSpeed, a.climb, a.maxAlt, a.maxLoad, a.endurance, a.range,
+                     a.sortieAmmo, a.sortieFuel, a.buildCost, a.buildLimit, a.armor, a.durab, a.mvr,
+                     a.relib});
     }
     return int(rows.size());
 }
