@@ -22,6 +22,7 @@
 #include "report/equipment_report_list.h"
 #include "report/report_state.h"
 #include "shell/main_loop.h"
+#include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -227,6 +228,29 @@ TEST_F(EquipmentReportView, TheEquipmentTabAndCompareScreenAsAPersonUsesThem) {
     RunStage(ClickCompare(818, 12, "cmp_14_back_to_tab"));
     ASSERT_TRUE(ScreenShown(kScreenEquipmentTab));
     EXPECT_EQ(gEquipmentList, kEquipAircraft);
+
+    // The "Neutral" toggle stands only while the editor runs, and governs
+    // the aircraft list too.
+    const auto inked = [&](const std::string& shot) {
+        const uint32_t ground = LayoutPixel(shot, 246, h - 46);
+        int n = 0;
+        for (int y = h - 52; y < h - 28; ++y)
+            for (int x = 248; x < 290; ++x)
+                n += LayoutPixel(shot, x, y) != ground;
+        return n;
+    };
+    EXPECT_EQ(inked("cmp_14_back_to_tab"), 0) << "no Neutral toggle outside the editor";
+    const int avia = FindAircraft("Avia B-534");
+    ASSERT_GT(avia, 0);
+    EXPECT_LT(AircraftLine(avia), 0);
+    gEditorMode = 1;
+    RunStage(Tap(745, 34) + Click(253, h - 36, "eq_12_neutral_in_editor"));
+    gEditorMode = 0;
+    EXPECT_EQ(gEquipShowNeutral, 1);
+    EXPECT_GT(inked("eq_12_neutral_in_editor"), 20) << "the toggle and its caption in the ground list";
+    RunStage(Click(815, 34, "eq_13_neutral_aircraft"));
+    EXPECT_GE(AircraftLine(avia), 0) << "a neutral aircraft listed";
+    EXPECT_EQ(inked("eq_13_neutral_aircraft"), 0) << "the toggle hidden again, its value kept";
 
     // The change aircraft screen's entry returns to that screen.
     EngGuiCloseScreen(&gGuiData, kScreenEquipmentTab);
