@@ -19,5 +19,10 @@ inline constexpr char kScreenServerLogin = 'n';
 inline constexpr char kScreenServerGames = 'o';
 inline constexpr char kScreenChallengeStep1 = 'p';
 inline constexpr char kScreenChallengeStep2 = 'q';
+// The report's Equipment tab, the equipment compare screen and the air
+// group's change aircraft screen.
+inline constexpr char kScreenEquipmentTab = '^';
+inline constexpr char kScreenCompare = 'k';
+inline constexpr char kScreenChangeAircraft = 'm';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;

@@ -28,3 +28,10 @@ void ReportLinkCell(int id, EngElementClickFn fn, int x, int y, const std::u16st
     EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
     EngSetListTextColour(colour);
 }
+
+void ReportHeader(int id, EngElementClickFn fn, int x, int y, const char16_t* label, const char16_t* tip,
+                  bool sorted) {
+    EngAddFixedTextButton(id, fn, x, y, u"%s", label);
+    EngSetListTextColour(sorted ? kReportRedColour : kReportLinkColour);
+    if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
+}

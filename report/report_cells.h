@@ -22,3 +22,8 @@ std::u16string ReportNationText(int nation);
 void ReportCell(int x, int y, const std::u16string& text, uint32_t colour = kReportLinkColour);
 void ReportLinkCell(int id, EngElementClickFn fn, int x, int y, const std::u16string& text,
                     uint32_t colour = kReportLinkColour);
+
+// A column header of a sortable list: a fixed text button, red while its
+// sort state is set, with its tool tip when there is one.
+void ReportHeader(int id, EngElementClickFn fn, int x, int y, const char16_t* label, const char16_t* tip,
+                  bool sorted);

@@ -8,6 +8,9 @@
 #include "engine/windows.h"
 #include "report/air_group_report_list.h"
 #include "report/air_groups_tab_screen.h"
+#include "report/compare_screen.h"
+#include "report/equipment_report_list.h"
+#include "report/equipment_tab_screen.h"
 #include "report/formation_inventory.h"
 #include "report/hq_list_tab_screen.h"
 #include "report/hq_report_list.h"
@@ -173,6 +176,7 @@ void ResetAllReportFilters() {
     ResetUnitReportFilters();
     ResetAirGroupFilters();
     ResetHqReportFilters();
+    ResetEquipmentReportFilters();
 }
 
 void InstallCommandersReport() {
@@ -183,7 +187,8 @@ void InstallCommandersReport() {
     InstallScreenCallbacks('\\', BuildFrameOnlyTab<2>, PaintReportFrame);
     InstallScreenCallbacks('[', BuildFrameOnlyTab<1>, PaintReportFrame);
     InstallScreenCallbacks('_', BuildFrameOnlyTab<6>, PaintReportFrame);
-    InstallScreenCallbacks('^', BuildFrameOnlyTab<5>, PaintReportFrame);
+    InstallScreenCallbacks('^', BuildReportEquipmentScreen, PaintReportFrame);
+    InstallScreenCallbacks(kScreenCompare, BuildCompareScreen, PaintCompareScreen);
     gResetReportFiltersHook = ResetAllReportFilters;
     gOpenCommandersReportHook = OpenReportFromMap;
 }

@@ -21,6 +21,7 @@
 #include "tools/sample_aircombat.h"
 #include "tools/sample_strikes.h"
 #include "tools/sample_aircraft_range.h"
+#include "tools/sample_equipment.h"
 #include "tools/sample_airsupply.h"
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
@@ -694,6 +695,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleAirCombatTypes(w);
     ShapeSampleComputerSupportTypes(w, catalog);
     ShapeSampleStrikeTypes();
+    ShapeSampleEquipmentTypes(w);
     ShapeSampleAircraftRanges();
     // The types added since take their prefixes too.
     prefixTypes(true);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ai/values/slot_objectives.h"
+#include "forces/hooks/panel_queries.h"
 #include "air/groups/aircraft_range.h"
 #include "ground/element_class.h"
 #include "engine/utf.h"
@@ -1341,3 +1342,75 @@ TEST(SampleShapes, AirGroupsTabFindsReserveArrivingFrozenAndTwoAxisNations) {
 }
 
 } // namespace
+
+TEST(SampleShapes, EquipmentTabFindsLinksWeaponKindsAndNeutralTypes) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    const auto mounts = [](const int16_t* wpn, const int16_t* num, int kind) {
+        for (int i = 0; i < kEquipWeaponSlots; ++i)
+            if (num[i] > 0 && IsDeviceId(wpn[i]) && gDevices[wpn[i]].type == kind) return true;
+        return false;
+    };
+    const auto countAircraft = [](auto pred) {
+        int64_t n = 0;
+        for (int id = 1; id < kMaxAircraft; ++id)
+            if (gAircraft[id].name[0] != 0 && pred(id, gAircraft[id])) ++n;
+        return n;
+    };
+    const auto countElements = [](auto pred) {
+        int64_t n = 0;
+        for (int id = 1; id < kMaxGroundElems; ++id)
+            if (gGroundElems[id].name[0] != 0 && pred(id, gGroundElems[id])) ++n;
+        return n;
+    };
+    const auto neutral = [](int nat) { return !(nat >= 1 && nat <= 6) && nat != kNationSoviet; };
+    const std::vector<Shape_s> shapes = {
+        {"Aircraft_s::factoryUpgrade", "a Soviet aircraft whose upgrade and factory successor differ", 1,
+         INT32_MAX,
+         [&] {
+             return countAircraft([](int id, const Aircraft_s& a) {
+                 const int factory = GetAircraftUpgrade(id);
+                 return a.nat == kNationSoviet && a.upgrade > 0 && factory > 0 && factory != a.upgrade;
+             });
+         }},
+        {"GroundElem_s::factoryUpgrade", "a German element type whose upgrade and factory successor differ",
+         1, INT32_MAX,
+         [&] {
+             return countElements([](int id, const GroundElem_s& e) {
+                 const int factory = GetElementUpgrade(id);
+                 return e.nat == kNationGermany && e.upgrade > 0 && e.upgrade != id && factory > 0 &&
+                        factory != e.upgrade;
+             });
+         }},
+        {"Aircraft_s::wpn", "aircraft with a drop tank", 2, INT32_MAX,
+         [&] {
+             return countAircraft(
+                 [&](int, const Aircraft_s& a) { return mounts(a.wpn, a.wpnNum, kDeviceKindDropTank); });
+         }},
+        {"Aircraft_s::wpn", "aircraft with air-to-air rockets (kind 11)", 1, INT32_MAX,
+         [&] {
+             return countAircraft([&](int, const Aircraft_s& a) { return mounts(a.wpn, a.wpnNum, 11); });
+         }},
+        {"Aircraft_s::wpn", "aircraft with bombs", 3, INT32_MAX,
+         [&] {
+             return countAircraft(
+                 [&](int, const Aircraft_s& a) { return mounts(a.wpn, a.wpnNum, kDeviceKindGpBomb); });
+         }},
+        {"GroundElem_s::wpn", "element types that lay mines (kind 27)", 1, INT32_MAX,
+         [&] {
+             return countElements([&](int, const GroundElem_s& e) { return mounts(e.wpn, e.wpnNum, 27); });
+         }},
+        {"GroundElem_s::nat", "element types of a classed kind listed as neutral", 2, INT32_MAX,
+         [&] {
+             return countElements([&](int, const GroundElem_s& e) {
+                 return neutral(e.nat) && GetElementCombatClass(e.type) > 0;
+             });
+         }},
+        {"Aircraft_s::nat", "aircraft of a neutral nation", 1, INT32_MAX,
+         [&] {
+             return countAircraft([&](int, const Aircraft_s& a) { return a.nat > 0 && neutral(a.nat); });
+         }},
+        {"Aircraft_s::nat", "aircraft of no nation (never listed)", 1, INT32_MAX,
+         [&] { return countAircraft([](int, const Aircraft_s& a) { return a.nat == 0; }); }},
+    };
+    ExpectShapes(shapes);
+}

@@ -1,0 +1,409 @@
+#include "report/equipment_tab_screen.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/fonts.h"
+#include "engine/format.h"
+#include "engine/screen_api.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/text_conv.h"
+#include "engine/windows.h"
+#include "report/compare_screen.h"
+#include "report/equipment_report_list.h"
+#include "report/report_cells.h"
+#include "report/report_frame.h"
+#include "report/report_state.h"
+#include "shell/main_loop.h"
+#include "shell/screen_registry.h"
+#include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/table_access.h"
+#include "state/records/type_names.h"
+
+namespace {
+
+constexpr char kEquipmentKey = kScreenEquipmentTab;
+constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour;
+constexpr int kIdHeader = 10000, kIdName = 20000, kIdKind = 20000, kIdType = 30000, kIdWeaponName = 30000,
+              kIdUpgrade = 40000, kIdClearWeapon = 50000;
+constexpr int kIdClearFilters = 10, kIdNation = 22, kIdAxis = 200, kIdSoviet = 201, kIdNeutral = 202,
+              kIdListButton = 100;
+constexpr int kLastNameRoom = 40;
+
+int gRowStep = 14;
+
+void Refresh() {
+    EngRefreshWindow(kEquipmentKey, true);
+}
+
+int RowY(int line) {
+    return 125 + line * gRowStep;
+}
+
+std::u16string Name(const char* name) {
+    return ReportField(name, kLastNameRoom);
+}
+
+std::u16string Number(int64_t v) {
+    return EngFormat(u"%d", v);
+}
+
+std::u16string Date(int month, int year) {
+    return EngFormat(u"%d-%d", month, year - 1900);
+}
+
+struct Column_s {
+    int column, x;
+    const char16_t* label;
+    const char16_t* tip;
+};
+
+void DrawHeaders(const Column_s* columns, size_t n, const uint8_t* state, EngElementClickFn fn) {
+    EngSelectFont(8, true);
+    for (size_t i = 0; i < n; ++i)
+        ReportHeader(kIdHeader + columns[i].column, fn, columns[i].x, 115, columns[i].label, columns[i].tip,
+                     state[columns[i].column] != 0);
+}
+
+void Toggle(int x, const char16_t* caption, int id, EngElementClickFn fn, bool set) {
+    const int h = gUiLayoutHeight;
+    EngAddFixedText(x, h - 50, u"%s", caption);
+    EngSetListTextColour(kCaption);
+    EngAddFixedTextButton(id, fn, x, h - 40, u"%s", set ? u"Yes" : u"No");
+    EngSetListTextColour(set ? kRed : kLink);
+}
+
+void OnClearAllFilters(int) {
+    ResetEquipmentReportFilters();
+    Refresh();
+}
+
+void DrawFilters() {
+    const int h = gUiLayoutHeight;
+    EngSelectFont(2, true);
+    const char16_t* title = u"EQUIPMENT DISPLAY FILTERS";
+    EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
+    EngSetListTextColour(kCaption);
+    EngAddFixedTextButton(kIdClearFilters, OnClearAllFilters, 550, h - 70, u"< Clear All Filters >");
+    EngSetListTextColour(kLink);
+    EngSelectFont(6, true);
+    EngAddFixedText(100, h - 50, u"Nation");
+    EngSetListTextColour(kCaption);
+    EngAddFixedTextButton(kIdNation, OnEquipNationButton, 100, h - 40, u"%s", ReportNationText(gEquipNation));
+    EngSetListTextColour(gEquipNation != 0 ? kRed : kLink);
+    Toggle(150, u"Axis", kIdAxis, OnEquipAxisToggle, gEquipShowAxis != 0);
+    Toggle(200, u"Soviet", kIdSoviet, OnEquipSovietToggle, gEquipShowSoviet != 0);
+}
+
+// The Upg cell, with the upgrade's name as its tool tip.
+void UpgradeCell(int id, EngElementClickFn fn, int x, int y, int upgrade, int self, const char* upgradeName) {
+    ReportLinkCell(id, fn, x, y, EquipUpgradeText(upgrade, self));
+    if (upgrade >= 1 && upgrade != self) EngSetToolTip(id, u"%s", Name(upgradeName));
+}
+
+// Number cells from x0, one every step pixels.
+void NumberCells(int x0, int step, int y, std::initializer_list<int64_t> values) {
+    int x = x0;
+    for (int64_t v : values) {
+        ReportCell(x, y, Number(v));
+        x += step;
+    }
+}
+
+int DrawElementList() {
+    static const Column_s kColumns[] = {
+        {0, 20, u"Name", u"Name of ground element"},
+        {1, 170, u"Nat", u"Nationality of ground element"},
+        {2, 200, u"Type", u"Type of ground element"},
+        {3, 300, u"SDate", u"Production start date of ground element"},
+        {4, 345, u"EDate", u"Production end date of ground element"},
+        {5, 390, u"Upg", u"Upgrade Id of ground element"},
+        {6, 435, u"Men", u"Men in ground element"},
+        {7, 480, u"Spd", u"Speed of ground element"},
+        {8, 525, u"Size", u"Size of ground element"},
+        {9, 570, u"Fuel", u"Fuel usage of ground element"},
+        {10, 615, u"Ammo", u"Ammo usage of ground element"},
+        {11, 660, u"Rel", u"Reliability of ground element"},
+        {12, 705, u"Cost", u"Cost of ground element"},
+        {13, 750, u"BldLim", u"Build limit of ground element"},
+        {14, 795, u"FArm", u"Front armor of ground element"},
+        {15, 840, u"SArm", u"Side armor of ground element"},
+        {16, 885, u"TArm", u"Top armor of ground element"},
+        {19, 930, u"Load", u"Load cost of ground element"},
+    };
+    BuildElementReportList();
+    DrawHeaders(kColumns, std::size(kColumns), gElementSortState, OnElementColumnHeader);
+    if (gEditorMode != 0) Toggle(250, u"Neutral", kIdNeutral, OnEquipNeutralToggle, gEquipShowNeutral != 0);
+    EngSelectFont(6, true);
+    int line = 0, group = 0;
+    const std::vector<int> rows = ShownElementRows();
+    for (int p : rows) {
+        const ElementReportRow_s& r = gElementReportRows[p];
+        const GroundElem_s& e = r.elem;
+        if (r.elemClass != group) {
+            group = r.elemClass;
+            ReportCell(10, RowY(++line),
+                       EngFormat(u"    ________ %.20s ________    ", ElementClassLabel(group)), kCaption);
+        }
+        const int y = RowY(++line);
+        ReportLinkCell(kIdName + r.id, OnElementName, 10, y, EngFormat(u"%.25s", Name(e.name)));
+        ReportCell(170, y, ReportNationText(e.nat));
+        ReportLinkCell(kIdType + p, OnElementTypeCell, 200, y,
+                       EngFormat(u"%.15s", EngWiden(ElemTypeName(e.type))),
+                       gEquipElemType != 0 ? kRed : kLink);
+        ReportCell(300, y, Date(e.month, e.year));
+        ReportCell(345, y, e.last < 1 ? std::u16string(u"-") : Date(e.lastMonth, e.last));
+        UpgradeCell(kIdUpgrade + p, OnElementUpgradeCell, 390, y, e.upgrade, r.id,
+                    GroundElemAt(e.upgrade).name);
+        NumberCells(435, 45, y,
+                    {e.men, e.speed, e.size, e.fuelUse, e.supplyUse, e.relib, e.buildCost, e.buildLimit,
+                     e.armor, e.sideArmor, e.topArmor, e.loadCost});
+    }
+    return int(rows.size());
+}
+
+int DrawAircraftList() {
+    static const Column_s kColumns[] = {
+        {0, 20, u"Name", u"Name of aicraft"},
+        {1, 140, u"Nat", u"Nationality of aicraft"},
+        {2, 170, u"Type", u"Type of aicraft"},
+        {3, 220, u"SDate", u"Production start date of aircraft"},
+        {4, 265, u"EDate", u"Production end date of aircraft"},
+        {5, 310, u"Upg", u"Upgrade ID of aircraft"},
+        {6, 350, u"Crew", u"Crew of aircraft"},
+        {7, 390, u"SpdM", u"Max speed of aircraft"},
+        {8, 430, u"SpdC", u"Cruise speed of aircraft"},
+        {9, 470, u"Clmb", u"Climb rate of aircraft"},
+        {10, 510, u"Alt", u"Max altitude of aircraft"},
+        {11, 550, u"Load", u"Max load of aircraft"},
+        {12, 590, u"Endr", u"Endurance of aircraft"},
+        {13, 630, u"Rng", u"Range of aircraft"},
+        {14, 670, u"Ammo", u"Sortie ammo of aircraft"},
+        {15, 710, u"Fuel", u"Sortie fuel of aircraft"},
+        {16, 750, u"Cost", u"Build cost of aircraft"},
+        {17, 790, u"BldL", u"Build limit of aircraft"},
+        {18, 830, u"Arm", u"Armor of aircraft"},
+        {19, 870, u"Dur", u"Durability of aircraft"},
+        {20, 910, u"Mnvr", u"Maneuverability of aircraft"},
+        {21, 950, u"Rel", u"Reliability of aircraft"},
+    };
+    BuildAircraftReportList();
+    DrawHeaders(kColumns, std::size(kColumns), gAircraftSortState, OnAircraftColumnHeader);
+    EngSelectFont(6, true);
+    int line = 0;
+    const std::vector<int> rows = ShownAircraftRows();
+    for (int p : rows) {
+        const AircraftReportRow_s& r = gAircraftReportRows[p];
+        const Aircraft_s& a = r.aircraft;
+        const int y = RowY(++line);
+        ReportLinkCell(kIdName + r.id, OnAircraftName, 10, y, Name(a.name));
+        ReportCell(140, y, ReportNationText(a.nat));
+        ReportLinkCell(kIdType + p, OnAircraftClassCell, 170, y,
+                       ReportCodeText(AircraftClassShortCode(a.type), a.type),
+                       gEquipAircraftClass != 0 ? kRed : kLink);
+        ReportCell(220, y, Date(a.month, a.year));
+        ReportCell(265, y,
+                   a.lastMonth < 1 || a.lastYear < 1 ? std::u16string(u"-") : Date(a.lastMonth, a.lastYear));
+        UpgradeCell(kIdUpgrade + p, OnAircraftUpgradeCell, 310, y, a.upgrade, r.id,
+                    AircraftAt(a.upgrade).name);
+        NumberCells(350, 40, y,
+                    {a.crew, a.maxSpeed, a.cruSpeed, a.climb, a.maxAlt, a.maxLoad, a.endurance, a.range,
+                     a.sortieAmmo, a.sortieFuel, a.buildCost, a.buildLimit, a.armor, a.durab, a.mvr,
+                     a.relib});
+    }
+    return int(rows.size());
+}
+
+int DrawWeaponList() {
+    static const Column_s kColumns[] = {
+        {0, 20, u"Name", u"Name of weapon"},
+        {1, 180, u"Type", u"Type of weapon"},
+        {2, 280, u"Load", u"Load cost of weapon"},
+        {3, 335, u"Eff", u"Effect of weapon"},
+        {5, 390, u"Rng", u"Range of weapon"},
+        {6, 445, u"Acc", u"Accuracy of weapon"},
+        {7, 500, u"Ceil", u"Ceiling of weapon"},
+        {8, 555, u"RoF", u"Rate of fire of weapon"},
+        {9, 610, u"Blast", u"Blast of weapon"},
+        {10, 665, u"AAir", u"Anti-air efficiency of weapon"},
+        {11, 720, u"ASoft", u"Anti-soft efficiency of weapon"},
+        {12, 775, u"AArm", u"Anti-armor efficiency of weapon"},
+        {13, 830, u"Pen", u"Penetration efficiency of weapon"},
+        {14, 885, u"HEAT", u"HEAT penetration efficiency of weapon"},
+        {15, 940, u"HVAP", u"HVAP penetration efficiency of weapon"},
+    };
+    BuildWeaponReportList();
+    DrawHeaders(kColumns, std::size(kColumns), gWeaponSortState, OnWeaponColumnHeader);
+    EngSelectFont(6, true);
+    int line = 0;
+    const std::vector<int> rows = ShownWeaponRows();
+    for (int p : rows) {
+        const Device_s& d = gWeaponReportRows[p].device;
+        const int y = RowY(++line);
+        ReportLinkCell(kIdWeaponName + p, OnWeaponName, 10, y, EngFormat(u"%.27s", Name(d.name)));
+        ReportLinkCell(kIdKind + p, OnWeaponKindCell, 180, y,
+                       EngFormat(u"%.16s", EngWiden(WeaponKindName(d.type))),
+                       gEquipWeaponKind != 0 ? kRed : kLink);
+        const int64_t values[] = {d.loadCost, d.effect,   d.rg,        d.acc, d.ceiling, d.rof, d.blast,
+                                  d.antiAir,  d.antiSoft, d.antiArmor, d.pen, d.heat,    d.hvap};
+        for (size_t k = 0; k < std::size(values); ++k)
+            ReportCell(kColumns[k + 2].x, y, Number(values[k]));
+    }
+    return int(rows.size());
+}
+
+// Opens the compare screen on the items set by the caller.
+void OpenCompare() {
+    gCompareLeftSlot = gCompareRightSlot = 0;
+    gReturnScreenId = kEquipmentKey;
+    EngGuiCloseScreen(&gGuiData, kEquipmentKey);
+    OpenScreenCentred(kScreenCompare);
+}
+
+template <class Row, size_t N> const Row& RowAt(const Row (&rows)[N], int row) {
+    static const Row kEmpty{};
+    return row >= 0 && row < int(N) ? rows[row] : kEmpty;
+}
+
+void Header(uint8_t* state, int count, int id, void (*build)()) {
+    CycleSortState(state, count, id - kIdHeader, nullptr);
+    build();
+    Refresh();
+}
+
+} // namespace
+
+void BuildReportEquipmentScreen(int window) {
+    gActiveScreenId = kEquipmentKey;
+    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
+    EngSelectFont(2, true);
+    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    DrawReportHead(5);
+    static const char16_t* const kLists[] = {u"Ground", u"Aircraft", u"Weapons"};
+    static const int kListX[] = {740, 810, 880};
+    for (int k = 0; k < 3; ++k) {
+        EngAddFixedTextButton(kIdListButton + k, OnEquipmentListButton, kListX[k], 30, u"%s", kLists[k]);
+        EngSetListTextColour(gEquipmentList == k ? kRed : kLink);
+    }
+    DrawFilters();
+    int count = 0;
+    if (gEquipmentList == kEquipGround)
+        count = DrawElementList();
+    else if (gEquipmentList == kEquipAircraft)
+        count = DrawAircraftList();
+    else if (gEquipmentList == kEquipWeapons)
+        count = DrawWeaponList();
+    EngSelectFont(1, true);
+    static const char16_t* const kCounts[] = {u"%d Ground Elements Selected", u"%d Aircraft Selected",
+                                              u"%d Weapons Selected"};
+    if (gEquipmentList >= 0 && gEquipmentList <= 2) EngAddFixedText(20, 75, kCounts[gEquipmentList], count);
+    if (gEquipWeapon != 0 && (gEquipmentList == kEquipGround || gEquipmentList == kEquipAircraft)) {
+        EngSelectFont(2, true);
+        const char16_t* line =
+            gEquipmentList == kEquipGround ? u"Ground Elements with %s" : u"Aircraft with %s";
+        EngAddFixedTextButton(kIdClearWeapon, OnClearWeaponSelection, 20, 100, line,
+                              Name(DeviceAt(gEquipWeapon).name));
+        EngSetListTextColour(kRed);
+    }
+    EngSetListArea(kEngBarVertical, 10, 2 * gRowStep + 110, 1015, gUiLayoutHeight - 85, 0);
+}
+
+void OnEquipmentListButton(int id) {
+    if (id >= kIdListButton && id <= kIdListButton + 2) gEquipmentList = int16_t(id - kIdListButton);
+    Refresh();
+}
+
+void OnEquipAxisToggle(int) {
+    gEquipShowAxis ^= 1;
+    Refresh();
+}
+
+void OnEquipSovietToggle(int) {
+    gEquipShowSoviet ^= 1;
+    Refresh();
+}
+
+void OnEquipNeutralToggle(int) {
+    gEquipShowNeutral ^= 1;
+    Refresh();
+}
+
+void OnEquipNationButton(int) {
+    gEquipNation = uint8_t(NextEquipNation(gEquipNation));
+    Refresh();
+}
+
+void OnElementTypeCell(int id) {
+    gEquipElemType = gEquipElemType != 0 ? 0 : RowAt(gElementReportRows, id - kIdType).elem.type;
+    Refresh();
+}
+
+void OnAircraftClassCell(int id) {
+    gEquipAircraftClass =
+        gEquipAircraftClass != 0 ? 0 : RowAt(gAircraftReportRows, id - kIdType).aircraft.type + 1;
+    Refresh();
+}
+
+void OnWeaponKindCell(int id) {
+    gEquipWeaponKind = gEquipWeaponKind != 0 ? 0 : RowAt(gWeaponReportRows, id - kIdKind).device.type + 1;
+    Refresh();
+}
+
+void OnWeaponName(int id) {
+    const int row = id - kIdWeaponName;
+    if (row < 0 || row >= kWeaponReportRows) return;
+    gEquipWeapon = gWeaponReportRows[row].id;
+    gEquipmentList = int16_t(EquipListForWeapon(gEquipWeapon));
+    Refresh();
+}
+
+void OnClearWeaponSelection(int) {
+    gEquipWeapon = 0;
+    Refresh();
+}
+
+void OnElementColumnHeader(int id) {
+    Header(gElementSortState, kElementSortColumns, id, BuildElementReportList);
+}
+
+void OnAircraftColumnHeader(int id) {
+    Header(gAircraftSortState, kAircraftSortColumns, id, BuildAircraftReportList);
+}
+
+void OnWeaponColumnHeader(int id) {
+    Header(gWeaponSortState, kWeaponSortColumns, id, BuildWeaponReportList);
+}
+
+void OnElementName(int id) {
+    gCompareLeftElem = id - kIdName;
+    gCompareRightElem = gCompareLeftAircraft = gCompareRightAircraft = 0;
+    gCompareSameClass = 1;
+    OpenCompare();
+}
+
+void OnAircraftName(int id) {
+    gCompareLeftAircraft = id - kIdName;
+    gCompareRightAircraft = gCompareLeftElem = gCompareRightElem = 0;
+    OpenCompare();
+}
+
+void OnElementUpgradeCell(int id) {
+    const ElementReportRow_s& r = RowAt(gElementReportRows, id - kIdUpgrade);
+    gCompareLeftElem = r.id;
+    gCompareRightElem = r.elem.upgrade;
+    gCompareLeftAircraft = gCompareRightAircraft = 0;
+    gCompareSameClass = 1;
+    OpenCompare();
+}
+
+void OnAircraftUpgradeCell(int id) {
+    const AircraftReportRow_s& r = RowAt(gAircraftReportRows, id - kIdUpgrade);
+    gCompareLeftAircraft = r.id;
+    gCompareRightAircraft = r.aircraft.upgrade;
+    gCompareLeftElem = gCompareRightElem = 0;
+    OpenCompare();
+}
