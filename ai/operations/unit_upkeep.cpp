@@ -359,8 +359,9 @@ void TrimExcessElements(int unit) {
             ++gElemPool[u.nat][q.u];
             if (manpower > 0 && IsGroundElemId(manpower)) gElemPool[u.nat][manpower] += e.men;
         }
+        // Disabled elements are counted among the ready ones; damaged ones
+        // are not, and stay as they are.
         q.dis = std::min(q.dis, q.num);
-        q.dam = std::min(q.dam, q.num);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ai/operations/unit_upkeep.h"
 
 #include "ai/values/ai_tables.h"
+#include "ai/values/ring_searches.h"
 #include "forces/organisation/unit_merges.h"
 #include "state/stacks/unit_hex_index.h"
 #include "state/queries/unit_basics.h"
@@ -122,6 +123,36 @@ TEST_F(UpkeepTest, PartsAreGatheredAndMerged) {
     EXPECT_EQ(gUnits[div].subTo, 0);
 }
 
+TEST_F(UpkeepTest, PartsGatherOnTheHeadsHexWhenNoHexNearIsFree) {
+    const Hex c = kCentre;
+    for (int x = 60; x <= 80; ++x)
+        for (int y = 60; y <= 80; ++y)
+            gSupplyGrid[Index({x, y})] = 5;
+    const int div = Foot(c);
+    w.LinkUnitsIntoHexes();
+    gGameState.adminPoints[1] = 50;
+    ASSERT_TRUE(BreakDownDivision(div));
+    // One part stays with the head (two of the side there), one stands
+    // three hexes off; every other hex around is the enemy's.
+    const int a = div + 1;
+    const Hex away = Walk(c, 0, 3);
+    gUnits[a].x = away.x;
+    gUnits[a].y = away.y;
+    w.ControlRect(60, 60, 80, 80, 2);
+    w.Control(c.x, c.y, 1);
+    w.Control(away.x, away.y, 1);
+    RebuildUnitHexIndex();
+    ASSERT_EQ(ListSideUnitsInHex(c.x, c.y, 1), 2);
+    ASSERT_EQ(FindPlacementHexNear(c.x, c.y, 1, 1), 0u);
+    GatherUnitParts(div);
+    // Nobody is sent off the map: the parts come to the head and merge.
+    EXPECT_EQ(gUnits[div].x, c.x);
+    EXPECT_EQ(gUnits[div].y, c.y);
+    EXPECT_EQ(Units(c), 1);
+    EXPECT_EQ(Units(away), 0);
+    EXPECT_EQ(gUnits[div].subTo, 0);
+}
+
 TEST_F(UpkeepTest, UnreadySupportUnitsMergeAndTheVehiclesBalance) {
     w.SideToMove(2);
     const int vehicle = w.AddElemType({.name = "Truck", .type = kElemCodeVehicle, .nat = 12});
@@ -192,14 +223,26 @@ TEST_F(UpkeepTest, TrimKeepsTheFormationsNumberAndAFifth) {
         w.AddObType({.suffix = "Infantry Regiment", .type = 4, .obClass = 1, .toe = {{squad, 4}}});
     const int unit = w.AddUnit({.name = "T", .nat = 1, .x = 70, .y = 70, .obType = four});
     gUnits[unit].sqd[0].num = 7;
+    gUnits[unit].sqd[0].dis = 6;
     gUnits[unit].sqd[0].dam = 6;
     gElemPool[1][squad] = 0;
     gElemPool[1][manpower] = 0;
     TrimExcessElements(unit);
     EXPECT_EQ(gUnits[unit].sqd[0].num, 4); // 4.8 allowed
-    EXPECT_EQ(gUnits[unit].sqd[0].dam, 4);
+    // Disabled ones are among the ready ones; damaged ones are not trimmed
+    // and none is lost: every element is in the unit or the pool.
+    EXPECT_EQ(gUnits[unit].sqd[0].dis, 4);
+    EXPECT_EQ(gUnits[unit].sqd[0].dam, 6);
     EXPECT_EQ(gElemPool[1][squad], 3);
     EXPECT_EQ(gElemPool[1][manpower], 30);
+    // A slot under its limit keeps its damaged elements however many.
+    gUnits[unit].sqd[0].num = 2;
+    gUnits[unit].sqd[0].dis = 0;
+    gUnits[unit].sqd[0].dam = 9;
+    TrimExcessElements(unit);
+    EXPECT_EQ(gUnits[unit].sqd[0].num, 2);
+    EXPECT_EQ(gUnits[unit].sqd[0].dam, 9);
+    EXPECT_EQ(gElemPool[1][squad], 3);
     gUnits[unit].sqd[0].num = 5;
     const int five =
         w.AddObType({.suffix = "Infantry Regiment", .type = 4, .obClass = 1, .toe = {{squad, 5}}});
