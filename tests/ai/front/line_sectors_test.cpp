@@ -5,6 +5,8 @@
 
 #include "ai/front/sector_hqs.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/enemy_distance.h"
+#include "forces/command/hq_command.h"
 #include "ground/routes/hex_searches.h"
 #include "state/queries/unit_lists.h"
 #include "state/queries/unit_names.h"
@@ -377,6 +379,163 @@ TEST_F(LineSectorTest, SectorHqForAUnitByLoadDistanceAndNation) {
     EXPECT_EQ(FindSectorHqForUnit(unit, 4, 0), loaded);
     gUnits[loaded].cur = 0;
     EXPECT_EQ(FindSectorHqForUnit(unit, 4, 0), 0);
+}
+
+TEST_F(LineSectorTest, ArmyHqForAUnitUnderItsSuperiorOrNearest) {
+    const int high = w.AddUnit({.name = "H", .nat = 1, .x = 62, .y = 62, .obType = hqType, .hq = 1});
+    const int group =
+        w.AddUnit({.name = "G", .nat = 1, .x = 63, .y = 62, .obType = hqType, .hhq = high, .hq = 2});
+    const auto army = [&](Hex h, int hhq) {
+        return w.AddUnit(
+            {.name = "A", .nat = 1, .x = h.x, .y = h.y, .obType = armyType, .hhq = hhq, .hq = 3});
+    };
+    const int busy = army({64, 64}, group);  // two combat units
+    const int light = army({78, 78}, group); // one, far off
+    const int loose = army({71, 70}, 0);     // none, beside the unit, under no one
+    for (int k = 0; k < 2; ++k)
+        w.AddUnit({.name = "F", .nat = 1, .x = 64, .y = 66, .obType = foot, .hhq = busy});
+    w.AddUnit({.name = "F", .nat = 1, .x = 78, .y = 76, .obType = foot, .hhq = light});
+    const int unit = w.AddUnit({.name = "U", .nat = 1, .x = 70, .y = 70, .obType = foot, .hhq = high});
+    w.LinkUnitsIntoHexes();
+    struct Case {
+        const char* what;
+        int hhq, maxUnits, expected;
+    } cases[] = {
+        {"the armies below its superior: the fewest combat units", high, 5, light},
+        {"fewer than two: the nearest army under the limit", high, 1, loose},
+        {"under an army: that army", busy, 5, busy},
+        {"under an army group: the nearest army under the limit", group, 5, loose},
+    };
+    for (const Case& c : cases) {
+        gUnits[unit].hhq = c.hhq;
+        EXPECT_EQ(FindArmyHqForUnit(unit, c.maxUnits), c.expected) << c.what;
+    }
+    // An army holding a stretch of line, or without movement points, is
+    // passed over; one of another nation is never the nearest.
+    gUnits[unit].hhq = high;
+    Line(1);
+    gFrontPoints[1].subHq = light;
+    EXPECT_EQ(FindArmyHqForUnit(unit, 5), busy);
+    gUnits[busy].cur = 0;
+    EXPECT_EQ(FindArmyHqForUnit(unit, 5), loose); // none below high is left
+    gUnits[loose].nat = 4;
+    EXPECT_EQ(FindArmyHqForUnit(unit, 1), 0);
+}
+
+TEST_F(LineSectorTest, SectorSubHqByDistanceNationAndLoad) {
+    Line(10);
+    const int sector = SlotArmy(12, {62, 62});
+    const int other = SlotArmy(14, {62, 66});
+    for (int j = 1; j <= 10; ++j)
+        gFrontPoints[j].hq = sector;
+    const Hex at{68, 66};
+    const int unit = w.AddUnit({.name = "U", .nat = 1, .x = at.x, .y = at.y, .obType = foot});
+    // A "Zone" HQ ahead of the others in the same hex: never taken.
+    w.AddUnit({.name = "Riga Zone", .nat = 1, .x = 70, .y = 66, .obType = hqType, .hq = 4});
+    const int near = Corps({70, 66});
+    const int far = Corps({70, 69});
+    const int offLine = Corps({68, 67}); // nearest, but on no point of the sector
+    w.LinkUnitsIntoHexes();
+    const int dNear = HexDistance(at.x, at.y, 70, 66), dFar = HexDistance(at.x, at.y, 70, 69);
+    ASSERT_LT(dNear, dFar);
+    ASSERT_LT(HexDistance(at.x, at.y, 68, 67), dNear);
+    EXPECT_EQ(FindSectorSubHq(unit, sector, 4), near);
+    // Another nation: ten times the distance.
+    ASSERT_GT(10 * dNear, dFar);
+    gUnits[near].nat = 4;
+    EXPECT_EQ(FindSectorSubHq(unit, sector, 4), far);
+    gUnits[near].nat = 1;
+    // A corps commanding more than 12 points: four times.
+    for (int k = 0; k < 20 && CountHqCommandPoints(near, 1) <= 12; ++k)
+        w.AddUnit({.name = "F", .nat = 1, .x = 62, .y = 78, .obType = foot, .hhq = near});
+    ASSERT_GT(CountHqCommandPoints(near, 1), 12);
+    ASSERT_GT(4 * dNear, dFar);
+    EXPECT_EQ(FindSectorSubHq(unit, sector, 4), far);
+    // Far's point goes to another sector: only the loaded one is left.
+    gFrontPoints[9].hq = other;
+    EXPECT_EQ(FindSectorSubHq(unit, sector, 4), near);
+    EXPECT_EQ(FindSectorSubHq(unit, other, 4), far);
+    EXPECT_EQ(FindSectorSubHq(unit, sector, 3), 0); // no army in the sector
+    (void)offLine;
+}
+
+TEST_F(LineSectorTest, PointScoreForASubHq) {
+    // Main points 1 .. 5 down column 70; rear points 6 and 7 west of point 3.
+    Line(5);
+    const Hex m{70, 63};
+    Hex r{}, q{};
+    for (int d = 0; d < 6 && r.x == 0; ++d)
+        if (Step(m, d).x == 69) r = Step(m, d);
+    for (int d = 0; d < 6 && q.x == 0; ++d)
+        if (Step(r, d).x == 68) q = Step(r, d);
+    ASSERT_GT(r.x, 0);
+    ASSERT_GT(q.x, 0);
+    const auto rear = [](int j, Hex h) {
+        gFrontPoints[j] = FrontPoint_s{};
+        gFrontPoints[j].x = h.x;
+        gFrontPoints[j].y = h.y;
+        gFrontLineIndex[h.x * 140 + h.y] = int16_t(j);
+    };
+    rear(6, r);
+    rear(7, q);
+    gRearPointEnd = 8;
+    const int sub = Corps({62, 62});
+    const int otherSub = Corps({62, 64});
+    for (int j = 1; j <= 5; ++j)
+        gFrontPoints[j].subHq = otherSub;
+    gFrontPoints[3].subHq = sub;
+    gFrontPoints[6].subHq = sub;
+    gFrontPoints[7].subHq = sub;
+    const auto attached = [&](Hex h, int hhq) {
+        return w.AddUnit({.name = "F", .nat = 1, .x = h.x, .y = h.y, .obType = foot, .hhq = hhq});
+    };
+    gFrontPoints[6].holders[0] = attached(r, sub);      // a rear-line holder: +2
+    gFrontPoints[3].holders[0] = attached(m, sub);      // neighbour main point: +1, holder +4
+    gFrontPoints[3].holders[1] = attached(m, otherSub); // not attached to sub: nothing
+    gFrontPoints[7].holders[0] = attached(q, sub);      // neighbour rear point: +1, holder +2
+    Soviet({76, 76});
+    w.LinkUnitsIntoHexes();
+    const int enemyNear = NearestEnemyDistanceToHex(r.x, r.y, 1);
+    EXPECT_EQ(ScorePointForHq(m.x, m.y, sub), 0); // a main-line hex
+    EXPECT_EQ(ScorePointForHq(r.x, r.y, sub) - enemyNear, 2 + 2 + (1 + 4) + (1 + 2));
+    // For the other sub-HQ: +1 for each of its main points beside r (those
+    // other than m, without holders), nothing for sub's points.
+    int otherPoints = 0;
+    for (int d = 0; d < 6; ++d)
+        otherPoints += Step(r, d).x == 70 && Step(r, d).y != m.y;
+    ASSERT_GE(otherPoints, 1);
+    EXPECT_EQ(ScorePointForHq(r.x, r.y, otherSub) - enemyNear, otherPoints);
+}
+
+TEST_F(LineSectorTest, NearestSectorPointForAUnit) {
+    Line(10);
+    const int a = SlotArmy(12, {62, 62});
+    const int b = SlotArmy(14, {62, 66});
+    const int corps = Corps({62, 70});
+    for (int j = 1; j <= 10; ++j) {
+        gFrontPoints[j].hq = j <= 5 ? a : b;
+        gFrontPoints[j].subHq = corps;
+    }
+    const int unit = w.AddUnit({.name = "U", .nat = 1, .x = 66, .y = 68, .obType = foot});
+    w.LinkUnitsIntoHexes();
+    // Without a slot the first point met: column 70 comes in at round 2
+    // (rows 66 .. 70); with slot 12, a's points come in at round 3.
+    EXPECT_EQ(FindNearestSectorPointForUnit(unit), 6);
+    gUnits[unit].front = 12;
+    EXPECT_EQ(FindNearestSectorPointForUnit(unit), 5);
+    // The sub-HQ must be of the unit's nation.
+    for (int j = 1; j <= 5; ++j)
+        gFrontPoints[j].subHq = 0;
+    EXPECT_EQ(FindNearestSectorPointForUnit(unit), -1);
+    gUnits[corps].nat = 4;
+    gUnits[unit].front = 0;
+    EXPECT_EQ(FindNearestSectorPointForUnit(unit), -1);
+    gUnits[corps].nat = 1;
+    // A point met in the rectangle but more than k + 5 hexes off is passed.
+    gUnits[unit].x = 40;
+    gUnits[unit].y = 66;
+    ASSERT_GT(FindNearestSectorPoint(40, 66, 0), 0);
+    EXPECT_EQ(FindNearestSectorPointForUnit(unit), -1);
 }
 
 } // namespace
