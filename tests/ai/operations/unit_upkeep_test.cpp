@@ -29,6 +29,17 @@ class UpkeepTest : public RouteWorld {
         gRearPointEnd = n + 1;
     }
     static int Units(Hex h) { return ListUnitsInHex(h.x, h.y, 0); }
+    // A division at h on supplied ground, broken into its head and two
+    // parts (the ids after it); 0 when the break-down failed.
+    int BrokenDownDivision(Hex h) {
+        for (int x = 60; x <= 80; ++x)
+            for (int y = 60; y <= 80; ++y)
+                gSupplyGrid[Index({x, y})] = 5;
+        const int div = Foot(h);
+        w.LinkUnitsIntoHexes();
+        gGameState.adminPoints[1] = 50;
+        return BreakDownDivision(div) ? div : 0;
+    }
 };
 
 TEST_F(UpkeepTest, LoneDivisionOnTheLineSendsTwoPartsToPointsFurtherOn) {
@@ -91,13 +102,8 @@ TEST_F(UpkeepTest, LinePointHolders) {
 
 TEST_F(UpkeepTest, PartsAreGatheredAndMerged) {
     const Hex c = kCentre;
-    for (int x = 60; x <= 80; ++x)
-        for (int y = 60; y <= 80; ++y)
-            gSupplyGrid[Index({x, y})] = 5;
-    const int div = Foot(c);
-    w.LinkUnitsIntoHexes();
-    gGameState.adminPoints[1] = 50;
-    ASSERT_TRUE(BreakDownDivision(div));
+    const int div = BrokenDownDivision(c);
+    ASSERT_GT(div, 0);
     // Part 2 three hexes away, part 3 off the map: three counted, the stack
     // of the head's hex goes to the merge.
     const int a = div + 1, b = div + 2;
@@ -125,13 +131,8 @@ TEST_F(UpkeepTest, PartsAreGatheredAndMerged) {
 
 TEST_F(UpkeepTest, PartsGatherOnTheHeadsHexWhenNoHexNearIsFree) {
     const Hex c = kCentre;
-    for (int x = 60; x <= 80; ++x)
-        for (int y = 60; y <= 80; ++y)
-            gSupplyGrid[Index({x, y})] = 5;
-    const int div = Foot(c);
-    w.LinkUnitsIntoHexes();
-    gGameState.adminPoints[1] = 50;
-    ASSERT_TRUE(BreakDownDivision(div));
+    const int div = BrokenDownDivision(c);
+    ASSERT_GT(div, 0);
     // One part stays with the head (two of the side there), one stands
     // three hexes off; every other hex around is the enemy's.
     const int a = div + 1;
