@@ -7,7 +7,8 @@ The runner finds in the scenario as the tool starts it a corps HQ alone in
 its hex, the Axis construction HQ on damaged rail and the two worn German
 divisions sharing a hex, fills their points on the jump map and on the map
 into the script, and after the run checks the screenshots (the panel shows
-and closes, the unit screen opens, MERGE closes the merged division's panel
+and closes, its counter turns red with SET COLOR and back with the army
+colours off, the unit screen opens, MERGE closes the merged division's panel
 and leaves one block in the hex list, the HQ's list changes, the map
 recentres, the rail line changes, the supply detail screen shows, DISBAND
 takes the division out of the hex list) and the game saved with 'q': the
@@ -44,6 +45,11 @@ S_ADMIN = 4996
 # the view centres on the hex so that its cell's top-left corner lies at
 # (512, 384).
 JUMP_LEFT, JUMP_TOP = 10, 618
+# The counter picture and the motorization line on the panel, and the admin
+# points on the command bar.
+COUNTER = (635, 200, 713, 270)
+MOTORIZED_LINE = (500, 290, 640, 308)
+ADMIN_FIGURE = (820, 88, 866, 106)
 CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
 # The sample's two worn German divisions that share a hex.
 WORN_PAIR = ("401st", "402nd")
@@ -160,6 +166,13 @@ def fill_script(script, work, corps, builder, pair):
     return filled
 
 
+def red(shot, box):
+    """Pixels of a strong red within box."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if shot[y][x][0] > 150 and
+               shot[y][x][1] < 80 and shot[y][x][2] < 80)
+
+
 def differs(a, b, box, step=2):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
@@ -184,14 +197,26 @@ def main():
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
-    names = ("unit_panel", "unit_colour", "unit_motorized", "unit_screen", "unit_screen_closed", "panel_closed",
+    names = ("unit_panel", "unit_colour", "colours_off", "unit_motorized", "unit_screen", "unit_screen_closed", "panel_closed",
              "merge_panel", "merged", "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated", "rail_repair", "rail_repaired",
              "supply_detail", "supply_closed", "unit_disbanded")
     p = load_shots(shots, names)
 
     panel = (90, 149, 710, 760)
+    # The counter on the panel takes the unit's own colour while the army
+    # colours are on, and loses it with them.
+    if red(p["unit_colour"], COUNTER) < 200 or red(p["unit_panel"], COUNTER) > 20:
+        fail("unit_colour.png: the counter did not turn red with SET COLOR 255, 0, 0")
+    if red(p["colours_off"], COUNTER) > 20:
+        fail("colours_off.png: the counter kept its colour with the army colours off")
     if differs(p["unit_panel"], p["panel_closed"], panel) < 2000:
         fail("unit_panel.png: no panel beside the map, or it stayed after its exit")
+    # MOTORIZE: the panel's line turns to "MOTORIZED" and the command bar's
+    # admin points go down.
+    if differs(p["unit_colour"], p["unit_motorized"], MOTORIZED_LINE, 1) < 20:
+        fail("unit_motorized.png: the panel's NON-MOTORIZED line did not change")
+    if differs(p["unit_colour"], p["unit_motorized"], ADMIN_FIGURE, 1) < 5:
+        fail("unit_motorized.png: the command bar's admin points did not change")
     if differs(p["unit_screen"], p["unit_screen_closed"], (101, 131, 689, 739)) < 2000:
         fail("unit_screen.png: the unit screen did not show, or did not close")
     if differs(p["merge_panel"], p["merged"], panel) < 2000:
