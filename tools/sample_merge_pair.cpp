@@ -2,13 +2,11 @@
 
 #include <cstdlib>
 
-#include "state/queries/hex_access.h"
-#include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
-#include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/unit_hex_index.h"
+#include "tools/sample_organisation.h"
 
 namespace {
 
@@ -36,23 +34,6 @@ int MiddleGermanCorps() {
     return best;
 }
 
-// An empty land hex the Axis holds two to six hexes from (x, y), east of
-// the westernmost Axis unit: the map's next-unit key keeps finding the
-// division that stands alone there first.
-bool FreeHexEastOf(int x, int y, int westX, int& outX, int& outY) {
-    for (int r = 2; r <= 6; ++r)
-        for (int dx = -r; dx <= r; ++dx)
-            for (int dy = -r; dy <= r; ++dy) {
-                const int hx = x + dx, hy = y + dy;
-                if (hx <= westX || !IsHexInPlayArea(hx, hy) || IsWaterHex(hx, hy)) continue;
-                if (HexControlAt(hx, hy).owner != kSideAxis || ListUnitsAtHexByScan(hx, hy, 0) != 0) continue;
-                outX = hx;
-                outY = hy;
-                return true;
-            }
-    return false;
-}
-
 } // namespace
 
 void ShapeSampleMergePair(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
@@ -64,8 +45,10 @@ void ShapeSampleMergePair(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
     int westX = 0;
     for (int i = 1; i < kMaxUnits; ++i)
         if (OnMapAxis(gUnits[i]) && (westX == 0 || gUnits[i].x < westX)) westX = gUnits[i].x;
+    // East of the westernmost Axis unit: the map's next-unit key keeps
+    // finding the division that stands alone there first.
     int x = 0, y = 0;
-    if (!FreeHexEastOf(gUnits[corps].x, gUnits[corps].y, westX, x, y)) return;
+    if (!FreeHexNear(gUnits[corps].x, gUnits[corps].y, kSideAxis, x, y, westX)) return;
     for (const char* name : kSampleMergePairNames)
         w.AddUnit({.name = name,
                    .nat = kNationGermany,

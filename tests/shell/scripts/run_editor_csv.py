@@ -23,7 +23,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare  # noqa: E402
+from game_script import differs, fail, fill_script, load_shots, prepare, run_game  # noqa: E402
 
 SCENARIO_FILE, SCENARIO_NAME = "border41.scn", "Border Battles 1941"
 # The eight files in their slots' order: the name's suffix and the record
@@ -105,22 +105,6 @@ def prepare_units(tool, data, csv):
     with open(os.path.join(csv, "damaged_unit.csv"), "wb") as f:
         f.write(joined(damaged))
     return slot, before, after
-
-
-def filled(script, work):
-    with open(script) as f:
-        text = f.read().replace("@CLEAR@", CLEAR)
-    for name, value in POINTS.items():
-        text = text.replace("@%s@" % name, value)
-    out = os.path.join(work, "editor_csv_filled.txt")
-    with open(out, "w") as f:
-        f.write(text)
-    return out
-
-
-def differs(a, b, box, step=1):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
 
 
 def row_box(slot, columns):
@@ -206,14 +190,9 @@ def main():
         fail("the sample data set has no CSV folder")
     slot, before, after = prepare_units(tool, data, csv)
     damaged = read(os.path.join(csv, "damaged_unit.csv"))
-    args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", filled(script, work),
-            "--shot-dir", shots]
-    r = subprocess.run(args, timeout=500, capture_output=True, text=True)
-    sys.stderr.write(r.stderr)
-    if r.returncode != 0:
-        fail("the game ended with %d" % r.returncode)
-    if "ended before its script" in r.stderr:
-        fail("the game ended before its script did")
+    values = dict(POINTS, CLEAR=CLEAR)
+    run_game(orvane, data, fill_script(script, os.path.join(work, "editor_csv_filled.txt"), values), shots,
+             timeout=500)
     names = ("csv_tab", "export_question", "exported", "name_emptied", "exported_again", "import_refused",
              "import_failed", "imported", "exported_after")
     check_shots(load_shots(shots, names))
