@@ -197,9 +197,9 @@ def main():
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
-    names = ("unit_panel", "unit_colour", "colours_off", "unit_motorized", "unit_screen", "unit_screen_closed", "panel_closed",
-             "merge_panel", "merged", "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated", "rail_repair", "rail_repaired",
-             "supply_detail", "supply_closed", "unit_disbanded")
+    names = ("unit_panel", "unit_colour", "colours_off", "unit_motorized", "unit_screen", "unit_screen_closed",
+             "panel_closed", "merge_panel", "merged", "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated",
+             "rail_repair", "rail_repaired", "supply_detail", "supply_closed", "unit_disbanded")
     p = load_shots(shots, names)
 
     panel = (90, 149, 710, 760)
@@ -261,11 +261,10 @@ def main():
     if saved.admin(1) != first.admin(1) - costs:
         fail("admin points %d, not the %d of the start less %d for MOTORIZE and MERGE" %
              (saved.admin(1), first.admin(1), costs))
+    merged = [v["name"] for v in pair if v["id"] != kept[0]["id"]][0]
     print("shots in %s: %s motorized with MAX TOE 75 and its own colour; %s merged into %s; %s relocated; "
-          "%s repaired (%d, %d); admin points %d -> %d" % (shots, u["name"], [v["name"] for v in pair if v["id"] !=
-                                                                              kept[0]["id"]][0], kept[0]["name"],
-                                                           corps["name"], b["name"], b["x"], b["y"], first.admin(1),
-                                                           saved.admin(1)))
+          "%s repaired (%d, %d); admin points %d -> %d" % (shots, u["name"], merged, kept[0]["name"], corps["name"],
+                                                           b["name"], b["x"], b["y"], first.admin(1), saved.admin(1)))
 
 
 if __name__ == "__main__":
