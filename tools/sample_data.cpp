@@ -36,6 +36,7 @@
 #include "tools/sample_air.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_pools.h"
+#include "tools/sample_merge_pair.h"
 #include "tools/sample_rail_repair.h"
 #include "turn/supply/unit_needs.h"
 #include "tools/big_scenario_air.h"
@@ -1835,6 +1836,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleReport();
     ClearSampleAirfields();
+    ShapeSampleMergePair(w, cat);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();

@@ -44,13 +44,14 @@ int TypeNamed(const char* suffix) {
     return 0;
 }
 
-// An empty land hex the side holds within a few hexes of (x, y), or false.
-bool FreeHexNear(int x, int y, int side, int& outX, int& outY) {
+} // namespace
+
+bool FreeHexNear(int x, int y, int side, int& outX, int& outY, int eastOfX) {
     for (int r = 2; r <= 6; ++r)
         for (int dx = -r; dx <= r; ++dx)
             for (int dy = -r; dy <= r; ++dy) {
                 const int hx = x + dx, hy = y + dy;
-                if (!IsHexInPlayArea(hx, hy) || IsWaterHex(hx, hy)) continue;
+                if (hx <= eastOfX || !IsHexInPlayArea(hx, hy) || IsWaterHex(hx, hy)) continue;
                 if (HexControlAt(hx, hy).owner != side || ListUnitsAtHexByScan(hx, hy, 0) != 0) continue;
                 outX = hx;
                 outY = hy;
@@ -58,6 +59,8 @@ bool FreeHexNear(int x, int y, int side, int& outX, int& outY) {
             }
     return false;
 }
+
+namespace {
 
 // The self-propelled gun battalion of a nation (the last type of that name).
 int SelfPropelledBattalion(int nat) {

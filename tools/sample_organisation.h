@@ -4,6 +4,7 @@
 // its divisions, a German division alone to break down, the HQs' wishes for
 // support units and support units in the high commands' reserves and worn
 // out under armies.
+#include <climits>
 #include <cstdint>
 
 #include "tools/fixture_builder.h"
@@ -19,6 +20,10 @@ void ShapeSampleWornSupportTypes(FixtureWorld_c& w);
 
 // The scenario part, on the forces a sample scenario has placed.
 void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog);
+
+// An empty land hex the side holds two to six hexes from (x, y) and east of
+// column eastOfX (any column by default), or false.
+bool FreeHexNear(int x, int y, int side, int& outX, int& outY, int eastOfX = INT_MIN);
 
 // Names of the shaped units, for the tests that find them.
 inline constexpr const char* kSampleCorpsName = "61st";

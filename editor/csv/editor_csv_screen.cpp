@@ -110,10 +110,11 @@ void BuildEditorCsvScreen(int window) {
     EngSelectFont(9, true);
     for (int slot = 0; slot < kCsvFileCount; ++slot) {
         const int y = (16 + 2 * slot) * line;
-        EngSetListTextColour(kRowLabelColour);
+        // The colour goes to the element added last: the label's, not the
+        // name's.
         EngAddFixedTextButton(kCsvRowLabelId + slot, OnCsvFileName, 350, y, u"%s",
                               Wide(gCsvFiles[slot].label));
-        EngSetListTextColour(0xffffffff);
+        EngSetListTextColour(kRowLabelColour);
         EngAddFixedText(500, y, u"%s       %s", Wide(gCsvFileNames[slot]),
                         Wide(CsvStatusText(gCsvFileStatus[slot])));
     }

@@ -4,6 +4,7 @@
 #include "tools/sample_data.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_info.h"
+#include "tools/sample_merge_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/hq_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
@@ -1223,6 +1225,19 @@ TEST(SampleShapes, ReorganisationFindsItsStacksTypesAndSupportWishes) {
                  return u.x > 0 && u.nat == 1 && u.hq == 0 && suffix(u) == "Infantry Division" &&
                         allInHex(u.x, u.y) == 1;
              }));
+         }},
+        {"Unit_s stack",
+         "two worn German divisions of one corps alone in a hex, either may merge into the other", 1, 1,
+         [&] {
+             int pair[2] = {};
+             for (int k = 0; k < 2; ++k)
+                 pair[k] = topId(kSampleMergePairNames[k]);
+             const Unit_s &a = gUnits[pair[0]], &b = gUnits[pair[1]];
+             const bool shaped = pair[0] > 0 && pair[1] > 0 && a.x > 0 && a.x == b.x && a.y == b.y &&
+                                 allInHex(a.x, a.y) == 2 && a.nat == 1 && a.hhq == b.hhq && IsUnitId(a.hhq) &&
+                                 gUnits[a.hhq].hq == 4 && CanMergeUnits(pair[0], pair[1]) &&
+                                 CanMergeUnits(pair[1], pair[0]);
+             return int64_t(shaped);
          }},
         {"Unit_s::combatSupport", "corps HQs wanting 2 of a support type, armies 3", 2, 2,
          [] {

@@ -171,6 +171,25 @@ def run_scenario(orvane, data, script, shots, ai, timeout=500):
     return r.stderr
 
 
+def fill_script(script, out, values):
+    """Writes to out the script with each @NAME@ replaced by values[NAME];
+    answers out."""
+    with open(script) as f:
+        text = f.read()
+    for name, value in values.items():
+        text = text.replace("@%s@" % name, str(value))
+    with open(out, "w") as f:
+        f.write(text)
+    return out
+
+
+def differs(a, b, box, step=1):
+    """How many pixels of box (x0, y0, x1, y1), every step-th in both
+    directions, differ between two shots."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
+
+
 def load_shots(shots, names):
     """The named screenshots as rows of pixels; fails on one of another size."""
     pictures = {}

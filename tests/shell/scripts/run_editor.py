@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare  # noqa: E402
+from game_script import fail, fill_script, load_shots, prepare  # noqa: E402
 
 UNIT_SIZE, UNITS = 676, 8192
 CITY_SIZE, CITIES = 284, 5000
@@ -112,14 +112,7 @@ def filled(script, work, unit, location):
     values = dict(FILE_BAR)
     values.update({"UJX": JUMP_X + unit[1], "UJY": JUMP_Y + unit[2], "LJX": JUMP_X + location[1],
                    "LJY": JUMP_Y + location[2], "CX": CENTRE_X, "CY": CENTRE_Y, "TX": CENTRE_X + 2 * HEX_PITCH})
-    with open(script) as f:
-        text = f.read()
-    for name, value in values.items():
-        text = text.replace("@%s@" % name, str(value))
-    out = os.path.join(work, "editor_filled.txt")
-    with open(out, "w") as f:
-        f.write(text)
-    return out
+    return fill_script(script, os.path.join(work, "editor_filled.txt"), values)
 
 
 def differs(a, b, box, step=3):

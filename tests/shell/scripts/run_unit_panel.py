@@ -4,14 +4,18 @@ starts the sample scenario with the Soviet side played by the computer and
 takes its own screenshots.
 
 The runner finds in the scenario as the tool starts it a corps HQ alone in
-its hex and the Axis construction HQ on damaged rail, fills their points on
-the jump map and on the map into the script, and after the run checks the
-screenshots (the panel shows and closes, the unit screen opens, the HQ's
-list changes, the map recentres, the rail line changes, the supply detail
-screen shows, DISBAND takes the division out of the
-hex list) and the game saved with 'q': the division motorized for the
-turn (2) with MAX TOE 75 and its own colour 0xFFFF0000, the construction
-HQ's hex repaired (rail damage 1) and the side's admin points lowered.
+its hex, the Axis construction HQ on damaged rail and the two worn German
+divisions sharing a hex, fills their points on the jump map and on the map
+into the script, and after the run checks the screenshots (the panel shows
+and closes, its counter turns red with SET COLOR and back with the army
+colours off, the unit screen opens, MERGE closes the merged division's panel
+and leaves one block in the hex list, the HQ's list changes, the map
+recentres, the rail line changes, the supply detail screen shows, DISBAND
+takes the division out of the hex list) and the game saved with 'q': the
+division motorized for the turn (2) with MAX TOE 75 and its own colour
+0xFFFF0000, one of the worn pair left holding the elements of both, the
+construction HQ's hex repaired (rail damage 1) and the side's admin points
+lowered by the costs of motorizing and merging.
 
 usage: run_unit_panel.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
@@ -33,19 +37,30 @@ HEX_SIZE, MAP_DIM = 64, 300
 U_PLAYER, U_NAT, U_TYPE, U_X, U_Y, U_MOTORIZED, U_NAME = 384, 386, 388, 392, 396, 422, 432
 U_HQ, U_HHQ, U_MAXTOE, U_COLOUR, U_DELAY = 528, 530, 572, 656, 516
 U_MOVE, U_FROZEN = 418, 483
+# The 32 element slots lead the record: type, number, disabled, damaged.
+SLOTS, SLOT_SIZE = 32, 12
 H_RAIL_DAMAGE = 61
 S_ADMIN = 4996
 # The jump map: one pixel per hex from (10, 768 - 150); at the opening zoom
 # the view centres on the hex so that its cell's top-left corner lies at
 # (512, 384).
 JUMP_LEFT, JUMP_TOP = 10, 618
+# The counter picture and the motorization line on the panel, and the admin
+# points on the command bar.
+COUNTER = (635, 200, 713, 270)
+MOTORIZED_LINE = (500, 290, 640, 308)
+ADMIN_FIGURE = (820, 88, 866, 106)
 CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
+# The sample's two worn German divisions that share a hex.
+WORN_PAIR = ("401st", "402nd")
+# Elements per admin point of MOTORIZE (one at least), and MERGE's cost.
+MOTORIZE_ELEMENTS_PER_POINT, MERGE_COST = 50, 1
 # The panel's links in layout pixels (the panel's lines advance by font 1's
 # height + 1).
 LINKS = {
     "MAX": "600 217", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
     "HQ_TITLE": "150 365", "HQ_ADD": "328 343", "HQ_SUB": "368 343", "HQ_LOCK": "410 343",
-    "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545",
+    "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545", "MERGE": "530 715",
     "DISBAND": "530 695",
 }
 
@@ -84,6 +99,15 @@ class Game:
                 "colour": self.field(i, U_COLOUR, "I"), "delay": self.field(i, U_DELAY, "h"),
                 "move": self.field(i, U_MOVE, "h"), "frozen": self.field(i, U_FROZEN, "B")}
 
+    def elements(self, unit):
+        """Ready and damaged elements over the unit's slots."""
+        total = 0
+        for k in range(SLOTS):
+            kind, num, _, dam = struct.unpack_from("<hhhh", self.units, unit * UNIT_SIZE + k * SLOT_SIZE)
+            if kind != 0:
+                total += num + dam
+        return total
+
     def all_units(self):
         return [self.unit(i) for i in range(1, min(MAX_UNITS, len(self.units) // UNIT_SIZE))
                 if self.field(i, U_TYPE, "h") > 0]
@@ -121,19 +145,32 @@ def targets(game):
     builders = [u for u in on_map if u["player"] == 1 and u["hq"] == 6 and game.rail_damage(u["x"], u["y"]) >= 2]
     if not builders:
         fail("the sample holds no Axis construction HQ on damaged rail")
-    return corps[0], builders[0]
+    pair = [u for u in on_map if u["player"] == 1 and u["name"] in WORN_PAIR]
+    if len(pair) != 2 or (pair[0]["x"], pair[0]["y"]) != (pair[1]["x"], pair[1]["y"]) or \
+            len(at[(pair[0]["x"], pair[0]["y"])]) != 2:
+        fail("the sample holds no two worn German divisions alone in one hex")
+    return corps[0], builders[0], pair
 
 
-def fill_script(script, work, corps, builder):
+def fill_script(script, work, corps, builder, pair):
     hq_jump, hq_stack = points(corps["x"], corps["y"])
     rr_jump, rr_stack = points(builder["x"], builder["y"])
+    mg_jump, mg_stack = points(pair[0]["x"], pair[0]["y"])
     with open(script) as f:
         text = string.Template(f.read()).substitute(HQ_JUMP=hq_jump, HQ_STACK=hq_stack, RR_JUMP=rr_jump,
-                                                    RR_STACK=rr_stack, **LINKS)
+                                                    RR_STACK=rr_stack, MG_JUMP=mg_jump, MG_STACK=mg_stack,
+                                                    **LINKS)
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
         f.write(text)
     return filled
+
+
+def red(shot, box):
+    """Pixels of a strong red within box."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if shot[y][x][0] > 150 and
+               shot[y][x][1] < 80 and shot[y][x][2] < 80)
 
 
 def differs(a, b, box, step=2):
@@ -150,8 +187,8 @@ def main():
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     first = Game(start)
-    corps, builder = targets(first)
-    script = fill_script(script, work, corps, builder)
+    corps, builder, pair = targets(first)
+    script = fill_script(script, work, corps, builder, pair)
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
             "soviet", "--script", script, "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
@@ -160,16 +197,32 @@ def main():
         fail("the game ended with %d" % r.returncode)
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
-    names = ("unit_panel", "unit_colour", "unit_motorized", "unit_screen", "unit_screen_closed", "panel_closed",
-             "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated", "rail_repair", "rail_repaired",
-             "supply_detail", "supply_closed", "unit_disbanded")
+    names = ("unit_panel", "unit_colour", "colours_off", "unit_motorized", "unit_screen", "unit_screen_closed",
+             "panel_closed", "merge_panel", "merged", "hq_panel", "hq_support", "hq_level", "hq_locked", "hq_relocated",
+             "rail_repair", "rail_repaired", "supply_detail", "supply_closed", "unit_disbanded")
     p = load_shots(shots, names)
 
     panel = (90, 149, 710, 760)
+    # The counter on the panel takes the unit's own colour while the army
+    # colours are on, and loses it with them.
+    if red(p["unit_colour"], COUNTER) < 200 or red(p["unit_panel"], COUNTER) > 20:
+        fail("unit_colour.png: the counter did not turn red with SET COLOR 255, 0, 0")
+    if red(p["colours_off"], COUNTER) > 20:
+        fail("colours_off.png: the counter kept its colour with the army colours off")
     if differs(p["unit_panel"], p["panel_closed"], panel) < 2000:
         fail("unit_panel.png: no panel beside the map, or it stayed after its exit")
+    # MOTORIZE: the panel's line turns to "MOTORIZED" and the command bar's
+    # admin points go down.
+    if differs(p["unit_colour"], p["unit_motorized"], MOTORIZED_LINE, 1) < 20:
+        fail("unit_motorized.png: the panel's NON-MOTORIZED line did not change")
+    if differs(p["unit_colour"], p["unit_motorized"], ADMIN_FIGURE, 1) < 5:
+        fail("unit_motorized.png: the command bar's admin points did not change")
     if differs(p["unit_screen"], p["unit_screen_closed"], (101, 131, 689, 739)) < 2000:
         fail("unit_screen.png: the unit screen did not show, or did not close")
+    if differs(p["merge_panel"], p["merged"], panel) < 2000:
+        fail("merged.png: the merged division's panel stayed beside the map")
+    if differs(p["merge_panel"], p["merged"], (824, 345, 1024, 545)) < 500:
+        fail("merged.png: the second block of the hex list stayed after MERGE")
     if differs(p["hq_panel"], p["hq_support"], (110, 355, 450, 700)) < 50:
         fail("hq_support.png: the HQ's list did not change with its title")
     if differs(p["hq_level"], p["hq_locked"], (300, 310, 480, 335)) < 20:
@@ -197,11 +250,21 @@ def main():
     if saved.rail_damage(b["x"], b["y"]) != 1:
         fail("%s: rail damage %d at (%d, %d), not 1" % (b["name"], saved.rail_damage(b["x"], b["y"]), b["x"],
                                                        b["y"]))
-    if saved.admin(1) >= first.admin(1):
-        fail("admin points %d, not below the %d of the start" % (saved.admin(1), first.admin(1)))
-    print("shots in %s: %s motorized with MAX TOE 75 and its own colour; %s relocated; %s repaired (%d, %d); "
-          "admin points %d -> %d" % (shots, u["name"], corps["name"], b["name"], b["x"], b["y"], first.admin(1),
-                                     saved.admin(1)))
+    kept = [v for v in saved.all_units() if v["player"] == 1 and v["name"] in WORN_PAIR]
+    if len(kept) != 1:
+        fail("the worn divisions were not merged into one: %s left" % [v["name"] for v in kept])
+    both = sum(first.elements(v["id"]) for v in pair)
+    if saved.elements(kept[0]["id"]) != both:
+        fail("%s holds %d elements after MERGE, not the %d of both" % (kept[0]["name"],
+                                                                       saved.elements(kept[0]["id"]), both))
+    costs = max(1, first.elements(u["id"]) // MOTORIZE_ELEMENTS_PER_POINT) + MERGE_COST
+    if saved.admin(1) != first.admin(1) - costs:
+        fail("admin points %d, not the %d of the start less %d for MOTORIZE and MERGE" %
+             (saved.admin(1), first.admin(1), costs))
+    merged = [v["name"] for v in pair if v["id"] != kept[0]["id"]][0]
+    print("shots in %s: %s motorized with MAX TOE 75 and its own colour; %s merged into %s; %s relocated; "
+          "%s repaired (%d, %d); admin points %d -> %d" % (shots, u["name"], merged, kept[0]["name"], corps["name"],
+                                                           b["name"], b["x"], b["y"], first.admin(1), saved.admin(1)))
 
 
 if __name__ == "__main__":
