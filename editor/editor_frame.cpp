@@ -7,6 +7,7 @@
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
 #include "editor/main_tab_screen.h"
+#include "editor/picks/pick_list_screen.h"
 #include "engine/fonts.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
@@ -224,6 +225,7 @@ void PaintEditorFrame(int) {
 void InstallEditor() {
     for (const EditorTab_s& t : kTabs)
         InstallScreenCallbacks(EditorTabKey(t.tabIndex), t.build, t.paint);
+    InstallPickLists();
     SetScenarioClearedHook(ResetMapAfterClear);
     gSaveEditorScenarioHook = SaveScenarioFromMap;
 }

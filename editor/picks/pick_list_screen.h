@@ -1,0 +1,20 @@
+#pragma once
+// The sixteen pick list screens of the editor. A tab opens one in its
+// place with OpenPickList; a choice writes its field (pick_actions.h), and
+// every way out reopens the tab it came from.
+#include <string>
+
+// Remembers the shown tab as the screen to return to, sets the slot the
+// list writes into, closes the tab and opens the list.
+void OpenPickList(char key, int slot);
+// Closes the shown pick list and reopens the screen it returns to.
+void LeavePickList();
+
+// An 8-bit name field, up to its NUL or its width, widened for display.
+std::u16string EditorField(const char* text, size_t width);
+template <size_t N> std::u16string EditorField(const char (&text)[N]) {
+    return EditorField(text, N);
+}
+
+// Installs the build and paint callbacks of the pick lists.
+void InstallPickLists();
