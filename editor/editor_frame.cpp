@@ -8,6 +8,9 @@
 #include "editor/editor_state.h"
 #include "editor/main_tab_screen.h"
 #include "editor/picks/pick_list_screen.h"
+#include "editor/toe/ob_tab_screen.h"
+#include "editor/units/units_tab_screen.h"
+#include "editor/withdrawals/withdrawal_list_screen.h"
 #include "engine/fonts.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
@@ -50,11 +53,11 @@ void BuildCsvTab(int window) {
 // The tabs whose fields come with their own tables' issues show the frame.
 const EditorTab_s kTabs[] = {
     {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
-    {u"Units", 1, BuildFrameOnlyTab<1>, PaintEditorFrame},
+    {u"Units", 1, BuildEditorUnitScreen, PaintEditorFrame},
     {u"Air Groups", 2, BuildFrameOnlyTab<2>, PaintEditorFrame},
     {u"Locations", 3, BuildFrameOnlyTab<3>, PaintEditorFrame},
     {u"Leaders", 4, BuildFrameOnlyTab<4>, PaintEditorFrame},
-    {u"TOE(OB)", 5, BuildFrameOnlyTab<5>, PaintEditorFrame},
+    {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
     {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
     {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
@@ -226,6 +229,8 @@ void InstallEditor() {
     for (const EditorTab_s& t : kTabs)
         InstallScreenCallbacks(EditorTabKey(t.tabIndex), t.build, t.paint);
     InstallPickLists();
+    InstallUnitsTab();
+    InstallWithdrawalList();
     SetScenarioClearedHook(ResetMapAfterClear);
     gSaveEditorScenarioHook = SaveScenarioFromMap;
 }

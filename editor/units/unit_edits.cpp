@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "editor/editor_state.h"
+#include "forces/units/move_wear.h"
 #include "ground/move/entry_cost.h"
 #include "state/game/date_advance.h"
 #include "state/hooks/ui_hooks.h"
@@ -21,7 +22,6 @@ int32_t gUnitCopySource = 0;
 int32_t gAttachedPage = 0;
 uint8_t gElementValueMode = 0;
 uint8_t gUnitLinkView = 0;
-int32_t gEditorPlaceArrivalUnit = 0;
 
 namespace {
 
@@ -235,16 +235,6 @@ void ToggleUnitMotorized(int unit) {
     u.motorized = int16_t(1 - u.motorized);
     UpdateAttachedUnitsMovementClass(unit);
     RecomputeUnitNeeds(unit, false);
-}
-
-void UpdateAttachedUnitsMovementClass(int hq) {
-    if (!IsUnitId(hq)) return;
-    for (int i = 1; i < kMaxUnits; ++i) {
-        Unit_s& u = gUnits[i];
-        if (u.hhq != hq || u.x > 0 || !IsUnitOnMap(i)) continue;
-        u.motorized = int16_t(IsMotorizedUnit(i) ? 1 : 0);
-        RecomputeUnitNeeds(i, false);
-    }
 }
 
 void ResupplyUnit(int unit, const int32_t percent[4]) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "forces/units/toe_upkeep.h"
+#include "shell/map/map_click.h"
 
 // The new-build settings (the same variables the refill from a TOE reads)
 // and the resupply percentages: supplies, ammunition, fuel, vehicles.
@@ -20,8 +21,8 @@ extern int32_t gUnitCopySource;
 extern int32_t gAttachedPage;
 extern uint8_t gElementValueMode; // 0 damaged, 1 fatigue, 2 disruption
 extern uint8_t gUnitLinkView;     // 0 attached units, 1 parent-unit links
-// The unit whose arrival hex the next map click sets (0 none).
-extern int32_t gEditorPlaceArrivalUnit;
+// gEditorPlaceArrivalUnit, the unit whose arrival hex the next map click
+// sets, lives with the map's click handler.
 
 // Field setters: the value as typed into the field's prompt.
 void SetUnitDelay(int unit, int value);
@@ -50,8 +51,9 @@ void SetCorpsNumber(int unit, int value);
 void SetCorpsGuards(int unit, int value);
 // The counter's MP and SMP.
 void SetUnitMpSmp(int unit, int mp, int smp);
+// The motorisation toggle; the HQ's attached units follow it
+// (UpdateAttachedUnitsMovementClass).
 void ToggleUnitMotorized(int unit);
-void UpdateAttachedUnitsMovementClass(int hq);
 
 // Refills: stores at the resupply percentages of the needs, and a refill
 // from the TOE at the new-build settings (only with an experience set).
