@@ -369,7 +369,8 @@ void SetFormationStrengthLevelsTo(int top, int strength, int experience) {
             e = std::min(e + 15, kMaxMorale);
         else if (u.guards == 5 || InRange(u.nat, 3, 6))
             e = std::max(e - 30, 45);
-        gNewBuildSize = u.subTo > 0 ? strength / 3 : strength;
+        // The refill itself gives a linked unit its third of the TOE.
+        gNewBuildSize = strength;
         gNewBuildExp = e;
         FillUnitFromToe(i, false);
     }
