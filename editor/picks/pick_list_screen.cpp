@@ -87,9 +87,8 @@ void AddRow(int id, EngElementClickFn fn, int number, int y, const std::u16strin
     EngSetListTextColour(colour);
 }
 
-// FIND's prompt; the search text is shown, never translated.
 bool PromptSearch() {
-    return PromptString(gEditorSearch, kEditorSearchBytes - 1, u"Enter Search String") && !gInputCancelled;
+    return PromptEditorSearch();
 }
 void AddFindNext(int findId, int nextId, EngElementClickFn fn, int y = -1) {
     const int fy = y < 0 ? 8 * gRowStep : y;
@@ -627,6 +626,14 @@ const PickScreen_s kPickScreens[] = {
 };
 
 } // namespace
+
+bool PromptEditorSearch() {
+    // The box starts empty: a new search is typed whole.
+    char typed[kEditorSearchBytes] = {};
+    if (!PromptString(typed, kEditorSearchBytes - 1, u"Enter Search String") || gInputCancelled) return false;
+    std::memcpy(gEditorSearch, typed, sizeof typed);
+    return true;
+}
 
 std::u16string EditorField(const char* text, size_t width) {
     if (text == nullptr) return {};

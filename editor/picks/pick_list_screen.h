@@ -10,6 +10,10 @@ void OpenPickList(char key, int slot);
 // Closes the shown pick list and reopens the screen it returns to.
 void LeavePickList();
 
+// FIND's prompt "Enter Search String" into gEditorSearch; false (the
+// search kept) when cancelled.
+bool PromptEditorSearch();
+
 // An 8-bit name field, up to its NUL or its width, widened for display.
 std::u16string EditorField(const char* text, size_t width);
 template <size_t N> std::u16string EditorField(const char (&text)[N]) {

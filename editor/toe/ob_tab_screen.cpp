@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010;
 constexpr int kLabelX = 401, kValueX = 501, kCommandX = 651, kCommandX2 = 791;
-constexpr int kRowIdBase = 100;
+constexpr int kRowIdBase = 10000; // above the frame's tab and file bar ids
 constexpr int kSlotIdBase = 20000; // + column * 100 + slot
 constexpr int kObTable = 6;        // renumbering table type of the formation types
 constexpr int kChipImageBase = 4100;
@@ -151,7 +151,7 @@ void OnObClick(int id) {
     case kIdFind:
     case kIdNext:
         if (id == kIdNext ||
-            (PromptString(gEditorSearch, kEditorSearchBytes - 1, u"Enter Search String") && !gInputCancelled)) {
+            PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(ob, kMaxObTypes, ObSearchText);
             if (hit >= 0) gEditObType = hit;
         }

@@ -45,7 +45,7 @@ namespace {
 constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010, kArrivesIn = 0xFF11EE00,
                    kArrivesAfter = 0xFF00EEEE, kOutside = 0xFF111111, kRed = 0xFFEE0000;
 constexpr int kLabelX = 401, kValueX = 541, kCommandX = 651, kCommandX2 = 791, kStepX = 910;
-constexpr int kRowIdBase = 100;
+constexpr int kRowIdBase = 10000; // above the frame's tab and file bar ids
 constexpr int kElementIdBase = 20000; // + column * 100 + slot
 constexpr int kAttachedIdBase = 40000;
 constexpr int kUnitTable = 1; // renumbering table type of the units
@@ -366,7 +366,7 @@ void OnUnitClick(int id) {
     case kIdFind:
     case kIdNextFind:
         if (id == kIdNextFind ||
-            (PromptString(gEditorSearch, kEditorSearchBytes - 1, u"Enter Search String") && !gInputCancelled)) {
+            PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(unit, kMaxUnits, UnitSearchText);
             if (hit >= 0) MakeCurrent(hit);
         }
@@ -730,7 +730,8 @@ void CentreBlock() {
     EngAddFixedText(kLabelX, y, u"TOE(OB):");
     Button(kIdObType, kValueX, y, EngFormat(u"%d", int(u.type)));
     EngSetToolTip(kIdObType, u"%s", EngFormat(u"%s %s", EditorField(ObTypeAt(u.type).name), EditorField(ObTypeAt(u.type).suffix)));
-    Button(kIdMotorized, kValueX + 50, y, u.motorized > 0 ? u"MOTORIZED" : u"NON-MOTORIZED");
+    next();
+    Button(kIdMotorized, kLabelX, y, u.motorized > 0 ? u"MOTORIZED" : u"NON-MOTORIZED");
     next();
     const bool cpShown = u.hq >= 1 && u.hq <= 4 && !IsAirHq(unit);
     EngAddFixedText(kLabelX, y, cpShown ? u"HQ Type/CP Limit:" : u"HQ Type:");
@@ -863,7 +864,7 @@ void BuildEditorUnitScreen(int window) {
     if (UnitAt(gEditUnit).hq > 0)
         AttachedOfHq(350);
     else if (gEditUnit > 0)
-        LinksOfUnit(620);
+        LinksOfUnit(std::max(620, 140 + kUnitSquadSlots * gRow + 4)); // below the 32 slots
     RecordList();
     DrawEditorFileBar();
 }
