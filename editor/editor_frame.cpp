@@ -9,6 +9,7 @@
 #include "editor/main_tab_screen.h"
 #include "editor/picks/pick_list_screen.h"
 #include "editor/toe/ob_tab_screen.h"
+#include "editor/units/unit_edits.h"
 #include "editor/units/units_tab_screen.h"
 #include "editor/withdrawals/withdrawal_list_screen.h"
 #include "engine/fonts.h"
@@ -230,6 +231,8 @@ void InstallEditor() {
         InstallScreenCallbacks(EditorTabKey(t.tabIndex), t.build, t.paint);
     InstallPickLists();
     InstallUnitsTab();
+    gRebuildFormationHook = SetFormationStrengthLevels;
+    gFormationSupplyLevelHook = SetFormationSupplyLevels;
     InstallWithdrawalList();
     SetScenarioClearedHook(ResetMapAfterClear);
     gSaveEditorScenarioHook = SaveScenarioFromMap;
