@@ -48,13 +48,16 @@ int16_t* WeaponSlotOf(int tab, bool facing) {
     switch (tab) {
     case kTabElements:
         if (!IsGroundElemId(gEditElement)) return nullptr;
-        return facing ? &GroundElemAt(gEditElement).wpnFace[gEditSlot] : &GroundElemAt(gEditElement).wpn[gEditSlot];
+        return facing ? &GroundElemAt(gEditElement).wpnFace[gEditSlot]
+                      : &GroundElemAt(gEditElement).wpn[gEditSlot];
     case kTabAircraft:
         if (!IsAircraftId(gEditAircraft)) return nullptr;
-        return facing ? &AircraftAt(gEditAircraft).wpnFace[gEditSlot] : &AircraftAt(gEditAircraft).wpn[gEditSlot];
+        return facing ? &AircraftAt(gEditAircraft).wpnFace[gEditSlot]
+                      : &AircraftAt(gEditAircraft).wpn[gEditSlot];
     case kTabAirGroups:
         if (!IsAirGroupId(gEditAirGroup)) return nullptr;
-        return facing ? &AirGroupAt(gEditAirGroup).wpnFace[gEditSlot] : &AirGroupAt(gEditAirGroup).wpn[gEditSlot];
+        return facing ? &AirGroupAt(gEditAirGroup).wpnFace[gEditSlot]
+                      : &AirGroupAt(gEditAirGroup).wpn[gEditSlot];
     default:
         return nullptr;
     }
@@ -194,7 +197,8 @@ void PickAircraft(int tab, int id) {
 
 void PickHqRef(int tab, int ref) {
     const bool location = ref >= kUnitRefLocation;
-    if (location ? !InRange(ref - kUnitRefLocation, 0, kEditorLocationSlots - 1) : !InRange(ref, 0, kMaxUnits - 1))
+    if (location ? !InRange(ref - kUnitRefLocation, 0, kEditorLocationSlots - 1)
+                 : !InRange(ref, 0, kMaxUnits - 1))
         return;
     if (tab == kTabUnits) {
         UnitAt(gEditUnit).hhq = int16_t(ref);

@@ -53,15 +53,16 @@ void Rebuild() {
 }
 
 // Steps 1 to 3 of every list: the whole layout, the exit button, the title.
-void BeginPickList(int window, char key, const char16_t* title, const char16_t* exitTip, int exitId = kExitId) {
+void BeginPickList(int window, char key, const char16_t* title, const char16_t* exitTip,
+                   int exitId = kExitId) {
     EngSelectFont(9, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;
     PlaceScreen(window, gUiLayoutOffsetX, 0, gUiLayoutWidth, gUiLayoutHeight + gUiLayoutOffsetY);
     gActiveScreenId = key;
     gUiGameKeysEnabled = 0;
     const int side = gGameState.playerSide < 1 ? 1 : gGameState.playerSide;
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, exitId, OnExit, gUiLayoutWidth - 32, 3, 0, 0,
-                      false);
+    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, exitId, OnExit, gUiLayoutWidth - 32, 3, 0,
+                      0, false);
     EngSetToolTip(exitId, u"%s", exitTip);
     EngSelectFont(5, true);
     EngAddFixedText(kTextX, 10 * gRowStep, u"%s", title);
@@ -118,7 +119,8 @@ void UnitPanel(int unit, int typeX, int typeRow) {
     const Unit_s& u = UnitAt(unit);
     EngAddFixedText(10, 4 * gRowStep, u"Unit: %d", unit);
     EngSelectFont(1, true);
-    EngAddFixedText(110, 4 * gRowStep - 7, u"%.20s %.25s", EditorField(u.name), EditorField(ObTypeAt(u.type).suffix));
+    EngAddFixedText(110, 4 * gRowStep - 7, u"%.20s %.25s", EditorField(u.name),
+                    EditorField(ObTypeAt(u.type).suffix));
     EngSelectFont(9, true);
     EngAddFixedText(10, 5 * gRowStep, u"HHQ: %d", int(u.hhq));
     if (u.hhq >= kUnitRefLocation)
@@ -178,21 +180,21 @@ void ChooseFacing(int tab, int id) {
 }
 
 const NameList_s kNameLists[] = {
-    {kPickObClass, u"PICK OB CLASS", u"Exit Pick Ob Class", ObClassName, kObClassNameCount, IgnoreTab<PickObClass>,
-     45},
+    {kPickObClass, u"PICK OB CLASS", u"Exit Pick Ob Class", ObClassName, kObClassNameCount,
+     IgnoreTab<PickObClass>, 45},
     {kPickObKind, u"PICK TOE(OB) TYPE", u"Exit Pick TOE(OB) Type", ObTypeName, kObTypeNameCount,
      IgnoreTab<PickObKind>, 45},
     {kPickDeviceType, u"PICK DEVICE TYPE", u"Exit Pick Device Type", WeaponKindName, kWeaponKindNameCount,
      IgnoreTab<PickDeviceType>, 45},
     {kPickNation, u"PICK NATIONALITY", u"Exit Pick Nation", NationName, kNationNameCount, PickNation, 45},
-    {kPickElementType, u"PICK GROUND ELEMENT TYPE", u"Pick Ground Element Type", ElemTypeName, kElemTypeNameCount,
-     IgnoreTab<PickElementType>, 45},
-    {kPickWeaponFacing, u"PICK WEAPON FACING", u"Pick Weapon Facing", WeaponFacingName, kWeaponFacingNameCount,
-     ChooseFacing, 45},
+    {kPickElementType, u"PICK GROUND ELEMENT TYPE", u"Pick Ground Element Type", ElemTypeName,
+     kElemTypeNameCount, IgnoreTab<PickElementType>, 45},
+    {kPickWeaponFacing, u"PICK WEAPON FACING", u"Pick Weapon Facing", WeaponFacingName,
+     kWeaponFacingNameCount, ChooseFacing, 45},
     {kPickAircraftClass, u"PICK AIRCRAFT TYPE", u"Exit Pick Aircraft Type", AircraftClassName,
      kAircraftClassNameCount, IgnoreTab<PickAircraftClass>, 20},
-    {kPickGroupSize, u"PICK AIR GROUP SIZE", u"Exit Pick Air Group Size", GroupSizeName, kAirGroupSizeNameCount,
-     IgnoreTab<PickGroupSize>, 45},
+    {kPickGroupSize, u"PICK AIR GROUP SIZE", u"Exit Pick Air Group Size", GroupSizeName,
+     kAirGroupSizeNameCount, IgnoreTab<PickGroupSize>, 45},
 };
 
 const NameList_s* NameListOf(int key) {
@@ -221,11 +223,13 @@ void DeviceDetail() {
     EngAddFixedText(10, 5 * f, u"Type:   %d", int(d.type));
     EngAddFixedText(110, 5 * f, u"%.s", EngWiden(WeaponKindName(d.type)));
     const Line_s lines[] = {
-        {u"Load:   %d", d.loadCost, 7},      {u"Effect: %d", d.effect, 8},         {u"Range:  %d", d.range, 9},
-        {u"Real Range: %d", d.rg, 11},       {u"Accuracy:  %d", d.acc, 12},        {u"Ceiling:   %d", d.ceiling, 13},
-        {u"Rate of Fire: %d", d.rof, 14},    {u"Blast:      %d", d.blast, 16},     {u"Anti-air:   %d", d.antiAir, 17},
-        {u"Anti-soft:  %d", d.antiSoft, 18}, {u"Anti-armor: %d", d.antiArmor, 19}, {u"Penetration: %d", d.pen, 21},
-        {u"HEAT Pen:    %d", d.heat, 22},    {u"HVAP Pen:    %d", d.hvap, 23},
+        {u"Load:   %d", d.loadCost, 7},       {u"Effect: %d", d.effect, 8},
+        {u"Range:  %d", d.range, 9},          {u"Real Range: %d", d.rg, 11},
+        {u"Accuracy:  %d", d.acc, 12},        {u"Ceiling:   %d", d.ceiling, 13},
+        {u"Rate of Fire: %d", d.rof, 14},     {u"Blast:      %d", d.blast, 16},
+        {u"Anti-air:   %d", d.antiAir, 17},   {u"Anti-soft:  %d", d.antiSoft, 18},
+        {u"Anti-armor: %d", d.antiArmor, 19}, {u"Penetration: %d", d.pen, 21},
+        {u"HEAT Pen:    %d", d.heat, 22},     {u"HVAP Pen:    %d", d.hvap, 23},
     };
     for (const Line_s& l : lines)
         EngAddFixedText(10, l.row * f, l.format, l.value);
@@ -281,7 +285,8 @@ void OnHqClick(int id) {
 
 void BuildHqList(int window) {
     const bool withLocations = HqWithLocations();
-    BeginPickList(window, kPickHqUnit, withLocations ? u"PICK HQ UNIT" : u"PICK AIR BASE", u"Exit Pick HQ Unit");
+    BeginPickList(window, kPickHqUnit, withLocations ? u"PICK HQ UNIT" : u"PICK AIR BASE",
+                  u"Exit Pick HQ Unit");
     int row = 0;
     for (int i = 0; i < kMaxUnits; ++i, ++row)
         AddRow(kRowIdBase + i, OnHqClick, i, RowY(row), UnitText(i), true);
@@ -324,13 +329,14 @@ void OnObClick(int id) {
 void BuildObList(int window) {
     const int tab = Tab();
     const bool copying = tab == kTabObTypes && gObCopyTarget > 0;
-    const std::u16string title = copying ? EngFormat(u"PICK TOE(OB) TO COPY (%d)", gObCopyTarget) : u"PICK TOE(OB)";
+    const std::u16string title =
+        copying ? EngFormat(u"PICK TOE(OB) TO COPY (%d)", gObCopyTarget) : u"PICK TOE(OB)";
     BeginPickList(window, kPickObType, title.c_str(), u"Exit Pick TOE(OB)");
     for (int i = 0; i < kMaxObTypes; ++i) {
         const ObType_s& o = gObTypes[i];
         EngAddText(kNumberX, RowY(i), u"%4.4d)", i);
-        EngAddScrollingTextButton(kRowIdBase + i, OnObClick, kTextX, RowY(i), u"---- %.s %s", EditorField(o.name),
-                                  EditorField(o.suffix));
+        EngAddScrollingTextButton(kRowIdBase + i, OnObClick, kTextX, RowY(i), u"---- %.s %s",
+                                  EditorField(o.name), EditorField(o.suffix));
         EngSetListTextColour(kLinkColour);
     }
     const int f = gRowStep;
@@ -392,9 +398,10 @@ void BuildElementList(int window) {
         if (tab == kTabObTypes && !ElementListedForObType(gEditObType, i)) continue;
         const GroundElem_s& e = gGroundElems[i];
         const std::u16string text =
-            e.nat < 1 ? std::u16string(u"------")
-                      : EngFormat(tab == kTabObTypes ? u"%.30s  (%s %d/%d)" : u"%.30s (%s %d/%d)", EditorField(e.name),
-                                  EngWiden(NationAbbrev(e.nat)), int(e.month), e.year % 100);
+            e.nat < 1
+                ? std::u16string(u"------")
+                : EngFormat(tab == kTabObTypes ? u"%.30s  (%s %d/%d)" : u"%.30s (%s %d/%d)",
+                            EditorField(e.name), EngWiden(NationAbbrev(e.nat)), int(e.month), e.year % 100);
         AddRow(kRowIdBase + i, OnElementClick, i, RowY(row++), text, true);
     }
     AddFindNext(kElemFind, kElemNext, OnElementClick);
@@ -502,8 +509,8 @@ void BuildLeaderList(int window) {
     AddFindNext(17, 18, OnLeaderClick);
     const int f = gRowStep;
     const Leader_s& cursor = LeaderAt(gEditLeader);
-    EngAddFixedTextButton(19, OnLeaderClick, 10, 24 * f, u"PICK:    %s, %s for '%s'", EditorField(cursor.name),
-                          EditorField(cursor.fname), UnitText(gEditUnit));
+    EngAddFixedTextButton(19, OnLeaderClick, 10, 24 * f, u"PICK:    %s, %s for '%s'",
+                          EditorField(cursor.name), EditorField(cursor.fname), UnitText(gEditUnit));
     EngSetListTextColour(kLinkColour);
     if (cursor.unit != 0) EngAddFixedText(10, 25 * f, u"Currently commanding '%s'", UnitText(cursor.unit));
     EngAddFixedTextButton(20, OnLeaderClick, 10, 27 * f, u"NONE");
@@ -530,7 +537,8 @@ void BuildFactoryKindList(int window) {
     for (int k = 0; k < kFactoryKindRows; ++k) {
         if (!FactoryKindRowListed(k)) continue;
         const int kind = FactoryKindOfRow(k);
-        AddRow(kRowIdBase + k, OnFactoryKindRow, kind < 0 ? -kind : kind, RowY(row++), FactoryKindName(kind), true);
+        AddRow(kRowIdBase + k, OnFactoryKindRow, kind < 0 ? -kind : kind, RowY(row++), FactoryKindName(kind),
+               true);
     }
     EndPickList(0);
 }
@@ -615,14 +623,22 @@ struct PickScreen_s {
     EngScreenFn build;
 };
 const PickScreen_s kPickScreens[] = {
-    {kPickGroundElement, BuildElementList}, {kPickObType, BuildObList},
-    {kPickHqUnit, BuildHqList},             {kPickNation, BuildNameList<kPickNation>},
-    {kPickObKind, BuildNameList<kPickObKind>},           {kPickObClass, BuildNameList<kPickObClass>},
-    {kPickDeviceType, BuildNameList<kPickDeviceType>},       {kPickAircraft, BuildAircraftList},
-    {kPickAircraftClass, BuildNameList<kPickAircraftClass>},    {kPickElementType, BuildNameList<kPickElementType>},
-    {kPickWeaponFacing, BuildNameList<kPickWeaponFacing>},     {kPickDevice, BuildDeviceList},
-    {kPickLeader, BuildLeaderList},         {kPickGroupSize, BuildNameList<kPickGroupSize>},
-    {kPickFactoryKind, BuildFactoryKindList}, {kPickFactoryCity, BuildFactoryCityList},
+    {kPickGroundElement, BuildElementList},
+    {kPickObType, BuildObList},
+    {kPickHqUnit, BuildHqList},
+    {kPickNation, BuildNameList<kPickNation>},
+    {kPickObKind, BuildNameList<kPickObKind>},
+    {kPickObClass, BuildNameList<kPickObClass>},
+    {kPickDeviceType, BuildNameList<kPickDeviceType>},
+    {kPickAircraft, BuildAircraftList},
+    {kPickAircraftClass, BuildNameList<kPickAircraftClass>},
+    {kPickElementType, BuildNameList<kPickElementType>},
+    {kPickWeaponFacing, BuildNameList<kPickWeaponFacing>},
+    {kPickDevice, BuildDeviceList},
+    {kPickLeader, BuildLeaderList},
+    {kPickGroupSize, BuildNameList<kPickGroupSize>},
+    {kPickFactoryKind, BuildFactoryKindList},
+    {kPickFactoryCity, BuildFactoryCityList},
 };
 
 } // namespace

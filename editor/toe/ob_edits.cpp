@@ -54,8 +54,8 @@ void SetObMotorization(int obType, int value) {
 
 void SetObSlotNumber(int obType, int slot, int value) {
     if (!InRange(slot, 0, kObTypeSlots - 1)) return;
-    ObTypeAt(obType).sqdNum[slot] =
-        int16_t(std::clamp<int>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    ObTypeAt(obType).sqdNum[slot] = int16_t(
+        std::clamp<int>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 bool ObShowsCpLimit(int obType) {

@@ -26,14 +26,31 @@ namespace {
 
 constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010;
 constexpr int kLabelX = 401, kValueX = 501, kCommandX = 651, kCommandX2 = 791;
-constexpr int kRowIdBase = 10000; // above the frame's tab and file bar ids
+constexpr int kRowIdBase = 10000;  // above the frame's tab and file bar ids
 constexpr int kSlotIdBase = 20000; // + column * 100 + slot
 constexpr int kObTable = 6;        // renumbering table type of the formation types
 constexpr int kChipImageBase = 4100;
 
 enum ObFieldId_e : int {
-    kIdName = 10, kIdSuffix, kIdUpgrade, kIdUpgradeJump, kIdClass, kIdKind, kIdNation, kIdFirstYear, kIdFirstMonth,
-    kIdLastYear, kIdLastMonth, kIdCpLimit, kIdMotorized, kIdFind, kIdNext, kIdInsert, kIdDelete, kIdClear, kIdCopy,
+    kIdName = 10,
+    kIdSuffix,
+    kIdUpgrade,
+    kIdUpgradeJump,
+    kIdClass,
+    kIdKind,
+    kIdNation,
+    kIdFirstYear,
+    kIdFirstMonth,
+    kIdLastYear,
+    kIdLastMonth,
+    kIdCpLimit,
+    kIdMotorized,
+    kIdFind,
+    kIdNext,
+    kIdInsert,
+    kIdDelete,
+    kIdClear,
+    kIdCopy,
 };
 
 const char16_t* const kMotorizationNames[] = {u"DEFAULT", u"NON-MOTORIZED", u"MOTORIZED"};
@@ -146,12 +163,12 @@ void OnObClick(int id) {
         if (Ask(u"Input CP Limit (0: default, x: points, 999: unlimited)", &v)) SetObCpLimit(ob, v);
         break;
     case kIdMotorized:
-        if (Ask(u"Input OB Motorization (0: default, 1: non-motorized, 2: motorized)", &v)) SetObMotorization(ob, v);
+        if (Ask(u"Input OB Motorization (0: default, 1: non-motorized, 2: motorized)", &v))
+            SetObMotorization(ob, v);
         break;
     case kIdFind:
     case kIdNext:
-        if (id == kIdNext ||
-            PromptEditorSearch()) {
+        if (id == kIdNext || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(ob, kMaxObTypes, ObSearchText);
             if (hit >= 0) gEditObType = hit;
         }
@@ -272,12 +289,13 @@ void RecordList() {
         if (o.type < 1)
             EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 40, y, u"  ------");
         else
-            EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 40, y, u"  %.20s %s  (%s %d/%d)",
-                                      EditorField(o.name), EditorField(o.suffix), EngWiden(NationAbbrev(o.nat)),
-                                      int(o.firstMonth), o.firstYear % 100);
+            EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 40, y,
+                                      u"  %.20s %s  (%s %d/%d)", EditorField(o.name), EditorField(o.suffix),
+                                      EngWiden(NationAbbrev(o.nat)), int(o.firstMonth), o.firstYear % 100);
         if (i == gEditObType) EngSetListTextColour(kCurrentRow);
     }
-    EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35, kRowIdBase + std::max(gEditObType - 5, 0));
+    EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35,
+                   kRowIdBase + std::max(gEditObType - 5, 0));
     gEditorJumpList = 0;
 }
 

@@ -75,7 +75,8 @@ void MoveUnitSlot(int from, int to, bool clearSource) {
 void SetUnitDelay(int unit, int value) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = UnitAt(unit);
-    u.delay = int16_t(std::clamp<int>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    u.delay = int16_t(
+        std::clamp<int>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
     if (value > 0) {
         u.x = 0;
         u.y = 0;

@@ -45,7 +45,7 @@ namespace {
 constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010, kArrivesIn = 0xFF11EE00,
                    kArrivesAfter = 0xFF00EEEE, kOutside = 0xFF111111, kRed = 0xFFEE0000;
 constexpr int kLabelX = 401, kValueX = 541, kCommandX = 651, kCommandX2 = 791, kStepX = 910;
-constexpr int kRowIdBase = 10000; // above the frame's tab and file bar ids
+constexpr int kRowIdBase = 10000;     // above the frame's tab and file bar ids
 constexpr int kElementIdBase = 20000; // + column * 100 + slot
 constexpr int kAttachedIdBase = 40000;
 constexpr int kUnitTable = 1; // renumbering table type of the units
@@ -53,21 +53,70 @@ constexpr int kArrivalZoomIn = 1;
 constexpr char kWithdrawalListKey = 'd';
 
 enum UnitFieldId_e : int {
-    kIdName = 10, kIdHhq, kIdHhqJump, kIdLeader, kIdObType, kIdMotorized, kIdHqLevel, kIdCpLimit, kIdNation,
-    kIdPlayer, kIdLocate, kIdShow, kIdDelay, kIdArrival, kIdSpecial, kIdMorale, kIdDetect, kIdMpSmp, kIdResupply,
-    kIdSupAmmo, kIdFuelVeh, kIdMaxToe, kIdBuildExp, kIdBuildSize, kIdBuildReady, kIdBuildVariation, kIdRebuild,
-    kIdCommandNumber, kIdWithdrawal, kIdWithdrawalList, kIdPrev, kIdNext, kIdNextHq, kIdFind, kIdNextFind, kIdInsert,
-    kIdDelete, kIdClear, kIdCut, kIdCopy, kIdPaste, kIdModeHeader, kIdLinkView, kIdDown, kIdUp, kIdDivisions,
-    kIdDivisionGuards, kIdCorps, kIdCorpsGuards, kIdParent, kIdClearLinks, kIdHiwiSupport, kIdHiwiLabor,
+    kIdName = 10,
+    kIdHhq,
+    kIdHhqJump,
+    kIdLeader,
+    kIdObType,
+    kIdMotorized,
+    kIdHqLevel,
+    kIdCpLimit,
+    kIdNation,
+    kIdPlayer,
+    kIdLocate,
+    kIdShow,
+    kIdDelay,
+    kIdArrival,
+    kIdSpecial,
+    kIdMorale,
+    kIdDetect,
+    kIdMpSmp,
+    kIdResupply,
+    kIdSupAmmo,
+    kIdFuelVeh,
+    kIdMaxToe,
+    kIdBuildExp,
+    kIdBuildSize,
+    kIdBuildReady,
+    kIdBuildVariation,
+    kIdRebuild,
+    kIdCommandNumber,
+    kIdWithdrawal,
+    kIdWithdrawalList,
+    kIdPrev,
+    kIdNext,
+    kIdNextHq,
+    kIdFind,
+    kIdNextFind,
+    kIdInsert,
+    kIdDelete,
+    kIdClear,
+    kIdCut,
+    kIdCopy,
+    kIdPaste,
+    kIdModeHeader,
+    kIdLinkView,
+    kIdDown,
+    kIdUp,
+    kIdDivisions,
+    kIdDivisionGuards,
+    kIdCorps,
+    kIdCorpsGuards,
+    kIdParent,
+    kIdClearLinks,
+    kIdHiwiSupport,
+    kIdHiwiLabor,
 };
 
-const char16_t* const kHqLevelNames[] = {u"0 - None", u"1 - High Command", u"2 - Army Group/Front", u"3 - Army",
-                                         u"4 - Corps", u"5 - Air Base", u"6 - Construction"};
-const char16_t* const kOrderStatusNames[] = {u"Mobile", u"Fixed",   u"Hold",    u"Assemble",
+const char16_t* const kHqLevelNames[] = {u"0 - None",        u"1 - High Command", u"2 - Army Group/Front",
+                                         u"3 - Army",        u"4 - Corps",        u"5 - Air Base",
+                                         u"6 - Construction"};
+const char16_t* const kOrderStatusNames[] = {u"Mobile",   u"Fixed", u"Hold",    u"Assemble",
                                              u"Position", u"Refit", u"Reserve", u"Static"};
 const char16_t* const kModeLabels[] = {u"DAM", u"FAT", u"DIS"};
-const char16_t* const kMonthNames[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                       u"July",    u"August",   u"September", u"October", u"November", u"December"};
+const char16_t* const kMonthNames[] = {u"January",   u"February", u"March",    u"April",
+                                       u"May",       u"June",     u"July",     u"August",
+                                       u"September", u"October",  u"November", u"December"};
 
 int gRow = 16;
 
@@ -103,7 +152,8 @@ void ApplyBuildVariation(int, int v) {
     gNewBuildVariation = v;
 }
 const NumberField_s kNumberFields[] = {
-    {kIdHqLevel, u"0 - None, 1 - HighCom, 2 - AG/Front, 3 - Army, 4 - Corps, 5 - AirB, 6 - Const", SetUnitHqLevel},
+    {kIdHqLevel, u"0 - None, 1 - HighCom, 2 - AG/Front, 3 - Army, 4 - Corps, 5 - AirB, 6 - Const",
+     SetUnitHqLevel},
     {kIdCpLimit, u"Input CP Limit (0: default, x: points, 999: unlimited)", SetUnitCpLimit},
     {kIdPlayer, u"Enter Unit Player (1-Axis or 2-Soviet)", SetUnitPlayer},
     {kIdDelay, u"Enter Unit Delay", SetUnitDelay},
@@ -227,13 +277,15 @@ void OnThreeNumbers(bool guards) {
         int v = 0;
         if (guards) {
             if (!PromptInto(
-                    EngFormat(u"Enter %s division guards status for the corps. 0 - Non-Guards, 1 - Guards", kOrdinals[i])
+                    EngFormat(u"Enter %s division guards status for the corps. 0 - Non-Guards, 1 - Guards",
+                              kOrdinals[i])
                         .c_str(),
                     &v))
                 return;
             SetDivisionGuards(gEditUnit, i, v);
         } else {
-            if (!PromptInto(EngFormat(u"Enter %s division number for the corps", kOrdinals[i]).c_str(), &v)) return;
+            if (!PromptInto(EngFormat(u"Enter %s division number for the corps", kOrdinals[i]).c_str(), &v))
+                return;
             SetDivisionNumber(gEditUnit, i, v);
         }
     }
@@ -251,10 +303,12 @@ void OnElementCell(int id) {
         OpenPickList(kPickGroundElement, slot);
         return;
     case 1:
-        if (PromptInto(EngFormat(u"Input data value for item %d", slot).c_str(), &v)) SetSlotExperience(unit, slot, v);
+        if (PromptInto(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
+            SetSlotExperience(unit, slot, v);
         break;
     case 2:
-        if (PromptInto(EngFormat(u"Input data value for item %d", slot).c_str(), &v)) SetSlotNumber(unit, slot, v);
+        if (PromptInto(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
+            SetSlotNumber(unit, slot, v);
         break;
     case 3: {
         static const char16_t* const kPrompts[] = {u"Input damage for item %d", u"Input fatigue for item %d",
@@ -270,7 +324,8 @@ void OnElementCell(int id) {
         return;
     case 5:
     case 6:
-        if (PromptInto(column == 5 ? u"Enter number of support Hiwi elements" : u"Enter number of labor Hiwi elements",
+        if (PromptInto(column == 5 ? u"Enter number of support Hiwi elements"
+                                   : u"Enter number of labor Hiwi elements",
                        &v))
             SetUnitHiwis(unit, slot, column == 6, v);
         break;
@@ -365,8 +420,7 @@ void OnUnitClick(int id) {
         break;
     case kIdFind:
     case kIdNextFind:
-        if (id == kIdNextFind ||
-            PromptEditorSearch()) {
+        if (id == kIdNextFind || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(unit, kMaxUnits, UnitSearchText);
             if (hit >= 0) MakeCurrent(hit);
         }
@@ -416,7 +470,8 @@ void OnUnitClick(int id) {
         break;
     case kIdParent: {
         int v = 0;
-        if (PromptInto(u"Enter id of parent unit", &v) && v >= 0 && v < kMaxUnits) UnitAt(unit).subTo = int16_t(v);
+        if (PromptInto(u"Enter id of parent unit", &v) && v >= 0 && v < kMaxUnits)
+            UnitAt(unit).subTo = int16_t(v);
         break;
     }
     case kIdClearLinks:
@@ -464,12 +519,15 @@ void RecordList() {
         const Unit_s& u = gUnits[i];
         const int y = 200 + i * gRow;
         const uint32_t colour = RecordRowColour(i);
-        const char16_t* mark = i == gUnitCutSource && i > 0 ? u"%4.4d) X" : (i == gUnitCopySource && i > 0 ? u"%4.4d) C" : u"%4.4d)");
+        const char16_t* mark = i == gUnitCutSource && i > 0
+                                   ? u"%4.4d) X"
+                                   : (i == gUnitCopySource && i > 0 ? u"%4.4d) C" : u"%4.4d)");
         EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, mark, i);
         if (colour != 0) EngSetListTextColour(colour);
         const bool onMap = u.x > 0 && u.delay <= 0;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 70, y, onMap ? u"%.30s %s ***" : u"%.30s %s",
-                                  EditorField(u.name), EditorField(ObTypeAt(u.type).suffix));
+        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 70, y,
+                                  onMap ? u"%.30s %s ***" : u"%.30s %s", EditorField(u.name),
+                                  EditorField(ObTypeAt(u.type).suffix));
         if (colour != 0) EngSetListTextColour(colour);
     }
     const int top = std::max(gEditUnit - 5, 0);
@@ -487,7 +545,8 @@ void Commands() {
     Button(kIdInsert, kCommandX, y + 2 * gRow, u"INSERT");
     Button(kIdDelete, kCommandX, y + 3 * gRow, u"DELETE");
     Button(kIdClear, kCommandX, y + 4 * gRow, u"CLEAR");
-    Button(kIdCut, kCommandX2, y + 2 * gRow, gUnitCutSource > 0 ? EngFormat(u"CUT - (%d)", gUnitCutSource) : u"CUT");
+    Button(kIdCut, kCommandX2, y + 2 * gRow,
+           gUnitCutSource > 0 ? EngFormat(u"CUT - (%d)", gUnitCutSource) : u"CUT");
     Button(kIdCopy, kCommandX2, y + 3 * gRow,
            gUnitCopySource > 0 ? EngFormat(u"COPY - (%d)", gUnitCopySource) : u"COPY");
     if (PasteAvailable(gEditUnit))
@@ -539,7 +598,8 @@ void LeftBlock() {
     EngSelectFont(9, true);
     Button(kIdHhq, 10, 50 + gRow, EngFormat(u"HHQ: %d", int(u.hhq)));
     if (u.hhq >= kUnitRefLocation)
-        Button(kIdHhqJump, 110, 50 + gRow, EngFormat(u"City:  %s", EditorField(CityAt(UnitRefLocation(u.hhq)).name)));
+        Button(kIdHhqJump, 110, 50 + gRow,
+               EngFormat(u"City:  %s", EditorField(CityAt(UnitRefLocation(u.hhq)).name)));
     else if (u.hhq > 0)
         Button(kIdHhqJump, 110, 50 + gRow, UnitText(u.hhq));
     if (u.hq >= 1 && u.hq <= 4) {
@@ -573,18 +633,22 @@ void ElementTable() {
         EngSetListTextColour(kLink);
         EngAddFixedTextButton(kElementIdBase + 300 + i, OnElementCell, 140, y, u"%d", mode);
         EngSetListTextColour(kLink);
-        const std::u16string name = IsGroundElemId(s.u) ? EditorField(gGroundElems[s.u].name) : std::u16string();
-        const int nameId = EngAddFixedTextButton(kElementIdBase + 400 + i, OnElementCell, 190, y, u"%.30s", name);
+        const std::u16string name =
+            IsGroundElemId(s.u) ? EditorField(gGroundElems[s.u].name) : std::u16string();
+        const int nameId =
+            EngAddFixedTextButton(kElementIdBase + 400 + i, OnElementCell, 190, y, u"%.30s", name);
         EngSetListTextColour(kLink);
         // Hiwi helpers of a German support or labor slot.
         if (u.nat != kNationGermany || s.num + s.dam <= 0 || !IsGroundElemId(s.u)) continue;
         const int type = gGroundElems[s.u].type;
         const int x = 190 + EngTextWidth(EngFormat(u"%.30s", name).c_str(), -1) + 4;
         if (type == kElemCodeSupport && (u.hiwi_Sup == 0 || u.hiwi_SupId == i + 1)) {
-            EngAddFixedTextButton(kElementIdBase + 500 + i, OnElementCell, x, y, u" (Hiwis %d)", int(u.hiwi_Sup));
+            EngAddFixedTextButton(kElementIdBase + 500 + i, OnElementCell, x, y, u" (Hiwis %d)",
+                                  int(u.hiwi_Sup));
             EngSetListTextColour(kLink);
         } else if (type == kElemCodeLaborSquad && (u.hiwi_Lab == 0 || u.hiwi_LabId == i + 1)) {
-            EngAddFixedTextButton(kElementIdBase + 600 + i, OnElementCell, x, y, u" (Hiwis %d)", int(u.hiwi_Lab));
+            EngAddFixedTextButton(kElementIdBase + 600 + i, OnElementCell, x, y, u" (Hiwis %d)",
+                                  int(u.hiwi_Lab));
             EngSetListTextColour(kLink);
         }
         (void)nameId;
@@ -612,11 +676,12 @@ void AttachedOfHq(int y) {
     for (int r = first; r < int(rows.size()) && r < first + 20; ++r) {
         const int ref = rows[size_t(r)];
         const int ry = y + (r - first + 1) * gRow;
-        const std::u16string text =
-            ref >= kMaxUnits ? EditorField(gAirGroups[ref - kMaxUnits].name)
-                             : EngFormat(u"%.20s %.25s", EditorField(gUnits[ref].name),
-                                         EditorField(ObTypeAt(gUnits[ref].type).suffix));
-        EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 10, ry, u"%4.4d", ref >= kMaxUnits ? ref - kMaxUnits : ref);
+        const std::u16string text = ref >= kMaxUnits
+                                        ? EditorField(gAirGroups[ref - kMaxUnits].name)
+                                        : EngFormat(u"%.20s %.25s", EditorField(gUnits[ref].name),
+                                                    EditorField(ObTypeAt(gUnits[ref].type).suffix));
+        EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 10, ry, u"%4.4d",
+                              ref >= kMaxUnits ? ref - kMaxUnits : ref);
         EngSetListTextColour(kLink);
         EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 60, ry, u"%s", text);
         EngSetListTextColour(kLink);
@@ -635,8 +700,8 @@ void LinksOfUnit(int y) {
         Button(kIdLinkView, 10, y, EngFormat(u"ATTACHED UNITS (%d)", int(subs.size())));
         EngSetToolTip(kIdLinkView, u"Show sub-units");
         for (size_t i = 0; i < subs.size() && i < 4; ++i) {
-            EngAddFixedTextButton(kAttachedIdBase + subs[i], OnAttached, 10, y + int(i + 1) * gRow, u"%4.4d %s",
-                                  subs[i], UnitText(subs[i]));
+            EngAddFixedTextButton(kAttachedIdBase + subs[i], OnAttached, 10, y + int(i + 1) * gRow,
+                                  u"%4.4d %s", subs[i], UnitText(subs[i]));
             EngSetListTextColour(kLink);
         }
         if (subs.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
@@ -657,8 +722,8 @@ void LinksOfUnit(int y) {
     Button(kIdLinkView, 10, y, EngFormat(u"PARENT UNIT FOR (%d):", int(children.size())));
     EngSetToolTip(kIdLinkView, u"Show attached units");
     for (size_t i = 0; i < children.size() && i < 4; ++i) {
-        EngAddFixedTextButton(kAttachedIdBase + children[i], OnAttached, 10, y + int(i + 1) * gRow, u"%4.4d %s",
-                              children[i], UnitText(children[i]));
+        EngAddFixedTextButton(kAttachedIdBase + children[i], OnAttached, 10, y + int(i + 1) * gRow,
+                              u"%4.4d %s", children[i], UnitText(children[i]));
         EngSetListTextColour(kLink);
     }
     if (children.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
@@ -672,10 +737,11 @@ std::u16string DelayTip(const Unit_s& u) {
     const GameDate_s b = u.delay > 1 ? DateTurnsAhead(u.delay - 1)
                                      : GameDate_s{gGameState.year, gGameState.month, gGameState.day};
     if (u.player == kSideSoviet)
-        return EngFormat(u"Click to set delay.~Unit will arrive: ~%d %.3s %d (if %s moves first) ~%d %.3s %d (if %s "
-                         u"moves second)",
-                         a.day, MonthName(a.month), a.year, EngWiden(SideName(kSideSoviet)), b.day, MonthName(b.month),
-                         b.year, u"Soviet");
+        return EngFormat(
+            u"Click to set delay.~Unit will arrive: ~%d %.3s %d (if %s moves first) ~%d %.3s %d (if %s "
+            u"moves second)",
+            a.day, MonthName(a.month), a.year, EngWiden(SideName(kSideSoviet)), b.day, MonthName(b.month),
+            b.year, u"Soviet");
     return EngFormat(u"Click to set delay.~Unit will arrive: ~%d %.3s %d", a.day, MonthName(a.month), a.year);
 }
 
@@ -729,7 +795,9 @@ void CentreBlock() {
     next();
     EngAddFixedText(kLabelX, y, u"TOE(OB):");
     Button(kIdObType, kValueX, y, EngFormat(u"%d", int(u.type)));
-    EngSetToolTip(kIdObType, u"%s", EngFormat(u"%s %s", EditorField(ObTypeAt(u.type).name), EditorField(ObTypeAt(u.type).suffix)));
+    EngSetToolTip(
+        kIdObType, u"%s",
+        EngFormat(u"%s %s", EditorField(ObTypeAt(u.type).name), EditorField(ObTypeAt(u.type).suffix)));
     next();
     Button(kIdMotorized, kLabelX, y, u.motorized > 0 ? u"MOTORIZED" : u"NON-MOTORIZED");
     next();
@@ -779,10 +847,12 @@ void CentreBlock() {
     next();
     Button(kIdResupply, kLabelX, y, u"RESUPPLY UNIT");
     Button(kIdSupAmmo, kValueX, y,
-           EngFormat(u"Sup %d%%,Ammo %d%%", gResupplyPercent[kResupplySupplies], gResupplyPercent[kResupplyAmmo]));
+           EngFormat(u"Sup %d%%,Ammo %d%%", gResupplyPercent[kResupplySupplies],
+                     gResupplyPercent[kResupplyAmmo]));
     next();
     Button(kIdFuelVeh, kValueX, y,
-           EngFormat(u"Fuel %d%%,Veh %d%%", gResupplyPercent[kResupplyFuel], gResupplyPercent[kResupplyVehicles]));
+           EngFormat(u"Fuel %d%%,Veh %d%%", gResupplyPercent[kResupplyFuel],
+                     gResupplyPercent[kResupplyVehicles]));
     next();
     SupplyTable(y);
     y += 6 * gRow;
@@ -819,7 +889,8 @@ void CentreBlock() {
         Button(kIdWithdrawal, kValueX, y, EngFormat(u"%d", int(u.withdrawTurn)));
     } else {
         Button(kIdWithdrawal, kValueX, y,
-               gDebugMode ? EngFormat(u"%d (%d)", int(u.withdrawTurn), wbyte) : EngFormat(u"%d", int(u.withdrawTurn)));
+               gDebugMode ? EngFormat(u"%d (%d)", int(u.withdrawTurn), wbyte)
+                          : EngFormat(u"%d", int(u.withdrawTurn)));
         next();
         const GameDate_s d = DateTurnsAhead(u.withdrawTurn);
         EngAddFixedText(kValueX, y, u"%d-%s-%d", d.day, MonthName(d.month), d.year);

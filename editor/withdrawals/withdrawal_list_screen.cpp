@@ -56,7 +56,8 @@ std::vector<WithdrawalRow_s> ListWithdrawalRows() {
     const auto at = [&](int n, int t) -> std::vector<int>& { return byKey[size_t(n * (kLastTurn + 1) + t)]; };
     for (int i = 0; i < kMaxUnits; ++i) {
         const Unit_s& u = gUnits[i];
-        if (u.type > 0 && u.nat >= 1 && u.nat <= kLastNation && u.withdrawTurn >= 1 && u.withdrawTurn <= kLastTurn)
+        if (u.type > 0 && u.nat >= 1 && u.nat <= kLastNation && u.withdrawTurn >= 1 &&
+            u.withdrawTurn <= kLastTurn)
             at(u.nat, u.withdrawTurn).push_back(i);
     }
     std::vector<WithdrawalRow_s> rows;
@@ -89,8 +90,8 @@ void BuildWithdrawalListScreen(int window) {
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     gActiveScreenId = kKey;
     const int side = gGameState.playerSide < 1 ? 1 : gGameState.playerSide;
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kExitId, OnExit, gUiLayoutWidth - 32, 3, 0, 0,
-                      false);
+    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kExitId, OnExit, gUiLayoutWidth - 32, 3, 0,
+                      0, false);
     EngSetToolTip(kExitId, u"Exit Withdrawal List");
     EngSelectFont(9, true);
     const int line = EngTextHeight(nullptr, -1);

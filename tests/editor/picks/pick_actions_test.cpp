@@ -20,7 +20,8 @@ class PickActions : public ::testing::Test {
     void SetUp() override {
         ClearScenarioData();
         gEditUnit = 0;
-        gEditObType = gEditElement = gEditDevice = gEditAircraft = gEditAirGroup = gEditLeader = gEditSlot = 0;
+        gEditObType = gEditElement = gEditDevice = gEditAircraft = gEditAirGroup = gEditLeader = gEditSlot =
+            0;
         gEditLocation = 0;
         gObCopyTarget = gPickCopyMode = gPickElementTarget = gPickedUnitRef = 0;
         gPickFactoryUpgrade = gAircraftPickFactory = 0;
@@ -186,8 +187,8 @@ TEST_F(PickActions, HqSearchWrapsOverUnitsThenLocationsAndSkipsTheCursor) {
         bool find;
         int cursor, hit;
     } cases[] = {
-        {true, 5, 40},           {true, 40, 8192 + 7}, {false, 8192 + 7, 5}, {true, 8192 + 7, 5},
-        {false, 0, 5},           {true, 41, 8192 + 7},
+        {true, 5, 40},       {true, 40, 8192 + 7}, {false, 8192 + 7, 5},
+        {true, 8192 + 7, 5}, {false, 0, 5},        {true, 41, 8192 + 7},
     };
     for (const auto& c : cases) {
         gPickedUnitRef = c.cursor;
@@ -293,10 +294,11 @@ TEST_F(PickActions, ElementNationFilterOfTheFormationTypeTab) {
     const struct {
         int formation, element;
         bool allowed;
-    } cases[] = {{13, 38, true}, {12, 38, false}, {37, 38, true},  {8, 26, true},
-                 {28, 26, true}, {13, 26, false}, {1, 3, false},   {15, 38, false}};
+    } cases[] = {{13, 38, true}, {12, 38, false}, {37, 38, true}, {8, 26, true},
+                 {28, 26, true}, {13, 26, false}, {1, 3, false},  {15, 38, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(IsElementNationAllowed(c.formation, c.element), c.allowed) << c.formation << " " << c.element;
+        EXPECT_EQ(IsElementNationAllowed(c.formation, c.element), c.allowed)
+            << c.formation << " " << c.element;
 
     gGroundElems[50].nat = 38;
     gGroundElems[51].nat = 12;

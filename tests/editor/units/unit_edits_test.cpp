@@ -187,7 +187,9 @@ TEST_F(UnitEdits, HiwisAndSovietNumbers) {
     const struct {
         const char* name;
         int corps;
-    } cases[] = {{"24th Rifle Division", 8}, {"5th Cavalry Division", 1008}, {"2nd Mountain Division", 2008},
+    } cases[] = {{"24th Rifle Division", 8},
+                 {"5th Cavalry Division", 1008},
+                 {"2nd Mountain Division", 2008},
                  {"3rd Tank Brigade", 0}};
     for (const auto& c : cases) {
         std::strcpy(u.name, c.name);
@@ -442,7 +444,7 @@ TEST(ObEdits, DatesMonthsAndShownFields) {
     const struct {
         int cls, kind;
         bool cp, motor;
-    } cases[] = {{1, 9, false, true}, {2, 9, true, false}, {2, 11, true, false},
+    } cases[] = {{1, 9, false, true},   {2, 9, true, false},  {2, 11, true, false},
                  {2, 12, false, false}, {3, 10, false, true}, {4, 10, false, false}};
     for (const auto& c : cases) {
         o.obClass = uint8_t(c.cls);
@@ -473,7 +475,7 @@ TEST(WithdrawalList, RowsByNationAndTurnAndClearAll) {
     ClearScenarioData();
     const struct {
         int id, type, nat, turn;
-    } units[] = {{5, 1, 12, 30}, {6, 1, 1, 40}, {7, 1, 1, 10}, {8, 0, 1, 10},
+    } units[] = {{5, 1, 12, 30}, {6, 1, 1, 40},   {7, 1, 1, 10}, {8, 0, 1, 10},
                  {9, 1, 30, 10}, {10, 1, 1, 250}, {11, 1, 1, 0}, {12, 1, 12, 30}};
     for (const auto& x : units) {
         gUnits[x.id].type = int16_t(x.type);
