@@ -42,12 +42,10 @@ template <int kIndex> void BuildFrameOnlyTab(int window) {
     DrawEditorFileBar();
 }
 
-constexpr int kCsvTab = 9;
-
 // The CSV tab keeps its own layout and paint; the frame adds the bars.
 void BuildCsvTab(int window) {
     BuildEditorCsvScreen(window);
-    BeginEditorTab(window, kCsvTab);
+    BeginEditorTab(window, kTabCsv);
     DrawEditorFileBar();
 }
 
@@ -62,7 +60,7 @@ const EditorTab_s kTabs[] = {
     {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
     {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
-    {u"CSV", kCsvTab, BuildCsvTab, PaintEditorCsvScreen},
+    {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},
 };
 
 bool Always() {
@@ -134,7 +132,7 @@ void OpenEditorTab(int tabIndex) {
     const bool reachable = TabOf(tabIndex) != nullptr && EitherOpen();
     const char key = EditorTabKey(reachable ? tabIndex : 0);
     // The file names follow the scenario open when the tab is entered.
-    if (reachable && tabIndex == kCsvTab) BuildCsvFileNames();
+    if (reachable && tabIndex == kTabCsv) BuildCsvFileNames();
     for (const EditorTab_s& t : kTabs)
         if (EditorTabKey(t.tabIndex) != key) EngGuiCloseScreen(&gGuiData, EditorTabKey(t.tabIndex));
     gActiveScreenId = key;

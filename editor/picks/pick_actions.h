@@ -7,18 +7,7 @@
 // outside its table writes nothing.
 #include <cstdint>
 
-// The editor's tab indexes (gEditorTab) that open pick lists.
-enum EditorTabIndex_e : int {
-    kTabMain = 0,
-    kTabUnits = 1,
-    kTabAirGroups = 2,
-    kTabLocations = 3,
-    kTabLeaders = 4,
-    kTabObTypes = 5,
-    kTabElements = 6,
-    kTabAircraft = 7,
-    kTabDevices = 8,
-};
+#include "state/game/editor_state.h"
 
 // The pick list keys.
 inline constexpr char kPickGroundElement = '(';

@@ -103,12 +103,10 @@ void AddFindNext(int findId, int nextId, EngElementClickFn fn, int y = -1) {
 }
 
 std::u16string UnitText(int unit) {
-    const Unit_s& u = UnitAt(unit);
-    return EditorField(u.name) + u" " + EditorField(ObTypeAt(u.type).suffix);
+    return EditorUnitText(unit);
 }
 std::u16string ObText(int ob) {
-    const ObType_s& o = ObTypeAt(ob);
-    return EditorField(o.name) + u" " + EditorField(o.suffix);
+    return EditorObText(ob);
 }
 std::u16string ElementName(int element) {
     return IsGroundElemId(element) ? EditorField(gGroundElems[element].name) : std::u16string();
@@ -643,6 +641,32 @@ const PickScreen_s kPickScreens[] = {
 
 } // namespace
 
+std::u16string EditorUnitText(int unit) {
+    const Unit_s& u = UnitAt(unit);
+    return EditorField(u.name) + u" " + EditorField(ObTypeAt(u.type).suffix);
+}
+
+std::u16string EditorObText(int ob) {
+    const ObType_s& o = ObTypeAt(ob);
+    return EditorField(o.name) + u" " + EditorField(o.suffix);
+}
+
+void AddEditorLink(int id, EngElementClickFn fn, int x, int y, const std::u16string& text) {
+    EngAddFixedTextButton(id, fn, x, y, u"%s", text);
+    EngSetListTextColour(kLinkColour);
+}
+
+void AddRecordCommands(EngElementClickFn fn, int firstId, int rowStep) {
+    const int y = 60;
+    AddEditorLink(firstId, fn, kNumberX, y, u"FIND:");
+    EngSuppressTranslation();
+    EngAddFixedText(kNumberX + 30, y, u"          %s", EngWiden(gEditorSearch));
+    EngResumeTranslation();
+    const char16_t* const labels[] = {u"NEXT", u"INSERT", u"DELETE", u"CLEAR"};
+    for (int i = 0; i < 4; ++i)
+        AddEditorLink(firstId + 1 + i, fn, kNumberX, y + (i + 1) * rowStep, labels[i]);
+}
+
 bool PromptEditorSearch() {
     // The box starts empty: a new search is typed whole.
     char typed[kEditorSearchBytes] = {};
@@ -665,8 +689,11 @@ void OpenPickList(char key, int slot) {
 }
 
 void LeavePickList() {
-    EngGuiCloseScreen(&gGuiData, gActiveScreenId);
     const int tab = EditorTabOfScreen(gReturnScreenId);
+    // The element list's cursor is the element tab's record: back there it
+    // is the element being edited again.
+    if (gActiveScreenId == kPickGroundElement && tab == kTabElements) gEditElement = gPickElementTarget;
+    EngGuiCloseScreen(&gGuiData, gActiveScreenId);
     if (tab >= 0)
         OpenEditorTab(tab);
     else if (gReturnScreenId != kNoReturnScreen)

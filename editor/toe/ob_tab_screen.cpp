@@ -53,6 +53,8 @@ enum ObFieldId_e : int {
     kIdCopy,
 };
 
+static_assert(kIdClear == kIdFind + 4, "the record commands take five ids in a row");
+
 const char16_t* const kMotorizationNames[] = {u"DEFAULT", u"NON-MOTORIZED", u"MOTORIZED"};
 
 int gRow = 16;
@@ -62,8 +64,7 @@ void Rebuild() {
 }
 
 std::u16string ObText(int ob) {
-    const ObType_s& o = ObTypeAt(ob);
-    return EditorField(o.name) + u" " + EditorField(o.suffix);
+    return EditorObText(ob);
 }
 
 const char* ObSearchText(int slot, char* buffer, int size) {
@@ -193,8 +194,7 @@ void OnObClick(int id) {
 }
 
 void Button(int id, int x, int y, const std::u16string& text) {
-    EngAddFixedTextButton(id, OnObClick, x, y, u"%s", text);
-    EngSetListTextColour(kLink);
+    AddEditorLink(id, OnObClick, x, y, text);
 }
 
 void LeftBlock() {
@@ -247,16 +247,8 @@ void CentreBlock() {
 }
 
 void Commands() {
-    const int y = 60;
-    Button(kIdFind, kCommandX, y, u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, y, u"          %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
-    Button(kIdNext, kCommandX, y + gRow, u"NEXT");
-    Button(kIdInsert, kCommandX, y + 2 * gRow, u"INSERT");
-    Button(kIdDelete, kCommandX, y + 3 * gRow, u"DELETE");
-    Button(kIdClear, kCommandX, y + 4 * gRow, u"CLEAR");
-    Button(kIdCopy, kCommandX2, y + 2 * gRow, u"COPY");
+    AddRecordCommands(OnObClick, kIdFind, gRow);
+    Button(kIdCopy, kCommandX2, 60 + 2 * gRow, u"COPY");
 }
 
 void SlotTable() {

@@ -108,6 +108,8 @@ enum UnitFieldId_e : int {
     kIdHiwiLabor,
 };
 
+static_assert(kIdClear == kIdFind + 4, "the record commands take five ids in a row");
+
 const char16_t* const kHqLevelNames[] = {u"0 - None",        u"1 - High Command", u"2 - Army Group/Front",
                                          u"3 - Army",        u"4 - Corps",        u"5 - Air Base",
                                          u"6 - Construction"};
@@ -129,8 +131,7 @@ void Rebuild() {
 }
 
 std::u16string UnitText(int unit) {
-    const Unit_s& u = UnitAt(unit);
-    return EditorField(u.name) + u" " + EditorField(ObTypeAt(u.type).suffix);
+    return EditorUnitText(unit);
 }
 
 // The plain number fields: the prompt and what the answer sets.
@@ -486,8 +487,17 @@ void OnUnitClick(int id) {
 }
 
 void Button(int id, int x, int y, const std::u16string& text) {
-    EngAddFixedTextButton(id, OnUnitClick, x, y, u"%s", text);
-    EngSetListTextColour(kLink);
+    AddEditorLink(id, OnUnitClick, x, y, text);
+}
+
+// Up to four units of a list as links, then "....." for the rest.
+void FourUnits(const std::vector<int>& ids, int y) {
+    for (size_t i = 0; i < ids.size() && i < 4; ++i) {
+        EngAddFixedTextButton(kAttachedIdBase + ids[i], OnAttached, 10, y + int(i + 1) * gRow, u"%4.4d %s",
+                              ids[i], UnitText(ids[i]));
+        EngSetListTextColour(kLink);
+    }
+    if (ids.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
 }
 
 uint32_t RecordRowColour(int i) {
@@ -537,14 +547,7 @@ void RecordList() {
 
 void Commands() {
     const int y = 60;
-    Button(kIdFind, kCommandX, y, u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, y, u"          %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
-    Button(kIdNextFind, kCommandX, y + gRow, u"NEXT");
-    Button(kIdInsert, kCommandX, y + 2 * gRow, u"INSERT");
-    Button(kIdDelete, kCommandX, y + 3 * gRow, u"DELETE");
-    Button(kIdClear, kCommandX, y + 4 * gRow, u"CLEAR");
+    AddRecordCommands(OnUnitClick, kIdFind, gRow);
     Button(kIdCut, kCommandX2, y + 2 * gRow,
            gUnitCutSource > 0 ? EngFormat(u"CUT - (%d)", gUnitCutSource) : u"CUT");
     Button(kIdCopy, kCommandX2, y + 3 * gRow,
@@ -699,12 +702,7 @@ void LinksOfUnit(int y) {
             if (gUnits[i].hhq == unit && gUnits[i].delay <= u.delay && gUnits[i].type > 0) subs.push_back(i);
         Button(kIdLinkView, 10, y, EngFormat(u"ATTACHED UNITS (%d)", int(subs.size())));
         EngSetToolTip(kIdLinkView, u"Show sub-units");
-        for (size_t i = 0; i < subs.size() && i < 4; ++i) {
-            EngAddFixedTextButton(kAttachedIdBase + subs[i], OnAttached, 10, y + int(i + 1) * gRow,
-                                  u"%4.4d %s", subs[i], UnitText(subs[i]));
-            EngSetListTextColour(kLink);
-        }
-        if (subs.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
+        FourUnits(subs, y);
         return;
     }
     std::vector<int> children;
@@ -721,12 +719,7 @@ void LinksOfUnit(int y) {
     }
     Button(kIdLinkView, 10, y, EngFormat(u"PARENT UNIT FOR (%d):", int(children.size())));
     EngSetToolTip(kIdLinkView, u"Show attached units");
-    for (size_t i = 0; i < children.size() && i < 4; ++i) {
-        EngAddFixedTextButton(kAttachedIdBase + children[i], OnAttached, 10, y + int(i + 1) * gRow,
-                              u"%4.4d %s", children[i], UnitText(children[i]));
-        EngSetListTextColour(kLink);
-    }
-    if (children.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
+    FourUnits(children, y);
     if (u.subTo < 1) Button(kIdParent, 250, y, u"ADD LINK");
     if (u.subTo == unit || !children.empty()) Button(kIdClearLinks, 340, y, u"CLEAR LINKS");
 }

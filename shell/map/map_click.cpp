@@ -418,7 +418,7 @@ void HandleMapClickBody(bool isClick) {
     // other click goes on to the orders of the selected stack, which the
     // editor places freely.
     if (gEditorMode && !selecting && left && valid && gEditorPlaceArrivalUnit > 0 &&
-        gReturnScreenId == kEditorTabKeys[1] && gEditorArrivalClickHook != nullptr) {
+        gReturnScreenId == kEditorTabKeys[kTabUnits] && gEditorArrivalClickHook != nullptr) {
         gEditorArrivalClickHook(hx, hy);
         return;
     }
