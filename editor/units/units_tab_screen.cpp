@@ -854,21 +854,19 @@ void CentreBlock() {
         EngAddFixedText(kValueX, y, u"%d/%d", GetUnitStrength(unit, false), GetUnitStrength(unit, true));
     }
     next();
-    EngAddFixedText(kLabelX, y, u"Max TOE%%:");
-    Button(kIdMaxToe, kValueX, y, EngFormat(u"%d", int(u.maxTOE)));
-    next();
-    EngAddFixedText(kLabelX, y, u"Build Exp:");
-    Button(kIdBuildExp, kValueX, y, EngFormat(u"%d", gNewBuildExp));
-    next();
-    EngAddFixedText(kLabelX, y, u"Build Size%%:");
-    Button(kIdBuildSize, kValueX, y, EngFormat(u"%d", gNewBuildSize));
-    next();
-    EngAddFixedText(kLabelX, y, u"Build Ready%%:");
-    Button(kIdBuildReady, kValueX, y, EngFormat(u"%d", gNewBuildReady));
-    next();
-    EngAddFixedText(kLabelX, y, u"Build Variation%%:");
-    Button(kIdBuildVariation, kValueX, y, EngFormat(u"%d", gNewBuildVariation));
-    next();
+    const struct {
+        const char16_t* label;
+        int id, value;
+    } numbers[] = {{u"Max TOE%:", kIdMaxToe, u.maxTOE},
+                   {u"Build Exp:", kIdBuildExp, gNewBuildExp},
+                   {u"Build Size%:", kIdBuildSize, gNewBuildSize},
+                   {u"Build Ready%:", kIdBuildReady, gNewBuildReady},
+                   {u"Build Variation%:", kIdBuildVariation, gNewBuildVariation}};
+    for (const auto& n : numbers) {
+        EngAddFixedText(kLabelX, y, u"%s", n.label);
+        Button(n.id, kValueX, y, EngFormat(u"%d", n.value));
+        next();
+    }
     Button(kIdRebuild, kLabelX, y, u"REBUILD UNIT");
     if (u.hq == 2 || u.hq == 3) {
         next();
