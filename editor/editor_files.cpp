@@ -40,7 +40,6 @@ namespace {
 constexpr int kCommandBarAdministration = 2;
 constexpr int kNormalZoom = 4000;
 constexpr char kBackgroundScreen = 'e';
-constexpr int kUnitsTab = 1;
 
 bool AnythingOpen() {
     return gEditorScenarioOpen || gEditorGenericOpen;
@@ -182,7 +181,7 @@ void OnGoToMap(int) {
     SetMapScaleForZoom(gMapGeometry);
     RebuildUnitHexIndex();
     int x = 0, y = 0;
-    if (gEditorTab == kUnitsTab && IsUnitId(unit) && gUnits[unit].x > 0) {
+    if (gEditorTab == kTabUnits && IsUnitId(unit) && gUnits[unit].x > 0) {
         gUiSelectedUnit = unit;
         x = gUnits[unit].x;
         y = gUnits[unit].y;

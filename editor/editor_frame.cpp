@@ -7,6 +7,11 @@
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
 #include "editor/main_tab_screen.h"
+#include "editor/picks/pick_list_screen.h"
+#include "editor/toe/ob_tab_screen.h"
+#include "editor/units/unit_edits.h"
+#include "editor/units/units_tab_screen.h"
+#include "editor/withdrawals/withdrawal_list_screen.h"
 #include "engine/fonts.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
@@ -37,27 +42,25 @@ template <int kIndex> void BuildFrameOnlyTab(int window) {
     DrawEditorFileBar();
 }
 
-constexpr int kCsvTab = 9;
-
 // The CSV tab keeps its own layout and paint; the frame adds the bars.
 void BuildCsvTab(int window) {
     BuildEditorCsvScreen(window);
-    BeginEditorTab(window, kCsvTab);
+    BeginEditorTab(window, kTabCsv);
     DrawEditorFileBar();
 }
 
 // The tabs whose fields come with their own tables' issues show the frame.
 const EditorTab_s kTabs[] = {
     {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
-    {u"Units", 1, BuildFrameOnlyTab<1>, PaintEditorFrame},
+    {u"Units", 1, BuildEditorUnitScreen, PaintEditorFrame},
     {u"Air Groups", 2, BuildFrameOnlyTab<2>, PaintEditorFrame},
     {u"Locations", 3, BuildFrameOnlyTab<3>, PaintEditorFrame},
     {u"Leaders", 4, BuildFrameOnlyTab<4>, PaintEditorFrame},
-    {u"TOE(OB)", 5, BuildFrameOnlyTab<5>, PaintEditorFrame},
+    {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
     {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
     {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
-    {u"CSV", kCsvTab, BuildCsvTab, PaintEditorCsvScreen},
+    {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},
 };
 
 bool Always() {
@@ -129,7 +132,7 @@ void OpenEditorTab(int tabIndex) {
     const bool reachable = TabOf(tabIndex) != nullptr && EitherOpen();
     const char key = EditorTabKey(reachable ? tabIndex : 0);
     // The file names follow the scenario open when the tab is entered.
-    if (reachable && tabIndex == kCsvTab) BuildCsvFileNames();
+    if (reachable && tabIndex == kTabCsv) BuildCsvFileNames();
     for (const EditorTab_s& t : kTabs)
         if (EditorTabKey(t.tabIndex) != key) EngGuiCloseScreen(&gGuiData, EditorTabKey(t.tabIndex));
     gActiveScreenId = key;
@@ -224,6 +227,11 @@ void PaintEditorFrame(int) {
 void InstallEditor() {
     for (const EditorTab_s& t : kTabs)
         InstallScreenCallbacks(EditorTabKey(t.tabIndex), t.build, t.paint);
+    InstallPickLists();
+    InstallUnitsTab();
+    gRebuildFormationHook = SetFormationStrengthLevels;
+    gFormationSupplyLevelHook = SetFormationSupplyLevels;
+    InstallWithdrawalList();
     SetScenarioClearedHook(ResetMapAfterClear);
     gSaveEditorScenarioHook = SaveScenarioFromMap;
 }

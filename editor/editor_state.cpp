@@ -18,9 +18,7 @@ int32_t gEditSlot = 0;
 char gEditorSearch[kEditorSearchBytes] = {};
 uint8_t gEditorJumpList = 0;
 
-namespace {
-
-bool ContainsNoCase(const char* text, const char* part) {
+bool ContainsTextNoCase(const char* text, const char* part) {
     if (text == nullptr || part == nullptr || part[0] == 0) return false;
     for (const char* t = text; *t != 0; ++t) {
         const char* a = t;
@@ -34,8 +32,6 @@ bool ContainsNoCase(const char* text, const char* part) {
     }
     return false;
 }
-
-} // namespace
 
 bool EditorInsertRecord(int tableType, int slot) {
     if (!RenumberRefsForInsert(tableType, slot, RenumberSlotCount(tableType))) {
@@ -54,7 +50,7 @@ int FindNextEditorRecord(int current, int slotCount, EditorSearchText text) {
     if (text == nullptr || slotCount <= 0 || gEditorSearch[0] == 0) return -1;
     char buffer[256];
     auto hit = [&](int slot) {
-        return ContainsNoCase(text(slot, buffer, int(sizeof buffer)), gEditorSearch);
+        return ContainsTextNoCase(text(slot, buffer, int(sizeof buffer)), gEditorSearch);
     };
     for (int slot = current + 1; slot < slotCount; ++slot)
         if (hit(slot)) {

@@ -29,6 +29,10 @@ inline constexpr char16_t kTableFullMessage[] =
 bool EditorInsertRecord(int tableType, int slot);
 bool EditorDeleteRecord(int tableType, int slot);
 
+// The pattern occurs in the text, letters compared without regard to case;
+// false when either is empty or null.
+bool ContainsTextNoCase(const char* text, const char* pattern);
+
 // FIND and NEXT over a table of slotCount records: the first record after
 // current, then from 0 up to current - 1, whose search text holds
 // gEditorSearch (any case). Answers the hit, or -1 (the current record then

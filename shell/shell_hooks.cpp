@@ -218,3 +218,6 @@ void ShellLoadSettings() {
 bool ShellWriteSettings() {
     return SavePreferences();
 }
+
+void (*gRebuildFormationHook)() = nullptr;
+void (*gFormationSupplyLevelHook)() = nullptr;

@@ -45,6 +45,11 @@ extern void (*gOpenCommandersReportHook)();
 // Saves the editor's scenario from the map's save command; set by the
 // editor (null: the command reports that it is not available).
 extern bool (*gSaveEditorScenarioHook)();
+// The editor's two formation commands on the map's unit panel ("Rebuild
+// Formation", "Formation Supply Level"); set by the editor (null: the
+// commands report that they are not available).
+extern void (*gRebuildFormationHook)();
+extern void (*gFormationSupplyLevelHook)();
 
 // Reads the switches, each found as a case-sensitive substring anywhere in
 // the command line: "-debugmusic", "-debugMode" (with the marker file),

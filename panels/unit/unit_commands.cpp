@@ -20,6 +20,7 @@
 #include "panels/unit/unit_detail_panel.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
+#include "shell/shell_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_paint_state.h"
@@ -449,9 +450,13 @@ void OnEditUnit(int) {
 }
 
 void OnRebuildFormation(int) {
-    CommandNotBuiltYet(u"Rebuild Formation");
+    if (gRebuildFormationHook == nullptr) return CommandNotBuiltYet(u"Rebuild Formation");
+    gRebuildFormationHook();
+    RefreshMap();
 }
 
 void OnFormationSupplyLevel(int) {
-    CommandNotBuiltYet(u"Formation Supply Level");
+    if (gFormationSupplyLevelHook == nullptr) return CommandNotBuiltYet(u"Formation Supply Level");
+    gFormationSupplyLevelHook();
+    RefreshMap();
 }

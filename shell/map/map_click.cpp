@@ -29,6 +29,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/settings/preferences.h"
 
@@ -40,6 +41,8 @@ UnitList_s gUiSelectionBackup{};
 int32_t gUiAirTransportUnit = 0;
 void (*gHexBattleSummaryHook)(int x, int y, bool clickPending) = nullptr;
 int32_t gUiHexBattleIndex = 0;
+int32_t gEditorPlaceArrivalUnit = 0;
+void (*gEditorArrivalClickHook)(int x, int y) = nullptr;
 
 namespace {
 
@@ -414,6 +417,11 @@ void HandleMapClickBody(bool isClick) {
     // sides (and may set a victory location or an objective there); any
     // other click goes on to the orders of the selected stack, which the
     // editor places freely.
+    if (gEditorMode && !selecting && left && valid && gEditorPlaceArrivalUnit > 0 &&
+        gReturnScreenId == kEditorTabKeys[kTabUnits] && gEditorArrivalClickHook != nullptr) {
+        gEditorArrivalClickHook(hx, hy);
+        return;
+    }
     if (gEditorMode && !selecting && left && valid && !IsMapPanelOpen()) {
         EditorSelectHex(px, hx, hy);
         return;

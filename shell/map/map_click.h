@@ -39,6 +39,12 @@ extern void (*gHexBattleSummaryHook)(int x, int y, bool clickPending);
 // '.' step it).
 extern int32_t gUiHexBattleIndex;
 
+// The editor's arrival pick: the unit whose arrival hex the next left click
+// on a hex sets (0 none), while the map was opened from the Units tab, and
+// the editor's handling of that click (installed by the editor).
+extern int32_t gEditorPlaceArrivalUnit;
+extern void (*gEditorArrivalClickHook)(int x, int y);
+
 // The status box's line for a click in a mode whose orders come later.
 inline constexpr char16_t kNotYetModeText[] = u"Air missions and editor picks are not available yet";
 

@@ -17,6 +17,19 @@ extern uint8_t gEditorGenericOpen;
 extern uint8_t gEditorAirInitPending;
 // Index of the editor tab built last (0 Main .. 9 CSV).
 extern int32_t gEditorTab;
+// The tab indexes.
+enum EditorTabIndex_e : int {
+    kTabMain = 0,
+    kTabUnits = 1,
+    kTabAirGroups = 2,
+    kTabLocations = 3,
+    kTabLeaders = 4,
+    kTabObTypes = 5,
+    kTabElements = 6,
+    kTabAircraft = 7,
+    kTabDevices = 8,
+    kTabCsv = 9,
+};
 
 // Which generic tables are chosen for saving or updating, in this order.
 enum GenericSelection_e : int {

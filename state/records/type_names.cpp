@@ -79,6 +79,13 @@ const char gWeaponFacingNames[kWeaponFacingNameCount][20] = {
     /*   0 */ "Fwd", "Side", "Rear", "Turret", "BT", "TR", "BR", "SM", "----", "----", "----", "Int", "Ext",
 };
 
+const char gNationAbbrevs[kNationAbbrevCount][4] = {
+    /*   0 */ "-",   "Ger", "Fin", "Ita", "Rum", "Hun", "Slo", "Bul", "Cz",  "Bel",
+    /*  10 */ "Ne",  "Pol", "SU",  "USA", "USN", "Bri", "Gre", "Nor", "Yug", "Can",
+    /*  20 */ "Ind", "Aus", "FF",  "SA",  "WAI", "Brz", "CW",  "Fra", "NZ",  "Mor",
+    /*  30 */ "Por", "Swe", "Den", "Tur", "Swz", "Spa", "Irq", "VFr", "Am",
+};
+
 // clang-format on
 
 namespace {
@@ -112,6 +119,10 @@ const char* GroupSizeName(int code) {
 }
 const char* WeaponFacingName(int code) {
     return NameOf(gWeaponFacingNames, code);
+}
+
+const char* NationAbbrev(int nation) {
+    return NameOf(gNationAbbrevs, nation);
 }
 
 int FindElemTypeCode(const char* name) {

@@ -13,6 +13,7 @@ inline constexpr int kWeaponKindNameCount = 30;    // Device_s::type
 inline constexpr int kUnitSpecialNameCount = 7;    // Unit_s::guards
 inline constexpr int kAirGroupSizeNameCount = 15;  // AirGroup_s::type
 inline constexpr int kWeaponFacingNameCount = 13;  // wpnFace of elements, aircraft and air groups
+inline constexpr int kNationAbbrevCount = 39;      // nation codes 0..38
 
 extern const char gObClassNames[kObClassNameCount][20];
 extern const char gObTypeNames[kObTypeNameCount][20];
@@ -22,6 +23,8 @@ extern const char gWeaponKindNames[kWeaponKindNameCount][30];
 extern const char gUnitSpecialNames[kUnitSpecialNameCount][20];
 extern const char gAirGroupSizeNames[kAirGroupSizeNameCount][20];
 extern const char gWeaponFacingNames[kWeaponFacingNameCount][20];
+// The short nation names of the editor's lists ("Ger", "SU", "Am").
+extern const char gNationAbbrevs[kNationAbbrevCount][4];
 
 // The device kinds under the name the equipment screens and the editor use.
 inline constexpr const auto& gDeviceTypeNames = gWeaponKindNames;
@@ -36,6 +39,7 @@ const char* WeaponKindName(int code);
 const char* UnitSpecialName(int code);
 const char* GroupSizeName(int code);
 const char* WeaponFacingName(int code);
+const char* NationAbbrev(int nation);
 
 // The lowest element type code whose name is exactly `name`; -1 when none
 // (an empty name matches nothing). Codes 9 and 107 share "Artillery", so a

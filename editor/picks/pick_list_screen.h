@@ -1,0 +1,36 @@
+#pragma once
+// The sixteen pick list screens of the editor. A tab opens one in its
+// place with OpenPickList; a choice writes its field (pick_actions.h), and
+// every way out reopens the tab it came from.
+#include <string>
+
+#include "engine/screens.h"
+
+// Remembers the shown tab as the screen to return to, sets the slot the
+// list writes into, closes the tab and opens the list.
+void OpenPickList(char key, int slot);
+// Closes the shown pick list and reopens the screen it returns to.
+void LeavePickList();
+
+// FIND's prompt "Enter Search String" into gEditorSearch; false (the
+// search kept) when cancelled.
+bool PromptEditorSearch();
+
+// An 8-bit name field, up to its NUL or its width, widened for display.
+std::u16string EditorField(const char* text, size_t width);
+template <size_t N> std::u16string EditorField(const char (&text)[N]) {
+    return EditorField(text, N);
+}
+
+// "name suffix" of a unit and of a formation type.
+std::u16string EditorUnitText(int unit);
+std::u16string EditorObText(int ob);
+
+// A clickable text in the editor's link colour.
+void AddEditorLink(int id, EngElementClickFn fn, int x, int y, const std::u16string& text);
+// The record commands of a tab at x 651 from y 60: FIND with the search
+// text, NEXT, INSERT, DELETE and CLEAR, with ids first to first + 4.
+void AddRecordCommands(EngElementClickFn fn, int firstId, int rowStep);
+
+// Installs the build and paint callbacks of the pick lists.
+void InstallPickLists();

@@ -1,0 +1,23 @@
+#pragma once
+// The edits of the editor's TOE(OB) tab apart from its screen: the fields
+// of a formation type with their limits, and the men of its table of
+// organisation. A refused value changes nothing.
+
+// Which availability field a year or month answer goes to.
+enum ObDateField_e : int { kObFirstYear, kObFirstMonth, kObLastYear, kObLastMonth };
+// A year 1939-1945 or a month 1-12; a year of 1945 holds its month to 9.
+void SetObDate(int obType, ObDateField_e field, int value);
+void SetObCpLimit(int obType, int value);
+void SetObMotorization(int obType, int value);
+void SetObSlotNumber(int obType, int slot, int value);
+// The "CP Limit:" field is shown (class HQ, kinds 9 to 11).
+bool ObShowsCpLimit(int obType);
+// The "Motorized:" field is shown (classes Combat and Support).
+bool ObShowsMotorization(int obType);
+// The element type the pick list or the element tab starts on for a slot.
+int ObSlotStartElement(int obType, int slot, bool forPick);
+
+// Men of a formation type's full table of organisation (a type below 1:
+// the tab's current type). With a unit whose subTo is set, each number is
+// first cut to the part a sub-unit (a third) or its parent (the rest) holds.
+int GetObTypeMen(int unit, int obType);

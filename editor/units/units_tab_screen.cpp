@@ -1,0 +1,936 @@
+#include "editor/units/units_tab_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "editor/editor_frame.h"
+#include "editor/editor_state.h"
+#include "editor/picks/pick_actions.h"
+#include "editor/picks/pick_list_screen.h"
+#include "editor/units/unit_edits.h"
+#include "engine/fonts.h"
+#include "forces/units/unit_counts.h"
+#include "engine/screen_api.h"
+#include "engine/screen_keys.h"
+#include "engine/text_conv.h"
+#include "engine/translation.h"
+#include "report/report_frame.h"
+#include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/prompts.h"
+#include "shell/screen_registry.h"
+#include "state/game/date_advance.h"
+#include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
+#include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_basics.h"
+#include "state/queries/unit_categories.h"
+#include "state/queries/unit_names.h"
+#include "state/records/game_codes.h"
+#include "state/records/int_math.h"
+#include "state/records/name_tables.h"
+#include "state/records/renumber_refs.h"
+#include "state/records/table_access.h"
+#include "state/records/type_names.h"
+#include "state/stacks/unit_hex_index.h"
+#include "turn/supply/unit_needs.h"
+
+namespace {
+
+constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010, kArrivesIn = 0xFF11EE00,
+                   kArrivesAfter = 0xFF00EEEE, kOutside = 0xFF111111, kRed = 0xFFEE0000;
+constexpr int kLabelX = 401, kValueX = 541, kCommandX = 651, kCommandX2 = 791, kStepX = 910;
+constexpr int kRowIdBase = 10000;     // above the frame's tab and file bar ids
+constexpr int kElementIdBase = 20000; // + column * 100 + slot
+constexpr int kAttachedIdBase = 40000;
+constexpr int kUnitTable = 1; // renumbering table type of the units
+constexpr int kArrivalZoomIn = 1;
+constexpr char kWithdrawalListKey = 'd';
+
+enum UnitFieldId_e : int {
+    kIdName = 10,
+    kIdHhq,
+    kIdHhqJump,
+    kIdLeader,
+    kIdObType,
+    kIdMotorized,
+    kIdHqLevel,
+    kIdCpLimit,
+    kIdNation,
+    kIdPlayer,
+    kIdLocate,
+    kIdShow,
+    kIdDelay,
+    kIdArrival,
+    kIdSpecial,
+    kIdMorale,
+    kIdDetect,
+    kIdMpSmp,
+    kIdResupply,
+    kIdSupAmmo,
+    kIdFuelVeh,
+    kIdMaxToe,
+    kIdBuildExp,
+    kIdBuildSize,
+    kIdBuildReady,
+    kIdBuildVariation,
+    kIdRebuild,
+    kIdCommandNumber,
+    kIdWithdrawal,
+    kIdWithdrawalList,
+    kIdPrev,
+    kIdNext,
+    kIdNextHq,
+    kIdFind,
+    kIdNextFind,
+    kIdInsert,
+    kIdDelete,
+    kIdClear,
+    kIdCut,
+    kIdCopy,
+    kIdPaste,
+    kIdModeHeader,
+    kIdLinkView,
+    kIdDown,
+    kIdUp,
+    kIdDivisions,
+    kIdDivisionGuards,
+    kIdCorps,
+    kIdCorpsGuards,
+    kIdParent,
+    kIdClearLinks,
+    kIdHiwiSupport,
+    kIdHiwiLabor,
+};
+
+static_assert(kIdClear == kIdFind + 4, "the record commands take five ids in a row");
+
+const char16_t* const kHqLevelNames[] = {u"0 - None",        u"1 - High Command", u"2 - Army Group/Front",
+                                         u"3 - Army",        u"4 - Corps",        u"5 - Air Base",
+                                         u"6 - Construction"};
+const char16_t* const kOrderStatusNames[] = {u"Mobile",   u"Fixed", u"Hold",    u"Assemble",
+                                             u"Position", u"Refit", u"Reserve", u"Static"};
+const char16_t* const kModeLabels[] = {u"DAM", u"FAT", u"DIS"};
+const char16_t* const kMonthNames[] = {u"January",   u"February", u"March",    u"April",
+                                       u"May",       u"June",     u"July",     u"August",
+                                       u"September", u"October",  u"November", u"December"};
+
+int gRow = 16;
+
+const char16_t* MonthName(int month) {
+    return month >= 1 && month <= 12 ? kMonthNames[month - 1] : u"";
+}
+
+void Rebuild() {
+    UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabUnits]);
+}
+
+std::u16string UnitText(int unit) {
+    return EditorUnitText(unit);
+}
+
+// The plain number fields: the prompt and what the answer sets.
+struct NumberField_s {
+    int id;
+    const char16_t* prompt;
+    void (*apply)(int unit, int value);
+};
+void ApplyBuildExp(int, int v) {
+    gNewBuildExp = v;
+}
+void ApplyBuildSize(int, int v) {
+    gNewBuildSize = v;
+}
+void ApplyBuildReady(int, int v) {
+    SetNewBuildReady(v);
+}
+void ApplyBuildVariation(int, int v) {
+    gNewBuildVariation = v;
+}
+const NumberField_s kNumberFields[] = {
+    {kIdHqLevel, u"0 - None, 1 - HighCom, 2 - AG/Front, 3 - Army, 4 - Corps, 5 - AirB, 6 - Const",
+     SetUnitHqLevel},
+    {kIdCpLimit, u"Input CP Limit (0: default, x: points, 999: unlimited)", SetUnitCpLimit},
+    {kIdPlayer, u"Enter Unit Player (1-Axis or 2-Soviet)", SetUnitPlayer},
+    {kIdDelay, u"Enter Unit Delay", SetUnitDelay},
+    {kIdSpecial, u"1=Guards 2=Axis-Elite 3=SS-Elite 4=SS-Non-elite 5=LW 6=LW-elite", SetUnitSpecial},
+    {kIdMorale, u"Enter Unit Morale (10-99)", SetUnitMorale},
+    {kIdDetect, u"Enter Unit Detect Level (0-10)", SetUnitDetect},
+    {kIdMaxToe, u"Enter unit's max TOE% 50..100", SetUnitMaxToe},
+    {kIdBuildExp, u"Enter New Build Experience Level", ApplyBuildExp},
+    {kIdBuildSize, u"Enter New Build Size Level", ApplyBuildSize},
+    {kIdBuildReady, u"Enter New Build Ready Level", ApplyBuildReady},
+    {kIdBuildVariation, u"Enter New Build Variation Level", ApplyBuildVariation},
+    {kIdCommandNumber, u"Enter Command Number", SetUnitCommandNumber},
+    {kIdWithdrawal, u"Enter withdrawal turn for the unit", SetUnitWithdrawalTurn},
+    {kIdCorps, u"Enter corps number for the division", SetCorpsNumber},
+    {kIdCorpsGuards, u"Enter guards status for the corps. 0 - Non-Guards, 1 - Guards", SetCorpsGuards},
+};
+
+bool PromptInto(const char16_t* prompt, int* value) {
+    *value = PromptNumber(u"%s", prompt);
+    return !gInputCancelled;
+}
+
+void OpenMapFromTab(int x, int y) {
+    gReturnScreenId = kEditorTabKeys[kTabUnits];
+    EngGuiCloseScreen(&gGuiData, kEditorTabKeys[kTabUnits]);
+    gActiveScreenId = kScreenMap;
+    EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    CenterMapOnHex(x, y);
+}
+
+void OnUnitShowOnMap() {
+    int unit = gEditUnit;
+    if (UnitAt(unit).x <= 0 && IsUnitId(UnitAt(unit).hhq)) unit = UnitAt(unit).hhq;
+    GameState_s& gs = gGameState;
+    gs.selection = UnitList_s{};
+    gs.selection.count = 1;
+    gs.selection.ids[0] = unit;
+    gs.selection.x = UnitAt(unit).x;
+    gs.selection.y = UnitAt(unit).y;
+    gs.selection.flags[0] = 1;
+    gUiViewCentreX = gUiViewCentreY = 0;
+    ZoomIn();
+    OpenMapFromTab(UnitAt(unit).x, UnitAt(unit).y);
+}
+
+void OnUnitArrivalPick() {
+    const int unit = gEditUnit;
+    int x = 0, y = 0;
+    ArrivalPickCentre(unit, &x, &y);
+    gEditorPlaceArrivalUnit = unit;
+    gUiSelectedUnit = 0;
+    for (int i = 0; i < kArrivalZoomIn; ++i)
+        ZoomIn();
+    OpenMapFromTab(x, y);
+}
+
+// The map click of an arrival pick: back to the tab on the unit.
+void OnArrivalHexClicked(int x, int y) {
+    if (!PlaceArrivalHex(x, y)) return;
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    OpenEditorTab(kTabUnits);
+}
+
+void OnMpSmp() {
+    int mp = 0, smp = 0;
+    if (!PromptInto(u"Enter MP For The Unit", &mp) || !PromptInto(u"Enter SMP For The Unit", &smp)) return;
+    SetUnitMpSmp(gEditUnit, mp, smp);
+}
+
+void OnResupplyPercents() {
+    static const struct {
+        const char16_t* prompt;
+        int index;
+    } kOrder[] = {{u"Enter new supplies %%", kResupplySupplies},
+                  {u"Enter new fuel %%", kResupplyFuel},
+                  {u"Enter new ammo %%", kResupplyAmmo},
+                  {u"Enter new vehicles %%", kResupplyVehicles}};
+    for (const auto& p : kOrder) {
+        int v = 0;
+        if (!PromptInto(p.prompt, &v)) return;
+        SetResupplyPercent(p.index, v);
+    }
+}
+
+const char* UnitSearchText(int slot, char* buffer, int size) {
+    std::snprintf(buffer, size_t(size), "%.40s %.40s", gUnits[slot].name, ObTypeAt(gUnits[slot].type).suffix);
+    return buffer;
+}
+
+void MakeCurrent(int unit) {
+    gEditUnit = std::clamp(unit, 0, kMaxUnits - 1);
+    gAttachedPage = 0;
+    gEditorJumpList = 1;
+}
+
+void OnName() {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%s", UnitAt(gEditUnit).name);
+    if (!IsUnitId(gEditUnit)) return;
+    EngSuppressTranslation();
+    const bool ok = PromptTranslatedString(buffer, int(sizeof buffer) - 1, u"Enter Unit Name");
+    EngResumeTranslation();
+    if (ok) std::snprintf(UnitAt(gEditUnit).name, sizeof UnitAt(gEditUnit).name, "%s", buffer);
+}
+
+void OnHhqJump() {
+    const int hhq = UnitAt(gEditUnit).hhq;
+    if (hhq >= kUnitRefLocation) {
+        gEditLocation = UnitRefLocation(hhq);
+        OpenEditorTab(kTabLocations);
+        return;
+    }
+    MakeCurrent(hhq);
+}
+
+void OnThreeNumbers(bool guards) {
+    static const char16_t* const kOrdinals[] = {u"1st", u"2nd", u"3rd"};
+    for (int i = 0; i < 3; ++i) {
+        int v = 0;
+        if (guards) {
+            if (!PromptInto(
+                    EngFormat(u"Enter %s division guards status for the corps. 0 - Non-Guards, 1 - Guards",
+                              kOrdinals[i])
+                        .c_str(),
+                    &v))
+                return;
+            SetDivisionGuards(gEditUnit, i, v);
+        } else {
+            if (!PromptInto(EngFormat(u"Enter %s division number for the corps", kOrdinals[i]).c_str(), &v))
+                return;
+            SetDivisionNumber(gEditUnit, i, v);
+        }
+    }
+}
+
+void OnElementCell(int id) {
+    const int column = (id - kElementIdBase) / 100, slot = (id - kElementIdBase) % 100;
+    const int unit = gEditUnit;
+    if (!IsUnitId(unit) || slot < 0 || slot >= kUnitSquadSlots) return;
+    const Squad_s& s = UnitAt(unit).sqd[slot];
+    int v = 0;
+    switch (column) {
+    case 0:
+        gEditElement = s.u;
+        OpenPickList(kPickGroundElement, slot);
+        return;
+    case 1:
+        if (PromptInto(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
+            SetSlotExperience(unit, slot, v);
+        break;
+    case 2:
+        if (PromptInto(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
+            SetSlotNumber(unit, slot, v);
+        break;
+    case 3: {
+        static const char16_t* const kPrompts[] = {u"Input damage for item %d", u"Input fatigue for item %d",
+                                                   u"Input disruption for item %d"};
+        if (PromptInto(EngFormat(kPrompts[gElementValueMode % 3], slot).c_str(), &v))
+            SetSlotModeValue(unit, slot, gElementValueMode, v);
+        break;
+    }
+    case 4:
+        gEditElement = s.u;
+        gEditorJumpList = 1;
+        OpenEditorTab(kTabElements);
+        return;
+    case 5:
+    case 6:
+        if (PromptInto(column == 5 ? u"Enter number of support Hiwi elements"
+                                   : u"Enter number of labor Hiwi elements",
+                       &v))
+            SetUnitHiwis(unit, slot, column == 6, v);
+        break;
+    default:
+        return;
+    }
+    Rebuild();
+}
+
+void OnRecordRow(int id) {
+    MakeCurrent(id - kRowIdBase);
+    Rebuild();
+}
+
+void OnAttached(int id) {
+    const int ref = id - kAttachedIdBase;
+    if (ref >= kMaxUnits) {
+        gEditAirGroup = ref - kMaxUnits;
+        OpenEditorTab(kTabAirGroups);
+        return;
+    }
+    MakeCurrent(ref);
+    Rebuild();
+}
+
+void OnUnitClick(int id) {
+    const int unit = gEditUnit;
+    for (const NumberField_s& f : kNumberFields)
+        if (f.id == id) {
+            int v = 0;
+            if (PromptInto(f.prompt, &v)) f.apply(unit, v);
+            Rebuild();
+            return;
+        }
+    switch (id) {
+    case kIdName:
+        OnName();
+        break;
+    case kIdHhq:
+        gPickedUnitRef = UnitAt(unit).hhq;
+        OpenPickList(kPickHqUnit, 0);
+        return;
+    case kIdHhqJump:
+        OnHhqJump();
+        if (gEditorTab != kTabUnits) return;
+        break;
+    case kIdLeader:
+        gEditLeader = UnitAt(unit).leader;
+        OpenPickList(kPickLeader, 0);
+        return;
+    case kIdObType:
+        gEditObType = UnitAt(unit).type;
+        OpenPickList(kPickObType, 0);
+        return;
+    case kIdNation:
+        OpenPickList(kPickNation, 0);
+        return;
+    case kIdMotorized:
+        ToggleUnitMotorized(unit);
+        break;
+    case kIdShow:
+    case kIdLocate:
+        OnUnitShowOnMap();
+        return;
+    case kIdArrival:
+        OnUnitArrivalPick();
+        return;
+    case kIdMpSmp:
+        OnMpSmp();
+        break;
+    case kIdResupply:
+        ResupplyCurrentUnit();
+        break;
+    case kIdSupAmmo:
+    case kIdFuelVeh:
+        OnResupplyPercents();
+        break;
+    case kIdRebuild:
+        RebuildUnitFromToe(unit);
+        break;
+    case kIdWithdrawalList:
+        gReturnScreenId = kEditorTabKeys[kTabUnits];
+        EngGuiCloseScreen(&gGuiData, kEditorTabKeys[kTabUnits]);
+        OpenScreenCentred(kWithdrawalListKey);
+        return;
+    case kIdPrev:
+    case kIdNext:
+        MakeCurrent(StepUnit(unit, id == kIdPrev ? -1 : 1));
+        break;
+    case kIdNextHq:
+        MakeCurrent(NextHqAfter(unit));
+        break;
+    case kIdFind:
+    case kIdNextFind:
+        if (id == kIdNextFind || PromptEditorSearch()) {
+            const int hit = FindNextEditorRecord(unit, kMaxUnits, UnitSearchText);
+            if (hit >= 0) MakeCurrent(hit);
+        }
+        break;
+    case kIdInsert:
+        EditorInsertRecord(kUnitTable, unit);
+        RebuildUnitHexIndex();
+        break;
+    case kIdDelete:
+        EditorDeleteRecord(kUnitTable, unit);
+        RebuildUnitHexIndex();
+        break;
+    case kIdClear:
+        if (IsUnitId(unit)) {
+            gUnits[unit] = Unit_s{};
+            gGameState.unitStatus[unit] = 0;
+            gGameState.unitWithdrawal[unit] = 0;
+            RebuildUnitHexIndex();
+        }
+        break;
+    case kIdCut:
+        CutUnit(unit);
+        break;
+    case kIdCopy:
+        CopyUnit(unit);
+        break;
+    case kIdPaste:
+        PasteUnit(unit);
+        break;
+    case kIdModeHeader:
+        gElementValueMode = uint8_t((gElementValueMode + 1) % 3);
+        break;
+    case kIdLinkView:
+        gUnitLinkView = uint8_t(gUnitLinkView == 0 ? 1 : 0);
+        break;
+    case kIdDown:
+        ++gAttachedPage;
+        break;
+    case kIdUp:
+        gAttachedPage = std::max(gAttachedPage - 1, 0);
+        break;
+    case kIdDivisions:
+        OnThreeNumbers(false);
+        break;
+    case kIdDivisionGuards:
+        OnThreeNumbers(true);
+        break;
+    case kIdParent: {
+        int v = 0;
+        if (PromptInto(u"Enter id of parent unit", &v) && v >= 0 && v < kMaxUnits)
+            UnitAt(unit).subTo = int16_t(v);
+        break;
+    }
+    case kIdClearLinks:
+        if (AskYesNo(u"Clear all sub units pointing to this unit?") == 1)
+            for (int i = 1; i < kMaxUnits; ++i)
+                if (gUnits[i].subTo == unit) gUnits[i].subTo = 0;
+        break;
+    default:
+        return;
+    }
+    Rebuild();
+}
+
+void Button(int id, int x, int y, const std::u16string& text) {
+    AddEditorLink(id, OnUnitClick, x, y, text);
+}
+
+// Up to four units of a list as links, then "....." for the rest.
+void FourUnits(const std::vector<int>& ids, int y) {
+    for (size_t i = 0; i < ids.size() && i < 4; ++i) {
+        EngAddFixedTextButton(kAttachedIdBase + ids[i], OnAttached, 10, y + int(i + 1) * gRow, u"%4.4d %s",
+                              ids[i], UnitText(ids[i]));
+        EngSetListTextColour(kLink);
+    }
+    if (ids.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
+}
+
+uint32_t RecordRowColour(int i) {
+    const Unit_s& u = gUnits[i];
+    const int last = gGameState.lastTurn;
+    const Unit_s* up = (u.hhq > 0 && u.hhq < kUnitRefLocation) ? &UnitAt(u.hhq) : nullptr;
+    const bool inScenario = (u.delay >= 1 && u.delay <= last - 1) ||
+                            (u.x == 0 && up != nullptr && up->delay >= 1 && up->delay <= last - 1);
+    const bool after = u.delay >= last || (u.x == 0 && up != nullptr && up->delay >= last);
+    if (gEditUnit > 0 && i == gEditUnit) return kCurrentRow;
+    if (inScenario) return kArrivesIn;
+    if (after && (u.delay > 0 || up != nullptr)) return kArrivesAfter;
+    if (!IsSupportUnit(i)) {
+        if (u.type > 0 && !IsHexInPlayArea(u.x, u.y)) return kOutside;
+    } else if (u.hhq >= kUnitRefLocation) {
+        const City_s& c = CityAt(UnitRefLocation(u.hhq));
+        if (!IsHexInPlayArea(c.x, c.y)) return kOutside;
+    } else if (up != nullptr && !IsHexInPlayArea(up->x, up->y)) {
+        return kOutside;
+    }
+    return 0;
+}
+
+void RecordList() {
+    EngSelectFont(5, true);
+    EngAddFixedText(kCommandX, 180, u"PICK UNIT");
+    EngSelectFont(9, true);
+    for (int i = 0; i < kMaxUnits; ++i) {
+        const Unit_s& u = gUnits[i];
+        const int y = 200 + i * gRow;
+        const uint32_t colour = RecordRowColour(i);
+        const char16_t* mark = i == gUnitCutSource && i > 0
+                                   ? u"%4.4d) X"
+                                   : (i == gUnitCopySource && i > 0 ? u"%4.4d) C" : u"%4.4d)");
+        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, mark, i);
+        if (colour != 0) EngSetListTextColour(colour);
+        const bool onMap = u.x > 0 && u.delay <= 0;
+        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 70, y,
+                                  onMap ? u"%.30s %s ***" : u"%.30s %s", EditorField(u.name),
+                                  EditorField(ObTypeAt(u.type).suffix));
+        if (colour != 0) EngSetListTextColour(colour);
+    }
+    const int top = std::max(gEditUnit - 5, 0);
+    EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35, kRowIdBase + top);
+    gEditorJumpList = 0;
+}
+
+void Commands() {
+    const int y = 60;
+    AddRecordCommands(OnUnitClick, kIdFind, gRow);
+    Button(kIdCut, kCommandX2, y + 2 * gRow,
+           gUnitCutSource > 0 ? EngFormat(u"CUT - (%d)", gUnitCutSource) : u"CUT");
+    Button(kIdCopy, kCommandX2, y + 3 * gRow,
+           gUnitCopySource > 0 ? EngFormat(u"COPY - (%d)", gUnitCopySource) : u"COPY");
+    if (PasteAvailable(gEditUnit))
+        Button(kIdPaste, kCommandX2, y + 4 * gRow, u"PASTE");
+    else
+        EngAddFixedText(kCommandX2, y + 4 * gRow, u"PASTE");
+    Button(kIdPrev, kStepX, y, u"PREV UNIT");
+    Button(kIdNext, kStepX, y + gRow, u"NEXT UNIT");
+    Button(kIdNextHq, kStepX, y + 2 * gRow, u"NEXT HQ");
+}
+
+void SovietBlock(int y) {
+    const int unit = gEditUnit;
+    const Unit_s& u = UnitAt(unit);
+    struct Kind_s {
+        const char* name;
+        const char16_t* label;
+        bool corps;
+        int base;
+    };
+    static const Kind_s kKinds[] = {
+        {"Rifle Corps", u"Rifle Divisions: %d %d %d", true, 0},
+        {"Rifle Division", u"Corps: %d", false, 0},
+        {"Cavalry Corps", u"Cav Divisions: %d %d %d", true, 0},
+        {"Cavalry Division", u"Corps: %d", false, 1000},
+        {"Mountain Corps", u"Mtn Divisions: %d %d %d", true, 0},
+        {"Mountain Division", u"Corps: %d", false, 2000},
+    };
+    for (const Kind_s& k : kKinds) {
+        if (!UnitNameContains(unit, k.name)) continue;
+        if (k.corps) {
+            Button(kIdDivisions, 10, y, EngFormat(k.label, int(u.divn[0]), int(u.divn[1]), int(u.divn[2])));
+            Button(kIdDivisionGuards, 210, y,
+                   EngFormat(u"Guards: %d %d %d", int(u.divGds[0]), int(u.divGds[1]), int(u.divGds[2])));
+        } else {
+            Button(kIdCorps, 10, y, EngFormat(k.label, u.corps - k.base));
+            Button(kIdCorpsGuards, 210, y, EngFormat(u"Guards: %d", int(u.corpsGds)));
+        }
+        return;
+    }
+}
+
+void LeftBlock() {
+    const int unit = gEditUnit;
+    const Unit_s& u = UnitAt(unit);
+    Button(kIdName, 10, 50, EngFormat(u"Unit: %d", unit));
+    EngSelectFont(1, true);
+    EngAddFixedText(110, 48, u"%s", UnitText(unit));
+    EngSelectFont(9, true);
+    Button(kIdHhq, 10, 50 + gRow, EngFormat(u"HHQ: %d", int(u.hhq)));
+    if (u.hhq >= kUnitRefLocation)
+        Button(kIdHhqJump, 110, 50 + gRow,
+               EngFormat(u"City:  %s", EditorField(CityAt(UnitRefLocation(u.hhq)).name)));
+    else if (u.hhq > 0)
+        Button(kIdHhqJump, 110, 50 + gRow, UnitText(u.hhq));
+    if (u.hq >= 1 && u.hq <= 4) {
+        const Leader_s& l = LeaderAt(u.leader);
+        Button(kIdLeader, 10, 50 + 2 * gRow, EngFormat(u"Leader: %d", int(u.leader)));
+        EngAddFixedText(110, 50 + 2 * gRow, u"%.12s %.25s", EditorField(l.fname), EditorField(l.name));
+    }
+    if (u.nat == kNationSoviet && (u.hq < 1 || u.hq == 5 || u.hq == 6)) SovietBlock(50 + 2 * gRow);
+    EngAddFixedText(10, 50 + 3 * gRow, u"Men: %d, Guns: %d, AFV: %d", CountUnitMen(unit, false),
+                    CountUnitGuns(unit, false), CountUnitAfvs(unit, false));
+}
+
+void ElementTable() {
+    const int unit = gEditUnit;
+    const Unit_s& u = UnitAt(unit);
+    EngAddFixedText(10, 121, u"WID");
+    EngAddFixedText(60, 121, u"EXP");
+    EngAddFixedText(100, 121, u"RDY");
+    Button(kIdModeHeader, 140, 121, kModeLabels[gElementValueMode % 3]);
+    EngAddFixedText(190, 121, u"GROUND ELEMENT");
+    const int rows = u.hq > 0 ? 10 : kUnitSquadSlots;
+    for (int i = 0; i < rows; ++i) {
+        const Squad_s& s = u.sqd[i];
+        const int y = 140 + i * gRow;
+        const int mode = gElementValueMode == 1 ? s.fat : (gElementValueMode == 2 ? s.dis : s.dam);
+        EngAddFixedTextButton(kElementIdBase + i, OnElementCell, 10, y, u"%4.4d", int(s.u));
+        EngSetListTextColour(kLink);
+        EngAddFixedTextButton(kElementIdBase + 100 + i, OnElementCell, 60, y, u"%d", int(s.exp));
+        EngSetListTextColour(kLink);
+        EngAddFixedTextButton(kElementIdBase + 200 + i, OnElementCell, 100, y, u"%d", int(s.num));
+        EngSetListTextColour(kLink);
+        EngAddFixedTextButton(kElementIdBase + 300 + i, OnElementCell, 140, y, u"%d", mode);
+        EngSetListTextColour(kLink);
+        const std::u16string name =
+            IsGroundElemId(s.u) ? EditorField(gGroundElems[s.u].name) : std::u16string();
+        const int nameId =
+            EngAddFixedTextButton(kElementIdBase + 400 + i, OnElementCell, 190, y, u"%.30s", name);
+        EngSetListTextColour(kLink);
+        // Hiwi helpers of a German support or labor slot.
+        if (u.nat != kNationGermany || s.num + s.dam <= 0 || !IsGroundElemId(s.u)) continue;
+        const int type = gGroundElems[s.u].type;
+        const int x = 190 + EngTextWidth(EngFormat(u"%.30s", name).c_str(), -1) + 4;
+        if (type == kElemCodeSupport && (u.hiwi_Sup == 0 || u.hiwi_SupId == i + 1)) {
+            EngAddFixedTextButton(kElementIdBase + 500 + i, OnElementCell, x, y, u" (Hiwis %d)",
+                                  int(u.hiwi_Sup));
+            EngSetListTextColour(kLink);
+        } else if (type == kElemCodeLaborSquad && (u.hiwi_Lab == 0 || u.hiwi_LabId == i + 1)) {
+            EngAddFixedTextButton(kElementIdBase + 600 + i, OnElementCell, x, y, u" (Hiwis %d)",
+                                  int(u.hiwi_Lab));
+            EngSetListTextColour(kLink);
+        }
+        (void)nameId;
+    }
+}
+
+// The attached units of an HQ, 20 rows a page.
+void AttachedOfHq(int y) {
+    const int hq = gEditUnit;
+    const Unit_s& h = UnitAt(hq);
+    std::vector<int> groups, support, others;
+    for (int g = 1; g < kMaxAirGroups; ++g)
+        if (gAirGroups[g].base == hq && gAirGroups[g].player != 0) groups.push_back(g);
+    for (int i = 1; i < kMaxUnits; ++i)
+        if (gUnits[i].hhq == hq && gUnits[i].delay <= h.delay && gUnits[i].type > 0)
+            (IsSupportUnit(i) ? support : others).push_back(i);
+    EngAddFixedText(10, y, u"ATTACHED UNITS (SU:%d U:%d AIR:%d)", int(support.size()), int(others.size()),
+                    int(groups.size()));
+    std::vector<int> rows;
+    for (int g : groups)
+        rows.push_back(kMaxUnits + g);
+    rows.insert(rows.end(), support.begin(), support.end());
+    rows.insert(rows.end(), others.begin(), others.end());
+    const int first = gAttachedPage * 20;
+    for (int r = first; r < int(rows.size()) && r < first + 20; ++r) {
+        const int ref = rows[size_t(r)];
+        const int ry = y + (r - first + 1) * gRow;
+        const std::u16string text = ref >= kMaxUnits
+                                        ? EditorField(gAirGroups[ref - kMaxUnits].name)
+                                        : EngFormat(u"%.20s %.25s", EditorField(gUnits[ref].name),
+                                                    EditorField(ObTypeAt(gUnits[ref].type).suffix));
+        EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 10, ry, u"%4.4d",
+                              ref >= kMaxUnits ? ref - kMaxUnits : ref);
+        EngSetListTextColour(kLink);
+        EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 60, ry, u"%s", text);
+        EngSetListTextColour(kLink);
+    }
+    if (first + 20 < int(rows.size())) Button(kIdDown, 300, y, u"DOWN");
+    if (gAttachedPage > 0) Button(kIdUp, 360, y, u"UP");
+}
+
+void LinksOfUnit(int y) {
+    const int unit = gEditUnit;
+    const Unit_s& u = UnitAt(unit);
+    if (gUnitLinkView == 0) {
+        std::vector<int> subs;
+        for (int i = 1; i < kMaxUnits; ++i)
+            if (gUnits[i].hhq == unit && gUnits[i].delay <= u.delay && gUnits[i].type > 0) subs.push_back(i);
+        Button(kIdLinkView, 10, y, EngFormat(u"ATTACHED UNITS (%d)", int(subs.size())));
+        EngSetToolTip(kIdLinkView, u"Show sub-units");
+        FourUnits(subs, y);
+        return;
+    }
+    std::vector<int> children;
+    for (int i = 1; i < kMaxUnits; ++i)
+        if (gUnits[i].subTo == unit && i != unit) children.push_back(i);
+    if (u.subTo > 0 && u.subTo != unit) {
+        Button(kIdLinkView, 10, y, u"PARENT UNIT:");
+        EngSetToolTip(kIdLinkView, u"Show attached units");
+        Button(kIdParent, 130, y, EngFormat(u"%d", int(u.subTo)));
+        EngSetToolTip(kIdParent, u"Set link to parent unit");
+        EngAddFixedTextButton(kAttachedIdBase + u.subTo, OnAttached, 200, y, u"%s", UnitText(u.subTo));
+        EngSetListTextColour(kLink);
+        return;
+    }
+    Button(kIdLinkView, 10, y, EngFormat(u"PARENT UNIT FOR (%d):", int(children.size())));
+    EngSetToolTip(kIdLinkView, u"Show attached units");
+    FourUnits(children, y);
+    if (u.subTo < 1) Button(kIdParent, 250, y, u"ADD LINK");
+    if (u.subTo == unit || !children.empty()) Button(kIdClearLinks, 340, y, u"CLEAR LINKS");
+}
+
+std::u16string DelayTip(const Unit_s& u) {
+    if (u.delay <= 0) return u"Click to set delay";
+    const GameDate_s a = DateTurnsAhead(u.delay);
+    const GameDate_s b = u.delay > 1 ? DateTurnsAhead(u.delay - 1)
+                                     : GameDate_s{gGameState.year, gGameState.month, gGameState.day};
+    if (u.player == kSideSoviet)
+        return EngFormat(
+            u"Click to set delay.~Unit will arrive: ~%d %.3s %d (if %s moves first) ~%d %.3s %d (if %s "
+            u"moves second)",
+            a.day, MonthName(a.month), a.year, EngWiden(SideName(kSideSoviet)), b.day, MonthName(b.month),
+            b.year, u"Soviet");
+    return EngFormat(u"Click to set delay.~Unit will arrive: ~%d %.3s %d", a.day, MonthName(a.month), a.year);
+}
+
+void SupplyTable(int y) {
+    const Unit_s& u = UnitAt(gEditUnit);
+    struct Row_s {
+        const char16_t* label;
+        const char16_t* full;
+        int have, need;
+        bool tons;
+    };
+    const Row_s rows[] = {
+        {u"Supply (%d%%):", u"Supply (>999%%):", u.sup, u.sNeed, true},
+        {u"Fuel (%d%%):", u"Fuel (>999%%):", u.fuel, u.fNeed, true},
+        {u"Ammo (%d%%):", u"Ammo (>999%%):", u.ammo, u.aNeed, true},
+        {u"Vehicles (%d%%):", u"Vehicles (>999%%):", u.truck, u.vNeed, false},
+    };
+    EngAddFixedText(kLabelX, y, u"Unit / Need");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row_s& r = rows[i];
+        const int ry = y + int(i + 1) * gRow;
+        const int pct = ClampedPercent(r.have, r.need, 1000, 0);
+        if (pct >= 1000)
+            EngAddFixedText(kLabelX, ry, u"%s", r.full);
+        else
+            EngAddFixedText(kLabelX, ry, r.label, pct);
+        const auto tons = [&](int pounds) { return r.tons ? (pounds + 1999) / 2000 : pounds; };
+        EngAddFixedText(kValueX, ry, u"%d / %d", tons(r.have), tons(r.need));
+    }
+    const int sy = y + 5 * gRow;
+    const int spct = ClampedPercent(u.support, u.sptNeed, 1000, 0);
+    if ((u.hq >= 1 && u.hq <= 4) || u.hq == 6)
+        EngAddFixedText(kLabelX, sy, u"Support:");
+    else if (u.hq < 1 && spct >= 1000)
+        EngAddFixedText(kLabelX, sy, u"Support (>999%%):");
+    else
+        EngAddFixedText(kLabelX, sy, u"Support (%d%%):", spct);
+    EngAddFixedText(kValueX, sy, u"%d / %d", int(u.support), int(u.sptNeed));
+}
+
+void CentreBlock() {
+    const int unit = gEditUnit;
+    const Unit_s& u = UnitAt(unit);
+    int y = 60;
+    const auto next = [&] { return y += gRow; };
+    EngSelectFont(5, true);
+    Button(kIdMpSmp, kLabelX, y, EngFormat(u"%d-%d", u.combatValue[0], int(u.cur)));
+    EngSetToolTip(kIdMpSmp, u"Set MP/SMP for the unit");
+    EngSelectFont(9, true);
+    next();
+    next();
+    EngAddFixedText(kLabelX, y, u"TOE(OB):");
+    Button(kIdObType, kValueX, y, EngFormat(u"%d", int(u.type)));
+    EngSetToolTip(
+        kIdObType, u"%s",
+        EngFormat(u"%s %s", EditorField(ObTypeAt(u.type).name), EditorField(ObTypeAt(u.type).suffix)));
+    next();
+    Button(kIdMotorized, kLabelX, y, u.motorized > 0 ? u"MOTORIZED" : u"NON-MOTORIZED");
+    next();
+    const bool cpShown = u.hq >= 1 && u.hq <= 4 && !IsAirHq(unit);
+    EngAddFixedText(kLabelX, y, cpShown ? u"HQ Type/CP Limit:" : u"HQ Type:");
+    Button(kIdHqLevel, kValueX, y, EngFormat(u"%d", int(u.hq)));
+    EngSetToolTip(kIdHqLevel, u"%s", u.hq >= 0 && u.hq <= 6 ? kHqLevelNames[u.hq] : u"");
+    if (cpShown) Button(kIdCpLimit, kValueX + 40, y, EngFormat(u"%d", int(u.cpLimit)));
+    next();
+    EngAddFixedText(kLabelX, y, u"Nation:");
+    Button(kIdNation, kValueX, y, EngWiden(NationName(u.nat)));
+    next();
+    EngAddFixedText(kLabelX, y, u"Player:");
+    Button(kIdPlayer, kValueX, y, EngWiden(SideName(u.player)));
+    next();
+    int lx = u.x, ly = u.y;
+    if (u.x <= 0 && u.hhq >= kUnitRefLocation) {
+        lx = CityAt(UnitRefLocation(u.hhq)).x;
+        ly = CityAt(UnitRefLocation(u.hhq)).y;
+    } else if (u.x <= 0 && IsUnitId(u.hhq)) {
+        lx = gUnits[u.hhq].x;
+        ly = gUnits[u.hhq].y;
+    }
+    if (IsHexInPlayArea(lx, ly))
+        Button(kIdLocate, kLabelX, y, u"Loc:");
+    else
+        EngAddFixedText(kLabelX, y, u"Loc:");
+    Button(kIdShow, kValueX, y, EngFormat(u"%d,%d", u.x, u.y));
+    next();
+    EngAddFixedText(kLabelX, y, u"Delay:");
+    Button(kIdDelay, kValueX, y, EngFormat(u"%d", int(u.delay)));
+    EngSetToolTip(kIdDelay, u"%s", DelayTip(u));
+    if (u.delay > 0) {
+        next();
+        EngAddFixedText(kLabelX, y, u"Arrival:");
+        Button(kIdArrival, kValueX, y, EngFormat(u"%d,%d", u.ax, u.ay));
+    }
+    next();
+    EngAddFixedText(kLabelX, y, u"Special:");
+    Button(kIdSpecial, kValueX, y, EngWiden(UnitSpecialName(u.guards)));
+    next();
+    EngAddFixedText(kLabelX, y, u"Morale:");
+    Button(kIdMorale, kValueX, y, EngFormat(u"%d", int(u.morale)));
+    next();
+    EngAddFixedText(kLabelX, y, u"Detection Level:");
+    Button(kIdDetect, kValueX, y, EngFormat(u"%d", int(u.detect)));
+    next();
+    Button(kIdResupply, kLabelX, y, u"RESUPPLY UNIT");
+    Button(kIdSupAmmo, kValueX, y,
+           EngFormat(u"Sup %d%%,Ammo %d%%", gResupplyPercent[kResupplySupplies],
+                     gResupplyPercent[kResupplyAmmo]));
+    next();
+    Button(kIdFuelVeh, kValueX, y,
+           EngFormat(u"Fuel %d%%,Veh %d%%", gResupplyPercent[kResupplyFuel],
+                     gResupplyPercent[kResupplyVehicles]));
+    next();
+    SupplyTable(y);
+    y += 6 * gRow;
+    if (u.type > 0) {
+        EngAddFixedText(kLabelX, y, u"Current TOE%%:");
+        EngAddFixedText(kValueX, y, u"%d/%d", GetUnitStrength(unit, false), GetUnitStrength(unit, true));
+    }
+    next();
+    const struct {
+        const char16_t* label;
+        int id, value;
+    } numbers[] = {{u"Max TOE%:", kIdMaxToe, u.maxTOE},
+                   {u"Build Exp:", kIdBuildExp, gNewBuildExp},
+                   {u"Build Size%:", kIdBuildSize, gNewBuildSize},
+                   {u"Build Ready%:", kIdBuildReady, gNewBuildReady},
+                   {u"Build Variation%:", kIdBuildVariation, gNewBuildVariation}};
+    for (const auto& n : numbers) {
+        EngAddFixedText(kLabelX, y, u"%s", n.label);
+        Button(n.id, kValueX, y, EngFormat(u"%d", n.value));
+        next();
+    }
+    Button(kIdRebuild, kLabelX, y, u"REBUILD UNIT");
+    if (u.hq == 2 || u.hq == 3) {
+        next();
+        EngAddFixedText(kLabelX, y, u"Command Number:");
+        Button(kIdCommandNumber, kValueX, y, EngFormat(u"%d", int(u.front)));
+    }
+    next();
+    EngAddFixedText(kLabelX, y, u"Withdrawal turn:");
+    const int wbyte = IsUnitId(unit) ? gGameState.unitWithdrawal[unit] : 0;
+    if (wbyte == 0 && u.withdrawTurn < 1) {
+        Button(kIdWithdrawal, kValueX, y, EngFormat(u"%d", int(u.withdrawTurn)));
+    } else {
+        Button(kIdWithdrawal, kValueX, y,
+               gDebugMode ? EngFormat(u"%d (%d)", int(u.withdrawTurn), wbyte)
+                          : EngFormat(u"%d", int(u.withdrawTurn)));
+        next();
+        const GameDate_s d = DateTurnsAhead(u.withdrawTurn);
+        EngAddFixedText(kValueX, y, u"%d-%s-%d", d.day, MonthName(d.month), d.year);
+    }
+    EngSetToolTip(kIdWithdrawal, u"Set withdrawal turn");
+    next();
+    Button(kIdWithdrawalList, kLabelX, y, u"WITHDRAWAL LIST");
+    if (u.type > 0) {
+        next();
+        int x = kLabelX;
+        if (IsAirHq(unit)) {
+            EngAddFixedText(x, y, u"Air HQ");
+            x += 60;
+        }
+        if (IsUnitWeak(unit)) {
+            EngAddFixedText(x, y, u"Depleted");
+            EngSetListTextColour(kRed);
+            x += 70;
+        }
+        if (IsUnitReady(unit)) {
+            EngAddFixedText(x, y, u"Ready");
+        } else {
+            EngAddFixedText(x, y, u"Unready");
+            EngSetListTextColour(kRed);
+        }
+        const int status = IsUnitId(unit) ? gGameState.unitStatus[unit] : 0;
+        EngAddFixedText(x + 70, y, u"%s", status < 8 ? kOrderStatusNames[status] : u"");
+    }
+}
+
+} // namespace
+
+void BuildEditorUnitScreen(int window) {
+    BeginEditorTab(window, kTabUnits);
+    EngSelectFont(9, true);
+    gRow = EngTextHeight(nullptr, -1) + 1;
+    gEditUnit = std::clamp<int32_t>(gEditUnit, 0, kMaxUnits - 1);
+    LeftBlock();
+    CentreBlock();
+    Commands();
+    ElementTable();
+    if (UnitAt(gEditUnit).hq > 0)
+        AttachedOfHq(350);
+    else if (gEditUnit > 0)
+        LinksOfUnit(std::max(620, 140 + kUnitSquadSlots * gRow + 4)); // below the 32 slots
+    RecordList();
+    DrawEditorFileBar();
+}
+
+void InstallUnitsTab() {
+    gEditorArrivalClickHook = OnArrivalHexClicked;
+}
