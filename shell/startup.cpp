@@ -24,6 +24,7 @@
 #include "engine/window_device.h"
 #include "engine/shapes.h"
 #include "engine/windows.h"
+#include "panels/screens/loss_screen.h"
 #include "platform/file_dialog.h"
 #include "platform/ft_rasteriser.h"
 #include "platform/sdl_audio.h"
@@ -239,6 +240,12 @@ void StartScript(const StartupOptions_s& options) {
             return w != nullptr && w->key != 0 && w->priority > 0;
         };
         return gActiveScreenId == kScreenMainMenu && shown(kScreenMainMenu) && !shown(kScreenMap);
+    });
+    // "until turn-losses N": a side's turn has come to the player: no
+    // computer side moves and the loss screen that opens the turn is shown.
+    SetScriptCondition("turn-losses", [] {
+        return gGameState.aiMoving == 0 && gActiveScreenId == kScreenLosses &&
+               EngWindowPriorityByKey(kScreenLosses) > 0;
     });
     // "until games-page N": the game service's games page is current and shown.
     SetScriptCondition("games-page", [] {
