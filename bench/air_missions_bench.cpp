@@ -13,11 +13,13 @@
 #include "air/combat/strike_state.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/strike_missions.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_queries.h"
+#include "state/records/block_table.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "turn/services/rule_services.h"
@@ -40,11 +42,13 @@ uint64_t Fnv(uint64_t h, const void* p, size_t n) {
     return h;
 }
 
+// Every table of the game and the engine generator.
 double Checksum() {
     uint64_t h = 1469598103934665603ull;
-    h = Fnv(h, gPlanes, sizeof gPlanes);
-    h = Fnv(h, gAirGroups, sizeof gAirGroups);
-    h = Fnv(h, gUnits, sizeof gUnits);
+    for (int b = 0; b < kBlockCount; ++b)
+        if (b != 1) h = Fnv(h, gBlockTable[b].data, gBlockTable[b].size);
+    const uint32_t engine = EngRandomState();
+    h = Fnv(h, &engine, sizeof engine);
     return double(h % 1000000007ull);
 }
 
@@ -82,20 +86,15 @@ const Missions_s& Start() {
     UpdatePlaneHighWater();
     m.highWater = gPlaneHighWater;
     m.pilotCount = gPilotCount;
-    m.tables.Add(gPlanes)
-        .Add(gPilots)
-        .Add(gAirGroups)
-        .Add(gUnits)
-        .Add(gMissionFlights)
-        .Add(gGameState)
-        .Add(gBattles);
+    for (int b = 0; b < kBlockCount; ++b)
+        if (b != 1) m.tables.AddBytes(gBlockTable[b].data, gBlockTable[b].size);
     m.tables.Take();
     return m;
 }
 
 template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
     const Missions_s& m = Start();
-    gPlainFlightScans = plain;
+    gPlainFlightScans = gPlainMissionSearches = plain;
     for (auto _ : state) {
         state.PauseTiming();
         m.tables.Put();
@@ -106,7 +105,7 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
         state.ResumeTiming();
         run(m);
     }
-    gPlainFlightScans = false;
+    gPlainFlightScans = gPlainMissionSearches = false;
     state.counters["checksum"] = Checksum();
     state.counters["flown"] = double(gAirWarTally.flown[1] + gAirWarTally.flown[2]);
 }
