@@ -2,10 +2,14 @@
 // 32,000 planes and pilots): one airfield attack end to end, the ground
 // support of a land battle with 10 attackers and 10 defenders, and a side's
 // automatic airfield attacks with planes and with none able to fly. Beside
-// each, the plain form: every walk over a flight's planes scans the plane
-// table and the air battles list the defending flight afresh for every
-// attacking plane. Both leave the same tables (the checksum counter); the
-// tables and random streams are restored before each iteration.
+// each, the plain form: the widening passes of the mission search visit every
+// group id in every pass, the automatic runs scan the unit table for the
+// nearest unit of the flying side, every walk over a flight's planes scans
+// the plane table and the air battles list the defending flight afresh for
+// every attacking plane. Both leave the same tables: the checksum counter
+// hashes every game table and the engine generator after the last
+// iteration, and every table, random stream and generator is put back before
+// each one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,6 +28,7 @@
 #include "state/settings/game_options.h"
 #include "turn/services/rule_services.h"
 
+#include "bench/air_mission_steps.h"
 #include "bench/big_scenario_game.h"
 #include "bench/table_snapshot.h"
 
@@ -69,16 +74,7 @@ const Missions_s& Start() {
         SetDefaultAirDoctrine(side);
     }
     // The Soviet air base nearest a German one.
-    int best = 1 << 30;
-    for (int u = 1; u < kMaxUnits; ++u) {
-        if (gUnits[u].player != 2 || gUnits[u].hq != 5 || !IsUnitOnMap(u)) continue;
-        for (int g = 1; g < kMaxAirGroups; ++g) {
-            const AirGroup_s& a = gAirGroups[g];
-            if (a.player != 1 || a.base >= kMaxUnits || a.base <= 0 || !IsUnitOnMap(a.base)) continue;
-            const int d = UnitDistance(u, a.base);
-            if (d < best) best = d, m.sovietBase = u;
-        }
-    }
+    m.sovietBase = FrontAirBase(2);
     for (int u = 1; u < kMaxUnits; ++u)
         if (gUnits[u].hq == 5) gUnits[u].ammo = gUnits[u].fuel = gUnits[u].sup = 10000000;
     gUnits[m.sovietBase].hidden = 0;
@@ -111,32 +107,11 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
 }
 
 void AirfieldAttack(const Missions_s& m) {
-    gGameState.mapMode = kMapModeAirfieldAttack;
-    gGameState.airSelection = UnitList_s{};
-    FindMissionAirGroups();
-    RunAirfieldAttack(m.sovietBase);
+    FlyAirfieldAttack(m.sovietBase);
 }
 
 void GroundSupport(const Missions_s& m) {
-    GameState_s& gs = gGameState;
-    gs.mapMode = kMapModeNormal;
-    gs.attackers = gs.defenders = UnitList_s{};
-    const int tx = gUnits[m.sovietBase].x, ty = gUnits[m.sovietBase].y;
-    for (int u = 1; u < kMaxUnits && (gs.attackers.count < 10 || gs.defenders.count < 10); ++u) {
-        if (!IsUnitOnMap(u) || !IsCombatUnit(u)) continue;
-        UnitList_s& l = gUnits[u].player == 1 ? gs.attackers : gs.defenders;
-        if (l.count >= 10 || UnitHexDistance(u, tx, ty) > 15) continue;
-        gUnits[u].fighting = 1;
-        l.ids[l.count] = u;
-        l.flags[l.count++] = 1;
-    }
-    gs.attackerSide = 1;
-    gs.defenderSide = 2;
-    gs.groundSupportOn[1] = gs.groundSupportOn[2] = 1;
-    FindMissionAirGroups();
-    RunGroundSupport();
-    LandMissionPlanes();
-    ResetMissionTables();
+    FlyGroundSupportNear(gUnits[m.sovietBase].x, gUnits[m.sovietBase].y);
 }
 
 void AutoAirfieldAttacks(bool grounded) {

@@ -116,6 +116,16 @@ void CloseMission(int result) {
     gMoveUndoAllowed = 0;
 }
 
+// From the air battles to the strike every flight's planes are read again
+// and again, and no plane joins a flight in between: they are listed once.
+void FightOverTarget(int target) {
+    if (!gPlainFlightScans) IndexFlightPlanes();
+    ResolveEscortBattles(target);
+    ResolveBomberInterceptions(target);
+    StrikeTargetHex(target);
+    DropFlightPlaneIndex();
+}
+
 // The flying side's unit nearest to a unit target.
 int NearestRequester(int target) {
     return IsUnitId(target) && target > 0 ? FindNearestEnemyUnit(target) : 0;
@@ -171,9 +181,7 @@ int RunAirfieldAttack(int base) {
     ReportAirfieldAttackMission();
     OpenCombatWindow();
     StoreMissionFlightCounts();
-    ResolveEscortBattles(base);
-    ResolveBomberInterceptions(base);
-    StrikeTargetHex(base);
+    FightOverTarget(base);
     PlayMissionSound(kSoundBombs);
     CloseMission(kBattleAirfieldBombed);
     return planes;
@@ -208,9 +216,7 @@ void RunStrategicBombing(int location) {
     ReportStrategicBombingMission(location);
     OpenCombatWindow();
     StoreMissionFlightCounts();
-    ResolveEscortBattles(target);
-    ResolveBomberInterceptions(target);
-    StrikeTargetHex(target);
+    FightOverTarget(target);
     PlayMissionSound(kSoundCityBombs);
     CloseMission(kBattleCityBombed);
     MissionClearMapLines();
@@ -244,9 +250,7 @@ int RunGroundAttack(int unit) {
     OpenCombatWindow();
     StoreMissionFlightCounts();
     PlayMissionSound(kSoundBombs);
-    ResolveEscortBattles(unit);
-    ResolveBomberInterceptions(unit);
-    StrikeTargetHex(unit);
+    FightOverTarget(unit);
     LandMissionPlanes();
     gBattles[gCurrentBattle].result = kBattleGroundBombed;
     ConvertDisruptionToFatigue(unit);
@@ -290,9 +294,7 @@ void RunAirRecon(int x, int y) {
     ReportAirReconMission();
     if (MessageLevel() > 1) OpenCombatWindow();
     StoreMissionFlightCounts();
-    ResolveEscortBattles(0);
-    ResolveBomberInterceptions(0);
-    StrikeTargetHex(0);
+    FightOverTarget(0);
     PlayMissionSound(kSoundRecon);
     CloseMission(kBattleObserved);
 }
@@ -336,10 +338,12 @@ bool InterdictMovingUnit(int unit) {
     ReportInterdictionMission(unit);
     OpenCombatWindow();
     StoreMissionFlightCounts();
+    if (!gPlainFlightScans) IndexFlightPlanes();
     ResolveEscortBattles(unit);
     ResolveBomberInterceptions(unit);
     gCombatPhase = kCombatPhaseAir;
     StrikeTargetHex(unit);
+    DropFlightPlaneIndex();
     ReportBattleLosses(1);
     BookAirWarTally();
     gBattles[gCurrentBattle].result = kBattleInterdicted;
@@ -416,6 +420,7 @@ void RunGroundSupport() {
         WaitHundredths(7);
     }
     StoreMissionFlightCounts();
+    if (!gPlainFlightScans) IndexFlightPlanes();
     for (const UnitList_s* list : {&gs.defenders, &gs.attackers}) {
         const int n = std::clamp<int>(list->count, 0, kUnitListMax);
         for (int i = 0; i < n; ++i) {
@@ -426,6 +431,7 @@ void RunGroundSupport() {
             StrikeTargetHex(t);
         }
     }
+    DropFlightPlaneIndex();
     gMoveUndoAllowed = 0;
 }
 

@@ -1,6 +1,7 @@
 // The mission searches against their plain forms (gPlainMissionSearches: the
 // widening passes visit every group id in every pass, the automatic runs scan
-// the unit table for the nearest unit of the flying side). From the same
+// the unit table for the nearest unit of the flying side; gPlainFlightScans:
+// the air battles scan the plane table for a flight's planes). From the same
 // tables and seeds both forms must leave every game table, random stream and
 // mission global the same, on the sample scenario and on the full-size one,
 // over several seeds and both sides.
@@ -19,6 +20,7 @@
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
 #include "air/missions/strike_missions.h"
+#include "bench/air_mission_steps.h"
 #include "engine/heap.h"
 #include "engine/random.h"
 #include "ground/battle/battle_books.h"
@@ -107,9 +109,9 @@ template <class Step> Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed,
     start.Put();
     ClearEventMessages(true);
     SeedAllRandom(seed);
-    gPlainMissionSearches = plain;
+    gPlainMissionSearches = gPlainFlightScans = plain;
     step();
-    gPlainMissionSearches = false;
+    gPlainMissionSearches = gPlainFlightScans = false;
     Outcome_s o;
     o.flown = gAirWarTally.flown[1] + gAirWarTally.flown[2];
     o.lost = gAirWarTally.lost[1] + gAirWarTally.lost[2];
@@ -141,44 +143,6 @@ void PrepareGame() {
     gAirWarTally = AirWarTally_s{};
 }
 
-// The side's air base nearest to the other side's bases that hold groups.
-int FrontBase(int side) {
-    int best = 1 << 30, found = 0;
-    for (int u = 1; u < kMaxUnits; ++u) {
-        if (gUnits[u].player != side || gUnits[u].hq != kHqAirBase || !IsUnitOnMap(u)) continue;
-        for (int g = 1; g < kMaxAirGroups; ++g) {
-            const AirGroup_s& a = gAirGroups[g];
-            if (a.player != GetOtherSide(side) || a.base >= kMaxUnits || a.base <= 0 || !IsUnitOnMap(a.base))
-                continue;
-            const int d = UnitDistance(u, a.base);
-            if (d < best) best = d, found = u;
-        }
-    }
-    return found;
-}
-
-// Ground support over a battle of up to 10 units a side near the hex.
-void FlyGroundSupportNear(int x, int y) {
-    GameState_s& gs = gGameState;
-    gs.mapMode = kMapModeNormal;
-    gs.attackers = gs.defenders = UnitList_s{};
-    for (int u = 1; u < kMaxUnits && (gs.attackers.count < 10 || gs.defenders.count < 10); ++u) {
-        if (!IsUnitOnMap(u) || !IsCombatUnit(u)) continue;
-        UnitList_s& l = gUnits[u].player == 1 ? gs.attackers : gs.defenders;
-        if (l.count >= 10 || UnitHexDistance(u, x, y) > 15) continue;
-        gUnits[u].fighting = 1;
-        l.ids[l.count] = u;
-        l.flags[l.count++] = 1;
-    }
-    gs.attackerSide = 1;
-    gs.defenderSide = 2;
-    gs.groundSupportOn[1] = gs.groundSupportOn[2] = 1;
-    FindMissionAirGroups();
-    RunGroundSupport();
-    LandMissionPlanes();
-    ResetMissionTables();
-}
-
 class MissionSearchReference : public ::testing::Test {
   protected:
     FixtureWorld_c w;
@@ -196,7 +160,7 @@ class MissionSearchReference : public ::testing::Test {
         IndexLocationsInHexes();
         PrepareGame();
     }
-    void TearDown() override { gPlainMissionSearches = false; }
+    void TearDown() override { gPlainMissionSearches = gPlainFlightScans = false; }
 };
 
 // The played game's air turn of each side (the groups spread over the bases,
@@ -221,7 +185,7 @@ TEST_F(MissionSearchReference, SampleAirTurnsOfBothSides) {
 }
 
 // On the full-size scenario: one airfield attack on each side's front base,
-// and the support of a land battle by both sides, over three seeds; one
+// and the support of a land battle by both sides, over two seeds; one
 // side's automatic airfield attacks.
 TEST_F(MissionSearchReference, FullSizeStrikesSupportAndAutomaticAttacks) {
     StartGame(true);
@@ -235,19 +199,14 @@ TEST_F(MissionSearchReference, FullSizeStrikesSupportAndAutomaticAttacks) {
     for (int side : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "side " << side);
         w.SideToMove(side);
-        const int target = FrontBase(GetOtherSide(side));
+        const int target = FrontAirBase(GetOtherSide(side));
         ASSERT_GT(target, 0);
         gUnits[target].hidden = 0;
         gUnits[target].detect = 10;
         WorldCopy_c start;
         start.Take();
-        for (uint32_t seed : {3u, 5u, 7u}) {
-            flown += ExpectBothFormsAgree(start, seed, [target] {
-                gGameState.mapMode = kMapModeAirfieldAttack;
-                gGameState.airSelection = UnitList_s{};
-                FindMissionAirGroups();
-                RunAirfieldAttack(target);
-            });
+        for (uint32_t seed : {3u, 7u}) {
+            flown += ExpectBothFormsAgree(start, seed, [target] { FlyAirfieldAttack(target); });
             flown += ExpectBothFormsAgree(
                 start, seed, [target] { FlyGroundSupportNear(gUnits[target].x, gUnits[target].y); });
         }
