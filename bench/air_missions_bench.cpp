@@ -2,10 +2,14 @@
 // 32,000 planes and pilots): one airfield attack end to end, the ground
 // support of a land battle with 10 attackers and 10 defenders, and a side's
 // automatic airfield attacks with planes and with none able to fly. Beside
-// each, the plain form: every walk over a flight's planes scans the plane
-// table and the air battles list the defending flight afresh for every
-// attacking plane. Both leave the same tables (the checksum counter); the
-// tables and random streams are restored before each iteration.
+// each, the plain form: the widening passes of the mission search visit every
+// group id in every pass, the automatic runs scan the unit table for the
+// nearest unit of the flying side, every walk over a flight's planes scans
+// the plane table and the air battles list the defending flight afresh for
+// every attacking plane. Both leave the same tables: the checksum counter
+// hashes every game table and the engine generator after the last
+// iteration, and every table, random stream and generator is put back before
+// each one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,15 +17,18 @@
 #include "air/combat/strike_state.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/strike_missions.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_queries.h"
+#include "state/records/block_table.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "turn/services/rule_services.h"
 
+#include "bench/air_mission_steps.h"
 #include "bench/big_scenario_game.h"
 #include "bench/table_snapshot.h"
 
@@ -40,11 +47,13 @@ uint64_t Fnv(uint64_t h, const void* p, size_t n) {
     return h;
 }
 
+// Every table of the game and the engine generator.
 double Checksum() {
     uint64_t h = 1469598103934665603ull;
-    h = Fnv(h, gPlanes, sizeof gPlanes);
-    h = Fnv(h, gAirGroups, sizeof gAirGroups);
-    h = Fnv(h, gUnits, sizeof gUnits);
+    for (int b = 0; b < kBlockCount; ++b)
+        if (b != 1) h = Fnv(h, gBlockTable[b].data, gBlockTable[b].size);
+    const uint32_t engine = EngRandomState();
+    h = Fnv(h, &engine, sizeof engine);
     return double(h % 1000000007ull);
 }
 
@@ -65,16 +74,7 @@ const Missions_s& Start() {
         SetDefaultAirDoctrine(side);
     }
     // The Soviet air base nearest a German one.
-    int best = 1 << 30;
-    for (int u = 1; u < kMaxUnits; ++u) {
-        if (gUnits[u].player != 2 || gUnits[u].hq != 5 || !IsUnitOnMap(u)) continue;
-        for (int g = 1; g < kMaxAirGroups; ++g) {
-            const AirGroup_s& a = gAirGroups[g];
-            if (a.player != 1 || a.base >= kMaxUnits || a.base <= 0 || !IsUnitOnMap(a.base)) continue;
-            const int d = UnitDistance(u, a.base);
-            if (d < best) best = d, m.sovietBase = u;
-        }
-    }
+    m.sovietBase = FrontAirBase(2);
     for (int u = 1; u < kMaxUnits; ++u)
         if (gUnits[u].hq == 5) gUnits[u].ammo = gUnits[u].fuel = gUnits[u].sup = 10000000;
     gUnits[m.sovietBase].hidden = 0;
@@ -82,20 +82,15 @@ const Missions_s& Start() {
     UpdatePlaneHighWater();
     m.highWater = gPlaneHighWater;
     m.pilotCount = gPilotCount;
-    m.tables.Add(gPlanes)
-        .Add(gPilots)
-        .Add(gAirGroups)
-        .Add(gUnits)
-        .Add(gMissionFlights)
-        .Add(gGameState)
-        .Add(gBattles);
+    for (int b = 0; b < kBlockCount; ++b)
+        if (b != 1) m.tables.AddBytes(gBlockTable[b].data, gBlockTable[b].size);
     m.tables.Take();
     return m;
 }
 
 template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
     const Missions_s& m = Start();
-    gPlainFlightScans = plain;
+    gPlainFlightScans = gPlainMissionSearches = plain;
     for (auto _ : state) {
         state.PauseTiming();
         m.tables.Put();
@@ -106,38 +101,17 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
         state.ResumeTiming();
         run(m);
     }
-    gPlainFlightScans = false;
+    gPlainFlightScans = gPlainMissionSearches = false;
     state.counters["checksum"] = Checksum();
     state.counters["flown"] = double(gAirWarTally.flown[1] + gAirWarTally.flown[2]);
 }
 
 void AirfieldAttack(const Missions_s& m) {
-    gGameState.mapMode = kMapModeAirfieldAttack;
-    gGameState.airSelection = UnitList_s{};
-    FindMissionAirGroups();
-    RunAirfieldAttack(m.sovietBase);
+    FlyAirfieldAttack(m.sovietBase);
 }
 
 void GroundSupport(const Missions_s& m) {
-    GameState_s& gs = gGameState;
-    gs.mapMode = kMapModeNormal;
-    gs.attackers = gs.defenders = UnitList_s{};
-    const int tx = gUnits[m.sovietBase].x, ty = gUnits[m.sovietBase].y;
-    for (int u = 1; u < kMaxUnits && (gs.attackers.count < 10 || gs.defenders.count < 10); ++u) {
-        if (!IsUnitOnMap(u) || !IsCombatUnit(u)) continue;
-        UnitList_s& l = gUnits[u].player == 1 ? gs.attackers : gs.defenders;
-        if (l.count >= 10 || UnitHexDistance(u, tx, ty) > 15) continue;
-        gUnits[u].fighting = 1;
-        l.ids[l.count] = u;
-        l.flags[l.count++] = 1;
-    }
-    gs.attackerSide = 1;
-    gs.defenderSide = 2;
-    gs.groundSupportOn[1] = gs.groundSupportOn[2] = 1;
-    FindMissionAirGroups();
-    RunGroundSupport();
-    LandMissionPlanes();
-    ResetMissionTables();
+    FlyGroundSupportNear(gUnits[m.sovietBase].x, gUnits[m.sovietBase].y);
 }
 
 void AutoAirfieldAttacks(bool grounded) {

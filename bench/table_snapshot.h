@@ -22,8 +22,9 @@ inline std::map<int, RandomStreamEntry_s> CopyRandomStreams(const std::map<int, 
 class TableSnapshot_c {
   public:
     // The table (a global array or record) is copied by every Take.
-    template <class T> TableSnapshot_c& Add(T& table) {
-        parts_.push_back({&table, std::vector<uint8_t>(sizeof table)});
+    template <class T> TableSnapshot_c& Add(T& table) { return AddBytes(&table, sizeof table); }
+    TableSnapshot_c& AddBytes(void* table, size_t size) {
+        parts_.push_back({table, std::vector<uint8_t>(size)});
         return *this;
     }
     void Take() {

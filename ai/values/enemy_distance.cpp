@@ -84,7 +84,9 @@ int NearestEnemyDistanceToHex(int x, int y, int side) {
     return Nearest(x, y, GetOtherSide(side), Kind::Supplied);
 }
 
-void FillEnemyDistanceGrid(int side, int16_t* grid) {
+namespace {
+
+void FillGrid(int side, int16_t* grid, Kind kind) {
     if (!grid) return;
     std::fill(grid, grid + kWorkGridCells, int16_t(kNoEnemyDistance));
     const int enemy = GetOtherSide(side);
@@ -93,7 +95,7 @@ void FillEnemyDistanceGrid(int side, int16_t* grid) {
     std::vector<std::pair<int, int>> offGrid; // sources a flood of the grid cannot start from
     const int last = UnitScanEnd();
     for (int id = 1; id < last; ++id) {
-        if (!Qualifies(id, enemy, Kind::Supplied)) continue;
+        if (!Qualifies(id, enemy, kind)) continue;
         const int x = GetUnitHexX(id), y = GetUnitHexY(id);
         const int i = WorkGridIndex(x, y);
         if (i < 0) {
@@ -123,4 +125,14 @@ void FillEnemyDistanceGrid(int side, int16_t* grid) {
             const int d = HexDistance(i / kWorkGridRows, i % kWorkGridRows, sx, sy);
             if (d < grid[i]) grid[i] = int16_t(d);
         }
+}
+
+} // namespace
+
+void FillEnemyDistanceGrid(int side, int16_t* grid) {
+    FillGrid(side, grid, Kind::Supplied);
+}
+
+void FillEnemyUnitDistanceGrid(int side, int16_t* grid) {
+    FillGrid(side, grid, Kind::Any);
 }

@@ -29,3 +29,6 @@ int NearestEnemyDistanceToHex(int x, int y, int side);
 // hexes while no unit moves fill it once instead of scanning the unit table
 // for every hex; the answers are the same.
 void FillEnemyDistanceGrid(int side, int16_t* grid);
+// NearestEnemyUnitDistance from every cell of the work grid to the units of
+// the other side of side, by the same flood.
+void FillEnemyUnitDistanceGrid(int side, int16_t* grid);

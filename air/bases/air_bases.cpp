@@ -22,6 +22,7 @@ int16_t gAirBaseList[kAirBaseListSize];
 int32_t gSelectedUnit = 0;
 int32_t gAirSupplyKind = 0;
 int32_t gAirliftUnit = 0;
+uint32_t gBaseStoreDraws = 0;
 
 namespace {
 
@@ -63,6 +64,7 @@ void DrawFromCities(int unit, int pounds, int32_t Unit_s::*held, bool fuel) {
         const double req = fuel ? c.fuelReq : c.supplyReq;
         if (double(store) <= double(tons) + 0.75 * req) continue;
         store = int32_t(store - tons);
+        ++gBaseStoreDraws;
         u.*held = int32_t(std::min<int64_t>(int64_t(u.*held) + 2000 * tons, INT32_MAX));
         return;
     }

@@ -22,6 +22,9 @@ int PickGroupToUnbase(int unit);
 void DistributeAirGroupsToBases(int side);
 // 1..100: how much of its range the group has flown this turn.
 int GetAirGroupTravelPercent(int group);
+// Raised each time a unit draws stores from a location (the mission passes
+// learn from it that a base's stores moved).
+extern uint32_t gBaseStoreDraws;
 void DrawBaseFuelFromCities(int unit, int pounds);
 void DrawBaseAmmoFromCities(int unit, int pounds);
 void DrawBaseSuppliesFromCities(int unit, int pounds);

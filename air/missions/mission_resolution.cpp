@@ -1,12 +1,14 @@
 #include "air/missions/mission_resolution.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ai/force_values.h"
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/air_supply.h"
+#include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/sorties.h"
 #include "engine/random.h"
@@ -95,19 +97,24 @@ int FlyEscortPasses(int wanted, int mission, int nation, int targetSide, int lau
                     bool selectOnly, int listLimit, int target) {
     UnitList_s& sel = gGameState.airSelection;
     int flown = 0, flagged = 0;
+    GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass; ++p) {
-        for (int id = 1; id < kMaxAirGroups; ++id) {
+        for (int id = walk.Begin(); id != 0; id = walk.Next(id)) {
             AirGroup_s& g = gAirGroups[id];
-            if (g.player == 0 || g.airType <= 0 || g.nat != nation || !IsUnitId(g.base) || g.base <= 0)
-                continue;
-            if (g.ready <= 0 || g.delay >= 1 || !CanGroupFlyMission(id) || !IsBomberFighterOnDuty(g))
-                continue;
-            if (g.player == targetSide) continue;
             const Aircraft_s& a = AircraftAt(g.airType);
             int R = a.range / 30;
             if (capRadius) R = std::min(R, kRadiusCapGroundSupport);
             const int s = UnitDistance(g.base, launch);
-            if (2 * (d + s) > 3 * R || d > R || s > R / 3 + 10 || s > p / 5) continue;
+            if (!walk.Fast()) {
+                if (g.player == 0 || g.airType <= 0 || g.nat != nation || !IsUnitId(g.base) || g.base <= 0)
+                    continue;
+                if (g.ready <= 0 || g.delay >= 1 || !CanGroupFlyMission(id) || !IsBomberFighterOnDuty(g))
+                    continue;
+                if (g.player == targetSide) continue;
+                if (2 * (d + s) > 3 * R || d > R || s > R / 3 + 10) continue;
+                walk.Keep(id);
+            }
+            if (s > p / 5) continue;
             if (EngRandom1(std::max(R, 1)) > p || !IsUnitOnMap(g.base)) continue;
             if (EngRandom(a.cruSpeed * p / 5) <= EngRandom(g.traveled)) continue;
             if (g.nightFly != 0 || gUnits[g.base].player == targetSide) continue;
@@ -118,10 +125,12 @@ int FlyEscortPasses(int wanted, int mission, int nation, int targetSide, int lau
                 if (flag) flagged += g.ready;
                 AddToSelection(sel, id, flag ? 1 : 0);
                 if (sel.count > listLimit) return flagged;
+                walk.Changed();
                 continue;
             }
             g.mission = int16_t(mission);
             flown += FlyAirGroupMission(id, target);
+            walk.Changed();
             if (flown >= wanted) return flown;
         }
     }
@@ -261,6 +270,31 @@ int ChooseLaunchBase(int target, int requestingUnit, int type, bool groundSuppor
     return best;
 }
 
+// The checks of a strike pass that read only what no pass changes, in the
+// order the pass asks them, up to the base's roll of a group while no nation
+// is fixed; with noUnitRoll (a nation is fixed or the passes are past the
+// rolls) also those after it, up to the first that may draw a base's stores.
+bool CouldFly(const AirGroup_s& g, int id, int R, int d, int s, int tx, int ty, int type, int nation,
+              int targetSide, int launch, bool noUnitRoll) {
+    const GameState_s& gs = gGameState;
+    const int mode = gs.mapMode;
+    const bool transport = mode == kMapModeAirTransport;
+    const int cls = ClassOf(g.airType);
+    if (!CanUnitEnterHex(g.base, tx, ty)) return false;
+    if (transport && cls == kAircraftLevelBomber && gAirSupplyKind == 2) return false;
+    if (!(cls != kAircraftFighterBomber || g.mission == kGroundAttackMission || transport)) return false;
+    if (R <= 0 || (nation != 0 && g.nat != nation) || 2 * (d + s) > 3 * R || d > R) return false;
+    if (!transport && s > R / 3 + 10) return false;
+    if (type == kMissionInterdiction && d >= AircraftAt(g.airType).cruSpeed / 8) return false;
+    if (!IsUnitOnMap(g.base)) return false;
+    if (!noUnitRoll) return true;
+    if (!transport && g.nightFly != gs.nightMission) return false;
+    if (gUnits[g.base].player == targetSide) return false;
+    if (transport) return true;
+    // The stores were drawn for the group by the pass's first check.
+    return g.ready > 0 && !IsFighterGroup(id) && BasesShareAirCommand(id, g.base, launch);
+}
+
 int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bool secondAttempt,
                    int* wantedOut) {
     GameState_s& gs = gGameState;
@@ -299,19 +333,30 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
     UnitList_s& sel = gs.airSelection;
     int committed = 0, flagged = 0, nation = 0;
     bool done = false;
+    GroupPasses_c walk;
+    // A group's staging base depends on the group alone while nothing is
+    // committed: it is looked up once per attempt.
+    std::vector<int> stagingOf;
+    if (secondAttempt && !gPlainMissionSearches) stagingOf.assign(kMaxAirGroups, -1);
     for (int p = kFirstPass; p < kLastStrikePass && !done; ++p) {
-        for (int id = 1; id < kMaxAirGroups && !done; ++id) {
+        for (int id = walk.Begin(); id != 0 && !done; id = walk.Next(id)) {
             AirGroup_s& g = gAirGroups[id];
-            if (g.player != side || g.airType <= 0 || g.nat == 0 || !IsOnMapAirBase(g.base)) continue;
-            if (g.delay >= 1 || !CanGroupFlyMission(id) || !GroupFitsMapMode(g.airType)) continue;
+            if (!walk.Fast()) {
+                if (g.player != side || g.airType <= 0 || g.nat == 0 || !IsOnMapAirBase(g.base)) continue;
+                if (g.delay >= 1 || !CanGroupFlyMission(id) || !GroupFitsMapMode(g.airType)) continue;
+            }
             const Aircraft_s& a = AircraftAt(g.airType);
             int R = a.range / 30;
             if (groundSupport) R = std::min(R, kRadiusCapGroundSupport);
-            if (secondAttempt && committed == 0) {
+            const bool staging = secondAttempt && committed == 0;
+            if (staging) {
+                walk.Keep(id);
                 gStagingGroup = id;
-                const int staging = FindStagingBase(tx, ty, 2 * R, g.nat);
-                if (staging <= 0) continue;
-                launch = staging;
+                int staged = stagingOf.empty() ? -1 : stagingOf[id];
+                if (staged < 0) staged = FindStagingBase(tx, ty, 2 * R, g.nat);
+                if (!stagingOf.empty()) stagingOf[id] = staged;
+                if (staged <= 0) continue;
+                launch = staged;
                 lx = GetUnitHexX(launch);
                 ly = GetUnitHexY(launch);
                 SetMissionHexes(lx, ly, tx, ty);
@@ -319,9 +364,22 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
             }
             const int s = launch > 0 ? UnitDistance(g.base, launch) : UnitHexDistance(g.base, lx, ly);
             const bool foreign = g.player != mover;
+            const bool soviet = g.player == kSideSoviet;
+            if (!staging) {
+                // Checks that read nothing a pass changes, before the pass
+                // draws for the group: failing one, it never flies until
+                // something changes.
+                const bool drawsFirst = (foreign && (IsFirstTurnRule() || gInterdictionActive || d >= 13)) ||
+                                        (soviet && (base == kMissionInterdiction
+                                                        ? committed >= 10
+                                                        : gs.year == 1941 && committed > 0 && !selectOnly));
+                if (!drawsFirst && !CouldFly(g, id, R, d, s, tx, ty, base, nation, targetSide, launch,
+                                             nation != 0 || p >= 191))
+                    continue;
+                walk.Keep(id);
+            }
             if (IsFirstTurnRule() && foreign && EngRandom(1000) != 0) continue;
             if (foreign && (gInterdictionActive || d >= 13) && EngRandom(std::max(d, 1) * 100) != 0) continue;
-            const bool soviet = g.player == kSideSoviet;
             if (base == kMissionInterdiction) {
                 if (soviet && committed >= 10 && EngRandom(100) != 0) continue;
             } else if (soviet && gs.year == 1941 && committed > 0 && !selectOnly && EngRandom(1000000) != 0) {
@@ -363,9 +421,11 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
                 committed += g.ready;
                 if (nation == 0) nation = g.nat;
                 if (sel.count > kSelectStrikeGroups) done = true;
+                walk.Changed();
                 continue;
             }
             const int up = FlyAirGroupMission(id, target);
+            walk.Changed();
             committed += up;
             if (up > 0 && nation == 0) nation = g.nat;
             if (committed >= W) done = true;
@@ -444,15 +504,22 @@ int Estimate(int target, int requestingUnit, int type, bool night, int forSide) 
     const int W = GetMissionPlanesWanted(target, type, gAirMissionKind, side);
     if (W <= 0) return 0;
     int sum = 0, nation = 0;
+    // The estimate flies nothing: only a base's draw of stores changes what
+    // its checks read.
+    GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass && sum < W; ++p) {
-        for (int id = 1; id < kMaxAirGroups && sum < W; ++id) {
+        for (int id = walk.Begin(); id != 0 && sum < W; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
-            if (g.player != side || g.airType <= 0 || !IsOnMapAirBase(g.base)) continue;
-            if ((nation != 0 && g.nat != nation) || g.delay >= 1) continue;
             const Aircraft_s& a = AircraftAt(g.airType);
             const int R = a.range / 30;
             const int s = UnitDistance(g.base, launch);
-            if (R < d || R / 3 + 10 < s || p < s || p < R || !CanGroupFlyMission(id)) continue;
+            if (!walk.Fast()) {
+                if (g.player != side || g.airType <= 0 || !IsOnMapAirBase(g.base)) continue;
+                if ((nation != 0 && g.nat != nation) || g.delay >= 1) continue;
+                if (R < d || R / 3 + 10 < s) continue;
+                walk.Keep(id);
+            }
+            if ((nation != 0 && g.nat != nation) || p < s || p < R || !CanGroupFlyMission(id)) continue;
             if (type == kMissionInterdiction && d >= a.cruSpeed / 10) continue;
             const int cls = ClassOf(g.airType);
             if (night) {
@@ -476,16 +543,21 @@ int Estimate(int target, int requestingUnit, int type, bool night, int forSide) 
     int E = GetEscortsWanted(sum, type, side);
     if (IsFirstTurnRule()) E /= 4;
     int escorts = 0;
+    GroupPasses_c escortWalk;
     for (int p = kFirstPass; p < kLastEscortPass && escorts < E; ++p) {
-        for (int id = 1; id < kMaxAirGroups && escorts < E; ++id) {
+        for (int id = escortWalk.Begin(); id != 0 && escorts < E; id = escortWalk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
-            if (g.player != side || g.airType <= 0 || !IsOnMapAirBase(g.base) || g.delay >= 1) continue;
-            if (nation != 0 && g.nat != nation) continue;
-            if (!IsBomberFighterOnDuty(g) || g.nightFly != 0 || g.ready <= 0) continue;
             const Aircraft_s& a = AircraftAt(g.airType);
             const int R = a.range / 30;
             const int s = UnitDistance(g.base, launch);
-            if (R < d || R / 3 + 10 < s || p < s || p < R || !CanGroupFlyMission(id)) continue;
+            if (!escortWalk.Fast()) {
+                if (g.player != side || g.airType <= 0 || !IsOnMapAirBase(g.base) || g.delay >= 1) continue;
+                if (nation != 0 && g.nat != nation) continue;
+                if (!IsBomberFighterOnDuty(g) || g.nightFly != 0 || g.ready <= 0) continue;
+                if (R < d || R / 3 + 10 < s) continue;
+                escortWalk.Keep(id);
+            }
+            if (p < s || p < R || !CanGroupFlyMission(id)) continue;
             if (g.traveled >= a.cruSpeed * 40 || gUnits[g.base].player == targetSide) continue;
             if (!BasesShareAirCommand(id, g.base, launch)) continue;
             escorts += StoresAllow(g, ReadinessCut(g, g.ready, 10, 6));
@@ -550,13 +622,23 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
     const int thresholds[3] = {Ceil(H, 4), Ceil(2 * int64_t(H), 4), Ceil(3 * int64_t(H), 4)};
     const int commander = def >= 1 && def <= 2 ? gBattleAirHq[def] : 0;
     int up = 0;
+    GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass && up <= H; ++p) {
-        for (int id = 1; id < kMaxAirGroups && up <= H; ++id) {
+        for (int id = walk.Begin(); id != 0 && up <= H; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
-            if (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
             const int radius = AircraftAt(g.airType).range / 40;
             const int dist = UnitHexDistance(g.base, tx, ty);
-            if (g.player != def) continue;
+            if (!walk.Fast()) {
+                if (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
+                if (g.player != def) continue;
+                // Until a plane is up nothing is drawn for a group of the
+                // moving side before the checks of its base and reach.
+                const bool drawsFirst = up > 0 || (IsFirstTurnRule() && g.player != gs.playerSide);
+                if (!drawsFirst && (L < dist || !IsOnMapAirBase(g.base) || dist > radius || g.delay >= 1 ||
+                                    g.nightFly != gs.nightMission))
+                    continue;
+                walk.Keep(id);
+            }
             if (IsFirstTurnRule() && g.player != gs.playerSide && EngRandom(50) != 0) continue;
             if (up > 0 && EngRandom(std::max(dist, 1) * 30) != 0) continue;
             if (L < dist) continue;
@@ -570,6 +652,7 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
                 !IsFighterGroup(id))
                 continue;
             up += FlyInterceptorGroup(id, target, maxPerGroup);
+            walk.Changed();
         }
     }
     return up;
@@ -587,10 +670,15 @@ int ResolveNightInterception(int target, int raidPlanes) {
     const int L = CountHostileHexesOnLine(gs.airSelection.x, gs.airSelection.y, tx, ty);
     const int N = Ceil(int64_t(AirDoctrine(def, kDoctrineNightIntercept)) * raidPlanes, 200);
     int up = 0;
+    // Every group of the defending side draws in every pass.
+    GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass && up <= N; ++p) {
-        for (int id = 1; id < kMaxAirGroups && up <= N; ++id) {
+        for (int id = walk.Begin(); id != 0 && up <= N; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
-            if (g.player != def || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
+            if (!walk.Fast()) {
+                if (g.player != def || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
+                walk.Keep(id);
+            }
             const Aircraft_s& a = AircraftAt(g.airType);
             const int radius = a.range / 60;
             const int dist = UnitHexDistance(g.base, tx, ty);
@@ -603,6 +691,7 @@ int ResolveNightInterception(int target, int raidPlanes) {
             if (g.ready <= 0 || !CanGroupFlyMission(id)) continue;
             if (!(g.mission == 1 || g.mission == 8 || g.mission == 12) || !IsFighterGroup(id)) continue;
             up += FlyInterceptorGroup(id, target, 0);
+            walk.Changed();
         }
     }
     return up;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ai/front/ai_progress.h"
 #include "ai/values/enemy_distance.h"
@@ -10,6 +11,7 @@
 #include "air/combat/strikes.h"
 #include "air/mission_tallies.h"
 #include "air/missions/air_mission_map.h"
+#include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/mission_hooks.h"
 #include "air/missions/mission_report.h"
@@ -31,6 +33,7 @@
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
@@ -113,6 +116,16 @@ void CloseMission(int result) {
     gMoveUndoAllowed = 0;
 }
 
+// From the air battles to the strike every flight's planes are read again
+// and again, and no plane joins a flight in between: they are listed once.
+void FightOverTarget(int target) {
+    if (!gPlainFlightScans) IndexFlightPlanes();
+    ResolveEscortBattles(target);
+    ResolveBomberInterceptions(target);
+    StrikeTargetHex(target);
+    DropFlightPlaneIndex();
+}
+
 // The flying side's unit nearest to a unit target.
 int NearestRequester(int target) {
     return IsUnitId(target) && target > 0 ? FindNearestEnemyUnit(target) : 0;
@@ -168,9 +181,7 @@ int RunAirfieldAttack(int base) {
     ReportAirfieldAttackMission();
     OpenCombatWindow();
     StoreMissionFlightCounts();
-    ResolveEscortBattles(base);
-    ResolveBomberInterceptions(base);
-    StrikeTargetHex(base);
+    FightOverTarget(base);
     PlayMissionSound(kSoundBombs);
     CloseMission(kBattleAirfieldBombed);
     return planes;
@@ -205,9 +216,7 @@ void RunStrategicBombing(int location) {
     ReportStrategicBombingMission(location);
     OpenCombatWindow();
     StoreMissionFlightCounts();
-    ResolveEscortBattles(target);
-    ResolveBomberInterceptions(target);
-    StrikeTargetHex(target);
+    FightOverTarget(target);
     PlayMissionSound(kSoundCityBombs);
     CloseMission(kBattleCityBombed);
     MissionClearMapLines();
@@ -241,9 +250,7 @@ int RunGroundAttack(int unit) {
     OpenCombatWindow();
     StoreMissionFlightCounts();
     PlayMissionSound(kSoundBombs);
-    ResolveEscortBattles(unit);
-    ResolveBomberInterceptions(unit);
-    StrikeTargetHex(unit);
+    FightOverTarget(unit);
     LandMissionPlanes();
     gBattles[gCurrentBattle].result = kBattleGroundBombed;
     ConvertDisruptionToFatigue(unit);
@@ -287,9 +294,7 @@ void RunAirRecon(int x, int y) {
     ReportAirReconMission();
     if (MessageLevel() > 1) OpenCombatWindow();
     StoreMissionFlightCounts();
-    ResolveEscortBattles(0);
-    ResolveBomberInterceptions(0);
-    StrikeTargetHex(0);
+    FightOverTarget(0);
     PlayMissionSound(kSoundRecon);
     CloseMission(kBattleObserved);
 }
@@ -333,10 +338,12 @@ bool InterdictMovingUnit(int unit) {
     ReportInterdictionMission(unit);
     OpenCombatWindow();
     StoreMissionFlightCounts();
+    if (!gPlainFlightScans) IndexFlightPlanes();
     ResolveEscortBattles(unit);
     ResolveBomberInterceptions(unit);
     gCombatPhase = kCombatPhaseAir;
     StrikeTargetHex(unit);
+    DropFlightPlaneIndex();
     ReportBattleLosses(1);
     BookAirWarTally();
     gBattles[gCurrentBattle].result = kBattleInterdicted;
@@ -413,6 +420,7 @@ void RunGroundSupport() {
         WaitHundredths(7);
     }
     StoreMissionFlightCounts();
+    if (!gPlainFlightScans) IndexFlightPlanes();
     for (const UnitList_s* list : {&gs.defenders, &gs.attackers}) {
         const int n = std::clamp<int>(list->count, 0, kUnitListMax);
         for (int i = 0; i < n; ++i) {
@@ -423,10 +431,38 @@ void RunGroundSupport() {
             StrikeTargetHex(t);
         }
     }
+    DropFlightPlaneIndex();
     gMoveUndoAllowed = 0;
 }
 
 namespace {
+
+// The distance from a unit to the nearest unit of the flying side, as
+// NearestEnemyUnitDistance gives it, read from a grid that one flood fills;
+// it is filled again after a mission flew, which may have moved or
+// destroyed units.
+class FlyerDistance_c {
+  public:
+    explicit FlyerDistance_c(int side) : side_(side) {}
+    int Of(int unit) {
+        if (gPlainMissionSearches || GetOtherSide(gUnits[unit].player) != side_)
+            return NearestEnemyUnitDistance(unit);
+        const int i = WorkGridIndex(GetUnitHexX(unit), GetUnitHexY(unit));
+        if (i < 0) return NearestEnemyUnitDistance(unit);
+        if (!filled_) {
+            grid_.resize(kWorkGridCells);
+            FillEnemyUnitDistanceGrid(GetOtherSide(side_), grid_.data());
+            filled_ = true;
+        }
+        return grid_[i];
+    }
+    void Flown() { filled_ = false; }
+
+  private:
+    int side_;
+    bool filled_ = false;
+    std::vector<int16_t> grid_;
+};
 
 void PrepareAutoRun(int side, int mode, int kind) {
     GameState_s& gs = gGameState;
@@ -445,6 +481,7 @@ void RunAutoAirfieldAttacks(int side) {
     if (CampaignOver()) return;
     PrepareAutoRun(side, kMapModeAirfieldAttack, kAirMissionKindAirfield);
     const int other = GetOtherSide(side);
+    FlyerDistance_c distance(side);
     for (int R = 10; R < 50;) {
         int committed = 0;
         for (int u = 1; u < kMaxUnits; ++u) {
@@ -452,8 +489,7 @@ void RunAutoAirfieldAttacks(int side) {
             if (t.type == 0 || t.player == side) continue;
             const bool picked =
                 GetUnitRandom(u, R + 3000 / R) < t.aircraft || (GetUnitRandom(u, 6) == 1 && t.aircraft > 20);
-            if (!picked || !IsUnitOnMap(u) || NearestEnemyUnitDistance(u) >= R || t.hq != kHqAirBase)
-                continue;
+            if (!picked || !IsUnitOnMap(u) || t.hq != kHqAirBase || distance.Of(u) >= R) continue;
             UnitList_s groups{};
             ListAirGroupsAtHex(t.x, t.y, other, &groups);
             gs.defenders = groups;
@@ -464,6 +500,7 @@ void RunAutoAirfieldAttacks(int side) {
             const int base =
                 groups.count > 0 && IsAirGroupId(groups.ids[0]) ? gAirGroups[groups.ids[0]].base : u;
             committed += RunAirfieldAttack(base > 0 ? base : u);
+            distance.Flown();
             if (committed > 0) {
                 SumReadyPlanesAtBase(u);
                 PumpWhileProcessing();
@@ -480,6 +517,7 @@ void RunAutoGroundAttacks(int side) {
     if (CampaignOver()) return;
     PrepareAutoRun(side, kMapModeGroundAttack, kAirMissionKindGeneral);
     const int other = GetOtherSide(side);
+    FlyerDistance_c distance(side);
     for (int R = 10; R < 25;) {
         int committed = 0;
         for (int u = 1; u < kMaxUnits; ++u) {
@@ -487,7 +525,7 @@ void RunAutoGroundAttacks(int side) {
             if (t.type == 0 || t.player == side || !IsUnitOnMap(u) || t.detect <= 4) continue;
             if (GetUnitRandom(u, 11) >= t.detect) continue;
             if (GetUnitRandom(u, 1000 / R) >= gUnitCvCache[u][0] || !IsCombatUnit(u)) continue;
-            if (NearestEnemyUnitDistance(u) >= R) continue;
+            if (distance.Of(u) >= R) continue;
             UnitList_s list{};
             const int n = ListCombatUnitsInHex(t.x, t.y, other, &list);
             if (n < 1) continue;
@@ -497,6 +535,7 @@ void RunAutoGroundAttacks(int side) {
             gs.airSelection = UnitList_s{};
             SetMissionHexes(0, 0, t.x, t.y);
             committed += RunGroundAttack(list.ids[GetUnitRandom(u, std::min(n, kUnitListMax))]);
+            distance.Flown();
             if (committed > 0 && MessageLevel() > 0) {
                 MissionCentreMapOnHex(t.x, t.y);
                 MissionRedrawMap();
@@ -514,6 +553,7 @@ void RunAutoRecon(int side) {
     PrepareAutoRun(side, gs.mapMode, kAirMissionKindGeneral);
     ShowTimedMessage(u"flying auto-recon missions");
     const int other = GetOtherSide(side);
+    FlyerDistance_c distance(side);
     for (int R : {3, 22}) {
         for (int u = 1; u < kMaxUnits; ++u) {
             const Unit_s& t = gUnits[u];
@@ -523,7 +563,7 @@ void RunAutoRecon(int side) {
                 continue;
             const bool picked =
                 GetUnitRandom(u, 10 * R) < GetUnitRandom(u, 40) || ObTypeAt(t.type).type == kObTypeAviation;
-            if (!picked || NearestEnemyUnitDistance(u) >= R) continue;
+            if (!picked || distance.Of(u) >= R) continue;
             gs.airSelection = UnitList_s{};
             gs.defenders = UnitList_s{};
             const int x = t.x + GetUnitRandom(u, 3), y = t.y + GetUnitRandom(u, 3);
@@ -543,6 +583,7 @@ void RunAutoRecon(int side) {
             if (HexControlAt(x, y).startOwner != side && GetHexTerrain(x, y) != kTerrainWater) {
                 gs.mapMode = kMapModeReconnaissance;
                 RunAirRecon(x, y);
+                distance.Flown();
             }
         }
     }

@@ -113,11 +113,25 @@ TEST(EnemyDistance, GridMatchesThePerHexSearchEverywhere) {
                 w.AddUnit({.name = "R", .nat = 12, .x = 1 + next(183), .y = next(140), .obType = div});
             gUnits[id].inSupply = uint8_t(next(3) == 0 ? 0 : 1); // some out of supply
         }
-        w.AddUnit({.name = "Own", .nat = 1, .x = 1 + next(183), .y = next(140), .obType = div});
+        const int own =
+            w.AddUnit({.name = "Own", .nat = 1, .x = 1 + next(183), .y = next(140), .obType = div});
         FillEnemyDistanceGrid(1, grid);
         for (int x = 0; x < 184; ++x)
             for (int y = 0; y < 140; ++y)
                 ASSERT_EQ(grid[x * 140 + y], NearestEnemyDistanceToHex(x, y, 1)) << x << "," << y;
+        // Every unit of the other side counts, in supply or not: the own
+        // unit, set on each cell in turn, measures to them.
+        static int16_t anyGrid[kWorkGridCells];
+        FillEnemyUnitDistanceGrid(1, anyGrid);
+        const int homeX = gUnits[own].x, homeY = gUnits[own].y;
+        for (int x = 1; x < 184; ++x)
+            for (int y = 0; y < 140; ++y) {
+                gUnits[own].x = x;
+                gUnits[own].y = y;
+                ASSERT_EQ(anyGrid[x * 140 + y], NearestEnemyUnitDistance(own)) << x << "," << y;
+            }
+        gUnits[own].x = homeX;
+        gUnits[own].y = homeY;
     }
 }
 

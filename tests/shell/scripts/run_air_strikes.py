@@ -6,7 +6,7 @@ screenshots.
 In the Axis turn the view is centred on the Soviet stack nearest to a
 German air base; in ground attack mode a right click on it flies a ground
 attack whose combat screen covers the map; in airfield attack mode 'a'
-asks for the automatic airfield attacks (its shots are left for a look).
+flies the automatic airfield attacks, whose first combat screen is shot.
 The game saved at the end holds no
 plane still in flight and its plane and pilot counts agree (the tool's
 check).
@@ -68,11 +68,14 @@ def main():
     shown = differs(p["ground_mode"], p["ground_attack"], MAP, 4)
     if shown < 3000:
         fail("ground_attack.png: no combat screen over the map (%d points changed)" % shown)
+    shown = differs(p["airfield_mode"], p["airfield_attack"], MAP, 4)
+    if shown < 3000:
+        fail("airfield_attack.png: 'a' flew no airfield attack (%d points changed)" % shown)
     quick = os.path.join(data, "dat", "save", "QuickSave.sav")
     r = subprocess.run([tool, "check", "--data", data, quick], capture_output=True, text=True)
     if r.returncode != 0:
         fail("orvane-tool check QuickSave.sav: %s%s" % (r.stdout, r.stderr))
-    print("shots in %s: ground attack on %s at (%d, %d), %d hexes from a German air base; airfield attack shots left"
+    print("shots in %s: ground attack on %s at (%d, %d), %d hexes from a German air base; airfield attacks"
           % (shots, division, x, y, distance))
 
 
