@@ -131,8 +131,14 @@ void LinkRow(const Side_s& s, int row, const char16_t* label, int kind, int id, 
     EngSetListTextColour(kLink);
 }
 
+// A fitted picture's box edge counts once it is positive with the screen's
+// place added; this screen stands right of and below the layout's corner, so
+// a box edge of 0 would squeeze the counter to nothing. An edge this far out
+// never counts and leaves the counter in its natural size.
+constexpr int kNaturalSize = -100000;
+
 void Pictures(const Side_s& s, int counterImage, int photoSlot) {
-    if (counterImage > 0) EngAddImageElementById(counterImage, s.counterX, 49, 0, 0);
+    if (counterImage > 0) EngAddImageElementById(counterImage, s.counterX, 49, kNaturalSize, kNaturalSize);
     if (photoSlot > 0 && gImage != nullptr) {
         const EngImage_s& im = gImage[photoSlot];
         EngAddImageElement(photoSlot, s.photoX, 97, s.photoX + im.width * 7 / 10, 97 + im.height * 7 / 10);

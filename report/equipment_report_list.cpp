@@ -126,8 +126,12 @@ const char16_t* AircraftClassShortCode(int cls) {
     return cls >= 0 && cls < int(std::size(kAircraftClassCodes)) ? kAircraftClassCodes[cls] : nullptr;
 }
 
-std::u16string EquipUpgradeText(int upgrade, int id) {
-    return upgrade < 1 || upgrade == id ? std::u16string(u"-") : EngFormat(u"%d", upgrade);
+std::u16string ElementUpgradeText(int upgrade, int id) {
+    return upgrade == 0 || upgrade == id ? std::u16string(u"-") : EngFormat(u"%d", upgrade);
+}
+
+std::u16string AircraftUpgradeText(int upgrade, int id) {
+    return upgrade < 1 ? std::u16string(u"-") : ElementUpgradeText(upgrade, id);
 }
 
 int EquipSideGroup(int nation) {

@@ -65,8 +65,10 @@ extern uint8_t gCompareSameClass;
 const char16_t* ElementClassLabel(int cls);      // 1..9
 const char16_t* AircraftClassShortCode(int cls); // Aircraft_s::type 0..12
 
-// The Upg cell: "-" for none (below 1) or the type's own id, else the id.
-std::u16string EquipUpgradeText(int upgrade, int id);
+// The Upg cells: "-" for none or the type's own id, else the id. An element
+// has none at 0 (any other code shows as it stands), an aircraft below 1.
+std::u16string ElementUpgradeText(int upgrade, int id);
+std::u16string AircraftUpgradeText(int upgrade, int id);
 
 // 1 for nations 1..6, 2 for the Soviet Union, 3 for any other code.
 int EquipSideGroup(int nation);

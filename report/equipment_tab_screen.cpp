@@ -100,8 +100,9 @@ void DrawFilters() {
 }
 
 // The Upg cell, with the upgrade's name as its tool tip.
-void UpgradeCell(int id, EngElementClickFn fn, int x, int y, int upgrade, int self, const char* upgradeName) {
-    ReportLinkCell(id, fn, x, y, EquipUpgradeText(upgrade, self));
+void UpgradeCell(int id, EngElementClickFn fn, int x, int y, const std::u16string& text, int upgrade,
+                 int self, const char* upgradeName) {
+    ReportLinkCell(id, fn, x, y, text);
     if (upgrade >= 1 && upgrade != self) EngSetToolTip(id, u"%s", Name(upgradeName));
 }
 
@@ -157,8 +158,8 @@ int DrawElementList() {
                        gEquipElemType != 0 ? kRed : kLink);
         ReportCell(300, y, Date(e.month, e.year));
         ReportCell(345, y, e.last < 1 ? std::u16string(u"-") : Date(e.lastMonth, e.last));
-        UpgradeCell(kIdUpgrade + p, OnElementUpgradeCell, 390, y, e.upgrade, r.id,
-                    GroundElemAt(e.upgrade).name);
+        UpgradeCell(kIdUpgrade + p, OnElementUpgradeCell, 390, y, ElementUpgradeText(e.upgrade, r.id),
+                    e.upgrade, r.id, GroundElemAt(e.upgrade).name);
         NumberCells(435, 45, y,
                     {e.men, e.speed, e.size, e.fuelUse, e.supplyUse, e.relib, e.buildCost, e.buildLimit,
                      e.armor, e.sideArmor, e.topArmor, e.loadCost});
@@ -208,8 +209,8 @@ int DrawAircraftList() {
         ReportCell(220, y, Date(a.month, a.year));
         ReportCell(265, y,
                    a.lastMonth < 1 || a.lastYear < 1 ? std::u16string(u"-") : Date(a.lastMonth, a.lastYear));
-        UpgradeCell(kIdUpgrade + p, OnAircraftUpgradeCell, 310, y, a.upgrade, r.id,
-                    AircraftAt(a.upgrade).name);
+        UpgradeCell(kIdUpgrade + p, OnAircraftUpgradeCell, 310, y, AircraftUpgradeText(a.upgrade, r.id),
+                    a.upgrade, r.id, AircraftAt(a.upgrade).name);
         NumberCells(350, 40, y,
                     {a.crew, a.maxSpeed, a.cruSpeed, a.climb, a.maxAlt, a.maxLoad, a.endurance, a.range,
                      a.sortieAmmo, a.sortieFuel, a.buildCost, a.buildLimit, a.armor, a.durab, a.mvr,

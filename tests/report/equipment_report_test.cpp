@@ -292,9 +292,15 @@ TEST_F(EquipmentLists, UpgradeColumnCountsAnUpgradeToItselfAsNone) {
     const ElementReportRow_s& self = gElementReportRows[s.gerTank];
     const ElementReportRow_s& none = gElementReportRows[s.gerSquad];
     const ElementReportRow_s& real = gElementReportRows[s.sovTank];
-    EXPECT_EQ(EquipUpgradeText(self.elem.upgrade, self.id), u"-");
-    EXPECT_EQ(EquipUpgradeText(none.elem.upgrade, none.id), u"-");
-    EXPECT_EQ(EquipUpgradeText(real.elem.upgrade, real.id), EngFormat(u"%d", s.sovHeavy));
+    EXPECT_EQ(ElementUpgradeText(self.elem.upgrade, self.id), u"-");
+    EXPECT_EQ(ElementUpgradeText(none.elem.upgrade, none.id), u"-");
+    EXPECT_EQ(ElementUpgradeText(real.elem.upgrade, real.id), EngFormat(u"%d", s.sovHeavy));
+    // Only 0 means none for an element: a stray negative code shows as it
+    // stands; for an aircraft anything below 1 is none.
+    EXPECT_EQ(ElementUpgradeText(-3, 7), u"-3");
+    EXPECT_EQ(AircraftUpgradeText(-3, 7), u"-");
+    EXPECT_EQ(AircraftUpgradeText(7, 7), u"-");
+    EXPECT_EQ(AircraftUpgradeText(9, 7), u"9");
     EXPECT_EQ(CompareElementRows(5, self, none), 0);
     EXPECT_LT(CompareElementRows(5, self, real), 0);
     // Dates sort by year, then month; the end date by last, then lastMonth.

@@ -74,6 +74,15 @@ class EquipmentReportView : public ReportView_c {
     static std::string ClickCompare(int x, int y, const std::string& shot) {
         return Click(x, y, shot, kCompareX, kCompareY);
     }
+    // White pixels of a counter drawn at (x, y) of the compare screen: the
+    // generated counters carry a white symbol box in their middle.
+    static int CounterInk(const std::string& shot, int x, int y) {
+        int n = 0;
+        for (int py = y; py < y + 32; ++py)
+            for (int px = x; px < x + 60; ++px)
+                n += (LayoutPixel(shot, kCompareX + px, kCompareY + py) & 0xFFFFFF) == 0xFFFFFF;
+        return n;
+    }
     static bool Mounts(const int16_t* wpn, const int16_t* num, int device) {
         for (int i = 0; i < kEquipWeaponSlots; ++i)
             if (wpn[i] == device && num[i] != 0) return true;
@@ -163,6 +172,7 @@ TEST_F(EquipmentReportView, TheEquipmentTabAndCompareScreenAsAPersonUsesThem) {
     EXPECT_EQ(gCompareLeftElem, stug);
     EXPECT_EQ(gCompareLeftSlot, 1) << "the first weapon is chosen at once";
     EXPECT_EQ(gCompareRightElem, 0);
+    EXPECT_GT(CounterInk("cmp_00_stug", 30, 49), 100) << "the left counter in its natural size";
 
     // The pick list keeps to the AFVs of Germany; its first item picked.
     const std::vector<int> picks = PickElementRows(GetElementClass(stug));
@@ -185,6 +195,7 @@ TEST_F(EquipmentReportView, TheEquipmentTabAndCompareScreenAsAPersonUsesThem) {
     }
     // The left item's "Factory:" link: the assault gun in service on the right.
     RunStage(ClickCompare(410, CompareRowY(8), "cmp_03_factory_link"));
+    EXPECT_GT(CounterInk("cmp_03_factory_link", 750, 49), 100) << "the right counter";
     EXPECT_EQ(gCompareLeftElem, stug);
     EXPECT_EQ(gCompareRightElem, stugInService);
     EXPECT_NE(stugInService, stugLater) << "upgrade and factory successor differ";
@@ -212,6 +223,7 @@ TEST_F(EquipmentReportView, TheEquipmentTabAndCompareScreenAsAPersonUsesThem) {
     ASSERT_TRUE(ScreenShown(kScreenCompare));
     EXPECT_EQ(gCompareLeftAircraft, fighter);
     EXPECT_EQ(gCompareLeftSlot, 1);
+    EXPECT_GT(CounterInk("cmp_10_fighter", 30, 49), 100) << "the aircraft's counter";
     // The first aircraft of the pick list.
     const std::vector<int> aircraftPicks = ShownAircraftRows();
     ASSERT_FALSE(aircraftPicks.empty());
