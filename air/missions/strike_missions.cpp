@@ -464,14 +464,18 @@ class FlyerDistance_c {
     std::vector<int16_t> grid_;
 };
 
+// The mission map is built for the mode the run flies: built in another
+// mode (the computer's turn runs in the normal mode, where a group flies only
+// to support a land battle) it lists none of the run's groups and nothing
+// flies.
 void PrepareAutoRun(int side, int mode, int kind) {
     GameState_s& gs = gGameState;
-    FindMissionAirGroups();
-    SumPlanesAtAirBases();
     gs.mapMode = int16_t(mode);
     gAirMissionKind = kind;
     gs.attackerSide = int16_t(side);
     gs.defenderSide = int16_t(GetOtherSide(side));
+    FindMissionAirGroups();
+    SumPlanesAtAirBases();
 }
 
 } // namespace
@@ -550,7 +554,7 @@ void RunAutoGroundAttacks(int side) {
 void RunAutoRecon(int side) {
     GameState_s& gs = gGameState;
     if (CampaignOver()) return;
-    PrepareAutoRun(side, gs.mapMode, kAirMissionKindGeneral);
+    PrepareAutoRun(side, kMapModeReconnaissance, kAirMissionKindGeneral);
     ShowTimedMessage(u"flying auto-recon missions");
     const int other = GetOtherSide(side);
     FlyerDistance_c distance(side);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "air/groups/pilots.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/mission_flights.h"
@@ -144,6 +146,41 @@ TEST_F(AirMissions, PercentRequiredToFlyAbove100GroundsTheSide) {
         LandMissionPlanes();
         ResetMissionTables();
     }
+}
+
+// The computer's turn runs in the normal mode, where a Soviet group flies
+// only for a land battle of its air command; the run must list its groups
+// for the mode it flies, not the one it was started from.
+TEST_F(AirMissions, AutoAirfieldAttacksFlyTheSameFromAnyStartingMode) {
+    for (const char* name : {"1 BAP", "2 BAP"})
+        w.AddAirGroup({.name = name, .nat = 12, .aircraft = sovBomber, .base = sovietBase, .planes = 4});
+    // Over 310 planes on the field: a target in every scan.
+    for (const char* name : {"KG 3", "KG 4"})
+        w.AddAirGroup({.name = name, .nat = 1, .aircraft = bomber, .base = germanBase, .planes = 200});
+    UpdatePlaneHighWater();
+    // Within the first scans' radius of the Soviet units.
+    gUnits[germanBase].x = 63;
+    gUnits[germanBase].y = 66;
+    w.LinkUnitsIntoHexes();
+    GameState_s& gs = gGameState;
+    gs.playerSide = kSideSoviet;
+    gs.airDoctrine[kSideSoviet][kDoctrineAirfieldAttack] = 1;
+    auto start = std::make_unique<AirTables_s>();
+    start->Take();
+    int64_t flown[2] = {};
+    const int modes[2] = {kMapModeAirfieldAttack, kMapModeNormal};
+    for (int i = 0; i < 2; ++i) {
+        start->Put();
+        gAirWarTally = AirWarTally_s{};
+        gs.mapMode = int16_t(modes[i]);
+        SeedAllRandom(7);
+        RunAutoMissionsForMode(kSideSoviet, kMapModeAirfieldAttack);
+        EXPECT_EQ(gs.mapMode, modes[i]);
+        EXPECT_EQ(PlanesAloft(), 0) << modes[i];
+        flown[i] = gAirWarTally.flown[kSideSoviet];
+    }
+    EXPECT_GT(flown[0], 0);
+    EXPECT_EQ(flown[1], flown[0]) << "started from the normal mode";
 }
 
 TEST_F(AirMissions, HiddenOrFirstTurnAxisUnitsAreNeverInterdicted) {
