@@ -84,6 +84,16 @@ void ApplyLevelForPlayedSide() {
     Word(kSoviet, kOptComputerControlled) = soviet;
 }
 
+// The line of the Fog of War row (its bar's top).
+int FogOfWarRowY() {
+    int x = 0, y = 0;
+    for (int i = 0; i < kOptionDefRoom; ++i)
+        if (gOptionDefs[i].widget != 0 && gOptionDefs[i].index == kOptFogOfWar &&
+            GameOptionRowPlace(i, true, &x, &y))
+            return y;
+    return y;
+}
+
 bool FirstCellOnly(int widget) {
     return widget == kOptWidgetGlobalCheck || widget == kOptWidgetSovietBonus ||
            widget == kOptWidgetDifficulty || widget == kOptWidgetResetUser;
@@ -164,9 +174,13 @@ std::vector<ChallengeOptionRow_s> ChallengeOptionRows() {
         // Fog of War, there only while a side plays with it (in the defaults
         // or in the game held).
         if (!GameOptionRowPlace(i, true, &r.x, &r.y)) continue;
+        // On this page Movement FoW stands on the Fog of War row's own line:
+        // its label's bar mark sets it off from "Fog of War", its boxes stand
+        // beside that row's.
+        if (def.index == kOptMovementFow) r.y = FogOfWarRowY();
         const bool reset = def.widget == kOptWidgetResetUser;
-        // Movement FoW lies half over the Fog of War row: a bar of its own
-        // would hide that row's Axis box.
+        // Movement FoW lies over the Fog of War row: a bar of its own would
+        // hide that row's Axis box.
         r.bar = reset ? kResetRowBarImage : def.index == kOptMovementFow ? 0 : kGameOptionsRowBarImage;
         r.label = i == 0 ? u"Side To Play" : def.label;
         r.tip = i == 0 ? u"Play as this side" : def.tooltip;

@@ -132,7 +132,8 @@ ChallengeScenarioInfo_s ReadChallengeScenario(const std::string& name) {
     const FileHeader_s header = ReadFileHeader(path.c_str());
     info.headerRead = header.read;
     info.version = header.version;
-    info.lines = WrapScenarioDescription(ReadScenarioDescription(name));
+    // The challenge page takes the first description record of the file.
+    info.lines = WrapScenarioDescription(ReadScenarioDescription(name, true));
     if (info.lines.size() > size_t(kScenarioTextShownLines))
         info.lines.resize(size_t(kScenarioTextShownLines));
     if (header.read) info.internalGenericData = header.State().lockGenericData != 0;

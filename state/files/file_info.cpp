@@ -15,6 +15,11 @@ char16_t gScenarioText[kScenarioTextChars] = {};
 
 namespace {
 
+// The reading in progress: whether a later record may replace the text
+// taken, and whether one was taken.
+bool gKeepFirstRecord = false;
+bool gRecordTaken = false;
+
 constexpr const char16_t* kMonths[12] = {u"January",   u"February", u"March",    u"April",
                                          u"May",       u"June",     u"July",     u"August",
                                          u"September", u"October",  u"November", u"December"};
@@ -71,14 +76,18 @@ std::vector<std::u16string> SavedGameInfoLines(const GameState_s& s, uint32_t ve
 void ReadScenarioText(EngTextReader_c& reader) {
     if (reader.FieldCount() < 3 || reader.FieldText(0, true) != u"ScenarioText" || reader.FieldInt(1) != 0)
         return;
+    if (gKeepFirstRecord && gRecordTaken) return;
+    gRecordTaken = true;
     const std::u16string text = reader.FieldText(2);
     const size_t n = std::min(text.size(), size_t(kScenarioTextChars - 1));
     std::memcpy(gScenarioText, text.data(), n * sizeof(char16_t));
     gScenarioText[n] = 0;
 }
 
-std::u16string ReadScenarioDescription(const std::string& name) {
+std::u16string ReadScenarioDescription(const std::string& name, bool firstRecord) {
     gScenarioText[0] = 0;
+    gKeepFirstRecord = firstRecord;
+    gRecordTaken = false;
     if (name.empty()) return {};
     EngTextReader_c reader;
     reader.Construct();

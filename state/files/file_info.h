@@ -47,8 +47,10 @@ std::vector<std::u16string> SavedGameInfoLines(const GameState_s& state, uint32_
 void ReadScenarioText(EngTextReader_c& reader);
 extern char16_t gScenarioText[kScenarioTextChars];
 // Reads "scen/NAME.txt" under the data folder into gScenarioText (empty
-// when the file is missing or has no such record) and answers it.
-std::u16string ReadScenarioDescription(const std::string& name);
+// when the file is missing or has no such record) and answers it. Of
+// several such records the last one read stands, or with firstRecord the
+// first.
+std::u16string ReadScenarioDescription(const std::string& name, bool firstRecord = false);
 // The lines below a scenario's description: the generic-data line when the
 // scenario keeps its own generic data, then the expansion line (each only
 // when it has text).

@@ -304,7 +304,22 @@ TEST_F(ChallengeOptions, FogOfWarAndMovementFogHoldEachOtherAndTheRowGoesWithThe
 
     OnEditGameOption(fog);
     EXPECT_EQ(W(S, kOptFogOfWar), 1);
-    ASSERT_NE(Row(ChallengeOptionRows(), kOptMovementFow, kOptWidgetCheck), nullptr);
+    {
+        // Movement FoW on the Fog of War row's line, its boxes beside that row's.
+        const std::vector<ChallengeOptionRow_s> rows = ChallengeOptionRows();
+        const ChallengeOptionRow_s* moveRow = Row(rows, kOptMovementFow, kOptWidgetCheck);
+        const ChallengeOptionRow_s* fogRow = Row(rows, kOptFogOfWar, kOptWidgetCheck);
+        ASSERT_NE(moveRow, nullptr);
+        ASSERT_NE(fogRow, nullptr);
+        EXPECT_EQ(fogRow->y, 208);
+        EXPECT_EQ(moveRow->x, 109);
+        EXPECT_EQ(moveRow->y, 208);
+        EXPECT_EQ(moveRow->bar, 0);
+        ASSERT_EQ(moveRow->cells.size(), 2u);
+        EXPECT_EQ(moveRow->cells[0].x, 439);
+        EXPECT_EQ(moveRow->cells[1].x, 559);
+        EXPECT_EQ(moveRow->cells[1].y, fogRow->cells[1].y);
+    }
     OnEditGameOption(OptionValueElementId(move, 2));
     EXPECT_EQ(W(S, kOptMovementFow), 1);
 

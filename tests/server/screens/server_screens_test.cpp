@@ -746,6 +746,12 @@ TEST_F(ChallengeTest, StepOneListsTheScenariosWithTheirDescriptionsAndOffersSele
     const ChallengeScenarioInfo_s old = ReadChallengeScenario("old");
     EXPECT_EQ(old.version, 2u);
     EXPECT_FALSE(old.selectable) << "a version 2 scenario is listed without Select";
+    // Of two description records the page shows the first.
+    dir.Write("dat/scen/old.txt",
+              "ScenarioText(0, \"The first text\")\r\nScenarioText(0, \"The second text\")\r\n");
+    const ChallengeScenarioInfo_s twice = ReadChallengeScenario("old");
+    ASSERT_EQ(twice.lines.size(), 1u);
+    EXPECT_EQ(twice.lines[0], u"The first text");
 
     struct Case_s {
         uint32_t version;

@@ -150,6 +150,10 @@ TEST(FileInfo, TheScenarioDescriptionIsTheTextOfItsZeroRecord) {
                                   "ScenarioText(0, \"First line~second line\")\r\n");
     EXPECT_EQ(ReadScenarioDescription("one"), u"First line~second line");
     EXPECT_EQ(std::u16string(gScenarioText), u"First line~second line");
+    // Of two such records the last stands, or the first when asked for.
+    dir.Write("dat/scen/two.txt", "ScenarioText(0, \"first\")\r\nScenarioText(0, \"second\")\r\n");
+    EXPECT_EQ(ReadScenarioDescription("two"), u"second");
+    EXPECT_EQ(ReadScenarioDescription("two", true), u"first");
     dir.Write("dat/scen/long.txt", "ScenarioText(0, \"" + std::string(2000, 'w') + "\")\r\n");
     EXPECT_EQ(ReadScenarioDescription("long").size(), size_t(kScenarioTextChars - 1));
     EXPECT_EQ(ReadScenarioDescription("missing"), u"");
