@@ -1,0 +1,92 @@
+// The list of cities a factory move goes to, in the started program: a row
+// moves the cursor, and the exit goes back to the location the move started
+// from, wherever the cursor went, with nothing moved.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/editor_frame.h"
+#include "editor/editor_state.h"
+#include "editor/picks/pick_actions.h"
+#include "engine/element_list.h"
+#include "engine/image_table.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
+#include "shell/main_loop.h"
+#include "shell/map/map_click.h"
+#include "shell/shell_hooks.h"
+#include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
+#include "state/records/clear_scenario.h"
+#include "state/records/game_tables.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+class FactoryCityList : public GameSession_c {
+  protected:
+    void SetUp() override {
+        // The screens take their callbacks when the program starts.
+        InstallEditor();
+        GameSession_c::SetUp();
+        // The exit is a picture: the side-1 exit image, from a file of our own.
+        const std::string exitImage = dir.File("exit.bmp");
+        ASSERT_TRUE(WriteTestBmp(exitImage, 8, 8, std::vector<uint32_t>(64, 0xFF808080)));
+        ASSERT_GT(EngLoadImagePath(exitImage.c_str(), 4970 + 50, 0xFFFF00FF, 0, false), 0);
+        ClearScenarioData();
+        gEditorMode = 1;
+        gEditorScenarioOpen = 1; // the tabs of a scenario are reachable
+        std::strcpy(gCities.city[5].name, "Source");
+        gCities.city[5].nat = 12;
+        gCities.city[5].factory[3] = 1480;
+        gCities.city[5].fNum[3] = 40;
+        std::strcpy(gCities.city[9].name, "Elsewhere");
+        gCities.city[9].nat = 12;
+        gEditorTab = kTabLocations;
+        gEditLocation = 5;
+        StartFactoryMove(5, 3);
+        OpenPickListForTest();
+    }
+    void TearDown() override {
+        gEditorMode = 0;
+        gEditorScenarioOpen = 0;
+        gFactoryMove = {};
+        ClearScenarioData();
+        GameSession_c::TearDown();
+        // The hooks the editor installed are not the other tests'.
+        SetScenarioClearedHook(nullptr);
+        gSaveEditorScenarioHook = nullptr;
+        gRebuildFormationHook = nullptr;
+        gFormationSupplyLevelHook = nullptr;
+        gEditorArrivalClickHook = nullptr;
+    }
+    static void OpenPickListForTest() {
+        gReturnScreenId = EditorTabKey(kTabLocations);
+        gActiveScreenId = kPickFactoryCity;
+        EngGuiOpenScreen(&gGuiData, kPickFactoryCity, nullptr, 0, -1, -1, -1, -1);
+    }
+    static bool Click(int key, int id) {
+        EngElementList_c* list = nullptr;
+        EngElement_s* e = EngFindElement(key, id, &list);
+        if (e == nullptr || e->onClick == nullptr) return false;
+        e->onClick(id);
+        return true;
+    }
+};
+
+TEST_F(FactoryCityList, TheExitGoesBackToTheSourceWhereverTheCursorWent) {
+    ASSERT_GT(EngWindowPriorityByKey(kPickFactoryCity), 0);
+    ASSERT_TRUE(Click(kPickFactoryCity, 10000 + 9)) << "the row of a city with a name and a nation";
+    EXPECT_EQ(gEditLocation, 9) << "a row moves the cursor";
+    ASSERT_TRUE(Click(kPickFactoryCity, 20000 + 5)) << "the exit carries the source in its id";
+    EXPECT_EQ(gEditLocation, 5);
+    EXPECT_EQ(EngWindowPriorityByKey(kPickFactoryCity), 0) << "the list is closed";
+    EXPECT_GT(EngWindowPriorityByKey(EditorTabKey(kTabLocations)), 0) << "the location tab is open again";
+    EXPECT_EQ(gCities.city[5].fNum[3], 40) << "nothing moved";
+    EXPECT_EQ(gCities.city[9].factory[0], 0);
+}
+
+} // namespace
