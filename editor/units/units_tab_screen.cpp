@@ -662,14 +662,20 @@ void ElementTable() {
 void AttachedOfHq(int y) {
     const int hq = gEditUnit;
     const Unit_s& h = UnitAt(hq);
+    // The header counts every group based at the HQ; the rows list those
+    // arriving no later than it.
     std::vector<int> groups, support, others;
-    for (int g = 1; g < kMaxAirGroups; ++g)
-        if (gAirGroups[g].base == hq && gAirGroups[g].player != 0) groups.push_back(g);
+    int groupCount = 0;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        if (gAirGroups[g].base != hq || gAirGroups[g].player == 0) continue;
+        ++groupCount;
+        if (gAirGroups[g].delay <= h.delay) groups.push_back(g);
+    }
     for (int i = 1; i < kMaxUnits; ++i)
         if (gUnits[i].hhq == hq && gUnits[i].delay <= h.delay && gUnits[i].type > 0)
             (IsSupportUnit(i) ? support : others).push_back(i);
     EngAddFixedText(10, y, u"ATTACHED UNITS (SU:%d U:%d AIR:%d)", int(support.size()), int(others.size()),
-                    int(groups.size()));
+                    groupCount);
     std::vector<int> rows;
     for (int g : groups)
         rows.push_back(kMaxUnits + g);

@@ -1,6 +1,7 @@
-// The list of cities a factory move goes to, in the started program: a row
-// moves the cursor, and the exit goes back to the location the move started
-// from, wherever the cursor went, with nothing moved.
+// Editor screens in the started program, used as a person uses them: the
+// list of cities a factory move goes to (a row moves the cursor, the exit
+// goes back to the location the move started from with nothing moved), and
+// the attached-units block of an HQ on the Units tab.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,10 +27,11 @@
 
 namespace {
 
-class FactoryCityList : public GameSession_c {
+// The editor with a scenario open, its screens' callbacks installed before
+// the program starts.
+class EditorSession : public GameSession_c {
   protected:
     void SetUp() override {
-        // The screens take their callbacks when the program starts.
         InstallEditor();
         GameSession_c::SetUp();
         // The exit is a picture: the side-1 exit image, from a file of our own.
@@ -39,16 +41,6 @@ class FactoryCityList : public GameSession_c {
         ClearScenarioData();
         gEditorMode = 1;
         gEditorScenarioOpen = 1; // the tabs of a scenario are reachable
-        std::strcpy(gCities.city[5].name, "Source");
-        gCities.city[5].nat = 12;
-        gCities.city[5].factory[3] = 1480;
-        gCities.city[5].fNum[3] = 40;
-        std::strcpy(gCities.city[9].name, "Elsewhere");
-        gCities.city[9].nat = 12;
-        gEditorTab = kTabLocations;
-        gEditLocation = 5;
-        StartFactoryMove(5, 3);
-        OpenPickListForTest();
     }
     void TearDown() override {
         gEditorMode = 0;
@@ -63,10 +55,9 @@ class FactoryCityList : public GameSession_c {
         gFormationSupplyLevelHook = nullptr;
         gEditorArrivalClickHook = nullptr;
     }
-    static void OpenPickListForTest() {
-        gReturnScreenId = EditorTabKey(kTabLocations);
-        gActiveScreenId = kPickFactoryCity;
-        EngGuiOpenScreen(&gGuiData, kPickFactoryCity, nullptr, 0, -1, -1, -1, -1);
+    static bool Has(int key, int id) {
+        EngElementList_c* list = nullptr;
+        return EngFindElement(key, id, &list) != nullptr;
     }
     static bool Click(int key, int id) {
         EngElementList_c* list = nullptr;
@@ -74,6 +65,25 @@ class FactoryCityList : public GameSession_c {
         if (e == nullptr || e->onClick == nullptr) return false;
         e->onClick(id);
         return true;
+    }
+};
+
+class FactoryCityList : public EditorSession {
+  protected:
+    void SetUp() override {
+        EditorSession::SetUp();
+        std::strcpy(gCities.city[5].name, "Source");
+        gCities.city[5].nat = 12;
+        gCities.city[5].factory[3] = 1480;
+        gCities.city[5].fNum[3] = 40;
+        std::strcpy(gCities.city[9].name, "Elsewhere");
+        gCities.city[9].nat = 12;
+        gEditorTab = kTabLocations;
+        gEditLocation = 5;
+        StartFactoryMove(5, 3);
+        gReturnScreenId = EditorTabKey(kTabLocations);
+        gActiveScreenId = kPickFactoryCity;
+        EngGuiOpenScreen(&gGuiData, kPickFactoryCity, nullptr, 0, -1, -1, -1, -1);
     }
 };
 
@@ -87,6 +97,34 @@ TEST_F(FactoryCityList, TheExitGoesBackToTheSourceWhereverTheCursorWent) {
     EXPECT_GT(EngWindowPriorityByKey(EditorTabKey(kTabLocations)), 0) << "the location tab is open again";
     EXPECT_EQ(gCities.city[5].fNum[3], 40) << "nothing moved";
     EXPECT_EQ(gCities.city[9].factory[0], 0);
+}
+
+// An HQ's attached list: the header counts every air group based at the
+// HQ, the rows list only those that arrive no later than the HQ.
+TEST_F(EditorSession, AnHqListsTheAirGroupsArrivingNoLaterThanIt) {
+    constexpr int kHq = 20, kAttachedRow = 40000 + 8192; // + group id
+    std::strcpy(gUnits[kHq].name, "Army HQ");
+    gUnits[kHq].type = 1;
+    gUnits[kHq].hq = 3;
+    gUnits[kHq].player = 1;
+    gUnits[kHq].delay = 2;
+    const struct {
+        int group, delay;
+        bool listed;
+    } groups[] = {{4, 0, true}, {5, 2, true}, {6, 3, false}};
+    for (const auto& g : groups) {
+        AirGroup_s& a = gAirGroups[g.group];
+        std::strcpy(a.name, "JG");
+        a.player = 1;
+        a.base = kHq;
+        a.delay = int16_t(g.delay);
+    }
+    gEditUnit = kHq;
+    gEditorTab = kTabUnits;
+    OpenEditorTab(kTabUnits);
+    ASSERT_GT(EngWindowPriorityByKey(EditorTabKey(kTabUnits)), 0);
+    for (const auto& g : groups)
+        EXPECT_EQ(Has(EditorTabKey(kTabUnits), kAttachedRow + g.group), g.listed) << g.group;
 }
 
 } // namespace
