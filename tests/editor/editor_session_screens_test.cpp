@@ -12,11 +12,15 @@
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
 #include "engine/element_list.h"
+#include "engine/hex_grid.h"
 #include "engine/image_table.h"
+#include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
 #include "shell/main_loop.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/map/map_click.h"
+#include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
 #include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
@@ -125,6 +129,65 @@ TEST_F(EditorSession, AnHqListsTheAirGroupsArrivingNoLaterThanIt) {
     ASSERT_GT(EngWindowPriorityByKey(EditorTabKey(kTabUnits)), 0);
     for (const auto& g : groups)
         EXPECT_EQ(Has(EditorTabKey(kTabUnits), kAttachedRow + g.group), g.listed) << g.group;
+}
+
+// "Loc:" (the button's id on the tab is 20) opens the map at the
+// administration bar and zoom 8000: a unit attached to a location on that
+// location, which becomes the Locations tab's record and opens its panel;
+// a support unit on its HQ's stack; a unit on the map on its own.
+TEST_F(EditorSession, LocOpensTheMapOnTheUnitsStackOrItsLocation) {
+    constexpr int kLocButton = 20, kCity = 7, kHq = 20, kSupport = 21, kOnMap = 22, kAttached = 23;
+    gGameState.playMinX = gGameState.playMinY = 1;
+    gGameState.playMaxX = gGameState.playMaxY = 100;
+    std::strcpy(gCities.city[kCity].name, "Depot");
+    gCities.city[kCity].x = 40;
+    gCities.city[kCity].y = 50;
+    const struct {
+        int id, hq, hhq, x, y;
+    } units[] = {{kHq, 3, 0, 30, 31},
+                 {kSupport, 0, kHq, 0, 0},
+                 {kOnMap, 0, kHq, 60, 61},
+                 {kAttached, 0, 8192 + kCity, 0, 0}};
+    for (const auto& d : units) {
+        Unit_s& u = gUnits[d.id];
+        std::strcpy(u.name, "Unit");
+        u.type = 1;
+        u.player = 1;
+        u.hq = int16_t(d.hq);
+        u.hhq = int16_t(d.hhq);
+        u.x = d.x;
+        u.y = d.y;
+    }
+    gObTypes[1].type = 1;
+    gObTypes[1].obClass = 3; // support units: stand with their HQ
+    const struct {
+        int unit, hexX, hexY;
+        bool city;
+    } cases[] = {{kAttached, 40, 50, true}, {kSupport, 30, 31, false}, {kOnMap, 60, 61, false}};
+    for (const auto& c : cases) {
+        gObTypes[1].obClass = uint8_t(c.unit == kOnMap ? 1 : 3);
+        gEditLocation = 0;
+        gUiBarTab = 0;
+        gUiCityOpen = 0;
+        gEditUnit = c.unit;
+        OpenEditorTab(kTabUnits);
+        ASSERT_TRUE(Click(EditorTabKey(kTabUnits), kLocButton)) << c.unit;
+        EXPECT_EQ(gUiBarTab, 2) << c.unit;
+        EXPECT_EQ(gMapGeometry.zoom, 8000) << c.unit;
+        EXPECT_GT(EngWindowPriorityByKey(kScreenMap), 0) << c.unit;
+        EXPECT_EQ(EngWindowPriorityByKey(EditorTabKey(kTabUnits)), 0) << c.unit;
+        EXPECT_EQ(gReturnScreenId, EditorTabKey(kTabUnits)) << c.unit;
+        EXPECT_EQ(gUiSelHexX, c.hexX) << c.unit;
+        EXPECT_EQ(gUiSelHexY, c.hexY) << c.unit;
+        if (c.city) {
+            EXPECT_EQ(gEditLocation, kCity);
+            EXPECT_EQ(gUiCityOpen, 1);
+        } else {
+            EXPECT_EQ(gUiSelectedUnit, c.unit);
+        }
+        EngGuiCloseScreen(&gGuiData, kScreenMap);
+        EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    }
 }
 
 } // namespace
