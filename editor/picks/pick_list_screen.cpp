@@ -53,15 +53,15 @@ void Rebuild() {
 }
 
 // Steps 1 to 3 of every list: the whole layout, the exit button, the title.
-void BeginPickList(int window, char key, const char16_t* title, const char16_t* exitTip,
-                   int exitId = kExitId) {
+void BeginPickList(int window, char key, const char16_t* title, const char16_t* exitTip, int exitId = kExitId,
+                   EngElementClickFn onExit = OnExit) {
     EngSelectFont(9, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;
     PlaceScreen(window, gUiLayoutOffsetX, 0, gUiLayoutWidth, gUiLayoutHeight + gUiLayoutOffsetY);
     gActiveScreenId = key;
     gUiGameKeysEnabled = 0;
     const int side = gGameState.playerSide < 1 ? 1 : gGameState.playerSide;
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, exitId, OnExit, gUiLayoutWidth - 32, 3, 0,
+    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, exitId, onExit, gUiLayoutWidth - 32, 3, 0,
                       0, false);
     EngSetToolTip(exitId, u"%s", exitTip);
     EngSelectFont(5, true);
@@ -579,8 +579,9 @@ void OnFactoryCityClick(int id) {
 
 void BuildFactoryCityList(int window) {
     const int source = gFactoryMove.source;
+    // The exit goes back to the source location, wherever the cursor went.
     BeginPickList(window, kPickFactoryCity, u"PICK CITY TO MOVE FACTORIES TO:", u"Exit Pick City",
-                  kCityExitId + source);
+                  kCityExitId + source, OnFactoryCityClick);
     int kind = 0;
     for (int32_t k : gFactoryMove.kinds)
         if (kind == 0) kind = k;

@@ -53,9 +53,9 @@ void SetObMotorization(int obType, int value) {
 }
 
 void SetObSlotNumber(int obType, int slot, int value) {
-    if (!InRange(slot, 0, kObTypeSlots - 1)) return;
-    ObTypeAt(obType).sqdNum[slot] = int16_t(
-        std::clamp<int>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    // A negative count would refill units with negative damaged elements.
+    if (!InRange(slot, 0, kObTypeSlots - 1) || value < 0) return;
+    ObTypeAt(obType).sqdNum[slot] = int16_t(std::min<int>(value, std::numeric_limits<int16_t>::max()));
 }
 
 bool ObShowsCpLimit(int obType) {

@@ -9,6 +9,7 @@ enum ObDateField_e : int { kObFirstYear, kObFirstMonth, kObLastYear, kObLastMont
 void SetObDate(int obType, ObDateField_e field, int value);
 void SetObCpLimit(int obType, int value);
 void SetObMotorization(int obType, int value);
+// A slot's count: a negative one is refused, a large one held to the field.
 void SetObSlotNumber(int obType, int slot, int value);
 // The "CP Limit:" field is shown (class HQ, kinds 9 to 11).
 bool ObShowsCpLimit(int obType);

@@ -30,6 +30,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
+#include "state/queries/unit_lists.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/int_math.h"
@@ -50,6 +51,7 @@ constexpr int kElementIdBase = 20000; // + column * 100 + slot
 constexpr int kAttachedIdBase = 40000;
 constexpr int kUnitTable = 1; // renumbering table type of the units
 constexpr int kArrivalZoomIn = 1;
+constexpr int kLocateZoom = 8000, kZoomLevels = 6;
 constexpr char kWithdrawalListKey = 'd';
 
 enum UnitFieldId_e : int {
@@ -199,6 +201,39 @@ void OnUnitShowOnMap() {
     gUiViewCentreX = gUiViewCentreY = 0;
     ZoomIn();
     OpenMapFromTab(UnitAt(unit).x, UnitAt(unit).y);
+}
+
+// "Loc:": the map at the administration bar, close in, on the unit's stack
+// (a support unit: its HQ's stack) or on the location it is attached to.
+void OnUnitLocateOnMap() {
+    const int unit = gEditUnit;
+    const Unit_s& u = UnitAt(unit);
+    ClearMapSelection();
+    gUiBarTab = kCommandBarTabs - 1; // ADMINISTRATION
+    for (int i = 0; i < kZoomLevels && gMapGeometry.zoom < kLocateZoom; ++i)
+        ZoomIn();
+    for (int i = 0; i < kZoomLevels && gMapGeometry.zoom > kLocateZoom; ++i)
+        ZoomOut();
+    RebuildUnitHexIndex();
+    int x = 0, y = 0;
+    if (u.hhq > kUnitRefLocation) {
+        const int location = UnitRefLocation(u.hhq);
+        gEditLocation = location;
+        gUiSelectedCity = location;
+        gUiCityOpen = 1;
+        x = CityAt(location).x;
+        y = CityAt(location).y;
+    } else {
+        const int hexUnit = IsSupportUnit(unit) && IsUnitId(u.hhq) ? u.hhq : unit;
+        x = UnitAt(hexUnit).x;
+        y = UnitAt(hexUnit).y;
+        gGameState.selection = UnitList_s{};
+        ListUnitsInHex(x, y, 0, &gGameState.selection);
+        gUiSelectedUnit = unit;
+    }
+    gUiSelHexX = x;
+    gUiSelHexY = y;
+    OpenMapFromTab(x, y);
 }
 
 void OnUnitArrivalPick() {
@@ -388,8 +423,10 @@ void OnUnitClick(int id) {
         ToggleUnitMotorized(unit);
         break;
     case kIdShow:
-    case kIdLocate:
         OnUnitShowOnMap();
+        return;
+    case kIdLocate:
+        OnUnitLocateOnMap();
         return;
     case kIdArrival:
         OnUnitArrivalPick();
@@ -662,14 +699,20 @@ void ElementTable() {
 void AttachedOfHq(int y) {
     const int hq = gEditUnit;
     const Unit_s& h = UnitAt(hq);
+    // The header counts every group based at the HQ; the rows list those
+    // arriving no later than it.
     std::vector<int> groups, support, others;
-    for (int g = 1; g < kMaxAirGroups; ++g)
-        if (gAirGroups[g].base == hq && gAirGroups[g].player != 0) groups.push_back(g);
+    int groupCount = 0;
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        if (gAirGroups[g].base != hq || gAirGroups[g].player == 0) continue;
+        ++groupCount;
+        if (gAirGroups[g].delay <= h.delay) groups.push_back(g);
+    }
     for (int i = 1; i < kMaxUnits; ++i)
         if (gUnits[i].hhq == hq && gUnits[i].delay <= h.delay && gUnits[i].type > 0)
             (IsSupportUnit(i) ? support : others).push_back(i);
     EngAddFixedText(10, y, u"ATTACHED UNITS (SU:%d U:%d AIR:%d)", int(support.size()), int(others.size()),
-                    int(groups.size()));
+                    groupCount);
     std::vector<int> rows;
     for (int g : groups)
         rows.push_back(kMaxUnits + g);

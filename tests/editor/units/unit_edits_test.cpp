@@ -459,6 +459,14 @@ TEST(ObEdits, DatesMonthsAndShownFields) {
     SetObCpLimit(40, 1000);
     EXPECT_EQ(o.cpLimit, 0);
 
+    // QTY: a negative count would refill a unit with negative damaged
+    // elements, so it is refused; a large one is held to the field.
+    const struct { int value, stored; } counts[] = {{12, 12}, {-5, 12}, {70000, 32767}, {0, 0}};
+    for (const auto& c : counts) {
+        SetObSlotNumber(40, 2, c.value);
+        EXPECT_EQ(o.sqdNum[2], c.stored) << c.value;
+    }
+
     // The element a slot's pick starts on.
     gObTypes[39].sqd[0] = 5;
     o.sqd[0] = 0;
