@@ -326,7 +326,7 @@ int SelectUpgradeCandidate(int unit, int slot, bool refit, int, NationElemStat_s
         std::min(bestScore, IsSoftElementClass(GetElementCombatClass(ElementTypeCode(best))) ? 75 : 100);
     if (outChance) *outChance = chance;
     if (gLogisticsLogOn) {
-        const UnitLogName_s n = UnitLogName(unit);
+        const UnitLogName_s n = UnitLogNameParts(unit);
         const ElemLogName_s a = ElemLogName(s.u), b = ElemLogName(best);
         const PoolView_s va = ViewCounts(counts, u.nat, s.u), vb = ViewCounts(counts, u.nat, best);
         LogLogistics(
@@ -377,7 +377,7 @@ void AddGroundReplacementsUpgrade(int unit, bool refit, int distance, NationElem
         if (G <= 0 || G == old || !IsReplacedElementCode(ElementTypeCode(G)) || !HasAppeared(G)) continue;
         const GroundElem_s& g = gGroundElems[G];
         const int target = have + missing;
-        const UnitLogName_s n = UnitLogName(unit);
+        const UnitLogName_s n = UnitLogNameParts(unit);
         const ElemLogName_s a = ElemLogName(old), b = ElemLogName(G);
 
         if (nearEnemy && !IsSideComputerControlled(side)) chance = CeilDiv(chance, 2);

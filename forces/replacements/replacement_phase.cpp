@@ -293,7 +293,7 @@ void ReplacementPass_c::FillNationStats() {
 void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
     Unit_s& u = gUnits[r.id];
     if (gLogisticsLogOn) {
-        const UnitLogName_s n = UnitLogName(r.id);
+        const UnitLogName_s n = UnitLogNameParts(r.id);
         LogLogistics(
             u"[%d] %s %s at %d,%d (rtr %d) - priority %d, replacement morale %d, average experience %d",
             int(r.id), n.name, n.type, int(r.x), int(r.y), int(r.distance), int(&r - units_.data()),
@@ -320,7 +320,7 @@ void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
                 AddClampedI32(gGameState.hiwiTransferPool, int64_t(excess) * men);
                 *assignment = uint8_t(held);
                 AddStat(Field(hiwiRow, &NationElemStat_s::sentBack), int64_t(excess) * men);
-                const UnitLogName_s n = UnitLogName(r.id);
+                const UnitLogName_s n = UnitLogNameParts(r.id);
                 LogLogistics(
                     code == kElemCodeLaborSquad
                         ? u"[%d.%d] %s %s reduced oversized Hiwi labor assignment by %d elements (%d men)"
@@ -627,7 +627,7 @@ void ReplacementPass_c::Arrive() {
             }
         }
         if (gLogisticsLogOn) {
-            const UnitLogName_s n = UnitLogName(rec.unit);
+            const UnitLogName_s n = UnitLogNameParts(rec.unit);
             const ElemLogName_s t = ElemLogName(s.u);
             LogLogistics(
                 u"[%d.%d] %s %s receives %d x [%d] %s (%s %d/%d%s) (%d have, %d need, %d added, %d "
@@ -649,7 +649,7 @@ void ReplacementPass_c::BlendMorale() {
         const int before = u.morale, elements = CountUnitElements(r.id);
         u.morale = ClampI16(WeightedAverageUp(u.morale, ClampI32(2 * (elements - R)), r.morale, ClampI32(R)));
         if (gLogisticsLogOn) {
-            const UnitLogName_s n = UnitLogName(r.id);
+            const UnitLogName_s n = UnitLogNameParts(r.id);
             LogLogistics(
                 u"[%d] %s %s received %d elements during upgrade and %d elements during replacements (%d "
                 u"have, morale %d -> %d)",
@@ -829,7 +829,7 @@ void CollectUnitElementNeeds(int unit, bool refit, int distance, NationElemStat_
         rec.fill = CeilDiv(rec.have * 1000, rec.have + rec.need);
         needs[(*needCount)++] = rec;
         if (gLogisticsLogOn) {
-            const UnitLogName_s n = UnitLogName(unit);
+            const UnitLogName_s n = UnitLogNameParts(unit);
             const ElemLogName_s e = ElemLogName(need.type);
             LogLogistics(u"[%d.%d] %s %s wants %d x [%d] %s (%s %d/%d%s) (%d ready, %d damaged, 0.%d fill)",
                          unit, slot, n.name, n.type, need.count, e.id, e.name, e.nation, e.month, e.year,

@@ -13,7 +13,9 @@
 struct UnitLogName_s {
     std::u16string name, type;
 };
-inline UnitLogName_s UnitLogName(int unit) {
+// Named apart from the supply log's UnitLogName, which gives the name alone:
+// two inline functions of one name and argument would be one symbol.
+inline UnitLogName_s UnitLogNameParts(int unit) {
     const Unit_s& u = UnitAt(unit);
     return {EngWiden(FieldText(u.name)), EngWiden(FieldText(ObTypeAt(u.type).suffix))};
 }

@@ -125,7 +125,7 @@ int SendBackExtraElements(int unit, int slot, int, NationElemStat_s* stats, Elem
     AddStat(Field(ManpowerStat(stats, u.nat), &NationElemStat_s::sentBack), regular);
     AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), hiwiMen);
     MoveElemCountToMissing(counts, u.nat, type, count);
-    const UnitLogName_s n = UnitLogName(unit);
+    const UnitLogName_s n = UnitLogNameParts(unit);
     const ElemLogName_s e = ElemLogName(type);
     LogLogistics(u"[%d.%d] %s %s sent back extra %d x [%d] %s (%s %d/%d%s), %d men and %d Hiwis", unit, slot,
                  n.name, n.type, count, e.id, e.name, e.nation, e.month, e.year, e.mark, ClampI32(regular),
@@ -180,7 +180,7 @@ int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* 
             AddClampedI32(gs.hiwiDisabled, lostHiwis);
         }
     }
-    const UnitLogName_s n = UnitLogName(unit);
+    const UnitLogName_s n = UnitLogNameParts(unit);
     const ElemLogName_s e = ElemLogName(type);
     LogLogistics(
         u"[%d.%d] %s %s sends back %sdamaged %d x [%d] %s (%s %d/%d%s), %d men and %d Hiwis (%d lost, %d "

@@ -124,7 +124,7 @@ void RemoveHiwis(HiwiNote_s& note, int unit, NationElemStat_s* stats) {
     AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), men);
     *note.count = 0;
     *note.id = 0;
-    const UnitLogName_s n = UnitLogName(unit);
+    const UnitLogName_s n = UnitLogNameParts(unit);
     LogLogistics(note.removedFormat, unit, note.oldSlot, n.name, n.type, elements, ClampI32(men));
 }
 
@@ -141,7 +141,7 @@ void MergeSlot(Squad_s& into, Squad_s& from) {
 
 void LogReorder(int unit, const Squad_s (&before)[kSlots], const Squad_s (&after)[kSlots]) {
     const ObType_s& ob = ObTypeAt(gUnits[unit].type);
-    const UnitLogName_s n = UnitLogName(unit);
+    const UnitLogName_s n = UnitLogNameParts(unit);
     LogLogistics(u"[%d] %s %s reordered OB", unit, n.name, n.type);
     LogLogistics(u"%-43.43s %-43.43s %-43.43s M A", u"BEFORE", u"TOE", u"AFTER");
     for (int k = 0; k < kSlots; ++k) {
@@ -290,7 +290,7 @@ void TrainUnitElements(int unit, bool refit, int, int replacementMorale, int rep
         s.exp = ClampU8(exp);
         s.expAccum = ClampU8(acc);
         if (s.exp == expBefore) continue;
-        const UnitLogName_s n = UnitLogName(unit);
+        const UnitLogName_s n = UnitLogNameParts(unit);
         const ElemLogName_s e = ElemLogName(s.u);
         LogLogistics(u"[%d.%d] %s %s trains %d+%d x [%d] %s (%s %d/%d%s) (exp %d -> %d, expAccum %d -> %d)",
                      unit, slot, n.name, n.type, int(s.num), int(s.dam), e.id, e.name, e.nation, e.month,
@@ -320,7 +320,7 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
     const int nat = u.nat, supType = ss.u, supMen = MenOf(supType);
     const int manpower = ManpowerElemType();
     const int arms = FindElementTypeByCode(kElemCodeArtilleryFactory);
-    const UnitLogName_s n = UnitLogName(unit);
+    const UnitLogName_s n = UnitLogNameParts(unit);
     int64_t freed = 0;
     for (int j = 0; j < kSlots; ++j) {
         Squad_s& s = u.sqd[j];
