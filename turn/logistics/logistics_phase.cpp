@@ -5,6 +5,7 @@
 
 #include "ai/work_grids.h"
 #include "engine/text_conv.h"
+#include "air/groups/aviation_support.h"
 #include "air/groups/plane_records.h"
 #include "air/partisan_supply.h"
 #include "forces/builds/soviet_force_management.h"
@@ -369,6 +370,10 @@ void ConvertToGuardsStep(int) {
     ConvertToGuards();
 }
 
+void OrganizeAxisAirGroupsStep(int) {
+    OrganizeAxisAirGroups();
+}
+
 void RenameSovietAirArmiesStep(int) {
     RenameSovietAirArmies();
 }
@@ -441,7 +446,8 @@ void SupplyUnitsPhase2Step(int side) {
     AdjustTruckPools(side);
 }
 
-void AirUnitTrainingStep(int) {
+void AirUnitTrainingStep(int side) {
+    TrainAirUnits(side);
     RefreshAirDerivedValues();
 }
 
@@ -612,7 +618,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {45, u"Swap Aircraft", T, nullptr},                                  // air war
     {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
     {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
-    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr}, // air war
+    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, OrganizeAxisAirGroupsStep},
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
     {50, u"Add Production", T, AddProduction},
     {51, u"Convert Non-German Production", T, ConvertNonGermanProductionStep},
@@ -633,7 +639,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {66, u"Supply Units - Phase 2", T, SupplyUnitsPhase2Step},
     {67, u"Add Unit Fatigue", T, AddUnitFatigue},
     {68, u"Unit Support", T, ApplyUnitSupport},
-    {69, u"Aviation Support", T, nullptr}, // air war
+    {69, u"Aviation Support", T, AddAviationSupport},
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
     {71, u"Move Support Units", T, MoveSupportUnitsStep},
     {72, u"Auto Land Recon", kStepAlways, AutoLandReconStep},
