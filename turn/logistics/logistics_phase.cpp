@@ -5,6 +5,7 @@
 
 #include "ai/work_grids.h"
 #include "engine/text_conv.h"
+#include "air/groups/aircraft_upgrade.h"
 #include "air/groups/aviation_support.h"
 #include "air/groups/plane_records.h"
 #include "air/partisan_supply.h"
@@ -370,6 +371,14 @@ void ConvertToGuardsStep(int) {
     ConvertToGuards();
 }
 
+void UpgradeAircraftStep(int side) {
+    UpgradeAircraft(side, 0);
+}
+
+void SwapAircraftStep(int side) {
+    UpgradeAircraft(side, 1);
+}
+
 void OrganizeAxisAirGroupsStep(int) {
     OrganizeAxisAirGroups();
 }
@@ -614,10 +623,10 @@ constexpr LogisticsStep_s kSteps[] = {
     {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
     {42, u"Fort Attrition", kStepAlways, ApplyFortAttrition},
     {43, u"Upgrade Units TOE(OB)", T, UpgradeUnitsStep},
-    {44, u"Upgrade Aircraft", T, nullptr},                               // air war
-    {45, u"Swap Aircraft", T, nullptr},                                  // air war
-    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
-    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
+    {44, u"Upgrade Aircraft", T, UpgradeAircraftStep},
+    {45, u"Swap Aircraft", T, SwapAircraftStep},
+    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr}, // air war
+    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr}, // air war
     {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, OrganizeAxisAirGroupsStep},
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
     {50, u"Add Production", T, AddProduction},
