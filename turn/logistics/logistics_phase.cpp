@@ -8,6 +8,7 @@
 #include "air/groups/aircraft_upgrade.h"
 #include "air/groups/aviation_support.h"
 #include "air/groups/plane_records.h"
+#include "air/groups/soviet_air_organisation.h"
 #include "air/partisan_supply.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/command/hq_command.h"
@@ -379,6 +380,18 @@ void SwapAircraftStep(int side) {
     UpgradeAircraft(side, 1);
 }
 
+void AddSovietAirBasesStep(int) {
+    AddSovietAirBases();
+}
+
+void FormSovietAirGroupsStep(int) {
+    FormSovietAirGroups();
+}
+
+void OrganizeSovietAirGroupsStep(int) {
+    OrganizeSovietAirGroups();
+}
+
 void OrganizeAxisAirGroupsStep(int) {
     OrganizeAxisAirGroups();
 }
@@ -603,7 +616,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {21, u"Manpower Attrition", S | T, ManpowerAttritionStep},
     {22, u"Mobilize Soviet Vehicles", S | T, MobilizeSovietVehiclesStep},
     {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
-    {24, u"Add New Soviet Air Bases", S | T, nullptr}, // air war
+    {24, u"Add New Soviet Air Bases", S | T, AddSovietAirBasesStep},
     {25, u"Convert To Guards", S | T, ConvertToGuardsStep},
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
     {27, u"Rename Soviet Air Armies", S | T, RenameSovietAirArmiesStep},
@@ -625,8 +638,8 @@ constexpr LogisticsStep_s kSteps[] = {
     {43, u"Upgrade Units TOE(OB)", T, UpgradeUnitsStep},
     {44, u"Upgrade Aircraft", T, UpgradeAircraftStep},
     {45, u"Swap Aircraft", T, SwapAircraftStep},
-    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr}, // air war
-    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr}, // air war
+    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, FormSovietAirGroupsStep},
+    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, OrganizeSovietAirGroupsStep},
     {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, OrganizeAxisAirGroupsStep},
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
     {50, u"Add Production", T, AddProduction},
