@@ -9,7 +9,8 @@
 #include "air/groups/aviation_support.h"
 #include "air/groups/plane_records.h"
 #include "air/groups/soviet_air_organisation.h"
-#include "air/partisan_supply.h"
+#include "air/missions/carry_missions.h"
+#include "air/missions/mission_hooks.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
@@ -511,6 +512,7 @@ void RecruitPartisansStep(int) {
 
 void AirSupplyPartisansStep(int) {
     SupplyPartisansByAir();
+    MissionClearMapLines();
 }
 
 void ResolvePartisanAttacksStep(int) {
