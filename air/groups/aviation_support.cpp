@@ -22,6 +22,7 @@
 #include "state/records/table_access.h"
 
 AviationSupportTally_s gAviationSupportTally;
+bool gPlainAviationSupport = false;
 
 namespace {
 
@@ -103,6 +104,9 @@ class AviationSupport_c {
   private:
     int side_;
     std::vector<BaseValues_s> values_;
+    // Set once the plane table had no record to give: the later rounds of
+    // the refills only count and draw.
+    bool recordsOut_ = false;
 
     void ComputeBases() {
         for (int id = 1; id < kMaxUnits; ++id) {
@@ -147,7 +151,13 @@ class AviationSupport_c {
                               (pool > 0 && have < maxPlanes - GetAirGroupRandom(id, maxPlanes / 4));
             if (!draw) break;
             ++gAviationSupportTally.added[pass];
-            if (AddReadyPlaneFromPool(g.airType, id) >= 0 && g.nowReady < UINT16_MAX) ++g.nowReady;
+            if (!recordsOut_ || gPlainAviationSupport) {
+                if (AddReadyPlaneFromPool(g.airType, id) >= 0) {
+                    if (g.nowReady < UINT16_MAX) ++g.nowReady;
+                } else {
+                    recordsOut_ = true;
+                }
+            }
             // The count grows even without a record, so a full table ends the round.
             have += EngRandom1(3);
         }

@@ -15,6 +15,12 @@ struct AviationSupportTally_s {
 };
 extern AviationSupportTally_s gAviationSupportTally;
 
+// Test and benchmark seam: every refill round of the aviation support asks
+// for a plane record even after the table ran out in the step, as the
+// plain computation does. Both give the same records and draws (a full
+// table does not free records while groups are refilled).
+extern bool gPlainAviationSupport;
+
 // The logistics step "Aviation Support" (from turn 1).
 void AddAviationSupport(int side);
 // The logistics step "Air Unit Training".
