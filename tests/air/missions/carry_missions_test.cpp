@@ -15,6 +15,7 @@
 #include "state/files/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
+#include "state/queries/hex_access.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
@@ -210,6 +211,56 @@ TEST_F(CarryMissions, PartisansOutsideColumns51To150GetNoAirSupply) {
     EXPECT_EQ(supplied, gPartisanAirSupply.resupplied[0]);
     EXPECT_EQ(gGameState.nightMission, 0);
     EXPECT_EQ(gGameState.mapMode, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The launched mission (state 2, the air selection flagged as LAUNCH leaves
+// it) carries the chosen parachute brigade into the enemy's hex: the unit
+// stands there, the hex is taken and the battle record books the transport.
+TEST_F(CarryMissions, ALaunchedAirborneDropLandsTheParachuteBrigade) {
+    w.SideToMove(kSideAxis);
+    w.ControlRect(41, 10, 80, 60, kSideAxis);
+    w.ControlRect(81, 10, 170, 60, kSideSoviet);
+    const int paraType =
+        w.AddObType({.suffix = "Parachute Brigade", .type = 5, .obClass = 1, .nat = 1, .toe = {{rifle, 12}}});
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .maxLoad = 5000, .range = 1800});
+    const int base = w.AddUnit({.name = "Fliegerkorps",
+                                .nat = 1,
+                                .x = 70,
+                                .y = 30,
+                                .obType = baseType,
+                                .hq = 5,
+                                .supplies = 90000,
+                                .fuel = 90000});
+    gUnits[base].guards = 5;
+    const int para = w.AddUnit({.name = "1st", .nat = 1, .x = 71, .y = 30, .obType = paraType, .exp = 60});
+    w.AddUnit({.name = "2nd", .nat = 1, .x = 80, .y = 30, .obType = rifleType});
+    const int g = w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = base, .planes = 30});
+    UpdatePlaneHighWater();
+    GameState_s& gs = gGameState;
+    gs.airSelection = UnitList_s{};
+    gs.airSelection.count = 1;
+    gs.airSelection.ids[0] = int16_t(g);
+    gs.airSelection.flags[0] = 1;
+    gs.airSelection.x = 70;
+    gs.airSelection.y = 30;
+    gs.mapMode = kMapModeAirTransport;
+    gAirliftUnit = para;
+    const int tx = 84, ty = 30;
+    ASSERT_EQ(HexControlAt(tx, ty).owner, kSideSoviet);
+    EXPECT_TRUE(RunAirTransport(tx, ty)) << std::string(gMessagePopupText, gMessagePopupText + 40).c_str();
+    EXPECT_EQ(gUnits[para].x, tx);
+    EXPECT_EQ(gUnits[para].y, ty);
+    EXPECT_EQ(gUnits[para].cur, 0);
+    EXPECT_EQ(HexControlAt(tx, ty).owner, kSideAxis) << "the drop takes the hex";
+    bool booked = false;
+    for (int b = 1; b < kMaxBattles; ++b)
+        booked = booked ||
+                 (gBattles[b].result == kBattleAirTransport && gBattles[b].x == tx && gBattles[b].y == ty);
+    EXPECT_TRUE(booked);
 }
 
 } // namespace
