@@ -10,6 +10,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "ground/move/move_execution.h"
+#include "shell/map/command_bar_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -40,11 +41,6 @@ void ResetPointer() {
     gInput.pointerY = -1;
 }
 
-void RebuildBoth() {
-    EngRefreshWindow(kScreenMap, true);
-    EngRefreshWindow(kScreenCommandBar, true);
-}
-
 void TakeMessageLevel() {
     gCombatMessageLevel = gPrefs.words[kPrefMessageLevel];
 }
@@ -70,7 +66,7 @@ void EndCarryOrder() {
     gs.airSelection = UnitList_s{};
     gUiMapPickActive = 0;
     gUiSelHexX = gUiSelHexY = 0;
-    RebuildBoth();
+    RefreshMapAndBar();
 }
 
 // The air group list panel is not built: a Shift order says so.
@@ -90,7 +86,7 @@ bool TransferClick(bool left, bool right, int px, int hx, int hy) {
         gs.defenders = UnitList_s{};
         gs.airSelection = UnitList_s{};
         gs.selection = UnitList_s{};
-        RebuildBoth();
+        RefreshMapAndBar();
         ResetPointer();
         return true;
     }
@@ -106,7 +102,7 @@ bool TransferClick(bool left, bool right, int px, int hx, int hy) {
         gUiSelHexY = hy;
         ResetPointer();
         gUiStackAdded = 0;
-        RebuildBoth();
+        RefreshMapAndBar();
         return true;
     }
     return false;
