@@ -21,7 +21,6 @@ namespace {
 constexpr int kFactoryPool = 150;  // pools of the types a factory builds
 constexpr int kSuccessorMonth = 8; // the new Soviet fighter comes in August 1941
 constexpr int kGroupsPerBase = 6;  // a new division is formed from here on
-constexpr int kTransportPlanes = 20;
 
 bool IsSovietBaseOnMap(int u) {
     const Unit_s& b = gUnits[u];
@@ -95,7 +94,7 @@ void RaiseFactoryPools() {
 
 // A regiment at the base, its planes and pilots made by the rules (the
 // builder's own plane and pilot numbering is behind the air forces' now).
-int AddRegiment(FixtureWorld_c& w, const char* name, int type, int base, int planes) {
+int AddRegiment(FixtureWorld_c& w, const char* name, int type, int base) {
     const int g = w.AddAirGroup({.name = name,
                                  .nat = kNationSoviet,
                                  .aircraft = type,
@@ -104,6 +103,7 @@ int AddRegiment(FixtureWorld_c& w, const char* name, int type, int base, int pla
                                  .sizeClass = kAirGroupClassRegiment});
     if (g <= 0) return 0;
     AirGroup_s& a = gAirGroups[g];
+    const int planes = GetAirGroupMaxPlanes(g); // at full strength, as the sample's groups start
     for (int k = 0; k < planes; ++k) {
         const int plane = AddPlaneToGroup(type, kPlaneStateReady, g);
         if (plane < 0) break;
@@ -154,7 +154,7 @@ void ShapeSampleAirOrganisation(FixtureWorld_c& w) {
     const int transport = FirstSovietType(kAircraftTransport);
     for (int u : bases) {
         if (transport == 0 || !UnitNameContains(u, "VVS")) continue;
-        const int g = AddRegiment(w, "1 TAP", transport, u, kTransportPlanes);
+        const int g = AddRegiment(w, "1 TAP", transport, u);
         if (g > 0) gAirGroups[g].nightFly = 1;
         break;
     }
@@ -167,7 +167,7 @@ void ShapeSampleAirOrganisation(FixtureWorld_c& w) {
     }
     const int fighter = successor > 0 ? FirstSovietType(kAircraftFighter) : 0;
     for (size_t k = 0; fighter > 0 && groups < kGroupsPerBase * int(bases.size()); ++k, ++groups) {
-        if (AddRegiment(w, "IAP", fighter, bases[k % bases.size()], 12) <= 0) break;
+        if (AddRegiment(w, "IAP", fighter, bases[k % bases.size()]) <= 0) break;
     }
     for (int g = 1; g < kMaxAirGroups; ++g)
         if (gAirGroups[g].airType > 0) gAirGroups[g].upgradeAllow = 1;

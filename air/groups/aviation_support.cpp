@@ -317,6 +317,9 @@ void TrainAirUnits(int side) {
         if (plane < 0) continue;
         ++flown;
         LinkPilotToPlane(id, plane);
+        // A training flight is no mission's: the plane keeps no flight of an
+        // earlier one (whose record is not saved).
+        gPlanes[plane].flight = 0;
         const int first = EngRandom(pilot.exp + 5);
         const int second = EngRandom(pilot.exp + 5);
         if (first == 0) {

@@ -290,6 +290,9 @@ class PartisanSupply_c {
 void SupplyPartisansByAir() {
     GameState_s& gs = gGameState;
     gPartisanAirSupply = PartisanAirSupply_s{};
+    // An automatic run: a cancellation left by an earlier order does not
+    // carry into it.
+    gMissionCancelReason = 0;
     gs.nightMission = 1;
     gs.mapMode = kMapModeAirTransport;
     gAirSupplyKind = 1;
