@@ -189,6 +189,15 @@ void UpdatePlaneHighWater() {
         }
 }
 
+void ClearAirRecordHints() {
+    gPlaneHint = 0;
+    ResetPilotNameUse();
+    UpdatePlaneHighWater();
+    gPilotCount = 0;
+    for (int id = kMaxPilots - 1; id > 0 && gPilotCount == 0; --id)
+        if (gPilots[id].status != kPilotStatusFree) gPilotCount = id + 1;
+}
+
 int AllocatePlaneRecord(int group) {
     if (gPlaneHint >= 0 && gPlaneHint < kMaxPlanes) {
         const int r = gPlaneHint == 0 ? 1 : gPlaneHint;
