@@ -1,6 +1,7 @@
 // A game read from a file takes its plane records and names its new pilots
 // as it would in a program just started: the records an earlier game of the
-// same process took and the surnames it gave leave no trace.
+// same process took, the surnames it gave and its battles' air HQs leave no
+// trace.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
+#include "ground/battle/battle_support.h"
 #include "state/files/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/query_hooks.h"
@@ -62,7 +64,11 @@ TEST(AirRecordsAfterLoad, AGameReadAgainTakesTheSameRecordsAndNames) {
     ASSERT_EQ(first.planes.size(), 400u);
     ASSERT_GT(first.planes.front(), 0);
     ASSERT_GT(first.pilots.front(), 0);
+    // A battle of the first game left its air HQs behind.
+    gBattleAirHq[1] = gBattleAirHq[2] = 1;
     const Taken_s again = loadAndTake(400);
+    EXPECT_EQ(gBattleAirHq[1], 0);
+    EXPECT_EQ(gBattleAirHq[2], 0);
     EXPECT_EQ(again.planes, first.planes);
     EXPECT_EQ(again.pilots, first.pilots);
     EXPECT_EQ(again.names, first.names);
