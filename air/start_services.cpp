@@ -21,5 +21,4 @@ void InstallAirStartServices() {
     gGameServices.setDefaultAirDoctrine = SetDefaultAirDoctrine;
     gGameServices.findMissionAirGroups = FindMissionAirGroups;
     gGameServices.recomputeAircraftLoadValue = RecomputeAircraftRange;
-    gGameServices.clearAirRecordHints = ClearAirRecordHints;
 }
