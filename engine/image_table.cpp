@@ -459,8 +459,7 @@ int EngImageSlot(int id) {
     if (slot <= 0)
         std::fprintf(stderr, "orvane: the picture %s did not load\n",
                      EngPathToUtf8(picture.path.c_str()).c_str());
-    // Looked up again: the load may have moved the id map's storage.
-    if (slot > 0) IdMap()[id] = slot;
+    if (slot > 0) remembered = slot; // map entries keep their place as others are added
     return slot;
 }
 
