@@ -21,4 +21,5 @@ void InstallAirStartServices() {
     gGameServices.setDefaultAirDoctrine = SetDefaultAirDoctrine;
     gGameServices.findMissionAirGroups = FindMissionAirGroups;
     gGameServices.recomputeAircraftLoadValue = RecomputeAircraftRange;
+    gGameServices.clearAirRecordHints = ClearAirRecordHints;
 }

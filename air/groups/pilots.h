@@ -33,5 +33,6 @@ void UpdateGroupPilotAverages(int group);
 void UpdateAllGroupPilotAverages(const bool* eligible);
 void RecountGroupPilots();
 int FlightBestPilotSkill(int flight);
-// The use counters of the surnames start again (at program start).
+// The use counters of the surnames start again (at program start and when a
+// game is read: they are not saved).
 void ResetPilotNameUse();

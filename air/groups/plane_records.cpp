@@ -8,6 +8,7 @@
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "engine/random.h"
+#include "ground/battle/battle_support.h"
 #include "engine/text_conv.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"
@@ -187,6 +188,18 @@ void UpdatePlaneHighWater() {
             gPlaneHighWater = r + 1;
             return;
         }
+}
+
+void ClearAirRecordHints() {
+    gPlaneHint = 0;
+    ResetPilotNameUse();
+    UpdatePlaneHighWater();
+    // The air HQs of the last battle or mission belong to the game that fought it.
+    for (int side = 0; side < 4; ++side)
+        gBattleAirHq[side] = 0;
+    gPilotCount = 0;
+    for (int id = kMaxPilots - 1; id > 0 && gPilotCount == 0; --id)
+        if (gPilots[id].status != kPilotStatusFree) gPilotCount = id + 1;
 }
 
 int AllocatePlaneRecord(int group) {

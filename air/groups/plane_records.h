@@ -34,6 +34,12 @@ uint8_t* PlaneStateCount(AirGroup_s& g, int state);
 int GetAirGroupMaxPlanes(int group);
 bool IsFighterOrAttackGroup(int group);
 void UpdatePlaneHighWater();
+// What loading a game calls. None of this is saved, and none of it may come
+// from a game the process held before: the plane search hint and the
+// surnames' use counts start as at program start; the pilot count and the
+// plane high-water mark are taken from the tables just read; no battle's air
+// HQs are held.
+void ClearAirRecordHints();
 // A free plane record, or one reclaimed from a group that can spare it; -1.
 // Never a plane of the requesting group.
 int AllocatePlaneRecord(int group);

@@ -281,6 +281,8 @@ void LeaveBehind(int unit, int slot, int n) {
     }
 }
 
+} // namespace
+
 // Whether the route lines of the current mission stay off the screen: the
 // mission is flown hidden (its record's air mission flag) from a side that
 // plays with fog of war and watches the move.
@@ -294,8 +296,6 @@ bool RouteHiddenFromWatcher() {
     if (watcher < 1 || watcher > 2 || gs.options.words[watcher][kOptFogOfWar] == 0) return false;
     return !IsSideComputerControlled(watcher) || b.attackerSide != moving;
 }
-
-} // namespace
 
 int CountAirliftPlanes() {
     const UnitList_s& s = gGameState.airSelection;

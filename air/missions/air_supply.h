@@ -17,6 +17,10 @@ constexpr uint8_t kSuppliedByAir = 151;
 constexpr int kParachuteObType = 5;
 constexpr int kParaDropMinExperience = 40;
 
+// Whether the current mission's route lines, combat window and map focus
+// stay off the screen: it is flown hidden (its battle record's air mission
+// flag) from a side that plays with fog of war and watches the move.
+bool RouteHiddenFromWatcher();
 int CountAirliftPlanes();
 int GetSelectedAirliftUnit();
 int GetSelectedParaDropUnit();

@@ -19,6 +19,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/hover_text.h"
 #include "shell/map/map_air_click.h"
+#include "shell/map/map_carry_click.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
@@ -444,10 +445,9 @@ void HandleMapClickBody(bool isClick) {
             return;
         } else {
             // 18a, b: the air-mission modes; the ones not built say so.
+            if (HandleCarryMissionClick(left, right, shift, px, hx, hy)) return;
             if (HandleAirMissionClick(left, right, shift, px, hx, hy)) return;
-            const int mode = gs.mapMode;
-            if ((left || right) && (mode == kMapModeAirTransfer || mode == kMapModeAirTransport ||
-                                    mode == kMapModeScriptEditing)) {
+            if ((left || right) && gs.mapMode == kMapModeScriptEditing) {
                 SetStatusText(kNotYetModeText, px, py);
                 return;
             }

@@ -148,6 +148,7 @@ bool LoadGame(const char16_t* given, bool finish, bool serverGame) {
         return false;
     }
     GameSvcClearHqTallies();
+    GameSvcClearAirRecordHints();
     if (!finish) return true;
     return PostLoadInit(serverGame);
 }

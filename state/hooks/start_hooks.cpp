@@ -111,6 +111,10 @@ void GameSvcClearHqTallies() {
     if (gGameServices.clearHqTallies) gGameServices.clearHqTallies();
 }
 
+void GameSvcClearAirRecordHints() {
+    if (gGameServices.clearAirRecordHints) gGameServices.clearAirRecordHints();
+}
+
 bool GameSvcCheckGameEnd() {
     return gGameServices.checkGameEnd ? gGameServices.checkGameEnd() : false;
 }
@@ -214,6 +218,7 @@ std::vector<std::string> MissingGameServices() {
     if (!s.markSideAirGroups) missing.emplace_back("markSideAirGroups");
     if (!s.updateAiSlotObjectives) missing.emplace_back("updateAiSlotObjectives");
     if (!s.clearHqTallies) missing.emplace_back("clearHqTallies");
+    if (!s.clearAirRecordHints) missing.emplace_back("clearAirRecordHints");
     if (!s.renameAxisArmies) missing.emplace_back("renameAxisArmies");
     if (!s.setNewFrontName) missing.emplace_back("setNewFrontName");
     if (!s.applyUnitTruckAttrition) missing.emplace_back("applyUnitTruckAttrition");

@@ -31,6 +31,11 @@ struct GameServices_s {
     // Empties the computer opponent's HQ tallies, which nothing saves, once a
     // game has been read.
     void (*clearHqTallies)() = nullptr;
+    // Starts the air war's unsaved record memory afresh once a game has been
+    // read (the plane search hint, the surnames' use counts, the pilot count),
+    // so the same file plays the same way whatever games the process ran
+    // before.
+    void (*clearAirRecordHints)() = nullptr;
     // Forces.
     void (*renameAxisArmies)() = nullptr;
     void (*setNewFrontName)(int flag) = nullptr;
@@ -87,6 +92,7 @@ void GameSvcBuildSupplyGrids();
 void GameSvcSetUnitOffRailValues(int flag);
 void GameSvcFixUnitAssignments();
 void GameSvcClearHqTallies();
+void GameSvcClearAirRecordHints();
 bool GameSvcCheckGameEnd();
 void GameSvcApplyOpeningAxisRestrictions();
 void GameSvcTransferNationEquipmentTypes(int from, int to, int flag);

@@ -129,9 +129,10 @@ TEST_F(AirRecordsInPlay, TheWithdrawnGroupsPlanesAreClearedAndLogged) {
     EXPECT_EQ(gAirGroups[g].withdraw, 0);
     EXPECT_EQ(gAirGroups[g].base, 0);
     EXPECT_EQ(PlanesOfGroup(g), 0);
-    const std::regex expected(std::to_string(facts_.withdrawPlanes) + " Plane records of " +
-                              facts_.withdrawName + " \\(group " + std::to_string(g) +
-                              ", delay 99[0-9]\\) cleared");
+    // The aviation support refills and thins the group between turns, so the
+    // planes cleared need not be those it started with.
+    const std::regex expected(std::string("[1-9][0-9]* Plane records of ") + facts_.withdrawName +
+                              " \\(group " + std::to_string(g) + ", delay 99[0-9]\\) cleared");
     int seen = 0;
     for (const std::string& line : DebugLogLines())
         seen += std::regex_match(line, expected);

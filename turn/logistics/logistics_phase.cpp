@@ -5,8 +5,12 @@
 
 #include "ai/work_grids.h"
 #include "engine/text_conv.h"
+#include "air/groups/aircraft_upgrade.h"
+#include "air/groups/aviation_support.h"
 #include "air/groups/plane_records.h"
-#include "air/partisan_supply.h"
+#include "air/groups/soviet_air_organisation.h"
+#include "air/missions/carry_missions.h"
+#include "air/missions/mission_hooks.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
@@ -369,6 +373,30 @@ void ConvertToGuardsStep(int) {
     ConvertToGuards();
 }
 
+void UpgradeAircraftStep(int side) {
+    UpgradeAircraft(side, 0);
+}
+
+void SwapAircraftStep(int side) {
+    UpgradeAircraft(side, 1);
+}
+
+void AddSovietAirBasesStep(int) {
+    AddSovietAirBases();
+}
+
+void FormSovietAirGroupsStep(int) {
+    FormSovietAirGroups();
+}
+
+void OrganizeSovietAirGroupsStep(int) {
+    OrganizeSovietAirGroups();
+}
+
+void OrganizeAxisAirGroupsStep(int) {
+    OrganizeAxisAirGroups();
+}
+
 void RenameSovietAirArmiesStep(int) {
     RenameSovietAirArmies();
 }
@@ -441,7 +469,8 @@ void SupplyUnitsPhase2Step(int side) {
     AdjustTruckPools(side);
 }
 
-void AirUnitTrainingStep(int) {
+void AirUnitTrainingStep(int side) {
+    TrainAirUnits(side);
     RefreshAirDerivedValues();
 }
 
@@ -483,6 +512,7 @@ void RecruitPartisansStep(int) {
 
 void AirSupplyPartisansStep(int) {
     SupplyPartisansByAir();
+    MissionClearMapLines();
 }
 
 void ResolvePartisanAttacksStep(int) {
@@ -588,7 +618,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {21, u"Manpower Attrition", S | T, ManpowerAttritionStep},
     {22, u"Mobilize Soviet Vehicles", S | T, MobilizeSovietVehiclesStep},
     {23, u"Rename Militia Units", S | T, RenameMilitiaUnitsStep},
-    {24, u"Add New Soviet Air Bases", S | T, nullptr}, // air war
+    {24, u"Add New Soviet Air Bases", S | T, AddSovietAirBasesStep},
     {25, u"Convert To Guards", S | T, ConvertToGuardsStep},
     {26, u"Rename Soviet Fronts", S | T, RenameSovietFrontsStep},
     {27, u"Rename Soviet Air Armies", S | T, RenameSovietAirArmiesStep},
@@ -608,11 +638,11 @@ constexpr LogisticsStep_s kSteps[] = {
     {41, u"Check City Link To Supply Grid", kStepAlways, CheckCityLinkAndGridsStep},
     {42, u"Fort Attrition", kStepAlways, ApplyFortAttrition},
     {43, u"Upgrade Units TOE(OB)", T, UpgradeUnitsStep},
-    {44, u"Upgrade Aircraft", T, nullptr},                               // air war
-    {45, u"Swap Aircraft", T, nullptr},                                  // air war
-    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
-    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, nullptr},  // air war
-    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, nullptr}, // air war
+    {44, u"Upgrade Aircraft", T, UpgradeAircraftStep},
+    {45, u"Swap Aircraft", T, SwapAircraftStep},
+    {46, u"Form New Soviet Air Groups", T | kStepMoverSoviet, FormSovietAirGroupsStep},
+    {47, u"Organize Soviet Air Groups", T | kStepMoverSoviet, OrganizeSovietAirGroupsStep},
+    {48, u"Organize Axis Air Groups", T | kStepMoverNotSoviet, OrganizeAxisAirGroupsStep},
     {49, u"Reduce Unit Delays", T, ReduceUnitDelaysStep},
     {50, u"Add Production", T, AddProduction},
     {51, u"Convert Non-German Production", T, ConvertNonGermanProductionStep},
@@ -633,7 +663,7 @@ constexpr LogisticsStep_s kSteps[] = {
     {66, u"Supply Units - Phase 2", T, SupplyUnitsPhase2Step},
     {67, u"Add Unit Fatigue", T, AddUnitFatigue},
     {68, u"Unit Support", T, ApplyUnitSupport},
-    {69, u"Aviation Support", T, nullptr}, // air war
+    {69, u"Aviation Support", T, AddAviationSupport},
     {70, u"Air Unit Training", T, AirUnitTrainingStep},
     {71, u"Move Support Units", T, MoveSupportUnitsStep},
     {72, u"Auto Land Recon", kStepAlways, AutoLandReconStep},

@@ -17,6 +17,8 @@
 #include "engine/sound_table.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "air/groups/plane_records.h"
+#include "air/missions/air_mission_map.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -25,6 +27,7 @@
 #include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
 #include "shell/status_box.h"
+#include "state/messages/popups.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/game_session.h"
@@ -256,6 +259,69 @@ TEST_F(MapClickTest, StrikeModesOrderTheStrikeAskForGroupsOrPickAirBases) {
     EXPECT_EQ(gs.selection.ids[0], base);
     EXPECT_EQ(gUiSelHexX, kOwnX);
     EXPECT_EQ(gUiSelHexY, kOwnY);
+}
+
+} // namespace
+
+namespace {
+
+// The carrying modes: in transfer mode a left click picks a base's groups
+// and a right click on another base moves them there; in air transport mode
+// a right click on an own stack drops supplies on it from a transport group
+// in reach.
+TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupplies) {
+    GameState_s& gs = gGameState;
+    const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
+    const int from = w.AddUnit({.name = "I. Fliegerkorps",
+                                .nat = kNationGermany,
+                                .x = 50,
+                                .y = 30,
+                                .obType = baseType,
+                                .hq = kHqAirBase});
+    const int to = w.AddUnit({.name = "II. Fliegerkorps",
+                              .nat = kNationGermany,
+                              .x = 52,
+                              .y = 30,
+                              .obType = baseType,
+                              .hq = kHqAirBase});
+    gUnits[to].guards = 5; // a base that takes every class
+    gUnits[from].move = 50;
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .maxLoad = 5000, .range = 1800});
+    const int group =
+        w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = from, .planes = 10});
+    w.LinkUnitsIntoHexes();
+    UpdatePlaneHighWater();
+    gs.lastTurn = 100;
+    gs.turn = 5;
+
+    gs.mapMode = kMapModeAirTransfer;
+    PointAt(50, 30);
+    Click(true, false);
+    ASSERT_EQ(gs.airSelection.count, 1);
+    EXPECT_EQ(gs.airSelection.ids[0], group);
+    EXPECT_EQ(gs.airSelection.flags[0], 0) << "the hex list panel marks the groups that go";
+    gs.airSelection.flags[0] = 1;
+    PointAt(52, 30);
+    Click(false, true);
+    EXPECT_EQ(gAirGroups[group].base, to);
+    EXPECT_EQ(std::u16string(gMessagePopupText), u"1 air units transferred");
+    EXPECT_EQ(gs.airSelection.count, 0) << "the order empties the lists";
+
+    gs.mapMode = kMapModeAirTransport;
+    gAirGroups[group].traveled = 0;            // a new turn
+    gUnits[to].sup = gUnits[to].fuel = 200000; // the load and fuel of every plane
+    gUnits[to].ammo = 20000;
+    gUnits[to].cur = 50;
+    w.ControlRect(30, 20, 60, 40, kSideAxis); // supplies are dropped on hexes the side holds
+    FindMissionAirGroups();                   // as the mode's button does
+    gUnits[own].sup = 0;
+    gUnits[own].sNeed = 20000;
+    const int supBefore = gUnits[own].sup;
+    PointAt(kOwnX, kOwnY);
+    Click(false, true);
+    EXPECT_GT(gUnits[own].sup, supBefore) << "the drop reached the stack";
+    EXPECT_EQ(gUiAirMissionState, 0);
+    EXPECT_EQ(gs.airSelection.count, 0);
 }
 
 } // namespace
