@@ -54,18 +54,3 @@ int64_t FindSafeHexNear(int side, int x, int y, int unit) {
                 if (SafeHexFits(side, hx, hy, y, unit)) return int64_t(hx) | (int64_t(hy) << 32);
     return 0;
 }
-
-void AiMoveUnitToHex(int unit, int x, int y) {
-    if (!IsUnitId(unit) || unit <= 0 || !IsHexInPlayArea(x, y)) return;
-    Unit_s& u = gUnits[unit];
-    if (HexControlAt(x, y).owner != u.player || ListUnitsInHex(x, y, 0) >= 3) return;
-    if (u.x == x && u.y == y) return;
-    const int oldX = u.x, oldY = u.y;
-    UnlinkUnitFromHex(unit);
-    u.x = int16_t(x);
-    u.y = int16_t(y);
-    u.cur = 0;
-    LinkUnitIntoHex(unit);
-    if (oldX > 0) UpdateHexZoc(oldX, oldY);
-    UpdateHexZoc(x, y);
-}

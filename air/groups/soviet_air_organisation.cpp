@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/drivers/ai_move_standin.h"
 #include "ai/operations/safe_hex_moves.h"
 #include "air/groups/group_refill.h"
 #include "air/groups/plane_records.h"
