@@ -133,8 +133,7 @@ SideLoss_s SumSideLosses(int side) {
 } // namespace
 
 int FindFreeBattleRecord() {
-    for (int n = kFirstBattle; n < kMaxBattles; ++n)
-        if (gBattles[n].x <= 0) return n;
+    if (const int n = FirstFreeBattleRecord(); n > 0) return n;
     AddEventMessage(kEventCatDebugLog, u"Battle table full: battle record %d is used again", kFirstBattle);
     return kFirstBattle;
 }

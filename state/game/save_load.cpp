@@ -1,5 +1,7 @@
 #include "state/game/save_load.h"
 
+#include <algorithm>
+
 #include "engine/data_path.h"
 #include "engine/text_conv.h"
 #include "engine/utf.h"
@@ -149,6 +151,10 @@ bool LoadGame(const char16_t* given, bool finish, bool serverGame) {
     }
     GameSvcClearHqTallies();
     GameSvcClearAirRecordHints();
+    // Between battles the current record is a free one (a mission's
+    // interception writes its air HQs there before the battle is dated), so
+    // a loaded game starts on its first free record, not on the last game's.
+    gCurrentBattle = std::max(1, FirstFreeBattleRecord());
     if (!finish) return true;
     return PostLoadInit(serverGame);
 }

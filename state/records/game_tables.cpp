@@ -37,3 +37,9 @@ alignas(16) int32_t gUnitCount;
 alignas(16) int32_t gPilotCount;
 int32_t gToeFillStrength = 0;
 int32_t gToeFillSpread = 0;
+
+int FirstFreeBattleRecord() {
+    for (int n = 1; n < kMaxBattles; ++n)
+        if (gBattles[n].x <= 0) return n;
+    return 0;
+}

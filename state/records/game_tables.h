@@ -79,6 +79,9 @@ extern int32_t gElemTransitPool[kPoolNationCount][kMaxGroundElems];  // block 28
 extern int32_t gAircraftTransitPool[kPoolNationCount][kMaxAircraft]; // block 29, "POOL(T)"
 extern BattleElemStats_s gBattleStats[kMaxBattles];                  // block 30
 
+// The first battle record from 1 that holds no battle, or 0 when all are taken.
+int FirstFreeBattleRecord();
+
 // Counters kept beside the tables (not saved).
 extern int32_t gUnitCount;  // one past the highest unit id in use
 extern int32_t gPilotCount; // gPilots is filled up to here

@@ -15,6 +15,7 @@
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
@@ -66,9 +67,13 @@ TEST(AirRecordsAfterLoad, AGameReadAgainTakesTheSameRecordsAndNames) {
     ASSERT_GT(first.pilots.front(), 0);
     // A battle of the first game left its air HQs behind.
     gBattleAirHq[1] = gBattleAirHq[2] = 1;
+    gCurrentBattle = kMaxBattles - 1;
     const Taken_s again = loadAndTake(400);
     EXPECT_EQ(gBattleAirHq[1], 0);
     EXPECT_EQ(gBattleAirHq[2], 0);
+    // The current battle record is the loaded game's first free one.
+    ASSERT_GT(FirstFreeBattleRecord(), 0);
+    EXPECT_EQ(gCurrentBattle, FirstFreeBattleRecord());
     EXPECT_EQ(again.planes, first.planes);
     EXPECT_EQ(again.pilots, first.pilots);
     EXPECT_EQ(again.names, first.names);
