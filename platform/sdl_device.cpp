@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/png_file.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "platform/tga_reader.h"
 
@@ -110,7 +111,10 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
         SDL_AddEventWatch(WindowWatch, this);
         watching_ = true;
     }
-    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (p.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // On the virtual clock no frame waits for the display's refresh: a test
+    // run in a real window would otherwise pace every pass at the refresh rate.
+    const bool vsync = p.vsync && !SysVirtualClockOn();
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (p.deviceType == 1)
         renderer_ = SDL_CreateRenderer(window_.window, -1, flags | SDL_RENDERER_ACCELERATED);
     // A hardware renderer that will not start leaves the software one.
@@ -163,6 +167,12 @@ uint32_t SdlDevice_c::Reset(const EngDeviceParams_s& p) {
 
 bool SdlDevice_c::SetupDrawingState() {
     return renderer_ != nullptr && backBuffer_ != nullptr;
+}
+
+bool SdlDevice_c::PresentsInSync() const {
+    SDL_RendererInfo info;
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 std::string SdlDevice_c::RendererName() const {

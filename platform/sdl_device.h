@@ -74,6 +74,8 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
 
     // The renderer's name ("software", "opengl", ...), for tests and logs.
     std::string RendererName() const;
+    // Whether the renderer waits for the display's refresh at each present.
+    bool PresentsInSync() const;
     SdlWindow_c& Window() { return window_; }
 
   private:

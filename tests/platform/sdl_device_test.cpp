@@ -13,6 +13,7 @@
 #include "engine/draw.h"
 #include "engine/window_device.h"
 #include "platform/sdl_device.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
@@ -393,6 +394,35 @@ TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
     gEngDx9.Destroy();
     gEngDx9.title = "EngDx9";
     gEngDx9.className = "EngDx9Class";
+}
+
+// On the virtual clock of the test runs a real window's renderer does not
+// wait for the display's refresh at each present, whatever the mode asks.
+TEST(SdlRealWindow, TheVirtualClockPresentsWithoutWaitingForTheRefresh) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
+        GTEST_SKIP() << "no real display";
+    SdlDevice_c device;
+    EngSetDevice(&device);
+    ASSERT_TRUE(device.CreateWindow("Orvane", "OrvaneClass", 0, 0, 640, 480, false, false, 0, 0));
+    EngDeviceParams_s p{};
+    p.windowed = true;
+    p.deviceType = 1;
+    p.vsync = true;
+    p.backBufferWidth = 640;
+    p.backBufferHeight = 480;
+    ASSERT_EQ(device.CreateDevice(p), kEngOk);
+    const bool syncedOnTheRealClock = device.PresentsInSync();
+    device.ReleaseDevice();
+    SysUseVirtualClock(true, 1);
+    const uint32_t made = device.CreateDevice(p);
+    SysUseVirtualClock(false, 0);
+    ASSERT_EQ(made, kEngOk);
+    EXPECT_FALSE(device.PresentsInSync()) << device.RendererName();
+    if (!syncedOnTheRealClock)
+        std::printf("the renderer %s never waits for the refresh\n", device.RendererName().c_str());
+    device.ReleaseDevice();
+    device.DestroyWindow();
 }
 
 } // namespace
