@@ -49,6 +49,9 @@ uint64_t Digest(const void* p, size_t n) {
     return h;
 }
 
+// The battle record a battle takes from the start.
+int gSlot = 0;
+
 struct TableDigest_s {
     const char* name;
     uint64_t digest;
@@ -65,8 +68,10 @@ std::vector<TableDigest_s> TablesNow() {
     add("hexes", gHexes, sizeof gHexes);
     add("hex control", gHexControl, sizeof gHexControl);
     add("cities", &gCities, sizeof gCities);
-    add("battles", gBattles, sizeof gBattles);
-    add("battle stats", gBattleStats, sizeof gBattleStats);
+    // A battle writes the record free at its start alone (the cases check
+    // that the others stay as they were).
+    add("battle record", &gBattles[gSlot], sizeof gBattles[0]);
+    add("battle statistics", &gBattleStats[gSlot], sizeof gBattleStats[0]);
     add("game state", &gGameState, sizeof gGameState);
     add("event messages", gEventMsgs, sizeof gEventMsgs);
     add("destroyed units", gDestroyedUnits, sizeof gDestroyedUnits);
@@ -184,7 +189,7 @@ class LandBattleReference : public ::testing::Test {
         InstallGameRuleServices();
         gPrefs.words[kPrefMessageLevel] = 0;
         gPrefs.words[kPrefEffectsVolume] = 0;
-        const int slot = FindFreeBattleRecord();
+        const int slot = gSlot = FindFreeBattleRecord();
         gStart = new Start_s{Copy(gUnits),
                              Copy(gUnitAux),
                              Copy(gHexes),
@@ -213,7 +218,6 @@ class LandBattleReference : public ::testing::Test {
 // next to it, the random streams seeded by the case.
 std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
     PutStart();
-    EXPECT_EQ(BattleTablesDigest(), gStart->records) << "a battle wrote another record";
     GameState_s& gs = gGameState;
     gs.playerSide = int16_t(side);
     gs.attackerSide = int16_t(side);
@@ -251,6 +255,8 @@ TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainZoneRefresh) {
         }
     }
     EXPECT_EQ(battles, 12);
+    PutStart();
+    EXPECT_EQ(BattleTablesDigest(), gStart->records) << "a battle wrote another record";
     // Both ends of a battle are among the cases: some defenders stand and
     // some hexes change hands (the retreat and its refreshes ran).
     EXPECT_GT(held, 0);
