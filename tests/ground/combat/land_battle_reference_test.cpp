@@ -3,8 +3,9 @@
 // and the zone refresh at the end) leave the same tables and random streams
 // byte for byte with the zone refresh skipping the hexes far from units as
 // with every hex tested; the refresh alone agrees after units are moved and
-// stray bits are left about; a count asked without a list is the count of
-// the list; and the supply values need no grid built just before them.
+// stray bits are left about; the fallback search keeps its answers and
+// draws; a count asked without a list is the count of the list; and the
+// supply values need no grid built just before them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ground/battle/battle_books.h"
+#include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
 #include "ground/zoc/zone_control.h"
 #include "state/files/random_streams.h"
@@ -313,6 +315,41 @@ TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
                 changed += gHexControl[i].zoc != control[size_t(i)].zoc;
             EXPECT_GT(changed, 100) << "side " << side << " round " << round;
         }
+}
+
+// A unit falling back to a location: the widening passes over the
+// locations kept from the first give the answer and the draws of the passes
+// that ask every location again, for HQs (many passes) and other units of
+// both sides, wherever they stand.
+TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
+    int found = 0, none = 0, hqs = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        int tried = 0;
+        for (int id = 1; id < kMaxUnits && tried < 60; id += 11) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.player != side) continue;
+            ++tried;
+            HexXY_s at[2];
+            uint32_t after[2];
+            for (int plain : {0, 1}) {
+                SeedAllRandom(uint32_t(id));
+                SetPlainFallbackSearch(plain != 0);
+                at[plain] = FindFallbackCity(id);
+                after[plain] = EngRandomState();
+            }
+            SetPlainFallbackSearch(false);
+            EXPECT_EQ(at[0].x, at[1].x) << "unit " << id;
+            EXPECT_EQ(at[0].y, at[1].y) << "unit " << id;
+            EXPECT_EQ(after[0], after[1]) << "unit " << id << ": the draws differ";
+            (at[0].x > 0 ? found : none) += 1;
+            hqs += u.hq > 0;
+        }
+        EXPECT_GE(tried, 40) << "side " << side;
+    }
+    EXPECT_GT(found, 20);
+    EXPECT_GT(none, 0);
+    EXPECT_GT(hqs, 0);
 }
 
 // Each list query asked for its count alone answers the count of the list
