@@ -5,8 +5,9 @@
 // three, with HQ support units and reserves of both sides joining. Measured
 // end to end (the whole attack, with its zone and supply refresh at the end)
 // and as the fire phase alone; beside them the plain part of the fire, the
-// battle tally that every round rebuilds. The tables are put back between
-// iterations.
+// battle tally that every round rebuilds; and the parts of the attack's end
+// (zone refresh, supply values, combat unit counts) each alone. The tables
+// are put back between iterations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "ground/battle/battle_support.h"
 #include "ground/battle/fire_rounds.h"
 #include "ground/combat/land_attack.h"
+#include "ground/zoc/zone_control.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -26,6 +28,7 @@
 #include "state/settings/preferences.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/services/rule_services.h"
+#include "turn/supply/supply_network.h"
 
 #include "bench/big_scenario_game.h"
 
@@ -240,6 +243,93 @@ void BM_BattleTallyAlone(benchmark::State& state) {
     Restore(gBefore);
 }
 BENCHMARK(BM_BattleTallyAlone)->Unit(benchmark::kMicrosecond);
+
+// The parts of the attack's end, on the tables as the battle left them: the
+// zone refresh of both sides (as the retreat runs it; the attack's own end
+// runs one side), fast and plain; the supply values of both sides with their
+// floods; the combat unit counts that the adjacency tests ask of every hex,
+// counted alone and with the list built as the plain form built it.
+Saved_s* gAfter = nullptr;
+
+bool SetUpAfter() {
+    if (!SetUp()) return false;
+    if (gAfter) return true;
+    Restore(gBefore);
+    RebuildUnitHexIndex();
+    SeedAllRandom(7);
+    ResolveLandAttack(gGameState.attackerSide, 0, gTx, gTy);
+    gAfter = Snapshot();
+    Restore(gBefore);
+    return true;
+}
+
+void ZocRefreshBothSides(benchmark::State& state, bool plain) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    SetPlainZocRefresh(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gAfter);
+        state.ResumeTiming();
+        RefreshZocForSide(kSideAxis);
+        RefreshZocForSide(kSideSoviet);
+    }
+    SetPlainZocRefresh(false);
+    Restore(gBefore);
+}
+void BM_ZocRefreshBothSides(benchmark::State& state) {
+    ZocRefreshBothSides(state, false);
+}
+void BM_ZocRefreshBothSidesPlain(benchmark::State& state) {
+    ZocRefreshBothSides(state, true);
+}
+BENCHMARK(BM_ZocRefreshBothSides)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZocRefreshBothSidesPlain)->Unit(benchmark::kMillisecond);
+
+void BM_SupplyValuesBothSides(benchmark::State& state) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    Restore(gAfter);
+    RebuildUnitHexIndex();
+    for (auto _ : state)
+        SetUnitOffRailValues(gGameState.playerSide, 0);
+    Restore(gBefore);
+}
+BENCHMARK(BM_SupplyValuesBothSides)->Unit(benchmark::kMillisecond);
+
+void CombatCountsWholeMap(benchmark::State& state, bool withList) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    Restore(gAfter);
+    RebuildUnitHexIndex();
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int side = kSideAxis; side <= kSideSoviet; ++side)
+            for (int x = 1; x < kWorkGridColumns; ++x)
+                for (int y = 0; y < kWorkGridRows; ++y) {
+                    UnitList_s list;
+                    found += ListCombatUnitsInHex(x, y, side, withList ? &list : nullptr);
+                }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["units_counted"] = double(found);
+    Restore(gBefore);
+}
+void BM_CombatCountsWholeMap(benchmark::State& state) {
+    CombatCountsWholeMap(state, false);
+}
+void BM_CombatListsWholeMap(benchmark::State& state) {
+    CombatCountsWholeMap(state, true);
+}
+BENCHMARK(BM_CombatCountsWholeMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatListsWholeMap)->Unit(benchmark::kMicrosecond);
 
 // The floor the rules set: a battle of this size draws some 280 000 numbers
 // on the saved unit streams (the number and order are fixed by the rules);

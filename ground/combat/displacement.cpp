@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ai/values/enemy_distance.h"
 #include "air/groups/plane_records.h"
@@ -367,28 +368,47 @@ HexXY_s FindRetreatHex(int unit) {
     return best;
 }
 
-HexXY_s FindFallbackCity(int unit) {
-    if (!IsUnitId(unit)) return {0, 0};
+namespace {
+
+bool gPlainFallbackSearch = false;
+
+// Whether the unit may fall back to the location: its side's, linked to the
+// main network, enterable, quiet and not crowded. These tests draw nothing;
+// the filter of a unit list among them rewrites units' sides from their
+// nations (nothing, once every unit's side agrees with its nation).
+bool IsFallbackLocation(int unit, int loc) {
+    if (!IsLiveLocation(loc)) return false;
     const Unit_s& u = gUnits[unit];
-    const bool hq = u.hq > 0;
-    int reach = hq ? 25 : 8 + EngRandom1(4);
     const bool finnish = u.nat == kNationFinland;
+    const City_s& c = gCities.city[loc];
+    if (c.player != u.player || !c.linkedToMain || !IsHexInPlayArea(c.x, c.y)) return false;
+    if (!CanUnitEnterHex(unit, c.x, c.y)) return false;
+    if (c.nat == kNationHungary && IsDateBefore(1941, 7, 1)) return false;
+    if (u.player == kSideAxis && !finnish && c.y < 14 && u.y > 13) return false;
+    if (u.player == kSideAxis && finnish && c.y > 13 && u.y < 14) return false;
+    if (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0) return false;
+    return ListSideUnitsInHex(c.x, c.y, u.player) <= 2;
+}
+
+// The distance to a location that the search weighs: westward for the
+// Axis and eastward for the Soviets counts twice.
+int FallbackDistance(int unit, const City_s& c) {
+    const Unit_s& u = gUnits[unit];
+    int d = (c.x == u.x && c.y == u.y) ? 0 : HexDistance(u.x, u.y, c.x, c.y);
+    if (u.player == kSideSoviet && u.x - c.x > 0) d += u.x - c.x;
+    if (u.player == kSideAxis && c.x - u.x > 0) d += c.x - u.x;
+    return d;
+}
+
+HexXY_s FindFallbackCityPlain(int unit) {
+    const bool hq = gUnits[unit].hq > 0;
+    int reach = hq ? 25 : 8 + EngRandom1(4);
     for (;;) {
         int chosen = 0;
         const int count = LocationCount();
         for (int loc = 1; loc < count; ++loc) {
-            if (!IsLiveLocation(loc)) continue;
-            const City_s& c = gCities.city[loc];
-            if (c.player != u.player || !c.linkedToMain || !IsHexInPlayArea(c.x, c.y)) continue;
-            if (!CanUnitEnterHex(unit, c.x, c.y)) continue;
-            if (c.nat == kNationHungary && IsDateBefore(1941, 7, 1)) continue;
-            if (u.player == kSideAxis && !finnish && c.y < 14 && u.y > 13) continue;
-            if (u.player == kSideAxis && finnish && c.y > 13 && u.y < 14) continue;
-            if (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0) continue;
-            if (ListSideUnitsInHex(c.x, c.y, u.player) > 2) continue;
-            int d = (c.x == u.x && c.y == u.y) ? 0 : HexDistance(u.x, u.y, c.x, c.y);
-            if (u.player == kSideSoviet && u.x - c.x > 0) d += u.x - c.x;
-            if (u.player == kSideAxis && c.x - u.x > 0) d += c.x - u.x;
+            if (!IsFallbackLocation(unit, loc)) continue;
+            const int d = FallbackDistance(unit, gCities.city[loc]);
             if (EngRandom1(5) + 1 < d && d < reach) {
                 chosen = loc;
                 reach = d;
@@ -399,6 +419,60 @@ HexXY_s FindFallbackCity(int unit) {
         reach += 4;
         if (!more) return {0, 0};
     }
+}
+
+struct FallbackEntry_s {
+    int loc;
+    int d;
+};
+
+// Every unit's side, to tell whether a pass of the tests rewrote one.
+std::vector<int16_t> UnitSides() {
+    std::vector<int16_t> sides(kMaxUnits);
+    for (int id = 0; id < kMaxUnits; ++id)
+        sides[size_t(id)] = gUnits[id].player;
+    return sides;
+}
+
+} // namespace
+
+HexXY_s FindFallbackCity(int unit) {
+    if (!IsUnitId(unit)) return {0, 0};
+    if (gPlainFallbackSearch) return FindFallbackCityPlain(unit);
+    // Each pass widens the reach and asks every location again. The tests
+    // read tables that only they may write (a unit's side set from its
+    // nation), so once a pass leaves every side as it was, the next passes
+    // find the same locations at the same distances: those are kept, and
+    // each pass draws for them in the same order as before.
+    const bool hq = gUnits[unit].hq > 0;
+    int reach = hq ? 25 : 8 + EngRandom1(4);
+    std::vector<FallbackEntry_s> found;
+    bool settled = false;
+    for (;;) {
+        if (!settled) {
+            const std::vector<int16_t> before = UnitSides();
+            found.clear();
+            const int count = LocationCount();
+            for (int loc = 1; loc < count; ++loc)
+                if (IsFallbackLocation(unit, loc))
+                    found.push_back({loc, FallbackDistance(unit, gCities.city[loc])});
+            settled = UnitSides() == before;
+        }
+        int chosen = 0;
+        for (const FallbackEntry_s& e : found)
+            if (EngRandom1(5) + 1 < e.d && e.d < reach) {
+                chosen = e.loc;
+                reach = e.d;
+            }
+        if (chosen) return {gCities.city[chosen].x, gCities.city[chosen].y};
+        const bool more = reach < (hq ? 100 : 20);
+        reach += 4;
+        if (!more) return {0, 0};
+    }
+}
+
+void SetPlainFallbackSearch(bool plain) {
+    gPlainFallbackSearch = plain;
 }
 
 void DisplaceUnit(int unit) {

@@ -35,6 +35,10 @@ void HandCommandFromDeadLeader(int unit, int fresh);
 HexXY_s FindRetreatHex(int unit);
 // The nearest safe friendly town linked to the main network; (0, 0) when none.
 HexXY_s FindFallbackCity(int unit);
+// The search asks every location again on each widening pass (true) or keeps
+// the locations found while no pass changes what the tests read (false, the
+// default): the same draws and the same answer either way.
+void SetPlainFallbackSearch(bool plain);
 // The unit leaves play: logged, its elements destroyed, captured or returned
 // to the pools (a Soviet unit may leave a partisan remnant), its air base's
 // planes lost; a German or Soviet unit comes back as a reinforcement when

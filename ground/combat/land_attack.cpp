@@ -400,7 +400,9 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
 
     if (gCombatScreenOpen) UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
     RefreshZocForSide(gs.playerSide);
-    BuildSupplyGrids();
+    // The supply values flood both sides' grids afresh (the side to move's
+    // first, with the same naval control), so a grid built for the side to
+    // move just before them would be thrown away unread.
     SetUnitOffRailValues(gs.playerSide, 0);
     gCombatPhase = kCombatPhaseAir;
     LandMissionPlanes();

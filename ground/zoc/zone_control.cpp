@@ -1,5 +1,7 @@
 #include "ground/zoc/zone_control.h"
 
+#include <cstring>
+
 #include "air/detection.h"
 #include "ground/combat/displacement.h"
 #include "ground/move/move_execution.h"
@@ -73,6 +75,7 @@ ZocScan_s ScanHexZoc(int x, int y) {
         int nx = 0, ny = 0;
         if (!GetHexNeighbour(x, y, d, &nx, &ny)) continue;
         if (ZoneBlocked(d, x, y, nx, ny)) continue;
+        if (!IsUnitId(HexAt(nx, ny).firstUnit)) continue; // an empty chain lists nobody
         UnitList_s list;
         if (ListCombatUnitsInHexFiltered(nx, ny, 0, &list) < 1) continue;
         const int side = gUnits[list.ids[0]].player;
@@ -129,11 +132,53 @@ void DisplacePartisansIn(int x, int y, int enemy) {
     }
 }
 
+bool gPlainZocRefresh = false;
+
+// The rules map's hexes whose chain or a neighbour's holds a unit: only
+// there can a side's combat units be in or next to the hex.
+uint8_t gNearUnits[kWorkGridColumns * kWorkGridRows];
+
+int NearCell(int x, int y) {
+    return x * kWorkGridRows + y;
+}
+
+void MarkHexesNearUnits() {
+    std::memset(gNearUnits, 0, sizeof gNearUnits);
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+            const int head = gHexes[x * kMapDim + y].firstUnit;
+            if (head < 1 || head >= kMaxUnits) continue; // no unit id heads the chain
+            gNearUnits[NearCell(x, y)] = 1;
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (GetHexNeighbour(x, y, d, &nx, &ny) && IsHexOnWorkGrid(nx, ny))
+                    gNearUnits[NearCell(nx, ny)] = 1;
+            }
+        }
+}
+
 bool BitsDisagree(int x, int y, int side, int other) {
     const uint8_t zoc = HexControlAt(x, y).zoc;
     const bool otherBit = (zoc & SideBit(other)) != 0;
     const bool ownBit = (zoc & SideBit(side)) != 0;
     return otherBit != IsEnemyAdjacent(x, y, side) || ownBit != IsEnemyAdjacent(x, y, other);
+}
+
+// UpdateHexZoc, answering how many units it displaced.
+int UpdateHexZocCounting(int x, int y) {
+    if (!IsLandHex(x, y)) return 0;
+    HexControl_s& hc = HexControlAt(x, y);
+    hc.zoc = 0;
+    const ZocScan_s scan = ScanHexZoc(x, y);
+    hc.zoc = uint8_t(scan.bits);
+    if (!scan.ownerPresent || scan.otherSide <= 0) return 0;
+    const int s = scan.otherSide;
+    if (ListCombatUnitsInHex(x, y, s) > 0) return 0;
+    UnitList_s list;
+    const int n = ListSideUnitsInHex(x, y, s, &list);
+    for (int i = 0; i < n; ++i)
+        DisplaceUnit(list.ids[i]);
+    return n;
 }
 
 } // namespace
@@ -144,18 +189,7 @@ int ComputeHexZocBits(int x, int y) {
 }
 
 void UpdateHexZoc(int x, int y) {
-    if (!IsLandHex(x, y)) return;
-    HexControl_s& hc = HexControlAt(x, y);
-    hc.zoc = 0;
-    const ZocScan_s scan = ScanHexZoc(x, y);
-    hc.zoc = uint8_t(scan.bits);
-    if (!scan.ownerPresent || scan.otherSide <= 0) return;
-    const int s = scan.otherSide;
-    if (ListCombatUnitsInHex(x, y, s) > 0) return;
-    UnitList_s list;
-    const int n = ListSideUnitsInHex(x, y, s, &list);
-    for (int i = 0; i < n; ++i)
-        DisplaceUnit(list.ids[i]);
+    UpdateHexZocCounting(x, y);
 }
 
 void RefreshZocAround(int x, int y) {
@@ -171,9 +205,27 @@ void RefreshZocForSide(int side) {
     RebuildUnitHexIndex();
     const int other = GetOtherSide(side);
     const int bx = PlayBoundX(), by = PlayBoundY();
+    if (gPlainZocRefresh) {
+        for (int x = 1; x < bx; ++x)
+            for (int y = 0; y < by; ++y)
+                if (BitsDisagree(x, y, side, other)) UpdateHexZoc(x, y);
+        return;
+    }
+    // Far from every unit neither side is adjacent, so a hex there disagrees
+    // exactly when it holds a bit of either side; the full test is kept for
+    // the hexes near units. A hex brought up to date may displace units;
+    // the hexes near units are found again after it does.
+    const uint8_t bits = uint8_t(SideBit(side) | SideBit(other));
+    MarkHexesNearUnits();
     for (int x = 1; x < bx; ++x)
-        for (int y = 0; y < by; ++y)
-            if (BitsDisagree(x, y, side, other)) UpdateHexZoc(x, y);
+        for (int y = 0; y < by; ++y) {
+            if (!gNearUnits[NearCell(x, y)] && (gHexControl[x * kMapDim + y].zoc & bits) == 0) continue;
+            if (BitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) MarkHexesNearUnits();
+        }
+}
+
+void SetPlainZocRefresh(bool plain) {
+    gPlainZocRefresh = plain;
 }
 
 void SetHexController(int x, int y, int side) {

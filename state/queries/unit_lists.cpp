@@ -14,24 +14,34 @@
 namespace {
 
 // A list being built: cleared first, the hex set with the first entry.
+// When the caller wants only the count (no list to fill), only the count is
+// kept: the map-wide scans ask for counts by the ten thousand.
 struct ListBuilder_s {
-    UnitList_s list{};
+    UnitList_s list;
+    int count = 0;
     int cap;
     int x, y;
+    bool keep;
 
-    ListBuilder_s(int cap_, int x_, int y_) : cap(cap_), x(x_), y(y_) {}
-    bool Full() const { return list.count >= cap; }
+    ListBuilder_s(int cap_, int x_, int y_, const UnitList_s* out)
+        : cap(cap_), x(x_), y(y_), keep(out != nullptr) {
+        if (keep) list = UnitList_s{};
+    }
+    bool Full() const { return count >= cap; }
     void Append(int id, int flag = 1) {
         if (Full()) return;
-        list.x = x;
-        list.y = y;
-        list.ids[list.count] = id;
-        list.flags[list.count] = flag;
-        ++list.count;
+        if (keep) {
+            list.x = x;
+            list.y = y;
+            list.ids[count] = id;
+            list.flags[count] = flag;
+            list.count = count + 1;
+        }
+        ++count;
     }
     int Finish(UnitList_s* out) const {
         if (out) *out = list;
-        return list.count;
+        return count;
     }
 };
 
@@ -76,7 +86,7 @@ int FogOfWarOfSideToMove() {
 
 int ListVisibleOrDetected(int x, int y, int filter, UnitList_s* out, bool detected) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     const int mover = gGameState.playerSide;
     const int mapMode = gGameState.mapMode;
     WalkHexChain(x, y, [&](int id) {
@@ -88,8 +98,7 @@ int ListVisibleOrDetected(int x, int y, int filter, UnitList_s* out, bool detect
         if (u.type <= 0 || u.x <= 0) return true;
         if (partisan && mapMode == 8) return true;
         const bool seen = detected ? (u.hidden == 0 && u.detect != 0) : u.hidden == 0;
-        if (!(gEditorMode || seen || (own && gGameState.aiMoving == 0) ||
-              FogOfWarOfSideToMove() == 0))
+        if (!(gEditorMode || seen || (own && gGameState.aiMoving == 0) || FogOfWarOfSideToMove() == 0))
             return true;
         if (QueryCounterFrameImage(id, -1) <= 0) return true;
         if (filter == 1 ? !own : filter == 2 ? own : filter != 0) return true;
@@ -115,7 +124,7 @@ void AppendBaseGroups(ListBuilder_s& b, int base, int flag) {
 
 int ListUnitsInHex(int x, int y, int filter, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
         if (u.type != 0 && StandsOn(u, x, y) && PassesNationFilter(id, filter)) b.Append(id);
@@ -125,9 +134,11 @@ int ListUnitsInHex(int x, int y, int filter, UnitList_s* out) {
 }
 
 int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out) {
-    ListBuilder_s b(kUnitListMax, x, y);
-    b.list.x = x;
-    b.list.y = y;
+    ListBuilder_s b(kUnitListMax, x, y, out);
+    if (b.keep) {
+        b.list.x = x;
+        b.list.y = y;
+    }
     const int last = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
     for (int id = 1; id < last && !b.Full(); ++id) {
         const Unit_s& u = gUnits[id];
@@ -160,7 +171,7 @@ int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out) {
 
 int ListSideUnitsInHex(int x, int y, int side, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
         if (u.type != 0 && StandsOn(u, x, y) && u.player == side) b.Append(id);
@@ -171,7 +182,7 @@ int ListSideUnitsInHex(int x, int y, int side, UnitList_s* out) {
 
 int ListCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
         if (u.type != 0 && StandsOn(u, x, y) && IsCombatUnit(id) && u.player == side &&
@@ -184,7 +195,7 @@ int ListCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
 
 int ListFootCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
         if (u.type != 0 && StandsOn(u, x, y) && IsCombatUnit(id) && u.motorized != 1 && u.player == side &&
@@ -197,7 +208,7 @@ int ListFootCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
 
 int ListCombatUnitsInHexFiltered(int x, int y, int filter, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     int id = HexAt(x, y).firstUnit;
     bool repaired = false;
     for (int steps = 0; IsUnitId(id) && steps < kMaxUnits && !b.Full(); ++steps) {
@@ -220,7 +231,7 @@ int ListCombatUnitsInHexFiltered(int x, int y, int filter, UnitList_s* out) {
 
 int ListSuppliedCombatUnitsInHex(int x, int y, int filter, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
-    ListBuilder_s b(kUnitListMax, x, y);
+    ListBuilder_s b(kUnitListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
         if (u.type != 0 && StandsOn(u, x, y) && IsCombatUnit(id) && u.inSupply != 0 &&
@@ -240,7 +251,7 @@ int ListDetectedUnitsInHex(int x, int y, int filter, UnitList_s* out) {
 }
 
 int ListAirBaseUnitsInHex(int x, int y, int side, UnitList_s* out) {
-    ListBuilder_s b(kAirListMax, x, y);
+    ListBuilder_s b(kAirListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         if (IsSideAirBase(gUnits[id], x, y, side)) b.Append(id);
         return !b.Full();
@@ -256,7 +267,7 @@ int ListAirGroupsAtHex(int x, int y, int side, UnitList_s* out) {
         if (out) *out = copy;
         return copy.count;
     }
-    ListBuilder_s b(kAirListMax, x, y);
+    ListBuilder_s b(kAirListMax, x, y, out);
     const int flag = gGameState.mapMode == 6 ? 0 : 1;
     WalkHexChain(x, y, [&](int id) {
         if (IsSideAirBase(gUnits[id], x, y, side)) AppendBaseGroups(b, id, flag);
@@ -266,7 +277,7 @@ int ListAirGroupsAtHex(int x, int y, int side, UnitList_s* out) {
 }
 
 int ListSelectableAirGroupsAtHex(int x, int y, int side, UnitList_s* out) {
-    ListBuilder_s b(kAirListMax, x, y);
+    ListBuilder_s b(kAirListMax, x, y, out);
     WalkHexChain(x, y, [&](int id) {
         const Unit_s& u = gUnits[id];
         if (IsSideAirBase(u, x, y, side) && u.detect != 0) AppendBaseGroups(b, id, 1);

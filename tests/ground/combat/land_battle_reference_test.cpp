@@ -1,0 +1,424 @@
+// The faster paths of a land battle on the full-size generated scenario
+// against their plain forms: whole battles on the front (retreats, captures
+// and the zone refresh at the end) leave the same tables and random streams
+// byte for byte with the zone refresh skipping the hexes far from units as
+// with every hex tested; the refresh alone agrees after units are moved and
+// stray bits are left about; the fallback search keeps its answers and
+// draws; a count asked without a list is the count of the list; and the
+// supply values need no grid built just before them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ground/battle/battle_books.h"
+#include "ground/combat/displacement.h"
+#include "ground/combat/land_attack.h"
+#include "ground/zoc/zone_control.h"
+#include "state/files/random_streams.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/services/rule_services.h"
+#include "turn/supply/supply_network.h"
+
+namespace {
+
+// A 64-bit digest of a table's bytes: the tables run to tens of megabytes,
+// too many to copy for every case.
+uint64_t Digest(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, b + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ b[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// The battle record a battle takes from the start.
+int gSlot = 0;
+
+struct TableDigest_s {
+    const char* name;
+    uint64_t digest;
+    bool operator==(const TableDigest_s&) const = default;
+};
+
+// Everything a battle may write that a save holds, and the grids; the
+// random streams as they are saved.
+std::vector<TableDigest_s> TablesNow() {
+    std::vector<TableDigest_s> v;
+    auto add = [&v](const char* name, const void* p, size_t n) { v.push_back({name, Digest(p, n)}); };
+    add("units", gUnits, sizeof gUnits);
+    add("unit aux", gUnitAux, sizeof gUnitAux);
+    add("hexes", gHexes, sizeof gHexes);
+    add("hex control", gHexControl, sizeof gHexControl);
+    add("cities", &gCities, sizeof gCities);
+    // A battle writes the record free at its start alone (the cases check
+    // that the others stay as they were).
+    add("battle record", &gBattles[gSlot], sizeof gBattles[0]);
+    add("battle statistics", &gBattleStats[gSlot], sizeof gBattleStats[0]);
+    add("game state", &gGameState, sizeof gGameState);
+    add("event messages", gEventMsgs, sizeof gEventMsgs);
+    add("destroyed units", gDestroyedUnits, sizeof gDestroyedUnits);
+    add("leaders", gLeaders, sizeof gLeaders);
+    add("air groups", gAirGroups, sizeof gAirGroups);
+    add("element pools", gElemPool, sizeof gElemPool);
+    add("supply grid", gSupplyGrid, sizeof gSupplyGrid);
+    add("rail grid", gRailGrid, sizeof gRailGrid);
+    for (const auto& [key, e] : gRandomStreams) {
+        if (!e.stream) continue;
+        std::vector<uint8_t> bytes(e.stream->Size());
+        uint32_t at = 0;
+        e.stream->Save(bytes.data(), bytes.size(), &at);
+        add("random stream", bytes.data(), at);
+    }
+    const uint32_t engine = EngRandomState();
+    add("engine generator", &engine, sizeof engine);
+    return v;
+}
+
+// The first table whose digest differs, or "" when all agree.
+std::string FirstDifference(const std::vector<TableDigest_s>& a, const std::vector<TableDigest_s>& b) {
+    if (a.size() != b.size()) return "the number of random streams";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].digest != b[i].digest) return a[i].name;
+    return "";
+}
+
+// The game as the scenario starts it, to go back to before each case. A
+// battle writes one battle record, the one free at its start: only that one
+// is put back.
+struct Start_s {
+    std::vector<Unit_s> units;
+    std::vector<UnitAux_s> aux;
+    std::vector<Hex_s> hexes;
+    std::vector<HexControl_s> control;
+    CityTable_s cities;
+    int slot;
+    Battle_s battle;
+    BattleElemStats_s stats;
+    GameState_s state;
+    std::vector<EventMsg_s> msgs;
+    std::vector<DestroyedUnit_s> destroyed;
+    std::vector<Leader_s> leaders;
+    std::vector<AirGroup_s> groups;
+    std::vector<int32_t> pool;
+    uint64_t records; // digest of the battle tables
+};
+Start_s* gStart = nullptr;
+
+template <class T, size_t N> std::vector<T> Copy(const T (&a)[N]) {
+    return std::vector<T>(a, a + N);
+}
+template <class T, size_t N> void Back(T (&a)[N], const std::vector<T>& v) {
+    std::copy(v.begin(), v.end(), a);
+}
+
+uint64_t BattleTablesDigest() {
+    return Digest(gBattles, sizeof gBattles) ^ Digest(gBattleStats, sizeof gBattleStats);
+}
+
+void PutStart() {
+    const Start_s& s = *gStart;
+    Back(gUnits, s.units);
+    Back(gUnitAux, s.aux);
+    Back(gHexes, s.hexes);
+    Back(gHexControl, s.control);
+    gCities = s.cities;
+    gBattles[s.slot] = s.battle;
+    gBattleStats[s.slot] = s.stats;
+    gGameState = s.state;
+    Back(gEventMsgs, s.msgs);
+    Back(gDestroyedUnits, s.destroyed);
+    Back(gLeaders, s.leaders);
+    Back(gAirGroups, s.groups);
+    std::memcpy(gElemPool, s.pool.data(), sizeof gElemPool);
+    RebuildUnitHexIndex();
+}
+
+struct Front_s {
+    int x, y;
+    std::vector<int> attackers;
+};
+
+// The other side's combat stacks next to the side's combat units, with the
+// side's combat units (no HQs) around each.
+std::vector<Front_s> FrontHexes(int side) {
+    const int enemy = GetOtherSide(side);
+    std::vector<Front_s> out;
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+            if (ListCombatUnitsInHex(x, y, enemy) == 0) continue;
+            Front_s f{x, y, {}};
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (!GetHexNeighbour(x, y, d, &nx, &ny)) continue;
+                UnitList_s list;
+                const int n = ListCombatUnitsInHex(nx, ny, side, &list);
+                for (int i = 0; i < n && f.attackers.size() < size_t(kUnitListMax); ++i)
+                    if (gUnits[list.ids[i]].hq < 1) f.attackers.push_back(list.ids[i]);
+            }
+            if (!f.attackers.empty()) out.push_back(f);
+        }
+    return out;
+}
+
+class LandBattleReference : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static FixtureWorld_c world;
+        BuildBigScenario(world, 1);
+        world.Turn(1);
+        IndexLocationsInHexes();
+        RebuildUnitHexIndex();
+        InstallGameRuleServices();
+        gPrefs.words[kPrefMessageLevel] = 0;
+        gPrefs.words[kPrefEffectsVolume] = 0;
+        const int slot = gSlot = FindFreeBattleRecord();
+        gStart = new Start_s{Copy(gUnits),
+                             Copy(gUnitAux),
+                             Copy(gHexes),
+                             Copy(gHexControl),
+                             gCities,
+                             slot,
+                             gBattles[slot],
+                             gBattleStats[slot],
+                             gGameState,
+                             Copy(gEventMsgs),
+                             Copy(gDestroyedUnits),
+                             Copy(gLeaders),
+                             Copy(gAirGroups),
+                             std::vector<int32_t>(&gElemPool[0][0], &gElemPool[0][0] + sizeof gElemPool / 4),
+                             BattleTablesDigest()};
+    }
+    static void TearDownTestSuite() {
+        SetPlainZocRefresh(false);
+        delete gStart;
+        gStart = nullptr;
+    }
+    void SetUp() override { PutStart(); }
+};
+
+// The battle of one case: the side attacks the front hex with every unit
+// next to it, the random streams seeded by the case.
+std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
+    PutStart();
+    GameState_s& gs = gGameState;
+    gs.playerSide = int16_t(side);
+    gs.attackerSide = int16_t(side);
+    gs.attackType = int16_t(type);
+    gs.attackers = UnitList_s{};
+    for (int id : f.attackers) {
+        gs.attackers.ids[gs.attackers.count] = id;
+        gs.attackers.flags[gs.attackers.count++] = 1;
+    }
+    SeedAllRandom(seed);
+    SetPlainZocRefresh(plain);
+    ResolveLandAttack(side, 0, f.x, f.y);
+    SetPlainZocRefresh(false);
+    return TablesNow();
+}
+
+TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainZoneRefresh) {
+    int battles = 0, held = 0, taken = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        ASSERT_GE(front.size(), 20u) << "side " << side;
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            const Front_s& f = front[(seed * 2654435761u) % front.size()];
+            const int type = seed % 2 ? kAttackDeliberate : kAttackHasty;
+            const std::vector<TableDigest_s> fast = Fight(side, f, type, seed, false);
+            const int owner = HexControlAt(f.x, f.y).owner;
+            const int left = ListCombatUnitsInHex(f.x, f.y, GetOtherSide(side));
+            const std::vector<TableDigest_s> plain = Fight(side, f, type, seed, true);
+            EXPECT_EQ(FirstDifference(fast, plain), "")
+                << "side " << side << " seed " << seed << " at " << f.x << "," << f.y;
+            ++battles;
+            taken += owner == side;
+            held += left > 0;
+        }
+    }
+    EXPECT_EQ(battles, 12);
+    PutStart();
+    EXPECT_EQ(BattleTablesDigest(), gStart->records) << "a battle wrote another record";
+    // Both ends of a battle are among the cases: some defenders stand and
+    // some hexes change hands (the retreat and its refreshes ran).
+    EXPECT_GT(held, 0);
+    EXPECT_GT(taken, 0);
+}
+
+TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
+    std::mt19937 rng(93);
+    for (int side : {kSideAxis, kSideSoviet})
+        for (int round = 0; round < 4; ++round) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            // Units leave the map or step to a neighbouring hex; stray bits
+            // of either side are left on hexes near and far from units.
+            for (int k = 0; k < 300; ++k) {
+                const int id = 1 + int(rng() % uint32_t(kMaxUnits - 1));
+                Unit_s& u = gUnits[id];
+                if (u.type == 0 || u.x < 1) continue;
+                if (k % 3 == 0) {
+                    u.x = 0;
+                    u.y = 0;
+                } else {
+                    int nx = 0, ny = 0;
+                    if (GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) && IsHexOnRulesMap(nx, ny)) {
+                        u.x = int16_t(nx);
+                        u.y = int16_t(ny);
+                    }
+                }
+            }
+            for (int k = 0; k < 2000; ++k) {
+                const int x = kRulesMapMinX + int(rng() % kRulesMapMaxX);
+                const int y = int(rng() % (kRulesMapMaxY + 1));
+                HexControlAt(x, y).zoc = uint8_t(rng() % 8);
+            }
+            const std::vector<Unit_s> units = Copy(gUnits);
+            const std::vector<Hex_s> hexes = Copy(gHexes);
+            const std::vector<HexControl_s> control = Copy(gHexControl);
+            std::vector<TableDigest_s> result[2];
+            for (int plain : {0, 1}) {
+                Back(gUnits, units);
+                Back(gHexes, hexes);
+                Back(gHexControl, control);
+                SeedAllRandom(uint32_t(round + 1));
+                SetPlainZocRefresh(plain != 0);
+                RefreshZocForSide(side);
+                RefreshZocForSide(GetOtherSide(side));
+                result[plain] = TablesNow();
+            }
+            SetPlainZocRefresh(false);
+            EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side << " round " << round;
+            // The refresh did real work: bits were cleared or set.
+            int changed = 0;
+            for (int i = 0; i < kMapCells; ++i)
+                changed += gHexControl[i].zoc != control[size_t(i)].zoc;
+            EXPECT_GT(changed, 100) << "side " << side << " round " << round;
+        }
+}
+
+// A unit falling back to a location: the widening passes over the
+// locations kept from the first give the answer and the draws of the passes
+// that ask every location again, for HQs (many passes) and other units of
+// both sides, wherever they stand.
+TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
+    int found = 0, none = 0, hqs = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        int tried = 0;
+        for (int id = 1; id < kMaxUnits && tried < 60; id += 11) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.player != side) continue;
+            ++tried;
+            HexXY_s at[2];
+            uint32_t after[2];
+            for (int plain : {0, 1}) {
+                SeedAllRandom(uint32_t(id));
+                SetPlainFallbackSearch(plain != 0);
+                at[plain] = FindFallbackCity(id);
+                after[plain] = EngRandomState();
+            }
+            SetPlainFallbackSearch(false);
+            EXPECT_EQ(at[0].x, at[1].x) << "unit " << id;
+            EXPECT_EQ(at[0].y, at[1].y) << "unit " << id;
+            EXPECT_EQ(after[0], after[1]) << "unit " << id << ": the draws differ";
+            (at[0].x > 0 ? found : none) += 1;
+            hqs += u.hq > 0;
+        }
+        EXPECT_GE(tried, 40) << "side " << side;
+    }
+    EXPECT_GT(found, 20);
+    EXPECT_GT(none, 0);
+    EXPECT_GT(hqs, 0);
+}
+
+// Each list query asked for its count alone answers the count of the list
+// it builds, on every hex of the map for every filter or side.
+TEST_F(LandBattleReference, CountsWithoutAListAreTheListsCounts) {
+    using Query = int (*)(int, int, int, UnitList_s*);
+    const struct {
+        const char* name;
+        Query query;
+    } queries[] = {
+        {"ListUnitsInHex", ListUnitsInHex},
+        {"ListSideUnitsInHex", ListSideUnitsInHex},
+        {"ListCombatUnitsInHex", ListCombatUnitsInHex},
+        {"ListFootCombatUnitsInHex", ListFootCombatUnitsInHex},
+        {"ListCombatUnitsInHexFiltered", ListCombatUnitsInHexFiltered},
+        {"ListSuppliedCombatUnitsInHex", ListSuppliedCombatUnitsInHex},
+        {"ListAirBaseUnitsInHex", ListAirBaseUnitsInHex},
+        {"ListSelectableAirGroupsAtHex", ListSelectableAirGroupsAtHex},
+    };
+    // A crowded hex fills a list to its cap.
+    int crowded = 0;
+    for (int id = 1; id < kMaxUnits && crowded < kUnitListMax + 5; ++id)
+        if (gUnits[id].type != 0 && gUnits[id].x > 0 && gUnits[id].player == kSideAxis) {
+            gUnits[id].x = 60;
+            gUnits[id].y = 60;
+            ++crowded;
+        }
+    RebuildUnitHexIndex();
+    for (const auto& q : queries) {
+        int found = 0, full = 0;
+        for (int x = 0; x <= kRulesMapMaxX + 1; ++x)
+            for (int y = -1; y <= kRulesMapMaxY + 1; ++y)
+                for (int k = 0; k <= 4; ++k) {
+                    UnitList_s list{};
+                    const int withList = q.query(x, y, k, &list);
+                    ASSERT_EQ(q.query(x, y, k, nullptr), withList)
+                        << q.name << " " << x << "," << y << " " << k;
+                    ASSERT_EQ(list.count, withList) << q.name;
+                    found += withList;
+                    full += withList == kUnitListMax;
+                }
+        if (std::string(q.name).find("Air") == std::string::npos) {
+            EXPECT_GT(found, 100) << q.name;
+        }
+        if (std::string(q.name) == "ListUnitsInHex") {
+            EXPECT_GT(full, 0) << q.name;
+        }
+    }
+}
+
+// The supply values flood both sides afresh: a grid built for the side to
+// move just before changes nothing they leave.
+TEST_F(LandBattleReference, SupplyValuesNeedNoGridBuiltJustBefore) {
+    for (int side : {kSideAxis, kSideSoviet}) {
+        std::vector<TableDigest_s> result[2];
+        for (int built : {0, 1}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            std::memset(gSupplyGrid, 0x5A, sizeof gSupplyGrid);
+            if (built) BuildSupplyGrids();
+            SetUnitOffRailValues(side, 0);
+            result[built] = TablesNow();
+        }
+        EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side;
+        int supplied = 0;
+        for (int id = 1; id < kMaxUnits; ++id)
+            supplied += gUnits[id].inSupply >= 1 && gUnits[id].inSupply <= 101;
+        EXPECT_GT(supplied, 500) << "side " << side;
+    }
+}
+
+} // namespace
