@@ -25,5 +25,10 @@ void ShapeSampleLeaders(FixtureWorld_c& w) {
                                 .admin = 4,
                                 .initiative = 3,
                                 .maxCmd = 0});
-    if (id > 0) gLeaders[id].delay = kDismissed;
+    if (id <= 0) return;
+    gLeaders[id].delay = kDismissed;
+    // His service ended before the campaign: a new game leaves him out, so
+    // no game played from the sample changes; the editor lists him.
+    gLeaders[id].lastYear = 1941;
+    gLeaders[id].lastMonth = 5;
 }

@@ -5,7 +5,7 @@
 // the Battles tab; the air view and back, a result cell sets the filter and
 // another clears it, a battle's hex opens it in the combat screen's review
 // over the map. Then the Leaders tab: the "NotAssigned" kind off, the fate
-// on "KIA/Exc" (the sample's dismissed general), and a name leading to the
+// on "KIA/Exc" (a general dismissed), and a name leading to the
 // map with the leader panel open. Shots of every step are left in shots/
 // of the test folder; run headless and, under the CTest entry
 // xvfb.BattlesLeadersReport, in a real window.
@@ -25,7 +25,7 @@
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
 #include "tests/report/report_view.h"
-#include "tools/sample_leaders.h"
+#include "state/records/game_codes.h"
 
 namespace {
 
@@ -54,12 +54,18 @@ class BattlesLeadersView : public ReportView_c {
         gActiveScreenId = kScreenLoad;
         ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(TwoTurns()).c_str(), true, false));
         SetComputerSides(ComputerSides_e::None);
-        // A new game gives every leader of the scenario his delay by his
-        // dates, so the sample's dismissed general comes back; he is
-        // dismissed again here as a dismissal in play leaves him.
-        for (int id = 1; id < kMaxLeaders; ++id)
-            if (std::strcmp(gLeaders[id].name, kSampleDismissedLeader) == 0) gLeaders[id].delay = 254;
+        // A new game drops the sample's dismissed general (his service
+        // ended before the start); a German general without a command is
+        // dismissed here as a dismissal in play leaves him.
+        dismissed = 0;
+        for (int id = 1; id < kMaxLeaders && dismissed == 0; ++id) {
+            const Leader_s& l = gLeaders[id];
+            if (l.nat == kNationGermany && l.unit == 0 && l.delay == 0 && l.name[0] != 0) dismissed = id;
+        }
+        ASSERT_GT(dismissed, 0);
+        gLeaders[dismissed].delay = kLeaderDismissed;
     }
+    int dismissed = 0;
     static std::vector<int> ListedBattleRows() {
         std::vector<int> rows;
         for (int row = 0; row < kBattleReportRows; ++row)
@@ -145,7 +151,7 @@ TEST_F(BattlesLeadersView, TheBattlesAndLeadersTabsAsAPersonUsesThem) {
     bool dismissedShown = false;
     for (int row : gone) {
         EXPECT_NE(gLeaderReportRows[row].leader.delay, 0);
-        dismissedShown |= std::strcmp(gLeaderReportRows[row].leader.name, kSampleDismissedLeader) == 0;
+        dismissedShown |= gLeaderReportRows[row].slot == dismissed;
     }
     EXPECT_TRUE(dismissedShown);
 

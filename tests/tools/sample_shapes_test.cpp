@@ -1441,5 +1441,9 @@ TEST(SampleShapes, LeadersTabFindsADismissedGeneral) {
         if (l.delay == 254 && l.nat == kNationGermany && l.unit == 0 && l.fname[0] != 0) dismissed = id;
     }
     EXPECT_EQ(named, 1);
-    EXPECT_GT(dismissed, 0) << "a German general out of service, listed as \"EXC\"";
+    ASSERT_GT(dismissed, 0) << "a German general out of service, listed as \"EXC\"";
+    // A new game leaves him out: his service ended before the start.
+    const Leader_s& l = gLeaders[dismissed];
+    EXPECT_GT(l.lastMonth, 0);
+    EXPECT_LT(l.lastYear * 12 + l.lastMonth, gGameState.year * 12 + gGameState.month);
 }
