@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string_view>
-#include <vector>
 
 #include "engine/format.h"
 #include "engine/windows.h"
@@ -138,17 +136,12 @@ void BuildBattleReportList() {
     const int column = ActiveSortColumn(gBattleSortState, kBattleSortColumns);
     if (column < 0) return;
     const bool down = gBattleSortState[column] == kSortDescending;
-    // The rows are 8 KB each: order their indexes, then move each row once.
-    std::vector<int> order(kBattleReportRows);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-        const int c = CompareBattleRows(column, gBattleReportRows[x], gBattleReportRows[y]);
-        return down ? c > 0 : c < 0;
-    });
-    std::vector<BattleReportRow_s> sorted(kBattleReportRows);
-    for (int k = 0; k < kBattleReportRows; ++k)
-        sorted[size_t(k)] = gBattleReportRows[order[size_t(k)]];
-    std::copy(sorted.begin(), sorted.end(), gBattleReportRows);
+    // The rows are 8 KB each.
+    SortLargeRows(gBattleReportRows, kBattleReportRows,
+                  [&](const BattleReportRow_s& x, const BattleReportRow_s& y) {
+                      const int c = CompareBattleRows(column, x, y);
+                      return down ? c > 0 : c < 0;
+                  });
 }
 
 bool IsBattleRowListed(int row) {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <numeric>
 #include <string>
-#include <vector>
 
 #include "engine/format.h"
 #include "engine/windows.h"
@@ -83,16 +81,11 @@ void BuildLeaderReportList() {
     const int column = ActiveSortColumn(gLeaderSortState, kLeaderSortColumns);
     if (column < 0) return;
     const bool down = gLeaderSortState[column] == kSortDescending;
-    std::vector<int> order(kLeaderReportRows);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-        const int c = CompareLeaderRows(kHeaderBase + column, gLeaderReportRows[x], gLeaderReportRows[y]);
-        return down ? c > 0 : c < 0;
-    });
-    std::vector<LeaderReportRow_s> sorted(kLeaderReportRows);
-    for (int k = 0; k < kLeaderReportRows; ++k)
-        sorted[size_t(k)] = gLeaderReportRows[order[size_t(k)]];
-    std::copy(sorted.begin(), sorted.end(), gLeaderReportRows);
+    SortLargeRows(gLeaderReportRows, kLeaderReportRows,
+                  [&](const LeaderReportRow_s& x, const LeaderReportRow_s& y) {
+                      const int c = CompareLeaderRows(kHeaderBase + column, x, y);
+                      return down ? c > 0 : c < 0;
+                  });
 }
 
 int CompareLeaderRows(int id, const LeaderReportRow_s& ra, const LeaderReportRow_s& rb) {

@@ -249,13 +249,7 @@ void ShowLeaderOnMap(int id) {
     gUiLeaderOpen = 1;
     const int unit = r.leader.unit;
     if (unit > 0 && IsUnitId(unit)) {
-        const Unit_s& u = gUnits[unit];
-        gUiSelectedUnit = unit;
-        gUiSelHexX = u.x;
-        gUiSelHexY = u.y;
-        gGameState.selection = UnitList_s{};
-        ListUnitsInHex(u.x, u.y, 1, &gGameState.selection);
-        CenterMapOnHex(u.x, u.y);
+        SelectMapStackOf(unit);
     } else {
         CenterOnTopHq(gGameState.playerSide);
         gUiSelHexX = gUiViewCentreX;

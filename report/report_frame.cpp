@@ -28,7 +28,10 @@
 #include "shell/shell_hooks.h"
 #include "state/hooks/report_hooks.h"
 #include "state/hooks/start_hooks.h"
+#include "shell/map/map_view.h"
+#include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
+#include "state/records/table_access.h"
 
 const ReportTab_s kReportTabTable[kReportTabs] = {
     {u"Units", 'Z', 0, 20, OnReportTabUnits},           {u"HQs", 'c', 4, 108, OnReportTabHqs},
@@ -177,6 +180,16 @@ void ClearMapSelection() {
     gUiToeObType = 0;
     ClearMapPanelFlags();
     gUiLeaderOpen = 0;
+}
+
+void SelectMapStackOf(int unit) {
+    const Unit_s& u = UnitAt(unit);
+    gUiSelectedUnit = unit;
+    gUiSelHexX = u.x;
+    gUiSelHexY = u.y;
+    gGameState.selection = UnitList_s{};
+    ListUnitsInHex(u.x, u.y, 1, &gGameState.selection);
+    CenterMapOnHex(u.x, u.y);
 }
 
 void ResetAllReportFilters() {

@@ -48,6 +48,9 @@ void PaintReportSplitFrame(int window);
 // The map's selection that the row commands start from: the OB-display
 // type, the selected unit and leader, and the side-panel flags.
 void ClearMapSelection();
+// The unit becomes the map's selected unit, its hex the selected hex and the
+// own units there the selection; the map is centred on it.
+void SelectMapStackOf(int unit);
 
 // Every tab's filters and sort state to their defaults, the report opening
 // on Units again; installed into gResetReportFiltersHook.
