@@ -213,6 +213,34 @@ void ResetLeaderReportFilters() {
     if (EngWindowPriorityByKey(kLeadersKey) > 0) EngRefreshWindow(kLeadersKey, true);
 }
 
+std::vector<LeaderFilterButton_s> LeaderFilterButtons(int playerSide) {
+    const bool soviet = playerSide == kSideSoviet;
+    std::vector<LeaderFilterButton_s> buttons = {
+        {20000, 220, 40, u"ALL"},         {20009, 220, 30, u"None"},
+        {20001, 255, 40, u"HiCom"},       {20002, 255, 30, soviet ? u"Front" : u"ArmyGrp"},
+        {20003, 310, 40, u"Army"},        {20004, 310, 30, u"Corps"},
+        {20006, 360, 40, u"Constr"},      {20007, 360, 30, u"AirCom"},
+        {20008, 410, 40, u"NotAssigned"}, {102, 510, 40, u"Air and Ground"},
+        {100, 510, 30, u"Ground Only"},   {103, 590, 40, u"Air Only"},
+        {200, 670, 40, u"Corps/Army"},    {201, 670, 30, soviet ? u"Front" : u"Army Group"},
+        {202, 745, 40, u"High Command"},
+    };
+    // The SS codes mean nothing to the Soviet player.
+    if (!soviet)
+        buttons.insert(
+            buttons.begin() + 12,
+            {{101, 590, 30, u"SS Only"}, {104, 510, 20, u"SS and Ground"}, {105, 590, 20, u"Ground and SS"}});
+    return buttons;
+}
+
+bool IsLeaderFilterButtonSet(int id) {
+    const LeaderReportFilters_s& f = gLeaderFilters;
+    if (id >= 20000) return Flag(f.kindFlags, kLeaderKindFlags, id - 20000);
+    if (id >= 200) return Flag(f.maxCommandFlags, kLeaderMaxCommandFlags, id - 200);
+    if (id >= 100) return Flag(f.restrictionFlags, kLeaderRestrictionFlags, id - 100);
+    return false;
+}
+
 std::u16string LeaderNationText(int nation) {
     static const char16_t* const kCodes[] = {u"ALL", u"GE", u"FI", u"IT", u"RO", u"HU", u"SL",
                                              u"BG",  u"CZ", u"BE", u"NL", u"PL", u"SU"};

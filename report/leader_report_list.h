@@ -5,6 +5,7 @@
 // the 19 header ids.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "state/records/game_tables.h"
 
@@ -60,6 +61,18 @@ void ToggleLeaderMaxCommand(int code);
 void CycleLeaderFate();
 // Every filter and sort state to its default; the screen refreshed when shown.
 void ResetLeaderReportFilters();
+
+// The kind, restriction and highest-command buttons of the player's side:
+// id (20000 + kind, 100 + restriction code, 200 + command code), x, height
+// above the bottom of the report, label. The Soviet player has no SS codes
+// and reads "Front" for the army group.
+struct LeaderFilterButton_s {
+    int id, x, dy;
+    const char16_t* label;
+};
+std::vector<LeaderFilterButton_s> LeaderFilterButtons(int playerSide);
+// The flag a button shows (false for an id of none of them).
+bool IsLeaderFilterButtonSet(int id);
 
 // The cells' texts: this tab's nation codes ("RO" for Rumania), the kind
 // names, the restriction and highest-command codes (by the player's side),

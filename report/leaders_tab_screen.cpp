@@ -107,43 +107,14 @@ void DrawFilters(bool soviet) {
         EngSetListTextColour(FlagColour(f.nation != 0));
     }
     Caption(220, h - 50, u"Leader HQ type filter");
-    struct Kind_s {
-        int kind, x, dy;
-        const char16_t* label;
-    };
-    const Kind_s kinds[] = {
-        {0, 220, 40, u"ALL"},         {9, 220, 30, u"None"},
-        {1, 255, 40, u"HiCom"},       {2, 255, 30, soviet ? u"Front" : u"ArmyGrp"},
-        {3, 310, 40, u"Army"},        {4, 310, 30, u"Corps"},
-        {6, 360, 40, u"Constr"},      {7, 360, 30, u"AirCom"},
-        {8, 410, 40, u"NotAssigned"},
-    };
-    for (const Kind_s& k : kinds)
-        Button(kIdKind + k.kind, ToggleLeaderKindFilter, k.x, h - k.dy, k.label, f.kindFlags[k.kind] != 0);
     Caption(510, h - 50, u"Restriction");
-    struct Code_s {
-        int code, x, dy;
-        const char16_t* label;
-    };
-    const Code_s restrictions[] = {
-        {2, 510, 40, u"Air and Ground"}, {0, 510, 30, u"Ground Only"},   {3, 590, 40, u"Air Only"},
-        {1, 590, 30, u"SS Only"},        {4, 510, 20, u"SS and Ground"}, {5, 590, 20, u"Ground and SS"},
-    };
-    for (const Code_s& c : restrictions) {
-        // The SS codes mean nothing to the Soviet player.
-        if (soviet && (c.code == 1 || c.code == 4 || c.code == 5)) continue;
-        Button(kIdRestriction + c.code, ToggleLeaderRestrictionFilter, c.x, h - c.dy, c.label,
-               f.restrictionFlags[c.code] != 0);
-    }
     Caption(670, h - 50, u"Max Command");
-    const Code_s commands[] = {
-        {0, 670, 40, u"Corps/Army"},
-        {1, 670, 30, soviet ? u"Front" : u"Army Group"},
-        {2, 745, 40, u"High Command"},
-    };
-    for (const Code_s& c : commands)
-        Button(kIdMaxCommand + c.code, ToggleLeaderMaxCommandFilter, c.x, h - c.dy, c.label,
-               f.maxCommandFlags[c.code] != 0);
+    for (const LeaderFilterButton_s& b : LeaderFilterButtons(soviet ? kSideSoviet : kSideAxis)) {
+        const EngElementClickFn fn = b.id >= kIdKind         ? ToggleLeaderKindFilter
+                                     : b.id >= kIdMaxCommand ? ToggleLeaderMaxCommandFilter
+                                                             : ToggleLeaderRestrictionFilter;
+        Button(b.id, fn, b.x, h - b.dy, b.label, IsLeaderFilterButtonSet(b.id));
+    }
     Caption(850, h - 50, u"Fate");
     static const char16_t* const kFates[] = {u"ALL", u"Active", u"KIA/Exc"};
     Button(kIdFate, CycleLeaderFateFilter, 850, h - 40, kFates[f.fate % 3], f.fate != 0);

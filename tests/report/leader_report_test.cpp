@@ -191,6 +191,8 @@ TEST_F(LeaderRows, NationRankRestrictionAndCommandFilters) {
     EXPECT_EQ(gLeaderFilters.rank, 0);
     ToggleLeaderRestriction(1);
     EXPECT_EQ(Listed(), Sorted({corpsLeader, idle, killed, dismissed, baseLeader}));
+    EXPECT_FALSE(IsLeaderFilterButtonSet(101));
+    EXPECT_TRUE(IsLeaderFilterButtonSet(100));
     ToggleLeaderRestriction(1);
     ToggleLeaderMaxCommand(1);
     EXPECT_EQ(Listed(), (std::vector<int>{ss}));
@@ -242,6 +244,26 @@ TEST_F(LeaderRows, TheChangeCostComesFromThePanelsRule) {
     CycleLeaderSortState(18);
     CycleLeaderSortState(18);
     EXPECT_EQ(Listed().front(), ss) << "the highest id costs most";
+}
+
+TEST(LeaderTexts, TheSovietPlayerHasNoSsButtonsAndAFront) {
+    const auto find = [](const std::vector<LeaderFilterButton_s>& buttons, int id) -> const char16_t* {
+        for (const LeaderFilterButton_s& b : buttons)
+            if (b.id == id) return b.label;
+        return nullptr;
+    };
+    const std::vector<LeaderFilterButton_s> axis = LeaderFilterButtons(kSideAxis);
+    const std::vector<LeaderFilterButton_s> soviet = LeaderFilterButtons(kSideSoviet);
+    EXPECT_EQ(axis.size(), soviet.size() + 3);
+    for (int id : {101, 104, 105}) {
+        ASSERT_NE(find(axis, id), nullptr) << id;
+        EXPECT_EQ(find(soviet, id), nullptr) << id;
+    }
+    EXPECT_EQ(std::u16string(find(axis, 20002)), u"ArmyGrp");
+    EXPECT_EQ(std::u16string(find(soviet, 20002)), u"Front");
+    EXPECT_EQ(std::u16string(find(axis, 201)), u"Army Group");
+    EXPECT_EQ(std::u16string(find(soviet, 201)), u"Front");
+    EXPECT_EQ(find(axis, 20005), nullptr) << "no button for the air bases";
 }
 
 TEST(LeaderTexts, CodesByTable) {
