@@ -1,6 +1,7 @@
 #include "panels/install_panels.h"
 
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/leader/leader_change_cost.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -12,6 +13,7 @@
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_points_screen.h"
 #include "report/air_groups_tab_screen.h"
+#include "report/leader_report_list.h"
 #include "report/report_frame.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
@@ -34,5 +36,6 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenReinforcements, BuildReinforcementScreen, PaintReinforcementScreen);
     InstallScreenCallbacks(kScreenLogViewer, BuildLogViewerScreen, PaintFramedPage);
     InstallCommandersReport();
+    gLeaderChangeCostHook = GetLeaderChangeCost;
     gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
 }

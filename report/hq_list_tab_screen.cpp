@@ -181,16 +181,6 @@ void BackToMap() {
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
 }
 
-void SelectStackOf(int unit) {
-    const Unit_s& u = UnitAt(unit);
-    gUiSelectedUnit = unit;
-    gUiSelHexX = u.x;
-    gUiSelHexY = u.y;
-    gGameState.selection = UnitList_s{};
-    ListUnitsInHex(u.x, u.y, 1, &gGameState.selection);
-    CenterMapOnHex(u.x, u.y);
-}
-
 } // namespace
 
 void BuildReportHqScreen(int window) {
@@ -270,9 +260,9 @@ void OnHqRowLocation(int id) {
     ClearMapSelection();
     gUiInfoScreenUp = 0;
     if (u.x > 0)
-        SelectStackOf(r.unitId);
+        SelectMapStackOf(r.unitId);
     else if (u.x == 0 && UnitAt(u.hhq).x > 0)
-        SelectStackOf(u.hhq);
+        SelectMapStackOf(u.hhq);
     else
         return;
     BackToMap();
@@ -286,7 +276,7 @@ void OnHqRowLeader(int id) {
     // The leader panel takes the place of these four.
     gUiToeOpen = gUiAirUnitOpen = gUiElementOpen = gUiCityOpen = 0;
     gUiInfoScreenUp = 0;
-    SelectStackOf(hq);
+    SelectMapStackOf(hq);
     BackToMap();
 }
 

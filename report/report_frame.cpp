@@ -8,12 +8,16 @@
 #include "engine/windows.h"
 #include "report/air_group_report_list.h"
 #include "report/air_groups_tab_screen.h"
+#include "report/battle_report_list.h"
+#include "report/battles_tab_screen.h"
 #include "report/compare_screen.h"
 #include "report/equipment_report_list.h"
 #include "report/equipment_tab_screen.h"
 #include "report/formation_inventory.h"
 #include "report/hq_list_tab_screen.h"
 #include "report/hq_report_list.h"
+#include "report/leader_report_list.h"
+#include "report/leaders_tab_screen.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/units_tab_screen.h"
@@ -24,7 +28,10 @@
 #include "shell/shell_hooks.h"
 #include "state/hooks/report_hooks.h"
 #include "state/hooks/start_hooks.h"
+#include "shell/map/map_view.h"
+#include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
+#include "state/records/table_access.h"
 
 const ReportTab_s kReportTabTable[kReportTabs] = {
     {u"Units", 'Z', 0, 20, OnReportTabUnits},           {u"HQs", 'c', 4, 108, OnReportTabHqs},
@@ -139,6 +146,10 @@ void PaintReportFrame(int) {
     DrawClippedFrame(FrameRect_s{11, 141, 1013, gUiLayoutHeight - 90}, ox, oy, false, 0);
 }
 
+void PaintReportSplitFrame(int window) {
+    PaintReportFrame(window);
+}
+
 void OpenReportTab(int lastTabIndex) {
     const char key = ReportTabKey(lastTabIndex);
     gReportLastTab = lastTabIndex;
@@ -171,11 +182,23 @@ void ClearMapSelection() {
     gUiLeaderOpen = 0;
 }
 
+void SelectMapStackOf(int unit) {
+    const Unit_s& u = UnitAt(unit);
+    gUiSelectedUnit = unit;
+    gUiSelHexX = u.x;
+    gUiSelHexY = u.y;
+    gGameState.selection = UnitList_s{};
+    ListUnitsInHex(u.x, u.y, 1, &gGameState.selection);
+    CenterMapOnHex(u.x, u.y);
+}
+
 void ResetAllReportFilters() {
     gReportLastTab = 0;
     ResetUnitReportFilters();
     ResetAirGroupFilters();
     ResetHqReportFilters();
+    ResetBattleReportFilters();
+    ResetLeaderReportFilters();
     ResetEquipmentReportFilters();
 }
 
@@ -184,8 +207,8 @@ void InstallCommandersReport() {
     InstallScreenCallbacks('c', BuildReportHqScreen, PaintReportFrame);
     InstallScreenCallbacks('j', BuildFormationInventoryScreen, PaintFormationInventoryScreen);
     InstallScreenCallbacks(']', BuildReportAirGroupsScreen, PaintReportFrame);
-    InstallScreenCallbacks('\\', BuildFrameOnlyTab<2>, PaintReportFrame);
-    InstallScreenCallbacks('[', BuildFrameOnlyTab<1>, PaintReportFrame);
+    InstallScreenCallbacks('\\', BuildReportLeadersScreen, PaintReportSplitFrame);
+    InstallScreenCallbacks('[', BuildReportBattlesScreen, PaintReportSplitFrame);
     InstallScreenCallbacks('_', BuildFrameOnlyTab<6>, PaintReportFrame);
     InstallScreenCallbacks('^', BuildReportEquipmentScreen, PaintReportFrame);
     InstallScreenCallbacks(kScreenCompare, BuildCompareScreen, PaintCompareScreen);

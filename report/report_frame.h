@@ -42,10 +42,15 @@ void DrawTabRule(int x, int y, int n);
 void DrawReportHead(int lastTabIndex);
 // The paint of every tab: the pop-up frame and the framed box of the list.
 void PaintReportFrame(int window);
+// Its twin, the paint of the battles and leaders tabs.
+void PaintReportSplitFrame(int window);
 
 // The map's selection that the row commands start from: the OB-display
 // type, the selected unit and leader, and the side-panel flags.
 void ClearMapSelection();
+// The unit becomes the map's selected unit, its hex the selected hex and the
+// own units there the selection; the map is centred on it.
+void SelectMapStackOf(int unit);
 
 // Every tab's filters and sort state to their defaults, the report opening
 // on Units again; installed into gResetReportFiltersHook.

@@ -2,7 +2,10 @@
 // What every tab of the commander's report shares: the tab last opened
 // through the tab bar, the rebuild flags of the row lists, and the sort
 // state of the Units tab.
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 // 0 Units, 1 Battles, 2 Leaders, 3 Air Groups, 4 HQs, 5 Equipment, 6 Locations.
 extern int32_t gReportLastTab;
@@ -37,3 +40,16 @@ int ActiveSortColumn(const uint8_t* state, int count);
 // The nation codes the report's tabs show ("ALL", "GE" .. "SU"); nullptr
 // for a code without one (the tabs show its number).
 const char16_t* ReportNationCode(int nation);
+
+// Sorts rows too large to swap cheaply: their indexes are ordered by less,
+// then each row is moved once.
+template <class Row, class Less> void SortLargeRows(Row* rows, int count, Less less) {
+    std::vector<int> order(size_t(std::max(count, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return less(rows[a], rows[b]); });
+    std::vector<Row> sorted;
+    sorted.reserve(order.size());
+    for (int k : order)
+        sorted.push_back(rows[k]);
+    std::copy(sorted.begin(), sorted.end(), rows);
+}

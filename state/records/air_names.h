@@ -14,6 +14,10 @@ constexpr int kRankTitleCount = kNoRankTitle + 1;
 constexpr int kRankTitleWidth = 40;
 
 extern const char gRankTitles[kRankTitleCount][kRankTitleWidth];
+// The short form of each title (at most five letters), row for row.
+constexpr int kShortRankTitleWidth = 6;
+extern const char gShortRankTitles[kRankTitleCount][kShortRankTitleWidth];
 
 // A row outside the table reads as the empty title.
 const char* RankTitle(int row);
+const char* ShortRankTitle(int row);

@@ -4,6 +4,7 @@
 #include "tools/sample_data.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_info.h"
+#include "tools/sample_leaders.h"
 #include "tools/sample_merge_pair.h"
 
 #include <gtest/gtest.h>
@@ -1428,4 +1429,21 @@ TEST(SampleShapes, EquipmentTabFindsLinksWeaponKindsAndNeutralTypes) {
          [&] { return countAircraft([](int, const Aircraft_s& a) { return a.nat == 0; }); }},
     };
     ExpectShapes(shapes);
+}
+
+TEST(SampleShapes, LeadersTabFindsADismissedGeneral) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    int dismissed = 0, named = 0;
+    for (int id = 1; id < kMaxLeaders; ++id) {
+        const Leader_s& l = gLeaders[id];
+        if (std::strcmp(l.name, kSampleDismissedLeader) != 0) continue;
+        ++named;
+        if (l.delay == 254 && l.nat == kNationGermany && l.unit == 0 && l.fname[0] != 0) dismissed = id;
+    }
+    EXPECT_EQ(named, 1);
+    ASSERT_GT(dismissed, 0) << "a German general out of service, listed as \"EXC\"";
+    // A new game leaves him out: his service ended before the start.
+    const Leader_s& l = gLeaders[dismissed];
+    EXPECT_GT(l.lastMonth, 0);
+    EXPECT_LT(l.lastYear * 12 + l.lastMonth, gGameState.year * 12 + gGameState.month);
 }

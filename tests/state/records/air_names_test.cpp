@@ -55,3 +55,28 @@ TEST(AirNames, RowOutsideTheTableReadsEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+// The short forms stand row for row beside the titles: a form dropped or
+// doubled shows at the group boundaries.
+TEST(AirNames, ShortTitlesStandBesideTheirTitles) {
+    for (int row = 0; row < kNoRankTitle; ++row) {
+        EXPECT_GT(std::strlen(gShortRankTitles[row]), 0u) << "row " << row;
+        EXPECT_LE(std::strlen(gShortRankTitles[row]), 5u) << "row " << row;
+    }
+    EXPECT_STREQ(gShortRankTitles[kNoRankTitle], "");
+    struct Case {
+        int row;
+        const char* form;
+    } const cases[] = {
+        {4, "GFM"}, {7, "GdF"},  {13, "OSGF"}, {19, "MAR"}, {32, "GdS"}, {40, "C"},
+        {47, "AN"}, {56, "GII"}, {63, "GI"},   {68, "GA"},  {73, "MA"},  {74, "MAR"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(gShortRankTitles[c.row], c.form) << "row " << c.row;
+    EXPECT_STREQ(ShortRankTitle(-1), "");
+    EXPECT_STREQ(ShortRankTitle(kRankTitleCount), "");
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "tools/sample_leaders.h"
+
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "tools/fixture_builder.h"
+
+namespace {
+
+constexpr uint8_t kDismissed = 254;
+
+} // namespace
+
+void ShapeSampleLeaders(FixtureWorld_c& w) {
+    // Appended after every other leader, so no id moves; a dismissed leader
+    // is never offered a command.
+    const int id = w.AddLeader({.name = kSampleDismissedLeader,
+                                .fname = "Egon",
+                                .nat = kNationGermany,
+                                .rank = 11,
+                                .pol = 3,
+                                .mech = 4,
+                                .morale = 6,
+                                .air = 2,
+                                .land = 5,
+                                .admin = 4,
+                                .initiative = 3,
+                                .maxCmd = 0});
+    if (id <= 0) return;
+    gLeaders[id].delay = kDismissed;
+    // His service ended before the campaign: a new game leaves him out, so
+    // no game played from the sample changes; the editor lists him.
+    gLeaders[id].lastYear = 1941;
+    gLeaders[id].lastMonth = 5;
+}
