@@ -6,15 +6,17 @@
 // group id in every pass, the automatic runs scan the unit table for the
 // nearest unit of the flying side, every walk over a flight's planes scans
 // the plane table and the air battles list the defending flight afresh for
-// every attacking plane. Both leave the same tables: the checksum counter
-// hashes every game table and the engine generator after the last
-// iteration, and every table, random stream and generator is put back before
-// each one.
+// every attacking plane, a plane's pilot is picked by a scan of the pilot
+// table, and a group's planes and a base's planes are found by scans of the
+// plane table. Both leave the same tables: the checksum counter hashes every
+// game table and the engine generator after the last iteration, and every
+// table, random stream and generator is put back before each one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "air/combat/strike_state.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/group_passes.h"
@@ -91,6 +93,7 @@ const Missions_s& Start() {
 template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
     const Missions_s& m = Start();
     gPlainFlightScans = gPlainMissionSearches = plain;
+    SetPlainPilotScans(plain);
     for (auto _ : state) {
         state.PauseTiming();
         m.tables.Put();
@@ -102,6 +105,7 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
         run(m);
     }
     gPlainFlightScans = gPlainMissionSearches = false;
+    SetPlainPilotScans(false);
     state.counters["checksum"] = Checksum();
     state.counters["flown"] = double(gAirWarTally.flown[1] + gAirWarTally.flown[2]);
 }

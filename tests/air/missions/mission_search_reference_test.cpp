@@ -12,6 +12,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
 #include "air/missions/air_mission_map.h"
@@ -110,8 +111,10 @@ template <class Step> Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed,
     ClearEventMessages(true);
     SeedAllRandom(seed);
     gPlainMissionSearches = gPlainFlightScans = plain;
+    SetPlainPilotScans(plain);
     step();
     gPlainMissionSearches = gPlainFlightScans = false;
+    SetPlainPilotScans(false);
     Outcome_s o;
     o.flown = gAirWarTally.flown[1] + gAirWarTally.flown[2];
     o.lost = gAirWarTally.lost[1] + gAirWarTally.lost[2];
@@ -160,7 +163,10 @@ class MissionSearchReference : public ::testing::Test {
         IndexLocationsInHexes();
         PrepareGame();
     }
-    void TearDown() override { gPlainMissionSearches = gPlainFlightScans = false; }
+    void TearDown() override {
+        gPlainMissionSearches = gPlainFlightScans = false;
+        SetPlainPilotScans(false);
+    }
 };
 
 // The played game's air turn of each side (the groups spread over the bases,
