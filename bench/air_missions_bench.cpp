@@ -90,7 +90,8 @@ const Missions_s& Start() {
     return m;
 }
 
-template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
+// prepare runs untimed after the tables are put back.
+template <class Run> void Measure(benchmark::State& state, bool plain, Run run, void (*prepare)() = nullptr) {
     const Missions_s& m = Start();
     gPlainFlightScans = gPlainMissionSearches = plain;
     SetPlainPilotScans(plain);
@@ -101,6 +102,7 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
         gPilotCount = m.pilotCount;
         gAirWarTally = AirWarTally_s{};
         ClearEventMessages(true);
+        if (prepare) prepare();
         state.ResumeTiming();
         run(m);
     }
@@ -129,6 +131,21 @@ void BM_AirfieldAttack(benchmark::State& s) {
 void BM_AirfieldAttackPlain(benchmark::State& s) {
     Measure(s, true, AirfieldAttack);
 }
+// The attack alone, on a mission map built before the clock starts (the
+// map is built when the mode is chosen and again after each strike).
+void BuildAttackMap() {
+    gGameState.mapMode = kMapModeAirfieldAttack;
+    gGameState.airSelection = UnitList_s{};
+    FindMissionAirGroups();
+}
+void BM_AirfieldAttackOnBuiltMap(benchmark::State& s) {
+    Measure(
+        s, false, [](const Missions_s& m) { RunAirfieldAttackAt(m.sovietBase); }, BuildAttackMap);
+}
+void BM_AirfieldAttackOnBuiltMapPlain(benchmark::State& s) {
+    Measure(
+        s, true, [](const Missions_s& m) { RunAirfieldAttackAt(m.sovietBase); }, BuildAttackMap);
+}
 void BM_GroundSupport(benchmark::State& s) {
     Measure(s, false, GroundSupport);
 }
@@ -147,6 +164,8 @@ void BM_AutoAirfieldAttacksNoPlane(benchmark::State& s) {
 
 BENCHMARK(BM_AirfieldAttack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AirfieldAttackPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AirfieldAttackOnBuiltMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AirfieldAttackOnBuiltMapPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroundSupport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroundSupportPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoAirfieldAttacks)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -19,7 +19,10 @@ bool gPlainScans = false;
 
 template <class Record>
 void List(std::vector<std::vector<int32_t>>& lists, const Record* table, int n, int only) {
-    lists.assign(size_t(kMaxAirGroups), {});
+    // The lists keep their storage from one opening to the next.
+    if (lists.size() != size_t(kMaxAirGroups)) lists.resize(size_t(kMaxAirGroups));
+    for (std::vector<int32_t>& l : lists)
+        l.clear();
     for (int id = 0; id < n; ++id) {
         const int g = table[id].group;
         if (g <= 0 || g >= kMaxAirGroups || (only >= 0 && g != only)) continue;
@@ -56,8 +59,6 @@ void OpenGroupRosters(int group) {
 
 void CloseGroupRosters() {
     if (gRosters.depth <= 0 || --gRosters.depth > 0) return;
-    gRosters.pilots.clear();
-    gRosters.planes.clear();
     gRosters.made = false;
     gRosters.only = -1;
 }
