@@ -69,13 +69,13 @@ int TargetSide(int target) {
 }
 
 // UnitHexDistance from each base to one hex, worked out once per base: the
-// interception passes ask it for every group in every pass, and no base
-// moves while they run.
+// interception, escort and estimate passes ask it for every group in every
+// pass, and no base moves while they run. The plain searches ask afresh.
 class BaseDistance_c {
   public:
     BaseDistance_c(int x, int y) : x_(x), y_(y) {}
     int Of(int base) {
-        if (base <= 0 || base >= kMaxUnits) return UnitHexDistance(base, x_, y_);
+        if (gPlainMissionSearches || base <= 0 || base >= kMaxUnits) return UnitHexDistance(base, x_, y_);
         if (known_.empty()) known_.assign(size_t(kMaxUnits), -1);
         int& d = known_[size_t(base)];
         if (d < 0) d = UnitHexDistance(base, x_, y_);
