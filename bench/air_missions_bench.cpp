@@ -1,7 +1,8 @@
 // The strike missions on the full-size generated scenario (4,095 groups,
 // 32,000 planes and pilots): one airfield attack end to end, the ground
-// support of a land battle with 10 attackers and 10 defenders, and a side's
-// automatic airfield attacks with planes and with none able to fly. Beside
+// support of a land battle with 10 attackers and 10 defenders, and each
+// side's automatic airfield attacks, the German also with no plane able to
+// fly. Beside
 // each, the plain form: the widening passes of the mission search visit every
 // group id in every pass, the automatic runs scan the unit table for the
 // nearest unit of the flying side, every walk over a flight's planes scans
@@ -120,9 +121,11 @@ void GroundSupport(const Missions_s& m) {
     FlyGroundSupportNear(gUnits[m.sovietBase].x, gUnits[m.sovietBase].y);
 }
 
-void AutoAirfieldAttacks(bool grounded) {
-    if (grounded) gGameState.airDoctrine[1][kDoctrinePercentToFly] = 101;
-    RunAutoMissionsForMode(1, kMapModeAirfieldAttack);
+void AutoAirfieldAttacks(bool grounded, int side = 1) {
+    if (grounded) gGameState.airDoctrine[side][kDoctrinePercentToFly] = 101;
+    gGameState.playerSide = int16_t(side);
+    RunAutoMissionsForMode(side, kMapModeAirfieldAttack);
+    gGameState.playerSide = 1;
 }
 
 void BM_AirfieldAttack(benchmark::State& s) {
@@ -158,6 +161,12 @@ void BM_AutoAirfieldAttacks(benchmark::State& s) {
 void BM_AutoAirfieldAttacksPlain(benchmark::State& s) {
     Measure(s, true, [](const Missions_s&) { AutoAirfieldAttacks(false); });
 }
+void BM_AutoAirfieldAttacksSoviet(benchmark::State& s) {
+    Measure(s, false, [](const Missions_s&) { AutoAirfieldAttacks(false, 2); });
+}
+void BM_AutoAirfieldAttacksSovietPlain(benchmark::State& s) {
+    Measure(s, true, [](const Missions_s&) { AutoAirfieldAttacks(false, 2); });
+}
 void BM_AutoAirfieldAttacksNoPlane(benchmark::State& s) {
     Measure(s, false, [](const Missions_s&) { AutoAirfieldAttacks(true); });
 }
@@ -170,6 +179,8 @@ BENCHMARK(BM_GroundSupport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroundSupportPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoAirfieldAttacks)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoAirfieldAttacksPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoAirfieldAttacksSoviet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoAirfieldAttacksSovietPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoAirfieldAttacksNoPlane)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

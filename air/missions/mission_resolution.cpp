@@ -359,6 +359,9 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
     // committed: it is looked up once per attempt.
     std::vector<int> stagingOf;
     if (secondAttempt && !gPlainMissionSearches) stagingOf.assign(kMaxAirGroups, -1);
+    BaseDistance_c launchDistance(0, 0);
+    bool distanceSet = false;
+    int distanceLaunch = 0, distanceX = 0, distanceY = 0;
     for (int p = kFirstPass; p < kLastStrikePass && !done; ++p) {
         for (int id = walk.Begin(); id != 0 && !done; id = walk.Next(id)) {
             AirGroup_s& g = gAirGroups[id];
@@ -383,7 +386,23 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
                 SetMissionHexes(lx, ly, tx, ty);
                 d = HexDistance(lx, ly, tx, ty);
             }
-            const int s = launch > 0 ? UnitDistance(g.base, launch) : UnitHexDistance(g.base, lx, ly);
+            int s = 0;
+            if (staging) {
+                s = launch > 0 ? UnitDistance(g.base, launch) : UnitHexDistance(g.base, lx, ly);
+            } else {
+                // Outside the staging search the launch point stays put for
+                // pass after pass.
+                if (!distanceSet || launch != distanceLaunch ||
+                    (launch <= 0 && (lx != distanceX || ly != distanceY))) {
+                    distanceSet = true;
+                    distanceLaunch = launch;
+                    distanceX = lx;
+                    distanceY = ly;
+                    launchDistance = launch > 0 ? BaseDistance_c(GetUnitHexX(launch), GetUnitHexY(launch))
+                                                : BaseDistance_c(lx, ly);
+                }
+                s = launchDistance.Of(g.base);
+            }
             const bool foreign = g.player != mover;
             const bool soviet = g.player == kSideSoviet;
             if (!staging) {
