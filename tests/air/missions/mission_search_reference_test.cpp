@@ -197,7 +197,7 @@ TEST_F(MissionSearchReference, SampleAirTurnsOfBothSides) {
 // and the support of a land battle by both sides, a seed for each side (the
 // automatic runs, whose plain form takes many seconds here, are held to it
 // on the sample above).
-TEST_F(MissionSearchReference, FullSizeStrikesSupportAndAutomaticAttacks) {
+TEST_F(MissionSearchReference, FullSizeStrikesAndSupport) {
     StartGame(true);
     GameState_s& gs = gGameState;
     gs.turn = 3;
