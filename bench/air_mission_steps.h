@@ -28,9 +28,10 @@ inline int FrontAirBase(int side) {
     return found;
 }
 
-// An airfield attack on the base by the side to move, the base's groups
-// listed as the defenders (as a click in airfield attack mode leaves them).
-inline void FlyAirfieldAttack(int base) {
+// An airfield attack on the base by the side to move on the mission map as
+// it stands, the base's groups listed as the defenders (as a click in
+// airfield attack mode leaves them).
+inline void RunAirfieldAttackAt(int base) {
     GameState_s& gs = gGameState;
     gs.mapMode = kMapModeAirfieldAttack;
     gs.airSelection = UnitList_s{};
@@ -40,9 +41,16 @@ inline void FlyAirfieldAttack(int base) {
     gs.defenders = groups;
     gs.defenders.x = b.x;
     gs.defenders.y = b.y;
-    FindMissionAirGroups();
     RunAirfieldAttack(base);
     gs.defenders = UnitList_s{};
+}
+
+// The same with the mission map of the mode built first.
+inline void FlyAirfieldAttack(int base) {
+    gGameState.mapMode = kMapModeAirfieldAttack;
+    gGameState.airSelection = UnitList_s{};
+    FindMissionAirGroups();
+    RunAirfieldAttackAt(base);
 }
 
 // The air support of a land battle of up to 10 units a side within 15 hexes

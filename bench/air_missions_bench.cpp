@@ -1,20 +1,23 @@
 // The strike missions on the full-size generated scenario (4,095 groups,
 // 32,000 planes and pilots): one airfield attack end to end, the ground
-// support of a land battle with 10 attackers and 10 defenders, and a side's
-// automatic airfield attacks with planes and with none able to fly. Beside
+// support of a land battle with 10 attackers and 10 defenders, and each
+// side's automatic airfield attacks, the German also with no plane able to
+// fly. Beside
 // each, the plain form: the widening passes of the mission search visit every
 // group id in every pass, the automatic runs scan the unit table for the
 // nearest unit of the flying side, every walk over a flight's planes scans
 // the plane table and the air battles list the defending flight afresh for
-// every attacking plane. Both leave the same tables: the checksum counter
-// hashes every game table and the engine generator after the last
-// iteration, and every table, random stream and generator is put back before
-// each one.
+// every attacking plane, a plane's pilot is picked by a scan of the pilot
+// table, and a group's planes and a base's planes are found by scans of the
+// plane table. Both leave the same tables: the checksum counter hashes every
+// game table and the engine generator after the last iteration, and every
+// table, random stream and generator is put back before each one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "air/combat/strike_state.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/group_passes.h"
@@ -88,9 +91,11 @@ const Missions_s& Start() {
     return m;
 }
 
-template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
+// prepare runs untimed after the tables are put back.
+template <class Run> void Measure(benchmark::State& state, bool plain, Run run, void (*prepare)() = nullptr) {
     const Missions_s& m = Start();
     gPlainFlightScans = gPlainMissionSearches = plain;
+    SetPlainPilotScans(plain);
     for (auto _ : state) {
         state.PauseTiming();
         m.tables.Put();
@@ -98,10 +103,12 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
         gPilotCount = m.pilotCount;
         gAirWarTally = AirWarTally_s{};
         ClearEventMessages(true);
+        if (prepare) prepare();
         state.ResumeTiming();
         run(m);
     }
     gPlainFlightScans = gPlainMissionSearches = false;
+    SetPlainPilotScans(false);
     state.counters["checksum"] = Checksum();
     state.counters["flown"] = double(gAirWarTally.flown[1] + gAirWarTally.flown[2]);
 }
@@ -114,9 +121,11 @@ void GroundSupport(const Missions_s& m) {
     FlyGroundSupportNear(gUnits[m.sovietBase].x, gUnits[m.sovietBase].y);
 }
 
-void AutoAirfieldAttacks(bool grounded) {
-    if (grounded) gGameState.airDoctrine[1][kDoctrinePercentToFly] = 101;
-    RunAutoMissionsForMode(1, kMapModeAirfieldAttack);
+void AutoAirfieldAttacks(bool grounded, int side = 1) {
+    if (grounded) gGameState.airDoctrine[side][kDoctrinePercentToFly] = 101;
+    gGameState.playerSide = int16_t(side);
+    RunAutoMissionsForMode(side, kMapModeAirfieldAttack);
+    gGameState.playerSide = 1;
 }
 
 void BM_AirfieldAttack(benchmark::State& s) {
@@ -124,6 +133,21 @@ void BM_AirfieldAttack(benchmark::State& s) {
 }
 void BM_AirfieldAttackPlain(benchmark::State& s) {
     Measure(s, true, AirfieldAttack);
+}
+// The attack alone, on a mission map built before the clock starts (the
+// map is built when the mode is chosen and again after each strike).
+void BuildAttackMap() {
+    gGameState.mapMode = kMapModeAirfieldAttack;
+    gGameState.airSelection = UnitList_s{};
+    FindMissionAirGroups();
+}
+void BM_AirfieldAttackOnBuiltMap(benchmark::State& s) {
+    Measure(
+        s, false, [](const Missions_s& m) { RunAirfieldAttackAt(m.sovietBase); }, BuildAttackMap);
+}
+void BM_AirfieldAttackOnBuiltMapPlain(benchmark::State& s) {
+    Measure(
+        s, true, [](const Missions_s& m) { RunAirfieldAttackAt(m.sovietBase); }, BuildAttackMap);
 }
 void BM_GroundSupport(benchmark::State& s) {
     Measure(s, false, GroundSupport);
@@ -137,16 +161,26 @@ void BM_AutoAirfieldAttacks(benchmark::State& s) {
 void BM_AutoAirfieldAttacksPlain(benchmark::State& s) {
     Measure(s, true, [](const Missions_s&) { AutoAirfieldAttacks(false); });
 }
+void BM_AutoAirfieldAttacksSoviet(benchmark::State& s) {
+    Measure(s, false, [](const Missions_s&) { AutoAirfieldAttacks(false, 2); });
+}
+void BM_AutoAirfieldAttacksSovietPlain(benchmark::State& s) {
+    Measure(s, true, [](const Missions_s&) { AutoAirfieldAttacks(false, 2); });
+}
 void BM_AutoAirfieldAttacksNoPlane(benchmark::State& s) {
     Measure(s, false, [](const Missions_s&) { AutoAirfieldAttacks(true); });
 }
 
 BENCHMARK(BM_AirfieldAttack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AirfieldAttackPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AirfieldAttackOnBuiltMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AirfieldAttackOnBuiltMapPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroundSupport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroundSupportPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoAirfieldAttacks)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoAirfieldAttacksPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoAirfieldAttacksSoviet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoAirfieldAttacksSovietPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoAirfieldAttacksNoPlane)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

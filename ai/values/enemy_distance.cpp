@@ -129,6 +129,16 @@ void FillGrid(int side, int16_t* grid, Kind kind) {
 
 } // namespace
 
+void ListEnemyUnitHexes(int side, std::vector<int32_t>* hexes) {
+    if (!hexes) return;
+    hexes->clear();
+    const int enemy = GetOtherSide(side);
+    const int last = UnitScanEnd();
+    for (int id = 1; id < last; ++id)
+        if (Qualifies(id, enemy, Kind::Any))
+            hexes->push_back(int32_t(GetUnitHexX(id)) * 65536 + (GetUnitHexY(id) & 0xffff));
+}
+
 void FillEnemyDistanceGrid(int side, int16_t* grid) {
     FillGrid(side, grid, Kind::Supplied);
 }

@@ -5,6 +5,7 @@
 // locations. Each scans the unit table; 999 when no unit qualifies.
 
 #include <cstdint>
+#include <vector>
 
 constexpr int kNoEnemyDistance = 999;
 
@@ -32,3 +33,7 @@ void FillEnemyDistanceGrid(int side, int16_t* grid);
 // NearestEnemyUnitDistance from every cell of the work grid to the units of
 // the other side of side, by the same flood.
 void FillEnemyUnitDistanceGrid(int side, int16_t* grid);
+// The hexes FillEnemyUnitDistanceGrid(side) measures from, packed x * 65536
+// + y in unit order: the grid depends on them alone, so a grid filled when
+// they were the same is still right.
+void ListEnemyUnitHexes(int side, std::vector<int32_t>* hexes);

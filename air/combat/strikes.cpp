@@ -5,6 +5,7 @@
 #include <string>
 
 #include "air/combat/flak.h"
+#include "air/groups/group_rosters.h"
 #include "air/combat/strike_state.h"
 #include "air/detection.h"
 #include "air/groups/pilots.h"
@@ -272,11 +273,12 @@ int CountBasePlanesByGroundState(int base, int category) {
     if (base <= 0) return 0;
     const int end = std::clamp<int>(gPlaneHighWater, 0, kMaxPlanes);
     int n = 0;
-    for (int i = 1; i < end; ++i) {
-        const Plane_s& p = gPlanes[i];
-        if (p.acType > 0 && GroundStateCategory(p.state) == category && GroupArrivedAtBase(p.group, base))
-            ++n;
-    }
+    ForPlanesOfGroupsWhere(
+        end, [base](int g) { return GroupArrivedAtBase(g, base); },
+        [&](int i) {
+            const Plane_s& p = gPlanes[i];
+            if (i >= 1 && p.acType > 0 && GroundStateCategory(p.state) == category) ++n;
+        });
     return n;
 }
 

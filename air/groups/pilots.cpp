@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
 #include "state/files/random_streams.h"
@@ -104,21 +104,8 @@ const SurnameTable_s& Surnames() {
     return table;
 }
 
-// The group's candidate pilots by id while AssignPilotsToPlanes walks the
-// planes: the same pilots in the same order as a scan of the table, so that
-// the score draws stay the same, without a table scan per plane.
-std::unique_ptr<std::vector<std::vector<int>>> gGroupPilots;
-bool gPlainPilotScans = false;
-
 bool IsCandidate(const Pilot_s& p, int group) {
     return p.plane < 1 && p.group == group && p.reserved_69[0] == 0 && p.status == kPilotStatusActive;
-}
-
-void NoteGroupPilot(int group, int pilot) {
-    if (!gGroupPilots || group < 0 || group >= kMaxAirGroups) return;
-    std::vector<int>& list = (*gGroupPilots)[size_t(group)];
-    const auto at = std::lower_bound(list.begin(), list.end(), pilot);
-    if (at == list.end() || *at != pilot) list.insert(at, pilot);
 }
 
 void ClearPilotOfPlane(int plane) {
@@ -128,18 +115,37 @@ void ClearPilotOfPlane(int plane) {
     gPlanes[plane].pilot = kPlaneNoPilot;
 }
 
+// Walks the pilots of the group's roster when one is open, else the table.
+template <class Visit> void ForGroupPilots(int group, int last, Visit visit) {
+    if (const std::vector<int32_t>* list = GroupRosterPilots(group)) {
+        for (int id : *list) {
+            if (id >= last) break;
+            visit(id);
+        }
+        return;
+    }
+    for (int id = 0; id < last; ++id)
+        visit(id);
+}
+
 template <class Better> int BestOf(int group, int nation, bool unattached, Better better) {
     const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
     int best = -1, bestValue = 0;
-    for (int id = 0; id < last; ++id) {
+    auto consider = [&](int id) {
         const Pilot_s& p = gPilots[id];
-        if (p.plane >= 1 || p.status != kPilotStatusActive) continue;
-        if (unattached ? (p.group != 0 || p.nat != nation || p.exp == 0) : p.group != group) continue;
+        if (p.plane >= 1 || p.status != kPilotStatusActive) return;
+        if (unattached ? (p.group != 0 || p.nat != nation || p.exp == 0) : p.group != group) return;
         const int v = better.Value(id);
         if (best < 0 || better.Beats(v, bestValue)) {
             best = id;
             bestValue = v;
         }
+    };
+    if (unattached) {
+        for (int id = 0; id < last; ++id)
+            consider(id);
+    } else {
+        ForGroupPilots(group, last, consider);
     }
     return best;
 }
@@ -167,27 +173,6 @@ template <class Step2, class Step3> void AssignPilot(int group, int plane, Step2
 }
 
 } // namespace
-
-void BeginGroupPilotLists(int group) {
-    if (gPlainPilotScans) return;
-    gGroupPilots = std::make_unique<std::vector<std::vector<int>>>(size_t(kMaxAirGroups));
-    // Every record, not only those below gPilotCount: the count may rise past
-    // pilots already in the table while the pass creates pilots, and the
-    // scan would then see them.
-    for (int id = 0; id < kMaxPilots; ++id) {
-        const int g = gPilots[id].group;
-        if (g <= 0 || g >= kMaxAirGroups || (group >= 0 && g != group)) continue;
-        (*gGroupPilots)[size_t(g)].push_back(id);
-    }
-}
-
-void EndGroupPilotLists() {
-    gGroupPilots.reset();
-}
-
-void SetPlainPilotScans(bool plain) {
-    gPlainPilotScans = plain;
-}
 
 const char* PilotSurname(int nation, int col) {
     if (nation < 0 || nation >= kPilotSurnameRows || col < 0 || col >= kPilotSurnameCols) return "";
@@ -268,7 +253,7 @@ int CreatePilot(int side, int group, int expBase) {
     p.fatigue = uint8_t(10 + GetAirGroupRandom(group, 10));
     p.status = kPilotStatusActive;
     gPilotCount = std::max(gPilotCount, id + 1);
-    NoteGroupPilot(group, id);
+    NoteRosterPilot(group, id);
     return id;
 }
 
@@ -285,12 +270,7 @@ int PickPilotForGroup(int group) {
             bestScore = s;
         }
     };
-    if (gGroupPilots)
-        for (int id : (*gGroupPilots)[size_t(group)])
-            consider(id);
-    else
-        for (int id = 0; id < last; ++id)
-            consider(id);
+    ForGroupPilots(group, last, consider);
     if (best >= 0) {
         Pilot_s& p = gPilots[best];
         p.nat = uint8_t(std::clamp<int>(g.nat, 0, 255));
@@ -433,13 +413,13 @@ void RecoverPilotFatigue(int group) {
 void UpdateGroupPilotAverages(int group) {
     if (group <= 0 || !IsAirGroupId(group)) return;
     int64_t exp = 0, fatigue = 0, count = 0;
-    for (int id = 1; id < kMaxPilots; ++id) {
+    ForGroupPilots(group, kMaxPilots, [&](int id) {
         const Pilot_s& p = gPilots[id];
-        if (p.group != group || p.status != kPilotStatusActive) continue;
+        if (id < 1 || p.group != group || p.status != kPilotStatusActive) return;
         exp += p.exp;
         fatigue += p.fatigue;
         ++count;
-    }
+    });
     if (count == 0) return;
     gAirGroups[group].exp = uint8_t(exp / count);
     gAirGroups[group].fatigue = uint8_t(fatigue / count);

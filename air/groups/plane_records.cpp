@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "air/groups/pilot_lists.h"
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
 #include "engine/random.h"
 #include "ground/battle/battle_support.h"
@@ -360,8 +360,11 @@ void AssignPilotsToPlanes(int group) {
         std::memset(&a.landing, 0, 10);
         a.total = 0; // kept as the sum of the counts, which the records must agree with
     }
-    BeginGroupPilotLists(all ? -1 : group);
-    for (int r = 0; r < kMaxPlanes; ++r) {
+    GroupRosters_c rosters(all ? -1 : group);
+    const std::vector<int32_t>* listed = all ? nullptr : GroupRosterPlanes(group);
+    const int n = listed ? int(listed->size()) : kMaxPlanes;
+    for (int k = 0; k < n; ++k) {
+        const int r = listed ? (*listed)[size_t(k)] : k;
         Plane_s& p = gPlanes[r];
         if (!counted(p.group)) continue;
         AirGroup_s& a = gAirGroups[p.group];
@@ -378,7 +381,6 @@ void AssignPilotsToPlanes(int group) {
         BumpCount(c, 1);
         BumpCount(&a.total, 1);
     }
-    EndGroupPilotLists();
     // The recount of every group runs when a game is set up or resumed: the
     // walks bounded by the high-water mark must see the planes just loaded.
     if (all) UpdatePlaneHighWater();
@@ -519,13 +521,17 @@ void FillNewAirGroup(int group) {
         if (pilot >= 0) gPilots[pilot].rank = uint8_t(rankBase + (k < 8 ? kRankBonus[k] : 0));
         if (plane >= 0) {
             gPlanes[plane].group = int16_t(group);
+            NoteRosterPlane(group, plane);
             if (pilot >= 0) LinkPilotToPlane(pilot, plane);
         }
     }
     for (int k = 0; k < g.damaged + g.reserve; ++k) {
         const int plane =
             AddPlaneToGroup(type, k < g.damaged ? kPlaneStateDamaged : kPlaneStateReserve, group);
-        if (plane >= 0) gPlanes[plane].group = int16_t(group);
+        if (plane >= 0) {
+            gPlanes[plane].group = int16_t(group);
+            NoteRosterPlane(group, plane);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "ai/values/enemy_distance.h"
 #include "air/bases/air_bases.h"
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_supply.h"
@@ -729,18 +730,20 @@ int RecountBasePlanes(int base) {
     }
     int n = 0;
     const int last = std::clamp<int>(gPlaneHighWater, 0, kMaxPlanes);
-    for (int p = 0; p < last; ++p) {
-        const Plane_s& pl = gPlanes[p];
-        if (pl.acType <= 0 || !GroupArrivedAt(pl.group, base)) continue;
-        AirGroup_s& a = gAirGroups[pl.group];
-        uint8_t* count = pl.state == kPlaneStateReady     ? &a.ready
-                         : pl.state == kPlaneStateDamaged ? &a.damaged
-                         : pl.state == kPlaneStateReserve ? &a.reserve
-                                                          : nullptr;
-        if (count == nullptr) continue;
-        if (*count < UINT8_MAX) ++*count;
-        ++n;
-    }
+    ForPlanesOfGroupsWhere(
+        last, [base](int g) { return GroupArrivedAt(g, base); },
+        [&](int p) {
+            const Plane_s& pl = gPlanes[p];
+            if (pl.acType <= 0) return;
+            AirGroup_s& a = gAirGroups[pl.group];
+            uint8_t* count = pl.state == kPlaneStateReady     ? &a.ready
+                             : pl.state == kPlaneStateDamaged ? &a.damaged
+                             : pl.state == kPlaneStateReserve ? &a.reserve
+                                                              : nullptr;
+            if (count == nullptr) return;
+            if (*count < UINT8_MAX) ++*count;
+            ++n;
+        });
     return n;
 }
 

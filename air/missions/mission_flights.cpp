@@ -7,6 +7,7 @@
 #include "air/bases/air_bases.h"
 #include "air/combat/air_combat.h"
 #include "air/combat/strike_state.h"
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
@@ -362,6 +363,7 @@ void AirAttackElementWithWeapon(int unit, int slot, int plane, int weapon) {
 }
 
 void LandMissionPlanes() {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     std::vector<uint8_t> baseMarked(kMaxUnits, 0), groupMarked(kMaxAirGroups, 0);
     const int high = std::min<int>(gPlaneHighWater, kMaxPlanes);

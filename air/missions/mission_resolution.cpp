@@ -68,6 +68,25 @@ int TargetSide(int target) {
     return 0;
 }
 
+// UnitHexDistance from each base to one hex, worked out once per base: the
+// interception, escort and estimate passes ask it for every group in every
+// pass, and no base moves while they run. The plain searches ask afresh.
+class BaseDistance_c {
+  public:
+    BaseDistance_c(int x, int y) : x_(x), y_(y) {}
+    int Of(int base) {
+        if (gPlainMissionSearches || base <= 0 || base >= kMaxUnits) return UnitHexDistance(base, x_, y_);
+        if (known_.empty()) known_.assign(size_t(kMaxUnits), -1);
+        int& d = known_[size_t(base)];
+        if (d < 0) d = UnitHexDistance(base, x_, y_);
+        return d;
+    }
+
+  private:
+    int x_, y_;
+    std::vector<int> known_;
+};
+
 bool IsOnMapAirBase(int base) {
     return IsUnitId(base) && base > 0 && gUnits[base].hq == kHqAirBase && IsUnitOnMap(base);
 }
@@ -97,17 +116,19 @@ int FlyEscortPasses(int wanted, int mission, int nation, int targetSide, int lau
                     bool selectOnly, int listLimit, int target) {
     UnitList_s& sel = gGameState.airSelection;
     int flown = 0, flagged = 0;
+    BaseDistance_c launchDistance(GetUnitHexX(launch), GetUnitHexY(launch));
     GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass; ++p) {
         for (int id = walk.Begin(); id != 0; id = walk.Next(id)) {
             AirGroup_s& g = gAirGroups[id];
+            if (!walk.Fast() &&
+                (g.player == 0 || g.airType <= 0 || g.nat != nation || !IsUnitId(g.base) || g.base <= 0))
+                continue;
             const Aircraft_s& a = AircraftAt(g.airType);
             int R = a.range / 30;
             if (capRadius) R = std::min(R, kRadiusCapGroundSupport);
-            const int s = UnitDistance(g.base, launch);
+            const int s = launchDistance.Of(g.base);
             if (!walk.Fast()) {
-                if (g.player == 0 || g.airType <= 0 || g.nat != nation || !IsUnitId(g.base) || g.base <= 0)
-                    continue;
                 if (g.ready <= 0 || g.delay >= 1 || !CanGroupFlyMission(id) || !IsBomberFighterOnDuty(g))
                     continue;
                 if (g.player == targetSide) continue;
@@ -338,6 +359,9 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
     // committed: it is looked up once per attempt.
     std::vector<int> stagingOf;
     if (secondAttempt && !gPlainMissionSearches) stagingOf.assign(kMaxAirGroups, -1);
+    BaseDistance_c launchDistance(0, 0);
+    bool distanceSet = false;
+    int distanceLaunch = 0, distanceX = 0, distanceY = 0;
     for (int p = kFirstPass; p < kLastStrikePass && !done; ++p) {
         for (int id = walk.Begin(); id != 0 && !done; id = walk.Next(id)) {
             AirGroup_s& g = gAirGroups[id];
@@ -362,7 +386,23 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
                 SetMissionHexes(lx, ly, tx, ty);
                 d = HexDistance(lx, ly, tx, ty);
             }
-            const int s = launch > 0 ? UnitDistance(g.base, launch) : UnitHexDistance(g.base, lx, ly);
+            int s = 0;
+            if (staging) {
+                s = launch > 0 ? UnitDistance(g.base, launch) : UnitHexDistance(g.base, lx, ly);
+            } else {
+                // Outside the staging search the launch point stays put for
+                // pass after pass.
+                if (!distanceSet || launch != distanceLaunch ||
+                    (launch <= 0 && (lx != distanceX || ly != distanceY))) {
+                    distanceSet = true;
+                    distanceLaunch = launch;
+                    distanceX = lx;
+                    distanceY = ly;
+                    launchDistance = launch > 0 ? BaseDistance_c(GetUnitHexX(launch), GetUnitHexY(launch))
+                                                : BaseDistance_c(lx, ly);
+                }
+                s = launchDistance.Of(g.base);
+            }
             const bool foreign = g.player != mover;
             const bool soviet = g.player == kSideSoviet;
             if (!staging) {
@@ -504,17 +544,19 @@ int Estimate(int target, int requestingUnit, int type, bool night, int forSide) 
     const int W = GetMissionPlanesWanted(target, type, gAirMissionKind, side);
     if (W <= 0) return 0;
     int sum = 0, nation = 0;
+    BaseDistance_c launchDistance(GetUnitHexX(launch), GetUnitHexY(launch));
     // The estimate flies nothing: only a base's draw of stores changes what
     // its checks read.
     GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass && sum < W; ++p) {
         for (int id = walk.Begin(); id != 0 && sum < W; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
+            if (!walk.Fast() && (g.player != side || g.airType <= 0)) continue;
             const Aircraft_s& a = AircraftAt(g.airType);
             const int R = a.range / 30;
-            const int s = UnitDistance(g.base, launch);
+            const int s = launchDistance.Of(g.base);
             if (!walk.Fast()) {
-                if (g.player != side || g.airType <= 0 || !IsOnMapAirBase(g.base)) continue;
+                if (!IsOnMapAirBase(g.base)) continue;
                 if ((nation != 0 && g.nat != nation) || g.delay >= 1) continue;
                 if (R < d || R / 3 + 10 < s) continue;
                 walk.Keep(id);
@@ -547,11 +589,12 @@ int Estimate(int target, int requestingUnit, int type, bool night, int forSide) 
     for (int p = kFirstPass; p < kLastEscortPass && escorts < E; ++p) {
         for (int id = escortWalk.Begin(); id != 0 && escorts < E; id = escortWalk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
+            if (!escortWalk.Fast() && (g.player != side || g.airType <= 0)) continue;
             const Aircraft_s& a = AircraftAt(g.airType);
             const int R = a.range / 30;
-            const int s = UnitDistance(g.base, launch);
+            const int s = launchDistance.Of(g.base);
             if (!escortWalk.Fast()) {
-                if (g.player != side || g.airType <= 0 || !IsOnMapAirBase(g.base) || g.delay >= 1) continue;
+                if (!IsOnMapAirBase(g.base) || g.delay >= 1) continue;
                 if (nation != 0 && g.nat != nation) continue;
                 if (!IsBomberFighterOnDuty(g) || g.nightFly != 0 || g.ready <= 0) continue;
                 if (R < d || R / 3 + 10 < s) continue;
@@ -622,15 +665,18 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
     const int thresholds[3] = {Ceil(H, 4), Ceil(2 * int64_t(H), 4), Ceil(3 * int64_t(H), 4)};
     const int commander = def >= 1 && def <= 2 ? gBattleAirHq[def] : 0;
     int up = 0;
+    BaseDistance_c baseDistance(tx, ty);
     GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass && up <= H; ++p) {
         for (int id = walk.Begin(); id != 0 && up <= H; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
-            const int radius = AircraftAt(g.airType).range / 40;
-            const int dist = UnitHexDistance(g.base, tx, ty);
             if (!walk.Fast()) {
                 if (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
                 if (g.player != def) continue;
+            }
+            const int radius = AircraftAt(g.airType).range / 40;
+            const int dist = baseDistance.Of(g.base);
+            if (!walk.Fast()) {
                 // Until a plane is up nothing is drawn for a group of the
                 // moving side before the checks of its base and reach.
                 const bool drawsFirst = up > 0 || (IsFirstTurnRule() && g.player != gs.playerSide);

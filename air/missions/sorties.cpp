@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "air/combat/strike_state.h"
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
@@ -161,7 +163,11 @@ int LaunchPlanes(int group, int flight, int e, bool interceptor, int fatigue, in
     DropFlightPlaneIndex(); // the planes below join a flight
     int flown = 0;
     int16_t last = 0;
-    for (int id = 1; id < end && flown < e; ++id) {
+    const std::vector<int32_t>* listed = GroupRosterPlanes(group);
+    const int n = listed ? int(listed->size()) : end;
+    for (int k = 0; k < n && flown < e; ++k) {
+        const int id = listed ? (*listed)[size_t(k)] : k;
+        if (id < 1 || id >= end) continue;
         Plane_s& p = gPlanes[id];
         if (p.group != group || p.acType <= 0 || p.state != kPlaneStateReady) continue;
         if (interceptor && f.kind == kFlightKindIntercept)

@@ -9,6 +9,7 @@
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
 #include "air/combat/strikes.h"
+#include "air/groups/group_rosters.h"
 #include "air/mission_tallies.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/group_passes.h"
@@ -146,6 +147,7 @@ void BombersUnavailable(bool onlyWhenPlayerMoves) {
 } // namespace
 
 int RunAirfieldAttack(int base) {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     if (CampaignOver() || !IsUnitId(base) || base <= 0) return 0;
     gAirMissionKind = kAirMissionKindAirfield;
@@ -188,6 +190,7 @@ int RunAirfieldAttack(int base) {
 }
 
 void RunStrategicBombing(int location) {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     if (CampaignOver() || !IsCityId(location) || location <= 0) {
         gChosenFactorySlot = kNoFactorySlot;
@@ -225,6 +228,7 @@ void RunStrategicBombing(int location) {
 }
 
 int RunGroundAttack(int unit) {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     if (CampaignOver() || !IsUnitId(unit) || unit <= 0) return 0;
     gAirMissionKind = kAirMissionKindGeneral;
@@ -268,6 +272,7 @@ int RunGroundAttack(int unit) {
 }
 
 void RunAirRecon(int x, int y) {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     if (CampaignOver()) return;
     gAirMissionKind = kAirMissionKindGeneral;
@@ -300,6 +305,7 @@ void RunAirRecon(int x, int y) {
 }
 
 bool InterdictMovingUnit(int unit) {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     if (!IsUnitId(unit) || unit <= 0 || gUnits[unit].type == 0) return false;
     Unit_s& u = gUnits[unit];
@@ -399,6 +405,7 @@ bool FlySupport(const UnitList_s& targets, const UnitList_s& requesters, bool fi
 } // namespace
 
 void RunGroundSupport() {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     if (CampaignOver()) return;
     gAirMissionKind = kAirMissionKindGeneral;
@@ -438,9 +445,10 @@ void RunGroundSupport() {
 namespace {
 
 // The distance from a unit to the nearest unit of the flying side, as
-// NearestEnemyUnitDistance gives it, read from a grid that one flood fills;
-// it is filled again after a mission flew, which may have moved or
-// destroyed units.
+// NearestEnemyUnitDistance gives it, read from a grid that one flood fills.
+// A mission may move or destroy units: after one flew the grid is filled
+// again if the hexes of the flying side's units are no longer those it was
+// filled from (an airfield attack leaves them as they were).
 class FlyerDistance_c {
   public:
     explicit FlyerDistance_c(int side) : side_(side) {}
@@ -449,19 +457,26 @@ class FlyerDistance_c {
             return NearestEnemyUnitDistance(unit);
         const int i = WorkGridIndex(GetUnitHexX(unit), GetUnitHexY(unit));
         if (i < 0) return NearestEnemyUnitDistance(unit);
+        if (filled_ && stale_) {
+            ListEnemyUnitHexes(GetOtherSide(side_), &now_);
+            filled_ = now_ == sources_;
+        }
+        stale_ = false;
         if (!filled_) {
             grid_.resize(kWorkGridCells);
             FillEnemyUnitDistanceGrid(GetOtherSide(side_), grid_.data());
+            ListEnemyUnitHexes(GetOtherSide(side_), &sources_);
             filled_ = true;
         }
         return grid_[i];
     }
-    void Flown() { filled_ = false; }
+    void Flown() { stale_ = true; }
 
   private:
     int side_;
-    bool filled_ = false;
+    bool filled_ = false, stale_ = false;
     std::vector<int16_t> grid_;
+    std::vector<int32_t> sources_, now_;
 };
 
 // The mission map is built for the mode the run flies: built in another
@@ -596,6 +611,7 @@ void RunAutoRecon(int side) {
 }
 
 void RunAutoMissionsForMode(int side, int mode) {
+    const GroupRosters_c rosters;
     GameState_s& gs = gGameState;
     gAutoAirMission = 1;
     const int mapMode = gs.mapMode;

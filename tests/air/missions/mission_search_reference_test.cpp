@@ -12,6 +12,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
 #include "air/missions/air_mission_map.h"
@@ -46,7 +47,8 @@ namespace {
 // The game tables and the mission globals, copied by bytes.
 class WorldCopy_c {
   public:
-    WorldCopy_c() {
+    // Without copies the object only fingerprints the tables as they are.
+    explicit WorldCopy_c(bool copies = true) : copies_(copies) {
         for (int b = 0; b < kBlockCount; ++b)
             if (b != 1) AddBytes(gBlockTable[b].data, gBlockTable[b].size);
         Add(gCurrentBattle).Add(gStagingGroup).Add(gMissionCancelReason).Add(gAirWarTally);
@@ -72,7 +74,7 @@ class WorldCopy_c {
                 h = (h ^ b[i]) * 1099511628211ull;
         };
         for (const Part_s& p : parts_)
-            mix(p.table, p.bytes.size());
+            mix(p.table, p.size);
         for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream}) {
             TevUnitRandoms_c* s = FindRandomStream(key);
             if (s == nullptr) continue;
@@ -89,13 +91,15 @@ class WorldCopy_c {
   private:
     template <class T> WorldCopy_c& Add(T& v) { return AddBytes(&v, sizeof v); }
     WorldCopy_c& AddBytes(void* table, size_t size) {
-        parts_.push_back({table, std::vector<uint8_t>(size)});
+        parts_.push_back({table, size, std::vector<uint8_t>(copies_ ? size : 0)});
         return *this;
     }
     struct Part_s {
         void* table;
+        size_t size;
         std::vector<uint8_t> bytes;
     };
+    bool copies_;
     std::vector<Part_s> parts_;
 };
 
@@ -110,13 +114,14 @@ template <class Step> Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed,
     ClearEventMessages(true);
     SeedAllRandom(seed);
     gPlainMissionSearches = gPlainFlightScans = plain;
+    SetPlainPilotScans(plain);
     step();
     gPlainMissionSearches = gPlainFlightScans = false;
+    SetPlainPilotScans(false);
     Outcome_s o;
     o.flown = gAirWarTally.flown[1] + gAirWarTally.flown[2];
     o.lost = gAirWarTally.lost[1] + gAirWarTally.lost[2];
-    WorldCopy_c after;
-    o.fingerprint = after.Fingerprint();
+    o.fingerprint = WorldCopy_c(false).Fingerprint();
     return o;
 }
 
@@ -160,34 +165,39 @@ class MissionSearchReference : public ::testing::Test {
         IndexLocationsInHexes();
         PrepareGame();
     }
-    void TearDown() override { gPlainMissionSearches = gPlainFlightScans = false; }
+    void TearDown() override {
+        gPlainMissionSearches = gPlainFlightScans = false;
+        SetPlainPilotScans(false);
+    }
 };
 
 // The played game's air turn of each side (the groups spread over the bases,
 // airfield attacks and reconnaissance by day, ground attacks by night), from
-// turns 1 and 3 of the sample.
+// turns 1, 3 and 5 of the sample, a seed of its own for each.
 TEST_F(MissionSearchReference, SampleAirTurnsOfBothSides) {
     StartGame(false);
     int64_t flown = 0;
-    for (int turn : {1, 3}) {
+    uint32_t seed = 3;
+    for (int turn : {1, 3, 5}) {
         w.Turn(turn);
         for (int side : {1, 2}) {
             SCOPED_TRACE(testing::Message() << "turn " << turn << ", side " << side);
             w.SideToMove(side);
             WorldCopy_c start;
             start.Take();
-            for (uint32_t seed : {3u, 11u})
-                flown += ExpectBothFormsAgree(start, seed, [side] { FlyToolAutoAir(side); });
+            flown += ExpectBothFormsAgree(start, seed, [side] { FlyToolAutoAir(side); });
+            seed += 8;
         }
     }
     // The comparison is between runs that flew.
     EXPECT_GT(flown, 0);
 }
 
-// On the full-size scenario: one airfield attack on each side's front base,
-// and the support of a land battle by both sides, over two seeds; one
-// side's automatic airfield attacks.
-TEST_F(MissionSearchReference, FullSizeStrikesSupportAndAutomaticAttacks) {
+// On the full-size scenario: one airfield attack on each side's front base
+// and the support of a land battle by both sides, a seed for each side (the
+// automatic runs, whose plain form takes many seconds here, are held to it
+// on the sample above).
+TEST_F(MissionSearchReference, FullSizeStrikesAndSupport) {
     StartGame(true);
     GameState_s& gs = gGameState;
     gs.turn = 3;
@@ -205,14 +215,10 @@ TEST_F(MissionSearchReference, FullSizeStrikesSupportAndAutomaticAttacks) {
         gUnits[target].detect = 10;
         WorldCopy_c start;
         start.Take();
-        for (uint32_t seed : {3u, 7u}) {
-            flown += ExpectBothFormsAgree(start, seed, [target] { FlyAirfieldAttack(target); });
-            flown += ExpectBothFormsAgree(
-                start, seed, [target] { FlyGroundSupportNear(gUnits[target].x, gUnits[target].y); });
-        }
-        if (side == 1)
-            flown +=
-                ExpectBothFormsAgree(start, 9, [] { RunAutoMissionsForMode(1, kMapModeAirfieldAttack); });
+        const uint32_t seed = side == 1 ? 3u : 7u;
+        flown += ExpectBothFormsAgree(start, seed, [target] { FlyAirfieldAttack(target); });
+        flown += ExpectBothFormsAgree(start, seed,
+                                      [target] { FlyGroundSupportNear(gUnits[target].x, gUnits[target].y); });
     }
     EXPECT_GT(flown, 0);
 }

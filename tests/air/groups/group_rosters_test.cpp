@@ -1,0 +1,121 @@
+// The per-group lists of pilots and planes that stand in for table scans
+// while missions fly: from the same tables and seed, the picks, counts and
+// recounts read through the lists leave the tables, the answers and the
+// groups' random streams exactly as the plain scans do, also for records
+// given to a group while the lists are open.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "air/combat/strikes.h"
+#include "air/groups/group_rosters.h"
+#include "air/groups/pilot_lists.h"
+#include "air/groups/pilots.h"
+#include "air/groups/plane_records.h"
+#include "air/missions/air_mission_map.h"
+#include "state/files/random_streams.h"
+#include "tests/air/air_world.h"
+
+namespace {
+
+class GroupRosters : public AirWorld {
+  protected:
+    std::vector<int> ReadyPlanesOf(int group) {
+        std::vector<int> out;
+        for (int r = 1; r < kMaxPlanes; ++r)
+            if (gPlanes[r].group == group && gPlanes[r].acType > 0 && gPlanes[r].state == kPlaneStateReady)
+                out.push_back(r);
+        return out;
+    }
+};
+
+struct Outcome_s {
+    std::vector<uint8_t> tables;
+    std::vector<int> answers, nextDraws;
+};
+
+TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
+    const int jg =
+        w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 6});
+    const int kg =
+        w.AddAirGroup({.name = "KG 53", .nat = 1, .aircraft = bomber, .base = germanBase, .planes = 5});
+    const int iap =
+        w.AddAirGroup({.name = "6 IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase, .planes = 5});
+    // Filled while the lists are open: its planes and pilots are new to them.
+    const int late =
+        w.AddAirGroup({.name = "JG 54", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 0});
+    for (int g : {jg, kg})
+        CreatePilot(gAirGroups[g].player, g, 35);
+    gPlanes[ReadyPlanesOf(kg)[1]].state = kPlaneStateDamaged;
+    UpdatePlaneHighWater();
+
+    const std::vector<Plane_s> planes0(gPlanes, gPlanes + kMaxPlanes);
+    const std::vector<Pilot_s> pilots0(gPilots, gPilots + kMaxPilots);
+    const std::vector<AirGroup_s> groups0(gAirGroups, gAirGroups + kMaxAirGroups);
+    const int pilotCount0 = gPilotCount, highWater0 = gPlaneHighWater, hint0 = gPlaneHint;
+    const std::vector<int> groups{jg, kg, iap, late};
+
+    auto run = [&](bool plain) {
+        std::copy(planes0.begin(), planes0.end(), gPlanes);
+        std::copy(pilots0.begin(), pilots0.end(), gPilots);
+        std::copy(groups0.begin(), groups0.end(), gAirGroups);
+        gPilotCount = pilotCount0;
+        gPlaneHighWater = highWater0;
+        gPlaneHint = hint0;
+        SeedAllRandom(17);
+        ResetPilotNameUse();
+        SetPlainPilotScans(plain);
+        Outcome_s o;
+        {
+            const GroupRosters_c rosters;
+            AirGroup_s& l = gAirGroups[late];
+            l.ready = 4;
+            l.damaged = 1;
+            FillNewAirGroup(late);
+            UpdatePlaneHighWater();
+            CreatePilot(l.player, late, 60);
+            // Pilotless ready planes in three groups, picked best or worst.
+            for (int g : {jg, late, iap}) {
+                const std::vector<int> ready = ReadyPlanesOf(g);
+                UnlinkPlanePilot(ready[0], kPlaneNoPilot, 0);
+                UnlinkPlanePilot(ready[2], kPlaneNoPilot, 0);
+            }
+            AssignBestPilotToPlane(jg, ReadyPlanesOf(jg)[0]);
+            AssignWorstPilotToPlane(late, ReadyPlanesOf(late)[0]);
+            AssignPilotsToPlanes(late);
+            AssignPilotsToPlanes(iap);
+            UpdateGroupPilotAverages(late);
+            o.answers = {CountBasePlanesByGroundState(germanBase, 1),
+                         CountBasePlanesByGroundState(germanBase, 2), RecountBasePlanes(germanBase),
+                         CountBasePlanesByGroundState(sovietBase, 2)};
+        }
+        SetPlainPilotScans(false);
+        for (const auto& [data, size] : {std::pair<const void*, size_t>{gPlanes, sizeof gPlanes},
+                                         {gPilots, sizeof gPilots},
+                                         {gAirGroups, sizeof gAirGroups},
+                                         {&gPilotCount, sizeof gPilotCount}}) {
+            const uint8_t* b = static_cast<const uint8_t*>(data);
+            o.tables.insert(o.tables.end(), b, b + size);
+        }
+        for (int g : groups)
+            o.nextDraws.push_back(GetAirGroupRandom(g, 1 << 20));
+        return o;
+    };
+    const Outcome_s listed = run(false);
+    const Outcome_s plain = run(true);
+    EXPECT_TRUE(listed.tables == plain.tables);
+    EXPECT_EQ(listed.answers, plain.answers);
+    EXPECT_EQ(listed.nextDraws, plain.nextDraws);
+    // The steps did their work: the late group's planes all have pilots and
+    // the base's ground holds damaged and serviceable planes.
+    for (int r : ReadyPlanesOf(late))
+        EXPECT_GT(gPlanes[r].pilot, 0) << "plane " << r;
+    EXPECT_EQ(ReadyPlanesOf(late).size(), 4u);
+    EXPECT_GE(listed.answers[0], 2);
+    EXPECT_GE(listed.answers[1], 10);
+    EXPECT_EQ(listed.answers[2], listed.answers[0] + listed.answers[1]);
+}
+
+} // namespace
