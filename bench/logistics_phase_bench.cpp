@@ -5,12 +5,13 @@
 // grid, cache and shared search switched off, so that each rule asks its
 // queries afresh; a check compares the game both leave, block by block.
 // BM_LogisticsStepBreakdown runs the driver's rows one by one and prints the
-// time of each (the median over the iterations) once it is done. The game is
+// processor time of each (the median over the iterations) once it is done. The game is
 // put back before each iteration, outside the timing.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,9 @@ namespace {
 // The full-size data set written into a folder of its own and its scenario
 // loaded as a new game, as "orvane-tool newgame" does.
 void LoadNewGame() {
-    const std::string dir = (std::filesystem::temp_directory_path() / "orvane-logistics-bench").string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("orvane-logistics-bench-" + std::to_string(::getpid())))
+            .string();
     std::string error;
     if (!WriteBigScenarioDataSet(dir, kDefaultSampleSeed, error)) Fail("bigscenario", error);
     const uint32_t seed = 7;
@@ -129,6 +132,14 @@ void BM_LogisticsPhasePlain(benchmark::State& state) {
     RunPhase(state, true);
 }
 
+// The processor time of this thread: on a busy machine a row's own work,
+// whatever else runs beside it.
+int64_t ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 // Each row of the driver timed on its own, in the driver's order, without
 // the names shown; printed as a table after the run.
 void RunBreakdown(benchmark::State& state, bool plain) {
@@ -143,15 +154,13 @@ void RunBreakdown(benchmark::State& state, bool plain) {
         state.ResumeTiming();
         for (const LogisticsStep_s& step : LogisticsSteps()) {
             if (!LogisticsStepApplies(step, side) || !step.run) continue;
-            const auto start = std::chrono::steady_clock::now();
+            const int64_t start = ThreadCpuMicros();
             step.run(side);
-            const auto spent = std::chrono::steady_clock::now() - start;
-            times[step.number].push_back(
-                std::chrono::duration_cast<std::chrono::microseconds>(spent).count());
+            times[step.number].push_back(ThreadCpuMicros() - start);
         }
     }
     SetPlainLogistics(false);
-    std::fprintf(stderr, "\n%s logistics phase of side %d, row by row (median ms over %zu runs):\n",
+    std::fprintf(stderr, "\n%s logistics phase of side %d, row by row (median processor ms over %zu runs):\n",
                  plain ? "Plain" : "Fast", side, size_t(state.iterations()));
     double total = 0;
     for (const LogisticsStep_s& step : LogisticsSteps()) {
