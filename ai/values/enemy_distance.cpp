@@ -86,17 +86,25 @@ int NearestEnemyDistanceToHex(int x, int y, int side) {
 
 namespace {
 
-void FillGrid(int side, int16_t* grid, Kind kind) {
-    if (!grid) return;
-    std::fill(grid, grid + kWorkGridCells, int16_t(kNoEnemyDistance));
+using Sources = std::vector<std::pair<int, int>>;
+
+// The hexes the qualifying units of the other side of side stand on, in unit
+// id order.
+Sources CollectSources(int side, Kind kind) {
+    Sources sources;
     const int enemy = GetOtherSide(side);
+    const int last = UnitScanEnd();
+    for (int id = 1; id < last; ++id)
+        if (Qualifies(id, enemy, kind)) sources.emplace_back(GetUnitHexX(id), GetUnitHexY(id));
+    return sources;
+}
+
+void FloodFrom(const Sources& sources, int16_t* grid) {
+    std::fill(grid, grid + kWorkGridCells, int16_t(kNoEnemyDistance));
     std::vector<int> queue;
     queue.reserve(kWorkGridCells);
     std::vector<std::pair<int, int>> offGrid; // sources a flood of the grid cannot start from
-    const int last = UnitScanEnd();
-    for (int id = 1; id < last; ++id) {
-        if (!Qualifies(id, enemy, kind)) continue;
-        const int x = GetUnitHexX(id), y = GetUnitHexY(id);
+    for (const auto& [x, y] : sources) {
         const int i = WorkGridIndex(x, y);
         if (i < 0) {
             offGrid.emplace_back(x, y);
@@ -127,6 +135,21 @@ void FillGrid(int side, int16_t* grid, Kind kind) {
         }
 }
 
+void FillGrid(int side, int16_t* grid, Kind kind) {
+    if (!grid) return;
+    FloodFrom(CollectSources(side, kind), grid);
+}
+
+// The grid of FillEnemyDistanceGrid kept for each side with the sources it
+// was flooded from.
+struct KeptGrid_s {
+    bool filled = false;
+    Sources sources;
+    std::vector<int16_t> grid = std::vector<int16_t>(kWorkGridCells);
+};
+KeptGrid_s gKept[2];
+bool gPlainGrids = false;
+
 } // namespace
 
 void ListEnemyUnitHexes(int side, std::vector<int32_t>* hexes) {
@@ -137,6 +160,27 @@ void ListEnemyUnitHexes(int side, std::vector<int32_t>* hexes) {
     for (int id = 1; id < last; ++id)
         if (Qualifies(id, enemy, Kind::Any))
             hexes->push_back(int32_t(GetUnitHexX(id)) * 65536 + (GetUnitHexY(id) & 0xffff));
+}
+
+const int16_t* CurrentEnemyDistanceGrid(int side) {
+    if (gPlainGrids || (side != 1 && side != 2)) return nullptr;
+    KeptGrid_s& k = gKept[side - 1];
+    Sources now = CollectSources(side, Kind::Supplied);
+    if (!k.filled || now != k.sources) {
+        FloodFrom(now, k.grid.data());
+        k.sources = std::move(now);
+        k.filled = true;
+    }
+    return k.grid.data();
+}
+
+int EnemyDistanceFromGrid(const int16_t* grid, int x, int y, int side) {
+    const int i = grid ? WorkGridIndex(x, y) : -1;
+    return i >= 0 ? grid[i] : NearestEnemyDistanceToHex(x, y, side);
+}
+
+void SetPlainEnemyDistanceGrids(bool plain) {
+    gPlainGrids = plain;
 }
 
 void FillEnemyDistanceGrid(int side, int16_t* grid) {

@@ -30,6 +30,19 @@ int NearestEnemyDistanceToHex(int x, int y, int side);
 // hexes while no unit moves fill it once instead of scanning the unit table
 // for every hex; the answers are the same.
 void FillEnemyDistanceGrid(int side, int16_t* grid);
+// The grid of FillEnemyDistanceGrid(side) for the units as they stand now,
+// kept between calls: a call scans the unit table once (as one
+// NearestEnemyDistanceToHex does) and floods again only when the qualifying
+// units of the other side no longer stand on the hexes the kept grid was
+// flooded from. For a rule that asks many hexes between moves. Null for a
+// side other than 1 or 2, and in the plain computation.
+const int16_t* CurrentEnemyDistanceGrid(int side);
+// NearestEnemyDistanceToHex(x, y, side) read from such a grid (asked afresh
+// when the grid is null or the hex lies off the work grid).
+int EnemyDistanceFromGrid(const int16_t* grid, int x, int y, int side);
+// Makes CurrentEnemyDistanceGrid answer null, so that its callers ask every
+// hex afresh (the plain computation, for the benchmark and the tests).
+void SetPlainEnemyDistanceGrids(bool plain);
 // NearestEnemyUnitDistance from every cell of the work grid to the units of
 // the other side of side, by the same flood.
 void FillEnemyUnitDistanceGrid(int side, int16_t* grid);

@@ -90,6 +90,10 @@ uint64_t FindNearestFreeFriendlyHex(const FreeHexRequest_s& q) {
 int FindArrivalLocation(int x, int y, int side, int nation) {
     const int last = std::min(LocationCount() - 1, kLastArrivalLocation);
     int bestScore = INT_MAX, best = 0;
+    // No unit moves during the search: the distances come from one grid,
+    // fetched when the first location needs one.
+    const int16_t* distances = nullptr;
+    bool fetched = false;
     for (int loc = 1; loc <= last; ++loc) {
         const City_s& c = gCities.city[loc];
         if (c.player != side || c.linkedToMain == 0 || c.x <= 0 || !IsHexInPlayArea(c.x, c.y)) continue;
@@ -102,7 +106,11 @@ int FindArrivalLocation(int x, int y, int side, int nation) {
             crowded = UnitsIn(nx, ny) > 0;
         }
         if (crowded) continue;
-        if (NearestEnemyDistanceToHex(c.x, c.y, side) <= kArrivalEnemyDistance) continue;
+        if (!fetched) {
+            distances = CurrentEnemyDistanceGrid(side);
+            fetched = true;
+        }
+        if (EnemyDistanceFromGrid(distances, c.x, c.y, side) <= kArrivalEnemyDistance) continue;
         const int score = HexDistance(x, y, c.x, c.y) + std::abs(y - c.y);
         if (score < bestScore) {
             bestScore = score;
@@ -114,13 +122,22 @@ int FindArrivalLocation(int x, int y, int side, int nation) {
 
 bool AdjustArrivalHex(int* x, int* y, int side) {
     if (!x || !y || !IsHexInPlayArea(*x, *y) || SupplyGridAt(*x, *y) <= 0) return false;
+    // As in FindArrivalLocation.
+    const int16_t* distances = nullptr;
+    bool fetched = false;
+    const auto enemyFarEnough = [&](int hx, int hy) {
+        if (!fetched) {
+            distances = CurrentEnemyDistanceGrid(side);
+            fetched = true;
+        }
+        return EnemyDistanceFromGrid(distances, hx, hy, side) > kAdjustEnemyDistance;
+    };
     for (int units = 0; units < kAdjustPasses; ++units) {
         for (int d = 0; d < 6; ++d) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(*x, *y, d, &nx, &ny)) continue;
             if (UnitsIn(nx, ny) != units || IsWaterHex(nx, ny) || !IsHexInPlayArea(nx, ny) ||
-                SupplyGridAt(nx, ny) <= 0 || !OwnedBy(nx, ny, side) ||
-                NearestEnemyDistanceToHex(nx, ny, side) <= kAdjustEnemyDistance)
+                SupplyGridAt(nx, ny) <= 0 || !OwnedBy(nx, ny, side) || !enemyFarEnough(nx, ny))
                 continue;
             *x = nx;
             *y = ny;

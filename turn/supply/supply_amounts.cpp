@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "forces/units/element_types.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
+#include "ground/move/search_facts.h"
 #include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
@@ -410,6 +412,8 @@ bool CanCityServeUnit(int location, int side, int unit) {
 namespace {
 
 int gScratchPathDepth = 0;
+// The hex facts (ground/move/search_facts.h) held for the outermost scope.
+std::optional<SearchFactsScope_s> gScratchFacts;
 std::unordered_map<uint64_t, int> gScratchPaths;
 
 // The search's whole input in 64 bits; 0 when a value does not fit (such a
@@ -420,8 +424,14 @@ uint64_t ScratchPathKey(const ScratchProfile_s& p, int fromX, int fromY, int max
         !fits(fromX, 9) || !fits(fromY, 9) || !fits(maxMp, 10))
         return 0;
     uint64_t k = 1; // never 0
-    for (const auto& [v, bits] : {std::pair{p.side, 2}, {p.nat, 8}, {p.motorized, 1}, {p.x, 9}, {p.y, 9},
-                                 {fromX, 9}, {fromY, 9}, {maxMp, 10}})
+    for (const auto& [v, bits] : {std::pair{p.side, 2},
+                                  {p.nat, 8},
+                                  {p.motorized, 1},
+                                  {p.x, 9},
+                                  {p.y, 9},
+                                  {fromX, 9},
+                                  {fromY, 9},
+                                  {maxMp, 10}})
         k = (k << bits) | uint64_t(v);
     return k;
 }
@@ -429,11 +439,16 @@ uint64_t ScratchPathKey(const ScratchProfile_s& p, int fromX, int fromY, int max
 } // namespace
 
 ScratchPathScope_s::ScratchPathScope_s() {
-    if (gScratchPathDepth++ == 0) gScratchPaths.clear();
+    if (gScratchPathDepth++ > 0) return;
+    gScratchPaths.clear();
+    // The searches of the scope share what they learn of each hex as well.
+    if (!PlainSupplySearches()) gScratchFacts.emplace();
 }
 
 ScratchPathScope_s::~ScratchPathScope_s() {
-    if (--gScratchPathDepth == 0) gScratchPaths.clear();
+    if (--gScratchPathDepth > 0) return;
+    gScratchPaths.clear();
+    gScratchFacts.reset();
 }
 
 int ScratchPathMp(int unit, int fromX, int fromY, int maxMp) {

@@ -88,10 +88,13 @@ bool CanCityServeUnit(int location, int side, int unit);
 // the unit's hex; maxMp + 1 when there is none within maxMp.
 int ScratchPathMp(int unit, int fromX, int fromY, int maxMp);
 // While a scope is open, ScratchPathMp answers a search it has made before
-// (same side, nation, movement class, hexes and limit) from memory. The
-// searches read the hexes and where units stand and how strong they are;
-// nothing may move a unit, change its elements (other than an HQ's dumps) or
-// change a hex while a scope is open. Scopes nest; the outermost one counts.
+// (same side, nation, movement class, hexes and limit) from memory, and every
+// search of the scope reuses the facts of a hex (its neighbours, weather,
+// units and enemies, ground/move/search_facts.h) gathered by a search before
+// it. The searches read the hexes and where units stand and how strong they
+// are; nothing may move a unit, change its elements (other than an HQ's
+// dumps) or change a hex while a scope is open. Scopes nest; the outermost
+// one counts.
 struct ScratchPathScope_s {
     ScratchPathScope_s();
     ~ScratchPathScope_s();

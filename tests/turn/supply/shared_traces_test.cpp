@@ -236,3 +236,48 @@ TEST(SharedTracesFullSize, SupplyCitiesMovesTheSameStoresInBothForms) {
 }
 
 } // namespace
+
+namespace {
+
+// The supply phases of one side from "Supply Cities" on, fast against plain:
+// the searches of a phase share their paths and the facts of the hexes they
+// cross, the plain form searches and asks everything again.
+std::vector<std::string> PhaseDifferences(int side, uint32_t seed) {
+    SeedAllRandom(seed);
+    SupplyTables_s before;
+    before.Take();
+    const SupplyTables_s cities = SharedTraces::RunSteps(before, side, {60}, false);
+    const SupplyTables_s fast = SharedTraces::RunSteps(cities, side, {64, 65, 66}, false);
+    EXPECT_GT(fast.aux[0].hqDrawn, 0) << "the phases draw nothing";
+    std::vector<std::string> out =
+        Differences(fast, SharedTraces::RunSteps(cities, side, {64, 65, 66}, true));
+    before.Put();
+    return out;
+}
+
+} // namespace
+
+TEST_F(SharedTraces, SupplyPhasesAgreeOverSeeds) {
+    for (int side : {1, 2})
+        for (uint32_t seed : {3u, 41u}) {
+            SCOPED_TRACE(testing::Message() << "side " << side << " seed " << seed);
+            w.SideToMove(side);
+            EXPECT_EQ(PhaseDifferences(side, seed), std::vector<std::string>{});
+        }
+}
+
+TEST(SharedTracesFullSize, SupplyPhasesLeaveTheSameTablesInBothForms) {
+    EngInitHeap(25000000);
+    gGameServices = GameServices_s{};
+    FixtureWorld_c w;
+    BuildBigScenario(w, 1);
+    InstallGameRuleServices();
+    w.Turn(1);
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    for (const auto& [side, seed] : {std::pair{1, 5u}, std::pair{2, 13u}}) {
+        SCOPED_TRACE(side);
+        w.SideToMove(side);
+        EXPECT_EQ(PhaseDifferences(side, seed), std::vector<std::string>{});
+    }
+}

@@ -1,0 +1,192 @@
+// The whole logistics phase of each side on the full-size generated scenario
+// as a player starts it: the files "orvane-tool bigscenario" writes, loaded
+// as a new game (turn 1), then the phase of each side with every step of the
+// driver, as the turn flow runs it. Beside it the plain computation: the same phase with every per-step
+// grid, cache and shared search switched off, so that each rule asks its
+// queries afresh; a check compares the game both leave, block by block.
+// BM_LogisticsStepBreakdown runs the driver's rows one by one and prints the
+// processor time of each (the median over the iterations) once it is done. The game is
+// put back before each iteration, outside the timing.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/utf.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/messages/event_messages.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/block_table.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "turn/logistics/logistics_phase.h"
+#include "turn/logistics/plain_logistics.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/game_session.h"
+#include "tools/sample_data.h"
+
+#include "bench/table_snapshot.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", what, why.c_str());
+    std::exit(1);
+}
+
+// The full-size data set written into a folder of its own and its scenario
+// loaded as a new game, as "orvane-tool newgame" does.
+void LoadNewGame() {
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("orvane-logistics-bench-" + std::to_string(::getpid())))
+            .string();
+    std::string error;
+    if (!WriteBigScenarioDataSet(dir, kDefaultSampleSeed, error)) Fail("bigscenario", error);
+    const uint32_t seed = 7;
+    if (!ToolPrepareGameSession(dir, &seed, error)) Fail("session", error);
+    gActiveScreenId = kScreenScenarioList; // a scenario is loaded as a new game
+    gPbemFiles = false;
+    const std::u16string path = GameFilePath(GameFileKind_e::Scenario, kBigScenarioFile);
+    if (!LoadGame(path.c_str(), true, false)) Fail("newgame", "the scenario does not load");
+}
+
+// Every save block, the unit count and the work grids the phase reads
+// before it builds them, as the new game has them.
+TableSnapshot_c& Game() {
+    static TableSnapshot_c game;
+    static bool taken = false;
+    if (!taken) {
+        LoadNewGame();
+        for (int block = 0; block < kBlockCount; ++block)
+            if (block != 1) game.AddBytes(gBlockTable[block].data, gBlockTable[block].size);
+        game.Add(gUnitCount).Add(gSupplyGrid).Add(gRailGrid);
+        game.Take();
+        taken = true;
+    }
+    return game;
+}
+
+void PutGame(int side) {
+    Game().Put();
+    RebuildUnitHexIndex();
+    gGameState.playerSide = int16_t(side);
+    // Nobody watches the step names.
+    gPrefs.words[kPrefMessageDelay] = 0;
+}
+
+// FNV-1a over every save block but the map geometry (4) and the copy of
+// block 0 (1).
+uint64_t GameFingerprint() {
+    uint64_t h = 1469598103934665603ull;
+    for (int block = 0; block < kBlockCount; ++block) {
+        if (block == 1 || block == 4) continue;
+        const auto* p = static_cast<const uint8_t*>(gBlockTable[block].data);
+        for (uint32_t i = 0; i < gBlockTable[block].size; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+// The fingerprint of the game after one phase of side in each form.
+uint64_t PhaseResult(int side, bool plain) {
+    static std::map<std::pair<int, bool>, uint64_t> results;
+    const auto key = std::make_pair(side, plain);
+    if (auto it = results.find(key); it != results.end()) return it->second;
+    PutGame(side);
+    SetPlainLogistics(plain);
+    RunLogisticsPhase(side);
+    SetPlainLogistics(false);
+    return results[key] = GameFingerprint();
+}
+
+void RunPhase(benchmark::State& state, bool plain) {
+    const int side = int(state.range(0));
+    const bool same = PhaseResult(side, false) == PhaseResult(side, true);
+    SetPlainLogistics(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PutGame(side);
+        state.ResumeTiming();
+        RunLogisticsPhase(side);
+        benchmark::DoNotOptimize(gUnits[1].sup);
+    }
+    SetPlainLogistics(false);
+    state.counters["same game as plain"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the fast and the plain phase leave different games");
+}
+
+void BM_LogisticsPhase(benchmark::State& state) {
+    RunPhase(state, false);
+}
+
+void BM_LogisticsPhasePlain(benchmark::State& state) {
+    RunPhase(state, true);
+}
+
+// The processor time of this thread: on a busy machine a row's own work,
+// whatever else runs beside it.
+int64_t ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// Each row of the driver timed on its own, in the driver's order, without
+// the names shown; printed as a table after the run.
+void RunBreakdown(benchmark::State& state, bool plain) {
+    const int side = int(state.range(0));
+    std::map<int, std::vector<int64_t>> times; // row number: microseconds per iteration
+    SetPlainLogistics(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PutGame(side);
+        ClearEventMessages(false);
+        std::fill(std::begin(gUnitAux), std::end(gUnitAux), UnitAux_s{});
+        state.ResumeTiming();
+        for (const LogisticsStep_s& step : LogisticsSteps()) {
+            if (!LogisticsStepApplies(step, side) || !step.run) continue;
+            const int64_t start = ThreadCpuMicros();
+            step.run(side);
+            times[step.number].push_back(ThreadCpuMicros() - start);
+        }
+    }
+    SetPlainLogistics(false);
+    std::fprintf(stderr, "\n%s logistics phase of side %d, row by row (median processor ms over %zu runs):\n",
+                 plain ? "Plain" : "Fast", side, size_t(state.iterations()));
+    double total = 0;
+    for (const LogisticsStep_s& step : LogisticsSteps()) {
+        auto it = times.find(step.number);
+        if (it == times.end()) continue;
+        std::vector<int64_t>& t = it->second;
+        std::sort(t.begin(), t.end());
+        const double ms = double(t[t.size() / 2]) / 1000.0;
+        total += ms;
+        const std::string name = step.name ? EngUtf16ToUtf8(step.name) : "-";
+        std::fprintf(stderr, "  %2d %-34s %9.2f\n", step.number, name.c_str(), ms);
+    }
+    std::fprintf(stderr, "  sum of the medians %35.2f\n", total);
+}
+
+void BM_LogisticsStepBreakdown(benchmark::State& state) {
+    RunBreakdown(state, false);
+}
+
+void BM_LogisticsStepBreakdownPlain(benchmark::State& state) {
+    RunBreakdown(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_LogisticsPhase)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsPhasePlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsStepBreakdown)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsStepBreakdownPlain)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);

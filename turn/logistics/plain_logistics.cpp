@@ -1,0 +1,17 @@
+#include "turn/logistics/plain_logistics.h"
+
+#include "ai/values/enemy_distance.h"
+#include "air/groups/pilot_lists.h"
+#include "forces/replacements/element_upgrades.h"
+#include "turn/forts/fort_distances.h"
+#include "turn/supply/network_traces.h"
+#include "turn/supply/supply_network.h"
+
+void SetPlainLogistics(bool plain) {
+    SetPlainEnemyDistanceGrids(plain);
+    SetPlainFortEnemyDistances(plain);
+    SetPlainSupplyFloods(plain);
+    SetPlainSupplySearches(plain);
+    SetPlainUpgradeSearch(plain);
+    SetPlainPilotScans(plain);
+}
