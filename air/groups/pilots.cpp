@@ -108,6 +108,8 @@ const SurnameTable_s& Surnames() {
 // planes: the same pilots in the same order as a scan of the table, so that
 // the score draws stay the same, without a table scan per plane.
 std::unique_ptr<std::vector<std::vector<int>>> gGroupPilots;
+bool gGroupPilotsAll = false; // the lists hold every group's pilots
+int gGroupPilotDepth = 0;     // Begin calls not yet ended
 bool gPlainPilotScans = false;
 
 bool IsCandidate(const Pilot_s& p, int group) {
@@ -121,6 +123,18 @@ void NoteGroupPilot(int group, int pilot) {
     if (at == list.end() || *at != pilot) list.insert(at, pilot);
 }
 
+// Calls f(id) for the pilots from..end-1 whose group is the group, in id
+// order: from the group's list while the lists are kept, else by a scan.
+template <class F> void ForGroupPilots(int group, int from, int end, F f) {
+    if (gGroupPilots && group > 0 && group < kMaxAirGroups) {
+        for (int id : (*gGroupPilots)[size_t(group)])
+            if (id >= from && id < end && gPilots[id].group == group) f(id);
+        return;
+    }
+    for (int id = from; id < end; ++id)
+        if (gPilots[id].group == group) f(id);
+}
+
 void ClearPilotOfPlane(int plane) {
     if (!IsPlaneId(plane)) return;
     const int old = gPlanes[plane].pilot;
@@ -131,15 +145,22 @@ void ClearPilotOfPlane(int plane) {
 template <class Better> int BestOf(int group, int nation, bool unattached, Better better) {
     const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
     int best = -1, bestValue = 0;
-    for (int id = 0; id < last; ++id) {
+    auto consider = [&](int id) {
         const Pilot_s& p = gPilots[id];
-        if (p.plane >= 1 || p.status != kPilotStatusActive) continue;
-        if (unattached ? (p.group != 0 || p.nat != nation || p.exp == 0) : p.group != group) continue;
+        if (p.plane >= 1 || p.status != kPilotStatusActive) return;
         const int v = better.Value(id);
         if (best < 0 || better.Beats(v, bestValue)) {
             best = id;
             bestValue = v;
         }
+    };
+    if (!unattached) {
+        ForGroupPilots(group, 0, last, consider);
+        return best;
+    }
+    for (int id = 0; id < last; ++id) {
+        const Pilot_s& p = gPilots[id];
+        if (p.group == 0 && p.nat == nation && p.exp != 0) consider(id);
     }
     return best;
 }
@@ -170,6 +191,13 @@ template <class Step2, class Step3> void AssignPilot(int group, int plane, Step2
 
 void BeginGroupPilotLists(int group) {
     if (gPlainPilotScans) return;
+    // Inside a phase that keeps every group's lists a recount uses them.
+    if (gGroupPilots && gGroupPilotsAll) {
+        ++gGroupPilotDepth;
+        return;
+    }
+    ++gGroupPilotDepth;
+    gGroupPilotsAll = group < 0;
     gGroupPilots = std::make_unique<std::vector<std::vector<int>>>(size_t(kMaxAirGroups));
     // Every record, not only those below gPilotCount: the count may rise past
     // pilots already in the table while the pass creates pilots, and the
@@ -182,6 +210,12 @@ void BeginGroupPilotLists(int group) {
 }
 
 void EndGroupPilotLists() {
+    if (gGroupPilotDepth > 1) {
+        --gGroupPilotDepth;
+        return;
+    }
+    gGroupPilotDepth = 0;
+    gGroupPilotsAll = false;
     gGroupPilots.reset();
 }
 
@@ -411,9 +445,8 @@ void RecoverPilotFatigue(int group) {
     if (group <= 0 || !IsAirGroupId(group)) return;
     const AirGroup_s& g = gAirGroups[group];
     const int supply = UnitAt(g.base).inSupply;
-    for (int id = 0; id < kMaxPilots; ++id) {
+    ForGroupPilots(group, 0, kMaxPilots, [&](int id) {
         Pilot_s& p = gPilots[id];
-        if (p.group != group) continue;
         p.fatigueAcc = 0;
         const int f = p.fatigue;
         int nf;
@@ -427,19 +460,19 @@ void RecoverPilotFatigue(int group) {
             nf = f * 95 / 100;
         }
         p.fatigue = uint8_t(std::clamp(nf, 0, 255));
-    }
+    });
 }
 
 void UpdateGroupPilotAverages(int group) {
     if (group <= 0 || !IsAirGroupId(group)) return;
     int64_t exp = 0, fatigue = 0, count = 0;
-    for (int id = 1; id < kMaxPilots; ++id) {
+    ForGroupPilots(group, 1, kMaxPilots, [&](int id) {
         const Pilot_s& p = gPilots[id];
-        if (p.group != group || p.status != kPilotStatusActive) continue;
+        if (p.status != kPilotStatusActive) return;
         exp += p.exp;
         fatigue += p.fatigue;
         ++count;
-    }
+    });
     if (count == 0) return;
     gAirGroups[group].exp = uint8_t(exp / count);
     gAirGroups[group].fatigue = uint8_t(fatigue / count);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "air/groups/pilot_lists.h"
@@ -239,11 +240,29 @@ int AddPlaneToGroup(int aircraftType, int state, int group) {
     return r;
 }
 
+namespace {
+// Per aircraft type the first record that may hold an unassigned plane of it,
+// while a search scope is open.
+std::unique_ptr<std::vector<int>> gUnassignedFrom;
+} // namespace
+
+void BeginUnassignedPlaneSearch() {
+    gUnassignedFrom = std::make_unique<std::vector<int>>(size_t(kMaxAircraft), 0);
+}
+
+void EndUnassignedPlaneSearch() {
+    gUnassignedFrom.reset();
+}
+
 int FindUnassignedPlane(int aircraftType) {
     if (aircraftType <= 0) return -1;
-    for (int r = 0; r < kMaxPlanes; ++r)
-        if (gPlanes[r].acType == aircraftType && gPlanes[r].group <= 0) return r;
-    return -1;
+    int* from =
+        gUnassignedFrom && aircraftType < kMaxAircraft ? &(*gUnassignedFrom)[size_t(aircraftType)] : nullptr;
+    int found = -1;
+    for (int r = from ? *from : 0; r < kMaxPlanes && found < 0; ++r)
+        if (gPlanes[r].acType == aircraftType && gPlanes[r].group <= 0) found = r;
+    if (from) *from = found < 0 ? kMaxPlanes : found;
+    return found;
 }
 
 void DetachPlaneToPool(int group, int plane) {

@@ -46,6 +46,11 @@ int AllocatePlaneRecord(int group);
 // Sets neither group nor pilot: the caller does, and raises the counts.
 int AddPlaneToGroup(int aircraftType, int state, int group);
 int FindUnassignedPlane(int aircraftType);
+// Between Begin and End FindUnassignedPlane goes on from where it last found
+// a type's plane: for steps that only take unassigned planes and make none
+// (the refills of the aviation support), so no earlier record can qualify.
+void BeginUnassignedPlaneSearch();
+void EndUnassignedPlaneSearch();
 void DetachPlaneToPool(int group, int plane);
 void ReturnAirGroupPlanesToPool(int group);
 void ReleaseGroupPlanes(int group);
