@@ -22,7 +22,10 @@ extern const char kAirGroupClassNames[kAirGroupClassCount][20];
 // AirGroup_s::delay: a group above this is never filled.
 constexpr int kAirGroupNeverFilled = 999;
 
-extern int16_t gPlaneHint;      // next plane record to try
+extern int16_t gPlaneHint; // next plane record to try
+// Test and benchmark seam: the search for a plane to reclaim walks the table
+// once per age and pass instead of once.
+extern bool gPlainPlaneReclaim;
 extern int32_t gPlaneHighWater; // one past the highest plane record in use
 
 // The size class a group of class 0 takes from its nation.

@@ -1,6 +1,7 @@
 // The aviation support step against its plain form (every pilot pick, fatigue
 // recovery and pilot average scanning the pilot table, every search for an
-// unassigned plane starting at the first record): from the same tables and
+// unassigned plane starting at the first record, the search for a plane to
+// reclaim from a full table walking it once per age and pass): from the same tables and
 // seed both must leave every game table, random stream and air global the
 // same, on the sample scenario and on the full-size one, for both sides over
 // several seeds.
@@ -36,10 +37,10 @@ Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, int side)
     SeedAllRandom(seed);
     ResetPilotNameUse(); // the surnames' use counts, which the new pilots' names draw on
     SetPlainPilotScans(plain);
-    gPlainAviationSupport = plain;
+    gPlainAviationSupport = gPlainPlaneReclaim = plain;
     AddAviationSupport(side);
     SetPlainPilotScans(false);
-    gPlainAviationSupport = false;
+    gPlainAviationSupport = gPlainPlaneReclaim = false;
     Outcome_s o;
     for (int n : gAviationSupportTally.added)
         o.added += n;
@@ -103,7 +104,7 @@ class AviationSupportReference : public ::testing::Test {
     }
     void TearDown() override {
         SetPlainPilotScans(false);
-        gPlainAviationSupport = false;
+        gPlainAviationSupport = gPlainPlaneReclaim = false;
     }
 };
 
