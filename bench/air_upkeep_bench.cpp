@@ -3,8 +3,9 @@
 // side, the aircraft upgrade and swap steps of each side, and the partisans'
 // night supply with 200 partisan units. Beside them the plain computation
 // they must beat: the same steps with every pilot pick scanning the pilot
-// table (the per-group pilot lists off) and every refill round asking for
-// a plane record after the table ran out. The tables and random streams are
+// table (the per-group pilot lists off), every refill round asking for
+// a plane record after the table ran out and the search for a plane to
+// reclaim walking the table once per age and pass. The tables and random streams are
 // restored before each iteration; the checksum counter shows both leave the
 // same tables.
 #include <benchmark/benchmark.h>
@@ -105,7 +106,7 @@ const Upkeep_s& Start() {
 template <class Run> void Measure(benchmark::State& state, bool plain, Run run) {
     const Upkeep_s& m = Start();
     SetPlainPilotScans(plain);
-    gPlainAviationSupport = plain;
+    gPlainAviationSupport = gPlainPlaneReclaim = plain;
     for (auto _ : state) {
         state.PauseTiming();
         m.tables.Put();
@@ -116,7 +117,7 @@ template <class Run> void Measure(benchmark::State& state, bool plain, Run run) 
         run();
     }
     SetPlainPilotScans(false);
-    gPlainAviationSupport = false;
+    gPlainAviationSupport = gPlainPlaneReclaim = false;
     state.counters["checksum"] = Checksum();
     state.counters["partisans"] = m.partisans;
 }

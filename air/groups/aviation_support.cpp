@@ -6,6 +6,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/groups/group_refill.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "engine/random.h"
@@ -69,11 +70,52 @@ void MoveTarget(uint16_t& from, uint16_t& to) {
     if (to < UINT16_MAX) ++to;
 }
 
+// Opens a scope when asked to and closes it however the step ends.
+class Scope_c {
+  public:
+    Scope_c(bool on, void (*begin)(), void (*end)()) : end_(on ? end : nullptr) {
+        if (on) begin();
+    }
+    ~Scope_c() {
+        if (end_) end_();
+    }
+    Scope_c(const Scope_c&) = delete;
+    Scope_c& operator=(const Scope_c&) = delete;
+
+  private:
+    void (*end_)();
+};
+
 class AviationSupport_c {
   public:
     explicit AviationSupport_c(int side) : side_(side), values_(kMaxUnits) {}
 
     void Run() {
+        // One list of pilots per group for the whole phase (kept current as
+        // pilots are made), and the refills' search for unassigned planes
+        // goes on where it stopped: each group reads its own records
+        // instead of scanning the tables, in the same order.
+        const bool lists = !gPlainAviationSupport;
+        const Scope_c pilotLists(
+            lists, [] { BeginGroupPilotLists(-1); }, EndGroupPilotLists);
+        RunPasses(lists);
+        for (int j = 0; j < kPasses; ++j)
+            AddEventMessage(kEventCatDebugLog, u"Planes added in phase %d: %d", j,
+                            gAviationSupportTally.added[j]);
+        SettlePlanes();
+        AddEventMessage(kEventCatDebugLog, u"%d damaged planes were written off",
+                        gAviationSupportTally.writtenOff);
+    }
+
+  private:
+    int side_;
+    std::vector<BaseValues_s> values_;
+    // Set once the plane table had no record to give: the later rounds of
+    // the refills only count and draw.
+    bool recordsOut_ = false;
+
+    void RunPasses(bool lists) {
+        const Scope_c search(lists, BeginUnassignedPlaneSearch, EndUnassignedPlaneSearch);
         ComputeBases();
         const int planes = CountSidePlanes(side_);
         std::vector<uint8_t> handled(kMaxAirGroups, 0);
@@ -93,20 +135,7 @@ class AviationSupport_c {
                 SupportGroup(id, j);
             }
         }
-        for (int j = 0; j < kPasses; ++j)
-            AddEventMessage(kEventCatDebugLog, u"Planes added in phase %d: %d", j,
-                            gAviationSupportTally.added[j]);
-        SettlePlanes();
-        AddEventMessage(kEventCatDebugLog, u"%d damaged planes were written off",
-                        gAviationSupportTally.writtenOff);
     }
-
-  private:
-    int side_;
-    std::vector<BaseValues_s> values_;
-    // Set once the plane table had no record to give: the later rounds of
-    // the refills only count and draw.
-    bool recordsOut_ = false;
 
     void ComputeBases() {
         for (int id = 1; id < kMaxUnits; ++id) {

@@ -391,9 +391,9 @@ void RecoverPilotFatigue(int group) {
     if (group <= 0 || !IsAirGroupId(group)) return;
     const AirGroup_s& g = gAirGroups[group];
     const int supply = UnitAt(g.base).inSupply;
-    for (int id = 0; id < kMaxPilots; ++id) {
+    ForGroupPilots(group, kMaxPilots, [&](int id) {
         Pilot_s& p = gPilots[id];
-        if (p.group != group) continue;
+        if (p.group != group) return;
         p.fatigueAcc = 0;
         const int f = p.fatigue;
         int nf;
@@ -407,7 +407,7 @@ void RecoverPilotFatigue(int group) {
             nf = f * 95 / 100;
         }
         p.fatigue = uint8_t(std::clamp(nf, 0, 255));
-    }
+    });
 }
 
 void UpdateGroupPilotAverages(int group) {

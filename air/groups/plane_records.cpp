@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "air/groups/group_rosters.h"
@@ -24,6 +25,7 @@ const char kAirGroupClassNames[kAirGroupClassCount][20] = {
     "Section", "Unused 2", "Air Army", "Air Corp", "Air Division", "Air Regiment", "Air Battalion"};
 
 int16_t gPlaneHint = 0;
+bool gPlainPlaneReclaim = false;
 int32_t gPlaneHighWater = 0;
 
 namespace {
@@ -80,6 +82,48 @@ int TakeRecord(int r) {
     return r;
 }
 
+// How many years back (up to 7) plane p may be reclaimed for the requester,
+// -1 when not at all. A reserve plane is looked at by its state alone, any
+// other plane only with an aircraft.
+int ReclaimAge(const Plane_s& p, int requester, const AirGroup_s& rq, const bool* built, bool asReserve) {
+    if (asReserve ? p.state != kPlaneStateReserve : p.acType <= 0) return -1;
+    if (p.group <= 0 || !IsAirGroupId(p.group) || p.group == requester) return -1;
+    if (!IsAircraftId(p.acType) || built[p.acType]) return -1;
+    if (gAirGroups[p.group].player != rq.player) return -1;
+    return std::min(7, gGameState.year - gAircraft[p.acType].year);
+}
+
+// The record the plain search takes: for n from 7 down, reserve planes
+// first, then any, each in record order.
+int FindReclaimPlain(int requester, const AirGroup_s& rq, const bool* built) {
+    for (int n = 7; n >= 0; --n)
+        for (int pass = 0; pass < 2; ++pass)
+            for (int r = 1; r < kMaxPlanes; ++r)
+                if (ReclaimAge(gPlanes[r], requester, rq, built, pass == 0) >= n) return r;
+    return -1;
+}
+
+// The same record in one walk: the oldest age any plane reaches decides n,
+// and at that age the first reserve plane, else the first plane.
+int FindReclaim(int requester, const AirGroup_s& rq, const bool* built) {
+    if (gPlainPlaneReclaim) return FindReclaimPlain(requester, rq, built);
+    int age = 0, reserve = -1, any = -1;
+    for (int r = 1; r < kMaxPlanes; ++r) {
+        const Plane_s& p = gPlanes[r];
+        const int asReserve = ReclaimAge(p, requester, rq, built, true);
+        const int asAny = ReclaimAge(p, requester, rq, built, false);
+        const int a = std::max(asReserve, asAny);
+        if (a < age || a < 0) continue;
+        if (a > age) {
+            age = a;
+            reserve = any = -1;
+        }
+        if (reserve < 0 && asReserve == a) reserve = r;
+        if (any < 0 && asAny == a) any = r;
+    }
+    return reserve >= 0 ? reserve : any;
+}
+
 // Takes an old plane from a group of the requester's side: oldest types
 // first, never one a factory of the nation still builds.
 int ReclaimObsoletePlane(int requester) {
@@ -87,39 +131,29 @@ int ReclaimObsoletePlane(int requester) {
     bool built[kMaxAircraft] = {};
     for (int t = 1; t < kMaxAircraft; ++t)
         built[t] = gAircraft[t].nat == rq.nat && CountAircraftFactories(t, rq.nat) > 0;
-    for (int n = 7; n >= 0; --n) {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int r = 1; r < kMaxPlanes; ++r) {
-                Plane_s& p = gPlanes[r];
-                if (pass == 0 ? p.state != kPlaneStateReserve : p.acType <= 0) continue;
-                if (p.group <= 0 || !IsAirGroupId(p.group) || p.group == requester) continue;
-                if (!IsAircraftId(p.acType) || built[p.acType]) continue;
-                if (gAirGroups[p.group].player != rq.player) continue;
-                if (gAircraft[p.acType].year > gGameState.year - n) continue;
-                const int owner = p.group;
-                AirGroup_s& g = gAirGroups[owner];
-                UnlinkPlanePilot(r, kPlaneNoPilot, 0);
-                DropFromGroupCount(p);
-                const int type = p.acType;
-                p.acType = 0;
-                p.group = 0;
-                p.state = 0;
-                int32_t& pool = AircraftPoolAt(gAircraftPool, g.nat, type);
-                if (pool < INT32_MAX) ++pool;
-                TakeRecord(r);
-                if (g.ready + g.reserve + g.damaged == 0) {
-                    const Aircraft_s& ac = AircraftAt(g.airType);
-                    AddEventMessage(kDisbandCategory, u"%s using %s (%d/%d) was disbanded",
-                                    EngWiden(FieldText(g.name)).c_str(), EngWiden(FieldText(ac.name)).c_str(),
-                                    int(ac.month), int(ac.year % 100));
-                    ReleaseGroupPilots(owner);
-                    g = AirGroup_s{};
-                }
-                return r;
-            }
-        }
+    const int r = FindReclaim(requester, rq, built);
+    if (r < 0) return -1;
+    Plane_s& p = gPlanes[r];
+    const int owner = p.group;
+    AirGroup_s& g = gAirGroups[owner];
+    UnlinkPlanePilot(r, kPlaneNoPilot, 0);
+    DropFromGroupCount(p);
+    const int type = p.acType;
+    p.acType = 0;
+    p.group = 0;
+    p.state = 0;
+    int32_t& pool = AircraftPoolAt(gAircraftPool, g.nat, type);
+    if (pool < INT32_MAX) ++pool;
+    TakeRecord(r);
+    if (g.ready + g.reserve + g.damaged == 0) {
+        const Aircraft_s& ac = AircraftAt(g.airType);
+        AddEventMessage(kDisbandCategory, u"%s using %s (%d/%d) was disbanded",
+                        EngWiden(FieldText(g.name)).c_str(), EngWiden(FieldText(ac.name)).c_str(),
+                        int(ac.month), int(ac.year % 100));
+        ReleaseGroupPilots(owner);
+        g = AirGroup_s{};
     }
-    return -1;
+    return r;
 }
 
 } // namespace
@@ -239,11 +273,29 @@ int AddPlaneToGroup(int aircraftType, int state, int group) {
     return r;
 }
 
+namespace {
+// Per aircraft type the first record that may hold an unassigned plane of it,
+// while a search scope is open.
+std::unique_ptr<std::vector<int>> gUnassignedFrom;
+} // namespace
+
+void BeginUnassignedPlaneSearch() {
+    gUnassignedFrom = std::make_unique<std::vector<int>>(size_t(kMaxAircraft), 0);
+}
+
+void EndUnassignedPlaneSearch() {
+    gUnassignedFrom.reset();
+}
+
 int FindUnassignedPlane(int aircraftType) {
     if (aircraftType <= 0) return -1;
-    for (int r = 0; r < kMaxPlanes; ++r)
-        if (gPlanes[r].acType == aircraftType && gPlanes[r].group <= 0) return r;
-    return -1;
+    int* from =
+        gUnassignedFrom && aircraftType < kMaxAircraft ? &(*gUnassignedFrom)[size_t(aircraftType)] : nullptr;
+    int found = -1;
+    for (int r = from ? *from : 0; r < kMaxPlanes && found < 0; ++r)
+        if (gPlanes[r].acType == aircraftType && gPlanes[r].group <= 0) found = r;
+    if (from) *from = found < 0 ? kMaxPlanes : found;
+    return found;
 }
 
 void DetachPlaneToPool(int group, int plane) {

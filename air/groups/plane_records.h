@@ -22,7 +22,10 @@ extern const char kAirGroupClassNames[kAirGroupClassCount][20];
 // AirGroup_s::delay: a group above this is never filled.
 constexpr int kAirGroupNeverFilled = 999;
 
-extern int16_t gPlaneHint;      // next plane record to try
+extern int16_t gPlaneHint; // next plane record to try
+// Test and benchmark seam: the search for a plane to reclaim walks the table
+// once per age and pass instead of once.
+extern bool gPlainPlaneReclaim;
 extern int32_t gPlaneHighWater; // one past the highest plane record in use
 
 // The size class a group of class 0 takes from its nation.
@@ -46,6 +49,11 @@ int AllocatePlaneRecord(int group);
 // Sets neither group nor pilot: the caller does, and raises the counts.
 int AddPlaneToGroup(int aircraftType, int state, int group);
 int FindUnassignedPlane(int aircraftType);
+// Between Begin and End FindUnassignedPlane goes on from where it last found
+// a type's plane: for steps that only take unassigned planes and make none
+// (the refills of the aviation support), so no earlier record can qualify.
+void BeginUnassignedPlaneSearch();
+void EndUnassignedPlaneSearch();
 void DetachPlaneToPool(int group, int plane);
 void ReturnAirGroupPlanesToPool(int group);
 void ReleaseGroupPlanes(int group);

@@ -347,7 +347,12 @@ void FormSovietAirGroups() {
 int MakeSovietAirBase(int x, int y, int kind) {
     static const char* const kSuffixes[] = {" IAD", " ShAD", " BAD", " NBAD", " VVS"};
     if (kind < 0 || kind > 4) return 0;
-    const int unit = CreateUnitAtHex(x, y, kSideSoviet, "Air Base");
+    // Not through the ground-build gate: its limit for a kind outside its
+    // table is one unit per five armies, and it would count every air base
+    // against that, so no division could ever be formed once the bases
+    // outnumber a fifth of the armies. The step has its own trigger (six
+    // groups a base).
+    const int unit = CreateUnitAtHex(x, y, kSideSoviet, "Air Base", false);
     if (unit <= 0) return 0;
     Unit_s& u = gUnits[unit];
     u.hq = kHqAirBase;

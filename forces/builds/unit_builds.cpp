@@ -310,14 +310,15 @@ int BuildSovietBrigade(int kind, int hq) {
     return id;
 }
 
-int CreateUnitAtHex(int x, int y, int side, const char* name) {
+int CreateUnitAtHex(int x, int y, int side, const char* name, bool gated) {
     if (name == nullptr || IsWaterHex(x, y)) return 0;
     if (IsHexInPlayArea(x, y) && UnitsOnHex(x, y) >= kMaxUnitsInBuildHex) return 0;
     const int nation = side == kSideAxis ? kNationGermany : kNationSoviet;
     int obType = FindObTypeByExactName(nation, name);
     if (obType <= 0) obType = FindObTypeByBestName(nation, name, false);
     if (obType <= 0) return 0;
-    if (nation == kNationSoviet && IsSideComputerControlled(kSideSoviet) && !AllowSovietAiBuild(name, false))
+    if (gated && nation == kNationSoviet && IsSideComputerControlled(kSideSoviet) &&
+        !AllowSovietAiBuild(name, false))
         return 0;
     const int id = FindFreeUnitSlot();
     if (id == 0) return 0;

@@ -44,4 +44,6 @@ int BuildFortifiedUnit(int x, int y, int side, int nation);
 int BuildSovietBrigade(int kind, int hq);
 // A unit of the formation type named name at the hex, German for side 1 and
 // Soviet otherwise, under its nation's high command. The new unit or 0.
-int CreateUnitAtHex(int x, int y, int side, const char* name);
+// A Soviet build while the computer plays that side passes the ground-build
+// gate (AllowSovietAiBuild) unless gated is false.
+int CreateUnitAtHex(int x, int y, int side, const char* name, bool gated = true);

@@ -11,6 +11,7 @@
 #include "air/groups/plane_records.h"
 #include "air/groups/soviet_air_organisation.h"
 #include "engine/random.h"
+#include "forces/builds/unit_builds.h"
 #include "state/records/game_state.h"
 #include "state/settings/game_options.h"
 #include "tests/air/air_world.h"
@@ -122,6 +123,22 @@ TEST_F(SovietAirOrganisation, NewAirDivisionsTakeTheFirstFreeNumber) {
     EXPECT_EQ(nb, "2 IAD");
     EXPECT_NE(na.find(" IAD"), std::string::npos) << na;
     EXPECT_NE(nb.find(" IAD"), std::string::npos) << nb;
+}
+
+// The ground-build gate would refuse every air base here (no army HQs: a
+// limit of 0 for a kind outside its table); the computer's new division is
+// made all the same, while a gated build of the same type is still refused.
+TEST_F(SovietAirOrganisation, TheComputerFormsADivisionThatTheGroundBuildGateWouldRefuse) {
+    w.ComputerSide(2, true);
+    w.Control(40, 20, 2);
+    w.Control(40, 22, 2);
+    w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2, .nat = 12});
+    w.SideToMove(2);
+    EXPECT_EQ(CreateUnitAtHex(40, 22, 2, "Air Base"), 0);
+    const int a = MakeSovietAirBase(40, 20, 4);
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(gUnits[a].hq, 5);
+    EXPECT_EQ(std::string(gUnits[a].name), "1 VVS");
 }
 
 } // namespace

@@ -42,66 +42,9 @@
 #include "tools/sample_data.h"
 #include "turn/services/rule_services.h"
 
+#include "tests/support/world_copy.h"
+
 namespace {
-
-// The game tables and the mission globals, copied by bytes.
-class WorldCopy_c {
-  public:
-    // Without copies the object only fingerprints the tables as they are.
-    explicit WorldCopy_c(bool copies = true) : copies_(copies) {
-        for (int b = 0; b < kBlockCount; ++b)
-            if (b != 1) AddBytes(gBlockTable[b].data, gBlockTable[b].size);
-        Add(gCurrentBattle).Add(gStagingGroup).Add(gMissionCancelReason).Add(gAirWarTally);
-        Add(gAirMissionKind).Add(gChosenFactorySlot).Add(gInterdictionActive).Add(gCombatPhase);
-        Add(gEscortedFlight).Add(gMissionTally).Add(gBattleAirHq).Add(gFlakElements).Add(gPlaneHighWater);
-        Add(gCurrentMissionType).Add(gAutoAirMission);
-    }
-    void Take() {
-        for (Part_s& p : parts_)
-            std::memcpy(p.bytes.data(), p.table, p.bytes.size());
-    }
-    void Put() const {
-        for (const Part_s& p : parts_)
-            std::memcpy(p.table, p.bytes.data(), p.bytes.size());
-    }
-    // The tables, the globals, the saved random streams and the engine
-    // generator.
-    uint64_t Fingerprint() const {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* data, size_t n) {
-            const uint8_t* b = static_cast<const uint8_t*>(data);
-            for (size_t i = 0; i < n; ++i)
-                h = (h ^ b[i]) * 1099511628211ull;
-        };
-        for (const Part_s& p : parts_)
-            mix(p.table, p.size);
-        for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream}) {
-            TevUnitRandoms_c* s = FindRandomStream(key);
-            if (s == nullptr) continue;
-            std::vector<uint8_t> bytes(s->Size());
-            uint32_t at = 0;
-            s->Save(bytes.data(), bytes.size(), &at);
-            mix(bytes.data(), at);
-        }
-        const uint32_t engine = EngRandomState();
-        mix(&engine, sizeof engine);
-        return h;
-    }
-
-  private:
-    template <class T> WorldCopy_c& Add(T& v) { return AddBytes(&v, sizeof v); }
-    WorldCopy_c& AddBytes(void* table, size_t size) {
-        parts_.push_back({table, size, std::vector<uint8_t>(copies_ ? size : 0)});
-        return *this;
-    }
-    struct Part_s {
-        void* table;
-        size_t size;
-        std::vector<uint8_t> bytes;
-    };
-    bool copies_;
-    std::vector<Part_s> parts_;
-};
 
 struct Outcome_s {
     uint64_t fingerprint = 0;

@@ -1,0 +1,121 @@
+// The aviation support step against its plain form (every pilot pick, fatigue
+// recovery and pilot average scanning the pilot table, every search for an
+// unassigned plane starting at the first record, the search for a plane to
+// reclaim from a full table walking it once per age and pass): from the same tables and
+// seed both must leave every game table, random stream and air global the
+// same, on the sample scenario and on the full-size one, for both sides over
+// several seeds.
+#include <gtest/gtest.h>
+
+#include "air/groups/aviation_support.h"
+#include "air/groups/pilot_lists.h"
+#include "air/groups/pilots.h"
+#include "air/groups/plane_records.h"
+#include "engine/heap.h"
+#include "state/files/random_streams.h"
+#include "state/messages/event_messages.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/services/rule_services.h"
+
+#include "tests/support/world_copy.h"
+
+namespace {
+
+struct Outcome_s {
+    uint64_t fingerprint = 0;
+    int added = 0, writtenOff = 0;
+};
+
+Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, int side) {
+    start.Put();
+    ClearEventMessages(true);
+    SeedAllRandom(seed);
+    ResetPilotNameUse(); // the surnames' use counts, which the new pilots' names draw on
+    SetPlainPilotScans(plain);
+    gPlainAviationSupport = gPlainPlaneReclaim = plain;
+    AddAviationSupport(side);
+    SetPlainPilotScans(false);
+    gPlainAviationSupport = gPlainPlaneReclaim = false;
+    Outcome_s o;
+    for (int n : gAviationSupportTally.added)
+        o.added += n;
+    o.writtenOff = gAviationSupportTally.writtenOff;
+    o.fingerprint = WorldCopy_c().Fingerprint();
+    return o;
+}
+
+class AviationSupportReference : public ::testing::Test {
+  protected:
+    FixtureWorld_c w;
+    void StartGame(bool bigScenario) {
+        EngInitHeap(25000000);
+        gGameServices = GameServices_s{};
+        if (bigScenario)
+            BuildBigScenario(w, 1);
+        else
+            BuildSampleScenario(w, kDefaultSampleSeed);
+        InstallGameRuleServices();
+        SeedAllRandom(7);
+        w.Turn(5);
+        RebuildUnitHexIndex();
+        GameState_s& gs = gGameState;
+        gs.lastTurn = 200;
+        for (int s : {1, 2})
+            gs.options.words[s][kOptComputerControlled] = 1;
+        // Groups short of planes, unassigned planes of their types and pools
+        // to refill from, so that the refills take planes and pick pilots.
+        for (int r = 1; r < kMaxPlanes; ++r) {
+            const int g = gPlanes[r].group;
+            if (g > 0 && g % 3 == 0 && r % 3 == 0 && gPlanes[r].state == kPlaneStateReady)
+                DetachPlaneToPool(g, r);
+        }
+        for (int g = 1; g < kMaxAirGroups; g += 11)
+            if (gAirGroups[g].airType > 0) ReleaseGroupPlanes(g);
+        for (int n = 0; n < kPoolNationCount; ++n)
+            for (int t = 1; t < kMaxAircraft; ++t)
+                if (gAircraft[t].nat == n && gAircraftPool[n][t] < 400) gAircraftPool[n][t] = 400;
+        AssignPilotsToPlanes(-1);
+    }
+    void ExpectFormsAgree(std::initializer_list<uint32_t> seeds) {
+        int added = 0, writtenOff = 0;
+        for (int side : {1, 2}) {
+            WorldCopy_c start;
+            start.Take();
+            for (uint32_t seed : seeds) {
+                SCOPED_TRACE(testing::Message() << "side " << side << ", seed " << seed);
+                const Outcome_s fast = RunForm(start, seed, false, side);
+                const Outcome_s plain = RunForm(start, seed, true, side);
+                EXPECT_EQ(fast.fingerprint, plain.fingerprint);
+                EXPECT_EQ(fast.added, plain.added);
+                EXPECT_EQ(fast.writtenOff, plain.writtenOff);
+                added += fast.added;
+                writtenOff += fast.writtenOff;
+            }
+            start.Put();
+        }
+        // The forms were compared on refills and write-offs that happened.
+        EXPECT_GT(added, 0);
+        EXPECT_GT(writtenOff, 0);
+    }
+    void TearDown() override {
+        SetPlainPilotScans(false);
+        gPlainAviationSupport = gPlainPlaneReclaim = false;
+    }
+};
+
+TEST_F(AviationSupportReference, SampleBothSides) {
+    StartGame(false);
+    ExpectFormsAgree({3u, 11u});
+}
+
+TEST_F(AviationSupportReference, FullSizeBothSides) {
+    StartGame(true);
+    ExpectFormsAgree({5u});
+}
+
+} // namespace
