@@ -4,6 +4,7 @@
 // game is refused without a report.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "engine/heap.h"
 #include "state/records/game_tables.h"
+#include "state/records/table_access.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
@@ -55,6 +57,65 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
         text += l + "\n";
     return text;
+}
+
+// Runs the tool on a scenario of the folder and expects only headings,
+// printed and written to the default report. With onMapUpgrades, the
+// findings may also name units on the map at the start whose formation's
+// upgrade is out already: the winter scenario keeps them so, for the
+// upgrade step of its first turn.
+void ExpectOnlyHeadings(const TempDir_c& dir, const std::string& scenario,
+                        const std::vector<std::string>& extra, bool onMapUpgrades = false) {
+    SCOPED_TRACE(scenario);
+    const std::string report = dir.File("dat/scen/ScenarioCheck.txt");
+    std::filesystem::remove(report);
+    std::string out;
+    const int rc = RunToolOnSave(ScenarioCheck, dir, dir.File("dat/scen/" + scenario), extra, out);
+    std::vector<std::string> found;
+    int kept = 0;
+    for (const std::string& line : ReportFindings(out)) {
+        int id = 0, type = 0, next = 0;
+        char label[96] = {};
+        const bool upgrade =
+            std::sscanf(line.c_str(), "Unit ID %d: %95[^(](%d) upgrade is available - OB (%d)", &id, label,
+                        &type, &next) == 4;
+        if (onMapUpgrades && upgrade && IsUnitId(id) && gUnits[id].delay == 0 && gUnits[id].x > 0 &&
+            gUnits[id].type == type && gObTypes[type].upgrade == next) {
+            ++kept;
+            continue;
+        }
+        found.push_back(line);
+    }
+    EXPECT_TRUE(found.empty()) << JoinedLines(found);
+    // Any finding at all fails the command.
+    EXPECT_EQ(rc, found.empty() && kept == 0 ? 0 : kToolFailed);
+    EXPECT_EQ(ReadCheckReport(report), out);
+    EXPECT_EQ(out.find("\n*****"), out.find("\r\n*****") + 1) << "CR LF line ends";
+    EXPECT_NE(out.find("***** Scenario Check *****"), std::string::npos);
+}
+
+TEST(ScenarioCheckCommand, TheSampleScenariosHoldOnlyHeadings) {
+    ASSERT_TRUE(EngInitHeap(25000000));
+    TempDir_c dir;
+    std::string error;
+    ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+    for (const char* name : {"border41.scn", "winter41.scn"}) {
+        const bool winter = std::strcmp(name, "winter41.scn") == 0;
+        ExpectOnlyHeadings(dir, name, {}, winter);
+        ExpectOnlyHeadings(dir, name, {"--ignore-delayed"}, winter);
+    }
+}
+
+TEST(ScenarioCheckCommand, TheFullSizeScenarioHoldsOnlyHeadings) {
+    ASSERT_TRUE(EngInitHeap(25000000));
+    TempDir_c dir;
+    std::string error;
+    ASSERT_TRUE(WriteBigScenarioDataSet(dir.Path(), 1, error)) << error;
+    std::string scenario;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("dat/scen")))
+        if (entry.path().extension() == ".scn") scenario = entry.path().filename().string();
+    ASSERT_FALSE(scenario.empty());
+    ExpectOnlyHeadings(dir, scenario, {});
 }
 
 struct ScenarioCheckOnFixture : ::testing::Test {

@@ -533,12 +533,14 @@ TEST_F(ScenarioChecker, IndexedFindingsEqualThePairwiseLoops) {
     EXPECT_GT(kinds[2], 10);
 }
 
-// The full-size scenario: the indexed findings
-// agree with the plain loops once units are copied over each
-// other.
-TEST(ScenarioCheckerFullSize, IndexedFindingsAgreeWithThePairwiseLoops) {
+// The full-size scenario: nothing but headings, and the indexed findings
+// agree with the plain loops once units are copied over each other.
+TEST(ScenarioCheckerFullSize, FindsNothingAndAgreesWithThePairwiseLoops) {
     FixtureWorld_c w;
     BuildBigScenario(w, 1);
+    for (const bool ignore : {false, true})
+        for (const ScenarioCheckLine_s& line : RunScenarioCheckSections(ignore))
+            EXPECT_TRUE(line.heading) << line.text;
     // Copies of the first hundred units at the end of the table.
     for (int k = 0; k < 100; ++k) {
         gUnits[7000 + k] = gUnits[1 + k * 7];
