@@ -3,6 +3,7 @@
 #include "editor/editor_files.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_state.h"
+#include "editor/scenario_check_command.h"
 #include "engine/fonts.h"
 #include "engine/hex_grid.h"
 #include "engine/screen_api.h"
@@ -76,6 +77,7 @@ void BuildEditorMainScreen(int window) {
         DrawSelectionRows(kGenericRows, 300);
     } else if (gEditorScenarioOpen) {
         EngAddFixedText(40, 70, u"%s", EngUtf8OrLatin1ToUtf16(OpenScenarioName()));
+        AddScenarioCheckButton();
         if (gGameState.lockGenericData) {
             DrawSelectionRows(kScenarioRows, 300);
             if (AnySelected()) {

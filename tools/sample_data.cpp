@@ -31,6 +31,7 @@
 #include "tools/sample_builds.h"
 #include "tools/sample_computer_support.h"
 #include "tools/sample_organisation.h"
+#include "tools/sample_scenario_check.h"
 #include "tools/sample_renames.h"
 #include "turn/checks/derived_values.h"
 #include "turn/services/rule_services.h"
@@ -1613,6 +1614,7 @@ void FinishScenario(FixtureWorld_c& w, ScenarioGen_c& gen, const char* name, int
             gGameState.vpPerTurn[first + i] = int16_t(1 + gCities.city[cities[size_t(i)]].size / 2);
         }
     }
+    TidySampleScenario();
     w.LinkUnitsIntoHexes();
     // The stocks come from the need rules and the derived values from the
     // rules of a phase: both ask the rules' services (an air group's planes).

@@ -38,6 +38,7 @@ ToolRun ToolDefineChart(CLI::App& app);
 ToolRun ToolDefineCsvExport(CLI::App& app);
 ToolRun ToolDefineCsvImport(CLI::App& app);
 ToolRun ToolDefineServer(CLI::App& app);
+ToolRun ToolDefineScenarioCheck(CLI::App& app);
 
 namespace {
 
@@ -169,6 +170,10 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "csv-export --data DIR FILE [--name NAME]", ToolDefineCsvExport},
         {"csv-import", "read the eight CSV files of DIR/dat/CSV into FILE's tables and write them to OUT",
          "csv-import --data DIR FILE OUT [--name NAME]", ToolDefineCsvImport},
+        {"scenario-check",
+         "run the scenario editor's checker over a scenario or saved game, write its report and print it; "
+         "fails when it holds a finding",
+         "scenario-check --data DIR FILE [--ignore-delayed] [--report OUT]", ToolDefineScenarioCheck},
         {"server", "send one request to the game service with the data folder's account",
          "server COMMAND --data DIR [--login NAME] [--password-stdin] [--id N] [--file FILE] ...",
          ToolDefineServer},

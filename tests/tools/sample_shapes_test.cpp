@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "ai/values/slot_objectives.h"
@@ -535,6 +536,23 @@ std::vector<Shape_s> CommonShapes() {
              return CountUnits([](int id, const Unit_s& u) {
                  return u.withdrawTurn >= 1 && u.withdrawTurn <= 20 &&
                         gGameState.unitWithdrawal[id] == u.withdrawTurn;
+             });
+         }},
+        {"Unit_s::name", "units of a nation and arrival turn (below 250) named as an earlier one", 0, 0,
+         [] {
+             std::set<std::tuple<int, int, std::string>> seen;
+             return CountUnits([&seen](int id, const Unit_s& u) {
+                 return u.delay < 250 && !seen.insert({u.nat, u.delay, UnitFullName(id)}).second;
+             });
+         }},
+        {"Unit_s::hhq", "units with more arrived support units under them than their stacking weight", 0, 0,
+         [] {
+             return CountUnits([](int id, const Unit_s& u) {
+                 if (u.hq >= 1) return false;
+                 const int under = CountUnits([id](int, const Unit_s& s) {
+                     return s.hhq == id && s.delay <= 0 && ObTypeAt(s.type).obClass == kObClassSupport;
+                 });
+                 return under > GetUnitStackWeight(id, true, true);
              });
          }},
         {"ObType_s::upgrade", "units whose type upgrades to a type available before 1942", 1, kMany,
