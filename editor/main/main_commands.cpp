@@ -68,24 +68,20 @@ struct FactoryType_s {
     int upgrade = 0;
 };
 
+// Ground element types end with `last`, aircraft types with `lastYear`.
+template <class T> FactoryType_s FactoryFields(const T& r, int lastYear, int upgrade) {
+    return {IsPastEndDate(lastYear, r.lastMonth, -1), IsOnOrAfterMonth(r.month, r.year), r.buildLimit,
+            upgrade};
+}
+
 FactoryType_s FactoryTypeOf(bool aircraft, int type) {
-    FactoryType_s t;
-    if (aircraft) {
-        if (type <= 0 || type >= kMaxAircraft) return t;
-        const Aircraft_s& a = gAircraft[type];
-        t.ended = IsPastEndDate(a.lastYear, a.lastMonth, -1);
-        t.available = IsOnOrAfterMonth(a.month, a.year);
-        t.buildLimit = a.buildLimit;
-        t.upgrade = GetAircraftUpgrade(type);
-    } else {
-        if (type <= 0 || type >= kMaxGroundElems) return t;
-        const GroundElem_s& e = gGroundElems[type];
-        t.ended = IsPastEndDate(e.last, e.lastMonth, -1);
-        t.available = IsOnOrAfterMonth(e.month, e.year);
-        t.buildLimit = e.buildLimit;
-        t.upgrade = GetElementUpgrade(type);
-    }
-    return t;
+    if (aircraft)
+        return type > 0 && type < kMaxAircraft
+                   ? FactoryFields(gAircraft[type], gAircraft[type].lastYear, GetAircraftUpgrade(type))
+                   : FactoryType_s{};
+    return type > 0 && type < kMaxGroundElems
+               ? FactoryFields(gGroundElems[type], gGroundElems[type].last, GetElementUpgrade(type))
+               : FactoryType_s{};
 }
 
 void UpgradeFactorySlot(City_s& c, int slot) {
@@ -134,7 +130,7 @@ void InitializeAirUnits() {
     RecountGroupPilots();
     // A later pilot with the name and rank of an earlier one is a copy.
     std::unordered_set<std::string> seen;
-    for (int i = 1; i < kMaxPilots - 1; ++i) {
+    for (int i = 1; i < kMaxPilots; ++i) {
         Pilot_s& p = gPilots[i];
         const std::string_view name = PilotName(p);
         if (name.empty()) continue;

@@ -114,20 +114,22 @@ TEST_F(MainCommands, InitializeAirUnitsClearsDuplicatePilotsAndFreesTheOthers) {
     SetPilot(3, "A. Meyer", 3); // another rank
     SetPilot(4, "a. meyer", 2); // names compare exactly
     SetPilot(5, "B. Kraus", 1);
-    SetPilot(9, "A. Meyer", 2);  // a later copy
-    SetPilot(10, "B. Kraus", 1); // copy of 5
+    SetPilot(9, "A. Meyer", 2);              // a later copy
+    SetPilot(10, "B. Kraus", 1);             // copy of 5
+    SetPilot(kMaxPilots - 1, "B. Kraus", 1); // the last record is a copy too
+    SetPilot(kMaxPilots - 2, "Z. Last", 1);
     gPilots[0].exp = 77;
     gPlanes[12].acType = 4;
     gPlanes[12].pilot = 3;
     InitializeAirUnits();
-    for (int kept : {1, 3, 4, 5}) {
+    for (int kept : {1, 3, 4, 5, kMaxPilots - 2}) {
         EXPECT_NE(gPilots[kept].name[0], 0) << kept;
         EXPECT_EQ(gPilots[kept].status, 0) << kept;
         EXPECT_EQ(gPilots[kept].group, -1) << kept;
         EXPECT_EQ(gPilots[kept].plane, -1) << kept;
         EXPECT_EQ(gPilots[kept].exp, 50) << kept;
     }
-    for (int gone : {2, 9, 10}) {
+    for (int gone : {2, 9, 10, kMaxPilots - 1}) {
         EXPECT_EQ(gPilots[gone].name[0], 0) << gone;
         EXPECT_EQ(gPilots[gone].rank, 0) << gone;
         EXPECT_EQ(gPilots[gone].status, 0) << gone;
