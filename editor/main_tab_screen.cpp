@@ -3,7 +3,7 @@
 #include "editor/editor_files.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_state.h"
-#include "editor/scenario_check_command.h"
+#include "editor/main/main_scenario_view.h"
 #include "engine/fonts.h"
 #include "engine/hex_grid.h"
 #include "engine/screen_api.h"
@@ -47,15 +47,15 @@ void DrawSideChips(int y) {
     EngAddImageElementById(kSideChipSoviet, 560, y, 0, 0);
 }
 
-template <size_t N> void DrawSelectionRows(const SelectionRow_s (&rows)[N], int y) {
+template <size_t N> void DrawSelectionRows(const SelectionRow_s (&rows)[N], int x, int y, int pitch) {
     for (const SelectionRow_s& r : rows) {
         const int id = kGenericToggleFirstId + r.selection;
         EngAddImageButton(kCheckMarkImage + (gGenericSelection[r.selection] ? 1 : 0), id,
-                          OnToggleGenericSelection, 300, y, 324, y + 24, true);
+                          OnToggleGenericSelection, x, y, x + 24, y + 24, true);
         EngSelectFont(2, true);
-        EngAddFixedText(340, y + 4, u"%s", r.label);
-        if (r.file[0] != 0) EngAddFixedText(520, y + 4, u"%s", r.file);
-        y += 34;
+        EngAddFixedText(x + 40, y + 4, u"%s", r.label);
+        if (r.file[0] != 0) EngAddFixedText(x + 220, y + 4, u"%s", r.file);
+        y += pitch;
     }
 }
 
@@ -74,15 +74,15 @@ void BuildEditorMainScreen(int window) {
         EngAddFixedText(300, 100, u"G E N E R I C    D A T A    L O A D E D");
         DrawSideChips(140);
         EngAddFixedText(300, 260, u"S E T    D A T A    T O     B E     S A V E D");
-        DrawSelectionRows(kGenericRows, 300);
+        DrawSelectionRows(kGenericRows, 300, 300, 34);
     } else if (gEditorScenarioOpen) {
-        EngAddFixedText(40, 70, u"%s", EngUtf8OrLatin1ToUtf16(OpenScenarioName()));
-        AddScenarioCheckButton();
+        // The generic-data toggles follow the settings' column.
+        const int y = BuildMainScenarioView() + 8;
         if (gGameState.lockGenericData) {
-            DrawSelectionRows(kScenarioRows, 300);
+            DrawSelectionRows(kScenarioRows, 10, y, 28);
             if (AnySelected()) {
                 EngSelectFont(5, true);
-                EngAddFixedTextButton(kUpdateGenericId, OnUpdateGenericData, 300, 480,
+                EngAddFixedTextButton(kUpdateGenericId, OnUpdateGenericData, 10, y + 5 * 28,
                                       u"UPDATE GENERIC DATA");
                 EngSetListTextColour(kEditorLinkColour);
             }

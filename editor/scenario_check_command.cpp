@@ -14,12 +14,6 @@
 #include "state/messages/event_messages.h"
 #include "state/messages/popups.h"
 
-namespace {
-constexpr int kButtonX = 745;
-constexpr int kButtonFromBottom = 80;
-constexpr int kButtonFont = 5;
-} // namespace
-
 void RunScenarioCheck(int) {
     ClearEventMessages(true);
     const bool ignore = AskYesNo(kIgnoreDelayedQuestion) == 1;
@@ -27,11 +21,4 @@ void RunScenarioCheck(int) {
     if (!run.written) ShowTimedMessage(kReportOpenFailed, EngUtf8OrLatin1ToUtf16(run.path));
     EngGuiCloseScreen(&gGuiData, kScreenEditor);
     OpenScreenCentred(kScreenLogViewer);
-}
-
-void AddScenarioCheckButton() {
-    EngSelectFont(kButtonFont, true);
-    EngAddFixedTextButton(kScenarioCheckButtonId, RunScenarioCheck, kButtonX,
-                          gUiLayoutHeight - kButtonFromBottom, u"%s", kScenarioCheckButtonLabel);
-    EngSetListTextColour(kEditorLinkColour);
 }

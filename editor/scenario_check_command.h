@@ -10,6 +10,3 @@ inline constexpr int kScenarioCheckButtonId = 3900;
 
 // The button's callback (the id is not used).
 void RunScenarioCheck(int id = 0);
-// Adds the button to the Main tab being built: x 745, 80 pixels above the
-// bottom edge of the layout area.
-void AddScenarioCheckButton();

@@ -2,6 +2,7 @@
 
 #include "forces/command/hq_command.h"
 #include "forces/element_class.h"
+#include "forces/production/city_requirements.h"
 #include "forces/units/truck_pools.h"
 #include "state/hooks/start_hooks.h"
 
@@ -19,4 +20,5 @@ void InstallForcesStartServices() {
     gGameServices.applyUnitTruckAttrition = ApplyUnitTruckAttrition;
     gGameServices.getElementClass = GetElementClass;
     gGameServices.refreshHqCommandPoints = RefreshHqCommandPoints;
+    gGameServices.recomputeCityProduction = RecomputeCityProductionService;
 }

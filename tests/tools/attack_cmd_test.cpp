@@ -101,7 +101,7 @@ TEST_F(AttackCommand, AReserveMarchesToTheAttackersHex) {
     std::string out;
     // A seed whose draws keep it a hasty attack (a dared blind attack turns
     // into a reconnaissance, which calls no reserve).
-    ASSERT_EQ(Attack({"71", "70", "--seed", "5", dir.File("reserve.sav")}, out), 0) << out;
+    ASSERT_EQ(Attack({"71", "70", "--seed", "6", dir.File("reserve.sav")}, out), 0) << out;
     EXPECT_NE(out.find("\"2nd\" Infantry Division, value"), std::string::npos) << out;
     EXPECT_NE(out.find(", reserve"), std::string::npos) << out;
 }

@@ -16,8 +16,9 @@ TEST(RuleServices, InstallsTheServicesOfTheRulesFolders) {
     gGameServices = GameServices_s{};
     InstallGameRuleServices();
     const std::vector<std::string> missing = MissingGameServices();
-    for (const char* name : {"assignPilotsToPlanes", "markSideAirGroups", "renameAxisArmies",
-                             "getElementClass", "checkGameEnd", "writeEventLogFile"})
+    for (const char* name :
+         {"assignPilotsToPlanes", "markSideAirGroups", "renameAxisArmies", "getElementClass", "checkGameEnd",
+          "writeEventLogFile", "recomputeCityProduction"})
         EXPECT_EQ(missing.end(), std::find(missing.begin(), missing.end(), name)) << name;
     gGameServices = GameServices_s{};
 }
