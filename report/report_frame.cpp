@@ -14,6 +14,8 @@
 #include "report/formation_inventory.h"
 #include "report/hq_list_tab_screen.h"
 #include "report/hq_report_list.h"
+#include "report/location_report_list.h"
+#include "report/locations_tab_screen.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/units_tab_screen.h"
@@ -177,6 +179,7 @@ void ResetAllReportFilters() {
     ResetAirGroupFilters();
     ResetHqReportFilters();
     ResetEquipmentReportFilters();
+    ResetLocationReportFilters();
 }
 
 void InstallCommandersReport() {
@@ -186,7 +189,7 @@ void InstallCommandersReport() {
     InstallScreenCallbacks(']', BuildReportAirGroupsScreen, PaintReportFrame);
     InstallScreenCallbacks('\\', BuildFrameOnlyTab<2>, PaintReportFrame);
     InstallScreenCallbacks('[', BuildFrameOnlyTab<1>, PaintReportFrame);
-    InstallScreenCallbacks('_', BuildFrameOnlyTab<6>, PaintReportFrame);
+    InstallScreenCallbacks('_', BuildReportLocationsScreen, PaintReportFrame);
     InstallScreenCallbacks('^', BuildReportEquipmentScreen, PaintReportFrame);
     InstallScreenCallbacks(kScreenCompare, BuildCompareScreen, PaintCompareScreen);
     gResetReportFiltersHook = ResetAllReportFilters;
