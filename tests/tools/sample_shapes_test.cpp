@@ -4,6 +4,7 @@
 #include "tools/sample_data.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_info.h"
+#include "tools/sample_locations.h"
 #include "tools/sample_merge_pair.h"
 
 #include <gtest/gtest.h>
@@ -1351,6 +1352,34 @@ TEST(SampleShapes, AirGroupsTabFindsReserveArrivingFrozenAndTwoAxisNations) {
              for (int id = 1; id < gUnitCount; ++id)
                  if (gUnits[id].hq == kHqAirBase && gUnits[id].frozen > 0) return int64_t(gUnits[id].frozen);
              return int64_t(0);
+         }},
+    };
+    ExpectShapes(shapes);
+}
+
+TEST(SampleShapes, LocationsTabFindsACapturedTownAndADamagedFactory) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    const auto countListed = [](auto pred) {
+        int64_t n = 0;
+        for (int id = 1; id < std::min<int>(gCities.count, 2000); ++id)
+            if (Used(gCities.city[id]) && gCities.city[id].name[0] != 0 && pred(gCities.city[id])) ++n;
+        return n;
+    };
+    const std::vector<Shape_s> shapes = {
+        {"City_s::nat", "Axis-held locations of Soviet nationality", 1, INT32_MAX,
+         [&] {
+             return countListed(
+                 [](const City_s& c) { return c.player == kSideAxis && c.nat == kNationSoviet; });
+         }},
+        {"City_s::damage", "an Axis location with a damaged built factory", 1, 1,
+         [&] {
+             return countListed([](const City_s& c) {
+                 if (c.player != kSideAxis) return false;
+                 for (int j = 0; j < 20; ++j)
+                     if (c.factory[j] != 0 && c.fNum[j] > 0 && c.damage[j] == kSampleFactoryDamage)
+                         return true;
+                 return false;
+             });
          }},
     };
     ExpectShapes(shapes);
