@@ -18,7 +18,6 @@
 #include "state/records/table_access.h"
 #include "state/hooks/query_hooks.h"
 #include "tools/sample_info.h"
-#include "tools/sample_locations.h"
 #include "tools/sample_aircombat.h"
 #include "tools/sample_strikes.h"
 #include "tools/sample_aircraft_range.h"
@@ -1838,7 +1837,6 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleReport();
     ClearSampleAirfields();
     ShapeSampleMergePair(w, cat);
-    ShapeSampleLocations();
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();

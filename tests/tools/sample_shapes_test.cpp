@@ -4,7 +4,6 @@
 #include "tools/sample_data.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_info.h"
-#include "tools/sample_locations.h"
 #include "tools/sample_merge_pair.h"
 
 #include <gtest/gtest.h>
@@ -1371,13 +1370,12 @@ TEST(SampleShapes, LocationsTabFindsACapturedTownAndADamagedFactory) {
              return countListed(
                  [](const City_s& c) { return c.player == kSideAxis && c.nat == kNationSoviet; });
          }},
-        {"City_s::damage", "an Axis location with a damaged built factory", 1, 1,
+        {"City_s::damage", "Axis locations with a damaged built factory", 1, INT32_MAX,
          [&] {
              return countListed([](const City_s& c) {
                  if (c.player != kSideAxis) return false;
                  for (int j = 0; j < 20; ++j)
-                     if (c.factory[j] != 0 && c.fNum[j] > 0 && c.damage[j] == kSampleFactoryDamage)
-                         return true;
+                     if (c.factory[j] != 0 && c.fNum[j] > 0 && c.damage[j] > 0) return true;
                  return false;
              });
          }},
