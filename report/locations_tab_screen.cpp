@@ -112,14 +112,7 @@ void OnClearAllFilters(int) {
 }
 
 void DrawFilters() {
-    const int h = gUiLayoutHeight;
-    EngSelectFont(2, true);
-    const char16_t* title = u"LOCATION DISPLAY FILTERS";
-    EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
-    EngSetListTextColour(kCaption);
-    EngAddFixedTextButton(kIdClearFilters, OnClearAllFilters, 550, h - 70, u"< Clear All Filters >");
-    EngSetListTextColour(kLink);
-    EngSelectFont(6, true);
+    ReportFilterHead(u"LOCATION DISPLAY FILTERS", kIdClearFilters, OnClearAllFilters);
     static const char16_t* const kCaptured[3] = {u"ALL", u"Not Captured", u"Captured"};
     static const char16_t* const kOnMap[3] = {u"ALL", u"ONMAP", u"OFFMAP"};
     static const char16_t* const kDamaged[3] = {u"ALL", u"Not Damaged", u"Damaged"};
