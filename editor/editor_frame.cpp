@@ -6,6 +6,7 @@
 #include "editor/csv/editor_csv_screen.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
+#include "editor/functions/editor_functions.h"
 #include "editor/main_tab_screen.h"
 #include "editor/picks/pick_list_screen.h"
 #include "editor/toe/ob_tab_screen.h"
@@ -229,6 +230,7 @@ void InstallEditor() {
         InstallScreenCallbacks(EditorTabKey(t.tabIndex), t.build, t.paint);
     InstallPickLists();
     InstallUnitsTab();
+    InstallEditorFunctions();
     gRebuildFormationHook = SetFormationStrengthLevels;
     gFormationSupplyLevelHook = SetFormationSupplyLevels;
     InstallWithdrawalList();

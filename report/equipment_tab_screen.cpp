@@ -84,13 +84,7 @@ void OnClearAllFilters(int) {
 
 void DrawFilters() {
     const int h = gUiLayoutHeight;
-    EngSelectFont(2, true);
-    const char16_t* title = u"EQUIPMENT DISPLAY FILTERS";
-    EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
-    EngSetListTextColour(kCaption);
-    EngAddFixedTextButton(kIdClearFilters, OnClearAllFilters, 550, h - 70, u"< Clear All Filters >");
-    EngSetListTextColour(kLink);
-    EngSelectFont(6, true);
+    ReportFilterHead(u"EQUIPMENT DISPLAY FILTERS", kIdClearFilters, OnClearAllFilters);
     EngAddFixedText(100, h - 50, u"Nation");
     EngSetListTextColour(kCaption);
     EngAddFixedTextButton(kIdNation, OnEquipNationButton, 100, h - 40, u"%s", ReportNationText(gEquipNation));

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/fonts.h"
 #include "engine/format.h"
 #include "engine/text_conv.h"
 #include "report/report_state.h"
+#include "shell/main_loop.h"
 
 std::u16string ReportField(const char* text, size_t room) {
     return EngWiden(std::string_view(text, strnlen(text, room)));
@@ -34,4 +36,14 @@ void ReportHeader(int id, EngElementClickFn fn, int x, int y, const char16_t* la
     EngAddFixedTextButton(id, fn, x, y, u"%s", label);
     EngSetListTextColour(sorted ? kReportRedColour : kReportLinkColour);
     if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
+}
+
+void ReportFilterHead(const char16_t* title, int clearId, EngElementClickFn clear) {
+    const int h = gUiLayoutHeight;
+    EngSelectFont(2, true);
+    EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
+    EngSetListTextColour(kReportCaptionColour);
+    EngAddFixedTextButton(clearId, clear, 550, h - 70, u"< Clear All Filters >");
+    EngSetListTextColour(kReportLinkColour);
+    EngSelectFont(6, true);
 }

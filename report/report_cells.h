@@ -27,3 +27,8 @@ void ReportLinkCell(int id, EngElementClickFn fn, int x, int y, const std::u16st
 // sort state is set, with its tool tip when there is one.
 void ReportHeader(int id, EngElementClickFn fn, int x, int y, const char16_t* label, const char16_t* tip,
                   bool sorted);
+
+// The head of a tab's filter panel: its title in the caption colour with
+// its right end at x 530 and "< Clear All Filters >" (font 2) 70 pixels
+// above the bottom of the report; font 6 is selected for the buttons.
+void ReportFilterHead(const char16_t* title, int clearId, EngElementClickFn clear);

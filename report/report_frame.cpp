@@ -18,6 +18,8 @@
 #include "report/hq_report_list.h"
 #include "report/leader_report_list.h"
 #include "report/leaders_tab_screen.h"
+#include "report/location_report_list.h"
+#include "report/locations_tab_screen.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/units_tab_screen.h"
@@ -200,6 +202,7 @@ void ResetAllReportFilters() {
     ResetBattleReportFilters();
     ResetLeaderReportFilters();
     ResetEquipmentReportFilters();
+    ResetLocationReportFilters();
 }
 
 void InstallCommandersReport() {
@@ -209,7 +212,7 @@ void InstallCommandersReport() {
     InstallScreenCallbacks(']', BuildReportAirGroupsScreen, PaintReportFrame);
     InstallScreenCallbacks('\\', BuildReportLeadersScreen, PaintReportSplitFrame);
     InstallScreenCallbacks('[', BuildReportBattlesScreen, PaintReportSplitFrame);
-    InstallScreenCallbacks('_', BuildFrameOnlyTab<6>, PaintReportFrame);
+    InstallScreenCallbacks('_', BuildReportLocationsScreen, PaintReportFrame);
     InstallScreenCallbacks('^', BuildReportEquipmentScreen, PaintReportFrame);
     InstallScreenCallbacks(kScreenCompare, BuildCompareScreen, PaintCompareScreen);
     gResetReportFiltersHook = ResetAllReportFilters;

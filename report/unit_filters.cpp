@@ -1,5 +1,6 @@
 #include "report/unit_filters.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/screens.h"
@@ -11,6 +12,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 
 UnitFilters_s gUnitFilters;
@@ -209,4 +211,12 @@ void OnUnitClearElementFilter(int) {
 void ToggleUnitReportObFilter(int unit) {
     gUnitFilters.obType = gUnitFilters.obType <= 0 ? UnitAt(unit).type : 0;
     RedrawUnitsTabIfShown();
+}
+
+std::vector<int> ListedUnitIds() {
+    std::vector<int> ids;
+    const int count = std::clamp<int>(gUnitCount, 0, kUnitReportRows);
+    for (int row = 0; row < count; ++row)
+        if (UnitRowPassesFilters(row)) ids.push_back(gUnitReportRows[row].unitId);
+    return ids;
 }

@@ -4,6 +4,7 @@
 // command tree, an element type, a formation type, a superior's name). The
 // same test picks the units the tab's mass commands change.
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kTypeFilterFlags = 26; // formation type codes 0..25
 inline constexpr int kTypeFlagNone = 25;    // doubles as "no type chosen"
@@ -42,6 +43,10 @@ extern uint8_t gUnitReportAbsolute;
 // The row at this index of gUnitReportRows is to be shown (an index outside
 // the table: false). Reads the editor mode and the side to move.
 bool UnitRowPassesFilters(int row);
+// The unit ids of the rows that pass, in row order from the first row to the
+// high-water count, rows scrolled out of view included: the units the mass
+// commands change.
+std::vector<int> ListedUnitIds();
 
 // Every filter to its default, the view and absolute flag to 0, the tree
 // marks of all rows and the sort state cleared, the units list marked for

@@ -116,9 +116,8 @@ bool MayGoToReserve(int unit) {
 }
 
 template <class Fn> void ForEachListedUnit(Fn fn) {
-    const int count = std::clamp<int>(gUnitCount, 0, kUnitReportRows);
-    for (int row = 0; row < count; ++row)
-        if (UnitRowPassesFilters(row)) fn(gUnitReportRows[row].unitId);
+    for (int unit : ListedUnitIds())
+        fn(unit);
 }
 
 void SelectUnitStack(int hexUnit) {
@@ -313,10 +312,10 @@ void DrawViewButtons() {
 
 void DrawMassCommands() {
     if (gEditorMode) {
-        // The editor's functions panel comes with the editor.
         EngSelectFont(5, true);
-        EngAddFixedText(680, 80, u"EDITOR FUNCTIONS");
+        EngAddFixedTextButton(kIdMassMode, OnOpenEditorFunctions, 680, 80, u"EDITOR FUNCTIONS");
         EngSetListTextColour(kLink);
+        EngSetToolTip(kIdMassMode, u"Editor Functions");
         return;
     }
     EngSelectFont(6, true);
@@ -924,7 +923,18 @@ void OnUnitMassMaxToe(int) {
         if (MayTakeMaxToe(u)) u.maxTOE = value;
     });
     gReportListDirty[kDirtyUnits] = 1;
+    if (gEditorMode) {
+        EngGuiCloseScreen(&gGuiData, kScreenEditorFunctions);
+        OpenScreenCentred(kUnitsKey);
+        return;
+    }
     RedrawUnitsTab();
+}
+
+void OnOpenEditorFunctions(int) {
+    gReturnScreenId = kUnitsKey;
+    EngGuiCloseScreen(&gGuiData, kUnitsKey);
+    OpenScreenCentred(kScreenEditorFunctions);
 }
 
 void OnUnitMassSupportLevel(int) {

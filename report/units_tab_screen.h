@@ -4,6 +4,9 @@
 // commands of the Main view.
 #include <cstdint>
 
+// The editor functions panel, opened from the tab in editor mode.
+inline constexpr char kScreenEditorFunctions = 'l';
+
 void BuildReportUnitsScreen(int window);
 
 // Column headers (10000 + column) and the two headers that clear a filter.
@@ -27,6 +30,9 @@ void OnUnitRowEg(int id);           // 70000 + guards
 void OnUnitMassMode(int id);
 void OnUnitMassMaxToe(int id);
 void OnUnitMassSupportLevel(int id);
+// Editor mode: the button that opens the editor functions panel ('l') in
+// place of the tab, which the panel's commands reopen.
+void OnOpenEditorFunctions(int id);
 
 // The texts of the cells that compress a value: "%dK+" above 999, and MP
 // to HQ with "20+" for no path within 20 MP and "-" when not computed.

@@ -1375,6 +1375,33 @@ TEST(SampleShapes, AirGroupsTabFindsReserveArrivingFrozenAndTwoAxisNations) {
     ExpectShapes(shapes);
 }
 
+TEST(SampleShapes, LocationsTabFindsACapturedTownAndADamagedFactory) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    const auto countListed = [](auto pred) {
+        int64_t n = 0;
+        for (int id = 1; id < std::min<int>(gCities.count, 2000); ++id)
+            if (Used(gCities.city[id]) && gCities.city[id].name[0] != 0 && pred(gCities.city[id])) ++n;
+        return n;
+    };
+    const std::vector<Shape_s> shapes = {
+        {"City_s::nat", "Axis-held locations of Soviet nationality", 1, INT32_MAX,
+         [&] {
+             return countListed(
+                 [](const City_s& c) { return c.player == kSideAxis && c.nat == kNationSoviet; });
+         }},
+        {"City_s::damage", "Axis locations with a damaged built factory", 1, INT32_MAX,
+         [&] {
+             return countListed([](const City_s& c) {
+                 if (c.player != kSideAxis) return false;
+                 for (int j = 0; j < 20; ++j)
+                     if (c.factory[j] != 0 && c.fNum[j] > 0 && c.damage[j] > 0) return true;
+                 return false;
+             });
+         }},
+    };
+    ExpectShapes(shapes);
+}
+
 } // namespace
 
 TEST(SampleShapes, EquipmentTabFindsLinksWeaponKindsAndNeutralTypes) {
