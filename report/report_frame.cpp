@@ -85,12 +85,6 @@ void DrawTabPieces(int art, int x, int y, int n) {
     EngAddImageElementById(art + 20 + s, x + 11 * (n + 1), y, x + 11 * (n + 2), y + 23);
 }
 
-// A tab whose list is not built yet shows the frame and the tab bar.
-template <int kIndex> void BuildFrameOnlyTab(int window) {
-    PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    DrawReportHead(kIndex);
-}
-
 } // namespace
 
 char ReportTabKey(int lastTabIndex) {
