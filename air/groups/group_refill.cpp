@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "state/queries/hex_queries.h"
@@ -33,6 +34,7 @@ int TakeNewGroupPlane(int aircraftType, int group) {
     p.group = int16_t(group);
     p.state = kPlaneStateReady;
     p.flight = 0;
+    NoteRosterPlane(group, plane);
     return plane;
 }
 
