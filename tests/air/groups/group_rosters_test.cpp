@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "air/combat/strikes.h"
+#include "air/groups/group_refill.h"
 #include "air/groups/group_rosters.h"
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
@@ -49,6 +50,10 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
     for (int g : {jg, kg})
         CreatePilot(gAirGroups[g].player, g, 35);
     gPlanes[ReadyPlanesOf(kg)[1]].state = kPlaneStateDamaged;
+    // A fighter left without a group, that a refill takes back from the pool.
+    const int spare = ReadyPlanesOf(jg).back();
+    UnlinkPlanePilot(spare, kPlaneNoPilot, 0);
+    gPlanes[spare].group = 0;
     UpdatePlaneHighWater();
 
     const std::vector<Plane_s> planes0(gPlanes, gPlanes + kMaxPlanes);
@@ -87,7 +92,8 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
             AssignPilotsToPlanes(late);
             AssignPilotsToPlanes(iap);
             UpdateGroupPilotAverages(late);
-            o.answers = {CountBasePlanesByGroundState(germanBase, 1),
+            const int refilled = AddReadyPlaneFromPool(fighter, jg);
+            o.answers = {refilled, CountBasePlanesByGroundState(germanBase, 1),
                          CountBasePlanesByGroundState(germanBase, 2), RecountBasePlanes(germanBase),
                          CountBasePlanesByGroundState(sovietBase, 2)};
         }
@@ -113,9 +119,11 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
     for (int r : ReadyPlanesOf(late))
         EXPECT_GT(gPlanes[r].pilot, 0) << "plane " << r;
     EXPECT_EQ(ReadyPlanesOf(late).size(), 4u);
-    EXPECT_GE(listed.answers[0], 2);
-    EXPECT_GE(listed.answers[1], 10);
-    EXPECT_EQ(listed.answers[2], listed.answers[0] + listed.answers[1]);
+    // The refill took the spare fighter back into the group.
+    EXPECT_EQ(listed.answers[0], spare);
+    EXPECT_GE(listed.answers[1], 2);
+    EXPECT_GE(listed.answers[2], 10);
+    EXPECT_EQ(listed.answers[3], listed.answers[1] + listed.answers[2]);
 }
 
 } // namespace
