@@ -1,6 +1,7 @@
 #include "report/battle_report_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -55,15 +56,21 @@ bool SidePlaysWithFog(int side) {
 } // namespace
 
 int FindNearestLocation(int x, int y) {
+    // Saved coordinates may lie 2^32 apart: the squares are unsigned and
+    // their sum saturates.
     const auto distance = [&](const City_s& c) {
-        const int64_t dx = int64_t(c.x) - x, dy = int64_t(c.y) - y;
-        return dx * dx + dy * dy;
+        const auto square = [](int64_t d) {
+            const uint64_t m = uint64_t(d < 0 ? -d : d);
+            return m * m;
+        };
+        const uint64_t dx2 = square(int64_t(c.x) - x), dy2 = square(int64_t(c.y) - y);
+        return dx2 > UINT64_MAX - dy2 ? UINT64_MAX : dx2 + dy2;
     };
     int best = 0;
-    int64_t bestDistance = distance(gCities.city[0]);
+    uint64_t bestDistance = distance(gCities.city[0]);
     for (int id = 1; id < kLocationSlots; ++id) {
         const City_s& c = gCities.city[id];
-        const int64_t d = distance(c);
+        const uint64_t d = distance(c);
         if (d < bestDistance || (d == bestDistance && c.pop > gCities.city[best].pop)) {
             best = id;
             bestDistance = d;

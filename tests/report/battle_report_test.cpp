@@ -4,6 +4,7 @@
 // each battle is named after.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -213,6 +214,24 @@ TEST_F(BattleRows, TheNearestLocationBreaksTiesByPopulationThenLowerId) {
     CycleBattleSortState(0);
     EXPECT_EQ(ListedSlots(), (std::vector<int>{2, 1})) << "Alpha before Delta";
     EXPECT_EQ(gBattleReportRows[RowOfSlot(1)].nearLocation, village);
+}
+
+TEST_F(BattleRows, CoordinatesAtTheEndsOfTheirRangeStillFindTheNearestLocation) {
+    // A saved game may hold any coordinates, in free records and locations
+    // alike: their squares reach 2^64 and still compare as they are.
+    const int far = w.AddCityAt(1999, "Golf", 50, 50, 1, 1, 1, 1);
+    gCities.city[far].x = INT32_MIN;
+    gCities.city[far].y = 1;
+    struct Case_s {
+        int x, y, nearest;
+        const char* what;
+    } const cases[] = {
+        {INT32_MIN, INT32_MIN, far, "2^62 away, the empty record 0 2^63"},
+        {INT32_MAX, 1, village, "the location at the other end lies 2^64 away"},
+        {INT32_MIN, 1, far, "on its own hex"},
+    };
+    for (const Case_s& c : cases)
+        EXPECT_EQ(FindNearestLocation(c.x, c.y), c.nearest) << c.what;
 }
 
 TEST(BattleTexts, ResultAndTypeNames) {

@@ -53,6 +53,16 @@ class LeaderChangeCost : public ::testing::Test {
 
 TEST_F(LeaderChangeCost, ByCommand) {
     const int corpsLeader = Command(corps, 1, 3);
+    // A Soviet front and corps: only the army and corps levels weigh more
+    // early in the war.
+    const int hqType = gUnits[sovietArmy].type;
+    const int front = w.AddUnit({.name = "SW", .nat = 12, .x = 21, .y = 5, .obType = hqType, .hq = 2});
+    const int sovietCorps =
+        w.AddUnit({.name = "7th", .nat = 12, .x = 22, .y = 5, .obType = hqType, .hhq = sovietArmy, .hq = 4});
+    gUnits[front].cpLimit = 16;
+    gUnits[sovietCorps].cpLimit = 4;
+    const int frontLeader = Command(front, 12, 4);
+    const int sovietCorpsLeader = Command(sovietCorps, 12, 3);
     struct Case_s {
         int leader, cost;
         const char* what;
@@ -61,6 +71,9 @@ TEST_F(LeaderChangeCost, ByCommand) {
         {corpsLeader, 2 * 4 + 3 - 6, "corps: 2 x sqrt 16 + 3 - the army's 6"},
         {ally, 2 * 2 * 4 + 4 - 6, "an Italian corps doubles"},
         {russian, (3 * 2 * 3 + 1) / 2 + 5, "a Soviet army before 1942: 6 half again, rounded up"},
+        {frontLeader, 2 * 4 + 4, "a Soviet front, even before 1942, is not raised"},
+        {sovietCorpsLeader, (3 * 2 * 2) / 2 + 3 - 5,
+         "a Soviet corps before 1942: 4 half again, less the army's 5"},
         {chief, 2, "the top HQ counts no limit: only its leader's rating"},
         {spare, 0, "no command"},
         {0, 0, "no leader"},
