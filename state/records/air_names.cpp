@@ -93,3 +93,30 @@ const char* RankTitle(int row) {
     if (row < 0 || row >= kRankTitleCount) return "";
     return gRankTitles[row];
 }
+
+// The short forms, row for row.
+// clang-format off
+const char gRankShortTitles[kRankTitleCount][kRankShortTitleWidth] = {
+    "GM",  "GL",  "G",   "GO",   "GFM", // German army
+    "GM",  "GL",  "GdF", "GO",   "GFM", // German air force
+    "BF",  "GF",  "OGF", "OSGF", "RF",  // SS
+    "E",   "KM",  "KL",  "K",    "MAR", // Finland
+    "E",   "KM",  "KL",  "K",    "MAR",
+    "GdB", "GdD", "GdC", "GdA",  "MAR", // Italy
+    "GdB", "GdD", "GdS", "GdA",  "MAR",
+    "GdB", "GdD", "GdC", "GdA",  "MAR", // Rumania
+    "C",   "GE",  "GC",  "GI",   "MAR",
+    "E",   "VN",  "AN",  "VE",   "TN",  // Hungary
+    "E",   "VN",  "AN",  "VE",   "TN",
+    "P",   "GII", "GII", "GI",   "GI",  // Slovakia
+    "P",   "GII", "GII", "GI",   "GI",
+    "GM",  "GL",  "GP",  "GA",   "MAR", // Soviet Union
+    "GM",  "GL",  "GP",  "MA",   "MAR",
+    "",                                 // no rank
+};
+// clang-format on
+
+const char* RankShortTitle(int row) {
+    if (row < 0 || row >= kRankTitleCount) return "";
+    return gRankShortTitles[row];
+}

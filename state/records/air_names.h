@@ -15,5 +15,11 @@ constexpr int kRankTitleWidth = 40;
 
 extern const char gRankTitles[kRankTitleCount][kRankTitleWidth];
 
+// The short forms of the same rows (up to 5 characters), as the pick lists
+// show them.
+constexpr int kRankShortTitleWidth = 6;
+extern const char gRankShortTitles[kRankTitleCount][kRankShortTitleWidth];
+
 // A row outside the table reads as the empty title.
 const char* RankTitle(int row);
+const char* RankShortTitle(int row);

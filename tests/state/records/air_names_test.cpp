@@ -52,6 +52,42 @@ TEST(AirNames, RowOutsideTheTableReadsEmpty) {
     EXPECT_STREQ(RankTitle(kRankTitleCount), "");
     EXPECT_STREQ(RankTitle(1 << 20), "");
     EXPECT_STREQ(RankTitle(2), "General");
+    EXPECT_STREQ(RankShortTitle(-1), "");
+    EXPECT_STREQ(RankShortTitle(kRankTitleCount), "");
+}
+
+// The short forms stand beside their full titles: each row's short form is
+// checked at the group boundaries and where the groups differ from a plain
+// copy (air forces, SS, the Slovak doubled ranks).
+TEST(AirNames, ShortFormsFollowTheirTitles) {
+    struct Case {
+        int row;
+        const char* full;
+        const char* shortForm;
+    } const cases[] = {
+        {0, "Generalmajor", "GM"},
+        {4, "Generalfeldmarschall", "GFM"},
+        {7, "General der Flieger", "GdF"},
+        {13, "SS-Oberstgruppenfuehrer", "OSGF"},
+        {14, "Reichsfuehrer-SS", "RF"},
+        {22, "Kenraaliluutnantti", "KL"},
+        {32, "Generale di Squadra Aerea", "GdS"},
+        {40, "Comandor", "C"},
+        {44, "Maresal de Aviatie", "MAR"},
+        {47, "Altabornagy", "AN"},
+        {57, "General II. Triedy", "GII"},
+        {64, "General I. Triedy", "GI"},
+        {68, "General Armii", "GA"},
+        {73, "Marshal Aviatsii", "MA"},
+        {74, "Marshal Sovetskogo Soiuza", "MAR"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(RankTitle(c.row), c.full) << "row " << c.row;
+        EXPECT_STREQ(RankShortTitle(c.row), c.shortForm) << "row " << c.row;
+    }
+    for (int row = 0; row < kNoRankTitle; ++row)
+        EXPECT_GT(std::strlen(gRankShortTitles[row]), 0u) << row;
+    EXPECT_STREQ(gRankShortTitles[kNoRankTitle], "");
 }
 
 } // namespace
