@@ -144,6 +144,20 @@ int AirBaseSuperior() {
     return 0;
 }
 
+// The unit of the hex that passes the test with the lowest HQ level (the
+// first on a tie); 0 none.
+template <class Test> int LowestHqInHex(int x, int y, Test test) {
+    UnitList_s list;
+    const int n = ListUnitsInHex(x, y, 0, &list);
+    int best = 0;
+    for (int i = 0; i < n && i < int(std::size(list.ids)); ++i) {
+        const int id = list.ids[i];
+        if (!IsUnitId(id) || !test(id)) continue;
+        if (best == 0 || gUnits[id].hq < gUnits[best].hq) best = id;
+    }
+    return best;
+}
+
 void Row(int kind, int y, int cost) {
     EngAddScrollingTextButton(kIdRowBase + kind, OnBuildUnitChosen, 110, y, u"%s",
                               EngWiden(kKindNames[kind]));
@@ -186,31 +200,15 @@ bool CanBuildUnitAtHex(bool messages) {
 }
 
 int FindTopHqInHex(int x, int y) {
-    UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
-    int best = 0;
-    for (int i = 0; i < n && i < int(std::size(list.ids)); ++i) {
-        const int id = list.ids[i];
-        if (!IsUnitId(id)) continue;
+    return LowestHqInHex(x, y, [](int id) {
         const Unit_s& u = gUnits[id];
-        if (!IsCommandHqLevel(u.hq) || u.player != gGameState.playerSide || IsAirHq(id)) continue;
-        if (best == 0 || u.hq < gUnits[best].hq) best = id;
-    }
-    return best;
+        return IsCommandHqLevel(u.hq) && u.player == gGameState.playerSide && !IsAirHq(id);
+    });
 }
 
 int FindArmyOrFrontHqInHex(int x, int y) {
-    UnitList_s list;
-    const int n = ListUnitsInHex(x, y, 0, &list);
-    int best = 0;
-    for (int i = 0; i < n && i < int(std::size(list.ids)); ++i) {
-        const int id = list.ids[i];
-        if (!IsUnitId(id)) continue;
-        const int level = gUnits[id].hq;
-        if (level != kHqArmyGroup && level != kHqArmy) continue;
-        if (best == 0 || level < gUnits[best].hq) best = id;
-    }
-    return best;
+    return LowestHqInHex(x, y,
+                         [](int id) { return gUnits[id].hq == kHqArmyGroup || gUnits[id].hq == kHqArmy; });
 }
 
 int CountSovietVvsAirBases() {
