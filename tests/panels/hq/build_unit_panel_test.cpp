@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/element_list.h"
 #include "engine/hex_grid.h"
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "engine/windows.h"
 #include "panels/hq/support_units_panel.h"
 #include "panels/unit/unit_commands.h"
 #include "shell/map/map_screen.h"
@@ -223,6 +227,58 @@ TEST_F(BuildWorld, TheSupportListByTargetAndSide) {
     const int axisHq = Unit(hqType, 30, 30, 0, kHqCorps, 1);
     EXPECT_TRUE(ListSupportRows(axisHq, false).empty());
     (void)axisArt;
+}
+
+// The names the build panel lists for a builder HQ in the city's hex.
+std::vector<std::string> BuildRows() {
+    std::vector<std::string> out;
+    const EngGuiInfo_s* s = gGuiData.Find(kScreenMap);
+    if (s == nullptr || s->list == nullptr) return out;
+    for (int i = 0; i < s->list->count; ++i) {
+        const EngElement_s& e = s->list->elements[i];
+        if (e.id <= 100 || e.id > 100 + kBuildKindCount || e.onClick == nullptr) continue;
+        for (const EngElementPart_s& p : e.parts)
+            if (p.HasText())
+                out.emplace_back(p.Text(), p.Text() + std::char_traits<char16_t>::length(p.Text()));
+    }
+    return out;
+}
+
+TEST_F(BuildWorld, ArmyHqKindsNeedAFrontAndAFailedRegimentChangesNothing) {
+    InstallBuildUnitPanel();
+    w.AddObType({.suffix = "Rifle Brigade", .type = 4, .nat = 12, .toe = {{squad, 10}}});
+    w.AddObType(
+        {.suffix = "HQ Combined Arms Army", .type = 10, .obClass = 2, .nat = 12, .toe = {{squad, 2}}});
+    const int army = Unit(hqType, 50, 50, 0, kHqArmy);
+    w.LinkUnitsIntoHexes();
+    gUiSelectedCity = city;
+    gUiSelHexX = 51;
+    gUiSelHexY = 50;
+    gUiBuildUnitOpen = 1;
+    auto build = [] {
+        EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+        EngRefreshWindow(kScreenMap, true);
+        return BuildRows();
+    };
+    EXPECT_EQ(build(), (std::vector<std::string>{"Rifle Brigade", "Rifle Division"}))
+        << "an army builds no army HQ";
+    gUnits[army].hq = kHqArmyGroup;
+    EXPECT_EQ(build(),
+              (std::vector<std::string>{"Rifle Brigade", "Rifle Division", "HQ Combined Arms Army"}));
+    gGameState.adminPoints[kSideSoviet] = 24;
+    EXPECT_EQ(build(), (std::vector<std::string>{"Rifle Brigade", "Rifle Division"}))
+        << "the army HQ costs 25";
+
+    // No aircraft for a regiment: nothing formed, nothing paid, the panel stays.
+    OnBuildUnitChosen(100 + kBuildKindFirstRegiment);
+    EXPECT_EQ(gGameState.adminPoints[kSideSoviet], 24);
+    EXPECT_EQ(gGameState.sovietAirGroupsFormed, 0);
+    EXPECT_EQ(gUiBuildUnitOpen, 1);
+    // Too dear: the message and nothing else.
+    gGameState.adminPoints[kSideSoviet] = 0;
+    OnBuildUnitChosen(100 + 1);
+    EXPECT_EQ(Popup(), u"You do not have enough~admin points to build this unit");
+    EXPECT_EQ(gUiBuildUnitOpen, 1);
 }
 
 } // namespace build_unit_view
