@@ -17,6 +17,7 @@
 #include "engine/windows.h"
 #include "panels/hq/support_units_panel.h"
 #include "panels/unit/unit_commands.h"
+#include "state/queries/unit_categories.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "state/messages/popups.h"
@@ -279,6 +280,40 @@ TEST_F(BuildWorld, ArmyHqKindsNeedAFrontAndAFailedRegimentChangesNothing) {
     OnBuildUnitChosen(100 + 1);
     EXPECT_EQ(Popup(), u"You do not have enough~admin points to build this unit");
     EXPECT_EQ(gUiBuildUnitOpen, 1);
+}
+
+// An Axis division takes idle support units from the high command until it
+// holds as many as its stacking weight; the panel closes then.
+TEST_F(BuildWorld, ADivisionTakesSupportUntilFull) {
+    InstallSupportUnitsPanel();
+    w.SideToMove(kSideAxis);
+    const int pioneers =
+        w.AddObType({.suffix = "Pionier Bataillon", .type = 15, .obClass = 3, .nat = 1, .toe = {{squad, 2}}});
+    const int okh =
+        w.AddUnit({.name = "O.K.H.", .nat = 1, .x = 20, .y = 20, .obType = hqType, .hq = kHqHighCommand});
+    const int corps =
+        w.AddUnit({.name = "XI", .nat = 1, .x = 30, .y = 30, .obType = hqType, .hhq = okh, .hq = kHqCorps});
+    const int div = w.AddUnit({.name = "1st", .nat = 1, .x = 31, .y = 30, .obType = divType, .hhq = corps});
+    for (int i = 0; i < 6; ++i)
+        w.AddUnit({.name = "Pi", .nat = 1, .obType = pioneers, .hhq = okh});
+    w.LinkUnitsIntoHexes();
+    gUiSelectedUnit = div;
+    gUiSupportUnitsOpen = 1;
+    const std::vector<SupportRow_s> rows = ListSupportRows(div, false);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].obType, pioneers);
+    EXPECT_EQ(rows[0].available, 6);
+    const int weight = GetUnitStackWeight(div, true, true);
+    ASSERT_GE(weight, 1);
+    ASSERT_LT(weight, 6);
+    for (int n = 1; n <= weight; ++n) {
+        EXPECT_EQ(gUiSupportUnitsOpen, 1) << n;
+        OnSupportTypePicked(100 + pioneers);
+        EXPECT_EQ(CountHqSupportUnits(div, true), n);
+    }
+    EXPECT_EQ(gUiSupportUnitsOpen, 0) << "full";
+    OnSupportTypePicked(100 + pioneers);
+    EXPECT_EQ(CountHqSupportUnits(div, true), weight) << "a full unit takes no more";
 }
 
 } // namespace build_unit_view
