@@ -1,7 +1,10 @@
 #include "panels/install_panels.h"
 
 #include "panels/hex_list/hex_unit_list_panel.h"
-#include "panels/leader/leader_change_cost.h"
+#include "panels/hq/leader_panel.h"
+#include "panels/hq/build_unit_panel.h"
+#include "panels/hq/new_hq_panel.h"
+#include "panels/hq/support_units_panel.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -23,6 +26,11 @@
 void InstallPanels() {
     InstallHexUnitList();
     InstallUnitDetailPanel();
+    InstallLeaderPanels();
+    InstallNewHqPanel();
+    InstallBuildUnitPanel();
+    InstallSupportUnitsPanel();
+    gStartBuildNewUnitHook = StartBuildNewUnit;
     InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);
     gOpenObDisplayHook = OpenObDisplay;
@@ -36,6 +44,5 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenReinforcements, BuildReinforcementScreen, PaintReinforcementScreen);
     InstallScreenCallbacks(kScreenLogViewer, BuildLogViewerScreen, PaintFramedPage);
     InstallCommandersReport();
-    gLeaderChangeCostHook = GetLeaderChangeCost;
     gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
 }

@@ -7,9 +7,11 @@
 
 #include "engine/format.h"
 #include "engine/windows.h"
+#include "forces/leaders/leader_costs.h"
 #include "report/report_cells.h"
 #include "report/report_state.h"
 #include "report/unit_name_order.h"
+#include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"
 #include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
@@ -20,7 +22,6 @@
 LeaderReportRow_s gLeaderReportRows[kLeaderReportRows];
 uint8_t gLeaderSortState[kLeaderSortColumns] = {};
 LeaderReportFilters_s gLeaderFilters;
-int (*gLeaderChangeCostHook)(int leaderId) = nullptr;
 
 namespace {
 
@@ -71,8 +72,7 @@ void BuildLeaderReportList() {
     memset(static_cast<void*>(gLeaderReportRows), 0, sizeof gLeaderReportRows);
     for (int slot = 0; slot < kLeaderReportRows; ++slot) {
         LeaderReportRow_s& r = gLeaderReportRows[slot];
-        // The cost may mend the leader's unit field first; the copy follows it.
-        r.changeCost = gLeaderChangeCostHook != nullptr ? gLeaderChangeCostHook(slot) : 0;
+        r.changeCost = GetLeaderChangeCost(slot, gUiSelectedUnit);
         r.leader = gLeaders[slot];
         r.slot = slot;
         r.side = SideOf(r.leader.nat);

@@ -41,9 +41,6 @@ extern LeaderReportRow_s gLeaderReportRows[kLeaderReportRows];
 extern uint8_t gLeaderSortState[kLeaderSortColumns];
 extern LeaderReportFilters_s gLeaderFilters;
 
-// What removing a leader costs; the panels install theirs. Null: 0.
-extern int (*gLeaderChangeCostHook)(int leaderId);
-
 // Refills every row (cleared first) in slot order, then sorts by the set
 // sort state.
 void BuildLeaderReportList();

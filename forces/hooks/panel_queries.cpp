@@ -3,38 +3,12 @@
 #include <algorithm>
 
 #include "forces/command/hq_command.h"
-#include "forces/leaders/rank_titles.h"
 #include "ground/element_class.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
 
 PanelQueryHooks_s gPanelQueryHooks;
-
-namespace {
-
-constexpr int kNoCommand = 9999;
-
-} // namespace
-
-int DefaultLeaderAssignmentPenalty(int leaderId, int hqId) {
-    if (!IsLeaderId(leaderId) || !IsUnitId(hqId)) return kNoCommand;
-    const Leader_s& l = gLeaders[leaderId];
-    const Unit_s& hq = gUnits[hqId];
-    const int level = hq.hq;
-    if (l.delay != 0 || l.pol == 0) return kNoCommand;
-    if (l.unit != 0 && !IsUnitOnMap(l.unit)) return kNoCommand;
-    if (l.nat != hq.nat || !IsCommandHqLevel(level)) return kNoCommand;
-    if ((level == kHqHighCommand && l.maxCmd < 2) || (level == kHqArmyGroup && l.maxCmd < 1))
-        return kNoCommand;
-    const int step = LeaderRankStep(leaderId);
-    if (IsSovietLeader(leaderId)) {
-        if (level >= kHqArmy) return 0;
-        return step >= 4 - level ? 0 : (level == kHqHighCommand ? 50 : 40);
-    }
-    if (step >= 5 - level) return 0;
-    return 60 - 10 * level;
-}
 
 int DefaultGetElementUpgrade(int elemId) {
     if (!IsGroundElemId(elemId)) return 0;
@@ -67,11 +41,6 @@ bool DefaultIsElementAvailable(int elemId, bool checkUpgrade) {
         if (successor > 0 && successor != elemId && IsElementAvailable(successor, false)) return false;
     }
     return true;
-}
-
-int LeaderAssignmentPenalty(int leaderId, int hqId) {
-    return gPanelQueryHooks.leaderAssignmentPenalty ? gPanelQueryHooks.leaderAssignmentPenalty(leaderId, hqId)
-                                                    : DefaultLeaderAssignmentPenalty(leaderId, hqId);
 }
 
 bool IsElementAvailable(int elemId, bool checkUpgrade) {

@@ -1,27 +1,17 @@
 #pragma once
-// Four questions that the rules ask and that the unit, leader and
-// production panels answer for the player as well: the surcharge of giving
-// an HQ to a leader, whether an element type may be used at the current
-// date, and the factory successor of an element or aircraft type. The panels may take them over through
+// Three questions that the rules ask and that the unit and production
+// panels answer for the player as well: whether an element type may be used
+// at the current date, and the factory successor of an element or aircraft
+// type. The panels may take them over through
 // gPanelQueryHooks (one pointer per question, installed at start-up); until
 // they do, and in tests, the front functions answer with the rules below.
 
 struct PanelQueryHooks_s {
-    int (*leaderAssignmentPenalty)(int leaderId, int hqId) = nullptr;
     bool (*isElementAvailable)(int elemId, bool checkUpgrade) = nullptr;
     int (*getElementUpgrade)(int elemId) = nullptr;
     int (*getAircraftUpgrade)(int aircraftId) = nullptr;
 };
 extern PanelQueryHooks_s gPanelQueryHooks;
-
-// Extra admin cost of giving the HQ to the leader. 9999 when he may not
-// command it: not available (delay set or no political rating), his present
-// HQ off the map, another nation, an HQ level outside 1..4, or too low a
-// maxCmd for levels 1 and 2. Otherwise 0 for a Soviet army or corps HQ and
-// when his rank step reaches the level's need (Axis 4, 3, 2, 1 for levels 1
-// to 4; Soviet 3, 2 for levels 1, 2); else Axis 50, 40, 30, 20 and Soviet
-// 50, 40 by level.
-int LeaderAssignmentPenalty(int leaderId, int hqId);
 
 // False before the type's first month or after its last month; with
 // checkUpgrade also false once its successor is available. False for an id
@@ -53,7 +43,6 @@ int CountElementProductionTurns(int elemId, int year, int month);
 int CountAircraftProductionTurns(int aircraftId, int year, int month);
 
 // The rules themselves, for a panel that only adds to them.
-int DefaultLeaderAssignmentPenalty(int leaderId, int hqId);
 bool DefaultIsElementAvailable(int elemId, bool checkUpgrade);
 int DefaultGetElementUpgrade(int elemId);
 int DefaultGetAircraftUpgrade(int aircraftId);

@@ -7,7 +7,7 @@
 
 #include "engine/random.h"
 #include "forces/command/hq_command.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"

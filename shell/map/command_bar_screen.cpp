@@ -165,7 +165,11 @@ void OnFortified(int) {
     if (!Processing()) BuildFortifiedUnitHere();
 }
 void OnBuildNewUnit(int) {
-    if (!Processing()) CommandNotBuiltYet(u"Building new units");
+    if (Processing()) return;
+    if (gStartBuildNewUnitHook != nullptr)
+        gStartBuildNewUnitHook();
+    else
+        CommandNotBuiltYet(u"Building new units");
 }
 void OnAutoAssign(int) {
     if (!gEditorMode) AutoAssignSelectedUnits();

@@ -213,7 +213,9 @@ void OnLetter(char c, bool shift) {
         return;
     case 'b':
         if (Processing()) return;
-        if (shift && !Editor())
+        if (shift && !Editor() && gStartBuildNewUnitHook != nullptr)
+            gStartBuildNewUnitHook();
+        else if (shift && !Editor())
             CommandNotBuiltYet(u"Building new units");
         else
             BuildUpOrBreakDown();

@@ -26,6 +26,7 @@
 
 MapPanelBuilders_s gMapPanelBuilders;
 void (*gOpenObDisplayHook)() = nullptr;
+void (*gStartBuildNewUnitHook)() = nullptr;
 int32_t gUiRedLineVImage = 0, gUiRedLineHImage = 0;
 
 namespace {

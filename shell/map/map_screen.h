@@ -52,6 +52,8 @@ struct MapPanelBuilders_s {
 extern MapPanelBuilders_s gMapPanelBuilders;
 // Opens the order of battle display (the panels install it); null: nothing.
 extern void (*gOpenObDisplayHook)();
+// The build-new-unit command (the panels install it); null: not built yet.
+extern void (*gStartBuildNewUnitHook)();
 
 // The side-panel column: from 220 pixels left of the screen's right edge to
 // 10 pixels left of it, from y 145 to 10 pixels above the bottom.

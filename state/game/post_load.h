@@ -50,7 +50,10 @@ AiSlotHqNames_s GetAiSlotHqNames(int side, int slot);
 void HoldMovePointsToAllowance();
 void ClampAirSupplyRanges();
 void CloseOpenBattleResults();
-// The three above, in that order.
+// Every arrived HQ of levels 1 to 4 on the map names its commander, and the
+// commander names it back (the leader panels and change costs read these).
+void RepairLeaderBackReferences();
+// The four above, in that order.
 void NormaliseShownValues();
 
 // The last known combat and recon values by unit, read by the displays.

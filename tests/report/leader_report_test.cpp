@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/leader_report_list.h"
+#include "forces/leaders/leader_costs.h"
 #include "report/report_state.h"
 #include "state/game/editor_state.h"
 #include "state/records/game_codes.h"
@@ -47,14 +48,10 @@ class LeaderRows : public ::testing::Test {
         ss = Leader("Huber", "Rolf", 1, 10);
         gLeaders[ss].special = 1;
         gLeaders[ss].maxCmd = 2;
-        gLeaderChangeCostHook = nullptr;
         ResetLeaderReportFilters();
         BuildLeaderReportList();
     }
-    void TearDown() override {
-        gEditorMode = 0;
-        gLeaderChangeCostHook = nullptr;
-    }
+    void TearDown() override { gEditorMode = 0; }
     int Leader(const char* name, const char* first, int nat, int rank) {
         return s.w.AddLeader({.name = name, .fname = first, .nat = nat, .rank = rank});
     }
@@ -237,13 +234,18 @@ TEST_F(LeaderRows, TheHeadersSort) {
     EXPECT_EQ(CompareLeaderRows(10016, a, b), 0) << "the id without a header";
 }
 
-TEST_F(LeaderRows, TheChangeCostComesFromThePanelsRule) {
-    gLeaderChangeCostHook = [](int leader) { return leader * 10; };
+TEST_F(LeaderRows, TheChangeCostIsTheLeadersRule) {
     BuildLeaderReportList();
-    EXPECT_EQ(gLeaderReportRows[idle].changeCost, idle * 10);
+    int costly = 0, highest = 0;
+    for (const LeaderReportRow_s& r : gLeaderReportRows) {
+        EXPECT_EQ(r.changeCost, GetLeaderChangeCost(r.slot)) << "leader " << r.slot;
+        if (r.changeCost > 0) ++costly;
+        highest = std::max(highest, r.changeCost);
+    }
+    EXPECT_GT(costly, 0) << "the fixture's commanders cost something";
     CycleLeaderSortState(18);
     CycleLeaderSortState(18);
-    EXPECT_EQ(Listed().front(), ss) << "the highest id costs most";
+    EXPECT_EQ(GetLeaderChangeCost(Listed().front()), highest) << "the costliest first";
 }
 
 TEST(LeaderTexts, TheSovietPlayerHasNoSsButtonsAndAFront) {

@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "forces/command/hq_command.h"
 #include "forces/hooks/panel_queries.h"
+#include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
 #include "state/files/random_streams.h"
 #include "state/records/air_names.h"
@@ -150,9 +151,12 @@ TEST_F(CareerWorld, AssignmentPenaltyByRankAndLevel) {
     const int resting = Leader("A", "B", 1, 12, 5);
     gLeaders[resting].delay = 2;
     EXPECT_EQ(LeaderAssignmentPenalty(resting, hq), 9999);
-    // The panels may answer instead.
-    gPanelQueryHooks.leaderAssignmentPenalty = [](int, int) { return 7; };
-    EXPECT_EQ(LeaderAssignmentPenalty(resting, hq), 7);
+    const int dead = Leader("A", "B", 1, 14, 0); // political rating 0: out of play
+    EXPECT_EQ(LeaderAssignmentPenalty(dead, hq), 9999);
+    // A Soviet leader without maxCmd still takes an army or corps at no cost.
+    const int sovietArmy = Hq("S", 3, 12);
+    EXPECT_EQ(LeaderAssignmentPenalty(Leader("A", "B", 12, 25, 5, 0), sovietArmy), 0);
+    EXPECT_EQ(LeaderAssignmentPenalty(Leader("A", "B", 12, 29, 5, 0), Hq("F", 2, 12)), 9999);
 }
 
 TEST_F(CareerWorld, ScoreBySuitability) {

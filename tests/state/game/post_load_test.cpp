@@ -276,4 +276,29 @@ TEST_F(RepairWorld, ShownValuesAreHeldToTheirRanges) {
     for (int i : {4, 5, 6}) gBattles[i] = Battle_s{};
 }
 
+// A commander whose back reference was lost (or points elsewhere) is found
+// again from his HQ; HQs off the map or not yet arrived are left alone.
+TEST_F(RepairWorld, LeaderBackReferencesFollowTheirHqs) {
+    const int lost = w.AddLeader({.name = "Lost", .nat = 1, .rank = 12});
+    const int wrong = w.AddLeader({.name = "Wrong", .nat = 1, .rank = 12});
+    const int waiting = w.AddLeader({.name = "Waiting", .nat = 1, .rank = 12});
+    const int away = w.AddLeader({.name = "Away", .nat = 1, .rank = 12});
+    const int corps =
+        w.AddUnit({.name = "C", .nat = 1, .x = 30, .y = 30, .obType = hqType, .hq = 4, .leader = lost});
+    const int army =
+        w.AddUnit({.name = "A", .nat = 1, .x = 31, .y = 30, .obType = hqType, .hq = 3, .leader = wrong});
+    const int late = w.AddUnit(
+        {.name = "L", .nat = 1, .x = 32, .y = 30, .obType = hqType, .hq = 4, .leader = waiting, .delay = 3});
+    const int off = w.AddUnit({.name = "O", .nat = 1, .obType = hqType, .hhq = army, .hq = 4, .leader = away});
+    gLeaders[lost].unit = 0;
+    gLeaders[wrong].unit = int16_t(corps);
+    gLeaders[waiting].unit = 0;
+    gLeaders[away].unit = 0;
+    NormaliseShownValues();
+    EXPECT_EQ(gLeaders[lost].unit, corps);
+    EXPECT_EQ(gLeaders[wrong].unit, army);
+    EXPECT_EQ(gLeaders[waiting].unit, 0) << late << " has not arrived";
+    EXPECT_EQ(gLeaders[away].unit, 0) << off << " is off the map";
+}
+
 } // namespace

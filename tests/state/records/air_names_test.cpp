@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -52,31 +53,47 @@ TEST(AirNames, RowOutsideTheTableReadsEmpty) {
     EXPECT_STREQ(RankTitle(kRankTitleCount), "");
     EXPECT_STREQ(RankTitle(1 << 20), "");
     EXPECT_STREQ(RankTitle(2), "General");
-}
-
-} // namespace
-
-namespace {
-
-// The short forms stand row for row beside the titles: a form dropped or
-// doubled shows at the group boundaries.
-TEST(AirNames, ShortTitlesStandBesideTheirTitles) {
-    for (int row = 0; row < kNoRankTitle; ++row) {
-        EXPECT_GT(std::strlen(gShortRankTitles[row]), 0u) << "row " << row;
-        EXPECT_LE(std::strlen(gShortRankTitles[row]), 5u) << "row " << row;
-    }
-    EXPECT_STREQ(gShortRankTitles[kNoRankTitle], "");
-    struct Case {
-        int row;
-        const char* form;
-    } const cases[] = {
-        {4, "GFM"}, {7, "GdF"},  {13, "OSGF"}, {19, "MAR"}, {32, "GdS"}, {40, "C"},
-        {47, "AN"}, {56, "GII"}, {63, "GI"},   {68, "GA"},  {73, "MA"},  {74, "MAR"},
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(gShortRankTitles[c.row], c.form) << "row " << c.row;
     EXPECT_STREQ(ShortRankTitle(-1), "");
     EXPECT_STREQ(ShortRankTitle(kRankTitleCount), "");
+}
+
+// The short forms stand beside their full titles: each row's short form is
+// checked at the group boundaries and where the groups differ from a plain
+// copy (air forces, SS, the Slovak doubled ranks).
+TEST(AirNames, ShortFormsFollowTheirTitles) {
+    struct Case {
+        int row;
+        const char* full;
+        const char* shortForm;
+    } const cases[] = {
+        {0, "Generalmajor", "GM"},
+        {4, "Generalfeldmarschall", "GFM"},
+        {7, "General der Flieger", "GdF"},
+        {13, "SS-Oberstgruppenfuehrer", "OSGF"},
+        {14, "Reichsfuehrer-SS", "RF"},
+        {22, "Kenraaliluutnantti", "KL"},
+        {32, "Generale di Squadra Aerea", "GdS"},
+        {40, "Comandor", "C"},
+        {44, "Maresal de Aviatie", "MAR"},
+        {47, "Altabornagy", "AN"},
+        {57, "General II. Triedy", "GII"},
+        {64, "General I. Triedy", "GI"},
+        {68, "General Armii", "GA"},
+        {73, "Marshal Aviatsii", "MA"},
+        {74, "Marshal Sovetskogo Soiuza", "MAR"},
+    };
+    // Rows whose full title the table above leaves unchecked.
+    for (const auto& [row, form] : {std::pair{19, "MAR"}, {56, "GII"}, {63, "GI"}})
+        EXPECT_STREQ(ShortRankTitle(row), form) << "row " << row;
+    for (const Case& c : cases) {
+        EXPECT_STREQ(RankTitle(c.row), c.full) << "row " << c.row;
+        EXPECT_STREQ(ShortRankTitle(c.row), c.shortForm) << "row " << c.row;
+    }
+    for (int row = 0; row < kNoRankTitle; ++row) {
+        EXPECT_GT(std::strlen(gShortRankTitles[row]), 0u) << row;
+        EXPECT_LE(std::strlen(gShortRankTitles[row]), 5u) << row;
+    }
+    EXPECT_STREQ(gShortRankTitles[kNoRankTitle], "");
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/heap.h"
-#include "panels/leader/leader_change_cost.h"
-#include "shell/map/panel_flags.h"
+#include "forces/leaders/leader_costs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
@@ -41,7 +40,6 @@ class LeaderChangeCost : public ::testing::Test {
         ally = Command(italian, 3, 4);
         russian = Command(sovietArmy, 12, 5);
         spare = w.AddLeader({.name = "Spare", .fname = "S", .nat = 1, .pol = 7});
-        gUiSelectedUnit = 0;
     }
     int Command(int hq, int nat, int pol) {
         const int id = w.AddLeader({.name = "L", .fname = "F", .nat = nat, .pol = pol});
@@ -86,17 +84,6 @@ TEST_F(LeaderChangeCost, ByCommand) {
     // At least 1 when the superior's rating outweighs.
     gLeaders[general].pol = 90;
     EXPECT_EQ(GetLeaderChangeCost(corpsLeader), 1);
-}
-
-TEST_F(LeaderChangeCost, TheSelectedUnitsCommanderMendsHisUnit) {
-    gLeaders[general].unit = 0;
-    EXPECT_EQ(GetLeaderChangeCost(general), 0) << "nothing selected";
-    gUiSelectedUnit = corps;
-    EXPECT_EQ(GetLeaderChangeCost(general), 0) << "the selected unit has another commander";
-    EXPECT_EQ(gLeaders[general].unit, 0);
-    gUiSelectedUnit = army;
-    EXPECT_EQ(GetLeaderChangeCost(general), 18);
-    EXPECT_EQ(gLeaders[general].unit, army);
 }
 
 } // namespace
