@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Supplies dropped from the air (see air_supply_drop.txt): the game starts
+the sample scenario with both sides played by people and takes its own
+screenshots.
+
+In the Soviet turn, in air transport mode (7), a right click on the Soviet
+stack furthest from its supply network flies the transport groups of the
+Soviet air bases in reach to it: the combat screen covers the map with the
+tons dropped, the transports have flown and the saved game passes the
+tool's check.
+
+usage: run_air_supply_drop.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
+"""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_script import differs, fail, fill_script, load_shots, prepare, run_scenario  # noqa: E402
+from run_air_transfer import centre_point, centred, num, tables  # noqa: E402
+from run_reorganise import JUMP_LEFT, JUMP_TOP  # noqa: E402
+
+# The map window left of the panel column.
+MAP = (0, 40, 820, 600)
+SOVIET, AIR_BASE = 2, 5
+TRANSPORT = 8
+
+
+def stocks_after_supply(tool, data, save):
+    """unit id -> (supply distance, supply, supply need, ammunition,
+    ammunition need) of the Soviet units after the side's supply phases, as
+    the tool reports them."""
+    r = subprocess.run([tool, "supply", "--data", data, save, str(SOVIET), "--after-phase", "2"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool supply: %s" % r.stderr)
+    out = {}
+    for line in r.stdout.splitlines():
+        m = re.match(r"\s*(\d+)\s+.{32}\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*$", line)
+        if m:
+            v = [int(g) for g in m.groups()]
+            out[v[0]] = (v[1], v[2], v[3], v[4], v[5])
+    return out
+
+
+def choose(t, stocks):
+    """The hex of the Soviet stack furthest from its supply network that
+    wants supplies, and the transport groups of the Soviet bases."""
+    units, groups, aircraft = t["unit"], t["airgroup"], t["aircraft"]
+    transports = [gid for gid, g in groups.items()
+                  if num(g, "airType") > 0 and num(g, "delay") < 1
+                  and num(aircraft[num(g, "airType")], "type") == TRANSPORT
+                  and num(units[num(g, "base")], "player") == SOVIET]
+    if not transports:
+        fail("the sample holds no Soviet transport group")
+    best = None
+    for uid, u in units.items():
+        if num(u, "player") != SOVIET or num(u, "hq") != 0 or num(u, "x") <= 0 or uid not in stocks:
+            continue
+        x, y = num(u, "x"), num(u, "y")
+        far, sup, need, _, _ = stocks[uid]
+        if sup >= need or not centred(x, y):
+            continue
+        if best is None or far > best[0]:
+            best = (far, x, y)
+    if best is None:
+        fail("the sample holds no Soviet combat unit short of supplies")
+    return best[1], best[2], transports
+
+
+def main():
+    orvane, tool, script, work = sys.argv[1:5]
+    data, shots = prepare(tool, work)
+    start = os.path.join(work, "start.sav")
+    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool newgame: %s" % r.stderr)
+    before = tables(tool, data, start, work, "start")
+    stocks = stocks_after_supply(tool, data, start)
+    x, y, transports = choose(before, stocks)
+    script = fill_script(script, os.path.join(work, os.path.basename(script)),
+                         {"JUMP": "%d %d" % (JUMP_LEFT + x, JUMP_TOP + y), "STACK": "%d %d" % centre_point(y)})
+    run_scenario(orvane, data, script, shots, "none")
+    p = load_shots(shots, ("drop_mode", "drop_flown"))
+    shown = differs(p["drop_mode"], p["drop_flown"], MAP, 4)
+    if shown < 2000:
+        fail("drop_flown.png: no combat screen over the map (%d points changed)" % shown)
+
+    quick = os.path.join(data, "dat", "save", "QuickSave.sav")
+    r = subprocess.run([tool, "check", "--data", data, quick], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool check QuickSave.sav: %s%s" % (r.stdout, r.stderr))
+    after = tables(tool, data, quick, work, "quick")
+    flew = [g for g in transports if num(after["airgroup"][g], "traveled") > 0]
+    if not flew:
+        fail("no Soviet transport group has flown")
+    print("shots in %s: supplies dropped at (%d, %d) by %d transport groups" % (shots, x, y, len(flew)))
+
+
+if __name__ == "__main__":
+    main()
