@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
+#include "air/groups/plane_type_rules.h"
 #include "engine/screen_keys.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/ui_hooks.h"
@@ -31,10 +32,6 @@ constexpr int kAiLeastGroups = 6;
 constexpr int kBasedThisTurn = 999999; // traveled: the group may not fly before the next turn
 constexpr int kSupplyDrawLast = 50000;
 constexpr int kTransportSupplyLimit = 6000;
-
-int AircraftClassOf(int group) {
-    return AircraftAt(AirGroupAt(group).airType).type;
-}
 
 bool IsAirBaseUnit(const Unit_s& u) {
     return u.hq == kHqAirBase;
@@ -115,7 +112,7 @@ bool CanGroupUseAirBase(int group, int unit) {
 
 bool AirBaseNameFits(int group, int unit) {
     const Unit_s& u = UnitAt(unit);
-    const int cls = AircraftClassOf(group);
+    const int cls = GroupAircraftClass(group);
     if (u.nat == kNationGermany && u.guards != 5) return cls == kAircraftRecon;
     if (AirGroupAt(group).player != kSideSoviet) return true;
     auto has = [&](const char* t) { return UnitNameContains(unit, t); };
@@ -299,7 +296,7 @@ bool IsGroupAirHqInBattle(int group) {
 }
 
 bool IsFighterGroup(int group) {
-    switch (AircraftClassOf(group)) {
+    switch (GroupAircraftClass(group)) {
     case kAircraftFighter:
     case kAircraftNightFighter:
     case kAircraftJetFighter:
@@ -380,7 +377,7 @@ bool BaseHasTransportGroup(int unit) {
     for (int g = 1; g < kMaxAirGroups; ++g) {
         const AirGroup_s& a = gAirGroups[g];
         if (a.base != unit || unit <= 0 || a.delay >= 1) continue;
-        const int cls = AircraftClassOf(g);
+        const int cls = GroupAircraftClass(g);
         if ((cls == kAircraftLevelBomber || cls == kAircraftTransport || cls == kAircraftPatrol) &&
             CanGroupFlyMission(g))
             return true;
