@@ -24,4 +24,8 @@ void ShapeSampleLeaders(FixtureWorld_c& w) {
     // "KIA/Exc" lists him in play as in the editor, and no rule gives him
     // a command, so no game played from the sample changes.
     gLeaders[id].delay = kLeaderDismissed;
+    // Every sample leader has an end of service; his lies after the start,
+    // so the new game does not erase him.
+    gLeaders[id].lastYear = 1944;
+    gLeaders[id].lastMonth = 5;
 }
