@@ -1,12 +1,13 @@
 // The report's Battles and Leaders tabs in the started program, used as a
 // person uses them: a game of the sample played two seeded turns by the
 // tool (the computer flying its air missions, so that each side's list
-// holds the other's) is opened as from the load screen, 'c' opens the report, the tab bar
+// holds the other's) is opened from the load screen, 'c' opens the report, the tab bar
 // the Battles tab; the air view and back, a result cell sets the filter and
 // another clears it, a battle's hex opens it in the combat screen's review
 // over the map. Then the Leaders tab: the "NotAssigned" kind off, the fate
 // on "KIA/Exc" (a general dismissed), and a name leading to the
-// map with the leader panel open. Shots of every step are left in shots/
+// map with the leader panel open. Then the Locations tab (views, sort,
+// filters, a hex to the map). Shots of every step are left in shots/
 // of the test folder; run headless and, under the CTest entry
 // xvfb.BattlesLeadersReport, in a real window.
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@
 
 #include "engine/screen_keys.h"
 #include "panels/screens/combat_screen.h"
+#include "platform/sys/files.h"
 #include "report/battle_report_list.h"
 #include "report/leader_report_list.h"
 #include "report/location_report_list.h"
 #include "report/report_state.h"
+#include "shell/files/file_screens.h"
 #include "shell/map/map_click.h"
 #include "shell/map/panel_flags.h"
 #include "state/messages/game_logs.h"
@@ -54,9 +57,25 @@ class BattlesLeadersView : public ReportView_c {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
         ASSERT_FALSE(TwoTurns().empty());
-        gActiveScreenId = kScreenLoad;
+        // The played game kept in the save folder with both sides played by
+        // people, then opened from the map's load screen.
+        for (const std::string& f : SysListFiles(Data().File("dat/save")))
+            SysRemoveFile(Data().File("dat/save/" + f));
         ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(TwoTurns()).c_str(), true, false));
         SetComputerSides(ComputerSides_e::None);
+        gSaveFileName = "Two turns played";
+        ASSERT_TRUE(SaveGame(nullptr));
+        const int turn = gGameState.turn;
+        gGameState.turn = 0;
+        gFileListState = {};
+        gPbemFiles = false;
+        LoadGameScreen(kScreenMap);
+        RunStage("wait 10\n" + ScriptStep("click", 60, 128) +
+                 "wait 10\nmove 1000 10\nwait 3\nshot load_00_played_game\n" + ScriptStep("click", 115, 724) +
+                 "wait 20\n");
+        ASSERT_FALSE(ScreenShown(kScreenLoad));
+        ASSERT_TRUE(ScreenShown(kScreenMap));
+        ASSERT_EQ(gGameState.turn, turn) << "the game came back from its save";
         // The sample's dismissed general, kept so by the new game.
         dismissed = 0;
         for (int id = 1; id < kMaxLeaders && dismissed == 0; ++id)
