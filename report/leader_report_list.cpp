@@ -144,7 +144,7 @@ bool IsLeaderRowListed(int row) {
     if (f.nation != 0 && f.nation != l.nat) return false;
     if (f.rank != 0 && f.rank != l.rank) return false;
     if (!gEditorMode) {
-        if (l.delay == kLeaderEditorOnly) return false;
+        if (l.delay == kLeaderUnavailable) return false;
         if (l.unit < 0 || (l.unit > 0 && UnitAt(l.unit).delay >= 1)) return false;
     }
     if (f.kindFlags[kLeaderKindAll] == 0 && !Flag(f.kindFlags, kLeaderKindFlags, r.kind)) return false;

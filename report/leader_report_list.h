@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 
 struct LeaderReportRow_s {
@@ -24,9 +25,6 @@ inline constexpr int kLeaderKindAll = 0, kLeaderKindAirBase = 5, kLeaderKindAirC
                      kLeaderKindNotAssigned = 8, kLeaderKindNone = 9;
 inline constexpr int kLeaderRestrictionFlags = 6, kLeaderMaxCommandFlags = 3;
 inline constexpr uint8_t kLeaderFateAll = 0, kLeaderFateActive = 1, kLeaderFateGone = 2;
-// The delay byte of a leader killed in action, dismissed, or listed only
-// while the editor runs.
-inline constexpr uint8_t kLeaderKilled = 255, kLeaderDismissed = 254, kLeaderEditorOnly = 250;
 
 struct LeaderReportFilters_s {
     uint8_t nation = 0; // 1..6, Axis player only

@@ -4,12 +4,6 @@
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
 
-namespace {
-
-constexpr uint8_t kDismissed = 254;
-
-} // namespace
-
 void ShapeSampleLeaders(FixtureWorld_c& w) {
     // Appended after every other leader, so no id moves; a dismissed leader
     // is never offered a command.
@@ -26,9 +20,12 @@ void ShapeSampleLeaders(FixtureWorld_c& w) {
                                 .initiative = 3,
                                 .maxCmd = 0});
     if (id <= 0) return;
-    gLeaders[id].delay = kDismissed;
-    // His service ended before the campaign: a new game leaves him out, so
-    // no game played from the sample changes; the editor lists him.
-    gLeaders[id].lastYear = 1941;
+    // Dismissed for good: a new game keeps his fate, so the Leaders tab's
+    // "KIA/Exc" lists him in play as in the editor, and no rule gives him
+    // a command, so no game played from the sample changes.
+    gLeaders[id].delay = kLeaderDismissed;
+    // Every sample leader has an end of service; his lies after the start,
+    // so the new game does not erase him.
+    gLeaders[id].lastYear = 1944;
     gLeaders[id].lastMonth = 5;
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kLeaderRemoved = 254; // Leader_s::delay of an executed leader
 constexpr int kPromotionThresholds[4] = {3000, 650, 150, 110};
 constexpr int kRaiseThresholds[4] = {10000, 2800, 900, 400};
 constexpr int kDismissThresholds[4] = {kDismissalNever, 100, 40, 20};
@@ -152,7 +151,7 @@ bool ReplaceCommander(int oldId, int hqId) {
     const char16_t* fate = u"%s %s commander, %s %s %s, was dismissed";
     if (old.pol == 0) {
         fate = u"%s %s commander, %s %s %s, was EXECUTED";
-        old.delay = kLeaderRemoved;
+        old.delay = kLeaderDismissed;
     }
     AddEventMessage(kEventCatLeaders, fate, UnitNameWide(hqId), UnitTypeNameWide(hqId),
                     LeaderTitleText(oldId), LeaderFirstNameText(oldId), LeaderSurnameText(oldId));

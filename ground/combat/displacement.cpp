@@ -319,7 +319,7 @@ void HandCommandFromDeadLeader(int unit, int fresh) {
         d.unit = 0;
         d.dismissDelay = 0;
         d.pol = 0;
-        d.delay = 255;
+        d.delay = kLeaderKilled;
     }
 }
 

@@ -201,6 +201,9 @@ void ApplyLeaderDates() {
             l = Leader_s{};
             continue;
         }
+        // A death or dismissal the scenario records is final, as in every
+        // turn's leader pass: no date brings the leader back.
+        if (l.delay == kLeaderKilled || l.delay == kLeaderDismissed) continue;
         if (l.availYear > 0 && l.availMonth > 0)
             l.delay = IsDateBefore(l.availYear, l.availMonth, 1) ? 250 : 0;
         else

@@ -61,6 +61,11 @@ inline constexpr int kNationAmerica = 38;
 // The Axis minor allies run up to this code (the leader groups use it).
 inline constexpr int kLastAxisAllyNation = kNationSlovakia;
 
+// Leader_s::delay of a leader killed in action, of one dismissed for good,
+// and of one not yet available (listed only while the editor runs). The
+// first two are final: no date or turn gives such a leader back.
+inline constexpr uint8_t kLeaderKilled = 255, kLeaderDismissed = 254, kLeaderUnavailable = 250;
+
 // Formation classes (ObType_s::obClass).
 inline constexpr int kObClassNone = 0;
 inline constexpr int kObClassCombat = 1;

@@ -1,12 +1,13 @@
 // The report's Battles and Leaders tabs in the started program, used as a
 // person uses them: a game of the sample played two seeded turns by the
 // tool (the computer flying its air missions, so that each side's list
-// holds the other's) is opened as from the load screen, 'c' opens the report, the tab bar
+// holds the other's) is opened from the load screen, 'c' opens the report, the tab bar
 // the Battles tab; the air view and back, a result cell sets the filter and
 // another clears it, a battle's hex opens it in the combat screen's review
 // over the map. Then the Leaders tab: the "NotAssigned" kind off, the fate
 // on "KIA/Exc" (a general dismissed), and a name leading to the
-// map with the leader panel open. Shots of every step are left in shots/
+// map with the leader panel open. Then the Locations tab (views, sort,
+// filters, a hex to the map). Shots of every step are left in shots/
 // of the test folder; run headless and, under the CTest entry
 // xvfb.BattlesLeadersReport, in a real window.
 #include <gtest/gtest.h>
@@ -17,14 +18,19 @@
 
 #include "engine/screen_keys.h"
 #include "panels/screens/combat_screen.h"
+#include "platform/sys/files.h"
 #include "report/battle_report_list.h"
 #include "report/leader_report_list.h"
+#include "report/location_report_list.h"
 #include "report/report_state.h"
+#include "shell/files/file_screens.h"
 #include "shell/map/map_click.h"
 #include "shell/map/panel_flags.h"
 #include "state/messages/game_logs.h"
+#include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "tests/report/report_view.h"
+#include "tools/sample_leaders.h"
 #include "state/records/game_codes.h"
 
 namespace {
@@ -51,19 +57,31 @@ class BattlesLeadersView : public ReportView_c {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
         ASSERT_FALSE(TwoTurns().empty());
-        gActiveScreenId = kScreenLoad;
+        // The played game kept in the save folder with both sides played by
+        // people, then opened from the map's load screen.
+        for (const std::string& f : SysListFiles(Data().File("dat/save")))
+            SysRemoveFile(Data().File("dat/save/" + f));
         ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(TwoTurns()).c_str(), true, false));
         SetComputerSides(ComputerSides_e::None);
-        // A new game drops the sample's dismissed general (his service
-        // ended before the start); a German general without a command is
-        // dismissed here as a dismissal in play leaves him.
+        gSaveFileName = "Two turns played";
+        ASSERT_TRUE(SaveGame(nullptr));
+        const int turn = gGameState.turn;
+        gGameState.turn = 0;
+        gFileListState = {};
+        gPbemFiles = false;
+        LoadGameScreen(kScreenMap);
+        RunStage("wait 10\n" + ScriptStep("click", 60, 128) +
+                 "wait 10\nmove 1000 10\nwait 3\nshot load_00_played_game\n" + ScriptStep("click", 115, 724) +
+                 "wait 20\n");
+        ASSERT_FALSE(ScreenShown(kScreenLoad));
+        ASSERT_TRUE(ScreenShown(kScreenMap));
+        ASSERT_EQ(gGameState.turn, turn) << "the game came back from its save";
+        // The sample's dismissed general, kept so by the new game.
         dismissed = 0;
-        for (int id = 1; id < kMaxLeaders && dismissed == 0; ++id) {
-            const Leader_s& l = gLeaders[id];
-            if (l.nat == kNationGermany && l.unit == 0 && l.delay == 0 && l.name[0] != 0) dismissed = id;
-        }
+        for (int id = 1; id < kMaxLeaders && dismissed == 0; ++id)
+            if (std::strcmp(gLeaders[id].name, kSampleDismissedLeader) == 0) dismissed = id;
         ASSERT_GT(dismissed, 0);
-        gLeaders[dismissed].delay = kLeaderDismissed;
+        ASSERT_EQ(gLeaders[dismissed].delay, kLeaderDismissed);
     }
     int dismissed = 0;
     static std::vector<int> ListedBattleRows() {
@@ -172,6 +190,86 @@ TEST_F(BattlesLeadersView, TheBattlesAndLeadersTabsAsAPersonUsesThem) {
     EXPECT_EQ(gUiLeaderOpen, 1);
     EXPECT_EQ(gUiSelectedLeader, leader.slot);
     EXPECT_EQ(gUiSelectedUnit, leader.leader.unit);
+}
+
+// The Locations tab on the same played game: both views, Pop sorted
+// descending, the captured, damaged and on-map filters, the nation filter
+// from a Nat cell, and a hex cell leading to the map with the location
+// panel on that location.
+TEST_F(BattlesLeadersView, TheLocationsTabAsAPersonUsesIt) {
+    RunStage("key c\nwait 8\n" + Click(460 + 44, 55, "locations_00_storage"));
+    ASSERT_TRUE(ScreenShown('_'));
+    EXPECT_EQ(gReportLastTab, 6);
+    EXPECT_EQ(gLocationView, kLocationViewStorage);
+    const std::vector<int> all = ShownLocationRows();
+    ASSERT_GE(all.size(), 5u) << "the side on move holds locations";
+    for (int row : all)
+        EXPECT_EQ(gLocationReportRows[row].city.player, gGameState.playerSide);
+    EXPECT_GT(RedPixels("locations_00_storage", 755, 30, 800, 44), 5) << "the Storage button is red";
+
+    RunStage(Click(830, 34, "locations_01_industry"));
+    EXPECT_EQ(gLocationView, kLocationViewIndustry);
+    EXPECT_GT(RedPixels("locations_01_industry", 825, 30, 870, 44), 5);
+
+    // "Pop" twice: descending, and the Industry button does not take the
+    // asterisk for a common column.
+    RunStage(Click(233, 120, "locations_02_pop_up") + Click(233, 120, "locations_03_pop_down"));
+    EXPECT_EQ(gLocationSortState[3], kSortDescending);
+    std::vector<int> rows = ShownLocationRows();
+    ASSERT_EQ(rows.size(), all.size());
+    for (size_t k = 1; k < rows.size(); ++k)
+        EXPECT_GE(gLocationReportRows[rows[k - 1]].city.pop, gLocationReportRows[rows[k]].city.pop);
+    EXPECT_GT(RedPixels("locations_03_pop_down", 228, 112, 260, 124), 3) << "the sorted header is red";
+
+    // Captured: "Not Captured", then "Captured".
+    const int h = gUiLayoutHeight;
+    RunStage(Click(75, h - 36, "locations_04_not_captured") + Click(75, h - 36, "locations_05_captured"));
+    EXPECT_EQ(gLocationCaptured, 2);
+    rows = ShownLocationRows();
+    ASSERT_FALSE(rows.empty()) << "the side holds a location of the other side's nation";
+    EXPECT_LT(rows.size(), all.size());
+    for (int row : rows)
+        EXPECT_EQ(gLocationReportRows[row].capturedFlag, 1);
+
+    // Captured back to all; Damaged on "Damaged".
+    RunStage(Click(75, h - 36, "locations_06_captured_all") + Click(275, h - 36, "locations_07_not_damaged") +
+             Click(275, h - 36, "locations_08_damaged"));
+    EXPECT_EQ(gLocationCaptured, 0);
+    EXPECT_EQ(gLocationDamaged, 2);
+    rows = ShownLocationRows();
+    ASSERT_FALSE(rows.empty()) << "a location with a damaged factory slot";
+    for (int row : rows)
+        EXPECT_EQ(gLocationReportRows[row].damagedFlag, 1);
+
+    // Damaged back to all, OnMap on "ONMAP": only hexes inside the play area.
+    RunStage(Click(275, h - 36, "locations_09_damaged_all") + Click(175, h - 36, "locations_10_on_map"));
+    EXPECT_EQ(gLocationDamaged, 0);
+    EXPECT_EQ(gLocationOnMap, 1);
+    rows = ShownLocationRows();
+    ASSERT_FALSE(rows.empty());
+    for (int row : rows)
+        EXPECT_TRUE(IsHexInPlayArea(gLocationReportRows[row].city.x, gLocationReportRows[row].city.y));
+
+    // The first row's Nat cell filters by its nation; a second click on any
+    // row clears the filter.
+    const int nation = gLocationReportRows[rows[0]].city.nat;
+    RunStage(Click(143, RowY(0), "locations_11_nation"));
+    EXPECT_EQ(gLocationNation, nation);
+    for (int row : ShownLocationRows())
+        EXPECT_EQ(gLocationReportRows[row].city.nat, nation);
+    RunStage(Click(143, RowY(0), "locations_12_nation_cleared"));
+    EXPECT_EQ(gLocationNation, 0);
+
+    // A row's hex: the map, centred there, with the location panel on it.
+    rows = ShownLocationRows();
+    const LocationReportRow_s shown = gLocationReportRows[rows[0]];
+    RunStage(Click(175, RowY(0), "locations_13_to_map"));
+    EXPECT_FALSE(ScreenShown('_'));
+    EXPECT_TRUE(ScreenShown(kScreenMap));
+    EXPECT_EQ(gUiCityOpen, 1);
+    EXPECT_EQ(gUiSelectedCity, shown.id);
+    EXPECT_EQ(gUiSelHexX, shown.city.x);
+    EXPECT_EQ(gUiSelHexY, shown.city.y);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(LeaderRows, ALeaderOfAUnitStillToArriveShowsOnlyInTheEditor) {
     EXPECT_EQ(LeaderUnitText(s.hq), u"XXIV Panzerkorps");
     EXPECT_EQ(LeaderUnitText(0), u"-");
     // The editor also lists the leaders kept for it and a negative unit.
-    gLeaders[idle].delay = kLeaderEditorOnly;
+    gLeaders[idle].delay = kLeaderUnavailable;
     gLeaders[ss].unit = -4;
     listed = Listed();
     EXPECT_EQ(std::count(listed.begin(), listed.end(), idle), 1);

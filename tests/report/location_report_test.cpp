@@ -13,6 +13,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
 #include "tests/report/report_world.h"
 
 namespace location_report_test {
@@ -207,6 +208,24 @@ TEST_F(LocationList, TheHexCellMarksAndCentresOnlyInsideThePlayArea) {
     EXPECT_EQ(gUiSelHexX * 100 + gUiSelHexY, 1212);
     OnLocationHexCell(30000 + kMaxCities); // outside the table: nothing
     EXPECT_EQ(gUiSelectedCity, berlin);
+}
+
+// A name leads to the editor's Locations tab (its record is the map's
+// location) only while the editor runs, with the report to come back to.
+TEST_F(LocationList, TheNameCellOpensTheLocationEditorOnlyInTheEditor) {
+    gUiSelectedCity = berlin;
+    gReturnScreenId = 0;
+    gUiInfoScreenUp = 1;
+    OnLocationNameCell(40000 + minsk);
+    EXPECT_EQ(gUiSelectedCity, berlin) << "no editor: nothing";
+    EXPECT_EQ(gReturnScreenId, 0);
+    gEditorMode = 1;
+    OnLocationNameCell(40000 + minsk);
+    EXPECT_EQ(gUiSelectedCity, minsk);
+    EXPECT_EQ(gReturnScreenId, '_');
+    EXPECT_EQ(gUiInfoScreenUp, 0);
+    OnLocationNameCell(40000 + kMaxCities); // outside the table: nothing
+    EXPECT_EQ(gUiSelectedCity, minsk);
 }
 
 TEST_F(LocationList, OnePassCountsEqualThePlainWalk) {

@@ -1487,8 +1487,8 @@ TEST(SampleShapes, LeadersTabFindsADismissedGeneral) {
     }
     EXPECT_EQ(named, 1);
     ASSERT_GT(dismissed, 0) << "a German general out of service, listed as \"EXC\"";
-    // A new game leaves him out: his service ended before the start.
-    const Leader_s& l = gLeaders[dismissed];
-    EXPECT_GT(l.lastMonth, 0);
-    EXPECT_LT(l.lastYear * 12 + l.lastMonth, gGameState.year * 12 + gGameState.month);
+    // A new game's leader dates keep him, dismissed, for the tab in play.
+    ApplyLeaderDates();
+    EXPECT_EQ(std::strcmp(gLeaders[dismissed].name, kSampleDismissedLeader), 0);
+    EXPECT_EQ(gLeaders[dismissed].delay, kLeaderDismissed);
 }

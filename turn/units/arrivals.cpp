@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kThawDistance = 3;
-constexpr int kLeaderUnavailable = 250;
 constexpr int kArmyHqAdminPoints = 45;
 constexpr int kFrontHqAdminPoints = 125;
 
@@ -163,7 +162,7 @@ void ReduceLeaderDelays() {
     const GameState_s& gs = gGameState;
     for (int id = 1; id < kMaxLeaders; ++id) {
         Leader_s& l = gLeaders[id];
-        if (l.delay == 254 || l.delay == 255) continue;
+        if (l.delay == kLeaderDismissed || l.delay == kLeaderKilled) continue;
         const bool later =
             l.availYear != 0 && l.availMonth != 0 && IsDateBefore(l.availYear, l.availMonth, 1);
         l.delay = later ? kLeaderUnavailable : 0;

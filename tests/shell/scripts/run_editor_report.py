@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The commander's report from the scenario editor (see editor_report.txt):
-the Locations tab's views, filters and hex cell, then the Units tab filtered
+the Locations tab's views, filters, hex cell and name cell, then the Units tab filtered
 to one HQ (the units arriving later are not listed) and the editor functions panel's RESUPPLY, MAX TOE and DL; the
 scenario is saved. This checks the screenshots and the saved scenario:
 exactly the units under the filtered HQ carry MAX TOE 60 and detection 3,
@@ -60,7 +60,7 @@ def main():
     if "ended before its script" in r.stderr:
         fail("the game ended before its script did")
     names = ("locations_storage", "locations_industry", "locations_captured", "locations_filters",
-             "locations_to_map", "units_tab", "units_one_hq", "editor_functions", "resupply_values", "resupplied",
+             "locations_to_map", "locations_again", "locations_name_to_editor", "units_tab", "units_one_hq", "editor_functions", "resupply_values", "resupplied",
              "max_toe", "detection", "back_in_editor", "saved")
     p = load_shots(shots, names)
     steps = [("locations_storage", "locations_industry", (0, 100, 1024, 300)),
@@ -75,6 +75,10 @@ def main():
             fail("%s.png: nothing changed after %s.png" % (b, a))
     if differs(p["locations_filters"], p["locations_to_map"], (0, 140, 1024, 680), step=4) < 5000:
         fail("locations_to_map.png: the hex cell did not lead to the map")
+    if differs(p["locations_filters"], p["locations_again"], (0, 0, 1024, 768), step=4) > 200:
+        fail("locations_again.png: 'c' did not bring the Locations tab back as it was")
+    if differs(p["locations_again"], p["locations_name_to_editor"], (0, 0, 1024, 768), step=4) < 5000:
+        fail("locations_name_to_editor.png: the name did not open the editor's Locations tab")
 
     saved = os.path.join(scen, SCENARIO + ".scn")
     if not os.path.exists(saved):

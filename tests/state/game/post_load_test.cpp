@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/game/post_load.h"
 #include "state/files/random_streams.h"
@@ -53,6 +55,35 @@ TEST_F(RepairWorld, LeaderDatesWalkThreePromotionsAtMost) {
     EXPECT_EQ(gLeaders[l].rank, 4);
     EXPECT_EQ(gLeaders[late].delay, 250);
     EXPECT_EQ(gLeaders[gone].name[0], 0);
+}
+
+// A leader the scenario records as killed or dismissed stays so, whatever
+// his dates; an ordinary delay is derived from the dates again.
+TEST_F(RepairWorld, LeaderDatesKeepAFinalFate) {
+    w.Date(1941, 6, 22);
+    struct Case_s {
+        uint8_t delay;
+        uint16_t availYear;
+        uint8_t expected;
+    } const cases[] = {
+        {kLeaderKilled, 0, kLeaderKilled},
+        {kLeaderDismissed, 0, kLeaderDismissed},
+        {kLeaderDismissed, 1943, kLeaderDismissed},
+        {kLeaderUnavailable, 0, 0},
+        {7, 0, 0},
+        {0, 1943, kLeaderUnavailable},
+    };
+    std::vector<int> ids;
+    for (const Case_s& c : cases) {
+        const int id = w.AddLeader({.name = "Fate", .nat = 1, .availYear = c.availYear, .availMonth = 1});
+        gLeaders[id].delay = c.delay;
+        ids.push_back(id);
+    }
+    ApplyLeaderDates();
+    for (size_t k = 0; k < ids.size(); ++k) {
+        EXPECT_EQ(gLeaders[ids[k]].delay, cases[k].expected) << "case " << k;
+        EXPECT_NE(gLeaders[ids[k]].name[0], 0) << "case " << k;
+    }
 }
 
 TEST_F(RepairWorld, WithdrawalsDelaysAndPools) {
@@ -268,12 +299,14 @@ TEST_F(RepairWorld, ShownValuesAreHeldToTheirRanges) {
     NormaliseShownValues();
     EXPECT_EQ(gUnits[u].cur, 30);
     EXPECT_EQ(gUnits[slow].cur, 12);
-    for (size_t i = 0; i < bases.size(); ++i) EXPECT_EQ(gUnits[bases[i]].airSupplyRg, ranges[i].after) << i;
+    for (size_t i = 0; i < bases.size(); ++i)
+        EXPECT_EQ(gUnits[bases[i]].airSupplyRg, ranges[i].after) << i;
     EXPECT_EQ(gUnits[hq].airSupplyRg, 0);
     EXPECT_EQ(gBattles[4].result, 0);
     EXPECT_EQ(gBattles[5].result, 7);
     EXPECT_EQ(gBattles[6].result, -1);
-    for (int i : {4, 5, 6}) gBattles[i] = Battle_s{};
+    for (int i : {4, 5, 6})
+        gBattles[i] = Battle_s{};
 }
 
 // A commander whose back reference was lost (or points elsewhere) is found
@@ -289,7 +322,8 @@ TEST_F(RepairWorld, LeaderBackReferencesFollowTheirHqs) {
         w.AddUnit({.name = "A", .nat = 1, .x = 31, .y = 30, .obType = hqType, .hq = 3, .leader = wrong});
     const int late = w.AddUnit(
         {.name = "L", .nat = 1, .x = 32, .y = 30, .obType = hqType, .hq = 4, .leader = waiting, .delay = 3});
-    const int off = w.AddUnit({.name = "O", .nat = 1, .obType = hqType, .hhq = army, .hq = 4, .leader = away});
+    const int off =
+        w.AddUnit({.name = "O", .nat = 1, .obType = hqType, .hhq = army, .hq = 4, .leader = away});
     gLeaders[lost].unit = 0;
     gLeaders[wrong].unit = int16_t(corps);
     gLeaders[waiting].unit = 0;
