@@ -1,6 +1,7 @@
 #include "tools/sample_air_panels.h"
 
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,6 +81,29 @@ void Convert(int group, const char* name, int type, int trainedAs, int mission) 
         if (p.group == group && p.acType > 0) p.acType = int16_t(type);
 }
 
+// The group listed first at its base (the lowest id there): the one a
+// click on the base's first row reaches.
+bool FirstAtItsBase(int group) {
+    for (int g = 1; g < group; ++g)
+        if (gAirGroups[g].airType > 0 && gAirGroups[g].base == gAirGroups[group].base) return false;
+    return true;
+}
+
+// The last fighter group of the list that stands first at its base (else the
+// last of the list), taken out of the list.
+int TakeFirstAtBase(std::vector<int>& groups) {
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+        if (FirstAtItsBase(*it)) {
+            const int g = *it;
+            groups.erase(std::next(it).base());
+            return g;
+        }
+    if (groups.empty()) return 0;
+    const int g = groups.back();
+    groups.pop_back();
+    return g;
+}
+
 int Take(std::vector<int>& groups) {
     if (groups.empty()) return 0;
     const int g = groups.back();
@@ -101,7 +125,7 @@ void ShapeSampleAirPanels() {
     std::vector<int> fighters = GroupsOfClass(kNationGermany, kAircraftFighter);
     std::vector<int> tactical = GroupsOfClass(kNationGermany, kAircraftTacticalBomber);
     std::vector<int> sovietTactical = GroupsOfClass(kNationSoviet, kAircraftTacticalBomber);
-    Convert(Take(fighters), kSampleJgGroup, me109, 0, 0);
+    Convert(TakeFirstAtBase(fighters), kSampleJgGroup, me109, 0, 0);
     Convert(Take(fighters), kSampleZgFighterGroup, me110, kTrainedAsFighter, kFighterMissions);
     Convert(Take(tactical), kSampleZgBomberGroup, me110, kTrainedAsBomber, kBomberMissions);
     Convert(Take(fighters), kSampleNjgGroup, me110g, 0, 0);

@@ -184,33 +184,27 @@ void Weapons(const AirGroup_s& g, int t) {
 }
 
 void ChangeList(int group, const AirGroup_s& g, int t) {
-    const std::vector<AircraftTypeFigures_s> figures = CountAircraftTypeFigures(g.nat, GroupCount_e::Panel);
     const int top = 36 * t + 43;
     int y = top;
-    for (int type = 1; type < kMaxAircraft; ++type) {
-        const AircraftTypeFigures_s& f = figures[size_t(type)];
-        const Aircraft_s& a = gAircraft[type];
+    for (const AircraftChangeRow_s& row : ListAircraftChangeRows(group, GroupCount_e::Panel)) {
+        const Aircraft_s& a = gAircraft[row.type];
         const std::u16string name = Wide(a.name, sizeof a.name);
-        if (type == g.airType) {
-            EngAddText(520, y, u"*%s (%d)", name, f.pool);
-        } else if (IsAircraftChangeCandidate(group, type, f)) {
-            if (IsAircraftChangeAffordable(group, f) && g.upgradeDone == 0) {
-                EngAddScrollingTextButton(kSwapPlaneTypeIdBase + type, OnSwapPlaneType, 520, y, u"%s (%d)",
-                                          name, f.pool);
-                EngSetListTextColour(kLinkColour);
-                EngSetToolTip(
-                    kSwapPlaneTypeIdBase + type,
-                    u"Change to ~ ~%s ~ %s ~ ~ Maximum Speed: %d ~ Cruise Speed: %d ~ Climb Rate: %d "
-                    u"~ ~ Max Altitude: %d ~ Max Load: %d ~ Radius: %d ~ ~ Armor: %d ~ Durability: %d "
-                    u"~ Maneuver: %d ~ ~ Reliability: %d",
-                    EngWiden(AircraftClassName(a.type)), name, int(a.maxSpeed), int(a.cruSpeed), int(a.climb),
-                    int(a.maxAlt), int(a.maxLoad), int(a.range) / kRadiusDivisor, int(a.armor), int(a.durab),
-                    int(a.mvr), int(a.relib));
-            } else {
-                EngAddText(520, y, u"%s (%d)", name, f.pool);
-            }
+        const int pool = row.figures.pool;
+        const int id = kSwapPlaneTypeIdBase + row.type;
+        if (row.own) {
+            EngAddText(520, y, u"*%s (%d)", name, pool);
+        } else if (row.affordable && g.upgradeDone == 0) {
+            EngAddScrollingTextButton(id, OnSwapPlaneType, 520, y, u"%s (%d)", name, pool);
+            EngSetListTextColour(kLinkColour);
+            EngSetToolTip(id,
+                          u"Change to ~ ~%s ~ %s ~ ~ Maximum Speed: %d ~ Cruise Speed: %d ~ Climb Rate: %d "
+                          u"~ ~ Max Altitude: %d ~ Max Load: %d ~ Radius: %d ~ ~ Armor: %d ~ Durability: %d "
+                          u"~ Maneuver: %d ~ ~ Reliability: %d",
+                          EngWiden(AircraftClassName(a.type)), name, int(a.maxSpeed), int(a.cruSpeed),
+                          int(a.climb), int(a.maxAlt), int(a.maxLoad), int(a.range) / kRadiusDivisor,
+                          int(a.armor), int(a.durab), int(a.mvr), int(a.relib));
         } else {
-            continue;
+            EngAddText(520, y, u"%s (%d)", name, pool);
         }
         y += kCandidateStep;
     }

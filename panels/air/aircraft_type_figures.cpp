@@ -80,3 +80,33 @@ bool IsAircraftChangeAffordable(int group, const AircraftTypeFigures_s& figures)
     // More than half: 21 of 40 may change, 20 may not.
     return 2 * int64_t(figures.pool) > int64_t(GetAirGroupMaxPlanes(group));
 }
+
+namespace {
+
+template <class Figures> std::vector<AircraftChangeRow_s> ChangeRows(int group, Figures figuresOf) {
+    std::vector<AircraftChangeRow_s> rows;
+    if (!IsAirGroupId(group) || group <= 0 || gAirGroups[group].airType <= 0) return rows;
+    const int own = gAirGroups[group].airType;
+    for (int t = 1; t < kMaxAircraft; ++t) {
+        // The plain form counts only the types it lists; the own type is
+        // always listed.
+        if (t != own && !CanGroupUsePlaneType(group, t)) continue;
+        const AircraftTypeFigures_s f = figuresOf(t);
+        if (t != own && !IsAircraftChangeCandidate(group, t, f)) continue;
+        rows.push_back({t, f, t == own, IsAircraftChangeAffordable(group, f)});
+    }
+    return rows;
+}
+
+} // namespace
+
+std::vector<AircraftChangeRow_s> ListAircraftChangeRows(int group, GroupCount_e groups) {
+    const int nation = AirGroupAt(group).nat;
+    const std::vector<AircraftTypeFigures_s> all = CountAircraftTypeFigures(nation, groups);
+    return ChangeRows(group, [&](int t) { return all[size_t(t)]; });
+}
+
+std::vector<AircraftChangeRow_s> ListAircraftChangeRowsPlain(int group, GroupCount_e groups) {
+    const int nation = AirGroupAt(group).nat;
+    return ChangeRows(group, [&](int t) { return CountAircraftTypeFiguresPlain(nation, t, groups); });
+}

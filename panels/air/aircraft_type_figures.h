@@ -36,3 +36,16 @@ bool IsAircraftChangeCandidate(int group, int aircraftType, const AircraftTypeFi
 // Its pool holds more than half the group's maximum planes: the change may
 // be ordered.
 bool IsAircraftChangeAffordable(int group, const AircraftTypeFigures_s& figures);
+
+// A row of the change list: the group's own type or a candidate, in type
+// id order, with its figures; affordable: its pool holds more than half the
+// group's maximum planes.
+struct AircraftChangeRow_s {
+    int type = 0;
+    AircraftTypeFigures_s figures;
+    bool own = false;
+    bool affordable = false;
+};
+std::vector<AircraftChangeRow_s> ListAircraftChangeRows(int group, GroupCount_e groups);
+// The same from the plain per-type counts (tests and the benchmark).
+std::vector<AircraftChangeRow_s> ListAircraftChangeRowsPlain(int group, GroupCount_e groups);

@@ -1,5 +1,6 @@
 #include "panels/air/change_aircraft_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,8 +91,7 @@ void BuildChangeAircraftScreen(int window) {
     const int group = gUiSelectedAirGroup;
     const AirGroup_s& g = *shown;
     const Aircraft_s& own = AircraftAt(g.airType);
-    const std::vector<AircraftTypeFigures_s> figures =
-        CountAircraftTypeFigures(g.nat, GroupCount_e::ChangeScreen);
+    const std::vector<AircraftChangeRow_s> rows = ListAircraftChangeRows(group, GroupCount_e::ChangeScreen);
 
     EngSelectFont(1, true);
     EngAddFixedText(30, 10, u"%s", Wide(g.name, sizeof g.name));
@@ -107,7 +107,9 @@ void BuildChangeAircraftScreen(int window) {
     const int k = gUiChangeAircraftPick;
     if (k > 0 && IsAircraftId(k)) {
         const Aircraft_s& pick = gAircraft[k];
-        if (IsAircraftChangeAffordable(group, figures[size_t(k)])) {
+        const auto picked =
+            std::find_if(rows.begin(), rows.end(), [k](const AircraftChangeRow_s& r) { return r.type == k; });
+        if (picked != rows.end() && !picked->own && picked->affordable) {
             EngAddFixedTextButton(kSwapPlaneTypeIdBase + k, OnSwapPlaneType, 280, 104, u"<<    CHANGE    >>");
             EngSetListTextColour(kLinkColour);
             EngSetToolTip(kSwapPlaneTypeIdBase + k, u"Change aircraft for the air group");
@@ -133,17 +135,16 @@ void BuildChangeAircraftScreen(int window) {
     const int t = EngTextHeight(nullptr) + 1;
     const int top = 200 + t;
     int y = top;
-    for (int type = 1; type < kMaxAircraft; ++type) {
-        const AircraftTypeFigures_s& f = figures[size_t(type)];
+    for (const AircraftChangeRow_s& row : rows) {
+        const int type = row.type;
+        const AircraftTypeFigures_s& f = row.figures;
         const Aircraft_s& a = gAircraft[type];
         const std::u16string name = Wide(a.name, sizeof a.name);
-        if (type == g.airType) {
+        if (row.own) {
             EngAddText(30, y, u"%s", name);
-        } else if (IsAircraftChangeCandidate(group, type, f)) {
+        } else {
             EngAddScrollingTextButton(kChangeIdPickBase + type, OnPickChangeAircraft, 30, y, u"%s", name);
             EngSetListTextColour(type == k ? kChosenColour : kLinkColour);
-        } else {
-            continue;
         }
         EngAddText(190, y, u"%s", EngWiden(AircraftClassName(a.type)));
         FigureCell(kChangeIdPoolBase + type, OnShowAircraftProduction, 340, y, f.pool, u"Show Production");

@@ -297,6 +297,28 @@ TEST_F(AirOrdersTest, PerTypeFiguresInOnePassEqualThePlainCountsAndDecideTheOffe
     EXPECT_FALSE(IsAircraftChangeCandidate(g, fighter2, AircraftTypeFigures_s{}));
     EXPECT_TRUE(IsAircraftChangeCandidate(g, fighter2, AircraftTypeFigures_s{.factories = 1}));
     EXPECT_FALSE(IsAircraftChangeCandidate(g, bomber, AircraftTypeFigures_s{.pool = 99}));
+
+    // The list: the own type first by id, the fighter with stock, never the
+    // type not yet built nor the bomber; the same as from the plain counts.
+    AircraftPoolAt(gAircraftPool, 1, bomber) = 80;
+    for (GroupCount_e kind : {GroupCount_e::Panel, GroupCount_e::ChangeScreen}) {
+        const std::vector<AircraftChangeRow_s> rows = ListAircraftChangeRows(g, kind);
+        const std::vector<AircraftChangeRow_s> plain = ListAircraftChangeRowsPlain(g, kind);
+        ASSERT_EQ(rows.size(), plain.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].type, plain[i].type);
+            EXPECT_EQ(rows[i].figures.inGroups, plain[i].figures.inGroups);
+            EXPECT_EQ(rows[i].affordable, plain[i].affordable);
+        }
+        std::vector<int> types;
+        for (const AircraftChangeRow_s& r : rows)
+            types.push_back(r.type);
+        EXPECT_EQ(types, (std::vector<int>{fighter, fighter2}))
+            << "the own type, then the fighter with stock";
+        EXPECT_TRUE(rows[0].own);
+        EXPECT_FALSE(rows[1].own);
+        EXPECT_FALSE(rows[1].affordable) << "20 of 40";
+    }
 }
 
 TEST_F(AirOrdersTest, APrimaryBaseFollowsItsBaseAtLoadAndTurnStart) {
