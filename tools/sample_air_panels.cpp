@@ -1,10 +1,7 @@
 #include "tools/sample_air_panels.h"
 
 #include <cstdio>
-#include <iterator>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "air/bases/air_bases.h"
 #include "air/groups/plane_records.h"
@@ -12,20 +9,12 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "tools/sample_air.h"
 
 namespace {
 
 constexpr int kFighterMissions = 1, kBomberMissions = 13;
-
-bool AtBaseOnMap(const AirGroup_s& g) {
-    if (g.airType <= 0 || g.delay != 0 || g.base <= 0 || g.base >= kMaxUnits) return false;
-    const Unit_s& b = gUnits[g.base];
-    return b.hq == kHqAirBase && b.type > 0 && b.x > 0 && b.frozen == 0;
-}
-
-int ClassOf(int type) {
-    return type > 0 && type < kMaxAircraft ? gAircraft[type].type : -1;
-}
+constexpr int kGroupExp = 60;
 
 // The nation's first type of the class, the model of the new ones.
 int FirstTypeOf(int nation, int cls) {
@@ -53,67 +42,47 @@ int AddType(int model, const char* name, int cls, int pool) {
     return t;
 }
 
-// The groups of the nation at an open base on the map flying the class, in
-// id order from the middle of the table down: the other shapers take the
-// first and the last ones.
-std::vector<int> GroupsOfClass(int nation, int cls) {
-    std::vector<int> out;
-    for (int g = 1; g < kMaxAirGroups; ++g) {
-        const AirGroup_s& a = gAirGroups[g];
-        if (a.nat == nation && AtBaseOnMap(a) && a.withdraw == 0 && ClassOf(a.airType) == cls)
-            out.push_back(g);
+int GroupsAt(int base) {
+    int n = 0;
+    for (const AirGroup_s& a : gAirGroups)
+        if (a.airType > 0 && a.base == base) ++n;
+    return n;
+}
+
+// An air base of the nation on the map that takes every class and may send
+// its groups on: one without groups when there is one, so that the first
+// group put there stands first in its lists.
+int OpenBase(int nation) {
+    int any = 0;
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type <= 0 || u.hq != kHqAirBase || u.nat != nation || u.x <= 0 || u.frozen != 0 || u.move <= 0)
+            continue;
+        if (nation == kNationGermany && u.guards != 5) continue;
+        if (std::strstr(u.name, "Reserve") != nullptr) continue;
+        if (GroupsAt(id) == 0) return id;
+        if (any == 0) any = id;
     }
-    if (out.size() > 2) out.erase(out.begin());
-    return out;
+    return any;
 }
 
-// The group renamed and re-equipped with the type, its planes with it.
-void Convert(int group, const char* name, int type, int trainedAs, int mission) {
-    if (group <= 0 || type <= 0) return;
-    AirGroup_s& g = gAirGroups[group];
-    std::memset(g.name, 0, sizeof g.name);
-    std::snprintf(g.name, sizeof g.name, "%s", name);
-    g.airType = int16_t(type);
-    CopyAircraftWeaponsToGroup(group);
-    if (trainedAs > 0) g.trainedAs = uint8_t(trainedAs);
-    if (mission > 0) g.mission = int16_t(mission);
-    for (Plane_s& p : gPlanes)
-        if (p.group == group && p.acType > 0) p.acType = int16_t(type);
-}
-
-// The group listed first at its base (the lowest id there): the one a
-// click on the base's first row reaches.
-bool FirstAtItsBase(int group) {
-    for (int g = 1; g < group; ++g)
-        if (gAirGroups[g].airType > 0 && gAirGroups[g].base == gAirGroups[group].base) return false;
-    return true;
-}
-
-// The last fighter group of the list that stands first at its base (else the
-// last of the list), taken out of the list.
-int TakeFirstAtBase(std::vector<int>& groups) {
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
-        if (FirstAtItsBase(*it)) {
-            const int g = *it;
-            groups.erase(std::next(it).base());
-            return g;
-        }
-    if (groups.empty()) return 0;
-    const int g = groups.back();
-    groups.pop_back();
-    return g;
-}
-
-int Take(std::vector<int>& groups) {
-    if (groups.empty()) return 0;
-    const int g = groups.back();
-    groups.pop_back();
+int AddGroup(FixtureWorld_c& w, uint32_t seed, const char* name, int nation, int type, int base,
+             int trainedAs, int mission) {
+    if (type <= 0 || base <= 0) return 0;
+    const int g = w.AddAirGroup(
+        {.name = name, .nat = nation, .aircraft = type, .base = base, .planes = 0, .exp = kGroupExp});
+    if (g <= 0) return 0;
+    AirGroup_s& a = gAirGroups[g];
+    a.prim = int16_t(base);
+    if (trainedAs > 0) a.trainedAs = uint8_t(trainedAs);
+    if (mission > 0) a.mission = int16_t(mission);
+    ShapeSampleAirGroup(g, seed + uint32_t(g));
     return g;
 }
 
 } // namespace
 
-void ShapeSampleAirPanels() {
+void ShapeSampleAirPanels(FixtureWorld_c& w, uint32_t seed) {
     const int germanFighter = FirstTypeOf(kNationGermany, kAircraftFighter);
     const int germanTactical = FirstTypeOf(kNationGermany, kAircraftTacticalBomber);
     const int me109 = AddType(germanFighter, kSampleType109, kAircraftFighter, 0);
@@ -122,14 +91,15 @@ void ShapeSampleAirPanels() {
     const int u2 = AddType(FirstTypeOf(kNationSoviet, kAircraftTacticalBomber), kSampleTypeU2,
                            kAircraftTacticalBomber, 0);
 
-    std::vector<int> fighters = GroupsOfClass(kNationGermany, kAircraftFighter);
-    std::vector<int> tactical = GroupsOfClass(kNationGermany, kAircraftTacticalBomber);
-    std::vector<int> sovietTactical = GroupsOfClass(kNationSoviet, kAircraftTacticalBomber);
-    Convert(TakeFirstAtBase(fighters), kSampleJgGroup, me109, 0, 0);
-    Convert(Take(fighters), kSampleZgFighterGroup, me110, kTrainedAsFighter, kFighterMissions);
-    Convert(Take(tactical), kSampleZgBomberGroup, me110, kTrainedAsBomber, kBomberMissions);
-    Convert(Take(fighters), kSampleNjgGroup, me110g, 0, 0);
-    Convert(Take(sovietTactical), kSampleNbapGroup, u2, 0, 0);
+    // The wings at one German base, the fighter wing first; the night bomber
+    // regiment at a Soviet base.
+    const int base = OpenBase(kNationGermany);
+    AddGroup(w, seed, kSampleJgGroup, kNationGermany, me109, base, 0, 0);
+    AddGroup(w, seed, kSampleZgFighterGroup, kNationGermany, me110, base, kTrainedAsFighter,
+             kFighterMissions);
+    AddGroup(w, seed, kSampleZgBomberGroup, kNationGermany, me110, base, kTrainedAsBomber, kBomberMissions);
+    AddGroup(w, seed, kSampleNjgGroup, kNationGermany, me110g, base, 0, 0);
+    AddGroup(w, seed, kSampleNbapGroup, kNationSoviet, u2, OpenBase(kNationSoviet), 0, 0);
 
     // A second type of every class each side flies, with stock in the pool.
     struct Second_s {
@@ -144,7 +114,7 @@ void ShapeSampleAirPanels() {
         {kNationGermany, kAircraftLevelBomber, "Greif C4"},
         {kNationGermany, kAircraftRecon, "Elster R2"},
         {kNationGermany, kAircraftTransport, "Kranich T2"},
-        {kNationSoviet, kAircraftFighter, "Strizh I-2"},
+        {kNationSoviet, kAircraftFighter, "Strizh I-6"},
         {kNationSoviet, kAircraftTacticalBomber, "U-2VS"},
         {kNationSoviet, kAircraftLevelBomber, "Orel DB-2"},
         {kNationSoviet, kAircraftRecon, "Chayka R-2"},

@@ -1838,7 +1838,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     ShapeSampleAirReport();
     ShapeSampleAirOrganisation(w);
-    ShapeSampleAirPanels();
+    ShapeSampleAirPanels(w, seed);
     ShapeSampleRailRepair(w);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleReport();

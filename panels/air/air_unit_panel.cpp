@@ -1,5 +1,6 @@
 #include "panels/air/air_unit_panel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,8 +53,10 @@ std::u16string Wide(const char* field, size_t room) {
     return EngWiden(std::string(field, strnlen(field, room)));
 }
 
+// The panel's rows stand one line of its values' font apart: with the
+// title font's larger step the change list would start below the screen.
 int LineStep() {
-    EngSelectFont(1, true);
+    EngSelectFont(2, true);
     return EngTextHeight(nullptr) + 1;
 }
 
@@ -118,12 +121,14 @@ void Figures(int group, const AirGroup_s& g, const Aircraft_s& a, int t) {
     auto row = [t](int n) { return n * t + 40; };
     EngSelectFont(2, true);
     EngAddFixedText(100, row(8), u"Assigned To:");
+    // The base's name at x 180, or past the label where the font makes it wider.
+    const int after = std::max(180, 100 + EngTextWidthCurrent(u"Assigned To:") + 6);
     if (g.delay < 1) {
         const Unit_s& b = UnitAt(g.base);
-        EngAddFixedText(180, row(8), u"%s %s", Wide(b.name, sizeof b.name),
+        EngAddFixedText(after, row(8), u"%s %s", Wide(b.name, sizeof b.name),
                         Wide(ObTypeAt(b.type).suffix, sizeof ObTypeAt(0).suffix));
     } else if (g.delay <= 2) {
-        EngAddFixedText(180, row(8), u"Nat. Reserve");
+        EngAddFixedText(after, row(8), u"Nat. Reserve");
     }
     EngAddFixedText(320, row(8), u"%s", EngWiden(AircraftClassName(cls)));
     EngAddFixedText(100, row(10), u"Group Type: %s", EngWiden(GroupSizeName(g.type)));

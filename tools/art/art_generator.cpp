@@ -406,11 +406,12 @@ void DrawWeatherZones(ArtCanvas_c& c, const ArtFile_s& f) {
     c.Line(west + 12, south, west - 8, H * 0.96f, border, 3);
     c.Line(west - 20, north, W * 0.98f, north - 10, border, 3);
     c.Line(west + 12, south, W * 0.98f, south + 8, border, 3);
-    // Room for the texts: the name 30 pixels above the weather line.
+    // Room for the texts: the name 30 pixels above the weather line, and the
+    // ice level after the weather.
     for (const WeatherZonePlace_s& z : kWeatherZonePlaces) {
         const int x = z.x - kWeatherPictureDx - 8, y = z.y - kWeatherPictureDy - 36;
-        c.FillRect(x, y, 250, 66, 0xFFF0EAD8);
-        c.FrameRect(x, y, 250, 66, border, 2);
+        c.FillRect(x, y, 300, 66, 0xFFF0EAD8);
+        c.FrameRect(x, y, 300, 66, border, 2);
     }
 }
 

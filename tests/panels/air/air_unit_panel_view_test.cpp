@@ -189,7 +189,7 @@ TEST_F(AirPanelView, TheGroupItsBaseItsTypeAndItsWeapons) {
     const Shown_s* name = Find(t, u"I. Fliegerkorps Air Base");
     ASSERT_TRUE(label && name);
     EXPECT_EQ(name->y, label->y);
-    EXPECT_EQ(name->x - label->x, 80);
+    EXPECT_GE(name->x - label->x, 80) << "at 180, or past a wider label";
 }
 
 TEST_F(AirPanelView, TheTextsThatDependOnTheGroupsState) {
