@@ -144,13 +144,6 @@ void BombersUnavailable(bool onlyWhenPlayerMoves) {
     if (onlyWhenPlayerMoves) gMissionCancelReason = 3;
 }
 
-// A bombing mission flown by the player's side locks the attack items of
-// its air doctrine until the turn ends. A computer side's missions leave it
-// alone: its lock would last through the next player's whole turn.
-void NoteBombingMissionFlown() {
-    if (!gGameState.aiMoving) gGameState.doctrineLocked = 1;
-}
-
 } // namespace
 
 int RunAirfieldAttack(int base) {
@@ -176,7 +169,6 @@ int RunAirfieldAttack(int base) {
         ResetMissionTables();
         return 0;
     }
-    NoteBombingMissionFlown();
     ResolveDefenderInterception(base, planes, -1);
     ClearBattleLossCounters();
     const Unit_s& u = gUnits[base];
@@ -217,7 +209,6 @@ void RunStrategicBombing(int location) {
         gChosenFactorySlot = kNoFactorySlot;
         return;
     }
-    NoteBombingMissionFlown();
     ResolveDefenderInterception(target, planes, -1);
     ClearBattleLossCounters();
     const City_s& c = CityAt(location);
@@ -252,7 +243,6 @@ int RunGroundAttack(int unit) {
         ResetMissionTables();
         return 0;
     }
-    NoteBombingMissionFlown();
     ResolveDefenderInterception(unit, planes, -1);
     ClearBattleLossCounters();
     UiDisplay(UiDisplay_e::RedrawAll);
