@@ -410,8 +410,9 @@ void DrawWeatherZones(ArtCanvas_c& c, const ArtFile_s& f) {
     // ice level after the weather.
     for (const WeatherZonePlace_s& z : kWeatherZonePlaces) {
         const int x = z.x - kWeatherPictureDx - 8, y = z.y - kWeatherPictureDy - 36;
-        c.FillRect(x, y, 300, 66, 0xFFF0EAD8);
-        c.FrameRect(x, y, 300, 66, border, 2);
+        const int w = std::min(300, f.width - x - 2);
+        c.FillRect(x, y, w, 66, 0xFFF0EAD8);
+        c.FrameRect(x, y, w, 66, border, 2);
     }
 }
 
