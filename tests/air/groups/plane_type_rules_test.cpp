@@ -34,7 +34,8 @@ TEST_F(PlaneTypeRules, RoleNationAndNamesDecide) {
     const int nf = w.AddAirGroup({.name = "3 IAP", .nat = 12, .aircraft = pe3, .base = sovietBase});
     const int fbBomber = w.AddAirGroup({.name = "4 IAP", .nat = 12, .aircraft = yak9b, .base = sovietBase});
     const int fbFighter = w.AddAirGroup({.name = "5 IAP", .nat = 12, .aircraft = yak9b, .base = sovietBase});
-    const int njgNight = w.AddAirGroup({.name = "II./NJG 2", .nat = 1, .aircraft = ju88c, .base = germanBase});
+    const int njgNight =
+        w.AddAirGroup({.name = "II./NJG 2", .nat = 1, .aircraft = ju88c, .base = germanBase});
     const int jgNight = w.AddAirGroup({.name = "10./JG 51", .nat = 1, .aircraft = ju88c, .base = germanBase});
     const int sg = w.AddAirGroup({.name = "I./SG 1", .nat = 1, .aircraft = fw190f, .base = germanBase});
     gAirGroups[sg].trainedAs = kTrainedAsBomber;
