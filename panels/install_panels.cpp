@@ -1,5 +1,6 @@
 #include "panels/install_panels.h"
 
+#include "panels/air/air_unit_panel.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
@@ -8,11 +9,13 @@
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
+#include "panels/screens/air_doctrine_screen.h"
 #include "panels/screens/combat_screen.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
 #include "panels/screens/ob_display_screen.h"
 #include "panels/screens/reinforcement_screen.h"
+#include "panels/screens/weather_zones_screen.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_points_screen.h"
 #include "report/air_groups_tab_screen.h"
@@ -43,6 +46,9 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenLosses, BuildLossScreen, PaintLossScreen);
     InstallScreenCallbacks(kScreenReinforcements, BuildReinforcementScreen, PaintReinforcementScreen);
     InstallScreenCallbacks(kScreenLogViewer, BuildLogViewerScreen, PaintFramedPage);
+    InstallScreenCallbacks(kScreenAirDoctrine, BuildAirDoctrineScreen, PaintAirDoctrineScreen);
+    InstallScreenCallbacks(kScreenWeatherZones, BuildWeatherZonesScreen, PaintWeatherZonesScreen);
+    InstallAirUnitPanel();
     InstallCommandersReport();
     gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
 }

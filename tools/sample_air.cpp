@@ -218,3 +218,13 @@ void ShapeSampleAirForces(FixtureWorld_c& w, uint32_t seed, int year, int month,
     for (int id = 1; id < kMaxUnits; ++id)
         if (IsAirBase(id)) SumReadyPlanesAtBase(id);
 }
+
+void ShapeSampleAirGroup(int group, uint32_t seed) {
+    if (group <= 0 || group >= kMaxAirGroups || gAirGroups[group].airType <= 0) return;
+    const OwnAirStream_c stream(seed ^ 0x41495221u);
+    AirGroup_s& a = gAirGroups[group];
+    a.type = uint8_t(SizeClassFor(a));
+    DrawPlaneCounts(group);
+    MakePlanesAndPilots(group);
+    AssignPilotsToPlanes(group);
+}

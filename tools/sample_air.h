@@ -13,3 +13,8 @@
 // air-group random stream of its own, seeded from seed; the game's streams
 // and the surname use are left as they were found.
 void ShapeSampleAirForces(FixtureWorld_c& w, uint32_t seed, int year, int month, int day);
+
+// Planes by state near a group's full size on the start date and their
+// pilots, as the shaping above makes them, for a group added after it; the
+// draws come from a stream of the generator's own seeded from seed.
+void ShapeSampleAirGroup(int group, uint32_t seed);

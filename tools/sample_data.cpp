@@ -37,6 +37,7 @@
 #include "turn/services/rule_services.h"
 #include "tools/sample_air.h"
 #include "tools/sample_air_organisation.h"
+#include "tools/sample_air_panels.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_pools.h"
 #include "tools/sample_merge_pair.h"
@@ -1837,6 +1838,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     ShapeSampleAirReport();
     ShapeSampleAirOrganisation(w);
+    ShapeSampleAirPanels(w, seed);
     ShapeSampleRailRepair(w);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleReport();

@@ -90,6 +90,7 @@ enum class ArtLook_e : uint8_t {
     MenuPage,    // the framed page behind the credits and the option screens
     RowBar,      // the dark bar behind an option row's label
     ArrowButtons, // the preferences' arrow buttons
+    WeatherZones, // the weather zones screen's map of the four zones
 };
 
 // One cut (the engine's sub-image definition): count cells of cellW x

@@ -315,6 +315,7 @@ inline std::vector<ArtFile_s> BuildTable() {
     add(G::Screens, "gui/loadsave-buttons.bmp", 12210, 1250, 300, L::FileButtons, 0,
         {Cut(10, 250, 24, 0, 0, 1250, 12220), Cut(35, 150, 36, 0, 48, 750, 12230)});
     add(G::Screens, "hor_red_line.bmp", 1912, 64, 2, L::RedLine, 1);
+    add(G::Screens, "gui/WeatherInfo.tga", 81000, 900, 680, L::WeatherZones);
     const char* pieces[9] = {"bg", "tl", "t", "tr", "r", "br", "b", "bl", "l"};
     for (int set = 0; set < 2; ++set)
         for (int i = 0; i < 9; ++i) {

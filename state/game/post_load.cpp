@@ -290,6 +290,12 @@ void NormaliseShownValues() {
     ClampAirSupplyRanges();
     CloseOpenBattleResults();
     RepairLeaderBackReferences();
+    SyncAirGroupPrimaryBases();
+}
+
+void SyncAirGroupPrimaryBases() {
+    for (int g = 1; g < kMaxAirGroups; ++g)
+        if (gAirGroups[g].airType > 0) gAirGroups[g].prim = gAirGroups[g].base;
 }
 
 void RefreshAirHqFlags() {

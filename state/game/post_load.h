@@ -53,7 +53,10 @@ void CloseOpenBattleResults();
 // Every arrived HQ of levels 1 to 4 on the map names its commander, and the
 // commander names it back (the leader panels and change costs read these).
 void RepairLeaderBackReferences();
-// The four above, in that order.
+// Every air group's primary base (prim) is its present base, so that the
+// air unit panel only reads it.
+void SyncAirGroupPrimaryBases();
+// The five above, in that order.
 void NormaliseShownValues();
 
 // The last known combat and recon values by unit, read by the displays.

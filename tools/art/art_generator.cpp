@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/art_canvas.h"
+#include "panels/screens/weather_zones_screen.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_layout.h"
 #include "state/queries/hex_access.h"
@@ -379,6 +380,42 @@ void DrawStrip(ArtCanvas_c& c, const ArtFile_s& f, const std::function<std::stri
 
 void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed);
 
+// The weather zones screen's map: Europe in the west, the Soviet Union
+// split into its northern, central and southern zones, on the transparent
+// key; a pale plate under each zone's name and weather, where the screen
+// writes them.
+void DrawWeatherZones(ArtCanvas_c& c, const ArtFile_s& f) {
+    const float W = float(f.width), H = float(f.height);
+    const float west = W * 0.28f, north = H * 0.40f, south = H * 0.70f;
+    const uint32_t sea = 0xFF5A7FA8, europe = 0xFF9AA87A, northZone = 0xFFB8C4CC, centre = 0xFFA8B478,
+                   southZone = 0xFFC8B070, border = 0xFF3A2A22;
+    // The coast and the land of the four zones.
+    c.FillPolygon({{0, H * 0.05f}, {W * 0.10f, 0}, {W, 0}, {W, H}, {W * 0.06f, H}, {0, H * 0.92f}}, sea);
+    c.FillPolygon({{0, H * 0.12f}, {west, H * 0.06f}, {west - 20, north}, {west + 12, south},
+                   {west - 8, H * 0.96f}, {W * 0.05f, H * 0.96f}, {0, H * 0.80f}},
+                  europe);
+    c.FillPolygon({{west, H * 0.06f}, {W * 0.96f, H * 0.03f}, {W * 0.98f, north - 10}, {west - 20, north}},
+                  northZone);
+    c.FillPolygon({{west - 20, north}, {W * 0.98f, north - 10}, {W * 0.98f, south + 8}, {west + 12, south}},
+                  centre);
+    c.FillPolygon({{west + 12, south}, {W * 0.98f, south + 8}, {W * 0.94f, H * 0.97f}, {west - 8, H * 0.96f}},
+                  southZone);
+    // The zone borders.
+    c.Line(west, H * 0.06f, west - 20, north, border, 3);
+    c.Line(west - 20, north, west + 12, south, border, 3);
+    c.Line(west + 12, south, west - 8, H * 0.96f, border, 3);
+    c.Line(west - 20, north, W * 0.98f, north - 10, border, 3);
+    c.Line(west + 12, south, W * 0.98f, south + 8, border, 3);
+    // Room for the texts: the name 30 pixels above the weather line, and the
+    // ice level after the weather.
+    for (const WeatherZonePlace_s& z : kWeatherZonePlaces) {
+        const int x = z.x - kWeatherPictureDx - 8, y = z.y - kWeatherPictureDy - 36;
+        const int w = std::min(300, f.width - x - 2);
+        c.FillRect(x, y, w, 66, 0xFFF0EAD8);
+        c.FrameRect(x, y, w, 66, border, 2);
+    }
+}
+
 void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
     using L = ArtLook_e;
     const int W = f.width, H = f.height;
@@ -608,6 +645,9 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         }
         break;
     }
+    case L::WeatherZones:
+        DrawWeatherZones(c, f);
+        break;
     case L::Dialog:
         c.FillRect(0, 0, W, H, 0xFF2A3038);
         c.FrameRect(0, 0, W, H, kGold, 3);

@@ -22,6 +22,7 @@ TEST_F(PlaneTypeRules, RoleNationAndNamesDecide) {
     const int yak9 = w.AddAircraft({.name = "Yak-9", .cls = 0, .nat = 12});
     const int yak9b = w.AddAircraft({.name = "Yak-9B", .cls = 1, .nat = 12});
     const int pe2 = w.AddAircraft({.name = "Pe-2", .cls = 4, .nat = 12});
+    const int me110g = w.AddAircraft({.name = "Bf 110G", .cls = 2, .nat = 1});
 
     const int jg = w.AddAirGroup({.name = "I./JG 52", .nat = 1, .aircraft = fighter, .base = germanBase});
     const int njg = w.AddAirGroup({.name = "I./NJG 1", .nat = 1, .aircraft = me110, .base = germanBase});
@@ -33,6 +34,11 @@ TEST_F(PlaneTypeRules, RoleNationAndNamesDecide) {
     const int nf = w.AddAirGroup({.name = "3 IAP", .nat = 12, .aircraft = pe3, .base = sovietBase});
     const int fbBomber = w.AddAirGroup({.name = "4 IAP", .nat = 12, .aircraft = yak9b, .base = sovietBase});
     const int fbFighter = w.AddAirGroup({.name = "5 IAP", .nat = 12, .aircraft = yak9b, .base = sovietBase});
+    const int njgNight =
+        w.AddAirGroup({.name = "II./NJG 2", .nat = 1, .aircraft = ju88c, .base = germanBase});
+    const int jgNight = w.AddAirGroup({.name = "10./JG 51", .nat = 1, .aircraft = ju88c, .base = germanBase});
+    const int sg = w.AddAirGroup({.name = "I./SG 1", .nat = 1, .aircraft = fw190f, .base = germanBase});
+    gAirGroups[sg].trainedAs = kTrainedAsBomber;
     gAirGroups[fbBomber].trainedAs = kTrainedAsBomber;
     gAirGroups[fbFighter].trainedAs = kTrainedAsFighter;
 
@@ -64,6 +70,11 @@ TEST_F(PlaneTypeRules, RoleNationAndNamesDecide) {
         {fbFighter, yak9, true, "trained as fighters it takes fighters"},
         {fbFighter, il2, false, "and no tactical bomber"},
         {fbFighter, pe3, true, "the Soviet fighter rule gives night fighters"},
+        {njgNight, me110g, true, "a night fighter wing (NJG) may take a 110"},
+        {jgNight, me110g, false, "a JG wing may not, whatever it flies"},
+        {sg, ju87, true, "a German fighter-bomber group trained as bomber takes a tactical bomber"},
+        {sg, fighter, false, "but no fighter"},
+        {zg, ju88, false, "a ZG wing takes no level bomber"},
         {iap, 0, false, "no type"},
         {0, yak9, false, "no group"},
     };

@@ -127,6 +127,20 @@ TEST_F(AirMissions, AirfieldAttackCommitsWholeGroupsAndLeavesNothingAloft) {
     EXPECT_LE(gBattles[gCurrentBattle].x, 0) << "the current record is a free one";
 }
 
+// A bombing mission flown locks the attack items of the side's air doctrine
+// until the turn ends.
+TEST_F(AirMissions, ABombingMissionLocksTheDoctrinesAttackItems) {
+    TwoBomberGroups(2);
+    gGameState.airDoctrine[1][kDoctrineAirfieldAttack] = 38;
+    Mode(kMapModeAirfieldAttack);
+    gGameState.defenders.x = 70;
+    gGameState.defenders.y = 70;
+    gGameState.doctrineLocked = 0;
+    SeedAllRandom(5);
+    ASSERT_GT(RunAirfieldAttack(sovietBase), 0);
+    EXPECT_EQ(gGameState.doctrineLocked, 1);
+}
+
 TEST_F(AirMissions, PercentRequiredToFlyAbove100GroundsTheSide) {
     TwoBomberGroups(4);
     gGameState.airDoctrine[1][kDoctrineAirfieldAttack] = 100;
