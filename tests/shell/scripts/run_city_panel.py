@@ -32,6 +32,7 @@ from run_unit_panel import Game, blocks, points  # noqa: E402
 BLOCK_CITIES = 3
 CITY_SIZE, C_PLAYER, C_X, C_Y, C_DELAY, C_FACTORY, C_FNUM, C_DAMAGE, C_LINKED = 284, 40, 52, 56, 64, 200, 240, 260, 280
 S_RAIL, S_MOVES, S_MOVE_CITY, S_MOVE_RAIL = 251092, 251152, 251232, 251236
+U_DUMP = 648
 SOURCE, TARGET = "Smolensk", "Vitebsk"
 # The factory move form's rows of Smolensk (heavy industry, armaments,
 # vehicles, then its aircraft factory): ">>" at x 460, the marked size at 430.
@@ -69,6 +70,17 @@ class Saved(Game):
             if c.name == name:
                 return c
         fail("the saved game holds no location %s" % name)
+
+    def supply_source(self):
+        """A Soviet city that an HQ on the map draws its supply from."""
+        count = struct.unpack_from("<i", self.cities, 0)[0]
+        for u in self.all_units():
+            dump = self.field(u["id"], U_DUMP, "i")
+            if u["player"] == 2 and 1 <= u["hq"] <= 4 and u["x"] > 0 and 0 < dump < count:
+                c = City(self, dump)
+                if c.player == 2 and 25 < c.x < 170 and 6 < c.y < 130:
+                    return c
+        fail("no Soviet HQ draws its supply from a Soviet city")
 
     def word(self, offset):
         return struct.unpack_from("<i", self.state, offset)[0]
@@ -111,17 +123,20 @@ def main():
     if not marked <= rail < marked + ARMS_COST:
         fail("the Soviet rail capacity %d does not stop the marks at %d" % (rail, marked))
 
+    depot = start.supply_source()
+    sup_jump, sup_hex = points(depot.x, depot.y)
     src_jump, src_hex = points(source.x, source.y)
     dst_jump, dst_hex = points(target.x, target.y)
     with open(script) as f:
         text = string.Template(f.read()).substitute(SRC_JUMP=src_jump, SRC_HEX=src_hex, DST_JUMP=dst_jump,
-                                                    DST_HEX=dst_hex, **LINKS)
+                                                    DST_HEX=dst_hex, SUP_JUMP=sup_jump, SUP_HEX=sup_hex,
+                                                    **LINKS)
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
         f.write(text)
     run(orvane, data, filled, shots)
     names = ("city_panel", "support_panel", "support_assigned", "city_assigned", "city_returned", "move_form",
-             "marked", "rail_limit", "move_pending", "source_reopened", "moving", "target_panel")
+             "marked", "rail_limit", "move_pending", "source_reopened", "moving", "target_panel", "supply_source")
     p = load_shots(shots, names)
 
     panel = (90, 149, 740, 760)
@@ -145,6 +160,8 @@ def main():
         fail("source_reopened.png: the right click on the source did not reopen its panel")
     if differs(p["moving"], p["target_panel"], panel, 2) < 2000:
         fail("target_panel.png: the target's panel did not open")
+    if differs(p["target_panel"], p["supply_source"], (495, 240, 740, 400)) < 200:
+        fail("supply_source.png: the supplying city's panel lists nothing beside its factories")
 
     saved = Saved(quick)
     src, dst = saved.city(SOURCE), saved.city(TARGET)
