@@ -259,7 +259,8 @@ void RelocateFactories(int target) {
     }
     if (gs.factoryMoveRail > 0)
         ShowTimedMessage(u"Factories moving from %s ~ to %s", CityName(from), CityName(to));
-    gGameState.railCapacity = ClampI32(int64_t(gGameState.railCapacity) - gs.factoryMoveRail);
+    // Marks read from a damaged save never give rail back.
+    gs.railCapacity = ClampI32(int64_t(gs.railCapacity) - std::max(0, gs.factoryMoveRail));
     gMoveUndoAllowed = 0;
 }
 

@@ -141,7 +141,7 @@ int MarkedOf(int city, int slot) {
 
 int RailOf(int city) {
     const GameState_s& gs = gGameState;
-    return gs.factoryMoveCity == city ? gs.factoryMoveRail : 0;
+    return gs.factoryMoveCity == city ? std::max(0, gs.factoryMoveRail) : 0;
 }
 
 // A mark is made on the shown city: marks of another city go first, so that
@@ -150,6 +150,7 @@ void TakeMarksFor(int city) {
     GameState_s& gs = gGameState;
     if (gs.factoryMoveCity != city) ClearFactoryMoves();
     gs.factoryMoveCity = city;
+    gs.factoryMoveRail = std::max(0, gs.factoryMoveRail);
 }
 
 // The slot of a mark button's id that the form offers now; -1 otherwise.

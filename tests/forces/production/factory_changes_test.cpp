@@ -172,4 +172,22 @@ TEST_F(Factories, AnElementFactoryMovesWholeAndAFullTargetRefunds) {
     EXPECT_EQ(FindFreeFactorySlot(target), -1);
 }
 
+TEST_F(Factories, MarksFromADamagedSaveGiveNoRailBack) {
+    const int s = w.AddFactory(city, heavy, 2);
+    gGameState.factoryMoveCity = city;
+    gGameState.factoryMoves[s] = 1;
+    gGameState.factoryMoveRail = -50000;
+    gGameState.railCapacity = 20000;
+    RelocateFactories(target);
+    EXPECT_EQ(C(target).fNum[0], 1);
+    EXPECT_EQ(gGameState.railCapacity, 20000) << "a negative cost is no refund";
+    // A source outside the table moves nothing and is no pending move.
+    SetUp();
+    gGameState.factoryMoveCity = kMaxCities + 5;
+    gGameState.factoryMoves[0] = 3;
+    EXPECT_FALSE(HasMarkedFactoryMoves());
+    RelocateFactories(target);
+    EXPECT_EQ(C(target).factory[0], 0);
+}
+
 } // namespace
