@@ -1859,13 +1859,6 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     gen.KeyCity(0, "Orsha", 1, 12, 77 - 5, gen.RailRowNear((b.y0 + b.y1) / 2), 10, false);
     BuildSampleIndustry(gen, cat, true);
     BuildSampleForces(gen, w, cat, kSampleLastTurn + 10, kWinterScale);
-    // Smolensk's air defence: a flak battalion attached to the city, which
-    // its panel lists and may send back to the national reserve.
-    constexpr int kSmolensk = 469;
-    w.AddUnit({.name = "1st Smolensk",
-               .nat = kNationSoviet,
-               .obType = cat.nation[kNationSoviet].flak,
-               .hhq = kUnitRefLocation + kSmolensk});
     FillPools(w, cat, gen.Rng(), {kNationGermany, kNationHungary, kNationSoviet}, 1);
     ShapeSampleManpower(seed);
     ShapeSampleReplacements(seed);

@@ -3,20 +3,22 @@
 the winter scenario with the Axis side played by the computer and takes its
 own screenshots.
 
-A first run saves the game as the Soviet turn starts (city_panel_start.txt):
-the runner reads the side's rail capacity and admin points and the two
-linked Soviet cities of the sample, Smolensk (heavy industry, armaments and
-vehicle factories) and Vitebsk (free slots). The second run opens
-Smolensk's panel from the command bar, assigns an anti-aircraft unit,
-returns the city's flak battalion to the reserve, marks factories in the
-factory move form up to the rail capacity, presses MOVE, right-clicks the
-source (its panel reopens) and then Vitebsk, and saves. The runner checks
-the shots and the saved game: Smolensk gave up its heavy industry and two
-points of armaments, Vitebsk holds them with damage and 20 turns' delay, the
-rail capacity fell by the marked cost, the battalion belongs to the high
-command, moved this turn, for 3 admin points, and the marks are cleared.
+The runner finds the two linked Soviet cities of the sample, Smolensk (heavy
+industry, armaments and vehicle factories) and Vitebsk (free slots), in the
+scenario as the tool starts it. It plays the script's first Soviet turn
+(ASSIGN attaches an anti-aircraft unit to Smolensk, then the turn ends) once
+on its own with 'q' after it, and reads the second turn as it starts: the
+rail capacity, the admin points, the attached unit and a city that an HQ
+draws its supply from. The whole script then runs: in the second turn "[X]"
+returns the unit to the reserve, the factory move form marks factories up to
+the rail capacity, MOVE, a right click on the source (its panel reopens) and
+on Vitebsk move them, and 'q' saves. The runner checks the shots and the
+saved game: Smolensk gave up its heavy industry and two points of armaments,
+Vitebsk holds them with damage and 20 turns' delay, the rail capacity fell by
+the marked cost, the marks are cleared, and the unit belongs to the high
+command, moved this turn, for 3 admin points.
 
-usage: run_city_panel.py ORVANE ORVANE_TOOL START_SCRIPT SCRIPT WORK_DIR
+usage: run_city_panel.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
 import shutil
@@ -40,7 +42,7 @@ LINKS = {"HEAVY_MORE": "468 334", "ARMS_MORE": "468 352", "VEHICLE_SET": "434 37
 HEAVY_SLOT, ARMS_SLOT = 4, 7
 HEAVY_COST, ARMS_COST = 10000, 6000
 RESERVE_COST = 3  # a battalion: 1 size point
-FLAK = "1st Smolensk"
+TURN_MARK = "# -- second turn --"
 HIGH_COMMAND = "STAVKA"
 
 
@@ -102,19 +104,46 @@ def run(orvane, data, script, shots):
         fail("the script's shot or condition failed")
 
 
+def fill(script, out, values):
+    """Writes to out the script with its placeholders filled; answers out."""
+    with open(script) as f:
+        text = f.read()
+    text = string.Template(text).safe_substitute(values)
+    with open(out, "w") as f:
+        f.write(text)
+    return out
+
+
 def main():
-    orvane, tool, start_script, script, work = sys.argv[1:6]
+    orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     quick = os.path.join(data, "dat", "save", "QuickSave.sav")
-    run(orvane, data, start_script, os.path.join(work, "start_shots"))
-    start = Saved(quick)
-    shutil.copy(quick, os.path.join(work, "start.sav"))
-    source, target = start.city(SOURCE), start.city(TARGET)
+    new = os.path.join(work, "new.sav")
+    r = subprocess.run([tool, "newgame", "--data", data, "winter41", new, "--seed", "5", "--ai", "axis"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool newgame: %s" % r.stderr)
+    scenario = Saved(new)
+    source, target = scenario.city(SOURCE), scenario.city(TARGET)
     for c in (source, target):
         if c.player != 2 or not c.linked:
             fail("%s is no linked Soviet city" % c.name)
     if 0 not in target.factory:
         fail("%s has no free factory slot" % TARGET)
+    src_jump, src_hex = points(source.x, source.y)
+    dst_jump, dst_hex = points(target.x, target.y)
+    values = dict(SRC_JUMP=src_jump, SRC_HEX=src_hex, DST_JUMP=dst_jump, DST_HEX=dst_hex, **LINKS)
+
+    # The first turn on its own, saved as the second starts.
+    with open(script) as f:
+        first = f.read().split(TURN_MARK)[0] + "key q\nwait 5\nclose\nwait 5\nkey y\n"
+    first_script = os.path.join(work, "first_turn.txt")
+    with open(first_script, "w") as f:
+        f.write(first)
+    run(orvane, data, fill(first_script, first_script, values), os.path.join(work, "first_shots"))
+    start = Saved(quick)
+    shutil.copy(quick, os.path.join(work, "second_turn.sav"))
+    source = start.city(SOURCE)
     if source.size[HEAVY_SLOT] != 1 or source.size[ARMS_SLOT] < 3 or source.delay[HEAVY_SLOT] or \
             source.delay[ARMS_SLOT]:
         fail("%s's heavy industry and armaments slots are not as the script marks them" % SOURCE)
@@ -122,31 +151,29 @@ def main():
     marked = HEAVY_COST + 2 * ARMS_COST
     if not marked <= rail < marked + ARMS_COST:
         fail("the Soviet rail capacity %d does not stop the marks at %d" % (rail, marked))
-
+    attached = [u for u in start.all_units() if u["hhq"] == 8192 + source.index]
+    if len(attached) != 1 or attached[0]["move"] < 0:
+        fail("%s does not hold one unit free to leave as the second turn starts: %s" % (SOURCE, attached))
+    flak = attached[0]
     depot = start.supply_source()
-    sup_jump, sup_hex = points(depot.x, depot.y)
-    src_jump, src_hex = points(source.x, source.y)
-    dst_jump, dst_hex = points(target.x, target.y)
-    with open(script) as f:
-        text = string.Template(f.read()).substitute(SRC_JUMP=src_jump, SRC_HEX=src_hex, DST_JUMP=dst_jump,
-                                                    DST_HEX=dst_hex, SUP_JUMP=sup_jump, SUP_HEX=sup_hex,
-                                                    **LINKS)
-    filled = os.path.join(work, os.path.basename(script))
-    with open(filled, "w") as f:
-        f.write(text)
-    run(orvane, data, filled, shots)
-    names = ("city_panel", "support_panel", "support_assigned", "city_assigned", "city_returned", "move_form",
-             "marked", "rail_limit", "move_pending", "source_reopened", "moving", "target_panel", "supply_source")
+    values["SUP_JUMP"], values["SUP_HEX"] = points(depot.x, depot.y)
+
+    run(orvane, data, fill(script, os.path.join(work, os.path.basename(script)), values), shots)
+    names = ("city_panel", "support_panel", "support_assigned", "city_assigned", "city_turn2", "city_returned",
+             "move_form", "marked", "rail_limit", "move_pending", "source_reopened", "moving", "target_panel",
+             "supply_source")
     p = load_shots(shots, names)
 
     panel = (90, 149, 740, 760)
-    attached = (495, 255, 740, 300)
+    attached_rows = (495, 255, 740, 300)
     rows = (100, 320, 480, 400)
     if differs(p["city_panel"], p["support_panel"], panel, 2) < 2000:
         fail("support_panel.png: ASSIGN did not open the support units panel")
-    if differs(p["city_panel"], p["city_assigned"], attached) < 100:
-        fail("city_assigned.png: no second attached unit")
-    if differs(p["city_assigned"], p["city_returned"], attached) < 100:
+    if differs(p["city_panel"], p["city_assigned"], attached_rows) < 100:
+        fail("city_assigned.png: no attached unit")
+    if differs(p["city_assigned"], p["city_turn2"], attached_rows) < 20:
+        fail("city_turn2.png: the unit is still marked as reassigned")
+    if differs(p["city_turn2"], p["city_returned"], attached_rows) < 100:
         fail("city_returned.png: [X] left the attached units as they were")
     if differs(p["city_returned"], p["move_form"], rows) < 500:
         fail("move_form.png: F2 did not turn the panel into the factory move form")
@@ -169,9 +196,11 @@ def main():
         fail("%s still holds its heavy industry: %d x %d" % (SOURCE, src.size[HEAVY_SLOT], src.factory[HEAVY_SLOT]))
     if src.size[ARMS_SLOT] != source.size[ARMS_SLOT] - 2:
         fail("%s holds %d armaments, not %d" % (SOURCE, src.size[ARMS_SLOT], source.size[ARMS_SLOT] - 2))
-    new = [(dst.factory[k], dst.size[k], dst.damage[k], dst.delay[k]) for k in range(20) if target.factory[k] == 0
+    before = start.city(TARGET)
+    new = [(dst.factory[k], dst.size[k], dst.damage[k], dst.delay[k]) for k in range(20) if before.factory[k] == 0
            and dst.factory[k] != 0]
-    want = [(source.factory[HEAVY_SLOT], 1, 50, 20), (source.factory[ARMS_SLOT], 2, 100 - 2 * 100 // 3 // 2, 20)]
+    want = [(source.factory[HEAVY_SLOT], 1, 50, 20),
+            (source.factory[ARMS_SLOT], 2, 100 - 2 * 100 // source.size[ARMS_SLOT] // 2, 20)]
     if new != want:
         fail("%s's new slots are %s, not %s" % (TARGET, new, want))
     if saved.word(S_RAIL) != rail - marked:
@@ -179,18 +208,14 @@ def main():
     if saved.word(S_MOVE_CITY) != 0 or saved.word(S_MOVE_RAIL) != 0 or \
             any(struct.unpack_from("<20i", saved.state, S_MOVES)):
         fail("the factory move marks were not cleared after the move")
-    flak = saved.named(FLAK)
     top = saved.named(HIGH_COMMAND)
-    if len(flak) != 1 or not top or flak[0]["hhq"] != top[0]["id"] or flak[0]["move"] != -1:
-        fail("%s was not returned to %s this turn: %s" % (FLAK, HIGH_COMMAND, flak))
-    if saved.admin(2) > admin - RESERVE_COST:
-        fail("admin points %d, not below the %d of the start less %d" % (saved.admin(2), admin, RESERVE_COST))
-    at_city = [u for u in saved.all_units() if u["hhq"] == 8192 + src.index]
-    if not at_city:
-        fail("no unit attached to %s after ASSIGN" % SOURCE)
-    print("shots in %s: %s -> %s: %s; rail %d -> %d; %s to %s; %s defended by %s" % (
-        shots, SOURCE, TARGET, new, rail, saved.word(S_RAIL), FLAK, HIGH_COMMAND, SOURCE,
-        ", ".join(u["name"] for u in at_city)))
+    returned = saved.unit(flak["id"])
+    if not top or returned["hhq"] != top[0]["id"] or returned["move"] != -1:
+        fail("%s was not returned to %s this turn: %s" % (flak["name"], HIGH_COMMAND, returned))
+    if saved.admin(2) != admin - RESERVE_COST:
+        fail("admin points %d, not the %d of the turn's start less %d" % (saved.admin(2), admin, RESERVE_COST))
+    print("shots in %s: %s -> %s: %s; rail %d -> %d; %s to %s; %s supplies an HQ" % (
+        shots, SOURCE, TARGET, new, rail, saved.word(S_RAIL), flak["name"], HIGH_COMMAND, depot.name))
 
 
 if __name__ == "__main__":
