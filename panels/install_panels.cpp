@@ -1,11 +1,11 @@
 #include "panels/install_panels.h"
 
-#include "panels/city/city_panel.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
 #include "panels/hq/new_hq_panel.h"
 #include "panels/hq/support_units_panel.h"
+#include "panels/city/city_panel.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
