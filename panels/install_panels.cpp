@@ -6,6 +6,7 @@
 #include "panels/hq/build_unit_panel.h"
 #include "panels/hq/new_hq_panel.h"
 #include "panels/hq/support_units_panel.h"
+#include "panels/city/city_panel.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -33,6 +34,7 @@ void InstallPanels() {
     InstallNewHqPanel();
     InstallBuildUnitPanel();
     InstallSupportUnitsPanel();
+    InstallCityPanel();
     gStartBuildNewUnitHook = StartBuildNewUnit;
     InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);

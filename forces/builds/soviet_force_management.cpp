@@ -293,10 +293,14 @@ int DisbandPass(bool support, bool plain) {
 } // namespace
 
 int FormNewSovietSupportUnit(int hq, int obType) {
-    if (!IsUnitId(hq) || !IsObTypeId(obType)) return 0;
+    // The unit joins an HQ, or a location (8192 + its id) that it defends.
+    const bool location = hq >= kUnitRefLocation && IsCityId(hq - kUnitRefLocation);
+    if ((!IsUnitId(hq) && !location) || !IsObTypeId(obType)) return 0;
     const int id = FindFreeUnitSlot();
     if (id == 0) return 0;
-    SetUpNewUnit(id, kSideSoviet, kNationSoviet, obType, gUnits[hq].x, gUnits[hq].y, kUnitStatusReady);
+    const int refX = location ? CityAt(hq - kUnitRefLocation).x : gUnits[hq].x;
+    const int refY = location ? CityAt(hq - kUnitRefLocation).y : gUnits[hq].y;
+    SetUpNewUnit(id, kSideSoviet, kNationSoviet, obType, refX, refY, kUnitStatusReady);
     AttachToHq(id, hq);
     AssignUnitNumber(id, 101);
     return id;

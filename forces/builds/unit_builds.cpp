@@ -181,7 +181,9 @@ int GetFortPrice(int count, int limit) {
 }
 
 int BuildSupportUnit(int hq, int /*typeRecord*/, int obType, bool pay) {
-    if (!IsUnitId(hq) || !IsObTypeId(obType)) return 0;
+    // hq is an HQ or unit, or a location (8192 + its id) taking air defence.
+    const bool location = hq >= kUnitRefLocation && IsCityId(hq - kUnitRefLocation);
+    if ((!IsUnitId(hq) && !location) || !IsObTypeId(obType)) return 0;
     const int side = SideToMove();
     if (!(side == kSideSoviet && gBuildNewSupport != 0)) {
         const int reserve = gSupportTarget >= kUnitRefLocation ? FindReserveSupportUnitAtLocation(obType)

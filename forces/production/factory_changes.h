@@ -6,21 +6,19 @@
 // opponent's evacuation) marked from one location to another.
 #include <cstdint>
 
-// The marked moves: the source location, the size marked per slot of it,
-// and their rail cost. Set by the city panel (or the computer opponent),
-// kept outside the saved game; relocation leaves them for their owner to
-// reset.
-extern int32_t gFactoryMoveCity;
-extern int32_t gFactoryMoves[20];
-extern int32_t gFactoryMoveRail;
-
 void UpgradeProduction(int side);
 void ExpandProduction(int side);
 // The first slot whose factory is 0; -1 when all 20 are in use.
 int FindFreeFactorySlot(int location);
 // The rail cost of moving one size point of the slot.
 int FactoryMoveRailCost(int location, int slot);
-// Moves the marked sizes from gFactoryMoveCity to the target; a move that
-// finds no free slot is refunded. Sizes are limited to what the source slot
-// holds; damage stays within 0..100.
+// Moves the sizes marked in the game state (factoryMoves of
+// factoryMoveCity) to the target; a move that finds no free slot is refunded
+// from factoryMoveRail. Sizes are limited to what the source slot holds;
+// damage stays within 0..100. The marks are left for their owner (the city
+// panel, the computer opponent) to clear.
 void RelocateFactories(int target);
+// Some size of a valid source location is marked to move.
+bool HasMarkedFactoryMoves();
+// Clears the marks, their source and their rail cost together.
+void ClearFactoryMoves();

@@ -13,6 +13,7 @@
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"
+#include "forces/production/factory_changes.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
@@ -26,6 +27,7 @@
 #include "shell/menus/main_menu_screen.h"
 #include "shell/status_box.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -52,6 +54,7 @@ constexpr int kCommandBarBottom = 125;
 constexpr int kCombatWindowBottom = 281;
 constexpr int kLayoutWidth = 1024;
 constexpr int kFactoryPromptRight = 500;
+constexpr int kMaxFactoryMoveDistance = 999;
 constexpr int kEditorTableSlots = 10; // victory locations per side, objectives per slot
 constexpr int kEditorAiSlots = 30;
 // The jump map's corner where no hover text is built, and the last row
@@ -271,6 +274,39 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
     return false;
 }
 
+// Step 12: the marked factories move to an own city linked to the main
+// grid, as the source is, with a free slot and a supply distance of 1 to
+// 999. Any other hex (the source itself among them: the move would only
+// damage its factories and spend rail) reopens the source's panel.
+void TakeFactoryMoveTarget(int hx, int hy) {
+    GameState_s& gs = gGameState;
+    const int source = gs.factoryMoveCity;
+    gUiSelectedCity = source;
+    const int target = hx > 0 && hy >= 0 ? GetLocationAtHex(hx, hy) : 0;
+    if (target > 0 && target != source && IsCityId(target)) {
+        const City_s& to = CityAt(target);
+        const int32_t distance = SupplyGridAt(to.x, to.y);
+        if (to.player == gs.playerSide && to.linkedToMain && CityAt(source).linkedToMain &&
+            FindFreeFactorySlot(target) >= 0 && distance >= 1 && distance <= kMaxFactoryMoveDistance) {
+            RelocateFactories(target);
+            CloseMapPanel();
+            ClearFactoryMoves();
+            RebuildBoth();
+            gUiMapDirty = 1;
+            return;
+        }
+    }
+    // The panel builds for a selected hex only.
+    if (gUiSelHexX <= 0) {
+        gUiSelHexX = CityAt(source).x;
+        gUiSelHexY = CityAt(source).y;
+    }
+    gUiCityOpen = 1;
+    gUiElementOpen = gUiAirUnitOpen = 0;
+    RebuildBoth();
+    gUiMapDirty = 1;
+}
+
 // Step 20: the element and aircraft icon box follows the pointer's hex.
 void FollowIconBox(int hx, int hy) {
     gUiTabHeld = gInput.keyDown == '\t' ? 1 : 0;
@@ -375,9 +411,14 @@ void HandleMapClickBody(bool isClick) {
             return;
     }
 
-    // 11. Air reconnaissance. 12: the factory move has no selection to
-    // give a target to yet.
+    // 11. Air reconnaissance.
     if (!selecting && HandleReconClick(right, shift, px, hx, hy)) return;
+
+    // 12. The city that receives the marked factories.
+    if (!selecting && right && gs.mapMode == kMapModeRailMove && HasMarkedFactoryMoves()) {
+        TakeFactoryMoveTarget(hx, hy);
+        return;
+    }
 
     // 13. The panel column: a right click picks a row of the stack list.
     if (!selecting && ColumnListsSelection() && InPanelColumn(px)) {

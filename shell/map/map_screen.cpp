@@ -212,8 +212,9 @@ void BuildMapScreen(int window) {
     }
     if (gUiAirMissionState < 2 && gMapPanelBuilders.hexUnitList != nullptr)
         gMapPanelBuilders.hexUnitList(window);
+    BuildPanel(ChooseMapPanel(), window);
+    // A panel may close itself while it builds (a location it may not show).
     const MapPanel_e panel = ChooseMapPanel();
-    BuildPanel(panel, window);
     if (panel == MapPanel_e::None) gUiHoverEnabled = 1;
     if (screen != nullptr) {
         screen->x -= gUiLayoutOffsetX;
@@ -339,7 +340,8 @@ void HandleMapWheel() {
 }
 
 void AddMapViewKeys(int window) {
-    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2, kKeyArrowFirst + 3})
+    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2,
+                   kKeyArrowFirst + 3})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
     EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");

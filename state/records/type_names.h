@@ -11,6 +11,7 @@ inline constexpr int kElemTypeNameCount = 120;     // GroundElem_s::type
 inline constexpr int kAircraftClassNameCount = 13; // Aircraft_s::type
 inline constexpr int kWeaponKindNameCount = 30;    // Device_s::type
 inline constexpr int kUnitSpecialNameCount = 7;    // Unit_s::guards
+inline constexpr int kUnitSpecialLuftwaffe = 5;    // Unit_s::guards of a Luftwaffe unit
 inline constexpr int kAirGroupSizeNameCount = 15;  // AirGroup_s::type
 inline constexpr int kWeaponFacingNameCount = 13;  // wpnFace of elements, aircraft and air groups
 inline constexpr int kNationAbbrevCount = 39;      // nation codes 0..38

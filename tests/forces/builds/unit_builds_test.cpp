@@ -383,6 +383,30 @@ TEST_F(Builds, WithBuildNewOnASovietRegimentIsFormedForTwoPoints) {
     EXPECT_EQ(Elements(id), 0);
 }
 
+TEST_F(Builds, ALocationTakesSupportUnitsFromTheReserveAndNewOnes) {
+    const int city = w.AddCity("Smolensk", 30, 40, kSideSoviet, kNationSoviet);
+    const int target = kUnitRefLocation + city;
+    const int idle = w.AddUnit({.name = "101st", .nat = kNationSoviet, .obType = artillery, .hhq = stavka});
+    gUnits[idle].sptNeed = 100; // a reserve unit the supply phase has seen
+    gSupportTarget = target;
+    const int taken = BuildSupportUnit(target, 0, artillery, true);
+    EXPECT_EQ(taken, idle);
+    EXPECT_EQ(gUnits[idle].hhq, target);
+    EXPECT_EQ(gUnits[idle].move, -1);
+
+    gBuildNewSupport = 1;
+    const int points = gGameState.adminPoints[2];
+    const int formed = BuildSupportUnit(target, 0, artillery, true);
+    ASSERT_GT(formed, 0);
+    EXPECT_EQ(gUnits[formed].hhq, target) << "held by the location";
+    EXPECT_EQ(gUnits[formed].x, 0) << "off the map";
+    EXPECT_EQ(gGameState.adminPoints[2], points - 2);
+    // A location number outside the table is no target.
+    const Fingerprint_s before;
+    EXPECT_EQ(BuildSupportUnit(kUnitRefLocation + kMaxCities, 0, artillery, true), 0);
+    EXPECT_TRUE(before == Fingerprint_s());
+}
+
 TEST_F(Builds, ANewSupportUnitIsAnnouncedOnlyWhileAPersonMoves) {
     gSupportTarget = front;
     gBuildNewSupport = 1;

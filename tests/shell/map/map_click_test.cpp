@@ -8,7 +8,9 @@
 // as in play.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/hex_grid.h"
 #include "engine/input.h"
@@ -19,6 +21,7 @@
 #include "engine/windows.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
+#include "forces/production/factory_changes.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -29,7 +32,10 @@
 #include "shell/status_box.h"
 #include "state/messages/popups.h"
 #include "state/records/game_codes.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
+#include "state/records/table_access.h"
 #include "tests/support/game_session.h"
 #include "tests/support/sample_game_view.h"
 #include "tools/fixture_builder.h"
@@ -55,6 +61,7 @@ void ClearClickState() {
     gGameState.selection = UnitList_s{};
     gGameState.airSelection = UnitList_s{};
     gGameState.mapMode = kMapModeNormal;
+    ClearFactoryMoves();
 }
 
 class MapClickTest : public GameSession_c {
@@ -150,6 +157,74 @@ TEST_F(MapClickTest, ARightClickOnTheStacksOwnHexIsNoMoveButDeselectsAndCentres)
     EXPECT_EQ(gUiViewCentreY, kOwnY);
     EXPECT_EQ(gUnits[own].x, kOwnX) << "no move";
     EXPECT_EQ(gUnits[own].y, kOwnY);
+}
+
+// The city that receives the marked factories: an own city linked to the
+// main grid with a free slot and a supply distance of 1 to 999. The source
+// itself and any other hex reopen the source's panel and keep the marks.
+TEST_F(MapClickTest, ARightClickInRailModeMovesTheMarkedFactoriesOrReopensTheSource) {
+    w.SideToMove(kSideSoviet);
+    w.Turn(3, 20);
+    w.RailCapacity(50000);
+    const int heavy =
+        w.AddElemType({.name = "Heavy Industry", .type = kElemCodeHeavyIndustry, .buildCost = 0});
+    const int source = w.AddCity("Smolensk", kOwnX + 1, kOwnY, kSideSoviet, kNationSoviet);
+    const int target = w.AddCity("Vitebsk", kOwnX, kOwnY + 2, kSideSoviet, kNationSoviet);
+    const int full = w.AddCity("Orel", kOwnX + 2, kOwnY + 2, kSideSoviet, kNationSoviet);
+    for (int c : {source, target, full})
+        w.CityLinked(c, true);
+    const int slot = w.AddFactory(source, heavy, 4);
+    for (int k = 0; k < 20; ++k)
+        w.AddFactory(full, heavy, 1);
+    for (int c : {source, target, full})
+        gSupplyGrid[WorkGridIndex(CityAt(c).x, CityAt(c).y)] = 5;
+    gGameState.mapMode = kMapModeRailMove;
+    const auto mark = [&] {
+        ClearFactoryMoves();
+        gGameState.factoryMoveCity = source;
+        gGameState.factoryMoves[slot] = 2;
+        gGameState.factoryMoveRail = 20000;
+    };
+    struct Case {
+        const char* what;
+        int x, y;
+        std::function<void()> before;
+    };
+    const std::vector<Case> refused = {
+        {"the source itself", kOwnX + 1, kOwnY, [] {}},
+        {"a city without a free slot", kOwnX + 2, kOwnY + 2, [] {}},
+        {"a hex without a city", kEnemyX, kEnemyY, [] {}},
+        {"a city off the supply grid", kOwnX, kOwnY + 2,
+         [&] { gSupplyGrid[WorkGridIndex(kOwnX, kOwnY + 2)] = 0; }},
+        {"a city cut off from the main grid", kOwnX, kOwnY + 2, [&] { w.CityLinked(target, false); }},
+    };
+    for (const Case& c : refused) {
+        mark();
+        c.before();
+        gUiCityOpen = 0;
+        PointAt(c.x, c.y);
+        Click(false, true);
+        EXPECT_EQ(gUiCityOpen, 1) << c.what;
+        EXPECT_EQ(gUiSelectedCity, source) << c.what;
+        EXPECT_TRUE(HasMarkedFactoryMoves()) << c.what;
+        EXPECT_EQ(CityAt(source).fNum[slot], 4) << c.what;
+        gSupplyGrid[WorkGridIndex(kOwnX, kOwnY + 2)] = 5;
+        w.CityLinked(target, true);
+    }
+
+    mark();
+    gUiCityOpen = 0;
+    PointAt(kOwnX, kOwnY + 2);
+    Click(false, true);
+    EXPECT_EQ(CityAt(source).fNum[slot], 2);
+    EXPECT_EQ(CityAt(target).factory[0], heavy);
+    EXPECT_EQ(CityAt(target).fNum[0], 2);
+    EXPECT_EQ(CityAt(target).delay[0], 20);
+    EXPECT_EQ(gGameState.railCapacity, 30000);
+    EXPECT_FALSE(HasMarkedFactoryMoves()) << "the marks are cleared";
+    EXPECT_EQ(gGameState.factoryMoveRail, 0);
+    for (int c : {source, target, full})
+        gSupplyGrid[WorkGridIndex(CityAt(c).x, CityAt(c).y)] = 0;
 }
 
 TEST_F(MapClickTest, TheWheelOverAnOpenPanelScrollsItAndTheHexUnderThePointerFollows) {

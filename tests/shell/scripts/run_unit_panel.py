@@ -65,8 +65,8 @@ LINKS = {
 }
 
 
-def blocks(path):
-    """block number -> bytes of a saved game or scenario."""
+def blocks(path, wanted=(BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE)):
+    """block number -> bytes of the wanted blocks of a saved game or scenario."""
     with open(path, "rb") as f:
         data = gzip.decompress(f.read())
     chunks, pos = {}, 4
@@ -79,7 +79,7 @@ def blocks(path):
         pos += 20 + size
     version = struct.unpack("<I", chunks[0][:4])[0] if 0 in chunks else 3
     stored = lambda b: b - 1 if version == 3 else b if version == 4 else b + version
-    return {b: chunks.get(stored(b), b"") for b in (BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE)}
+    return {b: chunks.get(stored(b), b"") for b in wanted}
 
 
 class Game:
