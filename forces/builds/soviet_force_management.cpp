@@ -293,10 +293,15 @@ int DisbandPass(bool support, bool plain) {
 } // namespace
 
 int FormNewSovietSupportUnit(int hq, int obType) {
-    if (!IsUnitId(hq) || !IsObTypeId(obType)) return 0;
+    // The new unit's supply is read at its HQ's hex, or at its location's.
+    const int location = UnitRefLocation(hq);
+    if (location == 0 && (!IsUnitId(hq) || hq == 0)) return 0;
+    if (!IsObTypeId(obType)) return 0;
+    const int refX = location > 0 ? int(CityAt(location).x) : gUnits[hq].x;
+    const int refY = location > 0 ? int(CityAt(location).y) : gUnits[hq].y;
     const int id = FindFreeUnitSlot();
     if (id == 0) return 0;
-    SetUpNewUnit(id, kSideSoviet, kNationSoviet, obType, gUnits[hq].x, gUnits[hq].y, kUnitStatusReady);
+    SetUpNewUnit(id, kSideSoviet, kNationSoviet, obType, refX, refY, kUnitStatusReady);
     AttachToHq(id, hq);
     AssignUnitNumber(id, 101);
     return id;
