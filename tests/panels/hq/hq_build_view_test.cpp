@@ -455,5 +455,72 @@ TEST_F(HqBuildView, AxisChangesHqsAndAssignsSupport) {
     EXPECT_EQ(gGameState.adminPoints[kSideAxis], points);
 }
 
+// The Soviet side in the winter (the Axis played by the computer): an army
+// or corps HQ's commander replaced from the pick list costs no penalty and
+// brings no promotion; "HHQ:" on a rifle division lists no corps HQ and no
+// Soviet army HQ 11 hexes or more away, and a row attaches it.
+TEST_F(HqBuildView, SovietReplacesACommanderAndChangesADivisionsHqInWinter) {
+    ASSERT_NO_FATAL_FAILURE(StartScenario(kWinterEntry, "axis"));
+    ASSERT_NO_FATAL_FAILURE(WaitForSovietTurn());
+    gGameState.adminPoints[kSideSoviet] = 400;
+    int hq = 0;
+    for (int id = 1; id < gUnitCount && hq == 0; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player == kSideSoviet && (u.hq == kHqArmy || u.hq == kHqCorps) && u.x > 0 && u.leader > 0 &&
+            !IsAirHq(id) && ListUnitsInHex(u.x, u.y, 0) == 1 &&
+            !ListLeaderPickCandidates(id, kSideSoviet, id).empty())
+            hq = id;
+    }
+    ASSERT_GT(hq, 0) << "a Soviet army or corps HQ alone in its hex";
+    gLeaders[gUnits[hq].leader].dismissDelay = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenUnitPanel(hq, "hq_leader_soviet_0_unit"));
+    ASSERT_NO_FATAL_FAILURE(ClickElement(91, "hq_leader_soviet_1_panel"));
+    ASSERT_NO_FATAL_FAILURE(ClickElement(11, "hq_leader_soviet_2_pick"));
+    ASSERT_EQ(gUiLeaderPickOpen, 1);
+    const int pick = ListLeaderPickCandidates(hq, kSideSoviet, hq).front();
+    EXPECT_EQ(LeaderAssignmentPenalty(pick, hq), 0) << "no penalty for a Soviet army or corps";
+    const int rank = gLeaders[pick].rank;
+    ASSERT_NO_FATAL_FAILURE(ClickElement(10000 + pick, "hq_leader_soviet_3_assigned", "wait 100\n"));
+    EXPECT_EQ(gUnits[hq].leader, pick);
+    EXPECT_EQ(gLeaders[pick].rank, rank) << "never promoted";
+    EXPECT_EQ(gUiLeaderOpen, 1);
+
+    // A rifle division alone in its hex, under a corps or army.
+    int division = 0;
+    for (int id = 1; id < gUnitCount && division == 0; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player != kSideSoviet || u.hq != 0 || u.x <= 0 || u.move <= 0 || u.frozen || !IsCombatUnit(id))
+            continue;
+        if (u.hhq <= 0 || u.hhq >= kUnitRefLocation || ListUnitsInHex(u.x, u.y, 0) != 1) continue;
+        if (!ListNewHqRows(id).empty()) division = id;
+    }
+    ASSERT_GT(division, 0) << "a Soviet division alone in its hex";
+    // The panels' exit buttons uncover the map.
+    for (int n = 0; n < 3 && Shown(2); ++n)
+        ASSERT_NO_FATAL_FAILURE(ClickElement(2, "hq_leader_soviet_4_closed_" + std::to_string(n)));
+    ASSERT_NO_FATAL_FAILURE(OpenUnitPanel(division, "hq_newhq_soviet_0_unit"));
+    ASSERT_NO_FATAL_FAILURE(ClickElement(89, "hq_newhq_soviet_1_panel"));
+    ASSERT_EQ(gUiNewHqOpen, 1);
+    const std::vector<int> rows = ListNewHqRows(division);
+    // The superiors of its HQ may stand at any distance; the others not.
+    std::vector<int> chain;
+    for (int h = gUnits[gUnits[division].hhq].hhq, n = 0; h > 0 && h < kUnitRefLocation && n < 10;
+         h = gUnits[h].hhq, ++n)
+        chain.push_back(h);
+    for (const int h : rows) {
+        EXPECT_TRUE(Shown(100 + h)) << h;
+        const int d = UnitDistance(division, h);
+        if (d >= 11 && std::find(chain.begin(), chain.end(), h) == chain.end()) {
+            EXPECT_TRUE(gUnits[h].hq == kHqHighCommand || gUnits[h].hq == kHqArmyGroup) << h << " at " << d;
+        }
+    }
+    const int target = rows.front();
+    const int cost = GetHqChangeAdminCost(division, target);
+    const int points = Admin(kSideSoviet);
+    ASSERT_NO_FATAL_FAILURE(ClickElement(100 + target, "hq_newhq_soviet_2_chosen", "wait 100\n"));
+    EXPECT_EQ(gUnits[division].hhq, target);
+    EXPECT_EQ(Admin(kSideSoviet), points - cost);
+}
+
 } // namespace hq_build_view
 } // namespace
