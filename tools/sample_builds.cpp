@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
@@ -66,6 +67,14 @@ void ShapeSampleBuildTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
     }
 }
 
+void NameSampleAirBaseType(const SampleCatalog_s& catalog) {
+    const int type = catalog.nation[kNationSoviet].airBase;
+    if (type <= 0) return;
+    ObType_s& ob = ObTypeAt(type);
+    const size_t used = strnlen(ob.name, sizeof ob.name);
+    if (used + 3 < sizeof ob.name) std::memcpy(ob.name + used, " HQ", 3);
+}
+
 void ShapeSampleBuilds(FixtureWorld_c& w) {
     const int stavka = FindUnitByName("STAVKA");
     const int armyType = SovietTypeNamed(kSampleArmyHqType);
@@ -89,4 +98,33 @@ void ShapeSampleBuilds(FixtureWorld_c& w) {
         RebuildUnitHexIndex();
         ++placed;
     }
+}
+
+int ShapeSampleBuildCity(FixtureWorld_c& w) {
+    RebuildUnitHexIndex();
+    int best = 0, bestSize = 0, bestX = 0;
+    for (int c = 1; c < gCities.count && c < kMaxCities; ++c) {
+        const City_s& city = gCities.city[c];
+        if (city.player != kSideSoviet || city.nat != kNationSoviet || city.x <= 0) continue;
+        const int x = city.x, y = city.y;
+        if (HexControlAt(x, y).owner != kSideSoviet || IsEnemyAdjacent(x, y, kSideSoviet)) continue;
+        bool freeNeighbour = false;
+        for (int dir = 0; dir < 6 && !freeNeighbour; ++dir) {
+            int nx = 0, ny = 0;
+            if (!GetHexNeighbour(x, y, dir, &nx, &ny) || !IsHexInPlayArea(nx, ny) || IsWaterHex(nx, ny))
+                continue;
+            freeNeighbour = HexControlAt(nx, ny).owner == kSideSoviet &&
+                            !IsEnemyAdjacent(nx, ny, kSideSoviet) && ListUnitsAtHexByScan(nx, ny, 0) == 0 &&
+                            HexAt(nx, ny).city == 0;
+        }
+        if (!freeNeighbour) continue;
+        // The biggest town, the one farther east (from the front) on a tie.
+        if (best == 0 || city.size > bestSize || (city.size == bestSize && x > bestX)) {
+            best = c;
+            bestSize = city.size;
+            bestX = x;
+        }
+    }
+    if (best > 0) w.Terrain(gCities.city[best].x, gCities.city[best].y, kTerrainUrban);
+    return best;
 }

@@ -3,7 +3,8 @@
 // kinds the free builds know ("Howitzer Regiment", "Gun Regiment", "AA
 // Battalion"), the army HQ type the build limits count by ("HQ Combined Arms
 // Army") and two reserve armies of it under STAVKA, so that a computer
-// Soviet side builds units for free from its first turns.
+// Soviet side builds units for free from its first turns; the air base type
+// under the name the player's build panel asks for.
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 
@@ -15,5 +16,12 @@ inline constexpr const char* kSampleReserveArmies[] = {"24th", "28th"};
 
 // The generic part: the types, next to the other Soviet types.
 void ShapeSampleBuildTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog);
+// The Soviet air base type named as the build panel finds it ("... HQ Air
+// Base"), once the types carry their prefixes.
+void NameSampleAirBaseType(const SampleCatalog_s& catalog);
 // The scenario part: the reserve armies near STAVKA.
 void ShapeSampleBuilds(FixtureWorld_c& w);
+// A Soviet town where the player may form new units: the largest Soviet
+// location of the Soviet nation farthest from the enemy, with a free land
+// hex beside it, built up (Urban). Its location id, 0 when none fits.
+int ShapeSampleBuildCity(FixtureWorld_c& w);

@@ -704,6 +704,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleAircraftRanges();
     // The types added since take their prefixes too.
     prefixTypes(true);
+    NameSampleAirBaseType(catalog);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1834,6 +1835,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     PlaceSampleAirborneBrigades(w);
     ShapeSampleOrganisation(w, cat);
     ShapeSampleBuilds(w);
+    ShapeSampleBuildCity(w);
     ShapeSampleRenames(w, cat);
     ShapeSampleAirForces(w, seed, 1941, 6, 22);
     ShapeSampleAirReport();
@@ -1870,6 +1872,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     // the rivers and lakes icing over.
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     ShapeSampleComputerSupport(w, cat);
+    ShapeSampleBuildCity(w);
     ClearSampleAirfields();
     FinishScenario(w, gen, kWinterScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 11, 27,
                    {{kWeatherSnow, kWeatherSnow, kWeatherBlizzard, kWeatherBlizzard}, {1, 2, 4, 6}});

@@ -293,13 +293,14 @@ int DisbandPass(bool support, bool plain) {
 } // namespace
 
 int FormNewSovietSupportUnit(int hq, int obType) {
-    // The unit joins an HQ, or a location (8192 + its id) that it defends.
-    const bool location = hq >= kUnitRefLocation && IsCityId(hq - kUnitRefLocation);
-    if ((!IsUnitId(hq) && !location) || !IsObTypeId(obType)) return 0;
+    // The new unit's supply is read at its HQ's hex, or at its location's.
+    const int location = UnitRefLocation(hq);
+    if (location == 0 && (!IsUnitId(hq) || hq == 0)) return 0;
+    if (!IsObTypeId(obType)) return 0;
+    const int refX = location > 0 ? int(CityAt(location).x) : gUnits[hq].x;
+    const int refY = location > 0 ? int(CityAt(location).y) : gUnits[hq].y;
     const int id = FindFreeUnitSlot();
     if (id == 0) return 0;
-    const int refX = location ? CityAt(hq - kUnitRefLocation).x : gUnits[hq].x;
-    const int refY = location ? CityAt(hq - kUnitRefLocation).y : gUnits[hq].y;
     SetUpNewUnit(id, kSideSoviet, kNationSoviet, obType, refX, refY, kUnitStatusReady);
     AttachToHq(id, hq);
     AssignUnitNumber(id, 101);

@@ -16,9 +16,10 @@ inline constexpr int kFreeCombatKinds = 42;
 extern const char* const kFreeSupportKindNames[kFreeSupportKinds];
 extern const char* const kFreeCombatKindNames[kFreeCombatKinds];
 
-// A new Soviet support unit of the type for the HQ, without elements (its
-// element types from the table), ready, numbered from 101; 0 when no unit
-// slot is free. No gate, no reserve, no price.
+// A new Soviet support unit of the type for the HQ (or the location, 8192 +
+// its id), without elements (its element types from the table), ready,
+// numbered from 101; 0 when no unit slot is free. No gate, no reserve, no
+// price.
 int FormNewSovietSupportUnit(int hq, int obType);
 // One support unit of the kind for the HQ: STAVKA's strongest reserve unit
 // of the type (unless the HQ is STAVKA), else a new one when the computer's

@@ -181,9 +181,10 @@ int GetFortPrice(int count, int limit) {
 }
 
 int BuildSupportUnit(int hq, int /*typeRecord*/, int obType, bool pay) {
-    // hq is an HQ or unit, or a location (8192 + its id) taking air defence.
-    const bool location = hq >= kUnitRefLocation && IsCityId(hq - kUnitRefLocation);
-    if ((!IsUnitId(hq) && !location) || !IsObTypeId(obType)) return 0;
+    // The target is an HQ or unit, or a location (8192 + its id).
+    const bool location = hq >= kUnitRefLocation;
+    if (location ? UnitRefLocation(hq) == 0 : (!IsUnitId(hq) || hq == 0)) return 0;
+    if (!IsObTypeId(obType)) return 0;
     const int side = SideToMove();
     if (!(side == kSideSoviet && gBuildNewSupport != 0)) {
         const int reserve = gSupportTarget >= kUnitRefLocation ? FindReserveSupportUnitAtLocation(obType)

@@ -313,6 +313,10 @@ void OnBuildUnitChosen(int id) {
     }
     int unit = 0;
     if (kind <= kBuildKindLastGround) {
+        // Without an HQ in the hex the unit forms at the selection's hex,
+        // which a click on an empty hex leaves unset: it is the selected hex.
+        gGameState.selection.x = gUiSelHexX;
+        gGameState.selection.y = gUiSelHexY;
         unit = BuildSovietBrigade(kind, FindTopHqInHex(gUiSelHexX, gUiSelHexY));
     } else {
         unit = MakeSovietAirBase(gUiSelHexX, gUiSelHexY, kind - kBuildKindFirstAirBase);

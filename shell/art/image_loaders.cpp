@@ -5,6 +5,7 @@
 
 #include "engine/image_table.h"
 #include "shell/art/art_layout.h"
+#include "shell/art/leader_pictures.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 
@@ -48,34 +49,13 @@ int PictureNumber(int field, int id) {
 
 } // namespace
 
-int LeaderFallbackPicture(int nation) {
-    switch (nation) {
-    case kNationGermany:
-        return 1;
-    case kNationFinland:
-        return 500;
-    case kNationItaly:
-        return 550;
-    case kNationRumania:
-        return 600;
-    case kNationHungary:
-        return 670;
-    case kNationSlovakia:
-        return 750;
-    case kNationSoviet:
-        return 800;
-    default:
-        return 0;
-    }
-}
-
 int LoadLeaderPhoto(int leader) {
     if (!IsLeaderId(leader)) return 0;
     const Leader_s& l = LeaderAt(leader);
-    constexpr const char* kFormat = "//Photo//ld%4.4d.bmp";
-    const int own = CachedPicture(gLeaderPhotos, kFormat, PictureNumber(l.photo, leader), kLeaderPhotoIdBase);
+    const int own =
+        CachedPicture(gLeaderPhotos, kLeaderPhotoFormat, PictureNumber(l.photo, leader), kLeaderPhotoIdBase);
     if (own > 0) return own;
-    return CachedPicture(gLeaderPhotos, kFormat, LeaderFallbackPicture(l.nat), kLeaderPhotoIdBase);
+    return CachedPicture(gLeaderPhotos, kLeaderPhotoFormat, LeaderFallbackPicture(l.nat), kLeaderPhotoIdBase);
 }
 
 int LoadAircraftPhoto(int aircraft) {

@@ -31,8 +31,6 @@ int LoadElementPhoto(int element);
 int LoadAircraftCounterImage(int aircraft);
 int LoadElementCounterImage(int element);
 
-// The picture number of the nation's stand-in leader photo, 0 none.
-int LeaderFallbackPicture(int nation);
 
 // Forgets every cache and failure (a new data folder; tests).
 void ResetImageLoaders();

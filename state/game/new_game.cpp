@@ -212,6 +212,10 @@ void SetUpNewGame() {
 
     gs.nightMission = 0;
     gs.airVisibility = kMissionVisibilityDay;
+    // The Soviet player's one air base and few air regiments a turn count
+    // from the start of the game.
+    gs.sovietAirBasesBuilt = 0;
+    gs.sovietAirGroupsFormed = 0;
     gs.supplyWantTotal = 0;
     gs.storeShortfall = 0;
     gScriptRecCount = 0;

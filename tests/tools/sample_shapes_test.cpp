@@ -29,6 +29,11 @@
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"
 #include "state/queries/hex_queries.h"
+#include "state/stacks/unit_hex_index.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/adjacency.h"
+#include "forces/units/unit_numbers.h"
 #include "state/queries/hq_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_names.h"
@@ -1027,6 +1032,40 @@ std::vector<Shape_s> AirCombatShapes() {
     };
 }
 
+// What the Soviet build panel needs in each scenario: a built-up town of
+// the Soviet nation held by the Soviet side, away from the enemy, with a free
+// land hex beside it; the formation types its kinds are named by.
+std::vector<Shape_s> BuildPanelShapes() {
+    std::vector<Shape_s> shapes;
+    shapes.push_back(
+        {"City_s + Hex_s::terrain", "built-up Soviet towns with a free hex beside them", 1, INT32_MAX, [] {
+             RebuildUnitHexIndex();
+             int64_t n = 0;
+             for (int c = 1; c < gCities.count && c < kMaxCities; ++c) {
+                 const City_s& city = gCities.city[c];
+                 const int t = HexAt(city.x, city.y).terrain;
+                 if (city.player != 2 || city.nat != kNationSoviet ||
+                     (t != kTerrainUrban && t != kTerrainHeavyUrban) || IsEnemyAdjacent(city.x, city.y, 2))
+                     continue;
+                 for (int dir = 0; dir < 6; ++dir) {
+                     int x = 0, y = 0;
+                     if (GetHexNeighbour(city.x, city.y, dir, &x, &y) && IsHexInPlayArea(x, y) &&
+                         !IsWaterHex(x, y) && HexControlAt(x, y).owner == 2 && !IsEnemyAdjacent(x, y, 2) &&
+                         ListUnitsAtHexByScan(x, y, 0) == 0) {
+                         ++n;
+                         break;
+                     }
+                 }
+             }
+             return n;
+         }});
+    for (const char* name :
+         {"Rifle Brigade", "Tank Brigade", "Rifle Division", "HQ Combined Arms Army", "HQ Air Base"})
+        shapes.push_back({"ObType_s", name, 1, 1,
+                          [name] { return int64_t(FindObTypeByBestName(kNationSoviet, name, false) > 0); }});
+    return shapes;
+}
+
 TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
     LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
     std::vector<Shape_s> shapes = CommonShapes();
@@ -1102,6 +1141,8 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
                               gGameState.playerSide = saved;
                               return int64_t(n);
                           }});
+    for (Shape_s& s : BuildPanelShapes())
+        shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "22 June 1941", 19410622, 19410622, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});
@@ -1111,6 +1152,8 @@ TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
 TEST(SampleShapes, WinterScenarioStartsInSnowAndBlizzard) {
     LoadSample(kWinterScenarioFile, kDefaultSampleSeed);
     std::vector<Shape_s> shapes = CommonShapes();
+    for (Shape_s& s : BuildPanelShapes())
+        shapes.push_back(std::move(s));
     shapes.push_back({"GameState_s date", "late November 1941", 19411120, 19411130, [] {
                           return int64_t(gGameState.year) * 10000 + gGameState.month * 100 + gGameState.day;
                       }});

@@ -13,6 +13,7 @@
 #include "panels/screens/weather_zones_screen.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_layout.h"
+#include "shell/art/leader_pictures.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
@@ -46,18 +47,30 @@ uint32_t Shade(uint32_t c, float f) {
 
 uint32_t NationColour(int nation) {
     switch (nation) {
-    case 1: return 0xFF8A96A4; // Germany: field grey
-    case 2: return 0xFFE6ECF4; // Finland: white
-    case 3: return 0xFF4F9A4F; // Italy: green
-    case 4: return 0xFFE0BC30; // Rumania: yellow
-    case 5: return 0xFF98A860; // Hungary: olive
-    case 6: return 0xFF4A70C0; // Slovakia: blue
-    case 7: return 0xFF6A9A3A; // Bulgaria
-    case 8: return 0xFF8080C8; // Czech
-    case 11: return 0xFFD0D0D0; // Poland
-    case 12: return 0xFFC8463A; // Soviet Union: red
-    case 18: return 0xFF3A5AA0; // Yugoslavia
-    default: return 0xFFA0A0A0;
+    case 1:
+        return 0xFF8A96A4; // Germany: field grey
+    case 2:
+        return 0xFFE6ECF4; // Finland: white
+    case 3:
+        return 0xFF4F9A4F; // Italy: green
+    case 4:
+        return 0xFFE0BC30; // Rumania: yellow
+    case 5:
+        return 0xFF98A860; // Hungary: olive
+    case 6:
+        return 0xFF4A70C0; // Slovakia: blue
+    case 7:
+        return 0xFF6A9A3A; // Bulgaria
+    case 8:
+        return 0xFF8080C8; // Czech
+    case 11:
+        return 0xFFD0D0D0; // Poland
+    case 12:
+        return 0xFFC8463A; // Soviet Union: red
+    case 18:
+        return 0xFF3A5AA0; // Yugoslavia
+    default:
+        return 0xFFA0A0A0;
     }
 }
 
@@ -132,7 +145,8 @@ void Caption(ArtCanvas_c& c, int x, int y, int w, int h, const std::string& text
 // A hexagon of the map's shape (pointy top; height 4/3 of the width).
 std::vector<ArtPoint_s> Hexagon(float cx, float cy, float w) {
     const float hw = w / 2, t = w / 3, s = w * 2 / 3;
-    return {{cx, cy - s}, {cx + hw, cy - t}, {cx + hw, cy + t}, {cx, cy + s}, {cx - hw, cy + t}, {cx - hw, cy - t}};
+    return {{cx, cy - s}, {cx + hw, cy - t}, {cx + hw, cy + t},
+            {cx, cy + s}, {cx - hw, cy + t}, {cx - hw, cy - t}};
 }
 
 // ---- unit type symbols (index as the counter table counts them) ----
@@ -156,33 +170,90 @@ void TypeSymbol(ArtCanvas_c& c, float x, float y, float w, float h, int index, u
     };
     auto dot = [&](float r) { c.FillCircle(cx, cy, r, ink); };
     switch (index) {
-    case 0: oval(); break;                                  // armour
-    case 1: oval(); c.Line(x, y + h, x + w, y, ink, lw); break; // mechanised
-    case 2: cross(); c.Line(x + w * 0.3f, y + h - lw, x + w * 0.7f, y + h - lw, ink, lw * 2); break; // motorised, inside the box
-    case 3: cross(); break;                                 // infantry
-    case 4: cross(); c.Line(x + w * 0.3f, y + h * 0.25f, x + w * 0.7f, y + h * 0.25f, ink, lw); break; // para
-    case 5: c.Line(x, y + h, x + w, y, ink, lw); break;     // cavalry
-    case 6: dot(std::min(w, h) / 6); break;                 // artillery, mortar, rocket
-    case 7: c.Line(x, y + h, cx, y, ink, lw); c.Line(cx, y, x + w, y + h, ink, lw); break; // anti-tank
-    case 8: cross(); c.FillPolygon({{cx, y + h * 0.55f}, {cx + w * 0.15f, y + h}, {cx - w * 0.15f, y + h}}, ink); break;
-    case 9: oval(); dot(std::min(w, h) / 8); break;         // SP artillery
-    case 10: c.Line(x + w * 0.2f, cy, x + w * 0.8f, cy, ink, lw); c.Line(x + w * 0.2f, cy, x + w * 0.2f, y + h * 0.7f, ink, lw);
-        c.Line(cx, cy, cx, y + h * 0.7f, ink, lw); c.Line(x + w * 0.8f, cy, x + w * 0.8f, y + h * 0.7f, ink, lw); break; // engineer
-    case 11: c.Line(x + w * 0.2f, y + h * 0.7f, x + w * 0.8f, y + h * 0.3f, ink, lw); c.FillRect(int(cx - w * 0.1f), int(cy - h * 0.1f), int(w * 0.2f) + 1, int(h * 0.2f) + 1, ink); break; // construction
-    case 12: c.Line(x, y + h, x + w, y, ink, lw); c.Line(x + w * 0.2f, y + h * 0.2f, x + w * 0.8f, y + h * 0.2f, ink, lw); break; // security
-    case 13: c.FrameRect(int(x + w * 0.25f), int(y + h * 0.25f), int(w * 0.5f) + 1, int(h * 0.5f) + 1, ink, int(lw)); break; // fort
-    case 14: c.FillPolygon({{x + w * 0.2f, cy}, {cx, y + h * 0.3f}, {x + w * 0.8f, cy}, {cx, y + h * 0.7f}}, ink); break; // aviation
-    case 15: c.Line(x, y + h * 0.25f, x + w, y + h * 0.25f, ink, lw); c.FillRect(int(cx - 1), int(y + h * 0.25f), 2, int(h * 0.75f), ink); break; // HQ
-    case 16: // partisan
-    case 18: // partisan, not ready
+    case 0:
+        oval();
+        break; // armour
+    case 1:
+        oval();
+        c.Line(x, y + h, x + w, y, ink, lw);
+        break; // mechanised
+    case 2:
+        cross();
+        c.Line(x + w * 0.3f, y + h - lw, x + w * 0.7f, y + h - lw, ink, lw * 2);
+        break; // motorised, inside the box
+    case 3:
+        cross();
+        break; // infantry
+    case 4:
+        cross();
+        c.Line(x + w * 0.3f, y + h * 0.25f, x + w * 0.7f, y + h * 0.25f, ink, lw);
+        break; // para
+    case 5:
+        c.Line(x, y + h, x + w, y, ink, lw);
+        break; // cavalry
+    case 6:
+        dot(std::min(w, h) / 6);
+        break; // artillery, mortar, rocket
+    case 7:
+        c.Line(x, y + h, cx, y, ink, lw);
+        c.Line(cx, y, x + w, y + h, ink, lw);
+        break; // anti-tank
+    case 8:
+        cross();
+        c.FillPolygon({{cx, y + h * 0.55f}, {cx + w * 0.15f, y + h}, {cx - w * 0.15f, y + h}}, ink);
+        break;
+    case 9:
+        oval();
+        dot(std::min(w, h) / 8);
+        break; // SP artillery
+    case 10:
+        c.Line(x + w * 0.2f, cy, x + w * 0.8f, cy, ink, lw);
+        c.Line(x + w * 0.2f, cy, x + w * 0.2f, y + h * 0.7f, ink, lw);
+        c.Line(cx, cy, cx, y + h * 0.7f, ink, lw);
+        c.Line(x + w * 0.8f, cy, x + w * 0.8f, y + h * 0.7f, ink, lw);
+        break; // engineer
+    case 11:
+        c.Line(x + w * 0.2f, y + h * 0.7f, x + w * 0.8f, y + h * 0.3f, ink, lw);
+        c.FillRect(int(cx - w * 0.1f), int(cy - h * 0.1f), int(w * 0.2f) + 1, int(h * 0.2f) + 1, ink);
+        break; // construction
+    case 12:
+        c.Line(x, y + h, x + w, y, ink, lw);
+        c.Line(x + w * 0.2f, y + h * 0.2f, x + w * 0.8f, y + h * 0.2f, ink, lw);
+        break; // security
+    case 13:
+        c.FrameRect(int(x + w * 0.25f), int(y + h * 0.25f), int(w * 0.5f) + 1, int(h * 0.5f) + 1, ink,
+                    int(lw));
+        break; // fort
+    case 14:
+        c.FillPolygon({{x + w * 0.2f, cy}, {cx, y + h * 0.3f}, {x + w * 0.8f, cy}, {cx, y + h * 0.7f}}, ink);
+        break; // aviation
+    case 15:
+        c.Line(x, y + h * 0.25f, x + w, y + h * 0.25f, ink, lw);
+        c.FillRect(int(cx - 1), int(y + h * 0.25f), 2, int(h * 0.75f), ink);
+        break; // HQ
+    case 16:   // partisan
+    case 18:   // partisan, not ready
         c.Line(x + w * 0.2f, y + h * 0.8f, x + w * 0.8f, y + h * 0.2f, ink, lw);
         c.Line(x + w * 0.2f, y + h * 0.2f, x + w * 0.5f, y + h * 0.5f, ink, lw);
         if (index == 18) c.OutlineCircle(cx, cy, std::min(w, h) / 2.5f, ink, lw);
         break;
-    case 17: cross(); c.FillCircle(cx, y + h * 0.2f, std::min(w, h) / 10, ink); break; // air landing
-    case 19: c.Line(x, y + h, cx, y + h * 0.35f, ink, lw); c.Line(cx, y + h * 0.35f, x + w, y + h, ink, lw); dot(std::min(w, h) / 10); break; // AA
-    case 20: c.Line(x + w * 0.2f, y + h * 0.8f, x + w * 0.8f, y + h * 0.2f, ink, lw); c.Line(x + w * 0.8f, y + h * 0.8f, x + w * 0.2f, y + h * 0.2f, ink, lw); dot(std::min(w, h) / 10); break; // MG
-    default: Caption(c, int(x), int(y), int(w), int(h), "?", ink); break;
+    case 17:
+        cross();
+        c.FillCircle(cx, y + h * 0.2f, std::min(w, h) / 10, ink);
+        break; // air landing
+    case 19:
+        c.Line(x, y + h, cx, y + h * 0.35f, ink, lw);
+        c.Line(cx, y + h * 0.35f, x + w, y + h, ink, lw);
+        dot(std::min(w, h) / 10);
+        break; // AA
+    case 20:
+        c.Line(x + w * 0.2f, y + h * 0.8f, x + w * 0.8f, y + h * 0.2f, ink, lw);
+        c.Line(x + w * 0.8f, y + h * 0.8f, x + w * 0.2f, y + h * 0.2f, ink, lw);
+        dot(std::min(w, h) / 10);
+        break; // MG
+    default:
+        Caption(c, int(x), int(y), int(w), int(h), "?", ink);
+        break;
     }
 }
 
@@ -201,7 +272,8 @@ void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
             case 0: { // frames by nation class
                 c.FillRect(cell.x, cell.y, cell.w, cell.h, FrameColour(k));
                 c.FrameRect(cell.x, cell.y, cell.w, cell.h, kBlack);
-                if (cell.w >= 18) c.FrameRect(cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, Shade(FrameColour(k), 1.3f));
+                if (cell.w >= 18)
+                    c.FrameRect(cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, Shade(FrameColour(k), 1.3f));
                 break;
             }
             case 1: { // type symbols in a box, white inside so the formation colour tints it
@@ -223,8 +295,8 @@ void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
             case 3: { // size (echelon) marks above the box
                 if (cell.w < 12) break;
                 const uint32_t ink = r == 2 ? kInk : kWhite;
-                c.TextCentred(cell.x, cell.y, cell.w, int(h * kCounterSymbolTop), EchelonMark(k), std::max(6, cell.h / 4),
-                              ink, true);
+                c.TextCentred(cell.x, cell.y, cell.w, int(h * kCounterSymbolTop), EchelonMark(k),
+                              std::max(6, cell.h / 4), ink, true);
                 break;
             }
             case 4: { // movement markers: not moved, moved but able to go on, spare
@@ -238,7 +310,8 @@ void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
                 const int bw = std::max(2, cell.w / 8), bh = cell.h - 4;
                 c.FillRect(cell.x + 1, cell.y + 2, bw, bh, 0xFF404040);
                 const int filled = bh * (4 - k) / 4;
-                c.FillRect(cell.x + 1, cell.y + 2 + bh - filled, bw, filled, k < 2 ? 0xFF30C030 : (k < 4 ? 0xFFE0C020 : 0xFFC03030));
+                c.FillRect(cell.x + 1, cell.y + 2 + bh - filled, bw, filled,
+                           k < 2 ? 0xFF30C030 : (k < 4 ? 0xFFE0C020 : 0xFFC03030));
                 break;
             }
             case 6: { // value bars: entry 191 - value, value 11 - k
@@ -257,7 +330,8 @@ void DrawCounterSheet(ArtCanvas_c& c, const ArtFile_s& f) {
 }
 
 void DrawStrokes(ArtCanvas_c& c, const ArtFile_s& f) {
-    const uint32_t colours[7] = {0xFFFF2020, 0xFFFF9020, 0xFF3070FF, 0xFFFFE020, 0xFF20D040, 0xFFFFFFFF, 0xFFC040FF};
+    const uint32_t colours[7] = {0xFFFF2020, 0xFFFF9020, 0xFF3070FF, 0xFFFFE020,
+                                 0xFF20D040, 0xFFFFFFFF, 0xFFC040FF};
     for (const ArtCellRect_s& cell : ArtCutCells(f.cuts[0], f.width)) {
         const int k = cell.id - f.cuts[0].firstId;
         c.FrameRect(cell.x, cell.y, cell.w, cell.h, colours[k % 7], std::max(2, cell.w / 12));
@@ -276,13 +350,16 @@ void DrawZoomMarks(ArtCanvas_c& c, const ArtFile_s& f) {
                 const uint32_t ink = k % 2 == 0 ? 0xFFE02020 : 0xFF2040E0;
                 c.Line(cx - r, cy - r, cx + r, cy + r, ink, lw * 1.5f);
                 c.Line(cx - r, cy + r, cx + r, cy - r, ink, lw * 1.5f);
-                if (cell.w >= 40) Caption(c, cell.x, cell.y + cell.h * 2 / 3, cell.w, cell.h / 3, std::to_string(k + 1), kBlack);
+                if (cell.w >= 40)
+                    Caption(c, cell.x, cell.y + cell.h * 2 / 3, cell.w, cell.h / 3, std::to_string(k + 1),
+                            kBlack);
                 break;
             }
             case 1: { // rail status: rail line with 0..3 damage marks
                 c.Line(cx - r, cy, cx + r, cy, kInk, lw * 1.5f);
                 for (int t = -2; t <= 2; ++t)
-                    c.Line(cx + float(t) * r / 2.5f, cy - r / 3, cx + float(t) * r / 2.5f, cy + r / 3, kInk, lw);
+                    c.Line(cx + float(t) * r / 2.5f, cy - r / 3, cx + float(t) * r / 2.5f, cy + r / 3, kInk,
+                           lw);
                 for (int d = 0; d < k; ++d)
                     c.FillCircle(cx - r + float(d + 1) * r / 2, cy - r * 0.6f, lw * 1.5f, 0xFFE02020);
                 break;
@@ -305,10 +382,11 @@ void DrawZoomMarks(ArtCanvas_c& c, const ArtFile_s& f) {
                 const uint32_t ink = cell.id % 100 >= 20 ? 0xFF8A4020 : 0xFF404040;
                 const float step = float(cell.w) / 8;
                 for (int i = 0; i < level; ++i)
-                    c.FillPolygon({{float(cell.x) + step * float(i + 1), float(cell.y + cell.h) - 2},
-                                   {float(cell.x) + step * (float(i) + 1.5f), float(cell.y) + float(cell.h) * 0.5f},
-                                   {float(cell.x) + step * float(i + 2), float(cell.y + cell.h) - 2}},
-                                  ink);
+                    c.FillPolygon(
+                        {{float(cell.x) + step * float(i + 1), float(cell.y + cell.h) - 2},
+                         {float(cell.x) + step * (float(i) + 1.5f), float(cell.y) + float(cell.h) * 0.5f},
+                         {float(cell.x) + step * float(i + 2), float(cell.y + cell.h) - 2}},
+                        ink);
                 break;
             }
             default:
@@ -342,14 +420,14 @@ struct BarButton_s {
     const char* caption;
 };
 const BarButton_s kBarButtons[] = {
-    {24700, "MOV"}, {24705, "RAIL"}, {24710, "NAV"}, {24715, "AMP"}, {24720, "REC"}, {24725, "B-U"},
-    {24730, "B-AF"}, {24735, "B-C"}, {24740, "A-TR"}, {24745, "A-TF"}, {24750, "BAT"}, {24755, "END"},
-    {24770, "AI"}, {24775, "NGT"}, {24780, "DAY"}, {24785, "DOC"}, {24790, "REIN"}, {24793, "SHFT"},
-    {24800, "UNDO"}, {24805, "OOB"}, {24810, "PROD"}, {24815, "LOSS"}, {24820, "VIC"}, {24823, "WZ"},
-    {24830, "AIR"}, {24835, "SAVE"}, {24840, "PREF"}, {24845, "OPT"}, {24850, "KEYS"}, {24855, "QUIT"},
-    {24860, "UNIT"}, {24865, "ENMY"}, {24870, "FORT"}, {24875, "RDMG"}, {24880, "+"}, {24885, "-"},
-    {24890, "MODE"}, {24895, "SUP"}, {24900, "FACT"}, {24905, "B/B"}, {24910, "FRT+"}, {24915, "HQ"},
-    {24920, "WTHR"}, {24925, "REP"}, {24930, "NEW"}, {24933, "VLOC"}, {24940, "LOG"},
+    {24700, "MOV"},  {24705, "RAIL"}, {24710, "NAV"},  {24715, "AMP"},  {24720, "REC"},  {24725, "B-U"},
+    {24730, "B-AF"}, {24735, "B-C"},  {24740, "A-TR"}, {24745, "A-TF"}, {24750, "BAT"},  {24755, "END"},
+    {24770, "AI"},   {24775, "NGT"},  {24780, "DAY"},  {24785, "DOC"},  {24790, "REIN"}, {24793, "SHFT"},
+    {24800, "UNDO"}, {24805, "OOB"},  {24810, "PROD"}, {24815, "LOSS"}, {24820, "VIC"},  {24823, "WZ"},
+    {24830, "AIR"},  {24835, "SAVE"}, {24840, "PREF"}, {24845, "OPT"},  {24850, "KEYS"}, {24855, "QUIT"},
+    {24860, "UNIT"}, {24865, "ENMY"}, {24870, "FORT"}, {24875, "RDMG"}, {24880, "+"},    {24885, "-"},
+    {24890, "MODE"}, {24895, "SUP"},  {24900, "FACT"}, {24905, "B/B"},  {24910, "FRT+"}, {24915, "HQ"},
+    {24920, "WTHR"}, {24925, "REP"},  {24930, "NEW"},  {24933, "VLOC"}, {24940, "LOG"},
 };
 
 void DrawGuiButtons(ArtCanvas_c& c, const ArtFile_s& f) {
@@ -361,7 +439,9 @@ void DrawGuiButtons(ArtCanvas_c& c, const ArtFile_s& f) {
             if (e.base <= id) b = &e;
         const int state = b != nullptr ? (id - b->base) % 5 : 0;
         Button(c, cell.x, cell.y, cell.w, cell.h, SideField(f.param), state);
-        if (b != nullptr) Caption(c, cell.x + 2, cell.y + 2, cell.w - 4, cell.h - 4, b->caption, state == 4 ? 0xFFC8C8C8 : kWhite);
+        if (b != nullptr)
+            Caption(c, cell.x + 2, cell.y + 2, cell.w - 4, cell.h - 4, b->caption,
+                    state == 4 ? 0xFFC8C8C8 : kWhite);
     }
 }
 
@@ -373,7 +453,9 @@ void DrawStrip(ArtCanvas_c& c, const ArtFile_s& f, const std::function<std::stri
             const int state = statesPer > 0 ? k % statesPer : 0;
             Button(c, cell.x, cell.y, cell.w, cell.h, body(int(i), k), state);
             const std::string text = caption(int(i), k);
-            if (!text.empty()) Caption(c, cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, text, state == 4 ? 0xFFC0C0C0 : kWhite);
+            if (!text.empty())
+                Caption(c, cell.x + 1, cell.y + 1, cell.w - 2, cell.h - 2, text,
+                        state == 4 ? 0xFFC0C0C0 : kWhite);
         }
     }
 }
@@ -424,15 +506,20 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
     case L::MainMenu: {
         // Two halves, field grey and red, a title band and the bar's groove.
         c.FillRect(0, 0, W, H, 0xFF1C232B);
-        c.FillPolygon({{0, 0}, {float(W) * 0.55f, 0}, {float(W) * 0.45f, float(H)}, {0, float(H)}}, kAxisField);
-        c.FillPolygon({{float(W) * 0.55f, 0}, {float(W), 0}, {float(W), float(H)}, {float(W) * 0.45f, float(H)}}, kSovietField);
+        c.FillPolygon({{0, 0}, {float(W) * 0.55f, 0}, {float(W) * 0.45f, float(H)}, {0, float(H)}},
+                      kAxisField);
+        c.FillPolygon(
+            {{float(W) * 0.55f, 0}, {float(W), 0}, {float(W), float(H)}, {float(W) * 0.45f, float(H)}},
+            kSovietField);
         for (int i = 0; i < 8; ++i)
             c.Line(float(W) * 0.55f - float(i), 0, float(W) * 0.45f - float(i), float(H), 0xFF101010);
         // The menu's band lies above its buttons (from y 200 on).
         const int band = f.look == L::Splash ? 120 : 30;
         c.FillRect(0, band, W, 150, 0xC0101418);
         c.TextCentred(0, band + 10, W, 80, "ORVANE", 72, kGold, true);
-        c.TextCentred(0, band + 90, W, 40, f.look == L::Splash ? "The War in the East 1941 - 1945" : "Main Menu", 28, kWhite, false);
+        c.TextCentred(0, band + 90, W, 40,
+                      f.look == L::Splash ? "The War in the East 1941 - 1945" : "Main Menu", 28, kWhite,
+                      false);
         if (f.look == L::Splash) {
             c.FillRect(300, 597, 415, 40, 0xFF101418);
             c.FrameRect(300, 597, 415, 40, kGold, 2);
@@ -475,7 +562,11 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
             c.FillCircle(w * 0.33f, float(H) * 0.8f, w / 10, kBlack);
             c.FillCircle(w * 0.67f, float(H) * 0.8f, w / 10, kBlack);
         } else { // on a ship: a hull
-            c.FillPolygon({{0, float(H) * 0.55f}, {w, float(H) * 0.55f}, {w * 0.8f, float(H) * 0.9f}, {w * 0.2f, float(H) * 0.9f}}, 0xFF304060);
+            c.FillPolygon({{0, float(H) * 0.55f},
+                           {w, float(H) * 0.55f},
+                           {w * 0.8f, float(H) * 0.9f},
+                           {w * 0.2f, float(H) * 0.9f}},
+                          0xFF304060);
             c.FillRect(W * 2 / 5, H / 5, W / 5, H * 7 / 20, 0xFF606060);
         }
         break;
@@ -504,8 +595,15 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         break;
     }
     case L::ExitButtons:
-        DrawStrip(c, f, [](int cut, int) { return std::string(cut < 2 ? "EXIT" : (cut == 2 ? "X" : (cut == 3 ? "OK" : ""))); },
-                  [&f](int cut, int) { return cut == 2 ? 0xFF903030u : (cut == 3 ? 0xFF307030u : SideField(f.param)); }, 5);
+        DrawStrip(
+            c, f,
+            [](int cut, int) {
+                return std::string(cut < 2 ? "EXIT" : (cut == 2 ? "X" : (cut == 3 ? "OK" : "")));
+            },
+            [&f](int cut, int) {
+                return cut == 2 ? 0xFF903030u : (cut == 3 ? 0xFF307030u : SideField(f.param));
+            },
+            5);
         break;
     case L::InputBox:
         c.FillRect(0, 0, W, H, 0xFF2A3038);
@@ -526,22 +624,23 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
                 c.FillRect(cell.x, cell.y, cell.w, cell.h, body);
                 c.FillRect(cell.x, cell.y, cell.w, 2, Shade(body, 1.5f));
             }
-        c.FillRect(0, 0, 2, H, kBlack);    // the left cap's edge
+        c.FillRect(0, 0, 2, H, kBlack);     // the left cap's edge
         c.FillRect(W - 2, 0, 2, H, kBlack); // the right cap's edge
         break;
     }
     case L::GameOptButtons:
-        DrawStrip(c, f,
-                  [](int cut, int k) -> std::string {
-                      // The value box and the level box carry the option
-                      // screens' own texts.
-                      if (cut == 4 || cut == 5) return "";
-                      if (cut == 6) return "Choice " + std::to_string(k + 1);
-                      if (cut == 0 || cut == 1) return std::string(k % 5 >= 2 ? "v" : "");
-                      if (cut == 2 || cut == 7) return std::string(k % 2 ? "+" : "-");
-                      return "";
-                  },
-                  [](int, int) { return 0xFF4A5666u; }, 5);
+        DrawStrip(
+            c, f,
+            [](int cut, int k) -> std::string {
+                // The value box and the level box carry the option
+                // screens' own texts.
+                if (cut == 4 || cut == 5) return "";
+                if (cut == 6) return "Choice " + std::to_string(k + 1);
+                if (cut == 0 || cut == 1) return std::string(k % 5 >= 2 ? "v" : "");
+                if (cut == 2 || cut == 7) return std::string(k % 2 ? "+" : "-");
+                return "";
+            },
+            [](int, int) { return 0xFF4A5666u; }, 5);
         break;
     case L::RadioButtons:
         for (const ArtCut_s& cut : f.cuts)
@@ -555,8 +654,12 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
             }
         break;
     case L::MenuButtons: {
-        DrawStrip(c, f, [](int cut, int k) -> std::string { return cut == 2 ? std::to_string(k + 1) : (cut == 1 ? "@" : ""); },
-                  [](int cut, int) { return cut == 0 ? 0xFF4A5666u : (cut == 1 ? 0xFF5A4A3Au : 0xFF606020u); }, 5);
+        DrawStrip(
+            c, f,
+            [](int cut, int k) -> std::string {
+                return cut == 2 ? std::to_string(k + 1) : (cut == 1 ? "@" : "");
+            },
+            [](int cut, int) { return cut == 0 ? 0xFF4A5666u : (cut == 1 ? 0xFF5A4A3Au : 0xFF606020u); }, 5);
         // The main menu cuts its difficulty marks, 15 x 50 from (0, 120), out
         // of the lower part of the tall cells: a bar from green (EASY) to
         // red (IMPOSSIBLE), as high as the level.
@@ -600,7 +703,9 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         // Patches on the hex, the key colour between them so the terrain shows.
         const int index = f.param / 10;
         const uint32_t colours[5] = {0xFF6A4A2A, 0xFFF4F8FF, 0xFFE0E8F8, 0xFFB8D8F0, 0xFF90C0E8};
-        const uint32_t ink = index < 4 ? colours[0] : (index < 8 ? colours[1] : (index < 12 ? colours[2] : colours[3 + index - 12]));
+        const uint32_t ink =
+            index < 4 ? colours[0]
+                      : (index < 8 ? colours[1] : (index < 12 ? colours[2] : colours[3 + index - 12]));
         std::mt19937 rng(seed ^ uint32_t(f.param * 7919));
         for (const ArtCellRect_s& cell : ArtCutCells(f.cuts[0], W)) {
             const float cx = float(cell.x) + 37.5f, cy = float(cell.y) + 38;
@@ -625,8 +730,9 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         const char* clear[4] = {"Clear", "Mud", "Snow", "Blizzard"};
         for (const ArtCellRect_s& cell : ArtCutCells(f.cuts[0], W)) {
             const int k = cell.id - f.cuts[0].firstId;
-            const uint32_t body = f.look == L::WeatherInfo ? (k == 0 ? 0xFF70A040 : (k == 1 ? 0xFF7A5A30 : 0xFFD8E0F0))
-                                                           : Shade(0xFF90B8E0, 1.0f - 0.15f * float(k));
+            const uint32_t body = f.look == L::WeatherInfo
+                                      ? (k == 0 ? 0xFF70A040 : (k == 1 ? 0xFF7A5A30 : 0xFFD8E0F0))
+                                      : Shade(0xFF90B8E0, 1.0f - 0.15f * float(k));
             c.FillRect(cell.x, cell.y, cell.w, cell.h, body);
             c.FrameRect(cell.x, cell.y, cell.w, cell.h, kBlack);
             if (f.look == L::WeatherInfo) {
@@ -636,7 +742,8 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
             // The command bar writes the ice level in the middle of the
             // picture: the crystal keeps to the left, larger with the ice.
             if (k == 0) continue;
-            const float cx = float(cell.x) + 9, cy = float(cell.y) + float(cell.h) / 2, r = 3.0f + 2.0f * float(k % 4);
+            const float cx = float(cell.x) + 9, cy = float(cell.y) + float(cell.h) / 2,
+                        r = 3.0f + 2.0f * float(k % 4);
             for (int arm = 0; arm < 3; ++arm) {
                 const float a = 3.14159f * float(arm) / 3;
                 c.Line(int(cx - r * std::cos(a)), int(cy - r * std::sin(a)), int(cx + r * std::cos(a)),
@@ -686,18 +793,20 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         break;
     case L::TabbedButtons:
         // Blank tabs: the command bar writes each tab's caption itself.
-        DrawStrip(c, f, [](int, int) { return std::string(); }, [&f](int, int) { return SideField(f.param); }, 6);
+        DrawStrip(
+            c, f, [](int, int) { return std::string(); }, [&f](int, int) { return SideField(f.param); }, 6);
         break;
     case L::GuiButtons:
         DrawGuiButtons(c, f);
         break;
     case L::SoftFactorButtons:
-        DrawStrip(c, f,
-                  [](int, int k) -> std::string {
-                      const char* names[6] = {"MOR", "EXP", "SUP", "FUEL", "NONE", "ATT"};
-                      return names[(k / 5) % 6];
-                  },
-                  [&f](int, int) { return SideField(f.param); }, 5);
+        DrawStrip(
+            c, f,
+            [](int, int k) -> std::string {
+                const char* names[6] = {"MOR", "EXP", "SUP", "FUEL", "NONE", "ATT"};
+                return names[(k / 5) % 6];
+            },
+            [&f](int, int) { return SideField(f.param); }, 5);
         break;
     case L::Icon:
         if (f.param == 0) { // anchor
@@ -727,7 +836,8 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
         for (const ArtCut_s& cut : f.cuts)
             for (const ArtCellRect_s& cell : ArtCutCells(cut, W)) {
                 const int row = (cut.firstId % 200 - 10) / 10, k = cell.id - cut.firstId;
-                c.FillRect(cell.x, cell.y, cell.w, cell.h, Shade(SideField(f.param), 0.8f + 0.05f * float(k)));
+                c.FillRect(cell.x, cell.y, cell.w, cell.h,
+                           Shade(SideField(f.param), 0.8f + 0.05f * float(k)));
                 c.FrameRect(cell.x, cell.y, cell.w, cell.h, kBlack);
                 const int filled = (cell.w - 4) * (k + 1) / 8;
                 c.FillRect(cell.x + 2, cell.y + 3, filled, cell.h - 6, row % 2 ? 0xFF60C060 : 0xFFE0C040);
@@ -752,8 +862,10 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
             c.FillRect(W / 3, H * 2 / 3, W / 3, H / 8, 0xFF202830);
         } else {
             c.FillCircle(float(W) / 2, float(H) * 0.38f, float(W) / 6, 0xFFE0C0A0);
-            c.FillPolygon({{float(W) * 0.25f, float(H) * 0.9f}, {float(W) * 0.35f, float(H) * 0.6f},
-                           {float(W) * 0.65f, float(H) * 0.6f}, {float(W) * 0.75f, float(H) * 0.9f}},
+            c.FillPolygon({{float(W) * 0.25f, float(H) * 0.9f},
+                           {float(W) * 0.35f, float(H) * 0.6f},
+                           {float(W) * 0.65f, float(H) * 0.6f},
+                           {float(W) * 0.75f, float(H) * 0.9f}},
                           0xFFE0C0A0);
         }
         break;
@@ -764,7 +876,14 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
             const float x = float((k % cols) * f.sheetCell), y = float((k / cols) * f.sheetCell);
             const uint32_t ink = Shade(0xFF3060C0, 0.7f + 0.02f * float(k));
             // An arrow pointing up (the map turns them about their centres).
-            c.FillPolygon({{x + 10, y + 2}, {x + 17, y + 10}, {x + 12, y + 10}, {x + 12, y + 18}, {x + 8, y + 18}, {x + 8, y + 10}, {x + 3, y + 10}}, ink);
+            c.FillPolygon({{x + 10, y + 2},
+                           {x + 17, y + 10},
+                           {x + 12, y + 10},
+                           {x + 12, y + 18},
+                           {x + 8, y + 18},
+                           {x + 8, y + 10},
+                           {x + 3, y + 10}},
+                          ink);
         }
         break;
     }
@@ -868,7 +987,7 @@ void DrawRow(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
 // ---- terrain tiles ----
 
 struct TileGeometry_s {
-    int cell;  // art pixels per hex
+    int cell;     // art pixels per hex
     float x0, y0; // the tile's world corner
 };
 
@@ -901,9 +1020,12 @@ void DrawHexDetail(ArtCanvas_c& c, int terrain, float cx, float cy, float w, std
         }
         break;
     case kTerrainMountains:
-        c.FillPolygon({{cx - 12 * s, cy + 8 * s}, {cx - 2 * s, cy - 10 * s}, {cx + 8 * s, cy + 8 * s}}, 0xFF5A4A3A);
-        c.FillPolygon({{cx - 2 * s, cy - 10 * s}, {cx + 1 * s, cy - 5 * s}, {cx - 5 * s, cy - 5 * s}}, 0xFFF0F0F0);
-        c.FillPolygon({{cx + 2 * s, cy + 8 * s}, {cx + 9 * s, cy - 4 * s}, {cx + 15 * s, cy + 8 * s}}, 0xFF6A5A48);
+        c.FillPolygon({{cx - 12 * s, cy + 8 * s}, {cx - 2 * s, cy - 10 * s}, {cx + 8 * s, cy + 8 * s}},
+                      0xFF5A4A3A);
+        c.FillPolygon({{cx - 2 * s, cy - 10 * s}, {cx + 1 * s, cy - 5 * s}, {cx - 5 * s, cy - 5 * s}},
+                      0xFFF0F0F0);
+        c.FillPolygon({{cx + 2 * s, cy + 8 * s}, {cx + 9 * s, cy - 4 * s}, {cx + 15 * s, cy + 8 * s}},
+                      0xFF6A5A48);
         break;
     case kTerrainRough:
         for (int t = 0; t < 4; ++t) {
@@ -1005,7 +1127,8 @@ void DrawTerrainTile(ArtCanvas_c& c, const ArtFile_s& f, uint32_t seed) {
                     if (len <= 0) continue;
                     const float tx = -dy / len * w / 10, ty = dx / len * w / 10;
                     for (float t = 0.3f; t < 1.0f; t += 0.35f)
-                        c.Line(p.x + dx * t - tx, p.y + dy * t - ty, p.x + dx * t + tx, p.y + dy * t + ty, 0xFF202020, 1);
+                        c.Line(p.x + dx * t - tx, p.y + dy * t - ty, p.x + dx * t + tx, p.y + dy * t + ty,
+                               0xFF202020, 1);
                 }
             }
         }
@@ -1043,17 +1166,28 @@ void TerrainHexCentre(int x, int y, int cell, float* cx, float* cy) {
 
 uint32_t TerrainColour(int terrain) {
     switch (terrain) {
-    case kTerrainClear: return 0xFFC4D08E;
-    case kTerrainWater: return 0xFF5A8CC8;
-    case kTerrainRough: return 0xFFC0A878;
-    case kTerrainMountains: return 0xFF9C8A74;
-    case kTerrainSwamp: return 0xFF86AE96;
-    case kTerrainLightWoods: return 0xFF9CC47A;
-    case kTerrainHeavyWoods: return 0xFF5E9450;
-    case kTerrainCity: return 0xFFD4C8B4;
-    case kTerrainUrban: return 0xFFC4B49C;
-    case kTerrainHeavyUrban: return 0xFFAE9C84;
-    default: return 0xFF2A3A50;
+    case kTerrainClear:
+        return 0xFFC4D08E;
+    case kTerrainWater:
+        return 0xFF5A8CC8;
+    case kTerrainRough:
+        return 0xFFC0A878;
+    case kTerrainMountains:
+        return 0xFF9C8A74;
+    case kTerrainSwamp:
+        return 0xFF86AE96;
+    case kTerrainLightWoods:
+        return 0xFF9CC47A;
+    case kTerrainHeavyWoods:
+        return 0xFF5E9450;
+    case kTerrainCity:
+        return 0xFFD4C8B4;
+    case kTerrainUrban:
+        return 0xFFC4B49C;
+    case kTerrainHeavyUrban:
+        return 0xFFAE9C84;
+    default:
+        return 0xFF2A3A50;
     }
 }
 
@@ -1131,6 +1265,69 @@ bool WriteCounterPictures(Writer_s& w) {
     return true;
 }
 
+// A leader's photo: a head and shoulders on a plain plate, the uniform in
+// the nation's colour, and a caption (the nation's for a stand-in picture,
+// the leader's initial and surname for his own).
+bool SaveLeaderPhoto(Writer_s& w, int number, int nation, const std::string& caption, bool own) {
+    constexpr int kWidth = 96, kHeight = 120;
+    ArtCanvas_c c(kWidth, kHeight, own ? 0xFF8C8678u : 0xFF6E7278u);
+    if (!c.Ok()) return false;
+    const bool soviet = nation == kNationSoviet;
+    const uint32_t uniform = soviet ? 0xFF5E6B3Cu : 0xFF5A6058u;
+    const uint32_t skin = own ? 0xFFD8B494u : 0xFF9A9A9Au;
+    // Shoulders and collar.
+    c.FillPolygon({{8.0f, 104.0f}, {20.0f, 76.0f}, {76.0f, 76.0f}, {88.0f, 104.0f}}, uniform);
+    c.FillRect(40, 72, 16, 10, Shade(uniform, 0.7f));
+    c.FillRect(22, 78, 10, 4, soviet ? 0xFFB02020u : 0xFFC8C8C8u);
+    c.FillRect(64, 78, 10, 4, soviet ? 0xFFB02020u : 0xFFC8C8C8u);
+    // Head and cap.
+    c.FillCircle(48.0f, 50.0f, 18.0f, skin);
+    c.FillPolygon({{27.0f, 38.0f}, {32.0f, 24.0f}, {64.0f, 24.0f}, {69.0f, 38.0f}}, Shade(uniform, 0.85f));
+    c.FillRect(26, 36, 44, 5, kInk);
+    if (own) {
+        c.FillCircle(41.0f, 50.0f, 2.0f, kInk);
+        c.FillCircle(55.0f, 50.0f, 2.0f, kInk);
+        c.Line(42.0f, 60.0f, 54.0f, 60.0f, kInk, 1.5f);
+    }
+    c.FillRect(0, kHeight - 16, kWidth, 16, kInk);
+    Caption(c, 0, kHeight - 16, kWidth, 16, caption, kWhite);
+    c.FrameRect(0, 0, kWidth, kHeight, kBlack);
+    char name[64];
+    std::snprintf(name, sizeof name, kLeaderPhotoFormat, number);
+    return w.Save(c, name);
+}
+
+// The leader photos the loaders read: the stand-in picture of each nation
+// that has one, and the own photos of the leaders who command the highest
+// HQs in the tables (the others show their nation's stand-in).
+bool WriteLeaderPhotos(Writer_s& w) {
+    constexpr int kPhotoLimit = 2000;
+    static const std::pair<int, const char*> kNations[] = {
+        {kNationGermany, "GERMANY"}, {kNationFinland, "FINLAND"}, {kNationItaly, "ITALY"},
+        {kNationRumania, "RUMANIA"}, {kNationHungary, "HUNGARY"}, {kNationSlovakia, "SLOVAKIA"},
+        {kNationSoviet, "USSR"}};
+    std::vector<bool> done(kPhotoLimit, false);
+    for (const auto& [nation, label] : kNations) {
+        const int n = LeaderFallbackPicture(nation);
+        if (n < 1 || n >= kPhotoLimit || done[size_t(n)]) continue;
+        done[size_t(n)] = true;
+        if (!SaveLeaderPhoto(w, n, nation, label, false)) return false;
+    }
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& u = UnitAt(id);
+        if (u.type <= 0 || u.hq < kHqHighCommand || u.hq > kHqArmyGroup || u.leader <= 0) continue;
+        const Leader_s& l = LeaderAt(u.leader);
+        const int n = l.photo != 0 ? l.photo : u.leader;
+        if (n < 1 || n >= kPhotoLimit || done[size_t(n)]) continue;
+        done[size_t(n)] = true;
+        const std::string surname(l.name, strnlen(l.name, sizeof l.name));
+        const std::string initial(l.fname, std::min<size_t>(1, strnlen(l.fname, sizeof l.fname)));
+        if (!SaveLeaderPhoto(w, n, l.nat, initial.empty() ? surname : initial + ". " + surname, true))
+            return false;
+    }
+    return true;
+}
+
 bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) {
     Writer_s w;
     w.artDir = base + "/dat/art";
@@ -1159,6 +1356,10 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
     }
     if (!WriteCounterPictures(w)) {
         error = w.error.empty() ? "cannot draw the counter pictures" : w.error;
+        return false;
+    }
+    if (!WriteLeaderPhotos(w)) {
+        error = w.error.empty() ? "cannot draw the leader photos" : w.error;
         return false;
     }
     if (!WriteServerArt(base, error)) return false;

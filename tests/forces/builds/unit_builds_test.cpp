@@ -19,6 +19,7 @@
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
 #include "state/queries/hq_queries.h"
+#include "state/queries/shared_grids.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -448,6 +449,48 @@ TEST_F(Builds, SupportBuildsThatCannotBeMadeChargeNothing) {
         EXPECT_EQ(BuildSupportUnit(front, 0, artillery, true), 0);
         EXPECT_TRUE(before == Fingerprint_s()) << "the points stay when no slot is free";
     }
+}
+
+TEST_F(Builds, ALocationTakesSupportUnitsFromTheReserveOrFormedNew) {
+    const int flakType = w.AddObType({.suffix = "Flak Battalion",
+                                      .type = kObTypeAntiAircraft,
+                                      .obClass = 3,
+                                      .nat = kNationGermany,
+                                      .toe = {{gun, 12}}});
+    const int german = w.AddCity("Brest", 60, 40, kSideAxis, kNationGermany);
+    const int soviet = w.AddCity("Minsk", 22, 41, kSideSoviet, kNationSoviet);
+    const int flak = w.AddUnit({.name = "91st", .nat = kNationGermany, .obType = flakType, .hhq = okh});
+    gUnits[flak].sptNeed = 10;
+    gUnits[flak].sqd[0].num = 12;
+
+    // The Axis: the reserve unit of the high command moves to the location,
+    // free from O.K.H.
+    w.SideToMove(kSideAxis);
+    gSupportTarget = kUnitRefLocation + german;
+    EXPECT_EQ(BuildSupportUnit(kUnitRefLocation + german, 0, flakType, true), flak);
+    EXPECT_EQ(gUnits[flak].hhq, kUnitRefLocation + german);
+    EXPECT_EQ(gUnits[flak].move, -1);
+    EXPECT_EQ(gGameState.adminPoints[kSideAxis], 100);
+
+    // The Soviet side with BUILD NEW: a new unit held by the location, its
+    // supply read at the location's hex.
+    w.SideToMove(kSideSoviet);
+    gSupportTarget = kUnitRefLocation + soviet;
+    gBuildNewSupport = 1;
+    gSupplyGrid[22 * 140 + 41] = 3000; // three points off the rail net
+    const int formed = BuildSupportUnit(kUnitRefLocation + soviet, 0, artillery, true);
+    ASSERT_GT(formed, 0);
+    EXPECT_EQ(gUnits[formed].hhq, kUnitRefLocation + soviet);
+    EXPECT_EQ(gUnits[formed].x, 0);
+    EXPECT_EQ(gUnits[formed].inSupply, 4);
+    EXPECT_EQ(gGameState.adminPoints[kSideSoviet], 98);
+
+    // A reference past the locations is no target.
+    const Fingerprint_s before;
+    EXPECT_EQ(BuildSupportUnit(kUnitRefLocation + kMaxCities + 5, 0, artillery, true), 0);
+    EXPECT_EQ(BuildSupportUnit(-3, 0, artillery, true), 0);
+    EXPECT_TRUE(before == Fingerprint_s());
+    gSupplyGrid[22 * 140 + 41] = 0;
 }
 
 TEST_F(Builds, UnitsCreatedForTheComputerStandUnderTheHighCommand) {

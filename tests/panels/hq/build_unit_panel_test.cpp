@@ -282,6 +282,33 @@ TEST_F(BuildWorld, ArmyHqKindsNeedAFrontAndAFailedRegimentChangesNothing) {
     EXPECT_EQ(gUiBuildUnitOpen, 1);
 }
 
+// A brigade formed in a hex without an HQ stands in the selected hex under
+// STAVKA, even when the click left the selection empty (its hex unset), and
+// the hex list then shows it.
+TEST_F(BuildWorld, ABrigadeFormsInTheSelectedEmptyHex) {
+    InstallBuildUnitPanel();
+    const int brigadeType =
+        w.AddObType({.suffix = "Rifle Brigade", .type = 4, .nat = 12, .toe = {{squad, 10}}});
+    const int stavka = Unit(hqType, 58, 58, 0, kHqHighCommand);
+    std::strcpy(gUnits[stavka].name, "STAVKA");
+    w.LinkUnitsIntoHexes();
+    gUiSelHexX = 51;
+    gUiSelHexY = 50;
+    gGameState.selection = UnitList_s{}; // a click on an empty hex
+    gUiBuildUnitOpen = 1;
+    OnBuildUnitChosen(100 + 1);
+    const int unit = gUiSelectedUnit;
+    ASSERT_GT(unit, 0);
+    EXPECT_EQ(gUnits[unit].type, brigadeType);
+    EXPECT_EQ(gUnits[unit].x, 51);
+    EXPECT_EQ(gUnits[unit].y, 50);
+    EXPECT_EQ(gUnits[unit].hhq, stavka);
+    EXPECT_EQ(gGameState.adminPoints[kSideSoviet], 95);
+    EXPECT_EQ(gUiBuildUnitOpen, 0);
+    ASSERT_EQ(gGameState.selection.count, 1);
+    EXPECT_EQ(gGameState.selection.ids[0], unit);
+}
+
 // An Axis division takes idle support units from the high command until it
 // holds as many as its stacking weight; the panel closes then.
 TEST_F(BuildWorld, ADivisionTakesSupportUntilFull) {

@@ -79,6 +79,8 @@ struct GameFiles : ::testing::Test {
             gGameState.groundSupportOn[side] = gGameState.reconEscortOn[side] = 0;
         }
         gGameState.doctrineLocked = 1;
+        gGameState.sovietAirBasesBuilt = 1;
+        gGameState.sovietAirGroupsFormed = 5;
         ASSERT_TRUE(w.SaveScenario(Scen(name)));
     }
 };
@@ -129,6 +131,9 @@ TEST_F(GameFiles, NewGameFromTheToolHoldsTheNewGameFacts) {
         EXPECT_EQ(gs.reconEscortOn[side], 1) << side;
     }
     EXPECT_EQ(gs.doctrineLocked, 0);
+    // The Soviet player's air builds of a turn start from none.
+    EXPECT_EQ(gs.sovietAirBasesBuilt, 0);
+    EXPECT_EQ(gs.sovietAirGroupsFormed, 0);
     // Side 1 moves and is played by a person: the recorded opening goes.
     EXPECT_EQ(gScriptRecs[0].x, 0);
     // The streams were reseeded (seed 500 + stream key), not taken from the file.
