@@ -1,5 +1,7 @@
 #include "panels/install_panels.h"
 
+#include "panels/air/air_group_list_panel.h"
+#include "panels/air/reserve_air_panel.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
@@ -30,6 +32,8 @@ void InstallPanels() {
     InstallNewHqPanel();
     InstallBuildUnitPanel();
     InstallSupportUnitsPanel();
+    InstallAirGroupListPanel();
+    InstallReserveAirPanel();
     gStartBuildNewUnitHook = StartBuildNewUnit;
     InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);

@@ -19,7 +19,6 @@
 #include "shell/map/map_view.h"
 #include "shell/map/hover_text.h"
 #include "shell/map/map_air_click.h"
-#include "shell/map/map_carry_click.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
@@ -72,11 +71,6 @@ bool gInHandler = false;
 
 bool WindowShown(int key) {
     return EngWindowPriorityByKey(key) > 0;
-}
-
-bool IsStrikeMode(int mode) {
-    return mode == kMapModeAirfieldAttack || mode == kMapModeBombCity || mode == kMapModeGroundAttack ||
-           mode == kMapModeReconnaissance || mode == kMapModeAirTransfer;
 }
 
 bool IsGroundMoveMode(int mode) {
@@ -444,9 +438,9 @@ void HandleMapClickBody(bool isClick) {
             if (valid && gHexBattleSummaryHook != nullptr) gHexBattleSummaryHook(hx, hy, left);
             return;
         } else {
-            // 18a, b: the air-mission modes; the ones not built say so.
-            if (HandleCarryMissionClick(left, right, shift, px, hx, hy)) return;
-            if (HandleAirMissionClick(left, right, shift, px, hx, hy)) return;
+            // 18a, b: the air modes; the script objective pick says it
+            // is not built.
+            if (HandleAirModeClick(left, right, shift, px, hx, hy)) return;
             if ((left || right) && gs.mapMode == kMapModeScriptEditing) {
                 SetStatusText(kNotYetModeText, px, py);
                 return;

@@ -31,7 +31,6 @@ int32_t gUiRedLineVImage = 0, gUiRedLineHImage = 0;
 
 namespace {
 
-constexpr char kScreenPopupMenu = 'f';
 constexpr int kCommandBarPriority = 200;
 constexpr int kArrowUp = 0x2600, kArrowDown = 0x2800, kArrowRight = 0x2700, kArrowLeft = 0x2500;
 constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44;
@@ -228,6 +227,10 @@ void BuildMapScreen(int window) {
     }
 }
 
+void BuildChosenMapPanel(int window) {
+    BuildPanel(ChooseMapPanel(), window);
+}
+
 void CloseMapPanel() {
     // 1. The pop-up menu goes first.
     if (EngWindowPriorityByKey(kScreenPopupMenu) > 0) {
@@ -339,7 +342,8 @@ void HandleMapWheel() {
 }
 
 void AddMapViewKeys(int window) {
-    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2, kKeyArrowFirst + 3})
+    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2,
+                   kKeyArrowFirst + 3})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
     EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");

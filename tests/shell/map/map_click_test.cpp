@@ -220,8 +220,8 @@ namespace {
 
 // The strike modes: a right click on an enemy stack orders the mode's
 // strike (with no planes in reach none flies and the lists are cleared), a
-// Shift click asks for the group list, a left click picks the side's air
-// bases of the hex.
+// Shift click lists the groups first (none in reach: a message), a left
+// click picks the side's air bases of the hex.
 TEST_F(MapClickTest, StrikeModesOrderTheStrikeAskForGroupsOrPickAirBases) {
     GameState_s& gs = gGameState;
     const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
@@ -246,11 +246,18 @@ TEST_F(MapClickTest, StrikeModesOrderTheStrikeAskForGroupsOrPickAirBases) {
     EXPECT_EQ(gs.defenders.count, 0) << "and its lists cleared";
     EXPECT_EQ(gUiAirMissionState, 0);
 
+    // With Shift the groups are listed first: none is in reach, so the
+    // list does not open and the player is told.
+    gs.options.words[kSideAxis][1] = 0;
+    gMessagePopupText[0] = 0;
     gUiShiftLock = 1;
     PointAt(kEnemyX, kEnemyY);
     Click(false, true);
     gUiShiftLock = 0;
-    EXPECT_NE(Status().find(u"not available yet"), std::u16string::npos) << "the group list has no panel yet";
+    EXPECT_EQ(std::u16string(gMessagePopupText), u"Bomber aircraft unavailable or out of range");
+    EXPECT_EQ(gUiAirMissionState, 0);
+    EXPECT_EQ(gs.airSelection.count, 0);
+    EXPECT_EQ(gs.defenders.count, 0);
 
     gs.mapMode = kMapModeAirfieldAttack;
     PointAt(kOwnX, kOwnY);
