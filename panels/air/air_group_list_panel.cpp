@@ -206,8 +206,7 @@ void DrawGroupRows(int t) {
             if (flagged) EngSetListTextColour(kFlaggedColour);
         };
         cell(310, plane);
-        const std::u16string cls = EngWiden(AircraftClassName(a.type));
-        cell(445, IsFighterBomberOnBomberMissions(g) ? cls + u"-B" : cls);
+        cell(445, MissionGroupClassText(g));
         cell(570, EngFormat(u"%d", int(grp.ready)));
         cell(605, EngFormat(u"%d%%", GetAirGroupTravelPercent(g)));
         y += t;
@@ -336,6 +335,12 @@ int GetGroupPlaneKind(int group) {
     default:
         return kPlaneKindFighter;
     }
+}
+
+std::u16string MissionGroupClassText(int group) {
+    if (group <= 0 || !IsAirGroupId(group) || gAirGroups[group].airType <= 0) return {};
+    const std::u16string cls = EngWiden(AircraftClassName(GroupAircraft(group).type));
+    return IsFighterBomberOnBomberMissions(group) ? cls + u"-B" : cls;
 }
 
 std::vector<MissionGroupRow_s> ListMissionGroupRows() {

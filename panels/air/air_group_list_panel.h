@@ -6,6 +6,7 @@
 // (air transport). The player flags the groups that fly and launches
 // (state 2: the map click handler flies the mission at the next pointer
 // move) or aborts.
+#include <string>
 #include <vector>
 
 // Plane kinds of the totals: "FTR", "BMR", "REC", "TPT", "EW".
@@ -15,6 +16,10 @@ inline constexpr int kPlaneKindFighter = 0, kPlaneKindBomber = 1, kPlaneKindReco
 // counting as a bomber while its group flies bomber missions. -1 for a slot
 // without a group.
 int GetGroupPlaneKind(int group);
+
+// The class a row shows: the aircraft class's name, with "-B" for a
+// fighter-bomber group on bomber missions.
+std::u16string MissionGroupClassText(int group);
 
 // A row of the list: the entry of the air selection, its group and range
 // (hexes from the group's base to the starting base plus from the starting
