@@ -1,0 +1,206 @@
+// Air missions with the mouse on the sample scenario in the started program:
+// the air keys F5 to F10 choose the air modes and the map shades each mode's
+// reach; in ground attack mode a Shift+right-click on a Soviet stack lists
+// the German groups able to fly, in range order, in the air group list;
+// SELECT ALL and LAUNCH fly the strike at the next pointer move and its
+// combat screen shows the result; and an air base's ASSIGN opens the reserve
+// air panel, whose first group is then based there. The game takes a
+// screenshot of each step (left in shots/ of the test folder).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "air/missions/air_mission_map.h"
+#include "engine/element_list.h"
+#include "engine/fonts.h"
+#include "engine/screen_keys.h"
+#include "engine/window_device.h"
+#include "engine/windows.h"
+#include "panels/air/air_group_list_panel.h"
+#include "panels/air/reserve_air_panel.h"
+#include "report/air_group_report_list.h"
+#include "shell/map/map_click.h"
+#include "shell/map/map_screen.h"
+#include "shell/map/map_view.h"
+#include "shell/map/panel_flags.h"
+#include "shell/status_box.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/unit_lists.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "tests/support/sample_game_view.h"
+
+namespace {
+
+// The unit panel's ASSIGN of an air base (its element id).
+constexpr int kIdAssignAir = 60;
+
+// The middle of an element of a shown screen, in screen pixels; (-1, -1)
+// when the screen shows no such element.
+ViewPoint_s ElementPoint(int key, int id) {
+    EngElementList_c* list = nullptr;
+    const EngElement_s* e = EngFindElement(key, id, &list);
+    const int window = EngWindowIndex(key);
+    if (e == nullptr || window < 0) return {-1, -1};
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    EngGetWindowRect(window, &wx, &wy, &ww, &wh);
+    return {wx + (e->rect.left + e->rect.right) / 2, wy + (e->rect.top + e->rect.bottom) / 2};
+}
+
+class AirMissionsView : public SampleGameView_c {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
+        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
+    }
+
+    // Clicks an element of the map screen as a person does.
+    void ClickElement(int id, const char* shot) {
+        const ViewPoint_s p = ElementPoint(kScreenMap, id);
+        ASSERT_GE(p.x, 0) << "no element " << id << " on the map screen";
+        RunStage(ScriptStep("move", p) + "wait 3\n" + ScriptStep("click", p) + "wait 5\nshot " + shot + "\n",
+                 "10");
+    }
+
+    // The Soviet hex with detected units that the most German bombers reach
+    // in the current mode, inside the part of the map the view can centre on.
+    static bool FindTarget(int* tx, int* ty) {
+        int best = 0;
+        for (int x = 20; x < 160; ++x)
+            for (int y = 10; y < 125; ++y) {
+                const int n = AirMissionCellAt(x, y).bombers;
+                if (n <= best) continue;
+                UnitList_s list;
+                if (ListDetectedUnitsInHex(x, y, 2, &list) <= 0) continue;
+                if (!IsUnitId(list.ids[0]) || gUnits[list.ids[0]].player != kSideSoviet) continue;
+                best = n;
+                *tx = x;
+                *ty = y;
+            }
+        return best > 0;
+    }
+};
+
+TEST_F(AirMissionsView, TheAirKeysShadeTheirReachAndAShiftClickListsTheGroupsALaunchFlies) {
+    ASSERT_EQ(gGameState.playerSide, kSideAxis);
+    struct Key_s {
+        const char* key;
+        int mode;
+    };
+    for (const Key_s k :
+         {Key_s{"f5", 5}, Key_s{"f6", 3}, Key_s{"f7", 1}, Key_s{"f8", 2}, Key_s{"f9", 7}, Key_s{"f10", 6}}) {
+        RunStage(std::string("key ") + k.key + "\nwait 5\nshot air_mode_" + std::to_string(k.mode) + "\n",
+                 "10");
+        EXPECT_EQ(gGameState.mapMode, k.mode) << k.key;
+        EXPECT_EQ(std::u16string(gUiStatusText).find(u"not available"), std::u16string::npos) << k.key;
+    }
+    EXPECT_GT(ShotsDiffer("air_mode_5", "air_mode_3", 0, 140, 1000, 700), 0)
+        << "each mode shades its own reach";
+
+    // Ground attack: the Soviet stack most German bombers reach.
+    RunStage("key f6\nwait 5\n", "10");
+    int tx = 0, ty = 0;
+    ASSERT_TRUE(FindTarget(&tx, &ty));
+    CenterMapOnHex(tx, ty);
+    RunStage("wait 5\n", "10");
+    const ViewPoint_s target = HexOnScreen(tx, ty);
+    int battlesBefore = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        battlesBefore += gBattles[b].x > 0;
+    RunStage(ScriptStep("move", target) + "wait 3\nshift down\n" + ScriptStep("rclick", target) +
+                 "wait 3\nshift up\nwait 5\nshot ground_group_list\n",
+             "10");
+    ASSERT_EQ(gUiAirMissionState, 1) << "the groups are listed";
+    EXPECT_EQ(ChooseMapPanel(), MapPanel_e::AirGroupList);
+    EXPECT_EQ(gGameState.airSelection.targetX, tx);
+    EXPECT_EQ(gGameState.airSelection.targetY, ty);
+    const std::vector<MissionGroupRow_s> rows = ListMissionGroupRows();
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1].range, rows[i].range) << "by range";
+    EXPECT_EQ(ElementPoint(kScreenMap, 100 + rows[0].entry).x >= 0, true) << "the first row is shown";
+
+    // DESELECT ALL, then the first row (the nearest group) alone.
+    ClickElement(5, "ground_none_selected");
+    for (int k = 0; k < gGameState.airSelection.count; ++k)
+        EXPECT_EQ(gGameState.airSelection.flags[k], 0);
+    EXPECT_EQ(SumSelectedPlanesByKind(kPlaneKindBomber) + SumSelectedPlanesByKind(kPlaneKindFighter), 0);
+    ClickElement(100 + rows[0].entry, "ground_first_selected");
+    EXPECT_EQ(gGameState.airSelection.flags[rows[0].entry], 1);
+    EXPECT_GT(SumSelectedPlanesByKind(GetGroupPlaneKind(rows[0].group)), 0) << "its planes in the totals";
+    EXPECT_GT(ShotsDiffer("ground_none_selected", "ground_first_selected", 0, 140, 640, 768), 0)
+        << "the flagged row changes colour and the totals show";
+    ClickElement(4, "ground_all_selected"); // SELECT ALL
+    for (int k = 0; k < gGameState.airSelection.count; ++k)
+        EXPECT_EQ(gGameState.airSelection.flags[k], 1);
+    EXPECT_GT(SumSelectedPlanesByKind(kPlaneKindBomber), 0);
+
+    // LAUNCH: the nudge of the pointer that it gives is the move that flies
+    // the strike, and its combat screen shows the result.
+    ClickElement(2, "ground_launched");
+    EXPECT_EQ(gUiAirMissionState, 0) << "the mission was flown";
+    EXPECT_EQ(gGameState.airSelection.count, 0);
+    int battlesAfter = 0, atTarget = 0;
+    for (int b = 1; b < kMaxBattles; ++b) {
+        battlesAfter += gBattles[b].x > 0;
+        atTarget += gBattles[b].x == tx && gBattles[b].y == ty;
+    }
+    EXPECT_GT(battlesAfter, battlesBefore) << "a battle record of the strike";
+    EXPECT_GT(atTarget, 0);
+    EXPECT_GT(ShotsDiffer("ground_all_selected", "ground_launched", 0, 0, 1000, 270), 5000)
+        << "the combat screen shows over the top of the map";
+    RunStage("key esc\nwait 5\nkey f1\nwait 5\n", "10");
+}
+
+TEST_F(AirMissionsView, AnAirBasesAssignOpensTheReservePanelAndBasesTheFirstGroup) {
+    // A German air base on the map with room and a reserve group it takes.
+    BuildAirGroupReportList();
+    int base = 0;
+    for (int u = 1; u < gUnitCount && base == 0; ++u) {
+        const Unit_s& b = gUnits[u];
+        // The panel offers ASSIGN at a base that is not frozen, has moves
+        // left and (a German one) takes every class.
+        if (b.hq != kHqAirBase || b.player != kSideAxis || b.x <= 0 || b.type <= 0) continue;
+        if (b.frozen > 0 || b.move <= 0 || b.guards != 5) continue;
+        if (CountBaseGroupsUpToFull(u) < kReserveBaseFullGroups && !ListReserveGroupsForBase(u).empty())
+            base = u;
+    }
+    ASSERT_GT(base, 0) << "the sample has a German base that may take a reserve group";
+    const int bx = gUnits[base].x, by = gUnits[base].y;
+    CenterMapOnHex(bx, by);
+    RunStage("key f1\nwait 5\n", "10");
+    const ViewPoint_s hex = HexOnScreen(bx, by);
+    RunStage(ScriptStep("move", hex) + "wait 3\n" + ScriptStep("click", hex) + "wait 5\nshot reserve_hex\n",
+             "10");
+    ASSERT_EQ(gUiSelHexX, bx);
+    // The base's row of the list beside the map opens its panel.
+    int row = -1;
+    for (int i = 0; i < gGameState.selection.count; ++i)
+        if (gGameState.selection.ids[i] == base) row = i;
+    ASSERT_GE(row, 0);
+    // A right click on its row in the column: full blocks of 200 pixels up
+    // to 3 units, rows of 35 beyond.
+    const bool full = gGameState.selection.count <= 3;
+    const ViewPoint_s rowPoint{gScreenWidth - 100, full ? 145 + 200 * row + 40 : 145 + 35 * row + 15};
+    RunStage(ScriptStep("move", rowPoint) + "wait 3\n" + ScriptStep("rclick", rowPoint) +
+                 "wait 5\nshot reserve_base_panel\n",
+             "10");
+    ASSERT_EQ(gUiSelectedUnit, base) << "the base's panel";
+    ClickElement(kIdAssignAir, "reserve_panel");
+    ASSERT_EQ(gUiReserveAirOpen, 1) << "ASSIGN opens the reserve air panel";
+    const std::vector<int> groups = ListReserveGroupsForBase(base);
+    ASSERT_FALSE(groups.empty());
+    const int group = groups[0];
+    ClickElement(100 + group, "reserve_assigned");
+    EXPECT_EQ(gAirGroups[group].base, base);
+    EXPECT_EQ(gAirGroups[group].delay, 0);
+    EXPECT_EQ(gAirGroups[group].traveled, kTravelledFromReserve);
+    const std::vector<int> left = ListReserveGroupsForBase(base);
+    EXPECT_EQ(std::find(left.begin(), left.end(), group), left.end()) << "no longer in the reserve";
+    EXPECT_GT(ShotsDiffer("reserve_panel", "reserve_assigned", 0, 140, 1000, 768), 0);
+    RunStage("key esc\nwait 5\n", "10");
+}
+
+} // namespace
