@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "air/missions/air_mission_map.h"
+#include "air/missions/strike_missions.h"
+#include "engine/hex_grid.h"
+#include "engine/input.h"
+#include "engine/utf.h"
+#include "ground/move/move_execution.h"
 #include "engine/element_list.h"
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
@@ -26,10 +31,14 @@
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/status_box.h"
+#include "state/files/random_streams.h"
+#include "state/game/save_load.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "state/stacks/stack_placement.h"
 #include "tests/support/sample_game_view.h"
 
 namespace {
@@ -201,6 +210,81 @@ TEST_F(AirMissionsView, AnAirBasesAssignOpensTheReservePanelAndBasesTheFirstGrou
     EXPECT_EQ(std::find(left.begin(), left.end(), group), left.end()) << "no longer in the reserve";
     EXPECT_GT(ShotsDiffer("reserve_panel", "reserve_assigned", 0, 140, 1000, 768), 0);
     RunStage("key esc\nwait 5\n", "10");
+}
+
+// A ground attack ordered with a right click in bomb-unit mode and the same
+// attack ordered by calling the rules (the detected units of the hex, the
+// target drawn from the unit stream's row 0, the strike, the bases' loads)
+// from the same save and seed leave byte-identical saves. The same rules
+// drawing the target from another row leave another save: the click's draw
+// is row 0's.
+TEST_F(AirMissionsView, AGroundAttackByClickAndByTheRulesLeaveTheSameSave) {
+    RunStage("key f6\nwait 5\n", "10");
+    ASSERT_EQ(gGameState.mapMode, kMapModeGroundAttack);
+    int tx = 0, ty = 0;
+    ASSERT_TRUE(FindTarget(&tx, &ty));
+    gPrefs.words[kPrefMessageLevel] = 0; // no combat screen to wait for
+    const std::string start = Data().File("strike_start.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(start).c_str()));
+
+    // Every run seeds the generators and loads the start; the air mission
+    // map is made for the mode as choosing it does.
+    auto fresh = [&] {
+        SeedAllRandom(kSeed);
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(start).c_str(), true, false));
+        FindMissionAirGroups();
+    };
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const MapGeometry_s view = gMapGeometry;
+    CenterMapOnHex(tx, ty);
+    const ViewPoint_s p = HexOnScreen(tx, ty);
+    gInput.pointerX = p.x;
+    gInput.pointerY = p.y;
+    gInput.rightPressed = 1;
+    HandleMapClick(true);
+    gInput.rightPressed = 0;
+    ASSERT_EQ(gUiPointerHexX, tx);
+    ASSERT_EQ(gUiPointerHexY, ty);
+    // The view is the player's, not the order's.
+    gMapGeometry.viewX = view.viewX;
+    gMapGeometry.viewY = view.viewY;
+    gMapGeometry.viewOffsetX = view.viewOffsetX;
+    gMapGeometry.viewOffsetY = view.viewOffsetY;
+    const std::string click = Data().File("strike_click.sav");
+    ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(click).c_str()));
+
+    auto byRules = [&](int row, const std::string& path) {
+        ASSERT_NO_FATAL_FAILURE(fresh());
+        GameState_s& gs = gGameState;
+        UnitList_s list{};
+        const int n = ListDetectedUnitsInHex(tx, ty, 2, &list);
+        ASSERT_GT(n, 0);
+        gs.defenders = list;
+        gs.defenders.x = tx;
+        gs.defenders.y = ty;
+        const int unit = list.ids[GetUnitRandom(row, std::min(n, kUnitListMax))];
+        gs.defenderSide = gUnits[unit].player;
+        gs.attackerSide = gs.playerSide;
+        gs.airSelection.targetX = tx;
+        gs.airSelection.targetY = ty;
+        gCombatMessageLevel = gPrefs.words[kPrefMessageLevel];
+        RunGroundAttack(unit);
+        UpdateAirBaseLoads();
+        gs.defenders = gs.airSelection = gs.selection = UnitList_s{};
+        FindMissionAirGroups();
+        ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(path).c_str()));
+    };
+    const std::string rules = Data().File("strike_rules.sav"), otherRow = Data().File("strike_row1.sav");
+    ASSERT_NO_FATAL_FAILURE(byRules(0, rules));
+    ASSERT_NO_FATAL_FAILURE(byRules(1, otherRow));
+
+    EXPECT_EQ(DifferentBlocks(click, rules), "") << "the strike on (" << tx << ", " << ty << ")";
+    EXPECT_NE(DifferentBlocks(click, otherRow), "") << "a draw from another row shows";
+    EXPECT_NE(DifferentBlocks(start, click), "") << "the strike changed the game";
+    int strikes = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        strikes += gBattles[b].x == tx && gBattles[b].y == ty;
+    EXPECT_GT(strikes, 0) << "the strike was flown";
 }
 
 } // namespace
