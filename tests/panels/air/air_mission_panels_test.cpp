@@ -295,6 +295,37 @@ TEST_F(AirMissionPanels, TheReservePanelClosesAtABaseOfNineGroups) {
     EXPECT_EQ(ChooseMapPanel(), MapPanel_e::UnitDetail) << "the base's own panel shows again";
 }
 
+// ABORT (and Esc, through the hook the panel installs) drops the mission:
+// state, factory, lists and the served unit; the pointer is nudged so that
+// the map sees a move.
+TEST_F(AirMissionPanels, AbortDropsTheMissionWholeAndEscTakesTheSamePath) {
+    const int base = Base("Base", 40, 30);
+    w.LinkUnitsIntoHexes();
+    const int g = Group("I./KG 1", bomberType, base);
+    InstallAirGroupListPanel();
+    for (const bool byEsc : {false, true}) {
+        Select(40, 30, 45, 30, {{g, 1}});
+        gGameState.defenders.count = 1;
+        gUiAirMissionState = 1;
+        gUiStrategicTargetSlot = 4;
+        gUiAirSupplyTarget = base;
+        gInput.pointerX = 300;
+        gInput.rightPressed = 1;
+        if (byEsc)
+            gCancelAirMissionHook();
+        else
+            CancelAirMission(3);
+        EXPECT_EQ(gUiAirMissionState, 0);
+        EXPECT_EQ(gUiStrategicTargetSlot, -1);
+        EXPECT_EQ(gGameState.airSelection.count, 0);
+        EXPECT_EQ(gGameState.defenders.count, 0);
+        EXPECT_EQ(gUiAirSupplyTarget, 0);
+        EXPECT_EQ(gInput.pointerX, 301);
+        EXPECT_EQ(gInput.rightPressed, 0);
+    }
+    gCancelAirMissionHook = nullptr;
+}
+
 // A sort column steps off, ascending, descending, off; raising it clears
 // the other columns.
 TEST_F(AirMissionPanels, TheSortColumnsCycleAndClearEachOther) {

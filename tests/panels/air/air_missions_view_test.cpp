@@ -210,6 +210,28 @@ TEST_F(AirMissionsView, AnAirBasesAssignOpensTheReservePanelAndBasesTheFirstGrou
     EXPECT_EQ(std::find(left.begin(), left.end(), group), left.end()) << "no longer in the reserve";
     EXPECT_GT(ShotsDiffer("reserve_panel", "reserve_assigned", 0, 140, 1000, 768), 0);
     RunStage("key esc\nwait 5\n", "10");
+
+    // The sample's full base: the panel opened there closes by itself and
+    // the base's own panel shows.
+    int fullBase = 0, transports = 0;
+    for (int u = 1; u < gUnitCount; ++u)
+        if (gUnits[u].hq == kHqAirBase && gUnits[u].x > 0 &&
+            CountBaseGroupsUpToFull(u) == kReserveBaseFullGroups)
+            fullBase = u;
+    for (const AirGroup_s& a : gAirGroups)
+        transports += a.airType > 0 && a.delay == 0 && gAircraft[a.airType].type == kAircraftTransport;
+    EXPECT_GT(transports, 0) << "the sample has transport groups";
+    ASSERT_GT(fullBase, 0) << "the sample has a base of 9 groups";
+    gUiSelHexX = gUnits[fullBase].x;
+    gUiSelHexY = gUnits[fullBase].y;
+    CenterMapOnHex(gUiSelHexX, gUiSelHexY);
+    gUiSelectedUnit = fullBase;
+    gUiReserveAirOpen = 1;
+    EngRefreshWindow(kScreenMap, true);
+    RunStage("wait 5\nshot reserve_full_base\n", "10");
+    EXPECT_EQ(gUiReserveAirOpen, 0);
+    EXPECT_EQ(ChooseMapPanel(), MapPanel_e::UnitDetail);
+    RunStage("key esc\nwait 5\n", "10");
 }
 
 // A ground attack ordered with a right click in bomb-unit mode and the same
