@@ -234,6 +234,51 @@ TEST_F(AirMissionsView, AnAirBasesAssignOpensTheReservePanelAndBasesTheFirstGrou
     RunStage("key esc\nwait 5\n", "10");
 }
 
+// City bombing: a right click on a Soviet city with a working factory in
+// reach opens the list at its factory pick; a factory picked, the list shows
+// the groups, and LAUNCH flies the raid on that city.
+TEST_F(AirMissionsView, ACityBombingPicksItsFactoryThenItsGroupsAndFlies) {
+    RunStage("key f8\nwait 5\n", "10");
+    ASSERT_EQ(gGameState.mapMode, kMapModeBombCity);
+    int city = 0, most = 0;
+    for (int c = 1; c < gCities.count && c < kMaxCities; ++c) {
+        const City_s& l = gCities.city[c];
+        if (l.player != kSideSoviet || l.x < 20 || l.x > 160 || l.y < 10 || l.y > 125) continue;
+        if (!CityHasActiveFactory(c) || AirMissionCellAt(l.x, l.y).bombers <= most) continue;
+        most = AirMissionCellAt(l.x, l.y).bombers;
+        city = c;
+    }
+    ASSERT_GT(city, 0) << "a Soviet city with a factory in reach of German bombers";
+    const int cx = gCities.city[city].x, cy = gCities.city[city].y;
+    CenterMapOnHex(cx, cy);
+    RunStage("wait 5\n", "10");
+    const ViewPoint_s p = HexOnScreen(cx, cy);
+    RunStage(ScriptStep("move", p) + "wait 3\n" + ScriptStep("rclick", p) +
+                 "wait 5\nshot city_factory_pick\n",
+             "10");
+    ASSERT_EQ(gUiAirMissionState, 1) << "the raid's list opens";
+    ASSERT_EQ(gUiStrategicTargetSlot, -1);
+    int slot = -1;
+    for (int i = 0; i < 20 && slot < 0; ++i)
+        if (ElementPoint(kScreenMap, 100 + i).x >= 0) slot = i;
+    ASSERT_GE(slot, 0) << "a factory to pick";
+    ClickElement(100 + slot, "city_group_list");
+    EXPECT_EQ(gUiStrategicTargetSlot, slot);
+    ASSERT_FALSE(ListMissionGroupRows().empty());
+    ClickElement(4, "city_all_selected"); // SELECT ALL
+    int before = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        before += gBattles[b].x == cx && gBattles[b].y == cy;
+    ClickElement(2, "city_raid");
+    int after = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        after += gBattles[b].x == cx && gBattles[b].y == cy;
+    EXPECT_EQ(gUiAirMissionState, 0);
+    EXPECT_EQ(gUiStrategicTargetSlot, -1) << "the factory was for this raid only";
+    EXPECT_GT(after, before) << "the raid was flown";
+    RunStage("key esc\nwait 5\n", "10");
+}
+
 // A ground attack ordered with a right click in bomb-unit mode and the same
 // attack ordered by calling the rules (the detected units of the hex, the
 // target drawn from the unit stream's row 0, the strike, the bases' loads)
