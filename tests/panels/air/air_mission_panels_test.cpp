@@ -22,6 +22,7 @@
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/command_bar_screen.h"
+#include "shell/status_box.h"
 #include "state/queries/hex_queries.h"
 #include "state/stacks/stack_placement.h"
 #include "state/records/game_codes.h"
@@ -341,6 +342,16 @@ TEST_F(AirMissionPanels, TheSortColumnsCycleAndClearEachOther) {
     EXPECT_EQ(gAirGroupSortState[10], 0);
     OnSortReserveGroups(20165);
     EXPECT_EQ(gAirGroupSortState[10], 0) << "no such column";
+}
+
+// The TYPE title opens the plane filter pop-up; while that screen has no
+// build the status line says so and the pop-up's mode stays as it was.
+TEST_F(AirMissionPanels, TheTypeFilterSaysSoWhileItsPopupIsNotBuilt) {
+    gUiStatusText[0] = 0;
+    gUiPopupMode = 0;
+    OnOpenTypeFilter(20165 + 17);
+    EXPECT_EQ(std::u16string(gUiStatusText), u"Plane type filter: not available yet");
+    EXPECT_EQ(gUiPopupMode, 0);
 }
 
 } // namespace
