@@ -306,26 +306,27 @@ void FlyTransport() {
     gUiAirTransportUnit = 0;
 }
 
-bool CarryClick(bool left, bool right, bool shift, int hx, int hy) {
+AirModeClick_e CarryClick(bool left, bool right, bool shift, int hx, int hy) {
     const GameState_s& gs = gGameState;
     const bool valid = hx > 0 && hy >= 0;
     const bool state2 = gUiAirMissionState == 2;
     if (state2 && gUiAirTransportUnit > 0) {
         FlyTransport();
         EndCarryOrder();
-        return true;
+        return AirModeClick_e::Taken;
     }
     if ((right && valid && !IsMapPanelOpen()) || state2) {
         SupplyDropClick(shift, state2 ? gs.airSelection.targetX : hx, state2 ? gs.airSelection.targetY : hy);
         if (gUiAirMissionState != 1) EndCarryOrder();
-        return true;
+        return AirModeClick_e::Taken;
     }
     if (left && shift && valid && !IsMapPanelOpen()) {
-        if (!TransportPickClick(hx, hy)) return false;
+        // No unit to carry: the click selects the stack instead.
+        if (!TransportPickClick(hx, hy)) return AirModeClick_e::ToStackSelection;
         if (gUiAirMissionState != 1) EndCarryOrder();
-        return true;
+        return AirModeClick_e::Taken;
     }
-    return false;
+    return AirModeClick_e::Passed;
 }
 
 // --- The air bases of a hex (18b) ---------------------------------------------
@@ -428,27 +429,31 @@ bool HandleReconClick(bool right, bool shift, int px, int hx, int hy) {
     return true;
 }
 
-bool HandleAirModeClick(bool left, bool right, bool shift, int px, int hx, int hy) {
+AirModeClick_e HandleAirModeClick(bool left, bool right, bool shift, int px, int hx, int hy) {
+    using R = AirModeClick_e;
     GameState_s& gs = gGameState;
     const int mode = gs.mapMode;
     const bool valid = hx > 0 && hy >= 0;
     const bool state2 = gUiAirMissionState == 2;
     // (a) The mission modes.
-    if (mode == kMapModeAirTransfer && TransferClick(left, right, px, hx, hy)) return true;
-    if (mode == kMapModeAirTransport && CarryClick(left, right, shift, hx, hy)) return true;
+    if (mode == kMapModeAirTransfer && TransferClick(left, right, px, hx, hy)) return R::Taken;
+    if (mode == kMapModeAirTransport) {
+        const R carried = CarryClick(left, right, shift, hx, hy);
+        if (carried != R::Passed) return carried;
+    }
     if ((right && valid && !IsMapPanelOpen()) || state2) {
         const int tx = state2 ? gs.airSelection.targetX : hx;
         const int ty = state2 ? gs.airSelection.targetY : hy;
-        if (mode == kMapModeAirfieldAttack && AirfieldAttackClick(shift, tx, ty)) return true;
-        if (mode == kMapModeBombCity && CityBombingClick(tx, ty)) return true;
-        if (mode == kMapModeGroundAttack && GroundAttackClick(shift, tx, ty)) return true;
+        if (mode == kMapModeAirfieldAttack && AirfieldAttackClick(shift, tx, ty)) return R::Taken;
+        if (mode == kMapModeBombCity && CityBombingClick(tx, ty)) return R::Taken;
+        if (mode == kMapModeGroundAttack && GroundAttackClick(shift, tx, ty)) return R::Taken;
     }
     // (b) The side's air bases of the hex.
     if ((IsStrikeMode(mode) || mode == kMapModeAirTransport) && left && valid && !IsMapPanelOpen()) {
         SelectAirBases(px, hx, hy);
-        return true;
+        return R::Taken;
     }
-    return false;
+    return R::Passed;
 }
 
 void FlyAutoMissions() {

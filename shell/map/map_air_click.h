@@ -32,9 +32,12 @@ bool IsStrikeMode(int mode);
 // Step 11: air reconnaissance before the panel column and panel closing.
 // True when the click was taken.
 bool HandleReconClick(bool right, bool shift, int px, int hx, int hy);
-// Step 18a and b for the air modes 1, 2, 3, 6 and 7. True when the call was
-// taken; false: it goes on to the stack selection and the remaining clicks.
-bool HandleAirModeClick(bool left, bool right, bool shift, int px, int hx, int hy);
+// What became of a click in an air mode: taken; passed on to the remaining
+// clicks (step 19); or, a Shift click in mode 7 with no unit to carry, sent
+// to the stack selection (step 17).
+enum class AirModeClick_e : uint8_t { Taken, Passed, ToStackSelection };
+// Step 18a and b for the air modes 1, 2, 3, 6 and 7.
+AirModeClick_e HandleAirModeClick(bool left, bool right, bool shift, int px, int hx, int hy);
 
 // The lift for the target hex of the air selection: fuel when one of the
 // moving side's units there is in supply and is a motorised combat unit or

@@ -440,7 +440,9 @@ void HandleMapClickBody(bool isClick) {
         } else {
             // 18a, b: the air modes; the script objective pick says it
             // is not built.
-            if (HandleAirModeClick(left, right, shift, px, hx, hy)) return;
+            const AirModeClick_e air = HandleAirModeClick(left, right, shift, px, hx, hy);
+            if (air == AirModeClick_e::Taken) return;
+            toSelection = air == AirModeClick_e::ToStackSelection;
             if ((left || right) && gs.mapMode == kMapModeScriptEditing) {
                 SetStatusText(kNotYetModeText, px, py);
                 return;

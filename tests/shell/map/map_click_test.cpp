@@ -275,7 +275,7 @@ namespace {
 // The carrying modes: in transfer mode a left click picks a base's groups
 // and a right click on another base moves them there; in air transport mode
 // a right click on an own stack drops supplies on it from a transport group
-// in reach.
+// in reach, and a Shift+left-click with nothing to carry selects the stack.
 TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupplies) {
     GameState_s& gs = gGameState;
     const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
@@ -329,6 +329,18 @@ TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupp
     EXPECT_GT(gUnits[own].sup, supBefore) << "the drop reached the stack";
     EXPECT_EQ(gUiAirMissionState, 0);
     EXPECT_EQ(gs.airSelection.count, 0);
+
+    // A Shift+left-click with no unit to carry or drop selects the stack.
+    gs.selection = UnitList_s{};
+    gUiSelHexX = gUiSelHexY = 0;
+    gUiShiftLock = 1;
+    PointAt(kOwnX, kOwnY);
+    Click(true, false);
+    gUiShiftLock = 0;
+    EXPECT_EQ(gUiAirTransportUnit, 0);
+    ASSERT_EQ(gs.selection.count, 1);
+    EXPECT_EQ(gs.selection.ids[0], own);
+    EXPECT_EQ(gUiSelHexX, kOwnX);
 }
 
 } // namespace
