@@ -32,6 +32,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/status_box.h"
 #include "state/files/random_streams.h"
+#include "state/hooks/start_hooks.h"
 #include "state/game/save_load.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
@@ -277,6 +278,48 @@ TEST_F(AirMissionsView, ACityBombingPicksItsFactoryThenItsGroupsAndFlies) {
     EXPECT_EQ(gUiStrategicTargetSlot, -1) << "the factory was for this raid only";
     EXPECT_GT(after, before) << "the raid was flown";
     RunStage("key esc\nwait 5\n", "10");
+}
+
+// Air supply for the Soviet side: a Shift+right-click on a Soviet stack of
+// foot units lists the groups able to lift, with the lift type and the
+// units of the hex; the lift toggles and ABORT drops the mission.
+TEST_F(AirMissionsView, AnAirSupplyListShowsTheLiftAndTheUnitsOfTheHex) {
+    gGameState.playerSide = kSideSoviet;
+    GameSvcBuildSupplyGrids();
+    RunStage("key f9\nwait 5\n", "10");
+    ASSERT_EQ(gGameState.mapMode, kMapModeAirTransport);
+    int sx = 0, sy = 0, reach = 0;
+    for (int x = 20; x < 160; ++x)
+        for (int y = 10; y < 125; ++y) {
+            const AirMissionCell_s& m = AirMissionCellAt(x, y);
+            UnitList_s units;
+            if (m.transports + m.bombers <= reach || ListUnitsInHex(x, y, 1, &units) <= 0) continue;
+            bool foot = true;
+            for (int i = 0; i < units.count; ++i)
+                foot = foot && gUnits[units.ids[i]].hq == 0 && gUnits[units.ids[i]].motorized != 1;
+            if (!foot) continue;
+            reach = m.transports + m.bombers;
+            sx = x;
+            sy = y;
+        }
+    ASSERT_GT(reach, 0);
+    CenterMapOnHex(sx, sy);
+    RunStage("wait 5\n", "10");
+    const ViewPoint_s q = HexOnScreen(sx, sy);
+    RunStage(ScriptStep("move", q) + "wait 3\nshift down\n" + ScriptStep("rclick", q) +
+                 "wait 3\nshift up\nwait 5\nshot supply_group_list\n",
+             "10");
+    ASSERT_EQ(gUiAirMissionState, 1) << "the groups able to lift are listed";
+    EXPECT_GE(ElementPoint(kScreenMap, 9).x, 0) << "the lift type";
+    EXPECT_GE(ElementPoint(kScreenMap, 300).x, 0) << "the first unit of the hex";
+    const int lift = gUiLiftType;
+    ClickElement(9, "supply_lift_toggled");
+    EXPECT_NE(gUiLiftType, lift);
+    ClickElement(3, "supply_aborted"); // ABORT
+    EXPECT_EQ(gUiAirMissionState, 0);
+    EXPECT_EQ(gGameState.airSelection.count, 0);
+    RunStage("key esc\nwait 5\nkey f1\nwait 5\n", "10");
+    gGameState.playerSide = kSideAxis;
 }
 
 // A ground attack ordered with a right click in bomb-unit mode and the same
