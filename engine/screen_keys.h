@@ -20,9 +20,11 @@ inline constexpr char kScreenServerGames = 'o';
 inline constexpr char kScreenChallengeStep1 = 'p';
 inline constexpr char kScreenChallengeStep2 = 'q';
 // The report's Equipment tab, the equipment compare screen and the air
-// group's change aircraft screen.
+// group's change aircraft screen; the pop-up menu (plane filter, unit menu,
+// pilot roster).
 inline constexpr char kScreenEquipmentTab = '^';
 inline constexpr char kScreenCompare = 'k';
 inline constexpr char kScreenChangeAircraft = 'm';
+inline constexpr char kScreenPopupMenu = 'f';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;

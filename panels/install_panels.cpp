@@ -1,6 +1,8 @@
 #include "panels/install_panels.h"
 
 #include "panels/air/air_unit_panel.h"
+#include "panels/air/air_group_list_panel.h"
+#include "panels/air/reserve_air_panel.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
@@ -35,6 +37,8 @@ void InstallPanels() {
     InstallBuildUnitPanel();
     InstallSupportUnitsPanel();
     InstallCityPanel();
+    InstallAirGroupListPanel();
+    InstallReserveAirPanel();
     gStartBuildNewUnitHook = StartBuildNewUnit;
     InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);

@@ -321,10 +321,6 @@ constexpr const char16_t* kSoftFactorNames[] = {u"None",     u"Morale", u"Experi
                                                 u"Supplies", u"Fuel",   u"Units Attached"};
 constexpr int kSoftFactorArt[] = {4, 0, 1, 2, 3, 5};
 
-bool IsAirMode(int mode) {
-    return mode == 1 || mode == 2 || mode == 3 || mode == 5 || mode == 6 || mode == 7;
-}
-
 // Whether a display toggle of the map tab is on (its image is the "on" one).
 bool ToggleOn(int id) {
     switch (id) {
@@ -804,9 +800,7 @@ void SetMapModeFromBar(int mode) {
     }
     EngPumpMessages();
     RefreshMapAndBar();
-    // The air and naval modes are chosen here; their orders come with the
-    // air war and the naval moves.
-    if (IsAirMode(mode) && oldMode != mode) CommandNotBuiltYet(u"Air missions");
+    // The naval modes are chosen here; their orders come with the naval moves.
     if ((mode == 9 || mode == 10) && oldMode != mode) CommandNotBuiltYet(u"Naval and amphibious moves");
 }
 

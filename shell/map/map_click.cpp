@@ -20,7 +20,6 @@
 #include "shell/map/map_view.h"
 #include "shell/map/hover_text.h"
 #include "shell/map/map_air_click.h"
-#include "shell/map/map_carry_click.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
@@ -75,11 +74,6 @@ bool gInHandler = false;
 
 bool WindowShown(int key) {
     return EngWindowPriorityByKey(key) > 0;
-}
-
-bool IsStrikeMode(int mode) {
-    return mode == kMapModeAirfieldAttack || mode == kMapModeBombCity || mode == kMapModeGroundAttack ||
-           mode == kMapModeReconnaissance || mode == kMapModeAirTransfer;
 }
 
 bool IsGroundMoveMode(int mode) {
@@ -485,9 +479,11 @@ void HandleMapClickBody(bool isClick) {
             if (valid && gHexBattleSummaryHook != nullptr) gHexBattleSummaryHook(hx, hy, left);
             return;
         } else {
-            // 18a, b: the air-mission modes; the ones not built say so.
-            if (HandleCarryMissionClick(left, right, shift, px, hx, hy)) return;
-            if (HandleAirMissionClick(left, right, shift, px, hx, hy)) return;
+            // 18a, b: the air modes; the script objective pick says it
+            // is not built.
+            const AirModeClick_e air = HandleAirModeClick(left, right, shift, px, hx, hy);
+            if (air == AirModeClick_e::Taken) return;
+            toSelection = air == AirModeClick_e::ToStackSelection;
             if ((left || right) && gs.mapMode == kMapModeScriptEditing) {
                 SetStatusText(kNotYetModeText, px, py);
                 return;

@@ -8,9 +8,8 @@
 // rules it calls are the ground operations' (ground/move/stack_orders.h), so
 // that the command-line tool's orders give the same results.
 //
-// Not handled yet, with a line in the status box: the air-mission modes
-// (1, 2, 3, 5, 6, 7) and the air bases they select, and the editor's and the
-// scripts screen's picks.
+// Not handled yet, with a line in the status box: the scripts screen's
+// objective pick (mode 12). The air modes are shell/map/map_air_click.h's.
 #include <cstdint>
 
 #include "state/messages/popups.h"
@@ -46,7 +45,7 @@ extern int32_t gEditorPlaceArrivalUnit;
 extern void (*gEditorArrivalClickHook)(int x, int y);
 
 // The status box's line for a click in a mode whose orders come later.
-inline constexpr char16_t kNotYetModeText[] = u"Air missions and editor picks are not available yet";
+inline constexpr char16_t kNotYetModeText[] = u"Script objective picks: not available yet";
 
 // isClick: take the buttons (unless a wheel turn is pending); else only the
 // hex, the wheel and the parts that need no button.

@@ -481,6 +481,8 @@ void LeaveCurrentDisplay() {
         std::fill(std::begin(gAiHexMarks), std::end(gAiHexMarks), int16_t{0});
         return;
     }
+    // An air mission being set up is dropped.
+    if (IsAirMode(gs.mapMode) && gCancelAirMissionHook != nullptr) gCancelAirMissionHook();
     PumpWhileProcessing();
     // Nothing chosen survives: the air transport and mission, the editor's
     // table modes, the city shown, the selected hex, the planned move path

@@ -68,6 +68,10 @@ extern int32_t gUiRedLineVImage, gUiRedLineHImage;
 // The panel that the flags choose now (None: no panel).
 MapPanel_e ChooseMapPanel();
 
+// Builds the panel that the flags choose now: a panel that closes itself
+// while it is being built hands the column over to the next one.
+void BuildChosenMapPanel(int window);
+
 // The build callback of the map screen.
 void BuildMapScreen(int window);
 

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/data_path.h"
+#include "engine/hex_grid.h"
+#include "engine/utf.h"
 #include "engine/input.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
@@ -23,6 +26,8 @@
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
 #include "state/files/random_streams.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_cache.h"
@@ -289,4 +294,47 @@ std::map<int, std::vector<uint8_t>> ReadSaveBlocks(const std::u16string& path) {
         blocks[key].assign(data, data + c.header.size);
     }
     return blocks;
+}
+
+// The bytes of the map view block that hold the drawing scale: the cell
+// size, the odd-row shift and the zoomed cell pitch. The map screen sets them
+// from the zoom when it is built; the tool, which builds no map screen, keeps
+// the work grid's 80-pixel cells. A load takes none of them back (only the
+// zoom, the view origin and the colours), so they are no part of an order.
+namespace {
+
+bool IsDrawingScaleByte(int key, size_t i) {
+    namespace O = MapGeometryOffset;
+    // Likewise the attack kind of the game state, which the tool tip sets as
+    // it paints over a selected stack (the tool paints nothing); each order
+    // sets its own kind before it is carried out.
+    if (key == kBlockGameState)
+        return i >= offsetof(GameState_s, attackType) && i < offsetof(GameState_s, attackType) + 2;
+    if (key != kBlockMapGeometry) return false;
+    for (const size_t word :
+         {O::cellWidth, O::cellHeight, O::rowShift, O::zoomedCellWidth, O::zoomedCellHeight})
+        if (i >= word && i < word + 4) return true;
+    return false;
+}
+
+} // namespace
+
+std::string DifferentBlocks(const std::string& a, const std::string& b) {
+    const auto x = ReadSaveBlocks(EngUtf8ToUtf16(a)), y = ReadSaveBlocks(EngUtf8ToUtf16(b));
+    std::string out;
+    for (const auto& [key, data] : x) {
+        const auto it = y.find(key);
+        if (it == y.end() || it->second.size() != data.size()) {
+            out += " " + std::to_string(key);
+            continue;
+        }
+        for (size_t i = 0; i < data.size(); ++i)
+            if (data[i] != it->second[i] && !IsDrawingScaleByte(key, i)) {
+                out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) +
+                       "/" + std::to_string(it->second[i]) + ")";
+                break;
+            }
+    }
+    if (x.size() != y.size()) out += " (block count)";
+    return out;
 }

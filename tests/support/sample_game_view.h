@@ -95,3 +95,9 @@ int DrawnPercent(const std::string& shot, int x0, int y0, int x1, int y1);
 // The blocks of a save by id, the trailer's chunks (the random streams)
 // under -1000 - their id.
 std::map<int, std::vector<uint8_t>> ReadSaveBlocks(const std::u16string& path);
+// The blocks of two saves (UTF-8 paths) that differ, the random streams'
+// chunks included, each with the first byte that differs; empty when they
+// are the same. The drawing scale of the map view (which only the map
+// screen sets) and the attack kind (which the tool tip sets as it paints)
+// are no part of an order and are passed over.
+std::string DifferentBlocks(const std::string& a, const std::string& b);

@@ -295,8 +295,8 @@ namespace {
 
 // The strike modes: a right click on an enemy stack orders the mode's
 // strike (with no planes in reach none flies and the lists are cleared), a
-// Shift click asks for the group list, a left click picks the side's air
-// bases of the hex.
+// Shift click lists the groups first (none in reach: a message), a left
+// click picks the side's air bases of the hex.
 TEST_F(MapClickTest, StrikeModesOrderTheStrikeAskForGroupsOrPickAirBases) {
     GameState_s& gs = gGameState;
     const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
@@ -321,11 +321,18 @@ TEST_F(MapClickTest, StrikeModesOrderTheStrikeAskForGroupsOrPickAirBases) {
     EXPECT_EQ(gs.defenders.count, 0) << "and its lists cleared";
     EXPECT_EQ(gUiAirMissionState, 0);
 
+    // With Shift the groups are listed first: none is in reach, so the
+    // list does not open and the player is told.
+    gs.options.words[kSideAxis][1] = 0;
+    gMessagePopupText[0] = 0;
     gUiShiftLock = 1;
     PointAt(kEnemyX, kEnemyY);
     Click(false, true);
     gUiShiftLock = 0;
-    EXPECT_NE(Status().find(u"not available yet"), std::u16string::npos) << "the group list has no panel yet";
+    EXPECT_EQ(std::u16string(gMessagePopupText), u"Bomber aircraft unavailable or out of range");
+    EXPECT_EQ(gUiAirMissionState, 0);
+    EXPECT_EQ(gs.airSelection.count, 0);
+    EXPECT_EQ(gs.defenders.count, 0);
 
     gs.mapMode = kMapModeAirfieldAttack;
     PointAt(kOwnX, kOwnY);
@@ -343,7 +350,7 @@ namespace {
 // The carrying modes: in transfer mode a left click picks a base's groups
 // and a right click on another base moves them there; in air transport mode
 // a right click on an own stack drops supplies on it from a transport group
-// in reach.
+// in reach, and a Shift+left-click with nothing to carry selects the stack.
 TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupplies) {
     GameState_s& gs = gGameState;
     const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
@@ -397,6 +404,18 @@ TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupp
     EXPECT_GT(gUnits[own].sup, supBefore) << "the drop reached the stack";
     EXPECT_EQ(gUiAirMissionState, 0);
     EXPECT_EQ(gs.airSelection.count, 0);
+
+    // A Shift+left-click with no unit to carry or drop selects the stack.
+    gs.selection = UnitList_s{};
+    gUiSelHexX = gUiSelHexY = 0;
+    gUiShiftLock = 1;
+    PointAt(kOwnX, kOwnY);
+    Click(true, false);
+    gUiShiftLock = 0;
+    EXPECT_EQ(gUiAirTransportUnit, 0);
+    ASSERT_EQ(gs.selection.count, 1);
+    EXPECT_EQ(gs.selection.ids[0], own);
+    EXPECT_EQ(gUiSelHexX, kOwnX);
 }
 
 } // namespace

@@ -46,48 +46,6 @@
 
 namespace {
 
-// The bytes of the map view block that hold the drawing scale: the cell
-// size, the odd-row shift and the zoomed cell pitch. The map screen sets them
-// from the zoom when it is built; the tool, which builds no map screen, keeps
-// the work grid's 80-pixel cells. A load takes none of them back (only the
-// zoom, the view origin and the colours), so they are no part of an order.
-bool IsDrawingScaleByte(int key, size_t i) {
-    namespace O = MapGeometryOffset;
-    // Likewise the attack kind of the game state, which the tool tip sets as
-    // it paints over a selected stack (the tool paints nothing); each order
-    // sets its own kind before it is carried out.
-    if (key == kBlockGameState)
-        return i >= offsetof(GameState_s, attackType) && i < offsetof(GameState_s, attackType) + 2;
-    if (key != kBlockMapGeometry) return false;
-    for (const size_t word :
-         {O::cellWidth, O::cellHeight, O::rowShift, O::zoomedCellWidth, O::zoomedCellHeight})
-        if (i >= word && i < word + 4) return true;
-    return false;
-}
-
-// The blocks of two saves that differ (the random streams' chunks
-// included), each with the first byte that differs, the drawing scale of
-// the map view aside.
-std::string DifferentBlocks(const std::string& a, const std::string& b) {
-    const auto x = ReadSaveBlocks(EngUtf8ToUtf16(a)), y = ReadSaveBlocks(EngUtf8ToUtf16(b));
-    std::string out;
-    for (const auto& [key, data] : x) {
-        const auto it = y.find(key);
-        if (it == y.end() || it->second.size() != data.size()) {
-            out += " " + std::to_string(key);
-            continue;
-        }
-        for (size_t i = 0; i < data.size(); ++i)
-            if (data[i] != it->second[i] && !IsDrawingScaleByte(key, i)) {
-                out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) +
-                       "/" + std::to_string(it->second[i]) + ")";
-                break;
-            }
-    }
-    if (x.size() != y.size()) out += " (block count)";
-    return out;
-}
-
 struct Hex_s {
     int x = 0, y = 0;
 };
