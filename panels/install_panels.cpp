@@ -1,5 +1,7 @@
 #include "panels/install_panels.h"
 
+#include "engine/screen_keys.h"
+
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
@@ -9,9 +11,11 @@
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "panels/screens/combat_screen.h"
+#include "panels/screens/locate_screen.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
 #include "panels/screens/ob_display_screen.h"
+#include "panels/screens/popup_menu_screen.h"
 #include "panels/screens/reinforcement_screen.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_points_screen.h"
@@ -44,5 +48,8 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenReinforcements, BuildReinforcementScreen, PaintReinforcementScreen);
     InstallScreenCallbacks(kScreenLogViewer, BuildLogViewerScreen, PaintFramedPage);
     InstallCommandersReport();
+    InstallScreenCallbacks(kScreenPopupMenu, BuildPopupMenuScreen, PaintPopupMenuScreen);
+    InstallScreenCallbacks(kScreenLocate, BuildLocateScreen, PaintLocateScreen);
+    gCloseLocateScreenHook = CloseLocateScreen;
     gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
 }

@@ -31,7 +31,6 @@ int32_t gUiRedLineVImage = 0, gUiRedLineHImage = 0;
 
 namespace {
 
-constexpr char kScreenPopupMenu = 'f';
 constexpr int kCommandBarPriority = 200;
 constexpr int kArrowUp = 0x2600, kArrowDown = 0x2800, kArrowRight = 0x2700, kArrowLeft = 0x2500;
 constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44;
