@@ -7,6 +7,8 @@ gone; the City tab shows its search field; "brest" (any case) finds Brest,
 whose name, size, hex, nation and owner appear in the pop-up's right-hand
 box; its go button closes the pop-up, centres the map on Brest with its
 city panel open and the bar naming it; Esc closes a pop-up opened again.
+Then the commander's report: a click on the first unit row's name opens the
+pop-up menu beside the pointer, and its "Set OB Filter" changes the list.
 
 usage: run_locate.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
@@ -31,16 +33,24 @@ TITLE = (LEFT + 10, TOP + 12, LEFT + 200, TOP + 35)
 # of the selected location.
 COLUMN = (814, 145, 1014, 600)
 BAR_LOCATION = (820, 34, 1010, 56)
+# The report's first unit row (font 2 rows from y 125 + a row step), the
+# menu that opens 5 pixels below the pointer, its "Set OB Filter" line, and
+# the rows below the first.
+ROW = (40, 146)
+MENU = (ROW[0] + 12, ROW[1] + 16, ROW[0] + 108, ROW[1] + 95)
+OB_FILTER = (ROW[0] + 30, ROW[1] + 5 + 60 + 6)
+LIST = (10, 200, 600, 700)
 
 
 def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     filled = fill_script(script, os.path.join(work, "locate.txt"),
-                         {"CITY_TAB": "%d %d" % CITY_TAB, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO})
+                         {"CITY_TAB": "%d %d" % CITY_TAB, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO,
+                          "ROW": "%d %d" % ROW, "OB_FILTER": "%d %d" % OB_FILTER})
     run_scenario(orvane, data, filled, shots, "none")
     names = ("map_before", "locate_open", "locate_city_tab", "locate_found", "located", "locate_again",
-             "locate_closed")
+             "locate_closed", "report_units", "report_unit_menu", "report_ob_filter")
     p = load_shots(shots, names)
     opened = differs(p["map_before"], p["locate_open"], POPUP, 2)
     if opened < 3000:
@@ -66,6 +76,13 @@ def main():
     closed = differs(p["locate_again"], p["locate_closed"], POPUP, 2)
     if closed < 3000:
         fail("locate_closed.png: Esc did not close the pop-up (%d points changed)" % closed)
+    menu = differs(p["report_units"], p["report_unit_menu"], MENU, 1)
+    if menu < 500:
+        fail("report_unit_menu.png: no unit menu beside the pointer (%d points changed)" % menu)
+    filtered = differs(p["report_unit_menu"], p["report_ob_filter"], LIST, 2)
+    if filtered < 500:
+        fail("report_ob_filter.png: the list did not change with the formation filter (%d points changed)"
+             % filtered)
     print("shots in %s" % shots)
 
 
