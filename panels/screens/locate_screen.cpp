@@ -53,9 +53,9 @@ constexpr int kRadioImageAxis = 49010, kRadioImageSoviet = 49060, kGoImage = 902
 constexpr int kGoZoom = 12000;
 constexpr int kEscKey = 27;
 
-const char16_t* const kAdjectives[] = {u"",          u"German", u"Finnish", u"Italian", u"Rumanian",
-                                       u"Hungarian", u"Slovakian", u"Bulgarian", u"Czech", u"Belgian",
-                                       u"Dutch",     u"Polish", u"Soviet"};
+const char16_t* const kAdjectives[] = {u"",          u"German",    u"Finnish",   u"Italian", u"Rumanian",
+                                       u"Hungarian", u"Slovakian", u"Bulgarian", u"Czech",   u"Belgian",
+                                       u"Dutch",     u"Polish",    u"Soviet"};
 
 std::string Narrow(const char* field, size_t room) {
     return std::string(field, strnlen(field, room));
@@ -222,8 +222,8 @@ void BuildGroupTab() {
                         Wide(AircraftAt(g.airType).name, sizeof AircraftAt(0).name).c_str(), int(g.ready),
                         int(g.damaged), int(g.reserve));
         if (g.delay < 1)
-            EngAddFixedText(135, 145, u"%s %s location: %d,%d", UnitName(g.base).c_str(), UnitSuffix(g.base).c_str(),
-                            GetUnitHexX(g.base), GetUnitHexY(g.base));
+            EngAddFixedText(135, 145, u"%s %s location: %d,%d", UnitName(g.base).c_str(),
+                            UnitSuffix(g.base).c_str(), GetUnitHexX(g.base), GetUnitHexY(g.base));
         else if (g.delay == 1)
             EngAddFixedText(135, 145, u"National Air Reserve");
     }
@@ -268,6 +268,10 @@ void CloseLocateOnly() {
     EngGuiCloseScreen(&gGuiData, kScreenLocate);
 }
 
+void OnLocateExit(int) {
+    CloseLocateScreen();
+}
+
 } // namespace
 
 const char16_t* NationalityAdjective(int nation) {
@@ -280,8 +284,8 @@ bool LocateUnitQualifies(int unit, const char* text) {
     const Unit_s& u = gUnits[unit];
     // A free slot has no name to find.
     if (u.type <= 0 || u.delay >= 1 || !OwnSideOrEditor(u.player)) return false;
-    const std::string full = Narrow(u.name, sizeof u.name) + " " +
-                             Narrow(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    const std::string full =
+        Narrow(u.name, sizeof u.name) + " " + Narrow(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
     return ContainsTextNoCase(full.c_str(), text);
 }
 
@@ -326,13 +330,15 @@ void BuildLocateScreen(int window) {
     const int radio = side == kSideSoviet ? kRadioImageSoviet : kRadioImageAxis;
     for (int tab = 0; tab < kLocateTabs; ++tab) {
         const int y = 105 + 20 * tab;
-        EngAddImageButton(radio + 2 * (gUiLocateTab[tab] ? 1 : 0), kIdTabBase + tab, OnLocateTab, 15, y, 0, 0, false);
+        EngAddImageButton(radio + 2 * (gUiLocateTab[tab] ? 1 : 0), kIdTabBase + tab, OnLocateTab, 15, y, 0, 0,
+                          false);
         EngAddFixedText(40, y, u"%s", kTabNames[tab]);
     }
     // Esc closes the pop-up: the map's keys are gone while it shows.
-    const int exit = EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kIdExit,
-                                       [](int) { CloseLocateScreen(); }, 368, 3, 0, 0, false);
-    if (exit >= 0 && gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(kEscKey);
+    const int exit = EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kIdExit, OnLocateExit, 368,
+                                       3, 0, 0, false);
+    if (exit >= 0 && gCurScreen != nullptr && gCurScreen->list != nullptr)
+        gCurScreen->list->SetHotKey(kEscKey);
     if (gUiLocateTab[kLocateHex])
         BuildHexTab();
     else if (gUiLocateTab[kLocateCity])

@@ -40,8 +40,8 @@ constexpr int kIdSupplyBase = 10000, kIdObFilterBase = 20000;
 constexpr int kIdSortBase = 10000;
 constexpr int kFrameInset = 11;
 
-const char16_t* const kPlaneStates[] = {u"None", u"Repair", u"Res",   u"Move", u"Mait", u"Fuel",
-                                        u"Ready", u"Assig", u"Take", u"Fly",  u"Land"};
+const char16_t* const kPlaneStates[] = {u"None",  u"Repair", u"Res",  u"Move", u"Mait", u"Fuel",
+                                        u"Ready", u"Assig",  u"Take", u"Fly",  u"Land"};
 
 int PlayerSide() {
     return gGameState.playerSide;
@@ -73,8 +73,8 @@ EngRect_s PopupBox() {
 }
 
 void AddExitImage(int width) {
-    const int exit = EngAddImageButton(kExitImageBase + kExitImageSideStep * PlayerSide(), kIdExit, OnPopupExit,
-                                       width - 32, 3, 0, 0, false);
+    const int exit = EngAddImageButton(kExitImageBase + kExitImageSideStep * PlayerSide(), kIdExit,
+                                       OnPopupExit, width - 32, 3, 0, 0, false);
     if (exit >= 0 && gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(27);
 }
 
@@ -86,8 +86,8 @@ void BuildPlaneFilter(int width) {
     int row = 0;
     for (const int cls : kFilterClasses) {
         const int y = (h + 5) * row + 45;
-        EngAddImageButton(checkBase + 2 * (gUiPlaneFilter[cls] ? 1 : 0), kIdClassBase + cls, OnPlaneFilterToggle, 10,
-                          y, 0, 0, false);
+        EngAddImageButton(checkBase + 2 * (gUiPlaneFilter[cls] ? 1 : 0), kIdClassBase + cls,
+                          OnPlaneFilterToggle, 10, y, 0, 0, false);
         EngAddFixedText(40, y, u"%s", EngWiden(AircraftClassName(cls)).c_str());
         ++row;
     }

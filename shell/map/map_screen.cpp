@@ -338,7 +338,8 @@ void HandleMapWheel() {
 }
 
 void AddMapViewKeys(int window) {
-    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2, kKeyArrowFirst + 3})
+    for (int id : {kKeyZoomIn, kKeyZoomOut, kKeyArrowFirst, kKeyArrowFirst + 1, kKeyArrowFirst + 2,
+                   kKeyArrowFirst + 3})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
     EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");

@@ -99,7 +99,8 @@ class LocateTest : public GameSession_c {
         GameSession_c::TearDown();
     }
     int Unit(const char* name, int nat, int x, int y, int delay = 0, int hhq = 0) {
-        return w.AddUnit({.name = name, .nat = nat, .x = x, .y = y, .obType = divType, .hhq = hhq, .delay = delay});
+        return w.AddUnit(
+            {.name = name, .nat = nat, .x = x, .y = y, .obType = divType, .hhq = hhq, .delay = delay});
     }
     int Base(const char* name, int nat, int x, int y, int delay = 0) {
         return w.AddUnit(
@@ -166,7 +167,8 @@ TEST_F(LocateTest, TheCityTabFindsAnyCaseAndFindNextWrapsToTheFirstMatch) {
     EXPECT_EQ(gUiSelectedCity, 0);
     const std::vector<std::string> t = Texts();
     EXPECT_TRUE(Has(t, " Moscow")) << Dump(t);
-    EXPECT_FALSE(std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Found", 0) == 0; }));
+    EXPECT_FALSE(
+        std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Found", 0) == 0; }));
 }
 
 TEST_F(LocateTest, UnitsNotArrivedOrOfTheOtherSideAreNotFoundOutsideTheEditor) {
@@ -246,7 +248,8 @@ TEST_F(LocateTest, ACityFoundShowsItsSizeNationAndOwnerOrThatItIsOffTheMap) {
         int pop;
         const char* size;
     };
-    for (const Case& c : {Case{4, "Town"}, Case{5, "City"}, Case{15, "Light-Urban"}, Case{26, "Heavy-Urban"}}) {
+    for (const Case& c :
+         {Case{4, "Town"}, Case{5, "City"}, Case{15, "Light-Urban"}, Case{26, "Heavy-Urban"}}) {
         const int city = w.AddCity("Lwow", 40, 30, 1, 11, 1, c.pop);
         OnLocateTab(100 + kLocateCity);
         std::strcpy(gUiLocateCityText, "lwow");
@@ -309,7 +312,8 @@ TEST_F(LocateTest, TheHexPromptsForceTheAnswerIntoThePlayArea) {
     gUiLocateX = 2;
     t = Texts();
     EXPECT_TRUE(Has(t, "Enter HEX X,Y")) << Dump(t);
-    EXPECT_FALSE(std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Go to", 0) == 0; }));
+    EXPECT_FALSE(
+        std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Go to", 0) == 0; }));
 }
 
 TEST_F(LocateTest, ChoosingATabDropsTheSelectionsOfTheOthers) {

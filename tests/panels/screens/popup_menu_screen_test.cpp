@@ -107,8 +107,9 @@ class PopupMenuTest : public GameSession_c {
 TEST_F(PopupMenuTest, ThePlaneFilterOffersEightClassesAndSelectsAllOrNone) {
     Open(kPopupPlaneFilter, 525, 200, 725, 500, kScreenMap);
     const std::vector<std::string> t = Strings();
-    const std::vector<std::string> offered = {"Fighter",      "Fighter Bomber", "Night Fighter", "Tactical Bomber",
-                                              "Level Bomber", "Recon",          "Jet Fighter",   "Transport"};
+    const std::vector<std::string> offered = {"Fighter",         "Fighter Bomber", "Night Fighter",
+                                              "Tactical Bomber", "Level Bomber",   "Recon",
+                                              "Jet Fighter",     "Transport"};
     std::vector<std::string> classes;
     for (const std::string& s : t)
         if (std::find(offered.begin(), offered.end(), s) != offered.end()) classes.push_back(s);
@@ -125,18 +126,21 @@ TEST_F(PopupMenuTest, ThePlaneFilterOffersEightClassesAndSelectsAllOrNone) {
     EXPECT_EQ(s->h, 300);
 
     OnPlaneFilterToggle(114);
-    EXPECT_TRUE(std::all_of(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), [](uint8_t f) { return f == 0; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), [](uint8_t f) { return f == 0; }));
     OnPlaneFilterToggle(113);
     OnPlaneFilterToggle(114);
-    EXPECT_TRUE(std::all_of(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), [](uint8_t f) { return f == 0; }))
-        << "Select All then Deselect All hides every class";
+    EXPECT_TRUE(std::all_of(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), [](uint8_t f) {
+        return f == 0;
+    })) << "Select All then Deselect All hides every class";
     OnPlaneFilterToggle(103);
     for (int c = 0; c < kPlaneFilterFlags; ++c)
         EXPECT_EQ(gUiPlaneFilter[c], c == 3 ? 1 : 0) << c;
     OnPlaneFilterToggle(103);
     EXPECT_EQ(gUiPlaneFilter[3], 0);
     OnPlaneFilterToggle(100 + kPlaneFilterFlags); // no such class: nothing changes
-    EXPECT_TRUE(std::all_of(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), [](uint8_t f) { return f == 0; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), [](uint8_t f) { return f == 0; }));
 
     // Its exit brings the map back where it stood.
     OnPopupExit(1);
@@ -189,9 +193,10 @@ TEST_F(PopupMenuTest, TheReportsUnitRowOpensTheUnitMenuBesideThePointer) {
 }
 
 TEST_F(PopupMenuTest, ThePilotRosterAveragesThePilotsFitToFly) {
-    const int base = w.AddUnit(
-        {.name = "Base", .nat = 1, .x = 20, .y = 20, .obType = baseType, .hq = kHqAirBase});
-    const int group = w.AddAirGroup({.name = "JG 3/I", .nat = 1, .aircraft = fighter, .base = base, .planes = 3});
+    const int base =
+        w.AddUnit({.name = "Base", .nat = 1, .x = 20, .y = 20, .obType = baseType, .hq = kHqAirBase});
+    const int group =
+        w.AddAirGroup({.name = "JG 3/I", .nat = 1, .aircraft = fighter, .base = base, .planes = 3});
     std::vector<int> pilots;
     for (int p = 1; p < gPilotCount; ++p)
         if (gPilots[p].group == group) pilots.push_back(p);
