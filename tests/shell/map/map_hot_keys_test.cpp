@@ -216,7 +216,8 @@ TEST_F(MapHotKeysTest, EscClosesABattleReviewAndClearsTheCombatAndEditorState) {
 }
 
 // Esc over the unit supply detail closes it and drops the unit shown; over
-// another screen (the locate pop-up) it closes that one and keeps the unit.
+// another screen (the locate pop-up, whose own close the panels install and
+// which is not installed here) it closes that one and keeps the unit.
 TEST_F(MapHotKeysTest, EscClosesTheScreenShownOverTheMap) {
     for (const char screen : {'h', 'g'}) {
         SCOPED_TRACE(screen);
