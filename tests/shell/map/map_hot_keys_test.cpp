@@ -54,6 +54,9 @@ class MapHotKeysTest : public GameSession_c {
             gUiCombatReview = 0;
         };
         gCombatCloses = 0;
+        // The locate pop-up's own close is the panels'; an earlier test of
+        // this program may have installed it.
+        gCloseLocateScreenHook = nullptr;
         gInput.shiftHeld = 0;
         gInput.ctrlHeld = 0;
     }
