@@ -202,7 +202,8 @@ void BuildUnitTab() {
         EngAddFixedText(160, 82, u"Go to %s %s", UnitName(unit).c_str(), UnitSuffix(unit).c_str());
         EngAddFixedText(135, 125, u"%s Unit: men %d, guns %d, afv %d", NationalityAdjective(u.nat),
                         CountUnitMen(unit, true), CountUnitGuns(unit, true), CountUnitAfvs(unit, true));
-        if (u.x != 0)
+        // Any x of 0 or less is off the map: the unit stands at its HQ.
+        if (u.x > 0)
             EngAddFixedText(135, 145, u"Location: %d,%d", int(u.x), int(u.y));
         else
             EngAddFixedText(135, 145, u"HHQ Location: %d,%d", GetUnitHexX(u.hhq), GetUnitHexY(u.hhq));
@@ -438,7 +439,7 @@ void OnLocateGoTo(int id) {
         const int unit = gUiSelectedUnit;
         if (!IsUnitId(unit) || gUnits[unit].type <= 0) return;
         const Unit_s& u = gUnits[unit];
-        if (u.x != 0) {
+        if (u.x > 0) {
             SelectStackAt(u.x, u.y);
             CloseLocateOnly();
             CenterMapOnHex(u.x, u.y);

@@ -287,6 +287,9 @@ TEST_F(LocateTest, AUnitFoundShowsItsStrengthAndWhereItOrItsHqStands) {
     gUiSelectedUnit = attached;
     t = Texts();
     EXPECT_TRUE(Has(t, "HHQ Location: 30,31")) << Dump(t);
+    gUnits[attached].x = -1; // off the map too
+    t = Texts();
+    EXPECT_TRUE(Has(t, "HHQ Location: 30,31")) << Dump(t);
     EXPECT_EQ(std::string(Narrow(NationalityAdjective(12))), "Soviet");
     EXPECT_EQ(std::string(Narrow(NationalityAdjective(13))), "");
 }
