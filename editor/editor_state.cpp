@@ -1,7 +1,5 @@
 #include "editor/editor_state.h"
 
-#include <cctype>
-
 #include "shell/map/panel_flags.h"
 #include "state/messages/popups.h"
 #include "state/records/renumber_refs.h"
@@ -17,21 +15,6 @@ int32_t gEditDevice = 0;
 int32_t gEditSlot = 0;
 char gEditorSearch[kEditorSearchBytes] = {};
 uint8_t gEditorJumpList = 0;
-
-bool ContainsTextNoCase(const char* text, const char* part) {
-    if (text == nullptr || part == nullptr || part[0] == 0) return false;
-    for (const char* t = text; *t != 0; ++t) {
-        const char* a = t;
-        const char* b = part;
-        while (*a != 0 && *b != 0 &&
-               std::tolower(static_cast<unsigned char>(*a)) == std::tolower(static_cast<unsigned char>(*b))) {
-            ++a;
-            ++b;
-        }
-        if (*b == 0) return true;
-    }
-    return false;
-}
 
 bool EditorInsertRecord(int tableType, int slot) {
     if (!RenumberRefsForInsert(tableType, slot, RenumberSlotCount(tableType))) {

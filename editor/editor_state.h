@@ -4,6 +4,8 @@
 // string of FIND, the jump of the record list and the slot a pick list sets.
 #include <cstdint>
 
+#include "engine/text_utils.h"
+
 // The Units tab's record is the map's selected unit (one variable).
 extern int32_t& gEditUnit;
 extern int32_t gEditAirGroup;
@@ -29,9 +31,7 @@ inline constexpr char16_t kTableFullMessage[] =
 bool EditorInsertRecord(int tableType, int slot);
 bool EditorDeleteRecord(int tableType, int slot);
 
-// The pattern occurs in the text, letters compared without regard to case;
-// false when either is empty or null.
-bool ContainsTextNoCase(const char* text, const char* pattern);
+// The searches match with ContainsTextNoCase (engine/text_utils.h).
 
 // FIND and NEXT over a table of slotCount records: the first record after
 // current, then from 0 up to current - 1, whose search text holds

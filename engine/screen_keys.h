@@ -25,6 +25,11 @@ inline constexpr char kScreenChallengeStep2 = 'q';
 inline constexpr char kScreenEquipmentTab = '^';
 inline constexpr char kScreenCompare = 'k';
 inline constexpr char kScreenChangeAircraft = 'm';
+// The report's Units tab and the unit supply detail over the map or it.
+inline constexpr char kScreenUnitsTab = 'Z';
+inline constexpr char kScreenSupplyDetail = 'h';
+// The pop-up menu and the locate pop-up over the map.
 inline constexpr char kScreenPopupMenu = 'f';
+inline constexpr char kScreenLocate = 'g';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 
 int EngWcsCopyN(char16_t* destination, const char16_t* source, int size, int maximum) {
@@ -17,6 +18,24 @@ int EngWcsCopyN(char16_t* destination, const char16_t* source, int size, int max
     }
     destination[n] = 0;
     return n;
+}
+
+bool ContainsTextNoCase(const char* text, const char* pattern, bool ignoreCase) {
+    if (text == nullptr || pattern == nullptr || text[0] == 0 || pattern[0] == 0) return false;
+    auto wide = [ignoreCase](char c) {
+        const wint_t w = static_cast<unsigned char>(c);
+        return ignoreCase ? std::towlower(w) : w;
+    };
+    for (const char* t = text; *t != 0; ++t) {
+        const char* a = t;
+        const char* b = pattern;
+        while (*a != 0 && *b != 0 && wide(*a) == wide(*b)) {
+            ++a;
+            ++b;
+        }
+        if (*b == 0) return true;
+    }
+    return false;
 }
 
 int EngCleanTextInto(const char16_t* source, int count, std::span<char16_t> destination, int flags) {

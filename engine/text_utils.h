@@ -23,6 +23,13 @@ inline int EngWcsCopyN(std::span<char16_t> destination, const char16_t* source, 
 // copied length; 0 with nothing written for a capacity below 1.
 int EngCleanTextInto(const char16_t* source, int count, std::span<char16_t> destination, int flags);
 
+// The pattern occurs in the text. Both are 8-bit names, each byte widened to
+// the character of the same code; with ignoreCase every character is first
+// lowered by the C library's wide mapping (the program keeps the default
+// locale, so only A-Z change). False when either is null or empty. The
+// locate pop-up and the editor's searches match with it.
+bool ContainsTextNoCase(const char* text, const char* pattern, bool ignoreCase = true);
+
 // The decimal value at the start of a text: leading blanks, an optional
 // sign, then digits up to the first other character. Values beyond the
 // 32-bit range saturate at its limits. 0 when there are no digits.

@@ -1,5 +1,7 @@
 #include "panels/install_panels.h"
 
+#include "engine/screen_keys.h"
+
 #include "panels/air/air_unit_panel.h"
 #include "panels/air/air_group_list_panel.h"
 #include "panels/air/reserve_air_panel.h"
@@ -14,9 +16,11 @@
 #include "panels/unit/unit_detail_panel.h"
 #include "panels/screens/air_doctrine_screen.h"
 #include "panels/screens/combat_screen.h"
+#include "panels/screens/locate_screen.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
 #include "panels/screens/ob_display_screen.h"
+#include "panels/screens/popup_menu_screen.h"
 #include "panels/screens/reinforcement_screen.h"
 #include "panels/screens/weather_zones_screen.h"
 #include "panels/victory/final_result_screen.h"
@@ -56,5 +60,8 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenWeatherZones, BuildWeatherZonesScreen, PaintWeatherZonesScreen);
     InstallAirUnitPanel();
     InstallCommandersReport();
+    InstallScreenCallbacks(kScreenPopupMenu, BuildPopupMenuScreen, PaintPopupMenuScreen);
+    InstallScreenCallbacks(kScreenLocate, BuildLocateScreen, PaintLocateScreen);
+    gCloseLocateScreenHook = CloseLocateScreen;
     gSelectMapAirGroupHook = [](int group) { gUiSelectedAirGroup = group; };
 }

@@ -786,9 +786,15 @@ void OnUnitRowName(int id) {
     if (y < gUiLayoutOffsetY + 5) y = gUiLayoutOffsetY + 5;
     if (x + w > gScreenWidth) x = gScreenWidth - w;
     if (x < gUiLayoutOffsetX) x = gUiLayoutOffsetX;
+    gUiPopupMode = kPopupUnitMenu;
+    gUiPopupRect[0] = x;
+    gUiPopupRect[1] = y;
+    gUiPopupRect[2] = x + w;
+    gUiPopupRect[3] = y + kHeight;
     gReturnScreenId = kUnitsKey;
     EngGuiCloseScreen(&gGuiData, kUnitsKey);
-    EngGuiOpenScreen(&gGuiData, 'f', nullptr, 0, x, y, w, kHeight);
+    EngGuiOpenScreen(&gGuiData, kScreenPopupMenu, nullptr, 0, x, y, w, kHeight);
+    EngRefreshWindow(kScreenPopupMenu, true);
 }
 
 void OnUnitRowLocation(int id) {

@@ -33,6 +33,7 @@ ShellWindowPump gShellWindowPump = nullptr;
 void (*gOpenFinalResultHook)() = nullptr;
 void (*gOpenMultiplayerHook)() = nullptr;
 void (*gCloseCombatScreenHook)() = nullptr;
+void (*gCloseLocateScreenHook)() = nullptr;
 
 namespace {
 

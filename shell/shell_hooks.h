@@ -35,6 +35,10 @@ extern void (*gOpenFinalResultHook)();
 // and statistics state is cleared, the map and its bar come back); set by
 // the panels that own the screen (null: the keys close nothing).
 extern void (*gCloseCombatScreenHook)();
+// Closes the locate pop-up 'g' by its own close (the selected unit goes,
+// the map and its bar come back); set by the panels that own the pop-up
+// (null: the keys only close the screen).
+extern void (*gCloseLocateScreenHook)();
 // The Multiplayer button's work before the login screen opens (the server
 // client, its account and the login mode); set by the server client.
 extern void (*gOpenMultiplayerHook)();

@@ -21,6 +21,7 @@
 #include "panels/air/aircraft_type_figures.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/unit/unit_commands.h"
 #include "shell/art/image_loaders.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
@@ -39,8 +40,6 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
-
-void (*gShowGroupPilotsHook)(int group) = nullptr;
 
 namespace {
 
@@ -349,10 +348,18 @@ void OnSwapPlaneType(int id) {
     }
 }
 
+// The pop-up menu's pilot roster of the shown group over the map, which
+// closes until the roster does.
 void OnShowGroupPilots(int) {
     if (ShownGroup() == nullptr) return;
-    if (gShowGroupPilotsHook == nullptr) return CommandNotBuiltYet(u"Pilot list");
-    gShowGroupPilotsHook(gUiSelectedAirGroup);
+    gUiPopupMode = kPopupPilotRoster;
+    gUiPopupRect[0] = 100;
+    gUiPopupRect[1] = 280;
+    gUiPopupRect[2] = 700;
+    gUiPopupRect[3] = 780;
+    gUiReturnScreen = kScreenMap;
+    EngGuiOpenScreen(&gGuiData, kScreenPopupMenu, nullptr, 0, -1, -1, -1, -1);
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
 }
 
 void OnEditAirGroup(int) {

@@ -32,9 +32,5 @@ void OnShowGroupPilots(int id);
 void OnEditAirGroup(int id);
 void OnOpenChangeAircraft(int id);
 
-// Opens the pilot list of a group (the pop-up menu's pilot roster); null
-// until the pop-up menu installs it, and the link then says it is not there.
-extern void (*gShowGroupPilotsHook)(int group);
-
 // Installs the panel into the map and the change aircraft screen 'm'.
 void InstallAirUnitPanel();

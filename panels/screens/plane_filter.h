@@ -1,15 +1,7 @@
 #pragma once
-// What the opener of the pop-up menu 'f' tells it: its mode and its
-// rectangle; and the plane-type filter that its mode 1 edits and the air
-// group lists read (one shown flag per aircraft class).
-#include <cstdint>
-
-// 1 plane-type filter, 2 unit menu, 4 pilot roster.
-extern int32_t gUiPopupMode;
-// Left, top, right, bottom.
-extern int32_t gUiPopupRect[4];
-inline constexpr int kPlaneFilterFlags = 15;
-extern uint8_t gUiPlaneFilter[kPlaneFilterFlags];
+// The plane-type filter that the pop-up menu's mode 1 edits, as the air
+// group lists read it (the flags: shell/map/panel_flags.h).
+#include "shell/map/panel_flags.h"
 
 // The filter shows the aircraft class (a class outside the flags: no).
 bool PlaneFilterShows(int aircraftClass);

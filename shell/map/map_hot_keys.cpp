@@ -54,7 +54,6 @@ constexpr int kKeyF1 = 0x7000;
 constexpr int kZoomForTwoValueTypes = 10000;
 // Quiet mode's end: a timed message shown now lasts this long.
 constexpr int64_t kQuietOffMessageMs = 59'999'999;
-constexpr char kScreenSupplyDetail = 'h', kScreenLocate = 'g';
 
 bool Processing() {
     return gGameState.turnProcessing != 0;
@@ -101,15 +100,26 @@ void CloseCombatScreenByKey() {
         EngGuiCloseScreen(&gGuiData, kCombatScreenId);
 }
 
-// The current screen goes: the combat screen through its own Exit, the
-// locate pop-up and any other screen but the map by closing it.
+// The current screen goes: the combat screen and the locate pop-up through
+// their own close, any other screen but the map by closing it.
 void CloseCurrentDisplay() {
     const char current = CurrentDisplay();
     if (current == kScreenMap) return;
     if (current == kCombatScreenId)
         CloseCombatScreenByKey();
+    else if (current == kScreenLocate && gCloseLocateScreenHook != nullptr)
+        gCloseLocateScreenHook();
     else
         EngGuiCloseScreen(&gGuiData, current);
+}
+
+// h: the locate pop-up over the map, where it stood last; no hover pop-up
+// waits behind it, and no information screen is up.
+void OpenLocateScreen() {
+    gUiHexPopupDue = gUiMouseoverDue = 0;
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    OpenScreenAtOldPlace(kScreenLocate);
 }
 
 bool ScreenBuilt(char key) {
@@ -263,7 +273,7 @@ void OnLetter(char c, bool shift) {
         if (shift)
             OpenInfoScreenFromKey('Y', u"Hotkey list");
         else
-            CommandNotBuiltYet(u"Locate screen");
+            OpenLocateScreen();
         return;
     case 'i':
         if (shift)

@@ -289,6 +289,10 @@ void ZoomOut() {
     ApplyZoom(NextZoomOut(gMapGeometry.zoom));
 }
 
+void SetMapZoom(int zoom) {
+    ApplyZoom(zoom);
+}
+
 EngRect_s JumpMapPlayAreaBox() {
     const GameState_s& gs = gGameState;
     const int h = gScreenHeight;

@@ -100,6 +100,8 @@ bool IsHexInMapClip(int x, int y);
 // hex last centred on) and rebuild the command bar.
 void ZoomIn();
 void ZoomOut();
+// The same for a zoom given (one of kZoomSteps).
+void SetMapZoom(int zoom);
 
 // The jump map's boxes in screen pixels (left, top, right, bottom, as
 // DrawRectOutline takes them: its right and bottom lines fall one pixel

@@ -16,6 +16,9 @@ int32_t gUiSelectedCity = 0, gUiToeObType = 0, gUiUnitToeSlot = 0;
 uint8_t gUiPanelScrollable = 0;
 int32_t gUiPanelScroll = 0;
 int32_t gUiHexIconsX = 0, gUiHexIconsY = 0;
+int32_t gUiPopupMode = 0;
+int32_t gUiPopupRect[4] = {};
+uint8_t gUiPlaneFilter[kPlaneFilterFlags] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 bool IsMapPanelOpen() {
     return gUiSelectedUnit != 0 || gUiCityOpen || gUiAirUnitOpen || gUiElementOpen || gUiToeOpen ||

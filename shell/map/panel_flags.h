@@ -31,6 +31,17 @@ extern int32_t gUiHexIconsX, gUiHexIconsY;
 // The two texts of the map's tool-tip window.
 extern std::u16string gUiTipText1, gUiTipText2;
 
+// The pop-up menu 'f' (panels/screens/popup_menu_screen.h) as its opener
+// sets it: the mode (1 plane-type filter, 2 unit menu, 4 pilot roster; any
+// other builds nothing) and the box (left, top, right, bottom).
+inline constexpr int kPopupPlaneFilter = 1, kPopupUnitMenu = 2, kPopupPilotRoster = 4;
+extern int32_t gUiPopupMode;
+extern int32_t gUiPopupRect[4];
+// Per aircraft class (0-12, two spare): 1 while the map's air group lists
+// show groups of the class. The pop-up's filter mode sets it.
+inline constexpr int kPlaneFilterFlags = 15;
+extern uint8_t gUiPlaneFilter[kPlaneFilterFlags];
+
 // A side panel of the map is open: a unit is selected, or a panel's flag
 // is set, or the air mission's group list shows. The reserve air and unit
 // TOE panels are reached only with a selected unit and are not asked.

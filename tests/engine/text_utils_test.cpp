@@ -1,5 +1,5 @@
-// Bounded copying, cleaning into a destination's capacity, and the number
-// readers of the prompts.
+// Bounded copying, cleaning into a destination's capacity, the number
+// readers of the prompts and the name matcher of the searches.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -91,6 +91,32 @@ TEST(ParseReal, ReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(EngParseReal(nullptr), 0.0);
     EXPECT_DOUBLE_EQ(EngParseReal(u"1e999"), DBL_MAX) << "saturates";
     EXPECT_DOUBLE_EQ(EngParseReal(u"-1e999"), -DBL_MAX);
+}
+
+TEST(ContainsTextNoCase, FindsThePatternAnywhereInAnyCaseWhenAsked) {
+    struct Case_s {
+        const char* text;
+        const char* pattern;
+        bool ignoreCase, want;
+    };
+    const Case_s cases[] = {
+        {"Berlin", "ber", true, true},
+        {"Berlin", "BER", true, true},
+        {"Bobruisk Berezina", "bEr", true, true}, // later in the text
+        {"Berlin", "ber", false, false},          // case kept
+        {"Berlin", "Ber", false, true},
+        {"Berlin", "Berlin ", true, false}, // longer than what is left
+        {"Kiev", "ber", true, false},
+        {"Berlin", "", true, false},
+        {"", "b", true, false},
+        {"Br\xc4ila", "\xe4", true, false}, // only A-Z change in the default locale
+        {"Br\xc4ila", "\xc4IL", true, true},
+    };
+    for (const Case_s& c : cases)
+        EXPECT_EQ(ContainsTextNoCase(c.text, c.pattern, c.ignoreCase), c.want)
+            << c.text << " / " << c.pattern << " / " << c.ignoreCase;
+    EXPECT_FALSE(ContainsTextNoCase(nullptr, "b"));
+    EXPECT_FALSE(ContainsTextNoCase("b", nullptr));
 }
 
 } // namespace

@@ -54,6 +54,9 @@ class MapHotKeysTest : public GameSession_c {
             gUiCombatReview = 0;
         };
         gCombatCloses = 0;
+        // The locate pop-up's own close is the panels'; an earlier test of
+        // this program may have installed it.
+        gCloseLocateScreenHook = nullptr;
         gInput.shiftHeld = 0;
         gInput.ctrlHeld = 0;
     }
@@ -216,7 +219,8 @@ TEST_F(MapHotKeysTest, EscClosesABattleReviewAndClearsTheCombatAndEditorState) {
 }
 
 // Esc over the unit supply detail closes it and drops the unit shown; over
-// another screen (the locate pop-up) it closes that one and keeps the unit.
+// another screen (the locate pop-up, whose own close the panels install and
+// which is not installed here) it closes that one and keeps the unit.
 TEST_F(MapHotKeysTest, EscClosesTheScreenShownOverTheMap) {
     for (const char screen : {'h', 'g'}) {
         SCOPED_TRACE(screen);
@@ -356,7 +360,8 @@ TEST_F(MapHotKeysTest, TheEditorFortLevelPrompt) {
         int32_t answer;
         bool answered;
         int points;
-    } cases[] = {{3, true, 155}, {0, true, 0}, {5, true, 255}, {6, true, 255}, {-1, true, 255}, {1, false, 255}};
+    } cases[] = {{3, true, 155}, {0, true, 0},    {5, true, 255},
+                 {6, true, 255}, {-1, true, 255}, {1, false, 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         gAnswer = c.answer;
@@ -426,7 +431,8 @@ TEST_F(MapHotKeysTest, TheUnitStepsFindTheSidesStacksAndKeepTheAirGroups) {
     w.Clear();
     w.PlayArea(1, 1, 60, 60);
     const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
-    const int div = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int div =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
     const int first = w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div});
     w.AddUnit({.name = "2nd", .nat = 12, .x = 15, .y = 15, .obType = div});
     const int third = w.AddUnit({.name = "3rd", .nat = 1, .x = 20, .y = 20, .obType = div});
@@ -470,7 +476,8 @@ TEST_F(MapHotKeysTest, TheUnitStepsJudgeAStacksSideByItsNations) {
     w.Clear();
     w.PlayArea(1, 1, 60, 60);
     const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
-    const int div = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int div =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
     w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div});
     // A Soviet unit marked Axis, then a German one marked Soviet.
     w.AddUnit({.name = "Guards", .nat = 12, .x = 12, .y = 12, .obType = div, .side = 1});
@@ -570,7 +577,8 @@ TEST_F(MapHotKeysTest, TheStatusKeysSkipHqsStaticUnitsAndUnfitReserves) {
     w.Clear();
     w.PlayArea(1, 1, 60, 60);
     const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
-    const int div = w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int div =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
     const int plain = w.AddUnit({.name = "1st", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 30});
     const int hq = w.AddUnit({.name = "HQ", .nat = 1, .x = 10, .y = 10, .obType = div, .hq = 4, .move = 30});
     const int fixed = w.AddUnit({.name = "Static", .nat = 1, .x = 10, .y = 10, .obType = div, .move = 30});
@@ -585,7 +593,8 @@ TEST_F(MapHotKeysTest, TheStatusKeysSkipHqsStaticUnitsAndUnfitReserves) {
         char key;
         uint8_t status;
         bool tiredToo, routedToo;
-    } cases[] = {{'m', kUnitStatusReady, true, true}, {'k', kUnitStatusRefit, true, true},
+    } cases[] = {{'m', kUnitStatusReady, true, true},
+                 {'k', kUnitStatusRefit, true, true},
                  {'j', kUnitStatusReserve, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -641,7 +650,8 @@ TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
         int16_t mode;
         uint8_t editor;
         bool flips;
-    } cases[] = {{1, 0, true}, {2, 0, true}, {3, 0, true}, {7, 0, true}, {0, 0, false}, {5, 0, false}, {1, 1, false}};
+    } cases[] = {{1, 0, true},  {2, 0, true},  {3, 0, true}, {7, 0, true},
+                 {0, 0, false}, {5, 0, false}, {1, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         gs.mapMode = c.mode;

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""The locate pop-up (see locate.txt): the game starts the sample scenario
+with both sides played by people and takes its own screenshots.
+
+'h' opens the pop-up in the middle of the screen with the map and its bar
+gone; the City tab shows its search field; "brest" (any case) finds Brest,
+whose name, size, hex, nation and owner appear in the pop-up's right-hand
+box; its go button closes the pop-up, centres the map on Brest with its
+city panel open and the bar naming it; Esc closes a pop-up opened again.
+Then the commander's report: a click on the first unit row's name opens the
+pop-up menu beside the pointer, and its "Set OB Filter" changes the list.
+
+usage: run_locate.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_script import differs, fail, fill_script, load_shots, prepare, run_scenario  # noqa: E402
+
+# The pop-up: 400 x 200 at (312, 284) of the 1024 x 768 layout, its frame
+# inset by 11; the radio image of the City tab, the search field and the go
+# button in the pop-up's own pixels.
+POPUP = (323, 295, 701, 473)
+LEFT, TOP = 312, 284
+CITY_TAB = (LEFT + 15 + 9, TOP + 125 + 9)
+FIELD = (LEFT + 15 + 40, TOP + 44 + 8)
+GO = (LEFT + 135 + 9, TOP + 82 + 9)
+# The found location's lines and the tab's title.
+FOUND_LINES = (LEFT + 135, TOP + 120, LEFT + 390, TOP + 185)
+TITLE = (LEFT + 10, TOP + 12, LEFT + 200, TOP + 35)
+# The side-panel column at the right of the map, and the command bar's line
+# of the selected location.
+COLUMN = (814, 145, 1014, 600)
+BAR_LOCATION = (820, 34, 1010, 56)
+# The report's first unit row (font 2 rows from y 125 + a row step), the
+# menu that opens 5 pixels below the pointer, its "Set OB Filter" line, and
+# the rows below the first.
+ROW = (40, 146)
+MENU = (ROW[0] + 12, ROW[1] + 16, ROW[0] + 108, ROW[1] + 95)
+OB_FILTER = (ROW[0] + 30, ROW[1] + 5 + 60 + 6)
+LIST = (10, 200, 600, 700)
+
+
+def main():
+    orvane, tool, script, work = sys.argv[1:5]
+    data, shots = prepare(tool, work)
+    filled = fill_script(script, os.path.join(work, "locate.txt"),
+                         {"CITY_TAB": "%d %d" % CITY_TAB, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO,
+                          "ROW": "%d %d" % ROW, "OB_FILTER": "%d %d" % OB_FILTER})
+    run_scenario(orvane, data, filled, shots, "none")
+    names = ("map_before", "locate_open", "locate_city_tab", "locate_found", "located", "locate_again",
+             "locate_closed", "report_units", "report_unit_menu", "report_ob_filter")
+    p = load_shots(shots, names)
+    opened = differs(p["map_before"], p["locate_open"], POPUP, 2)
+    if opened < 3000:
+        fail("locate_open.png: no pop-up over the map (%d points changed)" % opened)
+    titled = differs(p["locate_open"], p["locate_city_tab"], TITLE, 1)
+    if titled < 50:
+        fail("locate_city_tab.png: no tab title after the City tab's click (%d points changed)" % titled)
+    found = differs(p["locate_city_tab"], p["locate_found"], FOUND_LINES, 1)
+    if found < 200:
+        fail("locate_found.png: no location shown after the search (%d points changed)" % found)
+    gone = differs(p["locate_found"], p["located"], POPUP, 2)
+    if gone < 3000:
+        fail("located.png: the pop-up did not close (%d points changed)" % gone)
+    panel = differs(p["map_before"], p["located"], COLUMN, 2)
+    if panel < 2000:
+        fail("located.png: the map did not move to the city (%d points changed)" % panel)
+    named = differs(p["map_before"], p["located"], BAR_LOCATION, 1)
+    if named < 50:
+        fail("located.png: the bar names no selected location (%d points changed)" % named)
+    again = differs(p["located"], p["locate_again"], POPUP, 2)
+    if again < 3000:
+        fail("locate_again.png: 'h' did not open the pop-up again (%d points changed)" % again)
+    closed = differs(p["locate_again"], p["locate_closed"], POPUP, 2)
+    if closed < 3000:
+        fail("locate_closed.png: Esc did not close the pop-up (%d points changed)" % closed)
+    menu = differs(p["report_units"], p["report_unit_menu"], MENU, 1)
+    if menu < 500:
+        fail("report_unit_menu.png: no unit menu beside the pointer (%d points changed)" % menu)
+    filtered = differs(p["report_unit_menu"], p["report_ob_filter"], LIST, 2)
+    if filtered < 500:
+        fail("report_ob_filter.png: the list did not change with the formation filter (%d points changed)"
+             % filtered)
+    print("shots in %s" % shots)
+
+
+if __name__ == "__main__":
+    main()
