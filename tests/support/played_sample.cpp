@@ -8,6 +8,7 @@
 #include "state/hooks/start_hooks.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
+#include "tools/game_session.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
 
@@ -44,6 +45,10 @@ const PlayedSample_s& PlayedSampleGame() {
 bool LoadPlayedSampleSave(const char* name) {
     const PlayedSample_s& played = PlayedSampleGame();
     if (played.dir.empty() || played.newGameResult != 0) return false;
+    // Loaded as the tool loads it, with the rules' services installed: a
+    // run that copied the game from the cache has played nothing itself.
+    std::string error;
+    if (!ToolPrepareGameSession(played.dir, nullptr, error)) return false;
     gActiveScreenId = kScreenLoad;
     return LoadGame(EngUtf8ToUtf16(played.File(name)).c_str(), true, false);
 }
