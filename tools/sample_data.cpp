@@ -458,7 +458,10 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             {e("Support"), 180}};
         n.infantry = ob(style.infantry, kObTypeInfantry, kObClassCombat, infantryToe);
         if (soviet) {
-            // The rifle division of July 1941: fewer guns, more machine guns.
+            // The rifle division of December 1941: fewer guns, more machine
+            // guns. It comes out after the winter scenario's start, so its
+            // divisions begin on the older type and the upgrade step of its
+            // second turn changes them, while the checker finds them current.
             std::vector<FixtureSlot_s> reduced = infantryToe;
             for (FixtureSlot_s& slot : reduced) {
                 if (slot.elem == e("Medium Howitzer")) slot.num = 8;
@@ -466,7 +469,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
             }
             const int later = ob(style.infantry, kObTypeInfantry, kObClassCombat, reduced);
             gObTypes[later].firstYear = 1941;
-            gObTypes[later].firstMonth = 8;
+            gObTypes[later].firstMonth = 12;
             gObTypes[n.infantry].upgrade = int16_t(later);
             n.infantryLater = later;
         }

@@ -9,7 +9,6 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
-#include "editor/main/scenario_fields.h"
 #include "engine/random.h"
 #include "forces/hooks/panel_queries.h"
 #include "forces/production/city_requirements.h"
@@ -55,7 +54,7 @@ std::string_view PilotName(const Pilot_s& p) {
 // The quality a group or pilot of the side starts from: the Axis allies'
 // pilots are a fifth weaker.
 int BaseQuality(int side, int nation) {
-    const int q = PilotQualities()[side];
+    const int q = gGameState.pilotQuality[side];
     return side == kSideAxis && nation > 2 ? int(q * 0.8) : q;
 }
 
@@ -168,7 +167,8 @@ void SetSidePilotQuality(int side) {
         const int down = EngRandom(15);
         p.exp = uint8_t(std::clamp(BaseQuality(side, p.nat) + up - down, 30, 98));
     }
-    if (PilotQualities()[kSideAxis] > 39 && PilotQualities()[kSideSoviet] > 39) InitializeAirUnits();
+    if (gGameState.pilotQuality[kSideAxis] > 39 && gGameState.pilotQuality[kSideSoviet] > 39)
+        InitializeAirUnits();
 }
 
 void RefreshAllMovementClasses() {
@@ -254,8 +254,10 @@ void RemoveAllUnits() {
 
 void RemoveOffMapUnits() {
     if (!Confirmed(u"Remove All 'Off Map' Units ?")) return;
+    // Outside the box as play knows it: a hex on its upper bounds is out of
+    // play too (unlike the rail damage, which spares those bounds).
     for (Unit_s& u : gUnits) {
-        if (u.delay >= 1 || u.x <= 0 || !OutsidePlayBox(u.x, u.y)) continue;
+        if (u.delay >= 1 || u.x <= 0 || IsHexInPlayArea(u.x, u.y)) continue;
         u.delay = 250;
         u.x = u.y = 0;
     }

@@ -5,7 +5,6 @@
 #include "editor/editor_frame.h"
 #include "editor/main/main_commands.h"
 #include "editor/main/main_settings.h"
-#include "editor/main/scenario_fields.h"
 #include "editor/scenario_check_command.h"
 #include "engine/fonts.h"
 #include "engine/screen_api.h"
@@ -119,8 +118,8 @@ int LeftColumn(int y) {
           gs.adminPoints[kSideAxis], gs.adminPoints[kSideSoviet]);
     Value(kSetAdminPerTurn, kValueX, row(u"Admin per Turn:"), u"Axis  %d     Soviet  %d",
           int(gs.adminIncome[kSideAxis]), int(gs.adminIncome[kSideSoviet]));
-    Value(kSetScoreMods, kValueX, row(u"Score Mods:"), u"Axis  %d   Soviet  %d", int(ScoreMods()[0]),
-          int(ScoreMods()[1]));
+    Value(kSetScoreMods, kValueX, row(u"Score Mods:"), u"Axis  %d   Soviet  %d", int(gGameState.scoreMod[0]),
+          int(gGameState.scoreMod[1]));
     Value(kSetVictoryCondition, kValueX, row(u"Victory Condition:"), u"%s",
           gs.campaignVictory ? u"Campaign" : u"Short Scenario");
     Value(kSetNoUnitRebuild, kValueX, row(u"No Unit Rebuild:"), u"%s", YesNo(gs.noUnitRebuild));
@@ -132,13 +131,13 @@ int LeftColumn(int y) {
           gs.aiAttackStance[1]);
     Value(kSetAiUsage, kValueX, row(u"AI usage:"), u"Axis  %d  Soviet  %d", gs.aiUsage[0], gs.aiUsage[1]);
     const int men = row(u"Axis Men/Hiwi Disabled:");
-    Value(kSetDisabledMenAxis, kValueX, men, u"%d", DisabledMenOfSide(kSideAxis));
+    Value(kSetDisabledMenAxis, kValueX, men, u"%d", gGameState.disabledMenAxis);
     Value(kSetDisabledHiwi, 250, men, u"%d", gs.hiwiDisabled);
-    Value(kSetDisabledMenSoviet, kValueX, row(u"Soviet Men Disabled:"), u"%d",
-          DisabledMenOfSide(kSideSoviet));
-    Value(kSetAxisPilotQuality, kValueX, row(u"Axis Pilot Quality:"), u"%d", PilotQualities()[kSideAxis]);
+    Value(kSetDisabledMenSoviet, kValueX, row(u"Soviet Men Disabled:"), u"%d", gGameState.disabledMenSoviet);
+    Value(kSetAxisPilotQuality, kValueX, row(u"Axis Pilot Quality:"), u"%d",
+          gGameState.pilotQuality[kSideAxis]);
     Value(kSetSovietPilotQuality, kValueX, row(u"Soviet Pilot Quality:"), u"%d",
-          PilotQualities()[kSideSoviet]);
+          gGameState.pilotQuality[kSideSoviet]);
     Value(kSetLockGenericData, kValueX, row(u"Lock Generic Data:"), u"%s", YesNo(gs.lockGenericData));
     Value(kSetCvMode, kValueX, row(u"CV Mode:"), u"%s", gs.cvMode <= 5 ? kCvModeNames[gs.cvMode] : u"");
     return y;

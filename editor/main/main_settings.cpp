@@ -6,7 +6,6 @@
 #include <string>
 
 #include "editor/main/main_commands.h"
-#include "editor/main/scenario_fields.h"
 #include "engine/utf.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/calendar.h"
@@ -111,7 +110,7 @@ bool SetPilotQuality(int side) {
                                : u"Enter Soviet Pilot Quality (40-90):",
              &q))
         return false;
-    PilotQualities()[side] = q;
+    gGameState.pilotQuality[side] = q;
     SetSidePilotQuality(side);
     return true;
 }
@@ -196,8 +195,8 @@ bool EditMainSetting(int setting) {
     case kSetScoreMods:
         if (!AskPair(u"Enter Axis Score Mod (1-1000)", u"Enter Soviet Score Mod (1-1000)", &a, &b))
             return false;
-        ScoreMods()[0] = ToI16(a);
-        ScoreMods()[1] = ToI16(b);
+        gGameState.scoreMod[0] = ToI16(a);
+        gGameState.scoreMod[1] = ToI16(b);
         return true;
     case kSetVictoryCondition:
         return Toggle(gs.campaignVictory);
@@ -214,13 +213,13 @@ bool EditMainSetting(int setting) {
         return SetSidePair(u"Enter Axis AI Usage (0-2)", u"Enter Soviet AI Usage (0-2)", 2, gs.aiUsage);
     case kSetDisabledMenAxis:
         if (!Ask(u"Enter Disabled Men For Axis Side:", &a)) return false;
-        SetDisabledMenOfSide(kSideAxis, a);
+        gGameState.disabledMenAxis = a;
         return true;
     case kSetDisabledHiwi:
         return SetOne(u"Enter Disabled Hiwi For Germany:", gs.hiwiDisabled);
     case kSetDisabledMenSoviet:
         if (!Ask(u"Enter Disabled Men For Soviet Side:", &a)) return false;
-        SetDisabledMenOfSide(kSideSoviet, a);
+        gGameState.disabledMenSoviet = a;
         return true;
     case kSetAxisPilotQuality:
         return SetPilotQuality(kSideAxis);

@@ -4,17 +4,15 @@
 #include <cstdint>
 
 #include "forces/production/production_usage.h"
+#include "forces/units/element_types.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/records/int_math.h"
 
 namespace {
 
 constexpr int kRequirementLocations = 2000;
-
-int32_t ClampI32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 bool Surrendered(int nation) {
     return nation >= 0 && nation < int(sizeof gGameState.nationStatus) &&
@@ -70,7 +68,9 @@ void AddSlot(const City_s& c, int kind, int n, bool captured, bool ownerOut, Nee
         default:
             break;
         }
-        if (e.type >= kElemCodeVehicleRepair && e.type <= kElemCodePort) return; // other production kinds
+        // The other production kinds count nothing; a type of code 99 or
+        // 100 is built like any weapon.
+        if (IsFactoryElementType(kind)) return;
         if (e.type > 0 && available) {
             if (ownerOut) return;
             if (e.disallowBuild != 2)

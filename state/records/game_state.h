@@ -324,7 +324,7 @@ struct GameState_s {
     int16_t vpScore[20];
     uint8_t victory_331646[20];
     uint8_t reserved_331666[2];
-    int16_t editor_331668[2];
+    int16_t scoreMod[2]; // Axis, Soviet: the scenario's score modifiers
     uint8_t reserved_331672[4];
     int32_t amphibCapacity[5][4]; // [sea zone][side]
     int32_t seaCapacity[5][4];    // [sea zone][side]
@@ -352,7 +352,10 @@ struct GameState_s {
     uint8_t productionUsage[3]; // kProductionUsage*
     // Disabled men of each nation waiting to recover (codes 0 to 12).
     int32_t disabledManpower[13];
-    uint8_t reserved_340496[972];
+    // The scenario's disabled men of each side, set in the editor.
+    int32_t disabledMenAxis;
+    int32_t disabledMenSoviet;
+    uint8_t reserved_340504[964];
     uint8_t forcesEditor_341468;
     uint8_t turnProcessing;
     uint8_t reserved_341470[2];
@@ -380,7 +383,7 @@ struct GameState_s {
     uint8_t reserved_341857[3];
     uint8_t isServerGame;
     uint8_t reserved_341861[3];
-    int32_t editor_341864[3];
+    int32_t pilotQuality[3]; // by side: the pilots' starting quality, 40 to 90
     uint8_t reserved_341876[4];
     uint8_t useRecordedScript;
     uint8_t airWarPanel_341881[9];
@@ -550,7 +553,7 @@ static_assert(offsetof(GameState_s, victory_331586) == 331586);
 static_assert(offsetof(GameState_s, vpScore) == 331606);
 static_assert(offsetof(GameState_s, victory_331646) == 331646);
 static_assert(offsetof(GameState_s, reserved_331666) == 331666);
-static_assert(offsetof(GameState_s, editor_331668) == 331668);
+static_assert(offsetof(GameState_s, scoreMod) == 331668);
 static_assert(offsetof(GameState_s, reserved_331672) == 331672);
 static_assert(offsetof(GameState_s, amphibCapacity) == 331676);
 static_assert(offsetof(GameState_s, seaCapacity) == 331756);
@@ -576,7 +579,9 @@ static_assert(offsetof(GameState_s, reserved_340436) == 340436);
 static_assert(offsetof(GameState_s, noUnitRebuild) == 340440);
 static_assert(offsetof(GameState_s, productionUsage) == 340441);
 static_assert(offsetof(GameState_s, disabledManpower) == 340444);
-static_assert(offsetof(GameState_s, reserved_340496) == 340496);
+static_assert(offsetof(GameState_s, disabledMenAxis) == 340496);
+static_assert(offsetof(GameState_s, disabledMenSoviet) == 340500);
+static_assert(offsetof(GameState_s, reserved_340504) == 340504);
 static_assert(offsetof(GameState_s, forcesEditor_341468) == 341468);
 static_assert(offsetof(GameState_s, turnProcessing) == 341469);
 static_assert(offsetof(GameState_s, reserved_341470) == 341470);
@@ -604,7 +609,7 @@ static_assert(offsetof(GameState_s, panel_341856) == 341856);
 static_assert(offsetof(GameState_s, reserved_341857) == 341857);
 static_assert(offsetof(GameState_s, isServerGame) == 341860);
 static_assert(offsetof(GameState_s, reserved_341861) == 341861);
-static_assert(offsetof(GameState_s, editor_341864) == 341864);
+static_assert(offsetof(GameState_s, pilotQuality) == 341864);
 static_assert(offsetof(GameState_s, reserved_341876) == 341876);
 static_assert(offsetof(GameState_s, useRecordedScript) == 341880);
 static_assert(offsetof(GameState_s, airWarPanel_341881) == 341881);

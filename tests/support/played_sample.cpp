@@ -8,9 +8,9 @@
 #include "state/hooks/start_hooks.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
+#include "tools/game_session.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
-#include "turn/services/rule_services.h"
 
 const PlayedSample_s& PlayedSampleGame() {
     static std::unique_ptr<TempDir_c> dir;
@@ -45,10 +45,10 @@ const PlayedSample_s& PlayedSampleGame() {
 bool LoadPlayedSampleSave(const char* name) {
     const PlayedSample_s& played = PlayedSampleGame();
     if (played.dir.empty() || played.newGameResult != 0) return false;
-    // Loaded as the program loads it: resuming a save runs the rules' own
-    // steps (pilots for the ready planes, the air record hints), which a
-    // process that has not played the game would otherwise skip.
-    InstallGameRuleServices();
+    // Loaded as the tool loads it, with the rules' services installed: a
+    // run that copied the game from the cache has played nothing itself.
+    std::string error;
+    if (!ToolPrepareGameSession(played.dir, nullptr, error)) return false;
     gActiveScreenId = kScreenLoad;
     return LoadGame(EngUtf8ToUtf16(played.File(name)).c_str(), true, false);
 }

@@ -33,6 +33,8 @@
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
+#include "state/game/date_advance.h"
+#include "turn/supply/supply_network.h"
 #include "turn/units/unit_upgrades.h"
 
 namespace {
@@ -319,6 +321,8 @@ TEST_F(GeneratedData, AnUpgradeNamesTheNewTypeInFull) {
     ASSERT_GT(unit, 0);
     const std::string before = UnitFullName(unit);
     const int later = ObTypeAt(gUnits[unit].type).upgrade;
+    // The new type is out from the second turn.
+    AdvanceTurnDate();
     ClearEventMessages(true);
     ASSERT_TRUE(UpgradeUnitType(unit, later, false));
     std::vector<std::string> texts;
@@ -327,7 +331,42 @@ TEST_F(GeneratedData, AnUpgradeNamesTheNewTypeInFull) {
         texts.push_back(EngUtf16ToUtf8(m.text));
     }
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts[0], before + " was upgraded to Soviet Aug 1941 Rifle Division");
+    EXPECT_EQ(texts[0], before + " was upgraded to Soviet Dec 1941 Rifle Division");
+}
+
+// The winter's rifle divisions start on a type whose successor comes out a
+// few days after the start: the upgrade step leaves them on the first turn
+// (so the scenario checker finds them current) and changes them from the
+// second turn on.
+TEST_F(GeneratedData, TheWinterRifleDivisionsUpgradeFromTheSecondTurnOn) {
+    ASSERT_NO_FATAL_FAILURE(NewGame(kWinterScenarioFile, 3));
+    GameState_s& gs = gGameState;
+    gs.playerSide = kSideSoviet;
+    BuildSupplyGrids();
+    std::vector<int> divisions;
+    for (int id = 1; id < gUnitCount; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player == kSideSoviet && u.x > 0 && u.hq == 0 && ObTypeAt(u.type).upgrade > 0 &&
+            UnitFullNameContains(id, "Rifle Division"))
+            divisions.push_back(id);
+    }
+    ASSERT_GT(divisions.size(), 10u);
+    const int older = gUnits[divisions[0]].type;
+    const auto upgraded = [&] {
+        int n = 0;
+        for (int id : divisions)
+            n += gUnits[id].type != older;
+        return n;
+    };
+    // Each try draws every unit's roll anew.
+    for (int i = 0; i < 10; ++i)
+        UpgradeUnitTypes(kSideSoviet);
+    EXPECT_EQ(upgraded(), 0) << gs.day << "." << gs.month << "." << gs.year;
+    AdvanceTurnDate();
+    ASSERT_EQ(gs.month, 12);
+    for (int i = 0; i < 10; ++i)
+        UpgradeUnitTypes(kSideSoviet);
+    EXPECT_GT(upgraded(), 0);
 }
 
 } // namespace

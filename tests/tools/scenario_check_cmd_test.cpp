@@ -4,7 +4,6 @@
 // game is refused without a report.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,6 @@
 
 #include "engine/heap.h"
 #include "state/records/game_tables.h"
-#include "state/records/table_access.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
@@ -60,35 +58,17 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
 }
 
 // Runs the tool on a scenario of the folder and expects only headings,
-// printed and written to the default report. With onMapUpgrades, the
-// findings may also name units on the map at the start whose formation's
-// upgrade is out already: the winter scenario keeps them so, for the
-// upgrade step of its first turn.
+// printed and written to the default report.
 void ExpectOnlyHeadings(const TempDir_c& dir, const std::string& scenario,
-                        const std::vector<std::string>& extra, bool onMapUpgrades = false) {
+                        const std::vector<std::string>& extra) {
     SCOPED_TRACE(scenario);
     const std::string report = dir.File("dat/scen/ScenarioCheck.txt");
     std::filesystem::remove(report);
     std::string out;
     const int rc = RunToolOnSave(ScenarioCheck, dir, dir.File("dat/scen/" + scenario), extra, out);
-    std::vector<std::string> found;
-    int kept = 0;
-    for (const std::string& line : ReportFindings(out)) {
-        int id = 0, type = 0, next = 0;
-        char label[96] = {};
-        const bool upgrade =
-            std::sscanf(line.c_str(), "Unit ID %d: %95[^(](%d) upgrade is available - OB (%d)", &id, label,
-                        &type, &next) == 4;
-        if (onMapUpgrades && upgrade && IsUnitId(id) && gUnits[id].delay == 0 && gUnits[id].x > 0 &&
-            gUnits[id].type == type && gObTypes[type].upgrade == next) {
-            ++kept;
-            continue;
-        }
-        found.push_back(line);
-    }
+    const std::vector<std::string> found = ReportFindings(out);
     EXPECT_TRUE(found.empty()) << JoinedLines(found);
-    // Any finding at all fails the command.
-    EXPECT_EQ(rc, found.empty() && kept == 0 ? 0 : kToolFailed);
+    EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadCheckReport(report), out);
     EXPECT_EQ(out.find("\n*****"), out.find("\r\n*****") + 1) << "CR LF line ends";
     EXPECT_NE(out.find("***** Scenario Check *****"), std::string::npos);
@@ -100,9 +80,8 @@ TEST(ScenarioCheckCommand, TheSampleScenariosHoldOnlyHeadings) {
     std::string error;
     ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
     for (const char* name : {"border41.scn", "winter41.scn"}) {
-        const bool winter = std::strcmp(name, "winter41.scn") == 0;
-        ExpectOnlyHeadings(dir, name, {}, winter);
-        ExpectOnlyHeadings(dir, name, {"--ignore-delayed"}, winter);
+        ExpectOnlyHeadings(dir, name, {});
+        ExpectOnlyHeadings(dir, name, {"--ignore-delayed"});
     }
 }
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "engine/random.h"
 #include "state/queries/hex_access.h"
-#include "editor/main/scenario_fields.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/stack_placement.h"
@@ -155,8 +155,8 @@ TEST_F(MainCommands, SidePilotQualitySetsMissionsAndDrawsInOrder) {
     SetPilot(20, "I. Petrov", 1, kSideSoviet, kNationSoviet);
     SetPilot(21, "H. Lang", 1, kSideAxis, kNationGermany);
     gPlanes[3].acType = 1;
-    PilotQualities()[kSideSoviet] = 60;
-    PilotQualities()[kSideAxis] = 0; // Axis below 40: no air-unit reset follows
+    gGameState.pilotQuality[kSideSoviet] = 60;
+    gGameState.pilotQuality[kSideAxis] = 0; // Axis below 40: no air-unit reset follows
 
     EngSeedRandom(42);
     SetSidePilotQuality(kSideSoviet);
@@ -185,7 +185,7 @@ TEST_F(MainCommands, SidePilotQualitySetsMissionsAndDrawsInOrder) {
     EXPECT_EQ(gPilots[21].exp, 50);
 
     // Both sides set: the air units are initialised after.
-    PilotQualities()[kSideAxis] = 90;
+    gGameState.pilotQuality[kSideAxis] = 90;
     const int italian =
         w.AddAirGroup({.name = "4 Stormo", .nat = kNationItaly, .aircraft = fighter, .planes = 0});
     SetSidePilotQuality(kSideAxis);
@@ -194,6 +194,65 @@ TEST_F(MainCommands, SidePilotQualitySetsMissionsAndDrawsInOrder) {
     EXPECT_LE(gAirGroups[italian].morale, 72 + 4);
     EXPECT_GE(gAirGroups[axisGroup].morale, 86);
     EXPECT_LE(gPilots[21].exp, 98);
+}
+
+// The quality's edges: a group never starts below 40 (give or take the
+// draws), the Axis allies' groups and pilots take four fifths of it, a
+// pilot's experience stays within 30 to 98 whatever is entered, and the two
+// fighter-bomber types 44 and 45 always fly ground attack.
+TEST_F(MainCommands, PilotQualityFloorsAllyShareAndPilotBounds) {
+    enum { kType44, kType45, kDiveBomber, kFighter };
+    struct Group {
+        const char* name;
+        int nat, aircraft;
+    };
+    const Group groups[] = {{"I./StG 1", kNationGermany, kType44},
+                            {"II./StG 1", kNationGermany, kType45},
+                            {"III./StG 1", kNationGermany, kDiveBomber},
+                            {"4 Stormo", kNationItaly, kFighter},
+                            {"1 Grupul", kNationRumania, kFighter}};
+    struct Case {
+        int quality;
+        int base[2]; // the group's base quality: German, ally
+    };
+    for (const Case& c : {Case{20, {40, 40}}, Case{45, {45, 40}}, Case{90, {90, 72}}, Case{120, {120, 96}}}) {
+        SCOPED_TRACE(c.quality);
+        w.Clear();
+        const int fb = w.AddAircraft({.name = "Ju 87", .cls = 1, .nat = kNationGermany});
+        const int fighter = w.AddAircraft({.name = "Bf 109", .cls = 0, .nat = kNationGermany});
+        gAircraft[44] = gAircraft[45] = gAircraft[fb];
+        const int aircraft[] = {44, 45, fb, fighter};
+        std::vector<int> ids;
+        for (const Group& g : groups)
+            ids.push_back(
+                w.AddAirGroup({.name = g.name, .nat = g.nat, .aircraft = aircraft[g.aircraft], .planes = 0}));
+        SetPilot(5, "K. Berg", 2, kSideAxis, kNationGermany);
+        SetPilot(6, "M. Pop", 2, kSideAxis, kNationRumania);
+        gGameState.pilotQuality[kSideAxis] = c.quality;
+        gGameState.pilotQuality[kSideSoviet] = 0;
+        EngSeedRandom(7);
+        SetSidePilotQuality(kSideAxis);
+        EngSeedRandom(7);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const int r1 = EngRandom(5);
+            const int r2 = EngRandom(5);
+            const int base = c.base[groups[i].nat == kNationGermany ? 0 : 1];
+            EXPECT_EQ(gAirGroups[ids[i]].morale, r1 + base - r2) << groups[i].name;
+            EXPECT_EQ(gAirGroups[ids[i]].exp, r1 + base - r2) << groups[i].name;
+        }
+        const int pilotBase[2] = {c.quality, int(c.quality * 0.8)};
+        for (int pilot : {5, 6}) {
+            const int up = EngRandom(15);
+            const int down = EngRandom(15);
+            EXPECT_EQ(gPilots[pilot].exp, std::clamp(pilotBase[pilot - 5] + up - down, 30, 98)) << pilot;
+        }
+        for (int i : {0, 1}) {
+            EXPECT_EQ(gAirGroups[ids[size_t(i)]].mission, 13) << groups[i].name;
+            EXPECT_EQ(gAirGroups[ids[size_t(i)]].trainedAs, 2) << groups[i].name;
+        }
+        EXPECT_EQ(gAirGroups[ids[2]].mission, 1) << "another dive bomber group flies the general mission";
+        EXPECT_EQ(gAirGroups[ids[2]].trainedAs, 1);
+    }
 }
 
 TEST_F(MainCommands, ReduceReinforcementDelaysTouchesOnlyWaitingUnits) {
@@ -252,6 +311,9 @@ TEST_F(MainCommands, RemovalsAskFirstAndKeepToTheirUnits) {
     const int inBox = w.AddUnit({.name = "In", .nat = kNationSoviet, .x = 15, .y = 15, .obType = ob});
     const int outside = w.AddUnit({.name = "Out", .nat = kNationSoviet, .x = 30, .y = 15, .obType = ob});
     const int waiting = w.AddUnit({.name = "Wait", .nat = kNationSoviet, .x = 0, .obType = ob, .delay = 3});
+    // On the box's upper bound: out of play, as the game sees it.
+    const int onEdge = w.AddUnit({.name = "Edge", .nat = kNationSoviet, .x = 20, .y = 12, .obType = ob});
+    const int onLow = w.AddUnit({.name = "Low", .nat = kNationSoviet, .x = 10, .y = 10, .obType = ob});
     w.Fort(15, 15, 60);
     w.Fort(100, 100, 20);
 
@@ -268,6 +330,9 @@ TEST_F(MainCommands, RemovalsAskFirstAndKeepToTheirUnits) {
     EXPECT_EQ(gUnits[outside].x, 0);
     EXPECT_EQ(gUnits[outside].delay, 250);
     EXPECT_EQ(gUnits[inBox].x, 15);
+    EXPECT_EQ(gUnits[onEdge].x, 0);
+    EXPECT_EQ(gUnits[onEdge].delay, 250);
+    EXPECT_EQ(gUnits[onLow].x, 10) << "the lower bounds lie inside";
     EXPECT_EQ(gUnits[waiting].delay, 3);
     RemoveAllForts();
     EXPECT_EQ(HexControlAt(15, 15).fortPoints, 0);

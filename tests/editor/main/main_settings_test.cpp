@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/main/scenario_fields.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/editor/main/scripted_prompts.h"
@@ -75,7 +74,7 @@ TEST_F(MainSettings, EachSettingStoresWithinItsLimitsOrChangesNothing) {
          kSetScoreMods,
          {5000, 7},
          true,
-         [&] { return ScoreMods()[0] == 5000 && ScoreMods()[1] == 7; }},
+         [&] { return gGameState.scoreMod[0] == 5000 && gGameState.scoreMod[1] == 7; }},
         {"axis supply hex on the map",
          kSetAxisSupplyHex,
          {183, 139},
@@ -107,13 +106,13 @@ TEST_F(MainSettings, EachSettingStoresWithinItsLimitsOrChangesNothing) {
          kSetDisabledMenAxis,
          {4500},
          true,
-         [&] { return DisabledMenOfSide(kSideAxis) == 4500; }},
+         [&] { return gGameState.disabledMenAxis == 4500; }},
         {"german disabled Hiwi", kSetDisabledHiwi, {300}, true, [&] { return gs.hiwiDisabled == 300; }},
         {"soviet disabled men",
          kSetDisabledMenSoviet,
          {9000},
          true,
-         [&] { return DisabledMenOfSide(kSideSoviet) == 9000; }},
+         [&] { return gGameState.disabledMenSoviet == 9000; }},
         {"CV mode 5", kSetCvMode, {5}, true, [&] { return gs.cvMode == 5; }},
         {"CV mode 6 refused", kSetCvMode, {6}, false, nullptr},
         {"production usage in asking order",

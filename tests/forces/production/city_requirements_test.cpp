@@ -27,6 +27,9 @@ class CityRequirements : public ::testing::Test {
         gGroundElems[t].disallowBuild = uint8_t(disallow);
         return t;
     }
+    int Support(int cost) {
+        return w.AddElemType({.name = "S", .type = kElemCodeSupport, .buildCost = cost, .year = 1940});
+    }
     const City_s& C(int id) const { return gCities.city[id]; }
 };
 
@@ -62,6 +65,9 @@ TEST_F(CityRequirements, EachFactoryKindAddsToItsOwnRequirement) {
         {"population above the manpower", Kind(kElemCodeManpower), 2, 5, {500, 0, 0, 0}},
         {"oil wells count nothing", Kind(kElemCodeOil), 9, 0, {0, 0, 0, 0}},
         {"resources count nothing", Kind(kElemCodeResource), 9, 0, {0, 0, 0, 0}},
+        {"vehicle repair counts nothing", Kind(kElemCodeVehicleRepair), 9, 0, {0, 0, 0, 0}},
+        {"fuel dumps count nothing", Kind(kElemCodeFuelDump), 9, 0, {0, 0, 0, 0}},
+        {"support elements are built like weapons", Support(60), 4, 0, {60 * 4 / 10 + 100, 0, 0, 0}},
         {"a growing tank factory: one step ahead", Tank(60, 1940, 10, 2), 4, 0, {60 * 6 / 10 + 100, 0, 0, 0}},
         {"a tank factory at its limit", Tank(60, 1940, 4, 2), 4, 0, {60 * 4 / 10 + 100, 0, 0, 0}},
         {"a lend-lease type: only the factory", Tank(60, 1940, 0, 0, 2), 4, 0, {100, 0, 0, 0}},

@@ -6,11 +6,14 @@ its requirements; the scenario is saved. This checks the screenshots and the
 saved scenario, then that it plays: the tool's newgame starts it (and the
 unedited one beside it), three turns are played with the game's checks, the
 new game keeps the starting date, its locations have their requirements, and
-the reinforcements whose delay was cut are in the game before the others.
+the reinforcements whose delay was cut are in the game before the others;
+the event logs of the two games (played with --logs) name such a unit
+arriving a turn earlier.
 
 usage: run_editor_main.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -55,18 +58,45 @@ class Game:
     def arrived(self, ids):
         return {i for i in ids if self.unit(i, "<h", 516) < 1}
 
+    def name(self, i):
+        return self.units[i * UNIT_SIZE + 432:i * UNIT_SIZE + 452].split(b"\0")[0].decode("latin-1")
+
+
+def arrival_turns(data):
+    """The event logs of the game just played (then removed, so that the
+    next game's are its own): unit name -> (the first turn whose log says
+    "<name> <type> arrived at", the side whose phase that log is of), and
+    the side -> the last turn logged."""
+    folder = os.path.join(data, "dat", "save")
+    first, last = {}, {}
+    for f in sorted(os.listdir(folder)):
+        m = re.match(r"EventLog\(Turn (\d+) \S+ (\w+)\)", f)
+        if not m:
+            continue
+        turn, side = int(m.group(1)), m.group(2)
+        last[side] = max(last.get(side, 0), turn)
+        with open(os.path.join(folder, f), "rb") as log:
+            for line in log.read().decode("latin-1").split("\r\n"):
+                if " arrived at " in line:
+                    first.setdefault(line.split(" arrived at ")[0], (turn, side))
+        os.remove(os.path.join(folder, f))
+    return first, last
+
 
 def play(tool, data, scenario, work, name):
+    """newgame and three turns with the checks and the event logs; the start,
+    the end and the arrivals the logs tell."""
     game = os.path.join(work, name + ".sav")
     r = subprocess.run([tool, "newgame", "--data", data, scenario, game], capture_output=True, text=True)
     if r.returncode != 0:
         fail("newgame from %s: %s" % (scenario, r.stderr))
+    arrival_turns(data)
     out = os.path.join(work, name + "_out.sav")
-    r = subprocess.run([tool, "play", "--data", data, game, "--turns", "3", "--out", out, "--seed", "3", "--check"],
-                       capture_output=True, text=True, timeout=400)
+    r = subprocess.run([tool, "play", "--data", data, game, "--turns", "3", "--out", out, "--seed", "3", "--check",
+                        "--logs"], capture_output=True, text=True, timeout=400)
     if r.returncode != 0:
         fail("three turns of %s: %s" % (scenario, (r.stderr or r.stdout)[-400:]))
-    return Game(game), Game(out)
+    return Game(game), Game(out), arrival_turns(data)
 
 
 def main():
@@ -108,7 +138,7 @@ def main():
                 fail("location %d: supplies %d below its requirement %d (share %d)" %
                      (k, s.city(k, "<i", SUPPLY_STORE), s.city(k, "<i", SUPPLY_REQ), s.city(k, "<B", SUPPLY_PCT)))
 
-    new, played = play(tool, data, SCENARIO, work, "edited")
+    new, played, (edited_log, last) = play(tool, data, SCENARIO, work, "edited")
     if (new.gs("<h", YEAR), new.gs("<h", MONTH), new.gs("<h", DAY)) != DATE:
         fail("the new game starts on %d-%d-%d, not %s" % (new.gs("<h", YEAR), new.gs("<h", MONTH),
                                                            new.gs("<h", DAY), DATE))
@@ -116,14 +146,40 @@ def main():
         pop, req = new.city(k, "<i", POP), new.city(k, "<i", SUPPLY_REQ)
         if new.city(k, "<h", NAT) > 0 and req < pop * 100:
             fail("location %d of the new game needs %d supplies with %d people" % (k, req, pop))
-    _, base_played = play(tool, data, "border41", work, "unedited")
+    _, base_played, (unedited_log, _) = play(tool, data, "border41", work, "unedited")
     early, late = played.arrived(before), base_played.arrived(before)
     if not late <= early:
         fail("units %s arrived in the unedited game only" % sorted(late - early)[:10])
     if not early - late:
         fail("no reinforcement with a cut delay arrived before its time")
-    print("ok: date, last turn, weather, morale saved; %d delays cut, %d units in play a turn early" %
-          (len(before), len(early - late)))
+    # The event logs tell it too: each unit whose delay was cut, of a name
+    # no other waiting unit has, is logged as arriving a turn before the
+    # unedited game logs it (or on its side's last turn logged, when that
+    # game brings it on the turn after).
+    names = [start.name(i) for i in before]
+    logged = 0
+    for i in sorted(cut):
+        n = start.name(i)
+        if names.count(n) != 1:
+            continue
+        edited = [h for h in edited_log if h.startswith(n + " ")]
+        unedited = [h for h in unedited_log if h.startswith(n + " ")]
+        if len(edited) > 1 or len(unedited) > 1 or (unedited and not edited):
+            fail("unit %d (%s): logged %s in the edited game, %s in the unedited one" % (i, n, edited, unedited))
+        if not edited:
+            continue
+        turn, side = edited_log[edited[0]]
+        if unedited:
+            if unedited_log[unedited[0]][0] != turn + 1:
+                fail("%s: logged on turn %d, and on turn %d unedited" % (edited[0], turn,
+                                                                       unedited_log[unedited[0]][0]))
+            logged += 1
+        elif turn != last[side]:
+            fail("%s: logged on turn %d, never in the unedited game" % (edited[0], turn))
+    if not logged:
+        fail("no unit is logged arriving a turn earlier than in the unedited game")
+    print("ok: date, last turn, weather, morale saved; %d delays cut, %d units in play a turn early, %d logged" %
+          (len(before), len(early - late), logged))
 
 
 if __name__ == "__main__":
