@@ -10,6 +10,7 @@
 #include "air/missions/mission_report.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
+#include "engine/random.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/move_execution.h"
@@ -216,6 +217,48 @@ TEST_F(AirMissions, HiddenOrFirstTurnAxisUnitsAreNeverInterdicted) {
     ASSERT_TRUE(IsFirstTurnRule());
     EXPECT_FALSE(InterdictMovingUnit(axisUnit));
     EXPECT_EQ(gUnits[axisUnit].cur, 20);
+}
+
+// The defenders' scramble asks a group's side only after the rolls that
+// keep a group down: once a fighter is up, every group of either side draws
+// its rolls in every pass, as the groups of the defending side do.
+TEST_F(AirMissions, InterceptionRollsForTheRaidersGroupsToo) {
+    TwoBomberGroups(4);
+    const int iap =
+        w.AddAirGroup({.name = "IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase, .planes = 4});
+    UpdatePlaneHighWater();
+    GameState_s& gs = gGameState;
+    gs.airDoctrine[kSideSoviet][kDoctrineFighterIntercept] = 100;
+    gs.airDoctrine[kSideSoviet][kDoctrineNightIntercept] = 100;
+    gAirGroups[iap].mission = 1;
+    SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, gUnits[target].x, gUnits[target].y);
+    Mode(kMapModeGroundAttack);
+    auto start = std::make_unique<AirTables_s>();
+    start->Take();
+    struct Case_s {
+        const char* what;
+        int visibility, night;
+    };
+    for (const Case_s c : {Case_s{"day", 100, 0}, Case_s{"night", 20, 1}}) {
+        uint32_t after[2] = {};
+        for (int raiders = 0; raiders < 2; ++raiders) {
+            start->Put();
+            gs.airVisibility = int16_t(c.visibility);
+            gs.nightMission = int16_t(c.night);
+            gAirGroups[iap].nightFly = int8_t(c.night);
+            // Without a base the bomber groups are out of every pass.
+            if (raiders == 0) gAirGroups[groupA].base = gAirGroups[groupB].base = 0;
+            SeedAllRandom(6);
+            const int up = ResolveDefenderInterception(target, 100, -1);
+            after[raiders] = EngRandomState();
+            if (c.night == 0) {
+                EXPECT_GT(up, 0) << c.what;
+            }
+            LandMissionPlanes();
+            ResetMissionTables();
+        }
+        EXPECT_NE(after[0], after[1]) << c.what << ": the raiders' groups drew no roll";
+    }
 }
 
 class LossSummary : public AirMissions {
