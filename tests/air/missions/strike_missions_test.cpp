@@ -261,6 +261,31 @@ TEST_F(AirMissions, InterceptionRollsForTheRaidersGroupsToo) {
     }
 }
 
+// Reconnaissance flies the groups the player picked when the air selection
+// lists any, like every other strike order; only an empty list sends the
+// search for recon groups. A bomber group is no recon group: picked, it flies.
+TEST_F(AirMissions, ReconFliesThePickedGroups) {
+    TwoBomberGroups(4);
+    GameState_s& gs = gGameState;
+    const int tx = gUnits[target].x, ty = gUnits[target].y;
+    Mode(kMapModeReconnaissance);
+    gs.airSelection = UnitList_s{};
+    gs.airSelection.count = 1;
+    gs.airSelection.ids[0] = groupA;
+    gs.airSelection.flags[0] = 1;
+    SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, tx, ty);
+    gAirWarTally = AirWarTally_s{};
+    SeedAllRandom(4);
+    RunAirRecon(tx, ty);
+    EXPECT_GT(gAirWarTally.flown[kSideAxis], 0) << "the picked group stayed home";
+    int observed = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        if (gBattles[b].x == tx && gBattles[b].y == ty && gBattles[b].result == kBattleObserved) ++observed;
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(PlanesAloft(), 0);
+    EXPECT_EQ(gAirGroups[groupB].flying, 0);
+}
+
 class LossSummary : public AirMissions {
   protected:
     int axisHq = 0, sovietHq = 0;
