@@ -711,8 +711,10 @@ int ResolveNightInterception(int target, int raidPlanes) {
     int tx = 0, ty = 0;
     TargetHexOfInterception(target, &tx, &ty);
     const int mover = gs.playerSide;
+    // Own troops landed in a hex the moving side does not hold may keep the
+    // night fighters down; the defenders' own units there do not.
     if (gs.mapMode == kMapModeAirTransport && HexControlAt(tx, ty).owner != mover &&
-        ListUnitsInHex(tx, ty, 0) > 0 && EngRandom(1000) > gs.airVisibility)
+        ListUnitsInHex(tx, ty, 1) > 0 && EngRandom(1000) > gs.airVisibility)
         return 0;
     const int L = CountHostileHexesOnLine(gs.airSelection.x, gs.airSelection.y, tx, ty);
     const int N = Ceil(int64_t(AirDoctrine(def, kDoctrineNightIntercept)) * raidPlanes, 200);

@@ -16,6 +16,7 @@
 #include "ground/move/move_execution.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/unit_basics.h"
+#include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/settings/game_options.h"
 #include "tests/air/combat/strike_world.h"
@@ -284,6 +285,39 @@ TEST_F(AirMissions, ReconFliesThePickedGroups) {
     EXPECT_EQ(observed, 1);
     EXPECT_EQ(PlanesAloft(), 0);
     EXPECT_EQ(gAirGroups[groupB].flying, 0);
+}
+
+// By night over an air transport's target only the moving side's own units
+// in a hex it does not hold (an airborne landing) can call the night fighters
+// off; the defenders' own units there do not.
+TEST_F(AirMissions, NightFightersRiseOverAHexHoldingOnlyTheirOwnUnits) {
+    const int nightFighter =
+        w.AddAircraft({.name = "Pe-3", .cls = kAircraftNightFighter, .nat = 12, .range = 600});
+    const int iap =
+        w.AddAirGroup({.name = "NIAP", .nat = 12, .aircraft = nightFighter, .base = sovietBase, .planes = 6});
+    UpdatePlaneHighWater();
+    GameState_s& gs = gGameState;
+    gAirGroups[iap].mission = 1;
+    gAirGroups[iap].nightFly = 1;
+    gs.airDoctrine[kSideSoviet][kDoctrineNightIntercept] = 100;
+    gs.airVisibility = 20;
+    gs.nightMission = 1;
+    SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, gUnits[target].x, gUnits[target].y);
+    Mode(kMapModeAirTransport);
+    ASSERT_EQ(ListUnitsInHex(gUnits[target].x, gUnits[target].y, 1), 0) << "no Axis unit in the hex";
+    int rose = 0;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        SeedAllRandom(seed);
+        // The engine generator's first number after a small seed is small:
+        // start it where the numbers spread.
+        EngSeedRandom(seed * 2654435761u);
+        if (ResolveDefenderInterception(target, 40, -1) > 0) ++rose;
+        LandMissionPlanes();
+        ResetMissionTables();
+        for (int g = 1; g < kMaxAirGroups; ++g)
+            gAirGroups[g].traveled = 0;
+    }
+    EXPECT_EQ(rose, 5);
 }
 
 class LossSummary : public AirMissions {
