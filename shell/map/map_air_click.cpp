@@ -10,6 +10,7 @@
 #include "engine/windows.h"
 #include "ground/move/move_execution.h"
 #include "shell/map/command_bar_screen.h"
+#include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
@@ -25,8 +26,6 @@
 #include "state/stacks/stack_placement.h"
 
 namespace {
-
-constexpr char16_t kGroupListText[] = u"Choosing the air groups of a mission: not available yet";
 
 void ResetPointer() {
     gInput.pointerX = -1;

@@ -33,7 +33,6 @@ int32_t gUiAirSupplyTarget = 0;
 
 namespace {
 
-constexpr char16_t kGroupListText[] = u"Choosing the air groups of a mission: not available yet";
 constexpr int kLiftSupply = 1, kLiftFuel = 2;
 
 void ResetPointer() {

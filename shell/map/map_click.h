@@ -47,6 +47,9 @@ extern void (*gEditorArrivalClickHook)(int x, int y);
 
 // The status box's line for a click in a mode whose orders come later.
 inline constexpr char16_t kNotYetModeText[] = u"Air missions and editor picks are not available yet";
+// The status line for a Shift click that asks for the air group list of a
+// mission, whose panel comes later.
+inline constexpr char16_t kGroupListText[] = u"Choosing the air groups of a mission: not available yet";
 
 // isClick: take the buttons (unless a wheel turn is pending); else only the
 // hex, the wheel and the parts that need no button.
