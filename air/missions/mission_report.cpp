@@ -6,6 +6,7 @@
 #include "air/combat/strike_state.h"
 #include "air/mission_tallies.h"
 #include "forces/element_class.h"
+#include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_queries.h"
@@ -22,11 +23,7 @@ namespace {
 constexpr int kBattleKindCityBombing = 8;
 constexpr int kElemTypeVehicle = 108;
 constexpr int kHqDecisiveMargin = 250;
-constexpr int kStatColumnAir = 2;
 constexpr int kSupportReach = 2;
-// Rows of the element statistics by event kind: destroyed, damaged,
-// damaged then destroyed, disrupted.
-constexpr int kEventRow[4] = {0, 2, 1, 3};
 
 void AddSat(int32_t& v, int64_t n) {
     v = int32_t(std::clamp<int64_t>(int64_t(v) + n, INT32_MIN, INT32_MAX));
@@ -225,7 +222,7 @@ int64_t BattleLossValue(int side, bool defender) {
             if (cls == 2 || cls == 8) w *= 5;
             if (cls == 3 || cls == 7 || cls == 9) w *= 10;
         }
-        auto count = [&](int kind) { return int64_t(e.events[kEventRow[kind]][kStatColumnAir]); };
+        auto count = [&](int kind) { return int64_t(BattleElementEventCount(e, kind, kCombatPhaseAir)); };
         a += w * count(0);
         b += w * (count(1) - count(2));
         c += w * count(3);

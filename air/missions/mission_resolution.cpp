@@ -670,18 +670,18 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
     for (int p = kFirstPass; p < kLastEscortPass && up <= H; ++p) {
         for (int id = walk.Begin(); id != 0 && up <= H; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
-            if (!walk.Fast()) {
-                if (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
-                if (g.player != def) continue;
-            }
+            if (!walk.Fast() && (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0))
+                continue;
             const int radius = AircraftAt(g.airType).range / 40;
             const int dist = baseDistance.Of(g.base);
             if (!walk.Fast()) {
                 // Until a plane is up nothing is drawn for a group of the
-                // moving side before the checks of its base and reach.
+                // moving side before the checks of its side, base and reach;
+                // after that a group of either side rolls before its side is
+                // asked.
                 const bool drawsFirst = up > 0 || (IsFirstTurnRule() && g.player != gs.playerSide);
-                if (!drawsFirst && (L < dist || !IsOnMapAirBase(g.base) || dist > radius || g.delay >= 1 ||
-                                    g.nightFly != gs.nightMission))
+                if (!drawsFirst && (g.player != def || L < dist || !IsOnMapAirBase(g.base) || dist > radius ||
+                                    g.delay >= 1 || g.nightFly != gs.nightMission))
                     continue;
                 walk.Keep(id);
             }
@@ -693,7 +693,8 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
                 if (up > t && !RollLeaderAirCheck(commander)) refused = true;
             if (refused) continue;
             if (up > 0 && EngRandom(p + 100) > gs.airVisibility) continue;
-            if (!IsOnMapAirBase(g.base) || dist > radius || radius > p || g.delay >= 1) continue;
+            if (!IsOnMapAirBase(g.base) || dist > radius || radius > p || g.delay >= 1 || g.player != def)
+                continue;
             if (g.nightFly != gs.nightMission || !CanGroupFlyMission(id) || g.ready <= 0 ||
                 !IsFighterGroup(id))
                 continue;
@@ -710,19 +711,22 @@ int ResolveNightInterception(int target, int raidPlanes) {
     int tx = 0, ty = 0;
     TargetHexOfInterception(target, &tx, &ty);
     const int mover = gs.playerSide;
+    // Own troops landed in a hex the moving side does not hold may keep the
+    // night fighters down; the defenders' own units there do not.
     if (gs.mapMode == kMapModeAirTransport && HexControlAt(tx, ty).owner != mover &&
-        ListUnitsInHex(tx, ty, 0) > 0 && EngRandom(1000) > gs.airVisibility)
+        ListUnitsInHex(tx, ty, 1) > 0 && EngRandom(1000) > gs.airVisibility)
         return 0;
     const int L = CountHostileHexesOnLine(gs.airSelection.x, gs.airSelection.y, tx, ty);
     const int N = Ceil(int64_t(AirDoctrine(def, kDoctrineNightIntercept)) * raidPlanes, 200);
     int up = 0;
-    // Every group of the defending side draws in every pass.
+    // Every based group of either side draws in every pass: its side is
+    // asked only after its rolls.
     GroupPasses_c walk;
     for (int p = kFirstPass; p < kLastEscortPass && up <= N; ++p) {
         for (int id = walk.Begin(); id != 0 && up <= N; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
             if (!walk.Fast()) {
-                if (g.player != def || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
+                if (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0) continue;
                 walk.Keep(id);
             }
             const Aircraft_s& a = AircraftAt(g.airType);
@@ -731,7 +735,8 @@ int ResolveNightInterception(int target, int raidPlanes) {
             if (!(EngRandom(1000) <= gs.airVisibility || a.type == kAircraftNightFighter)) continue;
             if (IsFirstTurnRule() && g.player != mover && EngRandom(100000) != 0) continue;
             if (up > 0 && EngRandom(std::max(dist, 1) * 200) != 0) continue;
-            if (dist > L || !IsOnMapAirBase(g.base) || gUnits[g.base].player != def) continue;
+            if (dist > L || !IsOnMapAirBase(g.base) || gUnits[g.base].player != def || g.player != def)
+                continue;
             if (dist > radius || radius > p || g.delay >= 1 || g.traveled >= a.cruSpeed * 40) continue;
             if (!(g.nightFly == 1 || GetUnitRandom(g.base, 10) == 0)) continue;
             if (g.ready <= 0 || !CanGroupFlyMission(id)) continue;

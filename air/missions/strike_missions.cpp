@@ -278,7 +278,8 @@ void RunAirRecon(int x, int y) {
     gAirMissionKind = kAirMissionKindGeneral;
     gCurrentBattle = FindFreeBattleRecord();
     ClearAllFlights();
-    const int planes = FlyReconMission(x, y);
+    // The picked groups fly when the player chose any; else the search.
+    const int planes = SelectionListsGroups() ? FlySelectedGroups(0) : FlyReconMission(x, y);
     if (planes <= 0) {
         if (!ComputerMoving() && gMissionCancelReason == 0) {
             ShowTimedMessage(u"Recon aircraft unavailable or out of range");

@@ -302,6 +302,11 @@ void CountBattleElementEvent(int side, int elemType, int column, int kind) {
     AddShort(e->events[kEventRow[kind]][column], 1);
 }
 
+int BattleElementEventCount(const ElemStat_s& e, int kind, int column) {
+    if (kind < 0 || kind > 3 || column < 0 || column >= kCombatPhaseColumns) return 0;
+    return e.events[kEventRow[kind]][column];
+}
+
 void CountBattleWeaponEvent(int side, int device, int firingElemType, int fireKind, int kind, int range) {
     if (firingElemType < 1 || !IsBattleSide(side) || fireKind < 0 || fireKind > 2 || kind < 0 || kind > 3)
         return;

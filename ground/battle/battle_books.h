@@ -5,6 +5,8 @@
 // combat, and the booking of every damaged and destroyed element.
 #include <cstdint>
 
+struct ElemStat_s;
+
 // Which column of the statistics the events of the moment go to: 0 none,
 // 1 land fire, 2 air action inside the battle, 3 result.
 extern int32_t gCombatPhase;
@@ -44,6 +46,9 @@ int CreateSurrenderBattle(int unit);
 void InitBattleStatistics();
 
 void CountBattleElementEvent(int side, int elemType, int column, int kind);
+// The count CountBattleElementEvent keeps for an entry, kind and column (0
+// outside the entry).
+int BattleElementEventCount(const ElemStat_s& e, int kind, int column);
 void CountBattleWeaponEvent(int side, int device, int firingElemType, int fireKind, int kind, int range);
 void CountBattleWeaponShot(int side, int firingElemType, int fireKind);
 void CountDamagedElement(int elemType, int side);

@@ -301,7 +301,7 @@ TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
     ASSERT_FALSE(targets.empty());
     // The strongest attacks of the opening turn, each on the start: at least
     // one takes its hex, and every save afterwards is sound.
-    int won = 0, fought = 0;
+    int won = 0, fought = 0, supportPlanes = 0;
     for (size_t i = 0; i < targets.size() && i < 6; ++i) {
         const auto [x, y] = targets[i];
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
@@ -333,6 +333,16 @@ TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
                   std::string::npos)
             << text;
         EXPECT_GT(b.attValue, 0);
+        // The planes flown in support are printed from the record, by kind.
+        const int32_t* f = b.supportMissionValues;
+        for (int side = 1; side <= 2; ++side) {
+            const int planes = f[side - 1] + f[side + 1] + f[side + 3] + f[side + 5];
+            EXPECT_NE(text.find("air support side " + std::to_string(side) + ": " + std::to_string(planes) +
+                                " planes (escort " + std::to_string(f[side - 1])),
+                      std::string::npos)
+                << text;
+            supportPlanes += planes;
+        }
         const int enemy = gGameState.playerSide == 1 ? 2 : 1;
         if (result != "held") {
             ++won;
@@ -345,6 +355,7 @@ TEST_F(AttackOnSample, ABattleRunsToItsResultAndTheSaveKeepsTheMapSound) {
     }
     EXPECT_GT(fought, 0);
     EXPECT_GT(won, 0);
+    EXPECT_GT(supportPlanes, 0) << "no battle of the opening had air support";
 }
 
 } // namespace

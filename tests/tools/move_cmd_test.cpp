@@ -1,6 +1,7 @@
 // orvane-tool move on a saved fixture game: the hexes entered with the MP
 // left, the hexes captured, the saved result, refusals with their reason,
-// moves by rail and by sea, and bad arguments.
+// moves by rail and by sea, bad arguments, and a march interdicted by enemy
+// bombers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
+#include "air/missions/mission_resolution.h"
+#include "air/missions/strike_missions.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
@@ -191,6 +194,74 @@ TEST_F(MoveCommand, RefusesBadArguments) {
     EXPECT_NE(ToolCmdMove({"--data", dir.Path(), dir.File("missing.sav"), "1", "71", "70", moved}), 0);
     EXPECT_NE(Move({std::to_string(unit), "71", "70", moved, "--mode", "air"}, out), 0);
     EXPECT_FALSE(std::filesystem::exists(moved));
+}
+
+} // namespace
+
+namespace {
+
+// A march along the front in reach of a Soviet bomber base that flies
+// interdiction: the move rolls for interdiction at every hex, and on some
+// seeds a real strike flies and costs the marching unit movement points.
+struct MoveUnderAir : ::testing::Test {
+    TempDir_c dir;
+    std::string save;
+    int unit = 0;
+
+    void SetUp() override {
+        EngInitHeap(25000000);
+        FixtureWorld_c w;
+        const ToolFrontTypes_s t = SetUpToolFront(w);
+        for (int x = 60; x < 80; ++x)
+            for (int y = 60; y < 80; ++y)
+                w.Terrain(x, y, 1);
+        w.ControlRect(74, 60, 80, 80, 2);
+        const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2, .nat = 12});
+        const int command = w.AddUnit(
+            {.name = "VVS West", .nat = 12, .x = 78, .y = 70, .obType = baseType, .hq = 3, .airHq = true});
+        const int base = w.AddUnit(
+            {.name = "6th IAD", .nat = 12, .x = 76, .y = 70, .obType = baseType, .hhq = command, .hq = 5});
+        const int bomber = w.AddAircraft(
+            {.name = "SB-2", .cls = 4, .nat = 12, .cruSpeed = 300, .range = 1500, .year = 1937});
+        for (const char* name : {"1 BAP", "2 BAP", "3 BAP"})
+            w.AddAirGroup({.name = name, .nat = 12, .aircraft = bomber, .base = base, .planes = 10});
+        unit = w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 66, .obType = t.foot, .move = 30});
+        GameState_s& gs = gGameState;
+        gs.airVisibility = 100;
+        gs.nightMission = 0;
+        gs.airDoctrine[2][kDoctrineInterdiction] = 100;
+        gUnits[base].ammo = gUnits[base].fuel = gUnits[base].sup = 100000;
+        gUnits[unit].sptNeed = 200;
+        gUnits[unit].detect = 0;
+        // The base is known to the marching side.
+        gUnits[base].detect = 5;
+        save = SaveToolFixture(w, dir);
+        ASSERT_FALSE(save.empty());
+    }
+};
+
+TEST_F(MoveUnderAir, ARealStrikeInterdictsTheMarch) {
+    int interdicted = 0;
+    for (int seed = 1; seed <= 20; ++seed) {
+        std::string out;
+        const std::string moved = dir.File("moved" + std::to_string(seed) + ".sav");
+        ASSERT_EQ(RunToolOnSave(ToolCmdMove, dir, save,
+                                {std::to_string(unit), "70", "74", moved, "--seed", std::to_string(seed)},
+                                out),
+                  0)
+            << out;
+        if (out.find("    interdicted: ") == std::string::npos) continue;
+        ++interdicted;
+        // A strike cannot be taken back, and the save books it.
+        EXPECT_NE(out.find("undo not possible"), std::string::npos) << out;
+        gActiveScreenId = kScreenLoad;
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(moved).c_str(), true, false));
+        int booked = 0;
+        for (int b = 1; b < kMaxBattles; ++b)
+            if (gBattles[b].result == kBattleInterdicted && gBattles[b].attackerSide == 2) ++booked;
+        EXPECT_GT(booked, 0) << "seed " << seed;
+    }
+    EXPECT_GT(interdicted, 0) << "no seed interdicted the march";
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 #include "air/missions/mission_report.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
+#include "engine/random.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/move_execution.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/unit_basics.h"
+#include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/settings/game_options.h"
 #include "tests/air/combat/strike_world.h"
@@ -216,6 +218,106 @@ TEST_F(AirMissions, HiddenOrFirstTurnAxisUnitsAreNeverInterdicted) {
     ASSERT_TRUE(IsFirstTurnRule());
     EXPECT_FALSE(InterdictMovingUnit(axisUnit));
     EXPECT_EQ(gUnits[axisUnit].cur, 20);
+}
+
+// The defenders' scramble asks a group's side only after the rolls that
+// keep a group down: once a fighter is up, every group of either side draws
+// its rolls in every pass, as the groups of the defending side do.
+TEST_F(AirMissions, InterceptionRollsForTheRaidersGroupsToo) {
+    TwoBomberGroups(4);
+    const int iap =
+        w.AddAirGroup({.name = "IAP", .nat = 12, .aircraft = sovFighter, .base = sovietBase, .planes = 4});
+    UpdatePlaneHighWater();
+    GameState_s& gs = gGameState;
+    gs.airDoctrine[kSideSoviet][kDoctrineFighterIntercept] = 100;
+    gs.airDoctrine[kSideSoviet][kDoctrineNightIntercept] = 100;
+    gAirGroups[iap].mission = 1;
+    SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, gUnits[target].x, gUnits[target].y);
+    Mode(kMapModeGroundAttack);
+    auto start = std::make_unique<AirTables_s>();
+    start->Take();
+    struct Case_s {
+        const char* what;
+        int visibility, night;
+    };
+    for (const Case_s c : {Case_s{"day", 100, 0}, Case_s{"night", 20, 1}}) {
+        uint32_t after[2] = {};
+        for (int raiders = 0; raiders < 2; ++raiders) {
+            start->Put();
+            gs.airVisibility = int16_t(c.visibility);
+            gs.nightMission = int16_t(c.night);
+            gAirGroups[iap].nightFly = int8_t(c.night);
+            // Without a base the bomber groups are out of every pass.
+            if (raiders == 0) gAirGroups[groupA].base = gAirGroups[groupB].base = 0;
+            SeedAllRandom(6);
+            const int up = ResolveDefenderInterception(target, 100, -1);
+            after[raiders] = EngRandomState();
+            if (c.night == 0) {
+                EXPECT_GT(up, 0) << c.what;
+            }
+            LandMissionPlanes();
+            ResetMissionTables();
+        }
+        EXPECT_NE(after[0], after[1]) << c.what << ": the raiders' groups drew no roll";
+    }
+}
+
+// Reconnaissance flies the groups the player picked when the air selection
+// lists any, like every other strike order; only an empty list sends the
+// search for recon groups. A bomber group is no recon group: picked, it flies.
+TEST_F(AirMissions, ReconFliesThePickedGroups) {
+    TwoBomberGroups(4);
+    GameState_s& gs = gGameState;
+    const int tx = gUnits[target].x, ty = gUnits[target].y;
+    Mode(kMapModeReconnaissance);
+    gs.airSelection = UnitList_s{};
+    gs.airSelection.count = 1;
+    gs.airSelection.ids[0] = groupA;
+    gs.airSelection.flags[0] = 1;
+    SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, tx, ty);
+    gAirWarTally = AirWarTally_s{};
+    SeedAllRandom(4);
+    RunAirRecon(tx, ty);
+    EXPECT_GT(gAirWarTally.flown[kSideAxis], 0) << "the picked group stayed home";
+    int observed = 0;
+    for (int b = 1; b < kMaxBattles; ++b)
+        if (gBattles[b].x == tx && gBattles[b].y == ty && gBattles[b].result == kBattleObserved) ++observed;
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(PlanesAloft(), 0);
+    EXPECT_EQ(gAirGroups[groupB].flying, 0);
+}
+
+// By night over an air transport's target only the moving side's own units
+// in a hex it does not hold (an airborne landing) can call the night fighters
+// off; the defenders' own units there do not.
+TEST_F(AirMissions, NightFightersRiseOverAHexHoldingOnlyTheirOwnUnits) {
+    const int nightFighter =
+        w.AddAircraft({.name = "Pe-3", .cls = kAircraftNightFighter, .nat = 12, .range = 600});
+    const int iap =
+        w.AddAirGroup({.name = "NIAP", .nat = 12, .aircraft = nightFighter, .base = sovietBase, .planes = 6});
+    UpdatePlaneHighWater();
+    GameState_s& gs = gGameState;
+    gAirGroups[iap].mission = 1;
+    gAirGroups[iap].nightFly = 1;
+    gs.airDoctrine[kSideSoviet][kDoctrineNightIntercept] = 100;
+    gs.airVisibility = 20;
+    gs.nightMission = 1;
+    SetMissionHexes(gUnits[germanBase].x, gUnits[germanBase].y, gUnits[target].x, gUnits[target].y);
+    Mode(kMapModeAirTransport);
+    ASSERT_EQ(ListUnitsInHex(gUnits[target].x, gUnits[target].y, 1), 0) << "no Axis unit in the hex";
+    int rose = 0;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        SeedAllRandom(seed);
+        // The engine generator's first number after a small seed is small:
+        // start it where the numbers spread.
+        EngSeedRandom(seed * 2654435761u);
+        if (ResolveDefenderInterception(target, 40, -1) > 0) ++rose;
+        LandMissionPlanes();
+        ResetMissionTables();
+        for (int g = 1; g < kMaxAirGroups; ++g)
+            gAirGroups[g].traveled = 0;
+    }
+    EXPECT_EQ(rose, 5);
 }
 
 class LossSummary : public AirMissions {
