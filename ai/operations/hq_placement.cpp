@@ -307,7 +307,9 @@ void FillAxisHq(int hq) {
     for (bool attached = true; attached && CountSubordinateGroundHqs(hq) < 4;) {
         attached = false;
         for (int i = 1; i < Count() && CountSubordinateGroundHqs(hq) < 4; ++i) {
-            if (!IsUnit(i) || i == hq || gUnits[i].hq != kHqCorps || gUnits[i].nat != nat) continue;
+            // Air corps are no ground HQs: they never raise the count this fills.
+            if (!IsUnit(i) || i == hq || gUnits[i].hq != kHqCorps || gUnits[i].nat != nat || IsAirHq(i))
+                continue;
             if (!IsMovableOnMap(i) || gUnits[i].hhq == hq) continue;
             const int up = SuperiorHqUnit(i);
             if (!otherNation(up) && CountSubordinateGroundHqs(up) <= 3) continue;
@@ -319,7 +321,7 @@ void FillAxisHq(int hq) {
     for (int pass = 0; pass < 13; ++pass) {
         int corps = 0, fewest = 4;
         for (int i = 1; i < Count(); ++i) {
-            if (!IsUnit(i) || gUnits[i].hq != kHqCorps || gUnits[i].hhq != hq) continue;
+            if (!IsUnit(i) || gUnits[i].hq != kHqCorps || gUnits[i].hhq != hq || IsAirHq(i)) continue;
             const int n = CountHqCombatUnits(i);
             if (n < fewest) fewest = n, corps = i;
         }
@@ -378,6 +380,8 @@ void PlaceAxisHighHqs() {
             PlaceHqNearSlot(i, gUnits[i].front, 7);
             continue;
         }
+        // Only HQs go by these names: a unit that merely carries one stays.
+        if (!IsCommandHqLevel(gUnits[i].hq) || IsAirHq(i)) continue;
         bool group = false;
         for (const auto& g : kArmyGroups) {
             if (!Named(i, g.name)) continue;

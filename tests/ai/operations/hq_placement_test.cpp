@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/unit_hex_index.h"
+#include "state/messages/game_logs.h"
+#include "tests/support/data_base_scope.h"
+#include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -223,6 +229,26 @@ TEST(MoveHqNearSuperior, AttachesAlwaysAndMovesOnlyFromAfar) {
     RebuildUnitHexIndex();
     MoveHqNearSuperior(army, group);
     EXPECT_EQ(UnitDistance(army, group), 1);
+    // The two debug lines of a move from afar.
+    TempDir_c tmp;
+    std::filesystem::create_directories(tmp.File("dat/save"));
+    std::optional<DataBaseScope_c> base(tmp.Path());
+    h.MoveTo(army, 62, 60);
+    gDebugMode = true;
+    MoveHqNearSuperior(army, group);
+    gDebugMode = false;
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.File("dat/save"))) {
+        std::ifstream f(e.path(), std::ios::binary);
+        log += std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    const std::string far = "[" + std::to_string(army) + "] 16th Army HQ at 62,60 is 22 hexes away from [" +
+                            std::to_string(group) + "] Army Group North HQ at 40,60";
+    EXPECT_NE(log.find(far), std::string::npos) << log;
+    EXPECT_NE(log.find("] 16th Army HQ moved to " + std::to_string(gUnits[army].x) + "," +
+                       std::to_string(gUnits[army].y) + " (1 hexes away)"),
+              std::string::npos)
+        << log;
     MoveHqNearSuperior(0, group);
     MoveHqNearSuperior(army, 0);
     EXPECT_EQ(gUnits[army].hhq, group);
@@ -394,6 +420,7 @@ TEST(FillAxisHq, TakesCorpsToFourFillsTheWeakestAndTakesSecurity) {
     for (int i = 0; i < 4; ++i)
         busyCorps.push_back(h.Hq("X Corps", kNationGermany, 61 + i, 40, kHqCorps, busy));
     const int calmCorps = h.Hq("XX Corps", kNationGermany, 61, 20, kHqCorps, calm);
+    const int flyCorps = h.Hq("VIII Fliegerkorps", kNationGermany, 64, 80, kHqCorps, rumArmy);
     const int rumCorpsA = h.Hq("XL Corps", kNationGermany, 61, 80, kHqCorps, rumArmy);
     const int rumCorpsB = h.Hq("XLI Corps", kNationGermany, 62, 80, kHqCorps, rumArmy);
     const int rumCorpsC = h.Hq("XLII Corps", kNationGermany, 63, 80, kHqCorps, rumArmy);
@@ -413,6 +440,7 @@ TEST(FillAxisHq, TakesCorpsToFourFillsTheWeakestAndTakesSecurity) {
     EXPECT_EQ(gUnits[rumCorpsA].hhq, army);
     EXPECT_EQ(gUnits[rumCorpsB].hhq, army);
     EXPECT_EQ(gUnits[rumCorpsC].hhq, rumArmy) << "the army has its four";
+    EXPECT_EQ(gUnits[flyCorps].hhq, rumArmy) << "an air corps is no ground HQ to take";
     const int corpsUnder[] = {own, busyCorps[0], rumCorpsA, rumCorpsB};
     // Thirteen passes at most: 13 of the 14 spare divisions, 3 or 4 a corps.
     int taken = 0;
@@ -472,8 +500,10 @@ TEST(PlaceAxisHighHqs, ArmyGroupsByLongestNameAndSlotListsWalkedFromTheEnd) {
     const City_s& last = CityAt(slot14.back());
     for (int i = 0; i < 3; ++i)
         h.Div("Full", kNationGermany, last.x, last.y, north);
+    const int namesake = h.Div("Army Group North Security", kNationGermany, 20, 74, north);
     RebuildUnitHexIndex();
     PlaceAxisHighHqs();
+    EXPECT_EQ(gUnits[namesake].x, 20) << "no HQ: not placed";
     const City_s& before = CityAt(slot14[slot14.size() - 2]);
     EXPECT_EQ(gUnits[ukraine].x, before.x);
     EXPECT_EQ(gUnits[ukraine].y, before.y);
