@@ -12,7 +12,8 @@
 bool SaveScriptRecords();
 bool LoadScriptRecords();
 
-// The editor's generic data (version 3, set by the caller). Only the files
+// The editor's generic data (version 3, set by the caller), while it is open
+// in the editor, with or without units. Only the files
 // whose tables were changed are written (see gGenericDataChanged).
 bool SaveGenericData();
 bool LoadGenericData();
