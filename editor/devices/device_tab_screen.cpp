@@ -171,7 +171,7 @@ void Commands() {
     Button(kIdCopy, kCommandX2, 5 * f, u"COPY");
     Button(kIdFind, kCommandX, 8 * f, u"FIND: ");
     EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, 8 * f, u"%s", EngWiden(gEditorSearch));
+    EngAddFixedText(kCommandX + 40, 8 * f, u"%s", EngWiden(gEditorSearch));
     EngResumeTranslation();
     Button(kIdNext, kCommandX, 9 * f, u"NEXT");
 }
