@@ -207,8 +207,11 @@ def main():
     check_leader(leader_of(os.path.join(dat, "tvleader.dat")), leader, "tvleader.dat")
     check_device(devices_of(os.path.join(dat, "tvdevice.dat")), device, "tvdevice.dat")
 
-    game, _ = play(tool, data, SCENARIO, work, "saved")
+    game, out = play(tool, data, SCENARIO, work, "saved")
     check_locations(cities_of(game), src, dst, kind, size, "the new game of the saved scenario")
+    played = cities_of(out)
+    if kind not in played.factories(dst)[0] or kind in played.factories(src)[0]:
+        fail("after three turns the factories of kind %d are not at location %d alone" % (kind, dst))
     game, _ = play(tool, data, "border41", work, "border41")
     check_leader(leader_of(game), leader, "the border41 game")
     check_device(devices_of(game), device, "the border41 game")
