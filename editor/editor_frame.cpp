@@ -4,9 +4,12 @@
 
 #include "editor/csv/csv_exchange.h"
 #include "editor/csv/editor_csv_screen.h"
+#include "editor/devices/device_tab_screen.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
 #include "editor/functions/editor_functions.h"
+#include "editor/leaders/leader_tab_screen.h"
+#include "editor/locations/location_tab_screen.h"
 #include "editor/main_tab_screen.h"
 #include "editor/picks/pick_list_screen.h"
 #include "editor/toe/ob_tab_screen.h"
@@ -55,12 +58,12 @@ const EditorTab_s kTabs[] = {
     {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
     {u"Units", 1, BuildEditorUnitScreen, PaintEditorFrame},
     {u"Air Groups", 2, BuildFrameOnlyTab<2>, PaintEditorFrame},
-    {u"Locations", 3, BuildFrameOnlyTab<3>, PaintEditorFrame},
-    {u"Leaders", 4, BuildFrameOnlyTab<4>, PaintEditorFrame},
+    {u"Locations", 3, BuildEditorLocationScreen, PaintEditorFrame},
+    {u"Leaders", 4, BuildEditorLeaderScreen, PaintEditorFrame},
     {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
     {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
-    {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
+    {u"Device", 8, BuildEditorDeviceScreen, PaintEditorFrame},
     {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},
 };
 

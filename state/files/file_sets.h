@@ -12,8 +12,9 @@
 bool SaveScriptRecords();
 bool LoadScriptRecords();
 
-// The editor's generic data (version 3, set by the caller). Only the files
-// whose tables were changed are written (see gGenericDataChanged).
+// The editor's generic data (version 3, set by the caller), while it is open
+// in the editor, with or without units. Only the files whose tables were
+// changed are written (see gGenericDataChanged).
 bool SaveGenericData();
 bool LoadGenericData();
 // The three generic data files can be read and at least one has the current

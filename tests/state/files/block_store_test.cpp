@@ -508,15 +508,20 @@ TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
     EXPECT_STREQ("Leader3", gLeaders[3].name);
     EXPECT_STREQ("Division", gObTypes[1].suffix);
 
-    // Only changed files are written; none at all without a unit.
+    // Only changed files are written; a data set without units is saved
+    // too, and nothing is written while the generic data is not open.
     gGenericDataChanged = {};
     gStoreMessages.clear();
     EXPECT_TRUE(SaveGenericData());
     EXPECT_TRUE(gStoreMessages.empty());
     gUnitCount = 0;
-    gGenericDataChanged = {true, true, true, true};
-    EXPECT_FALSE(SaveGenericData());
+    gGenericDataChanged = {false, false, true, false};
+    EXPECT_TRUE(SaveGenericData());
+    EXPECT_EQ(1u, gStoreMessages.size());
     gEditorGenericOpen = false;
+    gStoreMessages.clear();
+    EXPECT_FALSE(SaveGenericData());
+    EXPECT_TRUE(gStoreMessages.empty());
 
     // A file of the old device size alone passes when another is current;
     // all three of old sizes or one missing do not.
