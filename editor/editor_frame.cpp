@@ -6,6 +6,7 @@
 #include "editor/csv/editor_csv_screen.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
+#include "editor/elements/element_tab_screen.h"
 #include "editor/functions/editor_functions.h"
 #include "editor/main_tab_screen.h"
 #include "editor/picks/pick_list_screen.h"
@@ -58,7 +59,7 @@ const EditorTab_s kTabs[] = {
     {u"Locations", 3, BuildFrameOnlyTab<3>, PaintEditorFrame},
     {u"Leaders", 4, BuildFrameOnlyTab<4>, PaintEditorFrame},
     {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
-    {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
+    {u"Ground Elem", 6, BuildEditorElementScreen, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
     {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
     {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},
