@@ -83,7 +83,9 @@ bool LoadScriptRecords() {
 }
 
 bool SaveGenericData() {
-    if (!gEditorGenericOpen || gUnitCount < 1) return false;
+    // The generic files hold no units: an open set is saved whether or not
+    // it came with any (the generated one has none).
+    if (!gEditorGenericOpen) return false;
     // Written under the version the reader uses, whatever game is in memory.
     VersionScope_c version(kSaveVersionGenericData);
     char16_t path[kEngPathChars];
@@ -96,7 +98,6 @@ bool SaveGenericData() {
             ok = false;
         }
     }
-    if (gUnitCount < 1) return false;
     if (gGenericDataChanged.aircraft) {
         if (WriteSet(u"tvac.dat", {kBlockAircraft}, path)) {
             ReportSaved(path);
@@ -105,7 +106,6 @@ bool SaveGenericData() {
             ok = false;
         }
     }
-    if (gUnitCount < 1) return false;
     if (gGenericDataChanged.leaders) {
         if (WriteSet(u"tvleader.dat", {kBlockLeaders}, path)) {
             ReportSaved(path);
@@ -114,7 +114,6 @@ bool SaveGenericData() {
             ok = false;
         }
     }
-    if (gUnitCount < 1) return false;
     if (gGenericDataChanged.obTypes) {
         if (WriteSet(u"tvob.dat", {kBlockObTypes}, path)) {
             ReportSaved(path);

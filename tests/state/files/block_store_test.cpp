@@ -508,15 +508,18 @@ TEST_F(BlockStoreTest, GenericDataFilesAreWrittenUnderVersionThreeAndChecked) {
     EXPECT_STREQ("Leader3", gLeaders[3].name);
     EXPECT_STREQ("Division", gObTypes[1].suffix);
 
-    // Only changed files are written; none at all without a unit.
+    // Only changed files are written; the generic files hold no units, so a
+    // set without any is written all the same; nothing while none is open.
     gGenericDataChanged = {};
     gStoreMessages.clear();
     EXPECT_TRUE(SaveGenericData());
     EXPECT_TRUE(gStoreMessages.empty());
     gUnitCount = 0;
     gGenericDataChanged = {true, true, true, true};
-    EXPECT_FALSE(SaveGenericData());
+    EXPECT_TRUE(SaveGenericData());
+    EXPECT_EQ(4u, gStoreMessages.size());
     gEditorGenericOpen = false;
+    EXPECT_FALSE(SaveGenericData());
 
     // A file of the old device size alone passes when another is current;
     // all three of old sizes or one missing do not.
