@@ -35,6 +35,7 @@ constexpr int kRowIdBase = 100000; // above the weapon slot ids
 constexpr int kElementTable = 4;   // renumbering table type of the ground elements
 constexpr int kCounterImageBase = 35000;
 constexpr int kNaturalSize = -100000;
+constexpr int kLastFieldRow = 48, kFileBarSpace = 45;
 // Weapon slot cells: base + slot.
 constexpr int kWpnDevice = 10000, kWpnNumber = 20000, kWpnFacing = 30000, kWpnRof = 40000, kWpnAcc = 50000,
               kWpnAmmo = 60000, kWpnName = 70000;
@@ -452,7 +453,8 @@ void RecordList(int current) {
 void BuildEditorElementScreen(int window) {
     BeginEditorTab(window, kTabElements);
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    // Rows step by the font's line, but all 47 rows stay above the file bar.
+    gRow = std::min(EngTextHeight(nullptr, -1) + 1, (gUiLayoutHeight - kFileBarSpace) / kLastFieldRow);
     gEditElement = std::clamp<int32_t>(gEditElement, 0, kMaxGroundElems - 1);
     const int e = gEditElement;
     Pictures(e);
