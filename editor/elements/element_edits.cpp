@@ -220,6 +220,8 @@ int CountElementFactorySites(int element, int depth) {
     std::vector<int> fill(first.begin(), first.end() - 1);
     for (int i = 1; i < kMaxGroundElems; ++i)
         if (counts(i)) before[size_t(fill[successor[i]]++)] = i;
+    // An element nothing precedes has its own slots only.
+    if (first[element] == first[element + 1] || depth + 1 >= kMaxUpgradeDepth) return slots[element];
     // The count of (element, depth) once known. A chain that loops meets an
     // element again only at a deeper depth, so the walk ends at the depth
     // limit as the plain one does.
