@@ -24,6 +24,7 @@
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/name_tables.h"
+#include "state/records/renumber_refs.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
 
@@ -32,7 +33,6 @@ namespace {
 constexpr uint32_t kCurrentRow = 0xFFFF1010, kTitle = 0xFFEE0000;
 constexpr int kLeftX = 10, kLeftValueX = 150, kMidX = 325, kMidValueX = 465, kCommandX = 651;
 constexpr int kRowIdBase = 100000; // above the weapon slot ids
-constexpr int kElementTable = 4;   // renumbering table type of the ground elements
 constexpr int kCounterImageBase = 35000;
 constexpr int kNaturalSize = -100000;
 constexpr int kLastFieldRow = 48, kFileBarSpace = 45;
@@ -267,10 +267,10 @@ void OnElementClick(int id) {
         }
         break;
     case kIdInsert:
-        EditorInsertRecord(kElementTable, e);
+        EditorInsertRecord(kRenumberElements, e);
         break;
     case kIdDelete:
-        EditorDeleteRecord(kElementTable, e);
+        EditorDeleteRecord(kRenumberElements, e);
         break;
     default:
         return;

@@ -195,4 +195,18 @@ TEST_F(ElementTab, WeaponSlotsPoolsAndPicks) {
     EXPECT_EQ(gEditElement, 7);
 }
 
+TEST_F(ElementTab, InsertAndDeleteMoveTheRecordsAndTheirReferences) {
+    gGroundElems[kTabElement + 5].upgrade = int16_t(kTabElement);
+    gObTypes[2].sqd[0] = int16_t(kTabElement);
+    ASSERT_TRUE(Click(45)); // INSERT
+    EXPECT_EQ(gGroundElems[kTabElement].name[0], 0) << "an empty record at the current slot";
+    EXPECT_STREQ(gGroundElems[kTabElement + 1].name, "Test gun");
+    EXPECT_EQ(gGroundElems[kTabElement + 6].upgrade, kTabElement + 1);
+    EXPECT_EQ(gObTypes[2].sqd[0], kTabElement + 1);
+    ASSERT_TRUE(Click(46)); // DELETE
+    EXPECT_STREQ(gGroundElems[kTabElement].name, "Test gun");
+    EXPECT_EQ(gGroundElems[kTabElement + 5].upgrade, kTabElement);
+    EXPECT_EQ(gObTypes[2].sqd[0], kTabElement);
+}
+
 } // namespace
