@@ -296,6 +296,11 @@ std::u16string Num(int64_t v) {
     return EngFormat(u"%d", int(v));
 }
 
+// A stored code without a name shows its number.
+std::u16string CodeName(const char* name, int code) {
+    return name != nullptr && name[0] != 0 ? EngWiden(name) : Num(code);
+}
+
 void Pictures(int e) {
     if (!ElementIsShown(e)) return;
     const int photo = LoadElementPhoto(e);
@@ -335,7 +340,7 @@ void TopBlock(int e) {
 void MiddleColumn(int e) {
     const GroundElem_s& g = GroundElemAt(e);
     Field(false, 19, u"Type:", kIdType, EngFormat(u"%s (%d)", EngWiden(ElemTypeName(g.type)), int(g.type)));
-    Field(false, 20, u"Nation:", kIdNation, EngWiden(NationName(g.nat)));
+    Field(false, 20, u"Nation:", kIdNation, CodeName(NationName(g.nat), g.nat));
     Field(false, 22, u"First Year:", kIdFirstYear, Num(g.year));
     Field(false, 23, u"First Month:", kIdFirstMonth, Num(g.month));
     Field(false, 24, u"Last Year:", kIdLastYear, Num(g.last));
@@ -363,7 +368,10 @@ void MiddleColumn(int e) {
     EngAddFixedText(kMidValueX, RowY(43), u"%d", CountElementProductionTurns(e, 0, 0));
     Label(kMidX, 45, u"Factory Sites:");
     EngAddFixedText(kMidValueX, RowY(45), u"%d", CountElementFactorySites(e, 0));
-    Field(false, 47, u"Auto-upgrade TOE:", kIdUpdateToe, g.updateTOE ? u"YES" : u"NO");
+    Field(false, 47, u"Auto-upgrade TOE:", kIdUpdateToe,
+          g.updateTOE == 0   ? u"NO"
+          : g.updateTOE == 1 ? u"YES"
+                             : Num(g.updateTOE));
 }
 
 void LeftColumn(int e) {
@@ -404,7 +412,8 @@ void WeaponTable(int e) {
         AddEditorLink(kWpnName + s, OnWeaponCell, 110, y,
                       EngFormat(u"%.25s", IsDeviceId(device) ? EditorField(gDevices[device].name) : u""));
         EngResumeTranslation();
-        AddEditorLink(kWpnFacing + s, OnWeaponCell, 325, y, EngWiden(WeaponFacingName(g.wpnFace[s])));
+        AddEditorLink(kWpnFacing + s, OnWeaponCell, 325, y,
+                      CodeName(WeaponFacingName(g.wpnFace[s]), g.wpnFace[s]));
         AddEditorLink(kWpnRof + s, OnWeaponCell, 400, y, Num(g.wpnRof[s]));
         AddEditorLink(kWpnAcc + s, OnWeaponCell, 450, y, Num(g.wpnAcc[s]));
         AddEditorLink(kWpnAmmo + s, OnWeaponCell, 500, y, Num(g.wpnAmmo[s]));
