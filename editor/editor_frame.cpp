@@ -7,6 +7,7 @@
 #include "editor/devices/device_tab_screen.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
+#include "editor/elements/element_tab_screen.h"
 #include "editor/functions/editor_functions.h"
 #include "editor/leaders/leader_tab_screen.h"
 #include "editor/locations/location_tab_screen.h"
@@ -61,7 +62,7 @@ const EditorTab_s kTabs[] = {
     {u"Locations", 3, BuildEditorLocationScreen, PaintEditorFrame},
     {u"Leaders", 4, BuildEditorLeaderScreen, PaintEditorFrame},
     {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
-    {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
+    {u"Ground Elem", 6, BuildEditorElementScreen, PaintEditorFrame},
     {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
     {u"Device", 8, BuildEditorDeviceScreen, PaintEditorFrame},
     {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},

@@ -18,6 +18,11 @@ extern int32_t gEditAircraft;
 extern int32_t gEditDevice;
 extern int32_t gEditSlot;
 
+// The Aircraft tab shows and takes its speeds, heights, load and range in
+// metric units (1) or imperial (0); the records always hold imperial ones.
+// Kept for the run, never saved.
+extern int16_t gEditorMetricUnits;
+
 inline constexpr int kEditorSearchBytes = 50;
 extern char gEditorSearch[kEditorSearchBytes];
 // The next build scrolls the record list to the current record.

@@ -49,7 +49,6 @@ constexpr int kLabelX = 401, kValueX = 541, kCommandX = 651, kCommandX2 = 791, k
 constexpr int kRowIdBase = 10000;     // above the frame's tab and file bar ids
 constexpr int kElementIdBase = 20000; // + column * 100 + slot
 constexpr int kAttachedIdBase = 40000;
-constexpr int kUnitTable = 1; // renumbering table type of the units
 constexpr int kArrivalZoomIn = 1;
 constexpr int kLocateZoom = 8000, kZoomLevels = 6;
 constexpr char kWithdrawalListKey = 'd';
@@ -464,11 +463,11 @@ void OnUnitClick(int id) {
         }
         break;
     case kIdInsert:
-        EditorInsertRecord(kUnitTable, unit);
+        EditorInsertRecord(kRenumberUnits, unit);
         RebuildUnitHexIndex();
         break;
     case kIdDelete:
-        EditorDeleteRecord(kUnitTable, unit);
+        EditorDeleteRecord(kRenumberUnits, unit);
         RebuildUnitHexIndex();
         break;
     case kIdClear:

@@ -131,6 +131,26 @@ TEST_F(EditorSession, AnHqListsTheAirGroupsArrivingNoLaterThanIt) {
         EXPECT_EQ(Has(EditorTabKey(kTabUnits), kAttachedRow + g.group), g.listed) << g.group;
 }
 
+// INSERT and DELETE of the Units tab (ids 45 and 46) open and close a slot
+// with the units' references following.
+TEST_F(EditorSession, UnitsInsertAndDeleteMoveTheUnitsAndTheirReferences) {
+    constexpr int kInsert = 45, kDelete = 46, kHq = 30, kChild = 31;
+    std::strcpy(gUnits[kHq].name, "HQ");
+    gUnits[kHq].type = 1;
+    gUnits[kChild].type = 1;
+    gUnits[kChild].hhq = kHq;
+    gUnitCount = 40;
+    gEditUnit = kHq;
+    OpenEditorTab(kTabUnits);
+    ASSERT_TRUE(Click(EditorTabKey(kTabUnits), kInsert));
+    EXPECT_STREQ(gUnits[kHq + 1].name, "HQ");
+    EXPECT_EQ(gUnits[kHq].type, 0) << "an empty slot";
+    EXPECT_EQ(gUnits[kChild + 1].hhq, kHq + 1);
+    ASSERT_TRUE(Click(EditorTabKey(kTabUnits), kDelete));
+    EXPECT_STREQ(gUnits[kHq].name, "HQ");
+    EXPECT_EQ(gUnits[kChild].hhq, kHq);
+}
+
 // "Loc:" (the button's id on the tab is 20) opens the map at the
 // administration bar and zoom 8000: a unit attached to a location on that
 // location, which becomes the Locations tab's record and opens its panel;
