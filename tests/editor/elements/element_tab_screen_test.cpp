@@ -19,6 +19,7 @@
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "shell/main_loop.h"
+#include "shell/map/map_click.h"
 #include "shell/shell_hooks.h"
 #include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
