@@ -1,5 +1,6 @@
 #include "panels/install_panels.h"
 
+#include "panels/equipment/toe_panel.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
@@ -30,6 +31,7 @@ void InstallPanels() {
     InstallNewHqPanel();
     InstallBuildUnitPanel();
     InstallSupportUnitsPanel();
+    InstallEquipmentPanels();
     gStartBuildNewUnitHook = StartBuildNewUnit;
     InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);
