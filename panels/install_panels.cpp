@@ -5,6 +5,7 @@
 #include "panels/air/air_unit_panel.h"
 #include "panels/air/air_group_list_panel.h"
 #include "panels/air/reserve_air_panel.h"
+#include "panels/equipment/toe_panel.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/hq/leader_panel.h"
 #include "panels/hq/build_unit_panel.h"
@@ -43,6 +44,7 @@ void InstallPanels() {
     InstallCityPanel();
     InstallAirGroupListPanel();
     InstallReserveAirPanel();
+    InstallEquipmentPanels();
     gStartBuildNewUnitHook = StartBuildNewUnit;
     InstallSupplyDetailScreen();
     InstallScreenCallbacks('H', BuildObDisplayScreen, PaintObDisplayScreen);

@@ -14,7 +14,7 @@
 #include "engine/text_conv.h"
 #include "engine/windows.h"
 #include "forces/element_class.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "report/equipment_report_list.h"
 #include "report/report_cells.h"
 #include "report/report_state.h"

@@ -7,7 +7,7 @@
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
 #include "engine/text_conv.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/units/element_types.h"
 #include "state/files/random_streams.h"
 #include "state/messages/event_messages.h"

@@ -14,7 +14,7 @@
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/builds/unit_builds.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
 #include "ground/routes/hex_searches.h"

@@ -11,7 +11,7 @@
 #include "engine/data_path.h"
 #include "engine/text_conv.h"
 #include "engine/utf.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "platform/sys/files.h"
 #include "state/game/date_advance.h"
 #include "state/messages/event_messages.h"

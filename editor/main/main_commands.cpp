@@ -10,7 +10,7 @@
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "engine/random.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/production/city_requirements.h"
 #include "forces/units/toe_upkeep.h"
 #include "state/files/file_sets.h"

@@ -75,18 +75,3 @@ int ObSlotStartElement(int obType, int slot, bool forPick) {
     if (slot > 0) return o.sqd[slot - 1];
     return obType > 0 ? gObTypes[obType - 1].sqd[0] : 0;
 }
-
-int GetObTypeMen(int unit, int obType) {
-    const int type = obType < 1 ? gEditObType : obType;
-    if (!InRange(type, 0, kMaxObTypes - 1)) return 0;
-    const ObType_s& o = gObTypes[type];
-    const int subTo = IsUnitId(unit) ? UnitAt(unit).subTo : 0;
-    int64_t men = 0;
-    for (int i = 0; i < kObTypeSlots; ++i) {
-        int number = o.sqdNum[i];
-        if (o.sqd[i] <= 0 || number <= 0 || !IsGroundElemId(o.sqd[i])) continue;
-        if (subTo > 0) number = subTo != unit ? number / 3 : number - 2 * (number / 3);
-        men += int64_t(number) * GroundElemAt(o.sqd[i]).men;
-    }
-    return int(std::clamp<int64_t>(men, 0, std::numeric_limits<int>::max()));
-}

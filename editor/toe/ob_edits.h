@@ -17,8 +17,3 @@ bool ObShowsCpLimit(int obType);
 bool ObShowsMotorization(int obType);
 // The element type the pick list or the element tab starts on for a slot.
 int ObSlotStartElement(int obType, int slot, bool forPick);
-
-// Men of a formation type's full table of organisation (a type below 1:
-// the tab's current type). With a unit whose subTo is set, each number is
-// first cut to the part a sub-unit (a third) or its parent (the rest) holds.
-int GetObTypeMen(int unit, int obType);

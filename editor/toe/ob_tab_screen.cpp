@@ -9,6 +9,7 @@
 #include "editor/picks/pick_actions.h"
 #include "editor/picks/pick_list_screen.h"
 #include "editor/toe/ob_edits.h"
+#include "forces/units/unit_counts.h"
 #include "engine/fonts.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"

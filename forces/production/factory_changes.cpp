@@ -5,7 +5,7 @@
 
 #include "engine/random.h"
 #include "engine/text_conv.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "ground/move/move_execution.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"

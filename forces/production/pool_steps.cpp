@@ -8,7 +8,7 @@
 #include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/text_conv.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/replacements/element_upgrades.h"
 #include "forces/replacements/slot_need.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/random.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/replacements/slot_need.h"
 #include "forces/units/element_log.h"

@@ -5,7 +5,7 @@
 
 #include "engine/text_conv.h"
 #include "forces/element_class.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/units/element_types.h"
 #include "forces/units/free_elements.h"

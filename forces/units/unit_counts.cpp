@@ -1,5 +1,9 @@
 #include "forces/units/unit_counts.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "forces/element_class.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_names.h"
@@ -53,6 +57,25 @@ bool IsGunClass(int elementClass) {
 }
 bool IsAfvClass(int elementClass) {
     return elementClass == 3 || elementClass == 7 || elementClass == 9;
+}
+
+int GetToeCountForUnit(int unitId, int count) {
+    if (!IsUnitId(unitId)) return count;
+    const int subTo = gUnits[unitId].subTo;
+    if (subTo <= 0) return count;
+    return subTo == unitId ? count - 2 * (count / 3) : count / 3;
+}
+
+int GetObTypeMen(int unitId, int obType) {
+    if (obType < 1 || obType >= kMaxObTypes) return 0;
+    const ObType_s& o = gObTypes[obType];
+    int64_t men = 0;
+    for (int i = 0; i < kObTypeSlots; ++i) {
+        const int elem = o.sqd[i];
+        if (elem <= 0 || elem >= kMaxGroundElems || o.sqdNum[i] <= 0) continue;
+        men += int64_t(GetToeCountForUnit(unitId, o.sqdNum[i])) * gGroundElems[elem].men;
+    }
+    return int(std::clamp<int64_t>(men, 0, std::numeric_limits<int>::max()));
 }
 
 int CountUnitMen(int unitId, bool withAttached) {

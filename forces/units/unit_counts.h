@@ -11,6 +11,16 @@
 //
 // Men: elements times the type's men.
 int CountUnitMen(int unitId, bool withAttached);
+// A formation type's slot count as a unit holds it: a unit broken down
+// (subTo set) leaves a third of each count in each sub-unit and the rest,
+// count - 2 x (count / 3), in the unit that subTo names; any other unit, or
+// none (0), holds the whole count.
+int GetToeCountForUnit(int unitId, int count);
+// Men of a formation type's full table of organisation: over its slots with
+// an element type and a positive count, count (cut as above for the unit,
+// 0 none) x the type's men. 0 for a type outside the table.
+int GetObTypeMen(int unitId, int obType);
+
 // The element classes the strength sums count as guns (2 towed guns, 8 SP
 // artillery) and as armoured vehicles (3, 7 and 9).
 bool IsGunClass(int elementClass);

@@ -20,6 +20,7 @@
 #include "forces/command/hq_changes.h"
 #include "forces/command/unit_orders.h"
 #include "forces/element_class.h"
+#include "ground/element_class.h"
 #include "forces/leaders/rank_titles.h"
 #include "ground/battle/combat_value.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
@@ -64,7 +65,6 @@ constexpr int kIdRowBase = 100, kIdAirGroupBase = 10000, kIdToeBase = 50000;
 constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
 constexpr int kCounterArtLargest = 0;
 constexpr int kCombatSlots = 32, kHqSlots = 10;
-constexpr int kClassOrder[] = {7, 1, 4, 6, 2, 3, 8, 9, 5, 0};
 constexpr int kElemCodes = 120;     // element type codes 1..119
 constexpr int kFormationTypes = 25; // formation type categories 1..24
 constexpr int kElemCodeSupport = 99, kElemCodeLabor = 54;
@@ -577,7 +577,7 @@ std::vector<int> ListUnitElementSlots(int unit) {
     if (!IsUnit(unit)) return out;
     const Unit_s& u = gUnits[unit];
     const int slots = u.hq >= 1 ? kHqSlots : kCombatSlots;
-    for (int cls : kClassOrder)
+    for (int cls : kElementClassListOrder)
         for (int code = 1; code < kElemCodes; ++code)
             for (int i = 0; i < slots; ++i) {
                 const Squad_s& s = u.sqd[i];

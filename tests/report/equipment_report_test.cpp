@@ -13,7 +13,7 @@
 
 #include "engine/format.h"
 #include "forces/element_class.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "ground/element_class.h"
 #include "report/compare_screen.h"
 #include "report/equipment_report_list.h"

@@ -17,7 +17,7 @@
 #include "engine/screens.h"
 #include "engine/windows.h"
 #include "forces/element_class.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "report/compare_screen.h"
 #include "report/equipment_report_list.h"
 #include "report/report_state.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ai/values/slot_objectives.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "air/groups/aircraft_range.h"
 #include "ground/element_class.h"
 #include "engine/utf.h"

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "ground/element_class.h"
 #include "platform/art_canvas.h"
 #include "panels/screens/weather_zones_screen.h"
 #include "platform/sys/files.h"
@@ -1328,6 +1329,72 @@ bool WriteLeaderPhotos(Writer_s& w) {
     return true;
 }
 
+// An element photo: a sepia scene (sky, horizon, ground) with a silhouette
+// by the type's combat class and its name as the caption.
+void DrawElementSilhouette(ArtCanvas_c& c, int cls, int w, int h, uint32_t ink) {
+    const float g = float(h) * 0.72f; // ground line
+    auto wheels = [&](float x0, float x1, float r) {
+        for (float x = x0; x <= x1; x += r * 2.4f)
+            c.FillCircle(x, g - r, r, ink);
+    };
+    switch (cls) {
+    case 3:
+    case 7:
+    case 8:
+    case 9: { // armour: hull, turret, gun
+        const float x0 = w * 0.22f, x1 = w * 0.78f;
+        c.FillRect(int(x0), int(g - h * 0.2f), int(x1 - x0), int(h * 0.14f), ink);
+        c.FillRect(int(w * 0.4f), int(g - h * 0.32f), int(w * 0.2f), int(h * 0.13f), ink);
+        c.Line(w * 0.58f, g - h * 0.27f, cls == 8 ? w * 0.82f : w * 0.9f,
+               cls == 8 ? g - h * 0.45f : g - h * 0.27f, ink, 4.0f);
+        wheels(x0 + 6, x1 - 6, cls == 7 ? 7.0f : 5.0f);
+        break;
+    }
+    case 2: // towed gun: barrel, shield, two wheels, trail
+        c.Line(w * 0.35f, g - h * 0.12f, w * 0.8f, g - h * 0.38f, ink, 5.0f);
+        c.FillRect(int(w * 0.42f), int(g - h * 0.3f), 8, int(h * 0.2f), ink);
+        c.Line(w * 0.45f, g - h * 0.08f, w * 0.18f, g - 2, ink, 4.0f);
+        c.FillCircle(w * 0.47f, g - 9, 9, ink);
+        break;
+    default: // men: three figures
+        for (int k = 0; k < 3; ++k) {
+            const float x = w * (0.32f + 0.18f * float(k));
+            c.FillCircle(x, g - h * 0.36f, h * 0.05f, ink);
+            c.FillRect(int(x - h * 0.04f), int(g - h * 0.31f), int(h * 0.08f), int(h * 0.2f), ink);
+            c.Line(x - h * 0.02f, g - h * 0.11f, x - h * 0.05f, g, ink, 3.0f);
+            c.Line(x + h * 0.02f, g - h * 0.11f, x + h * 0.05f, g, ink, 3.0f);
+            c.Line(x + h * 0.04f, g - h * 0.28f, x + h * 0.12f, g - h * 0.4f, ink, 2.0f);
+        }
+        break;
+    }
+}
+
+// The photos of every element type in the tables, by picture number (the
+// type's own, else its id) as the loader reads them.
+bool WriteElementPhotos(Writer_s& w) {
+    constexpr int kPictureLimit = 4096, kWidth = 200, kHeight = 130;
+    std::vector<bool> done(kPictureLimit, false);
+    char name[64];
+    for (int id = 1; id < kMaxGroundElems; ++id) {
+        const GroundElem_s& e = GroundElemAt(id);
+        if (e.name[0] == 0) continue;
+        const int n = e.photo != 0 ? e.photo : id;
+        if (n < 1 || n >= kPictureLimit || done[size_t(n)]) continue;
+        done[size_t(n)] = true;
+        ArtCanvas_c c(kWidth, kHeight, 0xFFD8C8A8u);
+        if (!c.Ok()) return false;
+        c.FillRect(0, 0, kWidth, kHeight * 2 / 5, 0xFFE6DCC4u);
+        c.FillRect(0, kHeight * 72 / 100, kWidth, kHeight, 0xFF9C8A6Cu);
+        DrawElementSilhouette(c, GetElementCombatClass(e.type), kWidth, kHeight, 0xFF3A3024u);
+        const std::string caption(e.name, strnlen(e.name, sizeof e.name));
+        c.Text(6, kHeight - 18, caption, 12, 0xFF1E1A14u);
+        c.FrameRect(0, 0, kWidth, kHeight, 0xFF4A4030u, 3);
+        std::snprintf(name, sizeof name, "//Photo//GP%4.4d.bmp", n);
+        if (!w.Save(c, name)) return false;
+    }
+    return true;
+}
+
 bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) {
     Writer_s w;
     w.artDir = base + "/dat/art";
@@ -1360,6 +1427,10 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
     }
     if (!WriteLeaderPhotos(w)) {
         error = w.error.empty() ? "cannot draw the leader photos" : w.error;
+        return false;
+    }
+    if (!WriteElementPhotos(w)) {
+        error = w.error.empty() ? "cannot draw the element photos" : w.error;
         return false;
     }
     if (!WriteServerArt(base, error)) return false;

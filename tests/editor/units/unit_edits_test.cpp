@@ -9,6 +9,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/toe/ob_edits.h"
+#include "forces/units/unit_counts.h"
 #include "editor/units/unit_edits.h"
 #include "editor/withdrawals/withdrawal_list_screen.h"
 #include "state/game/editor_state.h"
@@ -413,8 +414,7 @@ TEST_F(Formation, ObTypeMenCutForLinkedUnits) {
     gObTypes[2].sqd[2] = 0;
     gObTypes[2].sqdNum[2] = 50; // no element: no men
     EXPECT_EQ(GetObTypeMen(0, 2), 1000);
-    gEditObType = 2;
-    EXPECT_EQ(GetObTypeMen(0, 0), 1000) << "type 0 is the tab's type";
+    EXPECT_EQ(GetObTypeMen(0, 0), 0) << "type 0 is no type";
     gUnits[31].subTo = 40; // a sub-unit: a third of each number
     EXPECT_EQ(GetObTypeMen(31, 2), (30 + 3) * 10);
     gUnits[31].subTo = 31; // the parent: what two thirds leave

@@ -14,7 +14,7 @@
 
 #include "engine/random.h"
 #include "forces/command/hq_command.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
 #include "state/files/random_streams.h"
@@ -60,7 +60,6 @@ class CareerWorld : public ::testing::Test {
         w.PlayArea(10, 10, 90, 80);
         SeedAllRandom(99);
         std::memset(gHqCommandPoints, 0, sizeof gHqCommandPoints);
-        gPanelQueryHooks = PanelQueryHooks_s{};
         gPrefs.words[kPrefMessageDelay] = 0; // timed messages show without waiting
         squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .weapons = {}});
         hqType = w.AddObType({.suffix = "HQ", .type = 9, .obClass = 2, .toe = {{squad, 2}}});

@@ -11,7 +11,7 @@
 
 #include "engine/random.h"
 #include "engine/utf.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
@@ -302,17 +302,17 @@ TEST_F(PoolSteps, ObsoleteDatesAndTheSideDecideWhatIsScrapped) {
     gGroundElems[gun].scrapType = 254;
     EXPECT_FALSE(IsElementObsolete(gun)) << "a type without a last year never is";
 
-    // A last month left open is the last year's own (December, September in
-    // 1945); the delay moves that month on.
+    // A last month left open is read in the year the delay reaches: its
+    // September when that is 1945, else its December.
     struct OpenCase_s {
         int last, year, month;
         bool obsolete;
     };
-    const OpenCase_s open[] = {{1944, 1945, 10, false},
-                               {1944, 1945, 12, false},
-                               {1944, 1946, 1, true},
-                               {1945, 1946, 9, false},
-                               {1945, 1946, 10, true}};
+    const OpenCase_s open[] = {{1944, 1945, 9, false},
+                               {1944, 1945, 10, true},
+                               {1945, 1946, 10, false},
+                               {1945, 1946, 12, false},
+                               {1945, 1947, 1, true}};
     for (const OpenCase_s& c : open) {
         SCOPED_TRACE(std::to_string(c.last) + " open, " + std::to_string(c.year) + "/" +
                      std::to_string(c.month));

@@ -1,61 +1,83 @@
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 
 #include <algorithm>
 
-#include "forces/command/hq_command.h"
 #include "ground/element_class.h"
 #include "state/queries/calendar.h"
-#include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
 
-PanelQueryHooks_s gPanelQueryHooks;
+namespace {
 
-int DefaultGetElementUpgrade(int elemId) {
-    if (!IsGroundElemId(elemId)) return 0;
-    const GroundElem_s& e = gGroundElems[elemId];
-    // A successor that names no type reads as none.
-    if (e.factoryUpgrade != 0 && e.factoryUpgrade != elemId + 1)
-        return IsGroundElemId(e.factoryUpgrade - 1) ? e.factoryUpgrade - 1 : 0;
-    if (IsGroundElemId(e.upgrade) && e.upgrade != elemId &&
-        !IsSoftElementClass(GetElementCombatClass(e.type)))
-        return e.upgrade;
-    return 0;
+// A stored id + 1 ("factoryUpgrade"): 0 not set, own id + 1 none.
+int FactoryUpgradeOf(int16_t stored, int ownId, bool (*isId)(int)) {
+    if (stored == ownId + 1) return 0;
+    return isId(stored - 1) ? stored - 1 : 0;
 }
 
-int DefaultGetAircraftUpgrade(int aircraftId) {
-    if (!IsAircraftId(aircraftId) || aircraftId == 0) return 0;
-    const Aircraft_s& a = gAircraft[aircraftId];
-    // A successor that names no type reads as none.
-    if (a.factoryUpgrade != 0 && a.factoryUpgrade != aircraftId + 1)
-        return IsAircraftId(a.factoryUpgrade - 1) ? a.factoryUpgrade - 1 : 0;
-    if (a.upgrade != aircraftId && a.upgrade > 0 && IsAircraftId(a.upgrade)) return a.upgrade;
-    return 0;
+// Availability by the type's own dates and, when asked, its upgrade's first.
+bool IsAvailableBetween(int year, int month, int lastYear, int lastMonth, int upgrade, int upgradeYear,
+                        int upgradeMonth, bool checkUpgrade) {
+    if (IsDateBefore(year, month, 1) || IsPastEndDate(lastYear, lastMonth, -1)) return false;
+    return !(checkUpgrade && upgrade > 0 && !IsDateBefore(upgradeYear, upgradeMonth, 1));
 }
 
-bool DefaultIsElementAvailable(int elemId, bool checkUpgrade) {
-    if (!IsGroundElemId(elemId)) return false;
-    const GroundElem_s& e = gGroundElems[elemId];
-    if (IsDateBefore(e.year, e.month, 1) || IsPastEndDate(e.last, e.lastMonth, -1)) return false;
-    if (checkUpgrade) {
-        const int successor = GetElementUpgrade(elemId);
-        if (successor > 0 && successor != elemId && IsElementAvailable(successor, false)) return false;
-    }
-    return true;
+// delayYears < 0: never obsolete. The last month goes through the date
+// query as it stands, so an open month is the default of the moved year.
+bool IsPastLastMonthBy(int lastYear, int lastMonth, int delayYears) {
+    if (lastYear <= 0 || delayYears < 0) return false;
+    return IsPastEndDate(lastYear + delayYears, lastMonth, -1);
 }
 
-bool IsElementAvailable(int elemId, bool checkUpgrade) {
-    return gPanelQueryHooks.isElementAvailable ? gPanelQueryHooks.isElementAvailable(elemId, checkUpgrade)
-                                               : DefaultIsElementAvailable(elemId, checkUpgrade);
-}
+} // namespace
 
 int GetElementUpgrade(int elemId) {
-    return gPanelQueryHooks.getElementUpgrade ? gPanelQueryHooks.getElementUpgrade(elemId)
-                                              : DefaultGetElementUpgrade(elemId);
+    if (!IsGroundElemId(elemId)) return 0;
+    const GroundElem_s& e = gGroundElems[elemId];
+    if (e.factoryUpgrade != 0) return FactoryUpgradeOf(e.factoryUpgrade, elemId, IsGroundElemId);
+    if (e.upgrade == elemId || IsSoftElementClass(GetElementCombatClass(e.type))) return 0;
+    return IsGroundElemId(e.upgrade) ? e.upgrade : 0;
 }
 
 int GetAircraftUpgrade(int aircraftId) {
-    return gPanelQueryHooks.getAircraftUpgrade ? gPanelQueryHooks.getAircraftUpgrade(aircraftId)
-                                               : DefaultGetAircraftUpgrade(aircraftId);
+    if (!IsAircraftId(aircraftId)) return 0;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    if (a.factoryUpgrade != 0) return FactoryUpgradeOf(a.factoryUpgrade, aircraftId, IsAircraftId);
+    if (a.upgrade == aircraftId) return 0;
+    return IsAircraftId(a.upgrade) ? a.upgrade : 0;
+}
+
+bool IsElementAvailable(int elemId, bool checkUpgrade) {
+    if (!IsGroundElemId(elemId)) return false;
+    const GroundElem_s& e = gGroundElems[elemId];
+    const int u = checkUpgrade ? GetElementUpgrade(elemId) : 0;
+    const GroundElem_s& next = gGroundElems[u];
+    return IsAvailableBetween(e.year, e.month, e.last, e.lastMonth, u == elemId ? 0 : u, next.year,
+                              next.month, checkUpgrade);
+}
+
+bool IsAircraftAvailable(int aircraftId, bool checkUpgrade) {
+    if (!IsAircraftId(aircraftId)) return false;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    const int u = checkUpgrade ? GetAircraftUpgrade(aircraftId) : 0;
+    const Aircraft_s& next = gAircraft[u];
+    return IsAvailableBetween(a.year, a.month, a.lastYear, a.lastMonth, u == aircraftId ? 0 : u, next.year,
+                              next.month, checkUpgrade);
+}
+
+bool IsElementObsolete(int elemId) {
+    if (!IsGroundElemId(elemId)) return false;
+    const GroundElem_s& e = gGroundElems[elemId];
+    const int scrap = e.scrapType;
+    const int delay = scrap == 255 ? -1 : scrap == 254 ? 0 : scrap == 0 ? 1 : scrap;
+    return IsPastLastMonthBy(e.last, e.lastMonth, delay);
+}
+
+bool IsAircraftObsolete(int aircraftId) {
+    if (!IsAircraftId(aircraftId)) return false;
+    const Aircraft_s& a = gAircraft[aircraftId];
+    const int scrap = a.scrapType;
+    const int delay = scrap == 0 || scrap == 255 ? -1 : scrap == 254 ? 0 : scrap;
+    return IsPastLastMonthBy(a.lastYear, a.lastMonth, delay);
 }
 
 namespace {
@@ -66,27 +88,7 @@ int MonthIndex(int year, int month) {
     return std::max(kEarliestMonthIndex, year * 12 + month - 1);
 }
 
-// delayYears < 0: never obsolete.
-bool IsPastLastMonthBy(int lastYear, int lastMonth, int delayYears) {
-    if (lastYear <= 0 || delayYears < 0) return false;
-    // An open last month is the last year's own (September in 1945, else
-    // December); the delay moves that month on, not the default.
-    const int month = lastMonth != 0 ? lastMonth : lastYear == 1945 ? 9 : 12;
-    return IsPastEndDate(lastYear + delayYears, month, -1);
-}
-
 } // namespace
-
-bool IsAircraftAvailable(int aircraftId, bool checkUpgrade) {
-    if (!IsAircraftId(aircraftId) || aircraftId == 0) return false;
-    const Aircraft_s& a = gAircraft[aircraftId];
-    if (IsDateBefore(a.year, a.month, 1) || IsPastEndDate(a.lastYear, a.lastMonth, -1)) return false;
-    if (checkUpgrade) {
-        const int successor = GetAircraftUpgrade(aircraftId);
-        if (successor > 0 && successor != aircraftId && IsAircraftAvailable(successor, false)) return false;
-    }
-    return true;
-}
 
 int ElementFirstMonthIndex(int elemId) {
     if (!IsGroundElemId(elemId)) return kEarliestMonthIndex;
@@ -158,20 +160,4 @@ int CountAircraftProductionTurns(int aircraftId, int year, int month) {
     if (hasNext) successor = {gAircraft[next].year, gAircraft[next].month};
     return CountProductionTurns(a.year, a.month, a.lastYear, a.lastMonth, hasNext ? &successor : nullptr,
                                 year, month);
-}
-
-bool IsElementObsolete(int elemId) {
-    if (!IsGroundElemId(elemId) || elemId == 0) return false;
-    const GroundElem_s& e = gGroundElems[elemId];
-    const int scrap = e.scrapType;
-    const int delay = scrap == 255 ? -1 : scrap == 254 ? 0 : scrap == 0 ? 1 : scrap;
-    return IsPastLastMonthBy(e.last, e.lastMonth, delay);
-}
-
-bool IsAircraftObsolete(int aircraftId) {
-    if (!IsAircraftId(aircraftId) || aircraftId == 0) return false;
-    const Aircraft_s& a = gAircraft[aircraftId];
-    const int scrap = a.scrapType;
-    const int delay = scrap == 0 || scrap == 255 ? -1 : scrap == 254 ? 0 : scrap;
-    return IsPastLastMonthBy(a.lastYear, a.lastMonth, delay);
 }

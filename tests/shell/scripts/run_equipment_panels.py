@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The element, unit TOE and TOE panels (see equipment_panels.txt): the game
+starts the winter scenario with the Axis side played by the computer and
+takes its own screenshots.
+
+The runner finds in the scenario as the tool starts it the Soviet rifle
+division cut off in a pocket, which keeps the formation type that the
+others upgrade from in the first logistics phase, and the Western Front HQ,
+and fills their points on the jump map and on the map into the script.
+After the run the runner checks the screenshots: the element panel shows a
+photo and closes back to the unit panel, the unit TOE panel and its
+next-upgrade view differ and the switch link returns to the first, and the
+support panel's TOE link opens the TOE panel.
+
+usage: run_equipment_panels.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
+"""
+import os
+import string
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_script import differs, fail, load_shots, prepare  # noqa: E402
+from run_unit_panel import Game, points  # noqa: E402
+
+# The panels' links in layout pixels: the unit panel's first element row and
+# "TOE a/b" (its lines advance by font 1's height + 1), the unit TOE panel's
+# links at the screen's foot, an HQ's "ASSIGN / FORM" and the support
+# panel's first "TOE".
+LINKS = {"ELEMENT_ROW": "262 245", "TOE_LINK": "512 222", "NEXT_TOE": "540 755", "SWITCH_TOE": "530 755",
+         "HQ_ROW": "870 363", "ASSIGN": "130 326", "SUPPORT_TOE": "368 228"}
+# The pocketed Soviet division and the front HQ, by name.
+DIVISION, FRONT = "Pocket Rifle", "Western Front"
+# The element photo's corner on the element panel, in layout pixels.
+PHOTO = (475, 190, 675, 340)
+SEPIA = (0xD8, 0xC8, 0xA8)
+
+
+def sepia(shot, box):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+               if all(abs(shot[y][x][k] - SEPIA[k]) < 24 for k in range(3)))
+
+
+def main():
+    orvane, tool, script, work = sys.argv[1:5]
+    data, shots = prepare(tool, work)
+    start = os.path.join(work, "start.sav")
+    r = subprocess.run([tool, "newgame", "--data", data, "winter41", start, "--seed", "5", "--ai", "axis"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool newgame: %s" % r.stderr)
+    units = Game(start).all_units()
+    found = {}
+    for name in (DIVISION, FRONT):
+        match = [u for u in units if u["player"] == 2 and u["name"] == name and u["x"] > 0]
+        if len(match) != 1:
+            fail("the winter scenario holds %d Soviet units named %s on the map" % (len(match), name))
+        found[name] = points(match[0]["x"], match[0]["y"])
+    with open(script) as f:
+        text = string.Template(f.read()).substitute(DIV_JUMP=found[DIVISION][0], DIV=found[DIVISION][1],
+                                                    HQ_JUMP=found[FRONT][0], HQ=found[FRONT][1], **LINKS)
+    filled = os.path.join(work, os.path.basename(script))
+    with open(filled, "w") as f:
+        f.write(text)
+    args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "winter41", "--ai",
+            "axis", "--script", filled, "--shot-dir", shots]
+    r = subprocess.run(args, timeout=500, capture_output=True, text=True)
+    sys.stderr.write(r.stderr)
+    if r.returncode != 0:
+        fail("the game ended with %d" % r.returncode)
+    if "ended before its script" in r.stderr:
+        fail("the game ended before its script did")
+    names = ("map_again", "unit_panel", "element_panel", "element_closed", "unit_toe", "unit_toe_next", "unit_toe_back",
+             "hq_panel", "support_panel", "toe_panel")
+    p = load_shots(shots, names)
+    panel = (90, 149, 710, 760)
+    if sepia(p["element_panel"], PHOTO) < 500 or sepia(p["unit_panel"], PHOTO) > 50:
+        fail("element_panel.png: no element photo beside the map")
+    if differs(p["unit_panel"], p["element_closed"], panel, 2) > 200:
+        fail("element_closed.png: the element panel's exit did not return to the unit panel")
+    if differs(p["unit_panel"], p["unit_toe"], panel, 2) < 1000:
+        fail("unit_toe.png: the unit TOE panel did not open")
+    if differs(p["unit_toe"], p["unit_toe_next"], panel, 2) < 300:
+        fail("unit_toe_next.png: the next-upgrade view did not open")
+    if differs(p["unit_toe"], p["unit_toe_back"], panel, 2) > 200:
+        fail("unit_toe_back.png: the switch link did not return to the TOE/actual view")
+    if differs(p["hq_panel"], p["support_panel"], panel, 2) < 1000:
+        fail("support_panel.png: the support units panel did not open")
+    if differs(p["support_panel"], p["toe_panel"], panel, 2) < 1000:
+        fail("toe_panel.png: the TOE panel did not open")
+    print("shots in %s" % shots)
+
+
+if __name__ == "__main__":
+    main()
