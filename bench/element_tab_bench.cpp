@@ -10,7 +10,7 @@
 
 #include "bench/big_scenario_game.h"
 #include "editor/elements/element_edits.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "state/records/game_tables.h"
 
 namespace {

@@ -304,7 +304,7 @@ void DrawAirTransport() {
     const int unit = gUiAirTransportUnit;
     if (!IsUnitId(unit)) return;
     const Unit_s& u = gUnits[unit];
-    const int p = SumSelectedPlanesByKind(kPlaneKindTransport);
+    const int p = SumSelectedPlanesByKind(kPlaneKindTransports);
     EngAddFixedText(110, H - 125, u"Load Cost__________%d", TransportNeed());
     EngAddFixedText(110, H - 85, u"Max Sorties_________%d",
                     GetMaxTransportSorties(HexDistance(s.x, s.y, s.targetX, s.targetY)));
@@ -321,19 +321,19 @@ int GetGroupPlaneKind(int group) {
     case kAircraftTacticalBomber:
     case kAircraftLevelBomber:
     case kAircraftTorpedoBomber:
-        return kPlaneKindBomber;
+        return kPlaneKindBombers;
     case kAircraftRecon:
     case kAircraftPatrol:
     case kAircraftFloatPlane:
         return kPlaneKindRecon;
     case kAircraftTransport:
-        return kPlaneKindTransport;
+        return kPlaneKindTransports;
     case kAircraftEw:
         return kPlaneKindEw;
     case kAircraftFighterBomber:
-        return IsFighterBomberOnBomberMissions(group) ? kPlaneKindBomber : kPlaneKindFighter;
+        return IsFighterBomberOnBomberMissions(group) ? kPlaneKindBombers : kPlaneKindFighters;
     default:
-        return kPlaneKindFighter;
+        return kPlaneKindFighters;
     }
 }
 
@@ -393,7 +393,7 @@ int GetMaxTransportSorties(int distance) {
 }
 
 int GetTransportSortiesNeeded() {
-    const int p = SumSelectedPlanesByKind(kPlaneKindTransport);
+    const int p = SumSelectedPlanesByKind(kPlaneKindTransports);
     return p > 0 ? TransportNeed() / p : 0;
 }
 
@@ -424,7 +424,7 @@ void StartAirMission(int) {
     gUiAirMissionState = 2;
     if (gs.mapMode == kMapModeAirTransport && gUiAirTransportUnit > 0) {
         const UnitList_s& s = gs.airSelection;
-        const int p = SumSelectedPlanesByKind(kPlaneKindTransport);
+        const int p = SumSelectedPlanesByKind(kPlaneKindTransports);
         if (p == 0 || GetTransportSortiesNeeded() >
                           GetMaxTransportSorties(HexDistance(s.x, s.y, s.targetX, s.targetY))) {
             gUiAirMissionState = 0;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-// Plane kinds of the totals: "FTR", "BMR", "REC", "TPT", "EW".
-inline constexpr int kPlaneKindFighter = 0, kPlaneKindBomber = 1, kPlaneKindRecon = 2,
-                     kPlaneKindTransport = 3, kPlaneKindEw = 4, kPlaneKinds = 5;
+#include "forces/units/unit_counts.h"
+
+// The totals count the plane kinds of the units' counts: "FTR", "BMR",
+// "REC", "TPT", "EW".
+inline constexpr int kPlaneKinds = kPlaneKindEw + 1;
 // The kind of a group's planes: by its aircraft class, a fighter-bomber
 // counting as a bomber while its group flies bomber missions. -1 for a slot
 // without a group.

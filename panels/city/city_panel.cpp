@@ -15,7 +15,7 @@
 #include "engine/windows.h"
 #include "forces/command/admin_points.h"
 #include "forces/command/unit_orders.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "forces/production/factory_changes.h"
 #include "panels/hq/build_unit_panel.h"
 #include "panels/unit/unit_commands.h"

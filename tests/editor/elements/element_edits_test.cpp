@@ -13,7 +13,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "state/game/editor_state.h"
 #include "state/records/clear_scenario.h"
 #include "state/records/game_tables.h"
@@ -29,7 +29,6 @@ class ElementEdits : public ::testing::Test {
     int e = 0;
     void SetUp() override {
         w.Clear();
-        gPanelQueryHooks = PanelQueryHooks_s{};
         e = Elem("Panzer", kTank, 1, 1941, 6, 1943, 6);
     }
     void TearDown() override { ClearScenarioData(); }

@@ -154,8 +154,8 @@ TEST_F(AirMissionPanels, TheKindSumsCountAFighterBomberOnBomberMissionsAsABomber
     struct Case {
         int kind, sum;
     };
-    for (const Case c : {Case{kPlaneKindFighter, 5 + 12}, Case{kPlaneKindBomber, 8 + 9},
-                         Case{kPlaneKindRecon, 4}, Case{kPlaneKindTransport, 7}, Case{kPlaneKindEw, 0}})
+    for (const Case c : {Case{kPlaneKindFighters, 5 + 12}, Case{kPlaneKindBombers, 8 + 9},
+                         Case{kPlaneKindRecon, 4}, Case{kPlaneKindTransports, 7}, Case{kPlaneKindEw, 0}})
         EXPECT_EQ(SumSelectedPlanesByKind(c.kind), c.sum) << "kind " << c.kind;
     EXPECT_EQ(MissionGroupClassText(fbBomb), u"Fighter Bomber-B");
     EXPECT_EQ(MissionGroupClassText(fbFight), u"Fighter Bomber");

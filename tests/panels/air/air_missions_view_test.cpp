@@ -136,7 +136,7 @@ TEST_F(AirMissionsView, TheAirKeysShadeTheirReachAndAShiftClickListsTheGroupsALa
     ClickElement(5, "ground_none_selected");
     for (int k = 0; k < gGameState.airSelection.count; ++k)
         EXPECT_EQ(gGameState.airSelection.flags[k], 0);
-    EXPECT_EQ(SumSelectedPlanesByKind(kPlaneKindBomber) + SumSelectedPlanesByKind(kPlaneKindFighter), 0);
+    EXPECT_EQ(SumSelectedPlanesByKind(kPlaneKindBombers) + SumSelectedPlanesByKind(kPlaneKindFighters), 0);
     ClickElement(100 + rows[0].entry, "ground_first_selected");
     EXPECT_EQ(gGameState.airSelection.flags[rows[0].entry], 1);
     EXPECT_GT(SumSelectedPlanesByKind(GetGroupPlaneKind(rows[0].group)), 0) << "its planes in the totals";
@@ -145,7 +145,7 @@ TEST_F(AirMissionsView, TheAirKeysShadeTheirReachAndAShiftClickListsTheGroupsALa
     ClickElement(4, "ground_all_selected"); // SELECT ALL
     for (int k = 0; k < gGameState.airSelection.count; ++k)
         EXPECT_EQ(gGameState.airSelection.flags[k], 1);
-    EXPECT_GT(SumSelectedPlanesByKind(kPlaneKindBomber), 0);
+    EXPECT_GT(SumSelectedPlanesByKind(kPlaneKindBombers), 0);
 
     // LAUNCH: the nudge of the pointer that it gives is the move that flies
     // the strike, and its combat screen shows the result.
