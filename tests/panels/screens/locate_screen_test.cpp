@@ -374,7 +374,10 @@ TEST_F(LocateTest, GoToMovesTheMapToWhatWasFound) {
     EXPECT_FALSE(Shown(kScreenLocate));
     EXPECT_TRUE(Shown(kScreenMap));
 
+    // The Units tab's switch drops the city's panel, whose build would
+    // otherwise name the location as the selected unit again.
     open();
+    OnLocateTab(100 + kLocateUnit);
     gUiSelectedUnit = onMap;
     OnLocateGoTo(302);
     EXPECT_EQ(gUiSelHexX, 33);
