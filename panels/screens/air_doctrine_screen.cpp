@@ -80,7 +80,12 @@ bool IsAirDoctrineItemLocked(int item) {
 void StepAirDoctrine(int side, int item, int delta) {
     if (!IsPlayingSide(side) || item < 1 || item > kDoctrineItems || IsAirDoctrineItemLocked(item)) return;
     int32_t& value = gGameState.airDoctrine[side][item];
-    value = int32_t(std::clamp<int64_t>(int64_t(value) + delta, 0, kDoctrineMax));
+    // A step down stops at 0 and a step up at 300: a value a scenario holds
+    // beyond them moves by the step towards the range, not onto its edge.
+    int64_t next = int64_t(value) + delta;
+    if (delta < 0) next = std::max<int64_t>(next, 0);
+    if (delta > 0) next = std::min<int64_t>(next, kDoctrineMax);
+    value = int32_t(next);
 }
 
 void BuildAirDoctrineScreen(int window) {

@@ -89,10 +89,20 @@ TEST_F(DoctrineView, StepsAreHeldWithinZeroAndThreeHundred) {
         void (*click)(int);
         int after;
     } cases[] = {
-        {10, kDoctrineMinus20Base, OnDoctrineMinus20, 0},  {290, kDoctrinePlus20Base, OnDoctrinePlus20, 300},
-        {3, kDoctrineMinus5Base, OnDoctrineMinus5, 0},     {298, kDoctrinePlus5Base, OnDoctrinePlus5, 300},
-        {50, kDoctrineMinus20Base, OnDoctrineMinus20, 30}, {50, kDoctrinePlus5Base, OnDoctrinePlus5, 55},
-        {300, kDoctrinePlus20Base, OnDoctrinePlus20, 300}, {0, kDoctrineMinus5Base, OnDoctrineMinus5, 0},
+        {10, kDoctrineMinus20Base, OnDoctrineMinus20, 0},
+        {290, kDoctrinePlus20Base, OnDoctrinePlus20, 300},
+        {3, kDoctrineMinus5Base, OnDoctrineMinus5, 0},
+        {298, kDoctrinePlus5Base, OnDoctrinePlus5, 300},
+        {50, kDoctrineMinus20Base, OnDoctrineMinus20, 30},
+        {50, kDoctrinePlus5Base, OnDoctrinePlus5, 55},
+        {300, kDoctrinePlus20Base, OnDoctrinePlus20, 300},
+        {0, kDoctrineMinus5Base, OnDoctrineMinus5, 0},
+        // A value a scenario holds beyond the range moves by the step
+        // towards it: only a step down is held at 0, only a step up at 300.
+        {350, kDoctrineMinus5Base, OnDoctrineMinus5, 345},
+        {350, kDoctrinePlus5Base, OnDoctrinePlus5, 300},
+        {-10, kDoctrinePlus5Base, OnDoctrinePlus5, -5},
+        {-10, kDoctrineMinus20Base, OnDoctrineMinus20, 0},
     };
     Build(kScreenAirDoctrine);
     for (const auto& c : cases) {
