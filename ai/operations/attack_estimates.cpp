@@ -66,13 +66,6 @@ bool IsEngineerType(int id) {
     return GetUnitObType(id) == kObTypeEngineer;
 }
 
-int CountAttachedSupport(int unit) {
-    int n = 0;
-    for (int id = 1; id < UnitCount(); ++id)
-        if (gUnits[id].type != 0 && gUnits[id].hhq == unit && IsSupportUnit(id)) ++n;
-    return n;
-}
-
 int RequiredRatio(int x, int y, int side) {
     const GameState_s& gs = gGameState;
     int r = 8;
@@ -151,7 +144,14 @@ void AddArtilleryToAttack(int x, int y) {
     }
 }
 
-int EstimateAttackValue(int ox, int oy, int tx, int ty, int side) {
+namespace {
+
+// The estimate over a list of the support units it may count: the plain
+// form passes over every unit, the quick one over the side's support units
+// gathered once. Both walk in ascending ids and read each unit's superior
+// as it stands, so the engineers one attacker takes are gone for the next.
+template <class ForEachSupport>
+int EstimateAttack(int ox, int oy, int tx, int ty, int side, ForEachSupport forEachSupport) {
     // Support units counted for an earlier attacker of this estimate.
     std::vector<uint8_t> counted(kMaxUnits, 0);
     int64_t total = 0, artillery = 0, engineers = 0;
@@ -168,9 +168,13 @@ int EstimateAttackValue(int ox, int oy, int tx, int ty, int side) {
         if (artilleryType) artillery += acrossRiver ? v / 2 : v;
 
         const int hq = Superior(id);
-        const bool shortOfSupport = GetUnitStackWeight(id, false, false) == 3 && CountAttachedSupport(id) < 3;
-        for (int s = 1; s < UnitCount(); ++s) {
-            if (counted[s] != 0 || !IsOffMapSupport(s, side) || !SupportsUnit(s, id, hq)) continue;
+        int attached = 0;
+        forEachSupport([&](int s) {
+            if (gUnits[s].hhq == id) ++attached;
+        });
+        const bool shortOfSupport = GetUnitStackWeight(id, false, false) == 3 && attached < 3;
+        forEachSupport([&](int s) {
+            if (counted[s] != 0 || !IsOffMapSupport(s, side) || !SupportsUnit(s, id, hq)) return;
             counted[s] = 1;
             int sv = AttackValue(s);
             if (gUnits[s].hhq == hq && hq != id) sv /= 10;
@@ -184,7 +188,7 @@ int EstimateAttackValue(int ox, int oy, int tx, int ty, int side) {
                     TryAttachUnitToHq(s, id);
                 }
             }
-        }
+        });
     }
     if (SumSideAttackValue(side) < 2 * SumSideAttackValue(GetOtherSide(side))) return int(total);
 
@@ -195,6 +199,27 @@ int EstimateAttackValue(int ox, int oy, int tx, int ty, int side) {
     const int bar = EngRandom1(10);
     if (roll > bar) total = total * 3 / 2;
     return int(std::min<int64_t>(total, INT32_MAX));
+}
+
+} // namespace
+
+int EstimateAttackValue(int ox, int oy, int tx, int ty, int side) {
+    // Every support unit of any side, in ascending ids: which of them stand
+    // off the map at the side's HQs is read afresh at each use.
+    std::vector<int> support;
+    for (int id = 1; id < UnitCount(); ++id)
+        if (gUnits[id].type != 0 && IsSupportUnit(id)) support.push_back(id);
+    return EstimateAttack(ox, oy, tx, ty, side, [&](auto&& visit) {
+        for (int s : support)
+            visit(s);
+    });
+}
+
+int EstimateAttackValuePlain(int ox, int oy, int tx, int ty, int side) {
+    return EstimateAttack(ox, oy, tx, ty, side, [](auto&& visit) {
+        for (int s = 1; s < UnitCount(); ++s)
+            if (gUnits[s].type != 0 && IsSupportUnit(s)) visit(s);
+    });
 }
 
 int GetSupportValueForAttack(int unit, bool attach, bool withEngineers, int kind) {

@@ -25,6 +25,9 @@ void AddArtilleryToAttack(int x, int y);
 // the engineers can break multiply the total, and the artillery may add half
 // (two draws of the engine generator).
 int EstimateAttackValue(int ox, int oy, int tx, int ty, int side);
+// The same passing over the whole unit table for each attacker: the
+// reference the quick form must match.
+int EstimateAttackValuePlain(int ox, int oy, int tx, int ty, int side);
 // The support the unit draws from its HQ and itself: kind 1 the artillery
 // fire, 2 the engineers, else the total (with the engineers when asked).
 // With attach the engineers are attached to the unit.

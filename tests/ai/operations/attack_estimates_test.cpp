@@ -4,6 +4,9 @@
 // the draws the estimate takes, and the reconnaissance over a hex.
 #include "ai/operations/attack_estimates.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/force_values.h"
 #include "ai/values/ai_tables.h"
 #include "engine/random.h"
@@ -14,6 +17,10 @@
 #include "state/stacks/unit_hex_index.h"
 #include "tests/ground/battle/battle_world.h"
 #include "turn/forts/fort_values.h"
+#include "turn/services/rule_services.h"
+#include "state/queries/unit_lists.h"
+#include "state/queries/shared_grids.h"
+#include "tools/sample_data.h"
 
 namespace {
 
@@ -207,6 +214,68 @@ TEST_F(AttackEstimates, ReconForTheSovietSideLooksAtTheAxisUnits) {
     EXPECT_EQ(gGameState.attackerSide, 2);
     EXPECT_EQ(gGameState.defenderSide, 1);
     EXPECT_EQ(gGameState.airSelection.targetX, hex.x);
+}
+
+} // namespace
+
+namespace {
+
+// Every hex of the other side's units next to a unit of the side, with the
+// first neighbour (in direction order) that holds the side's units.
+struct AttackPair {
+    int ox, oy, tx, ty;
+};
+std::vector<AttackPair> EnemyHexesNextToSide(int side) {
+    std::vector<AttackPair> out;
+    std::vector<uint8_t> seen(kWorkGridCells, 0);
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& e = gUnits[id];
+        if (e.type == 0 || e.x < 1 || e.player != GetOtherSide(side) || !IsHexOnWorkGrid(e.x, e.y)) continue;
+        if (seen[WorkGridIndex(e.x, e.y)] != 0) continue;
+        seen[WorkGridIndex(e.x, e.y)] = 1;
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0, ny = 0;
+            if (GetHexNeighbour(e.x, e.y, d, &nx, &ny) && ListSideUnitsInHex(nx, ny, side) > 0) {
+                out.push_back({nx, ny, e.x, e.y});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(AttackEstimatesFullSize, TheQuickEstimateMatchesThePlainOne) {
+    EngInitHeap(25000000);
+    FixtureWorld_c world;
+    BuildBigScenario(world, 1);
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    InstallGameRuleServices();
+    gGameState.turn = 5; // attachments are allowed after the first turn
+    gGameState.playerSide = kSideAxis;
+    gAiPosture = 0;
+    ComputeForceTotals();
+    const std::vector<AttackPair> pairs = EnemyHexesNextToSide(kSideAxis);
+    ASSERT_GT(pairs.size(), 50u);
+    const std::vector<Unit_s> units(gUnits, gUnits + kMaxUnits);
+    std::vector<int> plain, quick;
+    int attached = 0;
+    EngSeedRandom(5);
+    for (const AttackPair& p : pairs)
+        plain.push_back(EstimateAttackValuePlain(p.ox, p.oy, p.tx, p.ty, kSideAxis));
+    const uint32_t plainState = EngRandomState();
+    const std::vector<Unit_s> afterPlain(gUnits, gUnits + kMaxUnits);
+    for (int id = 1; id < kMaxUnits; ++id)
+        attached += afterPlain[id].hhq != units[id].hhq;
+    std::copy(units.begin(), units.end(), gUnits);
+    EngSeedRandom(5);
+    for (const AttackPair& p : pairs)
+        quick.push_back(EstimateAttackValue(p.ox, p.oy, p.tx, p.ty, kSideAxis));
+    EXPECT_EQ(quick, plain);
+    EXPECT_EQ(EngRandomState(), plainState);
+    for (int id = 1; id < kMaxUnits; ++id)
+        ASSERT_EQ(gUnits[id].hhq, afterPlain[id].hhq) << id;
+    RecordProperty("attachments", attached);
 }
 
 } // namespace
