@@ -283,3 +283,86 @@ TEST_F(AiOrders, MayMoveTestsInTheirOrder) {
 }
 
 } // namespace
+
+namespace {
+
+struct LeaveCase {
+    const char* name;
+    bool expected;
+    void (*setUp)(AiOrders& t, int unit);
+};
+
+const LeaveCase kLeave[] = {
+    {"a ready foot unit on a late pass", true, [](AiOrders&, int) {}},
+    {"frozen", false, [](AiOrders&, int u) { gUnits[u].frozen = 2; }},
+    {"no movement points", false, [](AiOrders&, int u) { gUnits[u].cur = 0; }},
+    {"static", false, [](AiOrders&, int u) { gGameState.unitStatus[u] = kUnitStatusStatic; }},
+    {"in reserve while holding the line", false,
+     [](AiOrders&, int u) { gGameState.unitStatus[u] = kUnitStatusReserve; }},
+    {"in reserve in a later step mode", true,
+     [](AiOrders&, int u) {
+         gGameState.unitStatus[u] = kUnitStatusReserve;
+         gAiStepMode = 3;
+     }},
+    {"alone on a hex marked 9", false,
+     [](AiOrders&, int u) { gAiHexMarks[gUnits[u].x * 140 + gUnits[u].y] = 9; }},
+    {"three strong on a hex marked 9", true,
+     [](AiOrders& t, int u) {
+         gAiHexMarks[gUnits[u].x * 140 + gUnits[u].y] = 9;
+         t.German(Hex{gUnits[u].x, gUnits[u].y}, 0, "2nd");
+         t.German(Hex{gUnits[u].x, gUnits[u].y}, 0, "3rd");
+     }},
+    {"motorized on the first passes", false,
+     [](AiOrders&, int u) {
+         gUnits[u].motorized = 1;
+         gGameState.aiPassCount = 1;
+     }},
+    {"an order given on a marked hex", false,
+     [](AiOrders&, int u) {
+         gGameState.unitStatus[u] = 2;
+         gAiHexMarks[gUnits[u].x * 140 + gUnits[u].y] = 1;
+     }},
+};
+
+TEST_F(AiOrders, LeavingTheHexByCondition) {
+    for (const LeaveCase& c : kLeave) {
+        SetUp();
+        gGameState.aiPassCount = 3;
+        const int u = German(kCentre);
+        gUnits[u].motorized = 0;
+        c.setUp(*this, u);
+        RebuildUnitHexIndex();
+        EXPECT_EQ(CanAiUnitLeaveHex(u), c.expected) << c.name;
+    }
+    SetUp();
+    const int fort = w.AddUnit(
+        {.name = "Line", .nat = 1, .x = 70, .y = 70, .obType = [&] {
+             return w.AddObType(
+                 {.suffix = "Fortified Zone", .type = kObTypeFort, .obClass = 1, .toe = {{squad, 4}}});
+         }()});
+    EXPECT_FALSE(CanAiUnitLeaveHex(fort));
+    EXPECT_FALSE(CanAiUnitLeaveHex(0));
+    EXPECT_FALSE(CanAiUnitLeaveHex(kMaxUnits + 3));
+}
+
+TEST_F(AiOrders, ReachKeepsTheAttackReserveAndColumn184IsNoPlace) {
+    gGameState.aiPassCount = 3;
+    const int u = German(kCentre);
+    gUnits[u].motorized = 0;
+    // Foot keeps 2 points for the attack: a hex costing all it has is out
+    // of reach with them, in reach without.
+    const Hex near = East(kCentre, 2);
+    const int need = FindUnitPath(u, 99, kCentre.x, kCentre.y, near.x, near.y, nullptr, kPathCostMode);
+    ASSERT_GT(need, 0);
+    gUnits[u].cur = gUnits[u].move = int16_t(need);
+    EXPECT_FALSE(CanAiReachHexWithAttackMp(u, near.x, near.y));
+    EXPECT_TRUE(CanAiReachHex(u, near.x, near.y));
+    gUnits[u].cur = gUnits[u].move = int16_t(need + AttackMoveReserveFor(0).keep);
+    EXPECT_TRUE(CanAiReachHexWithAttackMp(u, near.x, near.y));
+    EXPECT_EQ(gUnits[u].cur, need + AttackMoveReserveFor(0).keep); // given back
+    EXPECT_EQ(gGameState.selection.count, 0);
+    EXPECT_FALSE(CanAiReachHex(u, 184, 70));
+    EXPECT_FALSE(CanAiReachHex(u, 0, 70));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 
 #include "ai/force_values.h"
 #include "ai/values/ai_tables.h"
+#include "ai/values/reserve_reaction.h"
 #include "engine/random.h"
 #include "ground/battle/combat_value.h"
 #include "state/queries/hex_queries.h"
@@ -276,6 +277,41 @@ TEST(AttackEstimatesFullSize, TheQuickEstimateMatchesThePlainOne) {
     for (int id = 1; id < kMaxUnits; ++id)
         ASSERT_EQ(gUnits[id].hhq, afterPlain[id].hhq) << id;
     RecordProperty("attachments", attached);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AttackEstimates, ReservesJoinByDistanceAndBattleKind) {
+    const Hex hex = Step(kCentre, 0);
+    const int near = German(Step(hex, 0), 0, "Near");
+    const int two = German(Step(Step(hex, 0), 0), 0, "Two");
+    gUnits[near].cur = gUnits[two].cur = 0; // no roll can bring them
+    gGameState.unitStatus[near] = gGameState.unitStatus[two] = kUnitStatusReserve;
+    const int vn = GetUnitCombatValue(near, false, false, true);
+    const int vt = GetUnitCombatValue(two, false, false, true);
+    gGameState.attackType = kAttackHasty;
+    EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 1), vn);
+    gGameState.attackType = 2;
+    EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 1), vn + vt);
+    EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 2), 0);
+    gGameState.unitStatus[two] = kUnitStatusReady;
+    EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 1), vn);
+}
+
+TEST_F(AttackEstimates, SupportValueByKind) {
+    const int hq = Hq(Step(kCentre, 3), 4);
+    const int a = German(kCentre, hq, "1st Infantry Division");
+    const int guns = Attached(artyType, a);
+    RebuildUnitHexIndex();
+    const int fire = GetArtilleryFireValue(guns);
+    const int value = GetUnitCombatValue(guns, false, false, true);
+    ASSERT_GT(fire, 0);
+    // Held by the unit itself: f = (support at the HQ + 2) / 2 = 1.
+    EXPECT_EQ(GetSupportValueForAttack(a, false, false, 1), fire);
+    EXPECT_EQ(GetSupportValueForAttack(a, false, false, 0), value + fire);
+    EXPECT_EQ(GetSupportValueForAttack(a, false, true, 2), 0);
 }
 
 } // namespace
