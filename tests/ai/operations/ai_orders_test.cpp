@@ -142,6 +142,12 @@ void AllMud(AiOrders& t) {
         t.w.Weather(z, kWeatherMud);
 }
 
+// The play area over the whole map, held by the Axis.
+void WholeMap(AiOrders& t) {
+    t.w.PlayArea(2, 2, 182, 138);
+    t.w.ControlRect(2, 2, 182, 138, 1);
+}
+
 const MayMoveCase kMayMove[] = {
     {"plain three hexes away: near enough (25)", true, [](AiOrders&, int, Hex&) {}},
     {"lowest column without enemy control next to it (1)", false,
@@ -164,6 +170,41 @@ const MayMoveCase kMayMove[] = {
     {"sea-supplied hex, rail capacity enough", true,
      [](AiOrders&, int u, Hex&) {
          AiOrders::SupplyAt({gUnits[u].x, gUnits[u].y}, 2600);
+     }},
+    {"German motorized far south-west from 1943 (6)", false,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         f.w.Date(1943, 3, 10);
+         gUnits[u].motorized = 1;
+         t = Hex{62, 100};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"German on foot there goes (25)", true,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         f.w.Date(1943, 3, 10);
+         t = Hex{62, 100};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"German on foot further south from 1943 (6)", false,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         f.w.Date(1943, 3, 10);
+         t = Hex{62, 121};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"Axis north of row 15 (13)", false,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         t = Hex{66, 14};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"Finns north of row 15 go (25)", true,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         gUnits[u].nat = kNationFinland;
+         t = Hex{66, 14};
+         AiOrders::SupplyAt(t, 2000);
      }},
     {"fewer than 2 movement points (12)", false, [](AiOrders&, int u, Hex&) { gUnits[u].cur = 1; }},
     {"an HQ with 1 movement point goes on (14)", true,
@@ -275,7 +316,6 @@ TEST_F(AiOrders, MayMoveTestsInTheirOrder) {
         SupplyAt(target, 2000);
         HexControlAt(from.x, from.y).startOwner = 1;
         c.setUp(*this, u, target);
-        SupplyAt(target, gSupplyGrid[target.x * 140 + target.y]);
         if (HexControlAt(target.x, target.y).startOwner == 0) HexControlAt(target.x, target.y).startOwner = 1;
         RebuildUnitHexIndex();
         EXPECT_EQ(CanAiMoveUnitTo(u, target.x, target.y), c.expected) << c.name;
