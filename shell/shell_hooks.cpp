@@ -149,6 +149,11 @@ void ShellDisplay(UiDisplay_e action, int arg) {
     case UiDisplay_e::MarkMapRedraw:
         gUiMapDirty = 1;
         break;
+    case UiDisplay_e::ResetMapPointer:
+        // The map keeps no pending click or hover unit across a redraw yet;
+        // the repaint is what a move made for the player needs.
+        gUiMapDirty = 1;
+        break;
     case UiDisplay_e::RebuildScreen:
         EngRefreshWindow(arg, true);
         break;

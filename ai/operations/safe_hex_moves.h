@@ -1,6 +1,6 @@
 #pragma once
 // A safe hex of the side near a place, where the air organisation brings an
-// air division to its air HQ (the move itself is AiMoveUnitToHex).
+// air division to its air HQ (the move itself is TryAiUnitMove).
 #include <cstdint>
 
 // A hex of the side near (x, y) that the unit may enter, held by the side,

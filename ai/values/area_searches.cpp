@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ai/drivers/ai_move_standin.h"
+#include "ai/operations/ai_orders.h"
 #include "ai/front/map_regions.h"
 #include "ai/operations/soviet_forces.h"
 #include "ai/values/ai_tables.h"
@@ -275,7 +275,7 @@ bool MakeRoomInHex(int x, int y) {
         for (int i = 0; i < n; ++i) {
             const int unit = list.ids[i];
             if (StaysInPass(unit, pass, enemyNear)) continue;
-            AiMoveUnitToHex(unit, tx, ty);
+            TryAiUnitMove(unit, tx, ty);
             if (gUnits[unit].x != tx || gUnits[unit].y != ty) {
                 PlaceUnitInHex(unit, tx, ty, false);
                 RebuildUnitHexIndex();

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/drivers/ai_move_standin.h"
+#include "ai/operations/ai_orders.h"
 #include "ai/operations/safe_hex_moves.h"
 #include "air/groups/group_refill.h"
 #include "air/groups/plane_records.h"
@@ -517,7 +517,7 @@ void MoveAirBaseToHq(int hq, int kind) {
         Unit_s& u = gUnits[id];
         if (u.hhq != source || u.hq != kHqAirBase || !IsUnitOnMap(id) || !BaseFitsKind(id, kind)) continue;
         u.hhq = int16_t(hq);
-        AiMoveUnitToHex(id, tx, ty);
+        TryAiUnitMove(id, tx, ty);
         return;
     }
 }

@@ -101,6 +101,7 @@ enum class UiDisplay_e : uint8_t {
     ClearNotice,      // empty the notice window's text and set its x to -1
     RedrawAll,        // redraw every window
     MarkMapRedraw,    // mark the map for repainting
+    ResetMapPointer,  // forget the map's pending click and hover unit (a move made for the player)
     RebuildScreen,    // rebuild the screen whose id character is the argument
     DispatchMessages, // hand pending window messages to the engine
     WaitForInput,     // wait in the engine's event wait for a click or a key
