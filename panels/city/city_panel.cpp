@@ -15,7 +15,6 @@
 #include "engine/windows.h"
 #include "forces/command/admin_points.h"
 #include "forces/command/unit_orders.h"
-#include "forces/units/equipment_rules.h"
 #include "forces/production/factory_changes.h"
 #include "panels/hq/build_unit_panel.h"
 #include "panels/unit/unit_commands.h"
@@ -116,7 +115,6 @@ bool IsSovietRailMode() {
 struct SlotType_s {
     std::u16string name;
     int year = 0, month = 0;
-    bool available = true;
 };
 
 SlotType_s TypeOfSlot(const City_s& c, int slot) {
@@ -124,10 +122,10 @@ SlotType_s TypeOfSlot(const City_s& c, int slot) {
     const int product = c.factory[slot];
     if (product > 0 && IsGroundElemId(product)) {
         const GroundElem_s& e = gGroundElems[product];
-        t = {Wide(e.name, sizeof e.name), e.year, e.month, IsElementAvailable(product, false)};
+        t = {Wide(e.name, sizeof e.name), e.year, e.month};
     } else if (product < 0 && IsAircraftId(-product)) {
         const Aircraft_s& a = gAircraft[-product];
-        t = {Wide(a.name, sizeof a.name), a.year, a.month, IsAircraftAvailable(-product, false)};
+        t = {Wide(a.name, sizeof a.name), a.year, a.month};
     }
     return t;
 }
@@ -231,11 +229,13 @@ void FactoryRows(int city, int lh, bool moveForm) {
         EngAddFixedText(110, y, u"%d", int(c.fNum[k]));
         EngAddFixedText(160, y, u"%d", int(c.damage[k]));
         const int cost = FactoryMoveRailCost(city, k);
+        // "**" marks a product still to come; one whose production ended
+        // keeps its plain name.
+        const bool notYet = IsDateBefore(t.year, t.month, 1);
         if (moveForm && c.delay[k] == 0) {
-            const bool notYet = IsDateBefore(t.year, t.month, 1);
             EngAddFixedText(210, y, notYet ? u"**%.25s (%d)" : u"%.25s (%d)", t.name, cost);
         } else {
-            EngAddFixedText(210, y, t.available ? u"%.25s" : u"**%.25s", t.name);
+            EngAddFixedText(210, y, notYet ? u"**%.25s" : u"%.25s", t.name);
             if (c.delay[k] > 0) EngAddFixedText(430, y, u"T%d", int(gs.turn) + int(c.delay[k]));
         }
         if (moveForm && own && c.delay[k] == 0) {

@@ -246,6 +246,25 @@ TEST_F(CityPanelTest, NoMoveControlsBeforeJuly1941NorOnADelayedSlot) {
     EXPECT_EQ(gGameState.factoryMoveRail, 0) << "the command refuses too";
 }
 
+// "**" marks a product whose first month is still to come; one whose last
+// month has passed is not "not yet" available and keeps its plain name.
+TEST_F(CityPanelTest, OnlyAProductStillToComeIsMarked) {
+    const int future =
+        w.AddElemType({.name = "KV-85", .type = 13, .nat = kNationSoviet, .year = 1943, .month = 9});
+    const int ended = w.AddElemType(
+        {.name = "T-26", .type = 13, .nat = kNationSoviet, .year = 1933, .last = 1941, .lastMonth = 8});
+    const int plane =
+        w.AddAircraft({.name = "I-153", .nat = kNationSoviet, .lastYear = 1941, .lastMonth = 10});
+    for (int kind : {future, ended, -plane})
+        w.AddFactory(city, kind, 1);
+    const Texts t = Panel(city, kMapModeNormal);
+    EXPECT_TRUE(Find(t, u"**KV-85")) << Dump(t);
+    EXPECT_TRUE(Find(t, u"T-26")) << Dump(t);
+    EXPECT_TRUE(Find(t, u"I-153")) << Dump(t);
+    EXPECT_FALSE(Find(t, u"**T-26"));
+    EXPECT_FALSE(Find(t, u"**I-153"));
+}
+
 TEST_F(CityPanelTest, ACityThatMayNotSendShowsNoFactoryRowsInRailMode) {
     w.AddFactory(city, heavy, 2);
     w.CityLinked(city, false);
