@@ -305,7 +305,9 @@ TEST_F(LocateTest, TheHexPromptsForceTheAnswerIntoThePlayArea) {
     EXPECT_EQ(gUiLocateX, 12);
     EXPECT_EQ(gUiLocateY, 40);
     std::vector<std::string> t = Texts();
-    EXPECT_TRUE(Has(t, "012, 040")) << Dump(t);
+    // The field's precision without a width pads nothing: 12, not 012.
+    EXPECT_TRUE(Has(t, "12, 40")) << Dump(t);
+    EXPECT_FALSE(Has(t, "012, 040"));
     EXPECT_TRUE(Has(t, "Go to Hex 12, 40"));
     // A cancelled prompt keeps the hex.
     OnLocateSearch(200);
@@ -315,6 +317,7 @@ TEST_F(LocateTest, TheHexPromptsForceTheAnswerIntoThePlayArea) {
     gUiLocateX = 2;
     t = Texts();
     EXPECT_TRUE(Has(t, "Enter HEX X,Y")) << Dump(t);
+    EXPECT_TRUE(Has(t, "2, 40")) << Dump(t);
     EXPECT_FALSE(
         std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Go to", 0) == 0; }));
 }
