@@ -377,7 +377,10 @@ TEST_F(LocateTest, GoToMovesTheMapToWhatWasFound) {
     EXPECT_FALSE(Shown(kScreenLocate));
     EXPECT_TRUE(Shown(kScreenMap));
 
+    // The unit tab is chosen first, as a player does: it closes the city
+    // panel the last go-to opened, which would otherwise claim the selection.
     open();
+    OnLocateTab(100 + kLocateUnit);
     gUiSelectedUnit = onMap;
     OnLocateGoTo(302);
     EXPECT_EQ(gUiSelHexX, 33);
@@ -386,6 +389,7 @@ TEST_F(LocateTest, GoToMovesTheMapToWhatWasFound) {
     EXPECT_EQ(gUiReturnToHq, 0);
 
     open();
+    OnLocateTab(100 + kLocateUnit);
     gUiSelectedUnit = attached;
     OnLocateGoTo(302);
     EXPECT_EQ(gUiSelectedUnit, attached) << "the unit stays chosen; its HQ's stack is selected";
