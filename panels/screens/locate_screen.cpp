@@ -161,7 +161,7 @@ bool SearchField(int tab) {
 void BuildHexTab() {
     const GameState_s& gs = gGameState;
     EngSelectFont(1, true);
-    EngAddFixedTextButton(kIdHexField, OnLocateSearch, 15, 44, u"%3.3d, %3.3d", gUiLocateX, gUiLocateY);
+    EngAddFixedTextButton(kIdHexField, OnLocateSearch, 15, 44, u"%.3d, %.3d", gUiLocateX, gUiLocateY);
     EngSetListTextColour(kFieldColour);
     EngSetToolTip(kIdHexField, u"Enter HEX coordinates:~x: %d - %d, y: %d - %d", int(gs.playMinX),
                   int(gs.playMaxX) - 1, int(gs.playMinY), int(gs.playMaxY) - 1);

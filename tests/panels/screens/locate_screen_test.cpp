@@ -305,7 +305,9 @@ TEST_F(LocateTest, TheHexPromptsForceTheAnswerIntoThePlayArea) {
     EXPECT_EQ(gUiLocateX, 12);
     EXPECT_EQ(gUiLocateY, 40);
     std::vector<std::string> t = Texts();
-    EXPECT_TRUE(Has(t, "012, 040")) << Dump(t);
+    // The field's precision without a width pads nothing: 12, not 012.
+    EXPECT_TRUE(Has(t, "12, 40")) << Dump(t);
+    EXPECT_FALSE(Has(t, "012, 040"));
     EXPECT_TRUE(Has(t, "Go to Hex 12, 40"));
     // A cancelled prompt keeps the hex.
     OnLocateSearch(200);
@@ -315,6 +317,7 @@ TEST_F(LocateTest, TheHexPromptsForceTheAnswerIntoThePlayArea) {
     gUiLocateX = 2;
     t = Texts();
     EXPECT_TRUE(Has(t, "Enter HEX X,Y")) << Dump(t);
+    EXPECT_TRUE(Has(t, "2, 40")) << Dump(t);
     EXPECT_FALSE(
         std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Go to", 0) == 0; }));
 }
@@ -374,8 +377,8 @@ TEST_F(LocateTest, GoToMovesTheMapToWhatWasFound) {
     EXPECT_FALSE(Shown(kScreenLocate));
     EXPECT_TRUE(Shown(kScreenMap));
 
-    // The Units tab's switch drops the city's panel, whose build would
-    // otherwise name the location as the selected unit again.
+    // The unit tab is chosen first, as a player does: it closes the city
+    // panel the last go-to opened, which would otherwise claim the selection.
     open();
     OnLocateTab(100 + kLocateUnit);
     gUiSelectedUnit = onMap;
@@ -386,6 +389,7 @@ TEST_F(LocateTest, GoToMovesTheMapToWhatWasFound) {
     EXPECT_EQ(gUiReturnToHq, 0);
 
     open();
+    OnLocateTab(100 + kLocateUnit);
     gUiSelectedUnit = attached;
     OnLocateGoTo(302);
     EXPECT_EQ(gUiSelectedUnit, attached) << "the unit stays chosen; its HQ's stack is selected";

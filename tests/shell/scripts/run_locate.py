@@ -6,7 +6,8 @@ with both sides played by people and takes its own screenshots.
 gone; the City tab shows its search field; "brest" (any case) finds Brest,
 whose name, size, hex, nation and owner appear in the pop-up's right-hand
 box; its go button closes the pop-up, centres the map on Brest with its
-city panel open and the bar naming it; Esc closes a pop-up opened again.
+city panel open and the bar naming it; Esc closes a pop-up opened again;
+the Hex tab's field shows the hex typed into its two prompts.
 Then the commander's report: a click on the first unit row's name opens the
 pop-up menu beside the pointer, and its "Set OB Filter" changes the list.
 
@@ -24,11 +25,16 @@ from game_script import differs, fail, fill_script, load_shots, prepare, run_sce
 POPUP = (323, 295, 701, 473)
 LEFT, TOP = 312, 284
 CITY_TAB = (LEFT + 15 + 9, TOP + 125 + 9)
+HEX_TAB = (LEFT + 15 + 9, TOP + 105 + 9)
+# The Hex tab's field is as short as its text ("0, 0").
+HEX_CLICK = (LEFT + 15 + 8, TOP + 44 + 8)
 FIELD = (LEFT + 15 + 40, TOP + 44 + 8)
 GO = (LEFT + 135 + 9, TOP + 82 + 9)
 # The found location's lines and the tab's title.
 FOUND_LINES = (LEFT + 135, TOP + 120, LEFT + 390, TOP + 185)
 TITLE = (LEFT + 10, TOP + 12, LEFT + 200, TOP + 35)
+# The Hex tab's field ("12, 40").
+HEX_FIELD = (LEFT + 15, TOP + 40, LEFT + 130, TOP + 62)
 # The side-panel column at the right of the map, and the command bar's line
 # of the selected location.
 COLUMN = (814, 145, 1014, 600)
@@ -46,11 +52,11 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     filled = fill_script(script, os.path.join(work, "locate.txt"),
-                         {"CITY_TAB": "%d %d" % CITY_TAB, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO,
+                         {"CITY_TAB": "%d %d" % CITY_TAB, "HEX_TAB": "%d %d" % HEX_TAB, "HEX_CLICK": "%d %d" % HEX_CLICK, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO,
                           "ROW": "%d %d" % ROW, "OB_FILTER": "%d %d" % OB_FILTER})
     run_scenario(orvane, data, filled, shots, "none")
     names = ("map_before", "locate_open", "locate_city_tab", "locate_found", "located", "locate_again",
-             "locate_closed", "report_units", "report_unit_menu", "report_ob_filter")
+             "locate_closed", "locate_hex_tab", "locate_hex", "report_units", "report_unit_menu", "report_ob_filter")
     p = load_shots(shots, names)
     opened = differs(p["map_before"], p["locate_open"], POPUP, 2)
     if opened < 3000:
@@ -76,6 +82,12 @@ def main():
     closed = differs(p["locate_again"], p["locate_closed"], POPUP, 2)
     if closed < 3000:
         fail("locate_closed.png: Esc did not close the pop-up (%d points changed)" % closed)
+    hexed = differs(p["locate_again"], p["locate_hex_tab"], TITLE, 1)
+    if hexed < 50:
+        fail("locate_hex_tab.png: no Hex tab after its click (%d points changed)" % hexed)
+    field = differs(p["locate_hex_tab"], p["locate_hex"], HEX_FIELD, 1)
+    if field < 30:
+        fail("locate_hex.png: the field shows no typed hex (%d points changed)" % field)
     menu = differs(p["report_units"], p["report_unit_menu"], MENU, 1)
     if menu < 500:
         fail("report_unit_menu.png: no unit menu beside the pointer (%d points changed)" % menu)
