@@ -17,6 +17,7 @@ int32_t gEditDevice = 0;
 int32_t gEditSlot = 0;
 char gEditorSearch[kEditorSearchBytes] = {};
 uint8_t gEditorJumpList = 0;
+int16_t gEditorMetricUnits = 0;
 
 bool ContainsTextNoCase(const char* text, const char* part) {
     if (text == nullptr || part == nullptr || part[0] == 0) return false;
