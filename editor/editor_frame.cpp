@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "editor/aircraft/aircraft_tab_screen.h"
+#include "editor/airgroups/air_group_tab_screen.h"
 #include "editor/csv/csv_exchange.h"
 #include "editor/csv/editor_csv_screen.h"
 #include "editor/editor_files.h"
@@ -54,12 +56,12 @@ void BuildCsvTab(int window) {
 const EditorTab_s kTabs[] = {
     {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
     {u"Units", 1, BuildEditorUnitScreen, PaintEditorFrame},
-    {u"Air Groups", 2, BuildFrameOnlyTab<2>, PaintEditorFrame},
+    {u"Air Groups", 2, BuildEditorAirGroupScreen, PaintEditorFrame},
     {u"Locations", 3, BuildFrameOnlyTab<3>, PaintEditorFrame},
     {u"Leaders", 4, BuildFrameOnlyTab<4>, PaintEditorFrame},
     {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
     {u"Ground Elem", 6, BuildFrameOnlyTab<6>, PaintEditorFrame},
-    {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
+    {u"Aircraft", 7, BuildEditorAircraftScreen, PaintEditorFrame},
     {u"Device", 8, BuildFrameOnlyTab<8>, PaintEditorFrame},
     {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},
 };
