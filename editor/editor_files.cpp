@@ -155,6 +155,9 @@ bool OnLoadGenericData(int) {
         gs.playMaxY = kEditorMapRows;
     }
     RelinkCityHexes();
+    // The unit count follows the units read, as after every load: the
+    // generic data is saved only while it holds units.
+    RebuildUnitHexIndex();
     gs.turn = 0;
     gs.month = 6;
     gs.year = 1941;

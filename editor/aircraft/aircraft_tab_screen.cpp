@@ -60,6 +60,9 @@ enum AircraftId_e : int {
 constexpr int kIdFieldBase = 2000; // + AircraftField_e
 
 int gRow = 16;
+// The field rows run to 47 rows down: with a taller font they close up so
+// that the last stays above the file bar.
+constexpr int kFieldRows = 48, kFileBarSpace = 40;
 
 void Rebuild() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabAircraft]);
@@ -262,7 +265,9 @@ void MiddleColumn() {
     Field(kAcChangeFrom, kMidValueX, 35 * f, Number(type, kAcChangeFrom));
     Field(kAcChangeTo, kMidValue2X, 35 * f, Number(type, kAcChangeTo));
     label(37, u"Weeks in Production:");
-    EngAddFixedText(kMidValueX, 37 * f, u"%d", CountAircraftProductionTurns(type, 0, 0));
+    // The longest label: its figure moves right when the font is wide.
+    const int weeksX = std::max(kMidValueX, kMidLabelX + EngTextWidth(u"Weeks in Production:", -1) + 6);
+    EngAddFixedText(weeksX, 37 * f, u"%d", CountAircraftProductionTurns(type, 0, 0));
     label(38, u"Factory Sites:");
     EngAddFixedText(kMidValueX, 38 * f, u"%d", CountAircraftFactorySites(type, 0));
     label(40, u"Min/Max Imports:");
@@ -353,9 +358,9 @@ void Commands() {
     Button(kIdDelete, kCommandX, 5 * f, u"DELETE");
     Button(kIdClear, kCommandX, 6 * f, u"CLEAR");
     Button(kIdCopy, kCommandX2, 5 * f, u"COPY");
-    Button(kIdFind, kCommandX, 8 * f, u"FIND: ");
+    Button(kIdFind, kCommandX, 8 * f, u"FIND:");
     EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, 8 * f, u"%s", EngWiden(gEditorSearch));
+    EngAddFixedText(kCommandX + 30, 8 * f, u"          %s", EngWiden(gEditorSearch));
     EngResumeTranslation();
     Button(kIdNext, kCommandX, 9 * f, u"NEXT");
 }
@@ -396,7 +401,7 @@ void AddAircraftPictures(int type, int x, int counterX, int y) {
 void BuildEditorAircraftScreen(int window) {
     BeginEditorTab(window, kTabAircraft);
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gRow = std::min(EngTextHeight(nullptr, -1) + 1, (gUiLayoutHeight - kFileBarSpace) / kFieldRows);
     gEditAircraft = std::clamp<int32_t>(gEditAircraft, 0, kMaxAircraft - 1);
     // The range is never typed: it follows from speed, endurance and tanks.
     RecomputeAircraftRange(gEditAircraft);

@@ -230,7 +230,9 @@ void Fields() {
     Button(kIdId, 10, 4 * f, EngFormat(u"ID: %d", group));
     EngSelectFont(1, true);
     Button(kIdName, 110, 4 * f - 7, EngFormat(u"%.25s", EditorField(g.name)));
+    EngSelectFont(9, true);
     EngAddFixedText(10, 6 * f, u"Aircraft:");
+    EngSelectFont(1, true);
     Button(kIdAircraftJump, 110, 6 * f - 7, AircraftName(g.airType));
     EngSelectFont(9, true);
     Button(kIdPickBase, 10, 20 * f, u"Air Base:");
@@ -334,9 +336,9 @@ void Commands() {
         Button(kIdPaste, kCommandX2, 6 * f, u"PASTE");
     else
         EngAddFixedText(kCommandX2, 6 * f, u"PASTE");
-    Button(kIdFind, kCommandX, 8 * f, u"FIND:    ");
+    Button(kIdFind, kCommandX, 8 * f, u"FIND:");
     EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, 8 * f, u"%s", EngWiden(gEditorSearch));
+    EngAddFixedText(kCommandX + 30, 8 * f, u"          %s", EngWiden(gEditorSearch));
     EngResumeTranslation();
     Button(kIdNext, kCommandX, 9 * f, u"NEXT");
 }
