@@ -690,16 +690,12 @@ bool FixtureWorld_c::SaveGenericData(const std::string& datFolder) {
     static constexpr int32_t kObList[] = {1, 9};
     static constexpr int32_t kAircraftList[] = {1, 6};
     static constexpr int32_t kLeaderList[] = {1, 13};
-    // The units of the set: the editor keeps a generic data set with units
-    // (it saves none without them).
-    static constexpr int32_t kUnitList[] = {1, 8};
     const uint32_t saved = gSaveVersion;
     gSaveVersion = 3;
     const bool ok = WriteList(datFolder + "/tvdevice.dat", kDeviceList) &&
                     WriteList(datFolder + "/tvob.dat", kObList) &&
                     WriteList(datFolder + "/tvac.dat", kAircraftList) &&
-                    WriteList(datFolder + "/tvleader.dat", kLeaderList) &&
-                    WriteList(datFolder + "/tvunit.dat", kUnitList);
+                    WriteList(datFolder + "/tvleader.dat", kLeaderList);
     gSaveVersion = saved;
     return ok;
 }

@@ -13,6 +13,7 @@ with its range recomputed from the new speed.
 
 usage: run_editor_air.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
+import gzip
 import os
 import struct
 import subprocess
@@ -117,6 +118,32 @@ def pick(s):
     fail("the sample scenario has no Axis group of its own name at an air base, with another type and base")
 
 
+def chunks(path):
+    """The chunks of a block file: (header, data) in file order."""
+    with open(path, "rb") as f:
+        data = gzip.decompress(f.read())
+    out, pos = [], 4
+    while pos + 20 <= len(data):
+        header = struct.unpack("<IiIII", data[pos:pos + 20])
+        if header[2] == 0:
+            break
+        out.append((header, data[pos + 20:pos + 20 + header[2]]))
+        pos += 20 + header[2]
+    return out
+
+
+def write_generic_units(dat, scenario):
+    """A designer's generic data set holds the units of the campaign as well
+    ("tvunit.dat"), and the editor saves a set only while it holds units;
+    the sample set has none, so the scenario's units are written as one,
+    in the layout of the set's other files (block 8 stored as 7)."""
+    units = [c for c in chunks(scenario) if c[0][2] == UNIT_SIZE * UNITS and c[0][4] == 0][0]
+    tail = [c for c in chunks(os.path.join(dat, "tvac.dat")) if c[0][4] != 0]
+    body = b"".join(struct.pack("<IiIII", *h) + d for h, d in [((0, 7, len(units[1]), UNIT_SIZE, 0), units[1])] + tail)
+    with open(os.path.join(dat, "tvunit.dat"), "wb") as f:
+        f.write(gzip.compress(struct.pack("<I", len(body) + 4) + body))
+
+
 def run(args, timeout=400):
     r = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
     if r.returncode != 0:
@@ -128,6 +155,7 @@ def main():
     data, shots = prepare(tool, work)
     scen = os.path.join(data, "dat", "scen")
     start = Game(os.path.join(scen, "border41.scn"))
+    write_generic_units(os.path.join(data, "dat"), os.path.join(scen, "border41.scn"))
     group, new_type, new_base, edited_type = pick(start)
     values = {"GROUP": start.group_name(group), "ACY": LIST_TOP + ROW * new_type + 7, "READY": READY,
               "BASE": start.unit_name(new_base) + " ", "AIRCRAFT": start.ac_name(edited_type), "KMH": KMH}
