@@ -57,7 +57,8 @@ enum AircraftId_e : int {
     kIdCopy = 1401,
     kIdClear = 1402,
 };
-constexpr int kIdFieldBase = 2000; // + AircraftField_e
+// Clear of the frame's tab (2000) and file bar (3000) ids.
+constexpr int kIdFieldBase = 5000; // + AircraftField_e
 
 int gRow = 16;
 // The field rows run to 47 rows down: with a taller font they close up so

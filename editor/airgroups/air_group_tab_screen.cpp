@@ -60,7 +60,8 @@ enum AirGroupId_e : int {
     kIdAircraftJump = 90,
     kIdPickBase = 91,
 };
-constexpr int kIdFieldBase = 2000; // + AirGroupField_e
+// Clear of the frame's tab (2000) and file bar (3000) ids.
+constexpr int kIdFieldBase = 5000; // + AirGroupField_e
 
 int gRow = 16;
 
