@@ -4,6 +4,8 @@
 
 #include "editor/editor_frame.h"
 #include "editor/editor_state.h"
+#include "editor/main/main_commands.h"
+#include "editor/main/scenario_fields.h"
 #include "engine/data_path.h"
 #include "engine/screens.h"
 #include "engine/screen_keys.h"
@@ -100,7 +102,20 @@ void OnLoadScenarioButton(int) {
     ScenarioListScreen(kScreenEditor);
 }
 
+void RunPendingAirInit() {
+    if (!gEditorAirInitPending) return;
+    constexpr int kLowestQuality = 40;
+    if (PilotQualities()[kSideAxis] < kLowestQuality || PilotQualities()[kSideSoviet] < kLowestQuality) {
+        InitializeAirUnits();
+    } else {
+        SetSidePilotQuality(kSideAxis);
+        SetSidePilotQuality(kSideSoviet);
+    }
+    gEditorAirInitPending = 0;
+}
+
 bool SaveScenarioWithConfirm(int) {
+    RunPendingAirInit();
     const std::string name = ScenarioFileName(gGameState.scenarioName, int(sizeof gGameState.scenarioName));
     gSaveFileName = name;
     const std::u16string path =
@@ -140,6 +155,9 @@ bool OnLoadGenericData(int) {
         gs.playMaxY = kEditorMapRows;
     }
     RelinkCityHexes();
+    // The unit count follows the units read, as after every load: the
+    // generic data is saved only while it holds units.
+    RebuildUnitHexIndex();
     gs.turn = 0;
     gs.month = 6;
     gs.year = 1941;
@@ -171,6 +189,7 @@ void OnGoToMap(int) {
     const int unit = gEditUnit;
     gUiViewCentreX = 0;
     gUiViewCentreY = 0;
+    RunPendingAirInit();
     gReturnScreenId = kScreenEditor;
     EngGuiCloseScreen(&gGuiData, kBackgroundScreen);
     CloseCurrentScreen();

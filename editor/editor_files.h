@@ -23,6 +23,11 @@ std::string ScenarioFileName(const char* scenarioName, int maxBytes);
 // The scenario name of the game state as an 8-bit string.
 std::string OpenScenarioName();
 
+// With gEditorAirInitPending set (the Air Groups tab was built): the air
+// units are set up again, from the pilot qualities when both are 40 or more,
+// else from scratch; the flag is cleared. Run before a save and the map.
+void RunPendingAirInit();
+
 // The file bar's commands (element handlers; the id is not used).
 void OnLoadScenarioButton(int id = 0);
 // Saves the open scenario as "dat/scen/<name>.scn"; an existing file is

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "editor/aircraft/aircraft_tab_screen.h"
+#include "editor/airgroups/air_group_tab_screen.h"
 #include "editor/csv/csv_exchange.h"
 #include "editor/csv/editor_csv_screen.h"
 #include "editor/devices/device_tab_screen.h"
@@ -42,11 +44,6 @@ constexpr int kTabSlotX = 20, kTabSlotWidth = 88, kTabMiddlePieces = 6, kTabY = 
 constexpr int kRuleY = 42, kTabRuleArt = 79900, kSideArtStep = 200;
 constexpr int kFileBarGap = 30, kFileBarFromBottom = 25;
 
-template <int kIndex> void BuildFrameOnlyTab(int window) {
-    BeginEditorTab(window, kIndex);
-    DrawEditorFileBar();
-}
-
 // The CSV tab keeps its own layout and paint; the frame adds the bars.
 void BuildCsvTab(int window) {
     BuildEditorCsvScreen(window);
@@ -58,12 +55,12 @@ void BuildCsvTab(int window) {
 const EditorTab_s kTabs[] = {
     {u"Main", 0, BuildEditorMainScreen, PaintEditorMainScreen},
     {u"Units", 1, BuildEditorUnitScreen, PaintEditorFrame},
-    {u"Air Groups", 2, BuildFrameOnlyTab<2>, PaintEditorFrame},
+    {u"Air Groups", 2, BuildEditorAirGroupScreen, PaintEditorFrame},
     {u"Locations", 3, BuildEditorLocationScreen, PaintEditorFrame},
     {u"Leaders", 4, BuildEditorLeaderScreen, PaintEditorFrame},
     {u"TOE(OB)", 5, BuildEditorObScreen, PaintEditorFrame},
     {u"Ground Elem", 6, BuildEditorElementScreen, PaintEditorFrame},
-    {u"Aircraft", 7, BuildFrameOnlyTab<7>, PaintEditorFrame},
+    {u"Aircraft", 7, BuildEditorAircraftScreen, PaintEditorFrame},
     {u"Device", 8, BuildEditorDeviceScreen, PaintEditorFrame},
     {u"CSV", kTabCsv, BuildCsvTab, PaintEditorCsvScreen},
 };

@@ -13,9 +13,9 @@ int32_t gEditElement = 0;
 int32_t gEditAircraft = 0;
 int32_t gEditDevice = 0;
 int32_t gEditSlot = 0;
-int16_t gEditorMetricUnits = 0;
 char gEditorSearch[kEditorSearchBytes] = {};
 uint8_t gEditorJumpList = 0;
+int16_t gEditorMetricUnits = 0;
 
 bool EditorInsertRecord(int tableType, int slot) {
     if (!RenumberRefsForInsert(tableType, slot, RenumberSlotCount(tableType))) {

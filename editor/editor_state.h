@@ -18,15 +18,14 @@ extern int32_t gEditAircraft;
 extern int32_t gEditDevice;
 extern int32_t gEditSlot;
 
-// The Aircraft tab shows and takes its speeds, heights, load and range in
-// metric units (1) or imperial (0); the records always hold imperial ones.
-// Kept for the run, never saved.
-extern int16_t gEditorMetricUnits;
-
 inline constexpr int kEditorSearchBytes = 50;
 extern char gEditorSearch[kEditorSearchBytes];
 // The next build scrolls the record list to the current record.
 extern uint8_t gEditorJumpList;
+// The equipment tabs show and take speeds, heights and loads in metric
+// units (1) or imperial ones (0); the records always hold imperial units.
+// Kept for the run, never saved.
+extern int16_t gEditorMetricUnits;
 
 // INSERT and DELETE of a tab (a table type of state/records/renumber_refs.h)
 // at its current slot: the references follow, an inserted slot is empty.

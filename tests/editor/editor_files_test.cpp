@@ -275,6 +275,11 @@ TEST_F(EditorFiles, LoadingTheGenericDataOpensItAtTheStartOfTheWar) {
     EXPECT_EQ(gGameState.playerSide, 1);
     for (uint8_t chosen : gGenericSelection)
         EXPECT_EQ(chosen, 1);
+    // The unit count follows the set's units, so the set can be saved again.
+    EXPECT_GT(gUnitCount, 0);
+    SysRemoveFile(dir.File("dat/tvac.dat"));
+    OnSaveGenericData();
+    EXPECT_TRUE(SysFileExists(dir.File("dat/tvac.dat")));
     std::fill(std::begin(gGenericSelection), std::end(gGenericSelection), uint8_t(0));
 }
 
