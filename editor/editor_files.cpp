@@ -5,7 +5,6 @@
 #include "editor/editor_frame.h"
 #include "editor/editor_state.h"
 #include "editor/main/main_commands.h"
-#include "editor/main/scenario_fields.h"
 #include "engine/data_path.h"
 #include "engine/screens.h"
 #include "engine/screen_keys.h"
@@ -105,7 +104,7 @@ void OnLoadScenarioButton(int) {
 void RunPendingAirInit() {
     if (!gEditorAirInitPending) return;
     constexpr int kLowestQuality = 40;
-    if (PilotQualities()[kSideAxis] < kLowestQuality || PilotQualities()[kSideSoviet] < kLowestQuality) {
+    if (gGameState.pilotQuality[kSideAxis] < kLowestQuality || gGameState.pilotQuality[kSideSoviet] < kLowestQuality) {
         InitializeAirUnits();
     } else {
         SetSidePilotQuality(kSideAxis);

@@ -7,7 +7,7 @@
 
 #include "engine/format.h"
 #include "engine/text_conv.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

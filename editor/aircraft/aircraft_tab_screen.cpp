@@ -16,7 +16,7 @@
 #include "engine/screen_keys.h"
 #include "engine/text_conv.h"
 #include "engine/translation.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "shell/art/image_loaders.h"
 #include "shell/main_loop.h"
 #include "shell/prompts.h"

@@ -12,7 +12,7 @@
 #include "editor/aircraft/aircraft_edits.h"
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
-#include "forces/hooks/panel_queries.h"
+#include "forces/units/equipment_rules.h"
 #include "state/records/clear_scenario.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

@@ -10,7 +10,6 @@
 #include "editor/airgroups/air_group_edits.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
-#include "editor/main/scenario_fields.h"
 #include "editor/picks/pick_actions.h"
 #include "state/game/editor_state.h"
 #include "state/records/clear_scenario.h"
@@ -214,7 +213,7 @@ TEST_F(AirGroupEdits, PendingAirSetUpRunsOnceBeforeSaveOrMap) {
     RunPendingAirInit(); // not pending: nothing happens
     EXPECT_EQ(gPlanes[3].acType, 4);
     gEditorAirInitPending = 1;
-    PilotQualities()[kSideAxis] = 0; // below 40: set up from scratch
+    gGameState.pilotQuality[kSideAxis] = 0; // below 40: set up from scratch
     RunPendingAirInit();
     EXPECT_EQ(gPlanes[3].acType, 0);
     EXPECT_EQ(gEditorAirInitPending, 0);
