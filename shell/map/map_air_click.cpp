@@ -320,7 +320,9 @@ AirModeClick_e CarryClick(bool left, bool right, bool shift, int hx, int hy) {
         if (gUiAirMissionState != 1) EndCarryOrder();
         return AirModeClick_e::Taken;
     }
-    if (left && shift && valid && !IsMapPanelOpen()) {
+    // No panel test here: the unit to carry may well have its panel open,
+    // and a left click closes none.
+    if (left && shift && valid) {
         // No unit to carry: the click selects the stack instead.
         if (!TransportPickClick(hx, hy)) return AirModeClick_e::ToStackSelection;
         if (gUiAirMissionState != 1) EndCarryOrder();

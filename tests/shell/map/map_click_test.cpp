@@ -418,4 +418,60 @@ TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupp
     EXPECT_EQ(gUiSelHexX, kOwnX);
 }
 
+// An air transport is started with Shift+left-click on the hex to fly to,
+// also while the unit to carry has its panel open: that click is not one
+// that a panel takes (only a right click closes a panel level).
+TEST_F(MapClickTest, AShiftLeftClickStartsAnAirTransportWhileTheCarriedUnitsPanelIsOpen) {
+    GameState_s& gs = gGameState;
+    const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
+    const int squad = w.AddElemType({.name = "Jaeger Squad", .type = 1, .nat = 1, .men = 10});
+    const int regiment =
+        w.AddObType({.suffix = "Jaeger Regiment", .type = 6, .obClass = 1, .toe = {{squad, 6}}});
+    const int from = w.AddUnit({.name = "I. Fliegerkorps",
+                                .nat = kNationGermany,
+                                .x = 50,
+                                .y = 30,
+                                .obType = baseType,
+                                .hq = kHqAirBase});
+    const int to = w.AddUnit({.name = "II. Fliegerkorps",
+                              .nat = kNationGermany,
+                              .x = 52,
+                              .y = 30,
+                              .obType = baseType,
+                              .hq = kHqAirBase});
+    const int carried =
+        w.AddUnit({.name = "Jaeger", .nat = kNationGermany, .x = 50, .y = 30, .obType = regiment});
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .maxLoad = 5000, .range = 1800});
+    w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = from, .planes = 10});
+    w.LinkUnitsIntoHexes();
+    w.ControlRect(30, 20, 60, 40, kSideAxis);
+    UpdatePlaneHighWater();
+    gs.lastTurn = 100;
+    gs.turn = 5;
+    gs.mapMode = kMapModeAirTransport;
+    ASSERT_NE(to, 0) << "an air base at the hex flown to: an air transport, not a drop";
+
+    // The base and the unit are selected, the unit's panel open.
+    gs.selection = UnitList_s{};
+    gs.selection.count = 2;
+    gs.selection.ids[0] = from;
+    gs.selection.ids[1] = carried;
+    gs.selection.flags[0] = gs.selection.flags[1] = 1;
+    gs.selection.x = 50;
+    gs.selection.y = 30;
+    gUiSelHexX = 50;
+    gUiSelHexY = 30;
+    gUiSelectedUnit = carried;
+    ASSERT_TRUE(IsMapPanelOpen());
+    gUiAirTransportUnit = 0;
+
+    gUiShiftLock = 1;
+    PointAt(52, 30);
+    Click(true, false);
+    gUiShiftLock = 0;
+    EXPECT_EQ(gUiAirTransportUnit, carried) << "the unit to carry is taken";
+    gUiAirTransportUnit = 0;
+    gUiAirMissionState = 0;
+}
+
 } // namespace
