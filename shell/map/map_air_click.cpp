@@ -270,6 +270,9 @@ void SupplyDropClick(bool shift, int hx, int hy) {
     UpdateAirBaseLoads();
     gUiAirTransportUnit = 0;
     gAirDropTarget = 0;
+    // The unit served was this drop's: kept, it would take the next drop's
+    // load wherever that lands.
+    gUiAirSupplyTarget = 0;
 }
 
 // False: no unit to carry (the click goes on to the stack selection).
