@@ -270,6 +270,9 @@ void SupplyDropClick(bool shift, int hx, int hy) {
     UpdateAirBaseLoads();
     gUiAirTransportUnit = 0;
     gAirDropTarget = 0;
+    // The unit served was this drop's: kept, it would take the next drop's
+    // load wherever that lands.
+    gUiAirSupplyTarget = 0;
 }
 
 // False: no unit to carry (the click goes on to the stack selection).
@@ -320,7 +323,9 @@ AirModeClick_e CarryClick(bool left, bool right, bool shift, int hx, int hy) {
         if (gUiAirMissionState != 1) EndCarryOrder();
         return AirModeClick_e::Taken;
     }
-    if (left && shift && valid && !IsMapPanelOpen()) {
+    // No panel test here: the unit to carry may well have its panel open,
+    // and a left click closes none.
+    if (left && shift && valid) {
         // No unit to carry: the click selects the stack instead.
         if (!TransportPickClick(hx, hy)) return AirModeClick_e::ToStackSelection;
         if (gUiAirMissionState != 1) EndCarryOrder();

@@ -22,6 +22,7 @@
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "forces/production/factory_changes.h"
+#include "shell/map/map_air_click.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -416,6 +417,117 @@ TEST_F(MapClickTest, TransferModeRebasesThePickedGroupsAndTransportModeDropsSupp
     ASSERT_EQ(gs.selection.count, 1);
     EXPECT_EQ(gs.selection.ids[0], own);
     EXPECT_EQ(gUiSelHexX, kOwnX);
+}
+
+// An air transport is started with Shift+left-click on the hex to fly to,
+// also while the unit to carry has its panel open: that click is not one
+// that a panel takes (only a right click closes a panel level).
+TEST_F(MapClickTest, AShiftLeftClickStartsAnAirTransportWhileTheCarriedUnitsPanelIsOpen) {
+    GameState_s& gs = gGameState;
+    const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
+    const int squad = w.AddElemType({.name = "Jaeger Squad", .type = 1, .nat = 1, .men = 10});
+    const int regiment =
+        w.AddObType({.suffix = "Jaeger Regiment", .type = 6, .obClass = 1, .toe = {{squad, 6}}});
+    const int from = w.AddUnit({.name = "I. Fliegerkorps",
+                                .nat = kNationGermany,
+                                .x = 50,
+                                .y = 30,
+                                .obType = baseType,
+                                .hq = kHqAirBase});
+    const int to = w.AddUnit({.name = "II. Fliegerkorps",
+                              .nat = kNationGermany,
+                              .x = 52,
+                              .y = 30,
+                              .obType = baseType,
+                              .hq = kHqAirBase});
+    const int carried =
+        w.AddUnit({.name = "Jaeger", .nat = kNationGermany, .x = 50, .y = 30, .obType = regiment});
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .maxLoad = 5000, .range = 1800});
+    w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = from, .planes = 10});
+    w.LinkUnitsIntoHexes();
+    w.ControlRect(30, 20, 60, 40, kSideAxis);
+    UpdatePlaneHighWater();
+    gs.lastTurn = 100;
+    gs.turn = 5;
+    gs.mapMode = kMapModeAirTransport;
+    ASSERT_NE(to, 0) << "an air base at the hex flown to: an air transport, not a drop";
+
+    // The base and the unit are selected, the unit's panel open.
+    gs.selection = UnitList_s{};
+    gs.selection.count = 2;
+    gs.selection.ids[0] = from;
+    gs.selection.ids[1] = carried;
+    gs.selection.flags[0] = gs.selection.flags[1] = 1;
+    gs.selection.x = 50;
+    gs.selection.y = 30;
+    gUiSelHexX = 50;
+    gUiSelHexY = 30;
+    gUiSelectedUnit = carried;
+    ASSERT_TRUE(IsMapPanelOpen());
+    gUiAirTransportUnit = 0;
+
+    gUiShiftLock = 1;
+    PointAt(52, 30);
+    Click(true, false);
+    gUiShiftLock = 0;
+    EXPECT_EQ(gUiAirTransportUnit, carried) << "the unit to carry is taken";
+    gUiAirTransportUnit = 0;
+    gUiAirMissionState = 0;
+}
+
+// The unit that a supply mission flown from the group list served is that
+// mission's own: a later drop on another hex supplies the stack there, not
+// the unit picked before.
+TEST_F(MapClickTest, ASupplyDropServesTheUnitPickedForItAndNotTheNextDropsHex) {
+    GameState_s& gs = gGameState;
+    const int baseType = w.AddObType({.suffix = "Air Base", .type = 22, .obClass = 2});
+    const int base = w.AddUnit({.name = "I. Fliegerkorps",
+                                .nat = kNationGermany,
+                                .x = 50,
+                                .y = 30,
+                                .obType = baseType,
+                                .hq = kHqAirBase});
+    const int ob = gUnits[own].type;
+    const int other = w.AddUnit({.name = "3rd", .nat = kNationGermany, .x = 42, .y = 30, .obType = ob});
+    const int ju52 = w.AddAircraft({.name = "Ju 52", .cls = 8, .nat = 1, .maxLoad = 5000, .range = 1800});
+    const int group =
+        w.AddAirGroup({.name = "KGzbV 1", .nat = 1, .aircraft = ju52, .base = base, .planes = 10});
+    w.LinkUnitsIntoHexes();
+    w.ControlRect(30, 20, 60, 40, kSideAxis);
+    UpdatePlaneHighWater();
+    gs.lastTurn = 100;
+    gs.turn = 5;
+    gUnits[base].sup = gUnits[base].fuel = 200000;
+    gUnits[base].ammo = 20000;
+    gUnits[base].cur = 50;
+    gUnits[own].sup = gUnits[other].sup = 0;
+    gUnits[own].sNeed = gUnits[other].sNeed = 20000;
+    gs.mapMode = kMapModeAirTransport;
+    FindMissionAirGroups();
+
+    // Shift+right-click lists the groups; the player picks the stack's unit
+    // and launches (as the list's buttons do), and the next pointer move
+    // flies the drop to it.
+    gUiShiftLock = 1;
+    PointAt(kOwnX, kOwnY);
+    Click(false, true);
+    gUiShiftLock = 0;
+    ASSERT_EQ(gUiAirMissionState, 1) << "the groups able to lift are listed";
+    gUiAirSupplyTarget = own;
+    gUiAirMissionState = 2;
+    HandleMapClick(false);
+    EXPECT_EQ(gUiAirMissionState, 0);
+    EXPECT_GT(gUnits[own].sup, 0) << "the picked unit was supplied";
+
+    // Next turn, a plain drop on the other stack.
+    gAirGroups[group].traveled = 0;
+    const int ownBefore = gUnits[own].sup;
+    FindMissionAirGroups();
+    PointAt(42, 30);
+    Click(false, true);
+    EXPECT_GT(gUnits[other].sup, 0) << "the stack under the drop is supplied";
+    EXPECT_EQ(gUnits[own].sup, ownBefore) << "nothing reaches the unit picked for the last drop";
+    EXPECT_EQ(gUiAirSupplyTarget, 0);
 }
 
 } // namespace
