@@ -18,10 +18,6 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 
-int32_t gFactoryMoveCity;
-int32_t gFactoryMoves[20];
-int32_t gFactoryMoveRail;
-
 namespace {
 
 constexpr int kSlots = 20;
@@ -225,7 +221,7 @@ int FactoryMoveRailCost(int location, int slot) {
 }
 
 void RelocateFactories(int target) {
-    const int source = gFactoryMoveCity;
+    const int source = gGameState.factoryMoveCity;
     if (source < 1 || source >= LocationCount() || target < 1 || target >= LocationCount() ||
         source == target)
         return;
@@ -234,14 +230,14 @@ void RelocateFactories(int target) {
     int p = 0;
     for (int i = 0; i < kSlots; ++i) {
         // A mark beyond what the slot holds moves what it holds.
-        const int d = std::min<int>(gFactoryMoves[i], from.fNum[i]);
-        if (gFactoryMoves[i] <= 0) continue;
+        const int d = std::min<int>(gGameState.factoryMoves[i], from.fNum[i]);
+        if (gGameState.factoryMoves[i] <= 0) continue;
         if (from.fNum[i] != 0) p = d * 100 / from.fNum[i] / 2;
         const int f = FindFreeFactorySlot(target);
         if (f < 0 || d <= 0) {
-            gFactoryMoveRail =
-                std::max(0, ClampI32(int64_t(gFactoryMoveRail) -
-                                     int64_t(gFactoryMoves[i]) * FactoryMoveRailCost(source, i)));
+            gGameState.factoryMoveRail =
+                std::max(0, ClampI32(int64_t(gGameState.factoryMoveRail) -
+                                     int64_t(gGameState.factoryMoves[i]) * FactoryMoveRailCost(source, i)));
             continue;
         }
         const int product = from.factory[i];
@@ -260,8 +256,8 @@ void RelocateFactories(int target) {
         to.damage[f] = uint8_t(std::clamp(100 - p, 0, 100));
         if (gGameState.aiMoving == 0) to.delay[f] = 20;
     }
-    if (gFactoryMoveRail > 0)
+    if (gGameState.factoryMoveRail > 0)
         ShowTimedMessage(u"Factories moving from %s ~ to %s", CityName(from), CityName(to));
-    gGameState.railCapacity = ClampI32(int64_t(gGameState.railCapacity) - gFactoryMoveRail);
+    gGameState.railCapacity = ClampI32(int64_t(gGameState.railCapacity) - gGameState.factoryMoveRail);
     gMoveUndoAllowed = 0;
 }

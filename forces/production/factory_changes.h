@@ -6,13 +6,9 @@
 // opponent's evacuation) marked from one location to another.
 #include <cstdint>
 
-// The marked moves: the source location, the size marked per slot of it,
-// and their rail cost. Set by the city panel (or the computer opponent),
-// kept outside the saved game; relocation leaves them for their owner to
-// reset.
-extern int32_t gFactoryMoveCity;
-extern int32_t gFactoryMoves[20];
-extern int32_t gFactoryMoveRail;
+// The marked moves are GameState_s::factoryMoveCity, factoryMoves and
+// factoryMoveRail, set by the city panel (or the computer opponent's
+// evacuation); relocation leaves them for their owner to reset.
 
 void UpgradeProduction(int side);
 void ExpandProduction(int side);
@@ -20,7 +16,7 @@ void ExpandProduction(int side);
 int FindFreeFactorySlot(int location);
 // The rail cost of moving one size point of the slot.
 int FactoryMoveRailCost(int location, int slot);
-// Moves the marked sizes from gFactoryMoveCity to the target; a move that
+// Moves the marked sizes from factoryMoveCity to the target; a move that
 // finds no free slot is refunded. Sizes are limited to what the source slot
 // holds; damage stays within 0..100.
 void RelocateFactories(int target);

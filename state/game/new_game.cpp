@@ -63,7 +63,8 @@ void ClearGameStatistics() {
     Zero(gs.vpScore);
     Zero(gs.victory_331646);
     Zero(gs.airWar_5208);
-    Zero(gs.workBlock_251152);
+    gs.factoryMoveCity = gs.factoryMoveRail = 0;
+    Zero(gs.factoryMoves);
     Zero(gs.supplyCoverPct);
     Zero(gs.mobilisationPlaces);
     gs.hiwiKilled = gs.hiwiRecovered = gs.hiwiCaptured = 0;

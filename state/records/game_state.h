@@ -246,7 +246,12 @@ struct GameState_s {
     int32_t vehicleFuel[4];
     int32_t vehicleFuelNeed[4];
     uint8_t reserved_251148[4];
-    uint8_t workBlock_251152[88]; // computer opponent, editor and panels; cleared at game set-up
+    // The factory moves marked from one location (the city panel's, or the
+    // computer opponent's evacuation): the source, the size marked per
+    // factory slot of it and their rail cost. Cleared at game set-up.
+    int32_t factoryMoveCity;
+    int32_t factoryMoves[20];
+    int32_t factoryMoveRail;
     int32_t airDoctrine[3]
                        [15]; // by side: percentages of the air doctrine; [side][1] "Percent Required to Fly"
     uint8_t panelAirWar_251420[89];
@@ -480,7 +485,9 @@ static_assert(offsetof(GameState_s, vehicleNeed) == 251100);
 static_assert(offsetof(GameState_s, vehicleFuel) == 251116);
 static_assert(offsetof(GameState_s, vehicleFuelNeed) == 251132);
 static_assert(offsetof(GameState_s, reserved_251148) == 251148);
-static_assert(offsetof(GameState_s, workBlock_251152) == 251152);
+static_assert(offsetof(GameState_s, factoryMoveCity) == 251152);
+static_assert(offsetof(GameState_s, factoryMoves) == 251156);
+static_assert(offsetof(GameState_s, factoryMoveRail) == 251236);
 static_assert(offsetof(GameState_s, airDoctrine) == 251240);
 static_assert(offsetof(GameState_s, panelAirWar_251420) == 251420);
 static_assert(offsetof(GameState_s, groundSupportOn) == 251509);

@@ -25,9 +25,9 @@ class Factories : public ::testing::Test {
         city = w.AddCity("Kharkov", 30, 30, kSideSoviet, kNationSoviet);
         target = w.AddCity("Chelyabinsk", 50, 30, kSideSoviet, kNationSoviet);
         gCities.city[city].linkedToMain = gCities.city[target].linkedToMain = 1;
-        gFactoryMoveCity = 0;
-        gFactoryMoveRail = 0;
-        for (int32_t& m : gFactoryMoves)
+        gGameState.factoryMoveCity = 0;
+        gGameState.factoryMoveRail = 0;
+        for (int32_t& m : gGameState.factoryMoves)
             m = 0;
     }
     int Tank(int year, int month, int last, int lastMonth) {
@@ -132,9 +132,9 @@ TEST_F(Factories, RelocationMovesMarkedSizesWithDamageByTheShareMoved) {
     for (const Case_s& k : cases) {
         SetUp();
         const int s = w.AddFactory(city, heavy, k.size);
-        gFactoryMoveCity = city;
-        gFactoryMoves[s] = k.mark;
-        gFactoryMoveRail = k.mark * FactoryMoveRailCost(city, s);
+        gGameState.factoryMoveCity = city;
+        gGameState.factoryMoves[s] = k.mark;
+        gGameState.factoryMoveRail = k.mark * FactoryMoveRailCost(city, s);
         gGameState.railCapacity = 100000;
         RelocateFactories(target);
         EXPECT_EQ(C(target).factory[0], heavy);
@@ -149,10 +149,10 @@ TEST_F(Factories, RelocationMovesMarkedSizesWithDamageByTheShareMoved) {
 TEST_F(Factories, AnElementFactoryMovesWholeAndAFullTargetRefunds) {
     const int tank = Tank(1940, 1, 1945, 12);
     const int s = w.AddFactory(city, tank, 5);
-    gFactoryMoveCity = city;
-    gFactoryMoves[s] = 1;
-    gFactoryMoveRail = FactoryMoveRailCost(city, s);
-    EXPECT_EQ(gFactoryMoveRail, 40 * 6);
+    gGameState.factoryMoveCity = city;
+    gGameState.factoryMoves[s] = 1;
+    gGameState.factoryMoveRail = FactoryMoveRailCost(city, s);
+    EXPECT_EQ(gGameState.factoryMoveRail, 40 * 6);
     RelocateFactories(target);
     EXPECT_EQ(C(city).factory[s], 0) << "the source slot is cleared whole";
     EXPECT_EQ(C(target).fNum[0], 1);
@@ -161,13 +161,13 @@ TEST_F(Factories, AnElementFactoryMovesWholeAndAFullTargetRefunds) {
     const int h = w.AddFactory(city, heavy, 3);
     for (int i = 0; i < 20; ++i)
         w.AddFactory(target, tank, 1);
-    gFactoryMoveCity = city;
-    gFactoryMoves[h] = 2;
-    gFactoryMoveRail = 2 * FactoryMoveRailCost(city, h);
+    gGameState.factoryMoveCity = city;
+    gGameState.factoryMoves[h] = 2;
+    gGameState.factoryMoveRail = 2 * FactoryMoveRailCost(city, h);
     gGameState.railCapacity = 50000;
     RelocateFactories(target);
     EXPECT_EQ(C(city).fNum[h], 3);
-    EXPECT_EQ(gFactoryMoveRail, 0) << "refunded";
+    EXPECT_EQ(gGameState.factoryMoveRail, 0) << "refunded";
     EXPECT_EQ(gGameState.railCapacity, 50000);
     EXPECT_EQ(FindFreeFactorySlot(target), -1);
 }

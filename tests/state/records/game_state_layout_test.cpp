@@ -83,7 +83,9 @@ const record_layout::Row kGameStateRows[] = {
     GS(vehicleFuel, 251116, "int32[4]"),
     GS(vehicleFuelNeed, 251132, "int32[4]"),
     GS(reserved_251148, 251148, "uint8[4]"),
-    GS(workBlock_251152, 251152, "uint8[88]"),
+    GS(factoryMoveCity, 251152, "int32"),
+    GS(factoryMoves, 251156, "int32[20]"),
+    GS(factoryMoveRail, 251236, "int32"),
     // 276 bytes of panel and air-war words closed by the doctrine switches.
     GS(airDoctrine, 251240, "int32[3][15]"),
     GS(panelAirWar_251420, 251420, "uint8[89]"),
