@@ -21,7 +21,7 @@
 
 namespace {
 
-class Queries : public ::testing::Test {
+class PositionQueries : public ::testing::Test {
   protected:
     FixtureWorld_c w;
     int div = 0, mech = 0;
@@ -51,7 +51,7 @@ class Queries : public ::testing::Test {
     }
 };
 
-TEST_F(Queries, LocalForceRatioCountsTheSquareAndFloorsTheEnemyAtOne) {
+TEST_F(PositionQueries, LocalForceRatioCountsTheSquareAndFloorsTheEnemyAtOne) {
     const int own = Unit(kNationSoviet, 70, 40);
     const int enemy = Unit(kNationGermany, 73, 40);
     gAiUnitValues[own].attack = 150;
@@ -63,7 +63,7 @@ TEST_F(Queries, LocalForceRatioCountsTheSquareAndFloorsTheEnemyAtOne) {
     EXPECT_EQ(GetLocalForceRatio(70, 40, 3), 15000);
 }
 
-TEST_F(Queries, RailLinksWeighDirectionsAndDamageZeroesThem) {
+TEST_F(PositionQueries, RailLinksWeighDirectionsAndDamageZeroesThem) {
     HexAt(80, 40).railSoviet = 0b001001; // directions 0 and 3
     EXPECT_EQ(RateRailLinks(80, 40, kSideSoviet), 6);
     EXPECT_EQ(RateRailLinks(80, 40, kSideAxis), 0);
@@ -73,7 +73,7 @@ TEST_F(Queries, RailLinksWeighDirectionsAndDamageZeroesThem) {
     EXPECT_EQ(RateRailLinks(80, 40, kSideSoviet), 0);
 }
 
-TEST_F(Queries, MobileThreatIsHalvedUnlessFourRaysHit) {
+TEST_F(PositionQueries, MobileThreatIsHalvedUnlessFourRaysHit) {
     // A hex of Soviet ground with Axis hexes around: hits counted by rays.
     w.ControlRect(1, 1, 179, 129, kSideSoviet);
     const int x = 100, y = 60;
@@ -98,7 +98,7 @@ TEST_F(Queries, MobileThreatIsHalvedUnlessFourRaysHit) {
     EXPECT_EQ(RateEnemyMobileThreat(x, y, 1, kSideSoviet), four + 3);
 }
 
-TEST_F(Queries, FreeLineHexAtDistanceTwoOnlyWithoutOneAtDistanceOne) {
+TEST_F(PositionQueries, FreeLineHexAtDistanceTwoOnlyWithoutOneAtDistanceOne) {
     const int x = 100, y = 60;
     uint64_t ring2 = 0;
     for (int hx = x - 2; hx <= x + 2 && !ring2; ++hx)
@@ -118,7 +118,7 @@ TEST_F(Queries, FreeLineHexAtDistanceTwoOnlyWithoutOneAtDistanceOne) {
     EXPECT_EQ(FindFreeLineHexNear(x, y, kSideAxis), 0u);
 }
 
-TEST_F(Queries, AFinnishUnitHoldsOnlyWithinAQuarterOfTheRange) {
+TEST_F(PositionQueries, AFinnishUnitHoldsOnlyWithinAQuarterOfTheRange) {
     const int finn = Unit(kNationFinland, 50, 20);
     gUnits[finn].player = kSideAxis;
     w.SideToMove(kSideAxis);
@@ -131,7 +131,7 @@ TEST_F(Queries, AFinnishUnitHoldsOnlyWithinAQuarterOfTheRange) {
     EXPECT_TRUE(ShouldUnitHoldHex(finn, 20));
 }
 
-TEST_F(Queries, DefenceLocationSkipsTheNorthAndMatchesThePlainScan) {
+TEST_F(PositionQueries, DefenceLocationSkipsTheNorthAndMatchesThePlainScan) {
     Unit(kNationGermany, 85, 20);
     const int north = w.AddCity("North", 90, 13, kSideSoviet, kNationSoviet);
     const int south = w.AddCity("South", 90, 20, kSideSoviet, kNationSoviet);
@@ -149,7 +149,7 @@ TEST_F(Queries, DefenceLocationSkipsTheNorthAndMatchesThePlainScan) {
     EXPECT_EQ(ChooseDefenceLocationPlain(kSideSoviet, 0, 0), west);
 }
 
-TEST_F(Queries, NearestHexOfASideWithoutHexesIsMinusOne) {
+TEST_F(PositionQueries, NearestHexOfASideWithoutHexesIsMinusOne) {
     const int a = Unit(kNationSoviet, 100, 60);
     const int b = Unit(kNationGermany, 40, 60);
     const uint64_t hex = FindNearestHexOfUnitSide(a, b);
@@ -159,7 +159,7 @@ TEST_F(Queries, NearestHexOfASideWithoutHexesIsMinusOne) {
     EXPECT_EQ(FindNearestHexOfUnitSide(a, b), PackHex(-1, -1));
 }
 
-TEST_F(Queries, MarshBoxAndSwampNeighbours) {
+TEST_F(PositionQueries, MarshBoxAndSwampNeighbours) {
     EXPECT_TRUE(IsMarshAreaHex(58, 64));
     EXPECT_TRUE(IsMarshAreaHex(80, 75));
     EXPECT_FALSE(IsMarshAreaHex(100, 60));
@@ -180,7 +180,7 @@ TEST_F(Queries, MarshBoxAndSwampNeighbours) {
     EXPECT_TRUE(IsMarshAreaHex(100, 60));
 }
 
-TEST_F(Queries, ReserveReactionCountsReservesByDistance) {
+TEST_F(PositionQueries, ReserveReactionCountsReservesByDistance) {
     const int near = Unit(kNationSoviet, 100, 60);
     const int far = Unit(kNationSoviet, 100, 70);
     gAiUnitValues[near].attack = 40;
@@ -195,7 +195,7 @@ TEST_F(Queries, ReserveReactionCountsReservesByDistance) {
     EXPECT_EQ(GetReserveReactionValue(101, 60, kSideAxis), 0);
 }
 
-TEST_F(Queries, BandEndsAndRifleBrigades) {
+TEST_F(PositionQueries, BandEndsAndRifleBrigades) {
     w.SideToMove(kSideSoviet);
     const int a = Unit(kNationGermany, 40, 30);
     const int b = Unit(kNationGermany, 55, 32);
