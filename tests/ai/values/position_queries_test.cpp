@@ -212,3 +212,51 @@ TEST_F(PositionQueries, BandEndsAndRifleBrigades) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PositionQueries, NorthStripTargetsBySideDateAndRow) {
+    const int brigade =
+        w.AddUnit({.name = "7th Rifle Brigade", .nat = kNationSoviet, .x = 100, .y = 30, .obType = div});
+    const int division = Unit(kNationSoviet, 100, 31);
+    struct Case_s {
+        int side, year, unit, x, y;
+        bool want;
+    } cases[] = {
+        {kSideSoviet, 1942, division, 100, 12, true},
+        {kSideSoviet, 1942, division, 100, 13, false},
+        {kSideSoviet, 1942, division, 84, 15, true},
+        {kSideSoviet, 1942, division, 85, 15, false},
+        {kSideSoviet, 1944, division, 100, 5, false},
+        {kSideAxis, 1942, division, 100, 5, false},
+        {kSideSoviet, 1942, brigade, 100, 5, !UnitFullNameContains(brigade, "Rifle Brigade")},
+    };
+    for (const Case_s& c : cases) {
+        w.SideToMove(c.side);
+        w.Date(c.year, 3, 1);
+        EXPECT_EQ(IsNorthStripTargetForUnit(c.unit, c.x, c.y), c.want) << c.x << "," << c.y << " " << c.year;
+    }
+}
+
+TEST_F(PositionQueries, AnHqGroupIsReadyWhenCloseAndClearsItsFlagsWhenFresh) {
+    const int hqOb = w.AddObType({.suffix = "Corps HQ", .type = 9, .obClass = 2, .toe = {}});
+    const int hq =
+        w.AddUnit({.name = "5th Army", .nat = kNationSoviet, .x = 100, .y = 60, .obType = hqOb, .hq = 3});
+    const int a = w.AddUnit({.name = "A", .nat = kNationSoviet, .x = 102, .y = 60, .obType = div, .hhq = hq});
+    w.LinkUnitsIntoHexes();
+    gUnits[hq].cur = gUnits[a].cur = 30;
+    gUnitAiFlags[hq] = gUnitAiFlags[a] = 1;
+    EXPECT_TRUE(IsHqGroupReady(hq, false));
+    EXPECT_EQ(gUnitAiFlags[a], 1) << "without clear the flags stay";
+    EXPECT_TRUE(IsHqGroupReady(hq, true));
+    EXPECT_EQ(gUnitAiFlags[hq], 0);
+    EXPECT_EQ(gUnitAiFlags[a], 0);
+    gUnitAiFlags[a] = 1;
+    gUnits[a].cur = 19;
+    EXPECT_TRUE(IsHqGroupReady(hq, true));
+    EXPECT_EQ(gUnitAiFlags[a], 1) << "a unit with 19 MP keeps the group's flags";
+    gUnits[a].x = 105;
+    EXPECT_FALSE(IsHqGroupReady(hq, true)) << "5 hexes from its HQ";
+}
+
+} // namespace
