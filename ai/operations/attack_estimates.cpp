@@ -5,7 +5,7 @@
 
 #include "ai/front/command_chain.h"
 #include "ai/values/ai_tables.h"
-#include "ai/values/reserve_reaction.h"
+#include "ai/values/position_queries.h"
 #include "air/missions/strike_missions.h"
 #include "engine/random.h"
 #include "ground/battle/combat_value.h"

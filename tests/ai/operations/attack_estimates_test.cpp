@@ -9,7 +9,7 @@
 
 #include "ai/force_values.h"
 #include "ai/values/ai_tables.h"
-#include "ai/values/reserve_reaction.h"
+#include "ai/values/position_queries.h"
 #include "engine/random.h"
 #include "ground/battle/combat_value.h"
 #include "state/queries/hex_queries.h"

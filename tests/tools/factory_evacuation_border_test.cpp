@@ -1,0 +1,225 @@
+// The Soviet factory evacuation on the generated border scenario, by direct
+// calls: with an Axis unit 10 hexes from a factory city the factories move
+// east and the rail capacity falls by the marked cost; the saved result
+// passes orvane-tool check, and two runs from one save and seed save the
+// same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/force_values.h"
+#include "ai/operations/special_tasks.h"
+#include "ai/values/enemy_distance.h"
+#include "ai/values/position_queries.h"
+#include "engine/utf.h"
+#include "ground/move/move_execution.h"
+#include "state/files/random_streams.h"
+#include "state/game/save_load.h"
+#include "state/hooks/start_hooks.h"
+#include "state/queries/adjacency.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/records/table_access.h"
+#include "tests/support/sample_cache.h"
+#include "tests/support/temp_dir.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "tools/tool_commands.h"
+#include "turn/supply/supply_network.h"
+
+int ToolCmdNewGame(const std::vector<std::string>& args);
+
+namespace {
+
+constexpr uint32_t kSeed = 17;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The size of a slot the evacuation would move, 0 for a kept one.
+int MovableSlotSize(int loc, int s) {
+    const City_s& c = gCities.city[loc];
+    const int p = c.factory[s];
+    if (p == 0) return 0;
+    const int code = p > 0 && IsGroundElemId(p) ? int(gGroundElems[p].type) : 0;
+    if (code == kElemCodeManpower || code == kElemCodeOil || code == kElemCodeFuel ||
+        code == kElemCodeResource || code == kElemCodeRailyard || code == kElemCodePort)
+        return 0;
+    return c.fNum[s];
+}
+
+// Factory sizes of a location the evacuation would move.
+int MovableSize(int loc) {
+    int n = 0;
+    for (int s = 0; s < 20; ++s)
+        n += MovableSlotSize(loc, s);
+    return n;
+}
+
+struct Setup_s {
+    int city = 0, unit = 0, east = 0;
+};
+
+int ElemOfCode(int code) {
+    for (int e = 1; e < kMaxGroundElems; ++e)
+        if (gGroundElems[e].type == code) return e;
+    return 0;
+}
+
+// The scenario's threatened cities hold no factories worth moving: the city
+// gets heavy industry and armaments beside its kept slots.
+int AddEasternManpowerCity(int loc);
+
+int ShapeFactories(int loc) {
+    FixtureWorld_c w;
+    w.AddFactory(loc, ElemOfCode(kElemCodeHeavyIndustry), 1);
+    w.AddFactory(loc, ElemOfCode(kElemCodeArtilleryFactory), 2);
+    w.AddFactory(loc, ElemOfCode(kElemCodeManpower), 4);
+    return AddEasternManpowerCity(loc);
+}
+
+// The scenario's Soviet locations all stand near the border: the eastern
+// factory city the evacuation needs is placed on the furthest Soviet hex
+// east of the city that the rail net reaches, with a large manpower slot.
+int AddEasternManpowerCity(int loc) {
+    const City_s& c = gCities.city[loc];
+    int bx = 0, by = 0;
+    for (int x = kRulesMapMaxX; x > c.x && bx == 0; --x)
+        for (int y = 0; y < 140; ++y)
+            if (x >= 71 && IsHexOnRulesMap(x, y) && HexControlAt(x, y).owner == kSideSoviet &&
+                SupplyGridAt(x, y) > 0 && SupplyGridAt(x, y) < 1000 && GetLocationAtHex(x, y) == 0 &&
+                !IsWaterHex(x, y)) {
+                bx = x;
+                by = y;
+                break;
+            }
+    if (bx == 0) return 0;
+    FixtureWorld_c w;
+    const int east = w.AddCity("Uralsk", bx, by, kSideSoviet, kNationSoviet, 3, 40);
+    if (east <= 0) return 0;
+    gCities.city[east].linkedToMain = 1;
+    w.AddFactory(east, ElemOfCode(kElemCodeManpower), 200);
+    IndexLocationsInHexes();
+    return east;
+}
+
+// Soviet to move; the first connected Soviet factory city of the evacuation
+// columns gets the strongest Axis combat unit 10 hexes west of it.
+Setup_s PrepareThreat() {
+    gGameState.playerSide = kSideSoviet;
+    gGameState.aiMoving = 1;
+    BuildSupplyGrids();
+    ComputeForceTotals();
+    int strongest = 0;
+    for (int id = 1; id < gUnitCount; ++id)
+        if (gUnits[id].player == kSideAxis && gUnits[id].x > 0 && gUnits[id].hq == 0 && IsCombatUnit(id) &&
+            (strongest == 0 || gAiUnitValues[id].attack > gAiUnitValues[strongest].attack))
+            strongest = id;
+    for (int loc = 1; loc < LocationCount(); ++loc) {
+        const City_s& c = gCities.city[loc];
+        if (c.player != kSideSoviet || c.nat != kNationSoviet || !c.linkedToMain || c.x < 61 || c.x > 86 ||
+            SupplyGridAt(c.x, c.y) >= 500 || IsEnemyAdjacent(c.x, c.y, kSideSoviet))
+            continue;
+        for (int dy = -3; dy <= 3; ++dy) {
+            const int x = c.x - 10, y = c.y + dy;
+            if (HexDistance(x, y, c.x, c.y) != 10 || IsWaterHex(x, y) || !IsHexOnRulesMap(x, y)) continue;
+            PlaceUnitInHex(strongest, x, y, false);
+            if (NearestEnemyDistanceToHex(c.x, c.y, kSideSoviet) <= 10 &&
+                GetLocalForceRatio(c.x, c.y, 10) < 90)
+                return {loc, strongest, ShapeFactories(loc)};
+        }
+    }
+    return {};
+}
+
+class FactoryEvacuationOnBorder : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<TempDir_c>();
+        std::string error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir_->Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_EQ(ToolCmdNewGame({"--data", dir_->Path(), kSampleScenarioFile, dir_->File("B0.sav"), "--seed",
+                                  "3", "--ai", "both"}),
+                  0);
+        ASSERT_NO_FATAL_FAILURE(Load("B0.sav"));
+        setup_ = PrepareThreat();
+        ASSERT_GT(setup_.city, 0) << "no threatened factory city";
+        ASSERT_GT(setup_.east, 0) << "no Soviet hex east of it on the rail net";
+        ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(dir_->File("B1.sav")).c_str()));
+        for (const char* out : {"B2.sav", "B2b.sav"}) {
+            ASSERT_NO_FATAL_FAILURE(Load("B1.sav"));
+            gGameState.playerSide = kSideSoviet;
+            gGameState.aiMoving = 1;
+            BuildSupplyGrids();
+            ComputeForceTotals();
+            SeedAllRandom(kSeed);
+            railBefore_ = gGameState.railCapacity;
+            movableBefore_ = MovableSize(setup_.city);
+            markedCost_ = 0;
+            for (int slot = 0; slot < 20; ++slot) {
+                const int p = gCities.city[setup_.city].factory[slot];
+                if (p == 0 || MovableSlotSize(setup_.city, slot) == 0) continue;
+                const int code = p > 0 ? int(gGroundElems[p].type) : 0;
+                const int size = gCities.city[setup_.city].fNum[slot];
+                const int cost = p < 0 ? gAircraft[-p].buildCost : gGroundElems[p].buildCost;
+                markedCost_ += code == kElemCodeHeavyIndustry ? size * 10000
+                               : code == kElemCodeArtilleryFactory || code == kElemCodeVehicle
+                                   ? size * 6000
+                                   : 40 * (cost * size / 10);
+            }
+            eastBefore_ = EastOf(setup_.city);
+            RunSovietFactoryEvacuation();
+            railAfter_ = gGameState.railCapacity;
+            movableAfter_ = MovableSize(setup_.city);
+            eastAfter_ = EastOf(setup_.city);
+            ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(dir_->File(out)).c_str())) << out;
+        }
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+    static void Load(const char* name) {
+        gActiveScreenId = kScreenLoad;
+        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(dir_->File(name)).c_str(), true, false)) << name;
+    }
+    // Factory sizes of the Soviet locations east of the city.
+    static int EastOf(int loc) {
+        int n = 0;
+        for (int k = 1; k < LocationCount(); ++k)
+            if (gCities.city[k].player == kSideSoviet && gCities.city[k].x > gCities.city[loc].x)
+                n += MovableSize(k);
+        return n;
+    }
+    static inline std::unique_ptr<TempDir_c> dir_;
+    static inline Setup_s setup_;
+    static inline int markedCost_ = 0;
+    static inline int railBefore_ = 0, railAfter_ = 0, movableBefore_ = 0, movableAfter_ = 0, eastBefore_ = 0,
+                      eastAfter_ = 0;
+};
+
+TEST_F(FactoryEvacuationOnBorder, FactoriesMoveEastAndTheRailPaysForThem) {
+    EXPECT_GT(movableBefore_, 0);
+    EXPECT_EQ(movableAfter_, 0) << "the threatened city keeps none of its movable factories";
+    EXPECT_GE(eastAfter_ - eastBefore_, movableBefore_) << "they arrive east of it";
+    EXPECT_EQ(railBefore_ - railAfter_, std::min(railBefore_, markedCost_)) << "the marked cost, capped";
+    EXPECT_EQ(gGameState.factoryMoveCity, 0);
+    EXPECT_EQ(gGameState.factoryMoveRail, 0);
+}
+
+TEST_F(FactoryEvacuationOnBorder, TheResultPassesTheCheckAndRepeatsByteForByte) {
+    EXPECT_EQ(ToolRunCommand("check", {"--data", dir_->Path(), dir_->File("B2.sav")}), 0);
+    const std::string a = ReadAll(dir_->File("B2.sav")), b = ReadAll(dir_->File("B2b.sav"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "two runs from one save and seed differ";
+    EXPECT_FALSE(a == ReadAll(dir_->File("B1.sav"))) << "the evacuation changed nothing";
+}
+
+} // namespace
