@@ -289,8 +289,9 @@ TEST_F(AttackEstimates, ReservesJoinByDistanceAndBattleKind) {
     const int two = German(Step(Step(hex, 0), 0), 0, "Two");
     gUnits[near].cur = gUnits[two].cur = 0; // no roll can bring them
     gGameState.unitStatus[near] = gGameState.unitStatus[two] = kUnitStatusReserve;
-    const int vn = GetUnitCombatValue(near, false, false, true);
-    const int vt = GetUnitCombatValue(two, false, false, true);
+    // The reserves count by the computer opponent's attack values.
+    const int vn = gAiUnitValues[near].attack = 40;
+    const int vt = gAiUnitValues[two].attack = 500;
     gGameState.attackType = kAttackHasty;
     EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 1), vn);
     gGameState.attackType = 2;
@@ -298,6 +299,7 @@ TEST_F(AttackEstimates, ReservesJoinByDistanceAndBattleKind) {
     EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 2), 0);
     gGameState.unitStatus[two] = kUnitStatusReady;
     EXPECT_EQ(GetReserveReactionValue(hex.x, hex.y, 1), vn);
+    gAiUnitValues[near] = gAiUnitValues[two] = AiUnitValue_s{};
 }
 
 TEST_F(AttackEstimates, SupportValueByKind) {
