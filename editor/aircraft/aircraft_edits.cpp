@@ -288,7 +288,9 @@ bool SetAircraftField(int type, AircraftField_e field, int64_t typed, bool metri
     case kAcFieldCount:
         return false;
     }
-    SettleLastYearMonths(a);
+    // Only a date change moves the months; other edits leave a stored date.
+    if (field == kAcFirstYear || field == kAcFirstMonth || field == kAcLastYear || field == kAcLastMonth)
+        SettleLastYearMonths(a);
     return true;
 }
 

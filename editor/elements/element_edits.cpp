@@ -145,6 +145,9 @@ bool SetElementField(int element, ElementField_e field, int64_t value) {
     if (value < f.limits.lo || value > f.limits.hi) return false;
     GroundElem_s& e = GroundElemAt(element);
     f.set(e, value);
+    if (field != kElemFirstYear && field != kElemFirstMonth && field != kElemLastYear &&
+        field != kElemLastMonth)
+        return true;
     // Production ends in September 1945: a month after it is held there.
     if (e.year == kLastYear && e.month > kLastMonthOf1945) e.month = kLastMonthOf1945;
     if (e.last == kLastYear && e.lastMonth > kLastMonthOf1945) e.lastMonth = kLastMonthOf1945;

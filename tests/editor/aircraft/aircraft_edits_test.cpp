@@ -120,6 +120,14 @@ TEST_F(AircraftEdits, MonthsAboveSeptemberBecomeSeptemberIn1945) {
     ASSERT_TRUE(SetAircraftField(kAc, kAcLastYear, 1944, false));
     ASSERT_TRUE(SetAircraftField(kAc, kAcLastMonth, 12, false));
     EXPECT_EQ(a.lastMonth, 12);
+    // Only a date change moves the months: a stored November 1945 stays
+    // while another field is edited.
+    a.lastYear = 1945;
+    a.month = 11;
+    a.lastMonth = 11;
+    ASSERT_TRUE(SetAircraftField(kAc, kAcCrew, 3, false));
+    EXPECT_EQ(a.month, 11);
+    EXPECT_EQ(a.lastMonth, 11);
 }
 
 TEST_F(AircraftEdits, MetricInputIsConvertedAndChecked) {

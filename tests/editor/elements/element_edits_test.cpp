@@ -110,6 +110,13 @@ TEST_F(ElementEdits, DatesHoldTheLastMonthsOf1945ToSeptember) {
     EXPECT_EQ(g.lastMonth, 9);
     EXPECT_FALSE(SetElementField(e, kElemLastMonth, 13));
     EXPECT_EQ(g.lastMonth, 9);
+    // Only a date change moves the months: a stored November 1945 stays
+    // while another field is edited.
+    g.month = 11;
+    g.lastMonth = 12;
+    EXPECT_TRUE(SetElementField(e, kElemMen, 7));
+    EXPECT_EQ(g.month, 11);
+    EXPECT_EQ(g.lastMonth, 12);
 }
 
 TEST_F(ElementEdits, WeaponSlotsAndPoolsTakeWhatTheirFieldsHold) {
