@@ -182,26 +182,33 @@ bool PasteAirGroup(int group) {
     return false;
 }
 
+namespace {
+
+// Record 0 of both tables is an ordinary slot here: a group without a type
+// takes aircraft record 0's slots, which the rules' copy leaves out.
+void DefaultWeaponsOf(int g) {
+    AirGroup_s& group = gAirGroups[g];
+    if (g > 0 && IsAircraftId(group.airType)) {
+        CopyAircraftWeaponsToGroup(g);
+        return;
+    }
+    const Aircraft_s& a = group.airType == 0 ? gAircraft[0] : AircraftAt(group.airType);
+    for (int s = 0; s < kAirWeaponSlots; ++s) {
+        group.wpn[s] = a.wpn[s];
+        group.wpnNum[s] = a.wpnNum[s];
+        group.wpnFace[s] = a.wpnFace[s];
+    }
+}
+
+} // namespace
+
 void DefaultAirGroupWeapons(int group) {
-    CopyAircraftWeaponsToGroup(group);
+    if (IsAirGroupId(group)) DefaultWeaponsOf(group);
 }
 
 void DefaultAllAirGroupWeapons() {
-    // Record 0 of both tables is an ordinary slot here: free records (type
-    // 0) take aircraft record 0's slots, which the rules' copy leaves out.
-    for (int g = 0; g < kMaxAirGroups; ++g) {
-        AirGroup_s& group = gAirGroups[g];
-        if (g > 0 && IsAircraftId(group.airType)) {
-            CopyAircraftWeaponsToGroup(g);
-            continue;
-        }
-        const Aircraft_s& a = group.airType == 0 ? gAircraft[0] : AircraftAt(group.airType);
-        for (int s = 0; s < kAirWeaponSlots; ++s) {
-            group.wpn[s] = a.wpn[s];
-            group.wpnNum[s] = a.wpnNum[s];
-            group.wpnFace[s] = a.wpnFace[s];
-        }
-    }
+    for (int g = 0; g < kMaxAirGroups; ++g)
+        DefaultWeaponsOf(g);
 }
 
 std::u16string AirGroupDelayTip(int group) {

@@ -172,6 +172,13 @@ TEST_F(AirGroupEdits, DefaultAllRewritesFreeRecordsFromAircraftZero) {
     EXPECT_EQ(gAirGroups[kGroup].wpn[0], 0);
     EXPECT_EQ(gAirGroups[kGroup].wpn[2], 8);
     EXPECT_EQ(gAirGroups[100].wpn[5], 99); // DEFAULT touches the current group only
+    // A group without a type takes aircraft record 0's slots, as DEFAULT ALL
+    // gives it.
+    gAirGroups[101].wpn[5] = 99;
+    DefaultAirGroupWeapons(101);
+    EXPECT_EQ(gAirGroups[101].wpn[0], 3);
+    EXPECT_EQ(gAirGroups[101].wpnNum[0], 1);
+    EXPECT_EQ(gAirGroups[101].wpn[5], 0);
     DefaultAllAirGroupWeapons();
     for (int g : {0, 100, kMaxAirGroups - 1}) {
         EXPECT_EQ(gAirGroups[g].wpn[0], 3) << g;
