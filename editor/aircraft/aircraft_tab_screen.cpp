@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010, kValueColour = 0xFFBBFFFF;
+constexpr uint32_t kCurrentRow = 0xFFFF1010;
 constexpr int kCommandX = 651, kCommandX2 = 791;
 constexpr int kMidLabelX = 325, kMidValueX = 465, kMidValue2X = 515;
 constexpr int kLeftLabelX = 10, kLeftValueX = 150;
