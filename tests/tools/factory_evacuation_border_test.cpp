@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ai/force_values.h"
-#include "ai/operations/special_tasks.h"
+#include "ai/operations/ai_tasks.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/position_queries.h"
 #include "engine/utf.h"

@@ -1,6 +1,6 @@
 // Factory evacuation, air supply and automatic reconnaissance of the
 // computer opponent.
-#include "ai/operations/special_tasks.h"
+#include "ai/operations/ai_tasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ai/operations/special_tasks.h"
+#include "ai/operations/ai_tasks.h"
 
 #include <algorithm>
 #include <vector>
