@@ -303,6 +303,18 @@ TEST_F(AirPanelView, DebugModeNamesTheMissionAndCountsThePilots) {
     gAirGroups[g].mission = 42;
     t = Panel(g);
     EXPECT_TRUE(Has(t, u"Mission: 42"));
+    // The pilot count opens the pop-up menu's roster of the group over the
+    // map, which closes meanwhile.
+    gUiPopupMode = 0;
+    OnShowGroupPilots(15);
+    EXPECT_EQ(gUiPopupMode, kPopupPilotRoster);
+    EXPECT_EQ(gUiPopupRect[0], 100);
+    EXPECT_EQ(gUiPopupRect[1], 280);
+    EXPECT_EQ(gUiPopupRect[2], 700);
+    EXPECT_EQ(gUiPopupRect[3], 780);
+    EXPECT_EQ(gUiSelectedAirGroup, g);
+    EXPECT_FALSE(Shown(kScreenMap));
+    gUiPopupMode = 0;
 }
 
 TEST_F(AirPanelView, TheOrdersOfThePanel) {
