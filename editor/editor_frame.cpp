@@ -141,6 +141,15 @@ void OpenEditorTab(int tabIndex) {
     OpenScreenCentred(key);
 }
 
+// The map's EDIT links: the tab's record is the unit (the map's selected
+// unit already) or the air group.
+void OpenEditorRecord(int tabIndex, int record) {
+    if (tabIndex == kTabAirGroups) gEditAirGroup = record;
+    gEditorJumpList = 1;
+    gEditorTab = tabIndex;
+    OpenEditorTab(tabIndex);
+}
+
 void OnEditorTabButton(int id) {
     OpenEditorTab(id - kEditorTabIdFirst);
 }
@@ -237,4 +246,5 @@ void InstallEditor() {
     InstallWithdrawalList();
     SetScenarioClearedHook(ResetMapAfterClear);
     gSaveEditorScenarioHook = SaveScenarioFromMap;
+    gOpenEditorRecordHook = OpenEditorRecord;
 }

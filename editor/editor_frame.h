@@ -34,6 +34,9 @@ extern const EditorFileCommand_s kEditorFileCommandTable[kEditorFileCommands];
 // Closes the shown tab and opens the tab of the index (the Main tab for one
 // without a screen, and while nothing is open).
 void OpenEditorTab(int tabIndex);
+// OpenEditorTab on a record of the tab, its list scrolled to it (the map
+// panels' EDIT links).
+void OpenEditorRecord(int tabIndex, int record);
 void OnEditorTabButton(int id);
 
 // Places the screen on the centred layout area, records it as the tab built

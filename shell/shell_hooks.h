@@ -49,6 +49,11 @@ extern void (*gOpenCommandersReportHook)();
 // Saves the editor's scenario from the map's save command; set by the
 // editor (null: the command reports that it is not available).
 extern bool (*gSaveEditorScenarioHook)();
+// Opens an editor tab (an index of state/game/editor_state.h) on a record,
+// its list scrolled to it, from the map's unit and air unit panels, which
+// have closed the map first; set by the editor (null: the links report that
+// they are not available).
+extern void (*gOpenEditorRecordHook)(int tabIndex, int record);
 // The editor's two formation commands on the map's unit panel ("Rebuild
 // Formation", "Formation Supply Level"); set by the editor (null: the
 // commands report that they are not available).

@@ -363,7 +363,8 @@ void OnShowGroupPilots(int) {
 }
 
 void OnEditAirGroup(int) {
-    CommandNotBuiltYet(u"Air group editor");
+    if (ShownGroup() == nullptr) return;
+    OpenEditorRecordFromMap(kTabAirGroups, gUiSelectedAirGroup, u"Air group editor");
 }
 
 void OnOpenChangeAircraft(int) {

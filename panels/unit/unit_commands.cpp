@@ -445,8 +445,18 @@ void OnSetFormationRole(int) {
     RefreshMap();
 }
 
+// Leaves the map for an editor tab on the record the panel shows.
+void OpenEditorRecordFromMap(int tabIndex, int record, const char16_t* what) {
+    if (gOpenEditorRecordHook == nullptr) return CommandNotBuiltYet(what);
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    gUiReturnScreen = kScreenMap;
+    RepaintBackground();
+    gOpenEditorRecordHook(tabIndex, record);
+}
+
 void OnEditUnit(int) {
-    CommandNotBuiltYet(u"Unit editor");
+    OpenEditorRecordFromMap(kTabUnits, gUiSelectedUnit, u"Unit editor");
 }
 
 void OnRebuildFormation(int) {

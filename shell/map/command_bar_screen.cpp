@@ -883,6 +883,7 @@ void OpenLossScreen() {
 
 void (*gOpenCommandersReportHook)() = nullptr;
 bool (*gSaveEditorScenarioHook)() = nullptr;
+void (*gOpenEditorRecordHook)(int tabIndex, int record) = nullptr;
 
 void OpenCommandersReport() {
     if (gOpenCommandersReportHook != nullptr)

@@ -17,11 +17,15 @@
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
+#include "panels/air/air_unit_panel.h"
+#include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/unit/unit_commands.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_click.h"
 #include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
+#include "shell/status_box.h"
 #include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/clear_scenario.h"
@@ -55,6 +59,7 @@ class EditorSession : public GameSession_c {
         // The hooks the editor installed are not the other tests'.
         SetScenarioClearedHook(nullptr);
         gSaveEditorScenarioHook = nullptr;
+        gOpenEditorRecordHook = nullptr;
         gRebuildFormationHook = nullptr;
         gFormationSupplyLevelHook = nullptr;
         gEditorArrivalClickHook = nullptr;
@@ -208,6 +213,41 @@ TEST_F(EditorSession, LocOpensTheMapOnTheUnitsStackOrItsLocation) {
         EngGuiCloseScreen(&gGuiData, kScreenMap);
         EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The map panels' EDIT links leave the map for the editor's tab on the
+// record the panel shows; without the editor they say so.
+TEST_F(EditorSession, ThePanelsEditLinksOpenTheTabOnTheirRecord) {
+    constexpr int kUnit = 12, kGroup = 7;
+    std::strcpy(gUnits[kUnit].name, "7th");
+    gUnits[kUnit].type = 1;
+    gUnits[kUnit].player = 1;
+    std::strcpy(gAirGroups[kGroup].name, "I./JG 3");
+    gAirGroups[kGroup].airType = 1;
+    gAirGroups[kGroup].player = 1;
+    EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
+    gUiSelectedUnit = kUnit;
+    OnEditUnit(0);
+    EXPECT_GT(EngWindowPriorityByKey(EditorTabKey(kTabUnits)), 0);
+    EXPECT_EQ(EngWindowPriorityByKey(kScreenMap), 0) << "the map closes";
+    EXPECT_EQ(gEditUnit, kUnit);
+    EXPECT_EQ(gUiReturnScreen, kScreenMap);
+
+    gEditAirGroup = 0;
+    gUiSelectedAirGroup = kGroup;
+    OnEditAirGroup(600);
+    EXPECT_GT(EngWindowPriorityByKey(EditorTabKey(kTabAirGroups)), 0);
+    EXPECT_EQ(gEditAirGroup, kGroup);
+    gUiSelectedAirGroup = 0;
+
+    gOpenEditorRecordHook = nullptr;
+    gUiStatusText[0] = 0;
+    OnEditUnit(0);
+    EXPECT_EQ(std::u16string(gUiStatusText), u"Unit editor: not available yet");
 }
 
 } // namespace
