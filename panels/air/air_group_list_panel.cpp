@@ -317,24 +317,11 @@ void DrawAirTransport() {
 
 int GetGroupPlaneKind(int group) {
     if (group <= 0 || !IsAirGroupId(group) || gAirGroups[group].airType <= 0) return -1;
-    switch (GroupAircraft(group).type) {
-    case kAircraftTacticalBomber:
-    case kAircraftLevelBomber:
-    case kAircraftTorpedoBomber:
-        return kPlaneKindBombers;
-    case kAircraftRecon:
-    case kAircraftPatrol:
-    case kAircraftFloatPlane:
-        return kPlaneKindRecon;
-    case kAircraftTransport:
-        return kPlaneKindTransports;
-    case kAircraftEw:
-        return kPlaneKindEw;
-    case kAircraftFighterBomber:
-        return IsFighterBomberOnBomberMissions(group) ? kPlaneKindBombers : kPlaneKindFighters;
-    default:
-        return kPlaneKindFighters;
-    }
+    const int cls = GroupAircraft(group).type;
+    if (cls == kAircraftFighterBomber && IsFighterBomberOnBomberMissions(group)) return kPlaneKindBombers;
+    // The units' counts by class; a class outside them counts as fighters.
+    const int kind = AircraftKindOfClass(cls);
+    return kind < 0 ? kPlaneKindFighters : kind;
 }
 
 std::u16string MissionGroupClassText(int group) {
