@@ -359,10 +359,7 @@ void Commands() {
     Button(kIdDelete, kCommandX, 5 * f, u"DELETE");
     Button(kIdClear, kCommandX, 6 * f, u"CLEAR");
     Button(kIdCopy, kCommandX2, 5 * f, u"COPY");
-    Button(kIdFind, kCommandX, 8 * f, u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, 8 * f, u"          %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
+    AddEditorFindLink(kIdFind, OnAircraftClick, kCommandX, 8 * f, 10);
     Button(kIdNext, kCommandX, 9 * f, u"NEXT");
 }
 

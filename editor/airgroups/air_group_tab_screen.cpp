@@ -337,10 +337,7 @@ void Commands() {
         Button(kIdPaste, kCommandX2, 6 * f, u"PASTE");
     else
         EngAddFixedText(kCommandX2, 6 * f, u"PASTE");
-    Button(kIdFind, kCommandX, 8 * f, u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, 8 * f, u"          %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
+    AddEditorFindLink(kIdFind, OnGroupClick, kCommandX, 8 * f, 10);
     Button(kIdNext, kCommandX, 9 * f, u"NEXT");
 }
 

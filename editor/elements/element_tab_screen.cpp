@@ -424,10 +424,7 @@ void Commands() {
     Link(kIdInsert, kCommandX, RowY(4), u"INSERT");
     Link(kIdDelete, kCommandX, RowY(5), u"DELETE");
     Link(kIdCopy, kCommandX, RowY(6), u"COPY");
-    Link(kIdFind, kCommandX, RowY(8), u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, RowY(8), u"     %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
+    AddEditorFindLink(kIdFind, OnElementClick, kCommandX, RowY(8), 5);
     Link(kIdNext, kCommandX, RowY(9), u"NEXT");
 }
 

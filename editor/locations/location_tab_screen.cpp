@@ -238,10 +238,7 @@ void AttachedUnits() {
 
 void Commands() {
     const int y = 60;
-    Button(kIdFind, kCommandX, y, u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 30, y, u"    %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
+    AddEditorFindLink(kIdFind, OnLocationClick, kCommandX, y, 4);
     Button(kIdNext, kCommandX, y + gRow, u"NEXT");
     Button(kIdInsert, kCommandX, y + 2 * gRow, u"INSERT");
     Button(kIdDelete, kCommandX, y + 3 * gRow, u"DELETE");

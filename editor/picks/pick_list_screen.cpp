@@ -657,12 +657,16 @@ void AddEditorLink(int id, EngElementClickFn fn, int x, int y, const std::u16str
     EngSetListTextColour(kLinkColour);
 }
 
+void AddEditorFindLink(int id, EngElementClickFn fn, int x, int y, int blanks) {
+    AddEditorLink(id, fn, x, y, u"FIND:");
+    EngSuppressTranslation();
+    EngAddFixedText(x + 30, y, u"%s", std::u16string(size_t(std::max(blanks, 0)), u' ') + EngWiden(gEditorSearch));
+    EngResumeTranslation();
+}
+
 void AddRecordCommands(EngElementClickFn fn, int firstId, int rowStep) {
     const int y = 60;
-    AddEditorLink(firstId, fn, kNumberX, y, u"FIND:");
-    EngSuppressTranslation();
-    EngAddFixedText(kNumberX + 30, y, u"          %s", EngWiden(gEditorSearch));
-    EngResumeTranslation();
+    AddEditorFindLink(firstId, fn, kNumberX, y, 10);
     const char16_t* const labels[] = {u"NEXT", u"INSERT", u"DELETE", u"CLEAR"};
     for (int i = 0; i < 4; ++i)
         AddEditorLink(firstId + 1 + i, fn, kNumberX, y + (i + 1) * rowStep, labels[i]);

@@ -28,6 +28,9 @@ std::u16string EditorObText(int ob);
 
 // A clickable text in the editor's link colour.
 void AddEditorLink(int id, EngElementClickFn fn, int x, int y, const std::u16string& text);
+// The FIND: link and, 30 pixels on, the search string after the tab's own
+// leading blanks (untranslated).
+void AddEditorFindLink(int id, EngElementClickFn fn, int x, int y, int blanks);
 // The record commands of a tab at x 651 from y 60: FIND with the search
 // text, NEXT, INSERT, DELETE and CLEAR, with ids first to first + 4.
 void AddRecordCommands(EngElementClickFn fn, int firstId, int rowStep);
