@@ -11,8 +11,10 @@
 #include "ground/battle/battle_books.h"
 #include "ground/move/path_search.h"
 #include "state/hooks/ui_hooks.h"
+#include "state/records/game_state.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_lists.h"
+#include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tests/ground/battle/battle_world.h"
@@ -148,6 +150,30 @@ void WholeMap(AiOrders& t) {
     t.w.ControlRect(2, 2, 182, 138, 1);
 }
 
+// The unit moved to h, on supplied ground of its side, with the target three
+// hexes east of it.
+void MoveUnit(int u, Hex h, Hex& t, int supply = 2000) {
+    gUnits[u].x = int16_t(h.x);
+    gUnits[u].y = int16_t(h.y);
+    AiOrders::SupplyAt(h, supply);
+    t = AiOrders::East(h, 3);
+    AiOrders::SupplyAt(t, 2000);
+}
+
+// The same unit as a Soviet one on Soviet ground, Soviet to move.
+void MakeSoviet(AiOrders& f, int u) {
+    f.w.PlayArea(2, 2, 182, 138);
+    f.w.ControlRect(2, 2, 182, 138, 2);
+    f.w.SideToMove(kSideSoviet);
+    gUnits[u].player = kSideSoviet;
+    gUnits[u].nat = kNationSoviet;
+}
+
+void BothComputer(bool both) {
+    gGameState.options.words[1][kOptComputerControlled] = 1;
+    gGameState.options.words[2][kOptComputerControlled] = both ? 1 : 0;
+}
+
 const MayMoveCase kMayMove[] = {
     {"plain three hexes away: near enough (25)", true, [](AiOrders&, int, Hex&) {}},
     {"lowest column without enemy control next to it (1)", false,
@@ -156,11 +182,40 @@ const MayMoveCase kMayMove[] = {
      }},
     {"target held by another side than at the start (2)", false,
      [](AiOrders&, int, Hex& t) { HexControlAt(t.x, t.y).startOwner = 2; }},
+    {"Finns north of row 15 once Finland is out of the war: forbidden (3)", false,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         gUnits[u].nat = kNationFinland;
+         gGameState.nationStatus[kNationFinland] = 1;
+         t = Hex{66, 14};
+         AiOrders::SupplyAt(t, 2000);
+     }},
     {"posture above 5 next to the enemy (4)", false,
      [](AiOrders& f, int u, Hex&) {
          gAiPosture = 6;
          f.Soviet(Step(Hex{gUnits[u].x, gUnits[u].y}, 3));
          HexControlAt(gUnits[u].x, gUnits[u].y).startOwner = 1;
+     }},
+    {"both sides computer: Axis early in 1944 toward enemy pressure (5)", false,
+     [](AiOrders& f, int, Hex& t) {
+         f.w.Date(1944, 2, 10);
+         f.w.Turn(3, 200);
+         BothComputer(true);
+         f.Soviet(AiOrders::East(t, 1));
+     }},
+    {"the same with one side human goes (25)", true,
+     [](AiOrders& f, int, Hex& t) {
+         f.w.Date(1944, 2, 10);
+         f.w.Turn(3, 200);
+         BothComputer(false);
+         f.Soviet(AiOrders::East(t, 1));
+     }},
+    {"the same both computer on turn 4 goes (25)", true,
+     [](AiOrders& f, int, Hex& t) {
+         f.w.Date(1944, 2, 10);
+         f.w.Turn(4, 200);
+         BothComputer(true);
+         f.Soviet(AiOrders::East(t, 1));
      }},
     {"sea-supplied hex, rail capacity short (10)", false,
      [](AiOrders&, int u, Hex&) {
@@ -192,6 +247,75 @@ const MayMoveCase kMayMove[] = {
          f.w.Date(1943, 3, 10);
          t = Hex{62, 121};
          AiOrders::SupplyAt(t, 2000);
+     }},
+    {"into Bulgarian territory, which the move rules leave open while Bulgaria fights (7)", false,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         t = Hex{60, 126};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"the same hex with a German town: no Bulgarian territory (25)", true,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         t = Hex{60, 126};
+         f.w.AddCity("Town", t.x, t.y, kSideAxis, kNationGermany);
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"into Yugoslav territory (7)", false,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         t = Hex{10, 100};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"Soviet north of row 13 before 1944 (8)", false,
+     [](AiOrders& f, int u, Hex& t) {
+         MakeSoviet(f, u);
+         f.w.Date(1942, 3, 10);
+         t = Hex{66, 12};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"Soviet on row 13 goes (25)", true,
+     [](AiOrders& f, int u, Hex& t) {
+         MakeSoviet(f, u);
+         f.w.Date(1942, 3, 10);
+         t = Hex{66, 13};
+         AiOrders::SupplyAt(t, 2000);
+     }},
+    {"from a date-restricted hex with 1 movement point (9 before 12)", true,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         f.w.Date(1942, 5, 10);
+         f.w.Turn(5, 200);
+         MoveUnit(u, Hex{64, 60}, t, 9000);
+         gUnits[u].cur = 1;
+     }},
+    {"the same with supply distance 10 (12)", false,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         f.w.Date(1942, 5, 10);
+         f.w.Turn(5, 200);
+         MoveUnit(u, Hex{64, 60}, t, 10000);
+         gUnits[u].cur = 1;
+     }},
+    {"the same hex a year later is no longer restricted (12)", false,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         f.w.Date(1943, 5, 10);
+         f.w.Turn(5, 200);
+         MoveUnit(u, Hex{64, 60}, t, 9000);
+         gUnits[u].cur = 1;
+     }},
+    {"into the south-eastern box beyond supply distance 6 (11)", false,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         t = Hex{135, 100};
+         AiOrders::SupplyAt(t, 7000);
+     }},
+    {"the same box at supply distance 6 goes (25)", true,
+     [](AiOrders& f, int, Hex& t) {
+         WholeMap(f);
+         t = Hex{135, 100};
+         AiOrders::SupplyAt(t, 6000);
      }},
     {"Axis north of row 15 (13)", false,
      [](AiOrders& f, int, Hex& t) {
@@ -248,6 +372,20 @@ const MayMoveCase kMayMove[] = {
          AiOrders::SupplyAt(t, 25000);
          gGameState.aiPassCount = 5;
          f.w.Date(1941, 11, 10);
+     }},
+    {"from column 5 with the target's supply distance within reach (18)", true,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         MoveUnit(u, Hex{5, 66}, t, 8000);
+         t = AiOrders::East(Hex{5, 66}, 20);
+         AiOrders::SupplyAt(t, 10000);
+     }},
+    {"the same from column 6: supply and distance too far (22)", false,
+     [](AiOrders& f, int u, Hex& t) {
+         WholeMap(f);
+         MoveUnit(u, Hex{6, 66}, t, 8000);
+         t = AiOrders::East(Hex{6, 66}, 20);
+         AiOrders::SupplyAt(t, 10000);
      }},
     {"far apart to a muddy front-line hex of the side in November (19)", true,
      [](AiOrders& f, int, Hex& t) {
