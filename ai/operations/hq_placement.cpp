@@ -448,13 +448,16 @@ void AssignLuftflotten() {
 }
 
 void DissolveSovietFront(int frontHq, int index) {
-    if (!IsUnit(frontHq)) return;
-    const int stavka = FindNationUnitByName(kNationSoviet, "STAVKA", false);
-    for (int i = 1; i < Count(); ++i) {
-        if (!IsUnit(i) || gUnits[i].player != kSideSoviet || gUnits[i].hq != kHqArmy) continue;
-        if (GetUnitGroundHq(i) == frontHq) AttachUnitToHq(i, stavka, false);
+    if (frontHq <= 0) return;
+    // A front destroyed while its slot still names it leaves the slot too.
+    if (frontHq < kMaxUnits) {
+        const int stavka = FindNationUnitByName(kNationSoviet, "STAVKA", false);
+        for (int i = 1; i < Count(); ++i) {
+            if (!IsUnit(i) || gUnits[i].player != kSideSoviet || gUnits[i].hq != kHqArmy) continue;
+            if (GetUnitGroundHq(i) == frontHq) AttachUnitToHq(i, stavka, false);
+        }
+        if (IsUnit(frontHq)) gUnits[frontHq].front = 0;
     }
-    gUnits[frontHq].front = 0;
     if (IsSlot(index)) gGameState.aiHqSlots[kSideSoviet][index] = 0;
 }
 

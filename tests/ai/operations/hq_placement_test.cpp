@@ -694,6 +694,19 @@ TEST(DissolveSovietFront, ArmiesToStavkaAndTheSlotCleared) {
     EXPECT_EQ(gUnits[f.army4].hhq, f.stavka);
 }
 
+// A front HQ that was destroyed while its slot still names it: the slot is
+// cleared all the same, so that no later step reads the dead record.
+TEST(DissolveSovietFront, ADestroyedFrontHqStillLeavesItsSlot) {
+    FrontsWorld_s f;
+    gUnits[f.front3].type = 0;
+    DissolveSovietFront(f.front3, 3);
+    EXPECT_EQ(gGameState.aiHqSlots[kSideSoviet][3], 0);
+    EXPECT_EQ(gGameState.aiHqSlots[kSideSoviet][4], f.front4);
+    gGameState.aiHqSlots[kSideSoviet][5] = kMaxUnits + 7;
+    DissolveSovietFront(kMaxUnits + 7, 5); // an id past the table: its slot too
+    EXPECT_EQ(gGameState.aiHqSlots[kSideSoviet][5], 0);
+}
+
 TEST(DissolveOverrunSovietFronts, ByFinlandAndTheFixedLocations) {
     {
         FrontsWorld_s f;
