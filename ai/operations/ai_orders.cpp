@@ -9,9 +9,11 @@
 #include "ai/values/ai_tables.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/north_edge_zone.h"
+#include "ai/values/position_queries.h"
 #include "ai/work_grids.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/combat/land_attack.h"
+#include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
@@ -36,6 +38,7 @@
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
+#include "turn/forts/fort_values.h"
 
 int32_t gAiStepMode = 0;
 
@@ -270,22 +273,14 @@ bool CanAiUnitLeaveHex(int unit) {
     if (obType == kObTypeFort || u.frozen != 0 || u.cur < 1) return false;
     if (AssignUnitToLinePoint(unit)) return false;
     if (gs.unitStatus[unit] == kUnitStatusStatic || IsPartisanUnit(unit)) return false;
-    if ((obType == kObTypeEngineer || obType == kObTypeConstruction) && u.hq != kHqConstruction) return false;
+    if (IsEngineerOrConstructionUnit(unit) && u.hq != kHqConstruction) return false;
     if (gAiStepMode < 3 && gs.unitStatus[unit] == kUnitStatusReserve) return false;
     const int mark = AiHexMarkAt(u.x, u.y);
     const int side = SideToMove();
     if (mark == 9 && u.hq < 1 && ListCombatUnitsInHex(u.x, u.y, side) < 3) return false;
-    if (mark == 8 && u.hq < 1 && UnitNameContains(unit, "Rifle Brigade")) {
-        UnitList_s here;
-        const int n = ListSideUnitsInHex(u.x, u.y, side, &here);
-        bool fort = false;
-        int brigades = 0;
-        for (int i = 0; i < std::min(n, kUnitListMax); ++i) {
-            fort = fort || IsFortUnit(here.ids[i]);
-            if (UnitNameContains(here.ids[i], "Rifle Brigade")) ++brigades;
-        }
-        if (!fort && brigades < 2) return false;
-    }
+    if (mark == 8 && u.hq < 1 && UnitNameContains(unit, "Rifle Brigade") && !HexHasFortUnit(u.x, u.y) &&
+        CountRifleBrigadesInHex(u.x, u.y) < 2)
+        return false;
     if (gAiStepMode < 3 && gs.aiPassCount < 2 && u.motorized > 0 && u.hq < 1 &&
         !(side == kSideSoviet && IsUnitInFirstWinterHex(unit)))
         return false;

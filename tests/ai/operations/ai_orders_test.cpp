@@ -3,6 +3,7 @@
 // the recorded-move count, and the order of the may-move tests.
 #include "ai/operations/ai_orders.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,26 @@ const LeaveCase kLeave[] = {
          t.German(Hex{gUnits[u].x, gUnits[u].y}, 0, "2nd");
          t.German(Hex{gUnits[u].x, gUnits[u].y}, 0, "3rd");
      }},
+    {"a lone Rifle Brigade on a hex marked 8", false,
+     [](AiOrders&, int u) {
+         std::snprintf(gUnits[u].name, sizeof gUnits[u].name, "%s", "5th Rifle Brigade");
+         gAiHexMarks[gUnits[u].x * 140 + gUnits[u].y] = 8;
+     }},
+    {"two Rifle Brigades on a hex marked 8", true,
+     [](AiOrders& t, int u) {
+         std::snprintf(gUnits[u].name, sizeof gUnits[u].name, "%s", "5th Rifle Brigade");
+         gAiHexMarks[gUnits[u].x * 140 + gUnits[u].y] = 8;
+         t.German(Hex{gUnits[u].x, gUnits[u].y}, 0, "6th Rifle Brigade");
+     }},
+    {"a lone Rifle Brigade with a fort on a hex marked 8", true,
+     [](AiOrders& t, int u) {
+         std::snprintf(gUnits[u].name, sizeof gUnits[u].name, "%s", "5th Rifle Brigade");
+         gAiHexMarks[gUnits[u].x * 140 + gUnits[u].y] = 8;
+         const int fort = t.German(Hex{gUnits[u].x, gUnits[u].y}, 0, "Line");
+         gUnits[fort].type =
+             int16_t(t.w.AddObType({.suffix = "Fort", .type = kObTypeFort, .obClass = 1, .toe = {}}));
+     }},
+    {"an Engineer battalion", false, [](AiOrders& t, int u) { gUnits[u].type = int16_t(t.engineer); }},
     {"motorized on the first passes", false,
      [](AiOrders&, int u) {
          gUnits[u].motorized = 1;
