@@ -42,6 +42,7 @@
 #include "tools/sample_pools.h"
 #include "tools/sample_merge_pair.h"
 #include "tools/sample_rail_repair.h"
+#include "tools/sample_evacuation.h"
 #include "turn/supply/unit_needs.h"
 #include "tools/big_scenario_air.h"
 
@@ -1849,6 +1850,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleReport();
     ClearSampleAirfields();
     ShapeSampleMergePair(w, cat);
+    ShapeSampleEvacuation(w, cat, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();

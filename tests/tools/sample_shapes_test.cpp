@@ -1535,3 +1535,79 @@ TEST(SampleShapes, LeadersTabFindsADismissedGeneral) {
     EXPECT_EQ(std::strcmp(gLeaders[dismissed].name, kSampleDismissedLeader), 0);
     EXPECT_EQ(gLeaders[dismissed].delay, kLeaderDismissed);
 }
+
+namespace {
+
+bool IsLabourCode(int code) {
+    return code == kElemCodeManpower || code == kElemCodeRailyard || code == kElemCodePort;
+}
+
+// Hex distance from (x, y) to the nearest Axis-held hex of the box around it.
+int AxisHexDistance(int x, int y) {
+    int best = INT_MAX;
+    for (int hx = x - 12; hx <= x + 12; ++hx)
+        for (int hy = y - 12; hy <= y + 12; ++hy)
+            if (IsHexOnRulesMap(hx, hy) && ControlAt(hx, hy).owner == kSideAxis)
+                best = std::min(best, HexDistance(x, y, hx, hy));
+    return best;
+}
+
+} // namespace
+
+// The Soviet factory evacuation's work in the border scenario: factory
+// cities on the Soviet rail within reach of the front, eastern cities on the
+// rail whose labour can take plants in, and a transport group of each side
+// for the air supply.
+TEST(SampleShapes, EvacuationFindsFactoryCitiesNearTheFrontAndLabourInTheEast) {
+    LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
+    const auto countCities = [](auto pred) {
+        int64_t n = 0;
+        for (int id = 1; id < std::min<int>(gCities.count, 2000); ++id) {
+            const City_s& c = gCities.city[id];
+            if (Used(c) && c.player == kSideSoviet && c.nat == kNationSoviet && c.linkedToMain &&
+                gHexes[c.x * kMapDim + c.y].railSoviet != 0 && pred(c))
+                ++n;
+        }
+        return n;
+    };
+    const auto transports = [](int side) {
+        int64_t n = 0;
+        for (int g = 1; g < kMaxAirGroups; ++g) {
+            const AirGroup_s& a = gAirGroups[g];
+            n += a.player == side && a.airType > 0 && a.airType < kMaxAircraft &&
+                 gAircraft[a.airType].type == kAircraftTransport && a.delay < 1;
+        }
+        return n;
+    };
+    const std::vector<Shape_s> shapes = {
+        {"City_s::factory", "Soviet cities with heavy industry, armaments and vehicle plants near the front",
+         3, INT32_MAX,
+         [&] {
+             return countCities([](const City_s& c) {
+                 bool heavy = false, arms = false, vehicle = false;
+                 for (int j = 0; j < 20; ++j) {
+                     const int code = c.fNum[j] > 0 ? CodeOf(c.factory[j]) : 0;
+                     heavy |= code == kElemCodeHeavyIndustry;
+                     arms |= code == kElemCodeArtilleryFactory;
+                     vehicle |= code == kElemCodeVehicle;
+                 }
+                 return heavy && arms && vehicle && AxisHexDistance(c.x, c.y) <= 10;
+             });
+         }},
+        {"City_s::factory", "eastern Soviet cities whose labour slots outweigh their other plants", 3,
+         INT32_MAX,
+         [&] {
+             return countCities([](const City_s& c) {
+                 int labour = 0, other = 0;
+                 for (int j = 0; j < 20; ++j)
+                     if (c.factory[j] != 0)
+                         (IsLabourCode(CodeOf(c.factory[j])) ? labour : other) += c.fNum[j];
+                 return c.x >= 87 && labour >= 10 && labour > other;
+             });
+         }},
+        {"AirGroup_s::airType", "Axis transport groups", 1, INT32_MAX, [&] { return transports(kSideAxis); }},
+        {"AirGroup_s::airType", "Soviet transport groups", 1, INT32_MAX,
+         [&] { return transports(kSideSoviet); }},
+    };
+    ExpectShapes(shapes);
+}
