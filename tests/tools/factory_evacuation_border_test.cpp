@@ -67,54 +67,31 @@ int MovableSize(int loc) {
 }
 
 struct Setup_s {
-    int city = 0, unit = 0, east = 0;
+    int city = 0, unit = 0;
 };
 
-int ElemOfCode(int code) {
-    for (int e = 1; e < kMaxGroundElems; ++e)
-        if (gGroundElems[e].type == code) return e;
+// The evacuation's six tests of a location, on the state as it stands.
+bool IsThreatened(int loc) {
+    const City_s& c = gCities.city[loc];
+    return c.player == kSideSoviet && c.nat == kNationSoviet && c.linkedToMain &&
+           SupplyGridAt(c.x, c.y) < 500 && !IsEnemyAdjacent(c.x, c.y, kSideSoviet) &&
+           NearestEnemyDistanceToHex(c.x, c.y, kSideSoviet) <= 10 && GetLocalForceRatio(c.x, c.y, 10) < 90;
+}
+
+// The location with plants to move that the evacuation takes first: its
+// columns from west to east, a column in index order. The rail capacity
+// runs out with it, so it is the one whose plants move.
+int FirstThreatenedFactoryCity() {
+    for (int x = 51; x <= 139; ++x)
+        for (int loc = 1; loc < LocationCount(); ++loc)
+            if (gCities.city[loc].x == x && MovableSize(loc) > 0 && IsThreatened(loc)) return loc;
     return 0;
 }
 
-// The scenario's threatened cities hold no factories worth moving: the city
-// gets heavy industry and armaments beside its kept slots.
-int AddEasternManpowerCity(int loc);
-
-int ShapeFactories(int loc) {
-    FixtureWorld_c w;
-    w.AddFactory(loc, ElemOfCode(kElemCodeHeavyIndustry), 1);
-    w.AddFactory(loc, ElemOfCode(kElemCodeArtilleryFactory), 2);
-    w.AddFactory(loc, ElemOfCode(kElemCodeManpower), 4);
-    return AddEasternManpowerCity(loc);
-}
-
-// The scenario's Soviet locations all stand near the border: the eastern
-// factory city the evacuation needs is placed on the furthest Soviet hex
-// east of the city that the rail net reaches, with a large manpower slot.
-int AddEasternManpowerCity(int loc) {
-    const City_s& c = gCities.city[loc];
-    int bx = 0, by = 0;
-    for (int x = kRulesMapMaxX; x > c.x && bx == 0; --x)
-        for (int y = 0; y < 140; ++y)
-            if (x >= 71 && IsHexOnRulesMap(x, y) && HexControlAt(x, y).owner == kSideSoviet &&
-                SupplyGridAt(x, y) > 0 && SupplyGridAt(x, y) < 1000 && GetLocationAtHex(x, y) == 0 &&
-                !IsWaterHex(x, y)) {
-                bx = x;
-                by = y;
-                break;
-            }
-    if (bx == 0) return 0;
-    FixtureWorld_c w;
-    const int east = w.AddCity("Uralsk", bx, by, kSideSoviet, kNationSoviet, 3, 40);
-    if (east <= 0) return 0;
-    gCities.city[east].linkedToMain = 1;
-    w.AddFactory(east, ElemOfCode(kElemCodeManpower), 200);
-    IndexLocationsInHexes();
-    return east;
-}
-
-// Soviet to move; the first connected Soviet factory city of the evacuation
-// columns gets the strongest Axis combat unit 10 hexes west of it.
+// Soviet to move; the strongest Axis combat unit stands 10 hexes west of a
+// connected Soviet city of the evacuation columns that holds plants to move,
+// the first such city the evacuation comes to. The scenario's own factory
+// and eastern cities do the rest: no slot is added.
 Setup_s PrepareThreat() {
     gGameState.playerSide = kSideSoviet;
     gGameState.aiMoving = 1;
@@ -127,16 +104,12 @@ Setup_s PrepareThreat() {
             strongest = id;
     for (int loc = 1; loc < LocationCount(); ++loc) {
         const City_s& c = gCities.city[loc];
-        if (c.player != kSideSoviet || c.nat != kNationSoviet || !c.linkedToMain || c.x < 61 || c.x > 86 ||
-            SupplyGridAt(c.x, c.y) >= 500 || IsEnemyAdjacent(c.x, c.y, kSideSoviet))
-            continue;
+        if (c.x < 61 || c.x > 86 || MovableSize(loc) == 0) continue;
         for (int dy = -3; dy <= 3; ++dy) {
             const int x = c.x - 10, y = c.y + dy;
             if (HexDistance(x, y, c.x, c.y) != 10 || IsWaterHex(x, y) || !IsHexOnRulesMap(x, y)) continue;
             PlaceUnitInHex(strongest, x, y, false);
-            if (NearestEnemyDistanceToHex(c.x, c.y, kSideSoviet) <= 10 &&
-                GetLocalForceRatio(c.x, c.y, 10) < 90)
-                return {loc, strongest, ShapeFactories(loc)};
+            if (FirstThreatenedFactoryCity() == loc) return {loc, strongest};
         }
     }
     return {};
@@ -154,7 +127,6 @@ class FactoryEvacuationOnBorder : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(Load("B0.sav"));
         setup_ = PrepareThreat();
         ASSERT_GT(setup_.city, 0) << "no threatened factory city";
-        ASSERT_GT(setup_.east, 0) << "no Soviet hex east of it on the rail net";
         ASSERT_TRUE(SaveGame(EngUtf8ToUtf16(dir_->File("B1.sav")).c_str()));
         for (const char* out : {"B2.sav", "B2b.sav"}) {
             ASSERT_NO_FATAL_FAILURE(Load("B1.sav"));
