@@ -30,7 +30,6 @@
 #include "state/records/table_access.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 #include "tools/tool_commands.h"
 #include "turn/supply/supply_network.h"
