@@ -17,8 +17,7 @@
 namespace {
 
 void Prepare(int side) {
-    if (!StartBigScenarioGame()) return;
-    InstallGameRuleServices();
+    if (StartBigScenarioGame()) InstallGameRuleServices();
     gGameState.playerSide = int16_t(side);
     gUiProdFilter = 0;
     gUiPoolMode = kPoolModeAll;
@@ -26,14 +25,18 @@ void Prepare(int side) {
 
 void BM_ProductionScreenBuild(benchmark::State& state) {
     Prepare(int(state.range(0)));
-    int64_t rows = 0;
+    int64_t rows = 0, types = 0;
     for (auto _ : state) {
         const ProductionTallies_s t = CountProductionTallies(kProdAllAreas, false);
         const std::vector<ProductionRow_s> list = ListProductionRows(t, kProdAllAreas, false);
         rows = int64_t(list.size());
+        types = 0;
+        for (const ProductionRow_s& r : list)
+            types += r.kind == ProductionRowKind_e::Air || r.kind == ProductionRowKind_e::Ground;
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["rows"] = double(rows);
+    state.counters["types"] = double(types);
     gGameState.playerSide = 1;
 }
 BENCHMARK(BM_ProductionScreenBuild)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

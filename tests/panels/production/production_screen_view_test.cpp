@@ -16,6 +16,8 @@
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
+#include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/air/change_aircraft_screen.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_rows.h"
 #include "panels/production/production_screen.h"
@@ -176,6 +178,40 @@ TEST_F(ProductionView, OpenedFromTheMapItsRowsTogglesAndALevelChangeWorkAsAPerso
     EXPECT_TRUE(ScreenShown(kScreenMap));
     EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gUiInfoScreenUp, 0);
+}
+
+// From an air group's change aircraft screen the pool link opens the
+// screen with its filter kept, and leaving it goes back to that screen.
+TEST_F(ProductionView, TheChangeAircraftScreensLinkComesBackToIt) {
+    GameState_s& gs = gGameState;
+    gs.turnState = kTurnStateTurnStart;
+    RunStage("wait 10\nkey esc\nwait 8\n");
+    int group = 0;
+    for (int g = 1; g < kMaxAirGroups && group == 0; ++g)
+        if (gAirGroups[g].player == gs.playerSide && gAirGroups[g].airType > 0 && gAirGroups[g].delay < 1)
+            group = g;
+    ASSERT_GT(group, 0) << "the side has a based air group";
+    gUiSelectedAirGroup = group;
+    gUiInfoScreenUp = 1;
+    EngGuiCloseScreen(&gGuiData, kScreenMap);
+    EngGuiCloseScreen(&gGuiData, kScreenCommandBar);
+    OpenScreenCentred(kScreenChangeAircraft);
+    RunStage("wait 8\nshot prod_20_change_aircraft\n");
+    ASSERT_TRUE(ScreenShown(kScreenChangeAircraft));
+
+    gUiProdNation = ProductionScreenNations(gs.playerSide)[0];
+    OnShowAircraftProduction(0);
+    RunStage("wait 8\nshot prod_21_from_change_aircraft\n");
+    EXPECT_TRUE(ScreenShown(kScreenProduction));
+    EXPECT_FALSE(ScreenShown(kScreenChangeAircraft));
+    EXPECT_EQ(gUiProdNation, ProductionScreenNations(gs.playerSide)[0]) << "the filter is kept";
+    EXPECT_EQ(gReturnScreenId, kScreenChangeAircraft);
+
+    RunStage("key esc\nwait 8\nshot prod_22_back\n");
+    EXPECT_FALSE(ScreenShown(kScreenProduction));
+    EXPECT_TRUE(ScreenShown(kScreenChangeAircraft));
+    EXPECT_FALSE(ScreenShown(kScreenMap));
+    EXPECT_EQ(gReturnScreenId, kScreenProduction);
 }
 
 // The figures of an aircraft type, a tank and an infrastructure kind for all
