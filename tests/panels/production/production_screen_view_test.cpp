@@ -19,6 +19,8 @@
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/production/production_counts.h"
+#include "report/air_group_report_list.h"
+#include "report/unit_filters.h"
 #include "panels/production/production_rows.h"
 #include "panels/production/production_screen.h"
 #include "shell/main_loop.h"
@@ -178,6 +180,37 @@ TEST_F(ProductionView, OpenedFromTheMapItsRowsTogglesAndALevelChangeWorkAsAPerso
     EXPECT_TRUE(ScreenShown(kScreenMap));
     EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gUiInfoScreenUp, 0);
+}
+
+// A units number opens the commander's report on the units holding the
+// type, an air groups number on the groups flying it.
+TEST_F(ProductionView, AUnitsNumberOpensTheReportFilteredByItsType) {
+    GameState_s& gs = gGameState;
+    gs.turnState = kTurnStateTurnStart;
+    RunStage("wait 10\nkey esc\nwait 8\nkey p\nwait 8\n");
+    ASSERT_TRUE(ScreenShown(kScreenProduction));
+    const int lh = RowHeight(), h = gUiLayoutHeight;
+    const ProductionRow_s *ground = nullptr, *air = nullptr;
+    const std::vector<ProductionRow_s> rows = Rows(kProdAllAreas);
+    for (const ProductionRow_s& r : rows) {
+        if (r.units <= 0 || (r.line + 1) * lh >= h - 30) continue;
+        if (r.kind == ProductionRowKind_e::Ground && ground == nullptr) ground = &r;
+        if (r.kind == ProductionRowKind_e::Air && air == nullptr) air = &r;
+    }
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(air, nullptr);
+
+    RunStage(Click(550, ground->line * lh + lh / 2) + "shot prod_30_units_report\n");
+    EXPECT_TRUE(ScreenShown(kScreenUnitsTab));
+    EXPECT_FALSE(ScreenShown(kScreenProduction));
+    EXPECT_EQ(gUnitFilters.element, ground->type);
+
+    EngGuiCloseScreen(&gGuiData, kScreenUnitsTab);
+    OpenScreenCentred(kScreenProduction);
+    RunStage("wait 8\n" + Click(550, air->line * lh + lh / 2) + "shot prod_31_air_groups_report\n");
+    EXPECT_TRUE(ScreenShown(']'));
+    EXPECT_FALSE(ScreenShown(kScreenProduction));
+    EXPECT_EQ(gAirGroupFilters.aircraft, air->type);
 }
 
 // From an air group's change aircraft screen the pool link opens the
