@@ -176,7 +176,6 @@ TEST_F(ProductionWorld, TheCzechFilterListsGermanTypesWithTheCzechFiguresOnly) {
     EXPECT_EQ(p->pool, 4);
     EXPECT_EQ(p->built, 6);
     // The nations producing German types have no captured section.
-    EXPECT_EQ(Find(rows, ProductionRowKind_e::Heading, 1), Find(rows, ProductionRowKind_e::Heading, 1));
     for (const ProductionRow_s& r : rows)
         EXPECT_NE(Utf8(r.text), "____ CAPTURED ____");
 }
@@ -373,6 +372,51 @@ TEST_F(ProductionWorld, UnitsAndAirGroupsCountWhereTheyStandOrAreAttached) {
         expected += g.counts;
     }
     EXPECT_EQ(CountProductionTallies(kProdAllAreas, false).aircraftGroups[size_t(bf109)], expected);
+}
+
+TEST_F(ProductionWorld, TheSidePanelSumsTheFiltersLocationsAndUnits) {
+    const int manpower = w.AddElemType({.name = "Manpower", .type = kElemCodeManpower, .nat = 0, .men = 0});
+    w.AddFactory(berlin, manpower, 12);
+    w.AddFactory(prague, manpower, 5);
+    w.AddFactory(kiev, manpower, 40); // the enemy's
+    w.CityStores(berlin, {.supply = 100, .fuel = 20, .oil = 7, .resource = 3, .supplyReq = 10, .fuelReq = 2});
+    w.CityStores(prague, {.supply = 50, .oil = 1, .resourceReq = 4});
+    w.CityStores(kiev, {.supply = 999});
+    const int hq = w.AddUnit({.name = "AOK", .nat = 1, .x = 20, .y = 20, .obType = hqType, .hq = kHqArmy});
+    const int off = w.AddUnit(
+        {.name = "Reserve HQ", .nat = 1, .x = 0, .y = 0, .obType = hqType, .hhq = hq, .hq = kHqCorps});
+    const int div = w.AddUnit({.name = "1st", .nat = 1, .x = 21, .y = 20, .obType = divType, .hhq = hq});
+    for (const int u : {hq, off, div}) {
+        gUnits[u].sup = gUnits[u].ammo = gUnits[u].fuel = 0;
+        gUnits[u].sNeed = gUnits[u].aNeed = gUnits[u].fNeed = 0;
+        gUnits[u].truck = gUnits[u].vNeed = 0;
+    }
+    gUnits[hq].sqd[kHqSupplyDumpSlot].num = 300;
+    gUnits[hq].sqd[kHqFuelDumpSlot].num = 40;
+    gUnits[off].sqd[kHqSupplyDumpSlot].num = 77; // off the map: its dump is not counted
+    gUnits[div].sup = 3999;                      // with the HQ's: 5999 pounds, 2 tons
+    gUnits[hq].sup = 2000;
+    gUnits[div].sNeed = 4000;
+    gUnits[div].truck = 12;
+    gUnits[div].vNeed = 15;
+
+    const ProductionSums_s all = CountProductionTallies(kProdAllAreas, false).sums;
+    EXPECT_EQ(all.manpower, 17);
+    EXPECT_EQ(all.supplyStore, 150);
+    EXPECT_EQ(all.supplyReq, 10);
+    EXPECT_EQ(all.fuelStore, 20);
+    EXPECT_EQ(all.oilStore, 8);
+    EXPECT_EQ(all.resourceReq, 4);
+    EXPECT_EQ(all.sup / 2000, 2);
+    EXPECT_EQ(all.sNeed / 2000, 2);
+    EXPECT_EQ(all.supplyDumps, 300);
+    EXPECT_EQ(all.fuelDumps, 40);
+    EXPECT_EQ(all.trucks, 12);
+    EXPECT_EQ(all.vNeed, 15);
+    const ProductionSums_s czech = CountProductionTallies(kNationCzech, false).sums;
+    EXPECT_EQ(czech.manpower, 5);
+    EXPECT_EQ(czech.supplyStore, 50);
+    EXPECT_EQ(czech.sup, 0) << "no Czech units";
 }
 
 TEST_F(ProductionWorld, TheListStandsOnFixedLinesWithTheHiwiRowAndTheLevels) {
