@@ -22,6 +22,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
 
 namespace {
 
@@ -637,6 +638,43 @@ TEST_F(ProductionWorld, TheIndexedWalkGivesThePlainWalksRowsInItsOrder) {
                         EXPECT_EQ(indexed[i].text, plain[i].text) << i;
                     }
                 }
+}
+
+// The same on the full-size generated scenario, for both sides, every
+// filter, in and out of the editor, with the production filter off and on.
+TEST(ProductionFullSize, TheIndexedWalkListsThePlainWalksRows) {
+    EngInitHeap(25000000);
+    FixtureWorld_c world;
+    BuildBigScenario(world, 1);
+    const uint8_t savedTypes = gUiShowTypes;
+    int compared = 0;
+    for (const int side : {1, 2})
+        for (const int filter : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 18, kProdAllAreas, kProdCaptured})
+            for (const uint8_t editor : {0, 1})
+                for (const bool productionFilter : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << side << " " << filter << " " << int(editor) << " " << productionFilter);
+                    gGameState.playerSide = int16_t(side);
+                    gEditorMode = editor;
+                    gUiShowTypes = editor;
+                    gUiProdNation = filter;
+                    const int f = NormaliseProductionNation();
+                    const ProductionTallies_s t = CountProductionTallies(f, productionFilter);
+                    const std::vector<ProductionRow_s> a = ListProductionRows(t, f, productionFilter),
+                                                       b = ListProductionRows(t, f, productionFilter, true);
+                    ASSERT_EQ(a.size(), b.size());
+                    for (size_t i = 0; i < a.size(); ++i) {
+                        ASSERT_EQ(a[i].kind, b[i].kind) << i;
+                        ASSERT_EQ(a[i].type, b[i].type) << i;
+                        ASSERT_EQ(a[i].line, b[i].line) << i;
+                        ASSERT_EQ(a[i].pool, b[i].pool) << i;
+                    }
+                    compared += int(a.size());
+                }
+    gEditorMode = 0;
+    gUiShowTypes = savedTypes;
+    gUiProdNation = 0;
+    EXPECT_GT(compared, 1000) << "the scenario lists types";
 }
 
 } // namespace
