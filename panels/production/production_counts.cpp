@@ -142,8 +142,13 @@ std::u16string ProductionUsageText(int nation) {
     const bool czechOrPoland = nation == kNationCzech || nation == kNationPoland;
     int u = 0, a = 0;
     if (czechOrPoland || !IsNationOutOfWar(nation)) {
+        // The usage query stores 100 in a byte never set; the screen only
+        // reads, so the bytes are put back as they were.
+        uint8_t(&bytes)[3] = gGameState.productionUsage;
+        const uint8_t kept[3] = {bytes[0], bytes[1], bytes[2]};
         u = GetProductionUsage(nation, false);
         a = GetProductionUsage(nation, true);
+        std::copy(std::begin(kept), std::end(kept), std::begin(bytes));
     }
     if (nation == kNationBulgaria || nation == kNationYugoslavia)
         return EngFormat(u"%d%% / Manpower %d%%", u, 0);

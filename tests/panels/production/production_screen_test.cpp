@@ -261,6 +261,10 @@ TEST_F(ProductionWorld, NationRowsTellTheirUsage) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(ProductionUsageText(c.nation)), c.text) << c.nation;
+    // A usage byte never set reads as 100 and stays unset.
+    gGameState.productionUsage[kProductionUsageGerman] = 0;
+    EXPECT_EQ(Utf8(ProductionUsageText(kNationGermany)), "85% / Air 64%");
+    EXPECT_EQ(gGameState.productionUsage[kProductionUsageGerman], 0);
 }
 
 TEST_F(ProductionWorld, ANationOutOfTheWarShowsEmptyPoolsAndTheScreenWritesNothing) {
