@@ -211,6 +211,7 @@ class Lister_c {
                 }
             } else {
                 for (const int code : kElemCodeOrder) {
+                    if (ElemTypeName(code)[0] == 0) continue; // a code without a name lists nothing
                     bool heading = false;
                     TypesOf(false, typeNation, code, [&](int e) {
                         ProductionRow_s r = GroundRow(ProductionRowKind_e::Ground, e);
@@ -256,6 +257,7 @@ class Lister_c {
             // The Soviets capture the types of the six fighting Axis nations.
             if (enemy > kLastAxisAllyNation && enemy != kNationSoviet) continue;
             for (const int code : kElemCodeOrder) {
+                if (ElemTypeName(code)[0] == 0) continue;
                 const int cls = GetElementCombatClass(code);
                 if (cls == 1 || cls == 4 || cls == 5) continue;
                 bool heading = false;

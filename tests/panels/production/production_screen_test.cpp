@@ -131,6 +131,8 @@ class ProductionWorld : public ::testing::Test {
 
 TEST_F(ProductionWorld, AllAreasListsTheSixFightingNationsTypesWithTheSidesSums) {
     const int finnish = w.AddElemType({.name = "Finn Squad", .type = 1, .nat = kNationFinland});
+    const int unnamedCode = w.AddElemType({.name = "Prototype", .type = 0, .nat = kNationGermany});
+    w.ElemPool(kNationGermany, unnamedCode, 3); // a code without a name lists nothing
     const int slovak = w.AddElemType({.name = "LT-38", .type = 12, .nat = kNationSlovakia});
     const int bulgar = w.AddElemType({.name = "Bulgar Squad", .type = 1, .nat = kNationBulgaria});
     for (int e : {panzer, finnish, slovak, bulgar, skoda, t34})
