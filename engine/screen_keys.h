@@ -31,5 +31,9 @@ inline constexpr char kScreenSupplyDetail = 'h';
 // The pop-up menu and the locate pop-up over the map.
 inline constexpr char kScreenPopupMenu = 'f';
 inline constexpr char kScreenLocate = 'g';
+// The production screen (the side's war economy) and the city production
+// screen of one equipment type, which it opens.
+inline constexpr char kScreenProduction = 'E';
+inline constexpr char kScreenCityProduction = 'F';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;

@@ -12,6 +12,7 @@
 #include "panels/hq/new_hq_panel.h"
 #include "panels/hq/support_units_panel.h"
 #include "panels/city/city_panel.h"
+#include "panels/production/production_screen.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -62,6 +63,7 @@ void InstallPanels() {
     InstallScreenCallbacks(kScreenWeatherZones, BuildWeatherZonesScreen, PaintWeatherZonesScreen);
     InstallAirUnitPanel();
     InstallCommandersReport();
+    InstallProductionScreen();
     InstallScreenCallbacks(kScreenPopupMenu, BuildPopupMenuScreen, PaintPopupMenuScreen);
     InstallScreenCallbacks(kScreenLocate, BuildLocateScreen, PaintLocateScreen);
     gCloseLocateScreenHook = CloseLocateScreen;

@@ -12,6 +12,7 @@
 #include "engine/text_conv.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "report/air_group_report_list.h"
 #include "report/report_frame.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
@@ -970,7 +971,16 @@ void OpenReportForHqUnits(int hq) {
 }
 
 void OpenReportFromProduction(int id) {
-    // The air groups tab comes with its own list; its entries wait for it.
+    constexpr int kAirGroupsTab = 3;
+    if (const int type = id - 60000; type > 0 && type < kMaxAircraft) {
+        ResetAirGroupFilters();
+        gAirGroupFilters.aircraft = type;
+        EngGuiCloseScreen(&gGuiData, 'E');
+        MarkAllReportListsDirty();
+        BuildAirGroupReportList();
+        OpenReportTab(kAirGroupsTab);
+        return;
+    }
     if (id <= 50000 || id > 60000) return;
     ClearUnitSortState();
     ResetUnitReportFilters();

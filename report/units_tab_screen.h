@@ -41,6 +41,8 @@ void FormatThousands(int32_t value, char16_t* out, int room);
 const char16_t* UnitModeLabel(int row, bool* clickable);
 
 // The unit panel's opener of the tab for an HQ's units, and the production
-// screen's opener with an element filter (50000 + element id).
+// screen's opener: the units tab with an element filter (50000 + element
+// id, 54097 the units with Hiwis) or the air groups tab with an aircraft
+// filter (60000 + aircraft type).
 void OpenReportForHqUnits(int hq);
 void OpenReportFromProduction(int id);

@@ -111,6 +111,8 @@ bool PostLoadInit(bool serverGame) {
     ResetReportFilters();
     ClampEquipmentEndDates();
     NormaliseShownValues();
+    EmptyOutOfWarNationPools();
+    ClearUnnamedFactorySlots();
 
     const uint32_t fileVersion = gSaveVersion;
     const std::u16string title = GameWindowTitle(fileVersion);

@@ -510,6 +510,28 @@ void ClearNegativePools() {
         }
 }
 
+void EmptyOutOfWarNationPools() {
+    for (int nat = 0; nat < kPoolNationCount; ++nat) {
+        if (!IsNationOutOfWar(nat)) continue;
+        std::fill(std::begin(gElemPool[nat]), std::end(gElemPool[nat]), 0);
+        std::fill(std::begin(gElemTransitPool[nat]), std::end(gElemTransitPool[nat]), 0);
+        std::fill(std::begin(gAircraftPool[nat]), std::end(gAircraftPool[nat]), 0);
+        std::fill(std::begin(gAircraftTransitPool[nat]), std::end(gAircraftTransitPool[nat]), 0);
+    }
+}
+
+void ClearUnnamedFactorySlots() {
+    for (City_s& c : gCities.city)
+        for (int s = 0; s < 20; ++s) {
+            const int kind = c.factory[s];
+            if (kind == 0) continue;
+            const char* name = kind > 0 ? GroundElemAt(kind).name : AircraftAt(-kind).name;
+            if (name[0] != 0) continue;
+            c.factory[s] = 0;
+            c.fNum[s] = 0;
+        }
+}
+
 void CountAirGroupsPerBase() {
     static int16_t counts[kMaxUnits];
     std::fill(std::begin(counts), std::end(counts), int16_t(0));

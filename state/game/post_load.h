@@ -29,6 +29,13 @@ void ClearReserveAirGroups();
 void CountScriptRecords();
 void ShareWithdrawalTurns();
 void ClearNegativePools();
+// A nation out of the war keeps no equipment: its active and transit pools
+// of ground elements and aircraft are emptied (the screens show them as 0
+// without writing anything).
+void EmptyOutOfWarNationPools();
+// A factory slot of a type without a name (no record behind it) is cleared:
+// kind and size 0.
+void ClearUnnamedFactorySlots();
 void CountAirGroupsPerBase();
 void CacheUnitCombatValues();
 void SetUnitBattleHistory();

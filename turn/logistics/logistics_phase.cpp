@@ -755,6 +755,8 @@ void RunLogisticsPhase(int side) {
     // Every combat value cached during the turn, fogged ones included, is
     // worked out afresh after the phase.
     ClearCombatValueCache();
+    EmptyOutOfWarNationPools();
+    ClearUnnamedFactorySlots();
     AddHeaderMessages();
     PrintManpowerReport(u"BEGINNING OF LOGISTICS");
     PumpWhileProcessing();

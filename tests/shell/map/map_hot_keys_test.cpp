@@ -668,7 +668,9 @@ TEST_F(MapHotKeysTest, NightAndDayMissionsInTheirModesOnly) {
 }
 
 // A key that opens an information screen leaves the combat screen by its
-// Exit first; one whose screen is not built yet leaves it up and says so.
+// Exit first; one whose screen is not installed leaves it up and says so
+// (the panels, the production screen's among them, are not part of this
+// test; the production screen's view test opens it with the same key).
 TEST_F(MapHotKeysTest, AnInformationScreenKeyLeavesTheCombatScreenFirst) {
     static int gObOpened = 0;
     gObOpened = 0;

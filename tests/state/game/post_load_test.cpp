@@ -336,3 +336,45 @@ TEST_F(RepairWorld, LeaderBackReferencesFollowTheirHqs) {
 }
 
 } // namespace
+
+namespace {
+
+// A nation out of the war keeps no equipment, and a factory slot of a type
+// without a record is cleared; the other pools and slots stay.
+TEST_F(RepairWorld, OutOfWarPoolsAndUnnamedFactorySlotsAreCleared) {
+    const int ac = w.AddAircraft({.name = "Bf 109", .cls = 0, .nat = 1});
+    const int unnamed = w.AddElemType({.name = "", .type = 12, .nat = 1});
+    const int city = w.AddCity("Town", 12, 12, 1, kNationHungary);
+    gGameState.nationStatus[kNationHungary] = 1;
+    gElemPool[kNationHungary][squad] = 5;
+    gElemTransitPool[kNationHungary][squad] = 2;
+    gAircraftPool[kNationHungary][ac] = 3;
+    gAircraftTransitPool[kNationHungary][ac] = 1;
+    gElemBuilt[kNationHungary][squad] = 7;
+    gElemPool[kNationGermany][squad] = 9;
+    gAircraftPool[kNationItaly][ac] = 4;
+    const int kept = w.AddFactory(city, squad, 3), keptAir = w.AddFactory(city, -ac, 2);
+    const int noName = w.AddFactory(city, unnamed, 4), noRecord = w.AddFactory(city, -(kMaxAircraft + 5), 6);
+    const int noElem = w.AddFactory(city, 5000, 1);
+    ASSERT_GE(noElem, 0);
+
+    EmptyOutOfWarNationPools();
+    ClearUnnamedFactorySlots();
+    EXPECT_EQ(gElemPool[kNationHungary][squad], 0);
+    EXPECT_EQ(gElemTransitPool[kNationHungary][squad], 0);
+    EXPECT_EQ(gAircraftPool[kNationHungary][ac], 0);
+    EXPECT_EQ(gAircraftTransitPool[kNationHungary][ac], 0);
+    EXPECT_EQ(gElemBuilt[kNationHungary][squad], 7) << "the built counts are history";
+    EXPECT_EQ(gElemPool[kNationGermany][squad], 9);
+    EXPECT_EQ(gAircraftPool[kNationItaly][ac], 4);
+    const City_s& c = gCities.city[city];
+    EXPECT_EQ(c.factory[kept], squad);
+    EXPECT_EQ(c.fNum[kept], 3);
+    EXPECT_EQ(c.factory[keptAir], -ac);
+    for (const int slot : {noName, noRecord, noElem}) {
+        EXPECT_EQ(c.factory[slot], 0) << slot;
+        EXPECT_EQ(c.fNum[slot], 0) << slot;
+    }
+}
+
+} // namespace
