@@ -123,8 +123,8 @@ bool ContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> co
     inflater.avail_out = uInt(content.size());
     // With Z_BLOCK, zlib stops before each block header (data_type 128) and
     // after the last block's end (128 and 64); the low bits of data_type are
-    // the bits of the last byte taken that it has not used yet.
-    // A raw stream's first header is read without a stop: it starts at bit 0.
+    // the bits of the last byte taken that it has not used yet. A raw
+    // stream's first header is read without a stop: it starts at bit 0.
     uint64_t finalHeader = 0, end = UINT64_MAX;
     for (int rc = Z_OK; rc != Z_STREAM_END;) {
         rc = inflate(&inflater, Z_BLOCK);
@@ -138,7 +138,8 @@ bool ContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> co
         }
     }
     if (end == UINT64_MAX || end <= finalHeader) return false;
-    if (inflater.total_out != content.size() || std::memcmp(scratch, content.data(), content.size()) != 0)
+    if (inflater.total_out != content.size() ||
+        (!content.empty() && std::memcmp(scratch, content.data(), content.size()) != 0))
         return false;
     const size_t bytes = size_t((end + 7) / 8);
     if (bytes > stream.size()) return false;
