@@ -83,8 +83,9 @@ struct Worker_s {
     size_t outSize = 0;
     // Most of a game file is empty table room: a whole block of zeros
     // compresses to the same bytes wherever it lies (no block looks at the
-    // bytes before it), so each worker compresses it once.
+    // bytes before it), so each worker compresses it and sums it once.
     std::vector<uint8_t> zeroBlock;
+    uLong zeroBlockCrc = 0;
     bool zeroBlockReady = false;
 
     Worker_s() : back(new uint8_t[kBlockBytes]) {}
@@ -168,14 +169,15 @@ bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s
         content.Copy(start, length, w.in.data());
         in = w.in.data();
     }
-    block.crc = libdeflate_crc32(0, in, length);
     block.length = length;
     const bool last = index + 1 == count;
     const bool zeroBlock = !last && length == kBlockBytes && IsAllZero(in, length);
     if (zeroBlock && w.zeroBlockReady) {
         block.out = w.zeroBlock;
+        block.crc = w.zeroBlockCrc;
         return true;
     }
+    block.crc = libdeflate_crc32(0, in, length);
     const size_t room = libdeflate_deflate_compress_bound(w.compressor, length);
     if (room > w.outSize) {
         w.out.reset(new uint8_t[room]);
@@ -188,6 +190,7 @@ bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s
     if (!last && !ContinueRawStream(block.out, {in, length}, w.inflater, w.back.get())) return false;
     if (zeroBlock) {
         w.zeroBlock = block.out;
+        w.zeroBlockCrc = block.crc;
         w.zeroBlockReady = true;
     }
     return true;
