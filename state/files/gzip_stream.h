@@ -1,6 +1,6 @@
 #pragma once
-// The gzip side of the block files: one member written at level 9 by all
-// usable cores, read back whole with its check sum and length checked.
+// The gzip side of the block files: one member written by all usable
+// cores, read back whole with its check sum and length checked.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
