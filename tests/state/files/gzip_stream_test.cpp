@@ -75,6 +75,35 @@ std::vector<uint8_t> ReferenceMember(const std::vector<uint8_t>& content) {
     return out;
 }
 
+// A member as the writer built it before (the saves already on disk):
+// zlib at level 9 in 128 KiB blocks, each with the 32 KiB before it as its
+// dictionary and a sync flush, the last finished; one CRC over it all.
+std::vector<uint8_t> EarlierWriterMember(const std::vector<uint8_t>& content) {
+    constexpr size_t kBlock = 128 * 1024, kWindow = 32 * 1024;
+    std::vector<uint8_t> out = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 2, 3};
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<uint8_t> room(deflateBound(&zs, kBlock) + 16);
+    for (size_t start = 0; start < content.size(); start += kBlock) {
+        const size_t length = std::min(kBlock, content.size() - start);
+        const size_t window = std::min(kWindow, start);
+        deflateReset(&zs);
+        if (window) deflateSetDictionary(&zs, content.data() + start - window, uInt(window));
+        zs.next_in = const_cast<Bytef*>(content.data() + start);
+        zs.avail_in = uInt(length);
+        zs.next_out = room.data();
+        zs.avail_out = uInt(room.size());
+        deflate(&zs, start + length == content.size() ? Z_FINISH : Z_SYNC_FLUSH);
+        out.insert(out.end(), room.data(), room.data() + (room.size() - zs.avail_out));
+    }
+    deflateEnd(&zs);
+    const uint32_t crc = uint32_t(crc32(0L, content.data(), uInt(content.size())));
+    for (uint32_t v : {crc, uint32_t(content.size())})
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
 // A whole raw deflate stream of content by libdeflate at a level.
 std::vector<uint8_t> RawStream(const std::vector<uint8_t>& content, int level) {
     libdeflate_compressor* c = libdeflate_alloc_compressor(level);
@@ -141,6 +170,35 @@ TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
     uint8_t four[4];
     ASSERT_TRUE(GzipInflateWhole(tiny, four, 4, &fault)) << fault.detail;
     EXPECT_EQ(four[3], 4);
+}
+
+// The saves written before the writer changed its compressor read back
+// whole, as do plain zlib members.
+TEST(GzipStream, EarlierMembersStillRead) {
+    std::vector<uint8_t> content;
+    for (const auto& p : SamplePieces())
+        content.insert(content.end(), p.begin(), p.end());
+    uLongf bound = compressBound(uLong(content.size()));
+    std::vector<uint8_t> plain(bound);
+    ASSERT_EQ(compress2(plain.data(), &bound, content.data(), uLong(content.size()), 6), Z_OK);
+    // compress2 writes a zlib wrapper; the same deflate data in gzip framing.
+    std::vector<uint8_t> plainMember = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
+    plainMember.insert(plainMember.end(), plain.begin() + 2, plain.begin() + long(bound) - 4);
+    const uint32_t crc = uint32_t(crc32(0L, content.data(), uInt(content.size())));
+    for (uint32_t v : {crc, uint32_t(content.size())})
+        for (int i = 0; i < 4; ++i)
+            plainMember.push_back(uint8_t(v >> (8 * i)));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> member;
+    } cases[] = {{"earlier writer", EarlierWriterMember(content)}, {"plain zlib", plainMember}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> back(content.size());
+        GzipFault_s fault;
+        ASSERT_TRUE(GzipInflateWhole(c.member, back.data(), back.size(), &fault)) << fault.detail;
+        EXPECT_EQ(back, content);
+    }
 }
 
 TEST(GzipStream, DamagedMembersAreRefused) {
