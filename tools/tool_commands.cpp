@@ -106,9 +106,9 @@ int RunByFullProgram(const std::vector<std::string>& argv) {
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) {
-        self[n] = 0;
-        folder.assign(self, size_t(n));
-        folder.erase(std::max<size_t>(1, folder.find_last_of('/')));
+        const std::string path(self, size_t(n));
+        const size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
     }
     const std::string program = folder + "/" + kToolFullProgram;
     std::vector<char*> args{const_cast<char*>(program.c_str())};
