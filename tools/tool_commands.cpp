@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,11 @@
 #include "state/files/block_store.h"
 
 // Each command file gives the function that adds its options to its App.
-ToolRun ToolDefineShot(CLI::App& app);
 ToolRun ToolDefineTranslationScan(CLI::App& app);
 ToolRun ToolDefineBlocks(CLI::App& app);
 ToolRun ToolDefinePrefs(CLI::App& app);
 ToolRun ToolDefineDump(CLI::App& app);
 ToolRun ToolDefineRoundtrip(CLI::App& app);
-ToolRun ToolDefineSample(CLI::App& app);
 ToolRun ToolDefineBigScenario(CLI::App& app);
 ToolRun ToolDefineNewGame(CLI::App& app);
 ToolRun ToolDefineResume(CLI::App& app);
@@ -34,10 +33,8 @@ ToolRun ToolDefineMove(CLI::App& app);
 ToolRun ToolDefineAttack(CLI::App& app);
 ToolRun ToolDefineCheck(CLI::App& app);
 ToolRun ToolDefineValues(CLI::App& app);
-ToolRun ToolDefineChart(CLI::App& app);
 ToolRun ToolDefineCsvExport(CLI::App& app);
 ToolRun ToolDefineCsvImport(CLI::App& app);
-ToolRun ToolDefineServer(CLI::App& app);
 ToolRun ToolDefineScenarioCheck(CLI::App& app);
 
 namespace {
@@ -102,13 +99,35 @@ std::string SeedProblem(const std::string& text) {
     return {};
 }
 
+// Replaces this process by orvane-tool-full beside this program with the
+// same command line; answers only when that cannot start.
+int RunByFullProgram(const std::vector<std::string>& argv) {
+    std::string folder = ".";
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        const std::string path(self, size_t(n));
+        const size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
+    }
+    const std::string program = folder + "/" + kToolFullProgram;
+    std::vector<char*> args{const_cast<char*>(program.c_str())};
+    for (size_t i = 1; i < argv.size(); ++i)
+        args.push_back(const_cast<char*>(argv[i].c_str()));
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv(program.c_str(), args.data());
+    return ToolFail("%s: cannot start '%s', the program that runs this command (%s)", argv[1].c_str(),
+                    program.c_str(), std::strerror(errno));
+}
+
 } // namespace
 
 const std::vector<ToolCommand_s>& ToolCommands() {
     static const std::vector<ToolCommand_s> table = {
         {"version", "print the program's name and build", "version", DefineVersion},
         {"shot", "draw images on a 1024 x 768 back buffer and write it as PNG",
-         "shot IMAGE... --out FILE.png", ToolDefineShot},
+         "shot IMAGE... --out FILE.png", nullptr},
         {"translation-scan", "collect source texts into the English translation table",
          "translation-scan [--config scanconfig.txt] [--table translation.english.csv] [--out FILE]",
          ToolDefineTranslationScan},
@@ -120,7 +139,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]",
          ToolDefineRoundtrip},
         {"sample", "write the sample data set (generic data and the two sample scenarios) into DIR/dat",
-         "sample --data DIR [--seed N] [--last-turn N]", ToolDefineSample},
+         "sample --data DIR [--seed N] [--last-turn N]", nullptr},
         {"bigscenario", "write the full-size scenario and the generic data into DIR/dat",
          "bigscenario --data DIR [--seed N]", ToolDefineBigScenario},
         {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT",
@@ -165,7 +184,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"chart",
          "draw the figures that play --stats wrote as a PNG: one panel per figure against the turn, both "
          "sides in their colours",
-         "chart FILE.csv OUT.png", ToolDefineChart},
+         "chart FILE.csv OUT.png", nullptr},
         {"csv-export", "write the eight CSV files of a scenario or saved game into DIR/dat/CSV",
          "csv-export --data DIR FILE [--name NAME]", ToolDefineCsvExport},
         {"csv-import", "read the eight CSV files of DIR/dat/CSV into FILE's tables and write them to OUT",
@@ -175,8 +194,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "fails when it holds a finding",
          "scenario-check --data DIR FILE [--ignore-delayed] [--report OUT]", ToolDefineScenarioCheck},
         {"server", "send one request to the game service with the data folder's account",
-         "server COMMAND --data DIR [--login NAME] [--password-stdin] [--id N] [--file FILE] ...",
-         ToolDefineServer},
+         "server COMMAND --data DIR [--login NAME] [--password-stdin] [--id N] [--file FILE] ...", nullptr},
     };
     return table;
 }
@@ -190,7 +208,7 @@ int ToolMain(const std::vector<std::string>& argv) {
     std::map<const CLI::App*, ToolRun> runs;
     for (const ToolCommand_s& c : ToolCommands()) {
         CLI::App* sub = app.add_subcommand(c.name, c.summary);
-        runs[sub] = c.define(*sub);
+        if (const ToolDefine define = c.define ? c.define : ToolFullDefine(c.name)) runs[sub] = define(*sub);
     }
 
     if (argv.size() < 2) {
@@ -201,9 +219,14 @@ int ToolMain(const std::vector<std::string>& argv) {
         std::fputs(app.help().c_str(), stdout);
         return 0;
     }
-    if (!argv[1].empty() && argv[1][0] != '-' && !FindCommand(argv[1])) {
-        std::fprintf(stderr, "orvane-tool: unknown command '%s' (see orvane-tool --help)\n", argv[1].c_str());
-        return kToolBadUsage;
+    if (!argv[1].empty() && argv[1][0] != '-') {
+        const ToolCommand_s* c = FindCommand(argv[1]);
+        if (!c) {
+            std::fprintf(stderr, "orvane-tool: unknown command '%s' (see orvane-tool --help)\n",
+                         argv[1].c_str());
+            return kToolBadUsage;
+        }
+        if (!c->define && !ToolFullDefine(c->name)) return RunByFullProgram(argv);
     }
 
     // CLI11 takes the words last first.
@@ -226,7 +249,8 @@ int ToolMain(const std::vector<std::string>& argv) {
     }
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     if (chosen.empty()) return kToolBadUsage; // require_subcommand has said so already
-    return runs[chosen.front()]();
+    const auto run = runs.find(chosen.front());
+    return run != runs.end() ? run->second() : RunByFullProgram(argv);
 }
 
 int ToolRunCommand(const std::string& name, const std::vector<std::string>& args) {

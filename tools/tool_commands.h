@@ -25,6 +25,16 @@ struct ToolCommand_s {
 
 const std::vector<ToolCommand_s>& ToolCommands();
 
+// The commands whose rows have no define of their own (shot, sample, chart,
+// server) need the window, media or network libraries. Their defines come
+// from this function, defined once in each program: in orvane-tool-full and
+// the tests it gives the commands; in orvane-tool it answers null, and the
+// tool runs the command line by orvane-tool-full beside it instead, so that
+// the other commands start without loading those libraries.
+ToolDefine ToolFullDefine(const std::string& name);
+// The program that runs the commands of ToolFullDefine, beside this one.
+inline constexpr const char* kToolFullProgram = "orvane-tool-full";
+
 // Exit codes: 1 for a command that failed, 2 for a command line that cannot
 // be read (the message then ends with the command's usage line).
 inline constexpr int kToolFailed = 1;

@@ -325,7 +325,7 @@ void ReleaseBlockPayloadCache() {}
 
 namespace {
 
-// The largest compressed file the reader takes: level 9 turns a full payload
+// The largest compressed file the reader takes: the writer turns a full payload
 // into a few megabytes, and no deflate stream shrinks data more than about
 // 1032 to 1.
 constexpr int64_t kMaxCompressedBytes = kSysMaxWholeFile;

@@ -12,11 +12,14 @@
 
 namespace {
 
-// Blocks of the parallel writer: large enough that the dictionary and the
-// flush cost nothing next to the block, small enough to share 96 MB among
-// many cores.
-constexpr size_t kBlockBytes = size_t(128) * 1024;
-constexpr size_t kWindowBytes = size_t(32) * 1024;
+// Blocks of the parallel writer: large enough that each block's own start
+// without a dictionary costs little next to zlib's level 9 over the whole,
+// small enough to share 96 MB among many cores and to pass over the runs of
+// zeros that fill most of a game file.
+constexpr size_t kBlockBytes = size_t(512) * 1024;
+// libdeflate's level 7 writes a game file within a percent of zlib's level 9
+// at several times its speed; its higher levels gain little more.
+constexpr int kLevel = 7;
 // zlib takes lengths as unsigned int; inflation goes in slices.
 constexpr size_t kSlice = size_t(1) << 30;
 
@@ -65,21 +68,34 @@ struct Block_s {
     std::vector<uint8_t> out;
     uLong crc = 0;
     size_t length = 0;
-    bool ok = false;
 };
 
-// What one worker keeps from block to block: its input (only for a block
-// that straddles pieces) and its output room, neither cleared, since each
+// What one worker keeps from block to block: its compressor, the inflater
+// that finds where a block's stream ends, its input (only for a block that
+// straddles pieces) and its scratch room, none of it cleared, since each
 // block writes what it reads.
 struct Worker_s {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kLevel);
+    z_stream inflater{};
+    bool inflaterReady = inflateInit2(&inflater, -MAX_WBITS) == Z_OK;
     std::vector<uint8_t> in;
-    std::unique_ptr<uint8_t[]> out;
+    std::unique_ptr<uint8_t[]> out, back;
     size_t outSize = 0;
-    // Most of a game file is empty table room: a whole block of zeros after
-    // a window of zeros compresses to the same bytes wherever it lies (each
-    // block starts from a reset stream), so each worker compresses it once.
+    // Most of a game file is empty table room: a whole block of zeros
+    // compresses to the same bytes wherever it lies (no block looks at the
+    // bytes before it), so each worker compresses it and sums it once.
     std::vector<uint8_t> zeroBlock;
+    uLong zeroBlockCrc = 0;
     bool zeroBlockReady = false;
+
+    Worker_s() : back(new uint8_t[kBlockBytes]) {}
+    ~Worker_s() {
+        if (compressor) libdeflate_free_compressor(compressor);
+        if (inflaterReady) inflateEnd(&inflater);
+    }
+    Worker_s(const Worker_s&) = delete;
+    Worker_s& operator=(const Worker_s&) = delete;
+    bool Ready() const { return compressor && inflaterReady; }
 };
 
 bool IsAllZero(const uint8_t* p, size_t n) {
@@ -96,46 +112,87 @@ bool IsAllZero(const uint8_t* p, size_t n) {
     return any == 0;
 }
 
-bool CompressBlock(const Pieces_c& content, size_t index, size_t count, z_stream& zs, Worker_s& w,
-                   Block_s& block) {
+// Turns a whole raw deflate stream of content, ended by its final block,
+// into one that goes on (see GzipContinueRawStream); scratch holds
+// content.size() bytes.
+bool ContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> content, z_stream& inflater,
+                       uint8_t* scratch) {
+    if (inflateReset(&inflater) != Z_OK) return false;
+    inflater.next_in = stream.data();
+    inflater.avail_in = uInt(stream.size());
+    inflater.next_out = scratch;
+    inflater.avail_out = uInt(content.size());
+    // With Z_BLOCK, zlib stops before each block header (data_type 128) and
+    // after the last block's end (128 and 64); the low bits of data_type are
+    // the bits of the last byte taken that it has not used yet. A raw
+    // stream's first header is read without a stop: it starts at bit 0.
+    uint64_t finalHeader = 0, end = UINT64_MAX;
+    for (int rc = Z_OK; rc != Z_STREAM_END;) {
+        rc = inflate(&inflater, Z_BLOCK);
+        if (rc != Z_OK && rc != Z_STREAM_END) return false;
+        if (rc == Z_OK && !(inflater.data_type & 128)) return false; // stopped inside a block
+        const uint64_t at = uint64_t(inflater.total_in) * 8 - uint64_t(inflater.data_type & 7);
+        if (rc == Z_OK && (inflater.data_type & 64)) {
+            end = at;
+        } else if (rc == Z_OK) {
+            finalHeader = at;
+        }
+    }
+    if (end == UINT64_MAX || end <= finalHeader) return false;
+    if (inflater.total_out != content.size() ||
+        (!content.empty() && std::memcmp(scratch, content.data(), content.size()) != 0))
+        return false;
+    const size_t bytes = size_t((end + 7) / 8);
+    if (bytes > stream.size()) return false;
+    uint8_t& flag = stream[size_t(finalHeader / 8)];
+    const uint8_t finalBit = uint8_t(1u << (finalHeader % 8));
+    if (!(flag & finalBit)) return false;
+    flag &= uint8_t(~finalBit);
+    // An empty stored block after it, as a sync flush writes: its three
+    // header bits (not final, stored) are zeros, then zeros up to the byte
+    // boundary, then the lengths 0 and ~0.
+    stream.resize(bytes);
+    const unsigned used = unsigned(end % 8);
+    if (used != 0) stream.back() &= uint8_t((1u << used) - 1);
+    if (used == 0 || used > 5) stream.push_back(0);
+    for (const uint8_t b : {0x00, 0x00, 0xFF, 0xFF})
+        stream.push_back(b);
+    return true;
+}
+
+bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s& w, Block_s& block) {
     const uint64_t start = uint64_t(index) * kBlockBytes;
     const size_t length = size_t(std::min<uint64_t>(kBlockBytes, content.Total() - start));
-    const size_t window = size_t(std::min<uint64_t>(kWindowBytes, start));
-    const uint8_t* in = content.Within(start - window, window + length);
+    const uint8_t* in = content.Within(start, length);
     if (!in) {
-        w.in.resize(window + length);
-        content.Copy(start - window, window + length, w.in.data());
+        w.in.resize(length);
+        content.Copy(start, length, w.in.data());
         in = w.in.data();
     }
+    block.length = length;
     const bool last = index + 1 == count;
-    const bool zeroBlock =
-        !last && length == kBlockBytes && window == kWindowBytes && IsAllZero(in, window + length);
+    const bool zeroBlock = !last && length == kBlockBytes && IsAllZero(in, length);
     if (zeroBlock && w.zeroBlockReady) {
         block.out = w.zeroBlock;
-        block.crc = libdeflate_crc32(0, in + window, length);
-        block.length = length;
+        block.crc = w.zeroBlockCrc;
         return true;
     }
-    if (deflateReset(&zs) != Z_OK) return false;
-    if (window > 0 && deflateSetDictionary(&zs, in, uInt(window)) != Z_OK) return false;
-    const size_t room = deflateBound(&zs, uLong(length)) + 16;
+    block.crc = libdeflate_crc32(0, in, length);
+    const size_t room = libdeflate_deflate_compress_bound(w.compressor, length);
     if (room > w.outSize) {
         w.out.reset(new uint8_t[room]);
         w.outSize = room;
     }
-    zs.next_in = const_cast<Bytef*>(in + window);
-    zs.avail_in = uInt(length);
-    zs.next_out = w.out.get();
-    zs.avail_out = uInt(room);
-    const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (last ? rc != Z_STREAM_END : (rc != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)) return false;
-    block.out.assign(w.out.get(), w.out.get() + (room - zs.avail_out));
+    const size_t size = libdeflate_deflate_compress(w.compressor, in, length, w.out.get(), room);
+    if (size == 0) return false;
+    block.out.assign(w.out.get(), w.out.get() + size);
+    // Every block but the last goes on into the next.
+    if (!last && !ContinueRawStream(block.out, {in, length}, w.inflater, w.back.get())) return false;
     if (zeroBlock) {
         w.zeroBlock = block.out;
+        w.zeroBlockCrc = block.crc;
         w.zeroBlockReady = true;
     }
-    block.crc = libdeflate_crc32(0, in + window, length);
-    block.length = length;
     return true;
 }
 
@@ -145,6 +202,16 @@ void PutLe32(uint8_t* p, uint32_t v) {
 }
 
 } // namespace
+
+bool GzipContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> content) {
+    z_stream inflater{};
+    if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) return false;
+    std::unique_ptr<uint8_t[]> scratch(new uint8_t[std::max<size_t>(1, content.size())]);
+    const bool ok = content.size() <= kSlice && stream.size() <= kSlice &&
+                    ContinueRawStream(stream, content, inflater, scratch.get());
+    inflateEnd(&inflater);
+    return ok;
+}
 
 int GzipUsableCores() {
     cpu_set_t set;
@@ -163,15 +230,13 @@ bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const G
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
-        z_stream zs{};
-        if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        Worker_s worker;
+        if (!worker.Ready()) {
             failed = true;
             return;
         }
-        Worker_s worker;
         for (size_t i = next++; i < count && !failed; i = next++)
-            if (!CompressBlock(content, i, count, zs, worker, blocks[i])) failed = true;
-        deflateEnd(&zs);
+            if (!CompressBlock(content, i, count, worker, blocks[i])) failed = true;
     };
     std::vector<std::thread> pool;
     try {

@@ -1,6 +1,6 @@
 #pragma once
-// The gzip side of the block files: one member written at level 9 by all
-// usable cores, read back whole with its check sum and length checked.
+// The gzip side of the block files: one member written by all usable
+// cores, read back whole with its check sum and length checked.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,13 +12,21 @@
 // Receives the compressed bytes in file order; false stops the write.
 using GzipSink = std::function<bool(const void* data, size_t n)>;
 
-// Compresses the concatenation of pieces (at most 4 GB) as one gzip member
-// at level 9. The content is cut into blocks, each compressed with the 32 KiB
-// before it as its dictionary and ended with a sync flush, the blocks joined
-// in order with one combined CRC: any gzip reader reads it as one stream.
-// threads 0 takes every core this process may run on.
+// Compresses the concatenation of pieces (at most 4 GB) as one gzip member.
+// The content is cut into blocks of 512 KiB, each compressed on its own by
+// libdeflate at level 7 and made to go on into the next (see
+// GzipContinueRawStream), the blocks joined in order with one combined CRC:
+// any gzip reader reads it as one stream. The bytes do not depend on the
+// number of threads; threads 0 takes every core this process may run on.
 bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const GzipSink& sink,
                        int threads = 0);
+
+// stream: a whole raw deflate stream of content, ended by its final block.
+// Marks that block not final and ends the stream with an empty stored block
+// on a byte boundary, as zlib's sync flush does, so that another stream may
+// follow it. Checks first that the stream inflates to exactly content; false
+// and leaves the stream as it was when it does not.
+bool GzipContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> content);
 
 // The cores this process may run on (its affinity), at least 1.
 int GzipUsableCores();

@@ -20,6 +20,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "tests/support/block_payload.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
 #include "tests/tools/tool_fixture.h"
@@ -106,13 +107,14 @@ TEST_F(AttackCommand, AReserveMarchesToTheAttackersHex) {
     EXPECT_NE(out.find(", reserve"), std::string::npos) << out;
 }
 
-// FNV-1a of a file's bytes; 0 when it cannot be read.
+// FNV-1a of a saved game's content (its gzip member inflated), so that the
+// sum follows the rules and not the compressor; 0 when it cannot be read.
 uint64_t FileChecksum(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    const std::vector<uint8_t> content = GunzipFile(path);
+    if (content.empty()) return 0;
     uint64_t h = 14695981039346656037ull;
-    for (char c; in.get(c);)
-        h = (h ^ uint8_t(c)) * 1099511628211ull;
+    for (const uint8_t c : content)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
@@ -184,7 +186,7 @@ TEST_F(AttackCommand, ASeededBattleLeavesTheSameSaveInEveryBuild) {
     const struct {
         const char* kind;
         uint64_t checksum;
-    } cases[] = {{"--deliberate", 6710323779191479199ull}, {"", 9536094185443829008ull}};
+    } cases[] = {{"--deliberate", 16304446454301399220ull}, {"", 3757949586283225871ull}};
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.kind ? c.kind : "hasty");
         const std::string outFile = dir.File(std::string("seeded") + c.kind + ".sav");

@@ -2,6 +2,7 @@
 // reads back, whatever the core count, and damaged members refused.
 #include <gtest/gtest.h>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,7 +20,8 @@ namespace {
 std::vector<std::vector<uint8_t>> SamplePieces() {
     std::vector<std::vector<uint8_t>> pieces;
     pieces.push_back({0x10, 0x20, 0x30, 0x40});
-    pieces.push_back(std::vector<uint8_t>(700001, 0));
+    // Long enough to hold two whole blocks of zeros.
+    pieces.push_back(std::vector<uint8_t>(1700001, 0));
     std::vector<uint8_t> records(333333);
     for (size_t i = 0; i < records.size(); ++i)
         records[i] = uint8_t(i % 280 < 40 ? 'A' + i % 26 : i / 280);
@@ -48,10 +50,35 @@ std::vector<uint8_t> Compress(const std::vector<std::vector<uint8_t>>& pieces, i
     return out;
 }
 
-// The member as the writer promises to build it, block by block with plain
-// zlib and nothing skipped: 128 KiB blocks, each with the 32 KiB before it as
-// its dictionary and a sync flush, the last finished; one CRC over it all.
+// The member as the writer promises to build it, block by block and
+// nothing skipped: 512 KiB blocks, each compressed alone by libdeflate at
+// level 7, every one but the last made to go on; one CRC over it all.
 std::vector<uint8_t> ReferenceMember(const std::vector<uint8_t>& content) {
+    constexpr size_t kBlock = 512 * 1024;
+    std::vector<uint8_t> out = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 2, 3};
+    libdeflate_compressor* c = libdeflate_alloc_compressor(7);
+    for (size_t start = 0; start < content.size(); start += kBlock) {
+        const size_t length = std::min(kBlock, content.size() - start);
+        std::vector<uint8_t> block(libdeflate_deflate_compress_bound(c, length));
+        block.resize(
+            libdeflate_deflate_compress(c, content.data() + start, length, block.data(), block.size()));
+        if (start + length < content.size()) {
+            EXPECT_TRUE(GzipContinueRawStream(block, {content.data() + start, length}));
+        }
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    libdeflate_free_compressor(c);
+    const uint32_t crc = uint32_t(crc32(0L, content.data(), uInt(content.size())));
+    for (uint32_t v : {crc, uint32_t(content.size())})
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
+// A member as the writer built it before (the saves already on disk):
+// zlib at level 9 in 128 KiB blocks, each with the 32 KiB before it as its
+// dictionary and a sync flush, the last finished; one CRC over it all.
+std::vector<uint8_t> EarlierWriterMember(const std::vector<uint8_t>& content) {
     constexpr size_t kBlock = 128 * 1024, kWindow = 32 * 1024;
     std::vector<uint8_t> out = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 2, 3};
     z_stream zs{};
@@ -74,6 +101,36 @@ std::vector<uint8_t> ReferenceMember(const std::vector<uint8_t>& content) {
     for (uint32_t v : {crc, uint32_t(content.size())})
         for (int i = 0; i < 4; ++i)
             out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
+// A whole raw deflate stream of content by libdeflate at a level.
+std::vector<uint8_t> RawStream(const std::vector<uint8_t>& content, int level) {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+    std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c, content.size()));
+    out.resize(libdeflate_deflate_compress(c, content.data(), content.size(), out.data(), out.size()));
+    libdeflate_free_compressor(c);
+    return out;
+}
+
+// Inflates a raw deflate stream with zlib: the content, and whether the
+// stream ended with its final block exactly at the end of the bytes.
+std::vector<uint8_t> ZlibInflateRaw(const std::vector<uint8_t>& stream, bool& ended) {
+    z_stream zs{};
+    EXPECT_EQ(inflateInit2(&zs, -MAX_WBITS), Z_OK);
+    std::vector<uint8_t> out;
+    uint8_t room[4096];
+    zs.next_in = const_cast<Bytef*>(stream.data());
+    zs.avail_in = uInt(stream.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = room;
+        zs.avail_out = sizeof room;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.insert(out.end(), room, room + (sizeof room - zs.avail_out));
+    }
+    ended = rc == Z_STREAM_END && zs.avail_in == 0;
+    inflateEnd(&zs);
     return out;
 }
 
@@ -100,8 +157,8 @@ TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
     GzipFault_s fault;
     ASSERT_TRUE(GzipInflateWhole(one, back.data(), back.size(), &fault)) << fault.detail;
     EXPECT_EQ(back, content);
-    // The level-9 member is no larger than zlib's own level-9 stream by more
-    // than the flushes between blocks.
+    // The member is no larger than zlib's own level-9 stream by more than
+    // the blocks' own starts and the flushes between them.
     uLongf bound = compressBound(uLong(content.size()));
     std::vector<uint8_t> plain(bound);
     ASSERT_EQ(compress2(plain.data(), &bound, content.data(), uLong(content.size()), 9), Z_OK);
@@ -113,6 +170,35 @@ TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
     uint8_t four[4];
     ASSERT_TRUE(GzipInflateWhole(tiny, four, 4, &fault)) << fault.detail;
     EXPECT_EQ(four[3], 4);
+}
+
+// The saves written before the writer changed its compressor read back
+// whole, as do plain zlib members.
+TEST(GzipStream, EarlierMembersStillRead) {
+    std::vector<uint8_t> content;
+    for (const auto& p : SamplePieces())
+        content.insert(content.end(), p.begin(), p.end());
+    uLongf bound = compressBound(uLong(content.size()));
+    std::vector<uint8_t> plain(bound);
+    ASSERT_EQ(compress2(plain.data(), &bound, content.data(), uLong(content.size()), 6), Z_OK);
+    // compress2 writes a zlib wrapper; the same deflate data in gzip framing.
+    std::vector<uint8_t> plainMember = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
+    plainMember.insert(plainMember.end(), plain.begin() + 2, plain.begin() + long(bound) - 4);
+    const uint32_t crc = uint32_t(crc32(0L, content.data(), uInt(content.size())));
+    for (uint32_t v : {crc, uint32_t(content.size())})
+        for (int i = 0; i < 4; ++i)
+            plainMember.push_back(uint8_t(v >> (8 * i)));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> member;
+    } cases[] = {{"earlier writer", EarlierWriterMember(content)}, {"plain zlib", plainMember}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> back(content.size());
+        GzipFault_s fault;
+        ASSERT_TRUE(GzipInflateWhole(c.member, back.data(), back.size(), &fault)) << fault.detail;
+        EXPECT_EQ(back, content);
+    }
 }
 
 TEST(GzipStream, DamagedMembersAreRefused) {
@@ -153,5 +239,73 @@ TEST(GzipStream, DamagedMembersAreRefused) {
         GzipFault_s fault;
         EXPECT_FALSE(GzipInflateWhole(c.bytes, out.data(), c.size, &fault));
         EXPECT_EQ(fault.kind, c.fault) << fault.detail;
+    }
+}
+
+// Each continued stream, with any other stream after it, reads back as the
+// two contents one after the other; ended streams of every kind of block
+// (stored, fixed and dynamic codes, at any bit of their last byte) included.
+TEST(GzipStream, ContinuedRawStreamsJoin) {
+    uint32_t x = 99;
+    auto next = [&x] { return x = x * 1103515245u + 12345u; };
+    const std::vector<uint8_t> tail = {'e', 'n', 'd', 0, 0, 0, 'e', 'n', 'd'};
+    const std::vector<uint8_t> tailStream = RawStream(tail, 7);
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        // Sizes from empty to several libdeflate blocks; noise (stored),
+        // a few symbols (fixed codes), text-like runs (dynamic codes).
+        const size_t size = round == 0 ? 0 : next() % (round < 100 ? 3000 : 400000);
+        std::vector<uint8_t> content(size);
+        const int kind = round % 3;
+        for (size_t i = 0; i < size; ++i)
+            content[i] = kind == 0   ? uint8_t(next() >> 24)
+                         : kind == 1 ? uint8_t('a' + next() % 3)
+                                     : uint8_t(i % 97 < 20 ? 'A' + i % 26 : (next() >> 28));
+        std::vector<uint8_t> stream = RawStream(content, 1 + round % 12);
+        ASSERT_TRUE(GzipContinueRawStream(stream, content));
+        // Ends on a byte boundary with an empty stored block, as a sync flush does.
+        ASSERT_GE(stream.size(), 4u);
+        EXPECT_EQ(std::vector<uint8_t>(stream.end() - 4, stream.end()),
+                  (std::vector<uint8_t>{0, 0, 0xFF, 0xFF}));
+        bool ended = false;
+        // Alone it no longer ends.
+        EXPECT_EQ(ZlibInflateRaw(stream, ended), content);
+        EXPECT_FALSE(ended);
+        std::vector<uint8_t> joined = stream;
+        joined.insert(joined.end(), tailStream.begin(), tailStream.end());
+        std::vector<uint8_t> both = content;
+        both.insert(both.end(), tail.begin(), tail.end());
+        EXPECT_EQ(ZlibInflateRaw(joined, ended), both);
+        EXPECT_TRUE(ended);
+    }
+}
+
+// A stream that is not whole, or not of the content given, is refused and
+// left as it was.
+TEST(GzipStream, ContinuingAWrongStreamChangesNothing) {
+    std::vector<uint8_t> content(5000);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = uint8_t(i % 300 < 50 ? 'A' + i % 26 : i / 300);
+    const std::vector<uint8_t> good = RawStream(content, 7);
+    std::vector<uint8_t> other = content;
+    other[4000] ^= 1;
+    std::vector<uint8_t> continued = good;
+    ASSERT_TRUE(GzipContinueRawStream(continued, content));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> stream, content;
+    } cases[] = {
+        {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 3), content},
+        {"another content", good, other},
+        {"a shorter content", good, std::vector<uint8_t>(content.begin(), content.end() - 1)},
+        {"already continued", continued, content},
+        {"not deflate", std::vector<uint8_t>(64, 0xFF), content},
+        {"empty", {}, content},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> stream = c.stream;
+        EXPECT_FALSE(GzipContinueRawStream(stream, c.content));
+        EXPECT_EQ(stream, c.stream);
     }
 }
