@@ -187,6 +187,14 @@ void FillEnemyDistanceGrid(int side, int16_t* grid) {
     FillGrid(side, grid, Kind::Supplied);
 }
 
+void FillEnemyCombatDistanceGrid(int side, int16_t* grid) {
+    FillGrid(side, grid, Kind::Combat);
+}
+
+bool PlainEnemyDistanceGrids() {
+    return gPlainGrids;
+}
+
 void FillEnemyUnitDistanceGrid(int side, int16_t* grid) {
     FillGrid(side, grid, Kind::Any);
 }

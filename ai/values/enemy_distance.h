@@ -43,6 +43,12 @@ int EnemyDistanceFromGrid(const int16_t* grid, int x, int y, int side);
 // Makes CurrentEnemyDistanceGrid answer null, so that its callers ask every
 // hex afresh (the plain computation, for the benchmark and the tests).
 void SetPlainEnemyDistanceGrids(bool plain);
+// NearestEnemyCombatUnitDistance of a unit of side standing on each cell of
+// the work grid, by the same flood.
+void FillEnemyCombatDistanceGrid(int side, int16_t* grid);
+// Whether the grids are switched off (SetPlainEnemyDistanceGrids): a rule
+// that floods a grid of its own asks each hex afresh then.
+bool PlainEnemyDistanceGrids();
 // NearestEnemyUnitDistance from every cell of the work grid to the units of
 // the other side of side, by the same flood.
 void FillEnemyUnitDistanceGrid(int side, int16_t* grid);
