@@ -258,6 +258,9 @@ void SetInitialHexOwnership() {
 }
 
 void RemoveEmptyUnits(int side) {
+    // Only the side's own units are removed: the other side's stand as they
+    // were, so their distances come from one flood.
+    const EnemyDistanceScope_s distances(side);
     for (int id = 1; id < UnitLimit(); ++id) {
         Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != side || u.x <= 0 || u.hq > 0) continue;
