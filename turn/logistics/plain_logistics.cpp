@@ -4,6 +4,7 @@
 #include "air/groups/pilot_lists.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/zoc/zone_control.h"
+#include "turn/logistics/small_steps.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"
@@ -16,4 +17,5 @@ void SetPlainLogistics(bool plain) {
     SetPlainUpgradeSearch(plain);
     SetPlainPilotScans(plain);
     SetPlainZocRefresh(plain);
+    SetPlainLandRecon(plain);
 }
