@@ -24,6 +24,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
+#include "state/messages/game_logs.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/block_table.h"
 #include "state/records/game_tables.h"
@@ -68,7 +69,9 @@ TableSnapshot_c& Game() {
         LoadNewGame();
         for (int block = 0; block < kBlockCount; ++block)
             if (block != 1) game.AddBytes(gBlockTable[block].data, gBlockTable[block].size);
-        game.Add(gUnitCount).Add(gSupplyGrid).Add(gRailGrid);
+        // The battle record in hand, which is not saved: a phase's partisan
+        // fights move it on and the next phase's start from it.
+        game.Add(gUnitCount).Add(gSupplyGrid).Add(gRailGrid).Add(gCurrentBattle);
         game.Take();
         taken = true;
     }
@@ -77,6 +80,9 @@ TableSnapshot_c& Game() {
 
 void PutGame(int side) {
     Game().Put();
+    // What a load resets beside the tables: the surnames' use counts, which
+    // decide how many draws a new pilot's name takes, and the plane hints.
+    GameSvcClearAirRecordHints();
     RebuildUnitHexIndex();
     gGameState.playerSide = int16_t(side);
     // Nobody watches the step names.

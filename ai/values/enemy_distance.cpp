@@ -10,6 +10,7 @@
 #include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
+#include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 
 namespace {
@@ -60,10 +61,14 @@ int Nearest(int x, int y, int enemy, Kind kind) {
     return best;
 }
 
+int ScopedDistance(int x, int y, int side, Kind kind);
+
 int FromRef(int ref, Kind kind) {
     const bool valid = ref >= kUnitRefLocation ? IsLiveLocation(UnitRefLocation(ref)) : IsUnitId(ref);
     if (!valid) return kNoEnemyDistance;
-    return Nearest(GetUnitHexX(ref), GetUnitHexY(ref), GetOtherSide(SideOfRef(ref)), kind);
+    const int x = GetUnitHexX(ref), y = GetUnitHexY(ref), side = SideOfRef(ref);
+    if (const int d = ScopedDistance(x, y, side, kind); d >= 0) return d;
+    return Nearest(x, y, GetOtherSide(side), kind);
 }
 
 } // namespace
@@ -152,6 +157,47 @@ bool gPlainGrids = false;
 
 } // namespace
 
+namespace {
+
+// The grids of an open EnemyDistanceScope_s: for its side, one per kind
+// asked, each with the chain changes it was flooded at.
+struct ScopeGrid_s {
+    bool filled = false;
+    uint32_t chainsAt = 0;
+    std::vector<int16_t> grid;
+};
+int gScopeDepth = 0, gScopeSide = 0;
+ScopeGrid_s gScopeCombat, gScopeAny;
+
+int ScopedDistance(int x, int y, int side, Kind kind) {
+    if (gScopeDepth <= 0 || gPlainGrids || side != gScopeSide) return -1;
+    if (kind != Kind::Combat && kind != Kind::Any) return -1;
+    const int i = WorkGridIndex(x, y);
+    if (i < 0) return -1;
+    ScopeGrid_s& g = kind == Kind::Combat ? gScopeCombat : gScopeAny;
+    if (!g.filled || g.chainsAt != gHexChainChanges) {
+        g.grid.resize(kWorkGridCells);
+        FillGrid(side, g.grid.data(), kind);
+        g.filled = true;
+        g.chainsAt = gHexChainChanges;
+    }
+    return g.grid[size_t(i)];
+}
+
+} // namespace
+
+EnemyDistanceScope_s::EnemyDistanceScope_s(int side) {
+    if (gScopeDepth++ > 0) return;
+    gScopeSide = side;
+    gScopeCombat.filled = gScopeAny.filled = false;
+}
+
+EnemyDistanceScope_s::~EnemyDistanceScope_s() {
+    if (--gScopeDepth > 0) return;
+    gScopeSide = 0;
+    gScopeCombat.filled = gScopeAny.filled = false;
+}
+
 void ListEnemyUnitHexes(int side, std::vector<int32_t>* hexes) {
     if (!hexes) return;
     hexes->clear();
@@ -185,6 +231,14 @@ void SetPlainEnemyDistanceGrids(bool plain) {
 
 void FillEnemyDistanceGrid(int side, int16_t* grid) {
     FillGrid(side, grid, Kind::Supplied);
+}
+
+void FillEnemyCombatDistanceGrid(int side, int16_t* grid) {
+    FillGrid(side, grid, Kind::Combat);
+}
+
+bool PlainEnemyDistanceGrids() {
+    return gPlainGrids;
 }
 
 void FillEnemyUnitDistanceGrid(int side, int16_t* grid) {

@@ -43,6 +43,25 @@ int EnemyDistanceFromGrid(const int16_t* grid, int x, int y, int side);
 // Makes CurrentEnemyDistanceGrid answer null, so that its callers ask every
 // hex afresh (the plain computation, for the benchmark and the tests).
 void SetPlainEnemyDistanceGrids(bool plain);
+// While a scope of side is open, NearestEnemyCombatUnitDistance and
+// NearestEnemyUnitDistance of the side's units and locations read grids
+// flooded when first asked, instead of scanning the unit table for each;
+// the grids are flooded again once a unit joins or leaves a hex chain. For a
+// step that asks of many of its side's units while the other side's units
+// keep their sides, kinds and supply states. Scopes nest; the outermost one
+// counts. Off in the plain computation (SetPlainEnemyDistanceGrids).
+struct EnemyDistanceScope_s {
+    explicit EnemyDistanceScope_s(int side);
+    ~EnemyDistanceScope_s();
+    EnemyDistanceScope_s(const EnemyDistanceScope_s&) = delete;
+    EnemyDistanceScope_s& operator=(const EnemyDistanceScope_s&) = delete;
+};
+// NearestEnemyCombatUnitDistance of a unit of side standing on each cell of
+// the work grid, by the same flood.
+void FillEnemyCombatDistanceGrid(int side, int16_t* grid);
+// Whether the grids are switched off (SetPlainEnemyDistanceGrids): a rule
+// that floods a grid of its own asks each hex afresh then.
+bool PlainEnemyDistanceGrids();
 // NearestEnemyUnitDistance from every cell of the work grid to the units of
 // the other side of side, by the same flood.
 void FillEnemyUnitDistanceGrid(int side, int16_t* grid);

@@ -6,6 +6,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/groups/group_refill.h"
+#include "air/groups/group_rosters.h"
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
@@ -320,7 +321,12 @@ void AddAviationSupport(int side) {
 
 int TakeReadyPlaneForTraining(int group) {
     if (!IsAirGroupId(group) || group <= 0) return -1;
-    for (int r = 0; r < kMaxPlanes; ++r) {
+    // The group's roster, when one is open, lists its planes in id order:
+    // the first ready one is the one a scan of the table finds.
+    const std::vector<int32_t>* listed = GroupRosterPlanes(group);
+    const int n = listed ? int(listed->size()) : kMaxPlanes;
+    for (int k = 0; k < n; ++k) {
+        const int r = listed ? (*listed)[size_t(k)] : k;
         const Plane_s& p = gPlanes[r];
         if (p.group != group || p.state != kPlaneStateReady || p.acType <= 0) continue;
         UnlinkPlanePilot(r, kPlaneNoPilot, 0);
@@ -331,6 +337,10 @@ int TakeReadyPlaneForTraining(int group) {
 
 void TrainAirUnits(int side) {
     int flown = 0, damaged = 0, destroyed = 0;
+    // Every training flight takes a plane of its pilot's group and may
+    // recount the group: the rosters, made once, spare a walk of both tables
+    // per flight.
+    const GroupRosters_c rosters;
     for (int id = 1; id < kMaxPilots; ++id) {
         Pilot_s& pilot = gPilots[id];
         // A killed or captured pilot keeps his record but flies no more.

@@ -110,8 +110,12 @@ int FindReclaim(int requester, const AirGroup_s& rq, const bool* built) {
     int age = 0, reserve = -1, any = -1;
     for (int r = 1; r < kMaxPlanes; ++r) {
         const Plane_s& p = gPlanes[r];
-        const int asReserve = ReclaimAge(p, requester, rq, built, true);
-        const int asAny = ReclaimAge(p, requester, rq, built, false);
+        // ReclaimAge of both kinds: the tests past the first are shared.
+        const bool maybeReserve = p.state == kPlaneStateReserve, maybeAny = p.acType > 0;
+        if (!maybeReserve && !maybeAny) continue;
+        const int shared = ReclaimAge(p, requester, rq, built, maybeReserve);
+        const int asReserve = maybeReserve ? shared : -1;
+        const int asAny = maybeAny ? shared : -1;
         const int a = std::max(asReserve, asAny);
         if (a < age || a < 0) continue;
         if (a > age) {

@@ -43,6 +43,7 @@
 #include "turn/units/disband_unit.h"
 #include "ground/move/move_execution.h"
 #include "state/queries/hex_access.h"
+#include "state/queries/shared_grids.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_lists.h"
@@ -260,12 +261,25 @@ int FindFallbackUnit(int unit) {
     }
     if (best) return best;
     bestDist = kNoDistance;
+    // Nothing moves during the search: the enemy's distances from the
+    // candidates' hexes come from one flood, made when the first candidate
+    // needs one, instead of a walk of the unit table for each.
+    static std::vector<int16_t> enemyGrid(kWorkGridCells);
+    bool filled = false;
+    const auto enemyWithinFive = [&](int id) {
+        const int i = PlainEnemyDistanceGrids() ? -1 : WorkGridIndex(gUnits[id].x, gUnits[id].y);
+        if (i < 0) return NearestEnemyCombatUnitDistance(id) <= 5;
+        if (!filled) {
+            FillEnemyCombatDistanceGrid(u.player, enemyGrid.data());
+            filled = true;
+        }
+        return enemyGrid[size_t(i)] <= 5;
+    };
     for (int id = 1; id < last; ++id) {
         const Unit_s& f = gUnits[id];
         if (id == unit || f.type == 0 || f.player != u.player || f.x < 1 || f.hq != 0) continue;
         const bool nation = f.nat == u.nat || (u.nat == kNationSlovakia && f.nat == kNationGermany);
-        if (!nation || NearestEnemyCombatUnitDistance(id) <= 5 || IsEnemyAdjacent(f.x, f.y, f.player))
-            continue;
+        if (!nation || enemyWithinFive(id) || IsEnemyAdjacent(f.x, f.y, f.player)) continue;
         if (!IsCombatUnit(id) || ListSideUnitsInHex(f.x, f.y, f.player) >= 3) continue;
         if (!CanUnitEnterHex(unit, f.x, f.y)) continue;
         const int d = UnitDistance(unit, id);

@@ -17,6 +17,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/forts/fort_values.h"
 #include "turn/supply/supply_network.h"
@@ -142,10 +143,14 @@ int NearCell(int x, int y) {
     return x * kWorkGridRows + y;
 }
 
+// The chain changes the marks were made at.
+uint32_t gNearUnitsMarkedAt = 0;
+
 void MarkHexesNearUnits() {
     std::memset(gNearUnits, 0, sizeof gNearUnits);
-    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
-        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+    gNearUnitsMarkedAt = gHexChainChanges;
+    for (int x = 0; x < kWorkGridColumns; ++x)
+        for (int y = 0; y < kWorkGridRows; ++y) {
             const int head = gHexes[x * kMapDim + y].firstUnit;
             if (head < 1 || head >= kMaxUnits) continue; // no unit id heads the chain
             gNearUnits[NearCell(x, y)] = 1;
@@ -155,6 +160,20 @@ void MarkHexesNearUnits() {
                     gNearUnits[NearCell(nx, ny)] = 1;
             }
         }
+}
+
+// Whether a combat unit may stand in or next to the hex, by the marks made
+// again once a unit has joined a chain since they were made. A hex off the
+// work grid is not marked: it may.
+bool MayBeNearUnits(int x, int y) {
+    if (gNearUnitsMarkedAt != gHexChainChanges) MarkHexesNearUnits();
+    return !IsHexOnWorkGrid(x, y) || gNearUnits[NearCell(x, y)] != 0;
+}
+
+// IsEnemyAdjacent, answered at once far from every unit.
+bool EnemyAdjacentNear(int x, int y, int side) {
+    if (!gPlainZocRefresh && !MayBeNearUnits(x, y)) return false;
+    return IsEnemyAdjacent(x, y, side);
 }
 
 bool BitsDisagree(int x, int y, int side, int other) {
@@ -306,14 +325,24 @@ void CaptureHex(int x, int y, int side, bool force) {
 
 void SpreadHexControl(int side) {
     const int enemy = GetOtherSide(side);
+    // Most hexes lie far from every unit, where neither side is adjacent:
+    // there the tests of adjacency answer at once (EnemyAdjacentNear). The
+    // marks follow every unit a capture or an update displaces.
+    MarkHexesNearUnits();
+    const uint8_t bits = uint8_t(SideBit(side) | SideBit(enemy));
+    const auto disagree = [&](int x, int y) {
+        if (!gPlainZocRefresh && !MayBeNearUnits(x, y)) return (HexControlAt(x, y).zoc & bits) != 0;
+        return BitsDisagree(x, y, side, enemy);
+    };
     for (int pass = 0; pass < kSpreadPassesMax; ++pass) {
         int captures = 0;
         for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
             for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
                 if (!IsHexInPlayArea(x, y) || !IsLandHex(x, y)) continue;
-                if (BitsDisagree(x, y, side, enemy)) UpdateHexZoc(x, y);
+                if (disagree(x, y)) UpdateHexZoc(x, y);
                 HexControl_s& hc = HexControlAt(x, y);
-                if (hc.owner != enemy || !IsEnemyControlAdjacent(x, y, enemy) || IsEnemyAdjacent(x, y, enemy))
+                if (hc.owner != enemy || !IsEnemyControlAdjacent(x, y, enemy) ||
+                    EnemyAdjacentNear(x, y, enemy))
                     continue;
                 if (hc.zoc & SideBit(side)) UpdateHexZoc(x, y);
                 for (int d = 0; d < 6; ++d) {
@@ -321,7 +350,7 @@ void SpreadHexControl(int side) {
                     if (!GetHexNeighbour(x, y, d, &nx, &ny) || !IsHexInPlayArea(nx, ny)) continue;
                     HexControl_s& n = HexControlAt(nx, ny);
                     if (n.owner == enemy || !IsLandHex(nx, ny)) continue;
-                    if (ListSideUnitsInHex(nx, ny, side) > 0 || IsEnemyAdjacent(nx, ny, enemy)) continue;
+                    if (ListSideUnitsInHex(nx, ny, side) > 0 || EnemyAdjacentNear(nx, ny, enemy)) continue;
                     if (!IsHexCutOff(nx, ny)) continue;
                     CaptureHex(nx, ny, enemy, false);
                     n.owner = uint8_t(enemy);

@@ -21,9 +21,10 @@ void RefreshZocAround(int x, int y);
 // Rebuilds the unit-in-hex index and recomputes every hex of the play area
 // whose bits disagree with the combat units in or next to it.
 void RefreshZocForSide(int side);
-// The refresh tests every hex in full (true) or skips the hexes far from
-// every unit that hold no bit (false, the default): the same hexes are
-// brought up to date in the same order either way.
+// The refresh and the spread of control test every hex in full (true) or
+// answer the hexes far from every unit without looking for units around them
+// (false, the default): the same hexes are brought up to date and captured in
+// the same order either way.
 void SetPlainZocRefresh(bool plain);
 
 // Hands a land hex of the play area (and a location in it) to the side.

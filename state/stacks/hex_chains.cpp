@@ -50,11 +50,14 @@ void MarkCell(int x, int y) {
 
 } // namespace
 
+uint32_t gHexChainChanges = 0;
+
 void LinkUnitIntoHex(int unit) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
     if (!OnWorkGrid(u.x, u.y)) return;
     Hex_s& hex = gHexes[u.x * kMapDim + u.y];
+    ++gHexChainChanges;
     u.next = int16_t(hex.firstUnit);
     hex.firstUnit = unit;
     MarkCell(u.x, u.y);
@@ -69,6 +72,8 @@ void UnlinkUnitFromHex(int unit) {
     if (gMapGeometry.width > 0 && !EngGridInBounds(gMapGeometry, x, y)) return;
     UnitList_s list{};
     ListUnitsAtHexByScan(x, y, 0, &list);
+    // The scan may list a unit the chain did not hold.
+    ++gHexChainChanges;
     Hex_s& hex = gHexes[x * kMapDim + y];
     hex.firstUnit = 0;
     gUnits[unit].next = 0;

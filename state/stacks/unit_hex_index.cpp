@@ -2,6 +2,7 @@
 
 #include "engine/hex_grid.h"
 #include "state/records/game_tables.h"
+#include "state/stacks/hex_chains.h"
 
 void ClearAllHexChainHeads() {
     for (Hex_s& hex : gHexes)
@@ -9,6 +10,7 @@ void ClearAllHexChainHeads() {
 }
 
 void RebuildUnitHexIndex() {
+    ++gHexChainChanges;
     for (int x = 0; x < kWorkGridColumns; ++x)
         for (int y = 0; y < kWorkGridRows; ++y)
             gHexes[x * kMapDim + y].firstUnit = 0;

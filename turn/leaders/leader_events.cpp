@@ -108,6 +108,7 @@ void ResolveLeaderConflicts() {
 }
 
 void ApplyLeaderAttrition(int side) {
+    const EnemyDistanceScope_s distances(side); // no unit moves
     for (int id = 1; id < kMaxLeaders; ++id) {
         const Leader_s& l = gLeaders[id];
         const int unit = l.unit;

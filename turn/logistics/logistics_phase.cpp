@@ -439,7 +439,7 @@ void RailRepairStep(int side) {
     ReturnSupportUnitsToHqs(side);
     RepairRailHexes(side);
     BuildSupplyGrids();
-    SetUnitOffRailValues(side, 1);
+    SetUnitOffRailValuesOnBuiltGrids(side, 1);
     gGameState.supplyPhase = 1;
 }
 
@@ -552,7 +552,7 @@ void RepairFactoriesStep(int side) {
 
 void SetOffRailValuesStep(int side) {
     BuildSupplyGrids();
-    SetUnitOffRailValues(side, 0);
+    SetUnitOffRailValuesOnBuiltGrids(side, 0);
 }
 
 void AddSeaShippingStep(int side) {

@@ -3,6 +3,8 @@
 #include "ai/values/enemy_distance.h"
 #include "air/groups/pilot_lists.h"
 #include "forces/replacements/element_upgrades.h"
+#include "ground/zoc/zone_control.h"
+#include "turn/logistics/small_steps.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"
@@ -14,4 +16,6 @@ void SetPlainLogistics(bool plain) {
     SetPlainSupplySearches(plain);
     SetPlainUpgradeSearch(plain);
     SetPlainPilotScans(plain);
+    SetPlainZocRefresh(plain);
+    SetPlainLandRecon(plain);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "ai/values/enemy_distance.h"
 #include "ai/values/ring_searches.h"
@@ -258,6 +259,9 @@ void SetInitialHexOwnership() {
 }
 
 void RemoveEmptyUnits(int side) {
+    // Only the side's own units are removed: the other side's stand as they
+    // were, so their distances come from one flood.
+    const EnemyDistanceScope_s distances(side);
     for (int id = 1; id < UnitLimit(); ++id) {
         Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != side || u.x <= 0 || u.hq > 0) continue;
@@ -440,6 +444,16 @@ void FixUnitAssignments() {
     }
 }
 
+namespace {
+
+bool gPlainLandRecon = false;
+// While a ReconHoldingsScope_s is open: the units each unit holds off the
+// map, by holder, in id order.
+std::vector<std::vector<int32_t>> gHeldByHolder;
+bool gHeldListed = false;
+
+} // namespace
+
 int GetUnitReconValue(int unit) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return 0;
     int64_t sum = 0;
@@ -447,13 +461,45 @@ int GetUnitReconValue(int unit) {
         if (IsUnitOnMap(id) && !IsPartisanUnit(id)) sum += UnitReconShare(id);
     };
     take(unit);
-    for (int id = 1; id < kMaxUnits; ++id)
-        if (id != unit && gUnits[id].type != 0 && gUnits[id].x < 1 && gUnits[id].hhq == unit) take(id);
+    const auto held = [&](int id) {
+        return id != unit && gUnits[id].type != 0 && gUnits[id].x < 1 && gUnits[id].hhq == unit;
+    };
+    if (gHeldListed) {
+        for (int id : gHeldByHolder[size_t(unit)])
+            if (held(id)) take(id);
+    } else {
+        for (int id = 1; id < kMaxUnits; ++id)
+            if (held(id)) take(id);
+    }
     return CeilDiv(int(ClampI32(sum)), 100);
+}
+
+void SetPlainLandRecon(bool plain) {
+    gPlainLandRecon = plain;
+}
+
+ReconHoldingsScope_s::ReconHoldingsScope_s() {
+    if (gPlainLandRecon || gHeldListed) return;
+    gHeldByHolder.resize(size_t(kMaxUnits));
+    for (std::vector<int32_t>& l : gHeldByHolder)
+        l.clear();
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& h = gUnits[id];
+        if (h.type != 0 && h.x < 1 && h.hhq >= 1 && h.hhq < kMaxUnits)
+            gHeldByHolder[size_t(h.hhq)].push_back(id);
+    }
+    gHeldListed = owner_ = true;
+}
+
+ReconHoldingsScope_s::~ReconHoldingsScope_s() {
+    if (owner_) gHeldListed = false;
 }
 
 void RunAutoLandRecon() {
     if (gGameState.turn < 1) return;
+    // Every contest weighs both units with the units they hold: those are
+    // gathered once instead of walking the table for every contest.
+    const ReconHoldingsScope_s holdings;
     for (int i = 1; i < kMaxUnits; ++i) {
         Unit_s& u = gUnits[i];
         if (u.type == 0 || u.x <= 0 || IsPartisanUnit(i)) continue;

@@ -47,6 +47,22 @@ int GetUnitReconValue(int unit);
 // "Auto Land Recon": detection levels fall, and units next to the enemy are
 // spotted and spot back.
 void RunAutoLandRecon();
+// While the object lives, GetUnitReconValue finds the units a unit holds
+// in lists gathered when it was made, not by a walk of the unit table; no
+// unit may be attached, placed or created meanwhile. The recon step holds
+// one. Nested objects share the first one's lists.
+struct ReconHoldingsScope_s {
+    ReconHoldingsScope_s();
+    ~ReconHoldingsScope_s();
+    ReconHoldingsScope_s(const ReconHoldingsScope_s&) = delete;
+    ReconHoldingsScope_s& operator=(const ReconHoldingsScope_s&) = delete;
+
+  private:
+    bool owner_ = false;
+};
+// The scopes make no lists (true; the plain walk) or do (false, the
+// default): the same values.
+void SetPlainLandRecon(bool plain);
 // The Soviet "1st Rum. Army" with its attached units enters the map in the
 // south.
 void PlaceFirstRumanianArmy();

@@ -294,7 +294,11 @@ void MoveSupplyToMap(int side) {
 int SumHqDependentsTons(int hq, int mode) {
     int64_t sum = 0;
     const int end = UnitEnd();
-    for (int id = 1; id < end; ++id) {
+    const std::vector<int32_t>* listed = UnitsSuppliedByHq(hq);
+    const int n = listed ? int(listed->size()) : end;
+    for (int k = listed ? 0 : 1; k < n; ++k) {
+        const int id = listed ? (*listed)[size_t(k)] : k;
+        if (id >= end) break;
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || !IsUnitOnMap(id) || IsPartisanUnit(id) || SupplyingHqUnit(id) != hq) continue;
         const int c = 110 + std::max<int>(u.buildUp, 0);
@@ -333,6 +337,9 @@ int FindSupplyCityForUnit(int unit, int mode, int minSurplus, bool enabled) {
 }
 
 void RequestUnitSupplies(int side) {
+    // Units stand still while the HQs ask: each HQ's dependents are gathered
+    // once for both kinds, and the paths share what they learn of the hexes.
+    const ScratchPathScope_s paths;
     for (int id = 1; id < LocationCount(); ++id)
         gCities.city[id].requests = 0;
     const int end = UnitEnd();

@@ -611,7 +611,11 @@ void SumHqDependentsNeeds(int hq, int64_t* s, int64_t* a, int64_t* f, int needNu
     if (!IsUnitId(hq)) return;
     const int hx = GetUnitHexX(hq), hy = GetUnitHexY(hq);
     const int end = UnitEnd();
-    for (int id = 1; id < end; ++id) {
+    const std::vector<int32_t>* listed = UnitsSuppliedByHq(hq);
+    const int n = listed ? int(listed->size()) : end;
+    for (int k = listed ? 0 : 1; k < n; ++k) {
+        const int id = listed ? (*listed)[size_t(k)] : k;
+        if (id >= end) break;
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || !IsUnitOnMap(id) || IsPartisanUnit(id) || SupplyingHqUnit(id) != hq) continue;
         if (onlyDeliverable && id != hq && !(u.x < 1 && u.hhq == hq)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "ai/values/north_edge_zone.h"
 #include "engine/text_conv.h"
@@ -34,16 +35,65 @@
 
 namespace {
 
+int gScratchPathDepth = 0;
+
+// Unit ids by a key (a holder, a supplying HQ), ascending within a key,
+// gathered once while a path scope is open: units do not move or change
+// their HQ then, so the ids a key lists are those a scan would find.
+struct UnitGroups_s {
+    bool made = false;
+    std::vector<std::vector<int32_t>> ids;
+
+    template <class KeyOf> void Make(int keys, KeyOf keyOf) {
+        if (ids.size() != size_t(keys)) ids.resize(size_t(keys));
+        for (std::vector<int32_t>& l : ids)
+            l.clear();
+        const int end = std::min<int>(gUnitCount, kFirstScratchUnit);
+        for (int id = 1; id < end; ++id) {
+            const int key = keyOf(id);
+            if (key > 0 && key < keys) ids[size_t(key)].push_back(id);
+        }
+        made = true;
+    }
+    // Null outside a scope, in the plain computation and for a key no list
+    // holds (the reader scans the table).
+    template <class KeyOf> const std::vector<int32_t>* Find(int key, int keys, KeyOf keyOf) {
+        if (gScratchPathDepth <= 0 || PlainSupplySearches() || key <= 0 || key >= keys) return nullptr;
+        if (!made) Make(keys, keyOf);
+        return &ids[size_t(key)];
+    }
+};
+
+// Holders are unit ids and location references (id + 8192).
+constexpr int kHolderKeys = kUnitRefLocation + kMaxCities;
+UnitGroups_s gHeldUnits, gSuppliedUnits;
+
+int HeldKey(int id) {
+    const Unit_s& u = gUnits[id];
+    return u.type >= 1 && u.x < 1 ? u.hhq : 0;
+}
+
+int SuppliedKey(int id) {
+    return gUnits[id].type >= 1 ? SupplyingHqUnit(id) : 0;
+}
+
 // The units held off the map by a holder (a unit id, or a location id + 8192)
 // that are on the map by the rules.
 template <class F> void ForEachHeldUnit(int holder, F&& f) {
     const int end = std::min<int>(gUnitCount, kFirstScratchUnit);
-    for (int id = 1; id < end; ++id) {
+    auto visit = [&](int id) {
         const Unit_s& u = gUnits[id];
-        if (u.hhq != holder || u.x >= 1 || u.type < 1 || id == holder) continue;
-        if (!IsUnitOnMap(id)) continue;
+        if (u.hhq != holder || u.x >= 1 || u.type < 1 || id == holder) return;
+        if (!IsUnitOnMap(id)) return;
         f(id);
+    };
+    if (const std::vector<int32_t>* listed = gHeldUnits.Find(holder, kHolderKeys, HeldKey)) {
+        for (int id : *listed)
+            if (id < end) visit(id);
+        return;
     }
+    for (int id = 1; id < end; ++id)
+        visit(id);
 }
 
 bool IsStaticStatus(int unit) {
@@ -409,9 +459,12 @@ bool CanCityServeUnit(int location, int side, int unit) {
     return g >= 1 && g <= 999 && r >= 1 && r <= 999;
 }
 
+const std::vector<int32_t>* UnitsSuppliedByHq(int hq) {
+    return gSuppliedUnits.Find(hq, kMaxUnits, SuppliedKey);
+}
+
 namespace {
 
-int gScratchPathDepth = 0;
 // The hex facts (ground/move/search_facts.h) held for the outermost scope.
 std::optional<SearchFactsScope_s> gScratchFacts;
 std::unordered_map<uint64_t, int> gScratchPaths;
@@ -441,6 +494,7 @@ uint64_t ScratchPathKey(const ScratchProfile_s& p, int fromX, int fromY, int max
 ScratchPathScope_s::ScratchPathScope_s() {
     if (gScratchPathDepth++ > 0) return;
     gScratchPaths.clear();
+    gHeldUnits.made = gSuppliedUnits.made = false;
     // The searches of the scope share what they learn of each hex as well.
     if (!PlainSupplySearches()) gScratchFacts.emplace();
 }
@@ -449,6 +503,7 @@ ScratchPathScope_s::~ScratchPathScope_s() {
     if (--gScratchPathDepth > 0) return;
     gScratchPaths.clear();
     gScratchFacts.reset();
+    gHeldUnits.made = gSuppliedUnits.made = false;
 }
 
 int ScratchPathMp(int unit, int fromX, int fromY, int maxMp) {

@@ -8,6 +8,7 @@
 // are tons (2000 lb). An HQ keeps its dumps as the element counts of its
 // Supply Dump and Fuel Dump slots, never above 32767 tons.
 #include <cstdint>
+#include <vector>
 
 // Delivery modes: supplies and ammunition together, or fuel.
 constexpr int kDeliverSupplies = 0;
@@ -93,14 +94,20 @@ int ScratchPathMp(int unit, int fromX, int fromY, int maxMp);
 // units and enemies, ground/move/search_facts.h) gathered by a search before
 // it. The searches read the hexes and where units stand and how strong they
 // are; nothing may move a unit, change its elements (other than an HQ's
-// dumps) or change a hex while a scope is open. Scopes nest; the outermost
-// one counts.
+// dumps), attach it elsewhere or change a hex while a scope is open. Scopes
+// nest; the outermost one counts. The units held by each holder and those
+// each HQ supplies are gathered once for a scope, too.
 struct ScratchPathScope_s {
     ScratchPathScope_s();
     ~ScratchPathScope_s();
     ScratchPathScope_s(const ScratchPathScope_s&) = delete;
     ScratchPathScope_s& operator=(const ScratchPathScope_s&) = delete;
 };
+// While a scope is open: the ids, ascending, of every unit below the scratch
+// units whose supplying HQ (SupplyingHqUnit) is hq, for a reader that would
+// scan the unit table for them (it still tests each); nullptr outside a
+// scope and in the plain computation.
+const std::vector<int32_t>* UnitsSuppliedByHq(int hq);
 // Clears the pseudo HQ and its report and builds it like the unit.
 void SetUpPseudoHq(int unit);
 // Whether a unit not of HQ levels 1 to 4 is near its HQ for deliveries: same

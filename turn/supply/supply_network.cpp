@@ -504,8 +504,38 @@ void BuildSupplySourceMaps() {
     gs.playerSide = mover;
 }
 
+namespace {
+
+// The other side's floods into grids that hold the side to move's network.
+void AddOtherSideFloods() {
+    GameState_s& gs = gGameState;
+    const int16_t mover = gs.playerSide;
+    gs.playerSide = int16_t(GetOtherSide(mover));
+    FloodSources(gs.playerSide);
+    gs.playerSide = mover;
+}
+
+void SetUnitSupplyStates(int side, int onlySide);
+
+} // namespace
+
 void SetUnitOffRailValues(int side, int onlySide) {
     BuildSupplySourceMaps();
+    SetUnitSupplyStates(side, onlySide);
+}
+
+void SetUnitOffRailValuesOnBuiltGrids(int side, int onlySide) {
+    if (gPlainFloods) {
+        SetUnitOffRailValues(side, onlySide);
+        return;
+    }
+    AddOtherSideFloods();
+    SetUnitSupplyStates(side, onlySide);
+}
+
+namespace {
+
+void SetUnitSupplyStates(int side, int onlySide) {
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
         if (!IsUnitOnMap(id)) {
@@ -539,6 +569,8 @@ void SetUnitOffRailValues(int side, int onlySide) {
         u.inSupply = uint8_t(SupplyStateFromGrid(g, u.inSupply, u.player == side));
     }
 }
+
+} // namespace
 
 int MountainSupplyState(int32_t g, int32_t h, int r) {
     if (r >= 0 && h / 1000 + r < g / 1000) {

@@ -56,6 +56,11 @@ int GetSupplySources(int side, SupplySource_s* out, int max);
 // unit when onlySide is 0, of side's units when it is 1 (partisans keep
 // theirs). A unit off the map gets 0.
 void SetUnitOffRailValues(int side, int onlySide);
+// The same right after BuildSupplyGrids, nothing changed since: the grids
+// already hold the side to move's network (BuildSupplySourceMaps would clear
+// and flood it again to the same values), so only the other side's floods
+// are added. The plain computation rebuilds both.
+void SetUnitOffRailValuesOnBuiltGrids(int side, int onlySide);
 // The plain rule of a unit's supply state from the grid value at its hex:
 // value / 1000 + 1 in supply range; otherwise 0 for a unit of the given side
 // that is not at 151, and the current state for any other.

@@ -284,6 +284,8 @@ void DistributeHqSupport(int side) {
 }
 
 void ApplyUnitSupport(int side) {
+    // The side's units are mended and rallied; the other side's stand still.
+    const EnemyDistanceScope_s distances(side);
     ComputeHqSupportNeeds(side);
     DistributeHqSupport(side);
     SupportTotals_s totals;

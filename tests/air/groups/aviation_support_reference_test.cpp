@@ -7,6 +7,10 @@
 // several seeds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "air/groups/aviation_support.h"
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
@@ -47,6 +51,35 @@ Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, int side)
     o.writtenOff = gAviationSupportTally.writtenOff;
     o.fingerprint = WorldCopy_c().Fingerprint();
     return o;
+}
+
+// The counts the training step files as its three messages, in their order.
+std::vector<int> TrainingCounts() {
+    std::vector<int> counts;
+    for (const EventMsg_s& m : gEventMsgs) {
+        if ((m.category & 0x7f) != kEventCatPilotTraining) continue;
+        const std::string text(m.text, m.text + std::u16string(m.text).size());
+        counts.push_back(std::atoi(text.c_str()));
+    }
+    return counts;
+}
+
+struct Training_s {
+    uint64_t fingerprint = 0;
+    std::vector<int> counts; // flown, damaged, destroyed
+};
+
+// Training reads each group's planes from the rosters it holds open; the
+// plain form scans the plane table for every flight.
+Training_s TrainForm(const WorldCopy_c& start, uint32_t seed, bool plain, int side) {
+    start.Put();
+    ClearEventMessages(true);
+    SeedAllRandom(seed);
+    ResetPilotNameUse();
+    SetPlainPilotScans(plain);
+    TrainAirUnits(side);
+    SetPlainPilotScans(false);
+    return {WorldCopy_c().Fingerprint(), TrainingCounts()};
 }
 
 class AviationSupportReference : public ::testing::Test {
@@ -102,6 +135,28 @@ class AviationSupportReference : public ::testing::Test {
         EXPECT_GT(added, 0);
         EXPECT_GT(writtenOff, 0);
     }
+    void ExpectTrainingAgrees(std::initializer_list<uint32_t> seeds) {
+        int damaged = 0, destroyed = 0;
+        for (int side : {1, 2}) {
+            WorldCopy_c start;
+            start.Take();
+            for (uint32_t seed : seeds) {
+                SCOPED_TRACE(testing::Message() << "side " << side << ", seed " << seed);
+                const Training_s fast = TrainForm(start, seed, false, side);
+                const Training_s plain = TrainForm(start, seed, true, side);
+                EXPECT_EQ(fast.fingerprint, plain.fingerprint);
+                ASSERT_EQ(fast.counts.size(), 3u);
+                EXPECT_EQ(fast.counts, plain.counts);
+                EXPECT_GT(fast.counts[0], 0) << "no training flight to compare";
+                damaged += fast.counts[1];
+                destroyed += fast.counts[2];
+            }
+            start.Put();
+        }
+        // Flights that cost a plane recount its group within the step.
+        EXPECT_GT(damaged, 0);
+        EXPECT_GT(destroyed, 0);
+    }
     void TearDown() override {
         SetPlainPilotScans(false);
         gPlainAviationSupport = gPlainPlaneReclaim = false;
@@ -116,6 +171,16 @@ TEST_F(AviationSupportReference, SampleBothSides) {
 TEST_F(AviationSupportReference, FullSizeBothSides) {
     StartGame(true);
     ExpectFormsAgree({5u});
+}
+
+TEST_F(AviationSupportReference, TrainingSampleBothSides) {
+    StartGame(false);
+    ExpectTrainingAgrees({3u, 11u});
+}
+
+TEST_F(AviationSupportReference, TrainingFullSizeBothSides) {
+    StartGame(true);
+    ExpectTrainingAgrees({5u, 9u});
 }
 
 } // namespace

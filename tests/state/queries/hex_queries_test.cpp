@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "engine/hex_grid.h"
 #include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
@@ -37,6 +39,40 @@ TEST(HexDistance, CountsNeighbourStepsOnEvenAndOddRows) {
             EXPECT_EQ(HexDistance(20, y, nx, ny), 1) << "row " << y << " dir " << d;
             EXPECT_EQ(GetNeighbourDirection(20, y, nx, ny), d);
         }
+}
+
+// The rules' neighbour step is the engine grid's on the 184 x 140 work grid
+// of shifted rows, for every cell around and beyond its edges, every
+// direction and a few out of range, and at the integer limits.
+TEST(GetHexNeighbour, AnswersAsTheEngineGridEverywhere) {
+    MapGeometry_s grid{};
+    grid.kind = kEngGridHexRows;
+    grid.width = 184;
+    grid.height = 140;
+    grid.directionCount = 6;
+    std::vector<int> xs, ys;
+    for (int v = -3; v <= 190; ++v)
+        xs.push_back(v);
+    for (int v = -3; v <= 145; ++v)
+        ys.push_back(v);
+    for (int v : {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX}) {
+        xs.push_back(v);
+        ys.push_back(v);
+    }
+    int inside = 0;
+    for (int x : xs)
+        for (int y : ys)
+            for (int d = -1; d <= 6; ++d) {
+                int32_t ex = x, ey = y;
+                const bool expected = d >= 0 && d < 6 && EngGridNeighbour(grid, d, x, y, &ex, &ey);
+                int nx = 0, ny = 0;
+                const bool got = GetHexNeighbour(x, y, d, &nx, &ny);
+                ASSERT_EQ(got, expected) << x << "," << y << " dir " << d;
+                ASSERT_EQ(nx, ex) << x << "," << y << " dir " << d;
+                ASSERT_EQ(ny, ey) << x << "," << y << " dir " << d;
+                inside += got;
+            }
+    EXPECT_GT(inside, 184 * 140 * 5);
 }
 
 TEST(HexLinePoint, EndsAtBothHexesAndTruncatesTowardZero) {

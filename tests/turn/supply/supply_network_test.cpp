@@ -378,6 +378,28 @@ void ExpectFastAsPlain(const char* ground, int minReached) {
     SetPlainSupplyFloods(false);
     EXPECT_TRUE(grids[0] == grids[1]) << ground;
     EXPECT_TRUE(states[0] == states[1]) << ground;
+    // Right after a build of the side to move's grids, adding the other
+    // side's floods leaves what rebuilding both does (the plain form).
+    for (int side : {1, 2})
+        for (int onlySide : {0, 1}) {
+            gGameState.playerSide = int16_t(side);
+            std::vector<uint8_t> after[2];
+            std::vector<int32_t> built[2];
+            for (int plain : {1, 0}) {
+                for (int id = 1; id < kMaxUnits; ++id)
+                    gUnits[id].inSupply = uint8_t(id % 3 == 0 ? kInSupplySpecial : 0);
+                SetPlainSupplyFloods(plain != 0);
+                BuildSupplyGrids();
+                SetUnitOffRailValuesOnBuiltGrids(side, onlySide);
+                built[plain] = Grids();
+                for (int id = 1; id < kMaxUnits; ++id)
+                    after[plain].push_back(gUnits[id].inSupply);
+            }
+            SetPlainSupplyFloods(false);
+            EXPECT_TRUE(built[0] == built[1]) << ground << " side " << side << " only " << onlySide;
+            EXPECT_TRUE(after[0] == after[1]) << ground << " side " << side << " only " << onlySide;
+        }
+    gGameState.playerSide = 1;
     EXPECT_GT(std::count_if(states[0].begin(), states[0].end(), [](uint8_t v) { return v >= 1 && v <= 101; }),
               100)
         << ground;
