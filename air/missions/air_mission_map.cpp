@@ -103,21 +103,29 @@ bool IsAirBase(const Unit_s& u) {
 // The column of the cell a group's planes go to: fighters for fighter-role
 // groups and fighter-bombers off the ground-attack duty, bombers for the
 // bomber role, recon (or patrol in the naval modes), transports.
-int16_t* ColumnOf(AirMissionCell_s& c, int role, int cls, int mission) {
-    if (cls == kAircraftFighterBomber) return mission == kGroundAttackMission ? &c.bombers : &c.fighters;
+using Column_t = int16_t AirMissionCell_s::*;
+
+Column_t ColumnMemberOf(int role, int cls, int mission) {
+    if (cls == kAircraftFighterBomber)
+        return mission == kGroundAttackMission ? &AirMissionCell_s::bombers : &AirMissionCell_s::fighters;
     switch (role) {
     case kAirRoleFighter:
-        return &c.fighters;
+        return &AirMissionCell_s::fighters;
     case kAirRoleBomber:
-        return &c.bombers;
+        return &AirMissionCell_s::bombers;
     case kAirRoleRecon:
     case kAirRolePatrol:
-        return &c.recon;
+        return &AirMissionCell_s::recon;
     case kAirRoleTransport:
-        return &c.transports;
+        return &AirMissionCell_s::transports;
     default:
         return nullptr;
     }
+}
+
+int16_t* ColumnOf(AirMissionCell_s& c, int role, int cls, int mission) {
+    const Column_t m = ColumnMemberOf(role, cls, mission);
+    return m == nullptr ? nullptr : &(c.*m);
 }
 
 // Whether a group of the role is listed in the mode at all.
@@ -494,7 +502,9 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
         const bool homeEnters =
             homeIndex >= 0 ? gEnterAnswers.May(homeIndex, cell) : CanUnitEnterHex(f.home, x, y);
         if (!homeEnters) continue;
-        if (KeepsLaunch(launch.base, launch.s, x, y, f)) out.push_back({cell, launch.base, launch.index});
+        // KeepsLaunch holds by construction: the launch is a listed base of
+        // the side, of the home's command, within the flight limits.
+        out.push_back({cell, launch.base, launch.index});
     }
 }
 
@@ -696,7 +706,16 @@ void FindMissionAirGroups() {
     gEnterAnswers.Begin();
     // Groups of the same home base, radius and nation reach the same hexes
     // from the same launching bases.
-    std::map<std::tuple<int, int, int>, std::vector<Reach_s>> reaches;
+    // Outside the transport column a group's planes reach every hex of its
+    // list alike: their count for the launching bases (gBaseReadyPlanes and
+    // the tallies, sums that any order gives alike) is added once per list.
+    // The cell columns are added group by group: a home base's mark of a
+    // later group overwrites what the earlier ones added there.
+    struct KeyReach_s {
+        std::vector<Reach_s> hexes;
+        int64_t ready = 0;
+    };
+    std::map<std::tuple<int, int, int>, KeyReach_s> reaches;
     for (int g = 1; g < kMaxAirGroups; ++g) {
         GroupFacts_s f{};
         if (!ListedForMode(g, side, mode, &f)) continue;
@@ -704,13 +723,29 @@ void FindMissionAirGroups() {
         const auto key = std::make_tuple(f.home, f.radius, f.nat);
         auto it = reaches.find(key);
         if (it == reaches.end()) {
-            it = reaches.emplace(key, std::vector<Reach_s>{}).first;
-            WorkOutReach(f, mode, sel, it->second);
+            it = reaches.emplace(key, KeyReach_s{}).first;
+            WorkOutReach(f, mode, sel, it->second.hexes);
         }
-        for (const Reach_s& r : it->second) {
-            if (!AddGroupToHex(f, r.cell, mode, transport)) continue;
-            AddBaseReady(r.base, f.ready);
-            gTallies.Add(r.index, r.cell, f.ready);
+        if (f.role == kAirRoleTransport) {
+            for (const Reach_s& r : it->second.hexes) {
+                if (!AddGroupToHex(f, r.cell, mode, transport)) continue;
+                AddBaseReady(r.base, f.ready);
+                gTallies.Add(r.index, r.cell, f.ready);
+            }
+            continue;
+        }
+        const Column_t column = ColumnMemberOf(f.role, f.cls, f.mission);
+        if (column == nullptr) continue;
+        for (const Reach_s& r : it->second.hexes)
+            AddSaturated(gAirMissionMap[r.cell].*column, f.ready);
+        if (column != &AirMissionCell_s::fighters) it->second.ready += f.ready;
+    }
+    for (const auto& [key, k] : reaches) {
+        if (k.ready <= 0) continue;
+        const int ready = int(std::min<int64_t>(k.ready, INT32_MAX));
+        for (const Reach_s& r : k.hexes) {
+            AddBaseReady(r.base, ready);
+            gTallies.Add(r.index, r.cell, ready);
         }
     }
     gTallies.ChooseBestBases();
