@@ -12,8 +12,9 @@
 // plain walk over every id.
 //
 // gPlainMissionSearches selects the plain forms of the mission searches (this
-// walk over every id, and the automatic runs' scans of the unit table for
-// the nearest unit of the flying side): the reference the tests and the
+// walk over every id, each group's side and base distance read afresh from
+// the records in every pass, and the automatic runs' scans of the unit table
+// for the nearest unit of the flying side): the reference the tests and the
 // benchmark compare the fast forms against.
 #include <cstddef>
 #include <cstdint>
