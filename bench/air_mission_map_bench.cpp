@@ -1,11 +1,14 @@
 // The air mission map of the side to move on the full-size generated
 // scenario, in the map modes the map keys select (ground support, airfield
 // attack, ground attack, air transport), by day and by night. The build
-// works out each home base's reach once for the groups that share it and
-// keeps per-base tallies of the cells they touch; beside it the plain
-// computation, which searches the staging bases for every group and hex and
-// clears a tally of every hex by every listed base. Both give the same map
-// (air_mission_map_test).
+// works out each home base's reach once for the groups that share it, from
+// the short lists of open hexes around each listed base (a launch is never
+// farther than the radius from its base) with each base's entry answers kept
+// for the build, and keeps per-base tallies of the cells they touch; beside
+// it the plain computation, which searches the staging bases for every group
+// and hex of the home's box and clears a tally of every hex by every listed
+// base. Both give the same map (air_mission_map_test, on the full-size
+// scenario too).
 #include <benchmark/benchmark.h>
 
 #include "air/bases/air_bases.h"

@@ -4,7 +4,8 @@
 // side's automatic airfield attacks, the German also with no plane able to
 // fly. Beside
 // each, the plain form: the widening passes of the mission search visit every
-// group id in every pass, the automatic runs scan the unit table for the
+// group id in every pass and read each group's side and base distance from
+// the records, the automatic runs scan the unit table for the
 // nearest unit of the flying side, every walk over a flight's planes scans
 // the plane table and the air battles list the defending flight afresh for
 // every attacking plane, a plane's pilot is picked by a scan of the pilot

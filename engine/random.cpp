@@ -2,15 +2,10 @@
 
 #include <cstring>
 
+// It starts from 1 at every start of the program.
+uint32_t gEngPlainState = 1;
+
 namespace {
-
-uint32_t gPlainState = 1;
-
-// One step of the plain source: bits 16 to 30 of the new state.
-int32_t Draw() {
-    gPlainState = gPlainState * 214013u + 2531011u;
-    return int32_t((gPlainState >> 16) & 0x7FFF);
-}
 
 constexpr int kMtWords = int(kEngMtWords);
 constexpr int kMtOffset = 397;
@@ -22,29 +17,16 @@ uint32_t Twist(uint32_t word, uint32_t successor) {
 
 } // namespace
 
-int EngRandom(int n) {
-    if (n <= 32767) {
-        // 64-bit product: a large negative n would overflow 32 bits; every
-        // other n gives what the 32-bit form gives.
-        int64_t r = Draw();
-        return int((int64_t(n) * r) / 32768);
-    }
-    int64_t r1 = Draw();
-    int64_t r2 = Draw();
-    int64_t v = r1 * 32768 + r2;
-    return int((v * n) / (int64_t(1) << 30));
-}
-
 int EngRandom1(int n) {
     if (n == 0) return 0;
     return EngRandom(n) + 1;
 }
 
 void EngSeedRandom(uint32_t state) {
-    gPlainState = state;
+    gEngPlainState = state;
 }
 uint32_t EngRandomState() {
-    return gPlainState;
+    return gEngPlainState;
 }
 
 void EngMtInit(EngMt_s* mt) {
@@ -77,4 +59,3 @@ uint32_t EngMtNext(EngMt_s* mt) {
     mt->next = 1;
     return EngMtTemper(s[0]);
 }
-

@@ -7,9 +7,31 @@
 // The plain generator serves every choice that is not tied to a saved stream.
 // It starts from state 1 at every start of the program, so the same calls in
 // the same order give the same numbers.
+// The plain generator's state; set and read through EngSeedRandom and
+// EngRandomState.
+extern uint32_t gEngPlainState;
+
+// One step of the plain source: bits 16 to 30 of the new state.
+inline int32_t EngPlainDraw() {
+    gEngPlainState = gEngPlainState * 214013u + 2531011u;
+    return int32_t((gEngPlainState >> 16) & 0x7FFF);
+}
+
 // 0..n-1 for n >= 1; 0 for n = 0. Up to 32767 it takes one draw, above two.
-// A negative n takes one draw and answers n+1..0.
-int EngRandom(int n);
+// A negative n takes one draw and answers n+1..0. Inline: the air mission
+// passes draw for every air group in every pass.
+inline int EngRandom(int n) {
+    if (n <= 32767) {
+        // 64-bit product: a large negative n would overflow 32 bits; every
+        // other n gives what the 32-bit form gives.
+        const int64_t r = EngPlainDraw();
+        return int((int64_t(n) * r) / 32768);
+    }
+    const int64_t r1 = EngPlainDraw();
+    const int64_t r2 = EngPlainDraw();
+    const int64_t v = r1 * 32768 + r2;
+    return int((v * n) / (int64_t(1) << 30));
+}
 // 1..n for n >= 1; 0 for n = 0 without a draw.
 int EngRandom1(int n);
 // Test seam: restart the plain generator from a state (1 is the start).

@@ -444,10 +444,16 @@ void UpdateAllGroupPilotAverages(const bool* eligible) {
 }
 
 void RecountGroupPilots() {
-    for (AirGroup_s& g : gAirGroups)
-        g.pilotNum = 0;
     gPilotCount = 0;
-    std::vector<int> limit(kMaxAirGroups, -1);
+    // Counted in short tables and written back at the end: the strikes and
+    // air battles recount after every flight, and the group records are
+    // large. Nothing read here depends on the counts but the counts.
+    struct Count_s {
+        int limit = -1;
+        bool open = false; // the group's base lets it keep any number
+        decltype(AirGroup_s::pilotNum) pilots = 0;
+    };
+    std::vector<Count_s> counts(kMaxAirGroups);
     for (int id = 0; id < kMaxPilots; ++id) {
         Pilot_s& p = gPilots[id];
         if (p.status == kPilotStatusFree) continue;
@@ -456,10 +462,13 @@ void RecountGroupPilots() {
             gPilotCount = id + 1;
             continue;
         }
-        AirGroup_s& grp = gAirGroups[g];
-        if (limit[size_t(g)] < 0) limit[size_t(g)] = GetAirGroupMaxPlanes(g);
-        if (grp.pilotNum < limit[size_t(g)] || grp.base > 2000) {
-            ++grp.pilotNum;
+        Count_s& c = counts[size_t(g)];
+        if (c.limit < 0) {
+            c.limit = GetAirGroupMaxPlanes(g);
+            c.open = gAirGroups[g].base > 2000;
+        }
+        if (c.pilots < c.limit || c.open) {
+            ++c.pilots;
             gPilotCount = id + 1;
             continue;
         }
@@ -469,6 +478,8 @@ void RecountGroupPilots() {
         p.plane = 0;
         p.status = kPilotStatusFree;
     }
+    for (int g = 0; g < kMaxAirGroups; ++g)
+        gAirGroups[g].pilotNum = counts[size_t(g)].pilots;
 }
 
 int FlightBestPilotSkill(int flight) {

@@ -103,21 +103,29 @@ bool IsAirBase(const Unit_s& u) {
 // The column of the cell a group's planes go to: fighters for fighter-role
 // groups and fighter-bombers off the ground-attack duty, bombers for the
 // bomber role, recon (or patrol in the naval modes), transports.
-int16_t* ColumnOf(AirMissionCell_s& c, int role, int cls, int mission) {
-    if (cls == kAircraftFighterBomber) return mission == kGroundAttackMission ? &c.bombers : &c.fighters;
+using Column_t = int16_t AirMissionCell_s::*;
+
+Column_t ColumnMemberOf(int role, int cls, int mission) {
+    if (cls == kAircraftFighterBomber)
+        return mission == kGroundAttackMission ? &AirMissionCell_s::bombers : &AirMissionCell_s::fighters;
     switch (role) {
     case kAirRoleFighter:
-        return &c.fighters;
+        return &AirMissionCell_s::fighters;
     case kAirRoleBomber:
-        return &c.bombers;
+        return &AirMissionCell_s::bombers;
     case kAirRoleRecon:
     case kAirRolePatrol:
-        return &c.recon;
+        return &AirMissionCell_s::recon;
     case kAirRoleTransport:
-        return &c.transports;
+        return &AirMissionCell_s::transports;
     default:
         return nullptr;
     }
+}
+
+int16_t* ColumnOf(AirMissionCell_s& c, int role, int cls, int mission) {
+    const Column_t m = ColumnMemberOf(role, cls, mission);
+    return m == nullptr ? nullptr : &(c.*m);
 }
 
 // Whether a group of the role is listed in the mode at all.
@@ -302,7 +310,7 @@ int ChosenLaunchBase(const GroupFacts_s& f) {
 // base's air command, the group's nation and within reach of home, in list
 // order (FindStagingBase's tests that do not depend on the hex).
 struct StagingBase_s {
-    int base, s, x, y;
+    int base, s, x, y, index; // index: the base's place in gAirBaseList
 };
 
 void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
@@ -314,24 +322,151 @@ void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
         if (u.nat != f.nat || !BasesShareAirCommand(f.group, f.home, b)) continue;
         const int s = UnitDistance(f.home, b);
         if (s > reach2 / 6 + 10 || 2 * s > 3 * (reach2 / 2)) continue;
-        out.push_back({b, s, u.x, u.y});
+        out.push_back({b, s, u.x, u.y, i});
     }
 }
 
-// FindStagingBase over the listed candidates.
-int StageOver(const std::vector<StagingBase_s>& bases, int x, int y, int radius, int* homeDistance) {
-    int best = 0, bestTotal = INT_MAX, bestS = 0;
-    for (const StagingBase_s& c : bases) {
-        const int t = HexDistance(c.x, c.y, x, y);
-        if (2 * (c.s + t) > 3 * radius || t > radius || c.s + t >= bestTotal) continue;
-        if (!CanUnitEnterHex(c.base, x, y)) continue;
-        best = c.base;
-        bestTotal = c.s + t;
-        bestS = c.s;
+// The hexes around each listed base that pass the tests no home base
+// changes (play area, grid, transport, holder), nearest first, out to the
+// largest radius asked for in this build. A group reaches a hex only within
+// its radius of a launching base, so its staging search walks these short
+// lists, base by base, in place of every hex of its home's box.
+class LaunchHexes_c {
+  public:
+    struct Near_s {
+        int t, cell;
+    };
+
+    void Begin(int mode, SelectionAnswers_s* sel) {
+        mode_ = mode;
+        sel_ = sel;
+        open_.assign(size_t(kWorkGridCells), -1);
+        for (Around_s& a : around_)
+            a.radius = -1;
     }
-    *homeDistance = bestS;
-    return best;
-}
+    // Listed base index's hexes within radius, nearest first (and then
+    // farther ones, up to the largest radius asked).
+    const std::vector<Near_s>& Around(int index, int radius) {
+        Around_s& a = around_[size_t(index)];
+        if (a.radius >= radius) return a.hexes;
+        a.radius = radius;
+        a.hexes.clear();
+        const Unit_s& b = UnitAt(gAirBaseList[index]);
+        for (int x = b.x - radius; x <= b.x + radius; ++x) {
+            for (int y = b.y - radius; y <= b.y + radius; ++y) {
+                if (!OnGrid(x, y)) continue;
+                const int t = HexDistance(b.x, b.y, x, y);
+                if (t <= radius && Open(x, y)) a.hexes.push_back({t, Cell(x, y)});
+            }
+        }
+        std::stable_sort(a.hexes.begin(), a.hexes.end(),
+                         [](const Near_s& l, const Near_s& r) { return l.t < r.t; });
+        return a.hexes;
+    }
+
+  private:
+    struct Around_s {
+        int radius = -1;
+        std::vector<Near_s> hexes;
+    };
+
+    bool Open(int x, int y) {
+        int8_t& o = open_[size_t(Cell(x, y))];
+        if (o < 0) {
+            o = IsHexInPlayArea(x, y) && CanAirTransportToHexWith(x, y, *sel_) &&
+                (mode_ == kMapModeAirTransport || HexControlAt(x, y).owner == GetOtherSide(Side()));
+        }
+        return o != 0;
+    }
+
+    int mode_ = 0;
+    SelectionAnswers_s* sel_ = nullptr;
+    std::vector<int8_t> open_;
+    Around_s around_[kAirBaseListSize];
+};
+
+LaunchHexes_c gLaunchHexes;
+
+// Whether a listed base may enter a hex, asked once per build: the staging
+// searches of the home bases ask it of the same bases and hexes over again.
+class EnterAnswers_c {
+  public:
+    void Begin() {
+        if (++stamp_ == 0) {
+            std::fill(std::begin(used_), std::end(used_), 0u);
+            stamp_ = 1;
+        }
+    }
+    // index: the base's place in gAirBaseList.
+    bool May(int index, int cell) {
+        std::vector<int8_t>& a = answers_[size_t(index)];
+        if (used_[index] != stamp_) {
+            used_[index] = stamp_;
+            a.assign(size_t(kWorkGridCells), -1);
+        }
+        int8_t& e = a[size_t(cell)];
+        if (e < 0) e = CanUnitEnterHex(gAirBaseList[index], cell / kGridRows, cell % kGridRows);
+        return e != 0;
+    }
+
+  private:
+    uint32_t stamp_ = 0;
+    uint32_t used_[kAirBaseListSize] = {};
+    std::vector<int8_t> answers_[kAirBaseListSize];
+};
+
+EnterAnswers_c gEnterAnswers;
+
+// The staging search of every hex a group may reach, base by base: each hex
+// meets its candidate bases in list order and keeps the first with the
+// shortest total flight that may enter it, as FindStagingBase does hex by hex.
+class StagingSearch_c {
+  public:
+    void Run(const GroupFacts_s& f, const std::vector<StagingBase_s>& staging) {
+        if (stamps_.empty()) {
+            stamps_.assign(size_t(kWorkGridCells), 0u);
+            total_.assign(size_t(kWorkGridCells), 0);
+            pick_.assign(size_t(kWorkGridCells), -1);
+        }
+        if (++stamp_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0u);
+            stamp_ = 1;
+        }
+        touched_.clear();
+        const int r = f.radius;
+        for (const StagingBase_s& c : staging) {
+            // Both 2 (s + t) <= 3 r and t <= r.
+            const int limit = std::min(r, (3 * r - 2 * c.s) / 2);
+            if (limit < 0 || c.index < 0) continue;
+            for (const LaunchHexes_c::Near_s& h : gLaunchHexes.Around(c.index, r)) {
+                if (h.t > limit) break;
+                const size_t i = size_t(h.cell);
+                if (stamps_[i] != stamp_) {
+                    stamps_[i] = stamp_;
+                    total_[i] = INT_MAX;
+                    pick_[i] = -1;
+                    touched_.push_back(h.cell);
+                }
+                if (c.s + h.t >= total_[i]) continue;
+                if (!gEnterAnswers.May(c.index, h.cell)) continue;
+                total_[i] = c.s + h.t;
+                pick_[i] = int(&c - staging.data());
+            }
+        }
+        // Left in the order met: the build only adds positive counts per
+        // cell and per base, which any order sums alike.
+    }
+    const std::vector<int>& Touched() const { return touched_; }
+    // The place in the staging list of the cell's launching base; -1 none.
+    int PickOf(int cell) const { return pick_[size_t(cell)]; }
+
+  private:
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> stamps_;
+    std::vector<int> total_, pick_, touched_;
+};
+
+StagingSearch_c gStagingSearch;
 
 void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std::vector<Reach_s>& out) {
     out.clear();
@@ -339,16 +474,37 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
     const int half = f.radius * 3 / 2;
     const int chosen = ChosenLaunchBase(f);
     if (chosen < 0) return;
+    if (chosen > 0) {
+        const int s = UnitDistance(f.home, chosen);
+        for (int x = home.x - half; x <= home.x + half; ++x) {
+            for (int y = home.y - half; y <= home.y + half; ++y) {
+                if (!HexPassesCommonTests(x, y, f.home, mode, sel)) continue;
+                if (KeepsLaunch(chosen, s, x, y, f))
+                    out.push_back({Cell(x, y), chosen, FindAirBaseIndex(chosen)});
+            }
+        }
+        return;
+    }
     static std::vector<StagingBase_s> staging;
     ListStagingBases(f, staging);
-    for (int x = home.x - half; x <= home.x + half; ++x) {
-        for (int y = home.y - half; y <= home.y + half; ++y) {
-            if (!HexPassesCommonTests(x, y, f.home, mode, sel)) continue;
-            int s = 0;
-            const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen)
-                                        : StageOver(staging, x, y, f.radius, &s);
-            if (KeepsLaunch(base, s, x, y, f)) out.push_back({Cell(x, y), base, FindAirBaseIndex(base)});
-        }
+    gStagingSearch.Run(f, staging);
+    const int homeIndex = FindAirBaseIndex(f.home);
+    for (int cell : gStagingSearch.Touched()) {
+        const int k = gStagingSearch.PickOf(cell);
+        if (k < 0) continue;
+        const StagingBase_s& launch = staging[size_t(k)];
+        const int x = cell / kGridRows, y = cell % kGridRows;
+        // A launch within reach lies within the home's box; the box is
+        // asked all the same, as the hex scan asks it.
+        if (std::abs(x - home.x) > half || std::abs(y - home.y) > half) continue;
+        // The hex passed the tests no home base changes when it was listed
+        // around its launching base.
+        const bool homeEnters =
+            homeIndex >= 0 ? gEnterAnswers.May(homeIndex, cell) : CanUnitEnterHex(f.home, x, y);
+        if (!homeEnters) continue;
+        // KeepsLaunch holds by construction: the launch is a listed base of
+        // the side, of the home's command, within the flight limits.
+        out.push_back({cell, launch.base, launch.index});
     }
 }
 
@@ -546,9 +702,20 @@ void FindMissionAirGroups() {
     SelectionAnswers_s sel;
     TransportHexTest_s transport;
     transport.dropUnit = AirborneUnitChosen() && CanUnitParaDrop(gAirliftUnit);
+    gLaunchHexes.Begin(mode, &sel);
+    gEnterAnswers.Begin();
     // Groups of the same home base, radius and nation reach the same hexes
     // from the same launching bases.
-    std::map<std::tuple<int, int, int>, std::vector<Reach_s>> reaches;
+    // Outside the transport column a group's planes reach every hex of its
+    // list alike: their count for the launching bases (gBaseReadyPlanes and
+    // the tallies, sums that any order gives alike) is added once per list.
+    // The cell columns are added group by group: a home base's mark of a
+    // later group overwrites what the earlier ones added there.
+    struct KeyReach_s {
+        std::vector<Reach_s> hexes;
+        int64_t ready = 0;
+    };
+    std::map<std::tuple<int, int, int>, KeyReach_s> reaches;
     for (int g = 1; g < kMaxAirGroups; ++g) {
         GroupFacts_s f{};
         if (!ListedForMode(g, side, mode, &f)) continue;
@@ -556,13 +723,29 @@ void FindMissionAirGroups() {
         const auto key = std::make_tuple(f.home, f.radius, f.nat);
         auto it = reaches.find(key);
         if (it == reaches.end()) {
-            it = reaches.emplace(key, std::vector<Reach_s>{}).first;
-            WorkOutReach(f, mode, sel, it->second);
+            it = reaches.emplace(key, KeyReach_s{}).first;
+            WorkOutReach(f, mode, sel, it->second.hexes);
         }
-        for (const Reach_s& r : it->second) {
-            if (!AddGroupToHex(f, r.cell, mode, transport)) continue;
-            AddBaseReady(r.base, f.ready);
-            gTallies.Add(r.index, r.cell, f.ready);
+        if (f.role == kAirRoleTransport) {
+            for (const Reach_s& r : it->second.hexes) {
+                if (!AddGroupToHex(f, r.cell, mode, transport)) continue;
+                AddBaseReady(r.base, f.ready);
+                gTallies.Add(r.index, r.cell, f.ready);
+            }
+            continue;
+        }
+        const Column_t column = ColumnMemberOf(f.role, f.cls, f.mission);
+        if (column == nullptr) continue;
+        for (const Reach_s& r : it->second.hexes)
+            AddSaturated(gAirMissionMap[r.cell].*column, f.ready);
+        if (column != &AirMissionCell_s::fighters) it->second.ready += f.ready;
+    }
+    for (const auto& [key, k] : reaches) {
+        if (k.ready <= 0) continue;
+        const int ready = int(std::min<int64_t>(k.ready, INT32_MAX));
+        for (const Reach_s& r : k.hexes) {
+            AddBaseReady(r.base, ready);
+            gTallies.Add(r.index, r.cell, ready);
         }
     }
     gTallies.ChooseBestBases();

@@ -18,21 +18,6 @@ int GroupPasses_c::Begin() {
     return walked_.empty() ? Next(0) : walked_[0];
 }
 
-int GroupPasses_c::Next(int id) {
-    if (fast_) {
-        // walked_[at_] is id unless Changed() switched the walk.
-        if (++at_ < walked_.size()) return walked_[at_];
-    } else if (id + 1 < kMaxAirGroups) {
-        return id + 1;
-    }
-    Close();
-    return 0;
-}
-
-void GroupPasses_c::Keep(int id) {
-    if (!gPlainMissionSearches && !fast_) kept_.push_back(int16_t(id));
-}
-
 void GroupPasses_c::Changed() {
     changed_ = true;
     // The groups of this pass not yet visited are every id above the

@@ -12,12 +12,15 @@
 // plain walk over every id.
 //
 // gPlainMissionSearches selects the plain forms of the mission searches (this
-// walk over every id, and the automatic runs' scans of the unit table for
-// the nearest unit of the flying side): the reference the tests and the
+// walk over every id, each group's side and base distance read afresh from
+// the records in every pass, and the automatic runs' scans of the unit table
+// for the nearest unit of the flying side): the reference the tests and the
 // benchmark compare the fast forms against.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "state/records/game_tables.h"
 
 extern bool gPlainMissionSearches;
 
@@ -26,9 +29,21 @@ class GroupPasses_c {
     // Starts a pass; answers the first group id to visit (0: none).
     int Begin();
     // The group id after id to visit in this pass (0: the pass is over).
-    int Next(int id);
+    // Inline: the passes call it for every group in every pass.
+    int Next(int id) {
+        if (fast_) {
+            // walked_[at_] is id unless Changed() switched the walk.
+            if (++at_ < walked_.size()) return walked_[at_];
+        } else if (id + 1 < kMaxAirGroups) {
+            return id + 1;
+        }
+        Close();
+        return 0;
+    }
     // The group got past the checks no pass changes: later passes visit it.
-    void Keep(int id);
+    void Keep(int id) {
+        if (!gPlainMissionSearches && !fast_) kept_.push_back(int16_t(id));
+    }
     // Every group this pass visits got past those checks in the last pass,
     // and they would answer the same now: the caller may skip them.
     bool Fast() const { return fast_; }

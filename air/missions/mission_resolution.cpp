@@ -316,6 +316,15 @@ bool CouldFly(const AirGroup_s& g, int id, int R, int d, int s, int tx, int ty, 
     return g.ready > 0 && !IsFighterGroup(id) && BasesShareAirCommand(id, g.base, launch);
 }
 
+// The rolls a group makes in a strike pass before its reach is asked; false
+// ends its turn in the pass. type: the mission type.
+bool PassRolls(bool firstTurn, bool foreign, bool soviet, int d, int type, int committed, bool selectOnly) {
+    if (firstTurn && foreign && EngRandom(1000) != 0) return false;
+    if (foreign && (gInterdictionActive || d >= 13) && EngRandom(std::max(d, 1) * 100) != 0) return false;
+    if (type == kMissionInterdiction) return !(soviet && committed >= 10 && EngRandom(100) != 0);
+    return !(soviet && gGameState.year == 1941 && committed > 0 && !selectOnly && EngRandom(1000000) != 0);
+}
+
 int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bool secondAttempt,
                    int* wantedOut) {
     GameState_s& gs = gGameState;
@@ -360,20 +369,74 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
     std::vector<int> stagingOf;
     if (secondAttempt && !gPlainMissionSearches) stagingOf.assign(kMaxAirGroups, -1);
     BaseDistance_c launchDistance(0, 0);
+    const bool firstTurn = IsFirstTurnRule();
+    // Each group's side, read pass after pass before the rolls: from a short
+    // table in place of the large group records (no group changes side here).
+    std::vector<int16_t> sideOf;
+    if (!gPlainMissionSearches) {
+        sideOf.resize(size_t(kMaxAirGroups));
+        for (int id = 0; id < kMaxAirGroups; ++id)
+            sideOf[size_t(id)] = gAirGroups[id].player;
+    }
     bool distanceSet = false;
     int distanceLaunch = 0, distanceX = 0, distanceY = 0;
+    // The visited group's radius and its base's distance from the launch
+    // point, worked out when first read: past the first commitment the
+    // passes draw for many groups that their rolls then skip.
+    int visited = 0, R = 0, s = 0;
+    bool staging = false, distanceKnown = false;
+    const Aircraft_s* aircraft = nullptr;
+    const auto radius = [&] {
+        if (aircraft != nullptr) return;
+        aircraft = &AircraftAt(gAirGroups[visited].airType);
+        R = aircraft->range / 30;
+        if (groundSupport) R = std::min(R, kRadiusCapGroundSupport);
+    };
+    const auto reach = [&] {
+        radius();
+        if (distanceKnown) return;
+        distanceKnown = true;
+        const int home = gAirGroups[visited].base;
+        if (staging) {
+            s = launch > 0 ? UnitDistance(home, launch) : UnitHexDistance(home, lx, ly);
+            return;
+        }
+        // Outside the staging search the launch point stays put for pass
+        // after pass.
+        if (!distanceSet || launch != distanceLaunch ||
+            (launch <= 0 && (lx != distanceX || ly != distanceY))) {
+            distanceSet = true;
+            distanceLaunch = launch;
+            distanceX = lx;
+            distanceY = ly;
+            launchDistance = launch > 0 ? BaseDistance_c(GetUnitHexX(launch), GetUnitHexY(launch))
+                                        : BaseDistance_c(lx, ly);
+        }
+        s = launchDistance.Of(home);
+    };
     for (int p = kFirstPass; p < kLastStrikePass && !done; ++p) {
         for (int id = walk.Begin(); id != 0 && !done; id = walk.Next(id)) {
             AirGroup_s& g = gAirGroups[id];
+            visited = id;
+            aircraft = nullptr;
+            distanceKnown = false;
+            staging = secondAttempt && committed == 0;
+            const int player = sideOf.empty() ? g.player : sideOf[size_t(id)];
+            const bool foreign = player != mover;
+            const bool soviet = player == kSideSoviet;
+            const auto rolls = [&] {
+                return PassRolls(firstTurn, foreign, soviet, d, base, committed, selectOnly);
+            };
+            // A pass over the groups already past the checks no pass changes
+            // rolls first.
+            const bool rolledFirst = walk.Fast() && !staging;
+            if (rolledFirst && !rolls()) continue;
             if (!walk.Fast()) {
                 if (g.player != side || g.airType <= 0 || g.nat == 0 || !IsOnMapAirBase(g.base)) continue;
                 if (g.delay >= 1 || !CanGroupFlyMission(id) || !GroupFitsMapMode(g.airType)) continue;
             }
-            const Aircraft_s& a = AircraftAt(g.airType);
-            int R = a.range / 30;
-            if (groundSupport) R = std::min(R, kRadiusCapGroundSupport);
-            const bool staging = secondAttempt && committed == 0;
             if (staging) {
+                radius();
                 walk.Keep(id);
                 gStagingGroup = id;
                 int staged = stagingOf.empty() ? -1 : stagingOf[id];
@@ -386,45 +449,25 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
                 SetMissionHexes(lx, ly, tx, ty);
                 d = HexDistance(lx, ly, tx, ty);
             }
-            int s = 0;
-            if (staging) {
-                s = launch > 0 ? UnitDistance(g.base, launch) : UnitHexDistance(g.base, lx, ly);
-            } else {
-                // Outside the staging search the launch point stays put for
-                // pass after pass.
-                if (!distanceSet || launch != distanceLaunch ||
-                    (launch <= 0 && (lx != distanceX || ly != distanceY))) {
-                    distanceSet = true;
-                    distanceLaunch = launch;
-                    distanceX = lx;
-                    distanceY = ly;
-                    launchDistance = launch > 0 ? BaseDistance_c(GetUnitHexX(launch), GetUnitHexY(launch))
-                                                : BaseDistance_c(lx, ly);
-                }
-                s = launchDistance.Of(g.base);
-            }
-            const bool foreign = g.player != mover;
-            const bool soviet = g.player == kSideSoviet;
-            if (!staging) {
+            if (!staging && !walk.Fast()) {
                 // Checks that read nothing a pass changes, before the pass
                 // draws for the group: failing one, it never flies until
                 // something changes.
-                const bool drawsFirst = (foreign && (IsFirstTurnRule() || gInterdictionActive || d >= 13)) ||
+                const bool drawsFirst = (foreign && (firstTurn || gInterdictionActive || d >= 13)) ||
                                         (soviet && (base == kMissionInterdiction
                                                         ? committed >= 10
                                                         : gs.year == 1941 && committed > 0 && !selectOnly));
-                if (!drawsFirst && !CouldFly(g, id, R, d, s, tx, ty, base, nation, targetSide, launch,
-                                             nation != 0 || p >= 191))
-                    continue;
+                if (!drawsFirst) {
+                    reach();
+                    if (!CouldFly(g, id, R, d, s, tx, ty, base, nation, targetSide, launch,
+                                  nation != 0 || p >= 191))
+                        continue;
+                }
                 walk.Keep(id);
             }
-            if (IsFirstTurnRule() && foreign && EngRandom(1000) != 0) continue;
-            if (foreign && (gInterdictionActive || d >= 13) && EngRandom(std::max(d, 1) * 100) != 0) continue;
-            if (base == kMissionInterdiction) {
-                if (soviet && committed >= 10 && EngRandom(100) != 0) continue;
-            } else if (soviet && gs.year == 1941 && committed > 0 && !selectOnly && EngRandom(1000000) != 0) {
-                continue;
-            }
+            if (!rolledFirst && !rolls()) continue;
+            reach();
+            const Aircraft_s& a = *aircraft;
             if (!CanUnitEnterHex(g.base, tx, ty) || s > p - 5) continue;
             if (mode == kMapModeAirTransport && ClassOf(g.airType) == kAircraftLevelBomber &&
                 gAirSupplyKind == 2)
@@ -667,27 +710,43 @@ int ResolveDefenderInterception(int target, int raidPlanes, int maxPerGroup) {
     int up = 0;
     BaseDistance_c baseDistance(tx, ty);
     GroupPasses_c walk;
+    // Once a plane is up every based group rolls in every pass, and nearly
+    // every roll ends its turn: the rule's question and the group's reach
+    // are asked only of the groups that get past their rolls.
+    const bool firstTurn = IsFirstTurnRule();
+    // The distance of each group's base, by group id (-1 not yet asked): no
+    // group changes base while the passes run.
+    std::vector<int> groupDistance;
+    if (!gPlainMissionSearches) groupDistance.assign(size_t(kMaxAirGroups), -1);
     for (int p = kFirstPass; p < kLastEscortPass && up <= H; ++p) {
         for (int id = walk.Begin(); id != 0 && up <= H; id = walk.Next(id)) {
             const AirGroup_s& g = gAirGroups[id];
             if (!walk.Fast() && (g.player == 0 || g.airType <= 0 || !IsUnitId(g.base) || g.base <= 0))
                 continue;
-            const int radius = AircraftAt(g.airType).range / 40;
-            const int dist = baseDistance.Of(g.base);
+            int dist = 0;
+            if (groupDistance.empty()) {
+                dist = baseDistance.Of(g.base);
+            } else {
+                int& known = groupDistance[size_t(id)];
+                if (known < 0) known = baseDistance.Of(g.base);
+                dist = known;
+            }
             if (!walk.Fast()) {
                 // Until a plane is up nothing is drawn for a group of the
                 // moving side before the checks of its side, base and reach;
                 // after that a group of either side rolls before its side is
                 // asked.
-                const bool drawsFirst = up > 0 || (IsFirstTurnRule() && g.player != gs.playerSide);
-                if (!drawsFirst && (g.player != def || L < dist || !IsOnMapAirBase(g.base) || dist > radius ||
-                                    g.delay >= 1 || g.nightFly != gs.nightMission))
+                const bool drawsFirst = up > 0 || (firstTurn && g.player != gs.playerSide);
+                if (!drawsFirst && (g.player != def || L < dist || !IsOnMapAirBase(g.base) ||
+                                    dist > AircraftAt(g.airType).range / 40 || g.delay >= 1 ||
+                                    g.nightFly != gs.nightMission))
                     continue;
                 walk.Keep(id);
             }
-            if (IsFirstTurnRule() && g.player != gs.playerSide && EngRandom(50) != 0) continue;
+            if (firstTurn && g.player != gs.playerSide && EngRandom(50) != 0) continue;
             if (up > 0 && EngRandom(std::max(dist, 1) * 30) != 0) continue;
             if (L < dist) continue;
+            const int radius = AircraftAt(g.airType).range / 40;
             bool refused = false;
             for (int t : thresholds)
                 if (up > t && !RollLeaderAirCheck(commander)) refused = true;

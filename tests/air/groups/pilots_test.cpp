@@ -187,6 +187,36 @@ TEST_F(Pilots, FreeRecordsAreFoundFromOneAndTheRecountKeepsGroupsToTheirSize) {
     EXPECT_EQ(gPilotCount, 8);
 }
 
+// Every group's count is made afresh: a group left without pilots reads 0
+// whatever it held, a group whose base id is above 2000 keeps every pilot,
+// and two groups fill their limits apart.
+TEST_F(Pilots, TheRecountStartsEachGroupFromNothing) {
+    const int empty =
+        w.AddAirGroup({.name = "Empty", .nat = 1, .aircraft = fighter, .planes = 0, .sizeClass = 3});
+    const int away =
+        w.AddAirGroup({.name = "Away", .nat = 1, .aircraft = fighter, .planes = 0, .sizeClass = 3});
+    const int home =
+        w.AddAirGroup({.name = "Home", .nat = 1, .aircraft = fighter, .planes = 0, .sizeClass = 3});
+    for (Pilot_s& p : gPilots)
+        p = Pilot_s{};
+    gAirGroups[empty].pilotNum = 17;
+    gAirGroups[away].base = 2001;
+    // Interleaved: away, home, away, home... 12 pilots in all.
+    for (int k = 1; k <= 12; ++k) {
+        gPilots[k].status = kPilotStatusActive;
+        gPilots[k].group = int16_t(k % 2 == 1 ? away : home);
+    }
+    RecountGroupPilots();
+    EXPECT_EQ(gAirGroups[empty].pilotNum, 0);
+    EXPECT_EQ(gAirGroups[away].pilotNum, 6) << "no limit while the base id is above 2000";
+    EXPECT_EQ(gAirGroups[home].pilotNum, 4);
+    EXPECT_EQ(gPilots[12].status, 0) << "the home group's fifth and sixth pilots are let go";
+    EXPECT_EQ(gPilots[10].status, 0);
+    EXPECT_EQ(gPilots[8].status, kPilotStatusActive);
+    EXPECT_EQ(gPilotCount, 12) << "the last pilot kept is the away group's 11th record";
+    EXPECT_EQ(gPilots[11].status, kPilotStatusActive);
+}
+
 TEST_F(Pilots, AveragesCountActivePilotsOnly) {
     const int g = w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .planes = 3, .pilotExp = 60});
     int k = 0;

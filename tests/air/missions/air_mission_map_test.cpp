@@ -11,15 +11,46 @@
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/air_supply.h"
+#include "engine/heap.h"
 #include "ground/move/move_execution.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_state.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/services/rule_services.h"
 
 namespace {
+
+// The whole map, the base plane counts and the base list against the plain
+// build; answers the hexes some role reaches.
+int ExpectMapSameAsPlain() {
+    std::vector<AirMissionCell_s> fast(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+    std::vector<int32_t> fastReady(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
+    std::vector<int16_t> fastBases(std::begin(gAirBaseList), std::end(gAirBaseList));
+    FindMissionAirGroupsPlain();
+    int reached = 0;
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        const AirMissionCell_s &a = fast[size_t(c)], &b = gAirMissionMap[c];
+        EXPECT_TRUE(a.fighters == b.fighters && a.bombers == b.bombers && a.recon == b.recon &&
+                    a.transports == b.transports && a.targets == b.targets && a.bestBase == b.bestBase)
+            << "cell " << c / 140 << "," << c % 140 << ": fast " << a.fighters << " " << a.bombers << " "
+            << a.recon << " " << a.transports << " " << a.targets << " base " << a.bestBase << ", plain "
+            << b.fighters << " " << b.bombers << " " << b.recon << " " << b.transports << " " << b.targets
+            << " base " << b.bestBase;
+        if (::testing::Test::HasFailure()) return reached;
+        reached += b.fighters > 0 || b.bombers > 0 || b.recon > 0 || b.transports > 0;
+    }
+    for (int u = 0; u < kMaxUnits; ++u)
+        EXPECT_EQ(fastReady[size_t(u)], gBaseReadyPlanes[u]) << "base " << u;
+    for (int i = 0; i < kAirBaseListSize; ++i)
+        EXPECT_EQ(fastBases[size_t(i)], gAirBaseList[i]) << "listed base " << i;
+    return reached;
+}
 
 // A front at column 70: the Axis west of it, the Soviets east of it, one
 // German air base well behind it.
@@ -92,20 +123,7 @@ class MissionMap : public ::testing::Test {
         gGameState.mapMode = int16_t(mode);
         FindMissionAirGroups();
     }
-    // The whole map against the plain build.
-    static void ExpectSameAsPlain() {
-        std::vector<AirMissionCell_s> fast(std::begin(gAirMissionMap), std::end(gAirMissionMap));
-        std::vector<int32_t> fastReady(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
-        FindMissionAirGroupsPlain();
-        for (int c = 0; c < kWorkGridCells; ++c) {
-            const AirMissionCell_s &a = fast[size_t(c)], &b = gAirMissionMap[c];
-            ASSERT_TRUE(a.fighters == b.fighters && a.bombers == b.bombers && a.recon == b.recon &&
-                        a.transports == b.transports && a.targets == b.targets && a.bestBase == b.bestBase)
-                << "cell " << c / 140 << "," << c % 140;
-        }
-        for (int u = 0; u < kMaxUnits; ++u)
-            ASSERT_EQ(fastReady[size_t(u)], gBaseReadyPlanes[u]) << "base " << u;
-    }
+    static void ExpectSameAsPlain() { ExpectMapSameAsPlain(); }
 };
 
 TEST_F(MissionMap, TheMapReachesRangeOver31HexesWhereTheMissionReachesRangeOver30) {
@@ -383,6 +401,48 @@ TEST_F(MissionMap, TheEditorsResetGivesEachClassItsMission) {
     EXPECT_EQ(gAirGroups[b].altTarget, 5000);
     EXPECT_EQ(gGameState.doctrineLocked, 0);
     EXPECT_EQ(gGameState.airDoctrine[1][4], 75);
+}
+
+// The full-size generated scenario, built from several seeds, each side to
+// move in a mode of its own: the build from the bases' nearby hexes gives the
+// plain hex-by-hex build's map cell for cell (the plain build takes seconds
+// here, so each seed and side is one mode).
+TEST(FullSizeMissionMap, EveryCellAsThePlainBuildGivesIt) {
+    struct Case_s {
+        uint32_t seed;
+        int side, mode;
+    };
+    const Case_s cases[] = {{1, kSideAxis, kMapModeAirfieldAttack}, {1, kSideSoviet, kMapModeReconnaissance},
+                            {2, kSideAxis, kMapModeAirTransport},   {2, kSideSoviet, kMapModeAirfieldAttack},
+                            {3, kSideAxis, kMapModeReconnaissance}, {3, kSideSoviet, kMapModeGroundAttack}};
+    FixtureWorld_c w;
+    uint32_t built = 0;
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", side " << c.side << ", mode " << c.mode);
+        if (built != c.seed) {
+            EngInitHeap(25000000);
+            gGameServices = GameServices_s{};
+            BuildBigScenario(w, c.seed);
+            InstallGameRuleServices();
+            SeedAllRandom(7);
+            w.Turn(3);
+            RebuildUnitHexIndex();
+            IndexLocationsInHexes();
+            built = c.seed;
+        }
+        GameState_s& gs = gGameState;
+        w.SideToMove(c.side);
+        gs.mapMode = int16_t(c.mode);
+        gs.nightMission = 0;
+        gs.airSelection = UnitList_s{};
+        gs.selection = UnitList_s{};
+        gAirliftUnit = 0;
+        FindMissionAirGroups();
+        const int reached = ExpectMapSameAsPlain();
+        EXPECT_GT(reached, 100) << "the comparison is over a map the groups reach";
+        if (HasFailure()) break;
+    }
+    gGameState.mapMode = 0;
 }
 
 } // namespace
