@@ -31,5 +31,8 @@ inline constexpr char kScreenSupplyDetail = 'h';
 // The pop-up menu and the locate pop-up over the map.
 inline constexpr char kScreenPopupMenu = 'f';
 inline constexpr char kScreenLocate = 'g';
+// The production screen and the city production screen of one type.
+inline constexpr char kScreenProduction = 'E';
+inline constexpr char kScreenCityProduction = 'F';
 // No screen to return to.
 inline constexpr int kNoReturnScreen = -1;
