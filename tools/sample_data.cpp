@@ -40,6 +40,7 @@
 #include "tools/sample_air_panels.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_pools.h"
+#include "tools/sample_production.h"
 #include "tools/sample_merge_pair.h"
 #include "tools/sample_rail_repair.h"
 #include "turn/supply/unit_needs.h"
@@ -1849,6 +1850,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleReport();
     ClearSampleAirfields();
     ShapeSampleMergePair(w, cat);
+    ShapeSampleProductionSites(w, cat);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();
