@@ -709,6 +709,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     // The types added since take their prefixes too.
     prefixTypes(true);
     NameSampleAirBaseType(catalog);
+    ShapeSampleProductionTypes(w, catalog);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tools/sample_production.h"
 
+#include <cstdio>
+
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "tools/sample_equipment.h"
@@ -18,6 +20,24 @@ void Plant(FixtureWorld_c& w, int location, int kind, int size, int damage = 0) 
 }
 
 } // namespace
+
+void ShapeSampleProductionTypes(FixtureWorld_c& w, const SampleCatalog_s& cat) {
+    const int fighter = cat.nation[kNationGermany].fighter;
+    if (!IsAircraftId(fighter) || fighter <= 0) return;
+    const int next = w.AddAircraft({.name = kSampleFighterSuccessor, .nat = kNationGermany});
+    if (next <= 0) return;
+    // The same aeroplane a little better, under its own name and dates.
+    Aircraft_s& a = gAircraft[next];
+    a = gAircraft[fighter];
+    std::snprintf(a.name, sizeof a.name, "%s", kSampleFighterSuccessor);
+    a.maxSpeed = int16_t(a.maxSpeed + 25);
+    a.year = kSampleSuccessorYear;
+    a.month = kSampleSuccessorMonth;
+    a.upgrade = a.factoryUpgrade = 0;
+    a.startLimit = kSampleSuccessorStartLimit;
+    a.buildLimit = kSampleSuccessorLimit;
+    gAircraft[fighter].upgrade = int16_t(next);
+}
 
 void ShapeSampleProductionSites(FixtureWorld_c& w, const SampleCatalog_s& cat) {
     const SampleNation_s& de = cat.nation[kNationGermany];
