@@ -13,6 +13,7 @@
 #include "panels/hq/support_units_panel.h"
 #include "panels/city/city_panel.h"
 #include "panels/production/production_screen.h"
+#include "panels/production/city_production_screen.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -43,6 +44,7 @@ void InstallPanels() {
     InstallBuildUnitPanel();
     InstallSupportUnitsPanel();
     InstallCityPanel();
+    InstallCityProductionScreen();
     InstallAirGroupListPanel();
     InstallReserveAirPanel();
     InstallEquipmentPanels();

@@ -969,25 +969,3 @@ void OpenReportForHqUnits(int hq) {
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     OpenReportFromMap();
 }
-
-void OpenReportFromProduction(int id) {
-    constexpr int kAirGroupsTab = 3;
-    if (const int type = id - 60000; type > 0 && type < kMaxAircraft) {
-        ResetAirGroupFilters();
-        gAirGroupFilters.aircraft = type;
-        EngGuiCloseScreen(&gGuiData, 'E');
-        MarkAllReportListsDirty();
-        BuildAirGroupReportList();
-        OpenReportTab(kAirGroupsTab);
-        return;
-    }
-    if (id <= 50000 || id > 60000) return;
-    ClearUnitSortState();
-    ResetUnitReportFilters();
-    const int element = id - 50000;
-    gUnitFilters.element = IsGroundElemId(element) || element == kElementKeyHiwis ? element : 0;
-    gUnitFilters.hqUnit = 0;
-    EngGuiCloseScreen(&gGuiData, 'E');
-    MarkAllReportListsDirty();
-    OpenReportTab(0);
-}

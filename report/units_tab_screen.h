@@ -40,9 +40,5 @@ void FormatThousands(int32_t value, char16_t* out, int room);
 // The label of the Rf/Rs cell of a row ("" for an HQ that stays).
 const char16_t* UnitModeLabel(int row, bool* clickable);
 
-// The unit panel's opener of the tab for an HQ's units, and the production
-// screen's opener: the units tab with an element filter (50000 + element
-// id, 54097 the units with Hiwis) or the air groups tab with an aircraft
-// filter (60000 + aircraft type).
+// The unit panel's opener of the tab for an HQ's units.
 void OpenReportForHqUnits(int hq);
-void OpenReportFromProduction(int id);

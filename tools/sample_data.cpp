@@ -40,6 +40,7 @@
 #include "tools/sample_air_panels.h"
 #include "tools/sample_air_report.h"
 #include "tools/sample_pools.h"
+#include "tools/sample_production.h"
 #include "tools/sample_merge_pair.h"
 #include "tools/sample_rail_repair.h"
 #include "tools/sample_evacuation.h"
@@ -709,6 +710,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     // The types added since take their prefixes too.
     prefixTypes(true);
     NameSampleAirBaseType(catalog);
+    ShapeSampleProductionTypes(w, catalog);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1850,6 +1852,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleReport();
     ClearSampleAirfields();
     ShapeSampleMergePair(w, cat);
+    ShapeSampleProductionSites(w, cat);
     ShapeSampleEvacuation(w, cat, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});

@@ -17,6 +17,7 @@
 #include "panels/air/air_unit_panel.h"
 #include "panels/air/aircraft_type_figures.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/production/city_production_screen.h"
 #include "panels/screens/info_screen_exit.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "report/air_group_report_list.h"
@@ -202,7 +203,7 @@ void OnCompareAircraft(int) {
 }
 
 void OnShowAircraftProduction(int) {
-    OpenLinkedScreen('E', u"Production screen");
+    OpenLinkedScreen(kScreenProduction, u"Production screen");
 }
 
 void OnShowAircraftGroups(int id) {
@@ -219,9 +220,10 @@ void OnShowAircraftGroups(int id) {
 void OnShowAircraftFactories(int id) {
     const int type = id - kChangeIdFactoriesBase;
     if (!IsAircraftId(type) || type <= 0) return;
-    if (!IsScreenBuilt('F')) return CommandNotBuiltYet(u"City production screen");
+    if (!IsScreenBuilt(kScreenCityProduction)) return CommandNotBuiltYet(u"City production screen");
     gUiSelectedElementType = -type;
-    OpenLinkedScreen('F', u"City production screen");
+    gUiSelectedAircraftType = type;
+    OpenLinkedScreen(kScreenCityProduction, u"City production screen");
 }
 
 void InstallChangeAircraftScreen() {

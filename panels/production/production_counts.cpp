@@ -1,6 +1,7 @@
 #include "panels/production/production_counts.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/format.h"
 #include "forces/production/production_usage.h"
@@ -23,18 +24,9 @@ constexpr int kAxisNations[] = {kNationGermany,  kNationFinland,   kNationItaly,
                                 kNationBulgaria, kNationYugoslavia};
 constexpr int kSovietNations[] = {kNationSoviet};
 // Locations the screens look at.
-constexpr int kLastProductionLocation = 1999;
-constexpr int kFactorySlots = 20;
-constexpr int kDamagedPercent = 50;
 
 int Side() {
     return gGameState.playerSide;
-}
-
-bool IsScreenNation(int side, int nation) {
-    for (int n : ProductionScreenNations(side))
-        if (n == nation) return true;
-    return false;
 }
 
 int SumPools(int side, int type, int32_t (&active)[kPoolNationCount][kMaxGroundElems],
@@ -78,9 +70,19 @@ bool IsSumNation(int side, int nation) {
     return (nation >= kNationGermany && nation <= kNationPoland) || nation == kNationYugoslavia;
 }
 
+bool IsSideProdNation(int side, int nation) {
+    for (int n : ProductionScreenNations(side))
+        if (n == nation) return true;
+    return false;
+}
+
+int NormaliseProdNation(int side, int filter) {
+    if (filter == kProdAllAreas || filter == kProdCaptured || IsSideProdNation(side, filter)) return filter;
+    return kProdAllAreas;
+}
+
 int NormaliseProductionNation() {
-    const int f = gUiProdNation;
-    if (f != kProdAllAreas && f != kProdCaptured && !IsScreenNation(Side(), f)) gUiProdNation = kProdAllAreas;
+    gUiProdNation = NormaliseProdNation(Side(), gUiProdNation);
     return gUiProdNation;
 }
 
@@ -208,7 +210,7 @@ ProductionTallies_s CountProductionTallies(int filter, bool productionFilter) {
         }
     }
 
-    for (int c = 1; c <= kLastProductionLocation; ++c) {
+    for (int c = 1; c <= kFactoryLocationLast; ++c) {
         if (!CityMatchesNationFilter(c, filter)) continue;
         const City_s& city = gCities.city[c];
         s.fuelStore += city.fuelStore;
@@ -219,11 +221,11 @@ ProductionTallies_s CountProductionTallies(int filter, bool productionFilter) {
         s.supplyReq += city.supplyReq;
         s.resourceStore += city.resourceStore;
         s.resourceReq += city.resourceReq;
-        for (int slot = 0; slot < kFactorySlots; ++slot) {
+        for (int slot = 0; slot < int(std::size(city.factory)); ++slot) {
             const int kind = city.factory[slot], size = city.fNum[slot];
             if (kind == 0) continue;
             const int counted = size == 0 ? 1 : size;
-            const bool damaged = city.damage[slot] >= kDamagedPercent;
+            const bool damaged = city.damage[slot] >= kFactoryHeavyDamage;
             if (kind > 0) {
                 // A slot of an unnamed type is cleared after loading and
                 // each logistics phase; until then it counts for nothing.

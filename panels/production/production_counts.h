@@ -18,6 +18,16 @@
 #include "state/records/game_tables.h"
 
 inline constexpr int kProdCaptured = 20;
+// Locations 1 to this one hold the factories the screens count; a factory
+// slot damaged this much (percent) or more counts as damaged capacity.
+inline constexpr int kFactoryLocationLast = 1999;
+inline constexpr int kFactoryHeavyDamage = 50;
+// The side's nation codes on the production screens (Axis: 1-8, 11, 18;
+// Soviet: 12).
+bool IsSideProdNation(int side, int nation);
+// The filter as the production screens use it: a value that is none of the
+// side's nation codes, 19 or 20 is taken as 19.
+int NormaliseProdNation(int side, int filter);
 
 // Production filter (0 off, 1 only what may be produced now), pools shown
 // (0 active + transit, 1 active, 2 transit) and the type headings.
@@ -39,8 +49,7 @@ bool ProducesGermanTypes(int nation);
 // The nations a filter of 19 sums over: 1..11 and 18 for the Axis, 12 for
 // the Soviets.
 bool IsSumNation(int side, int nation);
-// gUiProdNation set to all areas unless it is one of the side's codes, 19
-// or 20; answers the filter.
+// gUiProdNation normalised in place; answers the filter.
 int NormaliseProductionNation();
 
 bool CityMatchesNationFilter(int city, int filter);

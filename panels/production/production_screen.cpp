@@ -1,5 +1,7 @@
 #include "panels/production/production_screen.h"
 
+#include "report/equipment_report_link.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -66,7 +68,7 @@ void Link(int id, EngElementClickFn fn, int x, int y, const std::u16string& text
 }
 
 void OnUnitsNumber(int id) {
-    OpenReportFromProduction(id);
+    OpenReportForEquipment(id);
 }
 
 void Refresh() {

@@ -474,8 +474,13 @@ void DrawWeatherZones(ArtCanvas_c& c, const ArtFile_s& f) {
                    southZone = 0xFFC8B070, border = 0xFF3A2A22;
     // The coast and the land of the four zones.
     c.FillPolygon({{0, H * 0.05f}, {W * 0.10f, 0}, {W, 0}, {W, H}, {W * 0.06f, H}, {0, H * 0.92f}}, sea);
-    c.FillPolygon({{0, H * 0.12f}, {west, H * 0.06f}, {west - 20, north}, {west + 12, south},
-                   {west - 8, H * 0.96f}, {W * 0.05f, H * 0.96f}, {0, H * 0.80f}},
+    c.FillPolygon({{0, H * 0.12f},
+                   {west, H * 0.06f},
+                   {west - 20, north},
+                   {west + 12, south},
+                   {west - 8, H * 0.96f},
+                   {W * 0.05f, H * 0.96f},
+                   {0, H * 0.80f}},
                   europe);
     c.FillPolygon({{west, H * 0.06f}, {W * 0.96f, H * 0.03f}, {W * 0.98f, north - 10}, {west - 20, north}},
                   northZone);
@@ -1395,6 +1400,42 @@ bool WriteElementPhotos(Writer_s& w) {
     return true;
 }
 
+// The photos of every aircraft type in the tables, by picture number as
+// the loader reads them: the aeroplane seen from the side against the sky,
+// a twin-engined class with a longer fuselage.
+bool WriteAircraftPhotos(Writer_s& w) {
+    constexpr int kPictureLimit = 500, kWidth = 200, kHeight = 130;
+    constexpr uint32_t kInk = 0xFF2C3038u;
+    std::vector<bool> done(kPictureLimit, false);
+    char name[64];
+    for (int id = 1; id < kMaxAircraft; ++id) {
+        const Aircraft_s& a = AircraftAt(id);
+        if (a.name[0] == 0) continue;
+        const int n = a.photo != 0 ? a.photo : id;
+        if (n < 1 || n >= kPictureLimit || done[size_t(n)]) continue;
+        done[size_t(n)] = true;
+        ArtCanvas_c c(kWidth, kHeight, 0xFFB8CCE0u);
+        if (!c.Ok()) return false;
+        c.FillRect(0, kHeight * 3 / 4, kWidth, kHeight, 0xFF8C9C78u);
+        const bool large = a.type >= 2 && a.type != 6;
+        const float nose = kWidth * (large ? 0.88f : 0.8f), tail = kWidth * 0.14f, mid = kHeight * 0.42f;
+        c.FillPolygon(
+            {{nose, mid - 6}, {nose + 8, mid}, {nose, mid + 7}, {tail + 10, mid + 4}, {tail, mid - 2}}, kInk);
+        c.FillPolygon(
+            {{tail + 4, mid - 2}, {tail - 2, mid - 24}, {tail + 16, mid - 22}, {tail + 26, mid - 2}}, kInk);
+        c.FillPolygon({{kWidth * 0.45f, mid + 1}, {kWidth * 0.62f, mid + 1}, {kWidth * 0.52f, mid + 9}},
+                      kInk);
+        c.FillCircle(nose + 4, mid, 3.0f, 0xFF606870u);
+        if (large) c.FillCircle(kWidth * 0.6f, mid + 6, 6.0f, kInk);
+        const std::string caption(a.name, strnlen(a.name, sizeof a.name));
+        c.Text(6, kHeight - 18, caption, 12, 0xFF1E1A14u);
+        c.FrameRect(0, 0, kWidth, kHeight, 0xFF404850u, 3);
+        std::snprintf(name, sizeof name, "//Photo//A%4.4d.bmp", n);
+        if (!w.Save(c, name)) return false;
+    }
+    return true;
+}
+
 bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) {
     Writer_s w;
     w.artDir = base + "/dat/art";
@@ -1431,6 +1472,10 @@ bool WriteSampleArt(const std::string& base, uint32_t seed, std::string& error) 
     }
     if (!WriteElementPhotos(w)) {
         error = w.error.empty() ? "cannot draw the element photos" : w.error;
+        return false;
+    }
+    if (!WriteAircraftPhotos(w)) {
+        error = w.error.empty() ? "cannot draw the aircraft photos" : w.error;
         return false;
     }
     if (!WriteServerArt(base, error)) return false;

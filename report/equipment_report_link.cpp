@@ -1,0 +1,39 @@
+#include "report/equipment_report_link.h"
+
+#include "engine/screen_keys.h"
+#include "engine/screens.h"
+#include "report/air_group_report_list.h"
+#include "report/report_frame.h"
+#include "report/report_state.h"
+#include "report/unit_filters.h"
+#include "report/unit_report_list.h"
+#include "report/unit_report_rows.h"
+#include "shell/screen_registry.h"
+#include "state/records/game_tables.h"
+
+namespace {
+constexpr int kTabUnits = 0, kTabAirGroups = 3;
+} // namespace
+
+void OpenReportForEquipment(int id) {
+    if (id > kReportGroupsOfAircraftBase) {
+        const int type = id - kReportGroupsOfAircraftBase;
+        ResetAirGroupFilters();
+        gAirGroupFilters.aircraft = type < kMaxAircraft ? type : 0;
+        EngGuiCloseScreen(&gGuiData, kScreenProduction);
+        MarkAllReportListsDirty();
+        BuildAirGroupReportList();
+        OpenReportTab(kTabAirGroups);
+        return;
+    }
+    if (id < kReportUnitsOfElementBase) return;
+    const int type = id - kReportUnitsOfElementBase;
+    ClearUnitSortState();
+    ResetUnitReportFilters();
+    gUnitFilters.element = (type > 0 && type < kMaxGroundElems) || type == kElementKeyHiwis ? type : 0;
+    gUnitFilters.hqUnit = 0;
+    EngGuiCloseScreen(&gGuiData, kScreenProduction);
+    MarkAllReportListsDirty();
+    BuildUnitReportList();
+    OpenReportTab(kTabUnits);
+}
