@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "ground/move/path_search.h"
 #include "ground/routes/hex_searches.h"
+#include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
