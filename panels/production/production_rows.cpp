@@ -107,7 +107,7 @@ class Lister_c {
     std::vector<ProductionRow_s> List() {
         Section(u"____  AIR   ____", true, [this] { Walk(true); });
         Section(u"____ GROUND ____", true, [this] { Walk(false); });
-        Section(u"____ SPECIAL ____", false, [this] { Special(); });
+        Section(u"____ SPECIAL ____", true, [this] { Special(); });
         if (side_ == kSideAxis && (filter_ == kNationGermany || filter_ == kProdAllAreas)) Hiwi();
         const bool nationFilter = filter_ < kProdAllAreas;
         if (!productionFilter_ && nationFilter && !ProducesGermanTypes(filter_))

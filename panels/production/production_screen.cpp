@@ -180,8 +180,9 @@ void PoolCell(const ProductionRow_s& r, int y, int filter) {
         EngAddText(kXPool, y, u"%d", shown);
 }
 
-void UnitsCell(int id, int units, int y, const std::u16string& tip) {
-    if (units > 0) {
+// A type's units number is a link when above 0; the Hiwi row's always is.
+void UnitsCell(int id, int units, int y, const std::u16string& tip, bool alwaysLink = false) {
+    if (units > 0 || alwaysLink) {
         Link(id, OnUnitsNumber, kXUnits, y, EngFormat(u"%d", units));
         EngSetToolTip(id, u"%s", tip);
     } else {
@@ -220,7 +221,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         EngAddText(kXDamaged, y, u"-");
         PoolCell(r, y, filter);
         EngAddText(kXBuilt, y, u"%d", r.built);
-        UnitsCell(kIdHiwiUnits, r.units, y, u"List units with Hiwi");
+        UnitsCell(kIdHiwiUnits, r.units, y, u"List units with Hiwi", true);
         return;
     case K::Air: {
         const Aircraft_s& a = AircraftAt(r.type);

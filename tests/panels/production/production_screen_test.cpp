@@ -460,6 +460,17 @@ TEST_F(ProductionWorld, TheListStandsOnFixedLinesWithTheHiwiRowAndTheLevels) {
         {29, "Vehicles 100"},
     };
     EXPECT_EQ(lines, expected);
+    // The headings of the four pool sections carry the pool mode's word
+    // ("ACTIVE", "TRANSIT"); the levels' heading does not.
+    std::vector<std::pair<std::string, int>> headings;
+    for (const ProductionRow_s& r : rows)
+        if (r.kind == ProductionRowKind_e::Heading) headings.emplace_back(Utf8(r.text), r.type);
+    const std::vector<std::pair<std::string, int>> marked = {{"____  AIR   ____", 1},
+                                                             {"____ GROUND ____", 1},
+                                                             {"____ SPECIAL ____", 1},
+                                                             {"____ CAPTURED ____", 1},
+                                                             {"____ PRODUCTION LEVEL ____", 0}};
+    EXPECT_EQ(headings, marked);
     const ProductionRow_s* hiwi = Find(rows, ProductionRowKind_e::Hiwi, 0);
     ASSERT_NE(hiwi, nullptr);
     EXPECT_EQ(hiwi->pool, 34);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/element_list.h"
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
@@ -21,6 +22,7 @@
 #include "panels/production/production_counts.h"
 #include "report/air_group_report_list.h"
 #include "report/unit_filters.h"
+#include "report/unit_report_rows.h"
 #include "panels/production/production_rows.h"
 #include "panels/production/production_screen.h"
 #include "shell/main_loop.h"
@@ -211,6 +213,23 @@ TEST_F(ProductionView, AUnitsNumberOpensTheReportFilteredByItsType) {
     EXPECT_TRUE(ScreenShown(']'));
     EXPECT_FALSE(ScreenShown(kScreenProduction));
     EXPECT_EQ(gAirGroupFilters.aircraft, air->type);
+
+    // The Hiwi row's units number is a link even while no unit holds Hiwis.
+    ASSERT_EQ(gs.playerSide, kSideAxis) << "the Hiwi row is the Axis side's";
+    for (int u = 1; u < gUnitCount; ++u)
+        gUnits[u].hiwi_Sup = gUnits[u].hiwi_Lab = 0;
+    EngGuiCloseScreen(&gGuiData, ']');
+    OpenScreenCentred(kScreenProduction);
+    RunStage("wait 8\n");
+    const ProductionRow_s* hiwi = Row(Rows(kProdAllAreas), ProductionRowKind_e::Hiwi, 0);
+    ASSERT_NE(hiwi, nullptr);
+    EXPECT_EQ(hiwi->units, 0);
+    const EngElement_s* link = EngFindElement(kScreenProduction, 54097, nullptr);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->onClick, nullptr) << "a link at 0";
+    link->onClick(54097);
+    EXPECT_TRUE(ScreenShown(kScreenUnitsTab));
+    EXPECT_EQ(gUnitFilters.element, kElementKeyHiwis);
 }
 
 // From an air group's change aircraft screen the pool link opens the
