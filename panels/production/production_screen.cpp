@@ -23,6 +23,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/game/editor_state.h"
+#include "state/hooks/production_ui_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
@@ -371,4 +372,6 @@ void OnListTypeFactories(int id) {
 
 void InstallProductionScreen() {
     InstallScreenCallbacks(kScreenProduction, BuildProductionScreen, PaintProductionScreen);
+    gProductionUiHooks.gameLoaded = [] { gUiPoolMode = kPoolModeAll; };
+    gProductionUiHooks.logisticsPhase = [] { gUiProdNation = 0; };
 }

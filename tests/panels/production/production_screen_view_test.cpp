@@ -36,6 +36,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "turn/logistics/logistics_phase.h"
 #include "state/settings/game_options.h"
 #include "tests/support/sample_game_view.h"
 #include "tools/tool_commands.h"
@@ -264,6 +265,22 @@ TEST_F(ProductionView, TheChangeAircraftScreensLinkComesBackToIt) {
     EXPECT_TRUE(ScreenShown(kScreenChangeAircraft));
     EXPECT_FALSE(ScreenShown(kScreenMap));
     EXPECT_EQ(gReturnScreenId, kScreenProduction);
+}
+
+// Loading a game puts the pools shown back to all pools and keeps the
+// nation filter; the logistics phase puts the nation filter back to 0, which
+// the screen then shows as all areas.
+TEST_F(ProductionView, ALoadAndTheLogisticsPhasePutItsSettingsBack) {
+    gUiPoolMode = kPoolModeTransit;
+    gUiProdNation = kNationItaly;
+    gActiveScreenId = kScreenLoad;
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
+    EXPECT_EQ(gUiPoolMode, kPoolModeAll);
+    EXPECT_EQ(gUiProdNation, kNationItaly);
+
+    RunLogisticsPhase(gGameState.playerSide);
+    EXPECT_EQ(gUiProdNation, 0);
+    EXPECT_EQ(NormaliseProductionNation(), kProdAllAreas);
 }
 
 // The figures of an aircraft type, a tank and an infrastructure kind for all
