@@ -970,7 +970,7 @@ void OpenReportForHqUnits(int hq) {
     OpenReportFromMap();
 }
 
-void OpenReportFromProduction(int id) {
+void OpenReportForEquipment(int id) {
     constexpr int kAirGroupsTab = 3;
     if (const int type = id - 60000; type > 0 && type < kMaxAircraft) {
         ResetAirGroupFilters();

@@ -45,4 +45,4 @@ const char16_t* UnitModeLabel(int row, bool* clickable);
 // id, 54097 the units with Hiwis) or the air groups tab with an aircraft
 // filter (60000 + aircraft type).
 void OpenReportForHqUnits(int hq);
-void OpenReportFromProduction(int id);
+void OpenReportForEquipment(int id);

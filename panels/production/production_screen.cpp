@@ -66,10 +66,6 @@ void Link(int id, EngElementClickFn fn, int x, int y, const std::u16string& text
     EngSetListTextColour(kLinkColour);
 }
 
-void OnUnitsNumber(int id) {
-    OpenReportFromProduction(id);
-}
-
 void Refresh() {
     EngRefreshWindow(kScreenProduction, true);
 }
@@ -184,7 +180,7 @@ void PoolCell(const ProductionRow_s& r, int y, int filter) {
 // A type's units number is a link when above 0; the Hiwi row's always is.
 void UnitsCell(int id, int units, int y, const std::u16string& tip, bool alwaysLink = false) {
     if (units > 0 || alwaysLink) {
-        Link(id, OnUnitsNumber, kXUnits, y, EngFormat(u"%d", units));
+        Link(id, OpenReportForEquipment, kXUnits, y, EngFormat(u"%d", units));
         EngSetToolTip(id, u"%s", tip);
     } else {
         EngAddText(kXUnits, y, u"%d", units);
