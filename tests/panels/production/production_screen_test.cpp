@@ -502,6 +502,28 @@ TEST_F(ProductionWorld, TheEditorListsEveryTypeAndTheSpecialTypes) {
         << "squads are not captured";
 }
 
+TEST_F(ProductionWorld, OnlyTheAirAndGroundSectionsHaveTypeHeadings) {
+    gUiShowTypes = 1;
+    w.ElemPool(kNationGermany, panzer, 1);
+    w.ElemPool(kNationGermany, t34, 2); // captured
+    const std::vector<ProductionRow_s> rows = Rows(kNationGermany);
+    std::vector<std::pair<int, std::string>> lines;
+    bool captured = false;
+    for (const ProductionRow_s& r : rows) {
+        if (Utf8(r.text) == "____ CAPTURED ____") captured = true;
+        if (captured) lines.emplace_back(r.line, Utf8(r.text));
+        if (r.kind == ProductionRowKind_e::Level) break;
+    }
+    const std::vector<std::pair<int, std::string>> expected = {{17, "____ CAPTURED ____"},
+                                                               {19, "T-34"},
+                                                               {21, "____ PRODUCTION LEVEL ____"},
+                                                               {23, "Forts (by Units)"}};
+    EXPECT_EQ(lines, expected);
+    const ProductionRow_s* tank = Find(rows, ProductionRowKind_e::Ground, panzer);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->line, 10) << "the ground section keeps its heading line";
+}
+
 // ---- Levels ----
 
 TEST_F(ProductionWorld, LevelChangesCostAdminPointsAfterAYes) {
