@@ -107,7 +107,7 @@ class Lister_c {
     std::vector<ProductionRow_s> List() {
         Section(u"____  AIR   ____", true, [this] { Walk(true); });
         Section(u"____ GROUND ____", true, [this] { Walk(false); });
-        Section(u"____ SPECIAL ____", false, [this] { Special(); });
+        Section(u"____ SPECIAL ____", true, [this] { Special(); });
         if (side_ == kSideAxis && (filter_ == kNationGermany || filter_ == kProdAllAreas)) Hiwi();
         const bool nationFilter = filter_ < kProdAllAreas;
         if (!productionFilter_ && nationFilter && !ProducesGermanTypes(filter_))
@@ -252,6 +252,8 @@ class Lister_c {
         ++line_;
     }
 
+    // Listed without type headings, which only the air and ground sections
+    // have.
     void Captured() {
         for (const int enemy : ProductionScreenNations(side_ == kSideAxis ? kSideSoviet : kSideAxis)) {
             // The Soviets capture the types of the six fighting Axis nations.
@@ -260,11 +262,9 @@ class Lister_c {
                 if (ElemTypeName(code)[0] == 0) continue;
                 const int cls = GetElementCombatClass(code);
                 if (cls == 1 || cls == 4 || cls == 5) continue;
-                bool heading = false;
                 TypesOf(false, enemy, code, [&](int e) {
                     ProductionRow_s r = GroundRow(ProductionRowKind_e::Captured, e);
                     if (!UsedOrEditor(r)) return;
-                    TypeHeading(heading, ElemTypeName(code));
                     r.nation = EngWiden(NationCode(gGroundElems[e].nat));
                     r.text = MarkedElementName(e);
                     Push(std::move(r));

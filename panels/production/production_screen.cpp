@@ -1,7 +1,5 @@
 #include "panels/production/production_screen.h"
 
-#include "report/equipment_report_link.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -19,12 +17,14 @@
 #include "panels/production/production_rows.h"
 #include "panels/screens/info_screen_exit.h"
 #include "panels/unit/unit_detail_panel.h"
+#include "report/equipment_report_link.h"
 #include "report/units_tab_screen.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/game/editor_state.h"
+#include "state/hooks/production_ui_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
@@ -65,10 +65,6 @@ std::u16string Wide(const char* field, size_t room) {
 void Link(int id, EngElementClickFn fn, int x, int y, const std::u16string& text) {
     EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
     EngSetListTextColour(kLinkColour);
-}
-
-void OnUnitsNumber(int id) {
-    OpenReportForEquipment(id);
 }
 
 void Refresh() {
@@ -182,9 +178,10 @@ void PoolCell(const ProductionRow_s& r, int y, int filter) {
         EngAddText(kXPool, y, u"%d", shown);
 }
 
-void UnitsCell(int id, int units, int y, const std::u16string& tip) {
-    if (units > 0) {
-        Link(id, OnUnitsNumber, kXUnits, y, EngFormat(u"%d", units));
+// A type's units number is a link when above 0; the Hiwi row's always is.
+void UnitsCell(int id, int units, int y, const std::u16string& tip, bool alwaysLink = false) {
+    if (units > 0 || alwaysLink) {
+        Link(id, OpenReportForEquipment, kXUnits, y, EngFormat(u"%d", units));
         EngSetToolTip(id, u"%s", tip);
     } else {
         EngAddText(kXUnits, y, u"%d", units);
@@ -222,7 +219,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         EngAddText(kXDamaged, y, u"-");
         PoolCell(r, y, filter);
         EngAddText(kXBuilt, y, u"%d", r.built);
-        UnitsCell(kIdHiwiUnits, r.units, y, u"List units with Hiwi");
+        UnitsCell(kIdHiwiUnits, r.units, y, u"List units with Hiwi", true);
         return;
     case K::Air: {
         const Aircraft_s& a = AircraftAt(r.type);
@@ -372,4 +369,6 @@ void OnListTypeFactories(int id) {
 
 void InstallProductionScreen() {
     InstallScreenCallbacks(kScreenProduction, BuildProductionScreen, PaintProductionScreen);
+    gProductionUiHooks.gameLoaded = [] { gUiPoolMode = kPoolModeAll; };
+    gProductionUiHooks.logisticsPhase = [] { gUiProdNation = 0; };
 }

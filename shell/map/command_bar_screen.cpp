@@ -64,7 +64,7 @@
 int32_t gUiBarTab = 0;
 uint8_t gUiUndoAvailable = 0;
 uint8_t gUiAutoMissionsRunning = 0;
-int32_t gUiProdNation = 0;
+int32_t gUiProdNation = 1;
 
 namespace {
 

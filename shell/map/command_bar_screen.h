@@ -17,7 +17,9 @@
 extern int32_t gUiBarTab;
 extern uint8_t gUiUndoAvailable;
 extern uint8_t gUiAutoMissionsRunning;
-// Nation filter of the production screen (19: all areas of the side).
+// Nation filter of the production screen (19: all areas of the side); 1 at
+// start, 0 after each logistics phase (the screen reads any code that is
+// none of the side's nations as all areas).
 extern int32_t gUiProdNation;
 inline constexpr int kProdAllAreas = 19;
 

@@ -23,6 +23,7 @@
 #include "state/settings/preferences.h"
 #include "state/hooks/query_hooks.h"
 #include "state/files/random_streams.h"
+#include "state/hooks/production_ui_hooks.h"
 #include "state/hooks/report_hooks.h"
 #include "state/stacks/stack_placement.h"
 #include "state/hooks/start_hooks.h"
@@ -109,6 +110,7 @@ bool PostLoadInit(bool serverGame) {
     RebuildUnitHexIndex();
     IndexLocationsInHexes();
     ResetReportFilters();
+    ResetProductionUiOnLoad();
     ClampEquipmentEndDates();
     NormaliseShownValues();
     EmptyOutOfWarNationPools();

@@ -33,6 +33,7 @@
 #include "platform/sys/clock.h"
 #include "state/game/loss_counters.h"
 #include "state/game/post_load.h"
+#include "state/hooks/production_ui_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/event_messages.h"
@@ -757,6 +758,7 @@ void RunLogisticsPhase(int side) {
     ClearCombatValueCache();
     EmptyOutOfWarNationPools();
     ClearUnnamedFactorySlots();
+    ResetProductionUiForLogistics();
     AddHeaderMessages();
     PrintManpowerReport(u"BEGINNING OF LOGISTICS");
     PumpWhileProcessing();

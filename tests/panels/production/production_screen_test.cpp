@@ -460,6 +460,17 @@ TEST_F(ProductionWorld, TheListStandsOnFixedLinesWithTheHiwiRowAndTheLevels) {
         {29, "Vehicles 100"},
     };
     EXPECT_EQ(lines, expected);
+    // The headings of the four pool sections carry the pool mode's word
+    // ("ACTIVE", "TRANSIT"); the levels' heading does not.
+    std::vector<std::pair<std::string, int>> headings;
+    for (const ProductionRow_s& r : rows)
+        if (r.kind == ProductionRowKind_e::Heading) headings.emplace_back(Utf8(r.text), r.type);
+    const std::vector<std::pair<std::string, int>> marked = {{"____  AIR   ____", 1},
+                                                             {"____ GROUND ____", 1},
+                                                             {"____ SPECIAL ____", 1},
+                                                             {"____ CAPTURED ____", 1},
+                                                             {"____ PRODUCTION LEVEL ____", 0}};
+    EXPECT_EQ(headings, marked);
     const ProductionRow_s* hiwi = Find(rows, ProductionRowKind_e::Hiwi, 0);
     ASSERT_NE(hiwi, nullptr);
     EXPECT_EQ(hiwi->pool, 34);
@@ -489,6 +500,28 @@ TEST_F(ProductionWorld, TheEditorListsEveryTypeAndTheSpecialTypes) {
     EXPECT_EQ(specials.back(), 1489);
     EXPECT_EQ(Listed(rows, ProductionRowKind_e::Captured), std::vector<int>{t34})
         << "squads are not captured";
+}
+
+TEST_F(ProductionWorld, OnlyTheAirAndGroundSectionsHaveTypeHeadings) {
+    gUiShowTypes = 1;
+    w.ElemPool(kNationGermany, panzer, 1);
+    w.ElemPool(kNationGermany, t34, 2); // captured
+    const std::vector<ProductionRow_s> rows = Rows(kNationGermany);
+    std::vector<std::pair<int, std::string>> lines;
+    bool captured = false;
+    for (const ProductionRow_s& r : rows) {
+        if (Utf8(r.text) == "____ CAPTURED ____") captured = true;
+        if (captured) lines.emplace_back(r.line, Utf8(r.text));
+        if (r.kind == ProductionRowKind_e::Level) break;
+    }
+    const std::vector<std::pair<int, std::string>> expected = {{17, "____ CAPTURED ____"},
+                                                               {19, "T-34"},
+                                                               {21, "____ PRODUCTION LEVEL ____"},
+                                                               {23, "Forts (by Units)"}};
+    EXPECT_EQ(lines, expected);
+    const ProductionRow_s* tank = Find(rows, ProductionRowKind_e::Ground, panzer);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->line, 10) << "the ground section keeps its heading line";
 }
 
 // ---- Levels ----

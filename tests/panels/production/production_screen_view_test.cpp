@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/element_list.h"
 #include "engine/fonts.h"
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
@@ -21,6 +22,7 @@
 #include "panels/production/production_counts.h"
 #include "report/air_group_report_list.h"
 #include "report/unit_filters.h"
+#include "report/unit_report_rows.h"
 #include "panels/production/production_rows.h"
 #include "panels/production/production_screen.h"
 #include "shell/main_loop.h"
@@ -34,6 +36,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "turn/logistics/logistics_phase.h"
 #include "state/settings/game_options.h"
 #include "tests/support/sample_game_view.h"
 #include "tools/tool_commands.h"
@@ -211,6 +214,23 @@ TEST_F(ProductionView, AUnitsNumberOpensTheReportFilteredByItsType) {
     EXPECT_TRUE(ScreenShown(']'));
     EXPECT_FALSE(ScreenShown(kScreenProduction));
     EXPECT_EQ(gAirGroupFilters.aircraft, air->type);
+
+    // The Hiwi row's units number is a link even while no unit holds Hiwis.
+    ASSERT_EQ(gs.playerSide, kSideAxis) << "the Hiwi row is the Axis side's";
+    for (int u = 1; u < gUnitCount; ++u)
+        gUnits[u].hiwi_Sup = gUnits[u].hiwi_Lab = 0;
+    EngGuiCloseScreen(&gGuiData, ']');
+    OpenScreenCentred(kScreenProduction);
+    RunStage("wait 8\n");
+    const ProductionRow_s* hiwi = Row(Rows(kProdAllAreas), ProductionRowKind_e::Hiwi, 0);
+    ASSERT_NE(hiwi, nullptr);
+    EXPECT_EQ(hiwi->units, 0);
+    const EngElement_s* link = EngFindElement(kScreenProduction, 54097, nullptr);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->onClick, nullptr) << "a link at 0";
+    link->onClick(54097);
+    EXPECT_TRUE(ScreenShown(kScreenUnitsTab));
+    EXPECT_EQ(gUnitFilters.element, kElementKeyHiwis);
 }
 
 // From an air group's change aircraft screen the pool link opens the
@@ -245,6 +265,22 @@ TEST_F(ProductionView, TheChangeAircraftScreensLinkComesBackToIt) {
     EXPECT_TRUE(ScreenShown(kScreenChangeAircraft));
     EXPECT_FALSE(ScreenShown(kScreenMap));
     EXPECT_EQ(gReturnScreenId, kScreenProduction);
+}
+
+// Loading a game puts the pools shown back to all pools and keeps the
+// nation filter; the logistics phase puts the nation filter back to 0, which
+// the screen then shows as all areas.
+TEST_F(ProductionView, ALoadAndTheLogisticsPhasePutItsSettingsBack) {
+    gUiPoolMode = kPoolModeTransit;
+    gUiProdNation = kNationItaly;
+    gActiveScreenId = kScreenLoad;
+    ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
+    EXPECT_EQ(gUiPoolMode, kPoolModeAll);
+    EXPECT_EQ(gUiProdNation, kNationItaly);
+
+    RunLogisticsPhase(gGameState.playerSide);
+    EXPECT_EQ(gUiProdNation, 0);
+    EXPECT_EQ(NormaliseProductionNation(), kProdAllAreas);
 }
 
 // The figures of an aircraft type, a tank and an infrastructure kind for all
