@@ -177,7 +177,13 @@ TEST_F(ProductionView, OpenedFromTheMapItsRowsTogglesAndALevelChangeWorkAsAPerso
         EXPECT_EQ(std::u16string(gUiStatusText), u"City production screen: not available yet");
     }
 
-    // Esc leaves for the map.
+    // Esc on the type's sheet goes back to the production screen; Esc there
+    // leaves for the map.
+    if (ScreenShown(kScreenCityProduction)) {
+        RunStage("key esc\nwait 8\nshot prod_12b_back\n");
+        EXPECT_FALSE(ScreenShown(kScreenCityProduction));
+        EXPECT_TRUE(ScreenShown(kScreenProduction));
+    }
     RunStage("key esc\nwait 8\nshot prod_13_map\n");
     EXPECT_FALSE(ScreenShown(kScreenProduction));
     EXPECT_TRUE(ScreenShown(kScreenMap));
