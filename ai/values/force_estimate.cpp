@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ai/force_values.h"
+#include "forces/command/hq_command.h"
 #include "forces/element_class.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_experience.h"
@@ -242,6 +243,9 @@ bool CountsInForceTotals(int id) {
 } // namespace
 
 void ComputeSideForceTotals() {
+    // The values change no attachment, position, name or limit of an HQ:
+    // each HQ's excess of command points is counted once.
+    const HqCpExcessMemo_c excessMemo;
     int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id)
         if (CountsInForceTotals(id))
@@ -252,6 +256,7 @@ void ComputeSideForceTotals() {
 }
 
 void ComputeForceTotals() {
+    const HqCpExcessMemo_c excessMemo; // as in ComputeSideForceTotals
     int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];

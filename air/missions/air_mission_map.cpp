@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -277,10 +278,53 @@ struct Reach_s {
     int cell, base, index; // index: the base's place in gAirBaseList
 };
 
+// CanUnitEnterHex of a base and a hex of the grid, asked once per build: the
+// build writes nothing the test reads, and the groups of a home base and the
+// staging bases they share ask the same pairs again and again.
+class EntryMemo_c {
+  public:
+    void Begin() {
+        ++stamp_;
+        if (stamp_ > kStampLast) {
+            for (auto& a : answers_)
+                std::fill(a.begin(), a.end(), 0u);
+            std::fill(slotStamp_.begin(), slotStamp_.end(), 0u);
+            stamp_ = 1;
+        }
+        used_ = 0;
+    }
+    bool Can(int unit, int x, int y) {
+        if (unit <= 0 || unit >= kMaxUnits || !OnGrid(x, y)) return CanUnitEnterHex(unit, x, y);
+        if (slotStamp_.empty()) {
+            slotStamp_.assign(size_t(kMaxUnits), 0u);
+            slot_.assign(size_t(kMaxUnits), 0);
+        }
+        if (slotStamp_[size_t(unit)] != stamp_) {
+            slotStamp_[size_t(unit)] = stamp_;
+            slot_[size_t(unit)] = used_;
+            if (answers_.size() <= size_t(used_)) answers_.emplace_back(size_t(kWorkGridCells), 0u);
+            ++used_;
+        }
+        uint32_t& a = answers_[size_t(slot_[size_t(unit)])][size_t(Cell(x, y))];
+        if ((a >> 1) != stamp_) a = stamp_ << 1 | (CanUnitEnterHex(unit, x, y) ? 1u : 0u);
+        return (a & 1u) != 0;
+    }
+
+  private:
+    static constexpr uint32_t kStampLast = 0x7FFFFFFFu;
+    uint32_t stamp_ = 0;
+    int used_ = 0;
+    std::vector<uint32_t> slotStamp_;
+    std::vector<int> slot_;
+    std::vector<std::vector<uint32_t>> answers_;
+};
+
+EntryMemo_c gEntryMemo;
+
 bool HexPassesCommonTests(int x, int y, int home, int mode, SelectionAnswers_s& sel) {
     if (!IsHexInPlayArea(x, y) || !OnGrid(x, y) || !CanAirTransportToHexWith(x, y, sel)) return false;
     if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
-    return CanUnitEnterHex(home, x, y);
+    return gEntryMemo.Can(home, x, y);
 }
 
 bool KeepsLaunch(int base, int s, int x, int y, const GroupFacts_s& f) {
@@ -318,19 +362,35 @@ void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
     }
 }
 
-// FindStagingBase over the listed candidates.
-int StageOver(const std::vector<StagingBase_s>& bases, int x, int y, int radius, int* homeDistance) {
-    int best = 0, bestTotal = INT_MAX, bestS = 0;
+// FindStagingBase for every hex of the group's square at once: base by base
+// in list order over the hexes within its reach, each hex keeping the first
+// base of the least total flight. A hex sees its candidates in the same order
+// and with the same running best as a search hex by hex, so it asks the same
+// entry tests and keeps the same base. pass marks the hexes that passed the
+// common tests; best receives the base and home distance of each.
+struct Staged_s {
+    int total, base, s;
+};
+
+void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, int side,
+                     const std::vector<uint8_t>& pass, int radius, std::vector<Staged_s>& best) {
+    best.assign(pass.size(), Staged_s{INT_MAX, 0, 0});
     for (const StagingBase_s& c : bases) {
-        const int t = HexDistance(c.x, c.y, x, y);
-        if (2 * (c.s + t) > 3 * radius || t > radius || c.s + t >= bestTotal) continue;
-        if (!CanUnitEnterHex(c.base, x, y)) continue;
-        best = c.base;
-        bestTotal = c.s + t;
-        bestS = c.s;
+        // A step moves one row and at most one column: only the hexes within
+        // radius rows and radius + 1 columns of the base can lie in reach.
+        const int xa = std::max(x0, c.x - radius - 1), xb = std::min(x0 + side - 1, c.x + radius + 1);
+        const int ya = std::max(y0, c.y - radius), yb = std::min(y0 + side - 1, c.y + radius);
+        for (int x = xa; x <= xb; ++x)
+            for (int y = ya; y <= yb; ++y) {
+                const size_t i = size_t(x - x0) * size_t(side) + size_t(y - y0);
+                if (!pass[i]) continue;
+                Staged_s& b = best[i];
+                const int t = HexDistance(c.x, c.y, x, y);
+                if (2 * (c.s + t) > 3 * radius || t > radius || c.s + t >= b.total) continue;
+                if (!gEntryMemo.Can(c.base, x, y)) continue;
+                b = {c.s + t, c.base, c.s};
+            }
     }
-    *homeDistance = bestS;
-    return best;
 }
 
 void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std::vector<Reach_s>& out) {
@@ -340,13 +400,29 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
     const int chosen = ChosenLaunchBase(f);
     if (chosen < 0) return;
     static std::vector<StagingBase_s> staging;
-    ListStagingBases(f, staging);
-    for (int x = home.x - half; x <= home.x + half; ++x) {
-        for (int y = home.y - half; y <= home.y + half; ++y) {
-            if (!HexPassesCommonTests(x, y, f.home, mode, sel)) continue;
+    static std::vector<uint8_t> pass;
+    static std::vector<Staged_s> best;
+    const int x0 = home.x - half, y0 = home.y - half, side = 2 * half + 1;
+    pass.assign(size_t(side) * size_t(side), 0);
+    bool any = false;
+    for (int x = x0; x < x0 + side; ++x)
+        for (int y = y0; y < y0 + side; ++y)
+            if (HexPassesCommonTests(x, y, f.home, mode, sel)) {
+                pass[size_t(x - x0) * size_t(side) + size_t(y - y0)] = 1;
+                any = true;
+            }
+    if (!any) return;
+    if (chosen == 0) {
+        ListStagingBases(f, staging);
+        StageOverSquare(staging, x0, y0, side, pass, f.radius, best);
+    }
+    for (int x = x0; x < x0 + side; ++x) {
+        for (int y = y0; y < y0 + side; ++y) {
+            const size_t i = size_t(x - x0) * size_t(side) + size_t(y - y0);
+            if (!pass[i]) continue;
             int s = 0;
-            const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen)
-                                        : StageOver(staging, x, y, f.radius, &s);
+            const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen) : best[i].base;
+            if (chosen == 0) s = best[i].s;
             if (KeepsLaunch(base, s, x, y, f)) out.push_back({Cell(x, y), base, FindAirBaseIndex(base)});
         }
     }
@@ -543,6 +619,7 @@ void FindMissionAirGroups() {
     const int mode = gGameState.mapMode;
     BeginBuild(mode);
     gTallies.Begin();
+    gEntryMemo.Begin();
     SelectionAnswers_s sel;
     TransportHexTest_s transport;
     transport.dropUnit = AirborneUnitChosen() && CanUnitParaDrop(gAirliftUnit);

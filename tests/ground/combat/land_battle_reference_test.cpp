@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
@@ -315,6 +316,54 @@ TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
                 changed += gHexControl[i].zoc != control[size_t(i)].zoc;
             EXPECT_GT(changed, 100) << "side " << side << " round " << round;
         }
+}
+
+// The air mission map that every battle's end rebuilds, staged base by base
+// over each group's square, against the plain build hex by hex: the same
+// counts, best bases and ready planes for both sides in the modes that fly
+// from staging bases, before and after a battle has moved the front.
+TEST_F(LandBattleReference, AirMissionMapMatchesThePlainBuild) {
+    using Cells = std::vector<AirMissionCell_s>;
+    auto same = [](const Cells& a, const Cells& b) {
+        for (size_t c = 0; c < a.size(); ++c)
+            if (a[c].fighters != b[c].fighters || a[c].bombers != b[c].bombers || a[c].recon != b[c].recon ||
+                a[c].transports != b[c].transports || a[c].targets != b[c].targets ||
+                a[c].bestBase != b[c].bestBase)
+                return std::to_string(c / kWorkGridRows) + "," + std::to_string(c % kWorkGridRows);
+        return std::string();
+    };
+    int reached = 0, staged = 0;
+    for (int side : {kSideAxis, kSideSoviet})
+        for (int fought : {0, 1}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            if (fought) {
+                const std::vector<Front_s> front = FrontHexes(side);
+                ASSERT_FALSE(front.empty());
+                Fight(side, front[front.size() / 2], kAttackDeliberate, 3, false);
+                gGameState.playerSide = int16_t(side);
+            }
+            for (int mode : {0, 5}) {
+                gGameState.mapMode = int16_t(mode);
+                gGameState.airSelection = UnitList_s{};
+                FindMissionAirGroups();
+                const Cells fast(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+                const std::vector<int32_t> ready(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
+                FindMissionAirGroupsPlain();
+                const Cells plain(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+                EXPECT_EQ(same(fast, plain), "")
+                    << "side " << side << " mode " << mode << " fought " << fought;
+                EXPECT_TRUE(std::equal(ready.begin(), ready.end(), std::begin(gBaseReadyPlanes)))
+                    << "side " << side << " mode " << mode;
+                for (const AirMissionCell_s& c : fast) {
+                    reached += c.bombers > 0 || c.recon > 0;
+                    staged += c.bestBase > 0;
+                }
+            }
+        }
+    // The builds reached hexes and launched from bases.
+    EXPECT_GT(reached, 1000);
+    EXPECT_GT(staged, 1000);
 }
 
 // A unit falling back to a location: the widening passes over the
