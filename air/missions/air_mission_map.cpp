@@ -416,6 +416,7 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
         ListStagingBases(f, staging);
         StageOverSquare(staging, x0, y0, side, pass, f.radius, best);
     }
+    int lastBase = 0, lastIndex = -1;
     for (int x = x0; x < x0 + side; ++x) {
         for (int y = y0; y < y0 + side; ++y) {
             const size_t i = size_t(x - x0) * size_t(side) + size_t(y - y0);
@@ -423,7 +424,12 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
             int s = 0;
             const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen) : best[i].base;
             if (chosen == 0) s = best[i].s;
-            if (KeepsLaunch(base, s, x, y, f)) out.push_back({Cell(x, y), base, FindAirBaseIndex(base)});
+            if (!KeepsLaunch(base, s, x, y, f)) continue;
+            if (base != lastBase) { // neighbouring hexes mostly launch from the same base
+                lastBase = base;
+                lastIndex = FindAirBaseIndex(base);
+            }
+            out.push_back({Cell(x, y), base, lastIndex});
         }
     }
 }
