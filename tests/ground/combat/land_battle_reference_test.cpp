@@ -211,16 +211,24 @@ class LandBattleReference : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         SetPlainZocRefresh(false);
+        SetPlainSupplyFloods(false);
         delete gStart;
         gStart = nullptr;
     }
     void SetUp() override { PutStart(); }
 };
 
-// The battle of one case: the side attacks the front hex with every unit
-// next to it, the random streams seeded by the case.
-std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
-    PutStart();
+// The faster paths of a battle's end or their plain forms: the zone
+// refresh testing every hex, and the supply floods asking every hex and step
+// of the rules each time (no step prices kept from an earlier build).
+void SetPlainForms(bool plain) {
+    SetPlainZocRefresh(plain);
+    SetPlainSupplyFloods(plain);
+}
+
+// The side attacks the front hex with every unit next to it, the random
+// streams seeded by the case, on the tables as they are.
+std::vector<TableDigest_s> FightHere(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
     GameState_s& gs = gGameState;
     gs.playerSide = int16_t(side);
     gs.attackerSide = int16_t(side);
@@ -231,13 +239,19 @@ std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t 
         gs.attackers.flags[gs.attackers.count++] = 1;
     }
     SeedAllRandom(seed);
-    SetPlainZocRefresh(plain);
+    SetPlainForms(plain);
     ResolveLandAttack(side, 0, f.x, f.y);
-    SetPlainZocRefresh(false);
+    SetPlainForms(false);
     return TablesNow();
 }
 
-TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainZoneRefresh) {
+// The battle of one case, from the scenario's start.
+std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
+    PutStart();
+    return FightHere(side, f, type, seed, plain);
+}
+
+TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainForms) {
     int battles = 0, held = 0, taken = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
         gGameState.playerSide = int16_t(side);
@@ -263,6 +277,32 @@ TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainZoneRefresh) {
     // Both ends of a battle are among the cases: some defenders stand and
     // some hexes change hands (the retreat and its refreshes ran).
     EXPECT_GT(held, 0);
+    EXPECT_GT(taken, 0);
+}
+
+// A side's battles one after another, each on the front as the last left
+// it: the step prices that the supply floods keep from one battle's end to
+// the next agree with prices asked afresh, battle by battle, for both sides.
+TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
+    int taken = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        std::vector<std::vector<TableDigest_s>> runs[2];
+        for (int plain : {0, 1}) {
+            PutStart();
+            for (uint32_t k = 0; k < 5; ++k) {
+                gGameState.playerSide = int16_t(side);
+                const std::vector<Front_s> front = FrontHexes(side);
+                ASSERT_FALSE(front.empty());
+                const Front_s& f = front[(k * 7919u + 13u) % front.size()];
+                runs[plain].push_back(FightHere(side, f, kAttackDeliberate, 40 + k, plain != 0));
+                if (plain == 0) taken += HexControlAt(f.x, f.y).owner == side;
+            }
+        }
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        for (size_t k = 0; k < runs[0].size(); ++k)
+            EXPECT_EQ(FirstDifference(runs[0][k], runs[1][k]), "") << "side " << side << " battle " << k;
+    }
+    // Some battles moved the front (retreats, captures).
     EXPECT_GT(taken, 0);
 }
 
