@@ -289,6 +289,7 @@ class EntryMemo_c {
             for (auto& a : answers_)
                 std::fill(a.begin(), a.end(), 0u);
             std::fill(slotStamp_.begin(), slotStamp_.end(), 0u);
+            std::fill(hex_.begin(), hex_.end(), 0u);
             stamp_ = 1;
         }
         used_ = 0;
@@ -309,6 +310,13 @@ class EntryMemo_c {
         if ((a >> 1) != stamp_) a = stamp_ << 1 | (CanUnitEnterHex(unit, x, y) ? 1u : 0u);
         return (a & 1u) != 0;
     }
+    // The same for a test of the hex alone, asked of the grid's hexes.
+    template <class Test> bool HexPasses(int x, int y, Test test) {
+        if (hex_.empty()) hex_.assign(size_t(kWorkGridCells), 0u);
+        uint32_t& a = hex_[size_t(Cell(x, y))];
+        if ((a >> 1) != stamp_) a = stamp_ << 1 | (test() ? 1u : 0u);
+        return (a & 1u) != 0;
+    }
 
   private:
     static constexpr uint32_t kStampLast = 0x7FFFFFFFu;
@@ -317,14 +325,19 @@ class EntryMemo_c {
     std::vector<uint32_t> slotStamp_;
     std::vector<int> slot_;
     std::vector<std::vector<uint32_t>> answers_;
+    std::vector<uint32_t> hex_;
 };
 
 EntryMemo_c gEntryMemo;
 
 bool HexPassesCommonTests(int x, int y, int home, int mode, SelectionAnswers_s& sel) {
-    if (!IsHexInPlayArea(x, y) || !OnGrid(x, y) || !CanAirTransportToHexWith(x, y, sel)) return false;
-    if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
-    return gEntryMemo.Can(home, x, y);
+    if (!OnGrid(x, y)) return false;
+    // The tests of the hex alone give every home base the same answer.
+    const bool open = gEntryMemo.HexPasses(x, y, [&] {
+        if (!IsHexInPlayArea(x, y) || !CanAirTransportToHexWith(x, y, sel)) return false;
+        return mode == kMapModeAirTransport || HexControlAt(x, y).owner == GetOtherSide(Side());
+    });
+    return open && gEntryMemo.Can(home, x, y);
 }
 
 bool KeepsLaunch(int base, int s, int x, int y, const GroupFacts_s& f) {
@@ -376,10 +389,14 @@ void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, in
                      const std::vector<uint8_t>& pass, int radius, std::vector<Staged_s>& best) {
     best.assign(pass.size(), Staged_s{INT_MAX, 0, 0});
     for (const StagingBase_s& c : bases) {
-        // A step moves one row and at most one column: only the hexes within
-        // radius rows and radius + 1 columns of the base can lie in reach.
-        const int xa = std::max(x0, c.x - radius - 1), xb = std::min(x0 + side - 1, c.x + radius + 1);
-        const int ya = std::max(y0, c.y - radius), yb = std::min(y0 + side - 1, c.y + radius);
+        // In reach: t <= radius and 2 (s + t) <= 3 radius. A step moves one
+        // row and at most one column: only the hexes within that many rows
+        // and one column more can lie in reach.
+        const int room = 3 * radius - 2 * c.s;
+        if (room < 0 || radius < 0) continue;
+        const int reach = std::min(radius, room / 2);
+        const int xa = std::max(x0, c.x - reach - 1), xb = std::min(x0 + side - 1, c.x + reach + 1);
+        const int ya = std::max(y0, c.y - reach), yb = std::min(y0 + side - 1, c.y + reach);
         for (int x = xa; x <= xb; ++x)
             for (int y = ya; y <= yb; ++y) {
                 const size_t i = size_t(x - x0) * size_t(side) + size_t(y - y0);
