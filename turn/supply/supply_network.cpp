@@ -149,12 +149,13 @@ class FastFacts_c {
         nbr_ = NeighbourTable();
         const int o = GetOtherSide(side);
         StepPrices_s& prices = side == kSideAxis || side == kSideSoviet ? prices_[side - 1] : scratchPrices_;
-        prices.sigNow.resize(size_t(kWorkGridCells));
+        const bool fresh = !sigsHeld_;
+        if (fresh) sigNow_.resize(size_t(kWorkGridCells));
         for (int c = 0; c < kWorkGridCells; ++c) {
             const int x = CellX(c), y = CellY(c);
             const Hex_s& h = HexAt(x, y);
             const HexControl_s& ctl = HexControlAt(x, y);
-            prices.sigNow[size_t(c)] = CellSignature(x, y);
+            if (fresh) sigNow_[size_t(c)] = CellSignature(x, y);
             CellFacts_s& f = cells_[c];
             f.rail = RailMask(h, side);
             f.flags =
@@ -166,7 +167,7 @@ class FastFacts_c {
             f.enemy = kNotAsked;
             f.port = PortValueAt(x, y);
         }
-        prices.Renew(side, side == kSideAxis || side == kSideSoviet, nbr_);
+        prices.Renew(side, side == kSideAxis || side == kSideSoviet, nbr_, sigNow_);
         steps_ = &prices;
     }
 
@@ -226,11 +227,11 @@ class FastFacts_c {
         uint32_t stamp = 0;
         bool kept = false;
         uint64_t global = 0;
-        std::vector<uint64_t> sig, sigNow;
+        std::vector<uint64_t> sig;
         std::vector<StepCost_s> steps;
         std::vector<uint8_t> stale;
 
-        void Renew(int side, bool keep, const int32_t* nbr) {
+        void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow) {
             if (steps.empty()) steps.assign(size_t(kWorkGridCells) * 6, StepCost_s{});
             const uint64_t g = GlobalSignature(side);
             if (!keep || !kept || g != global) {
@@ -240,7 +241,7 @@ class FastFacts_c {
                 }
                 kept = keep;
                 global = g;
-                sig.swap(sigNow);
+                sig = sigNow;
                 return;
             }
             stale.assign(size_t(kWorkGridCells), 0);
@@ -259,7 +260,7 @@ class FastFacts_c {
                 if (stale[size_t(c)])
                     for (int d = 0; d < 6; ++d)
                         steps[size_t(c * 6 + d)].stamp = 0;
-            sig.swap(sigNow);
+            sig = sigNow;
         }
     };
 
@@ -279,13 +280,18 @@ class FastFacts_c {
             h = Mix(h, b[i]);
         return h;
     }
-    // The hex's records (but the head of its unit chain) and what the unit
-    // lists read of each unit in the chain.
+    // What the rules read of the hex's records (terrain, location, rail,
+    // rivers and their damage; owners, zones and forts) and what the unit
+    // lists read of each unit in its chain.
     static uint64_t CellSignature(int x, int y) {
-        Hex_s h = HexAt(x, y);
-        h.firstUnit = 0;
-        uint64_t v = MixBytes(0, &h, sizeof h);
-        v = MixBytes(v, &HexControlAt(x, y), sizeof(HexControl_s));
+        const Hex_s& h = HexAt(x, y);
+        uint64_t v = Mix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
+        uint32_t control = 0;
+        std::memcpy(&control, &HexControlAt(x, y), sizeof control);
+        v = Mix(v, uint64_t(h.railAxis) | uint64_t(h.railSoviet) << 8 | uint64_t(h.minorRiver) << 16 |
+                       uint64_t(h.majorRiver) << 24 | uint64_t(h.impassable) << 32 |
+                       uint64_t(h.railDamage) << 40);
+        v = Mix(v, control);
         int id = HexAt(x, y).firstUnit;
         for (int steps = 0; IsUnitId(id) && steps < kMaxUnits; ++steps) {
             const Unit_s& u = gUnits[id];
@@ -314,8 +320,24 @@ class FastFacts_c {
         return MixBytes(v, gs.iceLevel, sizeof gs.iceLevel);
     }
 
+  public:
+    // Between the two calls the signatures taken by the first Prepare serve
+    // every Prepare: for the builds of both sides, between which no table
+    // that a signature reads changes.
+    void HoldSignatures() {
+        sigsHeld_ = false;
+        sigNow_.resize(size_t(kWorkGridCells));
+        for (int c = 0; c < kWorkGridCells; ++c)
+            sigNow_[size_t(c)] = CellSignature(CellX(c), CellY(c));
+        sigsHeld_ = true;
+    }
+    void ReleaseSignatures() { sigsHeld_ = false; }
+
+  private:
     int s_ = 0;
     const int32_t* nbr_ = nullptr;
+    bool sigsHeld_ = false;
+    std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
     StepPrices_s prices_[2];
     StepPrices_s scratchPrices_; // a side outside 1 and 2: never kept
@@ -605,10 +627,12 @@ void BuildSupplySourceMaps() {
     const int other = GetOtherSide(mover);
     SetNavalHexControl(other);
     ClearGrids();
+    if (!gPlainFloods) gFastFacts.HoldSignatures();
     FloodSources(mover);
     gs.playerSide = int16_t(other);
     FloodSources(other);
     gs.playerSide = mover;
+    gFastFacts.ReleaseSignatures();
 }
 
 void SetUnitOffRailValues(int side, int onlySide) {
