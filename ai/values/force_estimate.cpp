@@ -243,9 +243,11 @@ bool CountsInForceTotals(int id) {
 } // namespace
 
 void ComputeSideForceTotals() {
-    // The values change no attachment, position, name or limit of an HQ:
-    // each HQ's excess of command points is counted once.
+    // The values change no attachment, position, name or limit of an HQ, no
+    // leader and no option: each HQ's excess of command points, and each
+    // unit's leader chances, are worked out once.
     const HqCpExcessMemo_c excessMemo;
+    const LeaderChanceMemo_c chanceMemo;
     int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id)
         if (CountsInForceTotals(id))
@@ -256,7 +258,10 @@ void ComputeSideForceTotals() {
 }
 
 void ComputeForceTotals() {
-    const HqCpExcessMemo_c excessMemo; // as in ComputeSideForceTotals
+    // As in ComputeSideForceTotals, and each unit's leader chances are worked
+    // out once for its three values.
+    const HqCpExcessMemo_c excessMemo;
+    const LeaderChanceMemo_c chanceMemo;
     int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];
