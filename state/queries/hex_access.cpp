@@ -83,11 +83,23 @@ HexControl_s& HexControlAt(int x, int y) {
 }
 
 bool GetHexNeighbour(int x, int y, int dir, int* outX, int* outY) {
-    int32_t nx = x, ny = y;
-    bool inside = dir >= 0 && dir < 6 && EngGridNeighbour(RulesGrid(), dir, x, y, &nx, &ny);
-    if (outX) *outX = nx;
-    if (outY) *outY = ny;
-    return inside;
+    // EngGridNeighbour on the rules grid (rows shifted, odd rows half a hex
+    // east), worked out here: every rule asks it, millions of times a turn.
+    // Steps by direction for even and odd rows.
+    static constexpr int8_t kStep[2][6][2] = {{{1, 0}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}},
+                                              {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {0, -1}, {1, -1}}};
+    if (dir < 0 || dir >= 6) {
+        if (outX) *outX = x;
+        if (outY) *outY = y;
+        return false;
+    }
+    const int8_t* step = kStep[y & 1][dir];
+    // Wrapping addition, as the engine has it: a hex at the edge of the
+    // integer range has no neighbour beyond it.
+    const int64_t nx = int64_t(x) + step[0], ny = int64_t(y) + step[1];
+    if (outX) *outX = int32_t(uint32_t(x) + uint32_t(int32_t(step[0])));
+    if (outY) *outY = int32_t(uint32_t(y) + uint32_t(int32_t(step[1])));
+    return nx >= 0 && nx < kWorkColumns && ny >= 0 && ny < kWorkRows;
 }
 
 int GetNeighbourDirection(int x1, int y1, int x2, int y2) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
+#include "engine/hex_grid.h"
 #include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"
@@ -37,6 +40,41 @@ TEST(HexDistance, CountsNeighbourStepsOnEvenAndOddRows) {
             EXPECT_EQ(HexDistance(20, y, nx, ny), 1) << "row " << y << " dir " << d;
             EXPECT_EQ(GetNeighbourDirection(20, y, nx, ny), d);
         }
+}
+
+// The rules grid's neighbour step against the engine's on a grid of the
+// same shape: every hex of the work grid and a border around it, the edges
+// of the integer range, and directions outside 0..5; the hex handed back and
+// whether it lies on the grid.
+TEST(HexNeighbour, AgreesWithTheEngineGridEverywhere) {
+    MapGeometry_s grid{};
+    grid.kind = kEngGridHexRows;
+    grid.width = 184;
+    grid.height = 140;
+    grid.directionCount = 6;
+    std::vector<int> xs, ys;
+    for (int v = -3; v <= 187; ++v)
+        xs.push_back(v);
+    for (int v = -3; v <= 143; ++v)
+        ys.push_back(v);
+    for (int v : {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX}) {
+        xs.push_back(v);
+        ys.push_back(v);
+    }
+    int inside = 0, outside = 0;
+    for (int x : xs)
+        for (int y : ys)
+            for (int d = -1; d <= 7; ++d) {
+                int32_t ex = x, ey = y;
+                const bool expected = d >= 0 && d < 6 && EngGridNeighbour(grid, d, x, y, &ex, &ey);
+                int nx = 0, ny = 0;
+                ASSERT_EQ(GetHexNeighbour(x, y, d, &nx, &ny), expected) << x << "," << y << " dir " << d;
+                ASSERT_EQ(nx, ex) << x << "," << y << " dir " << d;
+                ASSERT_EQ(ny, ey) << x << "," << y << " dir " << d;
+                (expected ? inside : outside) += 1;
+            }
+    EXPECT_GT(inside, 140000);
+    EXPECT_GT(outside, 30000);
 }
 
 TEST(HexLinePoint, EndsAtBothHexesAndTruncatesTowardZero) {
