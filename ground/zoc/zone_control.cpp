@@ -1,6 +1,7 @@
 #include "ground/zoc/zone_control.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "air/detection.h"
 #include "ground/combat/displacement.h"
@@ -134,34 +135,46 @@ void DisplacePartisansIn(int x, int y, int enemy) {
 
 bool gPlainZocRefresh = false;
 
-// The rules map's hexes whose chain or a neighbour's holds a unit: only
-// there can a side's combat units be in or next to the hex.
-uint8_t gNearUnits[kWorkGridColumns * kWorkGridRows];
+// The rules map's hexes with combat units of a side in or next to them: bit
+// (1 << side) for each of the two sides. Only where a side's bit is set can
+// IsEnemyAdjacent find that side's units; where it is clear the answer is
+// false whatever the hexsides and owners around.
+uint8_t gNearCombat[kWorkGridColumns * kWorkGridRows];
 
 int NearCell(int x, int y) {
     return x * kWorkGridRows + y;
 }
 
-void MarkHexesNearUnits() {
-    std::memset(gNearUnits, 0, sizeof gNearUnits);
+void MarkHexesNearCombatUnits() {
+    std::memset(gNearCombat, 0, sizeof gNearCombat);
     for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
         for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
             const int head = gHexes[x * kMapDim + y].firstUnit;
             if (head < 1 || head >= kMaxUnits) continue; // no unit id heads the chain
-            gNearUnits[NearCell(x, y)] = 1;
+            uint8_t bits = 0;
+            for (int side : {kSideAxis, kSideSoviet})
+                if (ListCombatUnitsInHex(x, y, side) > 0) bits |= SideBit(side);
+            if (bits == 0) continue;
+            gNearCombat[NearCell(x, y)] |= bits;
             for (int d = 0; d < 6; ++d) {
                 int nx = 0, ny = 0;
                 if (GetHexNeighbour(x, y, d, &nx, &ny) && IsHexOnWorkGrid(nx, ny))
-                    gNearUnits[NearCell(nx, ny)] = 1;
+                    gNearCombat[NearCell(nx, ny)] |= bits;
             }
         }
 }
 
-bool BitsDisagree(int x, int y, int side, int other) {
+// Whether the hex's bits of side and other disagree with the units; near
+// holds the sides whose combat units may be in or next to it (all of them
+// when unknown).
+bool BitsDisagree(int x, int y, int side, int other, uint8_t near = 0xFF) {
     const uint8_t zoc = HexControlAt(x, y).zoc;
     const bool otherBit = (zoc & SideBit(other)) != 0;
     const bool ownBit = (zoc & SideBit(side)) != 0;
-    return otherBit != IsEnemyAdjacent(x, y, side) || ownBit != IsEnemyAdjacent(x, y, other);
+    const bool otherNear = (near & SideBit(other)) != 0 && IsEnemyAdjacent(x, y, side);
+    if (otherBit != otherNear) return true;
+    const bool sideNear = (near & SideBit(side)) != 0 && IsEnemyAdjacent(x, y, other);
+    return ownBit != sideNear;
 }
 
 // UpdateHexZoc, answering how many units it displaced.
@@ -211,16 +224,22 @@ void RefreshZocForSide(int side) {
                 if (BitsDisagree(x, y, side, other)) UpdateHexZoc(x, y);
         return;
     }
-    // Far from every unit neither side is adjacent, so a hex there disagrees
-    // exactly when it holds a bit of either side; the full test is kept for
-    // the hexes near units. A hex brought up to date may displace units;
-    // the hexes near units are found again after it does.
+    // Far from a side's combat units the side is not adjacent, so a hex
+    // there disagrees exactly when it holds that side's bit; the full test is
+    // asked only of the sides whose combat units are near. A hex brought up
+    // to date may displace units; the hexes near them are found again after
+    // it does.
     const uint8_t bits = uint8_t(SideBit(side) | SideBit(other));
-    MarkHexesNearUnits();
+    // The marks hold the two sides only.
+    const bool marked =
+        (side == kSideAxis || side == kSideSoviet) && (other == kSideAxis || other == kSideSoviet);
+    MarkHexesNearCombatUnits();
     for (int x = 1; x < bx; ++x)
         for (int y = 0; y < by; ++y) {
-            if (!gNearUnits[NearCell(x, y)] && (gHexControl[x * kMapDim + y].zoc & bits) == 0) continue;
-            if (BitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) MarkHexesNearUnits();
+            const uint8_t near = marked && IsHexOnWorkGrid(x, y) ? gNearCombat[NearCell(x, y)] : 0xFF;
+            if ((near & bits) == 0 && (gHexControl[x * kMapDim + y].zoc & bits) == 0) continue;
+            if (BitsDisagree(x, y, side, other, near) && UpdateHexZocCounting(x, y) > 0)
+                MarkHexesNearCombatUnits();
         }
 }
 
