@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -379,13 +378,14 @@ void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
 // in list order over the hexes within its reach, each hex keeping the first
 // base of the least total flight. A hex sees its candidates in the same order
 // and with the same running best as a search hex by hex, so it asks the same
-// entry tests and keeps the same base. pass marks the hexes that passed the
-// common tests; best receives the base and home distance of each.
+// entry tests and keeps the same base. pass marks the hexes of the span x span
+// square at (x0, y0) that passed the common tests; best receives the base
+// and home distance of each.
 struct Staged_s {
     int total, base, s;
 };
 
-void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, int side,
+void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, int span,
                      const std::vector<uint8_t>& pass, int radius, std::vector<Staged_s>& best) {
     best.assign(pass.size(), Staged_s{INT_MAX, 0, 0});
     for (const StagingBase_s& c : bases) {
@@ -395,11 +395,11 @@ void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, in
         const int room = 3 * radius - 2 * c.s;
         if (room < 0 || radius < 0) continue;
         const int reach = std::min(radius, room / 2);
-        const int xa = std::max(x0, c.x - reach - 1), xb = std::min(x0 + side - 1, c.x + reach + 1);
-        const int ya = std::max(y0, c.y - reach), yb = std::min(y0 + side - 1, c.y + reach);
+        const int xa = std::max(x0, c.x - reach - 1), xb = std::min(x0 + span - 1, c.x + reach + 1);
+        const int ya = std::max(y0, c.y - reach), yb = std::min(y0 + span - 1, c.y + reach);
         for (int x = xa; x <= xb; ++x)
             for (int y = ya; y <= yb; ++y) {
-                const size_t i = size_t(x - x0) * size_t(side) + size_t(y - y0);
+                const size_t i = size_t(x - x0) * size_t(span) + size_t(y - y0);
                 if (!pass[i]) continue;
                 Staged_s& b = best[i];
                 const int t = HexDistance(c.x, c.y, x, y);
@@ -419,24 +419,24 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
     static std::vector<StagingBase_s> staging;
     static std::vector<uint8_t> pass;
     static std::vector<Staged_s> best;
-    const int x0 = home.x - half, y0 = home.y - half, side = 2 * half + 1;
-    pass.assign(size_t(side) * size_t(side), 0);
+    const int x0 = home.x - half, y0 = home.y - half, span = 2 * half + 1;
+    pass.assign(size_t(span) * size_t(span), 0);
     bool any = false;
-    for (int x = x0; x < x0 + side; ++x)
-        for (int y = y0; y < y0 + side; ++y)
+    for (int x = x0; x < x0 + span; ++x)
+        for (int y = y0; y < y0 + span; ++y)
             if (HexPassesCommonTests(x, y, f.home, mode, sel)) {
-                pass[size_t(x - x0) * size_t(side) + size_t(y - y0)] = 1;
+                pass[size_t(x - x0) * size_t(span) + size_t(y - y0)] = 1;
                 any = true;
             }
     if (!any) return;
     if (chosen == 0) {
         ListStagingBases(f, staging);
-        StageOverSquare(staging, x0, y0, side, pass, f.radius, best);
+        StageOverSquare(staging, x0, y0, span, pass, f.radius, best);
     }
     int lastBase = 0, lastIndex = -1;
-    for (int x = x0; x < x0 + side; ++x) {
-        for (int y = y0; y < y0 + side; ++y) {
-            const size_t i = size_t(x - x0) * size_t(side) + size_t(y - y0);
+    for (int x = x0; x < x0 + span; ++x) {
+        for (int y = y0; y < y0 + span; ++y) {
+            const size_t i = size_t(x - x0) * size_t(span) + size_t(y - y0);
             if (!pass[i]) continue;
             int s = 0;
             const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen) : best[i].base;
