@@ -374,20 +374,30 @@ void ListStagingBases(const GroupFacts_s& f, std::vector<StagingBase_s>& out) {
     }
 }
 
-// FindStagingBase for every hex of the group's square at once: base by base
-// in list order over the hexes within its reach, each hex keeping the first
+// The hexes of a group's square that passed the common tests, column by
+// column (x, then y, as the square is walked): the hexes of column x - x0
+// are open[colStart[x - x0]] up to open[colStart[x - x0 + 1]].
+struct OpenHexes_s {
+    struct Hex_s {
+        int16_t x, y;
+    };
+    int x0 = 0, span = 0;
+    std::vector<Hex_s> open;
+    std::vector<int> colStart;
+};
+
+// FindStagingBase for every open hex of the square at once: base by base in
+// list order over the hexes within its reach, each hex keeping the first
 // base of the least total flight. A hex sees its candidates in the same order
-// and with the same running best as a search hex by hex, so it asks the same
-// entry tests and keeps the same base. pass marks the hexes of the span x span
-// square at (x0, y0) that passed the common tests; best receives the base
-// and home distance of each.
+// and with the same running best as a search hex by hex, so it keeps the
+// same base. best receives the base and home distance of each open hex.
 struct Staged_s {
     int total, base, s;
 };
 
-void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, int span,
-                     const std::vector<uint8_t>& pass, int radius, std::vector<Staged_s>& best) {
-    best.assign(pass.size(), Staged_s{INT_MAX, 0, 0});
+void StageOverSquare(const std::vector<StagingBase_s>& bases, const OpenHexes_s& hexes, int radius,
+                     std::vector<Staged_s>& best) {
+    best.assign(hexes.open.size(), Staged_s{INT_MAX, 0, 0});
     for (const StagingBase_s& c : bases) {
         // In reach: t <= radius and 2 (s + t) <= 3 radius. A step moves one
         // row and at most one column: only the hexes within that many rows
@@ -395,18 +405,22 @@ void StageOverSquare(const std::vector<StagingBase_s>& bases, int x0, int y0, in
         const int room = 3 * radius - 2 * c.s;
         if (room < 0 || radius < 0) continue;
         const int reach = std::min(radius, room / 2);
-        const int xa = std::max(x0, c.x - reach - 1), xb = std::min(x0 + span - 1, c.x + reach + 1);
-        const int ya = std::max(y0, c.y - reach), yb = std::min(y0 + span - 1, c.y + reach);
-        for (int x = xa; x <= xb; ++x)
-            for (int y = ya; y <= yb; ++y) {
-                const size_t i = size_t(x - x0) * size_t(span) + size_t(y - y0);
-                if (!pass[i]) continue;
-                Staged_s& b = best[i];
-                const int t = HexDistance(c.x, c.y, x, y);
+        const int xa = std::max(hexes.x0, c.x - reach - 1);
+        const int xb = std::min(hexes.x0 + hexes.span - 1, c.x + reach + 1);
+        const int ya = c.y - reach, yb = c.y + reach;
+        for (int x = xa; x <= xb; ++x) {
+            const auto first = hexes.open.begin() + hexes.colStart[size_t(x - hexes.x0)];
+            const auto last = hexes.open.begin() + hexes.colStart[size_t(x - hexes.x0 + 1)];
+            auto h =
+                std::lower_bound(first, last, ya, [](const OpenHexes_s::Hex_s& e, int v) { return e.y < v; });
+            for (; h != last && h->y <= yb; ++h) {
+                Staged_s& b = best[size_t(h - hexes.open.begin())];
+                const int t = HexDistance(c.x, c.y, x, h->y);
                 if (2 * (c.s + t) > 3 * radius || t > radius || c.s + t >= b.total) continue;
-                if (!gEntryMemo.Can(c.base, x, y)) continue;
+                if (!gEntryMemo.Can(c.base, x, h->y)) continue;
                 b = {c.s + t, c.base, c.s};
             }
+        }
     }
 }
 
@@ -417,37 +431,36 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
     const int chosen = ChosenLaunchBase(f);
     if (chosen < 0) return;
     static std::vector<StagingBase_s> staging;
-    static std::vector<uint8_t> pass;
+    static OpenHexes_s hexes;
     static std::vector<Staged_s> best;
-    const int x0 = home.x - half, y0 = home.y - half, span = 2 * half + 1;
-    pass.assign(size_t(span) * size_t(span), 0);
-    bool any = false;
-    for (int x = x0; x < x0 + span; ++x)
-        for (int y = y0; y < y0 + span; ++y)
-            if (HexPassesCommonTests(x, y, f.home, mode, sel)) {
-                pass[size_t(x - x0) * size_t(span) + size_t(y - y0)] = 1;
-                any = true;
-            }
-    if (!any) return;
+    hexes.x0 = home.x - half;
+    hexes.span = 2 * half + 1;
+    hexes.open.clear();
+    hexes.colStart.assign(size_t(hexes.span) + 1, 0);
+    const int y0 = home.y - half;
+    for (int x = hexes.x0; x < hexes.x0 + hexes.span; ++x) {
+        hexes.colStart[size_t(x - hexes.x0)] = int(hexes.open.size());
+        for (int y = y0; y < y0 + hexes.span; ++y)
+            if (HexPassesCommonTests(x, y, f.home, mode, sel)) hexes.open.push_back({int16_t(x), int16_t(y)});
+    }
+    hexes.colStart[size_t(hexes.span)] = int(hexes.open.size());
+    if (hexes.open.empty()) return;
     if (chosen == 0) {
         ListStagingBases(f, staging);
-        StageOverSquare(staging, x0, y0, span, pass, f.radius, best);
+        StageOverSquare(staging, hexes, f.radius, best);
     }
     int lastBase = 0, lastIndex = -1;
-    for (int x = x0; x < x0 + span; ++x) {
-        for (int y = y0; y < y0 + span; ++y) {
-            const size_t i = size_t(x - x0) * size_t(span) + size_t(y - y0);
-            if (!pass[i]) continue;
-            int s = 0;
-            const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen) : best[i].base;
-            if (chosen == 0) s = best[i].s;
-            if (!KeepsLaunch(base, s, x, y, f)) continue;
-            if (base != lastBase) { // neighbouring hexes mostly launch from the same base
-                lastBase = base;
-                lastIndex = FindAirBaseIndex(base);
-            }
-            out.push_back({Cell(x, y), base, lastIndex});
+    for (size_t k = 0; k < hexes.open.size(); ++k) {
+        const int x = hexes.open[k].x, y = hexes.open[k].y;
+        int s = 0;
+        const int base = chosen > 0 ? (s = UnitDistance(f.home, chosen), chosen) : best[k].base;
+        if (chosen == 0) s = best[k].s;
+        if (!KeepsLaunch(base, s, x, y, f)) continue;
+        if (base != lastBase) { // neighbouring hexes mostly launch from the same base
+            lastBase = base;
+            lastIndex = FindAirBaseIndex(base);
         }
+        out.push_back({Cell(x, y), base, lastIndex});
     }
 }
 
