@@ -381,9 +381,18 @@ struct OpenHexes_s {
     struct Hex_s {
         int16_t x, y;
     };
-    int x0 = 0, span = 0;
+    int x0 = 0, y0 = 0, span = 0;
     std::vector<Hex_s> open;
     std::vector<int> colStart;
+    std::vector<int> from; // by column and row of the square: the first open hex of the column there or below
+
+    // The place in open of the first hex of column x at row y or beyond.
+    int FirstFrom(int x, int y) const {
+        const size_t col = size_t(x - x0);
+        if (y <= y0) return colStart[col];
+        if (y >= y0 + span) return colStart[col + 1];
+        return from[col * size_t(span) + size_t(y - y0)];
+    }
 };
 
 // FindStagingBase for every open hex of the square at once: base by base in
@@ -409,10 +418,8 @@ void StageOverSquare(const std::vector<StagingBase_s>& bases, const OpenHexes_s&
         const int xb = std::min(hexes.x0 + hexes.span - 1, c.x + reach + 1);
         const int ya = c.y - reach, yb = c.y + reach;
         for (int x = xa; x <= xb; ++x) {
-            const auto first = hexes.open.begin() + hexes.colStart[size_t(x - hexes.x0)];
             const auto last = hexes.open.begin() + hexes.colStart[size_t(x - hexes.x0 + 1)];
-            auto h =
-                std::lower_bound(first, last, ya, [](const OpenHexes_s::Hex_s& e, int v) { return e.y < v; });
+            auto h = hexes.open.begin() + hexes.FirstFrom(x, ya);
             for (; h != last && h->y <= yb; ++h) {
                 Staged_s& b = best[size_t(h - hexes.open.begin())];
                 const int t = HexDistance(c.x, c.y, x, h->y);
@@ -434,14 +441,18 @@ void WorkOutReach(const GroupFacts_s& f, int mode, SelectionAnswers_s& sel, std:
     static OpenHexes_s hexes;
     static std::vector<Staged_s> best;
     hexes.x0 = home.x - half;
+    hexes.y0 = home.y - half;
     hexes.span = 2 * half + 1;
     hexes.open.clear();
     hexes.colStart.assign(size_t(hexes.span) + 1, 0);
-    const int y0 = home.y - half;
+    hexes.from.assign(size_t(hexes.span) * size_t(hexes.span), 0);
     for (int x = hexes.x0; x < hexes.x0 + hexes.span; ++x) {
         hexes.colStart[size_t(x - hexes.x0)] = int(hexes.open.size());
-        for (int y = y0; y < y0 + hexes.span; ++y)
+        for (int y = hexes.y0; y < hexes.y0 + hexes.span; ++y) {
+            hexes.from[size_t(x - hexes.x0) * size_t(hexes.span) + size_t(y - hexes.y0)] =
+                int(hexes.open.size());
             if (HexPassesCommonTests(x, y, f.home, mode, sel)) hexes.open.push_back({int16_t(x), int16_t(y)});
+        }
     }
     hexes.colStart[size_t(hexes.span)] = int(hexes.open.size());
     if (hexes.open.empty()) return;
