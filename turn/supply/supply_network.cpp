@@ -102,6 +102,8 @@ int SeaLegCost(int ice, int z, bool waterFrom, bool waterTo, int portSum) {
     return steps * 1000;
 }
 
+bool gFreshStepPrices = false;
+
 // What the floods ask about hexes and steps, asked of the rules each time:
 // the plain computation.
 class DirectFacts_c {
@@ -167,7 +169,7 @@ class FastFacts_c {
             f.enemy = kNotAsked;
             f.port = PortValueAt(x, y);
         }
-        prices.Renew(side, side == kSideAxis || side == kSideSoviet, nbr_, sigNow_);
+        prices.Renew(side, (side == kSideAxis || side == kSideSoviet) && !gFreshStepPrices, nbr_, sigNow_);
         steps_ = &prices;
     }
 
@@ -282,8 +284,13 @@ class FastFacts_c {
     }
     // What the rules read of the hex's records (terrain, location, rail,
     // rivers and their damage; owners, zones and forts) and what the unit
-    // lists read of each unit in its chain.
+    // lists read of each unit in its chain. Pricing a step into a hex may
+    // set a unit's side from its nation (a unit list's filter does): while a
+    // unit there disagrees with its nation, the hex's signature matches no
+    // other, so that the steps around it are priced again and the side is
+    // set as a fresh pricing sets it.
     static uint64_t CellSignature(int x, int y) {
+        static uint64_t unmatched = 0;
         const Hex_s& h = HexAt(x, y);
         uint64_t v = Mix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
         uint32_t control = 0;
@@ -302,6 +309,7 @@ class FastFacts_c {
                            uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
             v = Mix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
                            uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
+            if (u.player != NationToSide(u.nat)) v = Mix(v, ++unmatched);
             if (u.next == id) break;
             id = u.next;
         }
@@ -560,6 +568,10 @@ void FloodRailNetFromHq(int x, int y) {
 
 void SetPlainSupplyFloods(bool plain) {
     gPlainFloods = plain;
+}
+
+void SetFreshStepPrices(bool fresh) {
+    gFreshStepPrices = fresh;
 }
 
 int GetSupplySources(int side, SupplySource_s* out, int max) {

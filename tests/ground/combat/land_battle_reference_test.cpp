@@ -306,6 +306,44 @@ TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
     EXPECT_GT(taken, 0);
 }
 
+// Pricing a step next to the enemy sets the side of the units in the hex
+// entered from their nation. Units on the front whose side is cleared before
+// each build are set again as a fresh pricing sets them, also when a build
+// finds their hexes as the last one did: the supply values of both sides
+// leave the same tables with the prices kept as with every price asked
+// afresh.
+TEST_F(LandBattleReference, KeptStepPricesSetUnitSidesAsFreshPricingDoes) {
+    for (int side : {kSideAxis, kSideSoviet}) {
+        std::vector<TableDigest_s> result[2];
+        int setAgain[2] = {0, 0};
+        for (int fresh : {0, 1}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            SetFreshStepPrices(fresh != 0);
+            SetUnitOffRailValues(side, 0);
+            // The other side's units next to the side's.
+            std::vector<int> front;
+            for (const Front_s& f : FrontHexes(GetOtherSide(side)))
+                for (int id : f.attackers)
+                    front.push_back(id);
+            // Cleared before a build and again after it, so that the second
+            // build finds the hexes as the first found them.
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int id : front)
+                    gUnits[id].player = 0;
+                SetUnitOffRailValues(side, 0);
+            }
+            SetFreshStepPrices(false);
+            result[fresh] = TablesNow();
+            setAgain[fresh] =
+                int(std::count_if(front.begin(), front.end(), [](int id) { return gUnits[id].player != 0; }));
+        }
+        EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side;
+        EXPECT_EQ(setAgain[0], setAgain[1]) << "side " << side;
+        EXPECT_GT(setAgain[1], 0) << "side " << side;
+    }
+}
+
 TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
     std::mt19937 rng(93);
     for (int side : {kSideAxis, kSideSoviet})
