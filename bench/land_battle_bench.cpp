@@ -1,9 +1,10 @@
 // One large land battle on the full-size generated scenario: a deliberate
 // attack by the side to move with a full ring of units (three to each
 // neighbour of the attacked hex, artillery two hexes off when the scenario
-// has any) on a stack of
-// three, with HQ support units and reserves of both sides joining. Measured
-// end to end (the whole attack, with its zone and supply refresh at the end)
+// has any) on a stack of three, with HQ support units and reserves of both
+// sides joining. Measured end to end (the whole attack, with its zone and
+// supply refresh at the end) beside the same attack with the plain forms of
+// its faster paths (a check compares the games both leave, block by block),
 // and as the fire phase alone; beside them the plain part of the fire, the
 // battle tally that every round rebuilds; and the parts of the attack's end
 // (zone refresh, supply values, combat unit counts) each alone. The tables
@@ -12,25 +13,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/fire_rounds.h"
+#include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
 #include "ground/zoc/zone_control.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
+#include "state/records/block_table.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
+#include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 
 #include "bench/big_scenario_game.h"
+#include "bench/table_snapshot.h"
 
 namespace {
 
@@ -190,12 +197,69 @@ bool SetUp() {
     return true;
 }
 
-void BM_LandAttackEndToEnd(benchmark::State& state) {
+// The battle's faster paths or their plain forms: the zone refresh testing
+// every hex, the supply floods asking every hex and step afresh, the
+// fallback search asking every location in every pass, the air mission map
+// built hex by hex.
+void SetPlainBattle(bool plain) {
+    SetPlainZocRefresh(plain);
+    SetPlainSupplyFloods(plain);
+    SetPlainFallbackSearch(plain);
+    SetPlainMissionMap(plain);
+}
+
+// Every save block but the copy of block 0 (1), with the unit count, the
+// count of recorded script records (the attack appends one on the first
+// turn) and the work grids, as they stand before the attack.
+TableSnapshot_c& GameBefore() {
+    static TableSnapshot_c game;
+    static bool taken = false;
+    if (!taken) {
+        for (int block = 0; block < kBlockCount; ++block)
+            if (block != 1) game.AddBytes(gBlockTable[block].data, gBlockTable[block].size);
+        game.Add(gUnitCount).Add(gScriptRecCount).Add(gSupplyGrid).Add(gRailGrid);
+        taken = true;
+    }
+    return game;
+}
+
+// FNV-1a of each save block but the map geometry (4) and the copy of block 0
+// (1) after the attack in one form, from the game as it stood before.
+std::vector<uint64_t> BlocksAfterAttack(bool plain) {
+    Restore(gBefore);
+    RebuildUnitHexIndex();
+    GameBefore().Take();
+    SeedAllRandom(7);
+    SetPlainBattle(plain);
+    ResolveLandAttack(gGameState.attackerSide, 0, gTx, gTy);
+    SetPlainBattle(false);
+    std::vector<uint64_t> blocks(size_t(kBlockCount), 0);
+    for (int block = 0; block < kBlockCount; ++block) {
+        if (block == 1 || block == 4) continue;
+        uint64_t h = 1469598103934665603ull;
+        const auto* p = static_cast<const uint8_t*>(gBlockTable[block].data);
+        for (uint32_t i = 0; i < gBlockTable[block].size; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+        blocks[size_t(block)] = h;
+    }
+    GameBefore().Put();
+    return blocks;
+}
+
+void LandAttackEndToEnd(benchmark::State& state, bool plain) {
     if (!SetUp()) {
         state.SkipWithError("no battle could be laid out");
         return;
     }
+    // The first block the two forms leave differently, -1 when none.
+    static const int differs = [] {
+        const std::vector<uint64_t> fast = BlocksAfterAttack(false), slow = BlocksAfterAttack(true);
+        for (int block = 0; block < kBlockCount; ++block)
+            if (fast[size_t(block)] != slow[size_t(block)]) return block;
+        return -1;
+    }();
     int64_t lost = 0;
+    SetPlainBattle(plain);
     for (auto _ : state) {
         state.PauseTiming();
         Restore(gBefore);
@@ -206,10 +270,22 @@ void BM_LandAttackEndToEnd(benchmark::State& state) {
         ResolveLandAttack(gGameState.attackerSide, 0, gTx, gTy);
         lost += gBattles[slot].menLost[1] + gBattles[slot].menLost[2];
     }
+    SetPlainBattle(false);
     state.counters["men_lost"] = benchmark::Counter(double(lost) / double(state.iterations()));
+    state.counters["same game as plain"] = differs < 0 ? 1 : 0;
+    if (differs >= 0)
+        state.SkipWithError(
+            ("the fast and the plain attack leave block " + std::to_string(differs) + " different").c_str());
     Restore(gBefore);
 }
+void BM_LandAttackEndToEnd(benchmark::State& state) {
+    LandAttackEndToEnd(state, false);
+}
+void BM_LandAttackEndToEndPlain(benchmark::State& state) {
+    LandAttackEndToEnd(state, true);
+}
 BENCHMARK(BM_LandAttackEndToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandAttackEndToEndPlain)->Unit(benchmark::kMillisecond);
 
 void BM_FireRoundsAlone(benchmark::State& state) {
     if (!SetUp()) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ai/force_values.h"
+#include "forces/command/hq_command.h"
 #include "forces/element_class.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_experience.h"
@@ -242,6 +243,11 @@ bool CountsInForceTotals(int id) {
 } // namespace
 
 void ComputeSideForceTotals() {
+    // The values change no attachment, position, name or limit of an HQ, no
+    // leader and no option: each HQ's excess of command points, and each
+    // unit's leader chances, are worked out once.
+    const HqCpExcessMemo_c excessMemo;
+    const LeaderChanceMemo_c chanceMemo;
     int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id)
         if (CountsInForceTotals(id))
@@ -252,6 +258,10 @@ void ComputeSideForceTotals() {
 }
 
 void ComputeForceTotals() {
+    // As in ComputeSideForceTotals, and each unit's leader chances are worked
+    // out once for its three values.
+    const HqCpExcessMemo_c excessMemo;
+    const LeaderChanceMemo_c chanceMemo;
     int64_t axis = 0, soviet = 0;
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];

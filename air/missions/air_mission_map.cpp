@@ -694,7 +694,19 @@ bool CanAirTransportToHex(int x, int y) {
     return CanAirTransportToHexWith(x, y, sel);
 }
 
+namespace {
+bool gPlainMissionMap = false;
+} // namespace
+
+void SetPlainMissionMap(bool plain) {
+    gPlainMissionMap = plain;
+}
+
 void FindMissionAirGroups() {
+    if (gPlainMissionMap) {
+        FindMissionAirGroupsPlain();
+        return;
+    }
     const int side = Side();
     const int mode = gGameState.mapMode;
     BeginBuild(mode);

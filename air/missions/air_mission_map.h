@@ -64,6 +64,9 @@ void FindMissionAirGroups();
 // The same built plainly, hex by hex and base by base over a whole table of
 // tallies: the computation the build must match (tests and benchmark).
 void FindMissionAirGroupsPlain();
+// FindMissionAirGroups builds plainly (true) or as the fast build (false,
+// the default): for the benchmarks that run whole steps in both forms.
+void SetPlainMissionMap(bool plain);
 
 int FindNearestOwnBaseWithPlanes(int x, int y, int limit);
 int FindNearestEnemyAirBase(int unit);

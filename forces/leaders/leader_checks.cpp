@@ -128,6 +128,25 @@ template <class Visit> void ClimbChain(int unitId, bool airChainOnly, Visit visi
     }
 }
 
+// The chance forms' answers kept per rating and unit while a memo is open.
+constexpr int kRatings = 7;
+int gChanceMemoDepth = 0;
+uint32_t gChanceStamp = 0;
+std::vector<uint32_t> gChanceStamps; // by rating and unit: the open memo's stamp when kept
+std::vector<double> gChances;
+
+template <class Compute> double Memoized(int unitId, Rating rating, Compute compute) {
+    if (gChanceMemoDepth == 0 || !IsUnitId(unitId)) return compute();
+    const size_t i = size_t(rating) * size_t(kMaxUnits) + size_t(unitId);
+    if (gChanceStamps[i] != gChanceStamp) {
+        gChances[i] = compute();
+        gChanceStamps[i] = gChanceStamp;
+    }
+    return gChances[i];
+}
+
+double AdminCheckChance(int unitId);
+
 double RatioChance(double target, int64_t range) {
     if (range <= 0) return target > 0 ? 1.0 : 0.0;
     return std::clamp(target / double(range), 0.0, 1.0);
@@ -250,19 +269,19 @@ bool RollLeaderNavalCheck(int unitId) {
 }
 
 double GetLeaderMoraleCheckChance(int unitId) {
-    return CheckChance(unitId, kMoraleCheck);
+    return Memoized(unitId, Rating::Morale, [&] { return CheckChance(unitId, kMoraleCheck); });
 }
 double GetLeaderInitiativeCheckChance(int unitId) {
-    return CheckChance(unitId, kInitiativeCheck);
+    return Memoized(unitId, Rating::Initiative, [&] { return CheckChance(unitId, kInitiativeCheck); });
 }
 double GetLeaderInfantryCheckChance(int unitId) {
-    return CheckChance(unitId, kInfantryCheck);
+    return Memoized(unitId, Rating::Infantry, [&] { return CheckChance(unitId, kInfantryCheck); });
 }
 double GetLeaderMechCheckChance(int unitId) {
-    return CheckChance(unitId, kMechCheck);
+    return Memoized(unitId, Rating::Mech, [&] { return CheckChance(unitId, kMechCheck); });
 }
 double GetLeaderAirCheckChance(int unitId) {
-    return CheckChance(unitId, kAirCheck);
+    return Memoized(unitId, Rating::Air, [&] { return CheckChance(unitId, kAirCheck); });
 }
 
 bool RollLeaderAdminCheck(int unitId) {
@@ -300,6 +319,12 @@ bool RollLeaderAdminCheck(int unitId) {
 }
 
 double GetLeaderAdminCheckChance(int unitId) {
+    return Memoized(unitId, Rating::Admin, [&] { return AdminCheckChance(unitId); });
+}
+
+namespace {
+
+double AdminCheckChance(int unitId) {
     if (!IsUnitId(unitId)) return 0.0;
     const CheckKind_s& kind = kAdminCheck;
     const bool airChain = StaysInAirChain(unitId, kind);
@@ -324,4 +349,22 @@ double GetLeaderAdminCheckChance(int unitId) {
     });
     chances.push_back(GetSideLevelCheckChance(unitId, kind.option));
     return CombineProbabilities(chances.data(), int(chances.size()), 0);
+}
+
+} // namespace
+
+LeaderChanceMemo_c::LeaderChanceMemo_c() {
+    if (gChanceMemoDepth++ > 0) return;
+    if (gChanceStamps.empty()) {
+        gChanceStamps.assign(size_t(kRatings) * size_t(kMaxUnits), 0u);
+        gChances.assign(size_t(kRatings) * size_t(kMaxUnits), 0.0);
+    }
+    if (++gChanceStamp == 0) { // wrapped: no kept answer may look current
+        std::fill(gChanceStamps.begin(), gChanceStamps.end(), 0u);
+        gChanceStamp = 1;
+    }
+}
+
+LeaderChanceMemo_c::~LeaderChanceMemo_c() {
+    --gChanceMemoDepth;
 }

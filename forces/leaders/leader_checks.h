@@ -26,6 +26,18 @@ double GetLeaderMechCheckChance(int unitId);
 double GetLeaderAirCheckChance(int unitId);
 double GetLeaderAdminCheckChance(int unitId);
 
+// While one is alive, each chance form keeps its answer per unit: for a
+// stretch of rules that changes no command chain, leader, position, unit
+// size or side option and asks the same units again (the force totals ask
+// each unit's chances for three values). Nests.
+class LeaderChanceMemo_c {
+  public:
+    LeaderChanceMemo_c();
+    ~LeaderChanceMemo_c();
+    LeaderChanceMemo_c(const LeaderChanceMemo_c&) = delete;
+    LeaderChanceMemo_c& operator=(const LeaderChanceMemo_c&) = delete;
+};
+
 // The last roll of every check, on a side option (optionIndex 4 Morale Level,
 // 0 Logistics Level): a unit attached to a location, or an Air Base outside
 // an air chain, first passes below level - 50 in 100; then a level above 100

@@ -36,9 +36,12 @@ bool OwnedBy(int x, int y, int side) {
 }
 
 // Reachable from (x, y) in direction d, held by E at the start of the turn
-// and holding units.
+// and holding units. The cheap tests go first; the unit list (whose filter
+// rewrites units' sides) is still asked exactly where it was before, as an
+// empty chain lists nobody.
 bool IsEnemyStackAt(int d, int x, int y, int nx, int ny, int enemy) {
-    return Reachable(d, x, y, nx, ny) && StartHeldBy(nx, ny, enemy) && HoldsUnits(nx, ny);
+    return StartHeldBy(nx, ny, enemy) && IsUnitId(HexAt(nx, ny).firstUnit) && Reachable(d, x, y, nx, ny) &&
+           HoldsUnits(nx, ny);
 }
 
 // Hexes reachable from (x, y) that E held at the start of the turn and that

@@ -40,16 +40,6 @@ int ListCount(const UnitList_s& list) {
 
 // ---- Position, distance and line ---------------------------------------------
 
-int HexDistance(int x1, int y1, int x2, int y2) {
-    if (x1 == x2 && y1 == y2) return 0;
-    // Shifted rows: odd rows sit half a hex to the east.
-    const int64_t X1 = 2 * int64_t(x1) + (y1 & 1), X2 = 2 * int64_t(x2) + (y2 & 1);
-    const int64_t a = std::llabs(int64_t(y2) - y1);
-    const int64_t b = std::llabs(X2 - X1);
-    const int64_t d = a + (b > a ? (b - a) / 2 : 0);
-    return d > 0x7fffffff ? 0x7fffffff : int(d);
-}
-
 int UnitHexDistance(int id, int x, int y) {
     return HexDistance(GetUnitHexX(id), GetUnitHexY(id), x, y);
 }

@@ -4,12 +4,22 @@
 // in a hex and whether a unit is on the map at all. Plain functions over the
 // tables; apart from SetUnitSideFromNation and GetLocationAtHex's cache they
 // change nothing.
+#include <cstdlib>
+
 #include "state/records/game_tables.h"
 
 // ---- Position, distance and line ---------------------------------------------
 
 // Neighbour steps between two hexes (0 for the same hex).
-int HexDistance(int x1, int y1, int x2, int y2);
+inline int HexDistance(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) return 0;
+    // Shifted rows: odd rows sit half a hex to the east.
+    const int64_t X1 = 2 * int64_t(x1) + (y1 & 1), X2 = 2 * int64_t(x2) + (y2 & 1);
+    const int64_t a = std::llabs(int64_t(y2) - y1);
+    const int64_t b = std::llabs(X2 - X1);
+    const int64_t d = a + (b > a ? (b - a) / 2 : 0);
+    return d > 0x7fffffff ? 0x7fffffff : int(d);
+}
 // From the hex of a unit or location id (GetUnitHexX/Y) to (x, y).
 int UnitHexDistance(int id, int x, int y);
 int UnitDistance(int idA, int idB);

@@ -20,20 +20,76 @@ class FloodQueue_c {
     int Size() const { return size_; }
     // Inserts the cell with budget b, or raises its open entry to b.
     // Answers false when the list is full (never while cells stay in range).
-    bool Push(int cell, int32_t b);
+    bool Push(int cell, int32_t b) {
+        if (cell < 0 || std::size_t(cell) >= pos_.size()) return false;
+        const int at = pos_[std::size_t(cell)];
+        if (at >= 0) {
+            // With a new insertion stamp a budget at least as high moves up.
+            const bool raised = b >= BudgetOf(heap_[std::size_t(at)].key);
+            heap_[std::size_t(at)].key = Key(b, ++seq_);
+            if (raised)
+                Up(at);
+            else
+                Down(at);
+            return true;
+        }
+        if (std::size_t(size_) >= heap_.size()) return false;
+        heap_[std::size_t(size_)] = {Key(b, ++seq_), cell};
+        pos_[std::size_t(cell)] = size_;
+        ++size_;
+        Up(size_ - 1);
+        return true;
+    }
     // Takes the entry with the most budget (the newest among equals).
-    void Pop(int* cell, int32_t* b);
+    void Pop(int* cell, int32_t* b) {
+        const Entry_s top = heap_[0];
+        pos_[std::size_t(top.cell)] = -1;
+        --size_;
+        if (size_ > 0) {
+            heap_[0] = heap_[std::size_t(size_)];
+            pos_[std::size_t(heap_[0].cell)] = 0;
+            Down(0);
+        }
+        *cell = top.cell;
+        *b = BudgetOf(top.key);
+    }
 
   private:
+    // The order in one key: the budget (its sign bit flipped, so that the
+    // unsigned order is the signed one) above the insertion stamp; the
+    // larger key comes first.
     struct Entry_s {
-        int32_t b;
-        uint32_t seq;
+        uint64_t key;
         int32_t cell;
     };
-    static bool Before(const Entry_s& a, const Entry_s& c) { return a.b > c.b || (a.b == c.b && a.seq > c.seq); }
-    void Up(int i);
-    void Down(int i);
-    void Place(int i, const Entry_s& e);
+    static uint64_t Key(int32_t b, uint32_t seq) { return uint64_t(uint32_t(b) ^ 0x80000000u) << 32 | seq; }
+    static int32_t BudgetOf(uint64_t key) { return int32_t(uint32_t(key >> 32) ^ 0x80000000u); }
+    void Place(int i, const Entry_s& e) {
+        heap_[std::size_t(i)] = e;
+        pos_[std::size_t(e.cell)] = i;
+    }
+    void Up(int i) {
+        const Entry_s e = heap_[std::size_t(i)];
+        while (i > 0) {
+            const int parent = (i - 1) / 2;
+            if (e.key <= heap_[std::size_t(parent)].key) break;
+            Place(i, heap_[std::size_t(parent)]);
+            i = parent;
+        }
+        Place(i, e);
+    }
+    void Down(int i) {
+        const Entry_s e = heap_[std::size_t(i)];
+        for (;;) {
+            int child = 2 * i + 1;
+            if (child >= size_) break;
+            if (child + 1 < size_ && heap_[std::size_t(child + 1)].key > heap_[std::size_t(child)].key) ++child;
+            if (heap_[std::size_t(child)].key <= e.key) break;
+            Place(i, heap_[std::size_t(child)]);
+            i = child;
+        }
+        Place(i, e);
+    }
 
     std::vector<Entry_s> heap_;
     std::vector<int32_t> pos_; // index in heap_ of an open cell, -1 otherwise

@@ -17,6 +17,7 @@
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/regions.h"
+#include "state/queries/unit_basics.h"
 #include "state/queries/unit_lists.h"
 #include "state/queries/weather_zone.h"
 #include "state/records/game_codes.h"
@@ -101,6 +102,8 @@ int SeaLegCost(int ice, int z, bool waterFrom, bool waterTo, int portSum) {
     return steps * 1000;
 }
 
+bool gFreshStepPrices = false;
+
 // What the floods ask about hexes and steps, asked of the rules each time:
 // the plain computation.
 class DirectFacts_c {
@@ -136,22 +139,25 @@ class DirectFacts_c {
 // read is written while they run (units, control, weather and locations stay
 // as they are), so every answer holds for the whole build. Per hex: the
 // hex's own facts in one small record, read in a pass over the grid before
-// the first flood; whether an enemy stands in or next to it, and the
-// overland price of each step from it, asked the first time a flood needs
-// them.
+// the first flood; whether an enemy stands in or next to it asked the first
+// time a flood needs it. The overland price of each step is kept from one
+// build of the side to the next (see StepPrices_s).
 class FastFacts_c {
   public:
     static constexpr bool kPrune = true;
 
     void Prepare(int side) {
         s_ = side;
-        ++stamp_;
         nbr_ = NeighbourTable();
         const int o = GetOtherSide(side);
+        StepPrices_s& prices = side == kSideAxis || side == kSideSoviet ? prices_[side - 1] : scratchPrices_;
+        const bool fresh = !sigsHeld_;
+        if (fresh) sigNow_.resize(size_t(kWorkGridCells));
         for (int c = 0; c < kWorkGridCells; ++c) {
             const int x = CellX(c), y = CellY(c);
             const Hex_s& h = HexAt(x, y);
             const HexControl_s& ctl = HexControlAt(x, y);
+            if (fresh) sigNow_[size_t(c)] = CellSignature(x, y);
             CellFacts_s& f = cells_[c];
             f.rail = RailMask(h, side);
             f.flags =
@@ -163,6 +169,8 @@ class FastFacts_c {
             f.enemy = kNotAsked;
             f.port = PortValueAt(x, y);
         }
+        prices.Renew(side, (side == kSideAxis || side == kSideSoviet) && !gFreshStepPrices, nbr_, sigNow_);
+        steps_ = &prices;
     }
 
     int Neighbour(int cell, int d) const { return nbr_[cell * 6 + d]; }
@@ -181,9 +189,9 @@ class FastFacts_c {
         return e != 0;
     }
     int32_t Overland(int from, int d, int to) {
-        StepCost_s& e = steps_[from * 6 + d];
-        if (e.stamp != stamp_)
-            e = {stamp_,
+        StepCost_s& e = steps_->steps[size_t(from * 6 + d)];
+        if (e.stamp != steps_->stamp)
+            e = {steps_->stamp,
                  GetHexEntryCost(kScratchUnit, CellX(to), CellY(to), false, CellX(from), CellY(from)) * 1000};
         return e.cost;
     }
@@ -208,11 +216,140 @@ class FastFacts_c {
         uint32_t stamp = 0;
         int32_t cost = 0;
     };
+    // The overland prices of one side's steps, kept between the side's
+    // builds. A step's price (the scratch unit of the side entering a hex
+    // from a neighbour) reads the tables of the two hexes, the combat units
+    // in and next to them, the date, the weather, the play area and the stacking rule, and
+    // the scratch unit, which the side alone decides. Each build takes a
+    // signature of every hex (its records and the units listed in it); the
+    // prices kept stay true except from the hexes within two steps of a hex
+    // whose signature changed, which are asked again; a change of the game's
+    // date, weather, play area or rules asks every price again.
+    struct StepPrices_s {
+        uint32_t stamp = 0;
+        bool kept = false;
+        uint64_t global = 0;
+        std::vector<uint64_t> sig;
+        std::vector<StepCost_s> steps;
+        std::vector<uint8_t> stale;
+
+        void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow) {
+            if (steps.empty()) steps.assign(size_t(kWorkGridCells) * 6, StepCost_s{});
+            const uint64_t g = GlobalSignature(side);
+            if (!keep || !kept || g != global) {
+                if (++stamp == 0) { // wrapped: no entry may look current
+                    std::fill(steps.begin(), steps.end(), StepCost_s{});
+                    stamp = 1;
+                }
+                kept = keep;
+                global = g;
+                sig = sigNow;
+                return;
+            }
+            stale.assign(size_t(kWorkGridCells), 0);
+            for (int c = 0; c < kWorkGridCells; ++c) {
+                if (sig[size_t(c)] == sigNow[size_t(c)]) continue;
+                stale[size_t(c)] = 1;
+                for (int d = 0; d < 6; ++d) {
+                    const int n = nbr[c * 6 + d];
+                    if (n < 0) continue;
+                    stale[size_t(n)] = 1;
+                    for (int e = 0; e < 6; ++e)
+                        if (nbr[n * 6 + e] >= 0) stale[size_t(nbr[n * 6 + e])] = 1;
+                }
+            }
+            for (int c = 0; c < kWorkGridCells; ++c)
+                if (stale[size_t(c)])
+                    for (int d = 0; d < 6; ++d)
+                        steps[size_t(c * 6 + d)].stamp = 0;
+            sig = sigNow;
+        }
+    };
+
+    static uint64_t Mix(uint64_t h, uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        return h * 0xFF51AFD7ED558CCDull;
+    }
+    static uint64_t MixBytes(uint64_t h, const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, b + i, 8);
+            h = Mix(h, w);
+        }
+        for (; i < n; ++i)
+            h = Mix(h, b[i]);
+        return h;
+    }
+    // What the rules read of the hex's records (terrain, location, rail,
+    // rivers and their damage; owners, zones and forts) and what the unit
+    // lists read of each unit in its chain. Pricing a step into a hex may
+    // set a unit's side from its nation (a unit list's filter does): while a
+    // unit there disagrees with its nation, the hex's signature matches no
+    // other, so that the steps around it are priced again and the side is
+    // set as a fresh pricing sets it.
+    static uint64_t CellSignature(int x, int y) {
+        static uint64_t unmatched = 0;
+        const Hex_s& h = HexAt(x, y);
+        uint64_t v = Mix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
+        uint32_t control = 0;
+        std::memcpy(&control, &HexControlAt(x, y), sizeof control);
+        v = Mix(v, uint64_t(h.railAxis) | uint64_t(h.railSoviet) << 8 | uint64_t(h.minorRiver) << 16 |
+                       uint64_t(h.majorRiver) << 24 | uint64_t(h.impassable) << 32 |
+                       uint64_t(h.railDamage) << 40);
+        v = Mix(v, control);
+        int id = HexAt(x, y).firstUnit;
+        for (int steps = 0; IsUnitId(id) && steps < kMaxUnits; ++steps) {
+            const Unit_s& u = gUnits[id];
+            v = Mix(v, uint64_t(id) | uint64_t(uint16_t(u.x)) << 16 | uint64_t(uint16_t(u.y)) << 32 |
+                           uint64_t(uint16_t(u.type)) << 48);
+            v = Mix(v, uint64_t(uint16_t(u.player)) | uint64_t(uint16_t(u.nat)) << 16 |
+                           uint64_t(uint8_t(u.routed)) << 32 | uint64_t(uint8_t(u.hidden)) << 40 |
+                           uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
+            v = Mix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
+                           uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
+            if (u.player != NationToSide(u.nat)) v = Mix(v, ++unmatched);
+            if (u.next == id) break;
+            id = u.next;
+        }
+        return v;
+    }
+    static uint64_t GlobalSignature(int side) {
+        const GameState_s& gs = gGameState;
+        uint64_t v = Mix(0, uint64_t(side));
+        v = Mix(v, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
+                       uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.turn)) << 48);
+        v = Mix(v, uint64_t(uint16_t(gs.playerSide)) | uint64_t(gs.turnProcessing) << 16 |
+                       uint64_t(gs.strictStacking) << 24);
+        v = Mix(v, uint64_t(uint16_t(gs.playMinX)) | uint64_t(uint16_t(gs.playMaxX)) << 16 |
+                       uint64_t(uint16_t(gs.playMinY)) << 32 | uint64_t(uint16_t(gs.playMaxY)) << 48);
+        v = MixBytes(v, gs.weather, sizeof gs.weather);
+        return MixBytes(v, gs.iceLevel, sizeof gs.iceLevel);
+    }
+
+  public:
+    // Between the two calls the signatures taken by the first Prepare serve
+    // every Prepare: for the builds of both sides, between which no table
+    // that a signature reads changes.
+    void HoldSignatures() {
+        sigsHeld_ = false;
+        sigNow_.resize(size_t(kWorkGridCells));
+        for (int c = 0; c < kWorkGridCells; ++c)
+            sigNow_[size_t(c)] = CellSignature(CellX(c), CellY(c));
+        sigsHeld_ = true;
+    }
+    void ReleaseSignatures() { sigsHeld_ = false; }
+
+  private:
     int s_ = 0;
-    uint32_t stamp_ = 0;
     const int32_t* nbr_ = nullptr;
+    bool sigsHeld_ = false;
+    std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
-    StepCost_s steps_[kWorkGridCells * 6];
+    StepPrices_s prices_[2];
+    StepPrices_s scratchPrices_; // a side outside 1 and 2: never kept
+    StepPrices_s* steps_ = nullptr;
 };
 
 FastFacts_c gFastFacts;
@@ -433,6 +570,10 @@ void SetPlainSupplyFloods(bool plain) {
     gPlainFloods = plain;
 }
 
+void SetFreshStepPrices(bool fresh) {
+    gFreshStepPrices = fresh;
+}
+
 int GetSupplySources(int side, SupplySource_s* out, int max) {
     static constexpr int kAxisLocations[] = {49, 2, 355};
     static constexpr int kSovietLocations[] = {469, 46};
@@ -498,10 +639,12 @@ void BuildSupplySourceMaps() {
     const int other = GetOtherSide(mover);
     SetNavalHexControl(other);
     ClearGrids();
+    if (!gPlainFloods) gFastFacts.HoldSignatures();
     FloodSources(mover);
     gs.playerSide = int16_t(other);
     FloodSources(other);
     gs.playerSide = mover;
+    gFastFacts.ReleaseSignatures();
 }
 
 namespace {

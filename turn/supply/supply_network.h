@@ -81,6 +81,10 @@ bool IsHexCutOff(int x, int y);
 // priced. For the benchmark and the tests that compare the two: both give
 // the same grids.
 void SetPlainSupplyFloods(bool plain);
+// The fast floods price every overland step afresh in every build (true), or
+// keep the prices of a side's steps that nothing near has changed since the
+// side's last build (false, the default). For the tests that compare the two.
+void SetFreshStepPrices(bool fresh);
 // Floods counted since start-up (for the benchmark and the tool).
 int64_t SupplyFloodCount();
 

@@ -122,6 +122,37 @@ TEST_F(ChainTest, ChanceOfThreeCommandersIsTheCombinedFormula) {
     EXPECT_NEAR(GetLeaderMoraleCheckChance(div), 1 - (1 - morale) * 0.7, 1e-12);
 }
 
+// A memo keeps each unit's answer per rating while it is open (nested ones
+// too), whatever changes meanwhile; closed, the next one asks afresh. Each
+// rating keeps its own answer, and so does each unit.
+TEST_F(ChainTest, AChanceMemoKeepsEachAnswerOnlyWhileItIsOpen) {
+    const double morale = GetLeaderMoraleCheckChance(div);
+    const double infantry = GetLeaderInfantryCheckChance(div);
+    const double admin = GetLeaderAdminCheckChance(div);
+    const double corpsMorale = GetLeaderMoraleCheckChance(corps);
+    ASSERT_NE(morale, infantry);
+    {
+        const LeaderChanceMemo_c memo;
+        EXPECT_EQ(GetLeaderMoraleCheckChance(div), morale);
+        EXPECT_EQ(GetLeaderInfantryCheckChance(div), infantry);
+        EXPECT_EQ(GetLeaderAdminCheckChance(div), admin);
+        gGameState.options.words[1][kOptMoraleLevel] = 130; // no rule inside a memo does this
+        gGameState.options.words[1][kOptLogisticsLevel] = 140;
+        {
+            const LeaderChanceMemo_c inner;
+            EXPECT_EQ(GetLeaderMoraleCheckChance(div), morale);
+        }
+        EXPECT_EQ(GetLeaderMoraleCheckChance(div), morale);
+        EXPECT_EQ(GetLeaderAdminCheckChance(div), admin);
+        // A unit first asked now sees the tables as they are.
+        EXPECT_NEAR(GetLeaderMoraleCheckChance(corps), 1 - (1 - corpsMorale) * 0.7, 1e-12);
+    }
+    EXPECT_NEAR(GetLeaderMoraleCheckChance(div), 1 - (1 - morale) * 0.7, 1e-12);
+    const LeaderChanceMemo_c next;
+    EXPECT_NEAR(GetLeaderMoraleCheckChance(div), 1 - (1 - morale) * 0.7, 1e-12);
+    EXPECT_GT(GetLeaderAdminCheckChance(div), admin);
+}
+
 TEST_F(ChainTest, RollDrawsEachCommanderInTurnWithTheChanceFormsRanges) {
     RefreshHqCommandPoints();
     // For many states of the streams, predict the infantry roll from the

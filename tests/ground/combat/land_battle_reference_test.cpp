@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
@@ -210,16 +211,24 @@ class LandBattleReference : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         SetPlainZocRefresh(false);
+        SetPlainSupplyFloods(false);
         delete gStart;
         gStart = nullptr;
     }
     void SetUp() override { PutStart(); }
 };
 
-// The battle of one case: the side attacks the front hex with every unit
-// next to it, the random streams seeded by the case.
-std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
-    PutStart();
+// The faster paths of a battle's end or their plain forms: the zone
+// refresh testing every hex, and the supply floods asking every hex and step
+// of the rules each time (no step prices kept from an earlier build).
+void SetPlainForms(bool plain) {
+    SetPlainZocRefresh(plain);
+    SetPlainSupplyFloods(plain);
+}
+
+// The side attacks the front hex with every unit next to it, the random
+// streams seeded by the case, on the tables as they are.
+std::vector<TableDigest_s> FightHere(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
     GameState_s& gs = gGameState;
     gs.playerSide = int16_t(side);
     gs.attackerSide = int16_t(side);
@@ -230,13 +239,19 @@ std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t 
         gs.attackers.flags[gs.attackers.count++] = 1;
     }
     SeedAllRandom(seed);
-    SetPlainZocRefresh(plain);
+    SetPlainForms(plain);
     ResolveLandAttack(side, 0, f.x, f.y);
-    SetPlainZocRefresh(false);
+    SetPlainForms(false);
     return TablesNow();
 }
 
-TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainZoneRefresh) {
+// The battle of one case, from the scenario's start.
+std::vector<TableDigest_s> Fight(int side, const Front_s& f, int type, uint32_t seed, bool plain) {
+    PutStart();
+    return FightHere(side, f, type, seed, plain);
+}
+
+TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainForms) {
     int battles = 0, held = 0, taken = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
         gGameState.playerSide = int16_t(side);
@@ -263,6 +278,70 @@ TEST_F(LandBattleReference, BattlesOnTheFrontMatchThePlainZoneRefresh) {
     // some hexes change hands (the retreat and its refreshes ran).
     EXPECT_GT(held, 0);
     EXPECT_GT(taken, 0);
+}
+
+// A side's battles one after another, each on the front as the last left
+// it: the step prices that the supply floods keep from one battle's end to
+// the next agree with prices asked afresh, battle by battle, for both sides.
+TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
+    int taken = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        std::vector<std::vector<TableDigest_s>> runs[2];
+        for (int plain : {0, 1}) {
+            PutStart();
+            for (uint32_t k = 0; k < 5; ++k) {
+                gGameState.playerSide = int16_t(side);
+                const std::vector<Front_s> front = FrontHexes(side);
+                ASSERT_FALSE(front.empty());
+                const Front_s& f = front[(k * 7919u + 13u) % front.size()];
+                runs[plain].push_back(FightHere(side, f, kAttackDeliberate, 40 + k, plain != 0));
+                if (plain == 0) taken += HexControlAt(f.x, f.y).owner == side;
+            }
+        }
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        for (size_t k = 0; k < runs[0].size(); ++k)
+            EXPECT_EQ(FirstDifference(runs[0][k], runs[1][k]), "") << "side " << side << " battle " << k;
+    }
+    // Some battles moved the front (retreats, captures).
+    EXPECT_GT(taken, 0);
+}
+
+// Pricing a step next to the enemy sets the side of the units in the hex
+// entered from their nation. Units on the front whose side is cleared before
+// each build are set again as a fresh pricing sets them, also when a build
+// finds their hexes as the last one did: the supply values of both sides
+// leave the same tables with the prices kept as with every price asked
+// afresh.
+TEST_F(LandBattleReference, KeptStepPricesSetUnitSidesAsFreshPricingDoes) {
+    for (int side : {kSideAxis, kSideSoviet}) {
+        std::vector<TableDigest_s> result[2];
+        int setAgain[2] = {0, 0};
+        for (int fresh : {0, 1}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            SetFreshStepPrices(fresh != 0);
+            SetUnitOffRailValues(side, 0);
+            // The other side's units next to the side's.
+            std::vector<int> front;
+            for (const Front_s& f : FrontHexes(GetOtherSide(side)))
+                for (int id : f.attackers)
+                    front.push_back(id);
+            // Cleared before a build and again after it, so that the second
+            // build finds the hexes as the first found them.
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int id : front)
+                    gUnits[id].player = 0;
+                SetUnitOffRailValues(side, 0);
+            }
+            SetFreshStepPrices(false);
+            result[fresh] = TablesNow();
+            setAgain[fresh] =
+                int(std::count_if(front.begin(), front.end(), [](int id) { return gUnits[id].player != 0; }));
+        }
+        EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side;
+        EXPECT_EQ(setAgain[0], setAgain[1]) << "side " << side;
+        EXPECT_GT(setAgain[1], 0) << "side " << side;
+    }
 }
 
 TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
@@ -315,6 +394,54 @@ TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
                 changed += gHexControl[i].zoc != control[size_t(i)].zoc;
             EXPECT_GT(changed, 100) << "side " << side << " round " << round;
         }
+}
+
+// The air mission map that every battle's end rebuilds, staged base by base
+// over each group's square, against the plain build hex by hex: the same
+// counts, best bases and ready planes for both sides in the modes that fly
+// from staging bases, before and after a battle has moved the front.
+TEST_F(LandBattleReference, AirMissionMapMatchesThePlainBuild) {
+    using Cells = std::vector<AirMissionCell_s>;
+    auto same = [](const Cells& a, const Cells& b) {
+        for (size_t c = 0; c < a.size(); ++c)
+            if (a[c].fighters != b[c].fighters || a[c].bombers != b[c].bombers || a[c].recon != b[c].recon ||
+                a[c].transports != b[c].transports || a[c].targets != b[c].targets ||
+                a[c].bestBase != b[c].bestBase)
+                return std::to_string(c / kWorkGridRows) + "," + std::to_string(c % kWorkGridRows);
+        return std::string();
+    };
+    int reached = 0, staged = 0;
+    for (int side : {kSideAxis, kSideSoviet})
+        for (int fought : {0, 1}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            if (fought) {
+                const std::vector<Front_s> front = FrontHexes(side);
+                ASSERT_FALSE(front.empty());
+                Fight(side, front[front.size() / 2], kAttackDeliberate, 3, false);
+                gGameState.playerSide = int16_t(side);
+            }
+            for (int mode : {0, 5}) {
+                gGameState.mapMode = int16_t(mode);
+                gGameState.airSelection = UnitList_s{};
+                FindMissionAirGroups();
+                const Cells fast(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+                const std::vector<int32_t> ready(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
+                FindMissionAirGroupsPlain();
+                const Cells plain(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+                EXPECT_EQ(same(fast, plain), "")
+                    << "side " << side << " mode " << mode << " fought " << fought;
+                EXPECT_TRUE(std::equal(ready.begin(), ready.end(), std::begin(gBaseReadyPlanes)))
+                    << "side " << side << " mode " << mode;
+                for (const AirMissionCell_s& c : fast) {
+                    reached += c.bombers > 0 || c.recon > 0;
+                    staged += c.bestBase > 0;
+                }
+            }
+        }
+    // The builds reached hexes and launched from bases.
+    EXPECT_GT(reached, 1000);
+    EXPECT_GT(staged, 1000);
 }
 
 // A unit falling back to a location: the widening passes over the
