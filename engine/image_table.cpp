@@ -330,12 +330,11 @@ int EngLoadImageSheet(const char16_t* file, int firstId, int cellWidth, int cell
             EngImage_s& r = table.records[slot];
             r.id = id++;
             EngTexture_c* cell = r.texture;
-            if (cell->format == sheet->format) {
-                for (int row = 0; row < cellHeight; ++row) {
-                    uint32_t* to = cell->Row(row);
-                    const uint32_t* from = sheet->Row(y + row);
-                    if (to != nullptr && from != nullptr) std::memcpy(to, from + x, size_t(cellWidth) * 4);
-                }
+            // A cell whose pixels cannot be reached (a device that gave its
+            // textures up) keeps its id but is no frame.
+            if (cell->format == sheet->format && cell->Row(0) != nullptr && sheet->Row(y) != nullptr) {
+                for (int row = 0; row < cellHeight; ++row)
+                    std::memcpy(cell->Row(row), sheet->Row(y + row) + x, size_t(cellWidth) * 4);
                 // Sent to the device when first drawn, as a loaded picture is.
                 cell->dirty = true;
                 ++frames;
