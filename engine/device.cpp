@@ -101,12 +101,12 @@ EngTexture_c* EngTexture_c::Create(int width, int height, int format) {
         delete t;
         return nullptr;
     }
+    t->generation_ = device->TextureGeneration();
     int pitch = 0;
     uint32_t* store = device->TexturePixels(t->handle, pitch);
     if (store != nullptr && pitch >= width) {
         t->store_ = store;
         t->pitch_ = pitch;
-        t->generation_ = device->TextureGeneration();
         for (int y = 0; y < height; ++y)
             std::memset(store + size_t(y) * size_t(pitch), 0, size_t(width) * 4);
         t->dirty = false;
@@ -122,8 +122,12 @@ EngTexture_c* EngTexture_c::Create(int width, int height, int format) {
     return t;
 }
 
+// A handle of textures the device has given up may name another texture by
+// now: it is neither released nor written to.
 EngTexture_c::~EngTexture_c() {
-    if (handle != 0 && EngGetDevice() != nullptr) EngGetDevice()->ReleaseTexture(handle);
+    EngDevice_c* device = EngGetDevice();
+    if (handle != 0 && device != nullptr && generation_ == device->TextureGeneration())
+        device->ReleaseTexture(handle);
 }
 
 const uint32_t* EngTexture_c::Pixels(int& pitch) const {
@@ -132,14 +136,13 @@ const uint32_t* EngTexture_c::Pixels(int& pitch) const {
         return own_.data();
     }
     if (store_ == nullptr) return nullptr;
-    // Copies the device gave up are not read: a new look answers what the
-    // device holds now (nothing, for a released texture).
+    // A copy the device has given up (or a device that is gone) is not read:
+    // the texture has no pixels from then on, and its handle may name
+    // another texture now.
     EngDevice_c* device = EngGetDevice();
-    if (device == nullptr) return nullptr;
-    if (generation_ != device->TextureGeneration()) {
-        generation_ = device->TextureGeneration();
-        store_ = device->TexturePixels(handle, pitch_);
-        if (store_ == nullptr) return nullptr;
+    if (device == nullptr || generation_ != device->TextureGeneration()) {
+        store_ = nullptr;
+        return nullptr;
     }
     pitch = pitch_;
     return store_;
@@ -175,11 +178,10 @@ void EngTexture_c::SetRaw(int x, int y, uint32_t raw) {
 }
 
 void EngTexture_c::BeginWrite() {
-    if (store_ == nullptr) return;
-    EngDevice_c* device = EngGetDevice();
-    if (device == nullptr) return;
-    generation_ = device->TextureGeneration();
-    store_ = device->TexturePixels(handle, pitch_);
+    int pitch = 0;
+    if (Pixels(pitch) == nullptr || own_.size() != 0) return;
+    // Taking the pixels again sends the drawing queued with them.
+    store_ = EngGetDevice()->TexturePixels(handle, pitch_);
 }
 
 bool EngTexture_c::Upload() {
@@ -190,7 +192,7 @@ bool EngTexture_c::Upload() {
         return true;
     }
     EngDevice_c* device = EngGetDevice();
-    if (device == nullptr || handle == 0) return false;
+    if (device == nullptr || handle == 0 || generation_ != device->TextureGeneration()) return false;
     const bool ok = device->UpdateTexture(handle, own_.data(), width, height);
     if (ok) dirty = false;
     return ok;

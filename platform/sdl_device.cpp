@@ -143,7 +143,7 @@ void SdlDevice_c::ReleaseDevice() {
             t = nullptr;
         }
     std::fill(textureSizes_.begin(), textureSizes_.end(), 0);
-    ++generation_;
+    generation_ = NextGeneration();
     pixelsInMemory_ = false;
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
@@ -267,6 +267,11 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     if (textures_[i] != nullptr) SDL_DestroyTexture(textures_[i]);
     textures_[i] = nullptr;
     textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
+}
+
+uint32_t SdlDevice_c::NextGeneration() {
+    static uint32_t last = 0;
+    return ++last;
 }
 
 size_t SdlDevice_c::TextureBytes(uint32_t texture) const {

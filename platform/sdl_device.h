@@ -98,7 +98,10 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     // The software renderer draws from surfaces in ordinary memory: the
     // engine's pixels are kept there alone (see TexturePixels).
     bool pixelsInMemory_ = false;
-    uint32_t generation_ = 1;
+    // Unique across devices, so that pixels taken from a device that is gone
+    // are never taken for another's.
+    static uint32_t NextGeneration();
+    uint32_t generation_ = NextGeneration();
     // The SDL texture of a handle, made on first use; null for a free handle
     // or when SDL refuses it.
     SDL_Texture* LiveTexture(uint32_t texture);
