@@ -86,25 +86,35 @@ static uint32_t Expand(int format, uint32_t p) {
 }
 
 EngTexture_c* EngTexture_c::Create(int width, int height, int format) {
-    const int bpp = EngFormatBytes(format);
-    if (bpp == 0 || width <= 0 || height <= 0 || width > kEngMaxTextureSide || height > kEngMaxTextureSide)
+    if (EngFormatBytes(format) == 0 || width <= 0 || height <= 0 || width > kEngMaxTextureSide ||
+        height > kEngMaxTextureSide)
         return nullptr;
     EngDevice_c* device = EngGetDevice();
     if (device == nullptr) return nullptr;
     auto* t = new (std::nothrow) EngTexture_c;
     if (t == nullptr) return nullptr;
-    try {
-        t->pixels.assign(size_t(width) * size_t(height) * size_t(bpp), 0);
-    } catch (const std::bad_alloc&) {
-        delete t;
-        return nullptr;
-    }
     t->width = width;
     t->height = height;
     t->format = format;
-    t->bytesPerPixel = bpp;
     t->handle = device->CreateTexture(width, height);
     if (t->handle == 0) {
+        delete t;
+        return nullptr;
+    }
+    t->generation_ = device->TextureGeneration();
+    int pitch = 0;
+    uint32_t* store = device->TexturePixels(t->handle, pitch);
+    if (store != nullptr && pitch >= width) {
+        t->store_ = store;
+        t->pitch_ = pitch;
+        for (int y = 0; y < height; ++y)
+            std::memset(store + size_t(y) * size_t(pitch), 0, size_t(width) * 4);
+        t->dirty = false;
+        return t;
+    }
+    try {
+        t->own_.assign(size_t(width) * size_t(height), 0);
+    } catch (const std::bad_alloc&) {
         delete t;
         return nullptr;
     }
@@ -112,39 +122,78 @@ EngTexture_c* EngTexture_c::Create(int width, int height, int format) {
     return t;
 }
 
+// A handle of textures the device has given up may name another texture by
+// now: it is neither released nor written to.
 EngTexture_c::~EngTexture_c() {
-    if (handle != 0 && EngGetDevice() != nullptr) EngGetDevice()->ReleaseTexture(handle);
+    EngDevice_c* device = EngGetDevice();
+    if (handle != 0 && device != nullptr && generation_ == device->TextureGeneration())
+        device->ReleaseTexture(handle);
+}
+
+const uint32_t* EngTexture_c::Pixels(int& pitch) const {
+    if (!own_.empty()) {
+        pitch = width;
+        return own_.data();
+    }
+    if (store_ == nullptr) return nullptr;
+    // A copy the device has given up (or a device that is gone) is not read:
+    // the texture has no pixels from then on, and its handle may name
+    // another texture now.
+    EngDevice_c* device = EngGetDevice();
+    if (device == nullptr || generation_ != device->TextureGeneration()) {
+        store_ = nullptr;
+        return nullptr;
+    }
+    pitch = pitch_;
+    return store_;
+}
+
+const uint32_t* EngTexture_c::Row(int y) const {
+    if (y < 0 || y >= height) return nullptr;
+    int pitch = 0;
+    const uint32_t* p = Pixels(pitch);
+    return p == nullptr ? nullptr : p + size_t(y) * size_t(pitch);
+}
+
+uint32_t* EngTexture_c::Row(int y) {
+    return const_cast<uint32_t*>(static_cast<const EngTexture_c*>(this)->Row(y));
 }
 
 uint32_t EngTexture_c::Argb(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const uint8_t* p = pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * size_t(bytesPerPixel);
-    if (bytesPerPixel == 4) {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return Expand(format, v);
-    }
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return Expand(format, v);
+    if (x < 0 || x >= width) return 0;
+    const uint32_t* row = Row(y);
+    return row == nullptr ? 0 : row[x];
+}
+
+uint32_t EngTexture_c::Raw(int x, int y) const {
+    return EngPackPixel(format, Argb(x, y));
+}
+
+void EngTexture_c::SetRaw(int x, int y, uint32_t raw) {
+    if (x < 0 || x >= width) return;
+    uint32_t* row = Row(y);
+    if (row == nullptr) return;
+    row[x] = Expand(format, raw);
+    dirty = true;
+}
+
+void EngTexture_c::BeginWrite() {
+    int pitch = 0;
+    if (Pixels(pitch) == nullptr || own_.size() != 0) return;
+    // Taking the pixels again sends the drawing queued with them.
+    store_ = EngGetDevice()->TexturePixels(handle, pitch_);
 }
 
 bool EngTexture_c::Upload() {
     if (!dirty) return true;
-    EngDevice_c* device = EngGetDevice();
-    if (device == nullptr || handle == 0) return false;
-    bool ok;
-    if (format == kEngFmtA8R8G8B8) {
-        // The engine's copy is already in the device's layout: sent as it is
-        // (a copy of every map tile here doubled the art's loading time).
-        ok = device->UpdateTexture(handle, reinterpret_cast<const uint32_t*>(pixels.data()), width, height);
-    } else {
-        std::vector<uint32_t> argb(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                argb[size_t(y) * size_t(width) + size_t(x)] = Argb(x, y);
-        ok = device->UpdateTexture(handle, argb.data(), width, height);
+    // The device draws from the pixels themselves: nothing to send.
+    if (own_.empty()) {
+        dirty = false;
+        return true;
     }
+    EngDevice_c* device = EngGetDevice();
+    if (device == nullptr || handle == 0 || generation_ != device->TextureGeneration()) return false;
+    const bool ok = device->UpdateTexture(handle, own_.data(), width, height);
     if (ok) dirty = false;
     return ok;
 }

@@ -3,6 +3,7 @@
 // window, the images and the primitives; a device behind this interface puts
 // pixels on the screen (SDL2 in platform/, a recording fake in tests). The
 // engine library itself never sees SDL.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -187,6 +188,25 @@ class EngDevice_c {
     virtual uint32_t CreateTexture(int width, int height) = 0; // 0 on failure
     virtual bool UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) = 0;
     virtual void ReleaseTexture(uint32_t texture) = 0;
+    // The pixels of a texture when the device draws from a copy of them in
+    // ordinary memory that stays in place (ARGB rows, `pitch` pixels apart):
+    // the engine then writes into them and keeps no copy of its own. Taking
+    // them finishes the drawing queued with the texture. Null when the
+    // device keeps no such copy.
+    virtual uint32_t* TexturePixels(uint32_t texture, int& pitch) {
+        (void)texture;
+        pitch = 0;
+        return nullptr;
+    }
+    // Changes when the device gives its textures up: pixels taken before are
+    // gone then.
+    virtual uint32_t TextureGeneration() const { return 0; }
+    // The bytes the device holds for a texture of its own (0 when it holds
+    // none yet), for the memory figures.
+    virtual size_t TextureBytes(uint32_t texture) const {
+        (void)texture;
+        return 0;
+    }
     // Decodes a BMP, TGA, PNG, JPG or ICO file to ARGB pixels (alpha 0xFF without
     // an alpha channel), in the format its name gives (another extension
     // reads as BMP). False when the file cannot be read or decoded, holds
@@ -225,28 +245,54 @@ class EngDevice_c {
 void EngSetDevice(EngDevice_c* device);
 EngDevice_c* EngGetDevice();
 
-// A texture as the engine holds it: the device's copy plus a copy in
-// ordinary memory in the texture's own format, so that pixels can be read.
-// Sizes are the allocated (power of two) sizes.
+// A texture as the engine holds it. Its pixels are kept once, in the form the
+// device draws them from (ARGB; a 16-bit format's pixels widened as the
+// device shows them) and at the size asked: in the device's own copy when
+// the device keeps that in ordinary memory (the software renderer), else in
+// the engine's, which is sent to the device when it changed.
 class EngTexture_c {
   public:
     int width = 0, height = 0;
     int format = kEngFmtA8R8G8B8;
-    int bytesPerPixel = 4;
-    std::vector<uint8_t> pixels;
     uint32_t handle = 0; // device texture
     bool dirty = false;  // pixels changed since the last upload
     bool locked = false;
 
-    // A texture of the given (already rounded) size; null when the format is
-    // not one the engine keeps or the device refuses.
+    // A texture of the given size; null when the format is not one the
+    // engine keeps or the device refuses.
     static EngTexture_c* Create(int width, int height, int format);
     ~EngTexture_c();
+    EngTexture_c() = default;
+    EngTexture_c(const EngTexture_c&) = delete;
+    EngTexture_c& operator=(const EngTexture_c&) = delete;
 
+    // Row y of the pixels as drawn; null outside the texture or when the
+    // device has given the texture up.
+    uint32_t* Row(int y);
+    const uint32_t* Row(int y) const;
     // The pixel as 32-bit ARGB (for drawing). Outside: 0.
     uint32_t Argb(int x, int y) const;
+    // The pixel in the texture's own format, as EngPackPixel makes it.
+    uint32_t Raw(int x, int y) const;
+    // Writes a pixel given in the texture's own format (inside only).
+    void SetRaw(int x, int y, uint32_t raw);
+    // Before pixels of a texture that may have been drawn are written in
+    // place: the device finishes what it has queued with them.
+    void BeginWrite();
     // Sends the pixels to the device when they changed.
     bool Upload();
+    // The bytes of pixels the engine holds itself (0 when the device's copy
+    // is the only one).
+    size_t OwnBytes() const { return own_.size() * sizeof(uint32_t); }
+
+  private:
+    std::vector<uint32_t> own_;
+    // The device's copy: its rows, their pitch in pixels, and the device's
+    // generation of copies they were taken in.
+    mutable uint32_t* store_ = nullptr;
+    mutable int pitch_ = 0;
+    mutable uint32_t generation_ = 0;
+    const uint32_t* Pixels(int& pitch) const;
 };
 void EngReleaseTexture(EngTexture_c* texture);
 // Bytes per pixel of a texture format the engine keeps; 0 for others.

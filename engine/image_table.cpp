@@ -46,13 +46,6 @@ static EngImageTable_c& Table() {
     return gEngDx9.imageTable;
 }
 
-static int RoundUpPow2(int v) {
-    int p = 1;
-    while (p < v && p < (1 << 20))
-        p <<= 1;
-    return p;
-}
-
 static uint32_t FileFormatOf(const std::string& path) {
     std::string ext;
     const size_t dot = path.rfind('.');
@@ -65,29 +58,13 @@ static uint32_t FileFormatOf(const std::string& path) {
     return kEngFileBmp;
 }
 
-// Writes one pixel of a texture's shadow in its own format.
+// A pixel in the texture's own format.
 static void PutRaw(EngTexture_c* t, int x, int y, uint32_t raw) {
-    uint8_t* p = t->pixels.data() + (size_t(y) * size_t(t->width) + size_t(x)) * size_t(t->bytesPerPixel);
-    if (t->bytesPerPixel == 4) {
-        std::memcpy(p, &raw, 4);
-    } else {
-        const uint16_t v = uint16_t(raw);
-        std::memcpy(p, &v, 2);
-    }
-    t->dirty = true;
+    t->SetRaw(x, y, raw);
 }
 
 static uint32_t GetRaw(const EngTexture_c* t, int x, int y) {
-    const uint8_t* p =
-        t->pixels.data() + (size_t(y) * size_t(t->width) + size_t(x)) * size_t(t->bytesPerPixel);
-    if (t->bytesPerPixel == 4) {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+    return t->Raw(x, y);
 }
 
 // The one texture kept locked across pixel writes.
@@ -162,28 +139,29 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
     if (!device->DecodeImageFile(resolved, argb, w, h) || w <= 0 || h <= 0 ||
         argb.size() != size_t(w) * size_t(h))
         return 0;
-    EngTexture_c* texture = EngTexture_c::Create(RoundUpPow2(w), RoundUpPow2(h), format);
+    // The picture is held at its own size in the form it is drawn from: a
+    // 16-bit format's pixels are narrowed to it and widened again as drawn.
+    EngTexture_c* texture = EngTexture_c::Create(w, h, format);
     if (texture == nullptr) return 0;
-    if (format == kEngFmtA8R8G8B8 || format == kEngFmtX8R8G8B8) {
-        // The decoded pixels are the texture's: a row at a time.
-        for (int y = 0; y < h; ++y) {
-            uint32_t* row =
-                reinterpret_cast<uint32_t*>(texture->pixels.data()) + size_t(y) * size_t(texture->width);
-            std::memcpy(row, &argb[size_t(y) * size_t(w)], size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = texture->Row(y);
+        if (row == nullptr) {
+            EngReleaseTexture(texture);
+            return 0;
+        }
+        const uint32_t* from = &argb[size_t(y) * size_t(w)];
+        if (format == kEngFmtA8R8G8B8) {
+            std::memcpy(row, from, size_t(w) * 4);
             if (colourKey != 0)
                 for (int x = 0; x < w; ++x)
                     if (row[x] == colourKey) row[x] = 0; // transparent black
+        } else {
+            for (int x = 0; x < w; ++x)
+                texture->SetRaw(x, y,
+                                EngPackPixel(format, colourKey != 0 && from[x] == colourKey ? 0 : from[x]));
         }
-        texture->dirty = true;
-    } else {
-        for (int y = 0; y < h; ++y)
-            EngPackPixelRow(format, &argb[size_t(y) * size_t(w)], w, colourKey,
-                            texture->pixels.data() +
-                                size_t(y) * size_t(texture->width) * size_t(texture->bytesPerPixel));
-        texture->dirty = true;
     }
-    // Sent to the device when it is first drawn (see EngTexture_c::Upload):
-    // most of the map's tiles loaded at start-up are never shown.
+    texture->dirty = true;
 
     EngImage_s& r = records[slot];
     std::memset(static_cast<void*>(&r), 0, sizeof(EngImage_s));
@@ -313,7 +291,7 @@ int EngCreateTexture(int width, int height, int format, uint32_t usage, uint32_t
     const int slot = EngNewImageSlot();
     if (slot <= 0) return 0;
     if (format == 0) format = gEngDx9.defaultFormat;
-    EngTexture_c* texture = EngTexture_c::Create(RoundUpPow2(width), RoundUpPow2(height), format);
+    EngTexture_c* texture = EngTexture_c::Create(width, height, format);
     if (texture == nullptr) return 0;
     EngImage_s& r = table.records[slot];
     std::memset(static_cast<void*>(&r), 0, sizeof(EngImage_s));
@@ -352,11 +330,13 @@ int EngLoadImageSheet(const char16_t* file, int firstId, int cellWidth, int cell
             EngImage_s& r = table.records[slot];
             r.id = id++;
             EngTexture_c* cell = r.texture;
-            if (cell->format == sheet->format) {
+            // A cell whose pixels cannot be reached (a device that gave its
+            // textures up) keeps its id but is no frame.
+            if (cell->format == sheet->format && cell->Row(0) != nullptr && sheet->Row(y) != nullptr) {
                 for (int row = 0; row < cellHeight; ++row)
-                    for (int col = 0; col < cellWidth; ++col)
-                        PutRaw(cell, col, row, GetRaw(sheet, x + col, y + row));
-                cell->Upload();
+                    std::memcpy(cell->Row(row), sheet->Row(y + row) + x, size_t(cellWidth) * 4);
+                // Sent to the device when first drawn, as a loaded picture is.
+                cell->dirty = true;
                 ++frames;
             }
         }
@@ -507,6 +487,8 @@ static EngTexture_c* PixelTexel(int slot, int& column, int& row) {
         if (r.parent > 0 && r.parent < table.count) texture = table.records[r.parent].texture;
     }
     if (texture == nullptr || column >= texture->width || row >= texture->height) return nullptr;
+    // A texture whose pixels the device has given up has none to read or write.
+    if (texture->Row(row) == nullptr) return nullptr;
     return texture;
 }
 
@@ -554,6 +536,7 @@ bool EngLockedPixelWrite(EngTexture_c* texture, int column, int row, uint32_t ar
         return true;
     }
     if (texture == nullptr) return false;
+    if (!texture->locked) texture->BeginWrite();
     texture->locked = true;
     bool written = false;
     if (unsigned(column) < unsigned(texture->width) && unsigned(row) < unsigned(texture->height)) {
@@ -582,4 +565,19 @@ bool EngWriteImagePixel(int slot, int column, int row, uint32_t argb) {
     EngTexture_c* texture = PixelTexel(slot, column, row);
     if (texture == nullptr) return false;
     return EngLockedPixelWrite(texture, column, row, argb, true, false);
+}
+
+EngArtMemory_s EngImageMemory() {
+    EngArtMemory_s m;
+    const EngImageTable_c& table = Table();
+    EngDevice_c* device = EngGetDevice();
+    for (int s = 1; s < table.count; ++s) {
+        const EngImage_s& r = table.records[s];
+        if (r.texture == nullptr || r.parent != 0 || r.shared) continue;
+        ++m.textures;
+        m.heldBytes += r.texture->OwnBytes();
+        if (device != nullptr) m.heldBytes += device->TextureBytes(r.texture->handle);
+        m.pictureBytes += size_t(r.width) * size_t(r.height) * 4;
+    }
+    return m;
 }

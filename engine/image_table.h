@@ -4,6 +4,7 @@
 // loads image files with a colour key, cuts sheets into frames, defines
 // sub-images that show part of a parent's texture, and reads and writes
 // single pixels.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/device.h"
@@ -70,5 +71,15 @@ bool EngLockedPixelWrite(EngTexture_c* texture, int column, int row, uint32_t ar
                          bool unlockOnly);
 // Forgets the remembered id look-ups (when the table is destroyed).
 void EngResetImageIdMap();
+// What the table's pictures hold in memory: the bytes of their pixels kept by
+// the engine and by the device, and the plain figure beside it, the
+// pictures' own pixels at four bytes each (sub-images and shared textures
+// counted once, with their owner).
+struct EngArtMemory_s {
+    size_t heldBytes = 0;
+    size_t pictureBytes = 0;
+    int textures = 0;
+};
+EngArtMemory_s EngImageMemory();
 // Loads a file by its full path (tools and tests); same rules as EngLoadImage.
 int EngLoadImagePath(const char* utf8Path, int id, uint32_t colourKey, int format, bool reuse);

@@ -150,6 +150,7 @@ void EngTextureFont_c::RasteriseBlock(int block) const {
         // The glyph's picture, cut to its cell so that no neighbour is
         // touched, as white texels carrying the coverage as 4-bit alpha.
         if (ch != u' ' && face_->Render(ch, image)) {
+            page->BeginWrite();
             const int cellLeft = x - spacing, cellRight = x + w + spacing;
             for (int row = 0; row < image.height; ++row) {
                 const int py = y + ascent_ - image.top + row;
@@ -160,8 +161,7 @@ void EngTextureFont_c::RasteriseBlock(int block) const {
                     const uint16_t a =
                         uint16_t(image.coverage[size_t(row) * size_t(image.width) + size_t(col)] >> 4);
                     const uint16_t texel = a != 0 ? uint16_t((a << 12) | 0x0FFF) : 0;
-                    std::memcpy(page->pixels.data() + (size_t(py) * size_t(page->width) + size_t(px)) * 2,
-                                &texel, 2);
+                    page->SetRaw(px, py, texel);
                 }
             }
             page->dirty = true;

@@ -124,6 +124,8 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
         SdlNoteVideoError();
         return kEngErrNotAvailable;
     }
+    SDL_RendererInfo info{};
+    pixelsInMemory_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight)) {
         SdlNoteVideoError();
         SDL_DestroyRenderer(renderer_);
@@ -141,6 +143,8 @@ void SdlDevice_c::ReleaseDevice() {
             t = nullptr;
         }
     std::fill(textureSizes_.begin(), textureSizes_.end(), 0);
+    generation_ = NextGeneration();
+    pixelsInMemory_ = false;
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -183,9 +187,9 @@ std::string SdlDevice_c::RendererName() const {
 
 // ---- textures ----
 
-// A texture's SDL copy is made when it first gets pixels or is first drawn:
-// the art loaded at start-up holds every zoom's map tiles, most of which a
-// session never shows, and each copy is megabytes of fresh memory.
+// A texture's SDL copy is made when it first gets pixels or is first drawn,
+// so that a hardware renderer's copy is made only for what is shown; the
+// software renderer's is made at once, as the only copy of the pixels.
 uint32_t SdlDevice_c::CreateTexture(int width, int height) {
     if (renderer_ == nullptr || width <= 0 || height <= 0) return 0;
     SDL_RendererInfo info{};
@@ -193,18 +197,46 @@ uint32_t SdlDevice_c::CreateTexture(int width, int height) {
         ((info.max_texture_width > 0 && width > info.max_texture_width) ||
          (info.max_texture_height > 0 && height > info.max_texture_height)))
         return 0;
-    for (size_t i = 0; i < textures_.size(); ++i) {
-        if (textureSizes_[i * 2] == 0) {
-            textures_[i] = nullptr;
-            textureSizes_[i * 2] = width;
-            textureSizes_[i * 2 + 1] = height;
-            return uint32_t(i + 1);
-        }
+    size_t i = 0;
+    while (i < textures_.size() && textureSizes_[i * 2] != 0)
+        ++i;
+    if (i == textures_.size()) {
+        textures_.push_back(nullptr);
+        textureSizes_.push_back(0);
+        textureSizes_.push_back(0);
     }
-    textures_.push_back(nullptr);
-    textureSizes_.push_back(width);
-    textureSizes_.push_back(height);
-    return uint32_t(textures_.size());
+    textures_[i] = nullptr;
+    textureSizes_[i * 2] = width;
+    textureSizes_[i * 2 + 1] = height;
+    // A texture whose pixels live in the renderer's own surface is made at
+    // once: the engine writes its pixels there.
+    if (pixelsInMemory_) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
+        if (t == nullptr) {
+            textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
+            return 0;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures_[i] = t;
+    }
+    return uint32_t(i + 1);
+}
+
+uint32_t* SdlDevice_c::TexturePixels(uint32_t texture, int& pitch) {
+    pitch = 0;
+    if (!pixelsInMemory_ || texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr)
+        return nullptr;
+    // The software renderer's lock answers the surface's own rows and its
+    // unlock copies nothing, so the rows stay the texture's after it. The
+    // lock also sends the drawing queued with the texture.
+    void* pixels = nullptr;
+    int bytes = 0;
+    if (SDL_LockTexture(textures_[texture - 1], nullptr, &pixels, &bytes) != 0) return nullptr;
+    SDL_UnlockTexture(textures_[texture - 1]);
+    if (pixels == nullptr || bytes % 4 != 0) return nullptr;
+    pitch = bytes / 4;
+    return static_cast<uint32_t*>(pixels);
 }
 
 SDL_Texture* SdlDevice_c::LiveTexture(uint32_t texture) {
@@ -235,6 +267,16 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     if (textures_[i] != nullptr) SDL_DestroyTexture(textures_[i]);
     textures_[i] = nullptr;
     textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
+}
+
+uint32_t SdlDevice_c::NextGeneration() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
+size_t SdlDevice_c::TextureBytes(uint32_t texture) const {
+    if (texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr) return 0;
+    return size_t(textureSizes_[(texture - 1) * 2]) * size_t(textureSizes_[(texture - 1) * 2 + 1]) * 4;
 }
 
 namespace {

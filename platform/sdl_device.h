@@ -47,6 +47,9 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     uint32_t CreateTexture(int width, int height) override;
     bool UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) override;
     void ReleaseTexture(uint32_t texture) override;
+    size_t TextureBytes(uint32_t texture) const override;
+    uint32_t* TexturePixels(uint32_t texture, int& pitch) override;
+    uint32_t TextureGeneration() const override { return generation_; }
     bool DecodeImageFile(const std::string& utf8Path, std::vector<uint32_t>& argb, int& width,
                          int& height) override;
 
@@ -92,6 +95,13 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     int videoWidth_ = 0, videoHeight_ = 0;
     std::vector<SDL_Texture*> textures_; // handle - 1
     std::vector<int> textureSizes_;      // width, height per handle; 0 when free
+    // The software renderer draws from surfaces in ordinary memory: the
+    // engine's pixels are kept there alone (see TexturePixels).
+    bool pixelsInMemory_ = false;
+    // Unique across devices, so that pixels taken from a device that is gone
+    // are never taken for another's.
+    static uint32_t NextGeneration();
+    uint32_t generation_ = NextGeneration();
     // The SDL texture of a handle, made on first use; null for a free handle
     // or when SDL refuses it.
     SDL_Texture* LiveTexture(uint32_t texture);

@@ -41,22 +41,37 @@ bool TimesPath(char16_t (&path)[kEngPathChars]) {
 // The record being drawn by the frame callback.
 LoadingProgress_s* gDrawing = nullptr;
 
-void DrawSplashFrame() {
-    LoadingProgress_s& r = *gDrawing;
-    if (gUiSplashSlot <= 0 || gImage == nullptr) return;
+// The bar's rectangle on the screen, scaled as the splash picture is; false
+// without the picture.
+bool ScaledBar(const LoadingProgress_s& r, float& sx, float& sy, EngRect_s& bar) {
+    if (gUiSplashSlot <= 0 || gImage == nullptr) return false;
     const EngImage_s& picture = gImage[gUiSplashSlot];
-    if (picture.width <= 0 || picture.height <= 0) return;
-    const float sx = float(gScreenWidth) / float(picture.width);
-    const float sy = float(gScreenHeight) / float(picture.height);
-    EngDrawImageSlotScaled(gUiSplashSlot, 0, 0, nullptr, 0xFFFFFFFFu, sx, sy);
-    const int x0 = int(float(r.x0) * sx), y0 = int(float(r.y0) * sy);
-    const int x1 = int(float(r.x1) * sx), y1 = int(float(r.y1) * sy);
-    const int w = LoadingBarWidth(r, x0, x1);
-    if (w < 0) return;
-    r.barWidth = w;
-    EngRect_s bar{x0, y0, x0 + w, y1};
-    if (w > 0) EngFillRect(&bar, kLoadingBarColour, nullptr);
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    sx = float(gScreenWidth) / float(picture.width);
+    sy = float(gScreenHeight) / float(picture.height);
+    bar =
+        EngRect_s{int(float(r.x0) * sx), int(float(r.y0) * sy), int(float(r.x1) * sx), int(float(r.y1) * sy)};
+    return true;
 }
+
+void DrawSplashFrame() {
+    const LoadingProgress_s& r = *gDrawing;
+    float sx = 0, sy = 0;
+    EngRect_s bar{};
+    if (!ScaledBar(r, sx, sy, bar)) return;
+    EngDrawImageSlotScaled(gUiSplashSlot, 0, 0, nullptr, 0xFFFFFFFFu, sx, sy);
+    if (LoadingBarWidth(r, bar.left, bar.right) < 0) return;
+    bar.right = bar.left + r.barWidth;
+    if (r.barWidth > 0) EngFillRect(&bar, kLoadingBarColour, nullptr);
+}
+
+// The frame last shown: its bar (-1 none) and when it was shown. A step
+// whose picture is the one on the screen, or that comes before the display
+// could show another, is not drawn again: drawing the whole splash for
+// each of a hundred steps was most of the start on a slow renderer.
+constexpr int64_t kSplashFrameMs = 15;
+int gShownBar = -2;
+int64_t gShownAt = 0;
 
 void Step() {
     DrawLoadingProgress(gLoadingProgress);
@@ -104,9 +119,21 @@ int LoadingBarWidth(const LoadingProgress_s& r, int x0, int x1) {
 
 void DrawLoadingProgress(LoadingProgress_s& r) {
     PumpWhileProcessing();
-    gDrawing = &r;
-    gEngDx9.PresentFrame(DrawSplashFrame);
-    gDrawing = nullptr;
+    int bar = -1;
+    float sx = 0, sy = 0;
+    EngRect_s rect{};
+    if (ScaledBar(r, sx, sy, rect)) {
+        bar = LoadingBarWidth(r, rect.left, rect.right);
+        if (bar >= 0) r.barWidth = bar;
+    }
+    const int64_t now = SysNowMs();
+    if (r.step == 0 || (bar != gShownBar && now - gShownAt >= kSplashFrameMs)) {
+        gDrawing = &r;
+        gEngDx9.PresentFrame(DrawSplashFrame);
+        gDrawing = nullptr;
+        gShownBar = bar;
+        gShownAt = now;
+    }
     if (r.count >= 0 && r.count < kLoadingSteps) {
         r.times[r.count] = uint32_t(SysNowMs());
         r.count += 1;

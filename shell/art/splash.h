@@ -56,7 +56,9 @@ bool FinishLoadingProgress(LoadingProgress_s& record);
 // bar from x0 to x1 (screen pixels), never below barWidth; -1 when no bar
 // is drawn at this step (no stored timing for it).
 int LoadingBarWidth(const LoadingProgress_s& record, int scaledX0, int scaledX1);
-// One step: pump, draw the splash and the bar, time the step, present.
+// One step: pump, widen the bar, draw the splash and the bar and present
+// them (at the first step of a start, and whenever the bar has changed and a
+// display refresh has passed since the frame last shown), time the step.
 void DrawLoadingProgress(LoadingProgress_s& record);
 
 // The whole splash and art step of start-up.

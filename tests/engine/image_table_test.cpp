@@ -64,8 +64,8 @@ TEST_F(ImageTableTest, LoadKeysMagentaAndKeepsTheFileSize) {
     EXPECT_EQ(r.height, 3);
     EXPECT_EQ(r.id, 42);
     EXPECT_EQ(r.format, kEngFmtA8R8G8B8);
-    EXPECT_EQ(r.texture->width, 8) << "rounded up to a power of two";
-    EXPECT_EQ(r.texture->height, 4);
+    EXPECT_EQ(r.texture->width, 5) << "held at its own size, unpadded";
+    EXPECT_EQ(r.texture->height, 3);
     EXPECT_EQ(r.sourceInfo.width, 5u);
     EXPECT_EQ(Pixel(slot, 1, 2), 0u) << "the key becomes transparent black";
     EXPECT_EQ(Pixel(slot, 4, 1), Coded(4, 1));
@@ -77,8 +77,9 @@ TEST_F(ImageTableTest, LoadKeysMagentaAndKeepsTheFileSize) {
     EXPECT_TRUE(r.texture->dirty) << "a loaded picture waits for its first draw";
     ASSERT_TRUE(r.texture->Upload());
     const auto& up = fake.textures.at(r.texture->handle);
-    EXPECT_EQ(up[2 * 8 + 1], 0u);
-    EXPECT_EQ(up[1 * 8 + 4], Coded(4, 1));
+    ASSERT_EQ(up.size(), 5u * 3u);
+    EXPECT_EQ(up[2 * 5 + 1], 0u);
+    EXPECT_EQ(up[1 * 5 + 4], Coded(4, 1));
 
     // Key 0 keys nothing; a key of another colour leaves magenta.
     const int plain = EngLoadImagePath(path.c_str(), 43, 0, 0, false);
@@ -107,7 +108,7 @@ TEST_F(ImageTableTest, SixteenBitFormatsReadBackAsThePartsSay) {
 
 // A picture loaded into a 16-bit format is packed a row at a time: every
 // texel as the pixel-at-a-time packing gives it, the key transparent black,
-// the rows at the texture's stride and its padding clear.
+// held at the picture's size and widened as the device draws it.
 TEST_F(ImageTableTest, RowPackingGivesEveryTexelOfThePixelPacking) {
     const uint32_t colours[] = {0xFFFFFFFFu, 0x00000000u, kMagenta,    0x80FF0000u, 0x7F00FF00u,
                                 0xFF0000FFu, 0x12345678u, 0xFE876543u, 0x01ABCDEFu};
@@ -131,19 +132,18 @@ TEST_F(ImageTableTest, RowPackingGivesEveryTexelOfThePixelPacking) {
     const int slot = EngLoadImagePath(path.c_str(), 0, kMagenta, kEngFmtA1R5G5B5, false);
     ASSERT_GT(slot, 0);
     const EngTexture_c* t = gImage[slot].texture;
-    ASSERT_EQ(t->width, 8);
+    ASSERT_EQ(t->width, 5);
+    ASSERT_EQ(t->height, 3);
     for (int y = 0; y < t->height; ++y)
         for (int x = 0; x < t->width; ++x) {
-            uint16_t texel = 0;
-            std::memcpy(&texel, t->pixels.data() + (size_t(y) * 8 + size_t(x)) * 2, 2);
-            uint32_t want = 0;
-            if (x < 5 && y < 3) {
-                const uint32_t c = x == 3 && y == 1
-                                       ? 0u
-                                       : 0x80000000u | uint32_t(x * 50) << 16 | uint32_t(y * 90) << 8 | 0x1F;
-                want = EngPackPixel(kEngFmtA1R5G5B5, c);
-            }
-            EXPECT_EQ(texel, want) << x << "," << y;
+            const uint32_t c =
+                x == 3 && y == 1 ? 0u : 0x80000000u | uint32_t(x * 50) << 16 | uint32_t(y * 90) << 8 | 0x1F;
+            const uint32_t want = EngPackPixel(kEngFmtA1R5G5B5, c);
+            EXPECT_EQ(t->Raw(x, y), want) << x << "," << y;
+            // Held as drawn: each 5-bit channel widened to the full byte.
+            const uint32_t argb = t->Argb(x, y);
+            EXPECT_EQ(EngPackPixel(kEngFmtA1R5G5B5, argb), want) << x << "," << y;
+            EXPECT_EQ(argb & 0x00070707u, (argb >> 5) & 0x00070707u) << "low bits repeat the high ones";
         }
 }
 
@@ -368,8 +368,8 @@ TEST_F(ImageTableTest, CreatedTexturesAndPixelWrites) {
     const int slot = EngCreateTexture(100, 30, 0, 0, 1);
     ASSERT_GT(slot, 0);
     EXPECT_EQ(gImage[slot].width, 100);
-    EXPECT_EQ(gImage[slot].sourceInfo.width, 128u);
-    EXPECT_EQ(gImage[slot].sourceInfo.height, 32u);
+    EXPECT_EQ(gImage[slot].sourceInfo.width, 100u) << "the texture is the size asked";
+    EXPECT_EQ(gImage[slot].sourceInfo.height, 30u);
     EXPECT_EQ(gImage[slot].id, 0);
     EXPECT_EQ(EngCreateTexture(0, 5, 0, 0, 1), 0);
 
@@ -382,7 +382,7 @@ TEST_F(ImageTableTest, CreatedTexturesAndPixelWrites) {
     EXPECT_TRUE(EngLockedPixelWrite(gImage[slot].texture, 0, 0, 0, false, true));
     EXPECT_FALSE(gImage[slot].texture->locked);
     EXPECT_EQ(fake.uploads, uploads + 1);
-    EXPECT_EQ(fake.textures.at(gImage[slot].texture->handle)[4 * 128 + 3], 0x80112233u);
+    EXPECT_EQ(fake.textures.at(gImage[slot].texture->handle)[4 * 100 + 3], 0x80112233u);
     EXPECT_EQ(fake.textures.at(gImage[slot].texture->handle)[0], 0u) << "unlocking wrote nothing";
     EXPECT_EQ(Pixel(slot, 4, 4), 0xFF445566u);
     EXPECT_FALSE(EngWriteImagePixel(slot, 100, 0, 0));
@@ -402,6 +402,70 @@ TEST_F(ImageTableTest, CreatedTexturesAndPixelWrites) {
     ASSERT_EQ(EngDefineSubImages(slot, 10, 10, 2, 0, 0, 0, 70, 0, 0, 0), 2);
     EXPECT_TRUE(EngWriteImagePixel(EngImageSlot(71), 1, 2, 0xFF0000FF));
     EXPECT_EQ(Pixel(slot, 11, 2), 0xFF0000FFu);
+}
+
+// A device that draws from its own copy of the pixels in memory (the software
+// renderer) holds the only copy: the engine loads, cuts, reads and writes
+// there, sends nothing, and reads nothing once the device has given its
+// textures up.
+TEST_F(ImageTableTest, DeviceCopyIsTheOnlyCopy) {
+    fake.pixelsInMemory = true;
+    const std::string path =
+        Bmp("d.bmp", 6, 4, [](int x, int y) { return x == 2 && y == 3 ? kMagenta : Coded(x, y); });
+    const int slot = EngLoadImagePath(path.c_str(), 50, kMagenta, 0, false);
+    ASSERT_GT(slot, 0);
+    const EngTexture_c* t = gImage[slot].texture;
+    EXPECT_EQ(t->OwnBytes(), 0u);
+    const std::vector<uint32_t>& store = fake.stores.at(t->handle);
+    const size_t pitch = 6 + FakeDevice_c::kStorePad;
+    EXPECT_EQ(store[1 * pitch + 4], Coded(4, 1)) << "rows at the device's pitch";
+    EXPECT_EQ(store[3 * pitch + 2], 0u) << "the key transparent black";
+    EXPECT_EQ(Pixel(slot, 5, 3), Coded(5, 3));
+    const int uploads = fake.uploads;
+    EXPECT_TRUE(gImage[slot].texture->Upload());
+    EXPECT_EQ(fake.uploads, uploads) << "nothing to send";
+
+    // A created texture starts clear whatever the device's memory held, and
+    // pixel writes land in the device's copy.
+    const int made = EngCreateTexture(3, 2, kEngFmtA4R4G4B4, 0, 1);
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(Pixel(made, 2, 1), 0u);
+    EXPECT_TRUE(EngWriteImagePixel(made, 2, 1, 0xFF8844CC));
+    EXPECT_TRUE(EngLockedPixelWrite(gImage[made].texture, 0, 0, 0, false, true));
+    EXPECT_EQ(fake.stores.at(gImage[made].texture->handle)[1 * (3 + FakeDevice_c::kStorePad) + 2],
+              0xFF8844CCu)
+        << "4-bit channels widened as drawn";
+    EXPECT_EQ(Pixel(made, 2, 1), 0xFF8040C0u) << "and read back by the format's own rule";
+
+    // Sheet cells get copies of their own from the sheet's rows; sub-images
+    // read their parent's.
+    const std::string sheet = Bmp("sheet.bmp", 8, 4, Coded);
+    char16_t saved[kEngPathChars];
+    std::memcpy(saved, gDataBase, sizeof saved);
+    std::filesystem::create_directories(dir.Path() + "/dat/art");
+    std::filesystem::copy_file(sheet, dir.Path() + "/dat/art/sheet.bmp");
+    const std::u16string base(dir.Path().begin(), dir.Path().end());
+    std::memset(gDataBase, 0, sizeof gDataBase);
+    std::memcpy(gDataBase, base.c_str(), base.size() * 2);
+    const int frames = EngLoadImageSheet(u"sheet.bmp", 920, 4, 4, kMagenta);
+    std::memcpy(gDataBase, saved, sizeof saved);
+    ASSERT_EQ(frames, 2);
+    EXPECT_EQ(Pixel(EngImageSlot(921), 3, 2), Coded(7, 2));
+    const int whole = EngLoadImagePath(sheet.c_str(), 901, 0, 0, false);
+    ASSERT_GT(whole, 0);
+    ASSERT_EQ(EngDefineSubImages(whole, 4, 4, 2, 0, 0, 0, 910, 0, 0, 0), 2);
+    EXPECT_EQ(Pixel(EngImageSlot(911), 1, 2), Coded(5, 2));
+
+    const EngArtMemory_s held = EngImageMemory();
+    // The picture, the created texture, two cells and the whole sheet.
+    EXPECT_EQ(held.pictureBytes, size_t(6 * 4 + 3 * 2 + 2 * 4 * 4 + 8 * 4) * 4);
+    EXPECT_EQ(held.heldBytes, size_t((6 + 3) * 4 + (3 + 3) * 2 + 2 * (4 + 3) * 4 + (8 + 3) * 4) * 4)
+        << "the device's rows only";
+
+    fake.GiveUpTextures();
+    uint32_t c = 0;
+    EXPECT_FALSE(EngReadImagePixel(slot, 5, 3, c)) << "pixels of a given-up copy are not read";
+    EXPECT_FALSE(EngWriteImagePixel(made, 0, 0, 0xFFFFFFFF));
 }
 
 TEST_F(ImageTableTest, InitialAreaComesFromTheEngineHeap) {

@@ -112,6 +112,30 @@ TEST_F(SdlDeviceTest, TintMultipliesTheTexels) {
     EXPECT_NEAR(int((At(11, 1) >> 16) & 0xFF), 0x80, 2);
 }
 
+// On the software renderer a picture's pixels are held once, in the
+// renderer's own surface at the picture's size: what the engine writes there
+// is what is drawn, also after the picture has been drawn once in the frame.
+TEST_F(SdlDeviceTest, TheSoftwareRendererDrawsThePixelsTheEngineHolds) {
+    const int slot = Load("held.bmp", 5, 3, [](int, int) { return kRed; });
+    const EngTexture_c* t = gImage[slot].texture;
+    EXPECT_EQ(t->OwnBytes(), 0u) << "no copy of the engine's own";
+    EXPECT_EQ(device->TextureBytes(t->handle), size_t(5 * 3 * 4)) << "unpadded";
+    int pitch = 0;
+    const uint32_t* rows = device->TexturePixels(t->handle, pitch);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows, t->Row(0)) << "the engine's rows are the renderer's";
+
+    Background(kGreen);
+    Draw(slot, 10, 10);
+    ASSERT_TRUE(EngWriteImagePixel(slot, 4, 2, kBlue));
+    ASSERT_TRUE(EngLockedPixelWrite(gImage[slot].texture, 0, 0, 0, false, true));
+    Draw(slot, 20, 10);
+    ReadBack();
+    EXPECT_EQ(At(14, 12), kRed) << "the draw queued before the write keeps its pixels";
+    EXPECT_EQ(At(24, 12), kBlue) << "the write shows in the next draw";
+    EXPECT_EQ(At(25, 12), kGreen);
+}
+
 TEST_F(SdlDeviceTest, ScaleRotationAndMirrorPlaceTheCorners) {
     // Doubled (filtered, so only block centres are exact): an 8 x 8 picture
     // with a red 4 x 4 top-left block becomes 16 x 16 with a red 8 x 8 block.

@@ -170,6 +170,25 @@ bool FakeDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int wid
 void FakeDevice_c::ReleaseTexture(uint32_t texture) {
     textures.erase(texture);
     textureSizes.erase(texture);
+    stores.erase(texture);
+}
+
+uint32_t* FakeDevice_c::TexturePixels(uint32_t texture, int& pitch) {
+    pitch = 0;
+    if (!pixelsInMemory) return nullptr;
+    auto size = textureSizes.find(texture);
+    if (size == textureSizes.end()) return nullptr;
+    pitch = size->second.first + kStorePad;
+    // A copy given up stays given up; a new texture gets a copy of its own.
+    auto it = stores.find(texture);
+    if (it == stores.end()) {
+        if (texture < firstTextureOfGeneration) return nullptr;
+        it = stores
+                 .emplace(texture,
+                          std::vector<uint32_t>(size_t(pitch) * size_t(size->second.second), 0xDEADBEEFu))
+                 .first;
+    }
+    return it->second.data();
 }
 
 static uint32_t Le32(const uint8_t* p) {

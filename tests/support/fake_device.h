@@ -83,6 +83,20 @@ class FakeDevice_c : public EngDevice_c {
     std::deque<EngMessage_s> messages;
     std::map<uint32_t, std::vector<uint32_t>> textures; // handle -> last upload
     std::map<uint32_t, std::pair<int, int>> textureSizes;
+    // With pixelsInMemory the device offers its own copy of each texture's
+    // pixels, rows kStorePad pixels wider than the texture, as the software
+    // renderer does; GiveUpTextures drops those copies as a released
+    // renderer would.
+    static constexpr int kStorePad = 3;
+    bool pixelsInMemory = false;
+    std::map<uint32_t, std::vector<uint32_t>> stores;
+    uint32_t generation = 1;
+    uint32_t firstTextureOfGeneration = 0;
+    void GiveUpTextures() {
+        stores.clear();
+        ++generation;
+        firstTextureOfGeneration = nextTexture;
+    }
     uint32_t nextTexture = 1;
     int uploads = 0;
     int decodes = 0;
@@ -116,6 +130,12 @@ class FakeDevice_c : public EngDevice_c {
     uint32_t CreateTexture(int width, int height) override;
     bool UpdateTexture(uint32_t texture, const uint32_t* argb, int width, int height) override;
     void ReleaseTexture(uint32_t texture) override;
+    uint32_t* TexturePixels(uint32_t texture, int& pitch) override;
+    uint32_t TextureGeneration() const override { return generation; }
+    size_t TextureBytes(uint32_t texture) const override {
+        auto it = stores.find(texture);
+        return it == stores.end() ? 0 : it->second.size() * 4;
+    }
     bool DecodeImageFile(const std::string& path, std::vector<uint32_t>& argb, int& width,
                          int& height) override;
     bool BeginScene() override;

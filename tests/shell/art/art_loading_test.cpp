@@ -18,6 +18,7 @@
 #include "engine/window_device.h"
 #include "ground/move/counter_image.h"
 #include "platform/art_canvas.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"
 #include "shell/art/splash.h"
@@ -78,7 +79,8 @@ TEST_F(ArtLoadingTest, EveryIdOfTheLoadersIsLoadedAndCutToItsCells) {
         // The screens load their own art; the zoom tiles come in one of
         // the two sets; shared ids are checked through their cells.
         if (row.group == ArtGroup_e::Screens) continue;
-        if (row.group == ArtGroup_e::ZoomTiles && (row.param >= 10) == (gPrefs.words[kPrefShowHexGrid] != 0)) continue;
+        if (row.group == ArtGroup_e::ZoomTiles && (row.param >= 10) == (gPrefs.words[kPrefShowHexGrid] != 0))
+            continue;
         if (row.sheetCell > 0) {
             const int tiles = (row.width / row.sheetCell) * (row.height / row.sheetCell);
             for (int k = 0; k < tiles; ++k)
@@ -107,7 +109,8 @@ TEST_F(ArtLoadingTest, EveryIdOfTheLoadersIsLoadedAndCutToItsCells) {
     for (int s = 0; s < kCounterArtSizeCount; ++s) {
         for (int r = 0; r < 7; ++r)
             for (int k = 0; k < kCounterRowCells[r]; ++k)
-                EXPECT_GT(gUiCounterArt[s][kCounterRowEntries[r] + k], 0) << "size " << s << " row " << r << " cell " << k;
+                EXPECT_GT(gUiCounterArt[s][kCounterRowEntries[r] + k], 0)
+                    << "size " << s << " row " << r << " cell " << k;
         for (int k = 0; k < kCounterStrokeCells; ++k)
             EXPECT_GT(gUiCounterArt[s][kCounterStrokeEntry + k], 0) << "size " << s << " stroke " << k;
         EXPECT_EQ(gUiRoutedArt[s] > 0, s != 5) << "size " << s;
@@ -258,7 +261,8 @@ TEST(ArtTable, TheOptionButtonCellsLieWhereTheLoaderCutsThem) {
     struct Expect_s {
         int firstId, secondX;
     };
-    for (const Expect_s& e : {Expect_s{9010, 18}, Expect_s{9015, 18}, Expect_s{9020, 18}, Expect_s{9050, 18}}) {
+    for (const Expect_s& e :
+         {Expect_s{9010, 18}, Expect_s{9015, 18}, Expect_s{9020, 18}, Expect_s{9050, 18}}) {
         bool found = false;
         for (const ArtCut_s& cut : row->cuts) {
             if (cut.firstId != e.firstId) continue;
@@ -277,16 +281,17 @@ TEST(ArtTable, TheUnitStatusArtLoadsInItsOrder) {
     for (const ArtFile_s& row : ArtFileTable())
         if (row.group == ArtGroup_e::UnitStatus) names.push_back(row.name);
     const std::vector<std::string> expected = {
-        "gui/UnitStatus-WH.tga",   "gui/UnitStatus-SOV.tga", "gui/unitBox1Blank.bmp", "gui/UnitBox1SBlank.bmp",
-        "gui/UnitBoxBlank.bmp",    "gui/UnitBoxSBlank.bmp",  "gui/HQUnitNumbers.tga", "gui/SuppFuelAmmo.tga",
-        "gui/ACUnitNumbers.tga",   "gui/HQUnitPoints.tga"};
+        "gui/UnitStatus-WH.tga", "gui/UnitStatus-SOV.tga", "gui/unitBox1Blank.bmp", "gui/UnitBox1SBlank.bmp",
+        "gui/UnitBoxBlank.bmp",  "gui/UnitBoxSBlank.bmp",  "gui/HQUnitNumbers.tga", "gui/SuppFuelAmmo.tga",
+        "gui/ACUnitNumbers.tga", "gui/HQUnitPoints.tga"};
     EXPECT_EQ(names, expected);
 }
 
 // The pop-up frame's nine pieces of either set carry the ids 3000 to 3008
 // under which the frame loads them.
 TEST(ArtTable, ThePopupFramePiecesCarryTheFramesIds) {
-    const char* pieces[9] = {"bg.bmp", "tl.tga", "t.tga", "tr.tga", "r.tga", "br.tga", "b.tga", "bl.tga", "l.tga"};
+    const char* pieces[9] = {"bg.bmp", "tl.tga", "t.tga",  "tr.tga", "r.tga",
+                             "br.tga", "b.tga",  "bl.tga", "l.tga"};
     for (const char* stem : {"//gui//popup_", "//gui//popup1_"})
         for (int i = 0; i < 9; ++i) {
             const ArtFile_s* row = FindArtFile(std::string(stem) + pieces[i]);
@@ -330,6 +335,77 @@ void DrawFrame(void (*draw)()) {
     gEngDx9.PresentFrame(draw);
 }
 
+// Every step pumps, widens the bar and is timed; its frame is drawn at the
+// first step, and later only when the bar has changed and a display refresh
+// (15 ms) has passed since the frame last drawn, so a run of quick steps
+// costs one frame and the screen shows what the steps would have shown.
+TEST_F(ArtLoadingTest, SplashStepsDrawOnlyFramesThatShowSomethingNew) {
+    ASSERT_TRUE(StartUp(options));
+    SysUseVirtualClock(true, 50000);
+    LoadingProgress_s r{};
+    r.x0 = 306, r.y0 = 603, r.x1 = 709, r.y1 = 631;
+    r.storedCount = 100;
+    r.firstTime = 1000;
+    r.totalTime = 4000;
+    for (int i = 0; i < 100; ++i)
+        r.storedTimes[i] = 1000 + uint32_t(i) * 40;
+    const int x0 = int(306 * gScreenWidth / 1024.0), x1 = int(709 * gScreenWidth / 1024.0);
+    const int barY = int(615 * gScreenHeight / 768.0);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    // The back buffer's colour at a column of the bar's row.
+    const auto at = [&](int x) {
+        EXPECT_TRUE(EngGetDevice()->ReadBackBuffer(px, w, h));
+        return px[size_t(barY) * size_t(w) + size_t(x)] & 0xFFFFFFu;
+    };
+    const auto mark = [] {
+        gEngDx9.PresentFrame([] {
+            EngRect_s all{0, 0, gScreenWidth, gScreenHeight};
+            EngFillRect(&all, 0xFF000000u, nullptr);
+        });
+    };
+    const uint32_t bar = kLoadingBarColour & 0xFFFFFFu;
+
+    struct Case_s {
+        int step;
+        int64_t advanceMs;
+        bool drawn;
+        const char* why;
+    };
+    const Case_s cases[] = {
+        {0, 0, true, "the first step of a start is drawn"},
+        {50, 0, false, "a wider bar within the same refresh waits"},
+        {50, 20, true, "a wider bar after a refresh is drawn"},
+        {51, 20, true, "and the next one"},
+        {51, 20, false, "an unchanged bar is not drawn again"},
+        {10, 20, false, "nor is a step whose bar cannot shrink"},
+    };
+    int count = 0;
+    for (const Case_s& c : cases) {
+        SCOPED_TRACE(c.why);
+        mark();
+        SysAdvanceVirtualClock(c.advanceMs);
+        r.step = c.step;
+        const int before = r.barWidth;
+        DrawLoadingProgress(r);
+        EXPECT_EQ(r.count, ++count) << "every step is timed";
+        EXPECT_EQ(r.step, c.step + 1);
+        EXPECT_GE(r.barWidth, before) << "the bar never shrinks, drawn or not";
+        const int expected = c.step == 0 ? 0 : (x1 - x0) * (c.step == 10 ? 51 : c.step) / 100;
+        EXPECT_NEAR(r.barWidth, std::max(expected, before), 1);
+        if (c.drawn) {
+            EXPECT_NE(at(x0 / 2), 0u) << "the splash picture is drawn";
+            if (r.barWidth > 2) {
+                EXPECT_EQ(at(x0 + 1), bar);
+            }
+        } else {
+            EXPECT_EQ(at(x0 / 2), 0u) << "the frame on the screen stays";
+        }
+    }
+    SysUseVirtualClock(false);
+    ShutDown();
+}
+
 TEST_F(ArtLoadingTest, ScreenshotsOfTheSplashTheMainMenuAndATerrainTileSet) {
     ASSERT_TRUE(StartUp(options));
     // The splash halfway through a start paced by a stored one.
@@ -362,12 +438,13 @@ TEST_F(ArtLoadingTest, ScreenshotsOfTheSplashTheMainMenuAndATerrainTileSet) {
     DrawFrame([] {
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col)
-                EngDrawImageSlotScaled(EngImageSlot(1401 + 4 * row + col), float(col * 256), float(row * 256), nullptr,
-                                       0xFFFFFFFF, 0.25f, 0.25f);
+                EngDrawImageSlotScaled(EngImageSlot(1401 + 4 * row + col), float(col * 256), float(row * 256),
+                                       nullptr, 0xFFFFFFFF, 0.25f, 0.25f);
     });
     Shot("art_terrain_zoom4.png");
     // One tile of the large set at its own size.
-    DrawFrame([] { EngDrawImageSlotScaled(EngImageSlot(1201 + 9 * 2 + 3), 0, 0, nullptr, 0xFFFFFFFF, 1, 1); });
+    DrawFrame(
+        [] { EngDrawImageSlotScaled(EngImageSlot(1201 + 9 * 2 + 3), 0, 0, nullptr, 0xFFFFFFFF, 1, 1); });
     Shot("art_terrain_zoom10.png");
     // The counter sheet of the panels, the GUI buttons and the exit buttons.
     DrawFrame([] {
