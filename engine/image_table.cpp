@@ -203,8 +203,11 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
     return slot;
 }
 
+uint32_t gEngImageFrees = 0;
+
 void EngImageTable_c::Free(int slot) {
     if (slot <= 0 || slot >= count) return;
+    ++gEngImageFrees;
     EngImage_s& r = records[slot];
     if (r.parent != 0 || r.shared) {
         r.parent = 0;
@@ -221,6 +224,7 @@ void EngImageTable_c::Free(int slot) {
 }
 
 void EngImageTable_c::Destroy() {
+    ++gEngImageFrees;
     if (records != nullptr) {
         for (int s = 0; s < count; ++s) {
             EngImage_s& r = records[s];

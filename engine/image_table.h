@@ -41,6 +41,10 @@ class EngImageTable_c {
     void Destroy();
 };
 
+// Counts the pictures freed from the table: what was built from a slot's
+// pixels is stale once this moves.
+extern uint32_t gEngImageFrees;
+
 // Points at the current record array (null when there is none).
 extern EngImage_s* gImage;
 
