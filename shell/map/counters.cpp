@@ -309,6 +309,13 @@ void ClearComposedCounters() {
     gComposed.clear();
 }
 
+int ComposedCounterPictures() {
+    int n = 0;
+    for (const auto& [key, c] : gComposed)
+        n += c.image.texture != nullptr;
+    return n;
+}
+
 uint32_t SelectedHexCounterColour() {
     return gGameState.playerSide == 1 ? 0xFFFF0000u : 0xFFFF88FFu;
 }

@@ -35,6 +35,8 @@ void DrawUnitsOnMap(int window, int viewingSide);
 extern bool gPlainCounterDrawing;
 // Forgets the composed counters (their pictures go with them).
 void ClearComposedCounters();
+// The composed counter pictures held (those drawn layer by layer aside).
+int ComposedCounterPictures();
 
 // The colour of the counters of the selected hex: red for the Axis to
 // move, pink for the Soviet side.
