@@ -2,9 +2,11 @@
 // frame that drawing every layer of every counter draws: on the sample game
 // with its generated art, on the busiest view at every zoom, with the
 // markers, value bars, info bars, the selected hex's colour and the stacks.
+// Both frames of each zoom are left in shots/ of the test folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/device.h"
@@ -12,6 +14,7 @@
 #include "engine/image_table.h"
 #include "engine/screen_keys.h"
 #include "engine/windows.h"
+#include "platform/sys/files.h"
 #include "engine/window_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
@@ -105,6 +108,16 @@ TEST_F(ComposedCounters, DrawTheFrameOfTheLayeredCountersAtEveryZoomAndSetting) 
             EXPECT_GT(Differing(bare, plain), 1000);
             EXPECT_EQ(Differing(plain, composed), 0);
             composedSeen += ComposedCounterPictures();
+            if (s.selected && s.valueBars == 1) {
+                // Left for a person to look at: the layered and the composed frame.
+                SysMakeDirs("shots");
+                const std::string name = "shots/counters_" + std::to_string(zoom);
+                EngGetDevice()->SaveBackBufferPng(name + "_composed.png");
+                gPlainCounterDrawing = true;
+                Frame();
+                EngGetDevice()->SaveBackBufferPng(name + "_layered.png");
+                gPlainCounterDrawing = false;
+            }
             // Drawn again from the pictures held: the same frame.
             EXPECT_EQ(Differing(plain, Frame()), 0);
         }
