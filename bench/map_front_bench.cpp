@@ -20,6 +20,7 @@
 #include "engine/screens.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "platform/sdl_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/counters.h"
@@ -122,13 +123,14 @@ bool ReadFrame(int window, std::vector<uint32_t>& pixels) {
     return EngGetDevice()->ReadBackBuffer(pixels, w, h) && !pixels.empty();
 }
 
-// The frame drawn with the composed counters must be the plain frame, pixel
+// The frame drawn with the composed counters and the opaque art copied
+// unblended must be the plain frame, pixel
 // for pixel; answers the number of pixels that differ (-1: none read).
 long DifferingPixels(int window) {
     std::vector<uint32_t> plain, composed;
-    gPlainCounterDrawing = true;
+    gPlainCounterDrawing = gPlainBlendedCopies = true;
     const bool readPlain = ReadFrame(window, plain);
-    gPlainCounterDrawing = false;
+    gPlainCounterDrawing = gPlainBlendedCopies = false;
     ClearComposedCounters();
     if (!readPlain || !ReadFrame(window, composed) || plain.size() != composed.size()) return -1;
     long n = 0;
@@ -156,12 +158,12 @@ void Frame(benchmark::State& state, bool railView, bool plainCounters) {
         std::fprintf(stderr, "%ld pixels differ from the plain frame\n", differing);
         state.SkipWithError("the composed counters do not draw the plain frame");
     }
-    gPlainCounterDrawing = plainCounters;
+    gPlainCounterDrawing = gPlainBlendedCopies = plainCounters;
     for (auto _ : state) {
         gUiMapDirty = 1;
         EngRedraw(0, false, window, nullptr);
     }
-    gPlainCounterDrawing = false;
+    gPlainCounterDrawing = gPlainBlendedCopies = false;
     gUiShowRailInfo = 0;
     gUiShowSupplyStates = 0;
     state.counters["zoom"] = kZoomSteps[z];
@@ -179,7 +181,7 @@ void BM_FrontFrameRailSupplyView(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontFrameRailSupplyView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The plain forms: every counter drawn layer by layer.
+// The plain forms: every counter drawn layer by layer, every copy blended.
 void BM_FrontFramePlainCounters(benchmark::State& state) {
     Frame(state, false, true);
 }

@@ -14,6 +14,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
+// The plain form of the copies: every textured quad blended, opaque or not
+// (tests and benchmarks compare the frames).
+extern bool gPlainBlendedCopies;
+
 class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
   public:
     SdlDevice_c() = default;
@@ -92,6 +96,11 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     int videoWidth_ = 0, videoHeight_ = 0;
     std::vector<SDL_Texture*> textures_; // handle - 1
     std::vector<int> textureSizes_;      // width, height per handle; 0 when free
+    // Per handle: every texel of the last upload is opaque. Such a texture
+    // drawn with an opaque tint is copied without blending: the same pixels
+    // (an opaque texel replaces what is under it either way) without the
+    // blend through a scratch surface that a scaled copy costs.
+    std::vector<uint8_t> textureOpaque_;
     // The SDL texture of a handle, made on first use; null for a free handle
     // or when SDL refuses it.
     SDL_Texture* LiveTexture(uint32_t texture);

@@ -1,5 +1,6 @@
-// The map's counters composed once into one picture each must draw the very
-// frame that drawing every layer of every counter draws: on the sample game
+// The map's counters composed once into one picture each, and the opaque art
+// copied without blending, must draw the very frame that drawing every layer
+// of every counter, every copy blended, draws: on the sample game
 // with its generated art, on the busiest view at every zoom, with the
 // markers, value bars, info bars, the selected hex's colour and the stacks.
 // Both frames of each zoom are left in shots/ of the test folder.
@@ -14,6 +15,7 @@
 #include "engine/image_table.h"
 #include "engine/screen_keys.h"
 #include "engine/windows.h"
+#include "platform/sdl_device.h"
 #include "platform/sys/files.h"
 #include "engine/window_device.h"
 #include "shell/art/art_loading.h"
@@ -38,7 +40,7 @@ class ComposedCounters : public SampleGameView_c {
         ASSERT_GE(window, 0);
     }
     void TearDown() override {
-        gPlainCounterDrawing = false;
+        gPlainCounterDrawing = gPlainBlendedCopies = false;
         gUiHideUnits = 0;
         gUiSelHexX = gUiSelHexY = 0;
         SampleGameView_c::TearDown();
@@ -99,9 +101,9 @@ TEST_F(ComposedCounters, DrawTheFrameOfTheLayeredCountersAtEveryZoomAndSetting) 
             gUiHideUnits = 1;
             const std::vector<uint32_t> bare = Frame();
             gUiHideUnits = 0;
-            gPlainCounterDrawing = true;
+            gPlainCounterDrawing = gPlainBlendedCopies = true;
             const std::vector<uint32_t> plain = Frame();
-            gPlainCounterDrawing = false;
+            gPlainCounterDrawing = gPlainBlendedCopies = false;
             ClearComposedCounters();
             const std::vector<uint32_t> composed = Frame();
             // Counters were drawn at all, so the comparison means something.
