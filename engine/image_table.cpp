@@ -204,6 +204,7 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
 }
 
 uint32_t gEngImageFrees = 0;
+uint32_t gEngImageTableDestroys = 0;
 
 void EngImageTable_c::Free(int slot) {
     if (slot <= 0 || slot >= count) return;
@@ -225,6 +226,7 @@ void EngImageTable_c::Free(int slot) {
 
 void EngImageTable_c::Destroy() {
     ++gEngImageFrees;
+    ++gEngImageTableDestroys;
     if (records != nullptr) {
         for (int s = 0; s < count; ++s) {
             EngImage_s& r = records[s];

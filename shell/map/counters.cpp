@@ -71,7 +71,9 @@ struct Layer_s {
     uint32_t tint;
 };
 constexpr int kCounterLayers = 7;
-constexpr size_t kMaxComposedCounters = 4096;
+// The pictures held are bounded by their pixels (a frame at the closest zoom
+// needs a few hundred kilobytes; all of them go when the bound is reached).
+constexpr size_t kMaxComposedBytes = size_t(16) << 20;
 
 struct ComposedKey_s {
     int32_t slot[kCounterLayers];
@@ -95,7 +97,8 @@ struct Composed_s {
 };
 
 std::unordered_map<ComposedKey_s, Composed_s, ComposedKeyHash_s> gComposed;
-uint32_t gComposedFrees = 0;
+uint32_t gComposedFrees = 0, gComposedDestroys = 0;
+size_t gComposedBytes = 0;
 
 const EngImage_s* LayerImage(int slot) {
     if (slot <= 0 || gImage == nullptr || slot >= gEngDx9.imageTable.count) return nullptr;
@@ -188,7 +191,15 @@ void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int 
         DrawCounterLayers(bx, by, frame, type, size, routed, move, info, valueBar, colour, zoom);
         return;
     }
-    if (gComposedFrees != gEngImageFrees || gComposed.size() >= kMaxComposedCounters) {
+    if (gComposedDestroys != gEngImageTableDestroys) {
+        // Made on a device that has gone since: their handles are not ours
+        // to release any more.
+        for (auto& [key, c] : gComposed)
+            if (c.image.texture != nullptr) c.image.texture->handle = 0;
+        ClearComposedCounters();
+        gComposedDestroys = gEngImageTableDestroys;
+    }
+    if (gComposedFrees != gEngImageFrees || gComposedBytes >= kMaxComposedBytes) {
         ClearComposedCounters();
         gComposedFrees = gEngImageFrees;
     }
@@ -207,7 +218,11 @@ void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int 
         key.slot[i] = layers[i].slot;
     key.tint = type > 0 ? colour : 0xFFFFFFFFu;
     auto it = gComposed.find(key);
-    if (it == gComposed.end()) it = gComposed.emplace(key, Compose(layers, kCounterLayers)).first;
+    if (it == gComposed.end()) {
+        it = gComposed.emplace(key, Compose(layers, kCounterLayers)).first;
+        gComposedBytes +=
+            size_t(it->second.image.width) * size_t(it->second.image.height) * 4 + sizeof(Composed_s);
+    }
     const Composed_s& c = it->second;
     if (c.layered) {
         DrawCounterLayers(bx, by, frame, type, size, routed, move, info, valueBar, colour, zoom);
@@ -307,6 +322,7 @@ void ClearComposedCounters() {
     for (auto& [key, c] : gComposed)
         if (c.image.texture != nullptr) EngReleaseTexture(c.image.texture);
     gComposed.clear();
+    gComposedBytes = 0;
 }
 
 int ComposedCounterPictures() {
