@@ -186,12 +186,27 @@ void EngTexture_c::BeginWrite() {
 
 bool EngTexture_c::Upload() {
     if (!dirty) return true;
-    // The device draws from the pixels themselves: nothing to send.
+    EngDevice_c* device = EngGetDevice();
+    // The device draws from the pixels themselves: nothing to send, but
+    // whether they are all opaque (it copies such pixels without blending).
     if (own_.empty()) {
+        int pitch = 0;
+        const uint32_t* p = Pixels(pitch);
+        if (p != nullptr && device != nullptr) {
+            bool opaque = true;
+            for (int y = 0; y < height && opaque; ++y) {
+                const uint32_t* row = p + size_t(y) * size_t(pitch);
+                for (int x = 0; x < width; ++x)
+                    if ((row[x] >> 24) != 0xFF) {
+                        opaque = false;
+                        break;
+                    }
+            }
+            device->NoteTexturePixelsWritten(handle, opaque);
+        }
         dirty = false;
         return true;
     }
-    EngDevice_c* device = EngGetDevice();
     if (device == nullptr || handle == 0 || generation_ != device->TextureGeneration()) return false;
     const bool ok = device->UpdateTexture(handle, own_.data(), width, height);
     if (ok) dirty = false;

@@ -198,6 +198,13 @@ class EngDevice_c {
         pitch = 0;
         return nullptr;
     }
+    // The engine has written the pixels of a texture it holds through
+    // TexturePixels: whether every one of them is opaque now (no upload tells
+    // the device so).
+    virtual void NoteTexturePixelsWritten(uint32_t texture, bool opaque) {
+        (void)texture;
+        (void)opaque;
+    }
     // Changes when the device gives its textures up: pixels taken before are
     // gone then.
     virtual uint32_t TextureGeneration() const { return 0; }

@@ -181,8 +181,12 @@ int EngImageTable_c::Load(const char16_t* path, uint32_t colourKey, int id, bool
     return slot;
 }
 
+uint32_t gEngImageFrees = 0;
+uint32_t gEngImageTableDestroys = 0;
+
 void EngImageTable_c::Free(int slot) {
     if (slot <= 0 || slot >= count) return;
+    ++gEngImageFrees;
     EngImage_s& r = records[slot];
     if (r.parent != 0 || r.shared) {
         r.parent = 0;
@@ -199,6 +203,8 @@ void EngImageTable_c::Free(int slot) {
 }
 
 void EngImageTable_c::Destroy() {
+    ++gEngImageFrees;
+    ++gEngImageTableDestroys;
     if (records != nullptr) {
         for (int s = 0; s < count; ++s) {
             EngImage_s& r = records[s];

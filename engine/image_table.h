@@ -42,6 +42,13 @@ class EngImageTable_c {
     void Destroy();
 };
 
+// Counts the pictures freed from the table: what was built from a slot's
+// pixels is stale once this moves.
+extern uint32_t gEngImageFrees;
+// Counts the times the whole table went (the engine shut down): device
+// textures made before then belong to a device that is gone.
+extern uint32_t gEngImageTableDestroys;
+
 // Points at the current record array (null when there is none).
 extern EngImage_s* gImage;
 

@@ -145,6 +145,7 @@ void SdlDevice_c::ReleaseDevice() {
     std::fill(textureSizes_.begin(), textureSizes_.end(), 0);
     generation_ = NextGeneration();
     pixelsInMemory_ = false;
+    std::fill(textureOpaque_.begin(), textureOpaque_.end(), 0);
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -204,10 +205,12 @@ uint32_t SdlDevice_c::CreateTexture(int width, int height) {
         textures_.push_back(nullptr);
         textureSizes_.push_back(0);
         textureSizes_.push_back(0);
+        textureOpaque_.push_back(0);
     }
     textures_[i] = nullptr;
     textureSizes_[i * 2] = width;
     textureSizes_[i * 2 + 1] = height;
+    textureOpaque_[i] = 0;
     // A texture whose pixels live in the renderer's own surface is made at
     // once: the engine writes its pixels there.
     if (pixelsInMemory_) {
@@ -239,6 +242,8 @@ uint32_t* SdlDevice_c::TexturePixels(uint32_t texture, int& pitch) {
     return static_cast<uint32_t*>(pixels);
 }
 
+bool gPlainBlendedCopies = false;
+
 SDL_Texture* SdlDevice_c::LiveTexture(uint32_t texture) {
     if (renderer_ == nullptr || texture == 0 || texture > textures_.size()) return nullptr;
     const size_t i = texture - 1;
@@ -258,7 +263,18 @@ bool SdlDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int widt
     const size_t i = texture - 1;
     if (width != textureSizes_[i * 2] || height != textureSizes_[i * 2 + 1]) return false;
     SDL_Texture* t = LiveTexture(texture);
-    return t != nullptr && SDL_UpdateTexture(t, nullptr, argb, width * 4) == 0;
+    if (t == nullptr || SDL_UpdateTexture(t, nullptr, argb, width * 4) != 0) return false;
+    const size_t n = size_t(width) * size_t(height);
+    size_t k = 0;
+    while (k < n && (argb[k] >> 24) == 0xFF)
+        ++k;
+    textureOpaque_[i] = k == n ? 1 : 0;
+    return true;
+}
+
+void SdlDevice_c::NoteTexturePixelsWritten(uint32_t texture, bool opaque) {
+    if (texture == 0 || texture > textures_.size() || textureSizes_[(texture - 1) * 2] == 0) return;
+    textureOpaque_[texture - 1] = opaque ? 1 : 0;
 }
 
 void SdlDevice_c::ReleaseTexture(uint32_t texture) {
@@ -267,6 +283,7 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     if (textures_[i] != nullptr) SDL_DestroyTexture(textures_[i]);
     textures_[i] = nullptr;
     textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
+    textureOpaque_[i] = 0;
 }
 
 uint32_t SdlDevice_c::NextGeneration() {
@@ -546,6 +563,9 @@ void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint3
         const SDL_Color c = ToColour(tint);
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
+        SDL_SetTextureBlendMode(t, !gPlainBlendedCopies && textureOpaque_[texture - 1] != 0 && c.a == 255
+                                       ? SDL_BLENDMODE_NONE
+                                       : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer_, t, &src, &dst);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -559,6 +579,7 @@ void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint3
         v[i].tex_coord = SDL_FPoint{corners[i].u / tw, corners[i].v / th};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
 }
 

@@ -14,6 +14,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
+// The plain form of the copies: every textured quad blended, opaque or not
+// (tests and benchmarks compare the frames).
+extern bool gPlainBlendedCopies;
+
 class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
   public:
     SdlDevice_c() = default;
@@ -49,6 +53,7 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     void ReleaseTexture(uint32_t texture) override;
     size_t TextureBytes(uint32_t texture) const override;
     uint32_t* TexturePixels(uint32_t texture, int& pitch) override;
+    void NoteTexturePixelsWritten(uint32_t texture, bool opaque) override;
     uint32_t TextureGeneration() const override { return generation_; }
     bool DecodeImageFile(const std::string& utf8Path, std::vector<uint32_t>& argb, int& width,
                          int& height) override;
@@ -102,6 +107,11 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     // are never taken for another's.
     static uint32_t NextGeneration();
     uint32_t generation_ = NextGeneration();
+    // Per handle: every texel of the last upload is opaque. Such a texture
+    // drawn with an opaque tint is copied without blending: the same pixels
+    // (an opaque texel replaces what is under it either way) without the
+    // blend through a scratch surface that a scaled copy costs.
+    std::vector<uint8_t> textureOpaque_;
     // The SDL texture of a handle, made on first use; null for a free handle
     // or when SDL refuses it.
     SDL_Texture* LiveTexture(uint32_t texture);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/draw.h"
 #include "engine/image_table.h"
+#include "engine/window_device.h"
 #include "engine/windows.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
@@ -38,11 +41,12 @@ uint32_t Tint(int64_t colour) {
     return colour == -1 ? 0xFFFFFFFFu : uint32_t(colour);
 }
 
-// One counter at B: the frame placed by its opaque corner, the type symbol
-// there in the colour, then the size symbol, routed marker, movement marker,
-// info bar and value bar at B moved down by the frame's opaque top.
-void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int move, int info, int valueBar,
-                 uint32_t colour, int zoom) {
+// One counter at B, layer by layer: the frame placed by its opaque corner,
+// the type symbol there in the colour, then the size symbol, routed marker,
+// movement marker, info bar and value bar at B moved down by the frame's
+// opaque top.
+void DrawCounterLayers(int bx, int by, int frame, int type, int size, int routed, int move, int info,
+                       int valueBar, uint32_t colour, int zoom) {
     const Opaque_s f = OpaqueOf(frame);
     DrawMapImage(frame, bx - f.left, by - f.top);
     DrawMapImage(type, bx - f.left, by - f.top, colour);
@@ -54,6 +58,179 @@ void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int 
         DrawMapImage(info, zx, zy);
         if (gPrefs.words[kPrefUnitValuesDisplay] == 1) DrawMapImage(valueBar, zx, zy);
     }
+}
+
+// A counter's layers composed once into one picture: drawing a few hundred
+// counters of seven layers each was most of a frame on the front. Composing
+// is exact only where every texel is wholly opaque or wholly clear (then
+// the topmost opaque layer's colour is what blending would leave), so a
+// counter with any partly clear texel, or a tint that is not opaque, keeps
+// being drawn layer by layer.
+struct Layer_s {
+    int slot, x, y; // x, y: where the layer is drawn, from B
+    uint32_t tint;
+};
+constexpr int kCounterLayers = 7;
+// The pictures held are bounded by their pixels (a frame at the closest zoom
+// needs a few hundred kilobytes; all of them go when the bound is reached).
+constexpr size_t kMaxComposedBytes = size_t(16) << 20;
+
+struct ComposedKey_s {
+    int32_t slot[kCounterLayers];
+    uint32_t tint;
+    bool operator==(const ComposedKey_s& o) const {
+        return tint == o.tint && std::memcmp(slot, o.slot, sizeof slot) == 0;
+    }
+};
+struct ComposedKeyHash_s {
+    size_t operator()(const ComposedKey_s& k) const {
+        uint64_t h = k.tint;
+        for (const int32_t s : k.slot)
+            h = h * 0x9E3779B97F4A7C15ull + uint32_t(s);
+        return size_t(h ^ (h >> 29));
+    }
+};
+struct Composed_s {
+    bool layered = false; // cannot be composed exactly: drawn layer by layer
+    int x = 0, y = 0;     // the picture's corner from B
+    EngImage_s image{};   // texture null: nothing to draw
+};
+
+std::unordered_map<ComposedKey_s, Composed_s, ComposedKeyHash_s> gComposed;
+uint32_t gComposedFrees = 0, gComposedDestroys = 0;
+size_t gComposedBytes = 0;
+
+const EngImage_s* LayerImage(int slot) {
+    if (slot <= 0 || gImage == nullptr || slot >= gEngDx9.imageTable.count) return nullptr;
+    const EngImage_s* image = &gImage[slot];
+    return image->texture != nullptr ? image : nullptr;
+}
+
+// The texels a layer's image draws, as the engine's DrawImage picks them.
+EngRect_s LayerSource(const EngImage_s& image) {
+    if (image.parent != 0) return image.subRect;
+    return EngRect_s{0, 0, std::min(image.width, image.texture->width),
+                     std::min(image.height, image.texture->height)};
+}
+
+uint32_t Modulate(uint32_t argb, uint32_t tint) {
+    if (tint == 0xFFFFFFFFu) return argb;
+    const auto channel = [&](int shift) {
+        return (((argb >> shift) & 0xFF) * ((tint >> shift) & 0xFF)) / 255;
+    };
+    return (argb & 0xFF000000u) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+Composed_s Compose(const Layer_s* layers, int n) {
+    Composed_s out;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const EngImage_s* image = LayerImage(layers[i].slot);
+        if (image == nullptr) continue;
+        if ((layers[i].tint >> 24) != 0xFF) {
+            out.layered = true;
+            return out;
+        }
+        const EngRect_s src = LayerSource(*image);
+        if (src.right <= src.left || src.bottom <= src.top) continue;
+        const int x0 = layers[i].x - image->originX, y0 = layers[i].y - image->originY;
+        const int x1 = x0 + src.right - src.left, y1 = y0 + src.bottom - src.top;
+        if (!any) {
+            left = x0, top = y0, right = x1, bottom = y1;
+            any = true;
+        } else {
+            left = std::min(left, x0), top = std::min(top, y0);
+            right = std::max(right, x1), bottom = std::max(bottom, y1);
+        }
+    }
+    if (!any) return out;
+    const int w = right - left, h = bottom - top;
+    if (w > kEngMaxTextureSide || h > kEngMaxTextureSide) {
+        out.layered = true;
+        return out;
+    }
+    std::vector<uint32_t> canvas(size_t(w) * size_t(h), 0);
+    for (int i = 0; i < n; ++i) {
+        const EngImage_s* image = LayerImage(layers[i].slot);
+        if (image == nullptr) continue;
+        const EngRect_s src = LayerSource(*image);
+        const int x0 = layers[i].x - image->originX - left, y0 = layers[i].y - image->originY - top;
+        for (int v = src.top; v < src.bottom; ++v) {
+            for (int u = src.left; u < src.right; ++u) {
+                const uint32_t texel = image->texture->Argb(u, v);
+                const uint32_t a = texel >> 24;
+                if (a == 0) continue;
+                if (a != 0xFF) {
+                    out.layered = true;
+                    return out;
+                }
+                canvas[size_t(y0 + v - src.top) * size_t(w) + size_t(x0 + u - src.left)] =
+                    Modulate(texel, layers[i].tint);
+            }
+        }
+    }
+    EngTexture_c* texture = EngTexture_c::Create(w, h, kEngFmtA8R8G8B8);
+    if (texture == nullptr) {
+        out.layered = true;
+        return out;
+    }
+    std::memcpy(texture->pixels.data(), canvas.data(), canvas.size() * 4);
+    texture->dirty = true;
+    out.x = left;
+    out.y = top;
+    out.image.width = w;
+    out.image.height = h;
+    out.image.texture = texture;
+    return out;
+}
+
+void DrawCounter(int bx, int by, int frame, int type, int size, int routed, int move, int info, int valueBar,
+                 uint32_t colour, int zoom) {
+    if (gPlainCounterDrawing) {
+        DrawCounterLayers(bx, by, frame, type, size, routed, move, info, valueBar, colour, zoom);
+        return;
+    }
+    if (gComposedDestroys != gEngImageTableDestroys) {
+        // Made on a device that has gone since: their handles are not ours
+        // to release any more.
+        for (auto& [key, c] : gComposed)
+            if (c.image.texture != nullptr) c.image.texture->handle = 0;
+        ClearComposedCounters();
+        gComposedDestroys = gEngImageTableDestroys;
+    }
+    if (gComposedFrees != gEngImageFrees || gComposedBytes >= kMaxComposedBytes) {
+        ClearComposedCounters();
+        gComposedFrees = gEngImageFrees;
+    }
+    const Opaque_s f = OpaqueOf(frame);
+    const bool markers = zoom > 5000;
+    const bool bar = markers && gPrefs.words[kPrefUnitValuesDisplay] == 1;
+    const Layer_s layers[kCounterLayers] = {{frame, -f.left, -f.top, 0xFFFFFFFFu},
+                                            {type, -f.left, -f.top, colour},
+                                            {size, 0, f.top, 0xFFFFFFFFu},
+                                            {routed, 0, f.top, 0xFFFFFFFFu},
+                                            {markers ? move : 0, 0, f.top, 0xFFFFFFFFu},
+                                            {markers ? info : 0, 0, f.top, 0xFFFFFFFFu},
+                                            {bar ? valueBar : 0, 0, f.top, 0xFFFFFFFFu}};
+    ComposedKey_s key{};
+    for (int i = 0; i < kCounterLayers; ++i)
+        key.slot[i] = layers[i].slot;
+    key.tint = type > 0 ? colour : 0xFFFFFFFFu;
+    auto it = gComposed.find(key);
+    if (it == gComposed.end()) {
+        it = gComposed.emplace(key, Compose(layers, kCounterLayers)).first;
+        gComposedBytes +=
+            size_t(it->second.image.width) * size_t(it->second.image.height) * 4 + sizeof(Composed_s);
+    }
+    const Composed_s& c = it->second;
+    if (c.layered) {
+        DrawCounterLayers(bx, by, frame, type, size, routed, move, info, valueBar, colour, zoom);
+        return;
+    }
+    if (c.image.texture == nullptr) return;
+    gEngDx9.DrawImage(&c.image, float(bx + c.x), float(by + c.y), &gClipRect, 0xFFFFFFFFu, 0.0f, kEngScaleOne,
+                      false, nullptr, 0.0f, 0.0f);
 }
 
 bool IsOwnUnit(const Unit_s& u) {
@@ -137,6 +314,22 @@ const HexStack_s& HexStackAt(int x, int y) {
     static const HexStack_s kNone{};
     const HexStack_s* s = StackAt(x, y);
     return s ? *s : kNone;
+}
+
+bool gPlainCounterDrawing = false;
+
+void ClearComposedCounters() {
+    for (auto& [key, c] : gComposed)
+        if (c.image.texture != nullptr) EngReleaseTexture(c.image.texture);
+    gComposed.clear();
+    gComposedBytes = 0;
+}
+
+int ComposedCounterPictures() {
+    int n = 0;
+    for (const auto& [key, c] : gComposed)
+        n += c.image.texture != nullptr;
+    return n;
 }
 
 uint32_t SelectedHexCounterColour() {

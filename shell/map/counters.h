@@ -30,6 +30,14 @@ const HexStack_s& HexStackAt(int x, int y);
 // The counter layer; viewingSide -1 shows hidden units in editor mode.
 void DrawUnitsOnMap(int window, int viewingSide);
 
+// The plain form of the counter drawing: every layer of every counter drawn
+// one by one, as the composed counters must show them (tests, benchmarks).
+extern bool gPlainCounterDrawing;
+// Forgets the composed counters (their pictures go with them).
+void ClearComposedCounters();
+// The composed counter pictures held (those drawn layer by layer aside).
+int ComposedCounterPictures();
+
 // The colour of the counters of the selected hex: red for the Axis to
 // move, pink for the Soviet side.
 uint32_t SelectedHexCounterColour();

@@ -1,0 +1,149 @@
+// The map's counters composed once into one picture each, and the opaque art
+// copied without blending, must draw the very frame that drawing every layer
+// of every counter, every copy blended, draws: on the sample game
+// with its generated art, on the busiest view at every zoom, with the
+// markers, value bars, info bars, the selected hex's colour and the stacks.
+// Both frames of each zoom are left in shots/ of the test folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/hex_grid.h"
+#include "engine/image_table.h"
+#include "engine/screen_keys.h"
+#include "engine/windows.h"
+#include "platform/sdl_device.h"
+#include "platform/sys/files.h"
+#include "engine/window_device.h"
+#include "shell/art/art_loading.h"
+#include "shell/main_loop.h"
+#include "shell/map/counters.h"
+#include "shell/map/map_paint_state.h"
+#include "shell/map/map_view.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
+#include "tests/support/sample_game_view.h"
+
+namespace {
+
+class ComposedCounters : public SampleGameView_c {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
+        installPanels = false;
+        ASSERT_NO_FATAL_FAILURE(StartSampleGame());
+        window = EngWindowIndex(kScreenMap);
+        ASSERT_GE(window, 0);
+    }
+    void TearDown() override {
+        gPlainCounterDrawing = gPlainBlendedCopies = false;
+        gUiHideUnits = 0;
+        gUiSelHexX = gUiSelHexY = 0;
+        SampleGameView_c::TearDown();
+    }
+
+    std::vector<uint32_t> Frame() {
+        gUiMapDirty = 1;
+        EngRedraw(0, false, window, nullptr);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(EngGetDevice()->ReadBackBuffer(px, w, h));
+        EXPECT_FALSE(px.empty());
+        return px;
+    }
+    static long Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        if (a.size() != b.size()) return -1;
+        long n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    }
+    // The hex holding the most units on the map: the view is centred there.
+    static void BusiestHex(int* bx, int* by) {
+        std::vector<int> count(kMapViewColumns * kMapViewRows, 0);
+        int best = -1;
+        for (int id = 1; id < gUnitCount && id < kMaxUnits; ++id) {
+            if (gUnits[id].type == 0 || gUnits[id].x <= 0) continue;
+            const int x = gUnits[id].x, y = gUnits[id].y;
+            if (x < 0 || x >= kMapViewColumns || y < 0 || y >= kMapViewRows) continue;
+            const int n = ++count[x * kMapViewRows + y];
+            if (n > best) best = n, *bx = x, *by = y;
+        }
+    }
+
+    int window = -1;
+};
+
+TEST_F(ComposedCounters, DrawTheFrameOfTheLayeredCountersAtEveryZoomAndSetting) {
+    int hx = 0, hy = 0;
+    BusiestHex(&hx, &hy);
+    ASSERT_GT(hx, 0);
+    struct Setting_s {
+        int valueBars, unitDisplay;
+        bool selected;
+    };
+    const Setting_s settings[] = {{0, 0, false}, {1, 1, true}, {1, 3, false}, {0, 5, true}};
+    int composedSeen = 0;
+    for (const int zoom : kZoomSteps) {
+        SetMapZoom(zoom);
+        CenterMapOnHex(hx, hy);
+        for (const Setting_s& s : settings) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << " value bars " << s.valueBars << " info "
+                                            << s.unitDisplay << " selected " << s.selected);
+            gPrefs.words[kPrefUnitValuesDisplay] = s.valueBars;
+            gPrefs.words[kPrefUnitDisplay] = s.unitDisplay;
+            gUiSelHexX = s.selected ? hx : 0;
+            gUiSelHexY = s.selected ? hy : 0;
+            gUiHideUnits = 1;
+            const std::vector<uint32_t> bare = Frame();
+            gUiHideUnits = 0;
+            gPlainCounterDrawing = gPlainBlendedCopies = true;
+            const std::vector<uint32_t> plain = Frame();
+            gPlainCounterDrawing = gPlainBlendedCopies = false;
+            ClearComposedCounters();
+            const std::vector<uint32_t> composed = Frame();
+            // Counters were drawn at all, so the comparison means something.
+            EXPECT_GT(Differing(bare, plain), 1000);
+            EXPECT_EQ(Differing(plain, composed), 0);
+            composedSeen += ComposedCounterPictures();
+            if (s.selected && s.valueBars == 1) {
+                // Left for a person to look at: the layered and the composed frame.
+                SysMakeDirs("shots");
+                const std::string name = "shots/counters_" + std::to_string(zoom);
+                EngGetDevice()->SaveBackBufferPng(name + "_composed.png");
+                gPlainCounterDrawing = true;
+                Frame();
+                EngGetDevice()->SaveBackBufferPng(name + "_layered.png");
+                gPlainCounterDrawing = false;
+            }
+            // Drawn again from the pictures held: the same frame.
+            EXPECT_EQ(Differing(plain, Frame()), 0);
+        }
+    }
+    EXPECT_GT(composedSeen, 0) << "every counter fell back to its layers";
+}
+
+TEST_F(ComposedCounters, AreForgottenWhenTheirArtLeavesTheImageTable) {
+    SetMapZoom(kZoomSteps[4]);
+    int hx = 0, hy = 0;
+    BusiestHex(&hx, &hy);
+    ASSERT_GT(hx, 0);
+    CenterMapOnHex(hx, hy);
+    const std::vector<uint32_t> before = Frame();
+    ASSERT_GT(ComposedCounterPictures(), 0);
+    // The counter frames of this zoom's art size freed, as an art reload
+    // frees them: the pictures composed with them may not be drawn any more.
+    for (int entry = 0; entry <= 10; ++entry)
+        if (gUiCounterArt[0][entry] > 0) gEngDx9.imageTable.Free(gUiCounterArt[0][entry]);
+    gPlainCounterDrawing = true;
+    const std::vector<uint32_t> plain = Frame();
+    gPlainCounterDrawing = false;
+    EXPECT_GT(Differing(before, plain), 1000);
+    EXPECT_EQ(Differing(plain, Frame()), 0);
+}
+
+} // namespace
