@@ -97,6 +97,18 @@ struct Composed_s {
 };
 
 std::unordered_map<ComposedKey_s, Composed_s, ComposedKeyHash_s> gComposed;
+// At exit the pictures still held are freed without the device, which may be
+// gone by then (their handles go with it).
+struct ComposedAtExit_s {
+    ~ComposedAtExit_s() {
+        for (auto& [key, c] : gComposed)
+            if (c.image.texture != nullptr) {
+                c.image.texture->handle = 0;
+                EngReleaseTexture(c.image.texture);
+            }
+        gComposed.clear();
+    }
+} gComposedAtExit;
 uint32_t gComposedFrees = 0, gComposedDestroys = 0;
 size_t gComposedBytes = 0;
 
@@ -175,7 +187,8 @@ Composed_s Compose(const Layer_s* layers, int n) {
         out.layered = true;
         return out;
     }
-    std::memcpy(texture->pixels.data(), canvas.data(), canvas.size() * 4);
+    for (int y = 0; y < h; ++y)
+        if (uint32_t* row = texture->Row(y)) std::memcpy(row, canvas.data() + size_t(y) * size_t(w), size_t(w) * 4);
     texture->dirty = true;
     out.x = left;
     out.y = top;

@@ -228,7 +228,8 @@ TEST_F(ProductionView, AUnitsNumberOpensTheReportFilteredByItsType) {
     EngGuiCloseScreen(&gGuiData, ']');
     OpenScreenCentred(kScreenProduction);
     RunStage("wait 8\n");
-    const ProductionRow_s* hiwi = Row(Rows(kProdAllAreas), ProductionRowKind_e::Hiwi, 0);
+    const std::vector<ProductionRow_s> hiwiRows = Rows(kProdAllAreas);
+    const ProductionRow_s* hiwi = Row(hiwiRows, ProductionRowKind_e::Hiwi, 0);
     ASSERT_NE(hiwi, nullptr);
     EXPECT_EQ(hiwi->units, 0);
     const EngElement_s* link = EngFindElement(kScreenProduction, 54097, nullptr);
