@@ -13,6 +13,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/settings/game_options.h"
+#include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
 #include "tools/tool_commands.h"
 
@@ -24,21 +25,12 @@ class ReportView_c : public SampleGameView_c {
     }
     static void SetUpTestSuite() {
         WriteSampleSuite(false);
-        const std::string start = Data().File("report_start.sav"), played = Data().File("report_played.sav");
-        ASSERT_EQ(ToolMain({"orvane-tool", "newgame", "--data", Data().Path(), "border41", start, "--seed",
-                            "7", "--ai", "both"}),
-                  0);
-        ASSERT_EQ(ToolMain({"orvane-tool", "play", "--data", Data().Path(), start, "--turns", "1", "--seed",
-                            "7", "--out", played}),
-                  0);
-        Played() = played;
+        PlaySampleTurns(Data(), "report", 1, Played());
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
-        ASSERT_FALSE(Played().empty());
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
+        ASSERT_NO_FATAL_FAILURE(LoadPlayedSample(Played()));
         SetComputerSides(ComputerSides_e::None);
     }
     void RunStage(const std::string& text) { SampleGameView_c::RunStage(text, "40"); }

@@ -38,6 +38,7 @@
 #include "state/records/table_access.h"
 #include "turn/logistics/logistics_phase.h"
 #include "state/settings/game_options.h"
+#include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
 #include "tools/tool_commands.h"
 
@@ -54,21 +55,12 @@ class ProductionView : public SampleGameView_c {
     // game is then left to two people.
     static void SetUpTestSuite() {
         WriteSampleSuite(false);
-        const std::string start = Data().File("prod_start.sav"), played = Data().File("prod_played.sav");
-        ASSERT_EQ(ToolMain({"orvane-tool", "newgame", "--data", Data().Path(), "border41", start, "--seed",
-                            "7", "--ai", "both"}),
-                  0);
-        ASSERT_EQ(ToolMain({"orvane-tool", "play", "--data", Data().Path(), start, "--turns", "6", "--seed",
-                            "7", "--out", played}),
-                  0);
-        Played() = played;
+        PlaySampleTurns(Data(), "prod", 6, Played());
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
-        ASSERT_FALSE(Played().empty());
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
+        ASSERT_NO_FATAL_FAILURE(LoadPlayedSample(Played()));
         gUiProdFilter = 0;
         gUiShowTypes = 0;
         gUiPoolMode = kPoolModeAll;

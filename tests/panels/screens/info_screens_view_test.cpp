@@ -33,6 +33,7 @@
 #include "state/records/game_state.h"
 #include "state/settings/game_options.h"
 #include "state/records/game_tables.h"
+#include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
 #include "tools/tool_commands.h"
 #include "turn/flow/victory.h"
@@ -50,21 +51,12 @@ class InfoScreensView : public SampleGameView_c {
     // two people.
     static void SetUpTestSuite() {
         WriteSampleSuite(false);
-        const std::string start = Data().File("info_start.sav"), played = Data().File("info_played.sav");
-        ASSERT_EQ(ToolMain({"orvane-tool", "newgame", "--data", Data().Path(), "border41", start, "--seed",
-                            "7", "--ai", "both"}),
-                  0);
-        ASSERT_EQ(ToolMain({"orvane-tool", "play", "--data", Data().Path(), start, "--turns", "6", "--seed",
-                            "7", "--out", played}),
-                  0);
-        Played() = played;
+        PlaySampleTurns(Data(), "info", 6, Played());
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SampleGameView_c::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartSampleGame());
-        ASSERT_FALSE(Played().empty());
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(Played()).c_str(), true, false));
+        ASSERT_NO_FATAL_FAILURE(LoadPlayedSample(Played()));
         ASSERT_GE(gGameState.turn, 6);
         SetComputerSides(ComputerSides_e::None);
     }
