@@ -14,6 +14,10 @@
 
 namespace {
 
+// The upgrade paths look at aircraft types below this id only; later table
+// entries never lead into a shown type.
+constexpr int kAircraftPathTypes = 500;
+
 // One past the last location the screens look at.
 int LocationEnd() {
     return std::min(LocationCount(), kFactoryLocationLast + 1);
@@ -81,7 +85,7 @@ UpgradePaths_s ListElementUpgradePaths(int elemId) {
 }
 
 UpgradePaths_s ListAircraftUpgradePaths(int aircraftId) {
-    return ListPaths(aircraftId, kMaxAircraft, GetAircraftUpgrade);
+    return ListPaths(aircraftId, std::min(kAircraftPathTypes, kMaxAircraft), GetAircraftUpgrade);
 }
 
 const char16_t* ElementAvailabilityMark(int elemId) {

@@ -28,7 +28,8 @@ struct FactoryRow_s {
 std::vector<FactoryRow_s> ListCityFactoryRows(int kind, int filter);
 
 // The upgrade paths of a type: the types whose upgrade it is (ascending
-// ids), and the type it upgrades to (0 none).
+// ids; aircraft types from 0 to 499 only), and the type it upgrades to (0
+// none).
 struct UpgradePaths_s {
     std::vector<int> from;
     int to = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,25 @@ TEST_F(CityProductionTest, AnAircraftSheetShowsLimitsDatesFactoriesAndPaths) {
     for (const Shown_s& s : t)
         if (s.x == 251 && (s.y == from->y || s.y == self->y || s.y == to->y)) counts.push_back(s.text);
     EXPECT_EQ(counts, (std::vector<std::u16string>{u"2 (2)", u"8 (5)", u"0 (0)"})) << Dump(t);
+}
+
+// The types that upgrade into an aircraft type are looked for among ids 0 to
+// 499 only: one at 499 is listed, one at 500 or later is not.
+TEST_F(CityProductionTest, AircraftPathsLookOnlyAtTheFirstFiveHundredTypes) {
+    const struct {
+        int id;
+        const char* name;
+    } extra[] = {{499, "Bf 109G"}, {500, "Bf 109H"}, {700, "Bf 109K"}};
+    for (const auto& e : extra) {
+        gAircraft[e.id] = gAircraft[oldFighter];
+        std::snprintf(gAircraft[e.id].name, sizeof gAircraft[e.id].name, "%s", e.name);
+        gAircraft[e.id].upgrade = int16_t(fighter);
+    }
+    EXPECT_EQ(ListAircraftUpgradePaths(fighter).from, (std::vector<int>{oldFighter, 499}));
+    const Texts t = Open(0, fighter);
+    EXPECT_TRUE(HasPrefix(t, u"#-Bf 109G")) << Dump(t);
+    EXPECT_FALSE(HasPrefix(t, u"#-Bf 109H")) << Dump(t);
+    EXPECT_FALSE(HasPrefix(t, u"#-Bf 109K")) << Dump(t);
 }
 
 // Ground types: the plain upgrade of an infantry type is shown but leads no
