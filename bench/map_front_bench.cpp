@@ -79,8 +79,14 @@ bool Start() {
     for (int i = 0; i < 63; ++i)
         EngImageSlot(1201 + i); // every tile read now, not in the first frames timed
     gUiMapTilesLoaded = EngImageSlot(1201);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    // The folder stays until the program ends: pictures drawn rarely (the
+    // status icons) are read when first drawn.
+    static std::string folder;
+    folder = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     EngGuiCloseScreen(&gGuiData, kScreenMainMenu);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
 
@@ -139,7 +145,7 @@ long DifferingPixels(int window) {
     return n;
 }
 
-void Frame(benchmark::State& state, bool railView, bool plainCounters) {
+void Frame(benchmark::State& state, bool railView, bool plainCounters, bool hideUnits = false) {
     if (!Start()) {
         state.SkipWithError("the program did not start");
         return;
@@ -159,10 +165,12 @@ void Frame(benchmark::State& state, bool railView, bool plainCounters) {
         state.SkipWithError("the composed counters do not draw the plain frame");
     }
     gPlainCounterDrawing = gPlainBlendedCopies = plainCounters;
+    gUiHideUnits = hideUnits ? 1 : 0;
     for (auto _ : state) {
         gUiMapDirty = 1;
         EngRedraw(0, false, window, nullptr);
     }
+    gUiHideUnits = 0;
     gPlainCounterDrawing = gPlainBlendedCopies = false;
     gUiShowRailInfo = 0;
     gUiShowSupplyStates = 0;
@@ -180,6 +188,13 @@ void BM_FrontFrameRailSupplyView(benchmark::State& state) {
     Frame(state, true, false);
 }
 BENCHMARK(BM_FrontFrameRailSupplyView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same view with the units hidden: what the counters cost beside the
+// terrain, names and overlays.
+void BM_FrontFrameUnitsHidden(benchmark::State& state) {
+    Frame(state, false, false, true);
+}
+BENCHMARK(BM_FrontFrameUnitsHidden)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The plain forms: every counter drawn layer by layer, every copy blended.
 void BM_FrontFramePlainCounters(benchmark::State& state) {
