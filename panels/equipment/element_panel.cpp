@@ -150,23 +150,29 @@ void DrawElementDetailPanel(int) {
         EngAddFixedText(190, row(27), u"%d", int(std::min<int64_t>(pool, INT32_MAX)));
     }
 
+    DrawElementWeaponTable(e, {{140, 375, 450, 500, 550}, {110, 140, 375, 450, 500, 550}}, kWeaponTitleY, lh);
+}
+
+void DrawElementWeaponTable(const GroundElem_s& e, const WeaponTableColumns_s& columns, int titleY, int lh) {
+    const int* t = columns.title;
     EngSelectFont(1, true);
-    EngAddFixedText(140, kWeaponTitleY, u"DEVICE");
-    EngAddFixedText(375, kWeaponTitleY, u"FACE");
-    EngAddFixedText(450, kWeaponTitleY, u"ROF");
-    EngAddFixedText(500, kWeaponTitleY, u"ACC");
-    EngAddFixedText(550, kWeaponTitleY, u"AMMO");
+    EngAddFixedText(t[0], titleY, u"DEVICE");
+    EngAddFixedText(t[1], titleY, u"FACE");
+    EngAddFixedText(t[2], titleY, u"ROF");
+    EngAddFixedText(t[3], titleY, u"ACC");
+    EngAddFixedText(t[4], titleY, u"AMMO");
     EngSelectFont(2, true);
-    int y = kWeaponTitleY + 2 * lh;
+    const int* x = columns.row;
+    int y = titleY + 2 * lh;
     for (int w = 0; w < kEquipWeaponSlots; ++w) {
         if (e.wpnNum[w] <= 0) continue;
         const Device_s& d = DeviceAt(e.wpn[w]);
-        EngAddFixedText(110, y, u"%d x", int(e.wpnNum[w]));
-        EngAddFixedText(140, y, u"%s", Wide(d.name, sizeof d.name));
-        EngAddFixedText(375, y, u"%s", EngWiden(WeaponFacingName(e.wpnFace[w])));
-        EngAddFixedText(450, y, u"%d", int(d.rof) + e.wpnRof[w]);
-        EngAddFixedText(500, y, u"%d", int(d.acc) + e.wpnAcc[w]);
-        EngAddFixedText(550, y, u"%d", int(e.wpnAmmo[w]));
+        EngAddFixedText(x[0], y, u"%d x", int(e.wpnNum[w]));
+        EngAddFixedText(x[1], y, u"%s", Wide(d.name, sizeof d.name));
+        EngAddFixedText(x[2], y, u"%s", EngWiden(WeaponFacingName(e.wpnFace[w])));
+        EngAddFixedText(x[3], y, u"%d", int(d.rof) + e.wpnRof[w]);
+        EngAddFixedText(x[4], y, u"%d", int(d.acc) + e.wpnAcc[w]);
+        EngAddFixedText(x[5], y, u"%d", int(e.wpnAmmo[w]));
         y += lh;
     }
 }

@@ -5,6 +5,8 @@
 // nation and its weapons. Read-only; the unit panel's element rows open it.
 #include <string>
 
+struct GroundElem_s;
+
 // The code of a nation as this panel shows it ("GE", "SU"...); codes 0..12
 // only, any other an empty text.
 const char16_t* ElementPanelNationCode(int nation);
@@ -19,5 +21,16 @@ FirstMonth_s ResolveFirstMonth(int year, int month);
 // The type the factories switch to, as the panel's "Factory Upgrade to:"
 // line shows it: 0 when there is none or it is the type itself.
 int ElementFactoryUpgradeShown(int elemId);
+
+// The weapons table of a ground element type: the titles DEVICE, FACE, ROF,
+// ACC and AMMO at titleY and, from two lines below, one row of lh per
+// weapon: "n x", the device name, facing, rate of fire and accuracy (the
+// device's with the slot's changes) and ammunition. title holds the titles'
+// x, row the x of a row's six columns.
+struct WeaponTableColumns_s {
+    int title[5];
+    int row[6];
+};
+void DrawElementWeaponTable(const GroundElem_s& e, const WeaponTableColumns_s& columns, int titleY, int lh);
 
 void DrawElementDetailPanel(int window);

@@ -97,6 +97,20 @@ class Sheet_c {
     int lh_;
 };
 
+// A column of labelled numbers of a sheet: label at labelX, value at valueX
+// on line n.
+struct Field_s {
+    int n;
+    const char16_t* label;
+    int value;
+};
+template <size_t N> void FieldRows(const Sheet_c& s, const Field_s (&rows)[N], int labelX, int valueX) {
+    for (const Field_s& f : rows) {
+        s.Label(labelX, f.n, f.label);
+        s.Value(valueX, f.n, f.value);
+    }
+}
+
 void PhotoAndCounter(int photo, int counterId, int counterX, int lh) {
     if (photo > 0 && gImage != nullptr) {
         const EngImage_s& im = gImage[photo];
@@ -126,27 +140,16 @@ void AircraftSheet(int id, const Sheet_c& s, int lh) {
     EngAddFixedText(850, s.Line(10), u"%s", EngWiden(AircraftClassName(a.type)));
     s.Label(800, 11, u"Nation:");
     EngAddFixedText(850, s.Line(11), u"%s", EngWiden(NationName(a.nat)));
-    struct Field_s {
-        int n;
-        const char16_t* label;
-        int value;
-    };
     const Field_s right[] = {
         {13, u"Armor:", a.armor}, {14, u"Durability:", a.durab}, {15, u"Maneuver:", a.mvr}};
-    for (const Field_s& f : right) {
-        s.Label(800, f.n, f.label);
-        s.Value(870, f.n, f.value);
-    }
+    FieldRows(s, right, 800, 870);
     const Field_s left[] = {{15, u"Crew:", a.crew},
                             {17, u"Max Altitude:", a.maxAlt},
                             {18, u"Climb Rate:", a.climb},
                             {20, u"Max Load:", a.maxLoad},
                             {21, u"Radius:", a.range / kRadiusDivisor},
                             {22, u"Reliability:", a.relib}};
-    for (const Field_s& f : left) {
-        s.Label(500, f.n, f.label);
-        s.Value(590, f.n, f.value);
-    }
+    FieldRows(s, left, 500, 590);
     s.Label(500, 16, u"Speed:");
     EngAddFixedText(590, s.Line(16), u"%d / %d", int(a.maxSpeed), int(a.cruSpeed));
     s.Common(a, a.lastYear, a.lastMonth);
@@ -188,51 +191,20 @@ void ElementSheet(int id, const Sheet_c& s, int lh) {
     EngAddFixedText(850, s.Line(10), u"%s", EngWiden(ElemTypeName(e.type)));
     s.Label(800, 11, u"Nation:");
     EngAddFixedText(850, s.Line(11), u"%s", EngWiden(NationName(e.nat)));
-    struct Field_s {
-        int n;
-        const char16_t* label;
-        int value;
-    };
     const Field_s right[] = {
         {13, u"Front Armor:", e.armor}, {14, u"Side Armor:", e.sideArmor}, {15, u"Top Armor:", e.topArmor}};
-    for (const Field_s& f : right) {
-        s.Label(800, f.n, f.label);
-        s.Value(880, f.n, f.value);
-    }
+    FieldRows(s, right, 800, 880);
     const Field_s near[] = {{15, u"Men:", e.men}, {16, u"Speed:", e.speed}, {17, u"Size:", e.size}};
-    for (const Field_s& f : near) {
-        s.Label(500, f.n, f.label);
-        s.Value(550, f.n, f.value);
-    }
+    FieldRows(s, near, 500, 550);
     const Field_s far[] = {{19, u"Load Cost:", e.loadCost},
                            {20, u"Fuel Use:", e.fuelUse},
                            {21, u"Ammo Use:", e.supplyUse},
                            {22, u"Reliability:", e.relib}};
-    for (const Field_s& f : far) {
-        s.Label(500, f.n, f.label);
-        s.Value(580, f.n, f.value);
-    }
+    FieldRows(s, far, 500, 580);
     s.Common(e, e.last, e.lastMonth);
 
-    EngSelectFont(1, true);
-    EngAddFixedText(500, kGroundWeaponTitleY, u"DEVICE");
-    EngAddFixedText(755, kGroundWeaponTitleY, u"FACE");
-    EngAddFixedText(830, kGroundWeaponTitleY, u"ROF");
-    EngAddFixedText(880, kGroundWeaponTitleY, u"ACC");
-    EngAddFixedText(930, kGroundWeaponTitleY, u"AMMO");
-    EngSelectFont(2, true);
-    int y = kGroundWeaponTitleY + 2 * lh;
-    for (int w = 0; w < kEquipWeaponSlots; ++w) {
-        if (e.wpnNum[w] <= 0) continue;
-        const Device_s& d = DeviceAt(e.wpn[w]);
-        EngAddFixedText(500, y, u"%d x", int(e.wpnNum[w]));
-        EngAddFixedText(530, y, u"%s", Wide(d.name, sizeof d.name));
-        EngAddFixedText(765, y, u"%s", EngWiden(WeaponFacingName(e.wpnFace[w])));
-        EngAddFixedText(840, y, u"%d", int(d.rof) + e.wpnRof[w]);
-        EngAddFixedText(890, y, u"%d", int(d.acc) + e.wpnAcc[w]);
-        EngAddFixedText(940, y, u"%d", int(e.wpnAmmo[w]));
-        y += lh;
-    }
+    DrawElementWeaponTable(e, {{500, 755, 830, 880, 930}, {500, 530, 765, 840, 890, 940}},
+                           kGroundWeaponTitleY, lh);
 }
 
 void FactoryList(int kind, int lh) {
