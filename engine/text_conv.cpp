@@ -1,5 +1,7 @@
 #include "engine/text_conv.h"
 
+#include <cstring>
+
 namespace {
 
 template <class T> int LengthBelow(const T* s, int limit) {
@@ -57,6 +59,10 @@ std::u16string EngWiden(std::string_view text) {
     for (const char c : text)
         out.push_back(char16_t(uint8_t(c)));
     return out;
+}
+
+std::u16string EngWidenField(const char* field, size_t room) {
+    return EngWiden(std::string_view(field, strnlen(field, room)));
 }
 
 char* EngNarrowInto(const char16_t* src, char* dest, int n) {

@@ -40,4 +40,7 @@ char16_t* EngWidenInto(const char* src, char16_t* dest, int n);
 // The wide copy of an 8-bit text, every byte as the character of the same
 // code. (A fixed-width record field is passed up to its NUL.)
 std::u16string EngWiden(std::string_view text);
+// The wide copy of a fixed-width record field of room bytes, up to its first
+// NUL or its end.
+std::u16string EngWidenField(const char* field, size_t room);
 char* EngNarrowInto(const char16_t* src, char* dest, int n);

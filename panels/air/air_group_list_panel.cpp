@@ -50,10 +50,6 @@ constexpr int kTransportSortieBase = 60, kTransportSortieMin = 7;
 constexpr int kFactorySlots = 20;
 const char16_t* const kKindLabels[kPlaneKinds] = {u"FTR", u"BMR", u"REC", u"TPT", u"EW"};
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string(field, strnlen(field, room)));
-}
-
 int LineStep() {
     return EngTextHeight(nullptr) + 1;
 }
@@ -110,13 +106,13 @@ bool KindAvailable(int kind, std::u16string* name) {
         const GroundElem_s& e = GroundElemAt(kind);
         year = e.year;
         month = e.month;
-        *name = Wide(e.name, sizeof e.name);
+        *name = EngWidenField(e.name, sizeof e.name);
     } else if (kind < 0) {
         if (!IsAircraftId(-kind)) return false;
         const Aircraft_s& a = AircraftAt(-kind);
         year = a.year;
         month = a.month;
-        *name = Wide(a.name, sizeof a.name);
+        *name = EngWidenField(a.name, sizeof a.name);
     } else {
         return false;
     }
@@ -143,7 +139,7 @@ bool DrawStrategicTargetPick(int t) {
     if (loc <= 0 || !IsCityId(loc) || !CityHasActiveFactory(loc)) return false;
     const City_s& c = CityAt(loc);
     EngSelectFont(1, true);
-    EngAddFixedText(110, 150, u"%s", Wide(c.name, sizeof c.name));
+    EngAddFixedText(110, 150, u"%s", EngWidenField(c.name, sizeof c.name));
     EngSelectFont(2, true);
     EngAddFixedText(110, 174, u"Pick Target Type");
     EngAddFixedText(110, 210, u"TYPE");
@@ -164,7 +160,8 @@ bool DrawStrategicTargetPick(int t) {
 
 std::u16string HqName(int base) {
     const Unit_s& hq = UnitAt(UnitAt(base).hhq);
-    return Wide(hq.name, sizeof hq.name) + u" " + Wide(ObTypeAt(hq.type).suffix, sizeof ObTypeAt(0).suffix);
+    return EngWidenField(hq.name, sizeof hq.name) + u" " +
+           EngWidenField(ObTypeAt(hq.type).suffix, sizeof ObTypeAt(0).suffix);
 }
 
 // Steps 3 to 5: the titles, the rows by range and the totals.
@@ -189,7 +186,7 @@ void DrawGroupRows(int t) {
         const AirGroup_s& grp = gAirGroups[g];
         const Aircraft_s& a = GroupAircraft(g);
         const bool flagged = EntryFlagged(k);
-        const std::u16string plane = Wide(a.name, sizeof a.name);
+        const std::u16string plane = EngWidenField(a.name, sizeof a.name);
         EngAddScrollingTextButton(kIdRangeBase + k, nullptr, 110, y, u"%d", row.range);
         if (flagged) EngSetListTextColour(kFlaggedColour);
         EngSetToolTip(kIdRangeBase + k,
@@ -198,7 +195,7 @@ void DrawGroupRows(int t) {
                       HqName(grp.base), UnitDistance(grp.base, b), toTarget, plane, a.range / 30, plane,
                       a.range / 40);
         EngAddScrollingTextButton(kIdGroupBase + k, OnToggleMissionGroup, 150, y, u"%s",
-                                  Wide(grp.name, sizeof grp.name));
+                                  EngWidenField(grp.name, sizeof grp.name));
         EngSetListTextColour(flagged ? kFlaggedColour : kLinkColour);
         EngSetToolTip(kIdGroupBase + k, flagged ? u"Deselect this air unit." : u"Select this air unit.");
         const auto cell = [&](int x, const std::u16string& text) {
@@ -309,8 +306,8 @@ void DrawAirTransport() {
     EngAddFixedText(110, H - 85, u"Max Sorties_________%d",
                     GetMaxTransportSorties(HexDistance(s.x, s.y, s.targetX, s.targetY)));
     if (p > 0) EngAddFixedText(110, H - 105, u"Sorties Required_____%d", GetTransportSortiesNeeded());
-    EngAddFixedText(110, H - 65, u"Transporting:  %s %s", Wide(u.name, sizeof u.name),
-                    Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix));
+    EngAddFixedText(110, H - 65, u"Transporting:  %s %s", EngWidenField(u.name, sizeof u.name),
+                    EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix));
 }
 
 } // namespace

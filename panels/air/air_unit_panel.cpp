@@ -48,10 +48,6 @@ constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 constexpr int kNameLimit = 18, kRadiusDivisor = 30, kBomberManeuverPenalty = 5;
 constexpr int kCandidateStep = 15;
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string(field, strnlen(field, room)));
-}
-
 // The panel's rows stand one line of its values' font apart: with the
 // title font's larger step the change list would start below the screen.
 int LineStep() {
@@ -124,8 +120,8 @@ void Figures(int group, const AirGroup_s& g, const Aircraft_s& a, int t) {
     const int after = std::max(180, 100 + EngTextWidthCurrent(u"Assigned To:") + 6);
     if (g.delay < 1) {
         const Unit_s& b = UnitAt(g.base);
-        EngAddFixedText(after, row(8), u"%s %s", Wide(b.name, sizeof b.name),
-                        Wide(ObTypeAt(b.type).suffix, sizeof ObTypeAt(0).suffix));
+        EngAddFixedText(after, row(8), u"%s %s", EngWidenField(b.name, sizeof b.name),
+                        EngWidenField(ObTypeAt(b.type).suffix, sizeof ObTypeAt(0).suffix));
     } else if (g.delay <= 2) {
         EngAddFixedText(after, row(8), u"Nat. Reserve");
     }
@@ -181,7 +177,7 @@ void Weapons(const AirGroup_s& g, int t) {
         if (g.wpnNum[i] <= 0) continue;
         const Device_s& d = DeviceAt(g.wpn[i]);
         EngAddFixedText(110, y, u"%d", int(g.wpnNum[i]));
-        EngAddFixedText(160, y, u"%.25s", Wide(d.name, sizeof d.name));
+        EngAddFixedText(160, y, u"%.25s", EngWidenField(d.name, sizeof d.name));
         EngAddFixedText(400, y, u"%s", EngWiden(WeaponFacingName(g.wpnFace[i])));
         y += t;
     }
@@ -192,7 +188,7 @@ void ChangeList(int group, const AirGroup_s& g, int t) {
     int y = top;
     for (const AircraftChangeRow_s& row : ListAircraftChangeRows(group, GroupCount_e::Panel)) {
         const Aircraft_s& a = gAircraft[row.type];
-        const std::u16string name = Wide(a.name, sizeof a.name);
+        const std::u16string name = EngWidenField(a.name, sizeof a.name);
         const int pool = row.figures.pool;
         const int id = kSwapPlaneTypeIdBase + row.type;
         if (row.own) {
@@ -269,7 +265,7 @@ void DrawAirUnitDetailPanel(int) {
         Link(kAirPanelIdEdit, OnEditAirGroup, 100, 7 * t + 38, nullptr, u"%.20s", name);
     else
         EngAddFixedText(100, 7 * t + 38, u"%.20s", name);
-    EngAddFixedText(320, 7 * t + 38, u"%.25s", Wide(a.name, sizeof a.name));
+    EngAddFixedText(320, 7 * t + 38, u"%.25s", EngWidenField(a.name, sizeof a.name));
 
     Figures(group, g, a, t);
     Weapons(g, t);
@@ -335,8 +331,8 @@ void OnSwapPlaneType(int id) {
     }
     const Aircraft_s& from = AircraftAt(g->airType);
     const Aircraft_s& to = gAircraft[type];
-    if (AskYesNo(u"Swap plane type ~ from %s to %s ~ cost  -1 AP", Wide(from.name, sizeof from.name),
-                 Wide(to.name, sizeof to.name)) != 1)
+    if (AskYesNo(u"Swap plane type ~ from %s to %s ~ cost  -1 AP", EngWidenField(from.name, sizeof from.name),
+                 EngWidenField(to.name, sizeof to.name)) != 1)
         return;
     if (!ApplyPlaneTypeSwap(gUiSelectedAirGroup, type)) return;
     gUiUndoAvailable = 0;

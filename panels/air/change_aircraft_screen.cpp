@@ -42,10 +42,6 @@ constexpr int kScreenX = 112, kScreenY = 200, kScreenW = 700, kScreenH = 500;
 constexpr int kRowStep = 20;
 constexpr int kFrameTops[] = {211, 291, 376, 379};
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string(field, strnlen(field, room)));
-}
-
 const AirGroup_s* ShownGroup() {
     const int g = gUiSelectedAirGroup;
     if (g <= 0 || !IsAirGroupId(g) || gAirGroups[g].airType <= 0) return nullptr;
@@ -54,7 +50,8 @@ const AirGroup_s* ShownGroup() {
 
 std::u16string UnitAndSuffix(int unit) {
     const Unit_s& u = UnitAt(unit);
-    return Wide(u.name, sizeof u.name) + u" " + Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    return EngWidenField(u.name, sizeof u.name) + u" " +
+           EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
 }
 
 // A figure of a row: a link when above 0.
@@ -95,8 +92,8 @@ void BuildChangeAircraftScreen(int window) {
     const std::vector<AircraftChangeRow_s> rows = ListAircraftChangeRows(group, GroupCount_e::ChangeScreen);
 
     EngSelectFont(1, true);
-    EngAddFixedText(30, 10, u"%s", Wide(g.name, sizeof g.name));
-    EngAddFixedText(105, 100, u"%s", Wide(own.name, sizeof own.name));
+    EngAddFixedText(30, 10, u"%s", EngWidenField(g.name, sizeof g.name));
+    EngAddFixedText(105, 100, u"%s", EngWidenField(own.name, sizeof own.name));
     EngSelectFont(2, true);
     if (g.delay < 1) {
         const int base = g.base;
@@ -119,7 +116,7 @@ void BuildChangeAircraftScreen(int window) {
         EngSetListTextColour(kLinkColour);
         EngSetToolTip(kChangeIdCompare, u"Click to compare aircraft");
         EngSelectFont(1, true);
-        EngAddFixedText(495, 100, u"%s", Wide(pick.name, sizeof pick.name));
+        EngAddFixedText(495, 100, u"%s", EngWidenField(pick.name, sizeof pick.name));
         EngSelectFont(2, true);
         EngAddFixedText(495, 124, u"%s", EngWiden(AircraftClassName(pick.type)));
     } else {
@@ -140,7 +137,7 @@ void BuildChangeAircraftScreen(int window) {
         const int type = row.type;
         const AircraftTypeFigures_s& f = row.figures;
         const Aircraft_s& a = gAircraft[type];
-        const std::u16string name = Wide(a.name, sizeof a.name);
+        const std::u16string name = EngWidenField(a.name, sizeof a.name);
         if (row.own) {
             EngAddText(30, y, u"%s", name);
         } else {

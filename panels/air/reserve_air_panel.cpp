@@ -44,10 +44,6 @@ constexpr SortColumn_s kSortColumns[] = {{10009, 270, u"EXP", u"Sort groups by e
 // the title's id.
 constexpr int kPopupLeft = 525, kPopupRight = 725, kPopupTopFromId = 19980, kPopupBottomFromId = 19680;
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string(field, strnlen(field, room)));
-}
-
 bool IsAirBaseUnit(int unit) {
     return unit > 0 && unit < kUnitRefLocation && IsUnitId(unit) && gUnits[unit].hq == kHqAirBase &&
            gUnits[unit].type > 0;
@@ -126,14 +122,14 @@ void DrawReserveAirPanel(int window) {
         const AirGroup_s& a = gAirGroups[g];
         const Aircraft_s& plane = AircraftAt(a.airType);
         EngAddScrollingTextButton(kIdGroupBase + g, OnAssignReserveGroup, 110, y, u"%s",
-                                  Wide(a.name, sizeof a.name));
+                                  EngWidenField(a.name, sizeof a.name));
         EngSetListTextColour(kLinkColour);
         EngSetToolTip(kIdGroupBase + g, u"Select this air unit");
         EngAddText(270, y, u"%d", int(a.exp));
         EngAddText(310, y, u"%d", int(a.morale));
         EngAddText(350, y, u"%d", int(a.ready));
         EngAddText(390, y, u"(%d)", int(a.ready) + int(a.reserve) + int(a.damaged));
-        EngAddText(450, y, u"%.15s", Wide(plane.name, sizeof plane.name));
+        EngAddText(450, y, u"%.15s", EngWidenField(plane.name, sizeof plane.name));
         EngAddText(575, y, u"%s", EngWiden(AircraftClassName(plane.type)));
         y += t;
     }

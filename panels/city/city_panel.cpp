@@ -78,10 +78,6 @@ bool IsUnit(int id) {
     return id >= 1 && id < kMaxUnits && gUnits[id].type > 0;
 }
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string(field, strnlen(field, room)));
-}
-
 void Rebuild() {
     EngPumpMessages();
     EngRefreshWindow(kScreenMap, true);
@@ -122,10 +118,10 @@ SlotType_s TypeOfSlot(const City_s& c, int slot) {
     const int product = c.factory[slot];
     if (product > 0 && IsGroundElemId(product)) {
         const GroundElem_s& e = gGroundElems[product];
-        t = {Wide(e.name, sizeof e.name), e.year, e.month};
+        t = {EngWidenField(e.name, sizeof e.name), e.year, e.month};
     } else if (product < 0 && IsAircraftId(-product)) {
         const Aircraft_s& a = gAircraft[-product];
-        t = {Wide(a.name, sizeof a.name), a.year, a.month};
+        t = {EngWidenField(a.name, sizeof a.name), a.year, a.month};
     }
     return t;
 }
@@ -178,7 +174,7 @@ void Link(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const
 
 void NameLine(int city, bool moveForm) {
     const City_s& c = gCities.city[city];
-    const std::u16string name = Wide(c.name, sizeof c.name);
+    const std::u16string name = EngWidenField(c.name, sizeof c.name);
     EngSelectFont(kTitleFont, true);
     if (gEditorMode)
         Link(kIdName, OpenLocationEditor, 110, 160, nullptr, u" %s", name);
@@ -270,8 +266,8 @@ void AttachedRows(int city, int lh, const std::vector<int>& units) {
     int y = 260;
     for (int id : units) {
         const Unit_s& u = gUnits[id];
-        const std::u16string name = Wide(u.name, sizeof u.name);
-        const std::u16string suffix = Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+        const std::u16string name = EngWidenField(u.name, sizeof u.name);
+        const std::u16string suffix = EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
         const char16_t* mark = IsUnitReady(id) ? u"" : u"(u)";
         if (!IsUnitHqLocked(id)) {
             Link(kIdRowBase + id, OnViewUnit, 500, y, u"View this unit's detail.", u"%s %s %s", name, suffix,

@@ -30,13 +30,9 @@ constexpr const char16_t* kNationCodes[] = {u"-",  u"GE", u"FI", u"IT", u"RU", u
 constexpr const char16_t* kMonthInitials[] = {u"",  u"J", u"F", u"M", u"A", u"M", u"J",
                                               u"J", u"A", u"S", u"O", u"N", u"D"};
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string(field, strnlen(field, room)));
-}
-
 std::u16string ElemName(int elemId) {
     const GroundElem_s& e = GroundElemAt(elemId);
-    return Wide(e.name, sizeof e.name);
+    return EngWidenField(e.name, sizeof e.name);
 }
 
 // "in %s %d": the month initial and year from which the type is available.
@@ -168,7 +164,7 @@ void DrawElementWeaponTable(const GroundElem_s& e, const WeaponTableColumns_s& c
         if (e.wpnNum[w] <= 0) continue;
         const Device_s& d = DeviceAt(e.wpn[w]);
         EngAddFixedText(x[0], y, u"%d x", int(e.wpnNum[w]));
-        EngAddFixedText(x[1], y, u"%s", Wide(d.name, sizeof d.name));
+        EngAddFixedText(x[1], y, u"%s", EngWidenField(d.name, sizeof d.name));
         EngAddFixedText(x[2], y, u"%s", EngWiden(WeaponFacingName(e.wpnFace[w])));
         EngAddFixedText(x[3], y, u"%d", int(d.rof) + e.wpnRof[w]);
         EngAddFixedText(x[4], y, u"%d", int(d.acc) + e.wpnAcc[w]);

@@ -43,18 +43,14 @@ constexpr int kGroundWeaponTitleY = 520;
 constexpr int kAircraftWeaponSlots = 10;
 constexpr int kRadiusDivisor = 30;
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 std::u16string ElemName(int id) {
     const GroundElem_s& e = GroundElemAt(id);
-    return Wide(e.name, sizeof e.name);
+    return EngWidenField(e.name, sizeof e.name);
 }
 
 std::u16string AircraftName(int id) {
     const Aircraft_s& a = AircraftAt(id);
-    return Wide(a.name, sizeof a.name);
+    return EngWidenField(a.name, sizeof a.name);
 }
 
 std::u16string Cut25(std::u16string s) {
@@ -164,7 +160,7 @@ void AircraftSheet(int id, const Sheet_c& s, int lh) {
         if (a.wpnNum[w] <= 0) continue;
         const Device_s& d = DeviceAt(a.wpn[w]);
         EngAddFixedText(510, s.Line(n), u"%d", int(a.wpnNum[w]));
-        EngAddFixedText(560, s.Line(n), u"%s", Cut25(Wide(d.name, sizeof d.name)));
+        EngAddFixedText(560, s.Line(n), u"%s", Cut25(EngWidenField(d.name, sizeof d.name)));
         EngAddFixedText(750, s.Line(n), u"%s", EngWiden(WeaponFacingName(a.wpnFace[w])));
         ++n;
     }
@@ -213,7 +209,8 @@ void FactoryList(int kind, int lh) {
     for (const FactoryRow_s& r : ListCityFactoryRows(kind, filter)) {
         const City_s& c = gCities.city[r.location];
         const int id = kCityProdIdRowBase + r.location;
-        EngAddScrollingTextButton(id, OnCityProductionRow, 51, y, u"%s", Wide(c.name, sizeof c.name));
+        EngAddScrollingTextButton(id, OnCityProductionRow, 51, y, u"%s",
+                                  EngWidenField(c.name, sizeof c.name));
         if (c.x > 0) {
             EngSetListTextColour(kLinkColour);
             EngSetToolTip(id, u"Find this city on the map");

@@ -58,10 +58,6 @@ enum : int {
 constexpr int kXNation = 21, kXName = 56, kXCapacity = 271, kXDamaged = 336, kXPool = 406, kXBuilt = 476,
               kXUnits = 546, kXHeading = 51, kXHeadingPool = 400;
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 void Link(int id, EngElementClickFn fn, int x, int y, const std::u16string& text) {
     EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
     EngSetListTextColour(kLinkColour);
@@ -223,7 +219,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         return;
     case K::Air: {
         const Aircraft_s& a = AircraftAt(r.type);
-        const std::u16string plain = Wide(a.name, sizeof a.name);
+        const std::u16string plain = EngWidenField(a.name, sizeof a.name);
         EngAddText(kXNation, y, u"%s", r.nation);
         Link(kIdAircraftName + r.type, OnListTypeFactories, kXName, y, r.text);
         EngSetToolTip(kIdAircraftName + r.type, u"List %s Factories.", plain);
@@ -239,7 +235,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
     case K::Special:
     case K::Captured: {
         const GroundElem_s& e = GroundElemAt(r.type);
-        const std::u16string plain = Wide(e.name, sizeof e.name);
+        const std::u16string plain = EngWidenField(e.name, sizeof e.name);
         EngAddText(kXNation, y, u"%s", r.nation);
         Link(kIdElemName + r.type, OnListTypeFactories, kXName, y, r.text);
         if (r.kind != K::Captured) {

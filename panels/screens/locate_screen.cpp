@@ -61,17 +61,13 @@ std::string Narrow(const char* field, size_t room) {
     return std::string(field, strnlen(field, room));
 }
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 std::u16string UnitName(int unit) {
     const Unit_s& u = UnitAt(unit);
-    return Wide(u.name, sizeof u.name);
+    return EngWidenField(u.name, sizeof u.name);
 }
 
 std::u16string UnitSuffix(int unit) {
-    return Wide(ObTypeAt(UnitAt(unit).type).suffix, sizeof ObTypeAt(0).suffix);
+    return EngWidenField(ObTypeAt(UnitAt(unit).type).suffix, sizeof ObTypeAt(0).suffix);
 }
 
 bool OwnSideOrEditor(int side) {
@@ -149,7 +145,7 @@ bool SearchField(int tab) {
         return false;
     }
     // The typed text is shown as it is, not translated.
-    const std::u16string shown = u" " + Wide(text, kLocateTextBytes);
+    const std::u16string shown = u" " + EngWidenField(text, kLocateTextBytes);
     EngAddTextCore(true, field, OnLocateSearch, true, 15, 44, shown.c_str());
     EngSetListTextColour(kFieldColour);
     EngSelectFont(2, true);
@@ -178,7 +174,7 @@ void BuildHexTab() {
 void BuildCityTab() {
     if (SearchField(kLocateCity) && IsLiveLocation(gUiSelectedCity)) {
         const City_s& c = CityAt(gUiSelectedCity);
-        const std::u16string name = Wide(c.name, sizeof c.name);
+        const std::u16string name = EngWidenField(c.name, sizeof c.name);
         if (IsHexInPlayArea(c.x, c.y)) {
             GoButton(kIdGoBase + kLocateCity);
             EngAddFixedText(160, 82, u"Go to %s", name.c_str());
@@ -217,11 +213,11 @@ void BuildGroupTab() {
         const AirGroup_s& g = gAirGroups[group];
         if (g.delay < 1) {
             GoButton(kIdGoBase + kLocateGroup);
-            EngAddFixedText(160, 82, u"Go to %s", Wide(g.name, sizeof g.name).c_str());
+            EngAddFixedText(160, 82, u"Go to %s", EngWidenField(g.name, sizeof g.name).c_str());
         }
         EngAddFixedText(135, 125, u"%s group: rdy %d, dmg %d, res %d",
-                        Wide(AircraftAt(g.airType).name, sizeof AircraftAt(0).name).c_str(), int(g.ready),
-                        int(g.damaged), int(g.reserve));
+                        EngWidenField(AircraftAt(g.airType).name, sizeof AircraftAt(0).name).c_str(),
+                        int(g.ready), int(g.damaged), int(g.reserve));
         if (g.delay < 1)
             EngAddFixedText(135, 145, u"%s %s location: %d,%d", UnitName(g.base).c_str(),
                             UnitSuffix(g.base).c_str(), GetUnitHexX(g.base), GetUnitHexY(g.base));

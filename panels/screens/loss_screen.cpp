@@ -52,10 +52,6 @@ bool SideOk(int side) {
     return side == 1 || side == 2;
 }
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 int ClassSlot(int elementClass) {
     for (int i = 0; i < kClassCount; ++i)
         if (kClassOrder[i] == elementClass) return i;
@@ -123,7 +119,7 @@ void GroundView() {
                 const GroundLossRow_s& row = rows[next++];
                 EngAddText(51, Row(r), u"%s", LossNationShortName(row.pass));
                 EngAddText(101, Row(r), u"%s",
-                           Wide(gGroundElems[row.type].name, sizeof gGroundElems[0].name));
+                           EngWidenField(gGroundElems[row.type].name, sizeof gGroundElems[0].name));
                 EngAddText(321, Row(r), u"%d", row.n.recent);
                 EngAddText(376, Row(r), u"%d", row.n.turn);
                 EngAddText(431, Row(r), u"%d", row.n.total);
@@ -205,7 +201,7 @@ void AirView() {
     for (int side = 1; side <= 2; ++side) {
         const std::vector<AirLossRow_s> rows = AirLossRows(side);
         for (const AirLossRow_s& row : rows) {
-            EngAddText(101, Row(r), u"%s", Wide(gAircraft[row.type].name, sizeof gAircraft[0].name));
+            EngAddText(101, Row(r), u"%s", EngWidenField(gAircraft[row.type].name, sizeof gAircraft[0].name));
             EngAddText(321, Row(r), u"%d", row.n.recent);
             EngAddText(376, Row(r), u"%d", row.n.turn);
             EngAddText(431, Row(r), u"%d", row.n.total);
@@ -268,8 +264,8 @@ void DestroyedView() {
             }
             EngAddText(20, Row(r), u"%d", int(d.turn));
             EngAddText(70, Row(r), u"%s", LossNationShortName(d.nat));
-            EngAddText(120, Row(r), u"%s %s", Wide(d.name, sizeof d.name),
-                       Wide(ObTypeAt(d.obType).suffix, sizeof ObTypeAt(0).suffix));
+            EngAddText(120, Row(r), u"%s %s", EngWidenField(d.name, sizeof d.name),
+                       EngWidenField(ObTypeAt(d.obType).suffix, sizeof ObTypeAt(0).suffix));
             EngAddText(380, Row(r), u"%s", LossUnitKindName(ObTypeAt(d.obType).type));
             if (d.cause != 0) EngAddText(470, Row(r), u"X");
             ++r;

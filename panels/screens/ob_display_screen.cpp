@@ -47,15 +47,11 @@ constexpr int kLevelArmy = 3;
 
 int gLh = 0; // the row height: font 2 + 1
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 std::u16string Name(int unit) {
-    return Wide(gUnits[unit].name, sizeof gUnits[unit].name);
+    return EngWidenField(gUnits[unit].name, sizeof gUnits[unit].name);
 }
 std::u16string Suffix(int unit) {
-    return Wide(ObTypeAt(gUnits[unit].type).suffix, sizeof ObTypeAt(0).suffix);
+    return EngWidenField(ObTypeAt(gUnits[unit].type).suffix, sizeof ObTypeAt(0).suffix);
 }
 
 int UnitLimit() {
@@ -77,7 +73,8 @@ class Tree_c {
     int y = 0;
 
     void Toggle(int x, int rowY, int flag) {
-        EngAddScrollingTextButton(kIdToggle + flag, ToggleObExpand, x, rowY, Expanded(flag) ? u"[-]" : u"[+]");
+        EngAddScrollingTextButton(kIdToggle + flag, ToggleObExpand, x, rowY,
+                                  Expanded(flag) ? u"[-]" : u"[+]");
         EngSetListTextColour(kLinkColour);
     }
 
@@ -98,9 +95,9 @@ class Tree_c {
 
     void UnitRow(int unit, int x, bool link) {
         EngSelectFont(2, true);
-        const std::u16string text = EngScreenText(u"%s %s  (%d - %d - %d)", Name(unit), Suffix(unit),
-                                                  CountUnitMen(unit, true), CountUnitGuns(unit, true),
-                                                  CountUnitAfvs(unit, true));
+        const std::u16string text =
+            EngScreenText(u"%s %s  (%d - %d - %d)", Name(unit), Suffix(unit), CountUnitMen(unit, true),
+                          CountUnitGuns(unit, true), CountUnitAfvs(unit, true));
         if (link) {
             EngAddScrollingTextButton(kIdRow + unit, OnObUnitClicked, x, y, u"%s", text);
             EngSetListTextColour(kLinkColour);
@@ -117,10 +114,11 @@ class Tree_c {
         y += gLh;
         for (int g = 1; g < kMaxAirGroups; ++g) {
             const AirGroup_s& grp = gAirGroups[g];
-            if (grp.base != unit || grp.airType <= 0 || grp.airType >= kMaxAircraft || grp.delay >= 1) continue;
-            EngAddText(201, y, u"%s   %d x %s", Wide(grp.name, sizeof grp.name),
+            if (grp.base != unit || grp.airType <= 0 || grp.airType >= kMaxAircraft || grp.delay >= 1)
+                continue;
+            EngAddText(201, y, u"%s   %d x %s", EngWidenField(grp.name, sizeof grp.name),
                        int(grp.ready) + int(grp.reserve) + int(grp.damaged),
-                       Wide(gAircraft[grp.airType].name, sizeof gAircraft[0].name));
+                       EngWidenField(gAircraft[grp.airType].name, sizeof gAircraft[0].name));
             y += gLh;
         }
     }
@@ -139,9 +137,7 @@ class Tree_c {
         }
     }
 
-    bool IsTreeCombatUnit(int id) const {
-        return IsCombatUnit(id) && gUnits[id].hq == 0;
-    }
+    bool IsTreeCombatUnit(int id) const { return IsCombatUnit(id) && gUnits[id].hq == 0; }
 
     void Corps(int corps, bool underArmy) {
         HqRow(corps, 101, 2);
@@ -232,8 +228,8 @@ class Tree_c {
                     }
                     if (!cityShown) {
                         cityShown = true;
-                        EngAddScrollingTextButton(kIdRow + kUnitRefLocation + loc, OnObUnitClicked, 101, y, u"%s",
-                                                  Wide(c.name, sizeof c.name));
+                        EngAddScrollingTextButton(kIdRow + kUnitRefLocation + loc, OnObUnitClicked, 101, y,
+                                                  u"%s", EngWidenField(c.name, sizeof c.name));
                         EngSetListTextColour(kLinkColour);
                         Toggle(75, y, kUnitRefLocation + loc);
                         y += gLh;
@@ -366,7 +362,9 @@ void BuildObDisplayScreen(int window) {
 
 void PaintObDisplayScreen(int) {
     const int ox = gUiLayoutOffsetX, oy = gUiLayoutOffsetY, w = gUiLayoutWidth, h = gUiLayoutHeight;
-    auto frame = [&](int l, int t, int r, int b) { DrawPopupFrame(EngRect_s{ox + l, oy + t, ox + r, oy + b}, false, 0); };
+    auto frame = [&](int l, int t, int r, int b) {
+        DrawPopupFrame(EngRect_s{ox + l, oy + t, ox + r, oy + b}, false, 0);
+    };
     frame(11, 11, w - 11, h - 11);
     frame(11, 55, 660, h - 11);
     frame(660, 11, w - 11, h - 11);

@@ -38,10 +38,6 @@ constexpr int kRowFont = 2;
 // stands within 3 hexes and it holds at most two units.
 constexpr int kSafeEnemyDistance = 4, kCrowdedUnits = 2;
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 class Schedule_c {
   public:
     std::vector<ScheduleLine_s> lines;
@@ -125,25 +121,27 @@ class Schedule_c {
     void AirTurn(int turn, int i, const Buckets_s& b) {
         for (int g : b.groupsIn[size_t(i)]) {
             const AirGroup_s& a = gAirGroups[g];
-            Add(u"%3d     %s - %s (rdy %d, dmg %d, res %d)", turn, Wide(a.name, sizeof a.name),
+            Add(u"%3d     %s - %s (rdy %d, dmg %d, res %d)", turn, EngWidenField(a.name, sizeof a.name),
                 AircraftName(g), int(a.ready), int(a.damaged), int(a.reserve));
         }
         for (int g : b.groupsOut[size_t(i)]) {
             const AirGroup_s& a = gAirGroups[g];
             Add(u"%3d     withdraw ------->  %s - %s (rdy %d, dmg %d, res %d)", turn,
-                Wide(a.name, sizeof a.name), AircraftName(g), int(a.ready), int(a.damaged), int(a.reserve));
+                EngWidenField(a.name, sizeof a.name), AircraftName(g), int(a.ready), int(a.damaged),
+                int(a.reserve));
         }
     }
 
   private:
-    static std::u16string Name(int id) { return Wide(gUnits[id].name, sizeof gUnits[id].name); }
+    static std::u16string Name(int id) { return EngWidenField(gUnits[id].name, sizeof gUnits[id].name); }
     // The formation type's shown name.
     static std::u16string TypeName(int id) {
-        return Wide(ObTypeAt(gUnits[id].type).suffix, sizeof ObTypeAt(0).suffix);
+        return EngWidenField(ObTypeAt(gUnits[id].type).suffix, sizeof ObTypeAt(0).suffix);
     }
     static std::u16string AircraftName(int group) {
         const int t = gAirGroups[group].airType;
-        return t < kMaxAircraft ? Wide(gAircraft[t].name, sizeof gAircraft[0].name) : std::u16string();
+        return t < kMaxAircraft ? EngWidenField(gAircraft[t].name, sizeof gAircraft[0].name)
+                                : std::u16string();
     }
 
     // Where a unit due at (x, y) will come in: as it stands, moved to a

@@ -44,13 +44,9 @@ template <class... A> void Text(int x, int y, const char16_t* format, const A&..
     EngAddFixedText(kLeft + x, kTop + y, format, args...);
 }
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 std::u16string CityName(int city) {
     if (city < 0 || city >= kMaxCities) return u"?";
-    return Wide(CityAt(city).name, sizeof CityAt(0).name);
+    return EngWidenField(CityAt(city).name, sizeof CityAt(0).name);
 }
 
 int Pct(int64_t part, int64_t whole) {
@@ -355,8 +351,8 @@ void BuildSupplyDetailScreen(int) {
     const Unit_s& u = gUnits[unit];
     EngSelectFont(1, true);
     Text(20, 10, u"UNIT SUPPLY DETAIL");
-    const std::u16string name = Wide(u.name, sizeof u.name);
-    const std::u16string suffix = Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    const std::u16string name = EngWidenField(u.name, sizeof u.name);
+    const std::u16string suffix = EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
     if (u.hq >= kHqHighCommand && u.hq <= kHqCorps)
         Text(60, 40, u"%s %s (HQ)", name, suffix);
     else if (u.x < 1)

@@ -81,10 +81,6 @@ std::string Chars(const char* field, size_t room) {
     return std::string(field, strnlen(field, room));
 }
 
-std::u16string Wide(const char* field, size_t room) {
-    return EngWiden(Chars(field, room));
-}
-
 int Tons(int64_t pounds) {
     return pounds < 1 ? 0 : int(CeilDiv64(pounds, 2000));
 }
@@ -147,7 +143,8 @@ void NameLine(int unit) {
     EngSelectFont(1, true);
     if (gEditorMode) {
         Link(kIdReturnUnitBase + unit, OnEditUnit, 105, 150, nullptr, u" %s %s - %d",
-             Wide(u.name, sizeof u.name), Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
+             EngWidenField(u.name, sizeof u.name),
+             EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
     } else {
         DrawUnitNameLabel(unit, 40, 105, 150);
         EngAddFixedText(500, 150, u"%d", unit);
@@ -201,7 +198,8 @@ void SuperiorLines(int unit) {
     if (u.hhq >= kUnitRefLocation) {
         const int city = u.hhq - kUnitRefLocation;
         if (city >= 0 && city < kMaxCities)
-            EngAddFixedText(500, 150 + 10 * gT, u"City: %s", Wide(CityAt(city).name, sizeof CityAt(0).name));
+            EngAddFixedText(500, 150 + 10 * gT, u"City: %s",
+                            EngWidenField(CityAt(city).name, sizeof CityAt(0).name));
         return;
     }
     const bool onMap = u.x > 0;
@@ -226,7 +224,7 @@ void LeaderLine(int unit) {
     const Leader_s& l = LeaderAt(u.leader);
     EngAddFixedTextButton(kIdLeader, OnViewLeader, 110, 154 + gT, u"%s %s %s",
                           EngWiden(RankTitle(GetLeaderRankTitle(u.leader, 0, -1))),
-                          Wide(l.fname, sizeof l.fname), Wide(l.name, sizeof l.name));
+                          EngWidenField(l.fname, sizeof l.fname), EngWidenField(l.name, sizeof l.name));
     EngSetListTextColour(kUnitPanelLinkColour);
     EngSetToolTip(
         kIdLeader,
@@ -238,7 +236,7 @@ void LeaderLine(int unit) {
 
 std::u16string NationName(int nation) {
     if (nation < 0 || nation >= kNationNameCount) return {};
-    return Wide(gNationNames[nation], sizeof gNationNames[0]);
+    return EngWidenField(gNationNames[nation], sizeof gNationNames[0]);
 }
 
 void ValueColumn(int unit) {
@@ -303,7 +301,7 @@ void ElementRow(int unit, int slot, const int* x, int y, bool scrolled) {
     text(x[0], u"%d", int(s.exp));
     text(x[1], u"%d", int(s.num));
     text(x[2], u"%d", int(s.dam));
-    std::u16string name = Wide(e.name, sizeof e.name);
+    std::u16string name = EngWidenField(e.name, sizeof e.name);
     if (name.size() > 30) name.resize(30);
     const int code = SlotElemCode(s);
     if (u.nat == kNationGermany && code == kElemCodeSupport && u.hiwi_SupId == slot + 1)
@@ -431,8 +429,8 @@ int AirGroupList(int unit, int top) {
         const AirGroup_s& a = gAirGroups[g];
         const int y = top + row++ * gT;
         ScrolledLink(kIdAirGroupBase + g, OnViewAirGroup, 110, y, u"View this air unit", u"%s",
-                     Wide(a.name, sizeof a.name));
-        const std::u16string plane = Wide(gAircraft[a.airType].name, sizeof gAircraft[0].name);
+                     EngWidenField(a.name, sizeof a.name));
+        const std::u16string plane = EngWidenField(gAircraft[a.airType].name, sizeof gAircraft[0].name);
         std::u16string text =
             a.traveled == kReservedTravel
                 ? EngFormat(u"%3d  x  %s   ( * 100%%)", int(a.ready), plane)
@@ -454,8 +452,8 @@ int HqUnitList(int unit, int top) {
         const Unit_s& v = gUnits[id];
         const std::u16string prefix = IsUnitHqLocked(id) ? u"*-" : u"";
         ScrolledLink(kIdRowBase + id, OnViewUnit, 110, top + row++ * gT, u"View this unit", u"%s%s %s %s",
-                     prefix, Wide(v.name, sizeof v.name),
-                     Wide(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix),
+                     prefix, EngWidenField(v.name, sizeof v.name),
+                     EngWidenField(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix),
                      IsUnitReady(id) ? u"" : u"(u)");
     }
     return int(units.size());
@@ -693,14 +691,14 @@ void BuildUnitScreenElements() {
     if (gGameState.aiMoving || !IsUnit(unit)) return;
     const Unit_s& u = gUnits[unit];
     EngSelectFont(1, true);
-    EngAddFixedText(110, 130, u" %s %s - %d", Wide(u.name, sizeof u.name),
-                    Wide(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
+    EngAddFixedText(110, 130, u" %s %s - %d", EngWidenField(u.name, sizeof u.name),
+                    EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
     EngSelectFont(2, true);
     const int p = EngTextHeight(nullptr) + 1;
     if (u.hhq >= 1 && u.hhq < kUnitRefLocation && IsUnit(u.hhq)) {
         const Unit_s& h = gUnits[u.hhq];
-        const std::u16string name = Wide(h.name, sizeof h.name);
-        const std::u16string suffix = Wide(ObTypeAt(h.type).suffix, sizeof ObTypeAt(0).suffix);
+        const std::u16string name = EngWidenField(h.name, sizeof h.name);
+        const std::u16string suffix = EngWidenField(ObTypeAt(h.type).suffix, sizeof ObTypeAt(0).suffix);
         if (u.inSupply > 0)
             Link(kIdUnitScreenHhq, OnChangeHq, 110, 130 + 2 * p, nullptr, u"HHQ: %s %s  -> supply path %d ",
                  name, suffix, int(u.inSupply) - 1);
@@ -709,16 +707,17 @@ void BuildUnitScreenElements() {
                  name, suffix);
     } else if (u.hhq >= kUnitRefLocation && u.hhq - kUnitRefLocation < kMaxCities) {
         EngAddFixedText(110, 130 + 2 * p, u"City: %s",
-                        Wide(CityAt(u.hhq - kUnitRefLocation).name, sizeof CityAt(0).name));
+                        EngWidenField(CityAt(u.hhq - kUnitRefLocation).name, sizeof CityAt(0).name));
     }
     if (u.hq >= kHqHighCommand && u.hq <= kHqCorps && u.leader > 0 && u.leader < kMaxLeaders) {
         const Leader_s& l = LeaderAt(u.leader);
         Link(kIdLeader, OnViewLeader, 110, 130 + 3 * p, nullptr, u"Leader: %.12s %.25s",
-             Wide(l.fname, sizeof l.fname), Wide(l.name, sizeof l.name));
+             EngWidenField(l.fname, sizeof l.fname), EngWidenField(l.name, sizeof l.name));
     }
     EngAddFixedText(110, 130 + 4 * p, u"Nation:   %s", NationName(u.nat));
     const int side = u.player >= 0 && u.player < kSideNameCount ? u.player : 0;
-    EngAddFixedText(110, 130 + 5 * p, u"Player:     %s", Wide(gSideNames[side], sizeof gSideNames[0]));
+    EngAddFixedText(110, 130 + 5 * p, u"Player:     %s",
+                    EngWidenField(gSideNames[side], sizeof gSideNames[0]));
     EngAddFixedText(450, 130 + p, u"Supply Need:   %d (%d)", Tons(u.sup), int(u.sNeed));
     EngAddFixedText(450, 130 + 2 * p, u"Fuel Need:       %d (%d)", Tons(u.fuel), int(u.fNeed));
     EngAddFixedText(450, 130 + 3 * p, u"Ammo Need:   %d (%d)", Tons(u.ammo), int(u.aNeed));
@@ -786,9 +785,10 @@ void BuildUnitScreenElements() {
     for (int g : BasedAirGroups(unit)) {
         const AirGroup_s& a = gAirGroups[g];
         const int gy = 380 + (1 + r++) * p;
-        Link(kIdAirGroupBase + g, OnViewAirGroup, 110, gy, nullptr, u"%s", Wide(a.name, sizeof a.name));
+        Link(kIdAirGroupBase + g, OnViewAirGroup, 110, gy, nullptr, u"%s",
+             EngWidenField(a.name, sizeof a.name));
         EngAddFixedText(210, gy, u"%3d  x  %s   (%d)", int(a.ready),
-                        Wide(gAircraft[a.airType].name, sizeof gAircraft[0].name), int(a.traveled));
+                        EngWidenField(gAircraft[a.airType].name, sizeof gAircraft[0].name), int(a.traveled));
     }
     // Rows after the groups (one blank row when there were any).
     int rows = r > 0 ? r + 2 : 0;
@@ -800,7 +800,8 @@ void BuildUnitScreenElements() {
         const Unit_s& v = gUnits[id];
         const char16_t* format = IsUnitHqLocked(id) ? u"*-%.20s %.25s" : u"%.20s %.25s";
         Link(kIdRowBase + id, OnViewUnit, column == 0 ? 110 : 400, 360 + rowInColumn * p, nullptr, format,
-             Wide(v.name, sizeof v.name), Wide(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix));
+             EngWidenField(v.name, sizeof v.name),
+             EngWidenField(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix));
     }
 }
 
