@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,23 @@ class CombatScreenView : public SampleGameView_c {
         return out;
     }
 
+    // Shots that note whether the combat screen was up when each was taken:
+    // the map under a closed screen can differ from an earlier shot of it
+    // by as much as the screen would (a moved view, a selection), so the
+    // pixels alone do not tell.
+    std::function<bool(const std::string&)> NotingScreen() {
+        return [this](const std::string& path) {
+            upAt[path] = ScreenShown(kScreenCombat);
+            return SaveShot(path);
+        };
+    }
+    bool UpAt(const std::string& shot) const {
+        const auto it = upAt.find("shots/" + shot + ".png");
+        EXPECT_NE(it, upAt.end()) << shot << " was not taken";
+        return it != upAt.end() && it->second;
+    }
+    std::map<std::string, bool> upAt;
+
     static int BattlesAt(Hex_s h) {
         int n = 0;
         for (int b = 1; b < kMaxBattles; ++b)
@@ -142,7 +161,8 @@ TEST_F(CombatScreenView, TheLiveScreenShowsTheBattleClosesAfterItsDelayAndPauses
     gPrefs.words[kPrefCombatMessageDelay] = 400;
     gPrefs.words[kPrefCombatCloseDelay] = 1500;
     const int before = BattlesAt(f.enemy);
-    RunStage(AttackScript(f) + "waitms 250\nshot combat_1_live\nshift up\n", "400");
+    RunStage(AttackScript(f) + "waitms 250\nshot combat_1_live\nshift up\n", "400", NotingScreen());
+    EXPECT_TRUE(UpAt("combat_1_live")) << "shown while the battle is fought";
     EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle was fought";
     EXPECT_FALSE(ScreenShown(kScreenCombat)) << "closed after the close delay";
     EXPECT_TRUE(ScreenShown(kScreenCommandBar)) << "the command bar is back";
@@ -165,13 +185,17 @@ TEST_F(CombatScreenView, TheLiveScreenShowsTheBattleClosesAfterItsDelayAndPauses
     RunStage(AttackScript(f) + "waitms 150\nshift up\n" + ClickOnScreen(310, 255) +
                  "waitms 6000\nshot combat_3_paused\n" + ClickOnScreen(705, 255) +
                  "wait 10\nshot combat_4_exited\n",
-             "1500");
+             "1500", NotingScreen());
+    EXPECT_TRUE(UpAt("combat_3_paused")) << "Pause holds the screen 6 s into the battle";
+    EXPECT_FALSE(UpAt("combat_4_exited"));
     EXPECT_FALSE(ScreenShown(kScreenCombat)) << "Exit left the screen";
     EXPECT_TRUE(ScreenShown(kScreenCommandBar));
     EXPECT_EQ(gCombatScreenOpen, 0);
     EXPECT_EQ(gMessageDeadline, 0) << "Exit ended the hold";
     EXPECT_GT(ShotsDiffer("combat_0_map", "combat_3_paused", x0, 0, x0 + 1024, 270), 20000)
         << "still shown 6 s into a battle whose messages and close delay take far less";
+    EXPECT_GT(ShotsDiffer("combat_0_map", "combat_3_paused", x0 + 283, 150, x0 + 740, 270), 20000)
+        << "the screen's middle, not the map, in the paused shot";
     EXPECT_LT(ShotsDiffer("combat_0_map", "combat_4_exited", x0 + 283, 150, x0 + 740, 270), 2000);
     EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle finished after Exit";
 }
@@ -413,7 +437,9 @@ TEST_F(CombatScreenView, DigitZeroAndEscCloseTheScreen) {
     const int before = BattlesAt(f.enemy);
     RunStage(AttackScript(f) + "waitms 150\nshift up\nwaitms 3000\nshot combat_keys_1_held\nkey 0\nwait 10\n" +
                  "shot combat_keys_2_zero\n",
-             "400");
+             "400", NotingScreen());
+    EXPECT_TRUE(UpAt("combat_keys_1_held")) << "held 3 s into the battle, its result for a minute";
+    EXPECT_FALSE(UpAt("combat_keys_2_zero"));
     EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle was fought to its end";
     EXPECT_FALSE(ScreenShown(kScreenCombat)) << "0 closed the screen";
     EXPECT_TRUE(ScreenShown(kScreenCommandBar));
