@@ -11,6 +11,7 @@
 // xvfb.CombatScreen, in a real window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "ground/move/stack_orders.h"
 #include "panels/screens/battle_statistics_panel.h"
 #include "panels/screens/combat_screen.h"
+#include "platform/sys/clock.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_view.h"
@@ -113,22 +115,28 @@ class CombatScreenView : public SampleGameView_c {
         return out;
     }
 
-    // Shots that note whether the combat screen was up when each was taken:
-    // the map under a closed screen can differ from an earlier shot of it
-    // by as much as the screen would (a moved view, a selection), so the
-    // pixels alone do not tell.
+    // Shots that note whether the combat screen was up when each was taken,
+    // and how long the hold it was in had still to run: the map under a
+    // closed screen can differ from an earlier shot of it by as much as the
+    // screen would (a moved view, a selection), so the pixels alone do not
+    // tell.
+    struct AtShot_s {
+        bool up = false;
+        int64_t holdLeftMs = 0;
+    };
     std::function<bool(const std::string&)> NotingScreen() {
         return [this](const std::string& path) {
-            upAt[path] = ScreenShown(kScreenCombat);
+            atShot[path] = {ScreenShown(kScreenCombat), gMessageDeadline - SysNowMs()};
             return SaveShot(path);
         };
     }
-    bool UpAt(const std::string& shot) const {
-        const auto it = upAt.find("shots/" + shot + ".png");
-        EXPECT_NE(it, upAt.end()) << shot << " was not taken";
-        return it != upAt.end() && it->second;
+    AtShot_s Noted(const std::string& shot) const {
+        const auto it = atShot.find("shots/" + shot + ".png");
+        EXPECT_NE(it, atShot.end()) << shot << " was not taken";
+        return it != atShot.end() ? it->second : AtShot_s{};
     }
-    std::map<std::string, bool> upAt;
+    bool UpAt(const std::string& shot) const { return Noted(shot).up; }
+    std::map<std::string, AtShot_s> atShot;
 
     static int BattlesAt(Hex_s h) {
         int n = 0;
@@ -435,10 +443,12 @@ TEST_F(CombatScreenView, DigitZeroAndEscCloseTheScreen) {
     gPrefs.words[kPrefCombatMessageDelay] = 200;
     gPrefs.words[kPrefCombatCloseDelay] = 60000;
     const int before = BattlesAt(f.enemy);
-    RunStage(AttackScript(f) + "waitms 150\nshift up\nwaitms 3000\nshot combat_keys_1_held\nkey 0\nwait 10\n" +
+    RunStage(AttackScript(f) + "waitms 150\nshift up\nwaitms 30000\nshot combat_keys_1_held\nkey 0\nwait 10\n" +
                  "shot combat_keys_2_zero\n",
              "400", NotingScreen());
-    EXPECT_TRUE(UpAt("combat_keys_1_held")) << "held 3 s into the battle, its result for a minute";
+    EXPECT_TRUE(UpAt("combat_keys_1_held"));
+    EXPECT_GT(Noted("combat_keys_1_held").holdLeftMs, 10000)
+        << "30 s on, the battle is over and its result held for the close delay (a message is held far less)";
     EXPECT_FALSE(UpAt("combat_keys_2_zero"));
     EXPECT_EQ(BattlesAt(f.enemy), before + 1) << "the battle was fought to its end";
     EXPECT_FALSE(ScreenShown(kScreenCombat)) << "0 closed the screen";
