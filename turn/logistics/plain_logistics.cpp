@@ -1,7 +1,9 @@
 #include "turn/logistics/plain_logistics.h"
 
 #include "ai/values/enemy_distance.h"
+#include "air/groups/aviation_support.h"
 #include "air/groups/pilot_lists.h"
+#include "air/groups/plane_records.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/zoc/zone_control.h"
 #include "turn/logistics/small_steps.h"
@@ -16,6 +18,7 @@ void SetPlainLogistics(bool plain) {
     SetPlainSupplySearches(plain);
     SetPlainUpgradeSearch(plain);
     SetPlainPilotScans(plain);
+    gPlainAviationSupport = gPlainPlaneReclaim = plain;
     SetPlainZocRefresh(plain);
     SetPlainLandRecon(plain);
 }
