@@ -157,6 +157,8 @@ bool ServeTarget(int side, int type, int flag, int q, int T, int64_t* measured) 
         const int64_t m = std::min(surplus, need);
         StoreOf(src, type) = ClampI32(int64_t(StoreOf(src, type)) - m);
         StoreOf(t, type) = ClampI32(int64_t(StoreOf(t, type)) + m);
+        NoteLocationStoreChanged(S);
+        NoteLocationStoreChanged(T);
         gs.railUsed = ClampI32(int64_t(gs.railUsed) + m);
         if (gLogisticsLogOn)
             LogLogistics(u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store, %d "
