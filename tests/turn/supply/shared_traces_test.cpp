@@ -31,6 +31,7 @@
 #include "tools/sample_data.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
+#include "turn/supply/city_stores.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_amounts.h"
@@ -356,4 +357,70 @@ TEST(SharedTracesFullSize, NotedStoreChangesKeepTheSeedsOfAFullScan) {
         EXPECT_EQ(fast, run(true));
     }
     std::copy(cities.begin(), cities.end(), gCities.city);
+}
+
+// "Supply Cities" serves the locations by factories, then by request level,
+// ten rounds a level, and presses unlinked populations for resources; the
+// fast form goes through each pass's locations from one scan. With stores
+// run down, request levels spread and some locations cut off, both forms
+// must move the same stores and draw the same numbers.
+TEST(SharedTracesFullSize, EveryPassServesTheSameLocationsInBothForms) {
+    EngInitHeap(25000000);
+    gGameServices = GameServices_s{};
+    FixtureWorld_c w;
+    BuildBigScenario(w, 1);
+    InstallGameRuleServices();
+    SeedAllRandom(5);
+    w.Turn(1);
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        w.SideToMove(side);
+        int k = 0, levels = 0;
+        for (int id = 1; id < LocationCount(); ++id) {
+            City_s& c = gCities.city[id];
+            if (c.player != side) continue;
+            ++k;
+            if (k % 3 == 0) {
+                c.supplyStore = c.fuelStore = c.resourceStore = 0;
+                c.supplyReq = std::max(c.supplyReq, 300);
+                c.fuelReq = std::max(c.fuelReq, 200);
+                c.factoryValue = 0; // served by its request level alone
+            }
+            c.requests = int16_t(k % 4);
+            levels += c.requests > 0 && c.linkedToMain != 0;
+            if (k % 7 == 0) c.linkedToMain = 0;
+        }
+        ASSERT_GT(levels, 10);
+        GameState_s& gs = gGameState;
+        gs.railCapacity = gs.usableRail = 9'999'999;
+        gs.storeShortfall = 0;
+        SupplyTables_s before;
+        before.Take();
+        auto run = [&](bool plain) {
+            before.Put();
+            SetPlainSupplySearches(plain);
+            for (const auto& [type, flag] : {std::pair{0, 0}, {0, 1}, {2, 0}, {3, 0}, {3, 1}})
+                SupplyCities(side, type, flag);
+            SetPlainSupplySearches(false);
+            SupplyTables_s after;
+            after.Take();
+            return after;
+        };
+        const SupplyTables_s fast = run(false);
+        const SupplyTables_s plain = run(true);
+        EXPECT_EQ(Differences(fast, plain), std::vector<std::string>{});
+        EXPECT_EQ(fast.engine, plain.engine) << "the pressed populations' draws";
+        EXPECT_NE(fast.engine, before.engine) << "no population was pressed";
+        // Locations without factories, of a request level above 0, were served.
+        int served = 0;
+        for (int id = 1; id < kMaxCities; ++id) {
+            const City_s &b = before.cities->city[id], &a = fast.cities->city[id];
+            if (b.player == side && b.requests > 0 && b.factoryValue == 0 && a.supplyStore > b.supplyStore)
+                ++served;
+        }
+        EXPECT_GT(served, 5);
+        before.Put();
+    }
 }
