@@ -44,12 +44,23 @@ namespace {
     std::exit(1);
 }
 
+// The data folder of the run, removed when the program ends (the phase may
+// read and write the game's files until then).
+struct DataFolder_s {
+    std::filesystem::path path;
+    ~DataFolder_s() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 // The full-size data set written into a folder of its own and its scenario
 // loaded as a new game, as "orvane-tool newgame" does.
 void LoadNewGame() {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("orvane-logistics-bench-" + std::to_string(::getpid())))
-            .string();
+    static DataFolder_s folder;
+    folder.path =
+        std::filesystem::temp_directory_path() / ("orvane-logistics-bench-" + std::to_string(::getpid()));
+    const std::string dir = folder.path.string();
     std::string error;
     if (!WriteBigScenarioDataSet(dir, kDefaultSampleSeed, error)) Fail("bigscenario", error);
     const uint32_t seed = 7;

@@ -117,6 +117,8 @@ class AviationSupport_c {
 
     void RunPasses(bool lists) {
         const Scope_c search(lists, BeginUnassignedPlaneSearch, EndUnassignedPlaneSearch);
+        // With the plane table full each new plane would walk it three times.
+        const Scope_c records(lists, BeginPlaneRecordSearch, EndPlaneRecordSearch);
         ComputeBases();
         const int planes = CountSidePlanes(side_);
         std::vector<uint8_t> handled(kMaxAirGroups, 0);

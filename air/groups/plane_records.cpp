@@ -93,6 +93,31 @@ int ReclaimAge(const Plane_s& p, int requester, const AirGroup_s& rq, const bool
     return std::min(7, gGameState.year - gAircraft[p.acType].year);
 }
 
+// What the walks of an open record search (BeginPlaneRecordSearch) learnt.
+struct RecordSearch_s {
+    // Every record in [1, freeFrom) is in use.
+    int freeFrom = 1;
+    // No record can be spared to the group spareNoneFor (0: not known).
+    int spareNoneFor = 0;
+    // The last reclaim for a group: the oldest age then, and the first
+    // reserve and the first plane of that age (-1 none).
+    int reclaimFor = 0, reclaimAge = -1, reclaimReserve = -1, reclaimAny = -1;
+    // The types each nation's factories build, found once.
+    std::vector<std::vector<bool>> builtByNation;
+};
+std::unique_ptr<RecordSearch_s> gRecordSearch;
+
+RecordSearch_s* OpenRecordSearch() {
+    return gPlainPlaneReclaim ? nullptr : gRecordSearch.get();
+}
+
+// Whether a group's planes are spare to every other group.
+bool GivesSparePlanes(int group) {
+    if (group <= 0 || !IsAirGroupId(group)) return true;
+    const AirGroup_s& g = gAirGroups[group];
+    return g.delay > 2 || (g.delay == 0 && g.base == 0);
+}
+
 // The record the plain search takes: for n from 7 down, reserve planes
 // first, then any, each in record order.
 int FindReclaimPlain(int requester, const AirGroup_s& rq, const bool* built) {
@@ -107,6 +132,27 @@ int FindReclaimPlain(int requester, const AirGroup_s& rq, const bool* built) {
 // and at that age the first reserve plane, else the first plane.
 int FindReclaim(int requester, const AirGroup_s& rq, const bool* built) {
     if (gPlainPlaneReclaim) return FindReclaimPlain(requester, rq, built);
+    RecordSearch_s* rs = OpenRecordSearch();
+    if (rs && rs->reclaimFor == requester && rs->reclaimAge >= 0) {
+        // Since the last walk for this group planes have only left what it
+        // may reclaim (taken by it, or their group disbanded): while a plane
+        // of the same age is left the age stands, and the first reserve and
+        // the first plane of that age lie at or past the last ones.
+        const int age = rs->reclaimAge;
+        if (rs->reclaimReserve >= 0) {
+            for (int r = rs->reclaimReserve; r < kMaxPlanes; ++r)
+                if (gPlanes[r].state == kPlaneStateReserve &&
+                    ReclaimAge(gPlanes[r], requester, rq, built, true) == age)
+                    return rs->reclaimReserve = r;
+            rs->reclaimReserve = -1;
+        }
+        if (rs->reclaimAny >= 0) {
+            for (int r = rs->reclaimAny; r < kMaxPlanes; ++r)
+                if (gPlanes[r].acType > 0 && ReclaimAge(gPlanes[r], requester, rq, built, false) == age)
+                    return rs->reclaimAny = r;
+        }
+        // Nothing of that age is left: a whole walk finds the next age.
+    }
     int age = 0, reserve = -1, any = -1;
     for (int r = 1; r < kMaxPlanes; ++r) {
         const Plane_s& p = gPlanes[r];
@@ -125,7 +171,31 @@ int FindReclaim(int requester, const AirGroup_s& rq, const bool* built) {
         if (reserve < 0 && asReserve == a) reserve = r;
         if (any < 0 && asAny == a) any = r;
     }
+    if (rs) {
+        rs->reclaimFor = requester;
+        rs->reclaimAge = reserve >= 0 || any >= 0 ? age : -1;
+        rs->reclaimReserve = reserve;
+        rs->reclaimAny = any;
+    }
     return reserve >= 0 ? reserve : any;
+}
+
+// The types the nation's factories build (those a reclaim spares).
+void FindBuiltTypes(int nation, bool* built) {
+    RecordSearch_s* rs = OpenRecordSearch();
+    std::vector<bool>* kept = nullptr;
+    if (rs && nation >= 0 && nation < 256) {
+        if (rs->builtByNation.size() <= size_t(nation)) rs->builtByNation.resize(size_t(nation) + 1);
+        kept = &rs->builtByNation[size_t(nation)];
+        if (!kept->empty()) {
+            for (int t = 1; t < kMaxAircraft; ++t)
+                built[t] = (*kept)[size_t(t)];
+            return;
+        }
+    }
+    for (int t = 1; t < kMaxAircraft; ++t)
+        built[t] = gAircraft[t].nat == nation && CountAircraftFactories(t, nation) > 0;
+    if (kept) kept->assign(built, built + kMaxAircraft);
 }
 
 // Takes an old plane from a group of the requester's side: oldest types
@@ -133,8 +203,7 @@ int FindReclaim(int requester, const AirGroup_s& rq, const bool* built) {
 int ReclaimObsoletePlane(int requester) {
     const AirGroup_s& rq = AirGroupAt(requester);
     bool built[kMaxAircraft] = {};
-    for (int t = 1; t < kMaxAircraft; ++t)
-        built[t] = gAircraft[t].nat == rq.nat && CountAircraftFactories(t, rq.nat) > 0;
+    FindBuiltTypes(rq.nat, built);
     const int r = FindReclaim(requester, rq, built);
     if (r < 0) return -1;
     Plane_s& p = gPlanes[r];
@@ -156,6 +225,8 @@ int ReclaimObsoletePlane(int requester) {
                         int(ac.month), int(ac.year % 100));
         ReleaseGroupPilots(owner);
         g = AirGroup_s{};
+        // Planes left in the group's records are now spare to any group.
+        if (RecordSearch_s* rs = OpenRecordSearch()) rs->spareNoneFor = 0;
     }
     return r;
 }
@@ -245,17 +316,37 @@ int AllocatePlaneRecord(int group) {
         const int r = gPlaneHint == 0 ? 1 : gPlaneHint;
         if (IsFreePlane(gPlanes[r])) return TakeRecord(r);
     }
-    for (int r = 1; r < kMaxPlanes; ++r)
-        if (IsFreePlane(gPlanes[r])) return TakeRecord(r);
-    for (int r = 1; r < kMaxPlanes; ++r) {
-        Plane_s& p = gPlanes[r];
-        if (!IsSparePlane(p, group)) continue;
-        UnlinkPlanePilot(r, kPlaneNoPilot, 0);
-        DropFromGroupCount(p);
-        p.group = 0;
-        return TakeRecord(r);
+    RecordSearch_s* rs = OpenRecordSearch();
+    for (int r = rs ? rs->freeFrom : 1; r < kMaxPlanes; ++r)
+        if (IsFreePlane(gPlanes[r])) {
+            if (rs) rs->freeFrom = r;
+            return TakeRecord(r);
+        }
+    if (rs) rs->freeFrom = kMaxPlanes;
+    // A table that had no plane to spare to one group has none for another
+    // unless the planes of the first are spare to others.
+    if (rs && rs->spareNoneFor != 0 && rs->spareNoneFor != group)
+        rs->spareNoneFor = GivesSparePlanes(rs->spareNoneFor) ? 0 : group;
+    if (!rs || rs->spareNoneFor != group) {
+        for (int r = 1; r < kMaxPlanes; ++r) {
+            Plane_s& p = gPlanes[r];
+            if (!IsSparePlane(p, group)) continue;
+            UnlinkPlanePilot(r, kPlaneNoPilot, 0);
+            DropFromGroupCount(p);
+            p.group = 0;
+            return TakeRecord(r);
+        }
+        if (rs) rs->spareNoneFor = group;
     }
     return ReclaimObsoletePlane(group);
+}
+
+void BeginPlaneRecordSearch() {
+    gRecordSearch = std::make_unique<RecordSearch_s>();
+}
+
+void EndPlaneRecordSearch() {
+    gRecordSearch.reset();
 }
 
 int AddPlaneToGroup(int aircraftType, int state, int group) {

@@ -1,6 +1,9 @@
 #include "ground/move/path_search.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
@@ -58,7 +61,67 @@ uint8_t& StackGate(int x, int y) {
     return gStackGate[i];
 }
 
+// The step prices kept for the scratch unit's profiles while a price scope
+// is open: one table per profile (the scratch record with its position
+// cleared), each step of the work grid by its origin cell and direction.
+constexpr int kGridCells = 184 * 140;
+constexpr int32_t kPriceUnknown = INT32_MIN;
+constexpr int kMaxPriceProfiles = 16; // past that a profile's steps are priced afresh
+// Per target cell: whether its price depends on where the unit stands.
+constexpr int8_t kPlaceUnknown = -1, kPlaceFree = 0, kPlaceBound = 1;
+
+struct StepPrices_s {
+    Unit_s profile;
+    std::vector<int32_t> price; // kGridCells x 6
+    std::vector<int8_t> place;  // kGridCells
+};
+
+int gPriceDepth = 0;
+std::vector<std::unique_ptr<StepPrices_s>> gPriceTables;
+
+Unit_s ProfileOf(const Unit_s& u) {
+    Unit_s p = u;
+    p.x = p.y = 0;
+    return p;
+}
+
+// The table of the scratch unit's present profile, made on first use; null
+// outside a scope or when the profiles are too many.
+StepPrices_s* PriceTableFor(int unit) {
+    if (gPriceDepth <= 0 || unit != kScratchUnit) return nullptr;
+    const Unit_s p = ProfileOf(UnitAt(unit));
+    for (const auto& t : gPriceTables)
+        if (std::memcmp(&t->profile, &p, sizeof p) == 0) return t.get();
+    if (int(gPriceTables.size()) >= kMaxPriceProfiles) return nullptr;
+    auto t = std::make_unique<StepPrices_s>();
+    t->profile = p;
+    t->price.assign(size_t(kGridCells) * 6, kPriceUnknown);
+    t->place.assign(size_t(kGridCells), kPlaceUnknown);
+    gPriceTables.push_back(std::move(t));
+    return gPriceTables.back().get();
+}
+
+// A step into a hex holding combat units of a control not the unit's own is
+// open or shut by the unit's own position (the entry costs' attack step).
+bool PriceBoundToPlace(StepPrices_s& t, int cell, int x, int y) {
+    int8_t& b = t.place[size_t(cell)];
+    if (b == kPlaceUnknown)
+        b = FactCombatUnits(x, y, 0) > 0 && HexControlAt(x, y).owner != t.profile.player ? kPlaceBound
+                                                                                         : kPlaceFree;
+    return b == kPlaceBound;
+}
+
 } // namespace
+
+ScratchStepPriceScope_s::ScratchStepPriceScope_s() {
+    if (gPriceDepth++ > 0) return;
+    gPriceTables.clear();
+}
+
+ScratchStepPriceScope_s::~ScratchStepPriceScope_s() {
+    if (--gPriceDepth > 0) return;
+    gPriceTables.clear();
+}
 
 int AdvancePathGeneration() {
     if (gPathGeneration >= kGenerationLimit || gPathGeneration < 0) {
@@ -85,6 +148,16 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
     if (!OnGrid(fromX, fromY)) return -1;
     const bool costMode = maxLen == kPathCostMode;
     const int enemy = GetOtherSide(UnitAt(unit).player);
+    StepPrices_s* prices = costMode ? PriceTableFor(unit) : nullptr;
+    // The price of the step from (fx, fy) into (nx, ny).
+    const auto stepPrice = [&](int fx, int fy, int nx, int ny) {
+        int cost = GetHexEntryCost(unit, nx, ny, false, fx, fy);
+        if (!IsHexInPlayArea(nx, ny) || (costMode && HexControlAt(nx, ny).owner == enemy))
+            cost = kMoveCostClosed;
+        else if (costMode && (IsWaterHex(fx, fy) || IsWaterHex(nx, ny)) && nx > 55 && ny < 20)
+            cost = 1;
+        return cost;
+    };
 
     PathCellAt(fromX, fromY) = {maxMP, uint16_t(gen)};
     if (fromX == toX && fromY == toY) return 0;
@@ -104,11 +177,16 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
             // No step costs less than nothing (see the stack search).
             const PathCell_s& seen = PathCellAt(nx, ny);
             if (seen.generation == gen && seen.mp >= c.mp) continue;
-            int cost = GetHexEntryCost(unit, nx, ny, false, c.x, c.y);
-            if (!IsHexInPlayArea(nx, ny) || (costMode && HexControlAt(nx, ny).owner == enemy))
-                cost = kMoveCostClosed;
-            else if (costMode && (IsWaterHex(c.x, c.y) || IsWaterHex(nx, ny)) && nx > 55 && ny < 20)
-                cost = 1;
+            int cost = 0;
+            const int from = prices ? WorkGridIndex(c.x, c.y) : -1;
+            const int into = from >= 0 ? WorkGridIndex(nx, ny) : -1;
+            if (into >= 0 && !PriceBoundToPlace(*prices, into, nx, ny)) {
+                int32_t& kept = prices->price[size_t(from) * 6 + size_t(d)];
+                if (kept == kPriceUnknown) kept = stepPrice(c.x, c.y, nx, ny);
+                cost = kept;
+            } else {
+                cost = stepPrice(c.x, c.y, nx, ny);
+            }
             if (cost >= kMoveCostClosed) continue;
             const int r = c.mp - cost;
             if (r < 0) continue;
@@ -279,8 +357,7 @@ void (*gMovePlannedHook)() = nullptr;
 void PlanSelectedStackMove(int x, int y) {
     UnitList_s& sel = gGameState.selection;
     const int first = sel.ids[0];
-    if (first <= 0 || !IsUnitId(first) || sel.x != gUnits[first].x || gGameState.aiMoving ||
-        gEditorMode)
+    if (first <= 0 || !IsUnitId(first) || sel.x != gUnits[first].x || gGameState.aiMoving || gEditorMode)
         return;
     if (!CanSelectedStackEnterHex(x, y, true)) return;
     std::memset(gGameState.movePath, 0, sizeof gGameState.movePath);

@@ -36,6 +36,22 @@ void FillPathGridUnreached();
 // path would have maxLen steps or more.
 int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, HexXY_s* outPath, int maxLen);
 
+// While a scope is open, FindUnitPath's cost searches of the scratch unit
+// keep the price of each step (from a hex in one direction) for the scratch
+// unit's profile, and later searches of the same profile read it instead of
+// pricing the step again. A price that depends on where the searching unit
+// stands (a hex holding combat units of another side's control) is asked
+// afresh each time. It holds what the search facts hold (search_facts.h):
+// nothing may move a unit, change its supply state or change a hex while a
+// scope is open, and a search facts scope must be open around it. Scopes
+// nest; the outermost one counts.
+struct ScratchStepPriceScope_s {
+    ScratchStepPriceScope_s();
+    ~ScratchStepPriceScope_s();
+    ScratchStepPriceScope_s(const ScratchStepPriceScope_s&) = delete;
+    ScratchStepPriceScope_s& operator=(const ScratchStepPriceScope_s&) = delete;
+};
+
 // The selected stack's route, destination first, and its number of steps;
 // 0 when from equals to or the path would have maxLen steps or more; -1
 // when unreachable or refused. toX -1 floods the reachable area (cells of

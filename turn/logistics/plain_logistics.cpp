@@ -1,6 +1,7 @@
 #include "turn/logistics/plain_logistics.h"
 
 #include "ai/values/enemy_distance.h"
+#include "air/groups/aviation_support.h"
 #include "air/groups/pilot_lists.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/zoc/zone_control.h"
@@ -16,6 +17,10 @@ void SetPlainLogistics(bool plain) {
     SetPlainSupplySearches(plain);
     SetPlainUpgradeSearch(plain);
     SetPlainPilotScans(plain);
+    // The aviation support opens none of its lists and record searches; the
+    // reclaim keeps its single walk (its own tests hold it to the walk per
+    // age), which a full table would otherwise repeat sixteen times a plane.
+    gPlainAviationSupport = plain;
     SetPlainZocRefresh(plain);
     SetPlainLandRecon(plain);
 }

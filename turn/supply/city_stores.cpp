@@ -157,6 +157,8 @@ bool ServeTarget(int side, int type, int flag, int q, int T, int64_t* measured) 
         const int64_t m = std::min(surplus, need);
         StoreOf(src, type) = ClampI32(int64_t(StoreOf(src, type)) - m);
         StoreOf(t, type) = ClampI32(int64_t(StoreOf(t, type)) + m);
+        NoteLocationStoreChanged(S);
+        NoteLocationStoreChanged(T);
         gs.railUsed = ClampI32(int64_t(gs.railUsed) + m);
         if (gLogisticsLogOn)
             LogLogistics(u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store, %d "
@@ -202,10 +204,27 @@ void SupplyCities(int side, int type, int flag) {
         for (int level = topLevel; level >= 0; --level)
             passes.push_back(level);
     int64_t measured = 0;
+    std::vector<int> listed;
     for (int pass : passes) {
+        // What picks a pass's locations (side, link, factories, request
+        // level) stays while stores move: the pass's ten rounds go through
+        // the locations one scan finds, unless the plain form scans each.
+        const bool plain = PlainSupplySearches();
+        listed.clear();
+        for (int id = 1; id < end && !plain; ++id) {
+            const City_s& c = gCities.city[id];
+            if (c.player != side) continue;
+            const bool pressed = type == kStoreResources && c.linkedToMain == 0;
+            const bool takes = type == kCityNetMeasure ? true
+                               : pass == -1            ? c.factoryValue > 0
+                                                       : c.requests == pass;
+            if (pressed || (c.linkedToMain != 0 && takes)) listed.push_back(id);
+        }
+        const int count = plain ? end - 1 : int(listed.size());
         const int firstQ = type == kCityNetMeasure ? 100 : 10;
         for (int q = firstQ; q <= 100; q += 10) {
-            for (int id = 1; id < end; ++id) {
+            for (int k = 0; k < count; ++k) {
+                const int id = plain ? k + 1 : listed[size_t(k)];
                 City_s& c = gCities.city[id];
                 if (c.player != side) continue;
                 if (type == kStoreResources && c.linkedToMain == 0 && !marked[size_t(id)]) {

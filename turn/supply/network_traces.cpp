@@ -1,5 +1,6 @@
 #include "turn/supply/network_traces.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -124,37 +125,59 @@ struct TraceMemo_s {
     int side = 0, kind = 0, mode = 0;
     bool withSea = false;
     int32_t generation = 0;
-    std::vector<int> seeds;
+    std::vector<int> seeds;   // ascending
+    std::vector<int> changed; // locations whose stores changed since
 };
 int gTraceReuseDepth = 0;
 TraceMemo_s gTraceMemo;
 bool gPlainSupplySearches = false;
+
+bool IsSeed(int loc, int side, int kind, int mode, bool withSea) {
+    const City_s& c = gCities.city[loc];
+    const bool inGrid = withSea ? c.x < kMapDim && c.y < kMapDim : c.x < 184 && c.y < 140;
+    return inGrid && c.nat > 0 && c.player == side && SeedQualifies(c, kind, mode, withSea);
+}
 
 // The locations that seed a trace of a store kind, in id order (those off the
 // work grid count but spread nothing).
 void StockedSeeds(int side, int kind, int mode, bool withSea, std::vector<int>& out) {
     out.clear();
     const int last = LocationCount();
-    for (int loc = 1; loc < last; ++loc) {
-        const City_s& c = gCities.city[loc];
-        const bool inGrid = withSea ? c.x < kMapDim && c.y < kMapDim : c.x < 184 && c.y < 140;
-        if (!inGrid || c.nat <= 0 || c.player != side) continue;
-        if (!SeedQualifies(c, kind, mode, withSea)) continue;
-        out.push_back(loc);
+    for (int loc = 1; loc < last; ++loc)
+        if (IsSeed(loc, side, kind, mode, withSea)) out.push_back(loc);
+}
+
+// Whether the memo's seeds are those a scan would find now: only the
+// locations whose stores changed since can have come in or gone out.
+bool MemoSeedsStand(const TraceMemo_s& m) {
+    const int last = LocationCount();
+    for (int loc : m.changed) {
+        const bool now = loc > 0 && loc < last && IsSeed(loc, m.side, m.kind, m.mode, m.withSea);
+        if (now != std::binary_search(m.seeds.begin(), m.seeds.end(), loc)) return false;
     }
+    return true;
 }
 
 int Trace(int side, int kind, int mode, bool withSea) {
     const bool stocked = kind >= kStoreSupplies && kind <= kStoreFuel;
     static std::vector<int> seedLocs;
     if (stocked) {
+        TraceMemo_s& m = gTraceMemo;
+        const bool like = gTraceReuseDepth > 0 && !gPlainSupplySearches && m.valid && m.side == side &&
+                          m.kind == kind && m.mode == mode && m.withSea == withSea &&
+                          m.generation == gTraceGeneration;
+        if (like && MemoSeedsStand(m)) {
+            m.changed.clear();
+            return int(m.seeds.size());
+        }
         StockedSeeds(side, kind, mode, withSea, seedLocs);
-        const TraceMemo_s& m = gTraceMemo;
-        if (gTraceReuseDepth > 0 && !gPlainSupplySearches && m.valid && m.side == side && m.kind == kind &&
-            m.mode == mode && m.withSea == withSea && m.generation == gTraceGeneration && m.seeds == seedLocs)
+        if (like && m.seeds == seedLocs) {
+            m.changed.clear();
             return int(seedLocs.size());
+        }
     }
     gTraceMemo.valid = false;
+    gTraceMemo.changed.clear();
     const int gen = NextTraceGeneration();
     QueueScope_c scope(kQueueCapacity);
     HexQueue_s& q = scope.q;
@@ -327,6 +350,10 @@ TraceReuseScope_s::TraceReuseScope_s() {
 
 TraceReuseScope_s::~TraceReuseScope_s() {
     if (--gTraceReuseDepth == 0) gTraceMemo.valid = false;
+}
+
+void NoteLocationStoreChanged(int location) {
+    if (gTraceReuseDepth > 0 && gTraceMemo.valid) gTraceMemo.changed.push_back(location);
 }
 
 int NextSearchGeneration() {

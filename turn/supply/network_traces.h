@@ -88,6 +88,12 @@ struct TraceReuseScope_s {
     TraceReuseScope_s(const TraceReuseScope_s&) = delete;
     TraceReuseScope_s& operator=(const TraceReuseScope_s&) = delete;
 };
+// While a reuse scope is open, a trace like the one before it tests again
+// only the locations whose stores changed since, instead of every location,
+// to learn whether its seeds are the same: whatever changes a location's
+// store or requirement in a scope says so here. Nothing else a seed is
+// chosen by (a location's side, nation or hex) may change in a scope.
+void NoteLocationStoreChanged(int location);
 // The seed index of the nearest seed of the last trace from (x, y), 0 when
 // none; the path hexes go to gHexList.
 int FindNetworkSource(int side, int x, int y);

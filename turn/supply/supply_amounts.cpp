@@ -467,6 +467,7 @@ namespace {
 
 // The hex facts (ground/move/search_facts.h) held for the outermost scope.
 std::optional<SearchFactsScope_s> gScratchFacts;
+std::optional<ScratchStepPriceScope_s> gScratchPrices;
 std::unordered_map<uint64_t, int> gScratchPaths;
 
 // The search's whole input in 64 bits; 0 when a value does not fit (such a
@@ -496,12 +497,16 @@ ScratchPathScope_s::ScratchPathScope_s() {
     gScratchPaths.clear();
     gHeldUnits.made = gSuppliedUnits.made = false;
     // The searches of the scope share what they learn of each hex as well.
-    if (!PlainSupplySearches()) gScratchFacts.emplace();
+    if (!PlainSupplySearches()) {
+        gScratchFacts.emplace();
+        gScratchPrices.emplace();
+    }
 }
 
 ScratchPathScope_s::~ScratchPathScope_s() {
     if (--gScratchPathDepth > 0) return;
     gScratchPaths.clear();
+    gScratchPrices.reset();
     gScratchFacts.reset();
     gHeldUnits.made = gSuppliedUnits.made = false;
 }

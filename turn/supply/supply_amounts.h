@@ -91,12 +91,11 @@ int ScratchPathMp(int unit, int fromX, int fromY, int maxMp);
 // While a scope is open, ScratchPathMp answers a search it has made before
 // (same side, nation, movement class, hexes and limit) from memory, and every
 // search of the scope reuses the facts of a hex (its neighbours, weather,
-// units and enemies, ground/move/search_facts.h) gathered by a search before
-// it. The searches read the hexes and where units stand and how strong they
-// are; nothing may move a unit, change its elements (other than an HQ's
-// dumps), attach it elsewhere or change a hex while a scope is open. Scopes
-// nest; the outermost one counts. The units held by each holder and those
-// each HQ supplies are gathered once for a scope, too.
+// units and enemies, ground/move/search_facts.h) and the price of each step
+// (ground/move/path_search.h) gathered by a search before it. The searches read the hexes and where units
+// stand and how strong they are; nothing may move a unit, change its elements (other than an HQ's dumps),
+// attach it elsewhere or change a hex while a scope is open. Scopes nest; the outermost one counts. The units
+// held by each holder and those each HQ supplies are gathered once for a scope, too.
 struct ScratchPathScope_s {
     ScratchPathScope_s();
     ~ScratchPathScope_s();

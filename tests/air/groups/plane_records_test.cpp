@@ -450,6 +450,76 @@ TEST_F(PlaneRecords, ReclaimingAnObsoleteReservePlaneDisbandsTheEmptiedGroup) {
     EXPECT_EQ(gAirGroups[youngGroup].airType, 0);
 }
 
+// With the table full, an open record search must hand out the records the
+// three walks would, request after request: a group away at its base finds
+// no plane to spare to itself but its planes are spare to the next group; a
+// disbanded group's plane in the air becomes spare; the reclaims of one
+// group go on through the oldest planes.
+TEST_F(PlaneRecords, AnOpenRecordSearchTakesTheRecordsTheWalksTake) {
+    const int old = w.AddAircraft({.name = "He 51", .cls = 0, .nat = 1, .year = 1933});
+    const int mid = w.AddAircraft({.name = "Ar 68", .cls = 0, .nat = 1, .year = 1937});
+    const int big =
+        w.AddAirGroup({.name = "Big", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 0});
+    const int away =
+        w.AddAirGroup({.name = "Away", .nat = 1, .aircraft = mid, .base = germanBase, .planes = 3});
+    const int a =
+        w.AddAirGroup({.name = "A", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 1});
+    const int b =
+        w.AddAirGroup({.name = "B", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 1});
+    const int lone =
+        w.AddAirGroup({.name = "Lone", .nat = 1, .aircraft = old, .base = germanBase, .planes = 2});
+    gAirGroups[away].delay = 3;
+    const std::vector<int> lonePlanes = PlanesOf(lone);
+    ASSERT_EQ(lonePlanes.size(), 2u);
+    gPlanes[lonePlanes[0]].state = kPlaneStateReserve;
+    gPlanes[lonePlanes[1]].state = kPlaneStateFlying;
+    for (int r = 1; r < kMaxPlanes; ++r) {
+        Plane_s& p = gPlanes[r];
+        if (p.acType > 0 && p.state != kPlaneStateNone) continue;
+        p = Plane_s{};
+        p.pilot = -1;
+        p.group = int16_t(big);
+        // Some of the big group's planes are old too, a few in reserve.
+        p.acType = int16_t(r % 97 == 0 ? old : r % 13 == 0 ? mid : fighter);
+        p.state = r % 5 == 0 ? kPlaneStateReserve : kPlaneStateReady;
+    }
+    AssignPilotsToPlanes(-1);
+    const std::vector<Plane_s> planes(gPlanes, gPlanes + kMaxPlanes);
+    const std::vector<AirGroup_s> groups(gAirGroups, gAirGroups + kMaxAirGroups);
+    const int requests[] = {away, away, a, a, b, away, a, b, b, a, a, a, b, b, b, a, a, b, a, b};
+    auto run = [&](bool open) {
+        std::copy(planes.begin(), planes.end(), gPlanes);
+        std::copy(groups.begin(), groups.end(), gAirGroups);
+        gPlaneHint = 0;
+        if (open) BeginPlaneRecordSearch();
+        std::vector<int> taken;
+        for (int g : requests) {
+            const int r = AddPlaneToGroup(fighter, kPlaneStateReady, g);
+            if (r > 0) gPlanes[r].group = int16_t(g);
+            taken.push_back(r);
+        }
+        if (open) EndPlaneRecordSearch();
+        return taken;
+    };
+    const std::vector<int> walked = run(false);
+    const std::vector<Plane_s> walkedPlanes(gPlanes, gPlanes + kMaxPlanes);
+    const std::vector<int> searched = run(true);
+    EXPECT_EQ(searched, walked);
+    EXPECT_EQ(std::memcmp(walkedPlanes.data(), gPlanes, sizeof gPlanes), 0);
+    // The sequence went through each kind of take.
+    const std::vector<int> awayPlanes = [&] {
+        std::vector<int> out;
+        for (int r = 1; r < kMaxPlanes; ++r)
+            if (planes[size_t(r)].group == away) out.push_back(r);
+        return out;
+    }();
+    EXPECT_NE(std::find(walked.begin(), walked.end(), awayPlanes[0]), walked.end()) << "a spare plane";
+    EXPECT_EQ(gAirGroups[lone].airType, 0) << "the lone group was disbanded";
+    EXPECT_NE(std::find(walked.begin(), walked.end(), lonePlanes[1]), walked.end())
+        << "its plane in the air was spare";
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), -1), 0);
+}
+
 TEST_F(PlaneRecords, PhaseRepairClearsStrayPlanesAndMismatchedPilots) {
     const int at =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});

@@ -8,7 +8,9 @@
 // tables must repeat the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "tools/sample_data.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
+#include "turn/supply/city_stores.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_amounts.h"
@@ -279,5 +282,145 @@ TEST(SharedTracesFullSize, SupplyPhasesLeaveTheSameTablesInBothForms) {
         SCOPED_TRACE(side);
         w.SideToMove(side);
         EXPECT_EQ(PhaseDifferences(side, seed), std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// What a trace leaves: its seed count and every marked hex with its source.
+uint64_t TraceOutcome(int seeds) {
+    uint64_t h = 1469598103934665603ull ^ uint64_t(seeds);
+    for (int x = 0; x < 184; ++x)
+        for (int y = 0; y < 140; ++y) {
+            const TraceMark_s& m = gTraceMarks[x * 140 + y];
+            const uint64_t v = IsTraceMarked(x, y) ? uint64_t(m.source) + 1 : 0;
+            h = (h ^ v) * 1099511628211ull;
+        }
+    return h;
+}
+
+} // namespace
+
+// Inside a reuse scope a trace tests again only the locations whose stores
+// changed since the last one. Store changes in random order, each noted, some
+// moving a location across its seed threshold and some not, must give after
+// every trace the seeds and marks a trace from a full scan gives.
+TEST(SharedTracesFullSize, NotedStoreChangesKeepTheSeedsOfAFullScan) {
+    EngInitHeap(25000000);
+    gGameServices = GameServices_s{};
+    FixtureWorld_c w;
+    BuildBigScenario(w, 1);
+    InstallGameRuleServices();
+    w.Turn(1);
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    const std::vector<City_s> cities(gCities.city, gCities.city + kMaxCities);
+    struct Step_s {
+        int kind, mode, count;
+    };
+    const Step_s steps[] = {{kStoreSupplies, 0, 5}, {kStoreSupplies, 1, 1}, {kStoreFuel, 1, 12},
+                            {kStoreFuel, 0, 3},     {kStoreSupplies, 1, 0}, {kStoreSupplies, 1, 8}};
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        std::vector<int> own;
+        for (int id = 1; id < LocationCount(); ++id)
+            if (gCities.city[id].player == side && gCities.city[id].x > 0) own.push_back(id);
+        ASSERT_GT(own.size(), 50u);
+        auto run = [&](bool plain) {
+            std::copy(cities.begin(), cities.end(), gCities.city);
+            SetPlainSupplySearches(plain);
+            std::mt19937 pick(uint32_t(side * 31));
+            std::vector<uint64_t> out;
+            int reseeded = 0;
+            const TraceReuseScope_s reuse;
+            for (int round = 0; round < 8; ++round)
+                for (const Step_s& s : steps) {
+                    const int before = TraceSupplyNetwork(side, s.kind, s.mode);
+                    for (int k = 0; k < s.count; ++k) {
+                        City_s& c = gCities.city[own[pick() % own.size()]];
+                        int32_t& store = s.kind == kStoreFuel ? c.fuelStore : c.supplyStore;
+                        const int32_t req = s.kind == kStoreFuel ? c.fuelReq : c.supplyReq;
+                        // Just under or over the thresholds, or a little either way.
+                        const int32_t to[] = {req / 2, req / 2 + 1, req + 10, req + 11, store + 1, store - 1};
+                        store = std::max<int32_t>(0, to[pick() % 6]);
+                        NoteLocationStoreChanged(int(&c - gCities.city));
+                    }
+                    const int seeds = TraceSupplyNetwork(side, s.kind, s.mode);
+                    if (seeds != before) ++reseeded;
+                    out.push_back(TraceOutcome(seeds));
+                }
+            SetPlainSupplySearches(false);
+            EXPECT_GT(reseeded, 5) << "the seeds changed now and then";
+            return out;
+        };
+        const std::vector<uint64_t> fast = run(false);
+        EXPECT_EQ(fast, run(true));
+    }
+    std::copy(cities.begin(), cities.end(), gCities.city);
+}
+
+// "Supply Cities" serves the locations by factories, then by request level,
+// ten rounds a level, and presses unlinked populations for resources; the
+// fast form goes through each pass's locations from one scan. With stores
+// run down, request levels spread and some locations cut off, both forms
+// must move the same stores and draw the same numbers.
+TEST(SharedTracesFullSize, EveryPassServesTheSameLocationsInBothForms) {
+    EngInitHeap(25000000);
+    gGameServices = GameServices_s{};
+    FixtureWorld_c w;
+    BuildBigScenario(w, 1);
+    InstallGameRuleServices();
+    SeedAllRandom(5);
+    w.Turn(1);
+    RebuildUnitHexIndex();
+    IndexLocationsInHexes();
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        w.SideToMove(side);
+        int k = 0, levels = 0;
+        for (int id = 1; id < LocationCount(); ++id) {
+            City_s& c = gCities.city[id];
+            if (c.player != side) continue;
+            ++k;
+            if (k % 3 == 0) {
+                c.supplyStore = c.fuelStore = c.resourceStore = 0;
+                c.supplyReq = std::max(c.supplyReq, 300);
+                c.fuelReq = std::max(c.fuelReq, 200);
+                c.factoryValue = 0; // served by its request level alone
+            }
+            c.requests = int16_t(k % 4);
+            levels += c.requests > 0 && c.linkedToMain != 0;
+            if (k % 7 == 0) c.linkedToMain = 0;
+        }
+        ASSERT_GT(levels, 10);
+        GameState_s& gs = gGameState;
+        gs.railCapacity = gs.usableRail = 9'999'999;
+        gs.storeShortfall = 0;
+        SupplyTables_s before;
+        before.Take();
+        auto run = [&](bool plain) {
+            before.Put();
+            SetPlainSupplySearches(plain);
+            for (const auto& [type, flag] : {std::pair{0, 0}, {0, 1}, {2, 0}, {3, 0}, {3, 1}})
+                SupplyCities(side, type, flag);
+            SetPlainSupplySearches(false);
+            SupplyTables_s after;
+            after.Take();
+            return after;
+        };
+        const SupplyTables_s fast = run(false);
+        const SupplyTables_s plain = run(true);
+        EXPECT_EQ(Differences(fast, plain), std::vector<std::string>{});
+        EXPECT_EQ(fast.engine, plain.engine) << "the pressed populations' draws";
+        EXPECT_NE(fast.engine, before.engine) << "no population was pressed";
+        // Locations without factories, of a request level above 0, were served.
+        int served = 0;
+        for (int id = 1; id < kMaxCities; ++id) {
+            const City_s &b = before.cities->city[id], &a = fast.cities->city[id];
+            if (b.player == side && b.requests > 0 && b.factoryValue == 0 && a.supplyStore > b.supplyStore)
+                ++served;
+        }
+        EXPECT_GT(served, 5);
+        before.Put();
     }
 }
