@@ -40,6 +40,17 @@ class FloodQueue_c {
         Up(size_ - 1);
         return true;
     }
+    // An open entry as a run of pushes leaves it: its cell, its budget and
+    // the stamp of the push that set it (the n-th push of the run has stamp n).
+    struct OpenEntry_s {
+        int32_t cell;
+        int32_t b;
+        uint32_t stamp;
+    };
+    // Puts the list back as the run left it after `pushes` pushes, its
+    // open entries given in any order; the next push gets the next stamp,
+    // so the entries are taken in the order the run would take them.
+    void Reopen(const OpenEntry_s* entries, int n, uint32_t pushes);
     // Takes the entry with the most budget (the newest among equals).
     void Pop(int* cell, int32_t* b) {
         const Entry_s top = heap_[0];
@@ -83,7 +94,8 @@ class FloodQueue_c {
         for (;;) {
             int child = 2 * i + 1;
             if (child >= size_) break;
-            if (child + 1 < size_ && heap_[std::size_t(child + 1)].key > heap_[std::size_t(child)].key) ++child;
+            if (child + 1 < size_ && heap_[std::size_t(child + 1)].key > heap_[std::size_t(child)].key)
+                ++child;
             if (heap_[std::size_t(child)].key <= e.key) break;
             Place(i, heap_[std::size_t(child)]);
             i = child;
