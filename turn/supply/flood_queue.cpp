@@ -21,7 +21,8 @@ void FloodQueue_c::Reopen(const OpenEntry_s* entries, int n, uint32_t pushes) {
         pos_[size_t(e.cell)] = size_;
         ++size_;
     }
-    for (int i = size_ / 2 - 1; i >= 0; --i)
+    // The parent of the last entry down to the root (none with one entry).
+    for (int i = size_ > 1 ? (size_ - 2) / kWays : -1; i >= 0; --i)
         Down(i);
     seq_ = pushes;
 }

@@ -57,6 +57,15 @@ TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
                 if (track) lastB[size_t(c)] = -1;
             }
         };
+        // The list put back was used before: what its last use left in it
+        // counts for nothing.
+        for (int c = 0; c < 512; c += 3)
+            back.Push(c, int32_t(c));
+        for (int c = 0; c < 100; ++c) {
+            int cell = 0;
+            int32_t got = 0;
+            back.Pop(&cell, &got);
+        }
         std::mt19937 a = rng, b = rng;
         for (int i = 0; i < at; ++i)
             step(run, fromRun, a, true);
@@ -86,6 +95,26 @@ TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
         EXPECT_EQ(fromRun, fromBack) << "at " << at;
         EXPECT_GT(fromRun.size(), 100u);
     }
+    // Put back with nothing open after a use that left entries behind: every
+    // cell pushed afterwards is a new entry, taken once, by budget.
+    FloodQueue_c q(64);
+    for (int c = 0; c < 64; ++c)
+        q.Push(c, 1000 - c);
+    int cell = 0;
+    int32_t got = 0;
+    q.Pop(&cell, &got);
+    q.Reopen(nullptr, 0, 7);
+    EXPECT_TRUE(q.Empty());
+    for (int c = 63; c >= 0; --c)
+        EXPECT_TRUE(q.Push(c, c));
+    std::vector<int> order;
+    while (!q.Empty()) {
+        q.Pop(&cell, &got);
+        order.push_back(cell);
+    }
+    ASSERT_EQ(order.size(), 64u);
+    for (int k = 0; k < 64; ++k)
+        EXPECT_EQ(order[size_t(k)], 63 - k);
 }
 
 struct Game_s {
