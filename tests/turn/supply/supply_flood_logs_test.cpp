@@ -175,11 +175,19 @@ void Change(std::mt19937& rng, int round) {
         c.owner = uint8_t(GetOtherSide(c.owner == kSideAxis ? kSideAxis : kSideSoviet));
         if (k == 0) c.startOwner = c.owner;
     }
-    for (int k = 0; k < 3; ++k) {
-        const int x = kRulesMapMinX + int(rng() % uint32_t(kRulesMapMaxX - kRulesMapMinX));
-        const int y = kRulesMapMinY + int(rng() % uint32_t(kRulesMapMaxY - kRulesMapMinY));
+    // Rail lines cut or mended move the values of whole regions, and so the
+    // grids that the later floods of a build start on.
+    static const std::vector<std::pair<int, int>> rail = [] {
+        std::vector<std::pair<int, int>> v;
+        for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+            for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
+                if (HexAt(x, y).railAxis || HexAt(x, y).railSoviet) v.emplace_back(x, y);
+        return v;
+    }();
+    for (int k = 0; k < 3 && !rail.empty(); ++k) {
+        const auto [x, y] = rail[rng() % rail.size()];
         Hex_s& h = HexAt(x, y);
-        if (h.railAxis || h.railSoviet) h.railDamage = uint8_t(h.railDamage ? 0 : 1 + rng() % 3);
+        h.railDamage = uint8_t(h.railDamage ? 0 : 1 + rng() % 3);
     }
     if (round % 5 == 4) gGameState.playerSide = int16_t(GetOtherSide(gGameState.playerSide));
     RebuildUnitHexIndex();
@@ -221,29 +229,32 @@ TEST_F(SupplyFloodLogs, ConsecutiveBuildsMatchThePlainFloods) {
     const Game_s start = Take();
     for (uint32_t seed : {1u, 2u}) {
         std::vector<std::vector<uint8_t>> results[2];
-        int64_t run[2] = {0, 0}, putBack[2] = {0, 0};
+        int roundsPutBack = 0, roundsRun = 0;
         for (int plain : {0, 1}) {
             Put(start);
             std::mt19937 rng(seed);
             SetPlainSupplyFloods(plain != 0);
-            SupplyFloodTakes(&run[0], &putBack[0]);
             // A build before the first change, so that the first round's
             // floods have logs to start from.
             SetUnitOffRailValues(gGameState.playerSide, 0);
             for (int round = 0; round < kRounds; ++round) {
                 Change(rng, round);
+                int64_t run0 = 0, back0 = 0, run1 = 0, back1 = 0;
+                SupplyFloodTakes(&run0, &back0);
                 Build(round);
+                SupplyFloodTakes(&run1, &back1);
                 results[plain].push_back(Result());
+                if (plain == 0) {
+                    roundsPutBack += back1 > back0;
+                    roundsRun += run1 > run0;
+                }
             }
-            SupplyFloodTakes(&run[1], &putBack[1]);
             SetPlainSupplyFloods(false);
-            if (plain == 0) {
-                // Most takes came from the logs, and the changes made the
-                // floods run on from some take in every round.
-                EXPECT_GT(putBack[1] - putBack[0], (run[1] - run[0]) / 4) << "seed " << seed;
-                EXPECT_GT(run[1] - run[0], int64_t(kRounds) * 100) << "seed " << seed;
-            }
         }
+        // Most rounds put takes back from the logs, and the changes made
+        // the floods run on from some take in every round.
+        EXPECT_GT(roundsPutBack, kRounds / 2) << "seed " << seed;
+        EXPECT_EQ(roundsRun, kRounds) << "seed " << seed;
         int changed = 0;
         for (int round = 0; round < kRounds; ++round) {
             EXPECT_TRUE(results[0][size_t(round)] == results[1][size_t(round)])
