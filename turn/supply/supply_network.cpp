@@ -158,12 +158,27 @@ class FastFacts_c {
         const bool hadLast = last.size() == size_t(kWorkGridCells);
         if (!hadLast) last.assign(size_t(kWorkGridCells), CellFacts_s{});
         factsChanged_.assign(size_t(kWorkGridCells), hadLast ? 0 : 1);
+        // A hex's facts read its records (in its signature), the locations'
+        // places, nations and ports and the nations' state: while those stand
+        // as at the side's last build, a hex whose signature did not change
+        // has the facts it had then. On the first turn a hex may name no
+        // location yet (the lookup falls back to the location table).
+        const uint64_t facts = FactsSignature();
+        const bool reuse = kept && hadLast && !gFreshStepPrices && gGameState.turn > 0 &&
+                           lastFactsSig_[side - 1] == facts && prices.sig.size() == size_t(kWorkGridCells);
+        if (kept) lastFactsSig_[side - 1] = facts;
         for (int c = 0; c < kWorkGridCells; ++c) {
             const int x = CellX(c), y = CellY(c);
-            const Hex_s& h = HexAt(x, y);
-            const HexControl_s& ctl = HexControlAt(x, y);
             if (fresh) sigNow_[size_t(c)] = CellSignature(x, y);
             CellFacts_s& f = cells_[c];
+            if (reuse && sigNow_[size_t(c)] == prices.sig[size_t(c)]) {
+                f = last[size_t(c)];
+                f.ice = kNotAsked;
+                f.enemy = kNotAsked;
+                continue;
+            }
+            const Hex_s& h = HexAt(x, y);
+            const HexControl_s& ctl = HexControlAt(x, y);
             f.rail = RailMask(h, side);
             f.flags =
                 uint8_t((h.terrain == kTerrainWater ? kWater : 0) | (h.railDamage == 0 ? kRailOpen : 0) |
@@ -369,6 +384,17 @@ class FastFacts_c {
         }
         return v;
     }
+    static uint64_t FactsSignature() {
+        const int n = LocationCount();
+        uint64_t v = Mix(0, uint64_t(uint32_t(n)));
+        for (int loc = 1; loc < n; ++loc) {
+            const City_s& c = gCities.city[loc];
+            v = Mix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
+                           uint64_t(uint32_t(c.nat)) << 32);
+            v = Mix(v, uint64_t(uint32_t(c.portValue)));
+        }
+        return MixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
+    }
     static uint64_t GlobalSignature(int side) {
         const GameState_s& gs = gGameState;
         uint64_t v = Mix(0, uint64_t(side));
@@ -402,6 +428,7 @@ class FastFacts_c {
     std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
     std::vector<CellFacts_s> lastFacts_[2];
+    uint64_t lastFactsSig_[2] = {0, 0};
     std::vector<CellFacts_s> scratchFacts_;
     std::vector<uint8_t> factsChanged_;
     struct Pending_s {

@@ -1,8 +1,9 @@
 // The floods of a side's build put back from the log of its last build up to
 // the first hex that may read a change: builds one after another, each on a
 // game changed a little from the last (units stepping, hexes changing hands,
-// rail cut and mended, the side to move switching, the builds of one side
-// and of both mixed), leave the grids, the supply states and the unit table
+// rail cut and mended, nations leaving the war, ports changing, the side to
+// move switching, the builds of one side and of both mixed), leave the
+// grids, the supply states and the unit table
 // that the plain floods leave; and an open list put back from a run's
 // entries hands them out as the run would have.
 #include <gtest/gtest.h>
@@ -118,6 +119,7 @@ TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
 }
 
 struct Game_s {
+    CityTable_s cities;
     std::vector<Unit_s> units;
     std::vector<Hex_s> hexes;
     std::vector<HexControl_s> control;
@@ -125,11 +127,13 @@ struct Game_s {
 };
 
 Game_s Take() {
-    return {std::vector<Unit_s>(gUnits, gUnits + kMaxUnits), std::vector<Hex_s>(gHexes, gHexes + kMapCells),
+    return {gCities, std::vector<Unit_s>(gUnits, gUnits + kMaxUnits),
+            std::vector<Hex_s>(gHexes, gHexes + kMapCells),
             std::vector<HexControl_s>(gHexControl, gHexControl + kMapCells), gGameState};
 }
 
 void Put(const Game_s& g) {
+    gCities = g.cities;
     std::copy(g.units.begin(), g.units.end(), gUnits);
     std::copy(g.hexes.begin(), g.hexes.end(), gHexes);
     std::copy(g.control.begin(), g.control.end(), gHexControl);
@@ -189,6 +193,16 @@ void Change(std::mt19937& rng, int round) {
         Hex_s& h = HexAt(x, y);
         h.railDamage = uint8_t(h.railDamage ? 0 : 1 + rng() % 3);
     }
+    // Now and then a nation leaves the war (closing its territory) or a
+    // port's value changes: facts of hexes whose records did not change.
+    if (round % 7 == 3) gGameState.nationStatus[7] = uint8_t(gGameState.nationStatus[7] ? 0 : 1);
+    if (round % 7 == 3) gGameState.nationStatus[18] = uint8_t(gGameState.nationStatus[18] ? 0 : 1);
+    if (round % 6 == 1)
+        for (int loc = 1 + int(rng() % 50); loc < LocationCount(); ++loc)
+            if (gCities.city[loc].portValue > 0) {
+                gCities.city[loc].portValue = uint16_t(gCities.city[loc].portValue > 150 ? 50 : 400);
+                break;
+            }
     if (round % 5 == 4) gGameState.playerSide = int16_t(GetOtherSide(gGameState.playerSide));
     RebuildUnitHexIndex();
 }
