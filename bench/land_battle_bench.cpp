@@ -425,3 +425,63 @@ void BM_StreamDrawsAlone(benchmark::State& state) {
 BENCHMARK(BM_StreamDrawsAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The whole attack as play meets it: the supply values and the air mission
+// map were last worked out for the game as it stood before the battle (as
+// the previous battle or move left them), not for the same battle's end in
+// the iteration before. Both are worked out again, untimed, before each
+// attack.
+void LandAttackAfterBuild(benchmark::State& state, bool plain) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    int64_t lost = 0, run = 0, putBack = 0, keptMaps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gBefore);
+        RebuildUnitHexIndex();
+        SetPlainBattle(false);
+        SetUnitOffRailValues(gGameState.playerSide, 0);
+        FindMissionAirGroups();
+        Restore(gBefore);
+        RebuildUnitHexIndex();
+        SetPlainBattle(plain);
+        const int slot = FindFreeBattleRecord();
+        SeedAllRandom(7);
+        int64_t run0 = 0, back0 = 0, run1 = 0, back1 = 0;
+        SupplyFloodTakes(&run0, &back0);
+        const int64_t kept0 = KeptMissionMapBuilds();
+        state.ResumeTiming();
+        ResolveLandAttack(gGameState.attackerSide, 0, gTx, gTy);
+        state.PauseTiming();
+        SupplyFloodTakes(&run1, &back1);
+        run += run1 - run0;
+        putBack += back1 - back0;
+        keptMaps += KeptMissionMapBuilds() - kept0;
+        state.ResumeTiming();
+        lost += gBattles[slot].menLost[1] + gBattles[slot].menLost[2];
+    }
+    SetPlainBattle(false);
+    const double n = double(state.iterations());
+    state.counters["men_lost"] = benchmark::Counter(double(lost) / n);
+    // The floods' takes in the battle: expanded, and put back from the log
+    // of the build before it.
+    state.counters["flood_takes_run"] = benchmark::Counter(double(run) / n);
+    state.counters["flood_takes_put_back"] = benchmark::Counter(double(putBack) / n);
+    // Air mission maps worked out from the kept one.
+    state.counters["kept_maps"] = benchmark::Counter(double(keptMaps) / n);
+    Restore(gBefore);
+}
+void BM_LandAttackAfterBuild(benchmark::State& state) {
+    LandAttackAfterBuild(state, false);
+}
+void BM_LandAttackAfterBuildPlain(benchmark::State& state) {
+    LandAttackAfterBuild(state, true);
+}
+BENCHMARK(BM_LandAttackAfterBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandAttackAfterBuildPlain)->Unit(benchmark::kMillisecond);
+
+} // namespace

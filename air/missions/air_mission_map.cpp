@@ -26,6 +26,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "turn/logistics/opening_hold.h"
 
 AirMissionCell_s gAirMissionMap[kWorkGridCells];
 const AirMissionCell_s (&gAirRangeCounts)[kWorkGridCells] = gAirMissionMap;
@@ -696,7 +697,279 @@ bool CanAirTransportToHex(int x, int y) {
 
 namespace {
 bool gPlainMissionMap = false;
+
+// The last fast build, kept so that the next one, when the groups, the bases
+// and the rules' other inputs stand as they were, works out only the hexes
+// whose own records, units or neighbours changed. A hex's counts, launching
+// bases and best base follow from the groups and bases (the same for every
+// hex) and from the tests of that hex alone; entering a hex asks about the
+// hex, its units and those of its neighbours (an enemy next to it).
+struct KeptKey_s {
+    std::tuple<int, int, int> key; // home base, radius, nation
+    GroupFacts_s first;            // the first group of the key
+    std::vector<StagingBase_s> staging;
+    int64_t ready = 0;          // planes of the key's groups counted for the launching bases
+    std::vector<Reach_s> hexes; // by cell
+};
+struct KeptBuild_s {
+    bool valid = false;
+    int mode = 0, side = 0;
+    uint64_t inputs = 0; // the rules' inputs beyond the hexes (KeptInputs)
+    uint64_t result = 0; // the map and the ready planes the build left
+    std::vector<GroupFacts_s> groups;
+    std::vector<int> keyOf; // by place in groups
+    std::vector<int16_t> bases;
+    std::vector<KeptKey_s> keys;
+    std::vector<uint64_t> sig; // by cell
+};
+KeptBuild_s gKept;
+bool gKeepMissionMap = true;
+int64_t gKeptBuilds = 0;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+uint64_t MixBytes(uint64_t h, const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, b + i, 8);
+        h = Mix(h, w);
+    }
+    for (; i < n; ++i)
+        h = Mix(h, b[i]);
+    return h;
+}
+
+// The modes whose build the kept one may stand for: no targets counted from
+// the whole unit table or the locations, no transport column.
+bool ModeKept(int mode) {
+    return mode != kMapModeAirfieldAttack && mode != kMapModeBombCity && mode != kMapModeGroundAttack &&
+           mode != kMapModeAirTransport;
+}
+
+// What the hex tests and entering a hex read beyond the hex and its
+// neighbours: the date, options and nations' state, the play area, the
+// locations' holders and nations, the opening hold, and the records of
+// the side's air bases and of their commands.
+uint64_t KeptInputs() {
+    const GameState_s& gs = gGameState;
+    uint64_t h = Mix(0, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
+                            uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.playerSide)) << 48);
+    h = Mix(h, uint64_t(gs.aiMoving) | uint64_t(gs.nightMission) << 8 | uint64_t(uint16_t(gs.mapMode)) << 16);
+    h = MixBytes(h, &gs.options, sizeof gs.options);
+    h = MixBytes(h, gs.nationStatus, sizeof gs.nationStatus);
+    h = Mix(h, uint64_t(gs.playMinX) | uint64_t(gs.playMaxX) << 16 | uint64_t(gs.playMinY) << 32 |
+                   uint64_t(gs.playMaxY) << 48);
+    h = MixBytes(h, &gs.airSelection, sizeof gs.airSelection);
+    h = Mix(h, uint64_t(uint32_t(gAirliftUnit)) | uint64_t(HasAxisHexInRows89To94()) << 32);
+    const int last = std::min(LocationCount(), 2000);
+    for (int loc = 1; loc < last; ++loc)
+        h = Mix(h, uint64_t(uint32_t(gCities.city[loc].player)) | uint64_t(uint32_t(gCities.city[loc].nat))
+                                                                      << 32);
+    for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
+        const int b = gAirBaseList[i];
+        h = MixBytes(h, &UnitAt(b), sizeof(Unit_s));
+        h = Mix(h, uint64_t(uint32_t(SuperiorOfSuperior(b))));
+    }
+    return h;
+}
+
+uint64_t KeptResult() {
+    return MixBytes(MixBytes(0, gAirMissionMap, sizeof gAirMissionMap), gBaseReadyPlanes,
+                    sizeof gBaseReadyPlanes);
+}
+
+// A light digest of whole records, word by word: the signatures are taken
+// of every hex and unit on the map at each build.
+uint64_t Words(uint64_t h, const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, b + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ b[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// A hex's records and the whole records of the units in it.
+void TakeCellSignatures(std::vector<uint64_t>& sig) {
+    sig.resize(size_t(kWorkGridCells));
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        const int x = c / kGridRows, y = c % kGridRows;
+        uint64_t h = Words(0x9E3779B97F4A7C15ull, &HexAt(x, y), sizeof(Hex_s));
+        h = Words(h, &HexControlAt(x, y), sizeof(HexControl_s));
+        int id = HexAt(x, y).firstUnit;
+        for (int steps = 0; IsUnitId(id) && id > 0 && steps < kMaxUnits; ++steps) {
+            h = Words(h ^ uint64_t(id), &gUnits[id], sizeof(Unit_s));
+            if (gUnits[id].next == id) break;
+            id = gUnits[id].next;
+        }
+        sig[size_t(c)] = h;
+    }
+}
+
+bool SameFacts(const GroupFacts_s& a, const GroupFacts_s& b) {
+    return a.group == b.group && a.home == b.home && a.radius == b.radius && a.nat == b.nat &&
+           a.role == b.role && a.cls == b.cls && a.mission == b.mission && a.ready == b.ready;
+}
+
+bool SameStaging(const std::vector<StagingBase_s>& a, const std::vector<StagingBase_s>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].base != b[i].base || a[i].s != b[i].s || a[i].x != b[i].x || a[i].y != b[i].y ||
+            a[i].index != b[i].index)
+            return false;
+    return true;
+}
+
+// The launch of a key's groups to the cell, as the staging search and the
+// home base's tests find it; false when they do not reach it.
+bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
+    const int x = cell / kGridRows, y = cell % kGridRows;
+    if (!IsHexInPlayArea(x, y) || !OnGrid(x, y)) return false;
+    if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
+    const int r = k.first.radius;
+    int total = INT_MAX, pick = -1;
+    for (size_t i = 0; i < k.staging.size(); ++i) {
+        const StagingBase_s& c = k.staging[i];
+        const int limit = std::min(r, (3 * r - 2 * c.s) / 2);
+        if (limit < 0 || c.index < 0) continue;
+        const int t = HexDistance(c.x, c.y, x, y);
+        if (t > limit || c.s + t >= total) continue;
+        if (!CanUnitEnterHex(c.base, x, y)) continue;
+        total = c.s + t;
+        pick = int(i);
+    }
+    if (pick < 0) return false;
+    const Unit_s& home = UnitAt(k.first.home);
+    const int half = r * 3 / 2;
+    if (std::abs(x - home.x) > half || std::abs(y - home.y) > half) return false;
+    if (!CanUnitEnterHex(k.first.home, x, y)) return false;
+    *out = {cell, k.staging[size_t(pick)].base, k.staging[size_t(pick)].index};
+    return true;
+}
+
+const Reach_s* FindReach(const std::vector<Reach_s>& hexes, int cell) {
+    const auto it = std::lower_bound(hexes.begin(), hexes.end(), cell,
+                                     [](const Reach_s& r, int c) { return r.cell < c; });
+    return it != hexes.end() && it->cell == cell ? &*it : nullptr;
+}
+
+void SetReach(std::vector<Reach_s>& hexes, int cell, const Reach_s* now) {
+    const auto it = std::lower_bound(hexes.begin(), hexes.end(), cell,
+                                     [](const Reach_s& r, int c) { return r.cell < c; });
+    const bool held = it != hexes.end() && it->cell == cell;
+    if (now == nullptr) {
+        if (held) hexes.erase(it);
+    } else if (held) {
+        *it = *now;
+    } else {
+        hexes.insert(it, *now);
+    }
+}
+
+// The build from the kept one; false (nothing written but what the full
+// build writes again) when it cannot stand for the full build.
+bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
+    const int side = Side(), mode = gGameState.mapMode;
+    if (!gKeepMissionMap || !gKept.valid || !ModeKept(mode) || gKept.mode != mode || gKept.side != side)
+        return false;
+    ForgetEmptyBaseHex();
+    if (gGameState.airSelection.x > 0) return false;
+    if (KeptResult() != gKept.result) return false;
+    ListAirBases(side);
+    if (!std::equal(gKept.bases.begin(), gKept.bases.end(), std::begin(gAirBaseList), std::end(gAirBaseList)))
+        return false;
+    if (KeptInputs() != gKept.inputs) return false;
+    if (listed.size() != gKept.groups.size()) return false;
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (!SameFacts(listed[i], gKept.groups[i])) return false;
+    static std::vector<StagingBase_s> staging;
+    for (const KeptKey_s& k : gKept.keys) {
+        ListStagingBases(k.first, staging);
+        if (!SameStaging(staging, k.staging)) return false;
+    }
+    // The hexes whose tests may answer otherwise: changed, or next to one
+    // that changed.
+    static std::vector<uint64_t> sig;
+    static std::vector<uint8_t> dirty;
+    TakeCellSignatures(sig);
+    dirty.assign(size_t(kWorkGridCells), 0);
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        if (sig[size_t(c)] == gKept.sig[size_t(c)]) continue;
+        const int x = c / kGridRows, y = c % kGridRows;
+        dirty[size_t(c)] = 1;
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0, ny = 0;
+            if (GetHexNeighbour(x, y, d, &nx, &ny) && OnGrid(nx, ny)) dirty[size_t(Cell(nx, ny))] = 1;
+        }
+    }
+    std::vector<Reach_s> now(gKept.keys.size());
+    std::vector<uint8_t> reached(gKept.keys.size());
+    std::vector<int32_t> tally(kAirBaseListSize);
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        if (!dirty[size_t(c)]) continue;
+        std::fill(tally.begin(), tally.end(), 0);
+        for (size_t k = 0; k < gKept.keys.size(); ++k) {
+            KeptKey_s& key = gKept.keys[k];
+            const int ready = int(std::min<int64_t>(key.ready, INT32_MAX));
+            if (const Reach_s* old = FindReach(key.hexes, c);
+                old != nullptr && key.ready > 0 && old->base > 0 && old->base < kMaxUnits)
+                gBaseReadyPlanes[old->base] -= ready;
+            reached[k] = ReachOfCell(key, c, mode, &now[k]);
+            SetReach(key.hexes, c, reached[k] ? &now[k] : nullptr);
+            if (!reached[k] || key.ready <= 0) continue;
+            AddBaseReady(now[k].base, ready);
+            if (now[k].index >= 0 && now[k].index < kAirBaseListSize) tally[size_t(now[k].index)] += ready;
+        }
+        AirMissionCell_s& m = gAirMissionMap[c];
+        m.fighters = m.bombers = m.recon = m.transports = 0;
+        m.bestBase = 0;
+        for (size_t i = 0; i < gKept.groups.size(); ++i) {
+            const GroupFacts_s& f = gKept.groups[i];
+            const Unit_s& home = UnitAt(f.home);
+            if (OnGrid(home.x, home.y) && Cell(home.x, home.y) == c)
+                if (int16_t* col = HomeMarkColumn(m, f.role, f.cls, f.mission, mode)) *col = -1;
+            if (f.role == kAirRoleTransport || !reached[size_t(gKept.keyOf[i])]) continue;
+            const Column_t column = ColumnMemberOf(f.role, f.cls, f.mission);
+            if (column != nullptr) AddSaturated(m.*column, f.ready);
+        }
+        int32_t best = 0;
+        for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i)
+            if (tally[size_t(i)] > best) {
+                best = tally[size_t(i)];
+                m.bestBase = gAirBaseList[i];
+            }
+    }
+    // A sum near the top would have been held there by the full build.
+    for (int32_t v : gBaseReadyPlanes)
+        if (v < 0 || v > INT32_MAX / 2) {
+            gKept.valid = false;
+            return false;
+        }
+    gKept.sig.swap(sig);
+    gKept.result = KeptResult();
+    ++gKeptBuilds;
+    return true;
+}
+
 } // namespace
+
+int64_t KeptMissionMapBuilds() {
+    return gKeptBuilds;
+}
+
+void SetKeptMissionMap(bool keep) {
+    gKeepMissionMap = keep;
+    if (!keep) gKept.valid = false;
+}
 
 void SetPlainMissionMap(bool plain) {
     gPlainMissionMap = plain;
@@ -709,6 +982,17 @@ void FindMissionAirGroups() {
     }
     const int side = Side();
     const int mode = gGameState.mapMode;
+    // The groups that take part, first: asking whether a group can fly
+    // draws its loads into its base, once per group and build, and nothing
+    // else the build reads depends on those stores.
+    static std::vector<GroupFacts_s> listed;
+    listed.clear();
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        GroupFacts_s f{};
+        if (ListedForMode(g, side, mode, &f)) listed.push_back(f);
+    }
+    if (BuildFromKept(listed)) return;
+    gKept.valid = false;
     BeginBuild(mode);
     gTallies.Begin();
     SelectionAnswers_s sel;
@@ -728,14 +1012,14 @@ void FindMissionAirGroups() {
         int64_t ready = 0;
     };
     std::map<std::tuple<int, int, int>, KeyReach_s> reaches;
-    for (int g = 1; g < kMaxAirGroups; ++g) {
-        GroupFacts_s f{};
-        if (!ListedForMode(g, side, mode, &f)) continue;
+    std::map<std::tuple<int, int, int>, GroupFacts_s> firsts;
+    for (const GroupFacts_s& f : listed) {
         MarkHomeBase(f, mode);
         const auto key = std::make_tuple(f.home, f.radius, f.nat);
         auto it = reaches.find(key);
         if (it == reaches.end()) {
             it = reaches.emplace(key, KeyReach_s{}).first;
+            firsts.emplace(key, f);
             WorkOutReach(f, mode, sel, it->second.hexes);
         }
         if (f.role == kAirRoleTransport) {
@@ -761,9 +1045,39 @@ void FindMissionAirGroups() {
         }
     }
     gTallies.ChooseBestBases();
+    // Kept for the next build when its mode allows.
+    if (!gKeepMissionMap || !ModeKept(mode) || gGameState.airSelection.x > 0) return;
+    for (int32_t v : gBaseReadyPlanes)
+        if (v < 0 || v > INT32_MAX / 2) return;
+    gKept.mode = mode;
+    gKept.side = side;
+    gKept.groups = listed;
+    gKept.bases.assign(std::begin(gAirBaseList), std::end(gAirBaseList));
+    gKept.keys.clear();
+    std::map<std::tuple<int, int, int>, int> index;
+    for (auto& [key, k] : reaches) {
+        KeptKey_s kk;
+        kk.key = key;
+        kk.first = firsts[key];
+        ListStagingBases(kk.first, kk.staging);
+        kk.ready = k.ready;
+        kk.hexes = k.hexes;
+        std::sort(kk.hexes.begin(), kk.hexes.end(),
+                  [](const Reach_s& a, const Reach_s& b) { return a.cell < b.cell; });
+        index[key] = int(gKept.keys.size());
+        gKept.keys.push_back(std::move(kk));
+    }
+    gKept.keyOf.clear();
+    for (const GroupFacts_s& f : listed)
+        gKept.keyOf.push_back(index[std::make_tuple(f.home, f.radius, f.nat)]);
+    gKept.inputs = KeptInputs();
+    TakeCellSignatures(gKept.sig);
+    gKept.result = KeptResult();
+    gKept.valid = true;
 }
 
 void FindMissionAirGroupsPlain() {
+    gKept.valid = false;
     const int side = Side();
     const int mode = gGameState.mapMode;
     BeginBuild(mode);

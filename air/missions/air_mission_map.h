@@ -67,6 +67,14 @@ void FindMissionAirGroupsPlain();
 // FindMissionAirGroups builds plainly (true) or as the fast build (false,
 // the default): for the benchmarks that run whole steps in both forms.
 void SetPlainMissionMap(bool plain);
+// The fast build works out again only the hexes whose own records, units or
+// neighbours changed since the last fast build, when the groups, bases and
+// the rules' other inputs stand as they were and the mode counts no targets
+// and no transports (true, the default); or builds the whole map each time
+// (false). For the tests and benchmarks that compare the two.
+void SetKeptMissionMap(bool keep);
+// Builds served from the kept map since start-up.
+int64_t KeptMissionMapBuilds();
 
 int FindNearestOwnBaseWithPlanes(int x, int y, int limit);
 int FindNearestEnemyAirBase(int unit);

@@ -175,5 +175,6 @@ bool EntersNationTerritory(int unit, int nation, int x, int y) {
 }
 
 bool IsNationTerritoryClosed(int side, int nation, int x, int y) {
-    return IsHexInNationTerritory(nation, x, y) && (side == kSideSoviet || NationOutOfWar(nation));
+    // The nation's status first: the territory test is the dearer one.
+    return (side == kSideSoviet || NationOutOfWar(nation)) && IsHexInNationTerritory(nation, x, y);
 }

@@ -40,6 +40,17 @@ class FloodQueue_c {
         Up(size_ - 1);
         return true;
     }
+    // An open entry as a run of pushes leaves it: its cell, its budget and
+    // the stamp of the push that set it (the n-th push of the run has stamp n).
+    struct OpenEntry_s {
+        int32_t cell;
+        int32_t b;
+        uint32_t stamp;
+    };
+    // Puts the list back as the run left it after `pushes` pushes, its
+    // open entries given in any order; the next push gets the next stamp,
+    // so the entries are taken in the order the run would take them.
+    void Reopen(const OpenEntry_s* entries, int n, uint32_t pushes);
     // Takes the entry with the most budget (the newest among equals).
     void Pop(int* cell, int32_t* b) {
         const Entry_s top = heap_[0];
@@ -68,10 +79,14 @@ class FloodQueue_c {
         heap_[std::size_t(i)] = e;
         pos_[std::size_t(e.cell)] = i;
     }
+    // A four-way heap: half the levels of a binary one for a take, which is
+    // most of a flood's work on the list. The keys are all different, so
+    // the order taken is the keys' order whatever the heap's shape.
+    static constexpr int kWays = 4;
     void Up(int i) {
         const Entry_s e = heap_[std::size_t(i)];
         while (i > 0) {
-            const int parent = (i - 1) / 2;
+            const int parent = (i - 1) / kWays;
             if (e.key <= heap_[std::size_t(parent)].key) break;
             Place(i, heap_[std::size_t(parent)]);
             i = parent;
@@ -81,9 +96,12 @@ class FloodQueue_c {
     void Down(int i) {
         const Entry_s e = heap_[std::size_t(i)];
         for (;;) {
-            int child = 2 * i + 1;
-            if (child >= size_) break;
-            if (child + 1 < size_ && heap_[std::size_t(child + 1)].key > heap_[std::size_t(child)].key) ++child;
+            const int first = kWays * i + 1;
+            if (first >= size_) break;
+            const int last = first + kWays < size_ ? first + kWays : size_;
+            int child = first;
+            for (int k = first + 1; k < last; ++k)
+                if (heap_[std::size_t(k)].key > heap_[std::size_t(child)].key) child = k;
             if (heap_[std::size_t(child)].key <= e.key) break;
             Place(i, heap_[std::size_t(child)]);
             i = child;

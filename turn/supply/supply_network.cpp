@@ -153,12 +153,32 @@ class FastFacts_c {
         StepPrices_s& prices = side == kSideAxis || side == kSideSoviet ? prices_[side - 1] : scratchPrices_;
         const bool fresh = !sigsHeld_;
         if (fresh) sigNow_.resize(size_t(kWorkGridCells));
+        const bool kept = side == kSideAxis || side == kSideSoviet;
+        std::vector<CellFacts_s>& last = kept ? lastFacts_[side - 1] : scratchFacts_;
+        const bool hadLast = last.size() == size_t(kWorkGridCells);
+        if (!hadLast) last.assign(size_t(kWorkGridCells), CellFacts_s{});
+        factsChanged_.assign(size_t(kWorkGridCells), hadLast ? 0 : 1);
+        // A hex's facts read its records (in its signature), the locations'
+        // places, nations and ports and the nations' state: while those stand
+        // as at the side's last build, a hex whose signature did not change
+        // has the facts it had then. On the first turn a hex may name no
+        // location yet (the lookup falls back to the location table).
+        const uint64_t facts = FactsSignature();
+        const bool reuse = kept && hadLast && !gFreshStepPrices && gGameState.turn > 0 &&
+                           lastFactsSig_[side - 1] == facts && prices.sig.size() == size_t(kWorkGridCells);
+        if (kept) lastFactsSig_[side - 1] = facts;
         for (int c = 0; c < kWorkGridCells; ++c) {
             const int x = CellX(c), y = CellY(c);
-            const Hex_s& h = HexAt(x, y);
-            const HexControl_s& ctl = HexControlAt(x, y);
             if (fresh) sigNow_[size_t(c)] = CellSignature(x, y);
             CellFacts_s& f = cells_[c];
+            if (reuse && sigNow_[size_t(c)] == prices.sig[size_t(c)]) {
+                f = last[size_t(c)];
+                f.ice = kNotAsked;
+                f.enemy = kNotAsked;
+                continue;
+            }
+            const Hex_s& h = HexAt(x, y);
+            const HexControl_s& ctl = HexControlAt(x, y);
             f.rail = RailMask(h, side);
             f.flags =
                 uint8_t((h.terrain == kTerrainWater ? kWater : 0) | (h.railDamage == 0 ? kRailOpen : 0) |
@@ -168,9 +188,50 @@ class FastFacts_c {
             f.ice = kNotAsked;
             f.enemy = kNotAsked;
             f.port = PortValueAt(x, y);
+            CellFacts_s& l = last[size_t(c)];
+            if (l.flags != f.flags || l.rail != f.rail || l.zone != f.zone || l.port != f.port) {
+                factsChanged_[size_t(c)] = 1;
+                l = f;
+            }
         }
-        prices.Renew(side, (side == kSideAxis || side == kSideSoviet) && !gFreshStepPrices, nbr_, sigNow_);
+        prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_);
         steps_ = &prices;
+        // The hexes where a flood of this build may read an answer other
+        // than the side's last build read: their own facts changed, or a
+        // hex within two steps changed its signature (the enemy beside a hex
+        // and a step's price read the units, records and owners of the hex
+        // and its neighbours).
+        if (!kept) return;
+        const bool compared = prices.compared;
+        if (compared)
+            for (int c = 0; c < kWorkGridCells; ++c)
+                factsChanged_[size_t(c)] |= prices.stale[size_t(c)];
+        // What changed since the last logged build of each place in the
+        // order of a build (see Logged).
+        for (Pending_s& p : pending_[side - 1]) {
+            if (!compared || p.changed.size() != size_t(kWorkGridCells)) {
+                p.valid = false;
+                continue;
+            }
+            for (int c = 0; c < kWorkGridCells; ++c)
+                p.changed[size_t(c)] |= factsChanged_[size_t(c)];
+        }
+    }
+
+    // The side's floods run first in their build (0, on cleared grids) or
+    // second (1, on the other side's network). Changed(side, place) holds
+    // the hexes where a flood may read an answer other than the same place's
+    // last logged build read; nullptr when that cannot be told (no such
+    // build, or a build since that priced every step afresh).
+    const uint8_t* Changed(int side, int place) const {
+        const Pending_s& p = pending_[side - 1][place];
+        return p.valid ? p.changed.data() : nullptr;
+    }
+    // The builds at the place log their floods: changes count from here.
+    void Logged(int side, int place) {
+        Pending_s& p = pending_[side - 1][place];
+        p.changed.assign(size_t(kWorkGridCells), 0);
+        p.valid = true;
     }
 
     int Neighbour(int cell, int d) const { return nbr_[cell * 6 + d]; }
@@ -205,12 +266,12 @@ class FastFacts_c {
     enum : uint8_t { kWater = 1, kRailOpen = 2, kStartOwn = 4, kOwn = 8, kOtherOwns = 16, kClosed = 32 };
     static constexpr int8_t kNotAsked = -128;
     struct CellFacts_s {
-        uint8_t flags;
-        uint8_t rail;
-        int8_t zone;
-        int8_t ice;
-        int8_t enemy;
-        int32_t port;
+        uint8_t flags = 0;
+        uint8_t rail = 0;
+        int8_t zone = 0;
+        int8_t ice = 0;
+        int8_t enemy = 0;
+        int32_t port = 0;
     };
     struct StepCost_s {
         uint32_t stamp = 0;
@@ -232,9 +293,16 @@ class FastFacts_c {
         std::vector<uint64_t> sig;
         std::vector<StepCost_s> steps;
         std::vector<uint8_t> stale;
+        // Renewals since start-up, and whether the last one compared the
+        // signatures with the build before it (stale then holds the hexes
+        // whose facts may differ from that build's).
+        uint64_t renewals = 0;
+        bool compared = false;
 
         void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow) {
             if (steps.empty()) steps.assign(size_t(kWorkGridCells) * 6, StepCost_s{});
+            ++renewals;
+            compared = false;
             const uint64_t g = GlobalSignature(side);
             if (!keep || !kept || g != global) {
                 if (++stamp == 0) { // wrapped: no entry may look current
@@ -263,6 +331,7 @@ class FastFacts_c {
                     for (int d = 0; d < 6; ++d)
                         steps[size_t(c * 6 + d)].stamp = 0;
             sig = sigNow;
+            compared = true;
         }
     };
 
@@ -315,6 +384,17 @@ class FastFacts_c {
         }
         return v;
     }
+    static uint64_t FactsSignature() {
+        const int n = LocationCount();
+        uint64_t v = Mix(0, uint64_t(uint32_t(n)));
+        for (int loc = 1; loc < n; ++loc) {
+            const City_s& c = gCities.city[loc];
+            v = Mix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
+                           uint64_t(uint32_t(c.nat)) << 32);
+            v = Mix(v, uint64_t(uint32_t(c.portValue)));
+        }
+        return MixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
+    }
     static uint64_t GlobalSignature(int side) {
         const GameState_s& gs = gGameState;
         uint64_t v = Mix(0, uint64_t(side));
@@ -347,6 +427,15 @@ class FastFacts_c {
     bool sigsHeld_ = false;
     std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
+    std::vector<CellFacts_s> lastFacts_[2];
+    uint64_t lastFactsSig_[2] = {0, 0};
+    std::vector<CellFacts_s> scratchFacts_;
+    std::vector<uint8_t> factsChanged_;
+    struct Pending_s {
+        bool valid = false;
+        std::vector<uint8_t> changed;
+    };
+    Pending_s pending_[2][2];
     StepPrices_s prices_[2];
     StepPrices_s scratchPrices_; // a side outside 1 and 2: never kept
     StepPrices_s* steps_ = nullptr;
@@ -458,11 +547,9 @@ int GetSeaLegCost(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-template <class Q, class F> void SupplyFlood(Q& open, F& f, int x, int y, int startValue) {
+// The supply flood's expansion until its open list runs dry.
+template <class Q, class F> void SupplyFloodOn(Q& open, F& f) {
     Relax_s<Q, F> relax{gSupplyGrid, &open, &f};
-    const int start = Cell(x, y);
-    gSupplyGrid[start] = startValue;
-    open.Push(start, kFloodBudget);
     while (!open.Empty()) {
         int cell = 0;
         int32_t b = 0;
@@ -504,11 +591,16 @@ template <class Q, class F> void SupplyFlood(Q& open, F& f, int x, int y, int st
     }
 }
 
-template <class Q, class F> void RailFlood(Q& open, F& f, int x, int y) {
-    Relax_s<Q, F> relax{gRailGrid, &open, &f};
+template <class Q, class F> void SupplyFlood(Q& open, F& f, int x, int y, int startValue) {
     const int start = Cell(x, y);
-    gRailGrid[start] = 1;
+    gSupplyGrid[start] = startValue;
     open.Push(start, kFloodBudget);
+    SupplyFloodOn(open, f);
+}
+
+// The rail flood's expansion until its open list runs dry.
+template <class Q, class F> void RailFloodOn(Q& open, F& f) {
+    Relax_s<Q, F> relax{gRailGrid, &open, &f};
     while (!open.Empty()) {
         int cell = 0;
         int32_t b = 0;
@@ -540,6 +632,13 @@ template <class Q, class F> void RailFlood(Q& open, F& f, int x, int y) {
     }
 }
 
+template <class Q, class F> void RailFlood(Q& open, F& f, int x, int y) {
+    const int start = Cell(x, y);
+    gRailGrid[start] = 1;
+    open.Push(start, kFloodBudget);
+    RailFloodOn(open, f);
+}
+
 // Runs one flood with the plain or the fast open list and facts.
 template <class Run> void RunFlood(int side, Run run) {
     StartFlood(side);
@@ -553,6 +652,153 @@ template <class Run> void RunFlood(int side, Run run) {
     }
 }
 
+// A side's build floods from the same sources as its last build, over a
+// game that differs from it in a few hexes (a battle, a move). Each flood of
+// the build is kept as a log of its pushes and its takes from the open list,
+// with the grid it started on. The next build's flood from the same source
+// takes the same entries in the same order, with the same results, until it
+// first takes a hex where it may read an answer the logged one did not read:
+// a hex whose facts or whose starting grid value changed, or the neighbour of
+// one. Up to that take the logged flood is put back (its writes to the grids
+// and its open list as it stood), and the flood runs on from there; when no
+// take reads a change, the flood's whole result is the logged one's.
+struct FloodPush_s {
+    int32_t cell, b;
+};
+struct FloodTake_s {
+    int32_t cell;
+    uint32_t pushes; // pushes made before this take
+};
+struct FloodLog_s {
+    bool valid = false;
+    int x = 0, y = 0, startValue = 0;
+    std::vector<int32_t> prior; // the grid the flood started on
+    std::vector<FloodPush_s> pushes;
+    std::vector<FloodTake_s> takes;
+};
+
+constexpr int kLoggedSources = 8;
+// Side, place in the build's order, source, supply (0) or rail (1).
+FloodLog_s gFloodLogs[2][2][kLoggedSources][2];
+int64_t gTakesRun = 0, gTakesPutBack = 0;
+
+// The open list of a logged flood: every push and take is written down.
+class LoggedQueue_c {
+  public:
+    LoggedQueue_c(FloodQueue_c& q, FloodLog_s& log) : q_(q), log_(log) {}
+    bool Empty() const { return q_.Empty(); }
+    bool Push(int cell, int32_t b) {
+        if (!q_.Push(cell, b)) {
+            broken_ = true;
+            return false;
+        }
+        log_.pushes.push_back({cell, b});
+        return true;
+    }
+    void Pop(int* cell, int32_t* b) {
+        q_.Pop(cell, b);
+        log_.takes.push_back({*cell, uint32_t(log_.pushes.size())});
+    }
+    bool Broken() const { return broken_; }
+
+  private:
+    FloodQueue_c& q_;
+    FloodLog_s& log_;
+    bool broken_ = false;
+};
+
+// Puts back the logged flood up to its first take that may read a change,
+// on the grid as it stands now; the log keeps what was put back.
+void PutBackLoggedFlood(FloodLog_s& log, const uint8_t* changed, int32_t* grid, FloodQueue_c& open) {
+    static std::vector<uint8_t> near;
+    static std::vector<int32_t> lastPush;
+    static std::vector<FloodQueue_c::OpenEntry_s> entries;
+    const int32_t* nbr = NeighbourTable();
+    near.assign(size_t(kWorkGridCells), 0);
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        if (!changed[c] && grid[c] == log.prior[size_t(c)]) continue;
+        near[size_t(c)] = 1;
+        for (int d = 0; d < 6; ++d)
+            if (nbr[c * 6 + d] >= 0) near[size_t(nbr[c * 6 + d])] = 1;
+    }
+    size_t j = 0;
+    while (j < log.takes.size() && !near[size_t(log.takes[j].cell)])
+        ++j;
+    const size_t pushes = j < log.takes.size() ? log.takes[j].pushes : log.pushes.size();
+    gTakesPutBack += int64_t(j);
+    std::copy(grid, grid + kWorkGridCells, log.prior.begin());
+    // The first push is the source's own; every other one followed the
+    // writes of a step that improved its hex.
+    if (pushes > 0) grid[log.pushes[0].cell] = log.startValue;
+    for (size_t k = 1; k < pushes; ++k) {
+        const FloodPush_s& p = log.pushes[k];
+        gPathGrid[p.cell] = {p.b, 1};
+        grid[p.cell] = kValueBase - p.b;
+    }
+    // Open: pushed and not taken after its last push.
+    lastPush.assign(size_t(kWorkGridCells), -1);
+    for (size_t k = 0; k < pushes; ++k)
+        lastPush[size_t(log.pushes[k].cell)] = int32_t(k);
+    for (size_t i = 0; i < j; ++i) {
+        int32_t& k = lastPush[size_t(log.takes[i].cell)];
+        if (k >= 0 && uint32_t(k) < log.takes[i].pushes) k = -1;
+    }
+    entries.clear();
+    for (size_t k = 0; k < pushes; ++k) {
+        const FloodPush_s& p = log.pushes[k];
+        if (lastPush[size_t(p.cell)] == int32_t(k)) entries.push_back({p.cell, p.b, uint32_t(k + 1)});
+    }
+    open.Reopen(entries.data(), int(entries.size()), uint32_t(pushes));
+    log.pushes.resize(pushes);
+    log.takes.resize(j);
+}
+
+// One flood of a side's build at its place (kind 0 the supply flood from
+// (x, y) with startValue, 1 the rail flood), the index-th source of the build.
+void SideBuildFlood(int side, int place, int index, int kind, int x, int y, int startValue) {
+    if (gPlainFloods || (side != kSideAxis && side != kSideSoviet) || index < 0 || index >= kLoggedSources) {
+        if (kind == 0)
+            FloodRailNet(x, y, startValue);
+        else
+            FloodRailNetFromHq(x, y);
+        return;
+    }
+    FloodLog_s& log = gFloodLogs[side - 1][place][index][kind];
+    if (!IsHexOnRulesMap(x, y) || (kind == 0 && HexControlAt(x, y).startOwner != side)) {
+        log.valid = false; // no flood: the log no longer holds this build's
+        return;
+    }
+    StartFlood(side);
+    SearchFactsScope_s scope;
+    int32_t* grid = kind == 0 ? gSupplyGrid : gRailGrid;
+    FloodQueue_c& open = OpenList();
+    const uint8_t* changed = gFastFacts.Changed(side, place);
+    const bool putBack = changed != nullptr && log.valid && log.x == x && log.y == y &&
+                         log.startValue == startValue && log.prior.size() == size_t(kWorkGridCells);
+    log.valid = false;
+    log.x = x;
+    log.y = y;
+    log.startValue = startValue;
+    LoggedQueue_c q(open, log);
+    if (putBack) {
+        PutBackLoggedFlood(log, changed, grid, open);
+    } else {
+        log.prior.assign(grid, grid + kWorkGridCells);
+        log.pushes.clear();
+        log.takes.clear();
+        const int start = Cell(x, y);
+        grid[start] = startValue;
+        q.Push(start, kFloodBudget);
+    }
+    const size_t before = log.takes.size();
+    if (kind == 0)
+        SupplyFloodOn(q, gFastFacts);
+    else
+        RailFloodOn(q, gFastFacts);
+    gTakesRun += int64_t(log.takes.size() - before);
+    log.valid = !q.Broken();
+}
+
 } // namespace
 
 void FloodRailNet(int x, int y, int startValue) {
@@ -564,6 +810,11 @@ void FloodRailNet(int x, int y, int startValue) {
 void FloodRailNetFromHq(int x, int y) {
     if (!IsHexOnRulesMap(x, y)) return;
     RunFlood(gGameState.playerSide, [&](auto& open, auto& facts) { RailFlood(open, facts, x, y); });
+}
+
+void SupplyFloodTakes(int64_t* run, int64_t* putBack) {
+    if (run) *run = gTakesRun;
+    if (putBack) *putBack = gTakesPutBack;
 }
 
 void SetPlainSupplyFloods(bool plain) {
@@ -601,7 +852,9 @@ int GetSupplySources(int side, SupplySource_s* out, int max) {
 
 namespace {
 
-void FloodSources(int side) {
+// place: 0 when the grids were cleared for this side, 1 when they hold the
+// other side's network.
+void FloodSources(int side, int place) {
     SupplySource_s sources[8];
     const int n = GetSupplySources(side, sources, 8);
     // The floods of the build share the facts gathered here, and those the
@@ -613,10 +866,15 @@ void FloodSources(int side) {
     }
     gInSideBuild = true;
     for (int i = 0; i < n; ++i) {
-        FloodRailNet(sources[i].x, sources[i].y, 1);
-        FloodRailNetFromHq(sources[i].x, sources[i].y);
+        SideBuildFlood(gGameState.playerSide, place, i, 0, sources[i].x, sources[i].y, 1);
+        SideBuildFlood(gGameState.playerSide, place, i, 1, sources[i].x, sources[i].y, 1);
     }
     gInSideBuild = false;
+    // Sources beyond those logged would leave floods of this build out of
+    // the logs: the changes then count from the last build that logged
+    // them all (only more hexes are asked afresh).
+    if (!gPlainFloods && (side == kSideAxis || side == kSideSoviet) && n <= kLoggedSources)
+        gFastFacts.Logged(side, place);
 }
 
 void ClearGrids() {
@@ -630,7 +888,7 @@ void BuildSupplyGrids() {
     const int side = gGameState.playerSide;
     SetNavalHexControl(GetOtherSide(side));
     ClearGrids();
-    FloodSources(side);
+    FloodSources(side, 0);
 }
 
 void BuildSupplySourceMaps() {
@@ -640,9 +898,9 @@ void BuildSupplySourceMaps() {
     SetNavalHexControl(other);
     ClearGrids();
     if (!gPlainFloods) gFastFacts.HoldSignatures();
-    FloodSources(mover);
+    FloodSources(mover, 0);
     gs.playerSide = int16_t(other);
-    FloodSources(other);
+    FloodSources(other, 1);
     gs.playerSide = mover;
     gFastFacts.ReleaseSignatures();
 }
@@ -654,7 +912,7 @@ void AddOtherSideFloods() {
     GameState_s& gs = gGameState;
     const int16_t mover = gs.playerSide;
     gs.playerSide = int16_t(GetOtherSide(mover));
-    FloodSources(gs.playerSide);
+    FloodSources(gs.playerSide, 1);
     gs.playerSide = mover;
 }
 

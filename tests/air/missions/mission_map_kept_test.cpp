@@ -1,0 +1,160 @@
+// The air mission map worked out again only where hexes changed since the
+// last build, against the whole map built each time, on the full-size
+// scenario: builds one after another on a game changed a little from the
+// last (units stepping, hexes changing hands, a group's planes or an air
+// base's place changing, the side to move and the mode switching, the
+// plain build between) leave the same map, ready planes per base and game
+// tables; and some of them were served from the kept map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "air/bases/air_bases.h"
+#include "air/missions/air_mission_map.h"
+#include "engine/heap.h"
+#include "ground/move/move_execution.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/records/block_table.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/services/rule_services.h"
+
+#include "tests/support/world_copy.h"
+
+namespace {
+
+uint64_t Digest(const void* p, size_t n, uint64_t h) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, b + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ b[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// The map, the ready planes per base, and the tables a build writes besides
+// (asking whether a group can fly draws its loads from the locations into
+// its base; listing a hex's units may set a unit's side).
+std::vector<uint8_t> Result() {
+    std::vector<uint8_t> v(sizeof gAirMissionMap + sizeof gBaseReadyPlanes);
+    std::memcpy(v.data(), gAirMissionMap, sizeof gAirMissionMap);
+    std::memcpy(v.data() + sizeof gAirMissionMap, gBaseReadyPlanes, sizeof gBaseReadyPlanes);
+    uint64_t tables = Digest(gUnits, sizeof gUnits, 1);
+    tables = Digest(&gCities, sizeof gCities, tables);
+    tables = Digest(gAirGroups, sizeof gAirGroups, tables);
+    tables = Digest(&gGameState, sizeof gGameState, tables);
+    const auto* t = reinterpret_cast<const uint8_t*>(&tables);
+    v.insert(v.end(), t, t + sizeof tables);
+    return v;
+}
+
+// The round's change: units of either side step to a neighbour, hexes next
+// to units change hands, now and then a group's ready planes or an air
+// base's hex change, or the side to move or the mode switch.
+void Change(std::mt19937& rng, int round) {
+    for (int k = 0; k < 10; ++k) {
+        const int id = 1 + int(rng() % uint32_t(kMaxUnits - 1));
+        Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.x < 1) continue;
+        int nx = 0, ny = 0;
+        if (GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) && IsHexOnRulesMap(nx, ny)) {
+            u.x = int16_t(nx);
+            u.y = int16_t(ny);
+        }
+        if (k < 4 && GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) && IsHexOnRulesMap(nx, ny)) {
+            HexControl_s& c = HexControlAt(nx, ny);
+            c.owner = uint8_t(c.owner == kSideAxis ? kSideSoviet : kSideAxis);
+        }
+    }
+    if (round % 6 == 2) {
+        for (int g = 1 + int(rng() % 50); g < kMaxAirGroups; ++g)
+            if (gAirGroups[g].ready > 2 && gAirGroups[g].player == gGameState.playerSide) {
+                gAirGroups[g].ready = uint8_t(gAirGroups[g].ready - 1);
+                break;
+            }
+    }
+    if (round % 6 == 4 && gAirBaseList[0] != 0) {
+        Unit_s& b = gUnits[gAirBaseList[rng() % 3 == 0 ? 0 : 1]];
+        int nx = 0, ny = 0;
+        if (GetHexNeighbour(b.x, b.y, int(rng() % 6), &nx, &ny) && IsHexOnRulesMap(nx, ny)) {
+            b.x = int16_t(nx);
+            b.y = int16_t(ny);
+        }
+    }
+    if (round % 9 == 8) gGameState.playerSide = int16_t(GetOtherSide(gGameState.playerSide));
+    if (round % 7 == 6) gGameState.mapMode = int16_t(gGameState.mapMode == 0 ? kMapModeReconnaissance : 0);
+    RebuildUnitHexIndex();
+}
+
+TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
+    EngInitHeap(25000000);
+    gGameServices = GameServices_s{};
+    FixtureWorld_c w;
+    BuildBigScenario(w, 1);
+    InstallGameRuleServices();
+    w.Turn(1);
+    IndexLocationsInHexes();
+    RebuildUnitHexIndex();
+    // Groups fly from bases with moves left, ground support or not: every
+    // side's groups take part in the normal mode as in a battle.
+    gInterdictionActive = 1;
+    for (int id = 1; id < kMaxUnits; ++id)
+        if (gUnits[id].type != 0 && gUnits[id].hq == kHqAirBase) gUnits[id].cur = 40;
+    gGameState.playerSide = kSideAxis;
+    constexpr int kRounds = 30;
+    WorldCopy_c start;
+    start.Take();
+    for (uint32_t seed : {1u, 2u}) {
+        std::vector<std::vector<uint8_t>> results[2];
+        int64_t kept = 0;
+        for (int whole : {0, 1}) {
+            start.Put();
+            RebuildUnitHexIndex();
+            gGameState.mapMode = 0;
+            std::mt19937 rng(seed);
+            SetKeptMissionMap(whole == 0);
+            const int64_t before = KeptMissionMapBuilds();
+            FindMissionAirGroups();
+            for (int round = 0; round < kRounds; ++round) {
+                Change(rng, round);
+                // Now and then the plain build runs between: it leaves the
+                // same map, and the next build starts afresh.
+                if (round == 15) FindMissionAirGroupsPlain();
+                FindMissionAirGroups();
+                results[whole].push_back(Result());
+            }
+            if (whole == 0) kept = KeptMissionMapBuilds() - before;
+            SetKeptMissionMap(true);
+        }
+        for (int round = 0; round < kRounds; ++round)
+            EXPECT_TRUE(results[0][size_t(round)] == results[1][size_t(round)])
+                << "seed " << seed << " round " << round;
+        // Most builds were served from the kept map; the rounds that moved a
+        // base, changed a group, switched side or mode, or followed the plain
+        // build were not.
+        EXPECT_GT(kept, kRounds / 3) << "seed " << seed;
+        EXPECT_LT(kept, kRounds) << "seed " << seed;
+    }
+    // The builds reached hexes from bases.
+    int reached = 0, based = 0;
+    for (const AirMissionCell_s& c : gAirMissionMap) {
+        reached += c.fighters > 0 || c.bombers > 0 || c.recon > 0;
+        based += c.bestBase > 0;
+    }
+    EXPECT_GT(reached, 500);
+    EXPECT_GT(based, 100);
+    start.Put();
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// The floods of a side's build put back from the log of its last build up to
+// the first hex that may read a change: builds one after another, each on a
+// game changed a little from the last (units stepping, hexes changing hands,
+// rail cut and mended, nations leaving the war, ports changing, the side to
+// move switching, the builds of one side and of both mixed), leave the
+// grids, the supply states and the unit table
+// that the plain floods leave; and an open list put back from a run's
+// entries hands them out as the run would have.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "ground/path_grid.h"
+#include "state/queries/hex_access.h"
+#include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
+#include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
+#include "state/stacks/unit_hex_index.h"
+#include "tools/fixture_builder.h"
+#include "tools/sample_data.h"
+#include "turn/supply/flood_queue.h"
+#include "turn/supply/supply_network.h"
+
+namespace {
+
+// A run of pushes and takes, and a second list put back from the first's
+// open entries at a point of the run: the rest of the run takes the same
+// cells with the same budgets from both, ties (newest first) included.
+TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
+    std::mt19937 rng(11);
+    for (int at : {0, 1, 17, 120, 400}) {
+        FloodQueue_c run(512), back(512);
+        std::vector<FloodQueue_c::OpenEntry_s> open;
+        std::vector<int32_t> lastB(512, -1);
+        std::vector<uint32_t> lastStamp(512, 0);
+        uint32_t pushes = 0;
+        std::vector<std::pair<int, int32_t>> fromRun, fromBack;
+        auto step = [&](FloodQueue_c& q, std::vector<std::pair<int, int32_t>>& out, std::mt19937& r,
+                        bool track) {
+            // Budgets from a few values, so that ties are common; a cell
+            // still open is raised now and then.
+            const int cell = int(r() % 512);
+            const int32_t b = int32_t(1000 - (r() % 6) * 10);
+            if (q.Push(cell, b) && track) {
+                ++pushes;
+                lastB[size_t(cell)] = b;
+                lastStamp[size_t(cell)] = pushes;
+            }
+            if (r() % 3 == 0 && !q.Empty()) {
+                int c = 0;
+                int32_t got = 0;
+                q.Pop(&c, &got);
+                out.emplace_back(c, got);
+                if (track) lastB[size_t(c)] = -1;
+            }
+        };
+        // The list put back was used before: what its last use left in it
+        // counts for nothing.
+        for (int c = 0; c < 512; c += 3)
+            back.Push(c, int32_t(c));
+        for (int c = 0; c < 100; ++c) {
+            int cell = 0;
+            int32_t got = 0;
+            back.Pop(&cell, &got);
+        }
+        std::mt19937 a = rng, b = rng;
+        for (int i = 0; i < at; ++i)
+            step(run, fromRun, a, true);
+        for (int c = 0; c < 512; ++c)
+            if (lastB[size_t(c)] >= 0) open.push_back({c, lastB[size_t(c)], lastStamp[size_t(c)]});
+        std::shuffle(open.begin(), open.end(), rng);
+        back.Reopen(open.data(), int(open.size()), pushes);
+        ASSERT_EQ(back.Size(), run.Size()) << "at " << at;
+        fromRun.clear();
+        b = a;
+        for (int i = 0; i < 600; ++i) {
+            step(run, fromRun, a, false);
+            step(back, fromBack, b, false);
+        }
+        while (!run.Empty()) {
+            int c = 0;
+            int32_t got = 0;
+            run.Pop(&c, &got);
+            fromRun.emplace_back(c, got);
+        }
+        while (!back.Empty()) {
+            int c = 0;
+            int32_t got = 0;
+            back.Pop(&c, &got);
+            fromBack.emplace_back(c, got);
+        }
+        EXPECT_EQ(fromRun, fromBack) << "at " << at;
+        EXPECT_GT(fromRun.size(), 100u);
+    }
+    // Put back with nothing open after a use that left entries behind: every
+    // cell pushed afterwards is a new entry, taken once, by budget.
+    FloodQueue_c q(64);
+    for (int c = 0; c < 64; ++c)
+        q.Push(c, 1000 - c);
+    int cell = 0;
+    int32_t got = 0;
+    q.Pop(&cell, &got);
+    q.Reopen(nullptr, 0, 7);
+    EXPECT_TRUE(q.Empty());
+    for (int c = 63; c >= 0; --c)
+        EXPECT_TRUE(q.Push(c, c));
+    std::vector<int> order;
+    while (!q.Empty()) {
+        q.Pop(&cell, &got);
+        order.push_back(cell);
+    }
+    ASSERT_EQ(order.size(), 64u);
+    for (int k = 0; k < 64; ++k)
+        EXPECT_EQ(order[size_t(k)], 63 - k);
+}
+
+struct Game_s {
+    CityTable_s cities;
+    std::vector<Unit_s> units;
+    std::vector<Hex_s> hexes;
+    std::vector<HexControl_s> control;
+    GameState_s state;
+};
+
+Game_s Take() {
+    return {gCities, std::vector<Unit_s>(gUnits, gUnits + kMaxUnits),
+            std::vector<Hex_s>(gHexes, gHexes + kMapCells),
+            std::vector<HexControl_s>(gHexControl, gHexControl + kMapCells), gGameState};
+}
+
+void Put(const Game_s& g) {
+    gCities = g.cities;
+    std::copy(g.units.begin(), g.units.end(), gUnits);
+    std::copy(g.hexes.begin(), g.hexes.end(), gHexes);
+    std::copy(g.control.begin(), g.control.end(), gHexControl);
+    gGameState = g.state;
+    RebuildUnitHexIndex();
+}
+
+// What a build leaves: both grids and the unit table (supply states, and
+// the sides that pricing a step sets).
+std::vector<uint8_t> Result() {
+    std::vector<uint8_t> v(sizeof gSupplyGrid + sizeof gRailGrid + sizeof gUnits);
+    std::memcpy(v.data(), gSupplyGrid, sizeof gSupplyGrid);
+    std::memcpy(v.data() + sizeof gSupplyGrid, gRailGrid, sizeof gRailGrid);
+    std::memcpy(v.data() + sizeof gSupplyGrid + sizeof gRailGrid, gUnits, sizeof gUnits);
+    return v;
+}
+
+// The round's change of the game, from the round's own generator: a few
+// units step to a neighbour or leave the map, a few hexes next to units
+// change hands (some far behind the front, some near the sources), rail is
+// cut or mended; now and then the other side moves.
+void Change(std::mt19937& rng, int round) {
+    for (int k = 0; k < 12; ++k) {
+        const int id = 1 + int(rng() % uint32_t(kMaxUnits - 1));
+        Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.x < 1) continue;
+        int nx = 0, ny = 0;
+        if (k == 0) {
+            u.x = 0;
+            u.y = 0;
+        } else if (GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) && IsHexOnRulesMap(nx, ny)) {
+            u.x = int16_t(nx);
+            u.y = int16_t(ny);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int id = 1 + int(rng() % uint32_t(kMaxUnits - 1));
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.x < 1) continue;
+        int nx = 0, ny = 0;
+        if (!GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) || !IsHexOnRulesMap(nx, ny)) continue;
+        HexControl_s& c = HexControlAt(nx, ny);
+        c.owner = uint8_t(GetOtherSide(c.owner == kSideAxis ? kSideAxis : kSideSoviet));
+        if (k == 0) c.startOwner = c.owner;
+    }
+    // Rail lines cut or mended move the values of whole regions, and so the
+    // grids that the later floods of a build start on.
+    static const std::vector<std::pair<int, int>> rail = [] {
+        std::vector<std::pair<int, int>> v;
+        for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+            for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
+                if (HexAt(x, y).railAxis || HexAt(x, y).railSoviet) v.emplace_back(x, y);
+        return v;
+    }();
+    for (int k = 0; k < 3 && !rail.empty(); ++k) {
+        const auto [x, y] = rail[rng() % rail.size()];
+        Hex_s& h = HexAt(x, y);
+        h.railDamage = uint8_t(h.railDamage ? 0 : 1 + rng() % 3);
+    }
+    // Now and then a nation leaves the war (closing its territory) or a
+    // port's value changes: facts of hexes whose records did not change.
+    if (round % 7 == 3) gGameState.nationStatus[7] = uint8_t(gGameState.nationStatus[7] ? 0 : 1);
+    if (round % 7 == 3) gGameState.nationStatus[18] = uint8_t(gGameState.nationStatus[18] ? 0 : 1);
+    if (round % 6 == 1)
+        for (int loc = 1 + int(rng() % 50); loc < LocationCount(); ++loc)
+            if (gCities.city[loc].portValue > 0) {
+                gCities.city[loc].portValue = uint16_t(gCities.city[loc].portValue > 150 ? 50 : 400);
+                break;
+            }
+    if (round % 5 == 4) gGameState.playerSide = int16_t(GetOtherSide(gGameState.playerSide));
+    RebuildUnitHexIndex();
+}
+
+class SupplyFloodLogs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static FixtureWorld_c world;
+        BuildBigScenario(world, 1);
+        world.Turn(1);
+        IndexLocationsInHexes();
+        RebuildUnitHexIndex();
+    }
+    static void TearDownTestSuite() { SetPlainSupplyFloods(false); }
+};
+
+// The round's build: both sides' values, the side to move's grids alone,
+// or the other side's floods added to them.
+void Build(int round) {
+    const int side = gGameState.playerSide;
+    switch (round % 4) {
+    case 0:
+    case 1:
+        SetUnitOffRailValues(side, 0);
+        break;
+    case 2:
+        BuildSupplyGrids();
+        break;
+    default:
+        BuildSupplyGrids();
+        SetUnitOffRailValuesOnBuiltGrids(side, 1);
+        break;
+    }
+}
+
+TEST_F(SupplyFloodLogs, ConsecutiveBuildsMatchThePlainFloods) {
+    constexpr int kRounds = 28;
+    const Game_s start = Take();
+    for (uint32_t seed : {1u, 2u}) {
+        std::vector<std::vector<uint8_t>> results[2];
+        int roundsPutBack = 0, roundsRun = 0;
+        for (int plain : {0, 1}) {
+            Put(start);
+            std::mt19937 rng(seed);
+            SetPlainSupplyFloods(plain != 0);
+            // A build before the first change, so that the first round's
+            // floods have logs to start from.
+            SetUnitOffRailValues(gGameState.playerSide, 0);
+            for (int round = 0; round < kRounds; ++round) {
+                Change(rng, round);
+                int64_t run0 = 0, back0 = 0, run1 = 0, back1 = 0;
+                SupplyFloodTakes(&run0, &back0);
+                Build(round);
+                SupplyFloodTakes(&run1, &back1);
+                results[plain].push_back(Result());
+                if (plain == 0) {
+                    roundsPutBack += back1 > back0;
+                    roundsRun += run1 > run0;
+                }
+            }
+            SetPlainSupplyFloods(false);
+        }
+        // Most rounds put takes back from the logs, and the changes made
+        // the floods run on from some take in every round.
+        EXPECT_GT(roundsPutBack, kRounds / 2) << "seed " << seed;
+        EXPECT_EQ(roundsRun, kRounds) << "seed " << seed;
+        int changed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_TRUE(results[0][size_t(round)] == results[1][size_t(round)])
+                << "seed " << seed << " round " << round;
+            if (round > 0) changed += results[1][size_t(round)] != results[1][size_t(round - 1)];
+        }
+        // The rounds' changes reached the grids or the units.
+        EXPECT_GT(changed, kRounds / 2) << "seed " << seed;
+    }
+    Put(start);
+}
+
+// Nothing changed since the side's last build: every take is put back and
+// the grids are those of a build run afresh (prices asked afresh too).
+TEST_F(SupplyFloodLogs, UnchangedGameTakesEveryFloodFromTheLog) {
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        SetUnitOffRailValues(side, 0);
+        int64_t run0 = 0, back0 = 0, run1 = 0, back1 = 0;
+        SupplyFloodTakes(&run0, &back0);
+        SetUnitOffRailValues(side, 0);
+        SupplyFloodTakes(&run1, &back1);
+        const std::vector<uint8_t> logged = Result();
+        EXPECT_EQ(run1 - run0, 0) << "side " << side;
+        EXPECT_GT(back1 - back0, 5000) << "side " << side;
+        SetFreshStepPrices(true);
+        SetUnitOffRailValues(side, 0);
+        SetFreshStepPrices(false);
+        SupplyFloodTakes(&run0, &back0);
+        EXPECT_EQ(back0 - back1, 0) << "side " << side << ": fresh prices put nothing back";
+        EXPECT_TRUE(Result() == logged) << "side " << side;
+    }
+}
+
+} // namespace
