@@ -183,6 +183,35 @@ bool BitsDisagree(int x, int y, int side, int other) {
     return otherBit != IsEnemyAdjacent(x, y, side) || ownBit != IsEnemyAdjacent(x, y, other);
 }
 
+// The sides with combat units in each hex of the work grid, as
+// ListCombatUnitsInHex counts them, for a refresh that asks every hex near
+// units whether the enemy is adjacent: each chain walked once instead of
+// once for every neighbour that asks. Marked again after units move.
+uint8_t gCombatSides[kWorkGridColumns * kWorkGridRows];
+
+void MarkCombatSides() {
+    for (int x = 0; x < kWorkGridColumns; ++x)
+        for (int y = 0; y < kWorkGridRows; ++y) {
+            const int head = gHexes[x * kMapDim + y].firstUnit;
+            gCombatSides[NearCell(x, y)] =
+                head >= 1 && head < kMaxUnits ? uint8_t(CombatSidesInHex(x, y)) : 0;
+        }
+}
+
+bool HasMarkedCombatUnits(int x, int y, int side) {
+    if (!IsHexOnWorkGrid(x, y) || side < 0 || side >= 8) return ListCombatUnitsInHex(x, y, side) > 0;
+    return (gCombatSides[NearCell(x, y)] & (1 << side)) != 0;
+}
+
+// BitsDisagree by the marks.
+bool MarkedBitsDisagree(int x, int y, int side, int other) {
+    const uint8_t zoc = HexControlAt(x, y).zoc;
+    const bool otherBit = (zoc & SideBit(other)) != 0;
+    const bool ownBit = (zoc & SideBit(side)) != 0;
+    return otherBit != IsEnemyAdjacentBy(x, y, side, HasMarkedCombatUnits) ||
+           ownBit != IsEnemyAdjacentBy(x, y, other, HasMarkedCombatUnits);
+}
+
 // UpdateHexZoc, answering how many units it displaced.
 int UpdateHexZocCounting(int x, int y) {
     if (!IsLandHex(x, y)) return 0;
@@ -234,12 +263,18 @@ void RefreshZocForSide(int side) {
     // exactly when it holds a bit of either side; the full test is kept for
     // the hexes near units. A hex brought up to date may displace units;
     // the hexes near units are found again after it does.
+    // The sides' combat units are marked once per hex and marked again with
+    // the hexes near units.
     const uint8_t bits = uint8_t(SideBit(side) | SideBit(other));
     MarkHexesNearUnits();
+    MarkCombatSides();
     for (int x = 1; x < bx; ++x)
         for (int y = 0; y < by; ++y) {
             if (!gNearUnits[NearCell(x, y)] && (gHexControl[x * kMapDim + y].zoc & bits) == 0) continue;
-            if (BitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) MarkHexesNearUnits();
+            if (MarkedBitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) {
+                MarkHexesNearUnits();
+                MarkCombatSides();
+            }
         }
 }
 

@@ -72,14 +72,18 @@ int Saturate(int64_t v) {
 
 } // namespace
 
-bool IsEnemyAdjacent(int x, int y, int s) {
+bool IsEnemyAdjacentBy(int x, int y, int s, bool (*hasCombatUnits)(int x, int y, int side)) {
     const int o = GetOtherSide(s);
-    if (HasCombatUnits(x, y, o)) return true;
+    if (hasCombatUnits(x, y, o)) return true;
     for (int d = 0; d < 6; ++d) {
         const Neighbour_s n = NeighbourOf(x, y, d);
-        if (IsEnemyFront(x, y, d, n, o) && HasCombatUnits(n.x, n.y, o)) return true;
+        if (IsEnemyFront(x, y, d, n, o) && hasCombatUnits(n.x, n.y, o)) return true;
     }
     return false;
+}
+
+bool IsEnemyAdjacent(int x, int y, int s) {
+    return IsEnemyAdjacentBy(x, y, s, HasCombatUnits);
 }
 
 bool IsEnemyControlAdjacent(int x, int y, int s) {

@@ -486,7 +486,9 @@ TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
 }
 
 // Each list query asked for its count alone answers the count of the list
-// it builds, on every hex of the map for every filter or side.
+// it builds, on every hex of the map for every filter or side; the sides
+// with combat units found in one walk of a hex are those the combat list
+// finds side by side.
 TEST_F(LandBattleReference, CountsWithoutAListAreTheListsCounts) {
     using Query = int (*)(int, int, int, UnitList_s*);
     const struct {
@@ -531,6 +533,27 @@ TEST_F(LandBattleReference, CountsWithoutAListAreTheListsCounts) {
             EXPECT_GT(full, 0) << q.name;
         }
     }
+    // The sides found in one walk are the sides whose combat lists are not
+    // empty; a few Soviet units join the crowded hex.
+    for (int id = 1, joined = 0; id < kMaxUnits && joined < 3; ++id)
+        if (gUnits[id].type != 0 && gUnits[id].x > 0 && gUnits[id].player == kSideSoviet &&
+            ListCombatUnitsInHex(gUnits[id].x, gUnits[id].y, kSideSoviet) > 0) {
+            gUnits[id].x = 60;
+            gUnits[id].y = 60;
+            ++joined;
+        }
+    RebuildUnitHexIndex();
+    int both = 0;
+    for (int x = 0; x <= kRulesMapMaxX + 1; ++x)
+        for (int y = -1; y <= kRulesMapMaxY + 1; ++y) {
+            const int sides = CombatSidesInHex(x, y);
+            for (int side = 0; side < 8; ++side)
+                ASSERT_EQ((sides >> side) & 1, ListCombatUnitsInHex(x, y, side) > 0 ? 1 : 0)
+                    << x << "," << y << " side " << side;
+            ASSERT_EQ(sides >> 8, 0) << x << "," << y;
+            both += (sides & 6) == 6;
+        }
+    EXPECT_GT(both, 0) << "the crowded hex holds both sides' combat units";
 }
 
 // The supply values flood both sides afresh: a grid built for the side to
