@@ -72,18 +72,25 @@ int Saturate(int64_t v) {
 
 } // namespace
 
-bool IsEnemyAdjacentBy(int x, int y, int s, bool (*hasCombatUnits)(int x, int y, int side)) {
+bool IsEnemyAdjacent(int x, int y, int s) {
     const int o = GetOtherSide(s);
-    if (hasCombatUnits(x, y, o)) return true;
+    if (HasCombatUnits(x, y, o)) return true;
     for (int d = 0; d < 6; ++d) {
         const Neighbour_s n = NeighbourOf(x, y, d);
-        if (IsEnemyFront(x, y, d, n, o) && hasCombatUnits(n.x, n.y, o)) return true;
+        if (IsEnemyFront(x, y, d, n, o) && HasCombatUnits(n.x, n.y, o)) return true;
     }
     return false;
 }
 
-bool IsEnemyAdjacent(int x, int y, int s) {
-    return IsEnemyAdjacentBy(x, y, s, HasCombatUnits);
+bool IsEnemyAdjacentBy(int x, int y, int s, bool (*hasCombatUnits)(int x, int y, int side)) {
+    const int o = GetOtherSide(s);
+    if (hasCombatUnits(x, y, o)) return true;
+    // The given test goes first: most neighbours hold no combat units of o.
+    for (int d = 0; d < 6; ++d) {
+        const Neighbour_s n = NeighbourOf(x, y, d);
+        if (n.exists && hasCombatUnits(n.x, n.y, o) && IsEnemyFront(x, y, d, n, o)) return true;
+    }
+    return false;
 }
 
 bool IsEnemyControlAdjacent(int x, int y, int s) {
