@@ -8,6 +8,7 @@
 #include "forces/element_class.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_experience.h"
+#include "ground/combat/battle_predicates.h"
 #include "ground/combat/cut_off.h"
 #include "ground/move/entry_cost.h"
 #include "ground/probability.h"
@@ -110,14 +111,17 @@ int64_t ApplyWinterMorale(int unit, int64_t v, bool displayMode) {
 
 // Isolation (step 10): an isolated unit in open ground with low morale
 // loses heart the farther it stands from friends.
-int64_t ApplyIsolation(int unit, int64_t v, int x, int y) {
+// nearestFriend, when given, keeps the distance to the nearest friend once
+// found (a negative value: not yet found).
+int64_t ApplyIsolation(int unit, int64_t v, int x, int y, int* nearestFriend = nullptr) {
     const Unit_s& u = gUnits[unit];
     const int t = GetTerrainDefenseFactor(unit, x, y, false, 0, 0);
     const int t2 = std::abs(t);
     if (t < 0 && IsHexOnRulesMap(x, y) && HexControlAt(x, y).fortPoints >= 50) return v;
     double h = 0;
     if (t2 < 500 && u.morale < 59) {
-        const int d = GetNearestFriendlyUnitDistance(unit);
+        if (nearestFriend && *nearestFriend < 0) *nearestFriend = GetNearestFriendlyUnitDistance(unit);
+        const int d = nearestFriend ? *nearestFriend : GetNearestFriendlyUnitDistance(unit);
         if (d > 0) {
             h = ClampFraction(PercentToFraction(d * 100 / 20) *
                               PercentToFraction((59 - u.morale) * 100 / 60));
@@ -248,6 +252,7 @@ struct CombatFacts_s {
     double l1 = 0, l2 = 0;
     int64_t cover = 0; // the defender's cover
     int ground = 0;
+    int nearestFriend = -1; // found when an isolated unit first asks
 };
 
 // False for a unit worth nothing (its every value is 0).
@@ -267,8 +272,8 @@ bool GatherCombatFacts(int unit, CombatFacts_s& f) {
     f.ski = UnitNameContains(unit, "Ski");
     f.winterCapable = obType == kObTypeMountainInfantry || f.ski;
     f.unfitForWinter = u.player == kSideAxis && u.nat != kNationFinland && !f.winterCapable;
-    f.inFirstWinterHex = IsUnitInFirstWinterHex(unit);
-    f.ground = GetUnitGroundCondition(unit);
+    f.inFirstWinterHex = IsFirstWinterHex(f.x, f.y);
+    f.ground = GetHexGroundCondition(f.x, f.y);
     return true;
 }
 
@@ -325,7 +330,7 @@ void SumElementValuesForTotals(const Unit_s& u, const CombatFacts_s& f, bool own
 // The steps after the elements' sum: ground and weather, the first winter,
 // cut off, supply and isolation, readiness and vehicles, the planned
 // attack's leader bonus and the side's morale level.
-int32_t FinishCombatValue(int unit, const CombatFacts_s& f, int64_t total, bool asDefender, bool forSideTotal,
+int32_t FinishCombatValue(int unit, CombatFacts_s& f, int64_t total, bool asDefender, bool forSideTotal,
                           bool displayMode) {
     const Unit_s& u = gUnits[unit];
     const int x = f.x, y = f.y;
@@ -366,7 +371,7 @@ int32_t FinishCombatValue(int unit, const CombatFacts_s& f, int64_t total, bool 
     const bool isolated = IsUnitIsolated(unit);
     if (isolated || (u.player != gGameState.playerSide && (u.inSupply < 1 || u.inSupply > 101)))
         v = ApplySupplyToCombatValue(unit, v);
-    if (isolated) v = ApplyIsolation(unit, v, x, y);
+    if (isolated) v = ApplyIsolation(unit, v, x, y, &f.nearestFriend);
 
     if (own) {
         if (!IsUnitReady(unit)) v /= 2;
