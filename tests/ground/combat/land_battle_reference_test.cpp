@@ -20,6 +20,7 @@
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
+#include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
 #include "ground/values/combat_modifiers.h"
@@ -218,18 +219,21 @@ class LandBattleReference : public ::testing::Test {
     static void TearDownTestSuite() {
         SetPlainZocRefresh(false);
         SetPlainSupplyFloods(false);
+        SetPlainAttachedScans(false);
         delete gStart;
         gStart = nullptr;
     }
     void SetUp() override { PutStart(); }
 };
 
-// The faster paths of a battle's end or their plain forms: the zone
-// refresh testing every hex, and the supply floods asking every hex and step
-// of the rules each time (no step prices kept from an earlier build).
+// The faster paths of a battle or their plain forms: the zone refresh
+// testing every hex, the supply floods asking every hex and step of the
+// rules each time (no step prices kept from an earlier build), and the
+// support and reserve steps scanning the unit table for attached units.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
+    SetPlainAttachedScans(plain);
 }
 
 // The side attacks the front hex with every unit next to it, the random
