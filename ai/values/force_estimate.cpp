@@ -253,6 +253,7 @@ struct CombatFacts_s {
     int64_t cover = 0; // the defender's cover
     int ground = 0;
     int nearestFriend = -1; // found when an isolated unit first asks
+    int ready = -1;         // IsUnitReady, found when an own value first asks
 };
 
 // False for a unit worth nothing (its every value is 0).
@@ -374,7 +375,8 @@ int32_t FinishCombatValue(int unit, CombatFacts_s& f, int64_t total, bool asDefe
     if (isolated) v = ApplyIsolation(unit, v, x, y, &f.nearestFriend);
 
     if (own) {
-        if (!IsUnitReady(unit)) v /= 2;
+        if (f.ready < 0) f.ready = IsUnitReady(unit) ? 1 : 0;
+        if (f.ready == 0) v /= 2;
         v = ApplyVehicleShortage(unit, v, false);
     }
     if (!forSideTotal && own) {
