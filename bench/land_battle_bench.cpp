@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/force_values.h"
+#include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
@@ -423,6 +425,45 @@ void BM_StreamDrawsAlone(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_StreamDrawsAlone)->Unit(benchmark::kMillisecond);
+
+// The force totals that every battle's end rewrites, on the tables as the
+// battle left them: each unit's facts gathered once for its three values,
+// beside the plain form asking every value afresh (a check compares the
+// value tables).
+void ForceTotalsAfterBattle(benchmark::State& state, bool plain) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    Restore(gAfter);
+    RebuildUnitHexIndex();
+    static const bool same = [] {
+        std::vector<AiUnitValue_s> tables[2];
+        for (int p : {0, 1}) {
+            SeedAllRandom(7);
+            SetPlainForceTotals(p != 0);
+            ComputeForceTotals();
+            tables[p].assign(std::begin(gAiUnitValues), std::end(gAiUnitValues));
+        }
+        SetPlainForceTotals(false);
+        return std::memcmp(tables[0].data(), tables[1].data(), tables[0].size() * sizeof(AiUnitValue_s)) == 0;
+    }();
+    SetPlainForceTotals(plain);
+    for (auto _ : state)
+        ComputeForceTotals();
+    SetPlainForceTotals(false);
+    state.counters["same values as plain"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the fast and the plain force totals differ");
+    Restore(gBefore);
+}
+void BM_ForceTotalsAfterBattle(benchmark::State& state) {
+    ForceTotalsAfterBattle(state, false);
+}
+void BM_ForceTotalsAfterBattlePlain(benchmark::State& state) {
+    ForceTotalsAfterBattle(state, true);
+}
+BENCHMARK(BM_ForceTotalsAfterBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForceTotalsAfterBattlePlain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

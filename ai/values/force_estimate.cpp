@@ -8,6 +8,7 @@
 #include "forces/element_class.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_experience.h"
+#include "ground/combat/battle_predicates.h"
 #include "ground/combat/cut_off.h"
 #include "ground/move/entry_cost.h"
 #include "ground/probability.h"
@@ -110,14 +111,17 @@ int64_t ApplyWinterMorale(int unit, int64_t v, bool displayMode) {
 
 // Isolation (step 10): an isolated unit in open ground with low morale
 // loses heart the farther it stands from friends.
-int64_t ApplyIsolation(int unit, int64_t v, int x, int y) {
+// nearestFriend, when given, keeps the distance to the nearest friend once
+// found (a negative value: not yet found).
+int64_t ApplyIsolation(int unit, int64_t v, int x, int y, int* nearestFriend = nullptr) {
     const Unit_s& u = gUnits[unit];
     const int t = GetTerrainDefenseFactor(unit, x, y, false, 0, 0);
     const int t2 = std::abs(t);
     if (t < 0 && IsHexOnRulesMap(x, y) && HexControlAt(x, y).fortPoints >= 50) return v;
     double h = 0;
     if (t2 < 500 && u.morale < 59) {
-        const int d = GetNearestFriendlyUnitDistance(unit);
+        if (nearestFriend && *nearestFriend < 0) *nearestFriend = GetNearestFriendlyUnitDistance(unit);
+        const int d = nearestFriend ? *nearestFriend : GetNearestFriendlyUnitDistance(unit);
         if (d > 0) {
             h = ClampFraction(PercentToFraction(d * 100 / 20) *
                               PercentToFraction((59 - u.morale) * 100 / 60));
@@ -163,7 +167,7 @@ int64_t GetArtilleryElementValue(int elemType, int count, bool ownSide, bool clo
     return v;
 }
 
-int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, bool displayMode) {
+int32_t ComputeUnitCombatValuePlain(int unit, bool asDefender, bool forSideTotal, bool displayMode) {
     if (!IsUnitId(unit)) return 0;
     const Unit_s& u = gUnits[unit];
     if (u.hq >= 1 || u.routed != 0) return 0;
@@ -236,6 +240,190 @@ int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, boo
 
 namespace {
 
+// What every estimate of a unit shares. Working a value out changes none of
+// it: its one draw (a unit's average experience in the winter) writes
+// nothing, and the leader chances and the ground are read alike each time.
+struct CombatFacts_s {
+    int x = 0, y = 0;
+    bool ski = false;
+    bool winterCapable = false;
+    bool unfitForWinter = false;
+    bool inFirstWinterHex = false;
+    double l1 = 0, l2 = 0;
+    int64_t cover = 0; // the defender's cover
+    int ground = 0;
+    int nearestFriend = -1; // found when an isolated unit first asks
+    int ready = -1;         // IsUnitReady, found when an own value first asks
+};
+
+// False for a unit worth nothing (its every value is 0).
+bool GatherCombatFacts(int unit, CombatFacts_s& f) {
+    if (!IsUnitId(unit)) return false;
+    const Unit_s& u = gUnits[unit];
+    if (u.hq >= 1 || u.routed != 0) return false;
+    if (u.x < 1 && u.hhq > 0 && u.hhq < kUnitRefLocation && gUnits[u.hhq].routed != 0) return false;
+    if (IsUnitWeak(unit)) return false;
+    f.x = GetUnitHexX(unit);
+    f.y = GetUnitHexY(unit);
+    const int obType = GetUnitObType(unit);
+    const bool mechanized = IsMechanizedType(obType);
+    f.l1 = mechanized ? GetLeaderMechCheckChance(unit) : GetLeaderInfantryCheckChance(unit);
+    f.l2 = GetLeaderMoraleCheckChance(unit);
+    f.cover = std::abs(GetTerrainDefenseFactor(unit, f.x, f.y, false, f.x, f.y));
+    f.ski = UnitNameContains(unit, "Ski");
+    f.winterCapable = obType == kObTypeMountainInfantry || f.ski;
+    f.unfitForWinter = u.player == kSideAxis && u.nat != kNationFinland && !f.winterCapable;
+    f.inFirstWinterHex = IsFirstWinterHex(f.x, f.y);
+    f.ground = GetHexGroundCondition(f.x, f.y);
+    return true;
+}
+
+// The elements' values summed, as they stand and under the defender's
+// cover (each element's value covered on its own).
+struct ElementSums_s {
+    int64_t open = 0;
+    int64_t covered = 0;
+};
+
+// An element's value through its experience, the unit's morale, its
+// fatigue and the two leader chances.
+int64_t WeighElementValue(int64_t v, const Squad_s& s, const Unit_s& u, const CombatFacts_s& f) {
+    v = LiftByPercent(v, s.exp);
+    v = LiftByPercent(v, u.morale);
+    v = v * (300 - s.fat) / 300;
+    v = ScaleByFractionCurve(v, f.l1);
+    return ScaleByFractionCurve(v, f.l2);
+}
+
+ElementSums_s SumElementValues(const Unit_s& u, const CombatFacts_s& f, bool own, bool forSideTotal,
+                               bool displayMode) {
+    ElementSums_s sums;
+    for (const Squad_s& s : u.sqd) {
+        const int active = s.num - s.dis;
+        if (s.u <= 0 || active <= 0) continue;
+        const int64_t v = WeighElementValue(
+            displayMode ? GetElementCombatValue(s.u, active, own, false, false)
+                        : GetArtilleryElementValue(s.u, active, own, false, forSideTotal, u.aNeed, u.ammo),
+            s, u, f);
+        sums.open += v;
+        sums.covered += v * f.cover / 100;
+    }
+    return sums;
+}
+
+// The sums for the side total (forSum.open) and for the planned values
+// (planned) at once: an element weighs alike in both unless the side
+// total counts guns that the planned values leave out.
+void SumElementValuesForTotals(const Unit_s& u, const CombatFacts_s& f, bool own, ElementSums_s& forSum,
+                               ElementSums_s& planned) {
+    for (const Squad_s& s : u.sqd) {
+        const int active = s.num - s.dis;
+        if (s.u <= 0 || active <= 0) continue;
+        const int64_t base = GetArtilleryElementValue(s.u, active, own, false, false, u.aNeed, u.ammo);
+        const int64_t baseForSum = GetArtilleryElementValue(s.u, active, own, false, true, u.aNeed, u.ammo);
+        const int64_t v = WeighElementValue(base, s, u, f);
+        planned.open += v;
+        planned.covered += v * f.cover / 100;
+        forSum.open += baseForSum == base ? v : WeighElementValue(baseForSum, s, u, f);
+    }
+}
+
+// The steps after the elements' sum: ground and weather, the first winter,
+// cut off, supply and isolation, readiness and vehicles, the planned
+// attack's leader bonus and the side's morale level.
+int32_t FinishCombatValue(int unit, CombatFacts_s& f, int64_t total, bool asDefender, bool forSideTotal,
+                          bool displayMode) {
+    const Unit_s& u = gUnits[unit];
+    const int x = f.x, y = f.y;
+    const bool own = displayMode ? !asDefender : !asDefender && u.player == gGameState.playerSide;
+    int64_t v = total;
+
+    // Weather and ground.
+    const int ground = f.ground;
+    if (f.ski && ground == kGroundBlizzard) v *= 3;
+    if (f.ski && ground == kGroundSnow) v *= 2;
+    if (f.winterCapable && IsMountainHex(x, y)) v *= 2;
+    if (!asDefender && ground == kGroundMud) {
+        v /= 8;
+    } else if (gGameState.options.words[kOptionBlockGlobal][kOptReducedBlizzard] != 0) {
+        v = ApplyFirstWinterPenalty(unit, x, y, v, !forSideTotal && own, x, y);
+    } else if (f.unfitForWinter) {
+        // The admin chance weighs only a unit the first winter reaches.
+        const GameState_s& gs = gGameState;
+        const bool planned = !forSideTotal && own;
+        const bool reached = f.inFirstWinterHex ? gs.year < 1942 || gs.month == 1 || gs.month == 2
+                                                : planned && gs.year == 1942 && gs.month >= 2 &&
+                                                      gs.month <= 4 && (x > 72 || (y < 95 && x > 54)) &&
+                                                      (ground == kGroundSnow || ground == kGroundBlizzard);
+        if (reached) {
+            const double l3 = GetLeaderAdminCheckChance(unit);
+            v = ApplyFirstWinterDivisors(v, f.inFirstWinterHex, planned, gs.month, gs.year, x, y, ground,
+                                         f.l1, l3);
+        }
+    }
+
+    if (!forSideTotal && f.unfitForWinter && f.inFirstWinterHex) v = ApplyWinterMorale(unit, v, displayMode);
+
+    if (u.morale < 49 && IsUnitCutOff(unit)) {
+        const double c = PercentToFraction((49 - u.morale) * 100 / 50);
+        v = LerpByFraction(v, c, v / 10);
+    }
+
+    const bool isolated = IsUnitIsolated(unit);
+    if (isolated || (u.player != gGameState.playerSide && (u.inSupply < 1 || u.inSupply > 101)))
+        v = ApplySupplyToCombatValue(unit, v);
+    if (isolated) v = ApplyIsolation(unit, v, x, y, &f.nearestFriend);
+
+    if (own) {
+        if (f.ready < 0) f.ready = IsUnitReady(unit) ? 1 : 0;
+        if (f.ready == 0) v /= 2;
+        v = ApplyVehicleShortage(unit, v, false);
+    }
+    if (!forSideTotal && own) {
+        const int64_t w = displayMode ? 2 * v : v + ScaleReal(v, f.l1);
+        v = LerpByFraction(v, f.l1, w);
+    }
+    return ClampI32(v * MoraleLevelOf(u.player) / 100 / 100);
+}
+
+// The three values the force totals keep of a unit, in the order the plain
+// form works them out (the side sum's, the attack's, the defence's): the
+// facts gathered once, each element weighed once where the side sum values
+// it as the planned values do.
+struct UnitValues_s {
+    int32_t sideSum = 0, attack = 0, defence = 0;
+};
+
+UnitValues_s ComputeUnitValuesForTotals(int unit) {
+    UnitValues_s out;
+    CombatFacts_s f;
+    if (!GatherCombatFacts(unit, f)) return out;
+    const Unit_s& u = gUnits[unit];
+    const bool own = u.player == gGameState.playerSide;
+    ElementSums_s forSum, planned;
+    SumElementValuesForTotals(u, f, own, forSum, planned);
+    out.sideSum = FinishCombatValue(unit, f, forSum.open, false, true, false);
+    out.attack = FinishCombatValue(unit, f, planned.open, false, false, false);
+    out.defence = FinishCombatValue(unit, f, planned.covered, true, false, false);
+    return out;
+}
+
+bool gPlainForceTotals = false;
+
+} // namespace
+
+int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, bool displayMode) {
+    CombatFacts_s f;
+    if (!GatherCombatFacts(unit, f)) return 0;
+    const Unit_s& u = gUnits[unit];
+    const bool own = displayMode ? !asDefender : !asDefender && u.player == gGameState.playerSide;
+    const ElementSums_s sums = SumElementValues(u, f, own, forSideTotal, displayMode);
+    return FinishCombatValue(unit, f, asDefender ? sums.covered : sums.open, asDefender, forSideTotal,
+                             displayMode);
+}
+
+namespace {
+
 bool CountsInForceTotals(int id) {
     return gUnits[id].hq < 1 && IsUnitOnMap(id);
 }
@@ -271,9 +459,17 @@ void ComputeForceTotals() {
         }
         // Each unit's side sum is taken before its planned values, as the
         // battles' draws expect.
-        (gUnits[id].player == kSideAxis ? axis : soviet) += ComputeUnitCombatValue(id, false, true, false);
-        slot.attack = ComputeUnitCombatValue(id, false, false, false);
-        slot.defence = ComputeUnitCombatValue(id, true, false, false);
+        if (gPlainForceTotals) {
+            (gUnits[id].player == kSideAxis ? axis : soviet) +=
+                ComputeUnitCombatValuePlain(id, false, true, false);
+            slot.attack = ComputeUnitCombatValuePlain(id, false, false, false);
+            slot.defence = ComputeUnitCombatValuePlain(id, true, false, false);
+            continue;
+        }
+        const UnitValues_s values = ComputeUnitValuesForTotals(id);
+        (gUnits[id].player == kSideAxis ? axis : soviet) += values.sideSum;
+        slot.attack = values.attack;
+        slot.defence = values.defence;
     }
     for (int id = 1; id < kMaxUnits; ++id) {
         const Unit_s& u = gUnits[id];
@@ -286,6 +482,10 @@ void ComputeForceTotals() {
     }
     gAiUnitValues[0].attack = ClampI32(axis / 10);
     gAiUnitValues[0].defence = ClampI32(soviet / 10);
+}
+
+void SetPlainForceTotals(bool plain) {
+    gPlainForceTotals = plain;
 }
 
 bool IsUnitWornOut(int unit) {

@@ -13,6 +13,13 @@
 // whose elements have none may roll it, as everywhere; display mode never
 // rolls).
 int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, bool displayMode);
+// The same estimate worked out step by step afresh, each leader chance and
+// name test asked where it is used: the form the faster one is checked
+// against.
+int32_t ComputeUnitCombatValuePlain(int unit, bool asDefender, bool forSideTotal, bool displayMode);
+// The force totals (ai/force_values.h) in their plain form: each of a unit's
+// three values asked of ComputeUnitCombatValuePlain.
+void SetPlainForceTotals(bool plain);
 
 // The base value of count elements of a type for the computer opponent:
 // guns and rockets (classes 2 and 8) count double while the unit holds more

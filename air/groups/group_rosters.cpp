@@ -12,6 +12,7 @@ struct Rosters_s {
     int depth = 0;
     int only = -1; // the one group listed, or -1 for every group
     bool made = false;
+    bool pending = false; // opened, made when first read
 };
 
 Rosters_s gRosters;
@@ -30,7 +31,18 @@ void List(std::vector<std::vector<int32_t>>& lists, const Record* table, int n, 
     }
 }
 
+// Every record, not only those below the counts: a count may rise past
+// records already in the table while the lists are open, and a scan would
+// then see them.
+void MakeLists() {
+    List(gRosters.pilots, gPilots, kMaxPilots, gRosters.only);
+    List(gRosters.planes, gPlanes, kMaxPlanes, gRosters.only);
+    gRosters.made = true;
+    gRosters.pending = false;
+}
+
 const std::vector<int32_t>* Lookup(const std::vector<std::vector<int32_t>>& lists, int group) {
+    if (gRosters.pending) MakeLists();
     if (!gRosters.made || group <= 0 || group >= kMaxAirGroups) return nullptr;
     if (gRosters.only >= 0 && group != gRosters.only) return nullptr;
     return &lists[size_t(group)];
@@ -49,17 +61,18 @@ void Note(std::vector<std::vector<int32_t>>& lists, int group, int id) {
 void OpenGroupRosters(int group) {
     if (gRosters.depth++ > 0 || gPlainScans) return;
     gRosters.only = group >= 0 ? group : -1;
-    // Every record, not only those below the counts: a count may rise past
-    // records already in the table while the lists are open, and a scan
-    // would then see them.
-    List(gRosters.pilots, gPilots, kMaxPilots, gRosters.only);
-    List(gRosters.planes, gPlanes, kMaxPlanes, gRosters.only);
-    gRosters.made = true;
+    // The lists are made when first read: many openings (the end of every
+    // land battle) read none. Made later, they list each record under the
+    // group it names then, where the notes of a record given a group
+    // meanwhile would have listed it; a record that left a group meanwhile
+    // is skipped by every reader, listed or not.
+    gRosters.pending = true;
 }
 
 void CloseGroupRosters() {
     if (gRosters.depth <= 0 || --gRosters.depth > 0) return;
     gRosters.made = false;
+    gRosters.pending = false;
     gRosters.only = -1;
 }
 

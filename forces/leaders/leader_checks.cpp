@@ -147,6 +147,16 @@ template <class Compute> double Memoized(int unitId, Rating rating, Compute comp
 
 double AdminCheckChance(int unitId);
 
+// The chances of one check's rolls: one per commanded HQ of the climb and
+// the last roll's.
+struct ChanceList_s {
+    double values[kChainUnits + 1];
+    int count = 0;
+    void Add(double chance) {
+        if (count < kChainUnits + 1) values[count++] = chance;
+    }
+};
+
 double RatioChance(double target, int64_t range) {
     if (range <= 0) return target > 0 ? 1.0 : 0.0;
     return std::clamp(target / double(range), 0.0, 1.0);
@@ -193,19 +203,19 @@ double CheckChance(int unitId, const CheckKind_s& kind) {
     if (airChain && IsOutsideAirChain(unitId)) return GetSideLevelCheckChance(unitId, kind.option);
     int64_t range = FirstRange(unitId, kind);
     const int size = kind.sizeTerm ? SizeTerm(unitId) : 0;
-    std::vector<double> chances;
+    ChanceList_s chances;
     ClimbChain(unitId, airChain, [&](int hq, int distance) {
         const int64_t terms = HqTerms(hq, distance, size, kind);
         const int leader = CommanderOf(hq);
         if (leader != 0) {
             const int target = RatingOf(gLeaders[leader], kind.rating) + TankArmyBonus(unitId, hq, kind);
-            chances.push_back(RatioChance(target, range + terms));
+            chances.Add(RatioChance(target, range + terms));
         }
         range *= 2;
         return false;
     });
-    chances.push_back(GetSideLevelCheckChance(unitId, kind.option));
-    return CombineProbabilities(chances.data(), int(chances.size()), 0);
+    chances.Add(GetSideLevelCheckChance(unitId, kind.option));
+    return CombineProbabilities(chances.values, chances.count, 0);
 }
 
 // The admin check's bonus for the name of an HQ: Soviet shock, Guards and
@@ -333,7 +343,7 @@ double AdminCheckChance(int unitId) {
     const int size = SizeTerm(unitId);
     const bool mechanized = IsMechanizedFormation(unitId);
     double bonus = IsCommandHqLevel(gUnits[unitId].hq) ? -1.0 : 0.0;
-    std::vector<double> chances;
+    ChanceList_s chances;
     ClimbChain(unitId, airChain, [&](int hq, int distance) {
         if (bonus < 0) {
             bonus = 0;
@@ -342,13 +352,12 @@ double AdminCheckChance(int unitId) {
             bonus += std::clamp(gUnits[hq].sqd[0].num / 1000.0, 0.0, 1.0);
         }
         const int leader = CommanderOf(hq);
-        if (leader != 0)
-            chances.push_back(RatioChance(gLeaders[leader].admin + bonus, size + range + distance));
+        if (leader != 0) chances.Add(RatioChance(gLeaders[leader].admin + bonus, size + range + distance));
         range *= 2;
         return false;
     });
-    chances.push_back(GetSideLevelCheckChance(unitId, kind.option));
-    return CombineProbabilities(chances.data(), int(chances.size()), 0);
+    chances.Add(GetSideLevelCheckChance(unitId, kind.option));
+    return CombineProbabilities(chances.values, chances.count, 0);
 }
 
 } // namespace

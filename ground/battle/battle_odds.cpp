@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "air/detection.h"
+#include "forces/command/hq_command.h"
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
@@ -50,6 +51,9 @@ Battle_s* OpenBattle() {
 } // namespace
 
 int SumSideBattleValue(int side, bool attacking) {
+    // Each element's leader checks climb the same HQs; the values only draw,
+    // and change no HQ's command excess.
+    const HqCpExcessMemo_c excessMemo;
     return SumSide(side, attacking, [&](int id) { return GetUnitBattleValue(id, attacking); });
 }
 

@@ -50,6 +50,48 @@ int Rand(int unit, int n) {
     return n > 0 ? GetUnitRandom(unit, n) : 0;
 }
 
+bool gPlainAttachedScans = false;
+
+// The units attached to each unit (hhq), in id order, as the table stands
+// when taken. The support and reserve steps attach no unit anew and bring
+// none back, so the units a scan of the table would find attached to a unit
+// are among its list; each is still tested as the scan tests it, as it
+// stands when reached.
+class AttachedUnits_c {
+  public:
+    AttachedUnits_c() : start_(size_t(kMaxUnits) + 1, 0) {
+        const int last = LastUnit();
+        for (int j = 1; j < last; ++j)
+            if (Counts(j)) ++start_[size_t(gUnits[j].hhq) + 1];
+        for (size_t i = 1; i < start_.size(); ++i)
+            start_[i] += start_[i - 1];
+        ids_.resize(size_t(start_.back()));
+        std::vector<int> at(start_.begin(), start_.end() - 1);
+        for (int j = 1; j < last; ++j)
+            if (Counts(j)) ids_[size_t(at[size_t(gUnits[j].hhq)]++)] = j;
+    }
+    // Calls visit(j) for each unit listed as attached to the unit, in id
+    // order (in the plain form, for every unit of the table).
+    template <class F> void ForEach(int unit, F&& visit) const {
+        if (gPlainAttachedScans) {
+            for (int j = 1; j < LastUnit(); ++j)
+                visit(j);
+            return;
+        }
+        if (unit < 1 || unit >= kMaxUnits) return;
+        for (int k = start_[size_t(unit)]; k < start_[size_t(unit) + 1]; ++k)
+            visit(ids_[size_t(k)]);
+    }
+
+  private:
+    static bool Counts(int j) {
+        const Unit_s& u = gUnits[j];
+        return u.type != 0 && u.hhq >= 1 && u.hhq < kMaxUnits;
+    }
+    std::vector<int> start_; // by unit: where its list starts in ids_
+    std::vector<int> ids_;
+};
+
 int HqLevel(int id) {
     return IsUnitId(id) ? gUnits[id].hq : 0;
 }
@@ -207,6 +249,10 @@ bool SupportChance(int q, int h, int s, int j, int t1, int t2, int t3, int t4, b
 
 } // namespace
 
+void SetPlainAttachedScans(bool plain) {
+    gPlainAttachedScans = plain;
+}
+
 bool IsAttackerAdjacent() {
     const GameState_s& gs = gGameState;
     for (int id = 1; id < LastUnit(); ++id) {
@@ -339,19 +385,20 @@ void FindBattleAirSupportHqs(int unit) {
 void PrepareBattleSupport() {
     const GameState_s& gs = gGameState;
     const bool adjacent = IsAttackerAdjacent();
+    const AttachedUnits_c attached;
     for (int i = 1; i < LastUnit(); ++i) {
         const Unit_s& ui = gUnits[i];
         if (ui.fighting == 0 || ui.x <= 0 || ui.hq > 0) continue;
-        for (int j = 1; j < LastUnit(); ++j) {
+        attached.ForEach(i, [&](int j) {
             const Unit_s& uj = gUnits[j];
-            if (uj.type == 0 || uj.hhq != i) continue;
+            if (j >= LastUnit() || uj.type == 0 || uj.hhq != i) return;
             const int t = GetUnitObType(j);
             if (!(adjacent || IsRangedType(t)) || uj.fighting != 0 || t == kObTypeConstruction ||
                 uj.delay > 0 || uj.x >= 1 || IsUnitWeak(j) || !HasListRoom(j))
-                continue;
+                return;
             ApplyUnitMoveWear(j, 1);
             JoinBattle(j);
-        }
+        });
     }
     if (!IsAttackerAdjacent()) return;
     const bool urban = IsUrbanHex(BattleX(), BattleY());
@@ -381,16 +428,16 @@ void PrepareBattleSupport() {
         const int s = CountHqSupportUnits(h, false);
         int joined = 0;
         const int raise = gUnits[h].player != gs.playerSide ? 3 : 0;
-        for (int q = 1; q < LastUnit(); ++q) {
-            if (gUnits[q].type == 0 || gUnits[q].hhq != h) continue;
+        attached.ForEach(h, [&](int q) {
+            if (q >= LastUnit() || gUnits[q].type == 0 || gUnits[q].hhq != h) return;
             bool join = SupportChance(q, h, s, joined, w + 3 + raise, w + 6 + raise, w + 9 + raise,
                                       w + 18 + raise, urban, true);
             if (!join) join = SupportChance(q, h, s, joined, w + 3, w + 6, w + 9, w + 18, urban, false);
-            if (!join) continue;
+            if (!join) return;
             ApplyUnitMoveWear(q, cost);
             ++joined;
             JoinBattle(q);
-        }
+        });
     }
 }
 
@@ -406,6 +453,7 @@ void CommitReserves(int side) {
     const int bx = BattleX(), by = BattleY();
     const bool urban = IsUrbanHex(bx, by);
     int defence = 0, attack = 0;
+    const AttachedUnits_c attached;
     for (int r = 1; r < LastUnit(); ++r) {
         Unit_s& u = gUnits[r];
         if (u.type == 0) continue;
@@ -455,14 +503,14 @@ void CommitReserves(int side) {
             }
         }
         if (u.fighting != 0 && u.x > 0 && u.hq < 1 && u.player == side) {
-            for (int j = 1; j < LastUnit(); ++j) {
+            attached.ForEach(r, [&](int j) {
                 const Unit_s& uj = gUnits[j];
-                if (uj.hhq != r || uj.fighting != 0 || uj.type == 0 || GetUnitStrength(j, false) <= 10 ||
-                    GetUnitObType(j) == kObTypeConstruction || uj.delay > 0 || uj.x >= 1 || uj.hq > 0 ||
-                    !HasListRoom(j))
-                    continue;
+                if (j >= LastUnit() || uj.hhq != r || uj.fighting != 0 || uj.type == 0 ||
+                    GetUnitStrength(j, false) <= 10 || GetUnitObType(j) == kObTypeConstruction ||
+                    uj.delay > 0 || uj.x >= 1 || uj.hq > 0 || !HasListRoom(j))
+                    return;
                 JoinBattle(j);
-            }
+            });
         }
     }
 }

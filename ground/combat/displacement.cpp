@@ -390,7 +390,36 @@ bool gPlainFallbackSearch = false;
 // main network, enterable, quiet and not crowded. These tests draw nothing;
 // the filter of a unit list among them rewrites units' sides from their
 // nations (nothing, once every unit's side agrees with its nation).
-bool IsFallbackLocation(int unit, int loc) {
+// Cells of the work grid within a box of two hexes each way of a unit (the
+// box covers every hex two steps away). A location outside every box has no
+// unit standing in or around it: whatever the hexes' chains list, the enemy
+// is not adjacent, it is under no pressure, and the tests that say so count
+// no unit and rewrite none (they pass over units that stand elsewhere).
+class UnitsWithinTwo_c {
+  public:
+    UnitsWithinTwo_c() : marks_(size_t(kWorkGridColumns) * kWorkGridRows, 0) {
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            // A unit off the map (column 0) lies beyond the box of every
+            // hex answered from the marks.
+            if (u.type == 0 || u.x < 1 || !IsHexOnWorkGrid(u.x, u.y)) continue;
+            for (int bx = std::max(u.x - 2, 0); bx <= std::min(u.x + 2, kWorkGridColumns - 1); ++bx)
+                for (int by = std::max(u.y - 2, 0); by <= std::min(u.y + 2, kWorkGridRows - 1); ++by)
+                    marks_[size_t(bx * kWorkGridRows + by)] = 1;
+        }
+    }
+    // False only for a hex whose box lies on the work grid, clear of column
+    // 0, and holds no unit.
+    bool MayHaveUnits(int x, int y) const {
+        if (x < 3 || y < 2 || x > kWorkGridColumns - 3 || y > kWorkGridRows - 3) return true;
+        return marks_[size_t(x * kWorkGridRows + y)] != 0;
+    }
+
+  private:
+    std::vector<uint8_t> marks_;
+};
+
+bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullptr) {
     if (!IsLiveLocation(loc)) return false;
     const Unit_s& u = gUnits[unit];
     const bool finnish = u.nat == kNationFinland;
@@ -400,7 +429,9 @@ bool IsFallbackLocation(int unit, int loc) {
     if (c.nat == kNationHungary && IsDateBefore(1941, 7, 1)) return false;
     if (u.player == kSideAxis && !finnish && c.y < 14 && u.y > 13) return false;
     if (u.player == kSideAxis && finnish && c.y > 13 && u.y < 14) return false;
-    if (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0) return false;
+    if ((!near || near->MayHaveUnits(c.x, c.y)) &&
+        (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0))
+        return false;
     return ListSideUnitsInHex(c.x, c.y, u.player) <= 2;
 }
 
@@ -467,8 +498,10 @@ HexXY_s FindFallbackCity(int unit) {
             const std::vector<int16_t> before = UnitSides();
             found.clear();
             const int count = LocationCount();
+            // The tests move no unit: the marks hold for the whole pass.
+            const UnitsWithinTwo_c near;
             for (int loc = 1; loc < count; ++loc)
-                if (IsFallbackLocation(unit, loc))
+                if (IsFallbackLocation(unit, loc, &near))
                     found.push_back({loc, FallbackDistance(unit, gCities.city[loc])});
             settled = UnitSides() == before;
         }

@@ -183,6 +183,67 @@ bool BitsDisagree(int x, int y, int side, int other) {
     return otherBit != IsEnemyAdjacent(x, y, side) || ownBit != IsEnemyAdjacent(x, y, other);
 }
 
+// The sides with combat units in each hex of the work grid, as
+// ListCombatUnitsInHex counts them, for a refresh that asks every hex near
+// units whether the enemy is adjacent: each chain walked once instead of
+// once for every neighbour that asks. Marked again after units move.
+uint8_t gCombatSides[kWorkGridColumns * kWorkGridRows];
+// The sides marked in the hex or a neighbour: a side missing there has no
+// combat units for the adjacency test to find.
+uint8_t gCombatSidesAround[kWorkGridColumns * kWorkGridRows];
+
+// Marks the hexes near units (as MarkHexesNearUnits) and the sides' combat
+// units, in one pass over the chains.
+void MarkHexesAndCombatSides() {
+    std::memset(gNearUnits, 0, sizeof gNearUnits);
+    std::memset(gCombatSidesAround, 0, sizeof gCombatSidesAround);
+    gNearUnitsMarkedAt = gHexChainChanges;
+    for (int x = 0; x < kWorkGridColumns; ++x)
+        for (int y = 0; y < kWorkGridRows; ++y) {
+            const int cell = NearCell(x, y);
+            const int head = gHexes[x * kMapDim + y].firstUnit;
+            if (head < 1 || head >= kMaxUnits) { // no unit id heads the chain
+                gCombatSides[cell] = 0;
+                continue;
+            }
+            const uint8_t sides = uint8_t(CombatSidesInHex(x, y));
+            gCombatSides[cell] = sides;
+            gNearUnits[cell] = 1;
+            gCombatSidesAround[cell] |= sides;
+            // Neighbourhood is mutual: the hex is a neighbour of each of its
+            // neighbours.
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (!GetHexNeighbour(x, y, d, &nx, &ny) || !IsHexOnWorkGrid(nx, ny)) continue;
+                gNearUnits[NearCell(nx, ny)] = 1;
+                gCombatSidesAround[NearCell(nx, ny)] |= sides;
+            }
+        }
+}
+
+bool HasMarkedCombatUnits(int x, int y, int side) {
+    if (!IsHexOnWorkGrid(x, y) || side < 0 || side >= 8) return ListCombatUnitsInHex(x, y, side) > 0;
+    return (gCombatSides[NearCell(x, y)] & (1 << side)) != 0;
+}
+
+// IsEnemyAdjacent by the marks: at once where the other side has no combat
+// units around the hex (on the edge of the work grid, whose neighbours may
+// lie off it, the test is made in full).
+bool MarkedEnemyAdjacent(int x, int y, int s) {
+    const int o = GetOtherSide(s);
+    const bool inner = x > 0 && y > 0 && x < kWorkGridColumns - 1 && y < kWorkGridRows - 1;
+    if (inner && o >= 0 && o < 8 && (gCombatSidesAround[NearCell(x, y)] & (1 << o)) == 0) return false;
+    return IsEnemyAdjacentBy(x, y, s, HasMarkedCombatUnits);
+}
+
+// BitsDisagree by the marks.
+bool MarkedBitsDisagree(int x, int y, int side, int other) {
+    const uint8_t zoc = HexControlAt(x, y).zoc;
+    const bool otherBit = (zoc & SideBit(other)) != 0;
+    const bool ownBit = (zoc & SideBit(side)) != 0;
+    return otherBit != MarkedEnemyAdjacent(x, y, side) || ownBit != MarkedEnemyAdjacent(x, y, other);
+}
+
 // UpdateHexZoc, answering how many units it displaced.
 int UpdateHexZocCounting(int x, int y) {
     if (!IsLandHex(x, y)) return 0;
@@ -233,13 +294,16 @@ void RefreshZocForSide(int side) {
     // Far from every unit neither side is adjacent, so a hex there disagrees
     // exactly when it holds a bit of either side; the full test is kept for
     // the hexes near units. A hex brought up to date may displace units;
-    // the hexes near units are found again after it does.
+    // the hexes near units are found again after it does. The sides' combat
+    // units are marked with them, once per hex.
     const uint8_t bits = uint8_t(SideBit(side) | SideBit(other));
-    MarkHexesNearUnits();
+    MarkHexesAndCombatSides();
     for (int x = 1; x < bx; ++x)
         for (int y = 0; y < by; ++y) {
             if (!gNearUnits[NearCell(x, y)] && (gHexControl[x * kMapDim + y].zoc & bits) == 0) continue;
-            if (BitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) MarkHexesNearUnits();
+            if (MarkedBitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) {
+                MarkHexesAndCombatSides();
+            }
         }
 }
 

@@ -82,6 +82,17 @@ bool IsEnemyAdjacent(int x, int y, int s) {
     return false;
 }
 
+bool IsEnemyAdjacentBy(int x, int y, int s, bool (*hasCombatUnits)(int x, int y, int side)) {
+    const int o = GetOtherSide(s);
+    if (hasCombatUnits(x, y, o)) return true;
+    // The given test goes first: most neighbours hold no combat units of o.
+    for (int d = 0; d < 6; ++d) {
+        const Neighbour_s n = NeighbourOf(x, y, d);
+        if (n.exists && hasCombatUnits(n.x, n.y, o) && IsEnemyFront(x, y, d, n, o)) return true;
+    }
+    return false;
+}
+
 bool IsEnemyControlAdjacent(int x, int y, int s) {
     return EnemyControlAdjacent(x, y, s, false);
 }

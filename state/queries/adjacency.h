@@ -7,6 +7,10 @@
 
 // o's combat units in the hex itself or in a crossable neighbour o controls.
 bool IsEnemyAdjacent(int x, int y, int s);
+// The same with the test for o's combat units in a hex given, for a caller
+// that keeps those answers for many hexes: it is asked first, so it must be
+// cheap and change nothing.
+bool IsEnemyAdjacentBy(int x, int y, int s, bool (*hasCombatUnits)(int x, int y, int side));
 // The first crossable neighbour controlled by o decides: true, unless it is
 // Water or stray control in the north-west box, which is then cleared
 // (owner and startOwner 0) and the answer is false.

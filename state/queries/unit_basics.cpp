@@ -4,6 +4,7 @@
 #include "state/records/table_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
+#include "state/queries/unit_names.h"
 
 namespace {
 
@@ -47,16 +48,18 @@ int GetUnitEchelon(int unit) {
     if (hq == kHqHighCommand || hq == kHqArmyGroup) return 0;
     if (hq == kHqArmy) return 1;
     if (hq == kHqCorps || hq == kHqConstruction) return 2;
-    if (!isPart && UnitNameContains(unit, "Corps")) return 2;
-    if (hq == kHqAirBase || (!isPart && UnitNameContains(unit, "Division"))) return 3;
-    if (UnitNameContains(unit, "Brigade") || UnitNameContains(unit, "Fortified Region")) return 4;
-    if (isPart) return UnitNameContains(unit, "Corps") ? 4 : 5;
-    if (UnitNameContains(unit, "Regiment") || UnitNameContains(unit, "Group") ||
-        UnitNameContains(unit, "Legion"))
-        return 5;
-    if (UnitNameContains(unit, "Battalion") || UnitNameContains(unit, "Fortified Zone") ||
-        UnitNameContains(unit, "Detachment"))
-        return 6;
+    // The tests of UnitNameContains on a full name built once: every leader
+    // check asks a unit's size by its echelon.
+    char buf[kFullNameSize];
+    const std::string_view fullName = UnitFullNameInto(unit, buf);
+    const auto has = [&](const char* text) { return TextContains(fullName, text); };
+    const auto corps = [&] { return has("Corps") && !has("Regiment") && !has("Battalion"); };
+    if (!isPart && corps()) return 2;
+    if (hq == kHqAirBase || (!isPart && has("Division"))) return 3;
+    if (has("Brigade") || has("Fortified Region")) return 4;
+    if (isPart) return corps() ? 4 : 5;
+    if (has("Regiment") || has("Group") || has("Legion")) return 5;
+    if (has("Battalion") || has("Fortified Zone") || has("Detachment")) return 6;
     return 7;
 }
 

@@ -193,6 +193,19 @@ int ListCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
     return b.Finish(out);
 }
 
+int CombatSidesInHex(int x, int y) {
+    if (!IsHexOnRulesMap(x, y)) return 0;
+    int sides = 0;
+    WalkHexChain(x, y, [&](int id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player >= 0 && u.player < 8 && (sides & (1 << u.player)) == 0 && u.type != 0 &&
+            StandsOn(u, x, y) && IsCombatUnit(id) && PassesCombatTests(id, u))
+            sides |= 1 << u.player;
+        return true;
+    });
+    return sides;
+}
+
 int ListFootCombatUnitsInHex(int x, int y, int side, UnitList_s* out) {
     if (!IsHexOnRulesMap(x, y)) return 0;
     ListBuilder_s b(kUnitListMax, x, y, out);

@@ -23,6 +23,10 @@ int ListUnitsAtHexByScan(int x, int y, int filter, UnitList_s* out = nullptr);
 int ListSideUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
 // Combat units of the side that are not empty, routed or weak.
 int ListCombatUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
+// The sides (bit 1 << side, sides 0 .. 7) with a unit in the hex that
+// ListCombatUnitsInHex counts for its side: one walk of the chain for every
+// side at once.
+int CombatSidesInHex(int x, int y);
 // As above but not motorized (1), and routed units count.
 int ListFootCombatUnitsInHex(int x, int y, int side, UnitList_s* out = nullptr);
 int ListCombatUnitsInHexFiltered(int x, int y, int filter, UnitList_s* out = nullptr);

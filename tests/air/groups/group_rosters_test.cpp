@@ -2,7 +2,8 @@
 // while missions fly: from the same tables and seed, the picks, counts and
 // recounts read through the lists leave the tables, the answers and the
 // groups' random streams exactly as the plain scans do, also for records
-// given to a group while the lists are open.
+// given to a group while the lists are open, before or after they are first
+// read (and made).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,7 +63,9 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
     const int pilotCount0 = gPilotCount, highWater0 = gPlaneHighWater, hint0 = gPlaneHint;
     const std::vector<int> groups{jg, kg, iap, late};
 
-    auto run = [&](bool plain) {
+    // The lists are made when first read: read at once, or only after the
+    // late group has been filled.
+    auto run = [&](bool plain, bool readAtOnce) {
         std::copy(planes0.begin(), planes0.end(), gPlanes);
         std::copy(pilots0.begin(), pilots0.end(), gPilots);
         std::copy(groups0.begin(), groups0.end(), gAirGroups);
@@ -75,6 +78,9 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
         Outcome_s o;
         {
             const GroupRosters_c rosters;
+            if (readAtOnce) {
+                EXPECT_EQ(GroupRosterPlanes(jg) != nullptr, !plain);
+            }
             AirGroup_s& l = gAirGroups[late];
             l.ready = 4;
             l.damaged = 1;
@@ -109,8 +115,12 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
             o.nextDraws.push_back(GetAirGroupRandom(g, 1 << 20));
         return o;
     };
-    const Outcome_s listed = run(false);
-    const Outcome_s plain = run(true);
+    const Outcome_s plain = run(true, false);
+    const Outcome_s early = run(false, true);
+    EXPECT_TRUE(early.tables == plain.tables);
+    EXPECT_EQ(early.answers, plain.answers);
+    EXPECT_EQ(early.nextDraws, plain.nextDraws);
+    const Outcome_s listed = run(false, false);
     EXPECT_TRUE(listed.tables == plain.tables);
     EXPECT_EQ(listed.answers, plain.answers);
     EXPECT_EQ(listed.nextDraws, plain.nextDraws);

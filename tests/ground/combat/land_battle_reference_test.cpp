@@ -5,7 +5,9 @@
 // with every hex tested; the refresh alone agrees after units are moved and
 // stray bits are left about; the fallback search keeps its answers and
 // draws; a count asked without a list is the count of the list; and the
-// supply values need no grid built just before them.
+// supply values need no grid built just before them; the force totals that
+// every battle's end rewrites, and each estimate alone, agree with the
+// estimate worked out step by step, in every season and after battles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "ai/force_values.h"
+#include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
+#include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
+#include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hex_access.h"
@@ -26,6 +32,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
@@ -212,18 +219,21 @@ class LandBattleReference : public ::testing::Test {
     static void TearDownTestSuite() {
         SetPlainZocRefresh(false);
         SetPlainSupplyFloods(false);
+        SetPlainAttachedScans(false);
         delete gStart;
         gStart = nullptr;
     }
     void SetUp() override { PutStart(); }
 };
 
-// The faster paths of a battle's end or their plain forms: the zone
-// refresh testing every hex, and the supply floods asking every hex and step
-// of the rules each time (no step prices kept from an earlier build).
+// The faster paths of a battle or their plain forms: the zone refresh
+// testing every hex, the supply floods asking every hex and step of the
+// rules each time (no step prices kept from an earlier build), and the
+// support and reserve steps scanning the unit table for attached units.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
+    SetPlainAttachedScans(plain);
 }
 
 // The side attacks the front hex with every unit next to it, the random
@@ -480,7 +490,9 @@ TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
 }
 
 // Each list query asked for its count alone answers the count of the list
-// it builds, on every hex of the map for every filter or side.
+// it builds, on every hex of the map for every filter or side; the sides
+// with combat units found in one walk of a hex are those the combat list
+// finds side by side.
 TEST_F(LandBattleReference, CountsWithoutAListAreTheListsCounts) {
     using Query = int (*)(int, int, int, UnitList_s*);
     const struct {
@@ -525,6 +537,27 @@ TEST_F(LandBattleReference, CountsWithoutAListAreTheListsCounts) {
             EXPECT_GT(full, 0) << q.name;
         }
     }
+    // The sides found in one walk are the sides whose combat lists are not
+    // empty; a few Soviet units join the crowded hex.
+    for (int id = 1, joined = 0; id < kMaxUnits && joined < 3; ++id)
+        if (gUnits[id].type != 0 && gUnits[id].x > 0 && gUnits[id].player == kSideSoviet &&
+            ListCombatUnitsInHex(gUnits[id].x, gUnits[id].y, kSideSoviet) > 0) {
+            gUnits[id].x = 60;
+            gUnits[id].y = 60;
+            ++joined;
+        }
+    RebuildUnitHexIndex();
+    int both = 0;
+    for (int x = 0; x <= kRulesMapMaxX + 1; ++x)
+        for (int y = -1; y <= kRulesMapMaxY + 1; ++y) {
+            const int sides = CombatSidesInHex(x, y);
+            for (int side = 0; side < 8; ++side)
+                ASSERT_EQ((sides >> side) & 1, ListCombatUnitsInHex(x, y, side) > 0 ? 1 : 0)
+                    << x << "," << y << " side " << side;
+            ASSERT_EQ(sides >> 8, 0) << x << "," << y;
+            both += (sides & 6) == 6;
+        }
+    EXPECT_GT(both, 0) << "the crowded hex holds both sides' combat units";
 }
 
 // The supply values flood both sides afresh: a grid built for the side to
@@ -546,6 +579,113 @@ TEST_F(LandBattleReference, SupplyValuesNeedNoGridBuiltJustBefore) {
             supplied += gUnits[id].inSupply >= 1 && gUnits[id].inSupply <= 101;
         EXPECT_GT(supplied, 500) << "side " << side;
     }
+}
+
+// The seasons the estimate treats apart: summer, the mud, the first winter
+// (blizzard, with and without the reduced blizzard option; the planned
+// values draw for units unfit for it) and the snow of March 1942.
+struct Season_s {
+    const char* name;
+    int year, month, weather;
+    bool reducedBlizzard;
+};
+constexpr Season_s kSeasons[] = {
+    {"summer", 1941, 7, 0, false},
+    {"mud", 1941, 10, kWeatherMud, false},
+    {"blizzard", 1941, 12, kWeatherBlizzard, false},
+    {"blizzard reduced", 1942, 1, kWeatherBlizzard, true},
+    {"february", 1942, 2, kWeatherBlizzard, false},
+    {"snow", 1942, 3, kWeatherSnow, false},
+};
+
+void SetSeason(const Season_s& s) {
+    GameState_s& gs = gGameState;
+    gs.year = int16_t(s.year);
+    gs.month = int16_t(s.month);
+    for (int zone = 0; zone < kWeatherZones; ++zone)
+        gs.weather[zone] = uint8_t(s.weather);
+    gs.options.words[kOptionBlockGlobal][kOptReducedBlizzard] = s.reducedBlizzard ? 1 : 0;
+}
+
+// The force totals with each unit's values gathered once against the plain
+// form asking every value afresh: the same value table and the same draws,
+// for both sides to move, in every season, on the scenario as it starts and
+// after battles have worn units down and moved the front.
+TEST_F(LandBattleReference, ForceTotalsMatchThePlainForm) {
+    int winterUnits = 0, valued = 0;
+    for (int side : {kSideAxis, kSideSoviet})
+        for (int fought : {0, 1}) {
+            PutStart();
+            if (fought) {
+                gGameState.playerSide = int16_t(side);
+                const std::vector<Front_s> front = FrontHexes(side);
+                ASSERT_GE(front.size(), 3u);
+                for (size_t k = 0; k < 3; ++k)
+                    FightHere(side, front[(k * 7919u + 5u) % front.size()], kAttackDeliberate,
+                              60 + uint32_t(k), false);
+            }
+            gGameState.playerSide = int16_t(side);
+            for (const Season_s& season : kSeasons) {
+                SetSeason(season);
+                std::vector<AiUnitValue_s> values[2];
+                std::vector<TableDigest_s> tables[2];
+                for (int plain : {0, 1}) {
+                    SeedAllRandom(uint32_t(17 + side));
+                    SetPlainForceTotals(plain != 0);
+                    ComputeForceTotals();
+                    SetPlainForceTotals(false);
+                    values[plain].assign(std::begin(gAiUnitValues), std::end(gAiUnitValues));
+                    tables[plain] = TablesNow();
+                }
+                for (int id = 0; id < kMaxUnits; ++id) {
+                    ASSERT_EQ(values[0][size_t(id)].attack, values[1][size_t(id)].attack)
+                        << season.name << " side " << side << " fought " << fought << " unit " << id;
+                    ASSERT_EQ(values[0][size_t(id)].defence, values[1][size_t(id)].defence)
+                        << season.name << " side " << side << " fought " << fought << " unit " << id;
+                }
+                EXPECT_EQ(FirstDifference(tables[0], tables[1]), "")
+                    << season.name << " side " << side << " fought " << fought;
+                for (int id = 1; id < kMaxUnits; ++id) {
+                    valued += values[0][size_t(id)].attack > 0;
+                    if (season.month == 12 && IsUnitInFirstWinterHex(id) && gUnits[id].player == kSideAxis)
+                        ++winterUnits;
+                }
+            }
+        }
+    // The totals valued units, and the winter steps met Axis units.
+    EXPECT_GT(valued, 10000);
+    EXPECT_GT(winterUnits, 50);
+}
+
+// Each estimate alone, for every flag the computer opponent and the unit
+// panel ask with, against the step-by-step form: the same value for every
+// unit and the same draws over the whole table.
+TEST_F(LandBattleReference, UnitEstimatesMatchThePlainForm) {
+    for (const Season_s& season : {kSeasons[0], kSeasons[2], kSeasons[5]})
+        for (int side : {kSideAxis, kSideSoviet}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            SetSeason(season);
+            std::vector<int32_t> values[2];
+            std::vector<TableDigest_s> tables[2];
+            for (int plain : {0, 1}) {
+                SeedAllRandom(5);
+                for (int id = 0; id < kMaxUnits; ++id)
+                    for (int flags = 0; flags < 8; ++flags) {
+                        const bool asDefender = flags & 1, forSideTotal = flags & 2, display = flags & 4;
+                        values[plain].push_back(
+                            plain ? ComputeUnitCombatValuePlain(id, asDefender, forSideTotal, display)
+                                  : ComputeUnitCombatValue(id, asDefender, forSideTotal, display));
+                    }
+                tables[plain] = TablesNow();
+            }
+            for (size_t i = 0; i < values[0].size(); ++i)
+                ASSERT_EQ(values[0][i], values[1][i])
+                    << season.name << " side " << side << " unit " << i / 8 << " flags " << i % 8;
+            EXPECT_EQ(FirstDifference(tables[0], tables[1]), "") << season.name << " side " << side;
+            EXPECT_GT(std::count_if(values[0].begin(), values[0].end(), [](int32_t v) { return v > 0; }),
+                      5000);
+        }
 }
 
 } // namespace
