@@ -14,9 +14,15 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
-// The plain form of the copies: every textured quad blended, opaque or not
-// (tests and benchmarks compare the frames).
+// The plain form of the copies: every textured quad blended by SDL, opaque
+// or not, tinted mask or not (tests and benchmarks compare the frames).
 extern bool gPlainBlendedCopies;
+
+// One row of a mask tinted with tint (ARGB) blended onto pixels exactly as
+// SDL's software blit blends it with the tint as colour and alpha
+// modulation: where the mask texel is set (0xFFFFFFFF) every channel is
+// blended, where it is clear (0) the pixel stays.
+void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint);
 
 class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
   public:
@@ -84,6 +90,8 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     std::string RendererName() const;
     // Whether the renderer waits for the display's refresh at each present.
     bool PresentsInSync() const;
+    // How many tinted masks were blended in memory rather than by SDL.
+    uint64_t MaskBlendCount() const { return maskBlends_; }
     SdlWindow_c& Window() { return window_; }
 
   private:
@@ -115,6 +123,30 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     // The SDL texture of a handle, made on first use; null for a free handle
     // or when SDL refuses it.
     SDL_Texture* LiveTexture(uint32_t texture);
+
+    // The software renderer's own rows of each texture (null for others).
+    std::vector<uint32_t*> textureRows_;
+    std::vector<int> texturePitch_;
+    // Per handle: 0 not yet looked at since the last write, 1 every texel is
+    // clear or opaque white (a shape's mask), 2 neither.
+    std::vector<uint8_t> textureMask_;
+    bool IsMaskTexture(uint32_t texture);
+
+    // Tinted masks are blended here in the back buffer's own layout rather
+    // than by SDL's per-pixel blit, many times slower: the rows of the
+    // blend area are read from the back buffer when first reached and
+    // copied back, unblended, before anything else draws or reads it.
+    SDL_Texture* blendScratch_ = nullptr;
+    uint32_t* blendRows_ = nullptr;
+    int blendPitch_ = 0;
+    bool blendOpen_ = false;
+    uint64_t maskBlends_ = 0;
+    EngRect_s blendArea_;
+    std::vector<uint8_t> blendRowRead_; // per back-buffer row
+    bool BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX, int dstY, int width, int height,
+                         uint32_t tint);
+    bool ReadBlendRows(int top, int bottom);
+    void FinishBlending();
 
     bool rebind_ = false;
     bool watching_ = false;
