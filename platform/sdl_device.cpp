@@ -152,6 +152,8 @@ void SdlDevice_c::ReleaseDevice() {
     std::fill(textureOpaque_.begin(), textureOpaque_.end(), 0);
     std::fill(textureRows_.begin(), textureRows_.end(), nullptr);
     std::fill(textureMask_.begin(), textureMask_.end(), 0);
+    for (std::vector<MaskRow_s>& rows : maskRows_)
+        rows.clear();
     // What was blended goes with the back buffer.
     blendOpen_ = false;
     if (blendScratch_ != nullptr) SDL_DestroyTexture(blendScratch_);
@@ -221,6 +223,7 @@ uint32_t SdlDevice_c::CreateTexture(int width, int height) {
         textureRows_.push_back(nullptr);
         texturePitch_.push_back(0);
         textureMask_.push_back(0);
+        maskRows_.emplace_back();
     }
     textures_[i] = nullptr;
     textureSizes_[i * 2] = width;
@@ -304,10 +307,22 @@ bool SdlDevice_c::IsMaskTexture(uint32_t texture) {
         const uint32_t* rows = textureRows_[i];
         if (rows == nullptr) return false;
         const int w = textureSizes_[i * 2], h = textureSizes_[i * 2 + 1];
+        std::vector<MaskRow_s>& spans = maskRows_[i];
+        spans.assign(size_t(h), MaskRow_s{});
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = rows + size_t(y) * size_t(texturePitch_[i]);
-            for (int x = 0; x < w; ++x)
-                if (row[x] != 0 && row[x] != 0xFFFFFFFFu) return false;
+            int first = w, end = 0, set = 0;
+            for (int x = 0; x < w; ++x) {
+                if (row[x] == 0) continue;
+                if (row[x] != 0xFFFFFFFFu) {
+                    spans.clear();
+                    return false;
+                }
+                first = std::min(first, x);
+                end = x + 1;
+                ++set;
+            }
+            spans[size_t(y)] = MaskRow_s{first, end, set == end - first};
         }
         textureMask_[i] = 1;
     }
@@ -323,6 +338,7 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     textureOpaque_[i] = 0;
     textureRows_[i] = nullptr;
     textureMask_[i] = 0;
+    maskRows_[i].clear();
 }
 
 uint32_t SdlDevice_c::NextGeneration() {
@@ -575,7 +591,10 @@ void SdlDevice_c::ApplyClip() {
 // 16 bytes at a time through local copies, which the compilers widen to
 // vector arithmetic; it answers exactly what the blit writes (the tests
 // compare the two over every tint, alpha and pixel value).
-void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
+namespace {
+
+// The loop of both forms; without a mask every texel is set.
+template <bool kMasked> void BlendRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
     if (count <= 0) return;
     const uint32_t a = tint >> 24, r = (tint >> 16) & 0xFF, g = (tint >> 8) & 0xFF, b = tint & 0xFF;
     const uint32_t add = a < 255 ? a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255) : tint;
@@ -586,22 +605,34 @@ void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint3
     auto* d = reinterpret_cast<uint8_t*>(pixels);
     const auto* m = reinterpret_cast<const uint8_t*>(mask);
     const size_t n = size_t(count) * 4;
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        uint8_t was[16], set[16], out[16];
-        std::memcpy(was, d + i, 16);
-        std::memcpy(set, m + i, 16);
+    // Blocks of 16 bytes; the last few bytes go through a block of their own.
+    const auto block = [&](uint8_t* at, const uint8_t* maskAt, size_t k) {
+        uint8_t was[16] = {}, set[16] = {}, out[16];
+        std::memcpy(was, at, k);
+        if constexpr (kMasked) std::memcpy(set, maskAt, k);
         for (int j = 0; j < 16; ++j) {
             const uint8_t blended = uint8_t(addBytes[j] + uint16_t(inv * was[j]) / 255);
-            out[j] = uint8_t((blended & set[j]) | (was[j] & ~set[j]));
+            if constexpr (kMasked)
+                out[j] = uint8_t((blended & set[j]) | (was[j] & ~set[j]));
+            else
+                out[j] = blended;
         }
-        std::memcpy(d + i, out, 16);
-    }
-    for (; i < n; ++i) {
-        const uint8_t was = d[i];
-        const uint8_t blended = uint8_t(addBytes[i & 15] + uint16_t(inv * was) / 255);
-        d[i] = uint8_t((blended & m[i]) | (was & ~m[i]));
-    }
+        std::memcpy(at, out, k);
+    };
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        block(d + i, kMasked ? m + i : nullptr, 16);
+    if (i < n) block(d + i, kMasked ? m + i : nullptr, n - i);
+}
+
+} // namespace
+
+void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
+    BlendRow<true>(pixels, mask, count, tint);
+}
+
+void BlendTintRow(uint32_t* pixels, int count, uint32_t tint) {
+    BlendRow<false>(pixels, nullptr, count, tint);
 }
 
 bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX, int dstY, int width,
@@ -644,10 +675,20 @@ bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX
     const size_t i = texture - 1;
     const uint32_t* mask = textureRows_[i];
     const size_t maskPitch = size_t(texturePitch_[i]);
-    for (int y = y0; y < y1; ++y)
-        BlendTintedMaskRow(blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(x0),
-                           mask + size_t(srcY + y - dstY) * maskPitch + size_t(srcX + x0 - dstX), x1 - x0,
-                           tint);
+    const std::vector<MaskRow_s>& spans = maskRows_[i];
+    // Only the texels between a row's first and last set one are blended.
+    const int from = srcX + x0 - dstX, to = from + (x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+        const int row = srcY + y - dstY;
+        const MaskRow_s& span = spans[size_t(row)];
+        const int a = std::max(from, span.first), b = std::min(to, span.end);
+        if (a >= b) continue;
+        uint32_t* pixels = blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(x0 + a - from);
+        if (span.solid)
+            BlendTintRow(pixels, b - a, tint);
+        else
+            BlendTintedMaskRow(pixels, mask + size_t(row) * maskPitch + size_t(a), b - a, tint);
+    }
     return true;
 }
 

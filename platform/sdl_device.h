@@ -23,6 +23,8 @@ extern bool gPlainBlendedCopies;
 // modulation: where the mask texel is set (0xFFFFFFFF) every channel is
 // blended, where it is clear (0) the pixel stays.
 void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint);
+// The same where every mask texel is set.
+void BlendTintRow(uint32_t* pixels, int count, uint32_t tint);
 
 class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
   public:
@@ -130,6 +132,13 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     // Per handle: 0 not yet looked at since the last write, 1 every texel is
     // clear or opaque white (a shape's mask), 2 neither.
     std::vector<uint8_t> textureMask_;
+    // Per handle and row of a mask: its set texels lie in [first, end), all
+    // of them set there when solid.
+    struct MaskRow_s {
+        int32_t first = 0, end = 0;
+        bool solid = false;
+    };
+    std::vector<std::vector<MaskRow_s>> maskRows_;
     bool IsMaskTexture(uint32_t texture);
 
     // Tinted masks are blended here in the back buffer's own layout rather

@@ -40,7 +40,8 @@ uint32_t Under(int x) {
 // value of each colour channel (the tints' red c, green c + 85, blue 3c + 1
 // each run through 0..255), against the blend loop; the rows are cut into
 // runs of 1 to 9 pixels so that the loop's ends are met as well as its
-// blocks. The second mask has every third texel clear: those pixels stay.
+// blocks. The mask is whole (blended by both loops) or has every third
+// texel clear: those pixels stay.
 TEST(TintedMaskBlend, EqualsSdlsBlitForEveryTintAlphaAndPixelValue) {
     Surface_s dst(256, 256), mask(256, 1), held(256, 256);
     ASSERT_NE(dst.s, nullptr);
@@ -49,9 +50,9 @@ TEST(TintedMaskBlend, EqualsSdlsBlitForEveryTintAlphaAndPixelValue) {
     std::vector<uint32_t> under(256);
     for (int x = 0; x < 256; ++x)
         under[size_t(x)] = Under(x);
-    for (int pattern = 0; pattern < 2; ++pattern) {
+    for (int pattern = 0; pattern < 3; ++pattern) {
         for (int x = 0; x < 256; ++x)
-            mask.Row(0)[x] = pattern == 1 && x % 3 == 0 ? 0u : 0xFFFFFFFFu;
+            mask.Row(0)[x] = pattern == 2 && x % 3 == 0 ? 0u : 0xFFFFFFFFu;
         ASSERT_EQ(SDL_SetSurfaceBlendMode(mask.s, SDL_BLENDMODE_BLEND), 0);
         long differing = 0;
         for (int c = 0; c < 256 && differing == 0; ++c) {
@@ -66,7 +67,10 @@ TEST(TintedMaskBlend, EqualsSdlsBlitForEveryTintAlphaAndPixelValue) {
                 const uint32_t tint = uint32_t(a) << 24 | r << 16 | g << 8 | b;
                 for (int x = 0, run = 1; x < 256; x += run, run = run % 9 + 1) {
                     const int n = std::min(run, 256 - x);
-                    BlendTintedMaskRow(held.Row(a) + x, mask.Row(0) + x, n, tint);
+                    if (pattern == 0)
+                        BlendTintRow(held.Row(a) + x, n, tint);
+                    else
+                        BlendTintedMaskRow(held.Row(a) + x, mask.Row(0) + x, n, tint);
                 }
                 for (int x = 0; x < 256 && differing < 5; ++x)
                     if (dst.Row(a)[x] != held.Row(a)[x]) {
