@@ -594,24 +594,35 @@ void SdlDevice_c::ApplyClip() {
 namespace {
 
 // The loop of both forms; without a mask every texel is set.
-template <bool kMasked> void BlendRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
+// What a tint adds to each byte of a pixel, four pixels over, and what it
+// keeps of the pixel (255 - alpha).
+struct TintBlend_s {
+    uint8_t add[16];
+    uint16_t keep;
+    explicit TintBlend_s(uint32_t tint) {
+        const uint32_t a = tint >> 24, r = (tint >> 16) & 0xFF, g = (tint >> 8) & 0xFF, b = tint & 0xFF;
+        const uint32_t source =
+            a < 255 ? a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255) : tint;
+        for (int k = 0; k < 16; k += 4)
+            std::memcpy(add + k, &source, 4);
+        keep = uint16_t(255 - a);
+    }
+};
+
+// The loop of both forms; without a mask every texel is set.
+template <bool kMasked>
+inline void BlendRow(const TintBlend_s& tint, uint32_t* pixels, const uint32_t* mask, int count) {
     if (count <= 0) return;
-    const uint32_t a = tint >> 24, r = (tint >> 16) & 0xFF, g = (tint >> 8) & 0xFF, b = tint & 0xFF;
-    const uint32_t add = a < 255 ? a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255) : tint;
-    const uint16_t inv = uint16_t(255 - a);
-    uint8_t addBytes[16];
-    for (int k = 0; k < 16; k += 4)
-        std::memcpy(addBytes + k, &add, 4);
     auto* d = reinterpret_cast<uint8_t*>(pixels);
     const auto* m = reinterpret_cast<const uint8_t*>(mask);
     const size_t n = size_t(count) * 4;
     // Blocks of 16 bytes; the last few bytes go through a block of their own.
-    const auto block = [&](uint8_t* at, const uint8_t* maskAt, size_t k) {
+    const auto block = [&tint](uint8_t* at, const uint8_t* maskAt, size_t k) {
         uint8_t was[16] = {}, set[16] = {}, out[16];
         std::memcpy(was, at, k);
         if constexpr (kMasked) std::memcpy(set, maskAt, k);
         for (int j = 0; j < 16; ++j) {
-            const uint8_t blended = uint8_t(addBytes[j] + uint16_t(inv * was[j]) / 255);
+            const uint8_t blended = uint8_t(tint.add[j] + uint16_t(tint.keep * was[j]) / 255);
             if constexpr (kMasked)
                 out[j] = uint8_t((blended & set[j]) | (was[j] & ~set[j]));
             else
@@ -628,11 +639,11 @@ template <bool kMasked> void BlendRow(uint32_t* pixels, const uint32_t* mask, in
 } // namespace
 
 void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
-    BlendRow<true>(pixels, mask, count, tint);
+    BlendRow<true>(TintBlend_s(tint), pixels, mask, count);
 }
 
 void BlendTintRow(uint32_t* pixels, int count, uint32_t tint) {
-    BlendRow<false>(pixels, nullptr, count, tint);
+    BlendRow<false>(TintBlend_s(tint), pixels, nullptr, count);
 }
 
 bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX, int dstY, int width,
@@ -676,6 +687,7 @@ bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX
     const uint32_t* mask = textureRows_[i];
     const size_t maskPitch = size_t(texturePitch_[i]);
     const std::vector<MaskRow_s>& spans = maskRows_[i];
+    const TintBlend_s blend(tint);
     // Only the texels between a row's first and last set one are blended.
     const int from = srcX + x0 - dstX, to = from + (x1 - x0);
     for (int y = y0; y < y1; ++y) {
@@ -685,9 +697,9 @@ bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX
         if (a >= b) continue;
         uint32_t* pixels = blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(x0 + a - from);
         if (span.solid)
-            BlendTintRow(pixels, b - a, tint);
+            BlendRow<false>(blend, pixels, nullptr, b - a);
         else
-            BlendTintedMaskRow(pixels, mask + size_t(row) * maskPitch + size_t(a), b - a, tint);
+            BlendRow<true>(blend, pixels, mask + size_t(row) * maskPitch + size_t(a), b - a);
     }
     return true;
 }
