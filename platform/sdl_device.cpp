@@ -593,7 +593,6 @@ void SdlDevice_c::ApplyClip() {
 // compare the two over every tint, alpha and pixel value).
 namespace {
 
-// The loop of both forms; without a mask every texel is set.
 // What a tint adds to each byte of a pixel, four pixels over, and what it
 // keeps of the pixel (255 - alpha).
 struct TintBlend_s {

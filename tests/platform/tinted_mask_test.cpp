@@ -158,6 +158,24 @@ class TintedMaskDeviceTest : public ::testing::Test {
                 }
                 if (width == 96) gEngDx9.device->Present();
             }
+        // A mask written over stops being one: the next copy of it is
+        // SDL's again, and the one after its mask comes back is ours.
+        const int mask = EngCreateTexture(10, 10, 0, 0, 1);
+        const EngRect_s wide{0, 0, 1024, 768};
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                EngWriteImagePixel(mask, x, y, (x + y) % 3 == 0 ? 0u : 0xFFFFFFFFu);
+        EngLockedPixelWrite(nullptr, 0, 0, 0, false, true);
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass > 0) {
+                EngWriteImagePixel(mask, 4, 4, pass == 1 ? 0x80FFFFFFu : 0xFFFFFFFFu);
+                EngLockedPixelWrite(nullptr, 0, 0, 0, false, true);
+            }
+            for (int i = 0; i < 8; ++i)
+                EngDrawImageEx(mask, float(600 + 13 * i), float(300 + 20 * pass), &wide, 0x80336699u, 0.0f,
+                               kEngScaleOne, false, nullptr);
+        }
+        EngFreeImage(mask);
         EngFreeImage(picture);
         maskBlends = device->MaskBlendCount() - before;
         std::vector<uint32_t> pixels;
