@@ -156,6 +156,7 @@ void SdlDevice_c::ReleaseDevice() {
         rows.clear();
     // What was blended goes with the back buffer.
     blendOpen_ = false;
+    blendLeft_ = blendRight_ = 0;
     if (blendScratch_ != nullptr) SDL_DestroyTexture(blendScratch_);
     blendScratch_ = nullptr;
     blendRows_ = nullptr;
@@ -680,7 +681,7 @@ bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX
         blendArea_ = area;
         blendOpen_ = true;
     }
-    if (!ReadBlendRows(y0, y1)) return false;
+    if (!HoldBlendColumns(x0, x1) || !ReadBlendRows(y0, y1)) return false;
     ++maskBlends_;
     const size_t i = texture - 1;
     const uint32_t* mask = textureRows_[i];
@@ -703,8 +704,42 @@ bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX
     return true;
 }
 
-// The rows of the blend area from top to bottom that were not read yet are
-// read from the back buffer, in runs.
+// The columns held of every row read grow to take in left to right: what
+// they did not hold yet is read from the back buffer.
+bool SdlDevice_c::HoldBlendColumns(int left, int right) {
+    if (blendLeft_ >= blendRight_) {
+        blendLeft_ = left;
+        blendRight_ = right;
+        return true;
+    }
+    const auto readStrip = [this](int from, int to) {
+        int y = blendArea_.top;
+        while (y < blendArea_.bottom) {
+            if (blendRowRead_[size_t(y)] == 0) {
+                ++y;
+                continue;
+            }
+            int end = y + 1;
+            while (end < blendArea_.bottom && blendRowRead_[size_t(end)] != 0)
+                ++end;
+            const SDL_Rect r{from, y, to - from, end - y};
+            if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
+                                     blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(from),
+                                     blendPitch_ * 4) != 0)
+                return false;
+            y = end;
+        }
+        return true;
+    };
+    if (left < blendLeft_ && !readStrip(left, blendLeft_)) return false;
+    if (right > blendRight_ && !readStrip(blendRight_, right)) return false;
+    blendLeft_ = std::min(blendLeft_, left);
+    blendRight_ = std::max(blendRight_, right);
+    return true;
+}
+
+// The rows from top to bottom that were not read yet are read from the
+// back buffer over the columns held, in runs.
 bool SdlDevice_c::ReadBlendRows(int top, int bottom) {
     int y = top;
     while (y < bottom) {
@@ -715,9 +750,9 @@ bool SdlDevice_c::ReadBlendRows(int top, int bottom) {
         int end = y + 1;
         while (end < bottom && blendRowRead_[size_t(end)] == 0)
             ++end;
-        const SDL_Rect r{blendArea_.left, y, blendArea_.Width(), end - y};
+        const SDL_Rect r{blendLeft_, y, blendRight_ - blendLeft_, end - y};
         if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
-                                 blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(blendArea_.left),
+                                 blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(blendLeft_),
                                  blendPitch_ * 4) != 0)
             return false;
         std::fill(blendRowRead_.begin() + y, blendRowRead_.begin() + end, uint8_t(1));
@@ -743,11 +778,12 @@ void SdlDevice_c::FinishBlending() {
         int end = y + 1;
         while (end < blendArea_.bottom && blendRowRead_[size_t(end)] != 0)
             ++end;
-        const SDL_Rect r{blendArea_.left, y, blendArea_.Width(), end - y};
+        const SDL_Rect r{blendLeft_, y, blendRight_ - blendLeft_, end - y};
         SDL_RenderCopy(renderer_, blendScratch_, &r, &r);
         std::fill(blendRowRead_.begin() + y, blendRowRead_.begin() + end, uint8_t(0));
         y = end;
     }
+    blendLeft_ = blendRight_ = 0;
     // Copied now: the next blend may write the scratch rows again.
     SDL_RenderFlush(renderer_);
     ApplyClip();

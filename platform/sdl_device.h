@@ -143,17 +143,20 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
 
     // Tinted masks are blended here in the back buffer's own layout rather
     // than by SDL's per-pixel blit, many times slower: the rows of the
-    // blend area are read from the back buffer when first reached and
-    // copied back, unblended, before anything else draws or reads it.
+    // blend area (the clip) are read from the back buffer when first
+    // reached, over the columns the masks have reached, and copied back,
+    // unblended, before anything else draws or reads it.
     SDL_Texture* blendScratch_ = nullptr;
     uint32_t* blendRows_ = nullptr;
     int blendPitch_ = 0;
     bool blendOpen_ = false;
     uint64_t maskBlends_ = 0;
     EngRect_s blendArea_;
-    std::vector<uint8_t> blendRowRead_; // per back-buffer row
+    std::vector<uint8_t> blendRowRead_;  // per back-buffer row
+    int blendLeft_ = 0, blendRight_ = 0; // the columns held of each row read
     bool BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX, int dstY, int width, int height,
                          uint32_t tint);
+    bool HoldBlendColumns(int left, int right);
     bool ReadBlendRows(int top, int bottom);
     void FinishBlending();
 
