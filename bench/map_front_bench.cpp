@@ -164,6 +164,14 @@ void Frame(benchmark::State& state, bool railView, bool plainCounters, bool hide
         std::fprintf(stderr, "%ld pixels differ from the plain frame\n", differing);
         state.SkipWithError("the composed counters do not draw the plain frame");
     }
+    // ORVANE_FRONT_SHOTS=folder keeps each frame timed as a PNG, to look at.
+    if (const char* shots = std::getenv("ORVANE_FRONT_SHOTS"); shots != nullptr && shots[0] != 0) {
+        const std::string file = std::string(shots) + "/front" + (railView ? "_rail" : "") +
+                                 (plainCounters ? "_plain" : "") + (hideUnits ? "_hidden" : "") + "_zoom" +
+                                 std::to_string(z) + ".png";
+        if (!EngGetDevice()->SaveBackBufferPng(file))
+            std::fprintf(stderr, "could not write %s\n", file.c_str());
+    }
     gPlainCounterDrawing = gPlainBlendedCopies = plainCounters;
     gUiHideUnits = hideUnits ? 1 : 0;
     for (auto _ : state) {

@@ -65,6 +65,10 @@ void SdlDevice_c::DestroyWindow() {
 // ---- renderer and back buffer ----
 
 bool SdlDevice_c::MakeBackBuffer(int width, int height) {
+    FinishBlending();
+    if (blendScratch_ != nullptr) SDL_DestroyTexture(blendScratch_);
+    blendScratch_ = nullptr;
+    blendRows_ = nullptr;
     SDL_RenderFlush(renderer_);
     SDL_Texture* fresh =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -146,6 +150,17 @@ void SdlDevice_c::ReleaseDevice() {
     generation_ = NextGeneration();
     pixelsInMemory_ = false;
     std::fill(textureOpaque_.begin(), textureOpaque_.end(), 0);
+    std::fill(textureRows_.begin(), textureRows_.end(), nullptr);
+    std::fill(textureMask_.begin(), textureMask_.end(), 0);
+    for (std::vector<MaskRow_s>& rows : maskRows_)
+        rows.clear();
+    // What was blended goes with the back buffer.
+    blendOpen_ = false;
+    blendLeft_ = blendRight_ = 0;
+    if (blendScratch_ != nullptr) SDL_DestroyTexture(blendScratch_);
+    blendScratch_ = nullptr;
+    blendRows_ = nullptr;
+    blendRowRead_.clear();
     if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
     backBuffer_ = nullptr;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -206,11 +221,17 @@ uint32_t SdlDevice_c::CreateTexture(int width, int height) {
         textureSizes_.push_back(0);
         textureSizes_.push_back(0);
         textureOpaque_.push_back(0);
+        textureRows_.push_back(nullptr);
+        texturePitch_.push_back(0);
+        textureMask_.push_back(0);
+        maskRows_.emplace_back();
     }
     textures_[i] = nullptr;
     textureSizes_[i * 2] = width;
     textureSizes_[i * 2 + 1] = height;
     textureOpaque_[i] = 0;
+    textureRows_[i] = nullptr;
+    textureMask_[i] = 0;
     // A texture whose pixels live in the renderer's own surface is made at
     // once: the engine writes its pixels there.
     if (pixelsInMemory_) {
@@ -222,6 +243,7 @@ uint32_t SdlDevice_c::CreateTexture(int width, int height) {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         textures_[i] = t;
+        textureRows_[i] = TexturePixels(uint32_t(i + 1), texturePitch_[i]);
     }
     return uint32_t(i + 1);
 }
@@ -269,12 +291,43 @@ bool SdlDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int widt
     while (k < n && (argb[k] >> 24) == 0xFF)
         ++k;
     textureOpaque_[i] = k == n ? 1 : 0;
+    textureMask_[i] = 0;
     return true;
 }
 
 void SdlDevice_c::NoteTexturePixelsWritten(uint32_t texture, bool opaque) {
     if (texture == 0 || texture > textures_.size() || textureSizes_[(texture - 1) * 2] == 0) return;
     textureOpaque_[texture - 1] = opaque ? 1 : 0;
+    textureMask_[texture - 1] = 0;
+}
+
+bool SdlDevice_c::IsMaskTexture(uint32_t texture) {
+    const size_t i = texture - 1;
+    if (textureMask_[i] == 0) {
+        textureMask_[i] = 2;
+        const uint32_t* rows = textureRows_[i];
+        if (rows == nullptr) return false;
+        const int w = textureSizes_[i * 2], h = textureSizes_[i * 2 + 1];
+        std::vector<MaskRow_s>& spans = maskRows_[i];
+        spans.assign(size_t(h), MaskRow_s{});
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = rows + size_t(y) * size_t(texturePitch_[i]);
+            int first = w, end = 0, set = 0;
+            for (int x = 0; x < w; ++x) {
+                if (row[x] == 0) continue;
+                if (row[x] != 0xFFFFFFFFu) {
+                    spans.clear();
+                    return false;
+                }
+                first = std::min(first, x);
+                end = x + 1;
+                ++set;
+            }
+            spans[size_t(y)] = MaskRow_s{first, end, set == end - first};
+        }
+        textureMask_[i] = 1;
+    }
+    return textureMask_[i] == 1;
 }
 
 void SdlDevice_c::ReleaseTexture(uint32_t texture) {
@@ -284,6 +337,9 @@ void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     textures_[i] = nullptr;
     textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
     textureOpaque_[i] = 0;
+    textureRows_[i] = nullptr;
+    textureMask_[i] = 0;
+    maskRows_[i].clear();
 }
 
 uint32_t SdlDevice_c::NextGeneration() {
@@ -525,6 +581,214 @@ void SdlDevice_c::ApplyClip() {
     clipSet_ = true;
 }
 
+// ---- tinted masks blended in memory ----
+
+// SDL's software blit with a colour and alpha modulation and blending
+// works per channel in integers: the texel modulated (c * m / 255), then
+// pre-multiplied by the modulated alpha when that is below 255, then
+// out = src + (255 - srcA) * dst / 255 for the colours and the alpha alike.
+// A set mask texel is 255 in every channel, so the source is the tint
+// itself; a clear one (0) leaves the pixel as it was. The loop works on
+// 16 bytes at a time through local copies, which the compilers widen to
+// vector arithmetic; it answers exactly what the blit writes (the tests
+// compare the two over every tint, alpha and pixel value).
+namespace {
+
+// What a tint adds to each byte of a pixel, four pixels over, and what it
+// keeps of the pixel (255 - alpha).
+struct TintBlend_s {
+    uint8_t add[16];
+    uint16_t keep;
+    explicit TintBlend_s(uint32_t tint) {
+        const uint32_t a = tint >> 24, r = (tint >> 16) & 0xFF, g = (tint >> 8) & 0xFF, b = tint & 0xFF;
+        const uint32_t source =
+            a < 255 ? a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255) : tint;
+        for (int k = 0; k < 16; k += 4)
+            std::memcpy(add + k, &source, 4);
+        keep = uint16_t(255 - a);
+    }
+};
+
+// The loop of both forms; without a mask every texel is set.
+template <bool kMasked>
+inline void BlendRow(const TintBlend_s& tint, uint32_t* pixels, const uint32_t* mask, int count) {
+    if (count <= 0) return;
+    auto* d = reinterpret_cast<uint8_t*>(pixels);
+    const auto* m = reinterpret_cast<const uint8_t*>(mask);
+    const size_t n = size_t(count) * 4;
+    // Blocks of 16 bytes; the last few bytes go through a block of their own.
+    const auto block = [&tint](uint8_t* at, const uint8_t* maskAt, size_t k) {
+        uint8_t was[16] = {}, set[16] = {}, out[16];
+        std::memcpy(was, at, k);
+        if constexpr (kMasked) std::memcpy(set, maskAt, k);
+        for (int j = 0; j < 16; ++j) {
+            const uint8_t blended = uint8_t(tint.add[j] + uint16_t(tint.keep * was[j]) / 255);
+            if constexpr (kMasked)
+                out[j] = uint8_t((blended & set[j]) | (was[j] & ~set[j]));
+            else
+                out[j] = blended;
+        }
+        std::memcpy(at, out, k);
+    };
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        block(d + i, kMasked ? m + i : nullptr, 16);
+    if (i < n) block(d + i, kMasked ? m + i : nullptr, n - i);
+}
+
+} // namespace
+
+void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
+    BlendRow<true>(TintBlend_s(tint), pixels, mask, count);
+}
+
+void BlendTintRow(uint32_t* pixels, int count, uint32_t tint) {
+    BlendRow<false>(TintBlend_s(tint), pixels, nullptr, count);
+}
+
+bool SdlDevice_c::BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX, int dstY, int width,
+                                  int height, uint32_t tint) {
+    const uint32_t a = tint >> 24;
+    // Blending with no alpha leaves every pixel as it was.
+    if (a == 0) return true;
+    const EngRect_s area{std::max(clip_.left, 0), std::max(clip_.top, 0), std::min(clip_.right, backWidth_),
+                         std::min(clip_.bottom, backHeight_)};
+    if (area.Width() <= 0 || area.Height() <= 0) return true;
+    const int x0 = std::max(dstX, area.left), x1 = std::min(dstX + width, area.right);
+    const int y0 = std::max(dstY, area.top), y1 = std::min(dstY + height, area.bottom);
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (blendOpen_ && !(blendArea_.left == area.left && blendArea_.top == area.top &&
+                        blendArea_.right == area.right && blendArea_.bottom == area.bottom))
+        FinishBlending();
+    if (!blendOpen_) {
+        if (blendScratch_ == nullptr) {
+            blendScratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, backWidth_, backHeight_);
+            if (blendScratch_ == nullptr) return false;
+            SDL_SetTextureBlendMode(blendScratch_, SDL_BLENDMODE_NONE);
+            void* rows = nullptr;
+            int bytes = 0;
+            if (SDL_LockTexture(blendScratch_, nullptr, &rows, &bytes) != 0) {
+                SDL_DestroyTexture(blendScratch_);
+                blendScratch_ = nullptr;
+                return false;
+            }
+            SDL_UnlockTexture(blendScratch_);
+            blendRows_ = static_cast<uint32_t*>(rows);
+            blendPitch_ = bytes / 4;
+            blendRowRead_.assign(size_t(backHeight_), 0);
+        }
+        blendArea_ = area;
+        blendOpen_ = true;
+    }
+    if (!HoldBlendColumns(x0, x1) || !ReadBlendRows(y0, y1)) return false;
+    ++maskBlends_;
+    const size_t i = texture - 1;
+    const uint32_t* mask = textureRows_[i];
+    const size_t maskPitch = size_t(texturePitch_[i]);
+    const std::vector<MaskRow_s>& spans = maskRows_[i];
+    const TintBlend_s blend(tint);
+    // Only the texels between a row's first and last set one are blended.
+    const int from = srcX + x0 - dstX, to = from + (x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+        const int row = srcY + y - dstY;
+        const MaskRow_s& span = spans[size_t(row)];
+        const int a = std::max(from, span.first), b = std::min(to, span.end);
+        if (a >= b) continue;
+        uint32_t* pixels = blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(x0 + a - from);
+        if (span.solid)
+            BlendRow<false>(blend, pixels, nullptr, b - a);
+        else
+            BlendRow<true>(blend, pixels, mask + size_t(row) * maskPitch + size_t(a), b - a);
+    }
+    return true;
+}
+
+// The columns held of every row read grow to take in left to right: what
+// they did not hold yet is read from the back buffer.
+bool SdlDevice_c::HoldBlendColumns(int left, int right) {
+    if (blendLeft_ >= blendRight_) {
+        blendLeft_ = left;
+        blendRight_ = right;
+        return true;
+    }
+    const auto readStrip = [this](int from, int to) {
+        int y = blendArea_.top;
+        while (y < blendArea_.bottom) {
+            if (blendRowRead_[size_t(y)] == 0) {
+                ++y;
+                continue;
+            }
+            int end = y + 1;
+            while (end < blendArea_.bottom && blendRowRead_[size_t(end)] != 0)
+                ++end;
+            const SDL_Rect r{from, y, to - from, end - y};
+            if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
+                                     blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(from),
+                                     blendPitch_ * 4) != 0)
+                return false;
+            y = end;
+        }
+        return true;
+    };
+    if (left < blendLeft_ && !readStrip(left, blendLeft_)) return false;
+    if (right > blendRight_ && !readStrip(blendRight_, right)) return false;
+    blendLeft_ = std::min(blendLeft_, left);
+    blendRight_ = std::max(blendRight_, right);
+    return true;
+}
+
+// The rows from top to bottom that were not read yet are read from the
+// back buffer over the columns held, in runs.
+bool SdlDevice_c::ReadBlendRows(int top, int bottom) {
+    int y = top;
+    while (y < bottom) {
+        if (blendRowRead_[size_t(y)] != 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < bottom && blendRowRead_[size_t(end)] == 0)
+            ++end;
+        const SDL_Rect r{blendLeft_, y, blendRight_ - blendLeft_, end - y};
+        if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
+                                 blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(blendLeft_),
+                                 blendPitch_ * 4) != 0)
+            return false;
+        std::fill(blendRowRead_.begin() + y, blendRowRead_.begin() + end, uint8_t(1));
+        y = end;
+    }
+    return true;
+}
+
+// The blended rows go back into the back buffer, copied as they are.
+void SdlDevice_c::FinishBlending() {
+    if (!blendOpen_) return;
+    blendOpen_ = false;
+    BindBackBuffer();
+    const SDL_Rect area{blendArea_.left, blendArea_.top, blendArea_.Width(), blendArea_.Height()};
+    SDL_RenderSetClipRect(renderer_, &area);
+    clipSet_ = false;
+    int y = blendArea_.top;
+    while (y < blendArea_.bottom) {
+        if (blendRowRead_[size_t(y)] == 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < blendArea_.bottom && blendRowRead_[size_t(end)] != 0)
+            ++end;
+        const SDL_Rect r{blendLeft_, y, blendRight_ - blendLeft_, end - y};
+        SDL_RenderCopy(renderer_, blendScratch_, &r, &r);
+        std::fill(blendRowRead_.begin() + y, blendRowRead_.begin() + end, uint8_t(0));
+        y = end;
+    }
+    blendLeft_ = blendRight_ = 0;
+    // Copied now: the next blend may write the scratch rows again.
+    SDL_RenderFlush(renderer_);
+    ApplyClip();
+}
+
 static SDL_Color ToColour(uint32_t argb) {
     return SDL_Color{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
 }
@@ -561,16 +825,26 @@ void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint3
             src = SDL_Rect{src.x + skipL, src.y + skipT, keepR - skipL, keepB - skipT};
         }
         const SDL_Color c = ToColour(tint);
+        const bool opaqueCopy = !gPlainBlendedCopies && textureOpaque_[texture - 1] != 0 && c.a == 255;
+        // A tinted shape mask copied texel for texel onto whole pixels is
+        // blended here (the map's hex tints).
+        if (!opaqueCopy && !gPlainBlendedCopies && pixelsInMemory_ && clip_.Width() > 0 &&
+            clip_.Height() > 0 && dst.w == float(src.w) && dst.h == float(src.h) &&
+            dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) && std::fabs(dst.x) < 1e6f &&
+            std::fabs(dst.y) < 1e6f && src.x >= 0 && src.y >= 0 && src.x + src.w <= int(tw) &&
+            src.y + src.h <= int(th) && IsMaskTexture(texture) &&
+            BlendTintedMask(texture, src.x, src.y, int(dst.x), int(dst.y), src.w, src.h, tint))
+            return;
+        FinishBlending();
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
-        SDL_SetTextureBlendMode(t, !gPlainBlendedCopies && textureOpaque_[texture - 1] != 0 && c.a == 255
-                                       ? SDL_BLENDMODE_NONE
-                                       : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, opaqueCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer_, t, &src, &dst);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
         return;
     }
+    FinishBlending();
     SDL_Vertex v[4];
     const SDL_Color c = ToColour(tint);
     for (int i = 0; i < 4; ++i) {
@@ -585,6 +859,7 @@ void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint3
 
 void SdlDevice_c::FillRect(const EngRect_s& r, uint32_t argb) {
     if (!BeginScene() || r.Width() <= 0 || r.Height() <= 0) return;
+    FinishBlending();
     const SDL_Color c = ToColour(argb);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -594,6 +869,7 @@ void SdlDevice_c::FillRect(const EngRect_s& r, uint32_t argb) {
 
 void SdlDevice_c::DrawLine(float x0, float y0, float x1, float y1, uint32_t argb, float width) {
     if (!BeginScene()) return;
+    FinishBlending();
     const SDL_Color c = ToColour(argb);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (width <= 1.5f) {
@@ -621,6 +897,7 @@ void SdlDevice_c::DrawLine(float x0, float y0, float x1, float y1, uint32_t argb
 
 uint32_t SdlDevice_c::Present() {
     if (renderer_ == nullptr || backBuffer_ == nullptr) return kEngErrInvalidCall;
+    FinishBlending();
     SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -638,6 +915,7 @@ uint32_t SdlDevice_c::Present() {
 
 bool SdlDevice_c::ReadBackBuffer(std::vector<uint32_t>& argb, int& width, int& height) {
     if (renderer_ == nullptr || backBuffer_ == nullptr) return false;
+    FinishBlending();
     BindBackBuffer();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
@@ -662,6 +940,7 @@ bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
 
 void SdlDevice_c::BeginVideo() {
     if (renderer_ == nullptr || backBuffer_ == nullptr) return;
+    FinishBlending();
     BindBackBuffer();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -687,6 +966,7 @@ bool SdlDevice_c::ShowVideoFrame(const uint32_t* argb, int width, int height, co
     if (SDL_UpdateTexture(videoTexture_, nullptr, argb, width * 4) != 0) return false;
     if (source.Width() <= 0 || source.Height() <= 0 || destination.Width() <= 0 || destination.Height() <= 0)
         return false;
+    FinishBlending();
     BindBackBuffer();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;

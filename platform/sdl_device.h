@@ -14,9 +14,17 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
-// The plain form of the copies: every textured quad blended, opaque or not
-// (tests and benchmarks compare the frames).
+// The plain form of the copies: every textured quad blended by SDL, opaque
+// or not, tinted mask or not (tests and benchmarks compare the frames).
 extern bool gPlainBlendedCopies;
+
+// One row of a mask tinted with tint (ARGB) blended onto pixels exactly as
+// SDL's software blit blends it with the tint as colour and alpha
+// modulation: where the mask texel is set (0xFFFFFFFF) every channel is
+// blended, where it is clear (0) the pixel stays.
+void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint);
+// The same where every mask texel is set.
+void BlendTintRow(uint32_t* pixels, int count, uint32_t tint);
 
 class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
   public:
@@ -84,6 +92,8 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     std::string RendererName() const;
     // Whether the renderer waits for the display's refresh at each present.
     bool PresentsInSync() const;
+    // How many tinted masks were blended in memory rather than by SDL.
+    uint64_t MaskBlendCount() const { return maskBlends_; }
     SdlWindow_c& Window() { return window_; }
 
   private:
@@ -115,6 +125,40 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     // The SDL texture of a handle, made on first use; null for a free handle
     // or when SDL refuses it.
     SDL_Texture* LiveTexture(uint32_t texture);
+
+    // The software renderer's own rows of each texture (null for others).
+    std::vector<uint32_t*> textureRows_;
+    std::vector<int> texturePitch_;
+    // Per handle: 0 not yet looked at since the last write, 1 every texel is
+    // clear or opaque white (a shape's mask), 2 neither.
+    std::vector<uint8_t> textureMask_;
+    // Per handle and row of a mask: its set texels lie in [first, end), all
+    // of them set there when solid.
+    struct MaskRow_s {
+        int32_t first = 0, end = 0;
+        bool solid = false;
+    };
+    std::vector<std::vector<MaskRow_s>> maskRows_;
+    bool IsMaskTexture(uint32_t texture);
+
+    // Tinted masks are blended here in the back buffer's own layout rather
+    // than by SDL's per-pixel blit, many times slower: the rows of the
+    // blend area (the clip) are read from the back buffer when first
+    // reached, over the columns the masks have reached, and copied back,
+    // unblended, before anything else draws or reads it.
+    SDL_Texture* blendScratch_ = nullptr;
+    uint32_t* blendRows_ = nullptr;
+    int blendPitch_ = 0;
+    bool blendOpen_ = false;
+    uint64_t maskBlends_ = 0;
+    EngRect_s blendArea_;
+    std::vector<uint8_t> blendRowRead_;  // per back-buffer row
+    int blendLeft_ = 0, blendRight_ = 0; // the columns held of each row read
+    bool BlendTintedMask(uint32_t texture, int srcX, int srcY, int dstX, int dstY, int width, int height,
+                         uint32_t tint);
+    bool HoldBlendColumns(int left, int right);
+    bool ReadBlendRows(int top, int bottom);
+    void FinishBlending();
 
     bool rebind_ = false;
     bool watching_ = false;
