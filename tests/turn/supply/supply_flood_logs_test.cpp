@@ -331,8 +331,8 @@ TEST_F(SupplyFloodLogs, NationOfASlotPastTheCountReachesTheFloods) {
             bool reachedNext = false;
             for (int d = 0; d < 6; ++d) {
                 int nx = 0, ny = 0;
-                if (GetHexNeighbour(x, y, d, &nx, &ny) && IsHexOnRulesMap(nx, ny) && !IsHexInBulgaria(nx, ny) &&
-                    !IsHexInYugoslavia(nx, ny) && SupplyGridAt(nx, ny) > 0)
+                if (GetHexNeighbour(x, y, d, &nx, &ny) && IsHexOnRulesMap(nx, ny) &&
+                    !IsHexInBulgaria(nx, ny) && !IsHexInYugoslavia(nx, ny) && SupplyGridAt(nx, ny) > 0)
                     reachedNext = true;
             }
             if (reachedNext) cells.emplace_back(WorkGridIndex(x, y), yugoslav ? slot : slot + 1);
