@@ -121,6 +121,7 @@ void MakeWorld() {
 }
 
 TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
+    const auto interdiction = gInterdictionActive;
     MakeWorld();
     constexpr int kRounds = 30;
     WorldCopy_c start;
@@ -165,6 +166,7 @@ TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
     EXPECT_GT(reached, 500);
     EXPECT_GT(based, 100);
     start.Put();
+    gInterdictionActive = interdiction;
 }
 
 // A hex's location cache may name a slot past the location count (the
@@ -172,6 +174,7 @@ TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
 // hex reads that slot's nation (a territory closed to the side). A change of
 // it between two builds reaches the kept map as it reaches the whole build.
 TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
+    const auto interdiction = gInterdictionActive;
     MakeWorld();
     WorldCopy_c start;
     start.Take();
@@ -215,6 +218,7 @@ TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
     EXPECT_TRUE(results[0] == results[1]);
     start.Put();
     RebuildUnitHexIndex();
+    gInterdictionActive = interdiction;
 }
 
 } // namespace
