@@ -752,7 +752,7 @@ bool ModeKept(int mode) {
 
 // What the hex tests and entering a hex read beyond the hex and its
 // neighbours: the date, options and nations' state, the play area, the
-// locations' holders and nations, the opening hold, and the records of
+// locations' holders and nations (every slot), the opening hold, and the records of
 // the side's air bases and of their commands.
 uint64_t KeptInputs() {
     const GameState_s& gs = gGameState;
@@ -765,8 +765,10 @@ uint64_t KeptInputs() {
                    uint64_t(gs.playMaxY) << 48);
     h = MixBytes(h, &gs.airSelection, sizeof gs.airSelection);
     h = Mix(h, uint64_t(uint32_t(gAirliftUnit)) | uint64_t(HasAxisHexInRows89To94()) << 32);
-    const int last = std::min(LocationCount(), 2000);
-    for (int loc = 1; loc < last; ++loc)
+    // Every slot, past the count too: a hex's location cache may name one
+    // (the editor links its slots whatever the count), and the territory
+    // tests read its nation.
+    for (int loc = 1; loc < kMaxCities; ++loc)
         h = Mix(h, uint64_t(uint32_t(gCities.city[loc].player)) | uint64_t(uint32_t(gCities.city[loc].nat))
                                                                       << 32);
     for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {

@@ -393,6 +393,11 @@ class FastFacts_c {
                            uint64_t(uint32_t(c.nat)) << 32);
             v = Mix(v, uint64_t(uint32_t(c.portValue)));
         }
+        // A hex's location cache may name a slot past the count (the
+        // editor links its slots whatever the count): the territory test
+        // reads that slot's nation all the same.
+        for (int loc = n > 1 ? n : 1; loc < kMaxCities; ++loc)
+            v = Mix(v, uint64_t(uint32_t(gCities.city[loc].nat)));
         return MixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
     }
     static uint64_t GlobalSignature(int side) {

@@ -7,6 +7,7 @@
 // tables; and some of them were served from the kept map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ground/move/move_execution.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/regions.h"
 #include "state/records/block_table.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -97,21 +99,30 @@ void Change(std::mt19937& rng, int round) {
     RebuildUnitHexIndex();
 }
 
-TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
-    EngInitHeap(25000000);
-    gGameServices = GameServices_s{};
-    FixtureWorld_c w;
-    BuildBigScenario(w, 1);
-    InstallGameRuleServices();
-    w.Turn(1);
-    IndexLocationsInHexes();
-    RebuildUnitHexIndex();
+// The full-size game of the tests, made once for the process.
+void MakeWorld() {
+    static FixtureWorld_c* world = nullptr;
+    if (world == nullptr) {
+        EngInitHeap(25000000);
+        gGameServices = GameServices_s{};
+        world = new FixtureWorld_c;
+        BuildBigScenario(*world, 1);
+        InstallGameRuleServices();
+        world->Turn(1);
+        IndexLocationsInHexes();
+        RebuildUnitHexIndex();
+    }
     // Groups fly from bases with moves left, ground support or not: every
     // side's groups take part in the normal mode as in a battle.
     gInterdictionActive = 1;
     for (int id = 1; id < kMaxUnits; ++id)
         if (gUnits[id].type != 0 && gUnits[id].hq == kHqAirBase) gUnits[id].cur = 40;
     gGameState.playerSide = kSideAxis;
+}
+
+TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
+    const auto interdiction = gInterdictionActive;
+    MakeWorld();
     constexpr int kRounds = 30;
     WorldCopy_c start;
     start.Take();
@@ -155,6 +166,59 @@ TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
     EXPECT_GT(reached, 500);
     EXPECT_GT(based, 100);
     start.Put();
+    gInterdictionActive = interdiction;
+}
+
+// A hex's location cache may name a slot past the location count (the
+// editor links its slots whatever the count): whether a base may enter the
+// hex reads that slot's nation (a territory closed to the side). A change of
+// it between two builds reaches the kept map as it reaches the whole build.
+TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
+    const auto interdiction = gInterdictionActive;
+    MakeWorld();
+    WorldCopy_c start;
+    start.Take();
+    gGameState.mapMode = 0;
+    gGameState.nationStatus[kNationYugoslavia] = 1;
+    gGameState.nationStatus[kNationBulgaria] = 1;
+    const int slot = LocationCount();
+    ASSERT_LT(slot + 1, kMaxCities);
+    // The territories' hexes without a location, held by the other side and
+    // opened by naming the slots with another nation.
+    std::vector<int> cells;
+    for (int x = kRulesMapMinX; x < 71; ++x)
+        for (int y = 97; y <= kRulesMapMaxY; ++y) {
+            const bool yugoslav = IsHexInYugoslavia(x, y), bulgarian = IsHexInBulgaria(x, y);
+            if (yugoslav == bulgarian || HexAt(x, y).city != 0 || HexAt(x, y).terrain == kTerrainWater)
+                continue;
+            HexAt(x, y).city = yugoslav ? slot : slot + 1;
+            HexControlAt(x, y).owner = kSideSoviet;
+            cells.push_back(WorkGridIndex(x, y));
+        }
+    ASSERT_FALSE(cells.empty());
+    gCities.city[slot].nat = gCities.city[slot + 1].nat = kNationGermany;
+    WorldCopy_c open;
+    open.Take();
+    std::vector<uint8_t> results[2], whileOpen;
+    for (int whole : {0, 1}) {
+        open.Put();
+        RebuildUnitHexIndex();
+        SetKeptMissionMap(whole == 0);
+        FindMissionAirGroups();
+        if (whole) whileOpen = Result();
+        gCities.city[slot].nat = kNationYugoslavia;
+        gCities.city[slot + 1].nat = kNationBulgaria;
+        FindMissionAirGroups();
+        results[whole] = Result();
+        SetKeptMissionMap(true);
+    }
+    // Closing the territories changed where bases may launch to.
+    EXPECT_FALSE(
+        std::equal(whileOpen.begin(), whileOpen.begin() + sizeof gAirMissionMap, results[1].begin()));
+    EXPECT_TRUE(results[0] == results[1]);
+    start.Put();
+    RebuildUnitHexIndex();
+    gInterdictionActive = interdiction;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ground/path_grid.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/regions.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -301,6 +302,72 @@ TEST_F(SupplyFloodLogs, UnchangedGameTakesEveryFloodFromTheLog) {
         EXPECT_EQ(back0 - back1, 0) << "side " << side << ": fresh prices put nothing back";
         EXPECT_TRUE(Result() == logged) << "side " << side;
     }
+}
+
+// A hex's location cache may name a slot past the location count (the
+// editor links its slots whatever the count): the territory test reads that
+// slot's nation. A change of it between two builds must reach the fast
+// floods as it reaches the plain ones, though no live location and no hex
+// record changed.
+TEST_F(SupplyFloodLogs, NationOfASlotPastTheCountReachesTheFloods) {
+    const Game_s start = Take();
+    gGameState.playerSide = kSideAxis;
+    gGameState.nationStatus[kNationYugoslavia] = 1;
+    gGameState.nationStatus[kNationBulgaria] = 1;
+    // Two slots past the count: one for each closed nation's hexes.
+    const int slot = LocationCount();
+    ASSERT_LT(slot + 1, kMaxCities);
+    SetPlainSupplyFloods(true);
+    SetUnitOffRailValues(kSideAxis, 0);
+    // Hexes of the closed territories with no location, next to a hex the
+    // Axis floods reach: each is opened by naming the slot with another
+    // nation, and held by the Axis.
+    std::vector<std::pair<int, int>> cells; // cell, slot
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX && cells.size() < 40; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY && cells.size() < 40; ++y) {
+            const bool yugoslav = IsHexInYugoslavia(x, y), bulgarian = IsHexInBulgaria(x, y);
+            if (yugoslav == bulgarian || HexAt(x, y).city != 0) continue;
+            if (HexAt(x, y).terrain == kTerrainWater) continue;
+            bool reachedNext = false;
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (GetHexNeighbour(x, y, d, &nx, &ny) && IsHexOnRulesMap(nx, ny) &&
+                    !IsHexInBulgaria(nx, ny) && !IsHexInYugoslavia(nx, ny) && SupplyGridAt(nx, ny) > 0)
+                    reachedNext = true;
+            }
+            if (reachedNext) cells.emplace_back(WorkGridIndex(x, y), yugoslav ? slot : slot + 1);
+        }
+    ASSERT_FALSE(cells.empty());
+    for (const auto& [c, s] : cells) {
+        HexAt(c / 140, c % 140).city = s;
+        HexControl_s& ctl = HexControlAt(c / 140, c % 140);
+        ctl.owner = ctl.startOwner = kSideAxis;
+    }
+    gCities.city[slot].nat = gCities.city[slot + 1].nat = kNationRumania;
+    const Game_s open = Take();
+    std::vector<uint8_t> results[2];
+    int reachedOpen = 0;
+    for (int plain : {0, 1}) {
+        Put(open);
+        SetPlainSupplyFloods(plain != 0);
+        SetUnitOffRailValues(kSideAxis, 0);
+        if (plain)
+            for (const auto& [c, s] : cells)
+                reachedOpen += gSupplyGrid[c] > 0;
+        // The slot now names a nation whose territory is closed.
+        gCities.city[slot].nat = kNationYugoslavia;
+        gCities.city[slot + 1].nat = kNationBulgaria;
+        SetUnitOffRailValues(kSideAxis, 0);
+        results[plain] = Result();
+    }
+    SetPlainSupplyFloods(false);
+    int reached = 0;
+    for (const auto& [c, s] : cells)
+        reached += gSupplyGrid[c] > 0;
+    EXPECT_GT(reachedOpen, 0) << "the floods enter the hexes while they are open";
+    EXPECT_EQ(reached, 0) << "the plain floods enter no closed hex";
+    EXPECT_TRUE(results[0] == results[1]);
+    Put(start);
 }
 
 } // namespace
