@@ -135,7 +135,8 @@ int FindReclaim(int requester, const AirGroup_s& rq, const bool* built) {
     RecordSearch_s* rs = OpenRecordSearch();
     if (rs && rs->reclaimFor == requester && rs->reclaimAge >= 0) {
         // Since the last walk for this group planes have only left what it
-        // may reclaim (taken by it, or their group disbanded): while a plane
+        // may reclaim (taken by it, or their group disbanded; a request of
+        // another group in between drops the place): while a plane
         // of the same age is left the age stands, and the first reserve and
         // the first plane of that age lie at or past the last ones.
         const int age = rs->reclaimAge;
@@ -312,11 +313,15 @@ void ClearAirRecordHints() {
 }
 
 int AllocatePlaneRecord(int group) {
+    RecordSearch_s* rs = OpenRecordSearch();
+    // A record handed to another group may hold an older plane than any the
+    // last reclaim saw: that reclaim's place holds only for its own group's
+    // next requests.
+    if (rs && rs->reclaimFor != group) rs->reclaimFor = 0;
     if (gPlaneHint >= 0 && gPlaneHint < kMaxPlanes) {
         const int r = gPlaneHint == 0 ? 1 : gPlaneHint;
         if (IsFreePlane(gPlanes[r])) return TakeRecord(r);
     }
-    RecordSearch_s* rs = OpenRecordSearch();
     for (int r = rs ? rs->freeFrom : 1; r < kMaxPlanes; ++r)
         if (IsFreePlane(gPlanes[r])) {
             if (rs) rs->freeFrom = r;

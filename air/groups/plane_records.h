@@ -58,10 +58,11 @@ void EndUnassignedPlaneSearch();
 // go on from what the walks before them found: the records below the last
 // free one found are in use, a table found without a plane to spare keeps
 // none, and the search for a plane to reclaim for the same group resumes
-// where it found the last. For the refills of the aviation support, where
-// planes join groups only through AddPlaneToGroup and no group changes its
-// side, base or delay but by being disbanded for want of planes. Off in the
-// plain form (gPlainPlaneReclaim).
+// where it found the last, unless another group was handed a record since.
+// For the refills of the aviation support, where planes join groups only
+// through AddPlaneToGroup and no group changes its side, base or delay but
+// by being disbanded for want of planes. Off in the plain form
+// (gPlainPlaneReclaim).
 void BeginPlaneRecordSearch();
 void EndPlaneRecordSearch();
 void DetachPlaneToPool(int group, int plane);

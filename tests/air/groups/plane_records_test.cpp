@@ -520,6 +520,72 @@ TEST_F(PlaneRecords, AnOpenRecordSearchTakesTheRecordsTheWalksTake) {
     EXPECT_EQ(std::count(walked.begin(), walked.end(), -1), 0);
 }
 
+// A reclaim for a group goes on from where the last one for it stopped only
+// while no other group was given a plane: one given an old type in between
+// is the oldest a whole walk finds, and the next reclaim takes it.
+TEST_F(PlaneRecords, AnOpenRecordSearchReclaimsAfterAnotherGroupWasGivenAnOldPlane) {
+    const int ancient = w.AddAircraft({.name = "He 51", .cls = 0, .nat = 1, .year = 1933});
+    const int mid = w.AddAircraft({.name = "Ar 68", .cls = 0, .nat = 1, .year = 1937});
+    // The requester's planes are spare to every other group (away at its
+    // base, delay 3); every other group keeps its own.
+    const int req =
+        w.AddAirGroup({.name = "Req", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});
+    const int other =
+        w.AddAirGroup({.name = "Other", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 1});
+    const int big =
+        w.AddAirGroup({.name = "Big", .nat = 1, .aircraft = mid, .base = germanBase, .planes = 0});
+    gAirGroups[req].delay = 3;
+    // The big group holds the rest of the table and is not emptied by a reclaim.
+    gAirGroups[big].base = gAirGroups[other].base;
+    gAirGroups[big].ready = 200;
+    ASSERT_GT(gAirGroups[big].base, 0);
+    const std::vector<int> reqPlanes = PlanesOf(req);
+    ASSERT_EQ(reqPlanes.size(), 2u);
+    for (int r = 1; r < kMaxPlanes; ++r) {
+        Plane_s& p = gPlanes[r];
+        if (p.acType > 0 && p.state != kPlaneStateNone) continue;
+        p = Plane_s{};
+        p.pilot = -1;
+        p.group = int16_t(big);
+        p.acType = int16_t(mid);
+        p.state = kPlaneStateReady;
+    }
+    const std::vector<Plane_s> planes(gPlanes, gPlanes + kMaxPlanes);
+    const std::vector<AirGroup_s> groups(gAirGroups, gAirGroups + kMaxAirGroups);
+    const std::vector<Pilot_s> pilots(gPilots, gPilots + kMaxPilots);
+    struct Request_s {
+        int group, type;
+    };
+    // The requester reclaims the big group's first plane; the other group
+    // takes one of the requester's spare records for the oldest type; the
+    // requester reclaims again.
+    const Request_s requests[] = {{req, fighter}, {other, ancient}, {req, fighter}};
+    auto run = [&](bool open) {
+        std::copy(planes.begin(), planes.end(), gPlanes);
+        std::copy(groups.begin(), groups.end(), gAirGroups);
+        std::copy(pilots.begin(), pilots.end(), gPilots);
+        gPlaneHint = 0;
+        if (open) BeginPlaneRecordSearch();
+        std::vector<int> taken;
+        for (const Request_s& q : requests) {
+            const int r = AddPlaneToGroup(q.type, kPlaneStateReady, q.group);
+            if (r > 0) gPlanes[r].group = int16_t(q.group);
+            taken.push_back(r);
+        }
+        if (open) EndPlaneRecordSearch();
+        return taken;
+    };
+    const std::vector<int> walked = run(false);
+    ASSERT_EQ(walked.size(), 3u);
+    ASSERT_GT(walked[0], 0);
+    EXPECT_EQ(planes[size_t(walked[0])].group, big) << "the first request reclaimed a plane";
+    EXPECT_EQ(walked[1], reqPlanes[0]) << "the other group took the requester's spare record";
+    EXPECT_EQ(walked[2], reqPlanes[0]) << "the oldest plane is the one the other group was given";
+    const std::vector<Plane_s> walkedPlanes(gPlanes, gPlanes + kMaxPlanes);
+    EXPECT_EQ(run(true), walked);
+    EXPECT_EQ(std::memcmp(walkedPlanes.data(), gPlanes, sizeof gPlanes), 0);
+}
+
 TEST_F(PlaneRecords, PhaseRepairClearsStrayPlanesAndMismatchedPilots) {
     const int at =
         w.AddAirGroup({.name = "JG 3", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 2});
