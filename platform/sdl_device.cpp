@@ -636,6 +636,26 @@ inline void BlendRow(const TintBlend_s& tint, uint32_t* pixels, const uint32_t* 
     if (i < n) block(d + i, kMasked ? m + i : nullptr, n - i);
 }
 
+// Calls each(from, to) for every run of rows in [top, bottom) whose read
+// mark is set (set true) or clear (set false), top to bottom; stops at the
+// first run each refuses.
+template <class Each>
+bool ForEachRowRun(const std::vector<uint8_t>& marks, int top, int bottom, bool set, Each each) {
+    int y = top;
+    while (y < bottom) {
+        if ((marks[size_t(y)] != 0) != set) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < bottom && (marks[size_t(end)] != 0) == set)
+            ++end;
+        if (!each(y, end)) return false;
+        y = end;
+    }
+    return true;
+}
+
 } // namespace
 
 void BlendTintedMaskRow(uint32_t* pixels, const uint32_t* mask, int count, uint32_t tint) {
@@ -713,23 +733,12 @@ bool SdlDevice_c::HoldBlendColumns(int left, int right) {
         return true;
     }
     const auto readStrip = [this](int from, int to) {
-        int y = blendArea_.top;
-        while (y < blendArea_.bottom) {
-            if (blendRowRead_[size_t(y)] == 0) {
-                ++y;
-                continue;
-            }
-            int end = y + 1;
-            while (end < blendArea_.bottom && blendRowRead_[size_t(end)] != 0)
-                ++end;
+        return ForEachRowRun(blendRowRead_, blendArea_.top, blendArea_.bottom, true, [&](int y, int end) {
             const SDL_Rect r{from, y, to - from, end - y};
-            if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
-                                     blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(from),
-                                     blendPitch_ * 4) != 0)
-                return false;
-            y = end;
-        }
-        return true;
+            return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
+                                        blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(from),
+                                        blendPitch_ * 4) == 0;
+        });
     };
     if (left < blendLeft_ && !readStrip(left, blendLeft_)) return false;
     if (right > blendRight_ && !readStrip(blendRight_, right)) return false;
@@ -741,24 +750,15 @@ bool SdlDevice_c::HoldBlendColumns(int left, int right) {
 // The rows from top to bottom that were not read yet are read from the
 // back buffer over the columns held, in runs.
 bool SdlDevice_c::ReadBlendRows(int top, int bottom) {
-    int y = top;
-    while (y < bottom) {
-        if (blendRowRead_[size_t(y)] != 0) {
-            ++y;
-            continue;
-        }
-        int end = y + 1;
-        while (end < bottom && blendRowRead_[size_t(end)] == 0)
-            ++end;
+    return ForEachRowRun(blendRowRead_, top, bottom, false, [this](int y, int end) {
         const SDL_Rect r{blendLeft_, y, blendRight_ - blendLeft_, end - y};
         if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888,
                                  blendRows_ + size_t(y) * size_t(blendPitch_) + size_t(blendLeft_),
                                  blendPitch_ * 4) != 0)
             return false;
         std::fill(blendRowRead_.begin() + y, blendRowRead_.begin() + end, uint8_t(1));
-        y = end;
-    }
-    return true;
+        return true;
+    });
 }
 
 // The blended rows go back into the back buffer, copied as they are.
@@ -769,20 +769,12 @@ void SdlDevice_c::FinishBlending() {
     const SDL_Rect area{blendArea_.left, blendArea_.top, blendArea_.Width(), blendArea_.Height()};
     SDL_RenderSetClipRect(renderer_, &area);
     clipSet_ = false;
-    int y = blendArea_.top;
-    while (y < blendArea_.bottom) {
-        if (blendRowRead_[size_t(y)] == 0) {
-            ++y;
-            continue;
-        }
-        int end = y + 1;
-        while (end < blendArea_.bottom && blendRowRead_[size_t(end)] != 0)
-            ++end;
+    ForEachRowRun(blendRowRead_, blendArea_.top, blendArea_.bottom, true, [this](int y, int end) {
         const SDL_Rect r{blendLeft_, y, blendRight_ - blendLeft_, end - y};
         SDL_RenderCopy(renderer_, blendScratch_, &r, &r);
         std::fill(blendRowRead_.begin() + y, blendRowRead_.begin() + end, uint8_t(0));
-        y = end;
-    }
+        return true;
+    });
     blendLeft_ = blendRight_ = 0;
     // Copied now: the next blend may write the scratch rows again.
     SDL_RenderFlush(renderer_);

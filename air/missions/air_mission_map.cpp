@@ -16,6 +16,7 @@
 #include "air/groups/plane_records.h"
 #include "air/missions/air_supply.h"
 #include "ground/move/entry_limits.h"
+#include "platform/sys/digest.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -726,23 +727,6 @@ KeptBuild_s gKept;
 bool gKeepMissionMap = true;
 int64_t gKeptBuilds = 0;
 
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h * 0xFF51AFD7ED558CCDull;
-}
-uint64_t MixBytes(uint64_t h, const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, b + i, 8);
-        h = Mix(h, w);
-    }
-    for (; i < n; ++i)
-        h = Mix(h, b[i]);
-    return h;
-}
-
 // The modes whose build the kept one may stand for: no targets counted from
 // the whole unit table or the locations, no transport column.
 bool ModeKept(int mode) {
@@ -756,48 +740,32 @@ bool ModeKept(int mode) {
 // the side's air bases and of their commands.
 uint64_t KeptInputs() {
     const GameState_s& gs = gGameState;
-    uint64_t h = Mix(0, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
+    uint64_t h = DigestMix(0, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
                             uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.playerSide)) << 48);
-    h = Mix(h, uint64_t(gs.aiMoving) | uint64_t(gs.nightMission) << 8 | uint64_t(uint16_t(gs.mapMode)) << 16);
-    h = MixBytes(h, &gs.options, sizeof gs.options);
-    h = MixBytes(h, gs.nationStatus, sizeof gs.nationStatus);
-    h = Mix(h, uint64_t(gs.playMinX) | uint64_t(gs.playMaxX) << 16 | uint64_t(gs.playMinY) << 32 |
+    h = DigestMix(h, uint64_t(gs.aiMoving) | uint64_t(gs.nightMission) << 8 | uint64_t(uint16_t(gs.mapMode)) << 16);
+    h = DigestMixBytes(h, &gs.options, sizeof gs.options);
+    h = DigestMixBytes(h, gs.nationStatus, sizeof gs.nationStatus);
+    h = DigestMix(h, uint64_t(gs.playMinX) | uint64_t(gs.playMaxX) << 16 | uint64_t(gs.playMinY) << 32 |
                    uint64_t(gs.playMaxY) << 48);
-    h = MixBytes(h, &gs.airSelection, sizeof gs.airSelection);
-    h = Mix(h, uint64_t(uint32_t(gAirliftUnit)) | uint64_t(HasAxisHexInRows89To94()) << 32);
+    h = DigestMixBytes(h, &gs.airSelection, sizeof gs.airSelection);
+    h = DigestMix(h, uint64_t(uint32_t(gAirliftUnit)) | uint64_t(HasAxisHexInRows89To94()) << 32);
     // Every slot, past the count too: a hex's location cache may name one
     // (the editor links its slots whatever the count), and the territory
     // tests read its nation.
     for (int loc = 1; loc < kMaxCities; ++loc)
-        h = Mix(h, uint64_t(uint32_t(gCities.city[loc].player)) | uint64_t(uint32_t(gCities.city[loc].nat))
+        h = DigestMix(h, uint64_t(uint32_t(gCities.city[loc].player)) | uint64_t(uint32_t(gCities.city[loc].nat))
                                                                       << 32);
     for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
         const int b = gAirBaseList[i];
-        h = MixBytes(h, &UnitAt(b), sizeof(Unit_s));
-        h = Mix(h, uint64_t(uint32_t(SuperiorOfSuperior(b))));
+        h = DigestMixBytes(h, &UnitAt(b), sizeof(Unit_s));
+        h = DigestMix(h, uint64_t(uint32_t(SuperiorOfSuperior(b))));
     }
     return h;
 }
 
 uint64_t KeptResult() {
-    return MixBytes(MixBytes(0, gAirMissionMap, sizeof gAirMissionMap), gBaseReadyPlanes,
+    return DigestMixBytes(DigestMixBytes(0, gAirMissionMap, sizeof gAirMissionMap), gBaseReadyPlanes,
                     sizeof gBaseReadyPlanes);
-}
-
-// A light digest of whole records, word by word: the signatures are taken
-// of every hex and unit on the map at each build.
-uint64_t Words(uint64_t h, const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, b + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i)
-        h = (h ^ b[i]) * 0x100000001B3ull;
-    return h;
 }
 
 // A hex's records and the whole records of the units in it.
@@ -805,11 +773,11 @@ void TakeCellSignatures(std::vector<uint64_t>& sig) {
     sig.resize(size_t(kWorkGridCells));
     for (int c = 0; c < kWorkGridCells; ++c) {
         const int x = c / kGridRows, y = c % kGridRows;
-        uint64_t h = Words(0x9E3779B97F4A7C15ull, &HexAt(x, y), sizeof(Hex_s));
-        h = Words(h, &HexControlAt(x, y), sizeof(HexControl_s));
+        uint64_t h = DigestWords(0x9E3779B97F4A7C15ull, &HexAt(x, y), sizeof(Hex_s));
+        h = DigestWords(h, &HexControlAt(x, y), sizeof(HexControl_s));
         int id = HexAt(x, y).firstUnit;
         for (int steps = 0; IsUnitId(id) && id > 0 && steps < kMaxUnits; ++steps) {
-            h = Words(h ^ uint64_t(id), &gUnits[id], sizeof(Unit_s));
+            h = DigestWords(h ^ uint64_t(id), &gUnits[id], sizeof(Unit_s));
             if (gUnits[id].next == id) break;
             id = gUnits[id].next;
         }

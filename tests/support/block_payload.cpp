@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sys/digest.h"
 #include "state/records/block_table.h"
 
 PayloadBuilder_c& PayloadBuilder_c::Header(int32_t id, uint32_t size, uint32_t stride, uint32_t kind) {
@@ -80,17 +81,7 @@ uint64_t FingerprintTables() {
     uint64_t h = 0x9e3779b97f4a7c15ull;
     for (int b = 0; b < kBlockCount; ++b) {
         if (b == 1) continue;
-        const auto* p = static_cast<const uint8_t*>(gBlockTable[b].data);
-        const size_t n = gBlockTable[b].size;
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 0x100000001b3ull;
-            h ^= h >> 29;
-        }
-        for (; i < n; ++i)
-            h = (h ^ p[i]) * 0x100000001b3ull;
+        h = DigestWords(h, gBlockTable[b].data, gBlockTable[b].size);
         h = (h ^ uint64_t(b)) * 0x100000001b3ull;
     }
     return h;

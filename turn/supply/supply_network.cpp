@@ -11,6 +11,7 @@
 #include "ground/move/search_facts.h"
 #include "ground/move/sea_zones.h"
 #include "ground/path_grid.h"
+#include "platform/sys/digest.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/adjacency.h"
@@ -335,22 +336,6 @@ class FastFacts_c {
         }
     };
 
-    static uint64_t Mix(uint64_t h, uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        return h * 0xFF51AFD7ED558CCDull;
-    }
-    static uint64_t MixBytes(uint64_t h, const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, b + i, 8);
-            h = Mix(h, w);
-        }
-        for (; i < n; ++i)
-            h = Mix(h, b[i]);
-        return h;
-    }
     // What the rules read of the hex's records (terrain, location, rail,
     // rivers and their damage; owners, zones and forts) and what the unit
     // lists read of each unit in its chain. Pricing a step into a hex may
@@ -361,24 +346,24 @@ class FastFacts_c {
     static uint64_t CellSignature(int x, int y) {
         static uint64_t unmatched = 0;
         const Hex_s& h = HexAt(x, y);
-        uint64_t v = Mix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
+        uint64_t v = DigestMix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
         uint32_t control = 0;
         std::memcpy(&control, &HexControlAt(x, y), sizeof control);
-        v = Mix(v, uint64_t(h.railAxis) | uint64_t(h.railSoviet) << 8 | uint64_t(h.minorRiver) << 16 |
+        v = DigestMix(v, uint64_t(h.railAxis) | uint64_t(h.railSoviet) << 8 | uint64_t(h.minorRiver) << 16 |
                        uint64_t(h.majorRiver) << 24 | uint64_t(h.impassable) << 32 |
                        uint64_t(h.railDamage) << 40);
-        v = Mix(v, control);
+        v = DigestMix(v, control);
         int id = HexAt(x, y).firstUnit;
         for (int steps = 0; IsUnitId(id) && steps < kMaxUnits; ++steps) {
             const Unit_s& u = gUnits[id];
-            v = Mix(v, uint64_t(id) | uint64_t(uint16_t(u.x)) << 16 | uint64_t(uint16_t(u.y)) << 32 |
+            v = DigestMix(v, uint64_t(id) | uint64_t(uint16_t(u.x)) << 16 | uint64_t(uint16_t(u.y)) << 32 |
                            uint64_t(uint16_t(u.type)) << 48);
-            v = Mix(v, uint64_t(uint16_t(u.player)) | uint64_t(uint16_t(u.nat)) << 16 |
+            v = DigestMix(v, uint64_t(uint16_t(u.player)) | uint64_t(uint16_t(u.nat)) << 16 |
                            uint64_t(uint8_t(u.routed)) << 32 | uint64_t(uint8_t(u.hidden)) << 40 |
                            uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
-            v = Mix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
+            v = DigestMix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
                            uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
-            if (u.player != NationToSide(u.nat)) v = Mix(v, ++unmatched);
+            if (u.player != NationToSide(u.nat)) v = DigestMix(v, ++unmatched);
             if (u.next == id) break;
             id = u.next;
         }
@@ -386,31 +371,31 @@ class FastFacts_c {
     }
     static uint64_t FactsSignature() {
         const int n = LocationCount();
-        uint64_t v = Mix(0, uint64_t(uint32_t(n)));
+        uint64_t v = DigestMix(0, uint64_t(uint32_t(n)));
         for (int loc = 1; loc < n; ++loc) {
             const City_s& c = gCities.city[loc];
-            v = Mix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
+            v = DigestMix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
                            uint64_t(uint32_t(c.nat)) << 32);
-            v = Mix(v, uint64_t(uint32_t(c.portValue)));
+            v = DigestMix(v, uint64_t(uint32_t(c.portValue)));
         }
         // A hex's location cache may name a slot past the count (the
         // editor links its slots whatever the count): the territory test
         // reads that slot's nation all the same.
         for (int loc = n > 1 ? n : 1; loc < kMaxCities; ++loc)
-            v = Mix(v, uint64_t(uint32_t(gCities.city[loc].nat)));
-        return MixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
+            v = DigestMix(v, uint64_t(uint32_t(gCities.city[loc].nat)));
+        return DigestMixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
     }
     static uint64_t GlobalSignature(int side) {
         const GameState_s& gs = gGameState;
-        uint64_t v = Mix(0, uint64_t(side));
-        v = Mix(v, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
+        uint64_t v = DigestMix(0, uint64_t(side));
+        v = DigestMix(v, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
                        uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.turn)) << 48);
-        v = Mix(v, uint64_t(uint16_t(gs.playerSide)) | uint64_t(gs.turnProcessing) << 16 |
+        v = DigestMix(v, uint64_t(uint16_t(gs.playerSide)) | uint64_t(gs.turnProcessing) << 16 |
                        uint64_t(gs.strictStacking) << 24);
-        v = Mix(v, uint64_t(uint16_t(gs.playMinX)) | uint64_t(uint16_t(gs.playMaxX)) << 16 |
+        v = DigestMix(v, uint64_t(uint16_t(gs.playMinX)) | uint64_t(uint16_t(gs.playMaxX)) << 16 |
                        uint64_t(uint16_t(gs.playMinY)) << 32 | uint64_t(uint16_t(gs.playMaxY)) << 48);
-        v = MixBytes(v, gs.weather, sizeof gs.weather);
-        return MixBytes(v, gs.iceLevel, sizeof gs.iceLevel);
+        v = DigestMixBytes(v, gs.weather, sizeof gs.weather);
+        return DigestMixBytes(v, gs.iceLevel, sizeof gs.iceLevel);
     }
 
   public:

@@ -16,6 +16,7 @@
 #include "air/missions/air_mission_map.h"
 #include "engine/heap.h"
 #include "ground/move/move_execution.h"
+#include "platform/sys/digest.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/regions.h"
@@ -31,20 +32,6 @@
 
 namespace {
 
-uint64_t Digest(const void* p, size_t n, uint64_t h) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, b + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i)
-        h = (h ^ b[i]) * 0x100000001B3ull;
-    return h;
-}
-
 // The map, the ready planes per base, and the tables a build writes besides
 // (asking whether a group can fly draws its loads from the locations into
 // its base; listing a hex's units may set a unit's side).
@@ -52,10 +39,10 @@ std::vector<uint8_t> Result() {
     std::vector<uint8_t> v(sizeof gAirMissionMap + sizeof gBaseReadyPlanes);
     std::memcpy(v.data(), gAirMissionMap, sizeof gAirMissionMap);
     std::memcpy(v.data() + sizeof gAirMissionMap, gBaseReadyPlanes, sizeof gBaseReadyPlanes);
-    uint64_t tables = Digest(gUnits, sizeof gUnits, 1);
-    tables = Digest(&gCities, sizeof gCities, tables);
-    tables = Digest(gAirGroups, sizeof gAirGroups, tables);
-    tables = Digest(&gGameState, sizeof gGameState, tables);
+    uint64_t tables = DigestWords(1, gUnits, sizeof gUnits);
+    tables = DigestWords(tables, &gCities, sizeof gCities);
+    tables = DigestWords(tables, gAirGroups, sizeof gAirGroups);
+    tables = DigestWords(tables, &gGameState, sizeof gGameState);
     const auto* t = reinterpret_cast<const uint8_t*>(&tables);
     v.insert(v.end(), t, t + sizeof tables);
     return v;

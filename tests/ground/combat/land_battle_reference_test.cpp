@@ -25,6 +25,7 @@
 #include "ground/combat/land_attack.h"
 #include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
+#include "platform/sys/digest.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -45,18 +46,7 @@ namespace {
 // A 64-bit digest of a table's bytes: the tables run to tens of megabytes,
 // too many to copy for every case.
 uint64_t Digest(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, b + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i)
-        h = (h ^ b[i]) * 0x100000001B3ull;
-    return h;
+    return DigestWords(0x9E3779B97F4A7C15ull ^ n, p, n);
 }
 
 // The battle record a battle takes from the start.
