@@ -205,12 +205,26 @@ void CalibrateScrollSpeed() {
     SetStatusText(u"Setting Map Scroll speed", gScreenWidth / 2, gScreenHeight / 2);
     const int64_t until = SysNowMs() + 2000;
     int count = 0;
+    if (SysVirtualClockOn()) {
+        // The virtual clock of tests only moves when told, and there every
+        // redraw takes kVirtualRedrawMs: the count is known before the first.
+        // The message is drawn once and the clock moved over the rest, which
+        // leaves the factor and the clock as 500 redraws would, without the
+        // 500 whole-screen redraws (half a minute in a real window on a
+        // software GL renderer).
+        EngRedrawAll(0, true);
+        ++count;
+        SysAdvanceVirtualClock(kVirtualRedrawMs);
+        const int64_t left = until - SysNowMs();
+        if (left > 0) {
+            const int64_t more = (left + kVirtualRedrawMs - 1) / kVirtualRedrawMs;
+            count += int(more);
+            SysAdvanceVirtualClock(more * kVirtualRedrawMs);
+        }
+    }
     while (SysNowMs() < until) {
         EngRedrawAll(0, true);
         ++count;
-        // The virtual clock of tests only moves when told; a millisecond a
-        // redraw made the measurement redraw the whole screen 2000 times.
-        if (SysVirtualClockOn()) SysAdvanceVirtualClock(kVirtualRedrawMs);
     }
     gPrefs.words[kPrefScrollStep] = ScrollFactorFor(gPrefs.words[kPrefScrollSpeed], count);
     EngRefreshWindow(kScreenMap, true);

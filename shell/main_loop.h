@@ -21,8 +21,9 @@ inline constexpr int kJumpMapHeight = 150;
 // The scroll speed the calibration takes when the preference holds none.
 inline constexpr int kUsualScrollSpeed = 4000;
 // What a redraw takes on the virtual clock while the scroll speed is
-// measured: 500 redraws in the two seconds, at which the usual speed steps
-// one unit a tick, as it did when a redraw took a millisecond there.
+// measured: 500 redraws in the two seconds (counted, the message drawn
+// once), at which the usual speed steps one unit a tick, as it did when a
+// redraw took a millisecond there.
 inline constexpr int kVirtualRedrawMs = 4;
 
 extern uint8_t gUiMapDirty;     // redraw everything on the next pass

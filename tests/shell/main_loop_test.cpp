@@ -225,8 +225,9 @@ TEST(EdgeScroll, TheFactorFollowsTheMeasuredRate) {
 
 // On the virtual clock a redraw of the measurement takes 4 ms: two seconds
 // are 500 redraws, not one for each millisecond, and the factor stored is
-// theirs; the usual speed steps one unit.
-TEST_F(MainLoopTest, OnTheVirtualClockTheScrollMeasurementRedrawsEveryFourMilliseconds) {
+// theirs; the usual speed steps one unit. Their count is known beforehand,
+// so the screen is drawn once for the message, not 500 times.
+TEST_F(MainLoopTest, OnTheVirtualClockTheScrollMeasurementCountsARedrawEveryFourMilliseconds) {
     ASSERT_TRUE(SysVirtualClockOn());
     gPrefs.words[kPrefScrollSpeed] = kUsualScrollSpeed;
     gPrefs.words[kPrefScrollStep] = 0;
@@ -239,8 +240,8 @@ TEST_F(MainLoopTest, OnTheVirtualClockTheScrollMeasurementRedrawsEveryFourMillis
         const int64_t start = SysNowMs();
         CalibrateScrollSpeed();
         EXPECT_EQ(SysNowMs() - start, 2000) << speed;
-        // The measurement's redraws and the closing one.
-        EXPECT_EQ(fake.Count(FakeCall_s::Present), 2000 / kVirtualRedrawMs + 1) << speed;
+        // The message's redraw and the closing one.
+        EXPECT_EQ(fake.Count(FakeCall_s::Present), 2) << speed;
         EXPECT_EQ(gPrefs.words[kPrefScrollStep], ScrollFactorFor(speed, 500)) << speed;
     }
 }
