@@ -5,11 +5,13 @@ own screenshots.
 
 The runner finds the two linked Soviet cities of the sample, Smolensk (heavy
 industry, armaments and vehicle factories) and Vitebsk (free slots), in the
-scenario as the tool starts it. It plays the script's first Soviet turn
-(ASSIGN attaches an anti-aircraft unit to Smolensk, then the turn ends) once
-on its own with 'q' after it, and reads the second turn as it starts: the
-rail capacity, the admin points, the attached unit and a city that an HQ
-draws its supply from. The whole script then runs: in the second turn "[X]"
+scenario as the tool starts it, and the city that an HQ draws its supply
+from once the tool has played the first turn (the Axis side by the computer,
+the Soviet side without orders). The game then runs the whole script once:
+in the first Soviet turn ASSIGN attaches an anti-aircraft unit to Smolensk
+and the turn ends; the game's own autosave at the start of the second
+Soviet turn gives the rail capacity, the admin points, the attached unit and
+the HQs' supply sources the checks start from. In the second turn "[X]"
 returns the unit to the reserve, the factory move form marks factories up to
 the rail capacity, MOVE, a right click on the source (its panel reopens) and
 on Vitebsk move them, and 'q' saves. The runner checks the shots and the
@@ -20,8 +22,8 @@ command, moved this turn, for 3 admin points.
 
 usage: run_city_panel.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
+import glob
 import os
-import shutil
 import string
 import struct
 import subprocess
@@ -29,7 +31,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import differs, fail, load_shots, prepare  # noqa: E402
-from run_unit_panel import Game, blocks, points  # noqa: E402
+from run_unit_panel import BLOCK_HEXES, BLOCK_STATE, BLOCK_UNITS, Game, blocks, points  # noqa: E402
 
 BLOCK_CITIES = 3
 CITY_SIZE, C_PLAYER, C_X, C_Y, C_DELAY, C_FACTORY, C_FNUM, C_DAMAGE, C_LINKED = 284, 40, 52, 56, 64, 200, 240, 260, 280
@@ -42,7 +44,7 @@ LINKS = {"HEAVY_MORE": "468 334", "ARMS_MORE": "468 352", "VEHICLE_SET": "434 37
 HEAVY_SLOT, ARMS_SLOT = 4, 7
 HEAVY_COST, ARMS_COST = 10000, 6000
 RESERVE_COST = 3  # a battalion: 1 size point
-TURN_MARK = "# -- second turn --"
+SECOND_TURN_SAVE = "Save turn 002 * So.sav"  # the game's autosave as the second Soviet turn starts
 HIGH_COMMAND = "STAVKA"
 
 
@@ -62,8 +64,11 @@ class City:
 
 class Saved(Game):
     def __init__(self, path):
-        Game.__init__(self, path)
-        self.cities = blocks(path, (BLOCK_CITIES,))[BLOCK_CITIES]
+        # One read of the file for all four blocks (a save unpacks to some
+        # 100 MB).
+        b = blocks(path, (BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE, BLOCK_CITIES))
+        self.units, self.hexes, self.state = b[BLOCK_UNITS], b[BLOCK_HEXES], b[BLOCK_STATE]
+        self.cities = b[BLOCK_CITIES]
 
     def city(self, name):
         count = struct.unpack_from("<i", self.cities, 0)[0]
@@ -73,16 +78,20 @@ class Saved(Game):
                 return c
         fail("the saved game holds no location %s" % name)
 
-    def supply_source(self):
-        """A Soviet city that an HQ on the map draws its supply from."""
+    def supply_sources(self):
+        """The Soviet cities that an HQ on the map draws its supply from."""
         count = struct.unpack_from("<i", self.cities, 0)[0]
+        found = []
         for u in self.all_units():
             dump = self.field(u["id"], U_DUMP, "i")
             if u["player"] == 2 and 1 <= u["hq"] <= 4 and u["x"] > 0 and 0 < dump < count:
                 c = City(self, dump)
-                if c.player == 2 and 25 < c.x < 170 and 6 < c.y < 130:
-                    return c
-        fail("no Soviet HQ draws its supply from a Soviet city")
+                if c.player == 2 and 25 < c.x < 170 and 6 < c.y < 130 and \
+                        c.index not in [f.index for f in found]:
+                    found.append(c)
+        if not found:
+            fail("no Soviet HQ draws its supply from a Soviet city")
+        return found
 
     def word(self, offset):
         return struct.unpack_from("<i", self.state, offset)[0]
@@ -134,15 +143,23 @@ def main():
     dst_jump, dst_hex = points(target.x, target.y)
     values = dict(SRC_JUMP=src_jump, SRC_HEX=src_hex, DST_JUMP=dst_jump, DST_HEX=dst_hex, **LINKS)
 
-    # The first turn on its own, saved as the second starts.
-    with open(script) as f:
-        first = f.read().split(TURN_MARK)[0] + "key q\nwait 5\nclose\nwait 5\nkey y\n"
-    first_script = os.path.join(work, "first_turn.txt")
-    with open(first_script, "w") as f:
-        f.write(first)
-    run(orvane, data, fill(first_script, first_script, values), os.path.join(work, "first_shots"))
-    start = Saved(quick)
-    shutil.copy(quick, os.path.join(work, "second_turn.sav"))
+    # The supply source as the first turn leaves it, played by the tool; the
+    # game's own second turn must agree (checked below).
+    played = os.path.join(work, "first_turn.sav")
+    r = subprocess.run([tool, "play", "--data", data, new, "--turns", "1", "--out", played, "--seed", "5"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("orvane-tool play: %s" % r.stderr)
+    depot = Saved(played).supply_sources()[0]
+    values["SUP_JUMP"], values["SUP_HEX"] = points(depot.x, depot.y)
+
+    run(orvane, data, fill(script, os.path.join(work, os.path.basename(script)), values), shots)
+
+    # The second turn as it started, from the game's autosave.
+    autosaves = glob.glob(os.path.join(glob.escape(os.path.dirname(quick)), SECOND_TURN_SAVE))
+    if len(autosaves) != 1:
+        fail("the game wrote %d autosaves at the second Soviet turn's start: %s" % (len(autosaves), autosaves))
+    start = Saved(autosaves[0])
     source = start.city(SOURCE)
     if source.size[HEAVY_SLOT] != 1 or source.size[ARMS_SLOT] < 3 or source.delay[HEAVY_SLOT] or \
             source.delay[ARMS_SLOT]:
@@ -155,10 +172,9 @@ def main():
     if len(attached) != 1 or attached[0]["move"] < 0:
         fail("%s does not hold one unit free to leave as the second turn starts: %s" % (SOURCE, attached))
     flak = attached[0]
-    depot = start.supply_source()
-    values["SUP_JUMP"], values["SUP_HEX"] = points(depot.x, depot.y)
+    if depot.index not in [c.index for c in start.supply_sources()]:
+        fail("%s supplies no HQ as the second turn starts" % depot.name)
 
-    run(orvane, data, fill(script, os.path.join(work, os.path.basename(script)), values), shots)
     names = ("city_panel", "support_panel", "support_assigned", "city_assigned", "city_turn2", "city_returned",
              "move_form", "marked", "rail_limit", "move_pending", "source_reopened", "moving", "target_panel",
              "supply_source")

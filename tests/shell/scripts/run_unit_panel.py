@@ -66,20 +66,37 @@ LINKS = {
 
 
 def blocks(path, wanted=(BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE)):
-    """block number -> bytes of the wanted blocks of a saved game or scenario."""
-    with open(path, "rb") as f:
-        data = gzip.decompress(f.read())
-    chunks, pos = {}, 4
-    while pos + 20 <= len(data):
-        _, ident, size, _, kind = struct.unpack("<IiIII", data[pos:pos + 20])
-        if size == 0:
-            break
-        if kind == 0:
-            chunks[ident] = data[pos + 20:pos + 20 + size]
-        pos += 20 + size
-    version = struct.unpack("<I", chunks[0][:4])[0] if 0 in chunks else 3
-    stored = lambda b: b - 1 if version == 3 else b if version == 4 else b + version
-    return {b: chunks.get(stored(b), b"") for b in wanted}
+    """block number -> bytes of the wanted blocks of a saved game or scenario.
+    The file is unpacked only as far as the last wanted block (a saved game
+    unpacks to some 100 MB, most of it in blocks after these)."""
+    chunks, targets = {}, None
+    with gzip.open(path, "rb") as f:
+        f.read(4)
+        while True:
+            head = f.read(20)
+            if len(head) < 20:
+                break
+            _, ident, size, _, kind = struct.unpack("<IiIII", head)
+            if size == 0:
+                break
+            body = f.read(size)
+            if kind == 0:
+                chunks[ident] = body
+            if targets is None and ident == 0 and kind == 0:
+                targets = {_stored(b, _version(chunks)) for b in wanted}
+            if targets is not None and targets <= chunks.keys():
+                break
+    version = _version(chunks)
+    return {b: chunks.get(_stored(b, version), b"") for b in wanted}
+
+
+def _version(chunks):
+    return struct.unpack("<I", chunks[0][:4])[0] if 0 in chunks else 3
+
+
+def _stored(block, version):
+    """The chunk number a block is stored under in a file of the version."""
+    return block - 1 if version == 3 else block if version == 4 else block + version
 
 
 class Game:
