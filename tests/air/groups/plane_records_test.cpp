@@ -28,6 +28,51 @@ class PlaneRecords : public AirWorld {
             if (gPlanes[r].group == group && gPlanes[r].acType > 0) out.push_back(r);
         return out;
     }
+
+    // Fills every free record with a plane of the group, its type and
+    // state chosen by the record's number: a full table.
+    template <class TypeOf, class StateOf>
+    void FillFreeRecords(int group, TypeOf typeOf, StateOf stateOf) {
+        for (int r = 1; r < kMaxPlanes; ++r) {
+            Plane_s& p = gPlanes[r];
+            if (p.acType > 0 && p.state != kPlaneStateNone) continue;
+            p = Plane_s{};
+            p.pilot = -1;
+            p.group = int16_t(group);
+            p.acType = int16_t(typeOf(r));
+            p.state = stateOf(r);
+        }
+    }
+
+    struct RecordRequest_s {
+        int group, type;
+    };
+    // The planes, groups and pilots as they stand, put back before each
+    // run of requests.
+    struct Tables_s {
+        std::vector<Plane_s> planes{gPlanes, gPlanes + kMaxPlanes};
+        std::vector<AirGroup_s> groups{gAirGroups, gAirGroups + kMaxAirGroups};
+        std::vector<Pilot_s> pilots{gPilots, gPilots + kMaxPilots};
+    };
+    // Adds a ready plane of each request's type to its group from the
+    // tables as they were, with an open record search or walking the table
+    // afresh; answers the records taken.
+    static std::vector<int> TakeRecords(const Tables_s& from, const std::vector<RecordRequest_s>& requests,
+                                        bool open) {
+        std::copy(from.planes.begin(), from.planes.end(), gPlanes);
+        std::copy(from.groups.begin(), from.groups.end(), gAirGroups);
+        std::copy(from.pilots.begin(), from.pilots.end(), gPilots);
+        gPlaneHint = 0;
+        if (open) BeginPlaneRecordSearch();
+        std::vector<int> taken;
+        for (const RecordRequest_s& q : requests) {
+            const int r = AddPlaneToGroup(q.type, kPlaneStateReady, q.group);
+            if (r > 0) gPlanes[r].group = int16_t(q.group);
+            taken.push_back(r);
+        }
+        if (open) EndPlaneRecordSearch();
+        return taken;
+    }
 };
 
 TEST_F(PlaneRecords, SovietRegimentMaximaFollowTheDate) {
@@ -473,34 +518,16 @@ TEST_F(PlaneRecords, AnOpenRecordSearchTakesTheRecordsTheWalksTake) {
     ASSERT_EQ(lonePlanes.size(), 2u);
     gPlanes[lonePlanes[0]].state = kPlaneStateReserve;
     gPlanes[lonePlanes[1]].state = kPlaneStateFlying;
-    for (int r = 1; r < kMaxPlanes; ++r) {
-        Plane_s& p = gPlanes[r];
-        if (p.acType > 0 && p.state != kPlaneStateNone) continue;
-        p = Plane_s{};
-        p.pilot = -1;
-        p.group = int16_t(big);
-        // Some of the big group's planes are old too, a few in reserve.
-        p.acType = int16_t(r % 97 == 0 ? old : r % 13 == 0 ? mid : fighter);
-        p.state = r % 5 == 0 ? kPlaneStateReserve : kPlaneStateReady;
-    }
+    // Some of the big group's planes are old too, a few in reserve.
+    FillFreeRecords(
+        big, [&](int r) { return r % 97 == 0 ? old : r % 13 == 0 ? mid : fighter; },
+        [](int r) { return r % 5 == 0 ? kPlaneStateReserve : kPlaneStateReady; });
     AssignPilotsToPlanes(-1);
-    const std::vector<Plane_s> planes(gPlanes, gPlanes + kMaxPlanes);
-    const std::vector<AirGroup_s> groups(gAirGroups, gAirGroups + kMaxAirGroups);
-    const int requests[] = {away, away, a, a, b, away, a, b, b, a, a, a, b, b, b, a, a, b, a, b};
-    auto run = [&](bool open) {
-        std::copy(planes.begin(), planes.end(), gPlanes);
-        std::copy(groups.begin(), groups.end(), gAirGroups);
-        gPlaneHint = 0;
-        if (open) BeginPlaneRecordSearch();
-        std::vector<int> taken;
-        for (int g : requests) {
-            const int r = AddPlaneToGroup(fighter, kPlaneStateReady, g);
-            if (r > 0) gPlanes[r].group = int16_t(g);
-            taken.push_back(r);
-        }
-        if (open) EndPlaneRecordSearch();
-        return taken;
-    };
+    const Tables_s start;
+    std::vector<RecordRequest_s> requests;
+    for (int g : {away, away, a, a, b, away, a, b, b, a, a, a, b, b, b, a, a, b, a, b})
+        requests.push_back({g, fighter});
+    auto run = [&](bool open) { return TakeRecords(start, requests, open); };
     const std::vector<int> walked = run(false);
     const std::vector<Plane_s> walkedPlanes(gPlanes, gPlanes + kMaxPlanes);
     const std::vector<int> searched = run(true);
@@ -510,7 +537,7 @@ TEST_F(PlaneRecords, AnOpenRecordSearchTakesTheRecordsTheWalksTake) {
     const std::vector<int> awayPlanes = [&] {
         std::vector<int> out;
         for (int r = 1; r < kMaxPlanes; ++r)
-            if (planes[size_t(r)].group == away) out.push_back(r);
+            if (start.planes[size_t(r)].group == away) out.push_back(r);
         return out;
     }();
     EXPECT_NE(std::find(walked.begin(), walked.end(), awayPlanes[0]), walked.end()) << "a spare plane";
@@ -541,44 +568,17 @@ TEST_F(PlaneRecords, AnOpenRecordSearchReclaimsAfterAnotherGroupWasGivenAnOldPla
     ASSERT_GT(gAirGroups[big].base, 0);
     const std::vector<int> reqPlanes = PlanesOf(req);
     ASSERT_EQ(reqPlanes.size(), 2u);
-    for (int r = 1; r < kMaxPlanes; ++r) {
-        Plane_s& p = gPlanes[r];
-        if (p.acType > 0 && p.state != kPlaneStateNone) continue;
-        p = Plane_s{};
-        p.pilot = -1;
-        p.group = int16_t(big);
-        p.acType = int16_t(mid);
-        p.state = kPlaneStateReady;
-    }
-    const std::vector<Plane_s> planes(gPlanes, gPlanes + kMaxPlanes);
-    const std::vector<AirGroup_s> groups(gAirGroups, gAirGroups + kMaxAirGroups);
-    const std::vector<Pilot_s> pilots(gPilots, gPilots + kMaxPilots);
-    struct Request_s {
-        int group, type;
-    };
+    FillFreeRecords(big, [&](int) { return mid; }, [](int) { return kPlaneStateReady; });
+    const Tables_s start;
     // The requester reclaims the big group's first plane; the other group
     // takes one of the requester's spare records for the oldest type; the
     // requester reclaims again.
-    const Request_s requests[] = {{req, fighter}, {other, ancient}, {req, fighter}};
-    auto run = [&](bool open) {
-        std::copy(planes.begin(), planes.end(), gPlanes);
-        std::copy(groups.begin(), groups.end(), gAirGroups);
-        std::copy(pilots.begin(), pilots.end(), gPilots);
-        gPlaneHint = 0;
-        if (open) BeginPlaneRecordSearch();
-        std::vector<int> taken;
-        for (const Request_s& q : requests) {
-            const int r = AddPlaneToGroup(q.type, kPlaneStateReady, q.group);
-            if (r > 0) gPlanes[r].group = int16_t(q.group);
-            taken.push_back(r);
-        }
-        if (open) EndPlaneRecordSearch();
-        return taken;
-    };
+    const std::vector<RecordRequest_s> requests = {{req, fighter}, {other, ancient}, {req, fighter}};
+    auto run = [&](bool open) { return TakeRecords(start, requests, open); };
     const std::vector<int> walked = run(false);
     ASSERT_EQ(walked.size(), 3u);
     ASSERT_GT(walked[0], 0);
-    EXPECT_EQ(planes[size_t(walked[0])].group, big) << "the first request reclaimed a plane";
+    EXPECT_EQ(start.planes[size_t(walked[0])].group, big) << "the first request reclaimed a plane";
     EXPECT_EQ(walked[1], reqPlanes[0]) << "the other group took the requester's spare record";
     EXPECT_EQ(walked[2], reqPlanes[0]) << "the oldest plane is the one the other group was given";
     const std::vector<Plane_s> walkedPlanes(gPlanes, gPlanes + kMaxPlanes);
