@@ -13,6 +13,7 @@
 #include "platform/ft_rasteriser.h"
 #include "platform/sdl_device.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/headless_device.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -186,16 +187,15 @@ TEST(FtRasteriser, AFontOutlivesTheRasteriserThatOpenedItsFace) {
 
 class SdlTextTest : public ::testing::Test {
   protected:
+    HeadlessDevice_s screen;
     SdlDevice_c* device = nullptr;
     FtRasteriser_c ft;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        device = new SdlDevice_c;
-        EngSetDevice(device);
-        ASSERT_TRUE(gEngDx9.Create(1024, 768, false));
+        ASSERT_TRUE(screen.Open());
+        device = screen.device;
         EngSetFontRasteriser(&ft);
         EngRect_s all{0, 0, 1024, 768};
         EngFillRect(&all, 0xFF000000, nullptr);
@@ -204,9 +204,8 @@ class SdlTextTest : public ::testing::Test {
         gTextBackColour = 0;
         gEngFontTable.Destroy();
         EngSetFontRasteriser(nullptr);
-        gEngDx9.Destroy();
-        EngSetDevice(nullptr);
-        delete device;
+        screen.Close();
+        device = nullptr;
     }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000u; }
 };

@@ -16,26 +16,26 @@
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"
 
+#include "tests/support/headless_device.h"
+
 namespace {
 
 class SdlInputTest : public ::testing::Test {
   protected:
+    HeadlessDevice_s screen;
     SdlDevice_c* device = nullptr;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        device = new SdlDevice_c;
-        EngSetDevice(device);
-        ASSERT_TRUE(gEngDx9.Create(1024, 768, false)) << SDL_GetError();
+        ASSERT_TRUE(screen.Open()) << SDL_GetError();
+        device = screen.device;
         EngSetMessageSource(nullptr);
         EngResetInput();
         Drain();
     }
     void TearDown() override {
         EngResetInput();
-        gEngDx9.Destroy();
-        EngSetDevice(nullptr);
-        delete device;
+        screen.Close();
+        device = nullptr;
     }
     void Drain() {
         EngMessage_s m;

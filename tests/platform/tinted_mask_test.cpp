@@ -17,6 +17,8 @@
 #include "engine/window_device.h"
 #include "platform/sdl_device.h"
 
+#include "tests/support/headless_device.h"
+
 namespace {
 
 struct Surface_s {
@@ -86,19 +88,17 @@ TEST(TintedMaskBlend, EqualsSdlsBlitForEveryTintAlphaAndPixelValue) {
 
 class TintedMaskDeviceTest : public ::testing::Test {
   protected:
+    HeadlessDevice_s screen;
     SdlDevice_c* device = nullptr;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        device = new SdlDevice_c;
-        EngSetDevice(device);
-        ASSERT_TRUE(gEngDx9.Create(1024, 768, false)) << SDL_GetError();
+        ASSERT_TRUE(screen.Open()) << SDL_GetError();
+        device = screen.device;
         ASSERT_EQ(device->RendererName(), "software");
     }
     void TearDown() override {
         gPlainBlendedCopies = false;
-        gEngDx9.Destroy();
-        delete device;
+        screen.Close();
         device = nullptr;
     }
 
