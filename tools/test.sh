@@ -69,7 +69,7 @@ configure_and_build() {
 
 phase "install" bash tools/install-deps.sh
 
-phase "normal build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase "normal build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_DEBUG_INFO=OFF
 phase "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
