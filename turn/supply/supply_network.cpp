@@ -154,6 +154,7 @@ class FastFacts_c {
         StepPrices_s& prices = side == kSideAxis || side == kSideSoviet ? prices_[side - 1] : scratchPrices_;
         const bool fresh = !sigsHeld_;
         if (fresh) sigNow_.resize(size_t(kWorkGridCells));
+        const uint64_t unmatchedBefore = unmatched_;
         const bool kept = side == kSideAxis || side == kSideSoviet;
         std::vector<CellFacts_s>& last = kept ? lastFacts_[side - 1] : scratchFacts_;
         const bool hadLast = last.size() == size_t(kWorkGridCells);
@@ -195,6 +196,7 @@ class FastFacts_c {
                 l = f;
             }
         }
+        unmatched_now_ = fresh ? unmatched_ != unmatchedBefore : heldUnmatched_;
         prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_);
         steps_ = &prices;
         // The hexes where a flood of this build may read an answer other
@@ -349,7 +351,6 @@ class FastFacts_c {
     // other, so that the steps around it are priced again and the side is
     // set as a fresh pricing sets it.
     static uint64_t CellSignature(int x, int y) {
-        static uint64_t unmatched = 0;
         const Hex_s& h = HexAt(x, y);
         uint64_t v = DigestMix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
         uint32_t control = 0;
@@ -368,7 +369,7 @@ class FastFacts_c {
                            uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
             v = DigestMix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
                            uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
-            if (u.player != NationToSide(u.nat)) v = DigestMix(v, ++unmatched);
+            if (u.player != NationToSide(u.nat)) v = DigestMix(v, ++unmatched_);
             if (u.next == id) break;
             id = u.next;
         }
@@ -410,13 +411,23 @@ class FastFacts_c {
     void HoldSignatures() {
         sigsHeld_ = false;
         sigNow_.resize(size_t(kWorkGridCells));
+        const uint64_t unmatchedBefore = unmatched_;
         for (int c = 0; c < kWorkGridCells; ++c)
             sigNow_[size_t(c)] = CellSignature(CellX(c), CellY(c));
+        heldUnmatched_ = unmatched_ != unmatchedBefore;
         sigsHeld_ = true;
     }
     void ReleaseSignatures() { sigsHeld_ = false; }
 
+    // Whether a unit on the map disagreed with its nation when the build's
+    // signatures were taken. Pricing a step or asking for the enemy next to
+    // a hex sets the side of the units listed there, so such a build asks
+    // exactly what a whole run asks: its floods are run whole.
+    bool UnitsDisagree() const { return unmatched_now_; }
+
   private:
+    static inline uint64_t unmatched_ = 0;
+    bool unmatched_now_ = false, heldUnmatched_ = false;
     int s_ = 0;
     const int32_t* nbr_ = nullptr;
     bool sigsHeld_ = false;
@@ -995,7 +1006,7 @@ void SideBuildFlood(int side, int place, int index, int kind, int x, int y, int 
     }
     int32_t* grid = kind == 0 ? gSupplyGrid : gRailGrid;
     const int start = Cell(x, y);
-    const std::vector<int32_t>* near = NearChanges(side, place);
+    const std::vector<int32_t>* near = gFastFacts.UnitsDisagree() ? nullptr : NearChanges(side, place);
     // The source's budget stands for its start value in the steps from it.
     const bool repair = near != nullptr && log.valid && log.x == x && log.y == y &&
                         log.startValue == startValue && startValue == kValueBase - kFloodBudget &&
