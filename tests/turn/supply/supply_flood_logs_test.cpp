@@ -122,6 +122,97 @@ TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
         EXPECT_EQ(order[size_t(k)], 63 - k);
 }
 
+// The open list against a plain model of its order (the most budget first,
+// the newest push among equal budgets, a cell pushed again standing where
+// a new insertion would): random runs of pushes, raises, lowerings and
+// takes with budgets around the bit map's word edges, a list cleared with
+// entries left open (a search that stops early) and budgets it refuses.
+TEST(FloodQueueOrder, TakesAsThePlainOrderHasIt) {
+    struct Model_s {
+        std::vector<std::pair<int32_t, uint64_t>> open; // per cell: budget, push number (0 closed)
+        uint64_t pushes = 0;
+        void Push(int cell, int32_t b) { open[size_t(cell)] = {b, ++pushes}; }
+        bool Pop(int* cell, int32_t* b) {
+            int best = -1;
+            for (int c = 0; c < int(open.size()); ++c)
+                if (open[size_t(c)].second != 0 &&
+                    (best < 0 || open[size_t(c)] > open[size_t(best)]))
+                    best = c;
+            if (best < 0) return false;
+            *cell = best;
+            *b = open[size_t(best)].first;
+            open[size_t(best)].second = 0;
+            return true;
+        }
+    };
+    const int32_t edges[] = {0, 1, 62, 63, 64, 65, 4095, 4096, 4097, 262143, 262144, 262145,
+                             999000, 999999, FloodQueue_c::kMaxBudget};
+    std::mt19937 rng(5);
+    FloodQueue_c q(300);
+    for (int run = 0; run < 40; ++run) {
+        Model_s m;
+        m.open.assign(300, {0, 0});
+        q.Clear();
+        int taken = 0;
+        // Some runs draw budgets from a few values (many ties), some from
+        // the edges, some falling as a flood's do with now and then a rise.
+        int32_t level = FloodQueue_c::kMaxBudget;
+        for (int step = 0; step < 2000; ++step) {
+            const int cell = int(rng() % 300);
+            int32_t b = 0;
+            switch (run % 3) {
+            case 0:
+                b = int32_t(500 + rng() % 4);
+                break;
+            case 1:
+                b = edges[rng() % (sizeof edges / sizeof edges[0])];
+                break;
+            default:
+                level = std::max<int32_t>(0, level - int32_t(rng() % 3000));
+                b = rng() % 10 == 0 ? int32_t(rng() % uint32_t(FloodQueue_c::kMaxBudget + 1)) : level;
+                break;
+            }
+            ASSERT_TRUE(q.Push(cell, b));
+            m.Push(cell, b);
+            if (rng() % 2 == 0) {
+                int c1 = 0, c2 = 0;
+                int32_t b1 = 0, b2 = 0;
+                ASSERT_TRUE(m.Pop(&c1, &b1));
+                ASSERT_FALSE(q.Empty());
+                q.Pop(&c2, &b2);
+                ASSERT_EQ(c2, c1) << "run " << run << " step " << step;
+                ASSERT_EQ(b2, b1) << "run " << run << " step " << step;
+                ++taken;
+            }
+        }
+        // Runs 0 mod 4 stop with entries left open; the list is cleared
+        // at the next run's start.
+        if (run % 4 == 0) continue;
+        int c1 = 0, c2 = 0;
+        int32_t b1 = 0, b2 = 0;
+        while (m.Pop(&c1, &b1)) {
+            ASSERT_FALSE(q.Empty());
+            q.Pop(&c2, &b2);
+            ASSERT_EQ(c2, c1) << "run " << run;
+            ASSERT_EQ(b2, b1) << "run " << run;
+        }
+        EXPECT_TRUE(q.Empty());
+        EXPECT_GT(taken, 500);
+    }
+    // Budgets out of range and cells off the list are refused and change
+    // nothing.
+    q.Clear();
+    EXPECT_FALSE(q.Push(3, -1));
+    EXPECT_FALSE(q.Push(3, FloodQueue_c::kMaxBudget + 1));
+    EXPECT_FALSE(q.Push(300, 5));
+    EXPECT_FALSE(q.Push(-1, 5));
+    EXPECT_TRUE(q.Empty());
+    int cell = 0;
+    int32_t got = 0;
+    q.Pop(&cell, &got);
+    EXPECT_EQ(cell, -1);
+}
+
 struct Game_s {
     CityTable_s cities;
     std::vector<Unit_s> units;
