@@ -789,12 +789,18 @@ class FloodRepair_c {
         // log takes the grid the flood starts on now.
         for (int c : near)
             Hold(c);
+        // Compared a block at a time: few values differ, if any.
         int32_t* prior = log.prior.data();
-        for (int c = 0; c < kWorkGridCells; ++c)
-            if (grid[c] != prior[c]) {
-                prior[c] = grid[c];
-                Hold(c);
-            }
+        constexpr int kBlock = 256;
+        for (int c0 = 0; c0 < kWorkGridCells; c0 += kBlock) {
+            const int n = std::min(kBlock, kWorkGridCells - c0);
+            if (std::memcmp(grid + c0, prior + c0, size_t(n) * sizeof(int32_t)) == 0) continue;
+            for (int c = c0; c < c0 + n; ++c)
+                if (grid[c] != prior[c]) {
+                    prior[c] = grid[c];
+                    Hold(c);
+                }
+        }
         // Their budgets through the hexes not in question.
         const size_t first = held.size();
         for (size_t i = 0; i < first; ++i) {
@@ -965,6 +971,15 @@ const std::vector<int32_t>* NearChanges(int side, int place) {
         }
     };
     for (int c = 0; c < kWorkGridCells; ++c) {
+        // Eight hexes at a time while none changed.
+        if (c % 8 == 0 && c + 8 <= kWorkGridCells) {
+            uint64_t w = 0;
+            std::memcpy(&w, changed + c, sizeof w);
+            if (w == 0) {
+                c += 7;
+                continue;
+            }
+        }
         if (!changed[c]) continue;
         add(c);
         for (int d = 0; d < 6; ++d)
