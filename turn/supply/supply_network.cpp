@@ -206,9 +206,14 @@ class FastFacts_c {
         // and its neighbours).
         if (!kept) return;
         const bool compared = prices.compared;
-        if (compared)
+        // Through plain pointers: a byte written through a vector could be
+        // the vector's own, so the loop would not run a block at a time.
+        uint8_t* changedNow = factsChanged_.data();
+        if (compared) {
+            const uint8_t* stale = prices.stale.data();
             for (int c = 0; c < kWorkGridCells; ++c)
-                factsChanged_[size_t(c)] |= prices.stale[size_t(c)];
+                changedNow[c] |= stale[c];
+        }
         // What changed since the last logged build of each place in the
         // order of a build (see Logged).
         for (Pending_s& p : pending_[side - 1]) {
@@ -216,8 +221,9 @@ class FastFacts_c {
                 p.valid = false;
                 continue;
             }
+            uint8_t* pending = p.changed.data();
             for (int c = 0; c < kWorkGridCells; ++c)
-                p.changed[size_t(c)] |= factsChanged_[size_t(c)];
+                pending[c] |= changedNow[c];
         }
     }
 
