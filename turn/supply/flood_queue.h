@@ -31,6 +31,9 @@ class FloodQueue_c {
     // 0..kMaxBudget.
     bool Push(int cell, int32_t b) {
         if (cell < 0 || std::size_t(cell) >= pos_.size() || b < 0 || b > kMaxBudget) return false;
+        // The stacks reach as high as the budgets pushed (a short search
+        // never pays for a flood's).
+        if (std::size_t(b) >= head_.size()) head_.resize(std::size_t(b) + 1, -1);
         int32_t& at = pos_[std::size_t(cell)];
         if (at < 0) ++size_;
         at = int32_t(nodes_.size());

@@ -1,11 +1,12 @@
-// The floods of a side's build put back from the log of its last build up to
-// the first hex that may read a change: builds one after another, each on a
-// game changed a little from the last (units stepping, hexes changing hands,
-// rail cut and mended, nations leaving the war, ports changing, the side to
-// move switching, the builds of one side and of both mixed), leave the
-// grids, the supply states and the unit table
-// that the plain floods leave; and an open list put back from a run's
-// entries hands them out as the run would have.
+// The floods of a side's build worked out again from the results of its last
+// build where they may have moved: builds one after another, each on a game
+// changed a little from the last (units stepping, hexes changing hands, rail
+// cut and mended, nations leaving the war, ports changing, the side to move
+// switching, the builds of one side and of both mixed), and single changes
+// where that work could go wrong, leave the grids, the supply states, the
+// unit table and gPathGrid that the plain floods leave. The floods' open
+// list takes its entries in its order (most budget, then newest), and one
+// put back from a run's entries hands them out as the run would have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -376,8 +377,9 @@ TEST_F(SupplyFloodLogs, ConsecutiveBuildsMatchThePlainFloods) {
     Put(start);
 }
 
-// Nothing changed since the side's last build: every take is put back and
-// the grids are those of a build run afresh (prices asked afresh too).
+// Nothing changed since the side's last build: no flood takes anything,
+// every hex keeps its budget, and the grids are those of a build run afresh
+// (prices asked afresh too).
 TEST_F(SupplyFloodLogs, UnchangedGameTakesEveryFloodFromTheLog) {
     for (int side : {kSideAxis, kSideSoviet}) {
         gGameState.playerSide = int16_t(side);
