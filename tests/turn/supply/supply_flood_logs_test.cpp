@@ -361,10 +361,11 @@ TEST_F(SupplyFloodLogs, ConsecutiveBuildsMatchThePlainFloods) {
             }
             SetPlainSupplyFloods(false);
         }
-        // Most rounds put takes back from the logs, and the changes made
-        // the floods run on from some take in every round.
+        // Most rounds kept hexes from the last results, and in most the
+        // changes gave the floods something to work out again (a change
+        // that reaches no flood's hexes gives them nothing).
         EXPECT_GT(roundsPutBack, kRounds / 2) << "seed " << seed;
-        EXPECT_EQ(roundsRun, kRounds) << "seed " << seed;
+        EXPECT_GT(roundsRun, kRounds / 2) << "seed " << seed;
         int changed = 0;
         for (int round = 0; round < kRounds; ++round) {
             EXPECT_TRUE(results[0][size_t(round)] == results[1][size_t(round)])
