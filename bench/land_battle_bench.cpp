@@ -379,6 +379,65 @@ void BM_SupplyValuesBothSides(benchmark::State& state) {
 }
 BENCHMARK(BM_SupplyValuesBothSides)->Unit(benchmark::kMillisecond);
 
+// The supply values of both sides at the battle's end, the last build made
+// on the game before the battle (as play meets them): each flood works out
+// again what the battle may have moved. Plain: every flood run whole with
+// every hex and step asked afresh. The grids are checked against the plain
+// ones once.
+void SupplyValuesAfterBattle(benchmark::State& state, bool plain) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    static const bool same = [] {
+        std::vector<int32_t> grids[2];
+        for (int p : {0, 1}) {
+            Restore(gBefore);
+            RebuildUnitHexIndex();
+            SetUnitOffRailValues(gGameState.playerSide, 0);
+            Restore(gAfter);
+            RebuildUnitHexIndex();
+            SetPlainSupplyFloods(p != 0);
+            SetUnitOffRailValues(gGameState.playerSide, 0);
+            SetPlainSupplyFloods(false);
+            grids[p].assign(gSupplyGrid, gSupplyGrid + kWorkGridCells);
+            grids[p].insert(grids[p].end(), gRailGrid, gRailGrid + kWorkGridCells);
+        }
+        return grids[0] == grids[1];
+    }();
+    int64_t run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gBefore);
+        RebuildUnitHexIndex();
+        SetUnitOffRailValues(gGameState.playerSide, 0);
+        Restore(gAfter);
+        RebuildUnitHexIndex();
+        SetPlainSupplyFloods(plain);
+        int64_t run0 = 0, run1 = 0;
+        SupplyFloodTakes(&run0, nullptr);
+        state.ResumeTiming();
+        SetUnitOffRailValues(gGameState.playerSide, 0);
+        state.PauseTiming();
+        SupplyFloodTakes(&run1, nullptr);
+        run += run1 - run0;
+        SetPlainSupplyFloods(false);
+        state.ResumeTiming();
+    }
+    state.counters["flood_takes_run"] = benchmark::Counter(double(run) / double(state.iterations()));
+    state.counters["same grids as plain"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the fast and the plain floods leave different grids");
+    Restore(gBefore);
+}
+void BM_SupplyValuesAfterBattle(benchmark::State& state) {
+    SupplyValuesAfterBattle(state, false);
+}
+void BM_SupplyValuesAfterBattlePlain(benchmark::State& state) {
+    SupplyValuesAfterBattle(state, true);
+}
+BENCHMARK(BM_SupplyValuesAfterBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyValuesAfterBattlePlain)->Unit(benchmark::kMillisecond);
+
 void CombatCountsWholeMap(benchmark::State& state, bool withList) {
     if (!SetUpAfter()) {
         state.SkipWithError("no battle could be laid out");

@@ -26,10 +26,11 @@ void FillTables() {
     if (StartBigScenarioGame()) InstallGameRuleServices();
 }
 
-void Build(benchmark::State& state, bool plain) {
+void Build(benchmark::State& state, bool plain, bool whole = false) {
     FillTables();
     gGameState.playerSide = int16_t(state.range(0));
     SetPlainSupplyFloods(plain);
+    SetFreshStepPrices(whole);
     const int64_t before = SupplyFloodCount();
     int64_t builds = 0;
     for (auto _ : state) {
@@ -38,6 +39,7 @@ void Build(benchmark::State& state, bool plain) {
         ++builds;
     }
     SetPlainSupplyFloods(false);
+    SetFreshStepPrices(false);
     int reached = 0;
     for (int i = 0; i < kWorkGridCells; ++i)
         if (gSupplyGrid[i] > 0) ++reached;
@@ -53,6 +55,12 @@ void BM_SupplyGridsPlain(benchmark::State& state) {
     Build(state, true);
 }
 
+// Every flood of the build run whole, its open list doing all the work that
+// a first build of the turn asks of it (every step priced afresh as well).
+void BM_SupplyGridsWholeFloods(benchmark::State& state) {
+    Build(state, false, true);
+}
+
 // Both sides' grids and the supply state of every unit, as the logistics
 // step "Set Off Rail Values" runs it.
 void BM_SetUnitOffRailValues(benchmark::State& state) {
@@ -64,6 +72,7 @@ void BM_SetUnitOffRailValues(benchmark::State& state) {
 
 BENCHMARK(BM_SupplyGrids)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplyGridsPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyGridsWholeFloods)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetUnitOffRailValues)->Unit(benchmark::kMillisecond);
 
 } // namespace

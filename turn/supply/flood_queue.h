@@ -7,37 +7,40 @@
 // instead would later take the old entry and find nothing to improve with
 // it, so both give the same expansion order; this one simply never holds
 // more entries than the grid has cells.
+//
+// Budgets run from 0 to kMaxBudget. Each budget has a stack of entries,
+// the newest on top, and a three-level bit map marks the budgets whose
+// stack may hold an entry: a take reads the highest marked budget's top.
+// A cell pushed again leaves its old entry behind, which no longer names
+// the cell's place and is dropped when met.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class FloodQueue_c {
   public:
+    static constexpr int32_t kMaxBudget = (1 << 20) - 1;
+
     explicit FloodQueue_c(int cells);
 
     void Clear();
     bool Empty() const { return size_ == 0; }
     int Size() const { return size_; }
-    // Inserts the cell with budget b, or raises its open entry to b.
-    // Answers false when the list is full (never while cells stay in range).
+    // Inserts the cell with budget b, or moves its open entry to b.
+    // Answers false for a cell outside the grid or a budget outside
+    // 0..kMaxBudget.
     bool Push(int cell, int32_t b) {
-        if (cell < 0 || std::size_t(cell) >= pos_.size()) return false;
-        const int at = pos_[std::size_t(cell)];
-        if (at >= 0) {
-            // With a new insertion stamp a budget at least as high moves up.
-            const bool raised = b >= BudgetOf(heap_[std::size_t(at)].key);
-            heap_[std::size_t(at)].key = Key(b, ++seq_);
-            if (raised)
-                Up(at);
-            else
-                Down(at);
-            return true;
-        }
-        if (std::size_t(size_) >= heap_.size()) return false;
-        heap_[std::size_t(size_)] = {Key(b, ++seq_), cell};
-        pos_[std::size_t(cell)] = size_;
-        ++size_;
-        Up(size_ - 1);
+        if (cell < 0 || std::size_t(cell) >= pos_.size() || b < 0 || b > kMaxBudget) return false;
+        // The stacks reach as high as the budgets pushed (a short search
+        // never pays for a flood's).
+        if (std::size_t(b) >= head_.size()) head_.resize(std::size_t(b) + 1, -1);
+        int32_t& at = pos_[std::size_t(cell)];
+        if (at < 0) ++size_;
+        at = int32_t(nodes_.size());
+        nodes_.push_back({cell, head_[std::size_t(b)], b});
+        if (head_[std::size_t(b)] < 0) Mark(b);
+        head_[std::size_t(b)] = at;
+        if (b > top_) top_ = b;
         return true;
     }
     // An open entry as a run of pushes leaves it: its cell, its budget and
@@ -48,69 +51,64 @@ class FloodQueue_c {
         uint32_t stamp;
     };
     // Puts the list back as the run left it after `pushes` pushes, its
-    // open entries given in any order; the next push gets the next stamp,
-    // so the entries are taken in the order the run would take them.
+    // open entries given in any order; later pushes stand above them, so
+    // the entries are taken in the order the run would take them.
     void Reopen(const OpenEntry_s* entries, int n, uint32_t pushes);
-    // Takes the entry with the most budget (the newest among equals).
+    // Takes the entry with the most budget (the newest among equals); a
+    // cell of -1 from an empty list.
     void Pop(int* cell, int32_t* b) {
-        const Entry_s top = heap_[0];
-        pos_[std::size_t(top.cell)] = -1;
-        --size_;
-        if (size_ > 0) {
-            heap_[0] = heap_[std::size_t(size_)];
-            pos_[std::size_t(heap_[0].cell)] = 0;
-            Down(0);
+        if (size_ == 0) { // nothing open: nothing to take
+            *cell = -1;
+            *b = 0;
+            return;
         }
-        *cell = top.cell;
-        *b = BudgetOf(top.key);
+        for (;;) {
+            int32_t& h = head_[std::size_t(top_)];
+            if (h < 0) {
+                top_ = Highest(top_);
+                continue;
+            }
+            const Node_s n = nodes_[std::size_t(h)];
+            const int32_t at = h;
+            h = n.next;
+            if (h < 0) Unmark(top_);
+            if (pos_[std::size_t(n.cell)] != at) continue; // left behind by a later push
+            pos_[std::size_t(n.cell)] = -1;
+            --size_;
+            *cell = n.cell;
+            *b = n.b;
+            return;
+        }
     }
 
   private:
-    // The order in one key: the budget (its sign bit flipped, so that the
-    // unsigned order is the signed one) above the insertion stamp; the
-    // larger key comes first.
-    struct Entry_s {
-        uint64_t key;
+    struct Node_s {
         int32_t cell;
+        int32_t next; // the entry below in the same budget's stack, -1 none
+        int32_t b;
     };
-    static uint64_t Key(int32_t b, uint32_t seq) { return uint64_t(uint32_t(b) ^ 0x80000000u) << 32 | seq; }
-    static int32_t BudgetOf(uint64_t key) { return int32_t(uint32_t(key >> 32) ^ 0x80000000u); }
-    void Place(int i, const Entry_s& e) {
-        heap_[std::size_t(i)] = e;
-        pos_[std::size_t(e.cell)] = i;
+    void Mark(int32_t b) {
+        bits0_[std::size_t(b >> 6)] |= uint64_t(1) << (b & 63);
+        bits1_[std::size_t(b >> 12)] |= uint64_t(1) << ((b >> 6) & 63);
+        bits2_[std::size_t(b >> 18)] |= uint64_t(1) << ((b >> 12) & 63);
     }
-    // A four-way heap: half the levels of a binary one for a take, which is
-    // most of a flood's work on the list. The keys are all different, so
-    // the order taken is the keys' order whatever the heap's shape.
-    static constexpr int kWays = 4;
-    void Up(int i) {
-        const Entry_s e = heap_[std::size_t(i)];
-        while (i > 0) {
-            const int parent = (i - 1) / kWays;
-            if (e.key <= heap_[std::size_t(parent)].key) break;
-            Place(i, heap_[std::size_t(parent)]);
-            i = parent;
-        }
-        Place(i, e);
+    void Unmark(int32_t b) {
+        uint64_t& w0 = bits0_[std::size_t(b >> 6)];
+        w0 &= ~(uint64_t(1) << (b & 63));
+        if (w0) return;
+        uint64_t& w1 = bits1_[std::size_t(b >> 12)];
+        w1 &= ~(uint64_t(1) << ((b >> 6) & 63));
+        if (w1) return;
+        bits2_[std::size_t(b >> 18)] &= ~(uint64_t(1) << ((b >> 12) & 63));
     }
-    void Down(int i) {
-        const Entry_s e = heap_[std::size_t(i)];
-        for (;;) {
-            const int first = kWays * i + 1;
-            if (first >= size_) break;
-            const int last = first + kWays < size_ ? first + kWays : size_;
-            int child = first;
-            for (int k = first + 1; k < last; ++k)
-                if (heap_[std::size_t(k)].key > heap_[std::size_t(child)].key) child = k;
-            if (heap_[std::size_t(child)].key <= e.key) break;
-            Place(i, heap_[std::size_t(child)]);
-            i = child;
-        }
-        Place(i, e);
-    }
+    // The highest marked budget at or below b; 0 when none (its stack is
+    // then empty, which only a take from an empty list would meet).
+    int32_t Highest(int32_t b) const;
 
-    std::vector<Entry_s> heap_;
-    std::vector<int32_t> pos_; // index in heap_ of an open cell, -1 otherwise
+    std::vector<int32_t> head_; // per budget: its newest entry, -1 none
+    std::vector<uint64_t> bits0_, bits1_, bits2_;
+    std::vector<Node_s> nodes_;
+    std::vector<int32_t> pos_; // the node of an open cell's entry, -1 none
     int size_ = 0;
-    uint32_t seq_ = 0;
+    int32_t top_ = 0; // no marked budget lies above
 };

@@ -154,6 +154,7 @@ class FastFacts_c {
         StepPrices_s& prices = side == kSideAxis || side == kSideSoviet ? prices_[side - 1] : scratchPrices_;
         const bool fresh = !sigsHeld_;
         if (fresh) sigNow_.resize(size_t(kWorkGridCells));
+        const uint64_t unmatchedBefore = unmatched_;
         const bool kept = side == kSideAxis || side == kSideSoviet;
         std::vector<CellFacts_s>& last = kept ? lastFacts_[side - 1] : scratchFacts_;
         const bool hadLast = last.size() == size_t(kWorkGridCells);
@@ -195,6 +196,7 @@ class FastFacts_c {
                 l = f;
             }
         }
+        unmatched_now_ = fresh ? unmatched_ != unmatchedBefore : heldUnmatched_;
         prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_);
         steps_ = &prices;
         // The hexes where a flood of this build may read an answer other
@@ -204,9 +206,14 @@ class FastFacts_c {
         // and its neighbours).
         if (!kept) return;
         const bool compared = prices.compared;
-        if (compared)
+        // Through plain pointers: a byte written through a vector could be
+        // the vector's own, so the loop would not run a block at a time.
+        uint8_t* changedNow = factsChanged_.data();
+        if (compared) {
+            const uint8_t* stale = prices.stale.data();
             for (int c = 0; c < kWorkGridCells; ++c)
-                factsChanged_[size_t(c)] |= prices.stale[size_t(c)];
+                changedNow[c] |= stale[c];
+        }
         // What changed since the last logged build of each place in the
         // order of a build (see Logged).
         for (Pending_s& p : pending_[side - 1]) {
@@ -214,8 +221,9 @@ class FastFacts_c {
                 p.valid = false;
                 continue;
             }
+            uint8_t* pending = p.changed.data();
             for (int c = 0; c < kWorkGridCells; ++c)
-                p.changed[size_t(c)] |= factsChanged_[size_t(c)];
+                pending[c] |= changedNow[c];
         }
     }
 
@@ -255,8 +263,13 @@ class FastFacts_c {
         if (e.stamp != steps_->stamp)
             e = {steps_->stamp,
                  GetHexEntryCost(kScratchUnit, CellX(to), CellY(to), false, CellX(from), CellY(from)) * 1000};
+        if (e.cost < 1) lowStep_ = true;
         return e.cost;
     }
+    // Whether a step priced since the last ClearLowStep cost less than 1:
+    // a flood that priced one is not worked out again from its result.
+    void ClearLowStep() { lowStep_ = false; }
+    bool LowStep() const { return lowStep_; }
     int32_t SeaLeg(int from, int to) {
         int8_t& ice = cells_[to].ice;
         if (ice == kNotAsked) ice = int8_t(GetHexIceLevel(CellX(to), CellY(to)));
@@ -344,7 +357,6 @@ class FastFacts_c {
     // other, so that the steps around it are priced again and the side is
     // set as a fresh pricing sets it.
     static uint64_t CellSignature(int x, int y) {
-        static uint64_t unmatched = 0;
         const Hex_s& h = HexAt(x, y);
         uint64_t v = DigestMix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
         uint32_t control = 0;
@@ -363,7 +375,7 @@ class FastFacts_c {
                            uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
             v = DigestMix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
                            uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
-            if (u.player != NationToSide(u.nat)) v = DigestMix(v, ++unmatched);
+            if (u.player != NationToSide(u.nat)) v = DigestMix(v, ++unmatched_);
             if (u.next == id) break;
             id = u.next;
         }
@@ -405,16 +417,27 @@ class FastFacts_c {
     void HoldSignatures() {
         sigsHeld_ = false;
         sigNow_.resize(size_t(kWorkGridCells));
+        const uint64_t unmatchedBefore = unmatched_;
         for (int c = 0; c < kWorkGridCells; ++c)
             sigNow_[size_t(c)] = CellSignature(CellX(c), CellY(c));
+        heldUnmatched_ = unmatched_ != unmatchedBefore;
         sigsHeld_ = true;
     }
     void ReleaseSignatures() { sigsHeld_ = false; }
 
+    // Whether a unit on the map disagreed with its nation when the build's
+    // signatures were taken. Pricing a step or asking for the enemy next to
+    // a hex sets the side of the units listed there, so such a build asks
+    // exactly what a whole run asks: its floods are run whole.
+    bool UnitsDisagree() const { return unmatched_now_; }
+
   private:
+    static inline uint64_t unmatched_ = 0;
+    bool unmatched_now_ = false, heldUnmatched_ = false;
     int s_ = 0;
     const int32_t* nbr_ = nullptr;
     bool sigsHeld_ = false;
+    bool lowStep_ = false;
     std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
     std::vector<CellFacts_s> lastFacts_[2];
@@ -514,9 +537,11 @@ SortedOpenList_c& PlainOpenList() {
 
 bool gPlainFloods = false;
 
-void StartFlood(int side) {
+// A flood's scratch unit and counters; clearPath false leaves gPathGrid as
+// it is for a flood worked out from its last result (see SideBuildFlood).
+void StartFlood(int side, bool clearPath = true) {
     ++gFloods;
-    std::memset(gPathGrid, 0, sizeof gPathGrid);
+    if (clearPath) std::memset(gPathGrid, 0, sizeof gPathGrid);
     gPathGeneration = 1;
     ScratchProfile_s p;
     p.side = side;
@@ -642,29 +667,93 @@ template <class Run> void RunFlood(int side, Run run) {
     }
 }
 
+// The price of one step of the supply flood from the taken cell m (its
+// value gv) to its neighbour n in direction d, as SupplyFloodOn prices it.
+template <class F> int32_t SupplyStepCost(F& f, int m, int d, int n, int32_t gv) {
+    int32_t c = -1;
+    if (f.Closed(n)) c = kFloodClosed;
+    if (c < 0 && HasBit(f.Rail(m), d) && f.Rail(n) != 0 && f.RailOpen(n) && f.StartOwn(m) && f.StartOwn(n) &&
+        gv >= 1 && !f.EnemyAdjacent(m))
+        c = gv <= 499 ? (f.EnemyAdjacent(n) ? 1000 : 1) : 1000;
+    const bool waterX = f.Water(m), waterN = f.Water(n);
+    if (c < 0 && (waterX || waterN) && !f.OtherOwns(n)) {
+        const int p = (f.Port(m) + f.Port(n)) / 100;
+        if ((waterX && waterN) || p >= 1) {
+            c = f.SeaLeg(m, n);
+            if (gv < 1000 && f.Zone(m) != kSeaZoneLadoga && f.Zone(n) != kSeaZoneLadoga) c /= 1000;
+            if (gv < 500 && waterX && c < 500) c += 500;
+        }
+    }
+    if (c < 0) c = waterX || waterN || !f.Own(n) ? kFloodClosed : f.Overland(m, d, n);
+    return c;
+}
+
+// The same for the rail flood (RailFloodOn), rv the taken cell's value.
+template <class F> int32_t RailStepCost(F& f, int m, int d, int n, int32_t rv) {
+    const bool waterX = f.Water(m), waterN = f.Water(n);
+    const bool open = !f.OtherOwns(n);
+    if (f.Closed(n)) return kFloodClosed;
+    if (HasBit(f.Rail(m), d) && f.Rail(n) != 0 && f.RailOpen(n) && rv >= 1 && rv <= 999 && f.StartOwn(n) &&
+        !f.EnemyAdjacent(n))
+        return 1;
+    if (waterX && waterN && open) return rv < 1000 ? 1 : 1000;
+    if ((waterX || waterN) && open && (f.Port(m) + f.Port(n)) / 100 >= 1) return rv < 1000 ? 1 : 1000;
+    if (waterX || waterN || !f.Own(n)) return kFloodClosed;
+    return 1000;
+}
+
+// The direction from each cell's neighbour back to the cell, -1 where the
+// neighbour lies outside the grid.
+const int8_t* BackDirectionTable() {
+    static const std::vector<int8_t> table = [] {
+        const int32_t* nbr = NeighbourTable();
+        std::vector<int8_t> t(size_t(kWorkGridCells) * 6, -1);
+        for (int c = 0; c < kWorkGridCells; ++c)
+            for (int d = 0; d < 6; ++d) {
+                const int n = nbr[c * 6 + d];
+                if (n < 0) continue;
+                for (int e = 0; e < 6; ++e)
+                    if (nbr[n * 6 + e] == c) t[size_t(c * 6 + d)] = int8_t(e);
+            }
+        return t;
+    }();
+    return table.data();
+}
+
 // A side's build floods from the same sources as its last build, over a
-// game that differs from it in a few hexes (a battle, a move). Each flood of
-// the build is kept as a log of its pushes and its takes from the open list,
-// with the grid it started on. The next build's flood from the same source
-// takes the same entries in the same order, with the same results, until it
-// first takes a hex where it may read an answer the logged one did not read:
-// a hex whose facts or whose starting grid value changed, or the neighbour of
-// one. Up to that take the logged flood is put back (its writes to the grids
-// and its open list as it stood), and the flood runs on from there; when no
-// take reads a change, the flood's whole result is the logged one's.
-struct FloodPush_s {
-    int32_t cell, b;
-};
-struct FloodTake_s {
-    int32_t cell;
-    uint32_t pushes; // pushes made before this take
-};
+// game that differs from it in a few hexes (a battle, a move). Each flood
+// of the build keeps its result: the budget it left in every hex (0 where
+// it wrote nothing), with the grid it started on.
+//
+// What a flood leaves does not hang on the order of its takes. Every step
+// costs at least 1, so a hex is taken once, at its final budget, after every
+// hex that can raise it; its budget is the best that any neighbour's final
+// budget gives it through one step (b_m less the step's price from m, which
+// reads m's own value), kept when it beats the hex's value on the grid the
+// flood started on. Those equations have one solution: where two differed,
+// the highest differing budget would come from a neighbour that is higher
+// still, and so the same in both. The next build's flood therefore need only
+// work out again the hexes where that answer may move: a hex whose facts or
+// starting value changed, or next to one whose facts changed (the prices
+// into it), and, as the work goes on, every hex next to a hex whose budget
+// moved at a level above the hex's own. The price of a step is not monotone
+// in the budget (a sea leg from a hex at 499 costs 1000, from 500 501), so
+// a neighbour raised counts as much as one lowered.
+//
+// The work runs down the budgets as the flood does. A hex in question is
+// listed at its old budget and at every budget a neighbour worked out gives
+// it; when taken at level L its budget is worked out from its neighbours
+// whose budgets are known above L (those not in question keep theirs, those
+// in question were settled before L). Matching L it is settled; below L it
+// is listed again lower, and when L was its old budget it has lost it and
+// its neighbours below come into question.
 struct FloodLog_s {
     bool valid = false;
     int x = 0, y = 0, startValue = 0;
-    std::vector<int32_t> prior; // the grid the flood started on
-    std::vector<FloodPush_s> pushes;
-    std::vector<FloodTake_s> takes;
+    std::vector<int32_t> prior;  // the grid the flood started on
+    std::vector<int32_t> budget; // its budget in every hex, 0 not reached
+    std::vector<int32_t> output; // the grid the flood left
+    int64_t reached = 0;         // hexes with a budget, the source aside
 };
 
 constexpr int kLoggedSources = 8;
@@ -672,76 +761,254 @@ constexpr int kLoggedSources = 8;
 FloodLog_s gFloodLogs[2][2][kLoggedSources][2];
 int64_t gTakesRun = 0, gTakesPutBack = 0;
 
-// The open list of a logged flood: every push and take is written down.
-class LoggedQueue_c {
+class FloodRepair_c {
   public:
-    LoggedQueue_c(FloodQueue_c& q, FloodLog_s& log) : q_(q), log_(log) {}
-    bool Empty() const { return q_.Empty(); }
-    bool Push(int cell, int32_t b) {
-        if (!q_.Push(cell, b)) {
-            broken_ = true;
-            return false;
+    // Works the flood of the log out again on the grid as it stands (the
+    // grid the flood starts on now) where it may differ; near lists the
+    // hexes whose facts may differ and their neighbours. Answers false when
+    // the flood must be run whole (a step priced below 1).
+    template <class F>
+    bool Run(int kind, F& f, FloodLog_s& log, const std::vector<int32_t>& near, const int32_t* grid, int start) {
+        if (held_.size() != size_t(kWorkGridCells)) {
+            held_.assign(size_t(kWorkGridCells), 0);
+            settled_.assign(size_t(kWorkGridCells), 0);
+            lost_.assign(size_t(kWorkGridCells), 0);
+            value_.assign(size_t(kWorkGridCells), 0);
         }
-        log_.pushes.push_back({cell, b});
+        if (++stamp_ == 0) {
+            std::fill(held_.begin(), held_.end(), 0);
+            std::fill(settled_.begin(), settled_.end(), 0);
+            std::fill(lost_.begin(), lost_.end(), 0);
+            stamp_ = 1;
+        }
+        nbr_ = NeighbourTable();
+        back_ = BackDirectionTable();
+        kind_ = kind;
+        start_ = start;
+        grid_ = grid;
+        old_ = log.budget.data();
+        heap_.clear();
+        held.clear();
+        failed_ = false;
+        // The hexes in question from the start: facts changed and their
+        // neighbours (the prices into those), a starting value changed. The
+        // log takes the grid the flood starts on now.
+        for (int c : near)
+            Hold(c);
+        // Compared a block at a time: few values differ, if any.
+        int32_t* prior = log.prior.data();
+        constexpr int kBlock = 256;
+        for (int c0 = 0; c0 < kWorkGridCells; c0 += kBlock) {
+            const int n = std::min(kBlock, kWorkGridCells - c0);
+            if (std::memcmp(grid + c0, prior + c0, size_t(n) * sizeof(int32_t)) == 0) continue;
+            for (int c = c0; c < c0 + n; ++c)
+                if (grid[c] != prior[c]) {
+                    prior[c] = grid[c];
+                    Hold(c);
+                }
+        }
+        // Their budgets through the hexes not in question.
+        const size_t first = held.size();
+        for (size_t i = 0; i < first; ++i) {
+            const int c = held[i];
+            const int32_t e = Best(f, c);
+            if (e > 0 && e != old_[c]) List(e, c);
+        }
+        int64_t takes = 0;
+        while (!heap_.empty() && !failed_) {
+            std::pop_heap(heap_.begin(), heap_.end());
+            const auto [level, k] = heap_.back();
+            heap_.pop_back();
+            if (settled_[size_t(k)] == stamp_) continue;
+            ++takes;
+            const int32_t e = Best(f, k);
+            if (e > level) { // a hex was not listed where it stands
+                failed_ = true;
+                break;
+            }
+            if (e == level) {
+                Settle(f, k, level);
+                continue;
+            }
+            if (level == old_[k] && lost_[size_t(k)] != stamp_) {
+                lost_[size_t(k)] = stamp_;
+                HoldBelow(k, level);
+            }
+            if (e > 0) List(e, k);
+        }
+        gTakesRun += takes;
+        if (failed_) return false;
+        // What the flood leaves changes only in the hexes in question.
+        heldReached = heldReachedBefore = 0;
+        for (int c : held) {
+            heldReachedBefore += log.budget[size_t(c)] > 0;
+            const int32_t b = settled_[size_t(c)] == stamp_ ? value_[size_t(c)] : 0;
+            log.budget[size_t(c)] = b;
+            log.output[size_t(c)] = b > 0 ? kValueBase - b : grid[c];
+            heldReached += b > 0;
+        }
         return true;
     }
+
+    std::vector<int32_t> held; // the hexes in question, each once
+    int64_t heldReached = 0;   // of those, the hexes the flood reaches
+    int64_t heldReachedBefore = 0; // and those its last result reached
+
+  private:
+    void List(int32_t level, int c) {
+        heap_.push_back({level, c});
+        std::push_heap(heap_.begin(), heap_.end());
+    }
+    void Hold(int c) {
+        if (c == start_ || held_[size_t(c)] == stamp_) return;
+        held_[size_t(c)] = stamp_;
+        held.push_back(c);
+        if (old_[c] > 0) List(old_[c], c);
+    }
+    // The neighbours of c whose budgets reach no higher than level.
+    void HoldBelow(int c, int32_t level) {
+        for (int d = 0; d < 6; ++d) {
+            const int n = nbr_[c * 6 + d];
+            if (n >= 0 && held_[size_t(n)] != stamp_ && old_[n] <= level) Hold(n);
+        }
+    }
+    // The budget of c as far as it is known: settled, or kept when not in
+    // question; -1 while in question and not settled.
+    int32_t Known(int c) const {
+        if (c == start_) return kFloodBudget;
+        if (held_[size_t(c)] != stamp_) return old_[c];
+        return settled_[size_t(c)] == stamp_ ? value_[size_t(c)] : -1;
+    }
+    // What a step from m (budget bm) in direction d leaves in n, as the
+    // flood's relaxation takes it; 0 when it writes nothing.
+    template <class F> int32_t Through(F& f, int m, int d, int n, int32_t bm) {
+        const int32_t gv = kValueBase - bm;
+        const int32_t c = kind_ == 0 ? SupplyStepCost(f, m, d, n, gv) : RailStepCost(f, m, d, n, gv);
+        if (c < 1) {
+            failed_ = true;
+            return 0;
+        }
+        const int32_t r = bm - c;
+        if (r <= 0 || CellX(n) < 1) return 0;
+        if (!f.Own(n) && !f.Water(n)) return 0;
+        const int32_t v = grid_[n];
+        if (v >= 1 && v <= kValueBase - r) return 0;
+        return r;
+    }
+    template <class F> int32_t Best(F& f, int n) {
+        int32_t best = 0;
+        for (int d = 0; d < 6; ++d) {
+            const int m = nbr_[n * 6 + d];
+            if (m < 0) continue;
+            const int32_t bm = Known(m);
+            if (bm <= best) continue; // a step costs at least 1
+            const int32_t r = Through(f, m, back_[n * 6 + d], n, bm);
+            if (r > best) best = r;
+        }
+        return best;
+    }
+    template <class F> void Settle(F& f, int k, int32_t level) {
+        settled_[size_t(k)] = stamp_;
+        value_[size_t(k)] = level;
+        const bool moved = level != old_[k];
+        for (int d = 0; d < 6; ++d) {
+            const int n = nbr_[k * 6 + d];
+            if (n < 0 || n == start_) continue;
+            if (held_[size_t(n)] != stamp_) {
+                if (!moved || old_[n] > level) continue;
+                Hold(n);
+            }
+            if (settled_[size_t(n)] == stamp_) continue;
+            const int32_t r = Through(f, k, d, n, level);
+            if (r > 0) List(r, n);
+        }
+    }
+
+    std::vector<uint32_t> held_, settled_, lost_;
+    std::vector<int32_t> value_;
+    std::vector<std::pair<int32_t, int32_t>> heap_;
+    uint32_t stamp_ = 0;
+    const int32_t* nbr_ = nullptr;
+    const int8_t* back_ = nullptr;
+    const int32_t* grid_ = nullptr;
+    const int32_t* old_ = nullptr;
+    int kind_ = 0, start_ = 0;
+    bool failed_ = false;
+};
+
+FloodRepair_c gFloodRepair;
+
+// The flood worked out from its last result that gPathGrid must show at the
+// end of the build, as the last flood leaves it when run whole; nullptr
+// when gPathGrid shows the last flood already.
+const FloodLog_s* gPathFrom = nullptr;
+
+void ShowLastFloodInPathGrid() {
+    if (gPathFrom == nullptr) return;
+    const FloodLog_s& log = *gPathFrom;
+    gPathFrom = nullptr;
+    std::memset(gPathGrid, 0, sizeof gPathGrid);
+    const int start = Cell(log.x, log.y);
+    for (int c = 0; c < kWorkGridCells; ++c)
+        if (log.budget[size_t(c)] > 0 && c != start) gPathGrid[c] = {log.budget[size_t(c)], 1};
+}
+
+// The hexes whose facts may differ from the last logged build at the side's
+// place and their neighbours, gathered once for the floods of a build;
+// nullptr when that cannot be told.
+uint64_t gBuildCount = 0;
+const std::vector<int32_t>* NearChanges(int side, int place) {
+    static std::vector<int32_t> near;
+    static std::vector<uint8_t> mark;
+    static uint64_t builtFor = 0;
+    static const uint8_t* from = nullptr;
+    const uint8_t* changed = gFastFacts.Changed(side, place);
+    if (changed == nullptr) return nullptr;
+    if (builtFor == gBuildCount && from == changed) return &near;
+    builtFor = gBuildCount;
+    from = changed;
+    const int32_t* nbr = NeighbourTable();
+    mark.assign(size_t(kWorkGridCells), 0);
+    near.clear();
+    auto add = [&](int c) {
+        if (!mark[size_t(c)]) {
+            mark[size_t(c)] = 1;
+            near.push_back(c);
+        }
+    };
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        // Eight hexes at a time while none changed.
+        if (c % 8 == 0 && c + 8 <= kWorkGridCells) {
+            uint64_t w = 0;
+            std::memcpy(&w, changed + c, sizeof w);
+            if (w == 0) {
+                c += 7;
+                continue;
+            }
+        }
+        if (!changed[c]) continue;
+        add(c);
+        for (int d = 0; d < 6; ++d)
+            if (nbr[c * 6 + d] >= 0) add(nbr[c * 6 + d]);
+    }
+    return &near;
+}
+
+// The open list of a flood run whole, counting its takes.
+class CountingQueue_c {
+  public:
+    CountingQueue_c(FloodQueue_c& q, int64_t* takes) : q_(q), takes_(takes) {}
+    bool Empty() const { return q_.Empty(); }
+    bool Push(int cell, int32_t b) { return q_.Push(cell, b); }
     void Pop(int* cell, int32_t* b) {
         q_.Pop(cell, b);
-        log_.takes.push_back({*cell, uint32_t(log_.pushes.size())});
+        ++*takes_;
     }
-    bool Broken() const { return broken_; }
 
   private:
     FloodQueue_c& q_;
-    FloodLog_s& log_;
-    bool broken_ = false;
+    int64_t* takes_;
 };
-
-// Puts back the logged flood up to its first take that may read a change,
-// on the grid as it stands now; the log keeps what was put back.
-void PutBackLoggedFlood(FloodLog_s& log, const uint8_t* changed, int32_t* grid, FloodQueue_c& open) {
-    static std::vector<uint8_t> near;
-    static std::vector<int32_t> lastPush;
-    static std::vector<FloodQueue_c::OpenEntry_s> entries;
-    const int32_t* nbr = NeighbourTable();
-    near.assign(size_t(kWorkGridCells), 0);
-    for (int c = 0; c < kWorkGridCells; ++c) {
-        if (!changed[c] && grid[c] == log.prior[size_t(c)]) continue;
-        near[size_t(c)] = 1;
-        for (int d = 0; d < 6; ++d)
-            if (nbr[c * 6 + d] >= 0) near[size_t(nbr[c * 6 + d])] = 1;
-    }
-    size_t j = 0;
-    while (j < log.takes.size() && !near[size_t(log.takes[j].cell)])
-        ++j;
-    const size_t pushes = j < log.takes.size() ? log.takes[j].pushes : log.pushes.size();
-    gTakesPutBack += int64_t(j);
-    std::copy(grid, grid + kWorkGridCells, log.prior.begin());
-    // The first push is the source's own; every other one followed the
-    // writes of a step that improved its hex.
-    if (pushes > 0) grid[log.pushes[0].cell] = log.startValue;
-    for (size_t k = 1; k < pushes; ++k) {
-        const FloodPush_s& p = log.pushes[k];
-        gPathGrid[p.cell] = {p.b, 1};
-        grid[p.cell] = kValueBase - p.b;
-    }
-    // Open: pushed and not taken after its last push.
-    lastPush.assign(size_t(kWorkGridCells), -1);
-    for (size_t k = 0; k < pushes; ++k)
-        lastPush[size_t(log.pushes[k].cell)] = int32_t(k);
-    for (size_t i = 0; i < j; ++i) {
-        int32_t& k = lastPush[size_t(log.takes[i].cell)];
-        if (k >= 0 && uint32_t(k) < log.takes[i].pushes) k = -1;
-    }
-    entries.clear();
-    for (size_t k = 0; k < pushes; ++k) {
-        const FloodPush_s& p = log.pushes[k];
-        if (lastPush[size_t(p.cell)] == int32_t(k)) entries.push_back({p.cell, p.b, uint32_t(k + 1)});
-    }
-    open.Reopen(entries.data(), int(entries.size()), uint32_t(pushes));
-    log.pushes.resize(pushes);
-    log.takes.resize(j);
-}
 
 // One flood of a side's build at its place (kind 0 the supply flood from
 // (x, y) with startValue, 1 the rail flood), the index-th source of the build.
@@ -758,35 +1025,53 @@ void SideBuildFlood(int side, int place, int index, int kind, int x, int y, int 
         log.valid = false; // no flood: the log no longer holds this build's
         return;
     }
-    StartFlood(side);
-    SearchFactsScope_s scope;
     int32_t* grid = kind == 0 ? gSupplyGrid : gRailGrid;
-    FloodQueue_c& open = OpenList();
-    const uint8_t* changed = gFastFacts.Changed(side, place);
-    const bool putBack = changed != nullptr && log.valid && log.x == x && log.y == y &&
-                         log.startValue == startValue && log.prior.size() == size_t(kWorkGridCells);
+    const int start = Cell(x, y);
+    const std::vector<int32_t>* near = gFastFacts.UnitsDisagree() ? nullptr : NearChanges(side, place);
+    // The source's budget stands for its start value in the steps from it.
+    const bool repair = near != nullptr && log.valid && log.x == x && log.y == y &&
+                        log.startValue == startValue && startValue == kValueBase - kFloodBudget &&
+                        log.prior.size() == size_t(kWorkGridCells) &&
+                        log.budget.size() == size_t(kWorkGridCells) &&
+                        log.output.size() == size_t(kWorkGridCells);
     log.valid = false;
+    StartFlood(side, !repair);
+    SearchFactsScope_s scope;
+    gFastFacts.ClearLowStep();
+    if (repair && gFloodRepair.Run(kind, gFastFacts, log, *near, grid, start)) {
+        std::copy(log.output.begin(), log.output.end(), grid);
+        const int64_t reached = log.reached + gFloodRepair.heldReached - gFloodRepair.heldReachedBefore;
+        gTakesPutBack += reached - gFloodRepair.heldReached;
+        log.reached = reached;
+        gPathFrom = &log;
+    } else {
+        if (repair) std::memset(gPathGrid, 0, sizeof gPathGrid);
+        log.prior.assign(grid, grid + kWorkGridCells);
+        FloodQueue_c& open = OpenList();
+        grid[start] = startValue;
+        open.Push(start, kFloodBudget);
+        int64_t takes = 0;
+        CountingQueue_c q(open, &takes);
+        if (kind == 0)
+            SupplyFloodOn(q, gFastFacts);
+        else
+            RailFloodOn(q, gFastFacts);
+        gTakesRun += takes;
+        log.budget.resize(size_t(kWorkGridCells));
+        log.reached = 0;
+        for (int c = 0; c < kWorkGridCells; ++c) {
+            const int32_t b = gPathGrid[c].generation == 1 ? gPathGrid[c].mp : 0;
+            log.budget[size_t(c)] = b;
+            log.reached += b > 0;
+        }
+        log.budget[size_t(start)] = kFloodBudget;
+        log.output.assign(grid, grid + kWorkGridCells);
+        gPathFrom = nullptr;
+    }
     log.x = x;
     log.y = y;
     log.startValue = startValue;
-    LoggedQueue_c q(open, log);
-    if (putBack) {
-        PutBackLoggedFlood(log, changed, grid, open);
-    } else {
-        log.prior.assign(grid, grid + kWorkGridCells);
-        log.pushes.clear();
-        log.takes.clear();
-        const int start = Cell(x, y);
-        grid[start] = startValue;
-        q.Push(start, kFloodBudget);
-    }
-    const size_t before = log.takes.size();
-    if (kind == 0)
-        SupplyFloodOn(q, gFastFacts);
-    else
-        RailFloodOn(q, gFastFacts);
-    gTakesRun += int64_t(log.takes.size() - before);
-    log.valid = !q.Broken();
+    log.valid = !gFastFacts.LowStep();
 }
 
 } // namespace
@@ -855,11 +1140,13 @@ void FloodSources(int side, int place) {
         gFastFacts.Prepare(side);
     }
     gInSideBuild = true;
+    ++gBuildCount;
     for (int i = 0; i < n; ++i) {
         SideBuildFlood(gGameState.playerSide, place, i, 0, sources[i].x, sources[i].y, 1);
         SideBuildFlood(gGameState.playerSide, place, i, 1, sources[i].x, sources[i].y, 1);
     }
     gInSideBuild = false;
+    ShowLastFloodInPathGrid();
     // Sources beyond those logged would leave floods of this build out of
     // the logs: the changes then count from the last build that logged
     // them all (only more hexes are asked afresh).

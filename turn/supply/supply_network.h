@@ -87,9 +87,10 @@ void SetPlainSupplyFloods(bool plain);
 void SetFreshStepPrices(bool fresh);
 // Floods counted since start-up (for the benchmark and the tool).
 int64_t SupplyFloodCount();
-// Entries taken from the floods' open lists since start-up: run (each
-// expanded afresh) and put back from the log of the side's last build
-// (their results written as that build's flood wrote them).
+// The floods' work since start-up: run, the entries taken from the open
+// lists (of floods run whole, and of those worked out again from the
+// result of the side's last build where it may have moved), and put back,
+// the hexes such a flood kept as that result had them.
 void SupplyFloodTakes(int64_t* run, int64_t* putBack);
 
 // Installs BuildSupplyGrids and SetUnitOffRailValues (of the side to move)

@@ -1,16 +1,19 @@
-// The floods of a side's build put back from the log of its last build up to
-// the first hex that may read a change: builds one after another, each on a
-// game changed a little from the last (units stepping, hexes changing hands,
-// rail cut and mended, nations leaving the war, ports changing, the side to
-// move switching, the builds of one side and of both mixed), leave the
-// grids, the supply states and the unit table
-// that the plain floods leave; and an open list put back from a run's
-// entries hands them out as the run would have.
+// The floods of a side's build worked out again from the results of its last
+// build where they may have moved: builds one after another, each on a game
+// changed a little from the last (units stepping, hexes changing hands, rail
+// cut and mended, nations leaving the war, ports changing, the side to move
+// switching, the builds of one side and of both mixed), and single changes
+// where that work could go wrong, leave the grids, the supply states, the
+// unit table and gPathGrid that the plain floods leave. The floods' open
+// list takes its entries in its order (most budget, then newest), and one
+// put back from a run's entries hands them out as the run would have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ground/path_grid.h"
@@ -18,6 +21,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/regions.h"
 #include "state/queries/shared_grids.h"
+#include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/unit_hex_index.h"
@@ -117,6 +121,97 @@ TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
     ASSERT_EQ(order.size(), 64u);
     for (int k = 0; k < 64; ++k)
         EXPECT_EQ(order[size_t(k)], 63 - k);
+}
+
+// The open list against a plain model of its order (the most budget first,
+// the newest push among equal budgets, a cell pushed again standing where
+// a new insertion would): random runs of pushes, raises, lowerings and
+// takes with budgets around the bit map's word edges, a list cleared with
+// entries left open (a search that stops early) and budgets it refuses.
+TEST(FloodQueueOrder, TakesAsThePlainOrderHasIt) {
+    struct Model_s {
+        std::vector<std::pair<int32_t, uint64_t>> open; // per cell: budget, push number (0 closed)
+        uint64_t pushes = 0;
+        void Push(int cell, int32_t b) { open[size_t(cell)] = {b, ++pushes}; }
+        bool Pop(int* cell, int32_t* b) {
+            int best = -1;
+            for (int c = 0; c < int(open.size()); ++c)
+                if (open[size_t(c)].second != 0 &&
+                    (best < 0 || open[size_t(c)] > open[size_t(best)]))
+                    best = c;
+            if (best < 0) return false;
+            *cell = best;
+            *b = open[size_t(best)].first;
+            open[size_t(best)].second = 0;
+            return true;
+        }
+    };
+    const int32_t edges[] = {0, 1, 62, 63, 64, 65, 4095, 4096, 4097, 262143, 262144, 262145,
+                             999000, 999999, FloodQueue_c::kMaxBudget};
+    std::mt19937 rng(5);
+    FloodQueue_c q(300);
+    for (int run = 0; run < 40; ++run) {
+        Model_s m;
+        m.open.assign(300, {0, 0});
+        q.Clear();
+        int taken = 0;
+        // Some runs draw budgets from a few values (many ties), some from
+        // the edges, some falling as a flood's do with now and then a rise.
+        int32_t level = FloodQueue_c::kMaxBudget;
+        for (int step = 0; step < 2000; ++step) {
+            const int cell = int(rng() % 300);
+            int32_t b = 0;
+            switch (run % 3) {
+            case 0:
+                b = int32_t(500 + rng() % 4);
+                break;
+            case 1:
+                b = edges[rng() % (sizeof edges / sizeof edges[0])];
+                break;
+            default:
+                level = std::max<int32_t>(0, level - int32_t(rng() % 3000));
+                b = rng() % 10 == 0 ? int32_t(rng() % uint32_t(FloodQueue_c::kMaxBudget + 1)) : level;
+                break;
+            }
+            ASSERT_TRUE(q.Push(cell, b));
+            m.Push(cell, b);
+            if (rng() % 2 == 0) {
+                int c1 = 0, c2 = 0;
+                int32_t b1 = 0, b2 = 0;
+                ASSERT_TRUE(m.Pop(&c1, &b1));
+                ASSERT_FALSE(q.Empty());
+                q.Pop(&c2, &b2);
+                ASSERT_EQ(c2, c1) << "run " << run << " step " << step;
+                ASSERT_EQ(b2, b1) << "run " << run << " step " << step;
+                ++taken;
+            }
+        }
+        // Runs 0 mod 4 stop with entries left open; the list is cleared
+        // at the next run's start.
+        if (run % 4 == 0) continue;
+        int c1 = 0, c2 = 0;
+        int32_t b1 = 0, b2 = 0;
+        while (m.Pop(&c1, &b1)) {
+            ASSERT_FALSE(q.Empty());
+            q.Pop(&c2, &b2);
+            ASSERT_EQ(c2, c1) << "run " << run;
+            ASSERT_EQ(b2, b1) << "run " << run;
+        }
+        EXPECT_TRUE(q.Empty());
+        EXPECT_GT(taken, 500);
+    }
+    // Budgets out of range and cells off the list are refused and change
+    // nothing.
+    q.Clear();
+    EXPECT_FALSE(q.Push(3, -1));
+    EXPECT_FALSE(q.Push(3, FloodQueue_c::kMaxBudget + 1));
+    EXPECT_FALSE(q.Push(300, 5));
+    EXPECT_FALSE(q.Push(-1, 5));
+    EXPECT_TRUE(q.Empty());
+    int cell = 0;
+    int32_t got = 0;
+    q.Pop(&cell, &got);
+    EXPECT_EQ(cell, -1);
 }
 
 struct Game_s {
@@ -266,10 +361,11 @@ TEST_F(SupplyFloodLogs, ConsecutiveBuildsMatchThePlainFloods) {
             }
             SetPlainSupplyFloods(false);
         }
-        // Most rounds put takes back from the logs, and the changes made
-        // the floods run on from some take in every round.
+        // Most rounds kept hexes from the last results, and in most the
+        // changes gave the floods something to work out again (a change
+        // that reaches no flood's hexes gives them nothing).
         EXPECT_GT(roundsPutBack, kRounds / 2) << "seed " << seed;
-        EXPECT_EQ(roundsRun, kRounds) << "seed " << seed;
+        EXPECT_GT(roundsRun, kRounds / 2) << "seed " << seed;
         int changed = 0;
         for (int round = 0; round < kRounds; ++round) {
             EXPECT_TRUE(results[0][size_t(round)] == results[1][size_t(round)])
@@ -282,8 +378,9 @@ TEST_F(SupplyFloodLogs, ConsecutiveBuildsMatchThePlainFloods) {
     Put(start);
 }
 
-// Nothing changed since the side's last build: every take is put back and
-// the grids are those of a build run afresh (prices asked afresh too).
+// Nothing changed since the side's last build: no flood takes anything,
+// every hex keeps its budget, and the grids are those of a build run afresh
+// (prices asked afresh too).
 TEST_F(SupplyFloodLogs, UnchangedGameTakesEveryFloodFromTheLog) {
     for (int side : {kSideAxis, kSideSoviet}) {
         gGameState.playerSide = int16_t(side);
@@ -369,5 +466,218 @@ TEST_F(SupplyFloodLogs, NationOfASlotPastTheCountReachesTheFloods) {
     EXPECT_TRUE(results[0] == results[1]);
     Put(start);
 }
+
+// The floods worked out from their last results against the plain floods,
+// one change at a time where that work could go wrong. Each case changes
+// the game, and the fast build must leave what the plain build leaves: both
+// grids, the unit table and gPathGrid as the last flood leaves it.
+struct RepairCase_s {
+    const char* name;
+    // Changes the game; answers false when the scenario offers no place
+    // for the change.
+    bool (*change)(int side);
+    // The build after the change: both sides' values (0), or the side to
+    // move's grids with the other side's floods added to them (1).
+    int build;
+};
+
+// Hexes of a side's own supply network holding values lo..hi, next to Water
+// when byWater.
+std::vector<int> NetworkHexes(int side, int32_t lo, int32_t hi, bool byWater) {
+    std::vector<int> v;
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+            const int32_t g = SupplyGridAt(x, y);
+            if (g < lo || g > hi || HexControlAt(x, y).owner != side) continue;
+            bool water = false;
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0, ny = 0;
+                if (GetHexNeighbour(x, y, d, &nx, &ny) && HexAt(nx, ny).terrain == kTerrainWater) water = true;
+            }
+            if (!byWater || water) v.push_back(WorkGridIndex(x, y));
+        }
+    return v;
+}
+
+void ToggleRail(int cell) {
+    Hex_s& h = HexAt(cell / 140, cell % 140);
+    h.railDamage = uint8_t(h.railDamage ? 0 : 2);
+}
+
+// Cutting the rail a few hexes from a source worsens every value down a
+// long chain; the next case mends it again (the same values improve).
+bool CutNearSources(int side) {
+    const std::vector<int> near = NetworkHexes(side, 6, 12, false);
+    int cut = 0;
+    for (size_t i = 0; i < near.size() && cut < 3; i += 1 + near.size() / 4) {
+        ToggleRail(near[i]);
+        ++cut;
+    }
+    return cut > 0;
+}
+
+// The side's ports on its rail and sea network (values below 1000).
+std::vector<int> RailPorts(int side) {
+    std::vector<int> v;
+    for (int loc = 1; loc < LocationCount(); ++loc) {
+        const City_s& c = gCities.city[loc];
+        if (c.portValue < 1 || !IsHexOnRulesMap(c.x, c.y) || HexControlAt(c.x, c.y).owner != side) continue;
+        const int32_t g = SupplyGridAt(c.x, c.y);
+        if (g >= 1 && g < 1000) v.push_back(WorkGridIndex(c.x, c.y));
+    }
+    return v;
+}
+
+// The rail cut at and around ports: a port falls off the rail net, across
+// the 999/1000 window (a sea leg from below 1000 costs a thousandth of its
+// price, from 1000 on the whole), and the Water beside it that held values
+// below 500 crosses the 499/500 window (a step from Water below 500 costs
+// 500 more).
+bool CutRailAtPorts(int side) {
+    const std::vector<int> ports = RailPorts(side);
+    for (int c : ports) {
+        ToggleRail(c);
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0, ny = 0;
+            if (GetHexNeighbour(c / 140, c % 140, d, &nx, &ny) && (HexAt(nx, ny).railAxis || HexAt(nx, ny).railSoviet))
+                ToggleRail(WorkGridIndex(nx, ny));
+        }
+    }
+    return !ports.empty();
+}
+
+// Enemy units moved next to ports on the rail net: the rail step into a hex
+// beside the enemy costs 1000, so the port and the Water it serves move
+// across the same windows by another way.
+bool EnemyBesidePorts(int side) {
+    const std::vector<int> ports = RailPorts(side);
+    size_t next = 0;
+    for (int id = 1; id < kMaxUnits && next < ports.size() && next < 6; ++id) {
+        Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.x < 1 || u.player != GetOtherSide(side) || !IsCombatUnit(id)) continue;
+        const int c = ports[next++];
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0, ny = 0;
+            if (GetHexNeighbour(c / 140, c % 140, d, &nx, &ny) && HexAt(nx, ny).terrain != kTerrainWater &&
+                IsHexOnRulesMap(nx, ny)) {
+                u.x = int16_t(nx);
+                u.y = int16_t(ny);
+                break;
+            }
+        }
+    }
+    RebuildUnitHexIndex();
+    return next > 0;
+}
+
+// Port values changed (some ports closed to sea legs, some opened wider):
+// the facts of hexes whose records stay as they were.
+bool ChangePorts(int side) {
+    int changed = 0;
+    for (int loc = 1; loc < LocationCount(); ++loc) {
+        City_s& c = gCities.city[loc];
+        if (c.portValue <= 0 || !IsHexOnWorkGrid(c.x, c.y) || SupplyGridAt(c.x, c.y) < 1) continue;
+        if (HexControlAt(c.x, c.y).owner != side) continue;
+        c.portValue = uint16_t(changed % 2 ? 50 : 800);
+        ++changed;
+    }
+    return changed > 0;
+}
+
+// A hex near the first source changes hands and back: the first flood's
+// result moves, and with it the grid that the later floods of the build
+// (and the other side's) start on.
+bool FirstSourceNeighbourhood(int side) {
+    SupplySource_s sources[8];
+    if (GetSupplySources(side, sources, 8) < 2) return false;
+    int flipped = 0;
+    for (int r = 2; r <= 4 && flipped < 4; ++r)
+        for (int d = 0; d < 6 && flipped < 4; ++d) {
+            int x = sources[0].x, y = sources[0].y, nx = 0, ny = 0;
+            for (int k = 0; k < r && GetHexNeighbour(x, y, d, &nx, &ny); ++k) {
+                x = nx;
+                y = ny;
+            }
+            if (!IsHexOnRulesMap(x, y) || HexAt(x, y).terrain == kTerrainWater) continue;
+            HexControl_s& ctl = HexControlAt(x, y);
+            if (ctl.owner != side) continue;
+            ctl.owner = uint8_t(GetOtherSide(side));
+            ++flipped;
+        }
+    return flipped > 0;
+}
+
+class SupplyFloodRepair : public SupplyFloodLogs, public ::testing::WithParamInterface<RepairCase_s> {};
+
+std::vector<uint8_t> ResultWithPaths() {
+    std::vector<uint8_t> v = Result();
+    const auto* p = reinterpret_cast<const uint8_t*>(gPathGrid);
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        const uint8_t* cell = p + size_t(c) * sizeof(PathCell_s);
+        v.insert(v.end(), cell, cell + sizeof gPathGrid[c].mp);
+        v.insert(v.end(), cell + offsetof(PathCell_s, generation),
+                 cell + offsetof(PathCell_s, generation) + sizeof gPathGrid[c].generation);
+    }
+    return v;
+}
+
+TEST_P(SupplyFloodRepair, LeavesWhatThePlainFloodsLeave) {
+    const RepairCase_s& rc = GetParam();
+    const Game_s start = Take();
+    int sidesChanged = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        // Per form: the build before the change, after it, and after the
+        // game is put back as it was (the values that the change worsened
+        // improve again, and the other way round).
+        std::vector<uint8_t> results[2][3];
+        int64_t putBack = 0;
+        for (int plain : {1, 0}) {
+            Put(start);
+            gGameState.playerSide = int16_t(side);
+            const Game_s unchanged = Take();
+            SetPlainSupplyFloods(plain != 0);
+            SetUnitOffRailValues(side, 0);
+            results[plain][0] = ResultWithPaths();
+            for (int round = 1; round <= 2; ++round) {
+                if (round == 1) {
+                    if (!rc.change(side)) break; // no place for it on this side
+                } else {
+                    Put(unchanged);
+                }
+                int64_t run0 = 0, back0 = 0, run1 = 0, back1 = 0;
+                SupplyFloodTakes(&run0, &back0);
+                if (rc.build == 0) {
+                    SetUnitOffRailValues(side, 0);
+                } else {
+                    BuildSupplyGrids();
+                    SetUnitOffRailValuesOnBuiltGrids(side, 1);
+                }
+                SupplyFloodTakes(&run1, &back1);
+                putBack += back1 - back0;
+                results[plain][round] = ResultWithPaths();
+            }
+        }
+        SetPlainSupplyFloods(false);
+        if (results[1][1].empty() || results[0][1].empty()) continue;
+        ++sidesChanged;
+        for (int round = 0; round <= 2; ++round)
+            EXPECT_TRUE(results[0][round] == results[1][round]) << rc.name << " side " << side << " build " << round;
+        EXPECT_FALSE(results[1][1] == results[1][0]) << rc.name << " side " << side << ": the change moved nothing";
+        EXPECT_GT(putBack, 0) << rc.name << " side " << side << ": no flood kept part of its result";
+    }
+    EXPECT_GT(sidesChanged, 0) << rc.name << ": no side had a place for the change";
+    Put(start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SupplyFloodRepair,
+    ::testing::Values(RepairCase_s{"rail cut near the sources", CutNearSources, 0},
+                      RepairCase_s{"rail cut at the ports", CutRailAtPorts, 0},
+                      RepairCase_s{"enemy beside the ports", EnemyBesidePorts, 0},
+                      RepairCase_s{"port values", ChangePorts, 0},
+                      RepairCase_s{"the first source's neighbourhood", FirstSourceNeighbourhood, 0},
+                      RepairCase_s{"other side's floods on the built grids", FirstSourceNeighbourhood, 1},
+                      RepairCase_s{"other side's floods, rail cut at the ports", CutRailAtPorts, 1}),
+    [](const ::testing::TestParamInfo<RepairCase_s>& info) { return "Case" + std::to_string(info.index); });
 
 } // namespace
