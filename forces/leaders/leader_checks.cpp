@@ -328,6 +328,63 @@ bool RollLeaderAdminCheck(int unitId) {
     return passed || RollSideLevelCheck(unitId, kind.option);
 }
 
+namespace {
+
+// Both chances of GetLeaderCombatCheckChances. Neither check keeps to an air
+// chain or counts the unit's size, both start from the remote HQ's cost and
+// end on the Morale Level: the skill check alone adds the distance and the
+// command excess of each HQ to its range.
+void CombatCheckChances(int unitId, const CheckKind_s& skillKind, double* skill, double* morale) {
+    static_assert(!kInfantryCheck.airBaseRule && !kMechCheck.airBaseRule && !kMoraleCheck.airBaseRule);
+    static_assert(!kInfantryCheck.sizeTerm && !kMechCheck.sizeTerm && !kMoraleCheck.sizeTerm);
+    static_assert(kInfantryCheck.rangeFromCost && kMechCheck.rangeFromCost && kMoraleCheck.rangeFromCost);
+    static_assert(!kInfantryCheck.isolationDoubles && !kMechCheck.isolationDoubles &&
+                  !kMoraleCheck.isolationDoubles);
+    static_assert(!kMoraleCheck.distanceTerm && !kMoraleCheck.excessTerm && !kMoraleCheck.tankArmyBonus);
+    static_assert(kInfantryCheck.option == kMoraleCheck.option && kMechCheck.option == kMoraleCheck.option);
+    if (!IsUnitId(unitId)) {
+        *skill = *morale = 0.0;
+        return;
+    }
+    int64_t range = FirstRange(unitId, skillKind);
+    ChanceList_s skills, morales;
+    ClimbChain(unitId, false, [&](int hq, int distance) {
+        const int64_t terms = HqTerms(hq, distance, 0, skillKind);
+        const int leader = CommanderOf(hq);
+        if (leader != 0) {
+            const Leader_s& l = gLeaders[leader];
+            const int target = RatingOf(l, skillKind.rating) + TankArmyBonus(unitId, hq, skillKind);
+            skills.Add(RatioChance(target, range + terms));
+            morales.Add(RatioChance(RatingOf(l, Rating::Morale), range));
+        }
+        range *= 2;
+        return false;
+    });
+    const double last = GetSideLevelCheckChance(unitId, skillKind.option);
+    skills.Add(last);
+    morales.Add(last);
+    *skill = CombineProbabilities(skills.values, skills.count, 0);
+    *morale = CombineProbabilities(morales.values, morales.count, 0);
+}
+
+} // namespace
+
+void GetLeaderCombatCheckChances(int unitId, bool mechanized, double* skill, double* morale) {
+    const CheckKind_s& kind = mechanized ? kMechCheck : kInfantryCheck;
+    if (gChanceMemoDepth == 0 || !IsUnitId(unitId)) {
+        CombatCheckChances(unitId, kind, skill, morale);
+        return;
+    }
+    const size_t s = size_t(kind.rating) * size_t(kMaxUnits) + size_t(unitId);
+    const size_t m = size_t(Rating::Morale) * size_t(kMaxUnits) + size_t(unitId);
+    if (gChanceStamps[s] != gChanceStamp || gChanceStamps[m] != gChanceStamp) {
+        CombatCheckChances(unitId, kind, &gChances[s], &gChances[m]);
+        gChanceStamps[s] = gChanceStamps[m] = gChanceStamp;
+    }
+    *skill = gChances[s];
+    *morale = gChances[m];
+}
+
 double GetLeaderAdminCheckChance(int unitId) {
     return Memoized(unitId, Rating::Admin, [&] { return AdminCheckChance(unitId); });
 }

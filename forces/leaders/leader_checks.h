@@ -25,6 +25,11 @@ double GetLeaderInfantryCheckChance(int unitId);
 double GetLeaderMechCheckChance(int unitId);
 double GetLeaderAirCheckChance(int unitId);
 double GetLeaderAdminCheckChance(int unitId);
+// The infantry chance (the mech chance for a mechanized formation) and the
+// morale chance of a unit from one climb of its chain: the two checks share
+// their first range and their commanders, and the answers are those of the
+// two chance forms above (kept alike while a memo is open).
+void GetLeaderCombatCheckChances(int unitId, bool mechanized, double* skill, double* morale);
 
 // While one is alive, each chance form keeps its answer per unit: for a
 // stretch of rules that changes no command chain, leader, position, unit
