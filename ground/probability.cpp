@@ -18,4 +18,3 @@ double ProbabilityBelow(int c, int n) {
     if (c > n) below += int64_t(c - n) * n;
     return double(below) / (double(c) * double(n));
 }
-

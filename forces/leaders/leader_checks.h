@@ -43,6 +43,21 @@ class LeaderChanceMemo_c {
     LeaderChanceMemo_c& operator=(const LeaderChanceMemo_c&) = delete;
 };
 
+// While one is alive, each roll form keeps, per unit and check, the roll
+// ranges and targets of the commanders its climbs have reached, and climbs
+// further only when every kept roll failed: for a stretch of rules that
+// changes no command chain, leader, position, name, isolation, side option
+// or command excess (an HqCpExcessMemo_c open), as the fire rounds, whose
+// every element slot rolls its unit's checks. The draws are the same as
+// without it. Nests.
+class LeaderRollMemo_c {
+  public:
+    LeaderRollMemo_c();
+    ~LeaderRollMemo_c();
+    LeaderRollMemo_c(const LeaderRollMemo_c&) = delete;
+    LeaderRollMemo_c& operator=(const LeaderRollMemo_c&) = delete;
+};
+
 // The last roll of every check, on a side option (optionIndex 4 Morale Level,
 // 0 Logistics Level): a unit attached to a location, or an Air Base outside
 // an air chain, first passes below level - 50 in 100; then a level above 100

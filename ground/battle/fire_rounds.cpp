@@ -311,6 +311,9 @@ void RunFireRounds(int attackerSide, int defenderSide) {
     // The leader checks of every shot climb the same HQs; nothing the fire
     // changes moves their command excess.
     const HqCpExcessMemo_c excessMemo;
+    // Nor any chain, leader, position or name: each slot's leader checks
+    // roll against the commanders its unit's first check reached.
+    const LeaderRollMemo_c rollMemo;
     const GameState_s& gs = gGameState;
     int range = FirstFireRange(GetUnitRandom(1, 16));
     while (true) {

@@ -89,7 +89,8 @@ bool UnitNameContains(int unitId, const char* text) {
     // this of every unit on the map).
     if (text && text[0] != 0 && std::strchr(text, ' ') == nullptr && std::strcmp(text, "Corps") != 0) {
         const Unit_s& u = gUnits[unitId];
-        return TextContains(FieldText(u.name), text) || TextContains(FieldText(ObTypeAt(u.type).suffix), text);
+        return TextContains(FieldText(u.name), text) ||
+               TextContains(FieldText(ObTypeAt(u.type).suffix), text);
     }
     char buf[kFullNameSize];
     const std::string_view full = UnitFullNameInto(unitId, buf);

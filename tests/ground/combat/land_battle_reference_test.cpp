@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "ai/force_values.h"
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
+#include "forces/command/hq_command.h"
+#include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
@@ -692,7 +696,8 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         {"ammunition",
          [](int id) {
              gUnits[id].aNeed = std::max(gUnits[id].aNeed, 100);
-             gUnits[id].ammo = gUnits[id].ammo > gUnits[id].aNeed ? gUnits[id].aNeed / 4 : gUnits[id].aNeed * 2;
+             gUnits[id].ammo =
+                 gUnits[id].ammo > gUnits[id].aNeed ? gUnits[id].aNeed / 4 : gUnits[id].aNeed * 2;
          }},
         {"leaders",
          [](int id) {
@@ -737,6 +742,42 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         last = fast;
     }
     gGroundElems[elem] = elemBefore;
+}
+
+// The leader checks of the fire rounds with the climbs kept per unit and
+// check against each roll climbing afresh: the same answers and the same
+// draws for every unit on the map, rolled repeatedly in an interleaved
+// order, for both sides.
+TEST_F(LandBattleReference, KeptLeaderClimbsRollAsFreshClimbs) {
+    using Roll = bool (*)(int);
+    const Roll rolls[] = {RollLeaderInfantryCheck, RollLeaderMechCheck, RollLeaderInitiativeCheck,
+                          RollLeaderMoraleCheck,   RollLeaderAirCheck,  RollLeaderNavalCheck};
+    std::vector<int> units;
+    for (int id = 1; id < kMaxUnits; ++id)
+        if (IsUnitOnMap(id)) units.push_back(id);
+    ASSERT_GT(units.size(), 1000u);
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        std::vector<uint8_t> answers[2];
+        std::vector<TableDigest_s> tables[2];
+        for (int kept : {0, 1}) {
+            SeedAllRandom(uint32_t(31 + side));
+            const HqCpExcessMemo_c excessMemo;
+            std::unique_ptr<LeaderRollMemo_c> memo(kept ? new LeaderRollMemo_c : nullptr);
+            for (int pass = 0; pass < 3; ++pass)
+                for (size_t k = 0; k < units.size(); ++k)
+                    for (size_t r = 0; r < std::size(rolls); ++r)
+                        answers[kept].push_back(
+                            rolls[(r + k + size_t(pass)) % std::size(rolls)](units[k]) ? 1 : 0);
+            memo.reset();
+            tables[kept] = TablesNow();
+        }
+        ASSERT_EQ(answers[0], answers[1]) << "side " << side;
+        EXPECT_EQ(FirstDifference(tables[0], tables[1]), "") << "side " << side;
+        const auto passed = std::count(answers[0].begin(), answers[0].end(), 1);
+        EXPECT_GT(passed, 100) << "side " << side;
+        EXPECT_LT(size_t(passed), answers[0].size() - 100) << "side " << side;
+    }
 }
 
 // Each estimate alone, for every flag the computer opponent and the unit
