@@ -46,12 +46,6 @@ TevUnitRandoms_c::TevUnitRandoms_c() {
     EngMtInit(&mt_);
 }
 
-void TevUnitRandoms_c::FillFresh() {
-    for (uint32_t i = 0; i < kEngMtWords; ++i)
-        fresh_[i] = ToFresh(EngMtTemper(mt_.state[i]));
-    freshHeld_ = true;
-}
-
 void TevUnitRandoms_c::FillRow(Row_s& row) {
     for (float& f : row.pool)
         f = Fresh();
@@ -103,7 +97,6 @@ void TevUnitRandoms_c::EndUndo() {
     if (undo_ == nullptr) return;
     const std::unique_ptr<Undo_s> u = std::move(undo_);
     mt_ = u->mt;
-    freshHeld_ = false;
     if (rows_.size() > u->rowCount) rows_.resize(u->rowCount);
     for (const auto& [row, copy] : u->saved)
         if (size_t(row) < rows_.size()) rows_[size_t(row)] = copy;
@@ -112,7 +105,6 @@ void TevUnitRandoms_c::EndUndo() {
 void TevUnitRandoms_c::Reset(uint32_t seed, int lastRow) {
     rows_.clear();
     EngMtSeed(&mt_, seed);
-    freshHeld_ = false;
     Draw(lastRow);
     Size(); // fills every row still empty
 }

@@ -46,7 +46,6 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
         if (this != &other) {
             rows_ = other.rows_;
             mt_ = other.mt_;
-            freshHeld_ = false;
         }
         return *this;
     }
@@ -98,24 +97,10 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
         uint8_t filled; // 0 empty, else the ring holds 32 numbers
         uint8_t position;
     };
-    // The generator's next word as a number in 0..1: EngMtBelow(2^32 - 1)
-    // scaled, taken from the block's numbers worked out at its reload.
     float Fresh() {
-        if (mt_.left != INT32_MIN) --mt_.left;
-        if (mt_.left >= 0 && mt_.next < kEngMtWords) {
-            if (!freshHeld_) FillFresh();
-            return fresh_[mt_.next++];
-        }
-        const uint32_t y = EngMtNext(&mt_);
-        FillFresh();
-        return ToFresh(y);
-    }
-    static float ToFresh(uint32_t word) {
-        const uint32_t y = uint32_t((uint64_t(word) * 4294967295u) >> 32);
+        const uint32_t y = EngMtBelow(&mt_, 4294967295u);
         return float(double(y) * (1.0 / 4294967296.0));
     }
-    // fresh_[i]: the number of state word i as the generator holds it now.
-    void FillFresh();
     // The row's next number, replaced at once by a fresh one.
     float Take(Row_s& row) {
         const float result = row.pool[row.position];
@@ -139,12 +124,6 @@ class TevUnitRandoms_c final : public TevSaveInfo_c {
     std::vector<Row_s> rows_;
     EngMt_s mt_;
     std::unique_ptr<Undo_s> undo_;
-    // The numbers of the generator's block, filled whenever its state words
-    // change (a reload, a seed, a copy or an undo clears freshHeld_): a
-    // battle draws hundreds of thousands of them, and a whole block is
-    // tempered and scaled faster than one word at a time.
-    bool freshHeld_ = false;
-    float fresh_[kEngMtWords];
 };
 
 struct RandomStreamEntry_s {
