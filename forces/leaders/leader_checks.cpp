@@ -7,6 +7,7 @@
 #include "forces/command/hq_command.h"
 #include "ground/probability.h"
 #include "state/files/random_streams.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/hq_queries.h"
 #include "state/queries/unit_categories.h"
@@ -114,10 +115,22 @@ int SizeTerm(int unitId) {
 template <class Visit> void ClimbChain(int unitId, bool airChainOnly, Visit visit) {
     int cur = unitId;
     bool firstHq = true;
+    // The tested unit's hex, found when the first distance asks (UnitDistance
+    // from it to each HQ).
+    int ux = 0, uy = 0;
+    bool located = false;
     for (int examined = 0; examined < kChainUnits; ++examined) {
         const int level = gUnits[cur].hq;
         if (IsCommandHqLevel(level)) {
-            const int distance = firstHq ? 0 : UnitDistance(unitId, cur) / (5 - level);
+            int distance = 0;
+            if (!firstHq) {
+                if (!located) {
+                    ux = GetUnitHexX(unitId);
+                    uy = GetUnitHexY(unitId);
+                    located = true;
+                }
+                distance = HexDistance(ux, uy, GetUnitHexX(cur), GetUnitHexY(cur)) / (5 - level);
+            }
             firstHq = false;
             if (visit(cur, distance)) return;
         }
