@@ -347,15 +347,13 @@ void SumElementValuesForTotals(const Unit_s& u, const CombatFacts_s& f, bool own
 // whose type and men fields are compared as a whole at each run).
 struct TotalsSumsKey_s {
     Squad_s sqd[kUnitSquadSlots];
-    double l1, l2;
-    int64_t cover;
-    int32_t aNeed, ammo;
-    int32_t morale;
-    int32_t own;
-    int32_t cvMode;
-    int32_t reserved;
+    double l1 = 0, l2 = 0;
+    int64_t cover = 0;
+    int32_t aNeed = 0, ammo = 0;
+    int32_t morale = 0;
+    int32_t own = 0;
+    int32_t cvMode = 0;
 };
-static_assert(sizeof(TotalsSumsKey_s) == sizeof(Squad_s) * kUnitSquadSlots + 48, "no padding");
 
 struct TotalsSums_s {
     TotalsSumsKey_s key;
@@ -384,23 +382,27 @@ void CheckTotalsElements() {
 
 void SumElementValuesKept(int unit, const Unit_s& u, const CombatFacts_s& f, bool own, ElementSums_s& forSum,
                           ElementSums_s& planned) {
-    TotalsSumsKey_s key;
-    std::memset(&key, 0, sizeof key);
-    std::memcpy(key.sqd, u.sqd, sizeof key.sqd);
-    key.l1 = f.l1;
-    key.l2 = f.l2;
-    key.cover = f.cover;
-    key.aNeed = u.aNeed;
-    key.ammo = u.ammo;
-    key.morale = u.morale;
-    key.own = own ? 1 : 0;
-    key.cvMode = gGameState.cvMode;
     TotalsSums_s& kept = gTotalsSums[size_t(unit)];
-    if (!kept.held || std::memcmp(&kept.key, &key, sizeof key) != 0) {
+    TotalsSumsKey_s& key = kept.key;
+    // The doubles compared bit for bit: the same bits weigh alike.
+    const bool same = kept.held && std::memcmp(&key.l1, &f.l1, sizeof f.l1) == 0 &&
+                      std::memcmp(&key.l2, &f.l2, sizeof f.l2) == 0 && key.cover == f.cover &&
+                      key.aNeed == u.aNeed && key.ammo == u.ammo && key.morale == u.morale &&
+                      key.own == (own ? 1 : 0) && key.cvMode == gGameState.cvMode &&
+                      std::memcmp(key.sqd, u.sqd, sizeof key.sqd) == 0;
+    if (!same) {
+        std::memcpy(key.sqd, u.sqd, sizeof key.sqd);
+        key.l1 = f.l1;
+        key.l2 = f.l2;
+        key.cover = f.cover;
+        key.aNeed = u.aNeed;
+        key.ammo = u.ammo;
+        key.morale = u.morale;
+        key.own = own ? 1 : 0;
+        key.cvMode = gGameState.cvMode;
         kept.forSum = {};
         kept.planned = {};
         SumElementValuesForTotals(u, f, own, kept.forSum, kept.planned);
-        kept.key = key;
         kept.held = true;
     }
     forSum = kept.forSum;
