@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "forces/command/hq_command.h"
@@ -210,7 +211,7 @@ int gRollMemoDepth = 0;
 uint32_t gRollStamp = 0;
 std::vector<uint32_t> gRollStamps; // by rating and unit: the open memo's stamp when planned
 std::vector<int32_t> gRollPlanAt;  // by rating and unit: the index in gRollPlans
-std::vector<RollPlan_s> gRollPlans;
+std::deque<RollPlan_s> gRollPlans; // a plan stays where it is while others are added
 
 void StartRollPlan(int unitId, const CheckKind_s& kind, RollPlan_s& p) {
     p.airChain = StaysInAirChain(unitId, kind);
