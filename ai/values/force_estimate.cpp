@@ -573,6 +573,11 @@ void SetPlainForceTotals(bool plain) {
     gPlainForceTotals = plain;
 }
 
+void ForgetKeptForceTotals() {
+    for (TotalsSums_s& kept : gTotalsSums)
+        kept.held = false;
+}
+
 bool IsUnitWornOut(int unit) {
     if (!IsUnitId(unit) || gGameState.turn < 2 || gGameState.aiPassCount < 2) return false;
     const Unit_s& u = gUnits[unit];

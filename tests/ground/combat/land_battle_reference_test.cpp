@@ -680,7 +680,12 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
     auto sameValues = [](const std::vector<AiUnitValue_s>& a, const std::vector<AiUnitValue_s>& b) {
         return std::memcmp(a.data(), b.data(), a.size() * sizeof(AiUnitValue_s)) == 0;
     };
+    // From nothing kept (every unit's sums worked out), then from what that
+    // run kept.
+    ForgetKeptForceTotals();
     std::vector<AiUnitValue_s> last = valuesNow(false);
+    ASSERT_TRUE(sameValues(last, valuesNow(true)));
+    ASSERT_TRUE(sameValues(last, valuesNow(false)));
 
     struct Change_s {
         const char* name;
