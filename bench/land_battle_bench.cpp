@@ -486,10 +486,11 @@ void BM_StreamDrawsAlone(benchmark::State& state) {
 BENCHMARK(BM_StreamDrawsAlone)->Unit(benchmark::kMillisecond);
 
 // The force totals that every battle's end rewrites, on the tables as the
-// battle left them: each unit's facts gathered once for its three values,
-// beside the plain form asking every value afresh (a check compares the
-// value tables).
-void ForceTotalsAfterBattle(benchmark::State& state, bool plain) {
+// battle left them: each unit's facts gathered once for its three values
+// and its element sums kept from the run before (and, cold, worked out
+// again), beside the plain form asking every value afresh (a check compares
+// the value tables).
+void ForceTotalsAfterBattle(benchmark::State& state, bool plain, bool cold = false) {
     if (!SetUpAfter()) {
         state.SkipWithError("no battle could be laid out");
         return;
@@ -508,8 +509,14 @@ void ForceTotalsAfterBattle(benchmark::State& state, bool plain) {
         return std::memcmp(tables[0].data(), tables[1].data(), tables[0].size() * sizeof(AiUnitValue_s)) == 0;
     }();
     SetPlainForceTotals(plain);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            ForgetKeptForceTotals();
+            state.ResumeTiming();
+        }
         ComputeForceTotals();
+    }
     SetPlainForceTotals(false);
     state.counters["same values as plain"] = same ? 1 : 0;
     if (!same) state.SkipWithError("the fast and the plain force totals differ");
@@ -521,8 +528,13 @@ void BM_ForceTotalsAfterBattle(benchmark::State& state) {
 void BM_ForceTotalsAfterBattlePlain(benchmark::State& state) {
     ForceTotalsAfterBattle(state, true);
 }
+// With no element sums kept from the run before: every unit's worked out.
+void BM_ForceTotalsAfterBattleCold(benchmark::State& state) {
+    ForceTotalsAfterBattle(state, false, true);
+}
 BENCHMARK(BM_ForceTotalsAfterBattle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForceTotalsAfterBattlePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForceTotalsAfterBattleCold)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,18 +10,6 @@ double CombineProbabilities(const double* values, int count, int start) {
     return rest;
 }
 
-double PercentToFraction(int percent) {
-    if (percent <= 0) return 0.0;
-    if (percent < 100) return percent / 100.0;
-    return 1.0;
-}
-
-double ClampFraction(double x) {
-    // A NaN reads as no chance at all.
-    if (!(x > 0.0)) return 0.0;
-    return x < 1.0 ? x : 1.0;
-}
-
 double ProbabilityBelow(int c, int n) {
     if (c <= 0 || n <= 0) return 0.0;
     // Pairs (i < c, j < n) with j < i: each i counts min(i, n) of them.
@@ -29,16 +17,4 @@ double ProbabilityBelow(int c, int n) {
     int64_t below = m * (m - 1) / 2;
     if (c > n) below += int64_t(c - n) * n;
     return double(below) / (double(c) * double(n));
-}
-
-int64_t LerpByFraction(int64_t a, double x, int64_t b) {
-    const double f = ClampFraction(x);
-    return int64_t(f * double(b) + (1.0 - f) * double(a));
-}
-
-int64_t ScaleByFractionCurve(int64_t v, double x) {
-    const double c = ClampFraction(x);
-    const int64_t h = int64_t((1.0 - c) * double(v) + c * double(2 * v));
-    const double d = ClampFraction((1.0 - c) * (1.0 - c));
-    return int64_t((1.0 - d) * double(h) + d * double(h / 2));
 }

@@ -10,16 +10,34 @@
 double CombineProbabilities(const double* values, int count, int start);
 
 // A percentage as a chance: 0 for 0 or less, percent / 100 below 100, else 1.
-double PercentToFraction(int percent);
+inline double PercentToFraction(int percent) {
+    if (percent <= 0) return 0.0;
+    if (percent < 100) return percent / 100.0;
+    return 1.0;
+}
 // Held to 0..1.
-double ClampFraction(double x);
+inline double ClampFraction(double x) {
+    // A NaN reads as no chance at all.
+    if (!(x > 0.0)) return 0.0;
+    return x < 1.0 ? x : 1.0;
+}
 // The chance that a roll below n comes out under a roll below c, over every
 // pair of outcomes; 0 when c or n is 0 or less.
 double ProbabilityBelow(int c, int n);
 // x' b + (1 - x') a with x' = x held to 0..1, truncated toward zero.
-int64_t LerpByFraction(int64_t a, double x, int64_t b);
+// Inline, as the two below: the force totals weigh every element of every
+// unit on the map through them after each battle.
+inline int64_t LerpByFraction(int64_t a, double x, int64_t b) {
+    const double f = ClampFraction(x);
+    return int64_t(f * double(b) + (1.0 - f) * double(a));
+}
 // The expected result of a check passed with chance x that doubles v on a
 // pass and, when it fails, gets a second chance whose failure halves it:
 // h = (1 - c) v + c 2v, d = (1 - c)^2, result (1 - d) h + d (h / 2), with
 // c = x held to 0..1; each product truncated.
-int64_t ScaleByFractionCurve(int64_t v, double x);
+inline int64_t ScaleByFractionCurve(int64_t v, double x) {
+    const double c = ClampFraction(x);
+    const int64_t h = int64_t((1.0 - c) * double(v) + c * double(2 * v));
+    const double d = ClampFraction((1.0 - c) * (1.0 - c));
+    return int64_t((1.0 - d) * double(h) + d * double(h / 2));
+}

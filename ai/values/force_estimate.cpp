@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "ai/force_values.h"
 #include "forces/command/hq_command.h"
@@ -16,6 +18,7 @@
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
+#include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -34,10 +37,12 @@ constexpr int kGroundBlizzard = 3;
 
 // The two experience or morale steps: the value lifted toward double by f,
 // then dropped toward half by 1 - f (net (1 + f)^2 / 2).
-int64_t LiftByPercent(int64_t v, int percent) {
-    const double f = PercentToFraction(percent + 1);
+int64_t LiftByFraction(int64_t v, double f) {
     v = LerpByFraction(v, f, 2 * v);
     return LerpByFraction(v, 1 - f, v / 2);
+}
+int64_t LiftByPercent(int64_t v, int percent) {
+    return LiftByFraction(v, PercentToFraction(percent + 1));
 }
 
 bool IsMechanizedType(int obType) {
@@ -253,7 +258,8 @@ struct CombatFacts_s {
     int64_t cover = 0; // the defender's cover
     int ground = 0;
     int nearestFriend = -1; // found when an isolated unit first asks
-    int ready = -1;         // IsUnitReady, found when an own value first asks
+    int ready = -1;         // IsUnitReady
+    double moraleLift = 0;  // the unit's morale as LiftByPercent reads it
 };
 
 // False for a unit worth nothing (its every value is 0).
@@ -262,13 +268,17 @@ bool GatherCombatFacts(int unit, CombatFacts_s& f) {
     const Unit_s& u = gUnits[unit];
     if (u.hq >= 1 || u.routed != 0) return false;
     if (u.x < 1 && u.hhq > 0 && u.hhq < kUnitRefLocation && gUnits[u.hhq].routed != 0) return false;
-    if (IsUnitWeak(unit)) return false;
+    // IsUnitWeak and IsUnitReady of a unit that is no HQ and not routed:
+    // both weigh the same strength.
+    if (!IsObTypeId(u.type)) return false;
+    const int strength = GetUnitStrength(unit, false);
+    if (strength < 11) return false;
+    f.ready = strength >= 90 - u.morale ? 1 : 0;
+    f.moraleLift = PercentToFraction(u.morale + 1);
     f.x = GetUnitHexX(unit);
     f.y = GetUnitHexY(unit);
     const int obType = GetUnitObType(unit);
-    const bool mechanized = IsMechanizedType(obType);
-    f.l1 = mechanized ? GetLeaderMechCheckChance(unit) : GetLeaderInfantryCheckChance(unit);
-    f.l2 = GetLeaderMoraleCheckChance(unit);
+    GetLeaderCombatCheckChances(unit, IsMechanizedType(obType), &f.l1, &f.l2);
     f.cover = std::abs(GetTerrainDefenseFactor(unit, f.x, f.y, false, f.x, f.y));
     f.ski = UnitNameContains(unit, "Ski");
     f.winterCapable = obType == kObTypeMountainInfantry || f.ski;
@@ -287,9 +297,9 @@ struct ElementSums_s {
 
 // An element's value through its experience, the unit's morale, its
 // fatigue and the two leader chances.
-int64_t WeighElementValue(int64_t v, const Squad_s& s, const Unit_s& u, const CombatFacts_s& f) {
+int64_t WeighElementValue(int64_t v, const Squad_s& s, const CombatFacts_s& f) {
     v = LiftByPercent(v, s.exp);
-    v = LiftByPercent(v, u.morale);
+    v = LiftByFraction(v, f.moraleLift);
     v = v * (300 - s.fat) / 300;
     v = ScaleByFractionCurve(v, f.l1);
     return ScaleByFractionCurve(v, f.l2);
@@ -304,7 +314,7 @@ ElementSums_s SumElementValues(const Unit_s& u, const CombatFacts_s& f, bool own
         const int64_t v = WeighElementValue(
             displayMode ? GetElementCombatValue(s.u, active, own, false, false)
                         : GetArtilleryElementValue(s.u, active, own, false, forSideTotal, u.aNeed, u.ammo),
-            s, u, f);
+            s, f);
         sums.open += v;
         sums.covered += v * f.cover / 100;
     }
@@ -320,12 +330,83 @@ void SumElementValuesForTotals(const Unit_s& u, const CombatFacts_s& f, bool own
         const int active = s.num - s.dis;
         if (s.u <= 0 || active <= 0) continue;
         const int64_t base = GetArtilleryElementValue(s.u, active, own, false, false, u.aNeed, u.ammo);
-        const int64_t baseForSum = GetArtilleryElementValue(s.u, active, own, false, true, u.aNeed, u.ammo);
-        const int64_t v = WeighElementValue(base, s, u, f);
+        // The side total differs only for an element of no weight (its guns
+        // then count one): any other is worth the same in both.
+        const int64_t baseForSum =
+            base != 0 ? base : GetArtilleryElementValue(s.u, active, own, false, true, u.aNeed, u.ammo);
+        const int64_t v = WeighElementValue(base, s, f);
         planned.open += v;
         planned.covered += v * f.cover / 100;
-        forSum.open += baseForSum == base ? v : WeighElementValue(baseForSum, s, u, f);
+        forSum.open += baseForSum == base ? v : WeighElementValue(baseForSum, s, f);
     }
+}
+
+// The element sums of the force totals, kept per unit from one run of the
+// totals to the next: a battle or a move changes the elements of few units,
+// and the sums read nothing but what the key holds (and the element table,
+// whose type and men fields are compared as a whole at each run).
+struct TotalsSumsKey_s {
+    Squad_s sqd[kUnitSquadSlots];
+    double l1 = 0, l2 = 0;
+    int64_t cover = 0;
+    int32_t aNeed = 0, ammo = 0;
+    int32_t morale = 0;
+    int32_t own = 0;
+    int32_t cvMode = 0;
+};
+
+struct TotalsSums_s {
+    TotalsSumsKey_s key;
+    ElementSums_s forSum, planned;
+    bool held = false;
+};
+
+struct ElementFacts_s {
+    int16_t type, men;
+    bool operator==(const ElementFacts_s&) const = default;
+};
+
+std::vector<TotalsSums_s> gTotalsSums;       // by unit id, while the totals are kept
+std::vector<ElementFacts_s> gTotalsElements; // the element table as the kept sums read it
+
+// Drops every kept sum when the element table differs from the one they
+// were worked out with (a game loaded or edited since).
+void CheckTotalsElements() {
+    std::vector<ElementFacts_s> now(static_cast<size_t>(kMaxGroundElems));
+    for (int e = 0; e < kMaxGroundElems; ++e)
+        now[size_t(e)] = {gGroundElems[e].type, gGroundElems[e].men};
+    if (now == gTotalsElements) return;
+    gTotalsElements = std::move(now);
+    gTotalsSums.assign(size_t(kMaxUnits), TotalsSums_s{});
+}
+
+void SumElementValuesKept(int unit, const Unit_s& u, const CombatFacts_s& f, bool own, ElementSums_s& forSum,
+                          ElementSums_s& planned) {
+    TotalsSums_s& kept = gTotalsSums[size_t(unit)];
+    TotalsSumsKey_s& key = kept.key;
+    // The doubles compared bit for bit: the same bits weigh alike.
+    const bool same = kept.held && std::memcmp(&key.l1, &f.l1, sizeof f.l1) == 0 &&
+                      std::memcmp(&key.l2, &f.l2, sizeof f.l2) == 0 && key.cover == f.cover &&
+                      key.aNeed == u.aNeed && key.ammo == u.ammo && key.morale == u.morale &&
+                      key.own == (own ? 1 : 0) && key.cvMode == gGameState.cvMode &&
+                      std::memcmp(key.sqd, u.sqd, sizeof key.sqd) == 0;
+    if (!same) {
+        std::memcpy(key.sqd, u.sqd, sizeof key.sqd);
+        key.l1 = f.l1;
+        key.l2 = f.l2;
+        key.cover = f.cover;
+        key.aNeed = u.aNeed;
+        key.ammo = u.ammo;
+        key.morale = u.morale;
+        key.own = own ? 1 : 0;
+        key.cvMode = gGameState.cvMode;
+        kept.forSum = {};
+        kept.planned = {};
+        SumElementValuesForTotals(u, f, own, kept.forSum, kept.planned);
+        kept.held = true;
+    }
+    forSum = kept.forSum;
+    planned = kept.planned;
 }
 
 // The steps after the elements' sum: ground and weather, the first winter,
@@ -375,7 +456,6 @@ int32_t FinishCombatValue(int unit, CombatFacts_s& f, int64_t total, bool asDefe
     if (isolated) v = ApplyIsolation(unit, v, x, y, &f.nearestFriend);
 
     if (own) {
-        if (f.ready < 0) f.ready = IsUnitReady(unit) ? 1 : 0;
         if (f.ready == 0) v /= 2;
         v = ApplyVehicleShortage(unit, v, false);
     }
@@ -401,7 +481,7 @@ UnitValues_s ComputeUnitValuesForTotals(int unit) {
     const Unit_s& u = gUnits[unit];
     const bool own = u.player == gGameState.playerSide;
     ElementSums_s forSum, planned;
-    SumElementValuesForTotals(u, f, own, forSum, planned);
+    SumElementValuesKept(unit, u, f, own, forSum, planned);
     out.sideSum = FinishCombatValue(unit, f, forSum.open, false, true, false);
     out.attack = FinishCombatValue(unit, f, planned.open, false, false, false);
     out.defence = FinishCombatValue(unit, f, planned.covered, true, false, false);
@@ -451,6 +531,7 @@ void ComputeForceTotals() {
     const HqCpExcessMemo_c excessMemo;
     const LeaderChanceMemo_c chanceMemo;
     int64_t axis = 0, soviet = 0;
+    bool checked = false;
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];
         if (!CountsInForceTotals(id)) {
@@ -465,6 +546,10 @@ void ComputeForceTotals() {
             slot.attack = ComputeUnitCombatValuePlain(id, false, false, false);
             slot.defence = ComputeUnitCombatValuePlain(id, true, false, false);
             continue;
+        }
+        if (!checked) {
+            CheckTotalsElements();
+            checked = true;
         }
         const UnitValues_s values = ComputeUnitValuesForTotals(id);
         (gUnits[id].player == kSideAxis ? axis : soviet) += values.sideSum;
@@ -486,6 +571,11 @@ void ComputeForceTotals() {
 
 void SetPlainForceTotals(bool plain) {
     gPlainForceTotals = plain;
+}
+
+void ForgetKeptForceTotals() {
+    for (TotalsSums_s& kept : gTotalsSums)
+        kept.held = false;
 }
 
 bool IsUnitWornOut(int unit) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "forces/command/hq_command.h"
 #include "ground/probability.h"
 #include "state/files/random_streams.h"
+#include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/hq_queries.h"
 #include "state/queries/unit_categories.h"
@@ -114,10 +116,22 @@ int SizeTerm(int unitId) {
 template <class Visit> void ClimbChain(int unitId, bool airChainOnly, Visit visit) {
     int cur = unitId;
     bool firstHq = true;
+    // The tested unit's hex, found when the first distance asks (UnitDistance
+    // from it to each HQ).
+    int ux = 0, uy = 0;
+    bool located = false;
     for (int examined = 0; examined < kChainUnits; ++examined) {
         const int level = gUnits[cur].hq;
         if (IsCommandHqLevel(level)) {
-            const int distance = firstHq ? 0 : UnitDistance(unitId, cur) / (5 - level);
+            int distance = 0;
+            if (!firstHq) {
+                if (!located) {
+                    ux = GetUnitHexX(unitId);
+                    uy = GetUnitHexY(unitId);
+                    located = true;
+                }
+                distance = HexDistance(ux, uy, GetUnitHexX(cur), GetUnitHexY(cur)) / (5 - level);
+            }
             firstHq = false;
             if (visit(cur, distance)) return;
         }
@@ -174,8 +188,95 @@ int64_t HqTerms(int hq, int distance, int size, const CheckKind_s& kind) {
     return size + (kind.distanceTerm ? distance : 0) + (kind.excessTerm ? GetHqCpExcess(hq) : 0);
 }
 
+// The kept climb of one check of one unit (LeaderRollMemo_c): the rolls of
+// the HQs reached so far, in order, and where the climb stands.
+struct RollPlan_s {
+    struct Roll_s {
+        int leader; // 0: the HQ has no commander, no roll
+        int bound;
+        int target;
+    };
+    Roll_s rolls[kChainUnits];
+    int count = 0;
+    bool sideOnly = false; // an Air Base outside an air chain: the last roll alone
+    bool done = false;     // the climb has ended
+    bool advance = false;  // the climb stands on an HQ already kept
+    bool firstHq = true;
+    bool airChain = false;
+    int cur = 0, examined = 0, size = 0;
+    int64_t range = 0;
+};
+
+int gRollMemoDepth = 0;
+uint32_t gRollStamp = 0;
+std::vector<uint32_t> gRollStamps; // by rating and unit: the open memo's stamp when planned
+std::vector<int32_t> gRollPlanAt;  // by rating and unit: the index in gRollPlans
+std::deque<RollPlan_s> gRollPlans; // a plan stays where it is while others are added
+
+void StartRollPlan(int unitId, const CheckKind_s& kind, RollPlan_s& p) {
+    p.airChain = StaysInAirChain(unitId, kind);
+    if (p.airChain && IsOutsideAirChain(unitId)) {
+        p.sideOnly = true;
+        return;
+    }
+    p.range = FirstRange(unitId, kind);
+    p.size = kind.sizeTerm ? SizeTerm(unitId) : 0;
+    p.cur = unitId;
+}
+
+// ClimbChain taken up where the plan stands, to the next HQ of level 1 to 4
+// (kept with its roll); false when the chain ends first.
+bool ExtendRollPlan(int unitId, const CheckKind_s& kind, RollPlan_s& p) {
+    while (!p.done && p.examined < kChainUnits) {
+        if (!p.advance) {
+            const int level = gUnits[p.cur].hq;
+            if (IsCommandHqLevel(level)) {
+                const int distance = p.firstHq ? 0 : UnitDistance(unitId, p.cur) / (5 - level);
+                p.firstHq = false;
+                const int64_t terms = HqTerms(p.cur, distance, p.size, kind);
+                RollPlan_s::Roll_s& r = p.rolls[p.count++];
+                r.leader = CommanderOf(p.cur);
+                r.bound = int(p.range + terms);
+                r.target = r.leader != 0 ? RatingOf(gLeaders[r.leader], kind.rating) +
+                                               TankArmyBonus(unitId, p.cur, kind)
+                                         : 0;
+                p.range *= 2;
+                p.advance = true;
+                return true;
+            }
+        }
+        p.advance = false;
+        const int next = SuperiorHqUnit(p.cur);
+        if (next == 0 || next == p.cur) break;
+        if (p.airChain && !IsAirHq(next)) break;
+        p.cur = next;
+        ++p.examined;
+    }
+    p.done = true;
+    return false;
+}
+
+bool RollCheckPlanned(int unitId, const CheckKind_s& kind) {
+    const size_t i = size_t(kind.rating) * size_t(kMaxUnits) + size_t(unitId);
+    if (gRollStamps[i] != gRollStamp) {
+        gRollStamps[i] = gRollStamp;
+        gRollPlanAt[i] = int32_t(gRollPlans.size());
+        gRollPlans.emplace_back();
+        StartRollPlan(unitId, kind, gRollPlans.back());
+    }
+    const size_t at = size_t(gRollPlanAt[i]);
+    if (gRollPlans[at].sideOnly) return RollSideLevelCheck(unitId, kind.option);
+    for (int k = 0;; ++k) {
+        if (k == gRollPlans[at].count && !ExtendRollPlan(unitId, kind, gRollPlans[at])) break;
+        const RollPlan_s::Roll_s r = gRollPlans[at].rolls[k];
+        if (r.leader != 0 && GetLeaderRandom(r.leader, r.bound) < r.target) return true;
+    }
+    return RollSideLevelCheck(unitId, kind.option);
+}
+
 bool RollCheck(int unitId, const CheckKind_s& kind) {
     if (!IsUnitId(unitId)) return false;
+    if (gRollMemoDepth > 0) return RollCheckPlanned(unitId, kind);
     const bool airChain = StaysInAirChain(unitId, kind);
     if (airChain && IsOutsideAirChain(unitId)) return RollSideLevelCheck(unitId, kind.option);
     int64_t range = FirstRange(unitId, kind);
@@ -328,6 +429,63 @@ bool RollLeaderAdminCheck(int unitId) {
     return passed || RollSideLevelCheck(unitId, kind.option);
 }
 
+namespace {
+
+// Both chances of GetLeaderCombatCheckChances. Neither check keeps to an air
+// chain or counts the unit's size, both start from the remote HQ's cost and
+// end on the Morale Level: the skill check alone adds the distance and the
+// command excess of each HQ to its range.
+void CombatCheckChances(int unitId, const CheckKind_s& skillKind, double* skill, double* morale) {
+    static_assert(!kInfantryCheck.airBaseRule && !kMechCheck.airBaseRule && !kMoraleCheck.airBaseRule);
+    static_assert(!kInfantryCheck.sizeTerm && !kMechCheck.sizeTerm && !kMoraleCheck.sizeTerm);
+    static_assert(kInfantryCheck.rangeFromCost && kMechCheck.rangeFromCost && kMoraleCheck.rangeFromCost);
+    static_assert(!kInfantryCheck.isolationDoubles && !kMechCheck.isolationDoubles &&
+                  !kMoraleCheck.isolationDoubles);
+    static_assert(!kMoraleCheck.distanceTerm && !kMoraleCheck.excessTerm && !kMoraleCheck.tankArmyBonus);
+    static_assert(kInfantryCheck.option == kMoraleCheck.option && kMechCheck.option == kMoraleCheck.option);
+    if (!IsUnitId(unitId)) {
+        *skill = *morale = 0.0;
+        return;
+    }
+    int64_t range = FirstRange(unitId, skillKind);
+    ChanceList_s skills, morales;
+    ClimbChain(unitId, false, [&](int hq, int distance) {
+        const int64_t terms = HqTerms(hq, distance, 0, skillKind);
+        const int leader = CommanderOf(hq);
+        if (leader != 0) {
+            const Leader_s& l = gLeaders[leader];
+            const int target = RatingOf(l, skillKind.rating) + TankArmyBonus(unitId, hq, skillKind);
+            skills.Add(RatioChance(target, range + terms));
+            morales.Add(RatioChance(RatingOf(l, Rating::Morale), range));
+        }
+        range *= 2;
+        return false;
+    });
+    const double last = GetSideLevelCheckChance(unitId, skillKind.option);
+    skills.Add(last);
+    morales.Add(last);
+    *skill = CombineProbabilities(skills.values, skills.count, 0);
+    *morale = CombineProbabilities(morales.values, morales.count, 0);
+}
+
+} // namespace
+
+void GetLeaderCombatCheckChances(int unitId, bool mechanized, double* skill, double* morale) {
+    const CheckKind_s& kind = mechanized ? kMechCheck : kInfantryCheck;
+    if (gChanceMemoDepth == 0 || !IsUnitId(unitId)) {
+        CombatCheckChances(unitId, kind, skill, morale);
+        return;
+    }
+    const size_t s = size_t(kind.rating) * size_t(kMaxUnits) + size_t(unitId);
+    const size_t m = size_t(Rating::Morale) * size_t(kMaxUnits) + size_t(unitId);
+    if (gChanceStamps[s] != gChanceStamp || gChanceStamps[m] != gChanceStamp) {
+        CombatCheckChances(unitId, kind, &gChances[s], &gChances[m]);
+        gChanceStamps[s] = gChanceStamps[m] = gChanceStamp;
+    }
+    *skill = gChances[s];
+    *morale = gChances[m];
+}
+
 double GetLeaderAdminCheckChance(int unitId) {
     return Memoized(unitId, Rating::Admin, [&] { return AdminCheckChance(unitId); });
 }
@@ -376,4 +534,21 @@ LeaderChanceMemo_c::LeaderChanceMemo_c() {
 
 LeaderChanceMemo_c::~LeaderChanceMemo_c() {
     --gChanceMemoDepth;
+}
+
+LeaderRollMemo_c::LeaderRollMemo_c() {
+    if (gRollMemoDepth++ > 0) return;
+    if (gRollStamps.empty()) {
+        gRollStamps.assign(size_t(kRatings) * size_t(kMaxUnits), 0u);
+        gRollPlanAt.assign(size_t(kRatings) * size_t(kMaxUnits), 0);
+    }
+    if (++gRollStamp == 0) { // wrapped: no kept plan may look current
+        std::fill(gRollStamps.begin(), gRollStamps.end(), 0u);
+        gRollStamp = 1;
+    }
+    gRollPlans.clear();
+}
+
+LeaderRollMemo_c::~LeaderRollMemo_c() {
+    --gRollMemoDepth;
 }

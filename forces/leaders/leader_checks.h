@@ -25,6 +25,11 @@ double GetLeaderInfantryCheckChance(int unitId);
 double GetLeaderMechCheckChance(int unitId);
 double GetLeaderAirCheckChance(int unitId);
 double GetLeaderAdminCheckChance(int unitId);
+// The infantry chance (the mech chance for a mechanized formation) and the
+// morale chance of a unit from one climb of its chain: the two checks share
+// their first range and their commanders, and the answers are those of the
+// two chance forms above (kept alike while a memo is open).
+void GetLeaderCombatCheckChances(int unitId, bool mechanized, double* skill, double* morale);
 
 // While one is alive, each chance form keeps its answer per unit: for a
 // stretch of rules that changes no command chain, leader, position, unit
@@ -36,6 +41,21 @@ class LeaderChanceMemo_c {
     ~LeaderChanceMemo_c();
     LeaderChanceMemo_c(const LeaderChanceMemo_c&) = delete;
     LeaderChanceMemo_c& operator=(const LeaderChanceMemo_c&) = delete;
+};
+
+// While one is alive, each roll form keeps, per unit and check, the roll
+// ranges and targets of the commanders its climbs have reached, and climbs
+// further only when every kept roll failed: for a stretch of rules that
+// changes no command chain, leader, position, name, isolation, side option
+// or command excess (an HqCpExcessMemo_c open), as the fire rounds, whose
+// every element slot rolls its unit's checks. The draws are the same as
+// without it. Nests.
+class LeaderRollMemo_c {
+  public:
+    LeaderRollMemo_c();
+    ~LeaderRollMemo_c();
+    LeaderRollMemo_c(const LeaderRollMemo_c&) = delete;
+    LeaderRollMemo_c& operator=(const LeaderRollMemo_c&) = delete;
 };
 
 // The last roll of every check, on a side option (optionIndex 4 Morale Level,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ai/force_values.h"
 #include "air/mission_tallies.h"
@@ -49,6 +50,12 @@ constexpr int kAmmoPerBurstCap = 5;  // supply use x shots / 2000 above this end
 
 // -1 outside a side's fire, else whether an attacker is adjacent.
 int gAdjacentInFire = -1;
+
+// The units with their fighting flag set, in id order, while the fire rounds
+// run: the fire changes no unit's flag, side, delay or position, so each
+// side's fire at each range walks these instead of every unit slot.
+std::vector<int> gFireUnits;
+bool gFireUnitsHeld = false;
 
 bool IsBattleSide(int side) {
     return side == kSideAxis || side == kSideSoviet;
@@ -311,6 +318,19 @@ void RunFireRounds(int attackerSide, int defenderSide) {
     // The leader checks of every shot climb the same HQs; nothing the fire
     // changes moves their command excess.
     const HqCpExcessMemo_c excessMemo;
+    // Nor any chain, leader, position or name: each slot's leader checks
+    // roll against the commanders its unit's first check reached.
+    const LeaderRollMemo_c rollMemo;
+    struct FireUnitsScope_s {
+        FireUnitsScope_s() {
+            gFireUnits.clear();
+            const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+            for (int id = 1; id < last; ++id)
+                if (gUnits[id].fighting != 0) gFireUnits.push_back(id);
+            gFireUnitsHeld = true;
+        }
+        ~FireUnitsScope_s() { gFireUnitsHeld = false; }
+    } fireUnits;
     const GameState_s& gs = gGameState;
     int range = FirstFireRange(GetUnitRandom(1, 16));
     while (true) {
@@ -343,10 +363,9 @@ void FireSideAtRange(int side, int range) {
         ~AdjacentScope_s() { gAdjacentInFire = -1; }
     } scope(f.adjacent);
     const GameState_s& gs = gGameState;
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
-    for (int id = 1; id < last; ++id) {
+    auto fire = [&](int id) {
         const Unit_s& u = gUnits[id];
-        if (u.fighting == 0 || u.player != side || (u.delay > 0 && u.x <= 0)) continue;
+        if (u.fighting == 0 || u.player != side || (u.delay > 0 && u.x <= 0)) return;
         const int fort = GetUnitHexFortValue(id) + 1;
         int cover = fort * fort;
         if (gs.attackType == kAttackHasty && !f.attacking && range > kLastRange && u.x > 0) cover *= 3;
@@ -357,6 +376,14 @@ void FireSideAtRange(int side, int range) {
                          obType == kObTypeMotorizedInfantry || obType == kObTypeSpArtillery);
         for (int s = 0; s < kUnitSquadSlots; ++s)
             FireSlot(f, id, s, cover, mechanized);
+    };
+    if (gFireUnitsHeld) {
+        for (const int id : gFireUnits)
+            fire(id);
+    } else {
+        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        for (int id = 1; id < last; ++id)
+            fire(id);
     }
     if (f.attacking && f.fortCuts > 0) {
         const int points = HexControlAt(f.bx, f.by).fortPoints;

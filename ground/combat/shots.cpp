@@ -652,25 +652,46 @@ bool IsValidHeTarget(int f, int tc, int size, int ar, int tv, int ec, int d, int
 
 namespace {
 
-// The weight of a target type once its penetration is drawn: the target's
-// armour class against the penetration (armoured targets by their front and
-// side armour), then the last die on the type's row.
-int WeightFromPenetration(int t, int p, int firerSide) {
+// What the weight of a target type reads of the type: the same for every
+// shot at it.
+struct TargetFacts_s {
+    bool soft = false;
+    bool armoured = false;
+    bool openTopped = false; // no top armour
+    bool reduced = false;    // guns and armoured classes weigh two thirds
+    int front = 0, side = 0;
+};
+
+TargetFacts_s TargetFactsOf(int t) {
     const GroundElem_s& te = Elem(t);
     const int code = te.type;
     const int cls = GetElementClass(t);
-    const bool armoured = TargetArmourClass(code) == 2;
+    TargetFacts_s f;
+    f.soft = IsSoftTargetCode(code);
+    f.armoured = TargetArmourClass(code) == 2;
+    f.openTopped = te.topArmor == 0;
+    f.reduced = IsArtilleryOrFlakElement(t) || cls == 3 || cls == 7 || cls == 8;
+    f.front = te.armor;
+    f.side = te.sideArmor;
+    return f;
+}
+
+// The weight of a target type once its penetration is drawn: the target's
+// armour class against the penetration (armoured targets by their front and
+// side armour), then the last die on the type's row.
+int WeightFromFacts(int t, const TargetFacts_s& tf, int p, int firerSide) {
+    const bool armoured = tf.armoured;
     int w;
-    if (IsSoftTargetCode(code)) {
+    if (tf.soft) {
         w = 1;
     } else if (EngRandom1(10) < p && !armoured) {
         w = 5;
-    } else if (armoured && te.topArmor == 0) {
+    } else if (armoured && tf.openTopped) {
         w = firerSide == gGameState.playerSide ? 3 : 5;
     } else if (!armoured) {
         w = 30;
     } else {
-        const int front = te.armor, side = te.sideArmor;
+        const int front = tf.front, side = tf.side;
         if (2 * front < p && p < 5 * front)
             w = 180;
         else if (front < p)
@@ -682,8 +703,12 @@ int WeightFromPenetration(int t, int p, int firerSide) {
         else
             w = 3;
     }
-    if (IsArtilleryOrFlakElement(t) || cls == 3 || cls == 7 || cls == 8) w = std::max(1, w * 2 / 3);
+    if (tf.reduced) w = std::max(1, w * 2 / 3);
     return Rnd(t, 7) > w ? 0 : w;
+}
+
+int WeightFromPenetration(int t, int p, int firerSide) {
+    return WeightFromFacts(t, TargetFactsOf(t), p, firerSide);
 }
 
 // Long-range guns of the attacker are no target of the defender's shorter
@@ -781,6 +806,7 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
     struct TypeFacts_s {
         int32_t acquisition;
         bool weighed; // a valid target not out of the weapon's reach
+        TargetFacts_s target;
     };
     static TypeFacts_s facts[kMaxGroundElems];
     for (int i = 0; i < types.count; ++i) {
@@ -790,6 +816,7 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
         tf.acquisition = TargetAcquisitionRange(range, e, t, side, tv);
         tf.weighed = te.type > 0 && IsValidHeTarget(f, te.type, te.size, tf.acquisition, tv, ecode, d, t) &&
                      !IsOutrangedTarget(t, e, side);
+        if (tf.weighed) tf.target = TargetFactsOf(t);
     }
     int penKind = 0;
     const int penBase =
@@ -804,7 +831,7 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
             Rnd(e, 100);
         const int p = penKind == kPenHeat ? HollowChargeDie(penBase) : penBase;
         const GroundElem_s& te = gGroundElems[t];
-        return (int64_t(te.size) + te.men) * n * WeightFromPenetration(t, p, side);
+        return (int64_t(te.size) + te.men) * n * WeightFromFacts(t, tf.target, p, side);
     };
     auto totalWeight = [&]() {
         int64_t w = 0;

@@ -20,7 +20,9 @@ const ObType_s& UnitObType(const Unit_s& u) {
 // Bookkeeping elements do not count toward a unit's strength; support
 // elements count only in an HQ.
 bool CountsTowardStrength(int elemId, bool isHq) {
-    const int code = GroundElemAt(elemId).type;
+    // GroundElemAt read in place (an id outside the table reads as code 0):
+    // a strength asks this of 64 slots.
+    const int code = elemId >= 1 && elemId < kMaxGroundElems ? gGroundElems[elemId].type : 0;
     if (code == kElemCodeSupplyDump || code == kElemCodeFuelDump) return false;
     if (code == kElemCodeSupport && !isHq) return false;
     return true;

@@ -84,6 +84,14 @@ bool UnitFullNameContains(int unitId, const char* text) {
 
 bool UnitNameContains(int unitId, const char* text) {
     if (!IsUnitInRange(unitId)) return false;
+    // A text without a blank cannot run across the blank between the name
+    // and the suffix: it is in the one or the other (the force totals ask
+    // this of every unit on the map).
+    if (text && text[0] != 0 && std::strchr(text, ' ') == nullptr && std::strcmp(text, "Corps") != 0) {
+        const Unit_s& u = gUnits[unitId];
+        return TextContains(FieldText(u.name), text) ||
+               TextContains(FieldText(ObTypeAt(u.type).suffix), text);
+    }
     char buf[kFullNameSize];
     const std::string_view full = UnitFullNameInto(unitId, buf);
     if (text && std::strcmp(text, "Corps") == 0)

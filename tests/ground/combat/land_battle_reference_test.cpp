@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "ai/force_values.h"
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
+#include "forces/command/hq_command.h"
+#include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
@@ -645,6 +649,140 @@ TEST_F(LandBattleReference, ForceTotalsMatchThePlainForm) {
     // The totals valued units, and the winter steps met Axis units.
     EXPECT_GT(valued, 10000);
     EXPECT_GT(winterUnits, 50);
+}
+
+// The force totals keep each unit's element sums from one run to the next:
+// after each change to what the sums read (the elements, their experience
+// and fatigue, the unit's morale and ammunition, its leaders, the cover of
+// its hex, the side to move, the combat value mode, the element table) the
+// next run agrees with the plain form, and the change reached the values.
+TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
+    gGameState.playerSide = kSideAxis;
+    SetSeason(kSeasons[0]);
+    std::vector<int> picked;
+    int seen = 0;
+    for (int id = 1; id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.hq >= 1 || u.x < 1 || !IsUnitOnMap(id) || u.sqd[0].u <= 0 || u.sqd[0].num < 4) continue;
+        if (seen++ % 11 == 0) picked.push_back(id);
+    }
+    ASSERT_GT(picked.size(), 40u);
+    const int elem = gUnits[picked[0]].sqd[0].u;
+    const GroundElem_s elemBefore = gGroundElems[elem];
+
+    auto valuesNow = [](bool plain) {
+        SeedAllRandom(23);
+        SetPlainForceTotals(plain);
+        ComputeForceTotals();
+        SetPlainForceTotals(false);
+        return std::vector<AiUnitValue_s>(std::begin(gAiUnitValues), std::end(gAiUnitValues));
+    };
+    auto sameValues = [](const std::vector<AiUnitValue_s>& a, const std::vector<AiUnitValue_s>& b) {
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(AiUnitValue_s)) == 0;
+    };
+    // From nothing kept (every unit's sums worked out), then from what that
+    // run kept.
+    ForgetKeptForceTotals();
+    std::vector<AiUnitValue_s> last = valuesNow(false);
+    ASSERT_TRUE(sameValues(last, valuesNow(true)));
+    ASSERT_TRUE(sameValues(last, valuesNow(false)));
+
+    struct Change_s {
+        const char* name;
+        void (*apply)(int id);
+    };
+    const Change_s changes[] = {
+        {"elements lost", [](int id) { gUnits[id].sqd[0].num = int16_t(gUnits[id].sqd[0].num / 2); }},
+        {"elements disabled", [](int id) { gUnits[id].sqd[0].dis = int16_t(gUnits[id].sqd[0].num / 2); }},
+        {"experience", [](int id) { gUnits[id].sqd[0].exp = uint8_t(gUnits[id].sqd[0].exp < 50 ? 80 : 20); }},
+        {"fatigue", [](int id) { gUnits[id].sqd[0].fat = uint8_t(gUnits[id].sqd[0].fat < 100 ? 150 : 10); }},
+        {"element swapped", [](int id) { std::swap(gUnits[id].sqd[0].u, gUnits[id].sqd[1].u); }},
+        {"morale", [](int id) { gUnits[id].morale = int16_t(gUnits[id].morale < 50 ? 90 : 30); }},
+        {"ammunition",
+         [](int id) {
+             gUnits[id].aNeed = std::max(gUnits[id].aNeed, 100);
+             gUnits[id].ammo =
+                 gUnits[id].ammo > gUnits[id].aNeed ? gUnits[id].aNeed / 4 : gUnits[id].aNeed * 2;
+         }},
+        {"leaders",
+         [](int id) {
+             for (int hq = gUnits[id].hhq, k = 0; IsUnitId(hq) && k < 10; hq = gUnits[hq].hhq, ++k)
+                 if (IsLeaderId(gUnits[hq].leader)) {
+                     Leader_s& l = gLeaders[gUnits[hq].leader];
+                     l.land = uint8_t(l.land < 5 ? 9 : 1);
+                     l.armor = uint8_t(l.armor < 5 ? 9 : 1);
+                     l.morale = uint8_t(l.morale < 5 ? 9 : 1);
+                 }
+         }},
+        {"hex fortified", [](int id) { HexControlAt(gUnits[id].x, gUnits[id].y).fortPoints = 200; }},
+        {"side to move", [](int) { gGameState.playerSide = kSideSoviet; }},
+        {"combat value mode", [](int) { gGameState.cvMode = uint8_t(gGameState.cvMode >= 2 ? 0 : 3); }},
+        // The first picked unit's first element takes another type code
+        // and more men.
+        {"element table", nullptr},
+    };
+    int otherCode = 0;
+    for (int id : picked)
+        if (GroundElemAt(gUnits[id].sqd[0].u).type != elemBefore.type) {
+            otherCode = GroundElemAt(gUnits[id].sqd[0].u).type;
+            break;
+        }
+    for (const Change_s& change : changes) {
+        if (change.apply == nullptr) {
+            gGroundElems[elem].men = int16_t(gGroundElems[elem].men + 7);
+            gGroundElems[elem].type = int16_t(otherCode);
+        } else {
+            for (int id : picked)
+                change.apply(id);
+        }
+        const std::vector<AiUnitValue_s> fast = valuesNow(false);
+        const std::vector<TableDigest_s> fastTables = TablesNow();
+        const std::vector<AiUnitValue_s> plain = valuesNow(true);
+        EXPECT_EQ(FirstDifference(fastTables, TablesNow()), "") << change.name;
+        for (int id = 0; id < kMaxUnits; ++id) {
+            ASSERT_EQ(fast[size_t(id)].attack, plain[size_t(id)].attack) << change.name << " unit " << id;
+            ASSERT_EQ(fast[size_t(id)].defence, plain[size_t(id)].defence) << change.name << " unit " << id;
+        }
+        EXPECT_FALSE(sameValues(fast, last)) << change.name << " changed no value";
+        last = fast;
+    }
+    gGroundElems[elem] = elemBefore;
+}
+
+// The leader checks of the fire rounds with the climbs kept per unit and
+// check against each roll climbing afresh: the same answers and the same
+// draws for every unit on the map, rolled repeatedly in an interleaved
+// order, for both sides.
+TEST_F(LandBattleReference, KeptLeaderClimbsRollAsFreshClimbs) {
+    using Roll = bool (*)(int);
+    const Roll rolls[] = {RollLeaderInfantryCheck, RollLeaderMechCheck, RollLeaderInitiativeCheck,
+                          RollLeaderMoraleCheck,   RollLeaderAirCheck,  RollLeaderNavalCheck};
+    std::vector<int> units;
+    for (int id = 1; id < kMaxUnits; ++id)
+        if (IsUnitOnMap(id)) units.push_back(id);
+    ASSERT_GT(units.size(), 1000u);
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        std::vector<uint8_t> answers[2];
+        std::vector<TableDigest_s> tables[2];
+        for (int kept : {0, 1}) {
+            SeedAllRandom(uint32_t(31 + side));
+            const HqCpExcessMemo_c excessMemo;
+            std::unique_ptr<LeaderRollMemo_c> memo(kept ? new LeaderRollMemo_c : nullptr);
+            for (int pass = 0; pass < 3; ++pass)
+                for (size_t k = 0; k < units.size(); ++k)
+                    for (size_t r = 0; r < std::size(rolls); ++r)
+                        answers[kept].push_back(
+                            rolls[(r + k + size_t(pass)) % std::size(rolls)](units[k]) ? 1 : 0);
+            memo.reset();
+            tables[kept] = TablesNow();
+        }
+        ASSERT_EQ(answers[0], answers[1]) << "side " << side;
+        EXPECT_EQ(FirstDifference(tables[0], tables[1]), "") << "side " << side;
+        const auto passed = std::count(answers[0].begin(), answers[0].end(), 1);
+        EXPECT_GT(passed, 100) << "side " << side;
+        EXPECT_LT(size_t(passed), answers[0].size() - 100) << "side " << side;
+    }
 }
 
 // Each estimate alone, for every flag the computer opponent and the unit

@@ -76,6 +76,55 @@ TEST_F(RandomStreamsTest, AnUndoMarkPutsTheStreamBackAsItWas) {
     EXPECT_EQ(expect.Draw(4), s.Draw(4));
 }
 
+// A stream of one row answers the generator's words in order: draw k
+// takes the k-th word scaled to 0..1 (the ring delays each word by 32
+// draws, and the first draw is Reset's own). Checked word for word across
+// many reloads of the generator, through copies, an assignment over a
+// stream that held other words, and undo marks whose draws ran past a
+// reload.
+TEST_F(RandomStreamsTest, DrawsFollowTheGeneratorWordForWord) {
+    constexpr uint32_t kSeed = 4242;
+    std::vector<float> words;
+    EngMt_s mt;
+    EngMtInit(&mt);
+    EngMtSeed(&mt, kSeed);
+    for (int i = 0; i < 6000; ++i)
+        words.push_back(float(double(EngMtBelow(&mt, 4294967295u)) * (1.0 / 4294967296.0)));
+
+    TevUnitRandoms_c s;
+    s.Reset(kSeed, 0);
+    size_t k = 1;
+    auto drawAndCheck = [&](TevUnitRandoms_c& stream, int n, const char* stage) {
+        for (int i = 0; i < n; ++i, ++k)
+            ASSERT_EQ(words[k], stream.Draw(0)) << stage << ", draw " << k;
+    };
+    drawAndCheck(s, 700, "from the reset"); // past the first reload
+    {
+        TevUnitRandoms_c copy = s;
+        const size_t at = k;
+        drawAndCheck(copy, 300, "a copy");
+        k = at;
+    }
+    // An undo mark shortly before a reload, drawn past it, then put back.
+    drawAndCheck(s, 1240 - int(k), "to the mark");
+    s.BeginUndo();
+    drawAndCheck(s, 200, "under the mark");
+    s.EndUndo();
+    k = 1240;
+    drawAndCheck(s, 500, "after the undo");
+    // Another stream, part-way through words of its own, takes this one's.
+    TevUnitRandoms_c other;
+    other.Reset(7, 0);
+    for (int i = 0; i < 100; ++i)
+        other.Draw(0);
+    other = s;
+    drawAndCheck(other, 2000, "an assigned stream");
+    // A reseed starts from the first words again.
+    s.Reset(kSeed, 0);
+    k = 1;
+    drawAndCheck(s, 100, "a second reset");
+}
+
 TEST_F(RandomStreamsTest, IntegerDrawsAndTheZeroCase) {
     TevUnitRandoms_c s;
     s.Reset(5, 3);
