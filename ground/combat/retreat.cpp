@@ -394,8 +394,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
     int q = ratio;
     const int moraleLevel = gs.options.words[std::clamp(defenderSide, 0, 3)][kOptMoraleLevel];
     if (moraleLevel != 100 && moraleLevel > 0) q = ratio * 200 / (2 * moraleLevel);
-    RefreshZocForSide(kSideAxis);
-    RefreshZocForSide(kSideSoviet);
+    RefreshZocForBothSides(kSideAxis, kSideSoviet);
     const int bx = gs.defenders.x, by = gs.defenders.y;
     Tally_s t;
     UnitList_s second{};

@@ -35,6 +35,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
@@ -375,19 +376,48 @@ TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
             const std::vector<Unit_s> units = Copy(gUnits);
             const std::vector<Hex_s> hexes = Copy(gHexes);
             const std::vector<HexControl_s> control = Copy(gHexControl);
-            std::vector<TableDigest_s> result[2];
+            std::vector<TableDigest_s> result[2], again[2];
+            uint32_t chainChanges[2] = {};
             for (int plain : {0, 1}) {
                 Back(gUnits, units);
                 Back(gHexes, hexes);
                 Back(gHexControl, control);
                 SeedAllRandom(uint32_t(round + 1));
                 SetPlainZocRefresh(plain != 0);
-                RefreshZocForSide(side);
-                RefreshZocForSide(GetOtherSide(side));
+                const uint32_t chainsBefore = gHexChainChanges;
+                // The fast form refreshes both sides together, the plain
+                // form side by side.
+                if (plain) {
+                    RefreshZocForSide(side);
+                    RefreshZocForSide(GetOtherSide(side));
+                } else {
+                    RefreshZocForBothSides(side, GetOtherSide(side));
+                }
                 result[plain] = TablesNow();
+                // Stray bits alone, far from units and near them: the first
+                // side's refresh puts them right without displacing anyone,
+                // and the fast form leaves out the second.
+                std::mt19937 strays(uint32_t(round + 7));
+                for (int k = 0; k < 200; ++k) {
+                    const int x = kRulesMapMinX + int(strays() % kRulesMapMaxX);
+                    const int y = int(strays() % (kRulesMapMaxY + 1));
+                    HexControlAt(x, y).zoc ^= uint8_t(1 << side | 1 << GetOtherSide(side));
+                }
+                if (plain) {
+                    RefreshZocForSide(side);
+                    RefreshZocForSide(GetOtherSide(side));
+                } else {
+                    RefreshZocForBothSides(side, GetOtherSide(side));
+                }
+                again[plain] = TablesNow();
+                chainChanges[plain] = gHexChainChanges - chainsBefore;
             }
             SetPlainZocRefresh(false);
             EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side << " round " << round;
+            EXPECT_EQ(FirstDifference(again[0], again[1]), "") << "side " << side << " round " << round;
+            // The readers that keep what they learnt of the chains see them
+            // rewritten as often either way.
+            EXPECT_EQ(chainChanges[0], chainChanges[1]) << "side " << side << " round " << round;
             // The refresh did real work: bits were cleared or set.
             int changed = 0;
             for (int i = 0; i < kMapCells; ++i)
