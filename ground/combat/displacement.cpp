@@ -419,7 +419,9 @@ class UnitsWithinTwo_c {
     std::vector<uint8_t> marks_;
 };
 
-bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullptr) {
+// pure: every unit's side follows its nation, so that the tests rewrite no
+// side and the pressure test may stop at the first hex holding units.
+bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullptr, bool pure = false) {
     if (!IsLiveLocation(loc)) return false;
     const Unit_s& u = gUnits[unit];
     const bool finnish = u.nat == kNationFinland;
@@ -430,7 +432,8 @@ bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullpt
     if (u.player == kSideAxis && !finnish && c.y < 14 && u.y > 13) return false;
     if (u.player == kSideAxis && finnish && c.y > 13 && u.y < 14) return false;
     if ((!near || near->MayHaveUnits(c.x, c.y)) &&
-        (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0))
+        (IsEnemyAdjacent(c.x, c.y, u.player) ||
+         (pure ? IsUnderEnemyPressure(c.x, c.y, u.player) : RateEnemyPressure(c.x, c.y, u.player) > 0)))
         return false;
     return ListSideUnitsInHex(c.x, c.y, u.player) <= 2;
 }
@@ -471,6 +474,14 @@ struct FallbackEntry_s {
     int d;
 };
 
+// Whether every unit's side is the side of its nation: the unit lists'
+// rewrite of a side from its nation then writes what is already there.
+bool EveryUnitSideFollowsNation() {
+    for (int id = 0; id < kMaxUnits; ++id)
+        if (gUnits[id].player != NationToSide(gUnits[id].nat)) return false;
+    return true;
+}
+
 // Every unit's side, to tell whether a pass of the tests rewrote one.
 std::vector<int16_t> UnitSides() {
     std::vector<int16_t> sides(kMaxUnits);
@@ -493,17 +504,19 @@ HexXY_s FindFallbackCity(int unit) {
     int reach = hq ? 25 : 8 + EngRandom1(4);
     std::vector<FallbackEntry_s> found;
     bool settled = false;
+    // When no side can be rewritten the first pass settles at once.
+    const bool pure = EveryUnitSideFollowsNation();
     for (;;) {
         if (!settled) {
-            const std::vector<int16_t> before = UnitSides();
+            const std::vector<int16_t> before = pure ? std::vector<int16_t>() : UnitSides();
             found.clear();
             const int count = LocationCount();
             // The tests move no unit: the marks hold for the whole pass.
             const UnitsWithinTwo_c near;
             for (int loc = 1; loc < count; ++loc)
-                if (IsFallbackLocation(unit, loc, &near))
+                if (IsFallbackLocation(unit, loc, &near, pure))
                     found.push_back({loc, FallbackDistance(unit, gCities.city[loc])});
-            settled = UnitSides() == before;
+            settled = pure || UnitSides() == before;
         }
         int chosen = 0;
         for (const FallbackEntry_s& e : found)

@@ -478,35 +478,66 @@ TEST_F(LandBattleReference, AirMissionMapMatchesThePlainBuild) {
 // locations kept from the first give the answer and the draws of the passes
 // that ask every location again, for HQs (many passes) and other units of
 // both sides, wherever they stand.
+// The sides of the units, which the fallback search's unit lists rewrite
+// from their nations.
+std::vector<int16_t> UnitSides() {
+    std::vector<int16_t> v(kMaxUnits);
+    for (int id = 0; id < kMaxUnits; ++id)
+        v[size_t(id)] = gUnits[id].player;
+    return v;
+}
+
+// The fallback search against the plain one: the same hex, draws and unit
+// sides, with every unit's side following its nation (the tests rewrite
+// nothing) and with units standing for the other side (they do).
 TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
-    int found = 0, none = 0, hqs = 0;
-    for (int side : {kSideAxis, kSideSoviet}) {
-        gGameState.playerSide = int16_t(side);
-        int tried = 0;
-        for (int id = 1; id < kMaxUnits && tried < 60; id += 11) {
-            const Unit_s& u = gUnits[id];
-            if (u.type == 0 || u.x < 1 || u.player != side) continue;
-            ++tried;
-            HexXY_s at[2];
-            uint32_t after[2];
-            for (int plain : {0, 1}) {
-                SeedAllRandom(uint32_t(id));
-                SetPlainFallbackSearch(plain != 0);
-                at[plain] = FindFallbackCity(id);
-                after[plain] = EngRandomState();
+    for (int stray : {0, 1}) {
+        int found = 0, none = 0, hqs = 0, rewritten = 0;
+        PutStart();
+        if (stray)
+            for (int id = 1; id < kMaxUnits; id += 5)
+                if (gUnits[id].type != 0 && gUnits[id].x > 0)
+                    gUnits[id].player = int16_t(GetOtherSide(gUnits[id].player));
+        for (int side : {kSideAxis, kSideSoviet}) {
+            gGameState.playerSide = int16_t(side);
+            int tried = 0;
+            for (int id = 1; id < kMaxUnits && tried < 60; id += 11) {
+                const Unit_s& u = gUnits[id];
+                if (u.type == 0 || u.x < 1 || u.player != side) continue;
+                ++tried;
+                HexXY_s at[2];
+                uint32_t after[2];
+                std::vector<int16_t> sides[2];
+                const std::vector<int16_t> before = UnitSides();
+                for (int plain : {0, 1}) {
+                    for (int k = 0; k < kMaxUnits; ++k)
+                        gUnits[k].player = before[size_t(k)];
+                    SeedAllRandom(uint32_t(id));
+                    SetPlainFallbackSearch(plain != 0);
+                    at[plain] = FindFallbackCity(id);
+                    after[plain] = EngRandomState();
+                    sides[plain] = UnitSides();
+                }
+                SetPlainFallbackSearch(false);
+                EXPECT_EQ(at[0].x, at[1].x) << "unit " << id;
+                EXPECT_EQ(at[0].y, at[1].y) << "unit " << id;
+                EXPECT_EQ(after[0], after[1]) << "unit " << id << ": the draws differ";
+                EXPECT_TRUE(sides[0] == sides[1]) << "unit " << id << ": the sides rewritten differ";
+                rewritten += sides[1] != before;
+                (at[0].x > 0 ? found : none) += 1;
+                hqs += u.hq > 0;
             }
-            SetPlainFallbackSearch(false);
-            EXPECT_EQ(at[0].x, at[1].x) << "unit " << id;
-            EXPECT_EQ(at[0].y, at[1].y) << "unit " << id;
-            EXPECT_EQ(after[0], after[1]) << "unit " << id << ": the draws differ";
-            (at[0].x > 0 ? found : none) += 1;
-            hqs += u.hq > 0;
+            EXPECT_GE(tried, 40) << "side " << side;
         }
-        EXPECT_GE(tried, 40) << "side " << side;
+        EXPECT_GT(found, 20) << "stray " << stray;
+        EXPECT_GT(hqs, 0) << "stray " << stray;
+        if (stray) {
+            // Units standing for the other side were set back to theirs.
+            EXPECT_GT(rewritten, 0);
+        } else {
+            EXPECT_GT(none, 0);
+        }
     }
-    EXPECT_GT(found, 20);
-    EXPECT_GT(none, 0);
-    EXPECT_GT(hqs, 0);
 }
 
 // Each list query asked for its count alone answers the count of the list
