@@ -366,6 +366,21 @@ void BM_ZocRefreshBothSidesPlain(benchmark::State& state) {
 BENCHMARK(BM_ZocRefreshBothSides)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZocRefreshBothSidesPlain)->Unit(benchmark::kMillisecond);
 
+// The unit-hex index rebuilt whole, as the retreat rebuilds it after each
+// unit it moves or loses, on the tables as the battle left them.
+void BM_UnitHexIndexRebuild(benchmark::State& state) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    Restore(gAfter);
+    for (auto _ : state)
+        RebuildUnitHexIndex();
+    state.counters["units"] = gUnitCount;
+    Restore(gBefore);
+}
+BENCHMARK(BM_UnitHexIndexRebuild)->Unit(benchmark::kMicrosecond);
+
 void BM_SupplyValuesBothSides(benchmark::State& state) {
     if (!SetUpAfter()) {
         state.SkipWithError("no battle could be laid out");

@@ -713,6 +713,19 @@ struct KeptKey_s {
     std::vector<StagingBase_s> staging;
     int64_t ready = 0;          // planes of the key's groups counted for the launching bases
     std::vector<Reach_s> hexes; // by cell
+    // A box holding every cell of hexes (rows of y within columns of x).
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    void Widen(int cell) {
+        const int x = cell / kGridRows, y = cell % kGridRows;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    bool MayHold(int cell) const {
+        const int x = cell / kGridRows, y = cell % kGridRows;
+        return x >= minX && x <= maxX && y >= minY && y <= maxY;
+    }
 };
 // The signatures of the hexes: by map column, and by cell of the hex's own
 // records alone and with its units'.
@@ -916,6 +929,11 @@ bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
     if (!IsHexInPlayArea(x, y) || !OnGrid(x, y)) return false;
     if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
     const int r = k.first.radius;
+    const Unit_s& home = UnitAt(k.first.home);
+    const int half = r * 3 / 2;
+    // Outside the home's box no launch counts: the tests below ask nothing
+    // that writes, so they are left out there.
+    if (std::abs(x - home.x) > half || std::abs(y - home.y) > half) return false;
     int total = INT_MAX, pick = -1;
     for (size_t i = 0; i < k.staging.size(); ++i) {
         const StagingBase_s& c = k.staging[i];
@@ -928,15 +946,13 @@ bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
         pick = int(i);
     }
     if (pick < 0) return false;
-    const Unit_s& home = UnitAt(k.first.home);
-    const int half = r * 3 / 2;
-    if (std::abs(x - home.x) > half || std::abs(y - home.y) > half) return false;
     if (!CanUnitEnterHex(k.first.home, x, y)) return false;
     *out = {cell, k.staging[size_t(pick)].base, k.staging[size_t(pick)].index};
     return true;
 }
 
 const Reach_s* FindReach(const std::vector<Reach_s>& hexes, int cell) {
+    if (hexes.empty() || cell < hexes.front().cell || cell > hexes.back().cell) return nullptr;
     const auto it = std::lower_bound(hexes.begin(), hexes.end(), cell,
                                      [](const Reach_s& r, int c) { return r.cell < c; });
     return it != hexes.end() && it->cell == cell ? &*it : nullptr;
@@ -1001,11 +1017,12 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         for (size_t k = 0; k < gKept.keys.size(); ++k) {
             KeptKey_s& key = gKept.keys[k];
             const int ready = int(std::min<int64_t>(key.ready, INT32_MAX));
-            if (const Reach_s* old = FindReach(key.hexes, c);
-                old != nullptr && key.ready > 0 && old->base > 0 && old->base < kMaxUnits)
+            const Reach_s* old = key.MayHold(c) ? FindReach(key.hexes, c) : nullptr;
+            if (old != nullptr && key.ready > 0 && old->base > 0 && old->base < kMaxUnits)
                 gBaseReadyPlanes[old->base] -= ready;
             reached[k] = ReachOfCell(key, c, mode, &now[k]);
-            SetReach(key.hexes, c, reached[k] ? &now[k] : nullptr);
+            if (reached[k] || old != nullptr) SetReach(key.hexes, c, reached[k] ? &now[k] : nullptr);
+            if (reached[k]) key.Widen(c);
             if (!reached[k] || key.ready <= 0) continue;
             AddBaseReady(now[k].base, ready);
             if (now[k].index >= 0 && now[k].index < kAirBaseListSize) tally[size_t(now[k].index)] += ready;
@@ -1145,6 +1162,8 @@ void FindMissionAirGroups() {
         kk.hexes = k.hexes;
         std::sort(kk.hexes.begin(), kk.hexes.end(),
                   [](const Reach_s& a, const Reach_s& b) { return a.cell < b.cell; });
+        for (const Reach_s& r : kk.hexes)
+            kk.Widen(r.cell);
         index[key] = int(gKept.keys.size());
         gKept.keys.push_back(std::move(kk));
     }
