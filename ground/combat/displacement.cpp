@@ -397,7 +397,8 @@ bool gPlainFallbackSearch = false;
 // no unit and rewrite none (they pass over units that stand elsewhere).
 class UnitsWithinTwo_c {
   public:
-    UnitsWithinTwo_c() : marks_(size_t(kWorkGridColumns) * kWorkGridRows, 0) {
+    UnitsWithinTwo_c() : marks_(Marks()) {
+        std::fill(marks_.begin(), marks_.end(), uint8_t(0));
         for (int id = 1; id < kMaxUnits; ++id) {
             const Unit_s& u = gUnits[id];
             // A unit off the map (column 0) lies beyond the box of every
@@ -416,7 +417,13 @@ class UnitsWithinTwo_c {
     }
 
   private:
-    std::vector<uint8_t> marks_;
+    // One grid for every search: a search makes its marks afresh, and no
+    // search runs inside another.
+    static std::vector<uint8_t>& Marks() {
+        static std::vector<uint8_t> marks(size_t(kWorkGridColumns) * kWorkGridRows, 0);
+        return marks;
+    }
+    std::vector<uint8_t>& marks_;
 };
 
 // pure: every unit's side follows its nation, so that the tests rewrite no
@@ -502,7 +509,8 @@ HexXY_s FindFallbackCity(int unit) {
     // each pass draws for them in the same order as before.
     const bool hq = gUnits[unit].hq > 0;
     int reach = hq ? 25 : 8 + EngRandom1(4);
-    std::vector<FallbackEntry_s> found;
+    static std::vector<FallbackEntry_s> found;
+    found.clear();
     bool settled = false;
     // When no side can be rewritten the first pass settles at once.
     const bool pure = EveryUnitSideFollowsNation();
