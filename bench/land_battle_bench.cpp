@@ -351,8 +351,7 @@ void ZocRefreshBothSides(benchmark::State& state, bool plain) {
         state.PauseTiming();
         Restore(gAfter);
         state.ResumeTiming();
-        RefreshZocForSide(kSideAxis);
-        RefreshZocForSide(kSideSoviet);
+        RefreshZocForBothSides(kSideAxis, kSideSoviet);
     }
     SetPlainZocRefresh(false);
     Restore(gBefore);
