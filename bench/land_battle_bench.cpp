@@ -24,6 +24,7 @@
 #include "ground/battle/fire_rounds.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
+#include "ground/combat/retreat.h"
 #include "ground/zoc/zone_control.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -202,12 +203,13 @@ bool SetUp() {
 // The battle's faster paths or their plain forms: the zone refresh testing
 // every hex, the supply floods asking every hex and step afresh, the
 // fallback search asking every location in every pass, the air mission map
-// built hex by hex.
+// built hex by hex, the index rebuilt after every rout.
 void SetPlainBattle(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainFallbackSearch(plain);
     SetPlainMissionMap(plain);
+    SetPlainRetreatIndex(plain);
 }
 
 // Every save block but the copy of block 0 (1), with the unit count, the

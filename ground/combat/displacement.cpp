@@ -221,13 +221,28 @@ bool InSupplyState(int unit) {
     return s >= 1 && s <= kMaxSupplyState;
 }
 
+// The chain-change count at which the last DisplaceUnit left the unit-hex
+// index as a whole rebuild made it, when it did (gIndexLeftRebuilt).
+bool gIndexLeftRebuilt = false;
+uint32_t gIndexLeftAt = 0;
+
 // Puts the unit on the hex with its movement spent and the losses of the
-// way there, twice when `twice` holds.
-void FallBackTo(int unit, int x, int y, bool twice) {
+// way there, twice when `twice` holds. Answers whether the placing rebuilt
+// the index whole and nothing has rewritten a chain since: the losses of
+// the way change elements, trucks and planes, never where a unit stands.
+bool FallBackTo(int unit, int x, int y, bool twice) {
+    const uint32_t before = gHexChainChanges;
     PlaceUnitInHex(unit, x, y, false);
+    const bool rebuilt = gHexChainChanges != before && gHexChainChanges == gHexIndexRebuiltAt;
     gUnits[unit].cur = 0;
     ApplyRetreatAttrition(unit);
     if (twice) ApplyRetreatAttrition(unit);
+    return rebuilt && gHexChainChanges == gHexIndexRebuiltAt;
+}
+
+void LeaveIndexRebuilt(bool rebuilt) {
+    gIndexLeftRebuilt = rebuilt;
+    gIndexLeftAt = gHexChainChanges;
 }
 
 void LoseUnit(int unit) {
@@ -543,7 +558,12 @@ void SetPlainFallbackSearch(bool plain) {
     gPlainFallbackSearch = plain;
 }
 
+bool DisplaceUnitLeftIndexRebuilt() {
+    return gIndexLeftRebuilt && gIndexLeftAt == gHexChainChanges && gHexChainChanges == gHexIndexRebuiltAt;
+}
+
 void DisplaceUnit(int unit) {
+    LeaveIndexRebuilt(false);
     if (!IsUnitId(unit) || gUnits[unit].type == 0 || gEditorMode) return;
     Unit_s& u = gUnits[unit];
     u.loaded = 0;
@@ -635,7 +655,7 @@ void DisplaceUnit(int unit) {
                 c = FindFallbackCity(unit);
         }
         if (CanTakeRefuge(unit, c.x, c.y) && !(c.x == u.x && c.y == u.y))
-            FallBackTo(unit, c.x, c.y, !InSupplyState(unit));
+            LeaveIndexRebuilt(FallBackTo(unit, c.x, c.y, !InSupplyState(unit)));
         else
             LoseUnit(unit);
         return;
@@ -652,6 +672,7 @@ void DisplaceUnit(int unit) {
     }
     FallBackTo(unit, c.x, c.y, gUnits[unit].inSupply == 0);
     RebuildUnitHexIndex();
+    LeaveIndexRebuilt(true);
 }
 
 bool IsHexAreaEmpty(int x, int y) {

@@ -9,6 +9,8 @@ void ClearAllHexChainHeads() {
         hex.firstUnit = 0;
 }
 
+uint32_t gHexIndexRebuiltAt = 0;
+
 void RebuildUnitHexIndex() {
     ++gHexChainChanges;
     for (int x = 0; x < kWorkGridColumns; ++x)
@@ -39,4 +41,5 @@ void RebuildUnitHexIndex() {
             EngGridSetCell(gMapGeometry, unit.x, unit.y, 3, 1);
         }
     }
+    gHexIndexRebuiltAt = gHexChainChanges;
 }

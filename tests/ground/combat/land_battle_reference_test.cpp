@@ -23,6 +23,7 @@
 #include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
+#include "ground/combat/retreat.h"
 #include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
 #include "platform/sys/digest.h"
@@ -219,12 +220,14 @@ class LandBattleReference : public ::testing::Test {
 
 // The faster paths of a battle or their plain forms: the zone refresh
 // testing every hex, the supply floods asking every hex and step of the
-// rules each time (no step prices kept from an earlier build), and the
-// support and reserve steps scanning the unit table for attached units.
+// rules each time (no step prices kept from an earlier build), the support
+// and reserve steps scanning the unit table for attached units, and the
+// retreat rebuilding the unit-hex index after every rout.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainAttachedScans(plain);
+    SetPlainRetreatIndex(plain);
 }
 
 // The side attacks the front hex with every unit next to it, the random
@@ -241,9 +244,14 @@ std::vector<TableDigest_s> FightHere(int side, const Front_s& f, int type, uint3
     }
     SeedAllRandom(seed);
     SetPlainForms(plain);
+    const uint32_t chains = gHexChainChanges;
     ResolveLandAttack(side, 0, f.x, f.y);
     SetPlainForms(false);
-    return TablesNow();
+    std::vector<TableDigest_s> tables = TablesNow();
+    // The readers that keep what they learnt of the chains see them
+    // rewritten as often in either form.
+    tables.push_back({"chain changes", gHexChainChanges - chains});
+    return tables;
 }
 
 // The battle of one case, from the scenario's start.
@@ -305,6 +313,94 @@ TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
     }
     // Some battles moved the front (retreats, captures).
     EXPECT_GT(taken, 0);
+}
+
+// Defenders ringed on every side have no hex to retreat into: they rout,
+// falling back to a town or an HQ's hex far off. Each ring is laid out from
+// the side's own combat units, three to a neighbour, on hexes it holds. The
+// rebuild after each rout's fall back is left out in the fast form (the
+// placing rebuilt the index), and the battles still leave the same tables.
+TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
+    const int64_t leftOut = RetreatRebuildsLeftOut();
+    int battles = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        std::vector<int> ours;
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type != 0 && u.x > 0 && u.player == side && u.hq < 1 && u.delay <= 0 && IsCombatUnit(id))
+                ours.push_back(id);
+        }
+        ASSERT_GE(ours.size(), 18u * 4);
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            const Front_s& f = front[(seed * 40503u) % front.size()];
+            // The ring: the units and the hexes it stands on, as laid out
+            // before each form fights.
+            auto layOut = [&] {
+                PutStart();
+                gGameState.playerSide = int16_t(side);
+                Front_s ring{f.x, f.y, {}};
+                size_t next = size_t(seed - 1) * 18;
+                for (int d = 0; d < 6; ++d) {
+                    int nx = 0, ny = 0;
+                    if (!GetHexNeighbour(f.x, f.y, d, &nx, &ny) || !IsHexOnRulesMap(nx, ny)) continue;
+                    HexControlAt(nx, ny).owner = uint8_t(side);
+                    for (int k = 0; k < 3; ++k) {
+                        Unit_s& u = gUnits[ours[next++]];
+                        u.x = int16_t(nx);
+                        u.y = int16_t(ny);
+                        u.cur = u.move = std::max<int16_t>(u.move, 40);
+                        ring.attackers.push_back(ours[next - 1]);
+                    }
+                }
+                RebuildUnitHexIndex();
+                return ring;
+            };
+            const std::vector<TableDigest_s> fast = FightHere(side, layOut(), kAttackDeliberate, seed, false);
+            const std::vector<TableDigest_s> plain = FightHere(side, layOut(), kAttackDeliberate, seed, true);
+            EXPECT_EQ(FirstDifference(fast, plain), "") << "side " << side << " seed " << seed;
+            ++battles;
+        }
+    }
+    EXPECT_EQ(battles, 8);
+    // Routs fell back with the index as the placing left it.
+    EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
+}
+
+// A routed unit displaced on the full-size map: whenever the displacement
+// says it left the unit-hex index as a whole rebuild made it, a rebuild then
+// changes nothing (the units, their links and the chain heads); it says so
+// for units that fell back, and not for all (some are lost on the way).
+TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
+    int claimed = 0, notClaimed = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        int tried = 0;
+        for (int id = 1; id < kMaxUnits && tried < 40; id += 13) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.player != side || u.delay > 0) continue;
+            ++tried;
+            PutStart();
+            gGameState.playerSide = int16_t(GetOtherSide(side));
+            SeedAllRandom(uint32_t(id));
+            gUnits[id].routed = 1;
+            gUnits[id].curStrat = 0;
+            DisplaceUnit(id);
+            if (!DisplaceUnitLeftIndexRebuilt()) {
+                ++notClaimed;
+                continue;
+            }
+            ++claimed;
+            const uint64_t units = Digest(gUnits, sizeof gUnits), hexes = Digest(gHexes, sizeof gHexes);
+            const int count = gUnitCount;
+            RebuildUnitHexIndex();
+            EXPECT_EQ(Digest(gUnits, sizeof gUnits), units) << "unit " << id;
+            EXPECT_EQ(Digest(gHexes, sizeof gHexes), hexes) << "unit " << id;
+            EXPECT_EQ(gUnitCount, count) << "unit " << id;
+        }
+    }
+    EXPECT_GT(claimed, 10);
+    EXPECT_GT(notClaimed, 0);
 }
 
 // Pricing a step next to the enemy sets the side of the units in the hex
