@@ -24,6 +24,7 @@
 #include "ground/battle/fire_rounds.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
+#include "ground/combat/retreat.h"
 #include "ground/zoc/zone_control.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -202,12 +203,13 @@ bool SetUp() {
 // The battle's faster paths or their plain forms: the zone refresh testing
 // every hex, the supply floods asking every hex and step afresh, the
 // fallback search asking every location in every pass, the air mission map
-// built hex by hex.
+// built hex by hex, the index rebuilt after every rout.
 void SetPlainBattle(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainFallbackSearch(plain);
     SetPlainMissionMap(plain);
+    SetPlainRetreatIndex(plain);
 }
 
 // Every save block but the copy of block 0 (1), with the unit count, the
@@ -351,8 +353,7 @@ void ZocRefreshBothSides(benchmark::State& state, bool plain) {
         state.PauseTiming();
         Restore(gAfter);
         state.ResumeTiming();
-        RefreshZocForSide(kSideAxis);
-        RefreshZocForSide(kSideSoviet);
+        RefreshZocForBothSides(kSideAxis, kSideSoviet);
     }
     SetPlainZocRefresh(false);
     Restore(gBefore);
@@ -365,6 +366,21 @@ void BM_ZocRefreshBothSidesPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_ZocRefreshBothSides)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZocRefreshBothSidesPlain)->Unit(benchmark::kMillisecond);
+
+// The unit-hex index rebuilt whole, as the retreat rebuilds it after each
+// unit it moves or loses, on the tables as the battle left them.
+void BM_UnitHexIndexRebuild(benchmark::State& state) {
+    if (!SetUpAfter()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    Restore(gAfter);
+    for (auto _ : state)
+        RebuildUnitHexIndex();
+    state.counters["units"] = gUnitCount;
+    Restore(gBefore);
+}
+BENCHMARK(BM_UnitHexIndexRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_SupplyValuesBothSides(benchmark::State& state) {
     if (!SetUpAfter()) {

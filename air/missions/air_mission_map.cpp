@@ -1,12 +1,14 @@
 #include "air/missions/air_mission_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
@@ -711,6 +713,24 @@ struct KeptKey_s {
     std::vector<StagingBase_s> staging;
     int64_t ready = 0;          // planes of the key's groups counted for the launching bases
     std::vector<Reach_s> hexes; // by cell
+    // A box holding every cell of hexes (rows of y within columns of x).
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    void Widen(int cell) {
+        const int x = cell / kGridRows, y = cell % kGridRows;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    bool MayHold(int cell) const {
+        const int x = cell / kGridRows, y = cell % kGridRows;
+        return x >= minX && x <= maxX && y >= minY && y <= maxY;
+    }
+};
+// The signatures of the hexes: by map column, and by cell of the hex's own
+// records alone and with its units'.
+struct CellSignatures_s {
+    std::vector<uint64_t> column, hex, cell;
 };
 struct KeptBuild_s {
     bool valid = false;
@@ -721,11 +741,81 @@ struct KeptBuild_s {
     std::vector<int> keyOf; // by place in groups
     std::vector<int16_t> bases;
     std::vector<KeptKey_s> keys;
-    std::vector<uint64_t> sig; // by cell
+    CellSignatures_s sig;
+    // Every key's home base is a listed base, and every listed base stands
+    // on the map: the staging lists then follow from the listed bases'
+    // records and commands (KeptInputs) and the groups alone.
+    bool stagingFollowsInputs = false;
 };
 KeptBuild_s gKept;
 bool gKeepMissionMap = true;
 int64_t gKeptBuilds = 0;
+
+// A digest of records word by word in eight independent lanes, so that the
+// words of a record are folded side by side instead of one after another:
+// the checks below digest every hex of the map and every unit on it. Any
+// one word changed changes its lane's end state (each step is one-to-one)
+// and so the digest.
+class WideDigest_c {
+  public:
+    explicit WideDigest_c(uint64_t seed) {
+        for (int i = 0; i < kLanes; ++i)
+            lane_[i] = seed ^ (0x9E3779B97F4A7C15ull * uint64_t(i + 1));
+    }
+    WideDigest_c& Bytes(const void* p, size_t n) {
+        const auto* q = static_cast<const uint8_t*>(p);
+        size_t i = 0;
+        // The lanes in locals through the long runs, for the registers.
+        uint64_t l0 = lane_[0], l1 = lane_[1], l2 = lane_[2], l3 = lane_[3];
+        uint64_t l4 = lane_[4], l5 = lane_[5], l6 = lane_[6], l7 = lane_[7];
+        for (; i + 8 * kLanes <= n; i += 8 * kLanes) {
+            Step(l0, Load(q + i));
+            Step(l1, Load(q + i + 8));
+            Step(l2, Load(q + i + 16));
+            Step(l3, Load(q + i + 24));
+            Step(l4, Load(q + i + 32));
+            Step(l5, Load(q + i + 40));
+            Step(l6, Load(q + i + 48));
+            Step(l7, Load(q + i + 56));
+        }
+        lane_[0] = l0, lane_[1] = l1, lane_[2] = l2, lane_[3] = l3;
+        lane_[4] = l4, lane_[5] = l5, lane_[6] = l6, lane_[7] = l7;
+        for (int k = 0; i + 8 <= n; i += 8, ++k) {
+            uint64_t w = 0;
+            std::memcpy(&w, q + i, 8);
+            Step(lane_[k], w);
+        }
+        if (i < n) {
+            uint64_t w = 0;
+            std::memcpy(&w, q + i, n - i);
+            Step(lane_[kLanes - 1], w | uint64_t(n - i) << 56);
+        }
+        return *this;
+    }
+    WideDigest_c& Word(uint64_t w) {
+        Step(lane_[kLanes - 2], w);
+        return *this;
+    }
+    uint64_t Finish() const {
+        uint64_t h = 0;
+        for (int i = 0; i < kLanes; ++i)
+            h ^= std::rotl(lane_[i], 8 * i + 1);
+        return h;
+    }
+
+  private:
+    static constexpr int kLanes = 8;
+    static uint64_t Load(const uint8_t* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static void Step(uint64_t& s, uint64_t w) {
+        s = (s ^ w) * 0x100000001B3ull;
+        s ^= s >> 29;
+    }
+    uint64_t lane_[kLanes];
+};
 
 // The modes whose build the kept one may stand for: no targets counted from
 // the whole unit table or the locations, no transport column.
@@ -757,31 +847,64 @@ uint64_t KeptInputs() {
                                                                       << 32);
     for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
         const int b = gAirBaseList[i];
-        h = DigestMixBytes(h, &UnitAt(b), sizeof(Unit_s));
+        h = DigestMix(h, WideDigest_c(0).Bytes(&UnitAt(b), sizeof(Unit_s)).Finish());
         h = DigestMix(h, uint64_t(uint32_t(SuperiorOfSuperior(b))));
     }
     return h;
 }
 
 uint64_t KeptResult() {
-    return DigestMixBytes(DigestMixBytes(0, gAirMissionMap, sizeof gAirMissionMap), gBaseReadyPlanes,
-                    sizeof gBaseReadyPlanes);
+    return WideDigest_c(0)
+        .Bytes(gAirMissionMap, sizeof gAirMissionMap)
+        .Bytes(gBaseReadyPlanes, sizeof gBaseReadyPlanes)
+        .Finish();
 }
 
-// A hex's records and the whole records of the units in it.
-void TakeCellSignatures(std::vector<uint64_t>& sig) {
-    sig.resize(size_t(kWorkGridCells));
-    for (int c = 0; c < kWorkGridCells; ++c) {
-        const int x = c / kGridRows, y = c % kGridRows;
-        uint64_t h = DigestWords(0x9E3779B97F4A7C15ull, &HexAt(x, y), sizeof(Hex_s));
-        h = DigestWords(h, &HexControlAt(x, y), sizeof(HexControl_s));
-        int id = HexAt(x, y).firstUnit;
-        for (int steps = 0; IsUnitId(id) && id > 0 && steps < kMaxUnits; ++steps) {
-            h = DigestWords(h ^ uint64_t(id), &gUnits[id], sizeof(Unit_s));
-            if (gUnits[id].next == id) break;
-            id = gUnits[id].next;
+// Each hex's signature: its records and the whole records of the units in
+// it. The hex records of a map column lie side by side in the tables, so
+// each column is digested whole first; a column that digests as it did
+// when `kept` was taken keeps the hexes' own digests it had then, and only
+// the hexes of the columns that changed are digested one by one.
+void TakeCellSignatures(CellSignatures_s& out, const CellSignatures_s* kept) {
+    out.column.resize(size_t(kGridCols));
+    out.hex.resize(size_t(kWorkGridCells));
+    out.cell.resize(size_t(kWorkGridCells));
+    const bool reuse =
+        kept != nullptr && kept->column.size() == out.column.size() && kept->hex.size() == out.hex.size();
+    for (int x = 0; x < kGridCols; ++x) {
+        const Hex_s* hexes = &gHexes[size_t(x) * kMapDim];
+        const HexControl_s* control = &gHexControl[size_t(x) * kMapDim];
+        const uint64_t column = WideDigest_c(0xA0761D6478BD642Full)
+                                    .Bytes(hexes, sizeof(Hex_s) * kGridRows)
+                                    .Bytes(control, sizeof(HexControl_s) * kGridRows)
+                                    .Finish();
+        out.column[size_t(x)] = column;
+        const size_t first = size_t(Cell(x, 0));
+        if (reuse && kept->column[size_t(x)] == column) {
+            std::copy_n(kept->hex.begin() + std::ptrdiff_t(first), kGridRows,
+                        out.hex.begin() + std::ptrdiff_t(first));
+        } else {
+            for (int y = 0; y < kGridRows; ++y)
+                out.hex[first + size_t(y)] = WideDigest_c(0x9E3779B97F4A7C15ull)
+                                                 .Bytes(&hexes[y], sizeof(Hex_s))
+                                                 .Bytes(&control[y], sizeof(HexControl_s))
+                                                 .Finish();
         }
-        sig[size_t(c)] = h;
+        for (int y = 0; y < kGridRows; ++y) {
+            const size_t c = first + size_t(y);
+            int id = hexes[y].firstUnit;
+            if (!(IsUnitId(id) && id > 0)) {
+                out.cell[c] = out.hex[c];
+                continue;
+            }
+            WideDigest_c h(out.hex[c]);
+            for (int steps = 0; IsUnitId(id) && id > 0 && steps < kMaxUnits; ++steps) {
+                h.Word(uint64_t(id)).Bytes(&gUnits[id], sizeof(Unit_s));
+                if (gUnits[id].next == id) break;
+                id = gUnits[id].next;
+            }
+            out.cell[c] = h.Finish();
+        }
     }
 }
 
@@ -806,6 +929,11 @@ bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
     if (!IsHexInPlayArea(x, y) || !OnGrid(x, y)) return false;
     if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
     const int r = k.first.radius;
+    const Unit_s& home = UnitAt(k.first.home);
+    const int half = r * 3 / 2;
+    // Outside the home's box no launch counts: the tests below ask nothing
+    // that writes, so they are left out there.
+    if (std::abs(x - home.x) > half || std::abs(y - home.y) > half) return false;
     int total = INT_MAX, pick = -1;
     for (size_t i = 0; i < k.staging.size(); ++i) {
         const StagingBase_s& c = k.staging[i];
@@ -818,15 +946,13 @@ bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
         pick = int(i);
     }
     if (pick < 0) return false;
-    const Unit_s& home = UnitAt(k.first.home);
-    const int half = r * 3 / 2;
-    if (std::abs(x - home.x) > half || std::abs(y - home.y) > half) return false;
     if (!CanUnitEnterHex(k.first.home, x, y)) return false;
     *out = {cell, k.staging[size_t(pick)].base, k.staging[size_t(pick)].index};
     return true;
 }
 
 const Reach_s* FindReach(const std::vector<Reach_s>& hexes, int cell) {
+    if (hexes.empty() || cell < hexes.front().cell || cell > hexes.back().cell) return nullptr;
     const auto it = std::lower_bound(hexes.begin(), hexes.end(), cell,
                                      [](const Reach_s& r, int c) { return r.cell < c; });
     return it != hexes.end() && it->cell == cell ? &*it : nullptr;
@@ -862,18 +988,19 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
     for (size_t i = 0; i < listed.size(); ++i)
         if (!SameFacts(listed[i], gKept.groups[i])) return false;
     static std::vector<StagingBase_s> staging;
-    for (const KeptKey_s& k : gKept.keys) {
-        ListStagingBases(k.first, staging);
-        if (!SameStaging(staging, k.staging)) return false;
-    }
+    if (!gKept.stagingFollowsInputs)
+        for (const KeptKey_s& k : gKept.keys) {
+            ListStagingBases(k.first, staging);
+            if (!SameStaging(staging, k.staging)) return false;
+        }
     // The hexes whose tests may answer otherwise: changed, or next to one
     // that changed.
-    static std::vector<uint64_t> sig;
+    static CellSignatures_s sig;
     static std::vector<uint8_t> dirty;
-    TakeCellSignatures(sig);
+    TakeCellSignatures(sig, &gKept.sig);
     dirty.assign(size_t(kWorkGridCells), 0);
     for (int c = 0; c < kWorkGridCells; ++c) {
-        if (sig[size_t(c)] == gKept.sig[size_t(c)]) continue;
+        if (sig.cell[size_t(c)] == gKept.sig.cell[size_t(c)]) continue;
         const int x = c / kGridRows, y = c % kGridRows;
         dirty[size_t(c)] = 1;
         for (int d = 0; d < 6; ++d) {
@@ -890,11 +1017,12 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         for (size_t k = 0; k < gKept.keys.size(); ++k) {
             KeptKey_s& key = gKept.keys[k];
             const int ready = int(std::min<int64_t>(key.ready, INT32_MAX));
-            if (const Reach_s* old = FindReach(key.hexes, c);
-                old != nullptr && key.ready > 0 && old->base > 0 && old->base < kMaxUnits)
+            const Reach_s* old = key.MayHold(c) ? FindReach(key.hexes, c) : nullptr;
+            if (old != nullptr && key.ready > 0 && old->base > 0 && old->base < kMaxUnits)
                 gBaseReadyPlanes[old->base] -= ready;
             reached[k] = ReachOfCell(key, c, mode, &now[k]);
-            SetReach(key.hexes, c, reached[k] ? &now[k] : nullptr);
+            if (reached[k] || old != nullptr) SetReach(key.hexes, c, reached[k] ? &now[k] : nullptr);
+            if (reached[k]) key.Widen(c);
             if (!reached[k] || key.ready <= 0) continue;
             AddBaseReady(now[k].base, ready);
             if (now[k].index >= 0 && now[k].index < kAirBaseListSize) tally[size_t(now[k].index)] += ready;
@@ -924,7 +1052,7 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
             gKept.valid = false;
             return false;
         }
-    gKept.sig.swap(sig);
+    std::swap(gKept.sig, sig);
     gKept.result = KeptResult();
     ++gKeptBuilds;
     return true;
@@ -1034,6 +1162,8 @@ void FindMissionAirGroups() {
         kk.hexes = k.hexes;
         std::sort(kk.hexes.begin(), kk.hexes.end(),
                   [](const Reach_s& a, const Reach_s& b) { return a.cell < b.cell; });
+        for (const Reach_s& r : kk.hexes)
+            kk.Widen(r.cell);
         index[key] = int(gKept.keys.size());
         gKept.keys.push_back(std::move(kk));
     }
@@ -1041,7 +1171,15 @@ void FindMissionAirGroups() {
     for (const GroupFacts_s& f : listed)
         gKept.keyOf.push_back(index[std::make_tuple(f.home, f.radius, f.nat)]);
     gKept.inputs = KeptInputs();
-    TakeCellSignatures(gKept.sig);
+    // ListStagingBases reads of a base its nation, place and commands, and of
+    // a home base the same: all in KeptInputs when the home is listed and no
+    // base takes its place from the unit or location holding it.
+    gKept.stagingFollowsInputs = true;
+    for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i)
+        if (UnitAt(gAirBaseList[i]).x < 1) gKept.stagingFollowsInputs = false;
+    for (const KeptKey_s& k : gKept.keys)
+        if (FindAirBaseIndex(k.first.home) < 0) gKept.stagingFollowsInputs = false;
+    TakeCellSignatures(gKept.sig, nullptr);
     gKept.result = KeptResult();
     gKept.valid = true;
 }

@@ -382,10 +382,11 @@ void FindBattleAirSupportHqs(int unit) {
     }
 }
 
-void PrepareBattleSupport() {
+namespace {
+
+void PrepareSupportWith(const AttachedUnits_c& attached) {
     const GameState_s& gs = gGameState;
     const bool adjacent = IsAttackerAdjacent();
-    const AttachedUnits_c attached;
     for (int i = 1; i < LastUnit(); ++i) {
         const Unit_s& ui = gUnits[i];
         if (ui.fighting == 0 || ui.x <= 0 || ui.hq > 0) continue;
@@ -441,7 +442,7 @@ void PrepareBattleSupport() {
     }
 }
 
-void CommitReserves(int side) {
+void CommitReservesWith(const AttachedUnits_c& attached, int side) {
     if (!IsAttackerAdjacent()) return;
     GameState_s& gs = gGameState;
     // The sums draw on the units' streams: the attacker's first, in a
@@ -453,7 +454,6 @@ void CommitReserves(int side) {
     const int bx = BattleX(), by = BattleY();
     const bool urban = IsUrbanHex(bx, by);
     int defence = 0, attack = 0;
-    const AttachedUnits_c attached;
     for (int r = 1; r < LastUnit(); ++r) {
         Unit_s& u = gUnits[r];
         if (u.type == 0) continue;
@@ -513,4 +513,26 @@ void CommitReserves(int side) {
             });
         }
     }
+}
+
+} // namespace
+
+void PrepareBattleSupport() {
+    const AttachedUnits_c attached;
+    PrepareSupportWith(attached);
+}
+
+void CommitReserves(int side) {
+    const AttachedUnits_c attached;
+    CommitReservesWith(attached, side);
+}
+
+void PrepareSupportAndCommitReserves() {
+    // The support and reserve steps attach no unit anew and bring none back
+    // (they move units into the battle and spend their moves): the lists
+    // taken before the first hold every unit attached at the last.
+    const AttachedUnits_c attached;
+    PrepareSupportWith(attached);
+    CommitReservesWith(attached, gGameState.defenderSide);
+    CommitReservesWith(attached, gGameState.attackerSide);
 }

@@ -33,6 +33,10 @@ void FindStrongestBattleHqs();
 void FindBattleAirSupportHqs(int unit);
 void PrepareBattleSupport();
 void CommitReserves(int side);
+// PrepareBattleSupport, then CommitReserves of the defender's side and of the
+// attacker's side, as the land attack runs them: the units attached to each
+// unit are listed once for the three.
+void PrepareSupportAndCommitReserves();
 // The support and reserve steps find the units attached to a unit in a list
 // of each unit's attached units taken once per step; in the plain form, by a
 // scan of the whole unit table for each.

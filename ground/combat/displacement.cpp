@@ -221,13 +221,28 @@ bool InSupplyState(int unit) {
     return s >= 1 && s <= kMaxSupplyState;
 }
 
+// The chain-change count at which the last DisplaceUnit left the unit-hex
+// index as a whole rebuild made it, when it did (gIndexLeftRebuilt).
+bool gIndexLeftRebuilt = false;
+uint32_t gIndexLeftAt = 0;
+
 // Puts the unit on the hex with its movement spent and the losses of the
-// way there, twice when `twice` holds.
-void FallBackTo(int unit, int x, int y, bool twice) {
+// way there, twice when `twice` holds. Answers whether the placing rebuilt
+// the index whole and nothing has rewritten a chain since: the losses of
+// the way change elements, trucks and planes, never where a unit stands.
+bool FallBackTo(int unit, int x, int y, bool twice) {
+    const uint32_t before = gHexChainChanges;
     PlaceUnitInHex(unit, x, y, false);
+    const bool rebuilt = gHexChainChanges != before && gHexChainChanges == gHexIndexRebuiltAt;
     gUnits[unit].cur = 0;
     ApplyRetreatAttrition(unit);
     if (twice) ApplyRetreatAttrition(unit);
+    return rebuilt && gHexChainChanges == gHexIndexRebuiltAt;
+}
+
+void LeaveIndexRebuilt(bool rebuilt) {
+    gIndexLeftRebuilt = rebuilt;
+    gIndexLeftAt = gHexChainChanges;
 }
 
 void LoseUnit(int unit) {
@@ -397,7 +412,8 @@ bool gPlainFallbackSearch = false;
 // no unit and rewrite none (they pass over units that stand elsewhere).
 class UnitsWithinTwo_c {
   public:
-    UnitsWithinTwo_c() : marks_(size_t(kWorkGridColumns) * kWorkGridRows, 0) {
+    UnitsWithinTwo_c() : marks_(Marks()) {
+        std::fill(marks_.begin(), marks_.end(), uint8_t(0));
         for (int id = 1; id < kMaxUnits; ++id) {
             const Unit_s& u = gUnits[id];
             // A unit off the map (column 0) lies beyond the box of every
@@ -416,10 +432,18 @@ class UnitsWithinTwo_c {
     }
 
   private:
-    std::vector<uint8_t> marks_;
+    // One grid for every search: a search makes its marks afresh, and no
+    // search runs inside another.
+    static std::vector<uint8_t>& Marks() {
+        static std::vector<uint8_t> marks(size_t(kWorkGridColumns) * kWorkGridRows, 0);
+        return marks;
+    }
+    std::vector<uint8_t>& marks_;
 };
 
-bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullptr) {
+// pure: every unit's side follows its nation, so that the tests rewrite no
+// side and the pressure test may stop at the first hex holding units.
+bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullptr, bool pure = false) {
     if (!IsLiveLocation(loc)) return false;
     const Unit_s& u = gUnits[unit];
     const bool finnish = u.nat == kNationFinland;
@@ -430,7 +454,8 @@ bool IsFallbackLocation(int unit, int loc, const UnitsWithinTwo_c* near = nullpt
     if (u.player == kSideAxis && !finnish && c.y < 14 && u.y > 13) return false;
     if (u.player == kSideAxis && finnish && c.y > 13 && u.y < 14) return false;
     if ((!near || near->MayHaveUnits(c.x, c.y)) &&
-        (IsEnemyAdjacent(c.x, c.y, u.player) || RateEnemyPressure(c.x, c.y, u.player) > 0))
+        (IsEnemyAdjacent(c.x, c.y, u.player) ||
+         (pure ? IsUnderEnemyPressure(c.x, c.y, u.player) : RateEnemyPressure(c.x, c.y, u.player) > 0)))
         return false;
     return ListSideUnitsInHex(c.x, c.y, u.player) <= 2;
 }
@@ -471,6 +496,14 @@ struct FallbackEntry_s {
     int d;
 };
 
+// Whether every unit's side is the side of its nation: the unit lists'
+// rewrite of a side from its nation then writes what is already there.
+bool EveryUnitSideFollowsNation() {
+    for (int id = 0; id < kMaxUnits; ++id)
+        if (gUnits[id].player != NationToSide(gUnits[id].nat)) return false;
+    return true;
+}
+
 // Every unit's side, to tell whether a pass of the tests rewrote one.
 std::vector<int16_t> UnitSides() {
     std::vector<int16_t> sides(kMaxUnits);
@@ -491,19 +524,22 @@ HexXY_s FindFallbackCity(int unit) {
     // each pass draws for them in the same order as before.
     const bool hq = gUnits[unit].hq > 0;
     int reach = hq ? 25 : 8 + EngRandom1(4);
-    std::vector<FallbackEntry_s> found;
+    static std::vector<FallbackEntry_s> found;
+    found.clear();
     bool settled = false;
+    // When no side can be rewritten the first pass settles at once.
+    const bool pure = EveryUnitSideFollowsNation();
     for (;;) {
         if (!settled) {
-            const std::vector<int16_t> before = UnitSides();
+            const std::vector<int16_t> before = pure ? std::vector<int16_t>() : UnitSides();
             found.clear();
             const int count = LocationCount();
             // The tests move no unit: the marks hold for the whole pass.
             const UnitsWithinTwo_c near;
             for (int loc = 1; loc < count; ++loc)
-                if (IsFallbackLocation(unit, loc, &near))
+                if (IsFallbackLocation(unit, loc, &near, pure))
                     found.push_back({loc, FallbackDistance(unit, gCities.city[loc])});
-            settled = UnitSides() == before;
+            settled = pure || UnitSides() == before;
         }
         int chosen = 0;
         for (const FallbackEntry_s& e : found)
@@ -522,7 +558,12 @@ void SetPlainFallbackSearch(bool plain) {
     gPlainFallbackSearch = plain;
 }
 
+bool DisplaceUnitLeftIndexRebuilt() {
+    return gIndexLeftRebuilt && gIndexLeftAt == gHexChainChanges && gHexChainChanges == gHexIndexRebuiltAt;
+}
+
 void DisplaceUnit(int unit) {
+    LeaveIndexRebuilt(false);
     if (!IsUnitId(unit) || gUnits[unit].type == 0 || gEditorMode) return;
     Unit_s& u = gUnits[unit];
     u.loaded = 0;
@@ -614,7 +655,7 @@ void DisplaceUnit(int unit) {
                 c = FindFallbackCity(unit);
         }
         if (CanTakeRefuge(unit, c.x, c.y) && !(c.x == u.x && c.y == u.y))
-            FallBackTo(unit, c.x, c.y, !InSupplyState(unit));
+            LeaveIndexRebuilt(FallBackTo(unit, c.x, c.y, !InSupplyState(unit)));
         else
             LoseUnit(unit);
         return;
@@ -631,6 +672,7 @@ void DisplaceUnit(int unit) {
     }
     FallBackTo(unit, c.x, c.y, gUnits[unit].inSupply == 0);
     RebuildUnitHexIndex();
+    LeaveIndexRebuilt(true);
 }
 
 bool IsHexAreaEmpty(int x, int y) {

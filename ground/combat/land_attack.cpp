@@ -351,9 +351,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     NameBattleHqs(b);
     const int averageCrossing = crossings > 0 ? crossingSum / crossings : 0;
 
-    PrepareBattleSupport();
-    CommitReserves(gs.defenderSide);
-    CommitReserves(gs.attackerSide);
+    PrepareSupportAndCommitReserves();
 
     // Units that joined late.
     for (int id = 1; id < LastUnit(); ++id) {

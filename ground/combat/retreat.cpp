@@ -39,6 +39,7 @@
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/stacks/hex_chains.h"
 #include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/forts/fort_values.h"
@@ -146,13 +147,38 @@ bool SupplyStateKeepsUnit(int unit) {
     return (s >= 1 && s <= kMaxSupplyInSupply) || s == kSupplyBeachhead;
 }
 
+bool gPlainRetreatIndex = false;
+int64_t gRetreatRebuildsLeftOut = 0;
+
+// Whether taking the hex hands a location over to the side (its capture
+// destroys the units attached to it); SetHexController's own tests.
+bool TakingHandsOverLocation(int x, int y, int side) {
+    if (!IsHexOnRulesMap(x, y) || IsWaterHex(x, y) || !IsHexInPlayArea(x, y)) return false;
+    const int loc = GetLocationAtHex(x, y);
+    return IsLiveLocation(loc) && gCities.city[loc].player != side;
+}
+
 void Rout(int unit, int bx, int by, int enemy) {
     Unit_s& u = gUnits[unit];
     if (u.routed < UINT8_MAX) ++u.routed;
     u.curStrat = 0;
     ApplyRetreatAttrition(unit);
     DisplaceUnit(unit);
+    // When the unit fell back, the placing rebuilt the index as the units
+    // stand, and taking the hex moves none unless a location changes hands:
+    // a rebuild would find the index as it is.
+    const bool standing =
+        !gPlainRetreatIndex && DisplaceUnitLeftIndexRebuilt() && !TakingHandsOverLocation(bx, by, enemy);
     SetHexController(bx, by, enemy);
+    if (standing && gHexChainChanges == gHexIndexRebuiltAt) {
+        // Counted as the rebuild it stands for, for the readers that keep
+        // what they learnt of the chains until they change.
+        gHexIndexRebuiltAt = ++gHexChainChanges;
+        ++gRetreatRebuildsLeftOut;
+        StartClampMapView(0, 0);
+        StartRedrawAll();
+        return;
+    }
     RebuildAndRedraw();
 }
 
@@ -182,6 +208,14 @@ bool SlotTakesFailedAttackLoss(int type) {
 }
 
 } // namespace
+
+void SetPlainRetreatIndex(bool plain) {
+    gPlainRetreatIndex = plain;
+}
+
+int64_t RetreatRebuildsLeftOut() {
+    return gRetreatRebuildsLeftOut;
+}
 
 void AddUnitToBattleRecord(int position, int unit) {
     Battle_s* b = OpenBattle();
@@ -394,8 +428,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
     int q = ratio;
     const int moraleLevel = gs.options.words[std::clamp(defenderSide, 0, 3)][kOptMoraleLevel];
     if (moraleLevel != 100 && moraleLevel > 0) q = ratio * 200 / (2 * moraleLevel);
-    RefreshZocForSide(kSideAxis);
-    RefreshZocForSide(kSideSoviet);
+    RefreshZocForBothSides(kSideAxis, kSideSoviet);
     const int bx = gs.defenders.x, by = gs.defenders.y;
     Tally_s t;
     UnitList_s second{};

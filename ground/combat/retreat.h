@@ -11,6 +11,13 @@
 // Every defender of the list leaves the battle hex (see above); ratio is the
 // whole part of the battle's odds. Sets Battle_s::result from the fates.
 void RetreatDefenders(const UnitList_s& defenders, int ratio);
+// A routed unit's retreat rebuilds the unit-hex index once more after its
+// fall back (true), or leaves that rebuild out when the fall back's placing
+// already rebuilt the index and nothing has moved since (false, the
+// default): the same index, counted as rebuilt alike, either way.
+void SetPlainRetreatIndex(bool plain);
+// The rebuilds left out so since start-up.
+int64_t RetreatRebuildsLeftOut();
 // Keeps the fate slot of list position 0..2: finds the unit in its side's
 // participant list of the current battle.
 void AddUnitToBattleRecord(int position, int unit);

@@ -80,6 +80,11 @@ int RateEnemyPressure(int x, int y, int side) {
     return score;
 }
 
+bool IsUnderEnemyPressure(int x, int y, int side) {
+    // Every term of the rating is a count: it is above 0 when one is.
+    return HoldsUnits(x, y) || IsEnemyStackNear(x, y, side);
+}
+
 bool IsEnemyStackNear(int x, int y, int side) {
     const int enemy = GetOtherSide(side);
     for (int d = 0; d < 6; ++d) {

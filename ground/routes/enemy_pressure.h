@@ -11,6 +11,11 @@ bool IsNextToFortHexOfSide(int x, int y, int side);
 // that E held at the start of the turn and that holds units, and for every
 // other neighbour 1 for each such hex reachable from it.
 int RateEnemyPressure(int x, int y, int side);
+// RateEnemyPressure(x, y, side) > 0, stopping at the first hex that holds
+// units: the same answer from fewer unit lists. The lists' filter rewrites
+// units' sides from their nations, so the two write alike only when every
+// unit's side already follows its nation.
+bool IsUnderEnemyPressure(int x, int y, int side);
 // A reachable neighbour, or a hex reachable from any neighbour, that E held
 // at the start of the turn holds units.
 bool IsEnemyStackNear(int x, int y, int side);

@@ -281,15 +281,20 @@ void RefreshZocAround(int x, int y) {
     }
 }
 
-void RefreshZocForSide(int side) {
+namespace {
+
+// The refresh of one side; answers whether a hex brought up to date listed
+// units to displace (a unit may have moved or been lost).
+bool RefreshZocCounting(int side) {
     RebuildUnitHexIndex();
     const int other = GetOtherSide(side);
     const int bx = PlayBoundX(), by = PlayBoundY();
+    bool displaced = false;
     if (gPlainZocRefresh) {
         for (int x = 1; x < bx; ++x)
             for (int y = 0; y < by; ++y)
-                if (BitsDisagree(x, y, side, other)) UpdateHexZoc(x, y);
-        return;
+                if (BitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) displaced = true;
+        return displaced;
     }
     // Far from every unit neither side is adjacent, so a hex there disagrees
     // exactly when it holds a bit of either side; the full test is kept for
@@ -302,9 +307,30 @@ void RefreshZocForSide(int side) {
         for (int y = 0; y < by; ++y) {
             if (!gNearUnits[NearCell(x, y)] && (gHexControl[x * kMapDim + y].zoc & bits) == 0) continue;
             if (MarkedBitsDisagree(x, y, side, other) && UpdateHexZocCounting(x, y) > 0) {
+                displaced = true;
                 MarkHexesAndCombatSides();
             }
         }
+    return displaced;
+}
+
+} // namespace
+
+void RefreshZocForSide(int side) {
+    RefreshZocCounting(side);
+}
+
+void RefreshZocForBothSides(int first, int second) {
+    // A hex disagrees alike for either side (both bits are tested), and the
+    // refresh moves units only by displacing them: when the first refresh
+    // displaced nobody, every hex it tested stands as the second would find
+    // it and the index as its rebuild would leave it. The second then only
+    // counts as a rewrite of the chains, for the readers that keep what they
+    // learnt of them until the chains change.
+    if (RefreshZocCounting(first) || gPlainZocRefresh)
+        RefreshZocCounting(second);
+    else
+        ++gHexChainChanges;
 }
 
 void SetPlainZocRefresh(bool plain) {

@@ -9,18 +9,21 @@ void ClearAllHexChainHeads() {
         hex.firstUnit = 0;
 }
 
+uint32_t gHexIndexRebuiltAt = 0;
+
 void RebuildUnitHexIndex() {
     ++gHexChainChanges;
     for (int x = 0; x < kWorkGridColumns; ++x)
         for (int y = 0; y < kWorkGridRows; ++y)
             gHexes[x * kMapDim + y].firstUnit = 0;
-    for (int id = 1; id < kMaxUnits; ++id)
-        gUnits[id].next = 0;
     // Recomputed from the table: a count left from a larger game would outlive it.
     gUnitCount = 0;
 
+    // One pass over the table: a unit's link is cleared as it is reached (the
+    // insertions read only the chain heads, never another unit's link).
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& unit = gUnits[id];
+        unit.next = 0;
         unit.sym = 0;
         if (unit.delay > 0) {
             // Not yet arrived: not on the map.
@@ -38,4 +41,5 @@ void RebuildUnitHexIndex() {
             EngGridSetCell(gMapGeometry, unit.x, unit.y, 3, 1);
         }
     }
+    gHexIndexRebuiltAt = gHexChainChanges;
 }

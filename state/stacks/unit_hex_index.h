@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The hex chains: Hex_s::firstUnit heads a list of the units standing in the
 // hex, continued by Unit_s::next. Rebuilt from the unit positions after
 // every load and whenever many units have moved.
@@ -12,6 +13,9 @@ constexpr int kWorkGridRows = 140;
 // chain (so a chain lists its units from the highest id down). Units not yet
 // arrived are taken off the map. Sets gUnitCount.
 void RebuildUnitHexIndex();
+// The chain-change count (gHexChainChanges) the last whole rebuild left:
+// while the two agree no chain has been rewritten since that rebuild.
+extern uint32_t gHexIndexRebuiltAt;
 
 // Clears Hex_s::firstUnit over the whole 300 x 300 table (a file may carry
 // stale heads outside the work grid).

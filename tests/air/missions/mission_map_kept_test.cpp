@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -203,6 +205,87 @@ TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
     EXPECT_FALSE(
         std::equal(whileOpen.begin(), whileOpen.begin() + sizeof gAirMissionMap, results[1].begin()));
     EXPECT_TRUE(results[0] == results[1]);
+    start.Put();
+    RebuildUnitHexIndex();
+    gInterdictionActive = interdiction;
+}
+
+// Changes the kept map must notice beyond the units and hexes stepping about:
+// the commands of the listed bases (the staging lists follow from the bases'
+// records and their commands), a base leaving the map with its groups, and
+// a record of a hex in reach (its column of the map digests otherwise alike).
+// Each is made between two builds; the kept map and the whole build agree.
+TEST(MissionMapKept, CommandAndHexChangesReachTheMap) {
+    const auto interdiction = gInterdictionActive;
+    MakeWorld();
+    WorldCopy_c start;
+    start.Take();
+    gGameState.mapMode = 0;
+    RebuildUnitHexIndex();
+    FindMissionAirGroups();
+    ASSERT_NE(gAirBaseList[0], 0);
+    ASSERT_NE(gAirBaseList[1], 0);
+    const std::vector<uint8_t> before = Result();
+    // The base that launches to the most hexes, another listed base, the HQ
+    // above the first, an HQ of neither, and a hex the first launches to.
+    std::vector<int> launches(kMaxUnits, 0);
+    for (const AirMissionCell_s& c : gAirMissionMap)
+        if (c.bestBase > 0 && c.bestBase < kMaxUnits) ++launches[size_t(c.bestBase)];
+    const int a = int(std::max_element(launches.begin(), launches.end()) - launches.begin());
+    ASSERT_GT(launches[size_t(a)], 0);
+    const int hq = gUnits[a].hhq;
+    ASSERT_TRUE(hq > 0 && hq < kMaxUnits);
+    int b = 0;
+    for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0 && b == 0; ++i)
+        if (gAirBaseList[i] != a) b = gAirBaseList[i];
+    ASSERT_NE(b, 0);
+    int otherHq = 0;
+    for (int id = 1; id < kMaxUnits && otherHq == 0; ++id)
+        if (gUnits[id].type != 0 && gUnits[id].hq > 0 && gUnits[id].hq != kHqAirBase && id != hq &&
+            gUnits[id].player == gUnits[a].player)
+            otherHq = id;
+    ASSERT_NE(otherHq, 0);
+    int hexX = 0, hexY = 0;
+    for (int c = 0; c < kWorkGridCells && hexX == 0; ++c)
+        if (gAirMissionMap[c].bestBase == a && gAirMissionMap[c].fighters > 0) {
+            hexX = c / kWorkGridRows;
+            hexY = c % kWorkGridRows;
+        }
+    ASSERT_NE(hexX, 0);
+    const std::function<void()> changes[] = {
+        [&] { gUnits[hq].hhq = int16_t(otherHq); },                   // the command above a base's command
+        [&] { gUnits[a].hhq = int16_t(otherHq); },                    // a base's own command
+        [&] { gUnits[a].hhq = gUnits[b].hhq = int16_t(otherHq); },    // two bases to another command
+        [&] { gUnits[a].nat = int16_t(gUnits[a].nat == 1 ? 2 : 1); }, // a base's nation
+        [&] { HexAt(hexX, hexY).terrain = kTerrainWater; },           // a hex in reach
+        [&] { HexControlAt(hexX, hexY).owner = uint8_t(gGameState.playerSide); }, // its holder
+        [&] {                                                                     // a base off the map
+            gUnits[a].x = 0;
+            gUnits[a].y = 0;
+            RebuildUnitHexIndex();
+        },
+    };
+    int changedMaps = 0;
+    for (size_t k = 0; k < std::size(changes); ++k) {
+        std::vector<uint8_t> results[2];
+        for (int whole : {0, 1}) {
+            start.Put();
+            gGameState.mapMode = 0;
+            RebuildUnitHexIndex();
+            SetKeptMissionMap(whole == 0);
+            FindMissionAirGroups();
+            changes[k]();
+            FindMissionAirGroups();
+            results[whole] = Result();
+            SetKeptMissionMap(true);
+        }
+        EXPECT_TRUE(results[0] == results[1]) << "change " << k;
+        changedMaps +=
+            !std::equal(before.begin(), before.begin() + sizeof gAirMissionMap, results[1].begin());
+    }
+    // Some of the changes reached the map (the commands need not: a group
+    // may reach as far from its own base).
+    EXPECT_GE(changedMaps, 3);
     start.Put();
     RebuildUnitHexIndex();
     gInterdictionActive = interdiction;

@@ -27,6 +27,7 @@
 #include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
+#include "ground/combat/retreat.h"
 #include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
 #include "platform/sys/digest.h"
@@ -39,6 +40,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
@@ -222,12 +224,14 @@ class LandBattleReference : public ::testing::Test {
 
 // The faster paths of a battle or their plain forms: the zone refresh
 // testing every hex, the supply floods asking every hex and step of the
-// rules each time (no step prices kept from an earlier build), and the
-// support and reserve steps scanning the unit table for attached units.
+// rules each time (no step prices kept from an earlier build), the support
+// and reserve steps scanning the unit table for attached units, and the
+// retreat rebuilding the unit-hex index after every rout.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainAttachedScans(plain);
+    SetPlainRetreatIndex(plain);
 }
 
 // The side attacks the front hex with every unit next to it, the random
@@ -244,9 +248,14 @@ std::vector<TableDigest_s> FightHere(int side, const Front_s& f, int type, uint3
     }
     SeedAllRandom(seed);
     SetPlainForms(plain);
+    const uint32_t chains = gHexChainChanges;
     ResolveLandAttack(side, 0, f.x, f.y);
     SetPlainForms(false);
-    return TablesNow();
+    std::vector<TableDigest_s> tables = TablesNow();
+    // The readers that keep what they learnt of the chains see them
+    // rewritten as often in either form.
+    tables.push_back({"chain changes", gHexChainChanges - chains});
+    return tables;
 }
 
 // The battle of one case, from the scenario's start.
@@ -308,6 +317,94 @@ TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
     }
     // Some battles moved the front (retreats, captures).
     EXPECT_GT(taken, 0);
+}
+
+// Defenders ringed on every side have no hex to retreat into: they rout,
+// falling back to a town or an HQ's hex far off. Each ring is laid out from
+// the side's own combat units, three to a neighbour, on hexes it holds. The
+// rebuild after each rout's fall back is left out in the fast form (the
+// placing rebuilt the index), and the battles still leave the same tables.
+TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
+    const int64_t leftOut = RetreatRebuildsLeftOut();
+    int battles = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        std::vector<int> ours;
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type != 0 && u.x > 0 && u.player == side && u.hq < 1 && u.delay <= 0 && IsCombatUnit(id))
+                ours.push_back(id);
+        }
+        ASSERT_GE(ours.size(), 18u * 4);
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            const Front_s& f = front[(seed * 40503u) % front.size()];
+            // The ring: the units and the hexes it stands on, as laid out
+            // before each form fights.
+            auto layOut = [&] {
+                PutStart();
+                gGameState.playerSide = int16_t(side);
+                Front_s ring{f.x, f.y, {}};
+                size_t next = size_t(seed - 1) * 18;
+                for (int d = 0; d < 6; ++d) {
+                    int nx = 0, ny = 0;
+                    if (!GetHexNeighbour(f.x, f.y, d, &nx, &ny) || !IsHexOnRulesMap(nx, ny)) continue;
+                    HexControlAt(nx, ny).owner = uint8_t(side);
+                    for (int k = 0; k < 3; ++k) {
+                        Unit_s& u = gUnits[ours[next++]];
+                        u.x = int16_t(nx);
+                        u.y = int16_t(ny);
+                        u.cur = u.move = std::max<int16_t>(u.move, 40);
+                        ring.attackers.push_back(ours[next - 1]);
+                    }
+                }
+                RebuildUnitHexIndex();
+                return ring;
+            };
+            const std::vector<TableDigest_s> fast = FightHere(side, layOut(), kAttackDeliberate, seed, false);
+            const std::vector<TableDigest_s> plain = FightHere(side, layOut(), kAttackDeliberate, seed, true);
+            EXPECT_EQ(FirstDifference(fast, plain), "") << "side " << side << " seed " << seed;
+            ++battles;
+        }
+    }
+    EXPECT_EQ(battles, 8);
+    // Routs fell back with the index as the placing left it.
+    EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
+}
+
+// A routed unit displaced on the full-size map: whenever the displacement
+// says it left the unit-hex index as a whole rebuild made it, a rebuild then
+// changes nothing (the units, their links and the chain heads); it says so
+// for units that fell back, and not for all (some are lost on the way).
+TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
+    int claimed = 0, notClaimed = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        int tried = 0;
+        for (int id = 1; id < kMaxUnits && tried < 40; id += 13) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.player != side || u.delay > 0) continue;
+            ++tried;
+            PutStart();
+            gGameState.playerSide = int16_t(GetOtherSide(side));
+            SeedAllRandom(uint32_t(id));
+            gUnits[id].routed = 1;
+            gUnits[id].curStrat = 0;
+            DisplaceUnit(id);
+            if (!DisplaceUnitLeftIndexRebuilt()) {
+                ++notClaimed;
+                continue;
+            }
+            ++claimed;
+            const uint64_t units = Digest(gUnits, sizeof gUnits), hexes = Digest(gHexes, sizeof gHexes);
+            const int count = gUnitCount;
+            RebuildUnitHexIndex();
+            EXPECT_EQ(Digest(gUnits, sizeof gUnits), units) << "unit " << id;
+            EXPECT_EQ(Digest(gHexes, sizeof gHexes), hexes) << "unit " << id;
+            EXPECT_EQ(gUnitCount, count) << "unit " << id;
+        }
+    }
+    EXPECT_GT(claimed, 10);
+    EXPECT_GT(notClaimed, 0);
 }
 
 // Pricing a step next to the enemy sets the side of the units in the hex
@@ -379,19 +476,48 @@ TEST_F(LandBattleReference, ZoneRefreshMatchesPlainAfterUnitsMoveAndBitsStray) {
             const std::vector<Unit_s> units = Copy(gUnits);
             const std::vector<Hex_s> hexes = Copy(gHexes);
             const std::vector<HexControl_s> control = Copy(gHexControl);
-            std::vector<TableDigest_s> result[2];
+            std::vector<TableDigest_s> result[2], again[2];
+            uint32_t chainChanges[2] = {};
             for (int plain : {0, 1}) {
                 Back(gUnits, units);
                 Back(gHexes, hexes);
                 Back(gHexControl, control);
                 SeedAllRandom(uint32_t(round + 1));
                 SetPlainZocRefresh(plain != 0);
-                RefreshZocForSide(side);
-                RefreshZocForSide(GetOtherSide(side));
+                const uint32_t chainsBefore = gHexChainChanges;
+                // The fast form refreshes both sides together, the plain
+                // form side by side.
+                if (plain) {
+                    RefreshZocForSide(side);
+                    RefreshZocForSide(GetOtherSide(side));
+                } else {
+                    RefreshZocForBothSides(side, GetOtherSide(side));
+                }
                 result[plain] = TablesNow();
+                // Stray bits alone, far from units and near them: the first
+                // side's refresh puts them right without displacing anyone,
+                // and the fast form leaves out the second.
+                std::mt19937 strays(uint32_t(round + 7));
+                for (int k = 0; k < 200; ++k) {
+                    const int x = kRulesMapMinX + int(strays() % kRulesMapMaxX);
+                    const int y = int(strays() % (kRulesMapMaxY + 1));
+                    HexControlAt(x, y).zoc ^= uint8_t(1 << side | 1 << GetOtherSide(side));
+                }
+                if (plain) {
+                    RefreshZocForSide(side);
+                    RefreshZocForSide(GetOtherSide(side));
+                } else {
+                    RefreshZocForBothSides(side, GetOtherSide(side));
+                }
+                again[plain] = TablesNow();
+                chainChanges[plain] = gHexChainChanges - chainsBefore;
             }
             SetPlainZocRefresh(false);
             EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side << " round " << round;
+            EXPECT_EQ(FirstDifference(again[0], again[1]), "") << "side " << side << " round " << round;
+            // The readers that keep what they learnt of the chains see them
+            // rewritten as often either way.
+            EXPECT_EQ(chainChanges[0], chainChanges[1]) << "side " << side << " round " << round;
             // The refresh did real work: bits were cleared or set.
             int changed = 0;
             for (int i = 0; i < kMapCells; ++i)
@@ -452,35 +578,66 @@ TEST_F(LandBattleReference, AirMissionMapMatchesThePlainBuild) {
 // locations kept from the first give the answer and the draws of the passes
 // that ask every location again, for HQs (many passes) and other units of
 // both sides, wherever they stand.
+// The sides of the units, which the fallback search's unit lists rewrite
+// from their nations.
+std::vector<int16_t> UnitSides() {
+    std::vector<int16_t> v(kMaxUnits);
+    for (int id = 0; id < kMaxUnits; ++id)
+        v[size_t(id)] = gUnits[id].player;
+    return v;
+}
+
+// The fallback search against the plain one: the same hex, draws and unit
+// sides, with every unit's side following its nation (the tests rewrite
+// nothing) and with units standing for the other side (they do).
 TEST_F(LandBattleReference, FallbackSearchMatchesThePlainOne) {
-    int found = 0, none = 0, hqs = 0;
-    for (int side : {kSideAxis, kSideSoviet}) {
-        gGameState.playerSide = int16_t(side);
-        int tried = 0;
-        for (int id = 1; id < kMaxUnits && tried < 60; id += 11) {
-            const Unit_s& u = gUnits[id];
-            if (u.type == 0 || u.x < 1 || u.player != side) continue;
-            ++tried;
-            HexXY_s at[2];
-            uint32_t after[2];
-            for (int plain : {0, 1}) {
-                SeedAllRandom(uint32_t(id));
-                SetPlainFallbackSearch(plain != 0);
-                at[plain] = FindFallbackCity(id);
-                after[plain] = EngRandomState();
+    for (int stray : {0, 1}) {
+        int found = 0, none = 0, hqs = 0, rewritten = 0;
+        PutStart();
+        if (stray)
+            for (int id = 1; id < kMaxUnits; id += 5)
+                if (gUnits[id].type != 0 && gUnits[id].x > 0)
+                    gUnits[id].player = int16_t(GetOtherSide(gUnits[id].player));
+        for (int side : {kSideAxis, kSideSoviet}) {
+            gGameState.playerSide = int16_t(side);
+            int tried = 0;
+            for (int id = 1; id < kMaxUnits && tried < 60; id += 11) {
+                const Unit_s& u = gUnits[id];
+                if (u.type == 0 || u.x < 1 || u.player != side) continue;
+                ++tried;
+                HexXY_s at[2];
+                uint32_t after[2];
+                std::vector<int16_t> sides[2];
+                const std::vector<int16_t> before = UnitSides();
+                for (int plain : {0, 1}) {
+                    for (int k = 0; k < kMaxUnits; ++k)
+                        gUnits[k].player = before[size_t(k)];
+                    SeedAllRandom(uint32_t(id));
+                    SetPlainFallbackSearch(plain != 0);
+                    at[plain] = FindFallbackCity(id);
+                    after[plain] = EngRandomState();
+                    sides[plain] = UnitSides();
+                }
+                SetPlainFallbackSearch(false);
+                EXPECT_EQ(at[0].x, at[1].x) << "unit " << id;
+                EXPECT_EQ(at[0].y, at[1].y) << "unit " << id;
+                EXPECT_EQ(after[0], after[1]) << "unit " << id << ": the draws differ";
+                EXPECT_TRUE(sides[0] == sides[1]) << "unit " << id << ": the sides rewritten differ";
+                rewritten += sides[1] != before;
+                (at[0].x > 0 ? found : none) += 1;
+                hqs += u.hq > 0;
             }
-            SetPlainFallbackSearch(false);
-            EXPECT_EQ(at[0].x, at[1].x) << "unit " << id;
-            EXPECT_EQ(at[0].y, at[1].y) << "unit " << id;
-            EXPECT_EQ(after[0], after[1]) << "unit " << id << ": the draws differ";
-            (at[0].x > 0 ? found : none) += 1;
-            hqs += u.hq > 0;
+            EXPECT_GE(tried, 40) << "side " << side;
         }
-        EXPECT_GE(tried, 40) << "side " << side;
+        EXPECT_GT(found, 20) << "stray " << stray;
+        EXPECT_GT(hqs, 0) << "stray " << stray;
+        if (stray) {
+            // Units standing for the other side were set back to theirs.
+            EXPECT_GT(rewritten, 0);
+        } else {
+            EXPECT_GT(none, 0);
+        }
     }
-    EXPECT_GT(found, 20);
-    EXPECT_GT(none, 0);
-    EXPECT_GT(hqs, 0);
 }
 
 // Each list query asked for its count alone answers the count of the list
