@@ -107,13 +107,17 @@ def main():
     # The games between the runs: the finished one first, as the page lists it.
     ids = {l.split(" game ")[1].split(" options")[0].rstrip(" *-"): l.split()[1] for l in challenges_of(bob, None)}
 
-    def games_with_bob():
-        for name in ("bob finished", "bob running"):
-            alice.server("accept", "--id", ids[name], password=ALICE_PW)
+    def finish_game():
         games = games_of(alice, ALICE_PW)
         finished = [l.split()[1] for l in games if "bob finished" in l][0]
         alice.server("upload", "--id", finished, "--file", start, "--end-turn", "--game-over", "--opponent", "bob",
                      password=ALICE_PW)
+
+    def games_with_bob():
+        # The finished one first: its game comes before the running one's.
+        alice.server("accept", "--id", ids["bob finished"], password=ALICE_PW)
+        together(pool, [lambda: alice.server("accept", "--id", ids["bob running"], password=ALICE_PW),
+                        finish_game])
 
     def alices_challenges():
         for name in ("alice own", "alice keep"):
