@@ -1078,6 +1078,14 @@ void SdlDevice_c::SetRepeatedFramesSkipped(bool on) {
 }
 
 void SdlDevice_c::Hold(const HeldDraw_s& d) {
+    // Draws that no present ends are not held without bound: they are drawn,
+    // and the frame is not one to compare with.
+    constexpr size_t kMostHeldDraws = size_t(1) << 16;
+    if (frame_.size() >= kMostHeldDraws) {
+        DrawHeld();
+        frame_.clear();
+        frameBroken_ = true;
+    }
     // A frame starts from the clip the draws before it left.
     if (frame_.empty()) frameClip_ = clip_;
     held_.push_back(d);

@@ -474,6 +474,26 @@ TEST_F(SdlDeviceTest, RepeatedFramesLeaveThePictureDrawingEveryFrameLeaves) {
     EXPECT_GT(changed, 0u);
 }
 
+// A frame of more draws than are held is drawn as it goes and is never
+// taken for a repeat.
+TEST_F(SdlDeviceTest, AFrameOfVeryManyDrawsIsDrawnAndNotSkipped) {
+    device->SetRepeatedFramesSkipped(true);
+    const auto frame = [&] {
+        for (int i = 0; i < 70000; ++i) {
+            EngRect_s r{i % 1000, (i / 1000) % 700, i % 1000 + 2, (i / 1000) % 700 + 2};
+            EngFillRect(&r, i % 2 ? kRed : kGreen, nullptr);
+        }
+        EngPresent();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(device->SkippedFrameCount(), 0u);
+    ReadBack();
+    EXPECT_EQ(At(0, 0), kGreen);
+    EXPECT_EQ(At(1, 0), kRed) << "the later fill over the pixel";
+    EXPECT_EQ(At(999, 69), kRed);
+}
+
 TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
