@@ -130,6 +130,7 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
     }
     SDL_RendererInfo info{};
     pixelsInMemory_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SetRepeatedFramesSkipped(!pixelsInMemory_ && SysVirtualClockOn());
     if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight)) {
         SdlNoteVideoError();
         SDL_DestroyRenderer(renderer_);
@@ -140,6 +141,13 @@ uint32_t SdlDevice_c::CreateDevice(const EngDeviceParams_s& p) {
 }
 
 void SdlDevice_c::ReleaseDevice() {
+    // Held draws go with the device they were meant for.
+    held_.clear();
+    frame_.clear();
+    shown_.clear();
+    shownValid_ = false;
+    frameDrawn_ = frameBroken_ = false;
+    mustShow_ = true;
     EndVideo();
     for (SDL_Texture*& t : textures_)
         if (t != nullptr) {
@@ -181,6 +189,8 @@ uint32_t SdlDevice_c::TestCooperativeLevel() {
 uint32_t SdlDevice_c::Reset(const EngDeviceParams_s& p) {
     if (renderer_ == nullptr) return kEngErrDeviceLost;
     if (p.backBufferWidth <= 0 || p.backBufferHeight <= 0) return kEngErrInvalidCall;
+    BeforeChange();
+    mustShow_ = true;
     if (!MakeBackBuffer(p.backBufferWidth, p.backBufferHeight)) return kEngErrOutOfVideoMemory;
     return kEngOk;
 }
@@ -252,6 +262,8 @@ uint32_t* SdlDevice_c::TexturePixels(uint32_t texture, int& pitch) {
     pitch = 0;
     if (!pixelsInMemory_ || texture == 0 || texture > textures_.size() || textures_[texture - 1] == nullptr)
         return nullptr;
+    // The engine writes the pixels next.
+    BeforeChange();
     // The software renderer's lock answers the surface's own rows and its
     // unlock copies nothing, so the rows stay the texture's after it. The
     // lock also sends the drawing queued with the texture.
@@ -284,6 +296,7 @@ bool SdlDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int widt
     if (texture == 0 || texture > textures_.size()) return false;
     const size_t i = texture - 1;
     if (width != textureSizes_[i * 2] || height != textureSizes_[i * 2 + 1]) return false;
+    BeforeChange();
     SDL_Texture* t = LiveTexture(texture);
     if (t == nullptr || SDL_UpdateTexture(t, nullptr, argb, width * 4) != 0) return false;
     const size_t n = size_t(width) * size_t(height);
@@ -297,6 +310,7 @@ bool SdlDevice_c::UpdateTexture(uint32_t texture, const uint32_t* argb, int widt
 
 void SdlDevice_c::NoteTexturePixelsWritten(uint32_t texture, bool opaque) {
     if (texture == 0 || texture > textures_.size() || textureSizes_[(texture - 1) * 2] == 0) return;
+    BeforeChange();
     textureOpaque_[texture - 1] = opaque ? 1 : 0;
     textureMask_[texture - 1] = 0;
 }
@@ -333,6 +347,7 @@ bool SdlDevice_c::IsMaskTexture(uint32_t texture) {
 void SdlDevice_c::ReleaseTexture(uint32_t texture) {
     if (texture == 0 || texture > textures_.size()) return;
     const size_t i = texture - 1;
+    BeforeChange();
     if (textures_[i] != nullptr) SDL_DestroyTexture(textures_[i]);
     textures_[i] = nullptr;
     textureSizes_[i * 2] = textureSizes_[i * 2 + 1] = 0;
@@ -538,6 +553,13 @@ int SdlDevice_c::WindowWatch(void* self, SDL_Event* e) {
     if (e->type == SDL_WINDOWEVENT &&
         (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED))
         d->rebind_ = true;
+    // The window's picture may be gone: the next present shows the back
+    // buffer again even when its draws repeat the last frame's.
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+         e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e->window.event == SDL_WINDOWEVENT_RESIZED))
+        d->mustShow_ = true;
     return 0;
 }
 
@@ -558,11 +580,27 @@ bool SdlDevice_c::BeginScene() {
 }
 
 void SdlDevice_c::EndScene() {
+    // Held draws wait for the present.
+    if (queueFrames_) return;
     // Drawn now, into the back buffer bound now.
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
 }
 
 void SdlDevice_c::SetViewport(const EngRect_s& r) {
+    if (queueFrames_) {
+        HeldDraw_s d;
+        d.kind = HeldDraw_s::kClip;
+        d.rect[0] = r.left;
+        d.rect[1] = r.top;
+        d.rect[2] = r.right;
+        d.rect[3] = r.bottom;
+        Hold(d);
+        return;
+    }
+    SetViewportNow(r);
+}
+
+void SdlDevice_c::SetViewportNow(const EngRect_s& r) {
     clip_ = r;
     clipSet_ = false;
     ApplyClip();
@@ -786,6 +824,41 @@ static SDL_Color ToColour(uint32_t argb) {
 }
 
 void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint32_t tint, bool smooth) {
+    if (queueFrames_) {
+        if (renderer_ == nullptr || backBuffer_ == nullptr) return;
+        HeldDraw_s d;
+        d.kind = HeldDraw_s::kQuad;
+        d.smooth = smooth ? 1 : 0;
+        d.plain = gPlainBlendedCopies ? 1 : 0;
+        d.texture = texture;
+        d.colour = tint;
+        for (int i = 0; i < 4; ++i) {
+            d.f[i * 4] = corners[i].x;
+            d.f[i * 4 + 1] = corners[i].y;
+            d.f[i * 4 + 2] = corners[i].u;
+            d.f[i * 4 + 3] = corners[i].v;
+        }
+        // An opaque texture copied upright with an opaque tint writes every
+        // pixel it reaches whole (see DrawQuadNow); its SDL copy is made now,
+        // as the draw would make it, so that one that cannot be made counts
+        // as writing nothing.
+        const EngVertex_s* q = corners;
+        const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+                             q[1].x > q[0].x && q[3].y > q[0].y && q[0].u == q[3].u && q[1].u == q[2].u &&
+                             q[0].v == q[1].v && q[2].v == q[3].v && q[1].u > q[0].u && q[3].v > q[0].v &&
+                             q[0].u == std::floor(q[0].u) && q[1].u == std::floor(q[1].u) &&
+                             q[0].v == std::floor(q[0].v) && q[3].v == std::floor(q[3].v);
+        d.replaces = upright && !gPlainBlendedCopies && (tint >> 24) == 0xFF &&
+                             LiveTexture(texture) != nullptr && textureOpaque_[texture - 1] != 0
+                         ? 1
+                         : 0;
+        Hold(d);
+        return;
+    }
+    DrawQuadNow(texture, corners, tint, smooth);
+}
+
+void SdlDevice_c::DrawQuadNow(uint32_t texture, const EngVertex_s corners[4], uint32_t tint, bool smooth) {
     if (!BeginScene()) return;
     SDL_Texture* t = LiveTexture(texture);
     if (t == nullptr) return;
@@ -850,6 +923,22 @@ void SdlDevice_c::DrawQuad(uint32_t texture, const EngVertex_s corners[4], uint3
 }
 
 void SdlDevice_c::FillRect(const EngRect_s& r, uint32_t argb) {
+    if (queueFrames_) {
+        if (renderer_ == nullptr || backBuffer_ == nullptr || r.Width() <= 0 || r.Height() <= 0) return;
+        HeldDraw_s d;
+        d.kind = HeldDraw_s::kFill;
+        d.colour = argb;
+        d.rect[0] = r.left;
+        d.rect[1] = r.top;
+        d.rect[2] = r.right;
+        d.rect[3] = r.bottom;
+        Hold(d);
+        return;
+    }
+    FillRectNow(r, argb);
+}
+
+void SdlDevice_c::FillRectNow(const EngRect_s& r, uint32_t argb) {
     if (!BeginScene() || r.Width() <= 0 || r.Height() <= 0) return;
     FinishBlending();
     const SDL_Color c = ToColour(argb);
@@ -860,6 +949,23 @@ void SdlDevice_c::FillRect(const EngRect_s& r, uint32_t argb) {
 }
 
 void SdlDevice_c::DrawLine(float x0, float y0, float x1, float y1, uint32_t argb, float width) {
+    if (queueFrames_) {
+        if (renderer_ == nullptr || backBuffer_ == nullptr) return;
+        HeldDraw_s d;
+        d.kind = HeldDraw_s::kLine;
+        d.colour = argb;
+        d.f[0] = x0;
+        d.f[1] = y0;
+        d.f[2] = x1;
+        d.f[3] = y1;
+        d.f[4] = width;
+        Hold(d);
+        return;
+    }
+    DrawLineNow(x0, y0, x1, y1, argb, width);
+}
+
+void SdlDevice_c::DrawLineNow(float x0, float y0, float x1, float y1, uint32_t argb, float width) {
     if (!BeginScene()) return;
     FinishBlending();
     const SDL_Color c = ToColour(argb);
@@ -889,6 +995,36 @@ void SdlDevice_c::DrawLine(float x0, float y0, float x1, float y1, uint32_t argb
 
 uint32_t SdlDevice_c::Present() {
     if (renderer_ == nullptr || backBuffer_ == nullptr) return kEngErrInvalidCall;
+    if (queueFrames_) {
+        const bool same =
+            frame_.size() == shown_.size() &&
+            (frame_.empty() ||
+             (frameClip_.left == shownClip_.left && frameClip_.top == shownClip_.top &&
+              frameClip_.right == shownClip_.right && frameClip_.bottom == shownClip_.bottom &&
+              std::memcmp(frame_.data(), shown_.data(), frame_.size() * sizeof(HeldDraw_s)) == 0));
+        bool repeat = same && shownValid_ && !frameDrawn_ && !frameBroken_;
+        if (repeat) {
+            // Worked out once for the frame shown, when a frame repeats it.
+            if (shownAlone_ < 0) shownAlone_ = FrameStandsAlone(shown_, shownClip_) ? 1 : 0;
+            repeat = shownAlone_ == 1;
+        }
+        if (repeat) {
+            // The back buffer holds this frame's picture already.
+            held_.clear();
+            frame_.clear();
+            ++skippedFrames_;
+            if (!mustShow_) return kEngOk;
+        } else {
+            DrawHeld();
+            shownValid_ = !frameBroken_;
+            shownAlone_ = -1;
+            shown_.swap(frame_);
+            shownClip_ = frameClip_;
+            frame_.clear();
+        }
+        frameDrawn_ = frameBroken_ = false;
+        mustShow_ = false;
+    }
     FinishBlending();
     SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -907,6 +1043,7 @@ uint32_t SdlDevice_c::Present() {
 
 bool SdlDevice_c::ReadBackBuffer(std::vector<uint32_t>& argb, int& width, int& height) {
     if (renderer_ == nullptr || backBuffer_ == nullptr) return false;
+    DrawHeld();
     FinishBlending();
     BindBackBuffer();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -928,10 +1065,157 @@ bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
     return WritePngFile(path, argb.data(), w, h);
 }
 
+// ---- repeated frames ----
+
+void SdlDevice_c::SetRepeatedFramesSkipped(bool on) {
+    if (!on) DrawHeld();
+    queueFrames_ = on;
+    frame_.clear();
+    shown_.clear();
+    shownValid_ = false;
+    frameDrawn_ = frameBroken_ = false;
+    mustShow_ = true;
+}
+
+void SdlDevice_c::Hold(const HeldDraw_s& d) {
+    // Draws that no present ends are not held without bound: they are drawn,
+    // and the frame is not one to compare with.
+    constexpr size_t kMostHeldDraws = size_t(1) << 16;
+    if (frame_.size() >= kMostHeldDraws) {
+        DrawHeld();
+        frame_.clear();
+        frameBroken_ = true;
+    }
+    // A frame starts from the clip the draws before it left.
+    if (frame_.empty()) frameClip_ = clip_;
+    held_.push_back(d);
+    frame_.push_back(d);
+}
+
+void SdlDevice_c::DrawHeld() {
+    if (held_.empty()) return;
+    frameDrawn_ = true;
+    for (const HeldDraw_s& d : held_) {
+        switch (d.kind) {
+        case HeldDraw_s::kClip:
+            SetViewportNow(EngRect_s{d.rect[0], d.rect[1], d.rect[2], d.rect[3]});
+            break;
+        case HeldDraw_s::kFill:
+            FillRectNow(EngRect_s{d.rect[0], d.rect[1], d.rect[2], d.rect[3]}, d.colour);
+            break;
+        case HeldDraw_s::kLine:
+            DrawLineNow(d.f[0], d.f[1], d.f[2], d.f[3], d.colour, d.f[4]);
+            break;
+        case HeldDraw_s::kQuad: {
+            EngVertex_s corners[4];
+            for (int i = 0; i < 4; ++i) {
+                corners[i].x = d.f[i * 4];
+                corners[i].y = d.f[i * 4 + 1];
+                corners[i].u = d.f[i * 4 + 2];
+                corners[i].v = d.f[i * 4 + 3];
+            }
+            // The copies' form as it was when the draw was held.
+            const bool plain = gPlainBlendedCopies;
+            gPlainBlendedCopies = d.plain != 0;
+            DrawQuadNow(d.texture, corners, d.colour, d.smooth != 0);
+            gPlainBlendedCopies = plain;
+            break;
+        }
+        }
+    }
+    held_.clear();
+}
+
+void SdlDevice_c::BeforeChange() {
+    if (!queueFrames_) return;
+    DrawHeld();
+    shownValid_ = false;
+    if (!frame_.empty()) frameBroken_ = true;
+}
+
+// Whether every pixel the draws blend onto was first written whole by an
+// earlier draw of the same frame: then what the draws leave in the back
+// buffer does not depend on what it held before.
+bool SdlDevice_c::FrameStandsAlone(const std::vector<HeldDraw_s>& draws, const EngRect_s& startClip) const {
+    if (draws.empty()) return true;
+    if (backWidth_ <= 0 || backHeight_ <= 0) return false;
+    std::vector<uint8_t> written(size_t(backWidth_) * size_t(backHeight_), 0);
+    EngRect_s clip = startClip;
+    // The pixels [x0, x1) x [y0, y1) of [l, r) x [t, b) inside the clip and the back buffer.
+    const auto visible = [&](double l, double t, double r, double b, int& x0, int& y0, int& x1, int& y1) {
+        l = std::max({l, double(clip.left), 0.0});
+        t = std::max({t, double(clip.top), 0.0});
+        r = std::min({r, double(clip.right), double(backWidth_)});
+        b = std::min({b, double(clip.bottom), double(backHeight_)});
+        if (!(r > l && b > t)) return false; // also a coordinate that is not a number
+        x0 = int(l);
+        y0 = int(t);
+        x1 = int(r);
+        y1 = int(b);
+        return x1 > x0 && y1 > y0;
+    };
+    const auto write = [&](double l, double t, double r, double b) {
+        int x0, y0, x1, y1;
+        if (!visible(l, t, r, b, x0, y0, x1, y1)) return;
+        for (int y = y0; y < y1; ++y)
+            std::memset(&written[size_t(y) * size_t(backWidth_) + size_t(x0)], 1, size_t(x1 - x0));
+    };
+    const auto blendsOnWritten = [&](double l, double t, double r, double b) {
+        int x0, y0, x1, y1;
+        if (!visible(std::floor(l), std::floor(t), std::ceil(r), std::ceil(b), x0, y0, x1, y1)) return true;
+        for (int y = y0; y < y1; ++y)
+            if (std::memchr(&written[size_t(y) * size_t(backWidth_) + size_t(x0)], 0, size_t(x1 - x0)) !=
+                nullptr)
+                return false;
+        return true;
+    };
+    for (const HeldDraw_s& d : draws) {
+        switch (d.kind) {
+        case HeldDraw_s::kClip:
+            clip = EngRect_s{d.rect[0], d.rect[1], d.rect[2], d.rect[3]};
+            break;
+        case HeldDraw_s::kFill:
+            write(d.rect[0], d.rect[1], d.rect[2], d.rect[3]);
+            break;
+        case HeldDraw_s::kLine: {
+            const double reach = double(std::fabs(d.f[4])) / 2 + 1;
+            if (!blendsOnWritten(std::min(d.f[0], d.f[2]) - reach, std::min(d.f[1], d.f[3]) - reach,
+                                 std::max(d.f[0], d.f[2]) + reach + 1, std::max(d.f[1], d.f[3]) + reach + 1))
+                return false;
+            break;
+        }
+        case HeldDraw_s::kQuad: {
+            if (d.replaces != 0) {
+                // The pixels whose centres lie inside the copy's rectangle:
+                // exactly its own on whole pixels, else one less at each side.
+                const double l = d.f[0], t = d.f[1], r = d.f[4], b = d.f[13];
+                if (l == std::floor(l) && t == std::floor(t) && r == std::floor(r) && b == std::floor(b))
+                    write(l, t, r, b);
+                else
+                    write(std::ceil(l) + 1, std::ceil(t) + 1, std::floor(r) - 1, std::floor(b) - 1);
+                break;
+            }
+            double l = d.f[0], t = d.f[1], r = d.f[0], b = d.f[1];
+            for (int i = 1; i < 4; ++i) {
+                l = std::min(l, double(d.f[i * 4]));
+                r = std::max(r, double(d.f[i * 4]));
+                t = std::min(t, double(d.f[i * 4 + 1]));
+                b = std::max(b, double(d.f[i * 4 + 1]));
+            }
+            if (!(l > -1e7 && r < 1e7 && t > -1e7 && b < 1e7)) return false; // not a number, or far off
+            if (!blendsOnWritten(l, t, r, b)) return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
 // ---- video pictures ----
 
 void SdlDevice_c::BeginVideo() {
     if (renderer_ == nullptr || backBuffer_ == nullptr) return;
+    BeforeChange();
     FinishBlending();
     BindBackBuffer();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -956,6 +1240,7 @@ bool SdlDevice_c::ShowVideoFrame(const uint32_t* argb, int width, int height, co
         videoHeight_ = height;
     }
     if (SDL_UpdateTexture(videoTexture_, nullptr, argb, width * 4) != 0) return false;
+    BeforeChange();
     if (source.Width() <= 0 || source.Height() <= 0 || destination.Width() <= 0 || destination.Height() <= 0)
         return false;
     FinishBlending();

@@ -94,6 +94,20 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     bool PresentsInSync() const;
     // How many tinted masks were blended in memory rather than by SDL.
     uint64_t MaskBlendCount() const { return maskBlends_; }
+    // Repeated frames: the draws between two presents are held until the
+    // present (or until something reads or changes what they draw with).
+    // When they repeat the last shown frame's draws exactly, with the same
+    // textures, and every pixel they blend onto was first written whole in
+    // the same frame (so that none depends on what the back buffer held
+    // before), the back buffer already holds their picture and the window
+    // shows it: nothing is drawn or presented. On by default on the virtual
+    // clock of test runs for a renderer that draws through the graphics
+    // driver (in a real window under Xvfb each frame is rasterised by a
+    // software GL); a person's run draws every frame as before.
+    void SetRepeatedFramesSkipped(bool on);
+    bool RepeatedFramesSkipped() const { return queueFrames_; }
+    // Frames not drawn because they repeated the one shown.
+    uint64_t SkippedFrameCount() const { return skippedFrames_; }
     SdlWindow_c& Window() { return window_; }
 
   private:
@@ -159,6 +173,42 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     bool HoldBlendColumns(int left, int right);
     bool ReadBlendRows(int top, int bottom);
     void FinishBlending();
+
+    // One held draw, compared byte for byte: no padding.
+    struct HeldDraw_s {
+        enum Kind_e : uint8_t { kQuad, kFill, kLine, kClip };
+        uint8_t kind = kQuad;
+        uint8_t smooth = 0;
+        uint8_t replaces = 0; // writes every pixel it reaches without blending
+        uint8_t plain = 0;    // gPlainBlendedCopies when it was held
+        uint32_t texture = 0;
+        uint32_t colour = 0;
+        int32_t rect[4] = {}; // fill and clip
+        float f[16] = {};     // quad: x, y, u, v of each corner; line: x0, y0, x1, y1, width
+    };
+    static_assert(sizeof(HeldDraw_s) == 92);
+    bool queueFrames_ = false;
+    std::vector<HeldDraw_s> held_;    // not drawn yet
+    std::vector<HeldDraw_s> frame_;   // every draw since the last present
+    std::vector<HeldDraw_s> shown_;   // the draws of the frame shown last
+    EngRect_s frameClip_, shownClip_; // the clip each of them started from
+    bool frameDrawn_ = false;         // some of frame_ was drawn before the present
+    bool frameBroken_ = false;        // a texture or the back buffer changed during the frame
+    bool shownValid_ = false;         // shown_ drawn again would draw what the back buffer holds over it
+    int8_t shownAlone_ = -1; // shown_ leaves the same picture whatever was under it (-1: not worked out)
+    bool mustShow_ = true;   // the window needs the back buffer shown again
+    uint64_t skippedFrames_ = 0;
+    void Hold(const HeldDraw_s& d);
+    void DrawHeld();
+    // A texture's pixels or the back buffer change: the held draws are drawn
+    // first, with what they were given, and the frame shown is no longer
+    // what the same draws would draw.
+    void BeforeChange();
+    bool FrameStandsAlone(const std::vector<HeldDraw_s>& draws, const EngRect_s& startClip) const;
+    void DrawQuadNow(uint32_t texture, const EngVertex_s corners[4], uint32_t tint, bool smooth);
+    void FillRectNow(const EngRect_s& r, uint32_t argb);
+    void DrawLineNow(float x0, float y0, float x1, float y1, uint32_t argb, float width);
+    void SetViewportNow(const EngRect_s& r);
 
     bool rebind_ = false;
     bool watching_ = false;

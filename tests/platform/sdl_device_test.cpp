@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -389,6 +390,110 @@ TEST_F(SdlDeviceTest, FatalMessageGoesToStderrWithoutABox) {
 
 // The same scene in a real window; runs when a display is reachable and the
 // test is not forced onto the dummy driver (e.g. xvfb-run -a env -u SDL_VIDEODRIVER ...).
+// Frames whose draws repeat the frame shown are not drawn again where that
+// cannot change the picture: after every present the back buffer holds what
+// drawing every frame in full leaves, over a run of frames that repeat or
+// change, that write their pixels whole first or blend onto what was there,
+// with a picture's pixels changed between some of them and the picture read
+// back between the draws and the present of others.
+TEST_F(SdlDeviceTest, RepeatedFramesLeaveThePictureDrawingEveryFrameLeaves) {
+    int slot = 0;
+    // What each kind of frame draws; true when it reads back before its present.
+    const auto frame = [&](int kind, int step) {
+        EngRect_s box{40, 40, 240, 200};
+        switch (kind) {
+        case 0: // written whole first, then blended onto
+            EngFillRect(&box, kBlue, nullptr);
+            Draw(slot, 60, 60, 0x80FFFFFF, 0, 12000);
+            EngDrawLine(50, 50, 200, 180, 0x8000FF00, nullptr, 3.0f);
+            return false;
+        case 1: // blended onto what the frames before left
+            Draw(slot, 100, 100, 0x40FFFFFF, 0, 8000);
+            return false;
+        case 2: // a line alone
+            EngDrawLine(30, 30, 300, 60, 0x60FFFFFF, nullptr, 1.0f);
+            return false;
+        case 3: // the picture changes first, then the first kind's draws
+            EXPECT_TRUE(EngWriteImagePixel(slot, 1, 1, step % 2 ? kGreen : kWhite));
+            EXPECT_TRUE(EngLockedPixelWrite(gImage[slot].texture, 0, 0, 0, false, true));
+            EngFillRect(&box, kBlue, nullptr);
+            Draw(slot, 60, 60, 0x80FFFFFF, 0, 12000);
+            return false;
+        default: // the first kind's draws, read back before the present
+            EngFillRect(&box, kBlue, nullptr);
+            Draw(slot, 60, 60, 0x80FFFFFF, 0, 12000);
+            return true;
+        }
+    };
+    std::vector<int> kinds;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int pick = int((seed >> 16) % 7);
+        kinds.push_back(pick >= 5 ? 0 : pick); // the first kind more often, so that it repeats
+    }
+    kinds.insert(kinds.begin() + 10, {0, 0, 0, 4, 4, 1, 1, 3, 3, 2, 2});
+
+    const auto run = [&](bool skip, std::vector<std::vector<uint32_t>>& pictures,
+                         std::vector<uint32_t>& midway) {
+        device->SetRepeatedFramesSkipped(skip);
+        slot = Load("frame.bmp", 8, 8, [](int x, int y) { return (x + y) % 3 == 0 ? kMagenta : kRed; });
+        Background(0xFF000000);
+        EngPresent();
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            if (frame(kinds[i], int(i))) {
+                ReadBack();
+                midway.push_back(At(100, 100));
+            }
+            EngPresent();
+            ReadBack();
+            pictures.push_back(pixels);
+        }
+    };
+    std::vector<std::vector<uint32_t>> skipping, drawing;
+    std::vector<uint32_t> skippingMidway, drawingMidway;
+    run(true, skipping, skippingMidway);
+    const uint64_t skipped = device->SkippedFrameCount();
+    // The same run on a device that draws every frame.
+    Close();
+    Open(true);
+    ASSERT_FALSE(device->RepeatedFramesSkipped()) << "the software renderer draws every frame by default";
+    run(false, drawing, drawingMidway);
+    EXPECT_EQ(device->SkippedFrameCount(), 0u);
+
+    EXPECT_GT(skipped, 3u) << "the repeated frames of the first kind";
+    EXPECT_LT(skipped, uint64_t(std::count(kinds.begin(), kinds.end(), 0)));
+    ASSERT_EQ(skipping.size(), drawing.size());
+    for (size_t i = 0; i < skipping.size(); ++i)
+        EXPECT_TRUE(skipping[i] == drawing[i]) << "frame " << i << " of kind " << kinds[i];
+    EXPECT_EQ(skippingMidway, drawingMidway);
+    // The frames that blend onto what was there went on changing the picture.
+    size_t changed = 0;
+    for (size_t i = 1; i < drawing.size(); ++i)
+        changed += kinds[i] == 1 && kinds[i - 1] == 1 && drawing[i] != drawing[i - 1];
+    EXPECT_GT(changed, 0u);
+}
+
+// A frame of more draws than are held is drawn as it goes and is never
+// taken for a repeat.
+TEST_F(SdlDeviceTest, AFrameOfVeryManyDrawsIsDrawnAndNotSkipped) {
+    device->SetRepeatedFramesSkipped(true);
+    const auto frame = [&] {
+        for (int i = 0; i < 70000; ++i) {
+            EngRect_s r{i % 1000, (i / 1000) % 700, i % 1000 + 2, (i / 1000) % 700 + 2};
+            EngFillRect(&r, i % 2 ? kRed : kGreen, nullptr);
+        }
+        EngPresent();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(device->SkippedFrameCount(), 0u);
+    ReadBack();
+    EXPECT_EQ(At(0, 0), kGreen);
+    EXPECT_EQ(At(1, 0), kRed) << "the later fill over the pixel";
+    EXPECT_EQ(At(999, 69), kRed);
+}
+
 TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
@@ -445,6 +550,55 @@ TEST(SdlRealWindow, TheVirtualClockPresentsWithoutWaitingForTheRefresh) {
     EXPECT_FALSE(device.PresentsInSync()) << device.RendererName();
     if (!syncedOnTheRealClock)
         std::printf("the renderer %s never waits for the refresh\n", device.RendererName().c_str());
+    device.ReleaseDevice();
+    device.DestroyWindow();
+}
+
+// In a real window a renderer that draws through the graphics driver skips
+// repeated frames on the virtual clock of the test runs only; a person's
+// run draws every frame.
+TEST(SdlRealWindow, RepeatedFramesAreSkippedOnTheVirtualClockOnly) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
+        GTEST_SKIP() << "no real display";
+    SdlDevice_c device;
+    EngSetDevice(&device);
+    ASSERT_TRUE(device.CreateWindow("Orvane", "OrvaneClass", 0, 0, 640, 480, false, false, 0, 0));
+    EngDeviceParams_s p{};
+    p.windowed = true;
+    p.deviceType = 1;
+    p.backBufferWidth = 640;
+    p.backBufferHeight = 480;
+    ASSERT_EQ(device.CreateDevice(p), kEngOk);
+    EXPECT_FALSE(device.RepeatedFramesSkipped());
+    device.ReleaseDevice();
+    SysUseVirtualClock(true, 1);
+    const uint32_t made = device.CreateDevice(p);
+    SysUseVirtualClock(false, 0);
+    ASSERT_EQ(made, kEngOk);
+    if (device.RendererName() == "software") {
+        EXPECT_FALSE(device.RepeatedFramesSkipped());
+    } else {
+        EXPECT_TRUE(device.RepeatedFramesSkipped()) << device.RendererName();
+        const auto draw = [&] {
+            device.SetViewport(EngRect_s{0, 0, 640, 480});
+            device.FillRect(EngRect_s{0, 0, 640, 480}, kBlue);
+            device.DrawLine(10, 10, 300, 200, 0x80FFFFFF, 3.0f);
+            return device.Present();
+        };
+        // The first frame starts from another clip than the second.
+        EXPECT_EQ(draw(), kEngOk);
+        EXPECT_EQ(draw(), kEngOk);
+        EXPECT_EQ(device.SkippedFrameCount(), 0u);
+        std::vector<uint32_t> first, second;
+        int w = 0, h = 0;
+        ASSERT_TRUE(device.ReadBackBuffer(first, w, h));
+        EXPECT_EQ(draw(), kEngOk);
+        EXPECT_EQ(device.SkippedFrameCount(), 1u);
+        ASSERT_TRUE(device.ReadBackBuffer(second, w, h));
+        EXPECT_TRUE(first == second);
+        EXPECT_EQ(first[size_t(400) * size_t(w) + 600] | 0xFF000000u, kBlue);
+    }
     device.ReleaseDevice();
     device.DestroyWindow();
 }

@@ -285,6 +285,8 @@ TEST_F(AirGroupsReportView, TheAirGroupsHqListAndInventoryAsAPersonUsesThem) {
         EXPECT_EQ(gAirGroups[g].delay, 2);
         EXPECT_EQ(gAirGroups[g].base, 0);
     }
+    // The tool plays on without the program's window.
+    ShutDownSampleGame();
     EXPECT_EQ(ToolMain({"orvane-tool", "play", "--data", Data().Path(), quick, "--turns", "2", "--out",
                         Data().File("air_after.sav"), "--seed", "3", "--check"}),
               0);

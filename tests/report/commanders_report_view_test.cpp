@@ -164,6 +164,8 @@ TEST_F(CommandersReportView, TheUnitsTabAsAPersonUsesIt) {
     EXPECT_EQ(gGameState.unitStatus[refitUnit], status);
     EXPECT_EQ(status, kUnitStatusRefit);
     EXPECT_EQ(gUnits[hq].combatSupport, 3);
+    // The tool plays on without the program's window.
+    ShutDownSampleGame();
     EXPECT_EQ(ToolMain({"orvane-tool", "play", "--data", Data().Path(), quick, "--turns", "2", "--out",
                         Data().File("report_after.sav"), "--seed", "3", "--check"}),
               0);

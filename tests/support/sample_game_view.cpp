@@ -105,6 +105,12 @@ void SampleGameView_c::StartSampleGame(const std::function<void()>& settings) {
     ASSERT_GT(gUnitCount, 1) << "the first scenario was loaded";
 }
 
+void SampleGameView_c::ShutDownSampleGame() {
+    SdlSetScriptPlayer(nullptr);
+    if (started) ShutDown();
+    started = false;
+}
+
 bool SampleGameView_c::SaveShot(const std::string& path) {
     EngDevice_c* device = EngGetDevice();
     return device != nullptr && device->SaveBackBufferPng(path);

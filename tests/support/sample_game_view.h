@@ -41,6 +41,12 @@ class SampleGameView_c : public ::testing::Test {
     // after the start and before the load.
     void StartSampleGame(const std::function<void()>& settings = nullptr);
 
+    // Shuts the started program down before checks that need no window,
+    // such as the tool playing on from a save the program wrote: in the
+    // same process a started window would be drawn and presented at every
+    // step of those turns. TearDown then has nothing left to shut down.
+    void ShutDownSampleGame();
+
     // Takes a shot of the back buffer: the script's default.
     static bool SaveShot(const std::string& path);
     // Runs the main loop on an input script; its shots go to shots/ through

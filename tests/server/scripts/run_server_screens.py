@@ -66,51 +66,65 @@ def main():
         del os.environ[k]
     os.environ["HOME"] = home
 
-    # What waits on the service (each tool command a program of its own)
-    # runs beside the first game run and beside each other where the order
-    # of the lists does not depend on it.
-    pool = ThreadPoolExecutor(max_workers=4)
+    # What waits on the service (each tool command a program of its own,
+    # most of its time spent waiting on the service's replies) runs beside
+    # the first game run and beside each other wherever the order of the
+    # lists does not depend on it; only what a later step reads waits.
+    pool = ThreadPoolExecutor(max_workers=8)
     start = os.path.join(work, "start.sav")
     bob = Player("bob", tool, work, data, server.base, server.cert)
     alice = Player("alice", tool, work, data, server.base, server.cert)
 
-    def bobs_challenges():
-        run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"])
+    def bob_challenge(name, *args, **kwargs):
+        bob.server("challenge", "--file", start, "--name", name, "--side", "2", *args, **kwargs)
+
+    def bobs_account():
         bob.server("register", "--login", "bob")
         bob.server("login", "--login", "bob")
-        # The locked one first: it heads the open challenges on the page.
-        bob.server("challenge", "--file", start, "--name", "bob locked", "--side", "2",
-                   "--challenge-password-stdin", extra_stdin=LOCK_PW + "\n")
-        together(pool, [lambda name=name: bob.server("challenge", "--file", start, "--name", name, "--side", "2",
-                                                     *(["--options", BOB_OPTIONS] if name == "bob open" else []))
-                        for name in ("bob finished", "bob running", "bob open")])
 
-    together(pool, [lambda: run_game(orvane, data, register_script, shots), bobs_challenges])
-    account = os.path.join(data, "dat", "save", "tevServer.dat")
-    if not os.path.exists(account):
-        fail("the registration saved no account")
-    raw = open(account, "rb").read()
-    if not raw.startswith(b"alice\0") or ALICE_PW.encode() in raw:
-        fail("the account file: %r" % raw[:40])
+    def bobs_challenges():
+        together(pool, [lambda: run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"]),
+                        bobs_account])
+        # The two that alice accepts come in any order: the games are made
+        # in the order of the accepts. The locked one comes before the open
+        # one, as it heads the open challenges on the page.
+        together(pool, [lambda: bob_challenge("bob finished"), lambda: bob_challenge("bob running"),
+                        lambda: bob_challenge("bob locked", "--challenge-password-stdin",
+                                              extra_stdin=LOCK_PW + "\n")])
+
+    def registration():
+        run_game(orvane, data, register_script, shots)
+        account = os.path.join(data, "dat", "save", "tevServer.dat")
+        if not os.path.exists(account):
+            fail("the registration saved no account")
+        raw = open(account, "rb").read()
+        if not raw.startswith(b"alice\0") or ALICE_PW.encode() in raw:
+            fail("the account file: %r" % raw[:40])
+        alice.server("login", "--login", "alice", password=ALICE_PW)
+
+    together(pool, [registration, bobs_challenges])
 
     # The games between the runs: the finished one first, as the page lists it.
-    alice.server("login", "--login", "alice", password=ALICE_PW)
     ids = {l.split(" game ")[1].split(" options")[0].rstrip(" *-"): l.split()[1] for l in challenges_of(bob, None)}
 
-    def games_with_bob():
-        for name in ("bob finished", "bob running"):
-            alice.server("accept", "--id", ids[name], password=ALICE_PW)
+    def finish_game():
         games = games_of(alice, ALICE_PW)
         finished = [l.split()[1] for l in games if "bob finished" in l][0]
         alice.server("upload", "--id", finished, "--file", start, "--end-turn", "--game-over", "--opponent", "bob",
                      password=ALICE_PW)
 
+    def games_with_bob():
+        # The finished one first: its game comes before the running one's.
+        alice.server("accept", "--id", ids["bob finished"], password=ALICE_PW)
+        together(pool, [lambda: alice.server("accept", "--id", ids["bob running"], password=ALICE_PW),
+                        finish_game])
+
     def alices_challenges():
         for name in ("alice own", "alice keep"):
             alice.server("challenge", "--file", start, "--name", name, "--side", "1", password=ALICE_PW)
 
-    together(pool, [games_with_bob, alices_challenges])
-    pool.shutdown()
+    together(pool, [games_with_bob, alices_challenges,
+                    lambda: bob_challenge("bob open", "--options", BOB_OPTIONS)])
 
     run_game(orvane, data, play_script, shots)
     run_game(orvane, data, challenge_script, shots)
@@ -120,7 +134,11 @@ def main():
                                   "challenge_options", "challenge_created", "challenge_viewed", "challenge_back"))
 
     # What the pages did, as the service holds it.
-    mine = [l for l in challenges_of(alice, ALICE_PW) if " by alice " in l]
+    held = {}
+    together(pool, [lambda: held.update(challenges=challenges_of(alice, ALICE_PW)),
+                    lambda: held.update(games=games_of(alice, ALICE_PW))])
+    pool.shutdown()
+    mine = [l for l in held["challenges"] if " by alice " in l]
     if len(mine) != 2 or "alice keep" not in mine[0]:
         fail("alice's own challenges after the cancel and the new one: %s" % mine)
     # The pages' challenge: border41, the Soviet to play, locked, the options as set.
@@ -133,7 +151,7 @@ def main():
     left = [f for f in os.listdir(os.path.join(data, "dat", "scen")) if not f.endswith((".scn", ".txt"))]
     if left:
         fail("files of the create are left: %s" % left)
-    games = games_of(alice, ALICE_PW)
+    games = held["games"]
     if not any("bob locked" in l for l in games):
         fail("the locked challenge was not accepted: %s" % games)
     running = [l for l in games if "bob running" in l]
