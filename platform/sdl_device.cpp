@@ -590,10 +590,7 @@ void SdlDevice_c::SetViewport(const EngRect_s& r) {
     if (queueFrames_) {
         HeldDraw_s d;
         d.kind = HeldDraw_s::kClip;
-        d.rect[0] = r.left;
-        d.rect[1] = r.top;
-        d.rect[2] = r.right;
-        d.rect[3] = r.bottom;
+        d.SetRect(r);
         Hold(d);
         return;
     }
@@ -928,10 +925,7 @@ void SdlDevice_c::FillRect(const EngRect_s& r, uint32_t argb) {
         HeldDraw_s d;
         d.kind = HeldDraw_s::kFill;
         d.colour = argb;
-        d.rect[0] = r.left;
-        d.rect[1] = r.top;
-        d.rect[2] = r.right;
-        d.rect[3] = r.bottom;
+        d.SetRect(r);
         Hold(d);
         return;
     }

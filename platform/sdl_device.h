@@ -185,6 +185,12 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
         uint32_t colour = 0;
         int32_t rect[4] = {}; // fill and clip
         float f[16] = {};     // quad: x, y, u, v of each corner; line: x0, y0, x1, y1, width
+        void SetRect(const EngRect_s& r) {
+            rect[0] = r.left;
+            rect[1] = r.top;
+            rect[2] = r.right;
+            rect[3] = r.bottom;
+        }
     };
     static_assert(sizeof(HeldDraw_s) == 92);
     bool queueFrames_ = false;

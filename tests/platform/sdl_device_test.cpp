@@ -494,10 +494,24 @@ TEST_F(SdlDeviceTest, AFrameOfVeryManyDrawsIsDrawnAndNotSkipped) {
     EXPECT_EQ(At(999, 69), kRed);
 }
 
-TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
+// Whether the tests run with a display (under Xvfb) rather than the dummy driver.
+bool HasRealDisplayHere() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
-        GTEST_SKIP() << "no real display";
+    return std::getenv("DISPLAY") != nullptr && !(driver != nullptr && std::string(driver) == "dummy");
+}
+
+// A windowed 640 x 480 device through the graphics driver.
+EngDeviceParams_s WindowedParams640() {
+    EngDeviceParams_s p{};
+    p.windowed = true;
+    p.deviceType = 1;
+    p.backBufferWidth = 640;
+    p.backBufferHeight = 480;
+    return p;
+}
+
+TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
+    if (!HasRealDisplayHere()) GTEST_SKIP() << "no real display";
     SdlDevice_c device;
     EngSetDevice(&device);
     gEngDx9.title = "Orvane";
@@ -528,18 +542,12 @@ TEST(SdlRealWindow, SceneDrawsAndReadsBack) {
 // On the virtual clock of the test runs a real window's renderer does not
 // wait for the display's refresh at each present, whatever the mode asks.
 TEST(SdlRealWindow, TheVirtualClockPresentsWithoutWaitingForTheRefresh) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
-        GTEST_SKIP() << "no real display";
+    if (!HasRealDisplayHere()) GTEST_SKIP() << "no real display";
     SdlDevice_c device;
     EngSetDevice(&device);
     ASSERT_TRUE(device.CreateWindow("Orvane", "OrvaneClass", 0, 0, 640, 480, false, false, 0, 0));
-    EngDeviceParams_s p{};
-    p.windowed = true;
-    p.deviceType = 1;
+    EngDeviceParams_s p = WindowedParams640();
     p.vsync = true;
-    p.backBufferWidth = 640;
-    p.backBufferHeight = 480;
     ASSERT_EQ(device.CreateDevice(p), kEngOk);
     const bool syncedOnTheRealClock = device.PresentsInSync();
     device.ReleaseDevice();
@@ -558,17 +566,11 @@ TEST(SdlRealWindow, TheVirtualClockPresentsWithoutWaitingForTheRefresh) {
 // repeated frames on the virtual clock of the test runs only; a person's
 // run draws every frame.
 TEST(SdlRealWindow, RepeatedFramesAreSkippedOnTheVirtualClockOnly) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (std::getenv("DISPLAY") == nullptr || (driver != nullptr && std::string(driver) == "dummy"))
-        GTEST_SKIP() << "no real display";
+    if (!HasRealDisplayHere()) GTEST_SKIP() << "no real display";
     SdlDevice_c device;
     EngSetDevice(&device);
     ASSERT_TRUE(device.CreateWindow("Orvane", "OrvaneClass", 0, 0, 640, 480, false, false, 0, 0));
-    EngDeviceParams_s p{};
-    p.windowed = true;
-    p.deviceType = 1;
-    p.backBufferWidth = 640;
-    p.backBufferHeight = 480;
+    EngDeviceParams_s p = WindowedParams640();
     ASSERT_EQ(device.CreateDevice(p), kEngOk);
     EXPECT_FALSE(device.RepeatedFramesSkipped());
     device.ReleaseDevice();
