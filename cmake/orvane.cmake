@@ -28,6 +28,9 @@ function(orvane_library folder)
     # The rules folders call each other in a cycle; a third pass over it lets
     # an object pulled in late find what it calls in the folders before it.
     set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+    if(ORVANE_FUZZ)
+      orvane_fuzz_coverage(${sources})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,10 +74,21 @@ void BuildSmallGame() {
     gGameState.lastTurn = 210;
 }
 
+// The session's folder, removed when the run ends: every run of the test
+// command would otherwise leave one behind.
+std::string gFolder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+}
+
 bool Setup() {
     gShowMessageHook = [](const char16_t*) {};
     char folder[] = "/tmp/orvane-fuzz-XXXXXX";
     if (!::mkdtemp(folder)) std::abort();
+    gFolder = folder;
+    std::atexit(RemoveFolder);
     // The session wants a data folder: an empty dat/ is enough, since the
     // game is built in memory.
     if (::mkdir((std::string(folder) + "/dat").c_str(), 0700) != 0) std::abort();

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,21 @@ bool StartSampleGame(const std::string& folder) {
     return LoadGame(EngUtf8ToUtf16(scenario).c_str(), true, false);
 }
 
+// The session's folder, removed when the run ends: every run of the test
+// command would otherwise leave one behind.
+std::string gFolder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+}
+
 bool Setup() {
     gShowMessageHook = [](const char16_t*) {};
     char folder[] = "/tmp/orvane-fuzz-XXXXXX";
     if (!::mkdtemp(folder)) std::abort();
+    gFolder = folder;
+    std::atexit(RemoveFolder);
     for (const char* sub : {"/dat", "/dat/scen", "/dat/save"})
         if (::mkdir((std::string(folder) + sub).c_str(), 0700) != 0) std::abort();
     std::string error;

@@ -15,6 +15,7 @@
 #include "air/missions/sorties.h"
 #include "air/missions/strike_missions.h"
 #include "engine/random.h"
+#include "platform/sys/digest.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/move_execution.h"
@@ -42,13 +43,11 @@ class WorldCopy_c {
         for (const Part_s& p : parts_)
             std::memcpy(p.table, p.bytes.data(), p.bytes.size());
     }
+    // Word by word: the tables of the full-size game run to tens of
+    // megabytes, and a reference test takes a fingerprint after every run.
     uint64_t Fingerprint() const {
         uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* data, size_t n) {
-            const uint8_t* b = static_cast<const uint8_t*>(data);
-            for (size_t i = 0; i < n; ++i)
-                h = (h ^ b[i]) * 1099511628211ull;
-        };
+        auto mix = [&h](const void* data, size_t n) { h = DigestWords(h ^ n, data, n); };
         for (const Part_s& p : parts_)
             mix(p.table, p.size);
         for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream}) {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -31,8 +30,13 @@ std::map<std::string, std::string> Tree(const std::string& root) {
             out[name + "/"] = "";
             continue;
         }
+        // Read whole: the art runs to many megabytes, too slow to take a
+        // character at a time.
+        std::string bytes(size_t(e.file_size()), '\0');
         std::ifstream f(e.path(), std::ios::binary);
-        out[name] = std::string(std::istreambuf_iterator<char>(f), {});
+        f.read(bytes.data(), std::streamsize(bytes.size()));
+        EXPECT_EQ(f.gcount(), std::streamsize(bytes.size())) << name;
+        out[name] = std::move(bytes);
     }
     return out;
 }
@@ -48,7 +52,8 @@ TEST(SampleCache, CopiesHoldWhatTheGeneratorWritesAndLeaveTheTablesCleared) {
     std::string error;
     const uint32_t seed = kDefaultSampleSeed;
     ASSERT_TRUE(WriteSampleDataSet(dir.File("data"), seed, error)) << error;
-    ASSERT_TRUE(WriteSampleDataSet(dir.File("suite"), seed, error)) << error;
+    // The same data again under the art, copied rather than generated twice.
+    fs::copy(dir.File("data"), dir.File("suite"), fs::copy_options::recursive);
     ASSERT_TRUE(WriteSampleArt(dir.File("suite"), seed, error)) << error;
     const auto data = Tree(dir.File("data")), suite = Tree(dir.File("suite"));
     ASSERT_GT(suite.size(), data.size()) << "the art is there";
