@@ -51,9 +51,14 @@ int GetPortSlotRange(int size, int damage) {
 }
 
 void SetNavalHexControl(int side) {
-    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+    // The rules map lies inside the hex tables: its rows read directly.
+    static_assert(kRulesMapMinX >= 0 && kRulesMapMaxX < kMapDim && kRulesMapMinY >= 0 && kRulesMapMaxY < kMapDim);
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x) {
+        const Hex_s* hexes = &gHexes[x * kMapDim];
+        HexControl_s* control = &gHexControl[x * kMapDim];
         for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
-            if (IsWaterHex(x, y)) HexControlAt(x, y).owner = 0;
+            if (hexes[y].terrain == kTerrainWater) control[y].owner = 0;
+    }
     ForEachPortWater(side, [side](int x, int y) { HexControlAt(x, y).owner = uint8_t(side); });
     const int other = GetOtherSide(side);
     ForEachPortWater(other, [side](int x, int y) {
