@@ -310,6 +310,7 @@ class FastFacts_c {
         std::vector<uint64_t> sig;
         std::vector<StepCost_s> steps;
         std::vector<uint8_t> stale;
+        std::vector<int> staleCells; // the cells marked in stale
         // Renewals since start-up, and whether the last one compared the
         // signatures with the build before it (stale then holds the hexes
         // whose facts may differ from that build's).
@@ -335,14 +336,20 @@ class FastFacts_c {
                 return;
             }
             stale.assign(size_t(kWorkGridCells), 0);
-            auto markAround = [&](int c) {
+            staleCells.clear();
+            auto mark = [&](int c) {
+                if (stale[size_t(c)]) return;
                 stale[size_t(c)] = 1;
+                staleCells.push_back(c);
+            };
+            auto markAround = [&](int c) {
+                mark(c);
                 for (int d = 0; d < 6; ++d) {
                     const int n = nbr[c * 6 + d];
                     if (n < 0) continue;
-                    stale[size_t(n)] = 1;
+                    mark(n);
                     for (int e = 0; e < 6; ++e)
-                        if (nbr[n * 6 + e] >= 0) stale[size_t(nbr[n * 6 + e])] = 1;
+                        if (nbr[n * 6 + e] >= 0) mark(nbr[n * 6 + e]);
                 }
             };
             if (diff && sig.size() == sigNow.size()) {
@@ -355,10 +362,9 @@ class FastFacts_c {
                     if (sig[size_t(c)] != sigNow[size_t(c)]) markAround(c);
                 sig = sigNow;
             }
-            for (int c = 0; c < kWorkGridCells; ++c)
-                if (stale[size_t(c)])
-                    for (int d = 0; d < 6; ++d)
-                        steps[size_t(c * 6 + d)].stamp = 0;
+            for (int c : staleCells)
+                for (int d = 0; d < 6; ++d)
+                    steps[size_t(c * 6 + d)].stamp = 0;
             compared = true;
         }
     };
@@ -435,11 +441,14 @@ class FastFacts_c {
         for (int c : withUnits_)
             out[c] = UnitChainSignature(out[c], gHexes[CellX(c) * kMapDim + CellY(c)].firstUnit);
     }
+    // In four independent lanes (a lane's mixes wait on each other, the
+    // lanes' do not), folded together at the end.
     static uint64_t FactsSignature() {
         const int n = LocationCount();
-        uint64_t v = DigestMix(0, uint64_t(uint32_t(n)));
+        uint64_t lane[4] = {DigestMix(0, uint64_t(uint32_t(n))), DigestMix(1, 0), DigestMix(2, 0), DigestMix(3, 0)};
         for (int loc = 1; loc < n; ++loc) {
             const City_s& c = gCities.city[loc];
+            uint64_t& v = lane[loc & 3];
             v = DigestMix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
                            uint64_t(uint32_t(c.nat)) << 32);
             v = DigestMix(v, uint64_t(uint32_t(c.portValue)));
@@ -447,8 +456,11 @@ class FastFacts_c {
         // A hex's location cache may name a slot past the count (the
         // editor links its slots whatever the count): the territory test
         // reads that slot's nation all the same.
-        for (int loc = n > 1 ? n : 1; loc < kMaxCities; ++loc)
+        for (int loc = n > 1 ? n : 1; loc < kMaxCities; ++loc) {
+            uint64_t& v = lane[loc & 3];
             v = DigestMix(v, uint64_t(uint32_t(gCities.city[loc].nat)));
+        }
+        uint64_t v = DigestMix(DigestMix(lane[0], lane[1]), DigestMix(lane[2], lane[3]));
         return DigestMixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
     }
     static uint64_t GlobalSignature(int side) {
