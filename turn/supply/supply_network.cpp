@@ -1,6 +1,7 @@
 #include "turn/supply/supply_network.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -1017,10 +1018,19 @@ void ShowLastFloodInPathGrid() {
     if (gPathFrom == nullptr) return;
     const FloodLog_s& log = *gPathFrom;
     gPathFrom = nullptr;
-    std::memset(gPathGrid, 0, sizeof gPathGrid);
     const int start = Cell(log.x, log.y);
-    for (int c = 0; c < kWorkGridCells; ++c)
-        if (log.budget[size_t(c)] > 0 && c != start) gPathGrid[c] = {log.budget[size_t(c)], 1};
+    // Each cell written whole in one pass, its padding cleared: the budget
+    // and generation 1 where the flood reached, zeros elsewhere.
+    static_assert(sizeof(PathCell_s) == 8 && offsetof(PathCell_s, mp) == 0 && offsetof(PathCell_s, generation) == 4);
+    const int32_t* budget = log.budget.data();
+    auto* out = reinterpret_cast<unsigned char*>(gPathGrid);
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        const int32_t b = budget[c];
+        const uint64_t w = b > 0 ? uint64_t(uint32_t(b)) | uint64_t(1) << 32 : 0;
+        std::memcpy(out + size_t(c) * 8, &w, 8);
+    }
+    // The source's own cell shows nothing.
+    if (start >= 0 && start < kWorkGridCells) std::memset(&gPathGrid[start], 0, sizeof(PathCell_s));
 }
 
 // The hexes whose facts may differ from the last logged build at the side's
