@@ -161,10 +161,15 @@ class FastFacts_c {
         const bool hadLast = last.size() == size_t(kWorkGridCells);
         if (!hadLast) last.assign(size_t(kWorkGridCells), CellFacts_s{});
         factsChanged_.assign(size_t(kWorkGridCells), hadLast ? 0 : 1);
-        // The cells whose signature differs from the side's last build.
+        // The cells whose signature differs from the side's last build. The
+        // builds of both sides on the same signatures, each side's last build
+        // made on the same signatures too, find the same cells: the list is
+        // found again only when either set of signatures differs.
         const bool diffTold = prices.sig.size() == size_t(kWorkGridCells);
-        diff_.clear();
-        if (diffTold) {
+        if (diffTold && !(prices.sigGen != 0 && prices.sigGen == diffFrom_ && diffTo_ == sigGen_)) {
+            diffFrom_ = prices.sigGen;
+            diffTo_ = sigGen_;
+            diff_.clear();
             const uint64_t* was = prices.sig.data();
             const uint64_t* now = sigNow_.data();
             static_assert(kWorkGridCells % 8 == 0);
@@ -196,7 +201,7 @@ class FastFacts_c {
                 ReadCell(c, side, o, last);
         }
         unmatched_now_ = fresh ? unmatched_ != unmatchedBefore : heldUnmatched_;
-        prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_, diffTold ? &diff_ : nullptr);
+        prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_, sigGen_, diffTold ? &diff_ : nullptr);
         steps_ = &prices;
         // The hexes where a flood of this build may read an answer other
         // than the side's last build read: their own facts changed, or a
@@ -312,6 +317,7 @@ class FastFacts_c {
         std::vector<StepCost_s> steps;
         std::vector<uint8_t> stale;
         std::vector<int> staleCells; // the cells marked in stale
+        uint64_t sigGen = 0;         // the signatures sig holds (see TakeSignatures)
         // Renewals since start-up, and whether the last one compared the
         // signatures with the build before it (stale then holds the hexes
         // whose facts may differ from that build's).
@@ -320,8 +326,9 @@ class FastFacts_c {
 
         // diff: the cells whose signature differs between sig and sigNow,
         // when told.
-        void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow,
+        void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow, uint64_t gen,
                    const std::vector<int>* diff) {
+            sigGen = gen;
             if (steps.empty()) steps.assign(size_t(kWorkGridCells) * 6, StepCost_s{});
             ++renewals;
             compared = false;
@@ -428,6 +435,7 @@ class FastFacts_c {
     // pass over the tables (every work-grid cell lies inside them), then the
     // unit chains of the hexes that hold one.
     void TakeSignatures() {
+        ++sigGen_;
         sigNow_.resize(size_t(kWorkGridCells));
         uint64_t* out = sigNow_.data();
         withUnits_.clear();
@@ -508,6 +516,9 @@ class FastFacts_c {
     // The cells whose signature differs from the side's last build (see
     // Prepare), and whether they were told.
     std::vector<int> diff_;
+    // Which signatures sigNow_ holds, counted from 1; the signatures diff_
+    // was found between.
+    uint64_t sigGen_ = 0, diffFrom_ = 0, diffTo_ = 0;
     bool lowStep_ = false;
     std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
