@@ -28,11 +28,17 @@ void ForEachPortWater(int side, F f) {
         const City_s& c = gCities.city[loc];
         if (c.player != side || !IsMainNationOf(side, c.nat)) continue;
         if (!IsHexInPlayArea(c.x, c.y)) continue;
-        const int zone = GetSeaZone(c.x, c.y);
+        // The location's sea zone, asked at its first port that reaches a hex.
+        int zone = kSeaZoneNone;
+        bool zoneAsked = false;
         for (int slot = 0; slot < 20; ++slot) {
             if (!IsPortSlot(c.factory[slot])) continue;
             const int range = GetPortSlotRange(c.fNum[slot], c.damage[slot]);
             if (range <= 0) continue;
+            if (!zoneAsked) {
+                zone = GetSeaZone(c.x, c.y);
+                zoneAsked = true;
+            }
             for (int x = c.x - range; x <= c.x + range; ++x)
                 for (int y = c.y - range; y <= c.y + range; ++y) {
                     if (!IsHexOnRulesMap(x, y) || !IsWaterHex(x, y)) continue;
