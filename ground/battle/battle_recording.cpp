@@ -75,12 +75,26 @@ std::vector<int> GatherUnits(int side) {
         if (!(u.delay == kDestroyedInBattle || u.x > 0 || IsSupportUnit(id))) continue;
         candidates.push_back(id);
     }
-    for (int e = 0; e < kEchelons; ++e)
-        for (int cat = 1; cat <= kObTypeLast; ++cat)
-            for (int id : candidates) {
-                if (int(ids.size()) >= kMaxListCodes) return ids;
-                if (GetUnitObType(id) == cat && GetUnitEchelon(id) == e) ids.push_back(id);
-            }
+    // Each candidate's place asked once (an echelon reads the unit's full
+    // name); those of no echelon or category listed are left out.
+    struct Placed_s {
+        int key, id;
+    };
+    std::vector<Placed_s> placed;
+    placed.reserve(candidates.size());
+    for (int id : candidates) {
+        const int cat = GetUnitObType(id);
+        if (cat < 1 || cat > kObTypeLast) continue;
+        const int e = GetUnitEchelon(id);
+        if (e < 0 || e >= kEchelons) continue;
+        placed.push_back({e * (kObTypeLast + 1) + cat, id});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed_s& a, const Placed_s& b) { return a.key < b.key; });
+    for (const Placed_s& p : placed) {
+        if (int(ids.size()) >= kMaxListCodes) break;
+        ids.push_back(p.id);
+    }
     return ids;
 }
 
@@ -96,10 +110,19 @@ void RecordAirEntries(SideRecord_s& r, int side, int m, int codes) {
         r.others[m++] = BattleListEntry_s{{Short(code), Short(first), Short(second)}};
         ++codes;
     };
+    // The types with planes in the mission, found in one pass, then listed
+    // class by class.
+    struct Tally_s {
+        int cls, type, planes;
+    };
+    std::vector<Tally_s> tallies;
+    for (int t = 0; t < kMissionTallyTypes && t < kMaxAircraft; ++t) {
+        const int planes = GetMissionTally(side, t);
+        if (planes > 0) tallies.push_back({gAircraft[t].type, t, planes});
+    }
     for (int cls = 0; cls < kAircraftClasses; ++cls)
-        for (int t = 0; t < kMissionTallyTypes && t < kMaxAircraft; ++t)
-            if (gAircraft[t].type == cls && GetMissionTally(side, t) > 0)
-                add(kForceCodeAircraft + t, GetMissionTally(side, t), 0);
+        for (const Tally_s& k : tallies)
+            if (k.cls == cls) add(kForceCodeAircraft + k.type, k.planes, 0);
     if (gs.mapMode == kMapModeAirfieldAttack && gs.playerSide != side) {
         const int n = std::clamp<int>(gs.defenders.count, 0, kUnitListMax);
         for (int i = 0; i < n; ++i) {

@@ -28,11 +28,17 @@ void ForEachPortWater(int side, F f) {
         const City_s& c = gCities.city[loc];
         if (c.player != side || !IsMainNationOf(side, c.nat)) continue;
         if (!IsHexInPlayArea(c.x, c.y)) continue;
-        const int zone = GetSeaZone(c.x, c.y);
+        // The location's sea zone, asked at its first port that reaches a hex.
+        int zone = kSeaZoneNone;
+        bool zoneAsked = false;
         for (int slot = 0; slot < 20; ++slot) {
             if (!IsPortSlot(c.factory[slot])) continue;
             const int range = GetPortSlotRange(c.fNum[slot], c.damage[slot]);
             if (range <= 0) continue;
+            if (!zoneAsked) {
+                zone = GetSeaZone(c.x, c.y);
+                zoneAsked = true;
+            }
             for (int x = c.x - range; x <= c.x + range; ++x)
                 for (int y = c.y - range; y <= c.y + range; ++y) {
                     if (!IsHexOnRulesMap(x, y) || !IsWaterHex(x, y)) continue;
@@ -51,9 +57,14 @@ int GetPortSlotRange(int size, int damage) {
 }
 
 void SetNavalHexControl(int side) {
-    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+    // The rules map lies inside the hex tables: its rows read directly.
+    static_assert(kRulesMapMinX >= 0 && kRulesMapMaxX < kMapDim && kRulesMapMinY >= 0 && kRulesMapMaxY < kMapDim);
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x) {
+        const Hex_s* hexes = &gHexes[x * kMapDim];
+        HexControl_s* control = &gHexControl[x * kMapDim];
         for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
-            if (IsWaterHex(x, y)) HexControlAt(x, y).owner = 0;
+            if (hexes[y].terrain == kTerrainWater) control[y].owner = 0;
+    }
     ForEachPortWater(side, [side](int x, int y) { HexControlAt(x, y).owner = uint8_t(side); });
     const int other = GetOtherSide(side);
     ForEachPortWater(other, [side](int x, int y) {

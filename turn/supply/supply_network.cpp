@@ -1,6 +1,7 @@
 #include "turn/supply/supply_network.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -153,51 +154,54 @@ class FastFacts_c {
         const int o = GetOtherSide(side);
         StepPrices_s& prices = side == kSideAxis || side == kSideSoviet ? prices_[side - 1] : scratchPrices_;
         const bool fresh = !sigsHeld_;
-        if (fresh) sigNow_.resize(size_t(kWorkGridCells));
         const uint64_t unmatchedBefore = unmatched_;
+        if (fresh) TakeSignatures();
         const bool kept = side == kSideAxis || side == kSideSoviet;
         std::vector<CellFacts_s>& last = kept ? lastFacts_[side - 1] : scratchFacts_;
         const bool hadLast = last.size() == size_t(kWorkGridCells);
         if (!hadLast) last.assign(size_t(kWorkGridCells), CellFacts_s{});
         factsChanged_.assign(size_t(kWorkGridCells), hadLast ? 0 : 1);
+        // The cells whose signature differs from the side's last build. The
+        // builds of both sides on the same signatures, each side's last build
+        // made on the same signatures too, find the same cells: the list is
+        // found again only when either set of signatures differs.
+        const bool diffTold = prices.sig.size() == size_t(kWorkGridCells);
+        if (diffTold && !(prices.sigGen != 0 && prices.sigGen == diffFrom_ && diffTo_ == sigGen_)) {
+            diffFrom_ = prices.sigGen;
+            diffTo_ = sigGen_;
+            diff_.clear();
+            const uint64_t* was = prices.sig.data();
+            const uint64_t* now = sigNow_.data();
+            static_assert(kWorkGridCells % 8 == 0);
+            for (int c = 0; c < kWorkGridCells; c += 8) {
+                uint64_t d = 0;
+                for (int k = 0; k < 8; ++k)
+                    d |= was[c + k] ^ now[c + k];
+                if (d == 0) continue;
+                for (int k = 0; k < 8; ++k)
+                    if (was[c + k] != now[c + k]) diff_.push_back(c + k);
+            }
+        }
         // A hex's facts read its records (in its signature), the locations'
         // places, nations and ports and the nations' state: while those stand
         // as at the side's last build, a hex whose signature did not change
-        // has the facts it had then. On the first turn a hex may name no
-        // location yet (the lookup falls back to the location table).
-        const uint64_t facts = FactsSignature();
+        // has the facts it had then (the facts kept hold no answer asked
+        // during a build). On the first turn a hex may name no location yet
+        // (the lookup falls back to the location table).
+        const uint64_t facts = sigsHeld_ ? heldFacts_ : FactsSignature();
         const bool reuse = kept && hadLast && !gFreshStepPrices && gGameState.turn > 0 &&
-                           lastFactsSig_[side - 1] == facts && prices.sig.size() == size_t(kWorkGridCells);
+                           lastFactsSig_[side - 1] == facts && diffTold;
         if (kept) lastFactsSig_[side - 1] = facts;
-        for (int c = 0; c < kWorkGridCells; ++c) {
-            const int x = CellX(c), y = CellY(c);
-            if (fresh) sigNow_[size_t(c)] = CellSignature(x, y);
-            CellFacts_s& f = cells_[c];
-            if (reuse && sigNow_[size_t(c)] == prices.sig[size_t(c)]) {
-                f = last[size_t(c)];
-                f.ice = kNotAsked;
-                f.enemy = kNotAsked;
-                continue;
-            }
-            const Hex_s& h = HexAt(x, y);
-            const HexControl_s& ctl = HexControlAt(x, y);
-            f.rail = RailMask(h, side);
-            f.flags =
-                uint8_t((h.terrain == kTerrainWater ? kWater : 0) | (h.railDamage == 0 ? kRailOpen : 0) |
-                        (ctl.startOwner == side ? kStartOwn : 0) | (ctl.owner == side ? kOwn : 0) |
-                        (ctl.owner == o ? kOtherOwns : 0) | (ClosedTerritory(side, x, y) ? kClosed : 0));
-            f.zone = int8_t(GetSeaZone(x, y));
-            f.ice = kNotAsked;
-            f.enemy = kNotAsked;
-            f.port = PortValueAt(x, y);
-            CellFacts_s& l = last[size_t(c)];
-            if (l.flags != f.flags || l.rail != f.rail || l.zone != f.zone || l.port != f.port) {
-                factsChanged_[size_t(c)] = 1;
-                l = f;
-            }
+        if (reuse) {
+            std::memcpy(cells_, last.data(), sizeof cells_);
+            for (int c : diff_)
+                ReadCell(c, side, o, last);
+        } else {
+            for (int c = 0; c < kWorkGridCells; ++c)
+                ReadCell(c, side, o, last);
         }
         unmatched_now_ = fresh ? unmatched_ != unmatchedBefore : heldUnmatched_;
-        prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_);
+        prices.Renew(side, kept && !gFreshStepPrices, nbr_, sigNow_, sigGen_, diffTold ? &diff_ : nullptr);
         steps_ = &prices;
         // The hexes where a flood of this build may read an answer other
         // than the side's last build read: their own facts changed, or a
@@ -206,14 +210,8 @@ class FastFacts_c {
         // and its neighbours).
         if (!kept) return;
         const bool compared = prices.compared;
-        // Through plain pointers: a byte written through a vector could be
-        // the vector's own, so the loop would not run a block at a time.
         uint8_t* changedNow = factsChanged_.data();
-        if (compared) {
-            const uint8_t* stale = prices.stale.data();
-            for (int c = 0; c < kWorkGridCells; ++c)
-                changedNow[c] |= stale[c];
-        }
+        if (compared) OrBytes(changedNow, prices.stale.data());
         // What changed since the last logged build of each place in the
         // order of a build (see Logged).
         for (Pending_s& p : pending_[side - 1]) {
@@ -221,9 +219,7 @@ class FastFacts_c {
                 p.valid = false;
                 continue;
             }
-            uint8_t* pending = p.changed.data();
-            for (int c = 0; c < kWorkGridCells; ++c)
-                pending[c] |= changedNow[c];
+            OrBytes(p.changed.data(), changedNow);
         }
     }
 
@@ -283,10 +279,23 @@ class FastFacts_c {
         uint8_t flags = 0;
         uint8_t rail = 0;
         int8_t zone = 0;
-        int8_t ice = 0;
-        int8_t enemy = 0;
+        // Unasked in a fresh record too: the side's last facts are copied
+        // whole into a build's (see Prepare).
+        int8_t ice = kNotAsked;
+        int8_t enemy = kNotAsked;
         int32_t port = 0;
     };
+    // to[c] |= from[c] over the work grid, a word at a time.
+    static void OrBytes(uint8_t* to, const uint8_t* from) {
+        static_assert(kWorkGridCells % 8 == 0);
+        for (int c = 0; c < kWorkGridCells; c += 8) {
+            uint64_t a = 0, b = 0;
+            std::memcpy(&a, to + c, 8);
+            std::memcpy(&b, from + c, 8);
+            a |= b;
+            std::memcpy(to + c, &a, 8);
+        }
+    }
     struct StepCost_s {
         uint32_t stamp = 0;
         int32_t cost = 0;
@@ -307,13 +316,19 @@ class FastFacts_c {
         std::vector<uint64_t> sig;
         std::vector<StepCost_s> steps;
         std::vector<uint8_t> stale;
+        std::vector<int> staleCells; // the cells marked in stale
+        uint64_t sigGen = 0;         // the signatures sig holds (see TakeSignatures)
         // Renewals since start-up, and whether the last one compared the
         // signatures with the build before it (stale then holds the hexes
         // whose facts may differ from that build's).
         uint64_t renewals = 0;
         bool compared = false;
 
-        void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow) {
+        // diff: the cells whose signature differs between sig and sigNow,
+        // when told.
+        void Renew(int side, bool keep, const int32_t* nbr, const std::vector<uint64_t>& sigNow, uint64_t gen,
+                   const std::vector<int>* diff) {
+            sigGen = gen;
             if (steps.empty()) steps.assign(size_t(kWorkGridCells) * 6, StepCost_s{});
             ++renewals;
             compared = false;
@@ -329,25 +344,60 @@ class FastFacts_c {
                 return;
             }
             stale.assign(size_t(kWorkGridCells), 0);
-            for (int c = 0; c < kWorkGridCells; ++c) {
-                if (sig[size_t(c)] == sigNow[size_t(c)]) continue;
+            staleCells.clear();
+            auto mark = [&](int c) {
+                if (stale[size_t(c)]) return;
                 stale[size_t(c)] = 1;
+                staleCells.push_back(c);
+            };
+            auto markAround = [&](int c) {
+                mark(c);
                 for (int d = 0; d < 6; ++d) {
                     const int n = nbr[c * 6 + d];
                     if (n < 0) continue;
-                    stale[size_t(n)] = 1;
+                    mark(n);
                     for (int e = 0; e < 6; ++e)
-                        if (nbr[n * 6 + e] >= 0) stale[size_t(nbr[n * 6 + e])] = 1;
+                        if (nbr[n * 6 + e] >= 0) mark(nbr[n * 6 + e]);
                 }
+            };
+            if (diff && sig.size() == sigNow.size()) {
+                for (int c : *diff) {
+                    markAround(c);
+                    sig[size_t(c)] = sigNow[size_t(c)];
+                }
+            } else {
+                for (int c = 0; c < kWorkGridCells; ++c)
+                    if (sig[size_t(c)] != sigNow[size_t(c)]) markAround(c);
+                sig = sigNow;
             }
-            for (int c = 0; c < kWorkGridCells; ++c)
-                if (stale[size_t(c)])
-                    for (int d = 0; d < 6; ++d)
-                        steps[size_t(c * 6 + d)].stamp = 0;
-            sig = sigNow;
+            for (int c : staleCells)
+                for (int d = 0; d < 6; ++d)
+                    steps[size_t(c * 6 + d)].stamp = 0;
             compared = true;
         }
     };
+
+    // A hex's own facts for the side read afresh into cells_, and into the
+    // side's last facts, marked changed, where they differ.
+    void ReadCell(int c, int side, int o, std::vector<CellFacts_s>& last) {
+        const int x = CellX(c), y = CellY(c);
+        CellFacts_s& f = cells_[c];
+        const Hex_s& h = HexAt(x, y);
+        const HexControl_s& ctl = HexControlAt(x, y);
+        f.rail = RailMask(h, side);
+        f.flags = uint8_t((h.terrain == kTerrainWater ? kWater : 0) | (h.railDamage == 0 ? kRailOpen : 0) |
+                          (ctl.startOwner == side ? kStartOwn : 0) | (ctl.owner == side ? kOwn : 0) |
+                          (ctl.owner == o ? kOtherOwns : 0) | (ClosedTerritory(side, x, y) ? kClosed : 0));
+        f.zone = int8_t(GetSeaZone(x, y));
+        f.ice = kNotAsked;
+        f.enemy = kNotAsked;
+        f.port = PortValueAt(x, y);
+        CellFacts_s& l = last[size_t(c)];
+        if (l.flags != f.flags || l.rail != f.rail || l.zone != f.zone || l.port != f.port) {
+            factsChanged_[size_t(c)] = 1;
+            l = f;
+        }
+    }
 
     // What the rules read of the hex's records (terrain, location, rail,
     // rivers and their damage; owners, zones and forts) and what the unit
@@ -356,16 +406,16 @@ class FastFacts_c {
     // unit there disagrees with its nation, the hex's signature matches no
     // other, so that the steps around it are priced again and the side is
     // set as a fresh pricing sets it.
-    static uint64_t CellSignature(int x, int y) {
-        const Hex_s& h = HexAt(x, y);
+    static uint64_t HexSignature(const Hex_s& h, const HexControl_s& ctl) {
         uint64_t v = DigestMix(0, uint64_t(uint32_t(h.terrain)) | uint64_t(uint32_t(h.city)) << 32);
         uint32_t control = 0;
-        std::memcpy(&control, &HexControlAt(x, y), sizeof control);
+        std::memcpy(&control, &ctl, sizeof control);
         v = DigestMix(v, uint64_t(h.railAxis) | uint64_t(h.railSoviet) << 8 | uint64_t(h.minorRiver) << 16 |
                        uint64_t(h.majorRiver) << 24 | uint64_t(h.impassable) << 32 |
                        uint64_t(h.railDamage) << 40);
-        v = DigestMix(v, control);
-        int id = HexAt(x, y).firstUnit;
+        return DigestMix(v, control);
+    }
+    static uint64_t UnitChainSignature(uint64_t v, int id) {
         for (int steps = 0; IsUnitId(id) && steps < kMaxUnits; ++steps) {
             const Unit_s& u = gUnits[id];
             v = DigestMix(v, uint64_t(id) | uint64_t(uint16_t(u.x)) << 16 | uint64_t(uint16_t(u.y)) << 32 |
@@ -381,11 +431,33 @@ class FastFacts_c {
         }
         return v;
     }
+    // The signature of every cell into sigNow_: the hexes' records in one
+    // pass over the tables (every work-grid cell lies inside them), then the
+    // unit chains of the hexes that hold one.
+    void TakeSignatures() {
+        ++sigGen_;
+        sigNow_.resize(size_t(kWorkGridCells));
+        uint64_t* out = sigNow_.data();
+        withUnits_.clear();
+        for (int x = 0; x < kWorkGridCells / kGridRows; ++x) {
+            const Hex_s* hexes = &gHexes[x * kMapDim];
+            const HexControl_s* control = &gHexControl[x * kMapDim];
+            for (int y = 0; y < kGridRows; ++y) {
+                out[Cell(x, y)] = HexSignature(hexes[y], control[y]);
+                if (hexes[y].firstUnit != 0) withUnits_.push_back(Cell(x, y));
+            }
+        }
+        for (int c : withUnits_)
+            out[c] = UnitChainSignature(out[c], gHexes[CellX(c) * kMapDim + CellY(c)].firstUnit);
+    }
+    // In four independent lanes (a lane's mixes wait on each other, the
+    // lanes' do not), folded together at the end.
     static uint64_t FactsSignature() {
         const int n = LocationCount();
-        uint64_t v = DigestMix(0, uint64_t(uint32_t(n)));
+        uint64_t lane[4] = {DigestMix(0, uint64_t(uint32_t(n))), DigestMix(1, 0), DigestMix(2, 0), DigestMix(3, 0)};
         for (int loc = 1; loc < n; ++loc) {
             const City_s& c = gCities.city[loc];
+            uint64_t& v = lane[loc & 3];
             v = DigestMix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
                            uint64_t(uint32_t(c.nat)) << 32);
             v = DigestMix(v, uint64_t(uint32_t(c.portValue)));
@@ -393,8 +465,11 @@ class FastFacts_c {
         // A hex's location cache may name a slot past the count (the
         // editor links its slots whatever the count): the territory test
         // reads that slot's nation all the same.
-        for (int loc = n > 1 ? n : 1; loc < kMaxCities; ++loc)
+        for (int loc = n > 1 ? n : 1; loc < kMaxCities; ++loc) {
+            uint64_t& v = lane[loc & 3];
             v = DigestMix(v, uint64_t(uint32_t(gCities.city[loc].nat)));
+        }
+        uint64_t v = DigestMix(DigestMix(lane[0], lane[1]), DigestMix(lane[2], lane[3]));
         return DigestMixBytes(v, gGameState.nationStatus, sizeof gGameState.nationStatus);
     }
     static uint64_t GlobalSignature(int side) {
@@ -416,11 +491,10 @@ class FastFacts_c {
     // that a signature reads changes.
     void HoldSignatures() {
         sigsHeld_ = false;
-        sigNow_.resize(size_t(kWorkGridCells));
         const uint64_t unmatchedBefore = unmatched_;
-        for (int c = 0; c < kWorkGridCells; ++c)
-            sigNow_[size_t(c)] = CellSignature(CellX(c), CellY(c));
+        TakeSignatures();
         heldUnmatched_ = unmatched_ != unmatchedBefore;
+        heldFacts_ = FactsSignature();
         sigsHeld_ = true;
     }
     void ReleaseSignatures() { sigsHeld_ = false; }
@@ -437,6 +511,14 @@ class FastFacts_c {
     int s_ = 0;
     const int32_t* nbr_ = nullptr;
     bool sigsHeld_ = false;
+    uint64_t heldFacts_ = 0;
+    std::vector<int> withUnits_;
+    // The cells whose signature differs from the side's last build (see
+    // Prepare), and whether they were told.
+    std::vector<int> diff_;
+    // Which signatures sigNow_ holds, counted from 1; the signatures diff_
+    // was found between.
+    uint64_t sigGen_ = 0, diffFrom_ = 0, diffTo_ = 0;
     bool lowStep_ = false;
     std::vector<uint64_t> sigNow_;
     CellFacts_s cells_[kWorkGridCells];
@@ -947,10 +1029,19 @@ void ShowLastFloodInPathGrid() {
     if (gPathFrom == nullptr) return;
     const FloodLog_s& log = *gPathFrom;
     gPathFrom = nullptr;
-    std::memset(gPathGrid, 0, sizeof gPathGrid);
     const int start = Cell(log.x, log.y);
-    for (int c = 0; c < kWorkGridCells; ++c)
-        if (log.budget[size_t(c)] > 0 && c != start) gPathGrid[c] = {log.budget[size_t(c)], 1};
+    // Each cell written whole in one pass, its padding cleared: the budget
+    // and generation 1 where the flood reached, zeros elsewhere.
+    static_assert(sizeof(PathCell_s) == 8 && offsetof(PathCell_s, mp) == 0 && offsetof(PathCell_s, generation) == 4);
+    const int32_t* budget = log.budget.data();
+    auto* out = reinterpret_cast<unsigned char*>(gPathGrid);
+    for (int c = 0; c < kWorkGridCells; ++c) {
+        const int32_t b = budget[c];
+        const uint64_t w = b > 0 ? uint64_t(uint32_t(b)) | uint64_t(1) << 32 : 0;
+        std::memcpy(out + size_t(c) * 8, &w, 8);
+    }
+    // The source's own cell shows nothing.
+    if (start >= 0 && start < kWorkGridCells) std::memset(&gPathGrid[start], 0, sizeof(PathCell_s));
 }
 
 // The hexes whose facts may differ from the last logged build at the side's

@@ -479,6 +479,9 @@ struct RepairCase_s {
     // The build after the change: both sides' values (0), or the side to
     // move's grids with the other side's floods added to them (1).
     int build;
+    // Whether the change leaves the floods part of their last results: a
+    // change of the weather or the ice asks every step's price afresh.
+    bool keepsResults = true;
 };
 
 // Hexes of a side's own supply network holding values lo..hi, next to Water
@@ -607,6 +610,15 @@ bool FirstSourceNeighbourhood(int side) {
     return flipped > 0;
 }
 
+// The seas freeze: no hex record, unit or owner changes, so every hex keeps
+// its signature and its facts are those of the last build, but the price of
+// every sea leg moves (the ice of a hex is asked afresh in each build).
+bool IceOnTheSeas(int side) {
+    for (uint8_t& ice : gGameState.iceLevel)
+        ice = uint8_t(ice >= 3 ? 0 : 5);
+    return true;
+}
+
 class SupplyFloodRepair : public SupplyFloodLogs, public ::testing::WithParamInterface<RepairCase_s> {};
 
 std::vector<uint8_t> ResultWithPaths() {
@@ -663,7 +675,9 @@ TEST_P(SupplyFloodRepair, LeavesWhatThePlainFloodsLeave) {
         for (int round = 0; round <= 2; ++round)
             EXPECT_TRUE(results[0][round] == results[1][round]) << rc.name << " side " << side << " build " << round;
         EXPECT_FALSE(results[1][1] == results[1][0]) << rc.name << " side " << side << ": the change moved nothing";
-        EXPECT_GT(putBack, 0) << rc.name << " side " << side << ": no flood kept part of its result";
+        if (rc.keepsResults) {
+            EXPECT_GT(putBack, 0) << rc.name << " side " << side << ": no flood kept part of its result";
+        }
     }
     EXPECT_GT(sidesChanged, 0) << rc.name << ": no side had a place for the change";
     Put(start);
@@ -677,7 +691,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase_s{"port values", ChangePorts, 0},
                       RepairCase_s{"the first source's neighbourhood", FirstSourceNeighbourhood, 0},
                       RepairCase_s{"other side's floods on the built grids", FirstSourceNeighbourhood, 1},
-                      RepairCase_s{"other side's floods, rail cut at the ports", CutRailAtPorts, 1}),
+                      RepairCase_s{"other side's floods, rail cut at the ports", CutRailAtPorts, 1},
+                      RepairCase_s{"ice on the seas", IceOnTheSeas, 0, false},
+                      RepairCase_s{"other side's floods, ice on the seas", IceOnTheSeas, 1, false}),
     [](const ::testing::TestParamInfo<RepairCase_s>& info) { return "Case" + std::to_string(info.index); });
 
 } // namespace
