@@ -7,6 +7,7 @@
 
 #include "forces/command/hq_command.h"
 #include "ground/probability.h"
+#include "platform/sys/stamp.h"
 #include "state/files/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -526,10 +527,7 @@ LeaderChanceMemo_c::LeaderChanceMemo_c() {
         gChanceStamps.assign(size_t(kRatings) * size_t(kMaxUnits), 0u);
         gChances.assign(size_t(kRatings) * size_t(kMaxUnits), 0.0);
     }
-    if (++gChanceStamp == 0) { // wrapped: no kept answer may look current
-        std::fill(gChanceStamps.begin(), gChanceStamps.end(), 0u);
-        gChanceStamp = 1;
-    }
+    if (NextStamp(gChanceStamp)) std::fill(gChanceStamps.begin(), gChanceStamps.end(), 0u);
 }
 
 LeaderChanceMemo_c::~LeaderChanceMemo_c() {
@@ -542,10 +540,7 @@ LeaderRollMemo_c::LeaderRollMemo_c() {
         gRollStamps.assign(size_t(kRatings) * size_t(kMaxUnits), 0u);
         gRollPlanAt.assign(size_t(kRatings) * size_t(kMaxUnits), 0);
     }
-    if (++gRollStamp == 0) { // wrapped: no kept plan may look current
-        std::fill(gRollStamps.begin(), gRollStamps.end(), 0u);
-        gRollStamp = 1;
-    }
+    if (NextStamp(gRollStamp)) std::fill(gRollStamps.begin(), gRollStamps.end(), 0u);
     gRollPlans.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "ground/move/sea_zones.h"
 #include "ground/path_grid.h"
 #include "platform/sys/digest.h"
+#include "platform/sys/stamp.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/adjacency.h"
@@ -334,10 +335,7 @@ class FastFacts_c {
             compared = false;
             const uint64_t g = GlobalSignature(side);
             if (!keep || !kept || g != global) {
-                if (++stamp == 0) { // wrapped: no entry may look current
-                    std::fill(steps.begin(), steps.end(), StepCost_s{});
-                    stamp = 1;
-                }
+                if (NextStamp(stamp)) std::fill(steps.begin(), steps.end(), StepCost_s{});
                 kept = keep;
                 global = g;
                 sig = sigNow;
