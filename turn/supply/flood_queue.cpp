@@ -1,6 +1,5 @@
 #include "turn/supply/flood_queue.h"
 
-#include <algorithm>
 #include <bit>
 
 using std::size_t;
@@ -51,23 +50,4 @@ int32_t FloodQueue_c::Highest(int32_t b) const {
         i0 = i1 * 64 + 63 - std::countl_zero(w1);
         lo = 63;
     }
-}
-
-void FloodQueue_c::Reopen(const OpenEntry_s* entries, int n, uint32_t /*pushes*/) {
-    Clear();
-    // The run pushed them in stamp order; a cell named twice keeps the
-    // first naming.
-    std::vector<OpenEntry_s> kept;
-    std::vector<uint8_t> seen(pos_.size(), 0);
-    for (int i = 0; i < n; ++i) {
-        const OpenEntry_s& e = entries[i];
-        if (e.cell < 0 || size_t(e.cell) >= pos_.size() || e.b < 0 || e.b > kMaxBudget) continue;
-        if (seen[size_t(e.cell)]) continue;
-        seen[size_t(e.cell)] = 1;
-        kept.push_back(e);
-    }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const OpenEntry_s& a, const OpenEntry_s& b) { return a.stamp < b.stamp; });
-    for (const OpenEntry_s& e : kept)
-        Push(e.cell, e.b);
 }

@@ -43,17 +43,6 @@ class FloodQueue_c {
         if (b > top_) top_ = b;
         return true;
     }
-    // An open entry as a run of pushes leaves it: its cell, its budget and
-    // the stamp of the push that set it (the n-th push of the run has stamp n).
-    struct OpenEntry_s {
-        int32_t cell;
-        int32_t b;
-        uint32_t stamp;
-    };
-    // Puts the list back as the run left it after `pushes` pushes, its
-    // open entries given in any order; later pushes stand above them, so
-    // the entries are taken in the order the run would take them.
-    void Reopen(const OpenEntry_s* entries, int n, uint32_t pushes);
     // Takes the entry with the most budget (the newest among equals); a
     // cell of -1 from an empty list.
     void Pop(int* cell, int32_t* b) {

@@ -5,8 +5,7 @@
 // switching, the builds of one side and of both mixed), and single changes
 // where that work could go wrong, leave the grids, the supply states, the
 // unit table and gPathGrid that the plain floods leave. The floods' open
-// list takes its entries in its order (most budget, then newest), and one
-// put back from a run's entries hands them out as the run would have.
+// list takes its entries in its order (most budget, then newest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,97 +30,6 @@
 #include "turn/supply/supply_network.h"
 
 namespace {
-
-// A run of pushes and takes, and a second list put back from the first's
-// open entries at a point of the run: the rest of the run takes the same
-// cells with the same budgets from both, ties (newest first) included.
-TEST(FloodQueueReopen, PutBackListHandsOutAsTheRunWould) {
-    std::mt19937 rng(11);
-    for (int at : {0, 1, 17, 120, 400}) {
-        FloodQueue_c run(512), back(512);
-        std::vector<FloodQueue_c::OpenEntry_s> open;
-        std::vector<int32_t> lastB(512, -1);
-        std::vector<uint32_t> lastStamp(512, 0);
-        uint32_t pushes = 0;
-        std::vector<std::pair<int, int32_t>> fromRun, fromBack;
-        auto step = [&](FloodQueue_c& q, std::vector<std::pair<int, int32_t>>& out, std::mt19937& r,
-                        bool track) {
-            // Budgets from a few values, so that ties are common; a cell
-            // still open is raised now and then.
-            const int cell = int(r() % 512);
-            const int32_t b = int32_t(1000 - (r() % 6) * 10);
-            if (q.Push(cell, b) && track) {
-                ++pushes;
-                lastB[size_t(cell)] = b;
-                lastStamp[size_t(cell)] = pushes;
-            }
-            if (r() % 3 == 0 && !q.Empty()) {
-                int c = 0;
-                int32_t got = 0;
-                q.Pop(&c, &got);
-                out.emplace_back(c, got);
-                if (track) lastB[size_t(c)] = -1;
-            }
-        };
-        // The list put back was used before: what its last use left in it
-        // counts for nothing.
-        for (int c = 0; c < 512; c += 3)
-            back.Push(c, int32_t(c));
-        for (int c = 0; c < 100; ++c) {
-            int cell = 0;
-            int32_t got = 0;
-            back.Pop(&cell, &got);
-        }
-        std::mt19937 a = rng, b = rng;
-        for (int i = 0; i < at; ++i)
-            step(run, fromRun, a, true);
-        for (int c = 0; c < 512; ++c)
-            if (lastB[size_t(c)] >= 0) open.push_back({c, lastB[size_t(c)], lastStamp[size_t(c)]});
-        std::shuffle(open.begin(), open.end(), rng);
-        back.Reopen(open.data(), int(open.size()), pushes);
-        ASSERT_EQ(back.Size(), run.Size()) << "at " << at;
-        fromRun.clear();
-        b = a;
-        for (int i = 0; i < 600; ++i) {
-            step(run, fromRun, a, false);
-            step(back, fromBack, b, false);
-        }
-        while (!run.Empty()) {
-            int c = 0;
-            int32_t got = 0;
-            run.Pop(&c, &got);
-            fromRun.emplace_back(c, got);
-        }
-        while (!back.Empty()) {
-            int c = 0;
-            int32_t got = 0;
-            back.Pop(&c, &got);
-            fromBack.emplace_back(c, got);
-        }
-        EXPECT_EQ(fromRun, fromBack) << "at " << at;
-        EXPECT_GT(fromRun.size(), 100u);
-    }
-    // Put back with nothing open after a use that left entries behind: every
-    // cell pushed afterwards is a new entry, taken once, by budget.
-    FloodQueue_c q(64);
-    for (int c = 0; c < 64; ++c)
-        q.Push(c, 1000 - c);
-    int cell = 0;
-    int32_t got = 0;
-    q.Pop(&cell, &got);
-    q.Reopen(nullptr, 0, 7);
-    EXPECT_TRUE(q.Empty());
-    for (int c = 63; c >= 0; --c)
-        EXPECT_TRUE(q.Push(c, c));
-    std::vector<int> order;
-    while (!q.Empty()) {
-        q.Pop(&cell, &got);
-        order.push_back(cell);
-    }
-    ASSERT_EQ(order.size(), 64u);
-    for (int k = 0; k < 64; ++k)
-        EXPECT_EQ(order[size_t(k)], 63 - k);
-}
 
 // The open list against a plain model of its order (the most budget first,
 // the newest push among equal budgets, a cell pushed again standing where
