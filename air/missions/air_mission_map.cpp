@@ -19,6 +19,7 @@
 #include "air/missions/air_supply.h"
 #include "ground/move/entry_limits.h"
 #include "platform/sys/digest.h"
+#include "platform/sys/prefetch.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -890,15 +891,31 @@ void TakeCellSignatures(CellSignatures_s& out, const CellSignatures_s* kept) {
                                                  .Bytes(&control[y], sizeof(HexControl_s))
                                                  .Finish();
         }
+        // The hexes holding units; the others' signatures are their own.
+        int withUnits[kGridRows];
+        int n = 0;
         for (int y = 0; y < kGridRows; ++y) {
             const size_t c = first + size_t(y);
-            int id = hexes[y].firstUnit;
-            if (!(IsUnitId(id) && id > 0)) {
+            const int id = hexes[y].firstUnit;
+            if (IsUnitId(id) && id > 0)
+                withUnits[n++] = y;
+            else
                 out.cell[c] = out.hex[c];
-                continue;
-            }
+        }
+        // The first unit of a chain a few hexes on is asked for ahead: the
+        // records lie scattered, and each chain's walk would wait on them.
+        constexpr int kAhead = 3;
+        for (int i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                PrefetchBytes(&gUnits[hexes[withUnits[i + kAhead]].firstUnit], sizeof(Unit_s));
+            const int y = withUnits[i];
+            const size_t c = first + size_t(y);
+            int id = hexes[y].firstUnit;
             WideDigest_c h(out.hex[c]);
             for (int steps = 0; IsUnitId(id) && id > 0 && steps < kMaxUnits; ++steps) {
+                // The next record of the chain while this one is digested.
+                const int after = gUnits[id].next;
+                if (IsUnitId(after) && after > 0) PrefetchBytes(&gUnits[after], sizeof(Unit_s));
                 h.Word(uint64_t(id)).Bytes(&gUnits[id], sizeof(Unit_s));
                 if (gUnits[id].next == id) break;
                 id = gUnits[id].next;
@@ -951,26 +968,6 @@ bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
     return true;
 }
 
-const Reach_s* FindReach(const std::vector<Reach_s>& hexes, int cell) {
-    if (hexes.empty() || cell < hexes.front().cell || cell > hexes.back().cell) return nullptr;
-    const auto it = std::lower_bound(hexes.begin(), hexes.end(), cell,
-                                     [](const Reach_s& r, int c) { return r.cell < c; });
-    return it != hexes.end() && it->cell == cell ? &*it : nullptr;
-}
-
-void SetReach(std::vector<Reach_s>& hexes, int cell, const Reach_s* now) {
-    const auto it = std::lower_bound(hexes.begin(), hexes.end(), cell,
-                                     [](const Reach_s& r, int c) { return r.cell < c; });
-    const bool held = it != hexes.end() && it->cell == cell;
-    if (now == nullptr) {
-        if (held) hexes.erase(it);
-    } else if (held) {
-        *it = *now;
-    } else {
-        hexes.insert(it, *now);
-    }
-}
-
 // The build from the kept one; false (nothing written but what the full
 // build writes again) when it cannot stand for the full build.
 bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
@@ -1008,21 +1005,83 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
             if (GetHexNeighbour(x, y, d, &nx, &ny) && OnGrid(nx, ny)) dirty[size_t(Cell(nx, ny))] = 1;
         }
     }
+    // What each group adds to a cell, found once for the cells worked out
+    // again: its home's cell and the column marked there, the key whose
+    // reach it shares and the column its planes count in (none for the
+    // transports, which the kept modes leave out).
+    struct GroupCell_s {
+        int home, key, ready;
+        Column_t mark, add;
+    };
+    static std::vector<GroupCell_s> groupCells;
+    static std::vector<uint8_t> homeHere;
+    groupCells.clear();
+    homeHere.assign(size_t(kWorkGridCells), 0);
+    for (size_t i = 0; i < gKept.groups.size(); ++i) {
+        const GroupFacts_s& f = gKept.groups[i];
+        const Unit_s& home = UnitAt(f.home);
+        GroupCell_s g{-1, gKept.keyOf[i], f.ready, nullptr, nullptr};
+        if (OnGrid(home.x, home.y)) {
+            g.home = Cell(home.x, home.y);
+            homeHere[size_t(g.home)] = 1;
+            if (f.role != kAirRoleTransport || mode == kMapModeAirTransport)
+                g.mark = ColumnMemberOf(f.role, f.cls, f.mission);
+        }
+        if (f.role != kAirRoleTransport) g.add = ColumnMemberOf(f.role, f.cls, f.mission);
+        groupCells.push_back(g);
+    }
+    // Each key's place in its list below the cells still to come: the
+    // cells are worked out in order, so each search starts there, stepping
+    // out by doubling before it halves.
+    const auto byCell = [](const Reach_s& r, int cell) { return r.cell < cell; };
+    static std::vector<size_t> from;
+    from.assign(gKept.keys.size(), 0);
+    const auto lowerFrom = [&byCell](const std::vector<Reach_s>& v, size_t lo, int cell) {
+        size_t hi = lo;
+        for (size_t step = 1; hi < v.size() && v[hi].cell < cell; step *= 2) {
+            lo = hi + 1;
+            hi += step;
+        }
+        hi = std::min(hi, v.size());
+        return size_t(
+            std::lower_bound(v.begin() + std::ptrdiff_t(lo), v.begin() + std::ptrdiff_t(hi), cell, byCell) -
+            v.begin());
+    };
     std::vector<Reach_s> now(gKept.keys.size());
     std::vector<uint8_t> reached(gKept.keys.size());
     std::vector<int32_t> tally(kAirBaseListSize);
     for (int c = 0; c < kWorkGridCells; ++c) {
         if (!dirty[size_t(c)]) continue;
         std::fill(tally.begin(), tally.end(), 0);
+        bool anyReached = false;
         for (size_t k = 0; k < gKept.keys.size(); ++k) {
             KeptKey_s& key = gKept.keys[k];
+            std::vector<Reach_s>& hexes = key.hexes;
             const int ready = int(std::min<int64_t>(key.ready, INT32_MAX));
-            const Reach_s* old = key.MayHold(c) ? FindReach(key.hexes, c) : nullptr;
-            if (old != nullptr && key.ready > 0 && old->base > 0 && old->base < kMaxUnits)
-                gBaseReadyPlanes[old->base] -= ready;
+            // The cell's kept launch, found once: nothing below changes the
+            // list before it is written.
+            size_t at = hexes.size();
+            bool held = false;
+            if (key.MayHold(c)) {
+                at = from[k] = lowerFrom(hexes, from[k], c);
+                held = at < hexes.size() && hexes[at].cell == c;
+            }
+            if (held && key.ready > 0 && hexes[at].base > 0 && hexes[at].base < kMaxUnits)
+                gBaseReadyPlanes[hexes[at].base] -= ready;
             reached[k] = ReachOfCell(key, c, mode, &now[k]);
-            if (reached[k] || old != nullptr) SetReach(key.hexes, c, reached[k] ? &now[k] : nullptr);
-            if (reached[k]) key.Widen(c);
+            if (reached[k]) {
+                if (held) {
+                    hexes[at] = now[k];
+                } else {
+                    if (!key.MayHold(c)) at = from[k] = lowerFrom(hexes, from[k], c);
+                    hexes.insert(hexes.begin() + std::ptrdiff_t(at), now[k]);
+                }
+                from[k] = at + 1;
+                key.Widen(c);
+                anyReached = true;
+            } else if (held) {
+                hexes.erase(hexes.begin() + std::ptrdiff_t(at));
+            }
             if (!reached[k] || key.ready <= 0) continue;
             AddBaseReady(now[k].base, ready);
             if (now[k].index >= 0 && now[k].index < kAirBaseListSize) tally[size_t(now[k].index)] += ready;
@@ -1030,15 +1089,13 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         AirMissionCell_s& m = gAirMissionMap[c];
         m.fighters = m.bombers = m.recon = m.transports = 0;
         m.bestBase = 0;
-        for (size_t i = 0; i < gKept.groups.size(); ++i) {
-            const GroupFacts_s& f = gKept.groups[i];
-            const Unit_s& home = UnitAt(f.home);
-            if (OnGrid(home.x, home.y) && Cell(home.x, home.y) == c)
-                if (int16_t* col = HomeMarkColumn(m, f.role, f.cls, f.mission, mode)) *col = -1;
-            if (f.role == kAirRoleTransport || !reached[size_t(gKept.keyOf[i])]) continue;
-            const Column_t column = ColumnMemberOf(f.role, f.cls, f.mission);
-            if (column != nullptr) AddSaturated(m.*column, f.ready);
-        }
+        // In group order: a home's mark overwrites what the groups before
+        // it added there.
+        if (anyReached || homeHere[size_t(c)])
+            for (const GroupCell_s& g : groupCells) {
+                if (g.home == c && g.mark != nullptr) m.*g.mark = -1;
+                if (g.add != nullptr && reached[size_t(g.key)]) AddSaturated(m.*g.add, g.ready);
+            }
         int32_t best = 0;
         for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i)
             if (tally[size_t(i)] > best) {

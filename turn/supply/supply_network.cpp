@@ -13,6 +13,7 @@
 #include "ground/move/sea_zones.h"
 #include "ground/path_grid.h"
 #include "platform/sys/digest.h"
+#include "platform/sys/prefetch.h"
 #include "platform/sys/stamp.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
@@ -416,6 +417,8 @@ class FastFacts_c {
     static uint64_t UnitChainSignature(uint64_t v, int id) {
         for (int steps = 0; IsUnitId(id) && steps < kMaxUnits; ++steps) {
             const Unit_s& u = gUnits[id];
+            // The next record of the chain while this one is read.
+            if (IsUnitId(u.next)) PrefetchBytes(&gUnits[u.next], sizeof(Unit_s));
             v = DigestMix(v, uint64_t(id) | uint64_t(uint16_t(u.x)) << 16 | uint64_t(uint16_t(u.y)) << 32 |
                            uint64_t(uint16_t(u.type)) << 48);
             v = DigestMix(v, uint64_t(uint16_t(u.player)) | uint64_t(uint16_t(u.nat)) << 16 |
@@ -445,8 +448,19 @@ class FastFacts_c {
                 if (hexes[y].firstUnit != 0) withUnits_.push_back(Cell(x, y));
             }
         }
-        for (int c : withUnits_)
+        // The first unit of a chain a few hexes on is asked for ahead: the
+        // records lie scattered, and each chain's walk would wait on them.
+        constexpr size_t kAhead = 4;
+        const size_t n = withUnits_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) PrefetchFirstUnit(withUnits_[i + kAhead]);
+            const int c = withUnits_[i];
             out[c] = UnitChainSignature(out[c], gHexes[CellX(c) * kMapDim + CellY(c)].firstUnit);
+        }
+    }
+    static void PrefetchFirstUnit(int c) {
+        const int id = gHexes[CellX(c) * kMapDim + CellY(c)].firstUnit;
+        if (IsUnitId(id)) PrefetchBytes(&gUnits[id], sizeof(Unit_s));
     }
     // In four independent lanes (a lane's mixes wait on each other, the
     // lanes' do not), folded together at the end.

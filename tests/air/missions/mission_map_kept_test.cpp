@@ -291,4 +291,67 @@ TEST(MissionMapKept, CommandAndHexChangesReachTheMap) {
     gInterdictionActive = interdiction;
 }
 
+// A hex holding a base of listed groups, worked out again when its own
+// records or those of a unit in it change (the base's record as it was):
+// the groups' mark of their home stays in the kept map as the whole build
+// sets it, though no group reaches the hex.
+TEST(MissionMapKept, ABaseHexWorkedOutAgainKeepsTheHomeMark) {
+    const auto interdiction = gInterdictionActive;
+    MakeWorld();
+    WorldCopy_c start;
+    start.Take();
+    gGameState.mapMode = 0;
+    RebuildUnitHexIndex();
+    FindMissionAirGroups();
+    const auto marked = [](const AirMissionCell_s& m) {
+        return m.fighters < 0 || m.bombers < 0 || m.recon < 0;
+    };
+    // A marked hex, one with a unit beside the bases when there is one.
+    int cell = -1, other = 0;
+    for (int c = 0; c < kWorkGridCells && other == 0; ++c) {
+        if (!marked(gAirMissionMap[c])) continue;
+        if (cell < 0) cell = c;
+        for (int id = HexAt(c / kWorkGridRows, c % kWorkGridRows).firstUnit, n = 0; id > 0 && n < 50;
+             id = gUnits[id].next, ++n)
+            if (gUnits[id].hq != kHqAirBase) {
+                cell = c;
+                other = id;
+                break;
+            }
+    }
+    ASSERT_GE(cell, 0);
+    ASSERT_NE(other, 0);
+    const int bx = cell / kWorkGridRows, by = cell % kWorkGridRows;
+    const std::function<void()> steps[] = {
+        [&] { HexControlAt(bx, by).fortPoints = uint8_t(HexControlAt(bx, by).fortPoints + 50); },
+        [&] { HexAt(bx, by).mapArt = HexAt(bx, by).mapArt + 1; },
+        [&] { gUnits[other].fat = int16_t(gUnits[other].fat + 7); },
+    };
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        std::vector<uint8_t> results[2];
+        int64_t kept[2] = {0, 0};
+        for (int whole : {0, 1}) {
+            start.Put();
+            gGameState.mapMode = 0;
+            RebuildUnitHexIndex();
+            SetKeptMissionMap(whole == 0);
+            FindMissionAirGroups();
+            steps[k]();
+            const int64_t before = KeptMissionMapBuilds();
+            FindMissionAirGroups();
+            kept[whole] = KeptMissionMapBuilds() - before;
+            results[whole] = Result();
+            EXPECT_TRUE(marked(gAirMissionMap[cell])) << "step " << k << (whole ? " whole" : " kept");
+            SetKeptMissionMap(true);
+        }
+        EXPECT_TRUE(results[0] == results[1]) << "step " << k;
+        // The kept map served the first run, and the whole build the second.
+        EXPECT_EQ(kept[0], 1) << "step " << k;
+        EXPECT_EQ(kept[1], 0) << "step " << k;
+    }
+    start.Put();
+    RebuildUnitHexIndex();
+    gInterdictionActive = interdiction;
+}
+
 } // namespace
