@@ -940,11 +940,10 @@ bool SameStaging(const std::vector<StagingBase_s>& a, const std::vector<StagingB
 }
 
 // The launch of a key's groups to the cell, as the staging search and the
-// home base's tests find it; false when they do not reach it.
-bool ReachOfCell(const KeptKey_s& k, int cell, int mode, Reach_s* out) {
+// home base's tests find it; false when they do not reach it. The cell has
+// passed the tests of the cell alone (the play area, the holder).
+bool ReachOfCell(const KeptKey_s& k, int cell, Reach_s* out) {
     const int x = cell / kGridRows, y = cell % kGridRows;
-    if (!IsHexInPlayArea(x, y) || !OnGrid(x, y)) return false;
-    if (mode != kMapModeAirTransport && HexControlAt(x, y).owner != GetOtherSide(Side())) return false;
     const int r = k.first.radius;
     const Unit_s& home = UnitAt(k.first.home);
     const int half = r * 3 / 2;
@@ -1054,6 +1053,11 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         if (!dirty[size_t(c)]) continue;
         std::fill(tally.begin(), tally.end(), 0);
         bool anyReached = false;
+        // The tests of the cell alone, asked once for every key: a hex off
+        // the play area or not held by the other side is reached by none.
+        const int cx = c / kGridRows, cy = c % kGridRows;
+        const bool open = IsHexInPlayArea(cx, cy) && OnGrid(cx, cy) &&
+                          (mode == kMapModeAirTransport || HexControlAt(cx, cy).owner == GetOtherSide(side));
         for (size_t k = 0; k < gKept.keys.size(); ++k) {
             KeptKey_s& key = gKept.keys[k];
             std::vector<Reach_s>& hexes = key.hexes;
@@ -1068,7 +1072,7 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
             }
             if (held && key.ready > 0 && hexes[at].base > 0 && hexes[at].base < kMaxUnits)
                 gBaseReadyPlanes[hexes[at].base] -= ready;
-            reached[k] = ReachOfCell(key, c, mode, &now[k]);
+            reached[k] = open && ReachOfCell(key, c, &now[k]);
             if (reached[k]) {
                 if (held) {
                     hexes[at] = now[k];
