@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -737,7 +738,11 @@ struct KeptBuild_s {
     bool valid = false;
     int mode = 0, side = 0;
     uint64_t inputs = 0; // the rules' inputs beyond the hexes (KeptInputs)
-    uint64_t result = 0; // the map and the ready planes the build left
+    // The map and the ready planes the build left, compared whole with the
+    // tables before the next build: a write to them since asks for the
+    // whole build.
+    std::vector<AirMissionCell_s> map;
+    std::vector<int32_t> ready;
     std::vector<GroupFacts_s> groups;
     std::vector<int> keyOf; // by place in groups
     std::vector<int16_t> bases;
@@ -854,11 +859,11 @@ uint64_t KeptInputs() {
     return h;
 }
 
-uint64_t KeptResult() {
-    return WideDigest_c(0)
-        .Bytes(gAirMissionMap, sizeof gAirMissionMap)
-        .Bytes(gBaseReadyPlanes, sizeof gBaseReadyPlanes)
-        .Finish();
+bool KeptResultStands() {
+    return gKept.map.size() == std::size(gAirMissionMap) &&
+           gKept.ready.size() == std::size(gBaseReadyPlanes) &&
+           std::memcmp(gKept.map.data(), gAirMissionMap, sizeof gAirMissionMap) == 0 &&
+           std::memcmp(gKept.ready.data(), gBaseReadyPlanes, sizeof gBaseReadyPlanes) == 0;
 }
 
 // Each hex's signature: its records and the whole records of the units in
@@ -975,7 +980,7 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         return false;
     ForgetEmptyBaseHex();
     if (gGameState.airSelection.x > 0) return false;
-    if (KeptResult() != gKept.result) return false;
+    if (!KeptResultStands()) return false;
     ListAirBases(side);
     if (!std::equal(gKept.bases.begin(), gKept.bases.end(), std::begin(gAirBaseList), std::end(gAirBaseList)))
         return false;
@@ -1114,7 +1119,10 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
             return false;
         }
     std::swap(gKept.sig, sig);
-    gKept.result = KeptResult();
+    // The map changed only in the cells worked out again.
+    for (int c = 0; c < kWorkGridCells; ++c)
+        if (dirty[size_t(c)]) gKept.map[size_t(c)] = gAirMissionMap[c];
+    std::copy(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes), gKept.ready.begin());
     ++gKeptBuilds;
     return true;
 }
@@ -1241,7 +1249,8 @@ void FindMissionAirGroups() {
     for (const KeptKey_s& k : gKept.keys)
         if (FindAirBaseIndex(k.first.home) < 0) gKept.stagingFollowsInputs = false;
     TakeCellSignatures(gKept.sig, nullptr);
-    gKept.result = KeptResult();
+    gKept.map.assign(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+    gKept.ready.assign(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
     gKept.valid = true;
 }
 

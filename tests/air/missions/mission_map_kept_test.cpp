@@ -354,4 +354,48 @@ TEST(MissionMapKept, ABaseHexWorkedOutAgainKeepsTheHomeMark) {
     gInterdictionActive = interdiction;
 }
 
+// A write to the map or to the ready planes between two builds (nothing
+// the map is worked out from changed) is not kept: the next build is the
+// whole one, and leaves what the whole build leaves.
+TEST(MissionMapKept, AWriteToTheResultBetweenBuildsAsksForTheWholeBuild) {
+    const auto interdiction = gInterdictionActive;
+    MakeWorld();
+    WorldCopy_c start;
+    start.Take();
+    gGameState.mapMode = 0;
+    RebuildUnitHexIndex();
+    SetKeptMissionMap(false);
+    FindMissionAirGroups();
+    const std::vector<uint8_t> whole = Result();
+    SetKeptMissionMap(true);
+    int cell = -1, base = 0;
+    for (int c = 0; c < kWorkGridCells && cell < 0; ++c)
+        if (gAirMissionMap[c].fighters > 0) cell = c;
+    for (int b = 1; b < kMaxUnits && base == 0; ++b)
+        if (gBaseReadyPlanes[b] > 0) base = b;
+    ASSERT_GE(cell, 0);
+    ASSERT_NE(base, 0);
+    const std::function<void()> writes[] = {
+        [&] { gAirMissionMap[cell].fighters = int16_t(gAirMissionMap[cell].fighters + 5); },
+        [&] { gAirMissionMap[kWorkGridCells - 1].bestBase = int16_t(base); },
+        [&] { gBaseReadyPlanes[base] += 3; },
+    };
+    for (size_t k = 0; k < std::size(writes); ++k) {
+        start.Put();
+        RebuildUnitHexIndex();
+        FindMissionAirGroups();
+        const int64_t servedBefore = KeptMissionMapBuilds();
+        FindMissionAirGroups(); // nothing changed: served from the kept map
+        EXPECT_EQ(KeptMissionMapBuilds() - servedBefore, 1) << "write " << k;
+        writes[k]();
+        const int64_t before = KeptMissionMapBuilds();
+        FindMissionAirGroups();
+        EXPECT_EQ(KeptMissionMapBuilds(), before) << "write " << k;
+        EXPECT_TRUE(Result() == whole) << "write " << k;
+    }
+    start.Put();
+    RebuildUnitHexIndex();
+    gInterdictionActive = interdiction;
+}
+
 } // namespace
