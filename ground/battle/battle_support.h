@@ -40,4 +40,4 @@ void PrepareSupportAndCommitReserves();
 // The support and reserve steps find the units attached to a unit in a list
 // of each unit's attached units taken once per step; in the plain form, by a
 // scan of the whole unit table for each.
-void SetPlainAttachedScans(bool plain);
+void SetPlainSupportScans(bool plain);
