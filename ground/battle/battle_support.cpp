@@ -455,12 +455,17 @@ void PrepareSupportWith(const StepUnits_c& attached) {
     const bool urban = IsUrbanHex(BattleX(), BattleY());
     const int fortLevel = HexControlAt(BattleX(), BattleY()).fortPoints / 50;
     std::vector<bool> handled(kMaxUnits, false);
-    // The searches from the units to their HQs cross the same hexes: the
-    // hexes' facts are kept across them. The step moves no unit and changes
-    // no hex, and the units that join come from off the map (a unit off the
-    // map stands in no hex's facts).
+    // The searches from the units to their HQs cross the same hexes, the
+    // scratch unit searching as one profile per side: the hexes' facts and
+    // the steps' prices are kept across them. The step moves no unit and
+    // changes no hex, and the units that join come from off the map (a unit
+    // off the map stands in no hex's facts).
     std::optional<SearchFactsScope_s> facts;
-    if (!gPlainSupportScans) facts.emplace();
+    std::optional<ScratchStepPriceScope_s> prices;
+    if (!gPlainSupportScans) {
+        facts.emplace();
+        prices.emplace();
+    }
     ForEachFightingUnit([&](int i) {
         const Unit_s& ui = gUnits[i];
         if (ui.fighting == 0 || ui.x <= 0) return;
