@@ -973,8 +973,9 @@ TEST_F(LandBattleReference, ForceTotalsMatchThePlainForm) {
 // The force totals keep each unit's element sums from one run to the next:
 // after each change to what the sums read (the elements, their experience
 // and fatigue, the unit's morale and ammunition, its leaders, the cover of
-// its hex, the side to move, the combat value mode, the element table) the
-// next run agrees with the plain form, and the change reached the values.
+// its hex, the side to move, the combat value mode, the unit's part of a
+// divided formation, the formation and element tables) the next run agrees
+// with the plain form, and the change reached the values.
 TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
     gGameState.playerSide = kSideAxis;
     SetSeason(kSeasons[0]);
@@ -988,6 +989,7 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
     ASSERT_GT(picked.size(), 40u);
     const int elem = gUnits[picked[0]].sqd[0].u;
     const GroundElem_s elemBefore = gGroundElems[elem];
+    const std::vector<ObType_s> obTypesBefore(std::begin(gObTypes), std::end(gObTypes));
 
     auto valuesNow = [](bool plain) {
         SeedAllRandom(23);
@@ -1036,6 +1038,12 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         {"hex fortified", [](int id) { HexControlAt(gUnits[id].x, gUnits[id].y).fortPoints = 200; }},
         {"side to move", [](int) { gGameState.playerSide = kSideSoviet; }},
         {"combat value mode", [](int) { gGameState.cvMode = uint8_t(gGameState.cvMode >= 2 ? 0 : 3); }},
+        // Each picked unit becomes the last of three parts (a third of its
+        // formation's elements make it whole).
+        {"part of a unit", [](int id) { gUnits[id].subTo = int16_t(id); }},
+        // The formation types of the picked units call for many more
+        // elements in their first slot.
+        {"formation table", [](int id) { ObTypeAt(gUnits[id].type).sqdNum[0] = 250; }},
         // The first picked unit's first element takes another type code
         // and more men.
         {"element table", nullptr},
@@ -1066,6 +1074,7 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         last = fast;
     }
     gGroundElems[elem] = elemBefore;
+    std::copy(obTypesBefore.begin(), obTypesBefore.end(), gObTypes);
 }
 
 // The leader checks of the fire rounds with the climbs kept per unit and
