@@ -297,8 +297,8 @@ void SetPlainSupportScans(bool plain) {
 }
 
 bool IsAttackerAdjacent() {
-    const GameState_s& gs = gGameState;
-    const auto adjacent = [&gs](int id) {
+    const auto adjacent = [](int id) {
+        const GameState_s& gs = gGameState;
         const Unit_s& u = gUnits[id];
         return u.fighting != 0 && u.player == gs.attackerSide && u.x > 0 &&
                HexDistance(u.x, u.y, gs.defenders.x, gs.defenders.y) <= 1;
