@@ -20,7 +20,9 @@
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
+#include "ground/battle/battle_odds.h"
 #include "ground/battle/battle_support.h"
+#include "ground/battle/combat_value.h"
 #include "ground/battle/fire_rounds.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
@@ -52,8 +54,9 @@ struct Saved_s {
     GameState_s state;
 };
 
-Saved_s* gBefore = nullptr;     // before the attack
-Saved_s* gBeforeFire = nullptr; // the same battle set up, before its fire
+Saved_s* gBefore = nullptr;        // before the attack
+Saved_s* gBeforeFire = nullptr;    // the same battle set up, before its fire
+Saved_s* gBeforeSupport = nullptr; // the same battle, before its support and reserves
 int gTx = 0, gTy = 0, gFighting = 0;
 
 Saved_s* Snapshot() {
@@ -189,6 +192,7 @@ bool SetUp() {
     gCombatPhase = kCombatPhaseLand;
     FindStrongestBattleHqs();
     FindBattleAirSupportHqs(0);
+    gBeforeSupport = Snapshot();
     PrepareBattleSupport();
     CommitReserves(def);
     CommitReserves(att);
@@ -203,13 +207,16 @@ bool SetUp() {
 // The battle's faster paths or their plain forms: the zone refresh testing
 // every hex, the supply floods asking every hex and step afresh, the
 // fallback search asking every location in every pass, the air mission map
-// built hex by hex, the index rebuilt after every rout.
+// built hex by hex, the index rebuilt after every rout, the support steps
+// scanning the unit table, the battle sums climbing every chain afresh.
 void SetPlainBattle(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainFallbackSearch(plain);
     SetPlainMissionMap(plain);
     SetPlainRetreatIndex(plain);
+    SetPlainSupportScans(plain);
+    SetPlainBattleSums(plain);
 }
 
 // Every save block but the copy of block 0 (1), with the unit count, the
@@ -311,6 +318,74 @@ void BM_FireRoundsAlone(benchmark::State& state) {
     Restore(gBefore);
 }
 BENCHMARK(BM_FireRoundsAlone)->Unit(benchmark::kMillisecond);
+
+// The battle's support units and reserves alone (both sides' HQ support,
+// the reserves of the defender, then of the attacker, each call with its
+// odds shown), fast and with the plain forms of its scans; a check compares
+// the units and the random streams both leave.
+void SupportAndReserves(benchmark::State& state, bool plain) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    const auto once = [](bool p) {
+        Restore(gBeforeSupport);
+        RebuildUnitHexIndex();
+        ClearCombatValueCache();
+        FindStrongestBattleHqs();
+        FindBattleAirSupportHqs(0);
+        SeedAllRandom(7);
+        SetPlainSupportScans(p);
+        SetPlainBattleSums(p);
+        PrepareSupportAndCommitReserves();
+        SetPlainSupportScans(false);
+        SetPlainBattleSums(false);
+    };
+    static const bool same = [&once] {
+        std::vector<uint8_t> after[2];
+        for (int p : {0, 1}) {
+            once(p != 0);
+            const auto* units = reinterpret_cast<const uint8_t*>(gUnits);
+            after[p].assign(units, units + sizeof(Unit_s) * kMaxUnits);
+            const auto* gs = reinterpret_cast<const uint8_t*>(&gGameState);
+            after[p].insert(after[p].end(), gs, gs + sizeof gGameState);
+            for (int id = 1; id < kMaxUnits; id += 97)
+                after[p].push_back(uint8_t(GetUnitRandom(id, 256)));
+        }
+        return after[0] == after[1];
+    }();
+    int joined = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gBeforeSupport);
+        RebuildUnitHexIndex();
+        ClearCombatValueCache();
+        FindStrongestBattleHqs();
+        FindBattleAirSupportHqs(0);
+        SeedAllRandom(7);
+        SetPlainSupportScans(plain);
+        SetPlainBattleSums(plain);
+        state.ResumeTiming();
+        PrepareSupportAndCommitReserves();
+        state.PauseTiming();
+        SetPlainSupportScans(false);
+        SetPlainBattleSums(false);
+        joined = gGameState.attackers.count + gGameState.defenders.count;
+        state.ResumeTiming();
+    }
+    state.counters["listed_after"] = joined;
+    state.counters["same game as plain"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the fast and the plain support steps differ");
+    Restore(gBefore);
+}
+void BM_SupportAndReserves(benchmark::State& state) {
+    SupportAndReserves(state, false);
+}
+void BM_SupportAndReservesPlain(benchmark::State& state) {
+    SupportAndReserves(state, true);
+}
+BENCHMARK(BM_SupportAndReserves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SupportAndReservesPlain)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleTallyAlone(benchmark::State& state) {
     if (!SetUp()) {

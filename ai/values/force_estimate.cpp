@@ -262,8 +262,9 @@ struct CombatFacts_s {
     double moraleLift = 0;  // the unit's morale as LiftByPercent reads it
 };
 
-// False for a unit worth nothing (its every value is 0).
-bool GatherCombatFacts(int unit, CombatFacts_s& f) {
+// False for a unit worth nothing (its every value is 0). strengthOf(unit)
+// answers GetUnitStrength(unit, false).
+template <class Strength> bool GatherCombatFacts(int unit, CombatFacts_s& f, Strength strengthOf) {
     if (!IsUnitId(unit)) return false;
     const Unit_s& u = gUnits[unit];
     if (u.hq >= 1 || u.routed != 0) return false;
@@ -271,7 +272,7 @@ bool GatherCombatFacts(int unit, CombatFacts_s& f) {
     // IsUnitWeak and IsUnitReady of a unit that is no HQ and not routed:
     // both weigh the same strength.
     if (!IsObTypeId(u.type)) return false;
-    const int strength = GetUnitStrength(unit, false);
+    const int strength = strengthOf(unit);
     if (strength < 11) return false;
     f.ready = strength >= 90 - u.morale ? 1 : 0;
     f.moraleLift = PercentToFraction(u.morale + 1);
@@ -359,6 +360,12 @@ struct TotalsSums_s {
     TotalsSumsKey_s key;
     ElementSums_s forSum, planned;
     bool held = false;
+    // The unit's strength, kept with the key's elements and the unit's
+    // formation type, HQ level and part (besides the element and formation
+    // tables, what the strength reads).
+    bool strengthHeld = false;
+    int32_t strength = 0;
+    int16_t type = 0, hq = 0, subTo = 0;
 };
 
 struct ElementFacts_s {
@@ -366,18 +373,61 @@ struct ElementFacts_s {
     bool operator==(const ElementFacts_s&) const = default;
 };
 
+// The formation table's slots as the kept strengths read them.
+struct ObSlots_s {
+    int16_t sqd[kObTypeSlots];
+    int16_t sqdNum[kObTypeSlots];
+};
+
 std::vector<TotalsSums_s> gTotalsSums;       // by unit id, while the totals are kept
 std::vector<ElementFacts_s> gTotalsElements; // the element table as the kept sums read it
+std::vector<ObSlots_s> gTotalsObSlots;       // the formation table as the kept strengths read it
 
-// Drops every kept sum when the element table differs from the one they
-// were worked out with (a game loaded or edited since).
+// Drops every kept sum when the element or formation table differs from the
+// one they were worked out with (a game loaded or edited since).
 void CheckTotalsElements() {
-    std::vector<ElementFacts_s> now(static_cast<size_t>(kMaxGroundElems));
+    bool same =
+        gTotalsElements.size() == size_t(kMaxGroundElems) && gTotalsObSlots.size() == size_t(kMaxObTypes);
+    for (int e = 0; same && e < kMaxGroundElems; ++e)
+        same = gTotalsElements[size_t(e)] == ElementFacts_s{gGroundElems[e].type, gGroundElems[e].men};
+    for (int t = 0; same && t < kMaxObTypes; ++t)
+        same =
+            std::memcmp(gTotalsObSlots[size_t(t)].sqd, gObTypes[t].sqd, sizeof gObTypes[t].sqd) == 0 &&
+            std::memcmp(gTotalsObSlots[size_t(t)].sqdNum, gObTypes[t].sqdNum, sizeof gObTypes[t].sqdNum) == 0;
+    if (same) return;
+    gTotalsElements.resize(size_t(kMaxGroundElems));
     for (int e = 0; e < kMaxGroundElems; ++e)
-        now[size_t(e)] = {gGroundElems[e].type, gGroundElems[e].men};
-    if (now == gTotalsElements) return;
-    gTotalsElements = std::move(now);
+        gTotalsElements[size_t(e)] = {gGroundElems[e].type, gGroundElems[e].men};
+    gTotalsObSlots.resize(size_t(kMaxObTypes));
+    for (int t = 0; t < kMaxObTypes; ++t) {
+        std::memcpy(gTotalsObSlots[size_t(t)].sqd, gObTypes[t].sqd, sizeof gObTypes[t].sqd);
+        std::memcpy(gTotalsObSlots[size_t(t)].sqdNum, gObTypes[t].sqdNum, sizeof gObTypes[t].sqdNum);
+    }
     gTotalsSums.assign(size_t(kMaxUnits), TotalsSums_s{});
+}
+
+// GetUnitStrength (unit, false), kept from the run before while the unit's
+// elements, formation type, HQ level and part are as they were then.
+int KeptStrength(int unit) {
+    TotalsSums_s& kept = gTotalsSums[size_t(unit)];
+    const Unit_s& u = gUnits[unit];
+    if (kept.strengthHeld && kept.type == u.type && kept.hq == u.hq && kept.subTo == u.subTo &&
+        std::memcmp(kept.key.sqd, u.sqd, sizeof kept.key.sqd) == 0)
+        return kept.strength;
+    kept.strengthHeld = false;
+    return GetUnitStrength(unit, false);
+}
+
+// Keeps the strength worked out for the unit once its key holds its present
+// elements.
+void KeepStrength(int unit, int strength) {
+    TotalsSums_s& kept = gTotalsSums[size_t(unit)];
+    const Unit_s& u = gUnits[unit];
+    kept.strength = strength;
+    kept.type = u.type;
+    kept.hq = u.hq;
+    kept.subTo = u.subTo;
+    kept.strengthHeld = true;
 }
 
 void SumElementValuesKept(int unit, const Unit_s& u, const CombatFacts_s& f, bool own, ElementSums_s& forSum,
@@ -477,11 +527,13 @@ struct UnitValues_s {
 UnitValues_s ComputeUnitValuesForTotals(int unit) {
     UnitValues_s out;
     CombatFacts_s f;
-    if (!GatherCombatFacts(unit, f)) return out;
+    int strength = 0;
+    if (!GatherCombatFacts(unit, f, [&strength](int id) { return strength = KeptStrength(id); })) return out;
     const Unit_s& u = gUnits[unit];
     const bool own = u.player == gGameState.playerSide;
     ElementSums_s forSum, planned;
     SumElementValuesKept(unit, u, f, own, forSum, planned);
+    KeepStrength(unit, strength);
     out.sideSum = FinishCombatValue(unit, f, forSum.open, false, true, false);
     out.attack = FinishCombatValue(unit, f, planned.open, false, false, false);
     out.defence = FinishCombatValue(unit, f, planned.covered, true, false, false);
@@ -494,7 +546,7 @@ bool gPlainForceTotals = false;
 
 int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, bool displayMode) {
     CombatFacts_s f;
-    if (!GatherCombatFacts(unit, f)) return 0;
+    if (!GatherCombatFacts(unit, f, [](int id) { return GetUnitStrength(id, false); })) return 0;
     const Unit_s& u = gUnits[unit];
     const bool own = displayMode ? !asDefender : !asDefender && u.player == gGameState.playerSide;
     const ElementSums_s sums = SumElementValues(u, f, own, forSideTotal, displayMode);
@@ -575,7 +627,7 @@ void SetPlainForceTotals(bool plain) {
 
 void ForgetKeptForceTotals() {
     for (TotalsSums_s& kept : gTotalsSums)
-        kept.held = false;
+        kept.held = kept.strengthHeld = false;
 }
 
 bool IsUnitWornOut(int unit) {

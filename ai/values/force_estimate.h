@@ -20,8 +20,9 @@ int32_t ComputeUnitCombatValuePlain(int unit, bool asDefender, bool forSideTotal
 // The force totals (ai/force_values.h) in their plain form: each of a unit's
 // three values asked of ComputeUnitCombatValuePlain.
 void SetPlainForceTotals(bool plain);
-// Drops the element sums the force totals keep per unit from one run to the
-// next: the next run works every unit's sums out again (as after a load).
+// Drops the element sums and strengths the force totals keep per unit from
+// one run to the next: the next run works every unit's out again (as after
+// a load).
 void ForgetKeptForceTotals();
 
 // The base value of count elements of a type for the computer opponent:

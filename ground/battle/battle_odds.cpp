@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "air/detection.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_checks.h"
+#include "ground/battle/battle_roll.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
 #include "state/files/random_streams.h"
@@ -31,15 +33,25 @@ constexpr int kSovietBonusDefense = 1;
 constexpr int kDetectRaisedBelow = 9; // defenders below this level are seen better
 constexpr int kDetectUnseenBelow = 7; // and below this one they count as unseen
 
+bool gPlainBattleSums = false;
+
 template <class F> int SumSide(int side, bool attacking, F value) {
     int64_t sum = 0;
     const bool hastyAttacker = attacking && gGameState.attackType == kAttackHasty;
-    for (int id = 1; id < kMaxUnits; ++id) {
+    const auto add = [&](int id) {
         const Unit_s& u = gUnits[id];
-        if (u.fighting == 0 || u.player != side) continue;
+        if (u.fighting == 0 || u.player != side) return;
         int64_t v = int64_t(value(id)) * GetBattleCommandPercent(id) / 100;
         if (hastyAttacker) v /= 2;
         sum += v / 10;
+    };
+    // The fighting units in id order: the values draw in that order.
+    if (const BattleRoll_c* roll = OpenBattleRoll()) {
+        for (const int id : roll->Ids())
+            add(id);
+    } else {
+        for (int id = 1; id < kMaxUnits; ++id)
+            add(id);
     }
     return int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
@@ -52,9 +64,16 @@ Battle_s* OpenBattle() {
 
 int SumSideBattleValue(int side, bool attacking) {
     // Each element's leader checks climb the same HQs; the values only draw,
-    // and change no HQ's command excess.
+    // and change no HQ's command excess, chain, leader or position: the
+    // climbs are kept for the sum.
     const HqCpExcessMemo_c excessMemo;
+    std::optional<LeaderRollMemo_c> rollMemo;
+    if (!gPlainBattleSums) rollMemo.emplace();
     return SumSide(side, attacking, [&](int id) { return GetUnitBattleValue(id, attacking); });
+}
+
+void SetPlainBattleSums(bool plain) {
+    gPlainBattleSums = plain;
 }
 
 int SumSideCombatValue(int side, bool attacking) {

@@ -13,6 +13,10 @@ extern int32_t gOddsDefender;
 // draws nothing.
 int SumSideBattleValue(int side, bool attacking);
 int SumSideCombatValue(int side, bool attacking);
+// The battle sum keeps each unit's leader climbs (the ranges and targets of
+// the commanders reached) while it runs, with the same draws; in the plain
+// form every check climbs the chain afresh.
+void SetPlainBattleSums(bool plain);
 // Keeps both combat-value sums in gOddsAttacker / gOddsDefender and shows
 // them; the title is not shown.
 void ShowBattleOdds(const char16_t* title);

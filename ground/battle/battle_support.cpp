@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forces/leaders/leader_checks.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/move_wear.h"
 #include "ground/battle/battle_odds.h"
+#include "ground/battle/battle_roll.h"
 #include "ground/battle/combat_value.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
+#include "ground/move/search_facts.h"
 #include "ground/unit_basics.h"
 #include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
@@ -50,30 +54,45 @@ int Rand(int unit, int n) {
     return n > 0 ? GetUnitRandom(unit, n) : 0;
 }
 
-bool gPlainAttachedScans = false;
+bool gPlainSupportScans = false;
 
-// The units attached to each unit (hhq), in id order, as the table stands
-// when taken. The support and reserve steps attach no unit anew and bring
-// none back, so the units a scan of the table would find attached to a unit
-// are among its list; each is still tested as the scan tests it, as it
-// stands when reached.
-class AttachedUnits_c {
+// What the support and reserve steps keep of the unit table while they run,
+// from one pass over it: the units attached to each unit (hhq), in id order,
+// and the roll of the units in the battle (battle_roll.h). The steps attach
+// no unit anew, bring none back and change no unit's type or arrival delay,
+// so the units a scan of the table would find attached to a unit are among
+// its list; each is still tested as the scan tests it, as it stands when
+// reached. In the plain form nothing is kept and every question scans the
+// table.
+class StepUnits_c {
   public:
-    AttachedUnits_c() : start_(size_t(kMaxUnits) + 1, 0) {
-        const int last = LastUnit();
-        for (int j = 1; j < last; ++j)
-            if (Counts(j)) ++start_[size_t(gUnits[j].hhq) + 1];
+    StepUnits_c() {
+        if (gPlainSupportScans) return;
+        start_.assign(size_t(kMaxUnits) + 1, 0);
+        std::vector<int> fighting;
+        std::vector<std::pair<int, int>> links; // (hhq, unit) in unit order
+        for (int j = 1; j < kMaxUnits; ++j) {
+            const Unit_s& u = gUnits[j];
+            if (u.fighting != 0) fighting.push_back(j);
+            if (u.hhq >= 1 && u.hhq < kMaxUnits) {
+                links.emplace_back(u.hhq, j);
+                ++start_[size_t(u.hhq) + 1];
+            }
+        }
         for (size_t i = 1; i < start_.size(); ++i)
             start_[i] += start_[i - 1];
-        ids_.resize(size_t(start_.back()));
+        ids_.resize(links.size());
         std::vector<int> at(start_.begin(), start_.end() - 1);
-        for (int j = 1; j < last; ++j)
-            if (Counts(j)) ids_[size_t(at[size_t(gUnits[j].hhq)]++)] = j;
+        for (const auto& [hq, j] : links)
+            ids_[size_t(at[size_t(hq)]++)] = j;
+        roll_.emplace(fighting);
     }
-    // Calls visit(j) for each unit listed as attached to the unit, in id
-    // order (in the plain form, for every unit of the table).
+    // Calls visit(j) for each unit attached to the unit, in id order, as the
+    // table stood when taken (in the plain form, for every unit of the
+    // table). Units of no type and past the table's bound among them are
+    // visited too: the visitors test the type and the bound as the scans do.
     template <class F> void ForEach(int unit, F&& visit) const {
-        if (gPlainAttachedScans) {
+        if (gPlainSupportScans) {
             for (int j = 1; j < LastUnit(); ++j)
                 visit(j);
             return;
@@ -82,15 +101,38 @@ class AttachedUnits_c {
         for (int k = start_[size_t(unit)]; k < start_[size_t(unit) + 1]; ++k)
             visit(ids_[size_t(k)]);
     }
+    // CountHqSupportUnits (hq, without Construction).
+    int SupportUnits(int hq) const {
+        if (gPlainSupportScans || hq < 1 || hq >= kMaxUnits) return CountHqSupportUnits(hq, false);
+        int n = 0;
+        for (int k = start_[size_t(hq)]; k < start_[size_t(hq) + 1]; ++k)
+            n += IsReadySupportUnit(ids_[size_t(k)], false) ? 1 : 0;
+        return n;
+    }
 
   private:
-    static bool Counts(int j) {
-        const Unit_s& u = gUnits[j];
-        return u.type != 0 && u.hhq >= 1 && u.hhq < kMaxUnits;
-    }
     std::vector<int> start_; // by unit: where its list starts in ids_
     std::vector<int> ids_;
+    std::optional<BattleRoll_c> roll_; // open while the step runs
 };
+
+// The fighting units as a step's loop over the unit table reaches them: the
+// open roll's units (below the table's bound, taken as the loop starts) or,
+// in the plain form, every unit of the table. The loop tests each unit as it
+// stands when reached; a unit that joins the battle during the loop is
+// never one it acts on (it joins from off the map), so the roll taken at the
+// start lists every unit the loop acts on.
+template <class F> void ForEachFightingUnit(F&& visit) {
+    const BattleRoll_c* roll = OpenBattleRoll();
+    if (!roll) {
+        for (int id = 1; id < LastUnit(); ++id)
+            visit(id);
+        return;
+    }
+    const std::vector<int> ids = roll->Ids();
+    for (const int id : ids)
+        if (id < LastUnit()) visit(id);
+}
 
 int HqLevel(int id) {
     return IsUnitId(id) ? gUnits[id].hq : 0;
@@ -225,6 +267,7 @@ int FindAirHqForSide(int side, int u) {
 void JoinBattle(int unit) {
     UnitList_s* list = ListOfSide(gUnits[unit].player);
     gUnits[unit].fighting = 1;
+    AddToOpenBattleRoll(unit);
     if (!list) return;
     list->ids[list->count] = unit;
     list->flags[list->count] = 1;
@@ -249,22 +292,29 @@ bool SupportChance(int q, int h, int s, int j, int t1, int t2, int t3, int t4, b
 
 } // namespace
 
-void SetPlainAttachedScans(bool plain) {
-    gPlainAttachedScans = plain;
+void SetPlainSupportScans(bool plain) {
+    gPlainSupportScans = plain;
 }
 
 bool IsAttackerAdjacent() {
-    const GameState_s& gs = gGameState;
-    for (int id = 1; id < LastUnit(); ++id) {
+    const auto adjacent = [](int id) {
+        const GameState_s& gs = gGameState;
         const Unit_s& u = gUnits[id];
-        if (u.fighting != 0 && u.player == gs.attackerSide && u.x > 0 &&
-            HexDistance(u.x, u.y, gs.defenders.x, gs.defenders.y) <= 1)
-            return true;
+        return u.fighting != 0 && u.player == gs.attackerSide && u.x > 0 &&
+               HexDistance(u.x, u.y, gs.defenders.x, gs.defenders.y) <= 1;
+    };
+    if (const BattleRoll_c* roll = OpenBattleRoll()) {
+        for (const int id : roll->Ids())
+            if (id < LastUnit() && adjacent(id)) return true;
+        return false;
     }
+    for (int id = 1; id < LastUnit(); ++id)
+        if (adjacent(id)) return true;
     return false;
 }
 
 int CountBattleHqs(int side) {
+    if (const BattleRoll_c* roll = OpenBattleRoll()) return roll->DistinctHqs(side);
     std::vector<bool> seen(kMaxUnits + 1, false);
     int n = 0;
     for (int id = 1; id < LastUnit(); ++id) {
@@ -384,12 +434,12 @@ void FindBattleAirSupportHqs(int unit) {
 
 namespace {
 
-void PrepareSupportWith(const AttachedUnits_c& attached) {
+void PrepareSupportWith(const StepUnits_c& attached) {
     const GameState_s& gs = gGameState;
     const bool adjacent = IsAttackerAdjacent();
-    for (int i = 1; i < LastUnit(); ++i) {
+    ForEachFightingUnit([&](int i) {
         const Unit_s& ui = gUnits[i];
-        if (ui.fighting == 0 || ui.x <= 0 || ui.hq > 0) continue;
+        if (ui.fighting == 0 || ui.x <= 0 || ui.hq > 0) return;
         attached.ForEach(i, [&](int j) {
             const Unit_s& uj = gUnits[j];
             if (j >= LastUnit() || uj.type == 0 || uj.hhq != i) return;
@@ -400,20 +450,31 @@ void PrepareSupportWith(const AttachedUnits_c& attached) {
             ApplyUnitMoveWear(j, 1);
             JoinBattle(j);
         });
-    }
+    });
     if (!IsAttackerAdjacent()) return;
     const bool urban = IsUrbanHex(BattleX(), BattleY());
     const int fortLevel = HexControlAt(BattleX(), BattleY()).fortPoints / 50;
     std::vector<bool> handled(kMaxUnits, false);
-    for (int i = 1; i < LastUnit(); ++i) {
+    // The searches from the units to their HQs cross the same hexes, the
+    // scratch unit searching as one profile per side: the hexes' facts and
+    // the steps' prices are kept across them. The step moves no unit and
+    // changes no hex, and the units that join come from off the map (a unit
+    // off the map stands in no hex's facts).
+    std::optional<SearchFactsScope_s> facts;
+    std::optional<ScratchStepPriceScope_s> prices;
+    if (!gPlainSupportScans) {
+        facts.emplace();
+        prices.emplace();
+    }
+    ForEachFightingUnit([&](int i) {
         const Unit_s& ui = gUnits[i];
-        if (ui.fighting == 0 || ui.x <= 0) continue;
+        if (ui.fighting == 0 || ui.x <= 0) return;
         const int h = ui.hhq;
         const bool hhqStill = IsUnitId(h) && gUnits[h].cur == gUnits[h].move;
         if (!(gs.attackType == kAttackDeliberate || (ui.hq < 1 && hhqStill) || ui.player == gs.defenderSide))
-            continue;
+            return;
         if (!IsUnitId(h) || handled[h] || gUnits[h].player != ui.player || UnitDistance(i, h) >= kHqReach)
-            continue;
+            return;
         SetScratchUnitProfile({.side = gUnits[h].player,
                                .hq = kHqCorps,
                                .morale = 99,
@@ -422,11 +483,11 @@ void PrepareSupportWith(const AttachedUnits_c& attached) {
                                .y = GetUnitHexY(h)});
         const int cost = FindUnitPath(kScratchUnit, kSupportSearchMp, ui.x, ui.y, GetUnitHexX(h),
                                       GetUnitHexY(h), nullptr, kPathCostMode);
-        if (cost < 0) continue;
+        if (cost < 0) return;
         handled[h] = true;
         int w = (hhqStill && gUnits[h].player == gs.playerSide) ? 3 : 0;
         w += fortLevel;
-        const int s = CountHqSupportUnits(h, false);
+        const int s = attached.SupportUnits(h);
         int joined = 0;
         const int raise = gUnits[h].player != gs.playerSide ? 3 : 0;
         attached.ForEach(h, [&](int q) {
@@ -439,10 +500,10 @@ void PrepareSupportWith(const AttachedUnits_c& attached) {
             ++joined;
             JoinBattle(q);
         });
-    }
+    });
 }
 
-void CommitReservesWith(const AttachedUnits_c& attached, int side) {
+void CommitReservesWith(const StepUnits_c& attached, int side) {
     if (!IsAttackerAdjacent()) return;
     GameState_s& gs = gGameState;
     // The sums draw on the units' streams: the attacker's first, in a
@@ -454,7 +515,11 @@ void CommitReservesWith(const AttachedUnits_c& attached, int side) {
     const int bx = BattleX(), by = BattleY();
     const bool urban = IsUrbanHex(bx, by);
     int defence = 0, attack = 0;
+    const BattleRoll_c* roll = OpenBattleRoll();
     for (int r = 1; r < LastUnit(); ++r) {
+        // A unit neither in reserve status nor fighting is left alone: the
+        // roll answers whether it fights without reading its record.
+        if (roll && gs.unitStatus[r] != kUnitStatusReserve && !roll->Has(r)) continue;
         Unit_s& u = gUnits[r];
         if (u.type == 0) continue;
         const int dist = HexDistance(u.x, u.y, bx, by);
@@ -518,20 +583,21 @@ void CommitReservesWith(const AttachedUnits_c& attached, int side) {
 } // namespace
 
 void PrepareBattleSupport() {
-    const AttachedUnits_c attached;
+    const StepUnits_c attached;
     PrepareSupportWith(attached);
 }
 
 void CommitReserves(int side) {
-    const AttachedUnits_c attached;
+    const StepUnits_c attached;
     CommitReservesWith(attached, side);
 }
 
 void PrepareSupportAndCommitReserves() {
     // The support and reserve steps attach no unit anew and bring none back
     // (they move units into the battle and spend their moves): the lists
-    // taken before the first hold every unit attached at the last.
-    const AttachedUnits_c attached;
+    // taken before the first hold every unit attached at the last. Only
+    // they add units to the battle while they run.
+    const StepUnits_c attached;
     PrepareSupportWith(attached);
     CommitReservesWith(attached, gGameState.defenderSide);
     CommitReservesWith(attached, gGameState.attackerSide);

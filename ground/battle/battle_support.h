@@ -37,7 +37,10 @@ void CommitReserves(int side);
 // attacker's side, as the land attack runs them: the units attached to each
 // unit are listed once for the three.
 void PrepareSupportAndCommitReserves();
-// The support and reserve steps find the units attached to a unit in a list
-// of each unit's attached units taken once per step; in the plain form, by a
-// scan of the whole unit table for each.
-void SetPlainAttachedScans(bool plain);
+// The support and reserve steps take one pass over the unit table per step:
+// a list of each unit's attached units, and a roll of the units in the
+// battle (ground/battle/battle_roll.h) that the side sums, the HQ count and
+// the attackers' adjacency test walk; the searches from the units to their
+// HQs keep the hexes' facts and the steps' prices. In the plain form each of
+// these scans the whole unit table, and each search asks its hexes afresh.
+void SetPlainSupportScans(bool plain);

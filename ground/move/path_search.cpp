@@ -1,5 +1,7 @@
 #include "ground/move/path_search.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -64,19 +66,26 @@ uint8_t& StackGate(int x, int y) {
 // The step prices kept for the scratch unit's profiles while a price scope
 // is open: one table per profile (the scratch record with its position
 // cleared), each step of the work grid by its origin cell and direction.
+// The tables stay allocated from one scope to the next (a few of them): a
+// cell's entries count only when its stamp is the open scope's, so a new
+// scope starts with every price unknown without clearing the tables.
 constexpr int kGridCells = 184 * 140;
 constexpr int32_t kPriceUnknown = INT32_MIN;
 constexpr int kMaxPriceProfiles = 16; // past that a profile's steps are priced afresh
+constexpr size_t kTablesKept = 4;     // tables kept allocated after a scope
 // Per target cell: whether its price depends on where the unit stands.
 constexpr int8_t kPlaceUnknown = -1, kPlaceFree = 0, kPlaceBound = 1;
 
 struct StepPrices_s {
     Unit_s profile;
-    std::vector<int32_t> price; // kGridCells x 6
-    std::vector<int8_t> place;  // kGridCells
+    uint32_t scope = 0;          // the scope the table serves; another's is free
+    std::vector<int32_t> price;  // kGridCells x 6
+    std::vector<int8_t> place;   // kGridCells
+    std::vector<uint32_t> stamp; // kGridCells: the scope whose entries the cell holds
 };
 
 int gPriceDepth = 0;
+uint32_t gPriceScope = 0; // the open (or last) scope, counted from 1
 std::vector<std::unique_ptr<StepPrices_s>> gPriceTables;
 
 Unit_s ProfileOf(const Unit_s& u) {
@@ -85,25 +94,48 @@ Unit_s ProfileOf(const Unit_s& u) {
     return p;
 }
 
-// The table of the scratch unit's present profile, made on first use; null
-// outside a scope or when the profiles are too many.
+// The table of the scratch unit's present profile, taken on first use (a
+// table of an earlier scope, else a new one); null outside a scope or when
+// the profiles are too many.
 StepPrices_s* PriceTableFor(int unit) {
     if (gPriceDepth <= 0 || unit != kScratchUnit) return nullptr;
     const Unit_s p = ProfileOf(UnitAt(unit));
-    for (const auto& t : gPriceTables)
-        if (std::memcmp(&t->profile, &p, sizeof p) == 0) return t.get();
-    if (int(gPriceTables.size()) >= kMaxPriceProfiles) return nullptr;
-    auto t = std::make_unique<StepPrices_s>();
-    t->profile = p;
-    t->price.assign(size_t(kGridCells) * 6, kPriceUnknown);
-    t->place.assign(size_t(kGridCells), kPlaceUnknown);
-    gPriceTables.push_back(std::move(t));
-    return gPriceTables.back().get();
+    StepPrices_s* free = nullptr;
+    for (const auto& t : gPriceTables) {
+        if (t->scope != gPriceScope) {
+            if (!free) free = t.get();
+        } else if (std::memcmp(&t->profile, &p, sizeof p) == 0) {
+            return t.get();
+        }
+    }
+    if (!free) {
+        if (int(gPriceTables.size()) >= kMaxPriceProfiles) return nullptr;
+        auto t = std::make_unique<StepPrices_s>();
+        t->price.assign(size_t(kGridCells) * 6, kPriceUnknown);
+        t->place.assign(size_t(kGridCells), kPlaceUnknown);
+        t->stamp.assign(size_t(kGridCells), 0u);
+        gPriceTables.push_back(std::move(t));
+        free = gPriceTables.back().get();
+    }
+    free->profile = p;
+    free->scope = gPriceScope;
+    return free;
+}
+
+// The cell's entries, made current for the scope (unknown when the cell was
+// last priced in another).
+void TouchCell(StepPrices_s& t, int cell) {
+    uint32_t& stamp = t.stamp[size_t(cell)];
+    if (stamp == gPriceScope) return;
+    stamp = gPriceScope;
+    std::fill_n(t.price.begin() + ptrdiff_t(cell) * 6, 6, kPriceUnknown);
+    t.place[size_t(cell)] = kPlaceUnknown;
 }
 
 // A step into a hex holding combat units of a control not the unit's own is
 // open or shut by the unit's own position (the entry costs' attack step).
 bool PriceBoundToPlace(StepPrices_s& t, int cell, int x, int y) {
+    TouchCell(t, cell);
     int8_t& b = t.place[size_t(cell)];
     if (b == kPlaceUnknown)
         b = FactCombatUnits(x, y, 0) > 0 && HexControlAt(x, y).owner != t.profile.player ? kPlaceBound
@@ -115,12 +147,19 @@ bool PriceBoundToPlace(StepPrices_s& t, int cell, int x, int y) {
 
 ScratchStepPriceScope_s::ScratchStepPriceScope_s() {
     if (gPriceDepth++ > 0) return;
-    gPriceTables.clear();
+    if (++gPriceScope == 0) {
+        // After four billion scopes a stale stamp could read as current.
+        for (const auto& t : gPriceTables) {
+            std::fill(t->stamp.begin(), t->stamp.end(), 0u);
+            t->scope = 0;
+        }
+        gPriceScope = 1;
+    }
 }
 
 ScratchStepPriceScope_s::~ScratchStepPriceScope_s() {
     if (--gPriceDepth > 0) return;
-    gPriceTables.clear();
+    if (gPriceTables.size() > kTablesKept) gPriceTables.resize(kTablesKept);
 }
 
 int AdvancePathGeneration() {
@@ -181,6 +220,7 @@ int FindUnitPath(int unit, int maxMP, int fromX, int fromY, int toX, int toY, He
             const int from = prices ? WorkGridIndex(c.x, c.y) : -1;
             const int into = from >= 0 ? WorkGridIndex(nx, ny) : -1;
             if (into >= 0 && !PriceBoundToPlace(*prices, into, nx, ny)) {
+                TouchCell(*prices, from);
                 int32_t& kept = prices->price[size_t(from) * 6 + size_t(d)];
                 if (kept == kPriceUnknown) kept = stepPrice(c.x, c.y, nx, ny);
                 cost = kept;

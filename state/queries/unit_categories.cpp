@@ -255,17 +255,19 @@ int CountHqCombatUnitsDeep(int hqId, int depth) {
     return count;
 }
 
+bool IsReadySupportUnit(int unitId, bool withConstruction) {
+    const Unit_s& u = UnitAt(unitId);
+    if (u.delay > 0) return false;
+    const ObType_s& ob = UnitObType(u);
+    if (ob.obClass != kObClassSupport) return false;
+    return withConstruction || ob.type != kObTypeConstruction;
+}
+
 int CountHqSupportUnits(int hqId, bool withConstruction) {
     if (hqId < 1) return 0;
     int count = 0;
-    for (int i = 1; i < kMaxUnits; ++i) {
-        const Unit_s& u = gUnits[i];
-        if (u.hhq != hqId || u.delay > 0) continue;
-        const ObType_s& ob = UnitObType(u);
-        if (ob.obClass != kObClassSupport) continue;
-        if (ob.type == kObTypeConstruction && !withConstruction) continue;
-        ++count;
-    }
+    for (int i = 1; i < kMaxUnits; ++i)
+        if (gUnits[i].hhq == hqId && IsReadySupportUnit(i, withConstruction)) ++count;
     return count;
 }
 

@@ -42,6 +42,9 @@ int GetSupplyingHq(int unitId);
 int GetRemoteHqCommandCost(int unitId);
 int CountHqCombatUnits(int hqId);
 int CountHqCombatUnitsDeep(int hqId, int depth);
+// A support unit without an arrival delay (Construction only when asked):
+// the units CountHqSupportUnits counts among those attached to the HQ.
+bool IsReadySupportUnit(int unitId, bool withConstruction);
 int CountHqSupportUnits(int hqId, bool withConstruction);
 int CountHqOffMapUnits(int hqId);
 int CountLocationAaElements(int locationId);

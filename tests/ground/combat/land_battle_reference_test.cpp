@@ -24,7 +24,10 @@
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
+#include "ground/battle/battle_odds.h"
+#include "ground/battle/battle_roll.h"
 #include "ground/battle/battle_support.h"
+#include "ground/battle/combat_value.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
 #include "ground/combat/retreat.h"
@@ -32,6 +35,7 @@
 #include "ground/zoc/zone_control.h"
 #include "platform/sys/digest.h"
 #include "state/files/random_streams.h"
+#include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
@@ -215,7 +219,8 @@ class LandBattleReference : public ::testing::Test {
     static void TearDownTestSuite() {
         SetPlainZocRefresh(false);
         SetPlainSupplyFloods(false);
-        SetPlainAttachedScans(false);
+        SetPlainSupportScans(false);
+        SetPlainBattleSums(false);
         delete gStart;
         gStart = nullptr;
     }
@@ -225,12 +230,15 @@ class LandBattleReference : public ::testing::Test {
 // The faster paths of a battle or their plain forms: the zone refresh
 // testing every hex, the supply floods asking every hex and step of the
 // rules each time (no step prices kept from an earlier build), the support
-// and reserve steps scanning the unit table for attached units, and the
-// retreat rebuilding the unit-hex index after every rout.
+// and reserve steps scanning the unit table (for attached units, fighting
+// units and HQs) and asking every path search's hexes afresh, the battle
+// sums climbing every leader chain afresh, and the retreat rebuilding the
+// unit-hex index after every rout.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
-    SetPlainAttachedScans(plain);
+    SetPlainSupportScans(plain);
+    SetPlainBattleSums(plain);
     SetPlainRetreatIndex(plain);
 }
 
@@ -370,6 +378,160 @@ TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
     EXPECT_EQ(battles, 8);
     // Routs fell back with the index as the placing left it.
     EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
+}
+
+// The support and reserve steps alone on the front, with the units of both
+// sides standing near the attacked hex put in reserve status: the kept
+// attached lists, roll of fighting units, hex facts and leader climbs leave
+// the same tables and draws as the plain scans, for both sides, deliberate
+// and hasty attacks; units join from HQs, from combat units and from the
+// reserves of both sides.
+TEST_F(LandBattleReference, SupportAndReservesMatchThePlainForms) {
+    int cases = 0, offMapJoined = 0, committed[3] = {0, 0, 0};
+    for (int side : {kSideAxis, kSideSoviet}) {
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        ASSERT_GE(front.size(), 20u);
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            const Front_s& f = front[(seed * 2246822519u) % front.size()];
+            const int enemy = GetOtherSide(side);
+            // The battle set up as the attack sets it up before these steps.
+            auto run = [&](bool plain) {
+                PutStart();
+                GameState_s& gs = gGameState;
+                gs.playerSide = int16_t(side);
+                gs.attackerSide = int16_t(side);
+                gs.defenderSide = int16_t(enemy);
+                gs.attackType = int16_t(seed % 2 ? kAttackDeliberate : kAttackHasty);
+                gs.attackers = UnitList_s{};
+                for (int id : f.attackers) {
+                    gs.attackers.ids[gs.attackers.count] = id;
+                    gs.attackers.flags[gs.attackers.count++] = 1;
+                    gUnits[id].fighting = 1;
+                }
+                // The attacker list's hex is the hex of the stack ordered to
+                // attack (the attacking reserves' goal).
+                gs.attackers.x = gUnits[f.attackers[0]].x;
+                gs.attackers.y = gUnits[f.attackers[0]].y;
+                ListCombatUnitsInHexFiltered(f.x, f.y, 2, &gs.defenders);
+                gs.defenders.x = int16_t(f.x);
+                gs.defenders.y = int16_t(f.y);
+                for (int i = 0; i < gs.defenders.count; ++i)
+                    gUnits[gs.defenders.ids[i]].fighting = 1;
+                for (int id = 1; id < kMaxUnits; ++id) {
+                    const Unit_s& u = gUnits[id];
+                    if (u.type != 0 && u.x > 0 && u.fighting == 0 && u.hq < 1 &&
+                        HexDistance(u.x, u.y, f.x, f.y) <= (u.player == side ? 3 : 6))
+                        gs.unitStatus[id] = kUnitStatusReserve;
+                }
+                gCurrentBattle = gSlot;
+                ClearBattleRecord(gSlot);
+                gCombatPhase = kCombatPhaseLand;
+                ClearCombatValueCache();
+                for (int k = 0; k < 4; ++k)
+                    gBattleLeadHq[k] = gBattleAirHq[k] = 0;
+                FindStrongestBattleHqs();
+                FindBattleAirSupportHqs(0);
+                SeedAllRandom(seed);
+                SetPlainForms(plain);
+                PrepareSupportAndCommitReserves();
+                SetPlainForms(false);
+                gCombatPhase = kCombatPhaseNone;
+                return TablesNow();
+            };
+            const std::vector<TableDigest_s> fast = run(false);
+            for (int id = 1; id < kMaxUnits; ++id) {
+                const Unit_s& u = gUnits[id];
+                offMapJoined += u.fighting != 0 && u.x < 1;
+                if (u.reserve != 0 && u.player >= 1 && u.player <= 2) ++committed[u.player == side ? 1 : 2];
+            }
+            const std::vector<TableDigest_s> plain = run(true);
+            EXPECT_EQ(FirstDifference(fast, plain), "") << "side " << side << " seed " << seed;
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 12);
+    EXPECT_GT(offMapJoined, 0);
+    EXPECT_GT(committed[1], 0) << "no attacking reserve came";
+    EXPECT_GT(committed[2], 0) << "no defending reserve came";
+}
+
+// The roll of fighting units answers the HQ count and the attackers'
+// adjacency as the scans of the unit table answer them: for fighting units
+// of both sides scattered over the map, taken at the start and joined one by
+// one afterwards (some twice), with the battle hex next to an attacker and
+// far from all.
+TEST_F(LandBattleReference, BattleRollAnswersAsTheTableScans) {
+    std::vector<int> first, later;
+    for (int id = 1, k = 0; id < kMaxUnits; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.type == 0 || u.x < 1) continue;
+        if (k % 29 == 0) first.push_back(id);
+        if (k % 29 == 14) later.push_back(id);
+        ++k;
+    }
+    ASSERT_GT(first.size(), 40u);
+    ASSERT_GT(later.size(), 40u);
+    struct Answers_s {
+        int hqs[4];
+        bool adjacent;
+        bool operator==(const Answers_s&) const = default;
+    };
+    const auto ask = [] {
+        Answers_s a{};
+        for (int side = 0; side < 4; ++side)
+            a.hqs[side] = CountBattleHqs(side);
+        a.adjacent = IsAttackerAdjacent();
+        return a;
+    };
+    // The units whose fighting byte is set, in id order: what the roll lists.
+    const auto fightingNow = [] {
+        std::vector<int> ids;
+        for (int id = 1; id < kMaxUnits; ++id)
+            if (gUnits[id].fighting != 0) ids.push_back(id);
+        return ids;
+    };
+    int adjacentCases = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        // The battle hex beside the last attacker of the first set, then far
+        // off.
+        int lastOfSide = 0;
+        for (int id : first)
+            if (gUnits[id].player == side) lastOfSide = id;
+        ASSERT_GT(lastOfSide, 0);
+        for (bool beside : {true, false}) {
+            PutStart();
+            GameState_s& gs = gGameState;
+            gs.attackerSide = int16_t(side);
+            gs.defenders.x = int16_t(beside ? gUnits[lastOfSide].x + 1 : 0);
+            gs.defenders.y = int16_t(beside ? gUnits[lastOfSide].y : 0);
+            for (int id : first)
+                gUnits[id].fighting = 1;
+            Answers_s kept{}, scanned{};
+            {
+                const BattleRoll_c roll(first);
+                kept = ask();
+                EXPECT_EQ(roll.Ids(), fightingNow());
+            }
+            scanned = ask();
+            EXPECT_EQ(kept, scanned) << "side " << side << " taken at the start";
+            {
+                BattleRoll_c roll(first);
+                for (size_t i = 0; i < later.size(); ++i) {
+                    gUnits[later[i]].fighting = 1;
+                    roll.Add(later[i]);
+                    if (i % 3 == 0) roll.Add(later[i / 2]);
+                }
+                kept = ask();
+                EXPECT_EQ(roll.Ids(), fightingNow());
+            }
+            scanned = ask();
+            EXPECT_EQ(kept, scanned) << "side " << side << " joined later";
+            EXPECT_GT(scanned.hqs[side], 5);
+            adjacentCases += scanned.adjacent;
+        }
+    }
+    EXPECT_EQ(adjacentCases, 2);
 }
 
 // A routed unit displaced on the full-size map: whenever the displacement
@@ -811,8 +973,9 @@ TEST_F(LandBattleReference, ForceTotalsMatchThePlainForm) {
 // The force totals keep each unit's element sums from one run to the next:
 // after each change to what the sums read (the elements, their experience
 // and fatigue, the unit's morale and ammunition, its leaders, the cover of
-// its hex, the side to move, the combat value mode, the element table) the
-// next run agrees with the plain form, and the change reached the values.
+// its hex, the side to move, the combat value mode, the unit's part of a
+// divided formation, the formation and element tables) the next run agrees
+// with the plain form, and the change reached the values.
 TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
     gGameState.playerSide = kSideAxis;
     SetSeason(kSeasons[0]);
@@ -826,6 +989,7 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
     ASSERT_GT(picked.size(), 40u);
     const int elem = gUnits[picked[0]].sqd[0].u;
     const GroundElem_s elemBefore = gGroundElems[elem];
+    const std::vector<ObType_s> obTypesBefore(std::begin(gObTypes), std::end(gObTypes));
 
     auto valuesNow = [](bool plain) {
         SeedAllRandom(23);
@@ -874,6 +1038,12 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         {"hex fortified", [](int id) { HexControlAt(gUnits[id].x, gUnits[id].y).fortPoints = 200; }},
         {"side to move", [](int) { gGameState.playerSide = kSideSoviet; }},
         {"combat value mode", [](int) { gGameState.cvMode = uint8_t(gGameState.cvMode >= 2 ? 0 : 3); }},
+        // Each picked unit becomes the last of three parts (a third of its
+        // formation's elements make it whole).
+        {"part of a unit", [](int id) { gUnits[id].subTo = int16_t(id); }},
+        // The formation types of the picked units call for many more
+        // elements in their first slot.
+        {"formation table", [](int id) { ObTypeAt(gUnits[id].type).sqdNum[0] = 250; }},
         // The first picked unit's first element takes another type code
         // and more men.
         {"element table", nullptr},
@@ -904,6 +1074,7 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         last = fast;
     }
     gGroundElems[elem] = elemBefore;
+    std::copy(obTypesBefore.begin(), obTypesBefore.end(), gObTypes);
 }
 
 // The leader checks of the fire rounds with the climbs kept per unit and

@@ -129,4 +129,41 @@ TEST_F(ScratchStepPrices, RoutesCostTheSameAsPricedAfresh) {
     }
 }
 
+// The price tables outlive their scope: a later scope must price the map as
+// it stands then. Between two scopes of the same profiles the hexes where
+// every third route starts change hands; the second scope's routes cost what
+// the plain form finds on the changed map, and the change moved some costs.
+TEST_F(ScratchStepPrices, EachScopePricesTheMapAsItStandsThen) {
+    w.SideToMove(1);
+    int beside = 0;
+    const std::vector<Route_s> routes = Routes(1, &beside);
+    ASSERT_GT(routes.size(), 1000u);
+    const auto search = [&routes] {
+        std::vector<int> mp;
+        const ScratchPathScope_s scope;
+        for (const Route_s& r : routes)
+            mp.push_back(ScratchPathMp(r.unit, r.fromX, r.fromY, r.maxMp));
+        return mp;
+    };
+    const std::vector<int> before = search();
+    for (size_t i = 0; i < routes.size(); i += 3) {
+        HexControl_s& c = HexControlAt(routes[i].fromX, routes[i].fromY);
+        c.owner = uint8_t(c.owner == 2 ? 1 : 2);
+    }
+    const std::vector<int> after = search();
+    SetPlainSupplySearches(true);
+    int differ = 0, moved = 0;
+    for (size_t i = 0; i < routes.size(); ++i) {
+        const Route_s& r = routes[i];
+        const int plain = ScratchPathMp(r.unit, r.fromX, r.fromY, r.maxMp);
+        if (plain != after[i] && ++differ <= 10)
+            ADD_FAILURE() << "unit " << r.unit << " from " << r.fromX << "," << r.fromY << " within "
+                          << r.maxMp << ": " << after[i] << " against " << plain;
+        moved += plain != before[i];
+    }
+    SetPlainSupplySearches(false);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(moved, 100);
+}
+
 } // namespace
