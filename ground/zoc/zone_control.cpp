@@ -134,6 +134,7 @@ void DisplacePartisansIn(int x, int y, int enemy) {
 }
 
 bool gPlainZocRefresh = false;
+bool gZocRefreshDisplacedNobody = false;
 
 // The rules map's hexes whose chain or a neighbour's holds a unit: only
 // there can a side's combat units be in or next to the hex.
@@ -327,10 +328,19 @@ void RefreshZocForBothSides(int first, int second) {
     // it and the index as its rebuild would leave it. The second then only
     // counts as a rewrite of the chains, for the readers that keep what they
     // learnt of them until the chains change.
-    if (RefreshZocCounting(first) || gPlainZocRefresh)
-        RefreshZocCounting(second);
-    else
+    gZocRefreshDisplacedNobody = false;
+    const bool displaced = RefreshZocCounting(first);
+    if (displaced || gPlainZocRefresh) {
+        const bool again = RefreshZocCounting(second);
+        gZocRefreshDisplacedNobody = !displaced && !again;
+    } else {
         ++gHexChainChanges;
+        gZocRefreshDisplacedNobody = true;
+    }
+}
+
+bool ZocRefreshDisplacedNobody() {
+    return gZocRefreshDisplacedNobody;
 }
 
 void SetPlainZocRefresh(bool plain) {

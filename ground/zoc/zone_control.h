@@ -24,6 +24,9 @@ void RefreshZocForSide(int side);
 // RefreshZocForSide of the first side, then of the second: the same hexes
 // updated and the same units displaced as the two calls.
 void RefreshZocForBothSides(int first, int second);
+// Whether the last RefreshZocForBothSides displaced nobody: its rebuild of
+// the index then stands as it left it (the zone bits alone changed).
+bool ZocRefreshDisplacedNobody();
 // The refresh and the spread of control test every hex in full (true) or
 // answer the hexes far from every unit without looking for units around them
 // (false, the default): the same hexes are brought up to date and captured in

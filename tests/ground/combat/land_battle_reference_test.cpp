@@ -326,6 +326,7 @@ TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
 // placing rebuilt the index), and the battles still leave the same tables.
 TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
     const int64_t leftOut = RetreatRebuildsLeftOut();
+    const int64_t moves = IndexMovesInPlace();
     int battles = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
         gGameState.playerSide = int16_t(side);
@@ -368,8 +369,10 @@ TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
         }
     }
     EXPECT_EQ(battles, 8);
-    // Routs fell back with the index as the placing left it.
+    // Routs fell back with the index as the placing left it, and were moved
+    // in the index instead of rebuilding it.
     EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
+    EXPECT_GT(IndexMovesInPlace(), moves);
 }
 
 // A routed unit displaced on the full-size map: whenever the displacement
@@ -405,6 +408,176 @@ TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
     }
     EXPECT_GT(claimed, 10);
     EXPECT_GT(notClaimed, 0);
+}
+
+// A unit given a new hex on the full-size map is moved in the standing
+// index; the chains, links, unit count and redraw marks come out byte for
+// byte as a whole rebuild leaves them, for hexes where the unit goes to the
+// head, the middle or the end of a chain, back into its own hex, onto an
+// empty hex, off the map, and for units a rebuild would not link.
+TEST_F(LandBattleReference, AUnitMovedInTheIndexLeavesWhatARebuildLeaves) {
+    // The occupied hexes, their chains longest first, and a free land hex.
+    std::vector<std::pair<int, int>> crowded;
+    int freeX = 0, freeY = 0;
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+            const int n = ListUnitsInHex(x, y, 0);
+            if (n >= 2) crowded.push_back({x, y});
+            if (n == 0 && freeX == 0 && !IsWaterHex(x, y) && x > 20) {
+                freeX = x;
+                freeY = y;
+            }
+        }
+    ASSERT_GT(crowded.size(), 20u);
+    ASSERT_GT(freeX, 0);
+    struct Where_s {
+        const char* name;
+        int (*pick)(int unit, const std::vector<std::pair<int, int>>& crowded, int* x, int* y);
+    };
+    // Each picks the new hex of the unit (or answers 0 to pass it over).
+    const Where_s wheres[] = {
+        {"a crowded hex",
+         [](int unit, const std::vector<std::pair<int, int>>& c, int* x, int* y) {
+             const auto& h = c[size_t(unit) % c.size()];
+             *x = h.first;
+             *y = h.second;
+             return 1;
+         }},
+        {"between two units of a chain",
+         [](int unit, const std::vector<std::pair<int, int>>& c, int* x, int* y) {
+             for (const auto& h : c)
+                 for (int at = HexAt(h.first, h.second).firstUnit; at > 0; at = gUnits[at].next)
+                     if (at > unit && gUnits[at].next > 0 && gUnits[at].next < unit) {
+                         *x = h.first;
+                         *y = h.second;
+                         return 1;
+                     }
+             return 0;
+         }},
+        {"a neighbour",
+         [](int unit, const std::vector<std::pair<int, int>>&, int* x, int* y) {
+             return GetHexNeighbour(gUnits[unit].x, gUnits[unit].y, unit % 6, x, y) ? 1 : 0;
+         }},
+        {"its own hex",
+         [](int unit, const std::vector<std::pair<int, int>>&, int* x, int* y) {
+             *x = gUnits[unit].x;
+             *y = gUnits[unit].y;
+             return 1;
+         }},
+        {"off the map",
+         [](int, const std::vector<std::pair<int, int>>&, int* x, int* y) {
+             *x = 0;
+             *y = 0;
+             return 1;
+         }},
+    };
+    auto state = [] {
+        const int count = gUnitCount;
+        const uint32_t rebuiltLag = gHexChainChanges - gHexIndexRebuiltAt;
+        return std::vector<uint64_t>{Digest(gUnits, sizeof gUnits), Digest(gHexes, sizeof gHexes),
+                                     uint64_t(count), rebuiltLag};
+    };
+    const int64_t movesBefore = IndexMovesInPlace();
+    int compared = 0, middle = 0;
+    for (const Where_s& where : wheres)
+        for (int id = 1, tried = 0; id < kMaxUnits && tried < 60; id += 7) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.delay > 0) continue;
+            int x = 0, y = 0;
+            if (!where.pick(id, crowded, &x, &y)) continue;
+            ++tried;
+            std::vector<uint64_t> result[2];
+            for (int inPlace : {0, 1}) {
+                PutStart();
+                const int fromX = gUnits[id].x, fromY = gUnits[id].y;
+                const uint32_t chains = gHexChainChanges;
+                gUnits[id].x = int16_t(x);
+                gUnits[id].y = int16_t(y);
+                if (inPlace) {
+                    MoveUnitInStandingIndex(id, fromX, fromY);
+                    for (int at = HexAt(x, y).firstUnit; x > 0 && at > 0; at = gUnits[at].next)
+                        middle += gUnits[at].next == id && gUnits[id].next > 0;
+                } else {
+                    RebuildUnitHexIndex();
+                }
+                result[inPlace] = state();
+                result[inPlace].push_back(gHexChainChanges - chains);
+            }
+            ASSERT_EQ(result[0], result[1]) << where.name << ": unit " << id << " to " << x << "," << y;
+            ++compared;
+        }
+    EXPECT_EQ(IndexMovesInPlace() - movesBefore, compared);
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(middle, 0) << "no unit went between two others of a chain";
+
+    // A unit a rebuild does not link (not arrived, or no type) makes the
+    // move a whole rebuild.
+    for (int change : {0, 1}) {
+        PutStart();
+        int id = 1;
+        while (id < kMaxUnits && (gUnits[id].type == 0 || gUnits[id].x < 1 || gUnits[id].delay > 0))
+            ++id;
+        ASSERT_LT(id, kMaxUnits);
+        const int fromX = gUnits[id].x, fromY = gUnits[id].y;
+        gUnits[id].x = int16_t(freeX);
+        gUnits[id].y = int16_t(freeY);
+        if (change == 0)
+            gUnits[id].delay = 3;
+        else
+            gUnits[id].type = 0;
+        RebuildUnitHexIndex();
+        const std::vector<uint64_t> rebuilt = state();
+        PutStart();
+        gUnits[id].x = int16_t(freeX);
+        gUnits[id].y = int16_t(freeY);
+        if (change == 0)
+            gUnits[id].delay = 3;
+        else
+            gUnits[id].type = 0;
+        const int64_t moves = IndexMovesInPlace();
+        MoveUnitInStandingIndex(id, fromX, fromY);
+        EXPECT_EQ(state(), rebuilt) << "change " << change;
+        EXPECT_EQ(IndexMovesInPlace(), moves) << "change " << change;
+    }
+}
+
+// A routed unit displaced with the index vouched for falls back by a move
+// in the index: the same tables and draws, and the chains rewritten as
+// often, as the displacement that rebuilds the index; the moves happened.
+TEST_F(LandBattleReference, DisplacementWithTheIndexVouchedForMatchesARebuild) {
+    // An air base's planes are lost on the way: both forms start from them.
+    const std::vector<Plane_s> planes = Copy(gPlanes);
+    const int64_t movesBefore = IndexMovesInPlace();
+    int displaced = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        int tried = 0;
+        for (int id = 3; id < kMaxUnits && tried < 40; id += 13) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.player != side || u.delay > 0) continue;
+            ++tried;
+            std::vector<TableDigest_s> result[2];
+            for (int vouched : {0, 1}) {
+                PutStart();
+                Back(gPlanes, planes);
+                gGameState.playerSide = int16_t(GetOtherSide(side));
+                SeedAllRandom(uint32_t(id));
+                gUnits[id].routed = 1;
+                gUnits[id].curStrat = 0;
+                const uint32_t chains = gHexChainChanges;
+                if (vouched) VouchIndexStands();
+                DisplaceUnit(id);
+                WithdrawIndexVouch();
+                result[vouched] = TablesNow();
+                result[vouched].push_back({"chain changes", gHexChainChanges - chains});
+                result[vouched].push_back({"left rebuilt", uint64_t(DisplaceUnitLeftIndexRebuilt())});
+            }
+            EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "unit " << id;
+            ++displaced;
+        }
+    }
+    EXPECT_EQ(displaced, 80);
+    EXPECT_GT(IndexMovesInPlace() - movesBefore, 10);
+    Back(gPlanes, planes);
 }
 
 // Pricing a step next to the enemy sets the side of the units in the hex
