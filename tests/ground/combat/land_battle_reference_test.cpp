@@ -24,6 +24,7 @@
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
+#include "ground/battle/battle_result.h"
 #include "ground/battle/battle_support.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/land_attack.h"
@@ -373,6 +374,135 @@ TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
     // in the index instead of rebuilding it.
     EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
     EXPECT_GT(IndexMovesInPlace(), moves);
+}
+
+// The defenders of a lost battle retreat on the full-size map, the list
+// mixed with the kinds of defender the retreat treats apart: an HQ standing
+// in a crowded hex elsewhere, a unit off the map, a reserve in another hex
+// with little morale, and the hex ringed so that every defender routs. The
+// retreat alone (nothing rebuilds the index after it) leaves the same
+// tables, draws, unit count and chain rewrites with the index moved in
+// place and its no-change rebuilds left out as with every rebuild made.
+TEST_F(LandBattleReference, RetreatsOfMixedDefendersMatchThePlainForms) {
+    enum Extra_e {
+        kHexAlone,
+        kHqElsewhere,
+        kOffTheMap,
+        kReserveElsewhere,
+        kSupportInReserve,
+        kRinged,
+        kExtras
+    };
+    const char* names[kExtras] = {"the hex alone",       "an HQ elsewhere",           "a unit off the map",
+                                  "a reserve elsewhere", "a support unit in reserve", "ringed"};
+    const int64_t moves = IndexMovesInPlace(), leftOut = RetreatRebuildsLeftOut();
+    const int32_t battleBefore = gCurrentBattle;
+    int cases = 0, extrasMet = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        const int def = GetOtherSide(side);
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        ASSERT_GE(front.size(), 10u);
+        // The extras of the defending side.
+        int hq = 0, off = 0, support = 0;
+        std::vector<int> others;
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.player != def || u.delay > 0) continue;
+            if (u.hq == 0 && support == 0 && GetUnitObClass(id) == kObClassSupport) support = id;
+            if (u.x < 1 && u.hhq > 0 && off == 0 && id != support) off = id;
+            if (u.x < 1) continue;
+            if (u.hq > 0 && hq == 0) hq = id;
+            if (u.hq == 0 && IsCombatUnit(id)) others.push_back(id);
+        }
+        ASSERT_GT(hq, 0);
+        ASSERT_GT(off, 0);
+        ASSERT_GT(support, 0);
+        for (int extra = 0; extra < kExtras; ++extra)
+            for (uint32_t seed = 1; seed <= 3; ++seed) {
+                const Front_s& f = front[(seed * 7u + uint32_t(extra) * 131u) % front.size()];
+                const int reserve = others[(seed * 977u + uint32_t(extra)) % others.size()];
+                auto setUp = [&] {
+                    PutStart();
+                    GameState_s& gs = gGameState;
+                    gs.playerSide = int16_t(side);
+                    gs.attackerSide = int16_t(side);
+                    gs.defenderSide = int16_t(def);
+                    gCurrentBattle = gSlot;
+                    // The battle's marks of units and leaders booked lost.
+                    ClearBattleMarks();
+                    UnitList_s list{};
+                    ListSideUnitsInHex(f.x, f.y, def, &list);
+                    gs.defenders = list;
+                    gs.defenders.x = f.x;
+                    gs.defenders.y = f.y;
+                    if (extra == kRinged)
+                        for (int d = 0; d < 6; ++d) {
+                            int nx = 0, ny = 0;
+                            if (GetHexNeighbour(f.x, f.y, d, &nx, &ny) && IsHexOnRulesMap(nx, ny))
+                                HexControlAt(nx, ny).owner = uint8_t(side);
+                        }
+                    // An HQ, or a support unit in reserve, leaves a hex that
+                    // two more units join.
+                    const int crowded = extra == kHqElsewhere ? hq : extra == kSupportInReserve ? support : 0;
+                    if (crowded > 0) {
+                        // The support unit (attached, off the map at the
+                        // start) stands with a combat unit of its side.
+                        if (crowded == support) {
+                            gUnits[support].x = gUnits[reserve].x;
+                            gUnits[support].y = gUnits[reserve].y;
+                        }
+                        for (int k = 1; k <= 2; ++k) {
+                            const int id = others[(seed * 31u + uint32_t(k)) % others.size()];
+                            gUnits[id].x = gUnits[crowded].x;
+                            gUnits[id].y = gUnits[crowded].y;
+                        }
+                        RebuildUnitHexIndex();
+                    }
+                    int add = crowded > 0 ? crowded : extra == kOffTheMap ? off : 0;
+                    if (extra == kSupportInReserve) {
+                        gs.unitStatus[support] = kUnitStatusReserve;
+                        gUnits[support].morale = 15;
+                    }
+                    if (extra == kReserveElsewhere &&
+                        (gUnits[reserve].x != f.x || gUnits[reserve].y != f.y)) {
+                        add = reserve;
+                        gs.unitStatus[reserve] = kUnitStatusReserve;
+                        gUnits[reserve].morale = 15;
+                    }
+                    if (add > 0 && list.count < kUnitListMax) {
+                        list.ids[list.count] = add;
+                        list.flags[list.count++] = 1;
+                    }
+                    return list;
+                };
+                std::vector<TableDigest_s> result[2];
+                for (int plain : {0, 1}) {
+                    const UnitList_s list = setUp();
+                    SeedAllRandom(seed + 100u * uint32_t(extra));
+                    SetPlainForms(plain != 0);
+                    const uint32_t chains = gHexChainChanges;
+                    RetreatDefenders(list, int(seed * 3 - 2));
+                    SetPlainForms(false);
+                    result[plain] = TablesNow();
+                    result[plain].push_back({"chain changes", gHexChainChanges - chains});
+                    result[plain].push_back({"unit count", uint64_t(gUnitCount)});
+                    if (plain == 0 && list.count > 0 && extra != kHexAlone)
+                        extrasMet += gUnits[list.ids[list.count - 1]].x !=
+                                     gStart->units[size_t(list.ids[list.count - 1])].x;
+                }
+                EXPECT_EQ(FirstDifference(result[0], result[1]), "")
+                    << names[extra] << ", side " << side << " seed " << seed << " at " << f.x << "," << f.y;
+                ++cases;
+            }
+    }
+    gCurrentBattle = battleBefore;
+    EXPECT_EQ(cases, 2 * kExtras * 3);
+    // Extras left their hexes, routs were moved in the index, and rebuilds
+    // were left out.
+    EXPECT_GT(extrasMet, 3);
+    EXPECT_GT(IndexMovesInPlace(), moves);
+    EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
 }
 
 // A routed unit displaced on the full-size map: whenever the displacement
