@@ -74,8 +74,13 @@ int64_t IndexMovesInPlace() {
 }
 
 void MoveUnitInStandingIndex(int unit, int fromX, int fromY) {
+    // A head outside the table is no chain a rebuild left: rebuilt whole.
+    auto badHead = [](int x, int y) {
+        return OnIndexGrid(x, y) &&
+               (gHexes[x * kMapDim + y].firstUnit < 0 || gHexes[x * kMapDim + y].firstUnit >= kMaxUnits);
+    };
     if (unit < 1 || unit >= kMaxUnits || gUnits[unit].delay > 0 || gUnits[unit].type <= 0 ||
-        unit >= gUnitCount) {
+        unit >= gUnitCount || badHead(fromX, fromY) || badHead(gUnits[unit].x, gUnits[unit].y)) {
         RebuildUnitHexIndex();
         return;
     }
