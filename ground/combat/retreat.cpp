@@ -103,6 +103,15 @@ bool IndexStands() {
     return gRetreatRunning && !gPlainRetreatIndex && gIndexStands && gIndexStandsAt == gHexChainChanges;
 }
 
+// What the last RetreatDefenders left: the index as rebuilt, at this
+// chain-change count and count of units taken off.
+struct RetreatNote_s {
+    bool held = false;
+    uint32_t chains = 0;
+    uint64_t takenOff = 0;
+};
+RetreatNote_s gRetreatNote;
+
 // The retreat's run, for the marks: none outlives it.
 struct RetreatRun_s {
     RetreatRun_s() {
@@ -266,6 +275,16 @@ void SetPlainRetreatIndex(bool plain) {
 
 int64_t RetreatRebuildsLeftOut() {
     return gRetreatRebuildsLeftOut;
+}
+
+bool TakeRetreatIndexNote() {
+    const RetreatNote_s n = gRetreatNote;
+    gRetreatNote = {};
+    return n.held && !gPlainRetreatIndex && n.chains == gHexChainChanges && n.takenOff == gUnitsTakenOffCount;
+}
+
+void ForgetRetreatIndexNote() {
+    gRetreatNote = {};
 }
 
 void AddUnitToBattleRecord(int position, int unit) {
@@ -616,6 +635,8 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
         else
             break;
     }
+    // The pass ended with the index rebuilt or standing as rebuilt.
+    gRetreatNote = {true, gHexChainChanges, gUnitsTakenOffCount};
     if (Battle_s* b = OpenBattle()) {
         if (t.retreated > 0)
             b->result = kBattleRetreated;

@@ -18,6 +18,12 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio);
 void SetPlainRetreatIndex(bool plain);
 // The rebuilds left out so since start-up.
 int64_t RetreatRebuildsLeftOut();
+// RetreatDefenders leaves the unit-hex index as a whole rebuild leaves it
+// and notes so. Whether the index still stands so: no chain rewritten and
+// no unit displaced or destroyed since the last RetreatDefenders (false in
+// the plain form, or when forgotten). Taking the note forgets it.
+bool TakeRetreatIndexNote();
+void ForgetRetreatIndexNote();
 // Keeps the fate slot of list position 0..2: finds the unit in its side's
 // participant list of the current battle.
 void AddUnitToBattleRecord(int position, int unit);

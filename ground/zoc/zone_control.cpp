@@ -286,8 +286,11 @@ namespace {
 
 // The refresh of one side; answers whether a hex brought up to date listed
 // units to displace (a unit may have moved or been lost).
-bool RefreshZocCounting(int side) {
-    RebuildUnitHexIndex();
+bool RefreshZocCounting(int side, bool standing = false) {
+    if (standing)
+        CountStandingIndexAsRebuilt();
+    else
+        RebuildUnitHexIndex();
     const int other = GetOtherSide(side);
     const int bx = PlayBoundX(), by = PlayBoundY();
     bool displaced = false;
@@ -319,6 +322,10 @@ bool RefreshZocCounting(int side) {
 
 void RefreshZocForSide(int side) {
     RefreshZocCounting(side);
+}
+
+void RefreshZocForSideOnStandingIndex(int side) {
+    RefreshZocCounting(side, !gPlainZocRefresh);
 }
 
 void RefreshZocForBothSides(int first, int second) {

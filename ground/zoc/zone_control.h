@@ -21,6 +21,9 @@ void RefreshZocAround(int x, int y);
 // Rebuilds the unit-in-hex index and recomputes every hex of the play area
 // whose bits disagree with the combat units in or next to it.
 void RefreshZocForSide(int side);
+// RefreshZocForSide on an index that stands exactly as a whole rebuild left
+// it: the rebuild is counted, not made; the same hexes and units otherwise.
+void RefreshZocForSideOnStandingIndex(int side);
 // RefreshZocForSide of the first side, then of the second: the same hexes
 // updated and the same units displaced as the two calls.
 void RefreshZocForBothSides(int first, int second);

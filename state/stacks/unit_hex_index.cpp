@@ -69,6 +69,10 @@ bool IsIndexVouched() {
     return gIndexVouched && gIndexVouchedAt == gHexChainChanges;
 }
 
+void CountStandingIndexAsRebuilt() {
+    gHexIndexRebuiltAt = ++gHexChainChanges;
+}
+
 int64_t IndexMovesInPlace() {
     return gIndexMovesInPlace;
 }

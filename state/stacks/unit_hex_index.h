@@ -35,6 +35,9 @@ bool IsIndexVouched();
 // RebuildUnitHexIndex would; falls back to that rebuild for a unit that a
 // rebuild would not link (not arrived, no type).
 void MoveUnitInStandingIndex(int unit, int fromX, int fromY);
+// For an index that stands exactly as a whole rebuild left it: counts as the
+// rebuild, which would find everything as it is.
+void CountStandingIndexAsRebuilt();
 // The rebuilds done so by moving a unit in the index, since start-up.
 int64_t IndexMovesInPlace();
 

@@ -505,6 +505,72 @@ TEST_F(LandBattleReference, RetreatsOfMixedDefendersMatchThePlainForms) {
     EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
 }
 
+// The note a retreat leaves for the refresh at the battle's end: it holds
+// right after the retreat, and then a rebuild changes nothing (units, links,
+// chain heads, unit count); a rebuild, a unit displaced or destroyed, a
+// forgotten or already taken note, or the plain form make it fail.
+TEST_F(LandBattleReference, TheRetreatsIndexNoteHoldsOnlyWhileNothingMoved) {
+    struct After_s {
+        const char* name;
+        void (*step)(int offMap, int elsewhere);
+        bool holds;
+    };
+    const After_s afters[] = {
+        {"nothing", [](int, int) {}, true},
+        {"a rebuild", [](int, int) { RebuildUnitHexIndex(); }, false},
+        {"a unit off the map destroyed", [](int offMap, int) { DestroyUnit(offMap, false, false); }, false},
+        {"a unit displaced", [](int, int elsewhere) { DisplaceUnit(elsewhere); }, false},
+        {"the note forgotten", [](int, int) { ForgetRetreatIndexNote(); }, false},
+        {"the note taken", [](int, int) { TakeRetreatIndexNote(); }, false},
+    };
+    int held = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        const int def = GetOtherSide(side);
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        int offMap = 0, elsewhere = 0;
+        for (int id = 1; id < kMaxUnits && (offMap == 0 || elsewhere == 0); ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.player != def || u.delay > 0) continue;
+            if (u.x < 1 && offMap == 0) offMap = id;
+            if (u.x > 0 && u.hq == 0 && elsewhere == 0) elsewhere = id;
+        }
+        ASSERT_GT(offMap, 0);
+        ASSERT_GT(elsewhere, 0);
+        for (int plain : {0, 1})
+            for (const After_s& after : afters)
+                for (uint32_t k = 0; k < 3; ++k) {
+                    const Front_s& f = front[(k * 389u + 11u) % front.size()];
+                    PutStart();
+                    GameState_s& gs = gGameState;
+                    gs.playerSide = int16_t(side);
+                    UnitList_s list{};
+                    ListSideUnitsInHex(f.x, f.y, def, &list);
+                    gs.defenders = list;
+                    gs.defenders.x = f.x;
+                    gs.defenders.y = f.y;
+                    SeedAllRandom(k + 1);
+                    SetPlainForms(plain != 0);
+                    RetreatDefenders(list, 3);
+                    after.step(offMap, elsewhere == list.ids[0] ? offMap : elsewhere);
+                    const bool note = TakeRetreatIndexNote();
+                    SetPlainForms(false);
+                    ASSERT_EQ(note, after.holds && !plain) << after.name << ", plain " << plain << ", side "
+                                                           << side << " at " << f.x << "," << f.y;
+                    if (!note) continue;
+                    ++held;
+                    const uint64_t units = Digest(gUnits, sizeof gUnits),
+                                   hexes = Digest(gHexes, sizeof gHexes);
+                    const int count = gUnitCount;
+                    RebuildUnitHexIndex();
+                    EXPECT_EQ(Digest(gUnits, sizeof gUnits), units) << f.x << "," << f.y;
+                    EXPECT_EQ(Digest(gHexes, sizeof gHexes), hexes) << f.x << "," << f.y;
+                    EXPECT_EQ(gUnitCount, count) << f.x << "," << f.y;
+                }
+    }
+    EXPECT_EQ(held, 6);
+}
+
 // A routed unit displaced on the full-size map: whenever the displacement
 // says it left the unit-hex index as a whole rebuild made it, a rebuild then
 // changes nothing (the units, their links and the chain heads); it says so
