@@ -227,7 +227,7 @@ class LandBattleReference : public ::testing::Test {
 // testing every hex, the supply floods asking every hex and step of the
 // rules each time (no step prices kept from an earlier build), the support
 // and reserve steps scanning the unit table for attached units, and the
-// retreat rebuilding the unit-hex index after every rout.
+// retreat rebuilding the unit-hex index whole wherever its steps do.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
