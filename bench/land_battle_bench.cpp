@@ -207,8 +207,9 @@ bool SetUp() {
 // The battle's faster paths or their plain forms: the zone refresh testing
 // every hex, the supply floods asking every hex and step afresh, the
 // fallback search asking every location in every pass, the air mission map
-// built hex by hex, the index rebuilt after every rout, the support steps
-// scanning the unit table, the battle sums climbing every chain afresh.
+// built hex by hex, the index rebuilt whole wherever the retreat's steps
+// rebuild it, the support steps scanning the unit table, the battle sums
+// climbing every chain afresh.
 void SetPlainBattle(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);

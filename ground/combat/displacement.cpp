@@ -562,7 +562,10 @@ bool DisplaceUnitLeftIndexRebuilt() {
     return gIndexLeftRebuilt && gIndexLeftAt == gHexChainChanges && gHexChainChanges == gHexIndexRebuiltAt;
 }
 
+uint64_t gUnitsTakenOffCount = 0;
+
 void DisplaceUnit(int unit) {
+    ++gUnitsTakenOffCount;
     LeaveIndexRebuilt(false);
     if (!IsUnitId(unit) || gUnits[unit].type == 0 || gEditorMode) return;
     Unit_s& u = gUnits[unit];

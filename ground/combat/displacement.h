@@ -11,6 +11,9 @@
 // is destroyed when no refuge exists; it leaves part of its stocks to the
 // enemy unit that forced it out (gLastMovedUnit).
 void DisplaceUnit(int unit);
+// Calls of DisplaceUnit and DestroyUnit since start-up: while the count
+// stands still no unit has been displaced or destroyed.
+extern uint64_t gUnitsTakenOffCount;
 // Whether the last DisplaceUnit ended with the unit-hex index as a whole
 // rebuild made it (the unit fell back and nothing has moved since): a
 // rebuild now would find it as it stands.

@@ -27,6 +27,7 @@
 #include "ground/battle/fire_rounds.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/combat/displacement.h"
+#include "ground/combat/retreat.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/move_execution.h"
 #include "ground/unit_basics.h"
@@ -390,6 +391,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
         // so the record does not depend on the message level).
         BuildCombatRecord();
         gCombatPhase = kCombatPhaseResult;
+        ForgetRetreatIndexNote();
         DecideBattleResult(attSide, defSide, x, y);
         gCombatPhase = kCombatPhaseLand;
     }
@@ -397,7 +399,12 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     if (b.result < 0) b.result = kBattleHeld;
 
     if (gCombatScreenOpen) UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
-    RefreshZocForSide(gs.playerSide);
+    // After a retreat the index stands as rebuilt unless the hex's capture
+    // or the landing from the sea moved a unit since.
+    if (TakeRetreatIndexNote())
+        RefreshZocForSideOnStandingIndex(gs.playerSide);
+    else
+        RefreshZocForSide(gs.playerSide);
     // The supply values flood both sides' grids afresh (the side to move's
     // first, with the same naval control), so a grid built for the side to
     // move just before them would be thrown away unread.

@@ -11,13 +11,21 @@
 // Every defender of the list leaves the battle hex (see above); ratio is the
 // whole part of the battle's odds. Sets Battle_s::result from the fates.
 void RetreatDefenders(const UnitList_s& defenders, int ratio);
-// A routed unit's retreat rebuilds the unit-hex index once more after its
-// fall back (true), or leaves that rebuild out when the fall back's placing
-// already rebuilt the index and nothing has moved since (false, the
-// default): the same index, counted as rebuilt alike, either way.
+// The retreat rebuilds the unit-hex index whole wherever the steps do
+// (true), or (false, the default) moves a falling-back unit in the index
+// while it stands as rebuilt, and leaves out the rebuilds that would find
+// the index as it is: after a rout's fall back, at the end of a pass, and
+// at the battle's end while nothing has moved since the retreat. The same
+// index, counted as rebuilt alike, either way.
 void SetPlainRetreatIndex(bool plain);
-// The rebuilds left out so since start-up.
+// The rebuilds left out so by the retreat since start-up.
 int64_t RetreatRebuildsLeftOut();
+// RetreatDefenders leaves the unit-hex index as a whole rebuild leaves it
+// and notes so. Whether the index still stands so: no chain rewritten and
+// no unit displaced or destroyed since the last RetreatDefenders (false in
+// the plain form, or when forgotten). Taking the note forgets it.
+bool TakeRetreatIndexNote();
+void ForgetRetreatIndexNote();
 // Keeps the fate slot of list position 0..2: finds the unit in its side's
 // participant list of the current battle.
 void AddUnitToBattleRecord(int position, int unit);

@@ -249,6 +249,7 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
 }
 
 void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
+    ++gUnitsTakenOffCount;
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
     Unit_s& u = gUnits[unit];
     const int owner = u.player;

@@ -419,13 +419,21 @@ void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
         AddMapAction(kMapActionMoveToTarget, 0, unit, 100);
         return;
     }
+    // Where the caller vouches that the index stands as rebuilt, the unit is
+    // moved in it: the same chains as a rebuild, without the whole pass.
+    const bool standing = IsIndexVouched();
     if (ListUnitsInHex(x, y, 0) < kHexUnitsFull) {
         const int oldX = u.x, oldY = u.y;
         u.x = x;
         u.y = y;
-        RebuildUnitHexIndex();
+        if (standing)
+            MoveUnitInStandingIndex(unit, oldX, oldY);
+        else
+            RebuildUnitHexIndex();
         if (IsHexOnRulesMap(oldX, oldY)) RefreshZocAround(oldX, oldY);
         RefreshZocAround(x, y);
+    } else if (standing) {
+        MoveUnitInStandingIndex(unit, u.x, u.y);
     } else {
         RebuildUnitHexIndex();
     }

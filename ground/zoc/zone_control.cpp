@@ -134,6 +134,7 @@ void DisplacePartisansIn(int x, int y, int enemy) {
 }
 
 bool gPlainZocRefresh = false;
+bool gZocRefreshDisplacedNobody = false;
 
 // The rules map's hexes whose chain or a neighbour's holds a unit: only
 // there can a side's combat units be in or next to the hex.
@@ -285,8 +286,11 @@ namespace {
 
 // The refresh of one side; answers whether a hex brought up to date listed
 // units to displace (a unit may have moved or been lost).
-bool RefreshZocCounting(int side) {
-    RebuildUnitHexIndex();
+bool RefreshZocCounting(int side, bool standing = false) {
+    if (standing)
+        CountStandingIndexAsRebuilt();
+    else
+        RebuildUnitHexIndex();
     const int other = GetOtherSide(side);
     const int bx = PlayBoundX(), by = PlayBoundY();
     bool displaced = false;
@@ -320,6 +324,10 @@ void RefreshZocForSide(int side) {
     RefreshZocCounting(side);
 }
 
+void RefreshZocForSideOnStandingIndex(int side) {
+    RefreshZocCounting(side, !gPlainZocRefresh);
+}
+
 void RefreshZocForBothSides(int first, int second) {
     // A hex disagrees alike for either side (both bits are tested), and the
     // refresh moves units only by displacing them: when the first refresh
@@ -327,10 +335,19 @@ void RefreshZocForBothSides(int first, int second) {
     // it and the index as its rebuild would leave it. The second then only
     // counts as a rewrite of the chains, for the readers that keep what they
     // learnt of them until the chains change.
-    if (RefreshZocCounting(first) || gPlainZocRefresh)
-        RefreshZocCounting(second);
-    else
+    gZocRefreshDisplacedNobody = false;
+    const bool displaced = RefreshZocCounting(first);
+    if (displaced || gPlainZocRefresh) {
+        const bool again = RefreshZocCounting(second);
+        gZocRefreshDisplacedNobody = !displaced && !again;
+    } else {
         ++gHexChainChanges;
+        gZocRefreshDisplacedNobody = true;
+    }
+}
+
+bool ZocRefreshDisplacedNobody() {
+    return gZocRefreshDisplacedNobody;
 }
 
 void SetPlainZocRefresh(bool plain) {

@@ -43,3 +43,84 @@ void RebuildUnitHexIndex() {
     }
     gHexIndexRebuiltAt = gHexChainChanges;
 }
+
+namespace {
+
+uint32_t gIndexVouchedAt = 0;
+bool gIndexVouched = false;
+int64_t gIndexMovesInPlace = 0;
+
+bool OnIndexGrid(int x, int y) {
+    return x > 0 && x < kWorkGridColumns && y >= 0 && y < kWorkGridRows;
+}
+
+} // namespace
+
+void VouchIndexStands() {
+    gIndexVouched = true;
+    gIndexVouchedAt = gHexChainChanges;
+}
+
+void WithdrawIndexVouch() {
+    gIndexVouched = false;
+}
+
+bool IsIndexVouched() {
+    return gIndexVouched && gIndexVouchedAt == gHexChainChanges;
+}
+
+void CountStandingIndexAsRebuilt() {
+    gHexIndexRebuiltAt = ++gHexChainChanges;
+}
+
+int64_t IndexMovesInPlace() {
+    return gIndexMovesInPlace;
+}
+
+void MoveUnitInStandingIndex(int unit, int fromX, int fromY) {
+    // A head outside the table is no chain a rebuild left: rebuilt whole.
+    auto badHead = [](int x, int y) {
+        return OnIndexGrid(x, y) &&
+               (gHexes[x * kMapDim + y].firstUnit < 0 || gHexes[x * kMapDim + y].firstUnit >= kMaxUnits);
+    };
+    if (unit < 1 || unit >= kMaxUnits || gUnits[unit].delay > 0 || gUnits[unit].type <= 0 ||
+        unit >= gUnitCount || badHead(fromX, fromY) || badHead(gUnits[unit].x, gUnits[unit].y)) {
+        RebuildUnitHexIndex();
+        return;
+    }
+    ++gHexChainChanges;
+    Unit_s& u = gUnits[unit];
+    // Out of the old chain: the others keep their order.
+    if (OnIndexGrid(fromX, fromY)) {
+        Hex_s& from = gHexes[fromX * kMapDim + fromY];
+        if (from.firstUnit == unit) {
+            from.firstUnit = u.next;
+        } else {
+            int at = from.firstUnit;
+            for (int k = 0; k < kMaxUnits && at > 0 && at < kMaxUnits; ++k, at = gUnits[at].next)
+                if (gUnits[at].next == unit) {
+                    gUnits[at].next = u.next;
+                    break;
+                }
+        }
+    }
+    u.next = 0;
+    u.sym = 0;
+    if (OnIndexGrid(u.x, u.y)) {
+        Hex_s& hex = gHexes[u.x * kMapDim + u.y];
+        if (hex.firstUnit < unit) {
+            u.next = int16_t(hex.firstUnit);
+            hex.firstUnit = unit;
+        } else {
+            // The last unit of the chain above this one.
+            int at = hex.firstUnit;
+            for (int k = 0; k < kMaxUnits && gUnits[at].next > unit && gUnits[at].next < kMaxUnits; ++k)
+                at = gUnits[at].next;
+            u.next = gUnits[at].next;
+            gUnits[at].next = int16_t(unit);
+        }
+        EngGridSetCell(gMapGeometry, u.x, u.y, 3, 1);
+    }
+    ++gIndexMovesInPlace;
+    gHexIndexRebuiltAt = gHexChainChanges;
+}

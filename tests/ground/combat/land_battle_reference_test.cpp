@@ -25,6 +25,7 @@
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_odds.h"
+#include "ground/battle/battle_result.h"
 #include "ground/battle/battle_roll.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
@@ -233,7 +234,7 @@ class LandBattleReference : public ::testing::Test {
 // and reserve steps scanning the unit table (for attached units, fighting
 // units and HQs) and asking every path search's hexes afresh, the battle
 // sums climbing every leader chain afresh, and the retreat rebuilding the
-// unit-hex index after every rout.
+// unit-hex index whole wherever its steps do.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
@@ -334,6 +335,7 @@ TEST_F(LandBattleReference, ConsecutiveBattlesMatchThePlainForms) {
 // placing rebuilt the index), and the battles still leave the same tables.
 TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
     const int64_t leftOut = RetreatRebuildsLeftOut();
+    const int64_t moves = IndexMovesInPlace();
     int battles = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
         gGameState.playerSide = int16_t(side);
@@ -376,8 +378,205 @@ TEST_F(LandBattleReference, RingedDefendersRoutAsInThePlainForms) {
         }
     }
     EXPECT_EQ(battles, 8);
-    // Routs fell back with the index as the placing left it.
+    // Routs fell back with the index as the placing left it, and were moved
+    // in the index instead of rebuilding it.
     EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
+    EXPECT_GT(IndexMovesInPlace(), moves);
+}
+
+// The defenders of a lost battle retreat on the full-size map, the list
+// mixed with the kinds of defender the retreat treats apart: an HQ standing
+// in a crowded hex elsewhere, a unit off the map, a reserve in another hex
+// with little morale, and the hex ringed so that every defender routs. The
+// retreat alone (nothing rebuilds the index after it) leaves the same
+// tables, draws, unit count and chain rewrites with the index moved in
+// place and its no-change rebuilds left out as with every rebuild made.
+TEST_F(LandBattleReference, RetreatsOfMixedDefendersMatchThePlainForms) {
+    enum Extra_e {
+        kHexAlone,
+        kHqElsewhere,
+        kOffTheMap,
+        kReserveElsewhere,
+        kSupportInReserve,
+        kRinged,
+        kExtras
+    };
+    const char* names[kExtras] = {"the hex alone",       "an HQ elsewhere",           "a unit off the map",
+                                  "a reserve elsewhere", "a support unit in reserve", "ringed"};
+    const int64_t moves = IndexMovesInPlace(), leftOut = RetreatRebuildsLeftOut();
+    const int32_t battleBefore = gCurrentBattle;
+    int cases = 0, extrasMet = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        const int def = GetOtherSide(side);
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        ASSERT_GE(front.size(), 10u);
+        // The extras of the defending side.
+        int hq = 0, off = 0, support = 0;
+        std::vector<int> others;
+        for (int id = 1; id < kMaxUnits; ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.player != def || u.delay > 0) continue;
+            if (u.hq == 0 && support == 0 && GetUnitObClass(id) == kObClassSupport) support = id;
+            if (u.x < 1 && u.hhq > 0 && off == 0 && id != support) off = id;
+            if (u.x < 1) continue;
+            if (u.hq > 0 && hq == 0) hq = id;
+            if (u.hq == 0 && IsCombatUnit(id)) others.push_back(id);
+        }
+        ASSERT_GT(hq, 0);
+        ASSERT_GT(off, 0);
+        ASSERT_GT(support, 0);
+        for (int extra = 0; extra < kExtras; ++extra)
+            for (uint32_t seed = 1; seed <= 3; ++seed) {
+                const Front_s& f = front[(seed * 7u + uint32_t(extra) * 131u) % front.size()];
+                const int reserve = others[(seed * 977u + uint32_t(extra)) % others.size()];
+                auto setUp = [&] {
+                    PutStart();
+                    GameState_s& gs = gGameState;
+                    gs.playerSide = int16_t(side);
+                    gs.attackerSide = int16_t(side);
+                    gs.defenderSide = int16_t(def);
+                    gCurrentBattle = gSlot;
+                    // The battle's marks of units and leaders booked lost.
+                    ClearBattleMarks();
+                    UnitList_s list{};
+                    ListSideUnitsInHex(f.x, f.y, def, &list);
+                    gs.defenders = list;
+                    gs.defenders.x = f.x;
+                    gs.defenders.y = f.y;
+                    if (extra == kRinged)
+                        for (int d = 0; d < 6; ++d) {
+                            int nx = 0, ny = 0;
+                            if (GetHexNeighbour(f.x, f.y, d, &nx, &ny) && IsHexOnRulesMap(nx, ny))
+                                HexControlAt(nx, ny).owner = uint8_t(side);
+                        }
+                    // An HQ, or a support unit in reserve, leaves a hex that
+                    // two more units join.
+                    const int crowded = extra == kHqElsewhere ? hq : extra == kSupportInReserve ? support : 0;
+                    if (crowded > 0) {
+                        // The support unit (attached, off the map at the
+                        // start) stands with a combat unit of its side.
+                        if (crowded == support) {
+                            gUnits[support].x = gUnits[reserve].x;
+                            gUnits[support].y = gUnits[reserve].y;
+                        }
+                        for (int k = 1; k <= 2; ++k) {
+                            const int id = others[(seed * 31u + uint32_t(k)) % others.size()];
+                            gUnits[id].x = gUnits[crowded].x;
+                            gUnits[id].y = gUnits[crowded].y;
+                        }
+                        RebuildUnitHexIndex();
+                    }
+                    int add = crowded > 0 ? crowded : extra == kOffTheMap ? off : 0;
+                    if (extra == kSupportInReserve) {
+                        gs.unitStatus[support] = kUnitStatusReserve;
+                        gUnits[support].morale = 15;
+                    }
+                    if (extra == kReserveElsewhere &&
+                        (gUnits[reserve].x != f.x || gUnits[reserve].y != f.y)) {
+                        add = reserve;
+                        gs.unitStatus[reserve] = kUnitStatusReserve;
+                        gUnits[reserve].morale = 15;
+                    }
+                    if (add > 0 && list.count < kUnitListMax) {
+                        list.ids[list.count] = add;
+                        list.flags[list.count++] = 1;
+                    }
+                    return list;
+                };
+                std::vector<TableDigest_s> result[2];
+                for (int plain : {0, 1}) {
+                    const UnitList_s list = setUp();
+                    SeedAllRandom(seed + 100u * uint32_t(extra));
+                    SetPlainForms(plain != 0);
+                    const uint32_t chains = gHexChainChanges;
+                    RetreatDefenders(list, int(seed * 3 - 2));
+                    SetPlainForms(false);
+                    result[plain] = TablesNow();
+                    result[plain].push_back({"chain changes", gHexChainChanges - chains});
+                    result[plain].push_back({"unit count", uint64_t(gUnitCount)});
+                    if (plain == 0 && list.count > 0 && extra != kHexAlone)
+                        extrasMet += gUnits[list.ids[list.count - 1]].x !=
+                                     gStart->units[size_t(list.ids[list.count - 1])].x;
+                }
+                EXPECT_EQ(FirstDifference(result[0], result[1]), "")
+                    << names[extra] << ", side " << side << " seed " << seed << " at " << f.x << "," << f.y;
+                ++cases;
+            }
+    }
+    gCurrentBattle = battleBefore;
+    EXPECT_EQ(cases, 2 * kExtras * 3);
+    // Extras left their hexes, routs were moved in the index, and rebuilds
+    // were left out.
+    EXPECT_GT(extrasMet, 3);
+    EXPECT_GT(IndexMovesInPlace(), moves);
+    EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
+}
+
+// The note a retreat leaves for the refresh at the battle's end: it holds
+// right after the retreat, and then a rebuild changes nothing (units, links,
+// chain heads, unit count); a rebuild, a unit displaced or destroyed, a
+// forgotten or already taken note, or the plain form make it fail.
+TEST_F(LandBattleReference, TheRetreatsIndexNoteHoldsOnlyWhileNothingMoved) {
+    struct After_s {
+        const char* name;
+        void (*step)(int offMap, int elsewhere);
+        bool holds;
+    };
+    const After_s afters[] = {
+        {"nothing", [](int, int) {}, true},
+        {"a rebuild", [](int, int) { RebuildUnitHexIndex(); }, false},
+        {"a unit off the map destroyed", [](int offMap, int) { DestroyUnit(offMap, false, false); }, false},
+        {"a unit displaced", [](int, int elsewhere) { DisplaceUnit(elsewhere); }, false},
+        {"the note forgotten", [](int, int) { ForgetRetreatIndexNote(); }, false},
+        {"the note taken", [](int, int) { TakeRetreatIndexNote(); }, false},
+    };
+    int held = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        const int def = GetOtherSide(side);
+        gGameState.playerSide = int16_t(side);
+        const std::vector<Front_s> front = FrontHexes(side);
+        int offMap = 0, elsewhere = 0;
+        for (int id = 1; id < kMaxUnits && (offMap == 0 || elsewhere == 0); ++id) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.player != def || u.delay > 0) continue;
+            if (u.x < 1 && offMap == 0) offMap = id;
+            if (u.x > 0 && u.hq == 0 && elsewhere == 0) elsewhere = id;
+        }
+        ASSERT_GT(offMap, 0);
+        ASSERT_GT(elsewhere, 0);
+        for (int plain : {0, 1})
+            for (const After_s& after : afters)
+                for (uint32_t k = 0; k < 3; ++k) {
+                    const Front_s& f = front[(k * 389u + 11u) % front.size()];
+                    PutStart();
+                    GameState_s& gs = gGameState;
+                    gs.playerSide = int16_t(side);
+                    UnitList_s list{};
+                    ListSideUnitsInHex(f.x, f.y, def, &list);
+                    gs.defenders = list;
+                    gs.defenders.x = f.x;
+                    gs.defenders.y = f.y;
+                    SeedAllRandom(k + 1);
+                    SetPlainForms(plain != 0);
+                    RetreatDefenders(list, 3);
+                    after.step(offMap, elsewhere == list.ids[0] ? offMap : elsewhere);
+                    const bool note = TakeRetreatIndexNote();
+                    SetPlainForms(false);
+                    ASSERT_EQ(note, after.holds && !plain) << after.name << ", plain " << plain << ", side "
+                                                           << side << " at " << f.x << "," << f.y;
+                    if (!note) continue;
+                    ++held;
+                    const uint64_t units = Digest(gUnits, sizeof gUnits),
+                                   hexes = Digest(gHexes, sizeof gHexes);
+                    const int count = gUnitCount;
+                    RebuildUnitHexIndex();
+                    EXPECT_EQ(Digest(gUnits, sizeof gUnits), units) << f.x << "," << f.y;
+                    EXPECT_EQ(Digest(gHexes, sizeof gHexes), hexes) << f.x << "," << f.y;
+                    EXPECT_EQ(gUnitCount, count) << f.x << "," << f.y;
+                }
+    }
+    EXPECT_EQ(held, 6);
 }
 
 // The support and reserve steps alone on the front, with the units of both
@@ -567,6 +766,176 @@ TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
     }
     EXPECT_GT(claimed, 10);
     EXPECT_GT(notClaimed, 0);
+}
+
+// A unit given a new hex on the full-size map is moved in the standing
+// index; the chains, links, unit count and redraw marks come out byte for
+// byte as a whole rebuild leaves them, for hexes where the unit goes to the
+// head, the middle or the end of a chain, back into its own hex, onto an
+// empty hex, off the map, and for units a rebuild would not link.
+TEST_F(LandBattleReference, AUnitMovedInTheIndexLeavesWhatARebuildLeaves) {
+    // The occupied hexes, their chains longest first, and a free land hex.
+    std::vector<std::pair<int, int>> crowded;
+    int freeX = 0, freeY = 0;
+    for (int x = kRulesMapMinX; x <= kRulesMapMaxX; ++x)
+        for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+            const int n = ListUnitsInHex(x, y, 0);
+            if (n >= 2) crowded.push_back({x, y});
+            if (n == 0 && freeX == 0 && !IsWaterHex(x, y) && x > 20) {
+                freeX = x;
+                freeY = y;
+            }
+        }
+    ASSERT_GT(crowded.size(), 20u);
+    ASSERT_GT(freeX, 0);
+    struct Where_s {
+        const char* name;
+        int (*pick)(int unit, const std::vector<std::pair<int, int>>& crowded, int* x, int* y);
+    };
+    // Each picks the new hex of the unit (or answers 0 to pass it over).
+    const Where_s wheres[] = {
+        {"a crowded hex",
+         [](int unit, const std::vector<std::pair<int, int>>& c, int* x, int* y) {
+             const auto& h = c[size_t(unit) % c.size()];
+             *x = h.first;
+             *y = h.second;
+             return 1;
+         }},
+        {"between two units of a chain",
+         [](int unit, const std::vector<std::pair<int, int>>& c, int* x, int* y) {
+             for (const auto& h : c)
+                 for (int at = HexAt(h.first, h.second).firstUnit; at > 0; at = gUnits[at].next)
+                     if (at > unit && gUnits[at].next > 0 && gUnits[at].next < unit) {
+                         *x = h.first;
+                         *y = h.second;
+                         return 1;
+                     }
+             return 0;
+         }},
+        {"a neighbour",
+         [](int unit, const std::vector<std::pair<int, int>>&, int* x, int* y) {
+             return GetHexNeighbour(gUnits[unit].x, gUnits[unit].y, unit % 6, x, y) ? 1 : 0;
+         }},
+        {"its own hex",
+         [](int unit, const std::vector<std::pair<int, int>>&, int* x, int* y) {
+             *x = gUnits[unit].x;
+             *y = gUnits[unit].y;
+             return 1;
+         }},
+        {"off the map",
+         [](int, const std::vector<std::pair<int, int>>&, int* x, int* y) {
+             *x = 0;
+             *y = 0;
+             return 1;
+         }},
+    };
+    auto state = [] {
+        const int count = gUnitCount;
+        const uint32_t rebuiltLag = gHexChainChanges - gHexIndexRebuiltAt;
+        return std::vector<uint64_t>{Digest(gUnits, sizeof gUnits), Digest(gHexes, sizeof gHexes),
+                                     uint64_t(count), rebuiltLag};
+    };
+    const int64_t movesBefore = IndexMovesInPlace();
+    int compared = 0, middle = 0;
+    for (const Where_s& where : wheres)
+        for (int id = 1, tried = 0; id < kMaxUnits && tried < 60; id += 7) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.delay > 0) continue;
+            int x = 0, y = 0;
+            if (!where.pick(id, crowded, &x, &y)) continue;
+            ++tried;
+            std::vector<uint64_t> result[2];
+            for (int inPlace : {0, 1}) {
+                PutStart();
+                const int fromX = gUnits[id].x, fromY = gUnits[id].y;
+                const uint32_t chains = gHexChainChanges;
+                gUnits[id].x = int16_t(x);
+                gUnits[id].y = int16_t(y);
+                if (inPlace) {
+                    MoveUnitInStandingIndex(id, fromX, fromY);
+                    for (int at = HexAt(x, y).firstUnit; x > 0 && at > 0; at = gUnits[at].next)
+                        middle += gUnits[at].next == id && gUnits[id].next > 0;
+                } else {
+                    RebuildUnitHexIndex();
+                }
+                result[inPlace] = state();
+                result[inPlace].push_back(gHexChainChanges - chains);
+            }
+            ASSERT_EQ(result[0], result[1]) << where.name << ": unit " << id << " to " << x << "," << y;
+            ++compared;
+        }
+    EXPECT_EQ(IndexMovesInPlace() - movesBefore, compared);
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(middle, 0) << "no unit went between two others of a chain";
+
+    // A unit a rebuild does not link (not arrived, or no type) makes the
+    // move a whole rebuild.
+    for (int change : {0, 1}) {
+        PutStart();
+        int id = 1;
+        while (id < kMaxUnits && (gUnits[id].type == 0 || gUnits[id].x < 1 || gUnits[id].delay > 0))
+            ++id;
+        ASSERT_LT(id, kMaxUnits);
+        const int fromX = gUnits[id].x, fromY = gUnits[id].y;
+        gUnits[id].x = int16_t(freeX);
+        gUnits[id].y = int16_t(freeY);
+        if (change == 0)
+            gUnits[id].delay = 3;
+        else
+            gUnits[id].type = 0;
+        RebuildUnitHexIndex();
+        const std::vector<uint64_t> rebuilt = state();
+        PutStart();
+        gUnits[id].x = int16_t(freeX);
+        gUnits[id].y = int16_t(freeY);
+        if (change == 0)
+            gUnits[id].delay = 3;
+        else
+            gUnits[id].type = 0;
+        const int64_t moves = IndexMovesInPlace();
+        MoveUnitInStandingIndex(id, fromX, fromY);
+        EXPECT_EQ(state(), rebuilt) << "change " << change;
+        EXPECT_EQ(IndexMovesInPlace(), moves) << "change " << change;
+    }
+}
+
+// A routed unit displaced with the index vouched for falls back by a move
+// in the index: the same tables and draws, and the chains rewritten as
+// often, as the displacement that rebuilds the index; the moves happened.
+TEST_F(LandBattleReference, DisplacementWithTheIndexVouchedForMatchesARebuild) {
+    // An air base's planes are lost on the way: both forms start from them.
+    const std::vector<Plane_s> planes = Copy(gPlanes);
+    const int64_t movesBefore = IndexMovesInPlace();
+    int displaced = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        int tried = 0;
+        for (int id = 3; id < kMaxUnits && tried < 40; id += 13) {
+            const Unit_s& u = gUnits[id];
+            if (u.type == 0 || u.x < 1 || u.player != side || u.delay > 0) continue;
+            ++tried;
+            std::vector<TableDigest_s> result[2];
+            for (int vouched : {0, 1}) {
+                PutStart();
+                Back(gPlanes, planes);
+                gGameState.playerSide = int16_t(GetOtherSide(side));
+                SeedAllRandom(uint32_t(id));
+                gUnits[id].routed = 1;
+                gUnits[id].curStrat = 0;
+                const uint32_t chains = gHexChainChanges;
+                if (vouched) VouchIndexStands();
+                DisplaceUnit(id);
+                WithdrawIndexVouch();
+                result[vouched] = TablesNow();
+                result[vouched].push_back({"chain changes", gHexChainChanges - chains});
+                result[vouched].push_back({"left rebuilt", uint64_t(DisplaceUnitLeftIndexRebuilt())});
+            }
+            EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "unit " << id;
+            ++displaced;
+        }
+    }
+    EXPECT_EQ(displaced, 80);
+    EXPECT_GT(IndexMovesInPlace() - movesBefore, 10);
+    Back(gPlanes, planes);
 }
 
 // Pricing a step next to the enemy sets the side of the units in the hex
