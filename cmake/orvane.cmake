@@ -10,11 +10,24 @@ function(orvane_folder_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# A library's sources are compiled in unity batches of this many files, in
+# the order of their paths, so that the standard library and the common
+# headers are read once per batch instead of once per file. The files of a
+# library (not only of one batch: the batches shift as files come and go) may
+# therefore not define the same name at file scope, in an anonymous namespace
+# or as a static, nor one that hides a name of a header, and a macro a file
+# defines is #undef'd at its end. A file with options of its own (the fuzz
+# build's coverage) is compiled alone. 1 compiles every file alone.
+set(ORVANE_LIBRARY_UNITY_BATCH 8 CACHE STRING "library sources compiled together in one unity unit")
+
 # One library per top-level folder, built from every .cpp file in it and in
 # its sub-folders. A folder without
 # sources yet is an interface target, so that dependants can name it already.
+# NO_UNITY compiles each source alone: the screens' files still define their
+# ids, colours and helpers under the same names in their anonymous
+# namespaces.
 function(orvane_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;SOURCES" ${ARGN})
   set(target orvane_${folder})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
@@ -28,6 +41,15 @@ function(orvane_library folder)
     # The rules folders call each other in a cycle; a third pass over it lets
     # an object pulled in late find what it calls in the folders before it.
     set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+    if(ORVANE_LIBRARY_UNITY_BATCH GREATER 1 AND NOT ARG_NO_UNITY)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_LIBRARY_UNITY_BATCH})
+      # g++ takes a source included into a unity batch for a header and warns
+      # of its classes that hold a type of its anonymous namespace as if
+      # other files could see them.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      endif()
+    endif()
     if(ORVANE_FUZZ)
       orvane_fuzz_coverage(${sources})
     endif()

@@ -68,7 +68,7 @@ int KeyCb(int index, int key) {
     return box != nullptr ? box->Key(key) : 1;
 }
 
-bool Shown(int index) {
+bool BoxShown(int index) {
     const EngWindow_s* w = EngWindowAtIndex(index);
     return w != nullptr && w->key != 0 && w->priority > 0;
 }
@@ -187,17 +187,17 @@ int EngInputBox_c::Edit(char16_t* destination, const char16_t* promptText, const
         blink = 0;
         int64_t nextBlink = SysNowMs() + kBlinkMs;
         try {
-            while (Shown(windowIndex)) {
+            while (BoxShown(windowIndex)) {
                 EngThrowIfClosing();
                 EngDispatchInput(0, true);
-                if (!Shown(windowIndex)) break;
+                if (!BoxShown(windowIndex)) break;
                 // The buttons are list elements: their clicks come here.
                 EngWaitEvent(true, false, 0);
-                if (!Shown(windowIndex)) break;
+                if (!BoxShown(windowIndex)) break;
                 EngDispatchKey();
-                if (!Shown(windowIndex)) break;
+                if (!BoxShown(windowIndex)) break;
                 EngDispatchClick(0, true);
-                if (!Shown(windowIndex)) break;
+                if (!BoxShown(windowIndex)) break;
                 if (SysNowMs() >= nextBlink) {
                     blink ^= 1;
                     nextBlink = SysNowMs() + kBlinkMs;
@@ -210,7 +210,7 @@ int EngInputBox_c::Edit(char16_t* destination, const char16_t* promptText, const
                 SysSleepMs(10);
             }
         } catch (...) {
-            if (Shown(windowIndex)) EngShowWindowIndex(windowIndex, 0, false, false);
+            if (BoxShown(windowIndex)) EngShowWindowIndex(windowIndex, 0, false, false);
             gActive = outer;
             throw;
         }
@@ -399,10 +399,10 @@ int EngInputBox_c::Key(int key) {
         InsertChar(char16_t(key));
     }
     // Shown at once rather than at the next blink.
-    if (Shown(windowIndex) && (length != lengthBefore || caret != caretBefore)) EngRedrawAll(0, true);
+    if (BoxShown(windowIndex) && (length != lengthBefore || caret != caretBefore)) EngRedrawAll(0, true);
     // The letters typed behind this one come next, each in its turn; once
     // the box has closed, what was typed after its Enter goes nowhere.
-    if (Shown(windowIndex))
+    if (BoxShown(windowIndex))
         EngConsumeKey();
     else
         EngPumpMessages();

@@ -18,7 +18,7 @@ constexpr int kMaxLanguageTextNumber = 100000;
 // checked at every use instead.
 constexpr size_t kMaxMatchedFormats = 16;
 
-int WideLength(const char16_t* text) {
+int TextWideLength(const char16_t* text) {
     int n = 0;
     while (text[n] != 0)
         ++n;
@@ -51,7 +51,7 @@ bool EngLanguageTexts_c::Agrees(Slot_s& slot, const char16_t* format) {
 }
 
 const char16_t* EngLanguageTexts_c::ScratchCopy(const char16_t* text) {
-    const int length = WideLength(text);
+    const int length = TextWideLength(text);
     try {
         if (static_cast<size_t>(scratchIndex_) >= scratch_.size())
             scratch_.resize(static_cast<size_t>(scratchIndex_) + 10);
@@ -121,7 +121,7 @@ int EngLanguageTexts_c::Set(const char16_t* text, int start, int number) {
     if (index < 0) return -1;
 
     Slot_s& slot = slots_[static_cast<size_t>(index)];
-    const int length = WideLength(text);
+    const int length = TextWideLength(text);
     if (slot.capacity < length + 1) {
         char16_t* grown = new (std::nothrow) char16_t[static_cast<size_t>(length) + 1];
         if (grown == nullptr) return -1;

@@ -21,7 +21,7 @@ std::deque<int64_t>& Notices() {
     return notices;
 }
 
-size_t WideLength(const char16_t* s) {
+size_t MediaWideLength(const char16_t* s) {
     return s != nullptr ? std::char_traits<char16_t>::length(s) : 0;
 }
 
@@ -198,7 +198,7 @@ int EngMediaPlayer_c::Play(int e, const char16_t* path, int volume, int soundCod
     if (e < 0) return -1;
     if (e >= capacity && e < maxEntries) Reserve(e + 1);
     if (e >= capacity || e >= maxEntries) return -1;
-    if (WideLength(path) >= size_t(kEngMediaPathLimit)) return -1;
+    if (MediaWideLength(path) >= size_t(kEngMediaPathLimit)) return -1;
     if (entries[e].graph != 0) {
         // Only a looping entry is rewound and played again.
         if (!entries[e].looping) return -1;

@@ -29,7 +29,7 @@ int NewElement(EngElementList_c& l, int cx, int cy) {
     return n;
 }
 
-const EngImage_s* Picture(int slot) {
+const EngImage_s* ApiPicture(int slot) {
     return EngElementImage(slot);
 }
 
@@ -48,7 +48,7 @@ int AddPictureToCurrent(int slot, int x, int y, int x2, int y2, uint32_t tint, b
                         bool scrolling) {
     EngElementList_c* l = CurList();
     if (l == nullptr) return 0;
-    const EngImage_s* im = Picture(slot);
+    const EngImage_s* im = ApiPicture(slot);
     if (im == nullptr) return -1;
     EngElement_s* e = l->Current();
     if (e == nullptr) return -1;
@@ -60,7 +60,7 @@ int AddPictureToCurrent(int slot, int x, int y, int x2, int y2, uint32_t tint, b
         const int measure = measureSlot >= 1 ? measureSlot : slot;
         int right = 0, bottom = 0;
         EngImageOpaqueBounds(measure, right, bottom);
-        if (const EngImage_s* m = Picture(measure)) {
+        if (const EngImage_s* m = ApiPicture(measure)) {
             w = m->opaqueWidth;
             h = m->opaqueHeight;
             left = m->opaqueLeft;
@@ -170,7 +170,7 @@ int EngSetListArea(int bars, int x0, int y0, int x1, int y1, int id) {
 int EngAddImageElement(int slot, int x, int y, int x2, int y2) {
     EngElementList_c* l = CurList();
     if (l == nullptr) return 0;
-    if (Picture(slot) == nullptr) return -1;
+    if (ApiPicture(slot) == nullptr) return -1;
     const int n = NewElement(*l, x - l->area.left, y - l->area.top);
     if (n < 0) return -1;
     l->elements[n].drawFlags = kEngDrawFixed;
@@ -185,7 +185,7 @@ int EngAddImageElementById(int imageId, int x, int y, int x2, int y2) {
 int EngAddImageButtonSlot(int slot, int id, EngElementClickFn fn, int x, int y, int x2, int y2) {
     EngElementList_c* l = CurList();
     if (l == nullptr) return 0;
-    const EngImage_s* first = Picture(slot);
+    const EngImage_s* first = ApiPicture(slot);
     if (first == nullptr) return -1;
     const int n = NewElement(*l, ContentX(*l, x), ContentY(*l, y));
     if (n < 0) return -1;
@@ -198,7 +198,7 @@ int EngAddImageButtonSlot(int slot, int id, EngElementClickFn fn, int x, int y, 
     if (x2 > 0 || y2 > 0) {
         int right = 0, bottom = 0;
         EngImageOpaqueBounds(slot, right, bottom);
-        first = Picture(slot);
+        first = ApiPicture(slot);
         const int scale =
             int(BoxScale(first->opaqueWidth, first->opaqueHeight, x, y, x2, y2, useX, useY) * 4000.0f);
         for (EngElementPart_s& p : e.parts) {

@@ -33,7 +33,7 @@ void HookDraw(EngGuiData_c* gui, int index, int) {
 int HookMove(EngGuiData_c* gui, int index, int x, int y, int) {
     return gui->MouseMove(index, x, y);
 }
-int HookClick(EngGuiData_c* gui, int index, int x, int y, int) {
+int ScreenHookClick(EngGuiData_c* gui, int index, int x, int y, int) {
     return gui->Click(index, x, y);
 }
 void HookHold(EngGuiData_c* gui, int index, int x, int y) {
@@ -67,7 +67,7 @@ void EngInstallGuiHooks() {
     gEngGuiHooks.hide = HookHide;
     gEngGuiHooks.draw = HookDraw;
     gEngGuiHooks.mouseMove = HookMove;
-    gEngGuiHooks.click = HookClick;
+    gEngGuiHooks.click = ScreenHookClick;
     gEngGuiHooks.hold = HookHold;
     gEngGuiHooks.moveAlways = HookMoveAlways;
     gEngGuiHooks.layout = HookLayout;

@@ -46,7 +46,7 @@ int SettingVolume(int setting) {
     return setting * 400 - 4000;
 }
 
-bool WindowShown(int key) {
+bool SoundWindowShown(int key) {
     const EngWindow_s* w = EngWindowAtIndex(EngWindowIndex(key));
     return w != nullptr && w->key == key && w->priority > 0;
 }
@@ -336,19 +336,19 @@ void EngUpdateMusic(int key, int type, int sub) {
         return;
     }
     loaded = MusicLoaded();
-    if (WindowShown(kScreenMainMenu) && !loaded && gPendingMusic == 0) {
+    if (SoundWindowShown(kScreenMainMenu) && !loaded && gPendingMusic == 0) {
         gMusicPlayer.CloseAll();
         gPendingMusic = EngSoundCode(kEngMusicKey, 4, 8);
         return;
     }
-    if (WindowShown('S') && !loaded && gPendingMusic == 0) {
+    if (SoundWindowShown('S') && !loaded && gPendingMusic == 0) {
         gMusicPlayer.CloseAll();
         EngPlaySound(kEngMusicKey, 18, 5, 1, 0);
         return;
     }
     if (gPendingMusic == 0) {
         const bool ordering = gEngMusicHooks.turnState != nullptr && gEngMusicHooks.turnState() == 0;
-        if (WindowShown(kScreenMap) && ordering && !loaded && !EngPollMedia()) {
+        if (SoundWindowShown(kScreenMap) && ordering && !loaded && !EngPollMedia()) {
             const int side = gEngMusicHooks.sideToMove != nullptr ? gEngMusicHooks.sideToMove() : 1;
             gMusicPlayer.CloseAll();
             EngPlaySound(kEngMusicKey, 4, side, 1, 0);

@@ -15,14 +15,14 @@ namespace {
 // fields (and so may report again) must not recurse.
 bool gReportingError = false;
 
-size_t WideLength(const char16_t* s) {
+size_t ReaderWideLength(const char16_t* s) {
     return s ? std::char_traits<char16_t>::length(s) : 0;
 }
 
 bool IsLetter(char16_t c) {
     return c >= u'A' && c <= u'z';
 }
-bool IsDigit(char16_t c) {
+bool IsReaderDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 bool IsBlankOrControl(char16_t c) {
@@ -39,7 +39,7 @@ int HexDigit(char16_t c) {
     return -1;
 }
 
-int32_t Saturate(int64_t v) {
+int32_t ReaderSaturate(int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);
@@ -55,12 +55,12 @@ int32_t ParseDecimal(const char16_t* s, size_t n, size_t* used = nullptr) {
     if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
     int64_t v = 0;
     size_t digitsFrom = i;
-    while (i < n && IsDigit(s[i])) {
+    while (i < n && IsReaderDigit(s[i])) {
         if (v < int64_t(1) << 40) v = v * 10 + (s[i] - u'0');
         ++i;
     }
     if (used) *used = (i == digitsFrom) ? 0 : i;
-    return Saturate(negative ? -v : v);
+    return ReaderSaturate(negative ? -v : v);
 }
 
 int32_t ParseHexAfterX(const char16_t* s, size_t n) {
@@ -94,14 +94,14 @@ int32_t LabelValueOf(const std::u16string& text) {
         while (j < n && s[j] == u' ')
             ++j;
         int64_t term = 0;
-        while (j < n && IsDigit(s[j])) {
+        while (j < n && IsReaderDigit(s[j])) {
             if (term < int64_t(1) << 40) term = term * 10 + (s[j] - u'0');
             ++j;
         }
         v += s[i] == u'+' ? term : -term;
-        v = Saturate(v);
+        v = ReaderSaturate(v);
     }
-    return Saturate(v);
+    return ReaderSaturate(v);
 }
 
 bool HasDotDot(const std::u16string& s) {
@@ -236,13 +236,13 @@ int EngTextReader_c::ReadFile(const char16_t* name, bool raw) {
     if (!name) return 0;
     if (depth_ == 0) StartReading();
     std::u16string saveName = fileName_;
-    fileName_.assign(name, std::min<size_t>(WideLength(name), kTextChars - 1));
+    fileName_.assign(name, std::min<size_t>(ReaderWideLength(name), kTextChars - 1));
     char16_t path[kEngPathChars];
     path[0] = 0;
     bool havePath;
     if (raw) {
-        havePath = WideLength(name) < size_t(kEngPathChars);
-        if (havePath) std::char_traits<char16_t>::copy(path, name, WideLength(name) + 1);
+        havePath = ReaderWideLength(name) < size_t(kEngPathChars);
+        if (havePath) std::char_traits<char16_t>::copy(path, name, ReaderWideLength(name) + 1);
     } else {
         havePath = EngDataPathFromPart(path, 0, true, name);
     }
@@ -262,7 +262,7 @@ int EngTextReader_c::ReadFile(const char16_t* name, bool raw) {
 
 int EngTextReader_c::ReadBytes(const char16_t* name, const uint8_t* bytes, size_t size) {
     if (depth_ == 0) StartReading();
-    fileName_.assign(name ? name : u"", std::min<size_t>(WideLength(name), kTextChars - 1));
+    fileName_.assign(name ? name : u"", std::min<size_t>(ReaderWideLength(name), kTextChars - 1));
     std::u16string text = EngDecodeTextFile(bytes, size);
     if (!Spend(int64_t(text.size()), 0)) return 0;
     const int lines = RunText(text);
@@ -324,7 +324,7 @@ bool EngTextReader_c::NextLine(const std::u16string& text, size_t& pos, int& lin
 
     // The name, directly followed by '('.
     size_t start = pos;
-    while (pos < n && (IsLetter(text[pos]) || IsDigit(text[pos])))
+    while (pos < n && (IsLetter(text[pos]) || IsReaderDigit(text[pos])))
         ++pos;
     if (pos >= n || text[pos] != u'(') {
         finishLine();
@@ -567,7 +567,7 @@ void EngTextReader_c::ReportError(int field, const char16_t* text) {
     if (gReportingError || !errorCallback_) return;
     gReportingError = true;
     if (!text) text = u"";
-    if (WideLength(text) < size_t(kTextChars))
+    if (ReaderWideLength(text) < size_t(kTextChars))
         errorText_ = text;
     else
         errorText_ = EngFormat(u"String Too Long %32s", text);
@@ -578,7 +578,7 @@ void EngTextReader_c::ReportError(int field, const char16_t* text) {
 }
 
 int32_t EngParseHexAfterX(const char16_t* text) {
-    return text ? ParseHexAfterX(text, WideLength(text)) : 0;
+    return text ? ParseHexAfterX(text, ReaderWideLength(text)) : 0;
 }
 
 // ---- Line readers ----------------------------------------------------------

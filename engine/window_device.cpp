@@ -7,7 +7,7 @@ bool gEngRelayoutPending = false;
 EngDx9Hooks_s gEngDx9Hooks;
 EngDx9_c gEngDx9;
 
-static int FloorHalf(int v) {
+static int DeviceFloorHalf(int v) {
     return v >= 0 ? v / 2 : -((-v + 1) / 2);
 }
 
@@ -35,8 +35,8 @@ bool EngDx9_c::Create(int width, int height, bool fullScreen, int icon) {
     if (!fullScreen) {
         int screenWidth = 0, screenHeight = 0;
         device->ScreenSize(screenWidth, screenHeight);
-        x = FloorHalf(screenWidth - width);
-        y = FloorHalf(screenHeight - height);
+        x = DeviceFloorHalf(screenWidth - width);
+        y = DeviceFloorHalf(screenHeight - height);
     }
     windowedStyle = !fixedSize;
     if (!device->CreateWindow(title.c_str(), className.c_str(), x, y, width, height, fullScreen,

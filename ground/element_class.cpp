@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int kCodes = 120;
+constexpr int kClassCodes = 120;
 
-constexpr std::array<int8_t, kCodes> MakeCombatClasses() {
-    std::array<int8_t, kCodes> t{};
+constexpr std::array<int8_t, kClassCodes> MakeCombatClasses() {
+    std::array<int8_t, kClassCodes> t{};
     const auto set = [&t](int cls, std::initializer_list<int> codes) {
         for (int c : codes)
             t[size_t(c)] = int8_t(cls);
@@ -27,10 +27,10 @@ constexpr std::array<int8_t, kCodes> MakeCombatClasses() {
     return t;
 }
 
-constexpr std::array<int8_t, kCodes> kCombatClasses = MakeCombatClasses();
+constexpr std::array<int8_t, kClassCodes> kCombatClasses = MakeCombatClasses();
 
-constexpr std::array<int8_t, kCodes> MakeTypeGroups() {
-    std::array<int8_t, kCodes> t{};
+constexpr std::array<int8_t, kClassCodes> MakeTypeGroups() {
+    std::array<int8_t, kClassCodes> t{};
     const auto set = [&t](int group, std::initializer_list<int> codes) {
         for (int c : codes)
             t[size_t(c)] = int8_t(group);
@@ -55,12 +55,12 @@ constexpr std::array<int8_t, kCodes> MakeTypeGroups() {
     return t;
 }
 
-constexpr std::array<int8_t, kCodes> kTypeGroups = MakeTypeGroups();
+constexpr std::array<int8_t, kClassCodes> kTypeGroups = MakeTypeGroups();
 
 } // namespace
 
 int GetElementCombatClass(int typeCode) {
-    return typeCode >= 0 && typeCode < kCodes ? kCombatClasses[size_t(typeCode)] : 0;
+    return typeCode >= 0 && typeCode < kClassCodes ? kCombatClasses[size_t(typeCode)] : 0;
 }
 
 bool IsSoftElementClass(int combatClass) {
@@ -68,5 +68,5 @@ bool IsSoftElementClass(int combatClass) {
 }
 
 int GetElementTypeGroup(int typeCode) {
-    return typeCode >= 0 && typeCode < kCodes ? kTypeGroups[size_t(typeCode)] : 0;
+    return typeCode >= 0 && typeCode < kClassCodes ? kTypeGroups[size_t(typeCode)] : 0;
 }

@@ -91,7 +91,7 @@ int FindNearestEmptyHq(int ref, int level) {
     return best;
 }
 
-bool IsPointSubHq(int hq) {
+bool IsChainPointSubHq(int hq) {
     for (int p = 1; p < std::min<int>(gRearPointEnd, kMaxFrontPoints); ++p)
         if (gFrontPoints[p].subHq == hq) return true;
     return false;
@@ -251,7 +251,7 @@ int ChooseCorpsHqForUnit(int unit, int maxCombat) {
     const int present = Superior(unit);
     if (Level(present) == kHqCorps) return present;
     const auto usable = [](int i) {
-        return gUnits[i].hq == kHqCorps && IsUnitOnMap(i) && !IsAirHq(i) && !IsPointSubHq(i);
+        return gUnits[i].hq == kHqCorps && IsUnitOnMap(i) && !IsAirHq(i) && !IsChainPointSubHq(i);
     };
     int best = 0, fewest = kFar;
     for (int i = 1; i < Count(); ++i) {

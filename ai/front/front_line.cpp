@@ -70,7 +70,7 @@ bool IsRearIndex(int v) {
     return v >= gFrontPointCount && v < gRearPointEnd && v > 0;
 }
 
-template <class Test> bool AnyNeighbour(int x, int y, Test test) {
+template <class Test> bool LineAnyNeighbour(int x, int y, Test test) {
     for (int dir = 0; dir < kHexDirections; ++dir) {
         int nx = 0, ny = 0;
         if (GetHexNeighbour(x, y, dir, &nx, &ny) && test(dir, nx, ny)) return true;
@@ -249,13 +249,13 @@ int FindNorthernLineStart() {
 }
 
 bool HasForbiddenNeighbour(int x, int y) {
-    return AnyNeighbour(x, y, [](int, int nx, int ny) { return IsForbidden(nx, ny); });
+    return LineAnyNeighbour(x, y, [](int, int nx, int ny) { return IsForbidden(nx, ny); });
 }
 
 bool IsNextToForbiddenHex(int x, int y) {
     if (IsForbidden(x, y)) return false;
-    return AnyNeighbour(x, y,
-                        [](int, int nx, int ny) { return IsHexInPlayArea(nx, ny) && IsForbidden(nx, ny); });
+    return LineAnyNeighbour(
+        x, y, [](int, int nx, int ny) { return IsHexInPlayArea(nx, ny) && IsForbidden(nx, ny); });
 }
 
 int CountMarkedNeighbours(int x, int y) {
@@ -264,7 +264,7 @@ int CountMarkedNeighbours(int x, int y) {
 
 bool IsNextToEnemySupplyHex(int x, int y, int side) {
     const int other = GetOtherSide(side);
-    return AnyNeighbour(x, y, [&](int dir, int nx, int ny) {
+    return LineAnyNeighbour(x, y, [&](int dir, int nx, int ny) {
         if (!IsHexInPlayArea(nx, ny) || IsWaterHex(nx, ny) || Side(nx, ny) != other) return false;
         const int32_t v = SupplyGridAt(nx, ny);
         return v >= 1 && v <= kEnemySupplyMax && GetRiverCrossing(dir, x, y, nx, ny) < 3;
@@ -274,13 +274,13 @@ bool IsNextToEnemySupplyHex(int x, int y, int side) {
 bool IsHexInFrontOfRiver(int x, int y) {
     const int32_t own = SupplyGridAt(x, y);
     const int enemy = GetOtherSide(Mover());
-    const bool riverBehind = AnyNeighbour(x, y, [&](int dir, int nx, int ny) {
+    const bool riverBehind = LineAnyNeighbour(x, y, [&](int dir, int nx, int ny) {
         const int c = GetRiverCrossing(dir, x, y, nx, ny);
         const int32_t v = SupplyGridAt(nx, ny);
         return (c == 1 || c == 2) && v > 0 && v < own;
     });
     if (!riverBehind) return false;
-    return AnyNeighbour(x, y, [&](int dir, int nx, int ny) {
+    return LineAnyNeighbour(x, y, [&](int dir, int nx, int ny) {
         return GetRiverCrossing(dir, x, y, nx, ny) == 0 && Side(nx, ny) == enemy;
     });
 }
@@ -328,7 +328,7 @@ bool IsPointSubHq(int unit) {
 }
 
 bool IsNextToAnyLineHex(int x, int y) {
-    return AnyNeighbour(x, y, [](int, int nx, int ny) { return LineIndexAt(nx, ny) > 0; });
+    return LineAnyNeighbour(x, y, [](int, int nx, int ny) { return LineIndexAt(nx, ny) > 0; });
 }
 
 int CountLineNeighbours(int x, int y) {
@@ -470,7 +470,7 @@ int ExpandRearPoint(int hq, int x, int y, int depth) {
 bool IsRearPointDeepest(int point) {
     const FrontPoint_s& p = FrontPointAt(point);
     if (p.depth < 2) return false;
-    return !AnyNeighbour(p.x, p.y, [&](int, int nx, int ny) {
+    return !LineAnyNeighbour(p.x, p.y, [&](int, int nx, int ny) {
         if (!IsHexInPlayArea(nx, ny)) return false;
         const int v = LineIndexAt(nx, ny);
         if (v < 1) return false;

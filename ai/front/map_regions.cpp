@@ -28,7 +28,7 @@ constexpr int kGroundMud = 1;
 constexpr int kGroundBlizzard = 3;
 constexpr int kLocationScanEnd = 2000;
 
-int Side() {
+int RegionSide() {
     return gGameState.playerSide;
 }
 
@@ -92,7 +92,7 @@ bool IsAiForbiddenHex(int x, int y, int flag) {
     // Only asks whether Finland is out: a region test never runs the Finnish
     // surrender itself (its roll would be drawn once per hex asked).
     if (y < 15 && IsNationOutOfWar(kNationFinland)) return true;
-    const int side = Side();
+    const int side = RegionSide();
     const bool soviet = side == kSideSoviet;
     if (soviet && IsDateBefore(1941, 11, 1) && InSovietEarlyBoxes(x, y)) return true;
     const bool blizzard = GetHexGroundCondition(x, y) == kGroundBlizzard;
@@ -147,7 +147,7 @@ bool IsFrontStretched() {
 
 bool HasEnemyLocationFarWest(int x, int) {
     if (gAiPosture >= 1) return false;
-    const int other = GetOtherSide(Side());
+    const int other = GetOtherSide(RegionSide());
     const int end = std::min<int>(gCities.count, kMaxCities);
     for (int l = 1; l < end; ++l) {
         const City_s& c = gCities.city[l];
@@ -159,7 +159,7 @@ bool HasEnemyLocationFarWest(int x, int) {
 bool IsCaucasusLimitHex(int x, int y) {
     if (gAiPosture > 2 || x < 113 || y < 104) return false;
     if (LocationHeldBy(40, kSideSoviet) && From(1943, 8, 1)) return true;
-    const int side = Side();
+    const int side = RegionSide();
     int r = 0;
     for (int d = std::min<int>(gGameState.playMaxY, kMapPlayMaxY); d >= 104 && r == 0; --d)
         for (int c = 113; c <= 171; ++c)
@@ -173,7 +173,7 @@ bool IsCaucasusLimitHex(int x, int y) {
 int WalkUnitTowardHex(int unit, int x, int y) {
     if (!IsUnitId(unit)) return 0;
     Unit_s& u = UnitAt(unit);
-    const int side = Side();
+    const int side = RegionSide();
     const int obType = GetUnitObType(unit);
     if (u.player != side || u.cur <= 0 || IsPartisanUnit(unit)) return 0;
     if ((obType == kObTypeEngineer || obType == kObTypeConstruction) && u.hq != kHqConstruction) return 0;
@@ -230,23 +230,23 @@ bool IsHexInSouthEastBox(int x, int y) {
 }
 
 bool IsSouthernBoxHex(int x, int y) {
-    return IsHexOnRulesMap(x, y) && HexControlAt(x, y).startOwner == Side() &&
+    return IsHexOnRulesMap(x, y) && HexControlAt(x, y).startOwner == RegionSide() &&
            ((x >= 93 && x <= 100 && y >= 111 && y <= 122) || (x >= 90 && x <= 108 && y >= 112 && y <= 122));
 }
 
 bool IsNorthernBoxHex(int x, int y) {
-    return x >= 79 && x <= 84 && y >= 11 && y <= 19 && HexControlAt(x, y).startOwner == Side();
+    return x >= 79 && x <= 84 && y >= 11 && y <= 19 && HexControlAt(x, y).startOwner == RegionSide();
 }
 
 bool IsNorthBoxSupplyHex(int x, int y) {
     return x >= 84 && x <= 99 && y >= 13 && y <= 25 && Supplied(x, y) &&
-           HexControlAt(x, y).startOwner == Side();
+           HexControlAt(x, y).startOwner == RegionSide();
 }
 
 bool IsLineOrHoldHex(int x, int y) {
     const int mark = AiHexMarkAt(x, y);
     if (mark == 4) return true;
-    return (mark == 5 || mark == 9) && Side() == kSideSoviet && IsDateBefore(1941, 7, 16);
+    return (mark == 5 || mark == 9) && RegionSide() == kSideSoviet && IsDateBefore(1941, 7, 16);
 }
 
 bool IsPartisanNear(int x, int y) {

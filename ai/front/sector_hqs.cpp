@@ -33,17 +33,17 @@ namespace sector_hqs {
 namespace {
 
 // The unit's superior when it is a unit (not a location).
-int Superior(int id) {
+int SectorSuperior(int id) {
     if (!IsLiveAiUnit(id)) return 0;
     const int s = gUnits[id].hhq;
     return s > 0 && s < kMaxUnits && IsLiveAiUnit(s) ? s : 0;
 }
 
-int Level(int id) {
+int SectorLevel(int id) {
     return IsLiveAiUnit(id) ? gUnits[id].hq : 0;
 }
 
-bool Arrived(const Unit_s& u) {
+bool SectorArrived(const Unit_s& u) {
     return u.delay < 1;
 }
 
@@ -84,7 +84,7 @@ using namespace sector_hqs;
 int CountSectorSubHqs(int side, int level) {
     int n = 0;
     for (int id = 1; id < AiUnitEnd(); ++id)
-        if (IsLineSubHq(id, side, level) && gUnits[id].frozen == 0 && Arrived(gUnits[id])) ++n;
+        if (IsLineSubHq(id, side, level) && gUnits[id].frozen == 0 && SectorArrived(gUnits[id])) ++n;
     return n;
 }
 
@@ -108,19 +108,19 @@ int FindNearestSubHqForPoint(int side, int level, int x, int y, int hq) {
 
 int FindArmyHqForUnit(int unit, int maxUnits) {
     if (!IsLiveAiUnit(unit)) return 0;
-    const int s = Superior(unit);
-    if (Level(s) == kHqArmy) return s;
+    const int s = SectorSuperior(unit);
+    if (SectorLevel(s) == kHqArmy) return s;
     const int end = AiUnitEnd();
     const auto usableArmy = [](int id) {
         const Unit_s& u = gUnits[id];
         return u.type > 0 && u.hq == kHqArmy && !IsAirHq(id) && IsUnitOnMap(id) && !IsPointSubHq(id) &&
                u.cur > 0;
     };
-    if (Level(s) != kHqArmyGroup && maxUnits >= 2 && s > 0) {
+    if (SectorLevel(s) != kHqArmyGroup && maxUnits >= 2 && s > 0) {
         int best = 0, fewest = INT_MAX;
         for (int id = 1; id < end; ++id) {
             if (!usableArmy(id)) continue;
-            const int up1 = Superior(id), up2 = Superior(up1), up3 = Superior(up2);
+            const int up1 = SectorSuperior(id), up2 = SectorSuperior(up1), up3 = SectorSuperior(up2);
             if (up1 != s && up2 != s && up3 != s) continue;
             const int n = CombatUnitsOf(id);
             if (n < fewest) {
@@ -175,7 +175,7 @@ int SumHqSizePoints(int hq) {
     for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type > 0 && u.hhq == hq && GetUnitObClass(id) == kObClassCombat && IsUnitOnMap(id) &&
-            Arrived(u))
+            SectorArrived(u))
             sum += GetUnitSizePoints(id);
     }
     return sum;
@@ -314,7 +314,7 @@ void AttachFinnishUnits(int hq) {
     for (int id = 1; id < AiUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (!finnish(id) || !IsUnitOnMap(id)) continue;
-        const int s = Superior(id);
+        const int s = SectorSuperior(id);
         if (u.hq == kHqCorps) {
             if (s == command || (s > 0 && !finnish(s))) AttachUnitToHq(id, hq, false);
         } else if (u.hq < 1 && s > 0 && !finnish(s)) {
@@ -532,7 +532,7 @@ int RateHexStackValue(int x, int y, int side, bool withDefence) {
     int sum = 0;
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];
-        if (IsCombatUnit(id) && Arrived(gUnits[id])) sum += gAiUnitValues[id].attack;
+        if (IsCombatUnit(id) && SectorArrived(gUnits[id])) sum += gAiUnitValues[id].attack;
     }
     return withDefence ? sum * GetHexDefenseValue(x, y) : sum;
 }

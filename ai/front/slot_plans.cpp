@@ -24,14 +24,14 @@ constexpr int kRouteLimit = 9999;
 const City_s& Loc(int id) {
     return CityAt(id);
 }
-bool HeldBy(int id, int side) {
+bool SlotHeldBy(int id, int side) {
     return id > 0 && Loc(id).player == side;
 }
 bool InPlay(int id) {
     const City_s& c = Loc(id);
     return IsHexInPlayArea(c.x, c.y);
 }
-bool Supplied(int id) {
+bool SlotSupplied(int id) {
     const City_s& c = Loc(id);
     return SupplyGridAt(c.x, c.y) > 0;
 }
@@ -66,8 +66,8 @@ void UpdateAiSlotObjectives(int side, int slot) {
     int16_t* obj = AiSlotObjectives(side, slot);
     if (obj == nullptr || side != gGameState.playerSide) return;
     const int other = GetOtherSide(side);
-    if (!InPlay(obj[0]) || HeldBy(obj[0], other)) obj[0] = 0;
-    if (obj[0] != 0 && HeldBy(obj[9], other)) return;
+    if (!InPlay(obj[0]) || SlotHeldBy(obj[0], other)) obj[0] = 0;
+    if (obj[0] != 0 && SlotHeldBy(obj[9], other)) return;
 
     const int32_t* list = GetSlotObjectiveList(side, slot);
     const int length = SlotObjectiveListLength(side, slot);
@@ -90,7 +90,7 @@ void UpdateAiSlotObjectives(int side, int slot) {
         return;
     }
     for (int i = 0; i < length; ++i)
-        if (!HeldBy(list[i], side) && InPlay(list[i])) {
+        if (!SlotHeldBy(list[i], side) && InPlay(list[i])) {
             CopyTen(obj, list, std::max(0, i - 4));
             return;
         }
@@ -104,8 +104,8 @@ int ComputeSlotRoute(int side, int slot) {
     int target = 0, base = 0;
     for (int i = 0; i < kObjectives - 1; ++i) {
         const int id = obj[i];
-        if (HeldBy(id, other) && Loc(id).linkedToMain != 0 && InPlay(id)) target = id;
-        if (HeldBy(id, side) && InPlay(id)) base = id;
+        if (SlotHeldBy(id, other) && Loc(id).linkedToMain != 0 && InPlay(id)) target = id;
+        if (SlotHeldBy(id, side) && InPlay(id)) base = id;
         if (target == 0 || base == 0) continue;
         GameState_s& gs = gGameState;
         const City_s& t = Loc(target);
@@ -136,7 +136,7 @@ int ChooseSlotObjective(int, int slot) {
     const int other = GetOtherSide(side);
     const int16_t* obj = AiSlotObjectives(side, slot);
     if (obj == nullptr) return 0;
-    const auto open = [&](int id) { return id > 0 && !HeldBy(id, side) && Loc(id).x > 0 && InPlay(id); };
+    const auto open = [&](int id) { return id > 0 && !SlotHeldBy(id, side) && Loc(id).x > 0 && InPlay(id); };
     if (gGameState.aiPassCount == -1 && TurnsLeft() >= 10) {
         int best = 0, bestValue = 1;
         for (int i = 0; i < kObjectives; ++i) {
@@ -185,14 +185,15 @@ int ChooseSlotBase(int location, int slot) {
     };
     if (location > 0) {
         for (int i = 1; i < kObjectives; ++i)
-            if (obj[i] == location && Loc(location).x > 0 && HeldBy(obj[i - 1], side) && Supplied(obj[i - 1]))
+            if (obj[i] == location && Loc(location).x > 0 && SlotHeldBy(obj[i - 1], side) &&
+                SlotSupplied(obj[i - 1]))
                 return setBase(obj[i - 1]);
     }
     for (int i = 1; i + 1 < kObjectives && obj[i] != 0 && obj[i + 1] != 0; ++i) {
         const City_s& here = Loc(obj[i]);
         const City_s& next = Loc(obj[i + 1]);
-        if (!HeldBy(obj[i], side) || here.x <= 0 || HeldBy(obj[i + 1], side) || next.x <= 0) continue;
-        if (!Supplied(obj[i - 1]) || !Supplied(obj[i])) continue;
+        if (!SlotHeldBy(obj[i], side) || here.x <= 0 || SlotHeldBy(obj[i + 1], side) || next.x <= 0) continue;
+        if (!SlotSupplied(obj[i - 1]) || !SlotSupplied(obj[i])) continue;
         return setBase(CountAdjacentEnemyStacks(here.x, here.y, side) >= 3 ? obj[i - 1] : obj[i]);
     }
     return 0;
@@ -202,9 +203,9 @@ void MarkSlotLocations(int side) {
     for (int slot = 1; slot <= 19; ++slot) {
         const int32_t* list = GetSlotObjectiveList(side, slot);
         for (int i = 0; i < kSlotObjectiveListMax; ++i)
-            if (HeldBy(list[i], side)) CityAt(list[i]).prim = int16_t(slot);
+            if (SlotHeldBy(list[i], side)) CityAt(list[i]).prim = int16_t(slot);
         const int16_t* obj = AiSlotObjectives(side, slot);
         for (int i = 0; obj != nullptr && i < kObjectives; ++i)
-            if (HeldBy(obj[i], side)) CityAt(obj[i]).prim = int16_t(slot);
+            if (SlotHeldBy(obj[i], side)) CityAt(obj[i]).prim = int16_t(slot);
     }
 }

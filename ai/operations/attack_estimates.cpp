@@ -45,7 +45,7 @@ int DefenceValue(int unit) {
 }
 
 // The unit's superior HQ; 0 for a location or none.
-int Superior(int unit) {
+int EstimateSuperior(int unit) {
     const int up = gUnits[unit].hhq;
     return up >= 1 && up < kMaxUnits && gUnits[up].type != 0 ? up : 0;
 }
@@ -167,7 +167,7 @@ int EstimateAttack(int ox, int oy, int tx, int ty, int side, ForEachSupport forE
         total += acrossRiver ? v / 2 : v;
         if (artilleryType) artillery += acrossRiver ? v / 2 : v;
 
-        const int hq = Superior(id);
+        const int hq = EstimateSuperior(id);
         int attached = 0;
         forEachSupport([&](int s) {
             if (gUnits[s].hhq == id) ++attached;
@@ -225,7 +225,7 @@ int EstimateAttackValuePlain(int ox, int oy, int tx, int ty, int side) {
 int GetSupportValueForAttack(int unit, bool attach, bool withEngineers, int kind) {
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return 0;
     const int side = gUnits[unit].player;
-    const int hq = Superior(unit);
+    const int hq = EstimateSuperior(unit);
     const int f = std::max(1, (hq > 0 ? CountHqSupportUnits(hq, false) : 0) + 2) / 2;
     int sum = 0, artillery = 0, engineers = 0;
     for (int s = 1; s < UnitCount(); ++s) {

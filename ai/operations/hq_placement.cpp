@@ -33,13 +33,13 @@ constexpr int kSlotCount = 30;
 constexpr int kFewestCombatStart = 9999;
 constexpr int kHexFull = 3;
 
-int Count() {
+int PlacementCount() {
     return std::min<int>(gUnitCount, kMaxUnits);
 }
-bool IsUnit(int id) {
+bool IsPlacementUnit(int id) {
     return id >= 1 && id < kMaxUnits && gUnits[id].type > 0;
 }
-bool Named(int id, const char* text) {
+bool PlacementNamed(int id, const char* text) {
     return UnitNameContains(id, text);
 }
 bool IsSlot(int slot) {
@@ -96,15 +96,15 @@ struct AirRegionRow_s {
 
 bool Any(int hq, std::initializer_list<const char*> words) {
     for (const char* w : words)
-        if (Named(hq, w)) return true;
+        if (PlacementNamed(hq, w)) return true;
     return false;
 }
-bool From(int month, int year) {
+bool PlacementFrom(int month, int year) {
     return IsOnOrAfterMonth(month, year);
 }
 
 const AirRegionRow_s kAirRegionRows[] = {
-    {[](int h) { return Named(h, "7th Army"); }, {"7th Independent Army"}},
+    {[](int h) { return PlacementNamed(h, "7th Army"); }, {"7th Independent Army"}},
     {[](int h) {
          return Any(h,
                     {"Northern", "Leningrad", "Baltic Fleet", "7th IAK PVO", "7 IAK PVO", "13th Air Army"});
@@ -115,9 +115,10 @@ const AirRegionRow_s kAirRegionRows[] = {
      },
      {"Volkhov Front", "3rd Baltic Front"}},
     {[](int h) {
-         return (Named(h, "Baltic") && !Any(h, {"Baltic Fleet", "1st Baltic", "2nd Baltic", "3rd Baltic"})) ||
+         return (PlacementNamed(h, "Baltic") &&
+                 !Any(h, {"Baltic Fleet", "1st Baltic", "2nd Baltic", "3rd Baltic"})) ||
                 Any(h, {"Northwestern", "Northwest", "2nd Baltic"}) ||
-                (Named(h, "6th Air Army") && !Named(h, "16th Air Army"));
+                (PlacementNamed(h, "6th Air Army") && !PlacementNamed(h, "16th Air Army"));
      },
      {"Baltic Military District", "Northwestern Front", "Northwest Front", "2nd Baltic Front"}},
     {[](int h) {
@@ -133,8 +134,8 @@ const AirRegionRow_s kAirRegionRows[] = {
      },
      {"Orel Military District", "Bryansk Front", "Briansk Front", "2nd Belorussian Front"}},
     {[](int h) {
-         return Named(h, "Central") ||
-                (Named(h, "Belorussian") &&
+         return PlacementNamed(h, "Central") ||
+                (PlacementNamed(h, "Belorussian") &&
                  !Any(h, {"1st Belorussian", "2nd Belorussian", "3rd Belorussian"})) ||
                 Any(h, {"1st Belorussian", "15th Air Army"});
      },
@@ -144,51 +145,59 @@ const AirRegionRow_s kAirRegionRows[] = {
      },
      {"Voronezh Front", "1st Ukrainian Front"}},
     {[](int h) {
-         return Any(h, {"Steppe", "2nd Ukrainian"}) || (Named(h, "17th Air Army") && From(7, 1943));
+         return Any(h, {"Steppe", "2nd Ukrainian"}) ||
+                (PlacementNamed(h, "17th Air Army") && PlacementFrom(7, 1943));
      },
      {"Steppe Front", "2nd Ukrainian Front"}},
     {[](int h) {
-         return Named(h, "Kiev") || (Named(h, "Southwestern") && !From(10, 1942)) || Named(h, "2 BAK") ||
-                (Named(h, "8th Air Army") && !Named(h, "18th Air Army") && !From(10, 1943));
+         return PlacementNamed(h, "Kiev") ||
+                (PlacementNamed(h, "Southwestern") && !PlacementFrom(10, 1942)) ||
+                PlacementNamed(h, "2 BAK") ||
+                (PlacementNamed(h, "8th Air Army") && !PlacementNamed(h, "18th Air Army") &&
+                 !PlacementFrom(10, 1943));
      },
      {"Kiev Military District", "Southwestern Front"}},
     {[](int h) {
-         return (Named(h, "Southwestern") && From(10, 1942)) || Named(h, "3rd Ukrainian") ||
-                (Named(h, "8th Air Army") && !Named(h, "18th Air Army") && From(10, 1943));
+         return (PlacementNamed(h, "Southwestern") && PlacementFrom(10, 1942)) ||
+                PlacementNamed(h, "3rd Ukrainian") ||
+                (PlacementNamed(h, "8th Air Army") && !PlacementNamed(h, "18th Air Army") &&
+                 PlacementFrom(10, 1943));
      },
      {"Southwestern Front", "3rd Ukrainian Front"}},
     {[](int h) {
-         return (Named(h, "Stalingrad") && !From(10, 1942)) || Named(h, "Don") ||
-                (Named(h, "17th Air Army") && !From(7, 1943));
+         return (PlacementNamed(h, "Stalingrad") && !PlacementFrom(10, 1942)) || PlacementNamed(h, "Don") ||
+                (PlacementNamed(h, "17th Air Army") && !PlacementFrom(7, 1943));
      },
      {"Stalingrad Front", "Don Front"}},
     {[](int h) {
-         return Named(h, "Odessa") || (Named(h, "Southern") && !Named(h, "Southern Ural")) ||
-                Named(h, "Southeastern") || (Named(h, "Stalingrad") && From(10, 1942)) ||
+         return PlacementNamed(h, "Odessa") ||
+                (PlacementNamed(h, "Southern") && !PlacementNamed(h, "Southern Ural")) ||
+                PlacementNamed(h, "Southeastern") ||
+                (PlacementNamed(h, "Stalingrad") && PlacementFrom(10, 1942)) ||
                 Any(h, {"4th Ukrainian", "4 BAK"}) ||
-                (Named(h, "4th Air Army") && !Named(h, "14th Air Army"));
+                (PlacementNamed(h, "4th Air Army") && !PlacementNamed(h, "14th Air Army"));
      },
      {"Odessa Military District", "Southern Front", "Southeastern Front", "Stalingrad Front",
       "4th Ukrainian Front"}},
     {[](int h) {
          return Any(h, {"Caucasus", "Crimea", "North Caucasus", "Black Sea Fleet"}) ||
-                (Named(h, "5th Air Army") && !Named(h, "15th Air Army"));
+                (PlacementNamed(h, "5th Air Army") && !PlacementNamed(h, "15th Air Army"));
      },
      {"North Caucasus Military District", "Caucasus Front", "Crimea Front", "North Caucasus Front"}},
-    {[](int h) { return Named(h, "Long Range"); }, {"STAVKA"}},
+    {[](int h) { return PlacementNamed(h, "Long Range"); }, {"STAVKA"}},
 };
 
 // The shared hand-over of TransferSovietArmies and TransferAxisCorps.
 void TransferHqs(int hq, int source, int count, int side, int level) {
-    if (!IsUnit(hq) || !IsUnit(source) || gUnits[hq].player != side) return;
+    if (!IsPlacementUnit(hq) || !IsPlacementUnit(source) || gUnits[hq].player != side) return;
     const int nat = gUnits[hq].nat;
     auto isLevelHqOf = [&](int i, int up) {
         const Unit_s& u = gUnits[i];
         return u.hq == level && u.hhq == up && u.nat == nat && IsUnitOnMap(i) && !IsAirHq(i);
     };
     if (count > 1 || gUnits[source].hq < kHqArmy) {
-        for (int i = 1; i < Count(); ++i) {
-            if (!IsUnit(i) || !isLevelHqOf(i, source) || gUnits[i].move <= 0) continue;
+        for (int i = 1; i < PlacementCount(); ++i) {
+            if (!IsPlacementUnit(i) || !isLevelHqOf(i, source) || gUnits[i].move <= 0) continue;
             AttachUnitToHq(i, hq, false);
             break;
         }
@@ -196,14 +205,14 @@ void TransferHqs(int hq, int source, int count, int side, int level) {
     const int repeats = std::max(0, count) + 2;
     for (int r = 0; r < repeats; ++r) {
         int b = 0, fewest = kFewestCombatStart;
-        for (int i = 1; i < Count(); ++i) {
-            if (!IsUnit(i) || !isLevelHqOf(i, hq)) continue;
+        for (int i = 1; i < PlacementCount(); ++i) {
+            if (!IsPlacementUnit(i) || !isLevelHqOf(i, hq)) continue;
             const int n = CountHqCombatUnits(i);
             if (n < fewest) fewest = n, b = i;
         }
         bool found = false;
-        for (int i = 1; i < Count(); ++i) {
-            if (!IsUnit(i)) continue;
+        for (int i = 1; i < PlacementCount(); ++i) {
+            if (!IsPlacementUnit(i)) continue;
             const Unit_s& u = gUnits[i];
             if (u.hq != kHqNone || u.nat != nat || !IsMovableOnMap(i) || u.delay > 0) continue;
             if (GetUnitGroundHq(i) != source && SuperiorHqUnit(i) != source) continue;
@@ -224,7 +233,7 @@ void TransferHqs(int hq, int source, int count, int side, int level) {
 } // namespace
 
 void MoveHqNearSuperior(int hq, int superior) {
-    if (!IsUnit(hq) || !IsUnit(superior)) return;
+    if (!IsPlacementUnit(hq) || !IsPlacementUnit(superior)) return;
     AttachUnitToHq(hq, superior, true);
     const int distance = UnitDistance(hq, superior);
     if (distance <= 10) return;
@@ -243,7 +252,7 @@ void MoveHqNearSuperior(int hq, int superior) {
 }
 
 void ReassignSovietAirHq(int hq) {
-    if (!IsUnit(hq) || !IsUnitOnMap(hq)) return;
+    if (!IsPlacementUnit(hq) || !IsUnitOnMap(hq)) return;
     for (const AirRegionRow_s& row : kAirRegionRows) {
         if (!row.matches(hq)) continue;
         for (const char* target : row.targets) {
@@ -259,13 +268,13 @@ void ReassignSovietAirHq(int hq) {
 }
 
 void ReassignSovietAirHqs() {
-    for (int i = 1; i < Count(); ++i)
-        if (IsUnit(i) && gUnits[i].player == kSideSoviet && IsAirHq(i) && IsUnitOnMap(i))
+    for (int i = 1; i < PlacementCount(); ++i)
+        if (IsPlacementUnit(i) && gUnits[i].player == kSideSoviet && IsAirHq(i) && IsUnitOnMap(i))
             ReassignSovietAirHq(i);
 }
 
 bool IsHqBadlyPlaced(int hq) {
-    if (!IsUnit(hq)) return false;
+    if (!IsPlacementUnit(hq)) return false;
     const Unit_s& h = gUnits[hq];
     const int x = GetUnitHexX(hq), y = GetUnitHexY(hq);
     const int superior = SuperiorHqUnit(hq);
@@ -299,16 +308,17 @@ void TransferAxisCorps(int hq, int source, int count) {
 }
 
 void FillAxisHq(int hq) {
-    if (!IsUnit(hq) || gUnits[hq].player != kSideAxis) return;
+    if (!IsPlacementUnit(hq) || gUnits[hq].player != kSideAxis) return;
     const int nat = gUnits[hq].nat;
     auto otherNation = [&](int id) { return id <= 0 || gUnits[id].nat != nat; };
 
     // Each pass takes corps in id order; a pass that takes none ends it.
     for (bool attached = true; attached && CountSubordinateGroundHqs(hq) < 4;) {
         attached = false;
-        for (int i = 1; i < Count() && CountSubordinateGroundHqs(hq) < 4; ++i) {
+        for (int i = 1; i < PlacementCount() && CountSubordinateGroundHqs(hq) < 4; ++i) {
             // Air corps are no ground HQs: they never raise the count this fills.
-            if (!IsUnit(i) || i == hq || gUnits[i].hq != kHqCorps || gUnits[i].nat != nat || IsAirHq(i))
+            if (!IsPlacementUnit(i) || i == hq || gUnits[i].hq != kHqCorps || gUnits[i].nat != nat ||
+                IsAirHq(i))
                 continue;
             if (!IsMovableOnMap(i) || gUnits[i].hhq == hq) continue;
             const int up = SuperiorHqUnit(i);
@@ -320,17 +330,19 @@ void FillAxisHq(int hq) {
 
     for (int pass = 0; pass < 13; ++pass) {
         int corps = 0, fewest = 4;
-        for (int i = 1; i < Count(); ++i) {
-            if (!IsUnit(i) || gUnits[i].hq != kHqCorps || gUnits[i].hhq != hq || IsAirHq(i)) continue;
+        for (int i = 1; i < PlacementCount(); ++i) {
+            if (!IsPlacementUnit(i) || gUnits[i].hq != kHqCorps || gUnits[i].hhq != hq || IsAirHq(i))
+                continue;
             const int n = CountHqCombatUnits(i);
             if (n < fewest) fewest = n, corps = i;
         }
         if (corps == 0) break;
         int taken = 0;
-        for (int i = 1; i < Count() && taken == 0; ++i) {
-            if (!IsUnit(i)) continue;
+        for (int i = 1; i < PlacementCount() && taken == 0; ++i) {
+            if (!IsPlacementUnit(i)) continue;
             const Unit_s& u = gUnits[i];
-            if (u.hq != kHqNone || u.nat != nat || !IsMovableOnMap(i) || Named(i, "Security")) continue;
+            if (u.hq != kHqNone || u.nat != nat || !IsMovableOnMap(i) || PlacementNamed(i, "Security"))
+                continue;
             if (GetUnitGroundHq(i) == hq && u.hhq != hq) continue;
             const int up = SuperiorHqUnit(i);
             if (!otherNation(up) && gUnits[up].hq >= kHqCorps) continue;
@@ -340,8 +352,10 @@ void FillAxisHq(int hq) {
         if (taken == 0) break;
     }
 
-    for (int i = 1; i < Count(); ++i) {
-        if (!IsUnit(i) || gUnits[i].nat != nat || gUnits[i].hhq == hq || !Named(i, "Security")) continue;
+    for (int i = 1; i < PlacementCount(); ++i) {
+        if (!IsPlacementUnit(i) || gUnits[i].nat != nat || gUnits[i].hhq == hq ||
+            !PlacementNamed(i, "Security"))
+            continue;
         const int up = SuperiorHqUnit(i);
         if ((up > 0 && gUnits[up].hq == kHqArmy) || !IsMovableOnMap(i)) continue;
         AttachUnitToHq(i, hq, false);
@@ -349,7 +363,7 @@ void FillAxisHq(int hq) {
 }
 
 void PlaceHqNearSlot(int hq, int slot, int minDist) {
-    if (!IsUnit(hq) || !IsUnitOnMap(hq)) return;
+    if (!IsPlacementUnit(hq) || !IsUnitOnMap(hq)) return;
     const Unit_s& h = gUnits[hq];
     int fx = 0, fy = 0;
     if (!SlotFront(h.player, slot, &fx, &fy)) return;
@@ -374,8 +388,8 @@ void PlaceAxisHighHqs() {
                        {"Army Group South", 15},
                        {"Army Group A", 15},
                        {"Army Group B", 19}};
-    for (int i = 1; i < Count(); ++i) {
-        if (!IsUnit(i) || gUnits[i].player != kSideAxis) continue;
+    for (int i = 1; i < PlacementCount(); ++i) {
+        if (!IsPlacementUnit(i) || gUnits[i].player != kSideAxis) continue;
         if (gUnits[i].hq == kHqArmy && gUnits[i].front > 0) {
             PlaceHqNearSlot(i, gUnits[i].front, 7);
             continue;
@@ -384,18 +398,18 @@ void PlaceAxisHighHqs() {
         if (!IsCommandHqLevel(gUnits[i].hq) || IsAirHq(i)) continue;
         bool group = false;
         for (const auto& g : kArmyGroups) {
-            if (!Named(i, g.name)) continue;
+            if (!PlacementNamed(i, g.name)) continue;
             PlaceHqNearSlot(i, g.slot, 20);
             group = true;
             break;
         }
-        if (!group && Named(i, "O.K.H.")) PlaceHqNearSlot(i, 8, 30);
+        if (!group && PlacementNamed(i, "O.K.H.")) PlaceHqNearSlot(i, 8, 30);
     }
 }
 
 void PlaceSovietFrontHqs() {
-    for (int i = 1; i < Count(); ++i) {
-        if (!IsUnit(i) || gUnits[i].player != kSideSoviet) continue;
+    for (int i = 1; i < PlacementCount(); ++i) {
+        if (!IsPlacementUnit(i) || gUnits[i].player != kSideSoviet) continue;
         const Unit_s& u = gUnits[i];
         if (u.hq == kHqArmyGroup && u.front > 0 && u.cur > 0) {
             PlaceHqNearSlot(i, u.front, 7);
@@ -428,20 +442,20 @@ void AttachGermanAirCorps() {
 }
 
 void AssignLuftflotten() {
-    for (int i = 1; i < Count(); ++i) {
-        if (!IsUnit(i) || gUnits[i].player != kSideAxis || !IsAirHq(i)) continue;
+    for (int i = 1; i < PlacementCount(); ++i) {
+        if (!IsPlacementUnit(i) || gUnits[i].player != kSideAxis || !IsAirHq(i)) continue;
         int n = 0;
-        if (Named(i, "Luftflotte 1"))
+        if (PlacementNamed(i, "Luftflotte 1"))
             n = IsDateBefore(1941, 9, 1) ? 4 : 3;
-        else if (Named(i, "Luftflotte 2"))
+        else if (PlacementNamed(i, "Luftflotte 2"))
             n = IsDateBefore(1941, 9, 1) ? 9 : 8;
-        else if (Named(i, "Luftwaffenkommando Ost") || Named(i, "Luftflotte 6"))
+        else if (PlacementNamed(i, "Luftwaffenkommando Ost") || PlacementNamed(i, "Luftflotte 6"))
             n = 8;
-        else if (Named(i, "Luftflotte 4"))
+        else if (PlacementNamed(i, "Luftflotte 4"))
             n = IsDateBefore(1942, 4, 1) ? 14 : 20;
         if (n == 0) continue;
         const int slotHq = gGameState.aiHqSlots[kSideAxis][n];
-        if (!IsUnit(slotHq)) continue;
+        if (!IsPlacementUnit(slotHq)) continue;
         AttachUnitToHq(i, slotHq, true);
         gUnits[i].front = int16_t(n);
     }
@@ -452,11 +466,11 @@ void DissolveSovietFront(int frontHq, int index) {
     // A front destroyed while its slot still names it leaves the slot too.
     if (frontHq < kMaxUnits) {
         const int stavka = FindNationUnitByName(kNationSoviet, "STAVKA", false);
-        for (int i = 1; i < Count(); ++i) {
-            if (!IsUnit(i) || gUnits[i].player != kSideSoviet || gUnits[i].hq != kHqArmy) continue;
+        for (int i = 1; i < PlacementCount(); ++i) {
+            if (!IsPlacementUnit(i) || gUnits[i].player != kSideSoviet || gUnits[i].hq != kHqArmy) continue;
             if (GetUnitGroundHq(i) == frontHq) AttachUnitToHq(i, stavka, false);
         }
-        if (IsUnit(frontHq)) gUnits[frontHq].front = 0;
+        if (IsPlacementUnit(frontHq)) gUnits[frontHq].front = 0;
     }
     if (IsSlot(index)) gGameState.aiHqSlots[kSideSoviet][index] = 0;
 }

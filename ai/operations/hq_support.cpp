@@ -42,7 +42,7 @@ bool IsLive(int id) {
     return IsUnitId(id) && gUnits[id].type > 0;
 }
 
-bool Arrived(const Unit_s& u) {
+bool SupportArrived(const Unit_s& u) {
     return u.delay < 1;
 }
 
@@ -66,13 +66,13 @@ bool IsCommandLevel(int level) {
     return level >= 1 && level <= 4;
 }
 
-bool Named(int id, const char* text) {
+bool SupportNamed(int id, const char* text) {
     return UnitNameContains(id, text);
 }
 
 bool NamedAny(int id, std::initializer_list<const char*> texts) {
     for (const char* t : texts)
-        if (Named(id, t)) return true;
+        if (SupportNamed(id, t)) return true;
     return false;
 }
 
@@ -94,7 +94,7 @@ std::vector<int> AttachedOffMap(int holder) {
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type > 0 && u.hhq == holder && OffMap(u) && Arrived(u)) out.push_back(id);
+        if (u.type > 0 && u.hhq == holder && OffMap(u) && SupportArrived(u)) out.push_back(id);
     }
     return out;
 }
@@ -126,7 +126,8 @@ void FillHqSupport(int hq, const FillRules_s& r) {
     int j = 0;
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || !OffMap(u) || u.player != h.player || !Arrived(u) || u.hhq != hq || !IsSupport(id))
+        if (u.type < 1 || !OffMap(u) || u.player != h.player || !SupportArrived(u) || u.hhq != hq ||
+            !IsSupport(id))
             continue;
         const bool engineer = GetUnitObType(id) == kObTypeEngineer;
         if ((engineer || j >= r.kept || !IsUnitReady(id)) && reserve > 0) TryAttachUnitToHq(id, reserve);
@@ -135,7 +136,8 @@ void FillHqSupport(int hq, const FillRules_s& r) {
     int artillery = 0, armour = 0;
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || !OffMap(u) || !Arrived(u) || u.player != h.player || u.nat != h.nat) continue;
+        if (u.type < 1 || !OffMap(u) || !SupportArrived(u) || u.player != h.player || u.nat != h.nat)
+            continue;
         // From the reserve, or from an HQ whose own mark allows it; never from
         // a combat formation holding support units.
         const int s = SuperiorOf(id);
@@ -172,7 +174,8 @@ bool IsReceiver(int id, Receiver_e kind) {
     const bool soviet = kind == Receiver_e::SovietArmy || kind == Receiver_e::SovietLarge;
     const int side = soviet ? kSideSoviet : kSideAxis;
     const int nat = soviet ? kNationSoviet : kNationGermany;
-    if (u.type < 1 || u.player != side || u.nat != nat || !Arrived(u) || u.inSupply == 0 || !IsUnitOnMap(id))
+    if (u.type < 1 || u.player != side || u.nat != nat || !SupportArrived(u) || u.inSupply == 0 ||
+        !IsUnitOnMap(id))
         return false;
     switch (kind) {
     case Receiver_e::SovietArmy:
@@ -186,9 +189,9 @@ bool IsReceiver(int id, Receiver_e kind) {
         break;
     }
     if (u.subTo >= 1 || CountHqOffMapUnits(id) >= 3) return false;
-    if (kind == Receiver_e::GermanInfantryDivision) return Named(id, "Infantry Division");
+    if (kind == Receiver_e::GermanInfantryDivision) return SupportNamed(id, "Infantry Division");
     if (kind == Receiver_e::GermanMotorizedDivision && u.motorized <= 0) return false;
-    return Named(id, "Division") && GetUnitStackWeight(id, true, true) > 0;
+    return SupportNamed(id, "Division") && GetUnitStackWeight(id, true, true) > 0;
 }
 
 using CandidateTest = bool (*)(int id);
@@ -216,7 +219,7 @@ void RunAssignment(const Assignment_s& a) {
     std::vector<int> candidates;
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type > 0 && u.player == a.side && u.nat == nat && Arrived(u) && a.candidate(id) &&
+        if (u.type > 0 && u.player == a.side && u.nat == nat && SupportArrived(u) && a.candidate(id) &&
             IsUnitReady(id))
             candidates.push_back(id);
     }
@@ -257,7 +260,7 @@ void BuildHqTallies() {
         if (u.type < 1 || u.hhq < 1) continue;
         const int type = GetUnitObType(id);
         const int sup = SuperiorOf(id);
-        if (!IsSupport(id) && u.hq < 1 && !OffMap(u) && Arrived(u)) {
+        if (!IsSupport(id) && u.hq < 1 && !OffMap(u) && SupportArrived(u)) {
             if (sup == 0) continue;
             HqTally_s& t = gHqTallies[sup];
             ++t.onMap;
@@ -280,7 +283,7 @@ void BuildHqTallies() {
             }
             if (IsEnemyControlAdjacent(u.x, u.y, mover) || AiHexMarkAt(u.x, u.y) == kContactMark)
                 ++t.inContact;
-        } else if (u.hq < 1 && OffMap(u) && Arrived(u)) {
+        } else if (u.hq < 1 && OffMap(u) && SupportArrived(u)) {
             if (sup == 0) continue;
             HqTally_s& t = gHqTallies[sup];
             ++t.offMap;
@@ -326,7 +329,7 @@ void FillHqSupportFull(int hq) {
 void ReleaseSupportUnits(int hq) {
     if (!IsLive(hq)) return;
     int target = SuperiorOf(hq);
-    if (target > 0 && Named(target, "Military District")) target = SuperiorOf(target);
+    if (target > 0 && SupportNamed(target, "Military District")) target = SuperiorOf(target);
     if (target == 0) return;
     const bool onePerType = gUnits[hq].hq > 2;
     std::vector<int> units = AttachedOffMap(hq);
@@ -397,7 +400,7 @@ bool HasAttachedUnitOfObType(int holder, int obType) {
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type > 0 && u.hhq == holder && OffMap(u) && Arrived(u) && u.type == obType) return true;
+        if (u.type > 0 && u.hhq == holder && OffMap(u) && SupportArrived(u) && u.type == obType) return true;
     }
     return false;
 }
@@ -411,7 +414,7 @@ void ReleaseSkiAndSmallSupport(int holder) {
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type < 1 || u.hhq != holder || !OffMap(u)) continue;
-        if (!((skiOff && Named(id, "Ski")) || u.sptNeed < 3)) continue;
+        if (!((skiOff && SupportNamed(id, "Ski")) || u.sptNeed < 3)) continue;
         if (TryAttachUnitToHq(id, up)) --HqTallyOf(holder).onMap;
     }
 }
@@ -444,7 +447,7 @@ template <class Eligible, class Offers> void OfferSupport(Eligible eligible, Off
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || OffMap(u) || !Arrived(u) || !InSupplyRange(u) || !eligible(id)) continue;
+        if (u.type < 1 || OffMap(u) || !SupportArrived(u) || !InSupplyRange(u) || !eligible(id)) continue;
         if (GetUnitStackWeight(id, false, false) != 3) continue;
         const int onMap = HqTallyOf(id).onMap;
         if (onMap >= 3) continue;
@@ -475,13 +478,13 @@ void AddSovietSupportRegiments() {
     OfferSupport([](int id) { return gUnits[id].player == kSideSoviet; },
                  [&](int id) {
                      std::vector<const Offer_s*> rows;
-                     if (Named(id, "Tank"))
+                     if (SupportNamed(id, "Tank"))
                          rows = {&heavyTankRow, &sapperRow, &mediumSuRow, &heavySuRow};
-                     else if (Named(id, "Mechanized"))
+                     else if (SupportNamed(id, "Mechanized"))
                          rows = {&heavyTankRow, &sapperRow, &heavySuRow, &mediumSuRow};
-                     else if (Named(id, "Cavalry") || Named(id, "Rifle"))
+                     else if (SupportNamed(id, "Cavalry") || SupportNamed(id, "Rifle"))
                          rows = {&separateRow, &lightSuRow, &sapperRow, &skiRow};
-                     else if (Named(id, "Mountain"))
+                     else if (SupportNamed(id, "Mountain"))
                          rows = {&sapperRow, &skiRow};
                      for (const Offer_s* o : rows) {
                          if (o->winterOnly && !winter) continue;
@@ -504,11 +507,11 @@ void AddGermanSupportBattalions() {
         },
         [&](int id) {
             std::vector<int> rows;
-            if (Named(id, "Panzergrenadier") || Named(id, "Panzer Division")) {
+            if (SupportNamed(id, "Panzergrenadier") || SupportNamed(id, "Panzer Division")) {
                 const int g = gUnits[id].guards;
                 if (g == 2 || g == 3) rows.push_back(panzer);
                 rows.insert(rows.end(), {jagdpanzer, pioneer, flak, stug});
-            } else if (Named(id, "Motorized")) {
+            } else if (SupportNamed(id, "Motorized")) {
                 rows = {jagdpanzer, stug, pioneer};
             }
             // The build looks for its reserve unit on behalf of the support
@@ -526,7 +529,7 @@ void RefitUnitsWithOffMapSuperior(int side) {
     const int end = UnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || u.player != side || !OffMap(u) || !Arrived(u)) continue;
+        if (u.type < 1 || u.player != side || !OffMap(u) || !SupportArrived(u)) continue;
         const int s = SuperiorOf(id);
         if (s == 0 || gUnits[s].hq >= 1 || OffMap(gUnits[s])) continue;
         uint8_t& status = gGameState.unitStatus[id];
@@ -546,7 +549,7 @@ void TrimSovietHqSupport() {
         const int limit = 120 / level;
         for (int h = 1; h < end; ++h) {
             const Unit_s& hq = gUnits[h];
-            if (hq.type < 1 || hq.nat != kNationSoviet || hq.hq != level || !Arrived(hq) ||
+            if (hq.type < 1 || hq.nat != kNationSoviet || hq.hq != level || !SupportArrived(hq) ||
                 hq.inSupply == 0 || !IsUnitOnMap(h))
                 continue;
             int count = CountHqSupportUnits(h, true);
@@ -581,7 +584,7 @@ bool SovietArtilleryCandidate(int id) {
            NamedAny(id, {"Artillery", "Howitzer", "Gun", "Mortar", "Rocket"});
 }
 bool SovietAntiAirCandidate(int id) {
-    return IsSupport(id) && GetUnitObType(id) == kObTypeAntiAircraft && !Named(id, "PVO");
+    return IsSupport(id) && GetUnitObType(id) == kObTypeAntiAircraft && !SupportNamed(id, "PVO");
 }
 bool SovietAntiTankCandidate(int id) {
     return IsSupport(id) && GetUnitObType(id) == kObTypeAntiTank &&
@@ -597,14 +600,14 @@ bool SovietSpCandidate(int id) {
     return IsSupport(id) && GetUnitObType(id) == kObTypeSpArtillery;
 }
 bool TankFits(int r, int c, int pass) {
-    return AtPassLevel(r, c, pass) && !(gUnits[r].motorized == 0 && Named(c, "Heavy"));
+    return AtPassLevel(r, c, pass) && !(gUnits[r].motorized == 0 && SupportNamed(c, "Heavy"));
 }
 bool SpFits(int r, int c, int pass) {
-    return AtPassLevel(r, c, pass) && !(gUnits[r].motorized > 0 && Named(c, "Light"));
+    return AtPassLevel(r, c, pass) && !(gUnits[r].motorized > 0 && SupportNamed(c, "Light"));
 }
 
 template <const char* Text> bool NamedCandidate(int id) {
-    return Named(id, Text);
+    return SupportNamed(id, Text);
 }
 constexpr char kPanzerjager[] = "Panzerjager Battalion";
 constexpr char kPioneer[] = "Pioneer Battalion";
@@ -619,11 +622,11 @@ bool WerferCandidate(int id) {
 }
 bool GermanArtilleryCandidate(int id) {
     return IsArtilleryTypeUnit(id) && ((IsSupport(id) && NamedAny(id, {"Artillery", "Howitzer", "Gun"})) ||
-                                       Named(id, "Artillery Brigade"));
+                                       SupportNamed(id, "Artillery Brigade"));
 }
 bool GermanArtilleryFits(int, int c, int pass) {
-    if (SuperiorLevel(c) == pass) return IsSupport(c) || Named(c, "Artillery Brigade");
-    return Named(c, "Artillery Brigade") && !OffMap(gUnits[c]);
+    if (SuperiorLevel(c) == pass) return IsSupport(c) || SupportNamed(c, "Artillery Brigade");
+    return SupportNamed(c, "Artillery Brigade") && !OffMap(gUnits[c]);
 }
 
 void RunSoviet(Receiver_e receivers, int lastPass, CandidateTest candidate, PairTest fits = AtPassLevel) {

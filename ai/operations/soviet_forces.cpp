@@ -42,15 +42,15 @@ constexpr int kSupportSetTankArmy = 17;
 constexpr int kGarrisonMark = 99;
 constexpr int kBreakDownIdLimit = 8171;
 
-int UnitEnd() {
+int SovietUnitEnd() {
     return std::clamp<int>(gUnitCount, 1, kMaxUnits);
 }
 
-int Count(const char* text) {
+int SovietCount(const char* text) {
     return CountNationUnitsByTypeName(kNationSoviet, text);
 }
 
-bool Named(int unit, const char* text) {
+bool SovietNamed(int unit, const char* text) {
     return UnitNameContains(unit, text);
 }
 
@@ -75,7 +75,7 @@ bool Weak(int unit) {
     return Strength(unit) < 50;
 }
 
-bool From(int year, int month, int day) {
+bool SovietFrom(int year, int month, int day) {
     return !IsDateBefore(year, month, day);
 }
 
@@ -109,7 +109,7 @@ int FindHexPartner(int unit, const char* text) {
     const int n = ListUnitsInHex(u.x, u.y, 0, &list);
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];
-        if (id != unit && Named(id, text)) return id;
+        if (id != unit && SovietNamed(id, text)) return id;
     }
     return 0;
 }
@@ -195,12 +195,13 @@ constexpr BrigadeRow_s kNewBrigades[4] = {{1943, "Light SU Brigade", 67},
 void MobileStepsFor(int id, MobileCounts_s& c) {
     const Unit_s& u = gUnits[id];
     const int year = gGameState.year;
-    if (c.tc < 32 && Eligible(id) && From(1942, 4, 1) && Fit(id) && Named(id, "Tank Brigade") &&
+    if (c.tc < 32 && Eligible(id) && SovietFrom(1942, 4, 1) && Fit(id) && SovietNamed(id, "Tank Brigade") &&
         HexCount(id, "Tank Brigade") >= 2) {
         if (ConvertAndAbsorb(id, "Tank Corps", "Tank Brigade", "Motorized Brigade")) ++c.tc;
         return;
     }
-    if (c.mc < 10 && Eligible(id) && From(1942, 7, 1) && Fit(id) && Named(id, "Mechanized Brigade") &&
+    if (c.mc < 10 && Eligible(id) && SovietFrom(1942, 7, 1) && Fit(id) &&
+        SovietNamed(id, "Mechanized Brigade") &&
         HexCount(id, "Motorized Brigade") + HexCount(id, "Mechanized Brigade") >= 2) {
         if (ConvertAndAbsorb(id, "Mechanized Corps", "Mechanized Brigade", "Motorized Brigade",
                              "Tank Brigade")) {
@@ -210,15 +211,16 @@ void MobileStepsFor(int id, MobileCounts_s& c) {
         return;
     }
     if (c.tc < 32 && Eligible(id) && Fit(id) &&
-        (Named(id, "Tank Brigade") || (Named(id, "Motorized Brigade") && (c.tc < c.d || c.tc < 10)))) {
+        (SovietNamed(id, "Tank Brigade") ||
+         (SovietNamed(id, "Motorized Brigade") && (c.tc < c.d || c.tc < 10)))) {
         if (UpgradeTo(id, "Tank Corps")) ++c.tc;
         return;
     }
     if (c.mc < 10) {
         if (u.player != kSideSoviet) return;
         if (OnMap(u) && u.type > 0 && u.inSupply != 0 && Fit(id) &&
-            (Named(id, "Motorized Division") || Named(id, "Motorized Brigade") ||
-             (Named(id, "Tank Corps") && year > 1942))) {
+            (SovietNamed(id, "Motorized Division") || SovietNamed(id, "Motorized Brigade") ||
+             (SovietNamed(id, "Tank Corps") && year > 1942))) {
             if (UpgradeTo(id, "Mechanized Corps")) {
                 ++c.mc;
                 c.d += 2;
@@ -226,12 +228,12 @@ void MobileStepsFor(int id, MobileCounts_s& c) {
             return;
         }
     }
-    if (From(1942, 8, 1) && Eligible(id) && Fit(id, 150) && c.mechB + c.motB < 10 &&
-        Named(id, "Rifle Brigade")) {
+    if (SovietFrom(1942, 8, 1) && Eligible(id) && Fit(id, 150) && c.mechB + c.motB < 10 &&
+        SovietNamed(id, "Rifle Brigade")) {
         UpgradeTo(id, "Motorized Brigade");
         return;
     }
-    if (From(1944, 2, 1) && Eligible(id) && NearestEnemyUnitDistance(id) > 9 &&
+    if (SovietFrom(1944, 2, 1) && Eligible(id) && NearestEnemyUnitDistance(id) > 9 &&
         ListUnitsInHex(u.x, u.y, 1) < 3) {
         for (int r = 0; r < 4; ++r) {
             const BrigadeRow_s& row = kNewBrigades[r];
@@ -254,17 +256,17 @@ void BuildSovietMobileForces() {
     AddSovietSupportRegiments();
     RefitUnitsWithOffMapSuperior(kSideSoviet);
     MobileCounts_s c{};
-    c.tc = Count("Tank Corps");
-    c.mc = Count("Mechanized Corps");
-    c.mechB = Count("Mechanized Brigade");
-    c.motB = Count("Motorized Brigade");
-    c.brigades[0] = Count("Light SU Brigade");
-    c.brigades[1] = Count("Medium SU Brigade");
-    c.brigades[2] = Count("Heavy SU Brigade");
-    c.brigades[3] = Count("Heavy Tank Brigade");
+    c.tc = SovietCount("Tank Corps");
+    c.mc = SovietCount("Mechanized Corps");
+    c.mechB = SovietCount("Mechanized Brigade");
+    c.motB = SovietCount("Motorized Brigade");
+    c.brigades[0] = SovietCount("Light SU Brigade");
+    c.brigades[1] = SovietCount("Medium SU Brigade");
+    c.brigades[2] = SovietCount("Heavy SU Brigade");
+    c.brigades[3] = SovietCount("Heavy Tank Brigade");
     c.d = 2 * c.mc;
     FormStavkaSupport(FindUnitByName("STAVKA"));
-    for (int id = 1; id < UnitEnd(); ++id)
+    for (int id = 1; id < SovietUnitEnd(); ++id)
         MobileStepsFor(id, c);
 }
 
@@ -279,12 +281,12 @@ struct RifleCounts_s {
 void RifleStepsFor(int id, RifleCounts_s& c) {
     const Unit_s& u = gUnits[id];
     const int year = gGameState.year;
-    if (Eligible(id) && From(1941, 11, 24) && Fit(id) && Named(id, "Rifle Brigade") &&
+    if (Eligible(id) && SovietFrom(1941, 11, 24) && Fit(id) && SovietNamed(id, "Rifle Brigade") &&
         HexCount(id, "Rifle Brigade") >= 2) {
         ConvertAndAbsorb(id, "Rifle Division", "Rifle Brigade");
         return;
     }
-    if (Eligible(id) && From(1942, 5, 1) && Fit(id) && Named(id, "Rifle Division") &&
+    if (Eligible(id) && SovietFrom(1942, 5, 1) && Fit(id) && SovietNamed(id, "Rifle Division") &&
         HexCount(id, "Rifle Division") + HexCount(id, "Rifle Brigade") >= 2) {
         ConvertAndAbsorb(id, "Rifle Corps", "Rifle Division", "Rifle Brigade");
         return;
@@ -294,7 +296,7 @@ void RifleStepsFor(int id, RifleCounts_s& c) {
     if (year > 1942) {
         if (c.n <= 250) {
             skipStep4 = true;
-        } else if (c.rc < 100 && Eligible(id) && Fit(id) && Named(id, "Rifle Division")) {
+        } else if (c.rc < 100 && Eligible(id) && Fit(id) && SovietNamed(id, "Rifle Division")) {
             UpgradeTo(id, "Rifle Corps");
             return;
         }
@@ -302,28 +304,28 @@ void RifleStepsFor(int id, RifleCounts_s& c) {
     if (!skipStep4 && c.n > 250) {
         if (u.player != kSideSoviet) {
             skipStep5 = true;
-        } else if (OnMap(u) && u.type > 0 && u.inSupply != 0 && !IsUnitReady(id) && From(1941, 9, 1) &&
-                   IsDateBefore(1942, 9, 1) && Named(id, "Rifle Division")) {
+        } else if (OnMap(u) && u.type > 0 && u.inSupply != 0 && !IsUnitReady(id) && SovietFrom(1941, 9, 1) &&
+                   IsDateBefore(1942, 9, 1) && SovietNamed(id, "Rifle Division")) {
             --c.n;
             UpgradeTo(id, "Rifle Brigade");
             return;
         }
     }
     if (!skipStep5 && u.player == kSideSoviet && year > 1942 && u.y > 14 && OnMap(u) && u.type > 0 &&
-        u.inSupply != 0 && (u.morale < 60 || !IsUnitReady(id)) && Named(id, "AT Artillery Brigade") &&
+        u.inSupply != 0 && (u.morale < 60 || !IsUnitReady(id)) && SovietNamed(id, "AT Artillery Brigade") &&
         c.atBrigades >= 30 && NearestEnemyCombatUnitDistance(id) > 2) {
         DisbandUnit(id);
         return;
     }
     if (c.cc < 10) {
         if (u.player != kSideSoviet) return;
-        if (Eligible(id) && Fit(id) && Named(id, "Cavalry Division")) {
+        if (Eligible(id) && Fit(id) && SovietNamed(id, "Cavalry Division")) {
             UpgradeTo(id, "Cavalry Corps");
             return;
         }
     }
     if (u.player == kSideSoviet && OnMap(u) && u.type > 0 && u.inSupply != 0 && u.y > 12 && Fit(id) &&
-        !IsEnemyAdjacent(u.x, u.y, kSideSoviet) && year > 1941 && Named(id, "Fortified") &&
+        !IsEnemyAdjacent(u.x, u.y, kSideSoviet) && year > 1941 && SovietNamed(id, "Fortified") &&
         NearestEnemyCombatUnitDistance(id) > 10) {
         if (c.n < 300)
             UpgradeTo(id, "Rifle Division");
@@ -336,17 +338,17 @@ void RifleStepsFor(int id, RifleCounts_s& c) {
 
 void BuildSovietRifleForces() {
     RifleCounts_s c{};
-    const int rb = Count("Rifle Brigade"), rd = Count("Rifle Division");
-    c.rc = Count("Rifle Corps");
-    c.cc = Count("Cavalry Corps");
+    const int rb = SovietCount("Rifle Brigade"), rd = SovietCount("Rifle Division");
+    c.rc = SovietCount("Rifle Corps");
+    c.cc = SovietCount("Cavalry Corps");
     c.n = rd + rb + 2 * c.rc;
-    c.atBrigades = Count("AT Artillery Brigade");
-    for (int id = 1; id < UnitEnd(); ++id)
+    c.atBrigades = SovietCount("AT Artillery Brigade");
+    for (int id = 1; id < SovietUnitEnd(); ++id)
         RifleStepsFor(id, c);
 }
 
 int CountSovietRifleForce() {
-    return Count("Rifle Brigade") + Count("Rifle Division") + 2 * Count("Rifle Corps");
+    return SovietCount("Rifle Brigade") + SovietCount("Rifle Division") + 2 * SovietCount("Rifle Corps");
 }
 
 // ---- Per-unit merge steps --------------------------------------------------------------------
@@ -356,26 +358,26 @@ namespace {
 // The entry tests of the per-unit steps.
 bool PerUnitStarts(int unit, int year, int month, int day) {
     return unit >= 1 && IsUnitId(unit) && gUnits[unit].type > 0 && gUnits[unit].player != kSideAxis &&
-           From(year, month, day);
+           SovietFrom(year, month, day);
 }
 
 // A unit of the named kind, no HQ, with a second combat unit of the side to
 // move in its hex.
 bool StandsWithAnotherCombatUnit(int unit, const char* kind) {
     const Unit_s& u = gUnits[unit];
-    return u.y > 14 && Named(unit, kind) && u.hq < 1 && ListCombatUnitsInHexFiltered(u.x, u.y, 1) >= 2 &&
-           OnMap(u);
+    return u.y > 14 && SovietNamed(unit, kind) && u.hq < 1 &&
+           ListCombatUnitsInHexFiltered(u.x, u.y, 1) >= 2 && OnMap(u);
 }
 
 } // namespace
 
 void BuildSovietCavalryCorps(int unit) {
     if (!PerUnitStarts(unit, 1941, 8, 1) || !StandsWithAnotherCombatUnit(unit, "Cavalry")) return;
-    if (Named(unit, "Cavalry Corps") && Count("Cavalry Corps") >= 30 &&
+    if (SovietNamed(unit, "Cavalry Corps") && SovietCount("Cavalry Corps") >= 30 &&
         MergeWithPartner(unit, "Cavalry Corps", true))
         return;
-    if (!Named(unit, "Cavalry Division")) return;
-    const int divisions = Count("Cavalry Division");
+    if (!SovietNamed(unit, "Cavalry Division")) return;
+    const int divisions = SovietCount("Cavalry Division");
     if (divisions > 89 && MergeWithPartner(unit, "Cavalry Division", true)) return;
     if (HexCount(unit, "Cavalry Division") >= 2) {
         ConvertAndAbsorb(unit, "Cavalry Corps", "Cavalry Division");
@@ -392,15 +394,15 @@ void BuildSovietRifleCorps(int unit) {
     const int f = CountSovietRifleForce();
     const int last = gGameState.lastTurn;
     const Unit_s& u = gUnits[unit];
-    if (Named(unit, "Rifle Corps") && Count("Rifle Corps") > 99 &&
+    if (SovietNamed(unit, "Rifle Corps") && SovietCount("Rifle Corps") > 99 &&
         MergeWithPartner(unit, "Rifle Corps", true))
         return;
-    if (Named(unit, "Rifle Division") && u.y > 12 && (last < 50 || f > 500) &&
+    if (SovietNamed(unit, "Rifle Division") && u.y > 12 && (last < 50 || f > 500) &&
         MergeWithPartner(unit, "Rifle Division", true))
         return;
     // Converted without the absorb, the unit goes on to the joining step; it
     // is renumbered either way, as after every change of type.
-    if (Named(unit, "Rifle Brigade") && HexCount(unit, "Rifle Brigade") >= 2 &&
+    if (SovietNamed(unit, "Rifle Brigade") && HexCount(unit, "Rifle Brigade") >= 2 &&
         ConvertUnitToObType(unit, "Rifle Division", false)) {
         if (f > 300) AbsorbNamedUnitsInHex(unit, "Rifle Brigade");
         AssignUnitNumberFromOne(unit);
@@ -408,11 +410,11 @@ void BuildSovietRifleCorps(int unit) {
     }
     const bool longAndSmall351 = last > 49 && f < 351;
     const bool longAndSmall301 = last > 49 && f < 301;
-    const bool division = Named(unit, "Rifle Division"), brigade = Named(unit, "Rifle Brigade");
+    const bool division = SovietNamed(unit, "Rifle Division"), brigade = SovietNamed(unit, "Rifle Brigade");
     const char* target = nullptr;
-    if (u.y >= 13 && From(1942, 4, 1) && (division || brigade) && !longAndSmall351)
+    if (u.y >= 13 && SovietFrom(1942, 4, 1) && (division || brigade) && !longAndSmall351)
         target = "Rifle Corps";
-    else if (u.y >= 13 && ((From(1941, 11, 25) && brigade && !longAndSmall351) ||
+    else if (u.y >= 13 && ((SovietFrom(1941, 11, 25) && brigade && !longAndSmall351) ||
                            (division && Strength(unit) <= 49 && !longAndSmall301)))
         target = "Rifle Division";
     if (target != nullptr) JoinWeakPartner(unit, target, 49);
@@ -423,12 +425,12 @@ void BuildSovietTankCorps(int unit) {
         return;
     const bool north = gUnits[unit].y <= 12;
     if (north) return; // every step needs a row above 12
-    const int mc = Count("Mechanized Corps"), tc = Count("Tank Corps");
-    if (Named(unit, "Mechanized Corps") && mc > 10 && MergeWithPartner(unit, "Mechanized Corps", true))
+    const int mc = SovietCount("Mechanized Corps"), tc = SovietCount("Tank Corps");
+    if (SovietNamed(unit, "Mechanized Corps") && mc > 10 && MergeWithPartner(unit, "Mechanized Corps", true))
         return;
-    if (Named(unit, "Tank Corps") && tc > 30 && MergeWithPartner(unit, "Tank Corps", true)) return;
+    if (SovietNamed(unit, "Tank Corps") && tc > 30 && MergeWithPartner(unit, "Tank Corps", true)) return;
     const int mobile = HexCount(unit, "Motorized Brigade") + HexCount(unit, "Tank Brigade");
-    if (tc < 31 && Named(unit, "Tank Brigade") && mobile >= 2) {
+    if (tc < 31 && SovietNamed(unit, "Tank Brigade") && mobile >= 2) {
         if (ConvertUnitToObType(unit, "Tank Corps", false)) {
             AbsorbHexUnitsByName(unit, "Tank Brigade");
             AbsorbHexUnitsByName(unit, "Motorized Brigade");
@@ -436,13 +438,13 @@ void BuildSovietTankCorps(int unit) {
         }
         return;
     }
-    if (mc < 11 && Named(unit, "Motorized Brigade") && mobile >= 2) {
+    if (mc < 11 && SovietNamed(unit, "Motorized Brigade") && mobile >= 2) {
         ConvertAndAbsorb(unit, "Mechanized Corps", "Motorized Brigade", "Tank Brigade");
         return;
     }
-    const bool tankB = Named(unit, "Tank Brigade"), motB = Named(unit, "Motorized Brigade");
+    const bool tankB = SovietNamed(unit, "Tank Brigade"), motB = SovietNamed(unit, "Motorized Brigade");
     const char* target = nullptr;
-    if (From(1942, 9, 1) && mc < 11 && (tankB || Named(unit, "Mechanized Brigade") || motB))
+    if (SovietFrom(1942, 9, 1) && mc < 11 && (tankB || SovietNamed(unit, "Mechanized Brigade") || motB))
         target = "Mechanized Corps";
     else if (tc < 31 && (tankB || motB))
         target = "Tank Corps";
@@ -463,13 +465,13 @@ void AbsorbHexUnitsByName(int unit, const char* text) {
 
 void FormSovietArtilleryDivision(int x, int y) {
     const char* name = nullptr;
-    if (EngRandom(100) < 10 && From(1943, 6, 1))
+    if (EngRandom(100) < 10 && SovietFrom(1943, 6, 1))
         name = "Heavy Gun Artillery Division";
-    else if (EngRandom(100) < 10 && From(1943, 9, 1))
+    else if (EngRandom(100) < 10 && SovietFrom(1943, 9, 1))
         name = "43 Gun Artillery Division";
-    else if (EngRandom(100) < 75 && From(1943, 3, 1))
+    else if (EngRandom(100) < 75 && SovietFrom(1943, 3, 1))
         name = "Breakthrough Artillery Division";
-    else if (From(1942, 10, 1))
+    else if (SovietFrom(1942, 10, 1))
         name = "Artillery Division";
     if (name == nullptr) return;
     const int made = CreateUnitAtHex(x, y, kSideSoviet, name);
@@ -497,10 +499,10 @@ int CreateSovietGarrisonAt(int x, int y) {
         return 0;
     const char* name = "Rifle Brigade";
     int cost = 3;
-    if (From(1942, 5, 1) && EngRandom1(20) == 1 && Count("AT Artillery Brigade") <= 59) {
+    if (SovietFrom(1942, 5, 1) && EngRandom1(20) == 1 && SovietCount("AT Artillery Brigade") <= 59) {
         name = "AT Artillery Brigade";
-    } else if (IsDateBefore(1941, 9, 1) || Count("Rifle Brigade") > 99) {
-        if (Count("Rifle Division") > 299) return 0;
+    } else if (IsDateBefore(1941, 9, 1) || SovietCount("Rifle Brigade") > 99) {
+        if (SovietCount("Rifle Division") > 299) return 0;
         name = "Rifle Division";
         cost = 9;
     }
@@ -517,12 +519,12 @@ int CreateSovietGarrisonAt(int x, int y) {
 void AiDisbandSovietCorpsHqs() {
     if (gGameState.lastTurn < 50) return;
     const int month = gGameState.month;
-    for (int id = 1; id < UnitEnd(); ++id) {
+    for (int id = 1; id < SovietUnitEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type <= 0 || u.player != kSideSoviet || u.hq != kHqCorps || !OnMap(u) || u.delay > 0) continue;
         const int combat = CountHqCombatUnits(id);
         if (IsDateBefore(1941, 7, 15) && combat > 0) continue;
-        if (Named(id, "Mechanized") && EngRandom1(8) < month) {
+        if (SovietNamed(id, "Mechanized") && EngRandom1(8) < month) {
             DisbandUnit(id);
             continue;
         }
@@ -536,9 +538,9 @@ void BreakDownSovietRifleCorps(int unit) {
     const int inHex = ListUnitsInHex(x, y, 0);
     int a = 0, b = 0;
     if (!FindTwoFreeSlots(unit, a, b)) return;
-    const char* target = Named(unit, "Guards Rifle Corps") ? "Guards Rifle Division"
-                         : Named(unit, "Rifle Corps")      ? "Rifle Division"
-                                                           : nullptr;
+    const char* target = SovietNamed(unit, "Guards Rifle Corps") ? "Guards Rifle Division"
+                         : SovietNamed(unit, "Rifle Corps")      ? "Rifle Division"
+                                                                 : nullptr;
     if (target == nullptr) return;
     const int type = FindObTypeByName(kNationSoviet, target);
     if (type <= 0) return;

@@ -30,7 +30,7 @@ namespace {
 constexpr int kFullHex = 3; // units that fill a hex for these searches
 constexpr int kBandOffsets[15] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6, -7, 7};
 
-bool HeldBy(int x, int y, int side) {
+bool AreaHeldBy(int x, int y, int side) {
     return IsHexOnRulesMap(x, y) && HexControlAt(x, y).owner == side;
 }
 
@@ -44,7 +44,7 @@ int UnitsIn(int x, int y) {
 
 // A Soviet-held hex marked `mark` with room left.
 bool IsMarkedSovietHex(int x, int y, int mark) {
-    return HeldBy(x, y, kSideSoviet) && AiHexMarkAt(x, y) == mark && UnitsIn(x, y) < kFullHex;
+    return AreaHeldBy(x, y, kSideSoviet) && AiHexMarkAt(x, y) == mark && UnitsIn(x, y) < kFullHex;
 }
 
 // The first hex of the rows base + offset (the first `offsets` of the band
@@ -77,14 +77,14 @@ void SetMark(int x, int y, int value) {
     if (i >= 0) gAiHexMarks[i] = int16_t(value);
 }
 
-bool IsHqUnit(const Unit_s& u) {
+bool IsAreaHqUnit(const Unit_s& u) {
     return u.hq > 0;
 }
 
 // A unit left where it is by MakeRoomInHex in the given pass.
 bool StaysInPass(int unit, int pass, bool enemyNear) {
     const Unit_s& u = gUnits[unit];
-    if (IsHqUnit(u) || IsUnitWeak(unit)) return false;
+    if (IsAreaHqUnit(u) || IsUnitWeak(unit)) return false;
     if (!(pass == 0 || enemyNear)) return false;
     if (pass <= 1) return true;
     return (GetUnitSizePoints(unit) >= 9 || gAiPosture <= 4) && u.cur >= 3;
@@ -95,7 +95,7 @@ constexpr int kMaxUnitSize = 15;
 
 bool IsSouthernRegarrisonUnit(int id, int size) {
     const Unit_s& u = gUnits[id];
-    if (u.type < 1 || u.player != kSideSoviet || IsHqUnit(u) || !IsUnitOnMap(id) || u.inSupply == 0)
+    if (u.type < 1 || u.player != kSideSoviet || IsAreaHqUnit(u) || !IsUnitOnMap(id) || u.inSupply == 0)
         return false;
     if (GetUnitSizePoints(id) != size || IsSupportUnit(id)) return false;
     if (u.y <= 100 || u.x >= 116 || SupplyGridAt(u.x, u.y) <= 0) return false;
@@ -142,7 +142,8 @@ uint64_t FindSovietFortHexInNorthBox() {
 
 uint64_t FindFreeSovietHexInRow15() {
     for (int x = 80; x <= 83; ++x)
-        if (HeldBy(x, 15, kSideSoviet) && !IsEnemyControlAdjacent(x, 15, kSideSoviet) && UnitsIn(x, 15) <= 2)
+        if (AreaHeldBy(x, 15, kSideSoviet) && !IsEnemyControlAdjacent(x, 15, kSideSoviet) &&
+            UnitsIn(x, 15) <= 2)
             return PackHex(x, 15);
     return 0;
 }
@@ -165,7 +166,7 @@ uint64_t FindMarkedSovietHexNear(int x, int y) {
 
 void MarkDefenceNeighbours(int x, int y, int side, int value) {
     FirstNeighbour(x, y, [side, value](int nx, int ny, int) {
-        if (!HeldBy(nx, ny, side) || AiHexMarkAt(nx, ny) == 1 || SupplyGridAt(nx, ny) <= 0) return false;
+        if (!AreaHeldBy(nx, ny, side) || AiHexMarkAt(nx, ny) == 1 || SupplyGridAt(nx, ny) <= 0) return false;
         if (IsWaterHex(nx, ny) || !IsHexInPlayArea(nx, ny)) return false;
         SetMark(nx, ny, IsEnemyControlAdjacent(nx, ny, side) ? 1 : value);
         return false;
@@ -183,14 +184,14 @@ int CountRouteMarkNeighbours(int x, int y) {
 
 uint64_t FindOwnNeighbour(int x, int y, int side) {
     return FirstNeighbour(x, y, [=](int nx, int ny, int dir) {
-        return IsHexInPlayArea(nx, ny) && HeldBy(nx, ny, side) && GetRiverCrossing(dir, x, y, nx, ny) < 3;
+        return IsHexInPlayArea(nx, ny) && AreaHeldBy(nx, ny, side) && GetRiverCrossing(dir, x, y, nx, ny) < 3;
     });
 }
 
 bool IsNextToUnsuppliedEnemyHex(int x, int y, int side) {
     const int enemy = GetOtherSide(side);
     return AnyNeighbour(x, y, [enemy](int nx, int ny) {
-        return IsHexInPlayArea(nx, ny) && HeldBy(nx, ny, enemy) && SupplyGridAt(nx, ny) < 1;
+        return IsHexInPlayArea(nx, ny) && AreaHeldBy(nx, ny, enemy) && SupplyGridAt(nx, ny) < 1;
     });
 }
 
@@ -209,7 +210,7 @@ int DistanceToSupplyHex(int x, int y) {
 
 uint64_t FindEngineerHexNear(int x, int y, int side, int maxUnits) {
     return ScanRings(x, y, 1, 5, [side, maxUnits](int hx, int hy) {
-        if (!HeldBy(hx, hy, side) || !IsHexInPlayArea(hx, hy) || SupplyGridAt(hx, hy) > 999) return false;
+        if (!AreaHeldBy(hx, hy, side) || !IsHexInPlayArea(hx, hy) || SupplyGridAt(hx, hy) > 999) return false;
         if (IsPartisanNear(hx, hy)) return false;
         UnitList_s list;
         const int n = ListUnitsInHex(hx, hy, 0, &list);
@@ -252,7 +253,7 @@ int FindNearestAttachedUnit(int hq) {
     int best = 0, bestScore = 0;
     for (int id = 1; id < last; ++id) {
         const Unit_s& u = gUnits[id];
-        if (u.type < 1 || u.player != side || IsHqUnit(u) || u.hhq != hq || !IsUnitOnMap(id)) continue;
+        if (u.type < 1 || u.player != side || IsAreaHqUnit(u) || u.hhq != hq || !IsUnitOnMap(id)) continue;
         if (ListSideUnitsInHex(u.x, u.y, side) >= kFullHex) continue;
         int score = UnitDistance(id, hq);
         if (IsEnemyAdjacent(u.x, u.y, side)) score *= 4;

@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int kGroundMud = 1;
+constexpr int kForceGroundMud = 1;
 constexpr int kGroundSnow = 2;
-constexpr int kGroundBlizzard = 3;
+constexpr int kForceGroundBlizzard = 3;
 
 // The two experience or morale steps: the value lifted toward double by f,
 // then dropped toward half by 1 - f (net (1 + f)^2 / 2).
@@ -83,7 +83,7 @@ int64_t ApplyFirstWinterDivisors(int64_t v, bool inWinterHex, bool planned, int 
         return LerpByFraction(v, 1 - l3, DivideReal(v, second));
     }
     if (planned && year == 1942 && month >= 2 && month <= 4 && (x > 72 || (y < 95 && x > 54)) &&
-        (ground == kGroundSnow || ground == kGroundBlizzard)) {
+        (ground == kGroundSnow || ground == kForceGroundBlizzard)) {
         v = DivideReal(v, 1.5);
         v = LerpByFraction(v, 1 - l1, v / 2);
         v = LerpByFraction(v, 1 - l3, v / 2);
@@ -206,10 +206,10 @@ int32_t ComputeUnitCombatValuePlain(int unit, bool asDefender, bool forSideTotal
     // Weather and ground.
     const int ground = GetUnitGroundCondition(unit);
     const bool ski = UnitNameContains(unit, "Ski");
-    if (ski && ground == kGroundBlizzard) v *= 3;
+    if (ski && ground == kForceGroundBlizzard) v *= 3;
     if (ski && ground == kGroundSnow) v *= 2;
     if (IsWinterCapableUnit(unit) && IsMountainHex(x, y)) v *= 2;
-    if (!asDefender && ground == kGroundMud) {
+    if (!asDefender && ground == kForceGroundMud) {
         v /= 8;
     } else if (gGameState.options.words[kOptionBlockGlobal][kOptReducedBlizzard] != 0) {
         v = ApplyFirstWinterPenalty(unit, x, y, v, !forSideTotal && own, x, y);
@@ -471,10 +471,10 @@ int32_t FinishCombatValue(int unit, CombatFacts_s& f, int64_t total, bool asDefe
 
     // Weather and ground.
     const int ground = f.ground;
-    if (f.ski && ground == kGroundBlizzard) v *= 3;
+    if (f.ski && ground == kForceGroundBlizzard) v *= 3;
     if (f.ski && ground == kGroundSnow) v *= 2;
     if (f.winterCapable && IsMountainHex(x, y)) v *= 2;
-    if (!asDefender && ground == kGroundMud) {
+    if (!asDefender && ground == kForceGroundMud) {
         v /= 8;
     } else if (gGameState.options.words[kOptionBlockGlobal][kOptReducedBlizzard] != 0) {
         v = ApplyFirstWinterPenalty(unit, x, y, v, !forSideTotal && own, x, y);
@@ -482,10 +482,11 @@ int32_t FinishCombatValue(int unit, CombatFacts_s& f, int64_t total, bool asDefe
         // The admin chance weighs only a unit the first winter reaches.
         const GameState_s& gs = gGameState;
         const bool planned = !forSideTotal && own;
-        const bool reached = f.inFirstWinterHex ? gs.year < 1942 || gs.month == 1 || gs.month == 2
-                                                : planned && gs.year == 1942 && gs.month >= 2 &&
-                                                      gs.month <= 4 && (x > 72 || (y < 95 && x > 54)) &&
-                                                      (ground == kGroundSnow || ground == kGroundBlizzard);
+        const bool reached = f.inFirstWinterHex
+                                 ? gs.year < 1942 || gs.month == 1 || gs.month == 2
+                                 : planned && gs.year == 1942 && gs.month >= 2 && gs.month <= 4 &&
+                                       (x > 72 || (y < 95 && x > 54)) &&
+                                       (ground == kGroundSnow || ground == kForceGroundBlizzard);
         if (reached) {
             const double l3 = GetLeaderAdminCheckChance(unit);
             v = ApplyFirstWinterDivisors(v, f.inFirstWinterHex, planned, gs.month, gs.year, x, y, ground,

@@ -29,18 +29,18 @@
 
 namespace {
 
-constexpr int kLocationSlots = 2000; // the rules' location loops stop at 1999
-constexpr int kFar = 999;
+constexpr int kPositionLocationSlots = 2000; // the rules' location loops stop at 1999
+constexpr int kPositionFar = 999;
 
-int LocationEnd() {
-    return std::min(LocationCount(), kLocationSlots);
+int PositionLocationEnd() {
+    return std::min(LocationCount(), kPositionLocationSlots);
 }
 
 int OwnerAt(int x, int y) {
     return IsHexOnRulesMap(x, y) ? HexControlAt(x, y).owner : 0;
 }
 
-int AttackValue(int unit) {
+int PositionAttackValue(int unit) {
     return IsUnitId(unit) && unit < 8192 ? gAiUnitValues[unit].attack : 0;
 }
 
@@ -64,7 +64,7 @@ int AttackSum(int x, int y, int filter) {
     const int n = ListUnitsInHex(x, y, filter, &list);
     int64_t sum = 0;
     for (int i = 0; i < n; ++i)
-        sum += AttackValue(list.ids[i]);
+        sum += PositionAttackValue(list.ids[i]);
     return int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
@@ -79,7 +79,7 @@ int ChooseDefenceLocationWith(int side, int hx, int hy, DistanceFn enemyDistance
     const bool beforeWinter = IsDateBefore(1941, 12, 1);
     int best = 0;
     int64_t bestValue = 0;
-    for (int loc = 1; loc < LocationEnd(); ++loc) {
+    for (int loc = 1; loc < PositionLocationEnd(); ++loc) {
         const City_s& c = CityAt(loc);
         const int x = c.x, y = c.y;
         if (c.player != side || !IsHexInPlayArea(x, y) || y <= 13) continue;
@@ -200,7 +200,7 @@ uint64_t FindNearestHexOfUnitSide(int unitA, int unitB) {
     // Bounded by the map's size: past it the squares hold no further hex.
     constexpr int kReach = 300;
     for (int d = 1; d <= kReach; ++d) {
-        int best = kFar + 1;
+        int best = kPositionFar + 1;
         uint64_t found = 0;
         bool any = false;
         for (int x = ax - d; x <= ax + d; ++x)
@@ -286,8 +286,8 @@ bool ShouldUnitHoldHex(int unit, int range) {
         for (int i = 0; i < c; ++i) {
             const int other = list.ids[i];
             if (other == unit) continue;
-            const int value = AttackValue(other);
-            if (value > AttackValue(unit) && enemyStrength < value) return false;
+            const int value = PositionAttackValue(other);
+            if (value > PositionAttackValue(unit) && enemyStrength < value) return false;
         }
     }
     return mark > 3 && enemyStrength > 0;
@@ -332,8 +332,8 @@ int FindNearestLinkedLocation(int unit) {
     if (!IsLiveAiUnit(unit)) return 0;
     const int side = gUnits[unit].player;
     const int ux = GetUnitHexX(unit), uy = GetUnitHexY(unit);
-    int best = 0, bestDistance = kFar;
-    for (int loc = 1; loc < LocationEnd(); ++loc) {
+    int best = 0, bestDistance = kPositionFar;
+    for (int loc = 1; loc < PositionLocationEnd(); ++loc) {
         const City_s& c = CityAt(loc);
         if (c.player != side || c.x <= 0 || !c.linkedToMain) continue;
         const int d = HexDistance(ux, uy, c.x, c.y);
@@ -363,7 +363,7 @@ int CountRifleBrigadesInHex(int x, int y) {
 }
 
 int FindNearestUnitWithSupplyFlag(int x, int y, int side) {
-    int best = 0, bestDistance = kFar;
+    int best = 0, bestDistance = kPositionFar;
     for (int id = 1; id < AiUnitEnd(); ++id) {
         if (!IsLiveAiUnit(id)) continue;
         const Unit_s& u = gUnits[id];
@@ -449,7 +449,7 @@ int CountEmptyMainLineHexes(int x, int y) {
 int FindGarrisonLocation(int side, int hx, int hy, bool needsNoAdjacentStack) {
     const int other = GetOtherSide(side);
     int best = 0, bestDistance = 120;
-    for (int loc = 1; loc < LocationEnd(); ++loc) {
+    for (int loc = 1; loc < PositionLocationEnd(); ++loc) {
         const City_s& c = CityAt(loc);
         const int x = c.x, y = c.y;
         if (c.player != side || !c.linkedToMain || x <= 80 || y <= 15 || !IsHexInPlayArea(x, y)) continue;

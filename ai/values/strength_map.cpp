@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kGroundMud = 1;
-constexpr int kGroundSnow = 2;
-constexpr int kGroundBlizzard = 3;
+constexpr int kStrengthGroundMud = 1;
+constexpr int kStrengthGroundSnow = 2;
+constexpr int kStrengthGroundBlizzard = 3;
 constexpr int kClosed = 999;
 // The flood's queue holds this many entries; the flood ends when one more
 // would not fit.
@@ -92,16 +92,16 @@ int StepCost(const StepUnit_s& s, int x, int y) {
     const int unit = s.unit;
     const int ground = GetHexGroundCondition(x, y);
     int terrain = GetHexTerrain(x, y);
-    if (terrain == kTerrainSwamp && (ground == kGroundSnow || ground == kGroundBlizzard))
+    if (terrain == kTerrainSwamp && (ground == kStrengthGroundSnow || ground == kStrengthGroundBlizzard))
         terrain = kTerrainHeavyWoods;
     int cost = GetTerrainMoveCost(terrain, s.moveClass, unit);
     if (terrain == kTerrainMountains && HasRailLinkBetween(s.ownX, s.ownY, x, y))
         cost = GetTerrainMoveCost(kTerrainRough, kMoveClassMotorized, unit);
-    if (ground == kGroundMud)
+    if (ground == kStrengthGroundMud)
         cost += s.moveClass == kMoveClassMotorized ? 4 : 2;
-    else if (ground == kGroundSnow)
+    else if (ground == kStrengthGroundSnow)
         cost += 1;
-    else if (ground == kGroundBlizzard)
+    else if (ground == kStrengthGroundBlizzard)
         cost += 2;
 
     const HexControl_s& target = HexControlAt(x, y);

@@ -43,7 +43,7 @@ int CeilDivPos(int64_t a, int64_t b) {
     return int(a >= 0 ? (a + b - 1) / b : a / b);
 }
 
-int GroupPlanes(const AirGroup_s& g) {
+int UpgradeGroupPlanes(const AirGroup_s& g) {
     return g.ready + g.reserve + g.damaged;
 }
 
@@ -139,7 +139,7 @@ void BuildUpgradeRows(int side, int nation, std::vector<UpgradeAircraftRow_s>& r
         const bool atBase = g.delay == 0 && IsGroupAtMapAirBase(id);
         if (!atBase && g.delay != 1 && g.delay != 2) continue;
         const int maxPlanes = GetAirGroupMaxPlanes(id);
-        const int planes = GroupPlanes(g);
+        const int planes = UpgradeGroupPlanes(g);
         rows[row].inUse += planes;
         rows[row].missing += std::max(0, maxPlanes - planes);
         UpgradeGroupRow_s gr;
@@ -394,7 +394,7 @@ class AircraftUpgrade_c {
                                           u"%d x [%d] %s (%s %s %d/%d%s) "
                                           u"having %d%% chance (%d%% have, %d%% produce, %d%% extra)";
         const char16_t* verb = change ? (swap_ ? u"swaps" : u"upgrades") : (swap_ ? u"swap" : u"upgrade");
-        LogLogistics(format, id, EngWiden(g.name), verb, GroupPlanes(g), o.type, EngWiden(oa.name),
+        LogLogistics(format, id, EngWiden(g.name), verb, UpgradeGroupPlanes(g), o.type, EngWiden(oa.name),
                      EngWiden(NationCode(o.nation)), EngWiden(AircraftClassName(oa.type)), int(oa.month),
                      oa.year % 100, EngWiden(AvailMark(o)), maxPlanes, n.type, EngWiden(na.name),
                      EngWiden(NationCode(n.nation)), EngWiden(AircraftClassName(na.type)), int(na.month),
@@ -429,7 +429,7 @@ class AircraftUpgrade_c {
                 g.trainedAs = kTrainedAsFighter;
             }
         }
-        const int planes = GroupPlanes(g);
+        const int planes = UpgradeGroupPlanes(g);
         tr.pool += planes;
         tr.inUse -= planes;
         tr.missing -= std::max(0, maxPlanes - planes);

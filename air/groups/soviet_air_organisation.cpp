@@ -48,7 +48,7 @@ bool SovietComputer() {
     return IsSideComputerControlled(kSideSoviet);
 }
 
-int GroupPlanes(const AirGroup_s& g) {
+int OrganisationGroupPlanes(const AirGroup_s& g) {
     return g.ready + g.reserve + g.damaged;
 }
 
@@ -145,7 +145,7 @@ int FindRegimentToRecycle(int side, int nation) {
     if (gGameState.turn <= 2) return 0;
     for (int id = 1; id < kMaxAirGroups; ++id) {
         const AirGroup_s& g = gAirGroups[id];
-        if (g.player != side || g.airType <= 0 || GroupPlanes(g) != 0 || g.delay != 1) continue;
+        if (g.player != side || g.airType <= 0 || OrganisationGroupPlanes(g) != 0 || g.delay != 1) continue;
         int planes = 0, shortfall = 0;
         CountAircraftTypeGroups(g.airType, nation, &planes, &shortfall);
         const int b = shortfall + CeilDiv(planes + shortfall, 10);

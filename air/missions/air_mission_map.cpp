@@ -93,7 +93,7 @@ int SuperiorOfSuperior(int unit) {
     return h > 0 && h < kMaxUnits ? gUnits[h].hhq : 0;
 }
 
-void AddSaturated(int16_t& cell, int n) {
+void MapAddSaturated(int16_t& cell, int n) {
     cell = int16_t(std::clamp(int(cell) + n, int(INT16_MIN), int(INT16_MAX)));
 }
 
@@ -181,14 +181,14 @@ void CountTargets(int mode) {
             const Unit_s& u = gUnits[id];
             if (u.type <= 0 || u.player != other || u.x <= 0 || u.hidden != 0) continue;
             if (IsAirBase(u) != (mode == kMapModeAirfieldAttack)) continue;
-            if (OnGrid(u.x, u.y)) AddSaturated(gAirMissionMap[Cell(u.x, u.y)].targets, 1);
+            if (OnGrid(u.x, u.y)) MapAddSaturated(gAirMissionMap[Cell(u.x, u.y)].targets, 1);
         }
     } else if (mode == kMapModeBombCity) {
         const int last = std::min(LocationCount(), 2000);
         for (int loc = 1; loc < last; ++loc) {
             const City_s& c = gCities.city[loc];
             if (c.player != other || !CityHasActiveFactory(loc)) continue;
-            if (OnGrid(c.x, c.y)) AddSaturated(gAirMissionMap[Cell(c.x, c.y)].targets, 1);
+            if (OnGrid(c.x, c.y)) MapAddSaturated(gAirMissionMap[Cell(c.x, c.y)].targets, 1);
         }
     }
 }
@@ -594,7 +594,7 @@ bool AddGroupToHex(const GroupFacts_s& f, int cell, int mode, TransportHexTest_s
     }
     int16_t* col = ColumnOf(c, f.role, f.cls, f.mission);
     if (col == nullptr) return false;
-    AddSaturated(*col, f.ready);
+    MapAddSaturated(*col, f.ready);
     return col != &c.fighters;
 }
 
@@ -837,20 +837,21 @@ bool ModeKept(int mode) {
 uint64_t KeptInputs() {
     const GameState_s& gs = gGameState;
     uint64_t h = DigestMix(0, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
-                            uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.playerSide)) << 48);
-    h = DigestMix(h, uint64_t(gs.aiMoving) | uint64_t(gs.nightMission) << 8 | uint64_t(uint16_t(gs.mapMode)) << 16);
+                                  uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.playerSide)) << 48);
+    h = DigestMix(h, uint64_t(gs.aiMoving) | uint64_t(gs.nightMission) << 8 |
+                         uint64_t(uint16_t(gs.mapMode)) << 16);
     h = DigestMixBytes(h, &gs.options, sizeof gs.options);
     h = DigestMixBytes(h, gs.nationStatus, sizeof gs.nationStatus);
     h = DigestMix(h, uint64_t(gs.playMinX) | uint64_t(gs.playMaxX) << 16 | uint64_t(gs.playMinY) << 32 |
-                   uint64_t(gs.playMaxY) << 48);
+                         uint64_t(gs.playMaxY) << 48);
     h = DigestMixBytes(h, &gs.airSelection, sizeof gs.airSelection);
     h = DigestMix(h, uint64_t(uint32_t(gAirliftUnit)) | uint64_t(HasAxisHexInRows89To94()) << 32);
     // Every slot, past the count too: a hex's location cache may name one
     // (the editor links its slots whatever the count), and the territory
     // tests read its nation.
     for (int loc = 1; loc < kMaxCities; ++loc)
-        h = DigestMix(h, uint64_t(uint32_t(gCities.city[loc].player)) | uint64_t(uint32_t(gCities.city[loc].nat))
-                                                                      << 32);
+        h = DigestMix(h, uint64_t(uint32_t(gCities.city[loc].player)) |
+                             uint64_t(uint32_t(gCities.city[loc].nat)) << 32);
     for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
         const int b = gAirBaseList[i];
         h = DigestMix(h, WideDigest_c(0).Bytes(&UnitAt(b), sizeof(Unit_s)).Finish());
@@ -1103,7 +1104,7 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         if (anyReached || homeHere[size_t(c)])
             for (const GroupCell_s& g : groupCells) {
                 if (g.home == c && g.mark != nullptr) m.*g.mark = -1;
-                if (g.add != nullptr && reached[size_t(g.key)]) AddSaturated(m.*g.add, g.ready);
+                if (g.add != nullptr && reached[size_t(g.key)]) MapAddSaturated(m.*g.add, g.ready);
             }
         int32_t best = 0;
         for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i)
@@ -1200,7 +1201,7 @@ void FindMissionAirGroups() {
         const Column_t column = ColumnMemberOf(f.role, f.cls, f.mission);
         if (column == nullptr) continue;
         for (const Reach_s& r : it->second.hexes)
-            AddSaturated(gAirMissionMap[r.cell].*column, f.ready);
+            MapAddSaturated(gAirMissionMap[r.cell].*column, f.ready);
         if (column != &AirMissionCell_s::fighters) it->second.ready += f.ready;
     }
     for (const auto& [key, k] : reaches) {
@@ -1294,7 +1295,7 @@ void FindMissionAirGroupsPlain() {
                 }
                 int16_t* col = ColumnOf(c, f.role, f.cls, f.mission);
                 if (col == nullptr) continue;
-                AddSaturated(*col, f.ready);
+                MapAddSaturated(*col, f.ready);
                 if (col == &c.fighters) continue;
                 AddBaseReady(base, f.ready);
                 const int index = FindAirBaseIndex(base);

@@ -45,6 +45,7 @@
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/stack_placement.h"
 #include "turn/flow/turn_flow.h"
+#include "turn/supply/supply_amounts.h"
 #include "turn/weather/weather.h"
 
 PartisanAirSupply_s gPartisanAirSupply;
@@ -54,7 +55,6 @@ namespace {
 constexpr int kSoundKey = 21, kSoundType = 3;
 constexpr int kSoundTransport = 35, kSoundFighters = 36, kSoundLight = 37;
 constexpr uint32_t kDropLine = 0xFFFF0000u;
-constexpr int kPoundsPerTon = 2000;
 constexpr int kParaDropReach = 8;
 constexpr int kLiftPerPlane = 100;
 constexpr int kFirstPartisanColumn = 51, kLastPartisanColumn = 150;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kBattleKindCityBombing = 8;
 constexpr int kElemTypeVehicle = 108;
 constexpr int kHqDecisiveMargin = 250;
-constexpr int kSupportReach = 2;
+constexpr int kReportSupportReach = 2;
 
 void AddSat(int32_t& v, int64_t n) {
     v = int32_t(std::clamp<int64_t>(int64_t(v) + n, INT32_MIN, INT32_MAX));
@@ -131,7 +131,7 @@ void ReportAirReconMission() {
 }
 
 void ReportGroundSupportMission() {
-    TallyBothSides(gGameState.defenders.x, gGameState.defenders.y, kSupportReach);
+    TallyBothSides(gGameState.defenders.x, gGameState.defenders.y, kReportSupportReach);
 }
 
 void ReportSupplyDropMission(int x, int y) {

@@ -43,7 +43,7 @@ int BaseGroundCondition(int base) {
     return std::clamp(GetHexGroundCondition(GetUnitHexX(base), GetUnitHexY(base)), 0, 3);
 }
 
-bool IsFighterClass(int cls) {
+bool IsSortieFighterClass(int cls) {
     return cls == kAircraftFighter || cls == kAircraftFighterBomber || cls == kAircraftNightFighter ||
            cls == kAircraftJetFighter || cls == kAircraftFloatFighter;
 }
@@ -96,14 +96,14 @@ void ShowFlightLines(int homeX, int homeY, int launchX, int launchY, int tx, int
 void CountSortie(int side, int cls) {
     if (side < 0 || side > 3 || gCurrentBattle < 1 || gCurrentBattle >= kMaxBattles) return;
     int32_t* counts = gBattles[gCurrentBattle].airMissionCounts[side];
-    for (int column : {0, IsFighterClass(cls) ? 1 : 2})
+    for (int column : {0, IsSortieFighterClass(cls) ? 1 : 2})
         if (counts[column] < INT32_MAX) ++counts[column];
 }
 
 // The plane's weapons for a group sortie of the flight kind.
 void LoadGroupSortie(Plane_s& p, AirGroup_s& g, MissionFlight_s& f) {
     const Aircraft_s& type = AircraftAt(p.acType);
-    const bool fighterClass = IsFighterClass(type.type);
+    const bool fighterClass = IsSortieFighterClass(type.type);
     for (int i = 0; i < kAirWeaponSlots; ++i) {
         if (f.kind == kFlightKindBomb && fighterClass && DeviceAt(type.wpn[i]).type == kDeviceKindGpBomb &&
             type.wpn[i] > 0) {

@@ -48,7 +48,7 @@ AirWarTally_s gAirWarTally;
 
 namespace {
 
-constexpr int kSoundKey = 21, kSoundType = 3;
+constexpr int kStrikeSoundKey = 21, kStrikeSoundType = 3;
 constexpr int kSoundBombs = 20, kSoundCityBombs = 21, kSoundRecon = 34;
 constexpr int kSupportStop = 100;
 constexpr int kTrainUnit = 8190; // the reserved unit a train strike hits
@@ -57,7 +57,7 @@ int MessageLevel() {
     return gPrefs.words[kPrefMessageLevel];
 }
 
-bool ComputerMoving() {
+bool StrikeComputerMoving() {
     const GameState_s& gs = gGameState;
     return gs.aiMoving != 0 || IsSideComputerControlled(gs.playerSide);
 }
@@ -67,7 +67,7 @@ bool CampaignOver() {
 }
 
 void PlayMissionSound(int sub) {
-    EngPlaySound(kSoundKey, kSoundType, sub, 1, 0);
+    EngPlaySound(kStrikeSoundKey, kStrikeSoundType, sub, 1, 0);
 }
 
 void FocusOn(int x, int y) {
@@ -138,7 +138,7 @@ bool SelectionListsGroups() {
 }
 
 void BombersUnavailable(bool onlyWhenPlayerMoves) {
-    if (onlyWhenPlayerMoves && ComputerMoving()) return;
+    if (onlyWhenPlayerMoves && StrikeComputerMoving()) return;
     if (gMissionCancelReason != 0) return;
     ShowTimedMessage(u"Bomber aircraft unavailable or out of range");
     if (onlyWhenPlayerMoves) gMissionCancelReason = 3;
@@ -281,7 +281,7 @@ void RunAirRecon(int x, int y) {
     // The picked groups fly when the player chose any; else the search.
     const int planes = SelectionListsGroups() ? FlySelectedGroups(0) : FlyReconMission(x, y);
     if (planes <= 0) {
-        if (!ComputerMoving() && gMissionCancelReason == 0) {
+        if (!StrikeComputerMoving() && gMissionCancelReason == 0) {
             ShowTimedMessage(u"Recon aircraft unavailable or out of range");
             gMissionCancelReason = 3;
         }
@@ -294,7 +294,7 @@ void RunAirRecon(int x, int y) {
     gs.airSelection.targetY = y;
     ResolveDefenderInterception(0, planes, EngRandom1(planes));
     ClearBattleLossCounters();
-    if (!ComputerMoving() || MessageLevel() > 1) FocusOn(x, y);
+    if (!StrikeComputerMoving() || MessageLevel() > 1) FocusOn(x, y);
     OpenMissionBattle(x, y, gs.playerSide);
     FindMissionAirHqs();
     ReportAirReconMission();

@@ -12,7 +12,7 @@ std::string gRumanianArmyGroupName = "Army Group Antonescu";
 
 namespace {
 
-bool IsUnitId(int unit) {
+bool IsOrderUnitId(int unit) {
     return unit >= 1 && unit < kMaxUnits;
 }
 
@@ -86,17 +86,17 @@ int FindHighCommandHqExcept(int nation, int excludedUnit) {
 }
 
 bool IsUnitOnSupplyGrid(int unit) {
-    if (!IsUnitId(unit)) return false;
+    if (!IsOrderUnitId(unit)) return false;
     const int32_t s = SupplyGridAt(gUnits[unit].x, gUnits[unit].y);
     return s >= 1 && s <= kSupplyGridLimit;
 }
 
 bool CanDisbandUnit(int unit) {
-    if (!IsUnitId(unit) || gUnits[unit].type == 0) return false;
+    if (!IsOrderUnitId(unit) || gUnits[unit].type == 0) return false;
     if (gUnits[unit].hq == kHqHighCommand || IsDistrictOrZone(unit)) return false;
     int v = unit;
     if (IsSupportUnit(unit)) v = gUnits[unit].hhq;
-    if (!IsUnitId(v) || gUnits[v].type == 0) return false;
+    if (!IsOrderUnitId(v) || gUnits[v].type == 0) return false;
     const Unit_s& u = gUnits[v];
     if (u.inSupply == 0 || u.inSupply > 101) return false;
     const bool district = IsDistrictOrZone(v);

@@ -36,7 +36,7 @@ bool IsSurrendered(int nation) {
     return nation >= 0 && nation < kPoolNationCount && gGameState.nationStatus[nation] != 0;
 }
 
-std::u16string NationText(int nation) {
+std::u16string PoolNationText(int nation) {
     return EngWiden(NationName(nation));
 }
 
@@ -116,7 +116,7 @@ class NationHeadings_c {
     void Announce(int nation) {
         if (nation == kNationSoviet || nation < 0 || nation >= kPoolNationCount || done_[nation]) return;
         done_[nation] = true;
-        AddEventMessage(category_, u"___ %s ___", NationText(nation));
+        AddEventMessage(category_, u"___ %s ___", PoolNationText(nation));
     }
 
   private:
@@ -146,7 +146,7 @@ void ReportTransfer(int category, int64_t w, const typename K::Record& source,
     const int fm = source.month, fy = source.year % 100, tm = target.month, ty = target.year % 100;
     const int n = ClampI32(w), paid = ClampI32(cost < 0 ? -cost : cost);
     if (!convert) {
-        const std::u16string nation = NationText(sourceNation);
+        const std::u16string nation = PoolNationText(sourceNation);
         if (cost > 0)
             AddEventMessage(category, u"%d x %s (%d/%d) imported from %s as %s (%d/%d), spent %d ARMAMENTS",
                             n, from, fm, fy, nation, to, tm, ty, paid);
@@ -255,7 +255,7 @@ template <class K> void ConvertEquipment(int side, bool convert) {
     const int first = side == kSideAxis ? kNationGermany : kNationSoviet;
     const int last = side == kSideAxis ? kNationSlovakia : kNationSoviet;
     for (int nation = first; nation <= last; ++nation) {
-        LogLogistics(K::kHeader, convert ? u"conversions" : u"imports", NationText(nation));
+        LogLogistics(K::kHeader, convert ? u"conversions" : u"imports", PoolNationText(nation));
         if (IsSurrendered(nation)) {
             LogLogistics(u"  Surrendered!");
             continue;
@@ -343,7 +343,7 @@ void BuildNationPools(int nation, const UnitCounts_s& counts) {
         AddClampedI32(built, x);
         LogLogistics(
             u"Built %d x [%d] %s (%d/%d) in %s (%d cost, %d active, %d wanted, %d missing, %d limit)",
-            ClampI32(x), t, NameOf(e), int(e.month), e.year % 100, NationText(nation), ClampI32(c * x),
+            ClampI32(x), t, NameOf(e), int(e.month), e.year % 100, PoolNationText(nation), ClampI32(c * x),
             ClampI32(have), ClampI32(need), ClampI32(shortfall), limit);
     }
 }
@@ -402,7 +402,8 @@ bool IsLostWithSurrender(int nation) {
 }
 
 void LogAddedToGermany(int nation, int amount, int id, const std::u16string& name) {
-    if (amount > 0) LogLogistics(u"%s added %d [%d] %s to German pool", NationText(nation), amount, id, name);
+    if (amount > 0)
+        LogLogistics(u"%s added %d [%d] %s to German pool", PoolNationText(nation), amount, id, name);
 }
 
 void PassGroundPoolToGermany(int nation) {
@@ -503,7 +504,7 @@ void ExportArmaments() {
         *german = ClampI32(*german - e);
         AddArmaments(ally.nation, e);
         AddEventMessage(kEventCatArmamentsExports, u"%d x ARMAMENTS exported to %s", ClampI32(e),
-                        NationText(ally.nation));
+                        PoolNationText(ally.nation));
     }
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 // The first records of the location table that production looks at.
-constexpr int kProductionLocations = 2000;
+constexpr int kStepProductionLocations = 2000;
 
 // productionLevels entries of the four manufacturing kinds.
 constexpr int kLevelArmaments = 0, kLevelVehicles = 1, kLevelElements = 2, kLevelAircraft = 3;
@@ -38,7 +38,7 @@ int SlotCode(int product) {
     return product > 0 && IsGroundElemId(product) ? int(gGroundElems[product].type) : 0;
 }
 
-bool IsProductionCode(int code) {
+bool IsStepProductionCode(int code) {
     return code == kElemCodeVehicleRepair || code == kElemCodeSupplyDump || code == kElemCodeFuelDump ||
            (code >= kElemCodeManpower && code <= kElemCodePort);
 }
@@ -79,7 +79,7 @@ void ProduceFactoryClass(int location, int slot, int ratePct, int frontPct, int 
     int divisor = 1;
     bool levelApplies = true;
     const int code = SlotCode(product);
-    if (product < 0 || (product > 0 && !IsProductionCode(code))) {
+    if (product < 0 || (product > 0 && !IsStepProductionCode(code))) {
         const bool air = product < 0;
         const int limit = air ? AircraftAt(-product).buildLimit : GroundElemAt(product).buildLimit;
         const int rate = air ? AircraftAt(-product).expRate : GroundElemAt(product).expRate;
@@ -173,7 +173,7 @@ void CountNeeds(City_s& c) {
         } else if (code == kElemCodeManpower) {
             manpower += s;
         }
-        if (product < 0 || (product > 0 && code >= 1 && !IsProductionCode(code))) ++manufacturing;
+        if (product < 0 || (product > 0 && code >= 1 && !IsStepProductionCode(code))) ++manufacturing;
     }
     AddTo(c.supplyReq, 100 * (manufacturing + std::max<int64_t>(c.pop, manpower)));
 }
@@ -283,7 +283,7 @@ void Manufacture(int side, int location, int slot, int nation, bool captured, Si
         DrawSupplies(c, r);
         AddTo(ElemPoolAt(gElemPool, nation, product), r.available);
         AddTo(ElemPoolAt(gElemBuilt, nation, product), r.available);
-    } else if (code >= 1 && !IsProductionCode(code)) {
+    } else if (code >= 1 && !IsStepProductionCode(code)) {
         const GroundElem_s& e = gGroundElems[product];
         if (!IsTypeStarted(e.year, e.month)) return;
         if (CloseLendLeaseSlot(c, slot, e.disallowBuild)) return;
@@ -454,7 +454,7 @@ void AddProduction(int side) {
     if (side != kSideAxis && side != kSideSoviet) return;
     LogLogistics(u">> %s production", side == kSideSoviet ? u"Soviet" : u"Axis");
     SideTotals_s t;
-    for (int location = 0; location < kProductionLocations; ++location) {
+    for (int location = 0; location < kStepProductionLocations; ++location) {
         City_s& c = gCities.city[location];
         if (c.player != side) continue;
         CountNeeds(c);

@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kLocationRefBase = 8192;
-constexpr int kChainSteps = 10;
+constexpr int kUpgradeChainSteps = 10;
 constexpr int kElemCodeNavalGun = 10;
 constexpr int kElemCodeSuperHeavyGun = 75;
 
@@ -226,7 +226,7 @@ bool IsElementBuildableFor(int elemType, int nation) {
 int FindAvailableUpgrade(int elemType) {
     if (elemType <= 0 || !IsGroundElemId(elemType)) return 0;
     int t = elemType;
-    for (int step = 0; step < kChainSteps; ++step) {
+    for (int step = 0; step < kUpgradeChainSteps; ++step) {
         const int next = gGroundElems[t].upgrade;
         if (next <= 0 || next == t || next == elemType || !IsGroundElemId(next)) break;
         if (IsElementAvailable(next, true)) return next;

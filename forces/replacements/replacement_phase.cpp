@@ -42,17 +42,15 @@
 
 namespace {
 
-constexpr int kLocationRefBase = 8192;
-constexpr int kObTypeConstruction = 16;
-constexpr int kObTypeFort = 20;
-constexpr int kFactorySlots = 20;
+constexpr int kReplacementLocationRefBase = 8192;
+constexpr int kReplacementFactorySlots = 20;
 constexpr int kHiwiRoomCap = 250;
 constexpr int kFarDistance = 10000;
 
 int Held(const Squad_s& s) {
     return std::max(0, int(s.num)) + std::max(0, int(s.dam));
 }
-int32_t* Field(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
+int32_t* ReplacementField(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
     return row ? &(row->*field) : nullptr;
 }
 
@@ -65,7 +63,7 @@ std::vector<int> SideNations(int side) {
 // The unit whose status, HQ level and withdrawal a unit off the map shares.
 int StatusUnitOf(int unit) {
     const Unit_s& u = gUnits[unit];
-    if (u.x <= 0 && u.hhq > 0 && u.hhq < kLocationRefBase && IsUnitId(u.hhq)) return u.hhq;
+    if (u.x <= 0 && u.hhq > 0 && u.hhq < kReplacementLocationRefBase && IsUnitId(u.hhq)) return u.hhq;
     return unit;
 }
 
@@ -211,7 +209,7 @@ void ReplacementPass_c::ScanUnits() {
             selected = (su.hq == 0 && status == kUnitStatusRefit && !IsEnemyAdjacent(x, y, side_)) ||
                        su.withdraw != 0;
         } else if (pass_ == 1) {
-            selected = su.hq >= 1 || (u.x <= 0 && u.hhq >= kLocationRefBase) ||
+            selected = su.hq >= 1 || (u.x <= 0 && u.hhq >= kReplacementLocationRefBase) ||
                        ObTypeAt(u.type).type == kObTypeConstruction ||
                        (GetUnitObType(statusId) == kObTypeFort && IsUnitWeak(unit)) ||
                        (status == kUnitStatusStatic && GetUnitStrength(unit, false) < 60);
@@ -264,14 +262,14 @@ void ReplacementPass_c::FillNationStats() {
             if (city.nat != n &&
                 !(n == kNationGermany && (city.nat == kNationCzech || city.nat == kNationPoland)))
                 continue;
-            for (int f = 0; f < kFactorySlots; ++f) {
+            for (int f = 0; f < kReplacementFactorySlots; ++f) {
                 int e = city.factory[f];
                 if (e <= 0 || !IsGroundElemId(e)) continue;
                 ++walk;
                 for (int steps = 0;
                      e > 0 && IsGroundElemId(e) && visited[e] != walk && steps < kMaxGroundElems; ++steps) {
                     visited[e] = walk;
-                    AddStat(Field(ElemStatAt(stats_, n, e), &NationElemStat_s::turnBuild),
+                    AddStat(ReplacementField(ElemStatAt(stats_, n, e), &NationElemStat_s::turnBuild),
                             gGroundElems[e].buildLimit);
                     const int next = GetElementUpgrade(e);
                     if (next <= 0 || next == e) break;
@@ -306,8 +304,8 @@ void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
         if (s.u <= 0 || held <= 0 || !IsReplacedElementCode(code)) continue;
         const int num = std::max(0, int(s.num)), dam = std::max(0, int(s.dam));
         NationElemStat_s* st = ElemStatAt(stats_, u.nat, s.u);
-        AddStat(Field(st, &NationElemStat_s::inUnitsReady), num);
-        AddStat(Field(st, &NationElemStat_s::inUnitsDamaged), dam);
+        AddStat(ReplacementField(st, &NationElemStat_s::inUnitsReady), num);
+        AddStat(ReplacementField(st, &NationElemStat_s::inUnitsDamaged), dam);
         const int men = ElementTypeMen(s.u);
         uint8_t* assignment = nullptr;
         if (code == kElemCodeLaborSquad && u.hiwi_Lab > 0 && u.hiwi_LabId == slot + 1)
@@ -319,7 +317,7 @@ void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
                 const int excess = *assignment - held;
                 AddClampedI32(gGameState.hiwiTransferPool, int64_t(excess) * men);
                 *assignment = uint8_t(held);
-                AddStat(Field(hiwiRow, &NationElemStat_s::sentBack), int64_t(excess) * men);
+                AddStat(ReplacementField(hiwiRow, &NationElemStat_s::sentBack), int64_t(excess) * men);
                 const UnitLogName_s n = UnitLogNameParts(r.id);
                 LogLogistics(
                     code == kElemCodeLaborSquad
@@ -340,12 +338,12 @@ void ReplacementPass_c::CountMen(const ReplacementUnit_s& r) {
                     break;
             }
         }
-        AddStat(Field(ItemStat(stats_, u.nat, items_.manpower), &NationElemStat_s::inUnitsReady),
+        AddStat(ReplacementField(ItemStat(stats_, u.nat, items_.manpower), &NationElemStat_s::inUnitsReady),
                 int64_t(men) * (num - hr));
-        AddStat(Field(ItemStat(stats_, u.nat, items_.manpower), &NationElemStat_s::inUnitsDamaged),
+        AddStat(ReplacementField(ItemStat(stats_, u.nat, items_.manpower), &NationElemStat_s::inUnitsDamaged),
                 int64_t(men) * (dam - hd));
-        AddStat(Field(hiwiRow, &NationElemStat_s::inUnitsReady), int64_t(men) * hr);
-        AddStat(Field(hiwiRow, &NationElemStat_s::inUnitsDamaged), int64_t(men) * hd);
+        AddStat(ReplacementField(hiwiRow, &NationElemStat_s::inUnitsReady), int64_t(men) * hr);
+        AddStat(ReplacementField(hiwiRow, &NationElemStat_s::inUnitsDamaged), int64_t(men) * hd);
     }
 }
 
@@ -374,9 +372,10 @@ void ReplacementPass_c::WorkElements(int index) {
 void ReplacementPass_c::BookHiwi(NeedRecord_s& rec, int hiwis, int men) {
     const int64_t m = int64_t(hiwis) * men;
     AddClampedI32(gGameState.hiwiReturned, -m);
-    AddStat(Field(HiwiStatRow(stats_), &NationElemStat_s::addedToUnits), m);
+    AddStat(ReplacementField(HiwiStatRow(stats_), &NationElemStat_s::addedToUnits), m);
     AddPool(rec.nation, items_.manpower, m);
-    AddStat(Field(ItemStat(stats_, rec.nation, items_.manpower), &NationElemStat_s::addedToUnits), -m);
+    AddStat(ReplacementField(ItemStat(stats_, rec.nation, items_.manpower), &NationElemStat_s::addedToUnits),
+            -m);
 }
 
 void ReplacementPass_c::Distribute(int nation, int type, int sent, int men) {
@@ -586,14 +585,14 @@ void ReplacementPass_c::Allocate(int n) {
         const int trucks = GetElementReplaceGroup(ElementTypeCode(w)) * B;
         if (trucks > 0) {
             const int used = TruckUse(side_, n, 0, trucks, false, "AddGroundReplacements");
-            AddStat(
-                Field(ItemStat(stats_, n == kNationSoviet ? kNationSoviet : kNationGermany, items_.vehicles),
-                      &NationElemStat_s::addedToUnits),
-                used);
+            AddStat(ReplacementField(ItemStat(stats_, n == kNationSoviet ? kNationSoviet : kNationGermany,
+                                              items_.vehicles),
+                                     &NationElemStat_s::addedToUnits),
+                    used);
         }
-        AddStat(Field(ItemStat(stats_, n, items_.manpower), &NationElemStat_s::addedToUnits),
+        AddStat(ReplacementField(ItemStat(stats_, n, items_.manpower), &NationElemStat_s::addedToUnits),
                 int64_t(S) * r.men);
-        AddStat(Field(ItemStat(stats_, n, items_.arms), &NationElemStat_s::addedToUnits),
+        AddStat(ReplacementField(ItemStat(stats_, n, items_.arms), &NationElemStat_s::addedToUnits),
                 int64_t(B) * r.armCost);
         if (S > 0) Distribute(n, w, S, r.men);
     }
@@ -816,7 +815,8 @@ void CollectUnitElementNeeds(int unit, bool refit, int distance, NationElemStat_
         if (need.type <= 0 || need.count <= 0) continue;
         const int code = ElementTypeCode(need.type);
         if (!(code < 96 || code == kElemCodeSupport)) continue;
-        AddStat(Field(ElemStatAt(stats, u.nat, need.type), &NationElemStat_s::unitsNeed), need.count);
+        AddStat(ReplacementField(ElemStatAt(stats, u.nat, need.type), &NationElemStat_s::unitsNeed),
+                need.count);
         const Squad_s& s = u.sqd[slot];
         NeedRecord_s rec{};
         rec.priorityIndex = priorityIndex;

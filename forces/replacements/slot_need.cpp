@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kSlots = 32;
-constexpr int kLocationRefBase = 8192;
+constexpr int kNeedSlots = 32;
+constexpr int kNeedLocationRefBase = 8192;
 
 int CodeOf(int elemType) {
     return elemType > 0 && IsGroundElemId(elemType) ? int(gGroundElems[elemType].type) : 0;
@@ -21,7 +21,7 @@ int CodeOf(int elemType) {
 // A unit off the map stands with its HQ, whose withdrawal state it shares.
 const Unit_s& StatusUnit(int unit) {
     const Unit_s& u = gUnits[unit];
-    if (u.x <= 0 && u.hhq >= 1 && u.hhq < kLocationRefBase && IsUnitId(u.hhq)) return gUnits[u.hhq];
+    if (u.x <= 0 && u.hhq >= 1 && u.hhq < kNeedLocationRefBase && IsUnitId(u.hhq)) return gUnits[u.hhq];
     return u;
 }
 
@@ -29,7 +29,7 @@ const Unit_s& StatusUnit(int unit) {
 
 SlotNeed_s GetSlotReplacementNeed(int unit, bool, int distance, int slot) {
     SlotNeed_s need;
-    if (!IsUnitId(unit) || slot < 0 || slot >= kSlots) return need;
+    if (!IsUnitId(unit) || slot < 0 || slot >= kNeedSlots) return need;
     const Unit_s& u = gUnits[unit];
     const Squad_s& s = u.sqd[slot];
     const int b = s.u;
@@ -45,7 +45,7 @@ SlotNeed_s GetSlotReplacementNeed(int unit, bool, int distance, int slot) {
 
     const int family = GetElementFamily(c);
     int tCode = 0, tFam = 0, uCode = 0, uFam = 0;
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kNeedSlots; ++i) {
         const int tc = CodeOf(ob.sqd[i]);
         if (tc == c) tCode += ob.sqdNum[i];
         if (family > 0 && tc > 0 && GetElementFamily(tc) == family) tFam += ob.sqdNum[i];

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int kSlots = 32;
+constexpr int kSendbackSlots = 32;
 
 bool IsSide(int side) {
     return side >= 0 && side <= 3;
 }
 
-int CodeOf(int type) {
+int SendbackCodeOf(int type) {
     return IsGroundElemId(type) ? int(gGroundElems[type].type) : 0;
 }
 
@@ -36,7 +36,7 @@ bool IsReturnedCode(int code) {
 // the chance being the assignment left over the elements left.
 int TakeHiwis(int unit, int slot, int count) {
     Unit_s& u = gUnits[unit];
-    const int code = CodeOf(u.sqd[slot].u);
+    const int code = SendbackCodeOf(u.sqd[slot].u);
     uint8_t* assigned = nullptr;
     uint8_t* id = nullptr;
     if (code == kElemCodeLaborSquad && u.hiwi_LabId == slot + 1) assigned = &u.hiwi_Lab, id = &u.hiwi_LabId;
@@ -78,7 +78,7 @@ NationElemStat_s* ManpowerStat(NationElemStat_s* stats, int nation) {
     return manpower > 0 ? ElemStatAt(stats, nation, manpower) : nullptr;
 }
 
-int32_t* Field(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
+int32_t* SendbackField(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
     return row ? &(row->*field) : nullptr;
 }
 
@@ -98,7 +98,7 @@ int RollSendBackLosses(int unit, int elemType, int distance, int count, NationEl
     const int lost = int(std::clamp<int64_t>(raw, 0, count));
     if (lost <= 0) return 0;
     const Unit_s& u = gUnits[unit];
-    AddStat(Field(ElemStatAt(stats, u.nat, elemType), &NationElemStat_s::damagedLost), lost);
+    AddStat(SendbackField(ElemStatAt(stats, u.nat, elemType), &NationElemStat_s::damagedLost), lost);
     MoveElemCountToMissing(counts, u.nat, elemType, lost);
     if (IsSide(u.player) && elemType >= 0 && elemType < kMaxGroundElems)
         for (int set = 0; set < kLossSets; ++set)
@@ -107,7 +107,7 @@ int RollSendBackLosses(int unit, int elemType, int distance, int count, NationEl
 }
 
 int SendBackExtraElements(int unit, int slot, int, NationElemStat_s* stats, ElemCount_s* counts, int count) {
-    if (!IsUnitId(unit) || slot < 0 || slot >= kSlots) return 0;
+    if (!IsUnitId(unit) || slot < 0 || slot >= kSendbackSlots) return 0;
     Unit_s& u = gUnits[unit];
     Squad_s& s = u.sqd[slot];
     count = std::min<int>(count, s.num);
@@ -121,9 +121,9 @@ int SendBackExtraElements(int unit, int slot, int, NationElemStat_s* stats, Elem
     AddClampedI32(ElemPoolAt(gElemTransitPool, u.nat, type), count);
     AddClampedI32(TransitManpower(u.nat), regular);
     AddClampedI32(gGameState.hiwiTransferPool, hiwiMen);
-    AddStat(Field(ElemStatAt(stats, u.nat, type), &NationElemStat_s::sentBack), count);
-    AddStat(Field(ManpowerStat(stats, u.nat), &NationElemStat_s::sentBack), regular);
-    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), hiwiMen);
+    AddStat(SendbackField(ElemStatAt(stats, u.nat, type), &NationElemStat_s::sentBack), count);
+    AddStat(SendbackField(ManpowerStat(stats, u.nat), &NationElemStat_s::sentBack), regular);
+    AddStat(SendbackField(HiwiStatRow(stats), &NationElemStat_s::sentBack), hiwiMen);
     MoveElemCountToMissing(counts, u.nat, type, count);
     const UnitLogName_s n = UnitLogNameParts(unit);
     const ElemLogName_s e = ElemLogName(type);
@@ -136,7 +136,7 @@ int SendBackExtraElements(int unit, int slot, int, NationElemStat_s* stats, Elem
 
 int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* stats, ElemCount_s* counts,
                             int count, bool extra, bool killed) {
-    if (!IsUnitId(unit) || slot < 0 || slot >= kSlots) return 0;
+    if (!IsUnitId(unit) || slot < 0 || slot >= kSendbackSlots) return 0;
     Unit_s& u = gUnits[unit];
     Squad_s& s = u.sqd[slot];
     count = std::min<int>(count, s.dam);
@@ -157,7 +157,7 @@ int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* 
         lost = RollSendBackLosses(unit, type, distance, count, stats, counts);
     }
     AddClampedI32(ElemPoolAt(gElemTransitPool, nat, type), count - lost);
-    AddStat(Field(ElemStatAt(stats, nat, type), &NationElemStat_s::sentBack), count - lost);
+    AddStat(SendbackField(ElemStatAt(stats, nat, type), &NationElemStat_s::sentBack), count - lost);
     MoveElemCountToMissing(counts, nat, type, count);
 
     GameState_s& gs = gGameState;
@@ -165,10 +165,10 @@ int SendBackDamagedElements(int unit, int slot, int distance, NationElemStat_s* 
     AddClampedI32(TransitManpower(nat), w - lostMen);
     AddClampedI32(gs.hiwiTransferPool, h - lostHiwis);
     NationElemStat_s* manpower = ManpowerStat(stats, nat);
-    AddStat(Field(manpower, &NationElemStat_s::sentBack), w - lostMen);
-    if (!killed) AddStat(Field(manpower, &NationElemStat_s::damagedLost), lostMen);
-    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), h - lostHiwis);
-    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::damagedLost), lostHiwis);
+    AddStat(SendbackField(manpower, &NationElemStat_s::sentBack), w - lostMen);
+    if (!killed) AddStat(SendbackField(manpower, &NationElemStat_s::damagedLost), lostMen);
+    AddStat(SendbackField(HiwiStatRow(stats), &NationElemStat_s::sentBack), h - lostHiwis);
+    AddStat(SendbackField(HiwiStatRow(stats), &NationElemStat_s::damagedLost), lostHiwis);
     if (IsSide(side)) {
         const int cause = killed ? kMenLostKilled : kMenLostDisabled;
         AddClampedI32(gs.turnMenLost[side][cause], lostMen + lostHiwis);
@@ -197,7 +197,7 @@ void SendBackUnitElements(int unit, bool, int distance, NationElemStat_s* stats,
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
     const int share = GetSendBackShare(unit);
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < kSendbackSlots; ++slot) {
         const Squad_s& s = u.sqd[slot];
         if (s.u <= 0 || s.dam <= 0 || !IsGroundElemId(s.u)) continue;
         const GroundElem_s& e = gGroundElems[s.u];
@@ -212,10 +212,10 @@ void SendBackElements(int unit, bool refit, int distance, NationElemStat_s* stat
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
     const int share = GetSendBackShare(unit);
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < kSendbackSlots; ++slot) {
         const Squad_s& s = u.sqd[slot];
         const SlotNeed_s need = GetSlotReplacementNeed(unit, refit, distance, slot);
-        if (need.count >= 0 || need.type != s.u || !IsReturnedCode(CodeOf(s.u))) continue;
+        if (need.count >= 0 || need.type != s.u || !IsReturnedCode(SendbackCodeOf(s.u))) continue;
         int g = -need.count;
         const int num = std::max(0, int(s.num)), dam = std::max(0, int(s.dam));
         int ready = num, damaged = dam;

@@ -57,12 +57,12 @@ constexpr std::array<int8_t, kCodes> MakeFamilies() {
 
 constexpr std::array<int8_t, kCodes> kFamilies = MakeFamilies();
 
-int CodeOf(int elemId) {
+int TypeCodeOf(int elemId) {
     return IsGroundElemId(elemId) ? gGroundElems[elemId].type : 0;
 }
 
 int ClassOf(int elemId) {
-    return GetElementCombatClass(CodeOf(elemId));
+    return GetElementCombatClass(TypeCodeOf(elemId));
 }
 
 // Tank codes that count as another for the code group.
@@ -96,7 +96,7 @@ int FindElementTypeByCode(int code) {
 }
 
 bool IsFactoryElementType(int elemId) {
-    const int code = CodeOf(elemId);
+    const int code = TypeCodeOf(elemId);
     return (code >= kElemCodeVehicleRepair && code <= kElemCodeFuelDump) ||
            (code >= kElemCodeManpower && code <= kElemCodePort);
 }
@@ -106,7 +106,7 @@ int CompareInts(int a, int b) {
 }
 
 bool IsInUpgradeChain(int a, int b) {
-    if (a < 1 || b < 1 || CodeOf(a) < 1) return false;
+    if (a < 1 || b < 1 || TypeCodeOf(a) < 1) return false;
     // Every step reaches a new type or ends, so the table size bounds a walk
     // through sound data; a loop in bad data meets the bound.
     for (int steps = 0; steps < kMaxGroundElems; ++steps) {
@@ -119,19 +119,19 @@ bool IsInUpgradeChain(int a, int b) {
 }
 
 bool IsSameElementType(int a, int b) {
-    return a > 0 && b > 0 && CodeOf(a) > 0 && CodeOf(a) == CodeOf(b);
+    return a > 0 && b > 0 && TypeCodeOf(a) > 0 && TypeCodeOf(a) == TypeCodeOf(b);
 }
 
 bool IsSameElementTypeGroup(int a, int b) {
     if (a < 1 || b < 1) return false;
-    const int ga = GroupedCode(CodeOf(a));
-    return ga > 0 && ga == GroupedCode(CodeOf(b));
+    const int ga = GroupedCode(TypeCodeOf(a));
+    return ga > 0 && ga == GroupedCode(TypeCodeOf(b));
 }
 
 bool IsSameElementCategory(int a, int b) {
     if (a < 1 || b < 1) return false;
-    const int ca = GetElementTypeGroup(CodeOf(a));
-    return ca > 0 && ca == GetElementTypeGroup(CodeOf(b));
+    const int ca = GetElementTypeGroup(TypeCodeOf(a));
+    return ca > 0 && ca == GetElementTypeGroup(TypeCodeOf(b));
 }
 
 bool IsSameElementClass(int a, int b) {
@@ -142,7 +142,7 @@ bool IsSameElementClass(int a, int b) {
 
 int GetElementTypeRelation(int a, int b) {
     if (IsInUpgradeChain(a, b)) return 1;
-    if (a == b && a > 0 && CodeOf(a) > 0) return 2;
+    if (a == b && a > 0 && TypeCodeOf(a) > 0) return 2;
     if (IsInUpgradeChain(b, a)) return 3;
     if (IsSameElementType(a, b)) return 4;
     if (IsSameElementTypeGroup(a, b)) return 5;

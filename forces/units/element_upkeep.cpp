@@ -22,17 +22,17 @@
 
 namespace {
 
-constexpr int kSlots = kUnitSquadSlots;
+constexpr int kUpkeepSlots = kUnitSquadSlots;
 constexpr int kStages = 12;
 constexpr int kTrainingCeiling = 91; // from here on only the morale pull trains
 constexpr int kTopValue = 99;
 constexpr int kElemCodes = 120; // element type codes 0..119
 
-int CodeOf(int type) {
+int UpkeepCodeOf(int type) {
     return IsGroundElemId(type) ? int(gGroundElems[type].type) : 0;
 }
 
-int Held(const Squad_s& s) {
+int UpkeepHeld(const Squad_s& s) {
     return std::max(0, int(s.num)) + std::max(0, int(s.dam));
 }
 
@@ -40,7 +40,7 @@ int MenOf(int type) {
     return IsGroundElemId(type) ? std::max(0, int(gGroundElems[type].men)) : 0;
 }
 
-int32_t* Field(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
+int32_t* UpkeepField(NationElemStat_s* row, int32_t NationElemStat_s::*field) {
     return row ? &(row->*field) : nullptr;
 }
 
@@ -66,11 +66,11 @@ bool StageAccepts(int stage, int m, int l, int codeCountOfM) {
     case 3:
         return IsInUpgradeChain(l, m);
     case 4:
-        return CodeOf(m) == CodeOf(l) && !IsFreeSwapClass(m);
+        return UpkeepCodeOf(m) == UpkeepCodeOf(l) && !IsFreeSwapClass(m);
     case 5:
         return IsSameElementTypeGroup(m, l) && !IsFreeSwapClass(m) && !IsRestrictedSwapClass(m);
     case 7:
-        return CodeOf(m) == CodeOf(l);
+        return UpkeepCodeOf(m) == UpkeepCodeOf(l);
     case 8:
         return IsSameElementTypeGroup(m, l);
     case 9:
@@ -98,8 +98,8 @@ void NoteHiwis(HiwiNote_s& note, const Unit_s& u) {
     note.pending = true;
     note.oldSlot = *note.id - 1;
     int type = 0;
-    if (note.oldSlot < kSlots) {
-        note.held = Held(u.sqd[note.oldSlot]);
+    if (note.oldSlot < kUpkeepSlots) {
+        note.held = UpkeepHeld(u.sqd[note.oldSlot]);
         type = u.sqd[note.oldSlot].u;
     }
     // An id naming no slot or a slot without a type still stands for Hiwis:
@@ -111,7 +111,9 @@ void NoteHiwis(HiwiNote_s& note, const Unit_s& u) {
 // The assignment follows a slot of its kind that holds at least as many
 // elements as its old slot did.
 void FollowHiwis(HiwiNote_s& note, const Squad_s& moved, int newSlot) {
-    if (!note.pending || CodeOf(moved.u) != note.code || *note.count == 0 || Held(moved) < note.held) return;
+    if (!note.pending || UpkeepCodeOf(moved.u) != note.code || *note.count == 0 ||
+        UpkeepHeld(moved) < note.held)
+        return;
     *note.id = uint8_t(newSlot + 1);
     note.pending = false;
 }
@@ -121,7 +123,7 @@ void RemoveHiwis(HiwiNote_s& note, int unit, NationElemStat_s* stats) {
     const int elements = *note.count;
     const int64_t men = int64_t(elements) * note.men;
     gGameState.hiwiTransferPool = ClampI32(int64_t(gGameState.hiwiTransferPool) + men);
-    AddStat(Field(HiwiStatRow(stats), &NationElemStat_s::sentBack), men);
+    AddStat(UpkeepField(HiwiStatRow(stats), &NationElemStat_s::sentBack), men);
     *note.count = 0;
     *note.id = 0;
     const UnitLogName_s n = UnitLogNameParts(unit);
@@ -129,7 +131,7 @@ void RemoveHiwis(HiwiNote_s& note, int unit, NationElemStat_s* stats) {
 }
 
 void MergeSlot(Squad_s& into, Squad_s& from) {
-    const int a = Held(into), b = Held(from);
+    const int a = UpkeepHeld(into), b = UpkeepHeld(from);
     into.exp = ClampU8(WeightedAverageUp(into.exp, a, from.exp, b));
     into.expAccum = ClampU8(WeightedAverageUp(into.expAccum, a, from.expAccum, b));
     into.fat = ClampU8(WeightedAverageUp(into.fat, a, from.fat, b));
@@ -139,12 +141,12 @@ void MergeSlot(Squad_s& into, Squad_s& from) {
     from = Squad_s{};
 }
 
-void LogReorder(int unit, const Squad_s (&before)[kSlots], const Squad_s (&after)[kSlots]) {
+void LogReorder(int unit, const Squad_s (&before)[kUpkeepSlots], const Squad_s (&after)[kUpkeepSlots]) {
     const ObType_s& ob = ObTypeAt(gUnits[unit].type);
     const UnitLogName_s n = UnitLogNameParts(unit);
     LogLogistics(u"[%d] %s %s reordered OB", unit, n.name, n.type);
     LogLogistics(u"%-43.43s %-43.43s %-43.43s M A", u"BEFORE", u"TOE", u"AFTER");
-    for (int k = 0; k < kSlots; ++k) {
+    for (int k = 0; k < kUpkeepSlots; ++k) {
         const int toe = ob.sqd[k], now = after[k].u;
         if (before[k].u == 0 && toe == 0 && now == 0) continue;
         const ElemLogName_s a = ElemLogName(before[k].u), t = ElemLogName(toe), c = ElemLogName(now);
@@ -153,16 +155,16 @@ void LogReorder(int unit, const Squad_s (&before)[kSlots], const Squad_s (&after
         LogLogistics(
             u"%4d [%4d] %-20.20s (%2.2s %2d/%2d) %4d [%4d] %-20.20s (%2.2s %2d/%2d) %4d [%4d] %-20.20s "
             u"(%2.2s %2d/%2d) %d %s",
-            Held(before[k]), a.id, a.name, a.nation, a.month, a.year % 100, int(ob.sqdNum[k]), t.id, t.name,
-            t.nation, t.month, t.year % 100, Held(after[k]), c.id, c.name, c.nation, c.month, c.year % 100,
-            relation, relation >= 1 && relation <= allowed ? u"Y" : u"N");
+            UpkeepHeld(before[k]), a.id, a.name, a.nation, a.month, a.year % 100, int(ob.sqdNum[k]), t.id,
+            t.name, t.nation, t.month, t.year % 100, UpkeepHeld(after[k]), c.id, c.name, c.nation, c.month,
+            c.year % 100, relation, relation >= 1 && relation <= allowed ? u"Y" : u"N");
     }
 }
 
 } // namespace
 
 int CompareToeSlots(const Squad_s& a, const Squad_s& b) {
-    const int ha = Held(a), hb = Held(b);
+    const int ha = UpkeepHeld(a), hb = UpkeepHeld(b);
     const bool fa = a.u > 0 && ha > 0, fb = b.u > 0 && hb > 0;
     if (fa != fb) return fa ? -1 : 1;
     if (!fa) return 0;
@@ -190,37 +192,37 @@ void ReorderUnitElements(int unit, NationElemStat_s* stats, ElemCount_s*) {
     NoteHiwis(labour, u);
     NoteHiwis(support, u);
 
-    Squad_s before[kSlots];
+    Squad_s before[kUpkeepSlots];
     std::copy(std::begin(u.sqd), std::end(u.sqd), before);
     int codeCount[kElemCodes] = {};
-    for (int i = 0; i < kSlots; ++i) {
-        const int code = CodeOf(ob.sqd[i]);
-        if (Held(before[i]) > 0 && code >= 0 && code < kElemCodes) ++codeCount[code];
+    for (int i = 0; i < kUpkeepSlots; ++i) {
+        const int code = UpkeepCodeOf(ob.sqd[i]);
+        if (UpkeepHeld(before[i]) > 0 && code >= 0 && code < kElemCodes) ++codeCount[code];
     }
 
-    Squad_s work[kSlots];
+    Squad_s work[kUpkeepSlots];
     std::copy(std::begin(before), std::end(before), work);
     std::stable_sort(std::begin(work), std::end(work),
                      [](const Squad_s& a, const Squad_s& b) { return CompareToeSlots(a, b) < 0; });
-    Squad_s fresh[kSlots] = {};
+    Squad_s fresh[kUpkeepSlots] = {};
 
     for (int stage = 0; stage < kStages; ++stage) {
         for (Squad_s& slot : work) {
             const int m = slot.u;
-            if (m <= 0 || Held(slot) <= 0) continue;
+            if (m <= 0 || UpkeepHeld(slot) <= 0) continue;
             int target = -1;
             if (stage >= 6)
-                for (int k = 0; k < kSlots && target < 0; ++k)
+                for (int k = 0; k < kUpkeepSlots && target < 0; ++k)
                     if (fresh[k].u == m) target = k;
             if (target >= 0) {
                 MergeSlot(fresh[target], slot);
             } else {
-                const int code = CodeOf(m);
+                const int code = UpkeepCodeOf(m);
                 const int mCount = code >= 0 && code < kElemCodes ? codeCount[code] : 0;
                 int bestGap = 0;
-                for (int k = 0; k < kSlots; ++k) {
+                for (int k = 0; k < kUpkeepSlots; ++k) {
                     if (fresh[k].u != 0 || !StageAccepts(stage, m, ob.sqd[k], mCount)) continue;
-                    const int gap = std::abs(ob.sqdNum[k] - Held(slot));
+                    const int gap = std::abs(ob.sqdNum[k] - UpkeepHeld(slot));
                     if (target < 0 || gap < bestGap) target = k, bestGap = gap;
                 }
                 if (target < 0) continue;
@@ -231,14 +233,14 @@ void ReorderUnitElements(int unit, NationElemStat_s* stats, ElemCount_s*) {
             FollowHiwis(support, fresh[target], target);
         }
     }
-    for (int k = 0; k < kSlots; ++k)
+    for (int k = 0; k < kUpkeepSlots; ++k)
         if (ob.sqd[k] > 0 && ob.sqdNum[k] > 0 && fresh[k].u == 0) fresh[k].u = ob.sqd[k];
     RemoveHiwis(labour, unit, stats);
     RemoveHiwis(support, unit, stats);
 
     std::copy(std::begin(fresh), std::end(fresh), u.sqd);
     if (!stats || !gLogisticsLogOn) return;
-    for (int k = 0; k < kSlots; ++k)
+    for (int k = 0; k < kUpkeepSlots; ++k)
         if (before[k].u != fresh[k].u) {
             LogReorder(unit, before, fresh);
             break;
@@ -256,10 +258,10 @@ void TrainUnitElements(int unit, bool refit, int, int replacementMorale, int rep
     const int level = side >= 0 && side <= 3 ? gGameState.options.words[side][kOptMoraleLevel] : 0;
     const bool adjacent = IsEnemyControlAdjacent(GetUnitHexX(unit), GetUnitHexY(unit), side);
     const int morale = u.morale;
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (int slot = 0; slot < kUpkeepSlots; ++slot) {
         Squad_s& s = u.sqd[slot];
-        const int code = CodeOf(s.u);
-        if (s.u <= 0 || Held(s) <= 0 || (code >= kElemCodeVehicleRepair && code != kElemCodeSupport))
+        const int code = UpkeepCodeOf(s.u);
+        if (s.u <= 0 || UpkeepHeld(s) <= 0 || (code >= kElemCodeVehicleRepair && code != kElemCodeSupport))
             continue;
         const int expBefore = s.exp, accBefore = s.expAccum;
         int exp = s.exp, acc = s.expAccum;
@@ -309,8 +311,8 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
     Unit_s& u = gUnits[unit];
     if (u.hq > 0) return;
     int sup = -1;
-    for (int i = 0; i < kSlots && sup < 0; ++i)
-        if (u.sqd[i].u > 0 && CodeOf(u.sqd[i].u) == kElemCodeSupport) sup = i;
+    for (int i = 0; i < kUpkeepSlots && sup < 0; ++i)
+        if (u.sqd[i].u > 0 && UpkeepCodeOf(u.sqd[i].u) == kElemCodeSupport) sup = i;
     if (sup <= 0) return;
     Squad_s& ss = u.sqd[sup];
     const int hiwis = u.hiwi_SupId == sup + 1 ? u.hiwi_Sup : 0;
@@ -322,12 +324,12 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
     const int arms = FindElementTypeByCode(kElemCodeArtilleryFactory);
     const UnitLogName_s n = UnitLogNameParts(unit);
     int64_t freed = 0;
-    for (int j = 0; j < kSlots; ++j) {
+    for (int j = 0; j < kUpkeepSlots; ++j) {
         Squad_s& s = u.sqd[j];
-        const int o = s.u, code = CodeOf(o);
+        const int o = s.u, code = UpkeepCodeOf(o);
         if (o <= 0 || (code != 1 && code != 51 && code != 53)) continue;
         const SlotNeed_s need = GetSlotReplacementNeed(unit, refit, distance, j);
-        if (need.type != o || need.count < Held(s)) continue;
+        if (need.type != o || need.count < UpkeepHeld(s)) continue;
         const GroundElem_s& e = gGroundElems[o];
         const bool buildable =
             IsElementAvailable(o, true) && e.buildCost < 9999 && e.disallowBuild == 0 && e.nat == nat;
@@ -347,7 +349,7 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
                 freed += supMen;
                 ElemPoolAt(gElemTransitPool, nat, supType) =
                     ClampI32(int64_t(ElemPoolAt(gElemTransitPool, nat, supType)) + 1);
-                AddStat(Field(ElemStatAt(stats, nat, supType), &NationElemStat_s::sentBack), 1);
+                AddStat(UpkeepField(ElemStatAt(stats, nat, supType), &NationElemStat_s::sentBack), 1);
                 if (ElemCount_s* c = ElemCountAt(counts, nat, supType)) AddStat(&c->inUse, -1);
             }
             if (freed < menO) continue; // the surplus ran out: the test above stops
@@ -356,11 +358,11 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
             } else {
                 ElemPoolAt(gElemBuilt, nat, o) = ClampI32(int64_t(ElemPoolAt(gElemBuilt, nat, o)) + 1);
                 armaments = ClampI32(int64_t(armaments) - std::max<int>(0, e.buildCost));
-                AddStat(Field(ElemStatAt(stats, nat, o), &NationElemStat_s::produced), 1);
+                AddStat(UpkeepField(ElemStatAt(stats, nat, o), &NationElemStat_s::produced), 1);
                 ++built;
             }
             s.num = ClampI16(int64_t(s.num) + 1);
-            AddStat(Field(ElemStatAt(stats, nat, o), &NationElemStat_s::addedToUnits), 1);
+            AddStat(UpkeepField(ElemStatAt(stats, nat, o), &NationElemStat_s::addedToUnits), 1);
             --left;
             freed -= menO;
             ++gained;
@@ -369,7 +371,7 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
         const int expBefore = s.exp, accBefore = s.expAccum, fatBefore = s.fat;
         if (s.exp == 0)
             s.exp = ClampU8(RollNewElementExperience(unit, replacementMorale, false, replacementExperience));
-        const int have = Held(s), old = have - gained;
+        const int have = UpkeepHeld(s), old = have - gained;
         s.exp = ClampU8(WeightedAverageUp(s.exp, 2 * old, ss.exp / 2, gained));
         s.expAccum = ClampU8(WeightedAverageUp(s.expAccum, 2 * old, ss.expAccum / 2, gained));
         s.fat = ClampU8(WeightedAverageUp(s.fat, old, ss.fat, gained));
@@ -384,7 +386,7 @@ void ConvertSupportSquads(int unit, bool refit, int distance, NationElemStat_s* 
     if (manpower > 0) {
         int32_t& transit = ElemPoolAt(gElemTransitPool, nat, manpower);
         transit = ClampI32(int64_t(transit) + freed);
-        AddStat(Field(ElemStatAt(stats, nat, manpower), &NationElemStat_s::sentBack), freed);
+        AddStat(UpkeepField(ElemStatAt(stats, nat, manpower), &NationElemStat_s::sentBack), freed);
     }
     LogLogistics(u"[%d.%d] %s %s sent back %d men", unit, sup, n.name, n.type, ClampI32(freed));
 }

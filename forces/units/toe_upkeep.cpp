@@ -31,7 +31,7 @@ int gNewBuildVariation = 0;
 
 namespace {
 
-constexpr int kSlots = 32;
+constexpr int kToeSlots = 32;
 
 std::u16string TypeName(int elemType) {
     return EngWiden(FieldText(GroundElemAt(elemType).name));
@@ -103,7 +103,7 @@ void UpgradeGroundTypesInToe(int side) {
         ObType_s& t = ObTypeAt(ob);
         if (t.type <= 0 || !IsSideNation(side, t.nat)) continue;
         if (t.nat >= 0 && t.nat < 30 && gs.nationStatus[t.nat] != 0) continue;
-        for (int i = 0; i < kSlots; ++i) {
+        for (int i = 0; i < kToeSlots; ++i) {
             const int d = t.sqd[i];
             if (d <= 0 || !IsGroundElemId(d)) continue;
             const GroundElem_s& old = gGroundElems[d];
@@ -141,8 +141,8 @@ int FillToeSlotFromPool(int unit, int slot, int experience, int maxCount, bool a
     Unit_s& u = gUnits[unit];
     const ObType_s& t = ObTypeAt(u.type);
     // -1 means every slot; any other number outside the table fills nothing.
-    if (slot < -1 || slot >= kSlots) return 0;
-    const int first = slot < 0 ? 0 : slot, last = slot < 0 ? kSlots - 1 : slot;
+    if (slot < -1 || slot >= kToeSlots) return 0;
+    const int first = slot < 0 ? 0 : slot, last = slot < 0 ? kToeSlots - 1 : slot;
     const int manpower = ManpowerElemType();
     int count = 0;
     for (int i = first; i <= last; ++i) {
@@ -189,7 +189,7 @@ void FillUnitFromToe(int unit, bool fromPool) {
         }
     }
     u.morale = ClampU8(VaryLevel(unit, X, V));
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kToeSlots; ++i) {
         const int e = VaryLevel(unit, X, V);
         const int w = VaryLevel(unit, S, V);
         Squad_s& s = u.sqd[i];

@@ -39,7 +39,7 @@ std::u16string Label(const char* label) {
     return EngWiden(label ? label : "");
 }
 
-std::u16string NationText(int nation) {
+std::u16string BookNationText(int nation) {
     return EngWiden(NationName(nation));
 }
 
@@ -128,7 +128,7 @@ int TruckLoss(int side, int nation, int unit, int destroyCause, int lossCause, i
                      damaged, unit, UnitLogName(unit), UnitLogSuffix(unit), Label(label));
         else
             LogTruck(u"TruckLoss (%d of %d lost, %d of %d damaged, %s, %s)", gone, lost, hurt, damaged,
-                     NationText(nation), Label(label));
+                     BookNationText(nation), Label(label));
         LogStatus(side);
     }
     return gone + hurt;
@@ -156,7 +156,7 @@ int TruckGain(int side, int nation, int produced, int repaired, const char* labe
             UncountDamagedElement(vehicle, side);
     if (gTruckLogOn) {
         LogTruck(u"TruckGain (%d of %d produced, %d of %d repaired, %s, %s)", produced, produced, repaired,
-                 askedRepair, NationText(nation), Label(label));
+                 askedRepair, BookNationText(nation), Label(label));
         LogStatus(side);
     }
     return booked;
@@ -188,7 +188,7 @@ int TruckUse(int side, int nation, int unit, int amount, bool toUnit, const char
             LogTruck(u"TruckUse (%d of %d used, [%d] %s %s, %s)", used, amount, unit, UnitLogName(unit),
                      UnitLogSuffix(unit), Label(label));
         else
-            LogTruck(u"TruckUse (%d of %d used, %s, %s)", used, amount, NationText(nation), Label(label));
+            LogTruck(u"TruckUse (%d of %d used, %s, %s)", used, amount, BookNationText(nation), Label(label));
         LogStatus(side);
     }
     return used;

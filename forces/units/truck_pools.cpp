@@ -40,7 +40,7 @@ const char16_t* SideWord(int side) {
     return side == kSideSoviet ? u"Soviet" : u"Axis";
 }
 
-bool IsPlayingSide(int side) {
+bool IsTruckPlayingSide(int side) {
     return side == kSideAxis || side == kSideSoviet;
 }
 
@@ -114,7 +114,7 @@ void ApplyUnitTruckAttrition(int side, int mode) {
 
 int LoseVehiclesOfShortPool(int side) {
     GameState_s& gs = gGameState;
-    if (!IsPlayingSide(side) || gs.poolVehicles >= gs.vehicleNeed[side] / 4) return 0;
+    if (!IsTruckPlayingSide(side) || gs.poolVehicles >= gs.vehicleNeed[side] / 4) return 0;
     AdjustTruckPools(side);
     // A tenth of the side's Vehicle pool itself, as the rebalancing left it.
     const int lost = TruckLoss(side, 0, 0, kTruckLossSupplying, kTruckLossSupplying,
@@ -124,7 +124,7 @@ int LoseVehiclesOfShortPool(int side) {
 }
 
 void TruckAttrition(int side) {
-    if (!IsPlayingSide(side)) return;
+    if (!IsTruckPlayingSide(side)) return;
     const GameState_s& gs = gGameState;
     int64_t b = std::max(0, gResupplyVehicles[side]);
     const int64_t pool = AddPoolVehicles(side, 0), need = gs.vehicleNeed[side];
@@ -163,7 +163,7 @@ void RepairTrucksInPool(int side) {
 }
 
 void AdjustTruckPools(int side) {
-    if (!IsPlayingSide(side)) return;
+    if (!IsTruckPlayingSide(side)) return;
     const GameState_s& gs = gGameState;
     int64_t a = AddPoolVehicles(side, 0), b = gs.vehicleNeed[side];
     const int end = std::clamp<int>(gUnitCount, 0, kMaxUnits);
@@ -247,7 +247,7 @@ void MobilizeSovietTrucks() {
 
 VehicleBalance_s GetVehicleBalance(int side) {
     VehicleBalance_s b;
-    if (!IsPlayingSide(side)) return b;
+    if (!IsTruckPlayingSide(side)) return b;
     const BuiltSums_s built = SumBuilt(side);
     b.total = int64_t(AddDamagedVehicles(side, 0, -1)) + AddPoolVehicles(side, 0) + SumSideUnitVehicles(side);
     const int other = side == kSideSoviet ? kSideAxis : kSideSoviet;
@@ -258,7 +258,7 @@ VehicleBalance_s GetVehicleBalance(int side) {
 }
 
 void PrintVehicleReport(int side) {
-    if (!gLogisticsLogOn || !IsPlayingSide(side)) return;
+    if (!gLogisticsLogOn || !IsTruckPlayingSide(side)) return;
     const GameState_s& gs = gGameState;
     LogLogistics(u">> %s vehicle report", SideWord(side));
     int64_t unitsByNation = 0, repairByNation = 0;

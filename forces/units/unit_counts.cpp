@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsUnitId(int unitId) {
+bool IsCountedUnitId(int unitId) {
     return unitId >= 1 && unitId < kMaxUnits;
 }
 
@@ -24,7 +24,7 @@ enum class Attached_e { Arrived, InPlay };
 // positive count of (ready + damaged) x weigh(type); with attached, plus the
 // same sum of each unit held off the map directly under it (one level only).
 template <class Weigh> int CountElements(int unitId, bool withAttached, Attached_e which, Weigh weigh) {
-    if (!IsUnitId(unitId)) return 0;
+    if (!IsCountedUnitId(unitId)) return 0;
     auto own = [&](int id) {
         int64_t total = 0;
         for (const Squad_s& s : gUnits[id].sqd) {
@@ -60,7 +60,7 @@ bool IsAfvClass(int elementClass) {
 }
 
 int GetToeCountForUnit(int unitId, int count) {
-    if (!IsUnitId(unitId)) return count;
+    if (!IsCountedUnitId(unitId)) return count;
     const int subTo = gUnits[unitId].subTo;
     if (subTo <= 0) return count;
     return subTo == unitId ? count - 2 * (count / 3) : count / 3;
@@ -119,7 +119,7 @@ int AircraftKindOfClass(int aircraftClass) {
 }
 
 int CountUnitAirGroupPlanes(int unitId, int kind) {
-    if (!IsUnitId(unitId)) return 0;
+    if (!IsCountedUnitId(unitId)) return 0;
     const int side = gUnits[unitId].player;
     int64_t total = 0;
     for (int g = 1; g < kMaxAirGroups; ++g) {

@@ -53,7 +53,7 @@ SideRecord_s SideOf(Battle_s& b, int side) {
             b.listFlags[k]};
 }
 
-void CopyName(char* to, const char* from) {
+void RecordingCopyName(char* to, const char* from) {
     const size_t n = strnlen(from, 39);
     memcpy(to, from, n);
     to[n] = 0;
@@ -167,7 +167,7 @@ void RecordSide(Battle_s& b, int side) {
                 // in the list (its name and type, a value of 0), so that the
                 // units after it are not cut off the list.
                 r.units[p].obType = u.type;
-                CopyName(r.names[p], u.name);
+                RecordingCopyName(r.names[p], u.name);
                 r.commandPct[p] = uint8_t(std::clamp(GetBattleCommandPercent(id), 0, 255));
                 r.groupOf[p] = u.hhq;
                 r.onMap[p] = IsSupportUnit(id) ? 0 : 1;
@@ -185,7 +185,7 @@ void RecordSide(Battle_s& b, int side) {
         r.groupOf[p] = group;
         r.onMap[p] = u.x >= 1 ? 1 : 0;
         r.units[p].obType = u.type;
-        CopyName(r.names[p], u.name);
+        RecordingCopyName(r.names[p], u.name);
         const int pct = GetBattleCommandPercent(id);
         r.commandPct[p] = uint8_t(std::clamp(pct, 0, 255));
         if (r.units[p].screenWord[0] == 0) {
@@ -221,7 +221,7 @@ void RecordSide(Battle_s& b, int side) {
             r.units[g].obType = Short(-int64_t(hq.type));
             r.units[g].screenWord[0] = Short(-h);
             r.units[g].screenWord[1] = Short(-int64_t(hq.hq));
-            CopyName(r.names[g], hq.name);
+            RecordingCopyName(r.names[g], hq.name);
         }
         r.groupOf[p] = g < 0 ? 0 : g;
     }

@@ -23,6 +23,7 @@
 #include "state/queries/unit_names.h"
 #include "state/records/battle_records.h"
 #include "state/records/game_codes.h"
+#include "state/records/map_records.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
@@ -36,7 +37,6 @@ uint8_t gLeaderLossMark[kMaxLeaders];
 
 namespace {
 
-constexpr int kFortPointsPerLevel = 50;
 constexpr int kFailedAttackFortLoss = 50;
 constexpr int kMoraleCap = 99;
 constexpr int kMoraleLossFloor = 25;
@@ -130,7 +130,7 @@ void BookUnit(int unit, Outcome outcome, const Marks& marks) {
     }
 }
 
-Battle_s& CurrentBattle() {
+Battle_s& ResultCurrentBattle() {
     static Battle_s dummy;
     if (gCurrentBattle < 1 || gCurrentBattle >= kMaxBattles) {
         dummy = Battle_s{};
@@ -258,7 +258,7 @@ void UncountDamagedElements(int elemType, int side, int count) {
 
 bool DecideBattleResult(int attackerSide, int defenderSide, int x, int y) {
     GameState_s& gs = gGameState;
-    Battle_s& b = CurrentBattle();
+    Battle_s& b = ResultCurrentBattle();
     const bool recon = gs.attackType == kAttackRecon;
     ClearBattleMarks();
 

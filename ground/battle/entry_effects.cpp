@@ -29,7 +29,7 @@ constexpr int kSurpriseExemptX = 57;
 constexpr int kSurpriseExemptY = 14;
 
 // random(n) of the unit's own stream: 0..n-1, 0 without a draw for n <= 0.
-int Rand(int unit, int n) {
+int EffectRand(int unit, int n) {
     return n > 0 ? GetUnitRandom(unit, n) : 0;
 }
 
@@ -60,9 +60,9 @@ bool ElementReaches(int elemId, int range) {
 // Supplies, fuel and ammunition at random(need / 2) + need / part.
 void SetOpeningStocks(int unit, int part) {
     Unit_s& u = gUnits[unit];
-    u.sup = Rand(unit, u.sNeed / 2) + u.sNeed / part;
-    u.fuel = Rand(unit, u.fNeed / 2) + u.fNeed / part;
-    u.ammo = Rand(unit, u.aNeed / 2) + u.aNeed / part;
+    u.sup = EffectRand(unit, u.sNeed / 2) + u.sNeed / part;
+    u.fuel = EffectRand(unit, u.fNeed / 2) + u.fNeed / part;
+    u.ammo = EffectRand(unit, u.aNeed / 2) + u.aNeed / part;
 }
 
 void SetFortPoints(int x, int y, int points) {
@@ -110,8 +110,8 @@ void DisruptUnitInTransit(int unit) {
     if (!IsUnitId(unit) || gUnits[unit].loaded == 0) return;
     for (Squad_s& s : gUnits[unit].sqd) {
         const int a = (s.num - s.dis) / 3;
-        int64_t dis = int64_t(s.dis) + Rand(unit, a) + a + 1;
-        if (Rand(unit, 100) > s.exp) dis += a;
+        int64_t dis = int64_t(s.dis) + EffectRand(unit, a) + a + 1;
+        if (EffectRand(unit, 100) > s.exp) dis += a;
         s.dis = ClampShort(std::min<int64_t>(dis, s.num));
     }
 }
@@ -126,8 +126,8 @@ void DisruptRiverCrossingAttacker(int unit, int hexsideCost) {
         if (s.dis >= s.num) continue;
         int a = (s.num - s.dis) / 4;
         if (engineer) a /= 4;
-        int64_t dis = int64_t(s.dis) + Rand(unit, a) + a + 1;
-        if (Rand(unit, 100) > s.exp) dis += a;
+        int64_t dis = int64_t(s.dis) + EffectRand(unit, a) + a + 1;
+        if (EffectRand(unit, 100) > s.exp) dis += a;
         if (hexsideCost > kShortReachCost) dis += a;
         s.dis = ClampShort(std::min<int64_t>(dis, s.num));
     }
@@ -159,20 +159,21 @@ void ApplyFirstTurnSurprise(int unit) {
         if (u.y < 39 || (u.y >= 74 && u.y <= 90) || nkvd || GetUnitObType(unit) == kObTypeFort) {
             const int near = NearestEnemyCombatUnitDistance(unit);
             if (u.y < 15 && near < 3 && fort < 100) {
-                SetFortPoints(u.x, u.y, Rand(unit, 125) + 50);
+                SetFortPoints(u.x, u.y, EffectRand(unit, 125) + 50);
                 SetOpeningStocks(unit, 3);
             } else if (near <= 2 && fort < 100) {
-                SetFortPoints(u.x, u.y, moraleOption <= 100 ? Rand(unit, 25) + 50 : Rand(unit, 50) + 50);
+                SetFortPoints(u.x, u.y,
+                              moraleOption <= 100 ? EffectRand(unit, 25) + 50 : EffectRand(unit, 50) + 50);
                 SetOpeningStocks(unit, 3);
             }
         } else {
             d = 20;
             if (NearestEnemyCombatUnitDistance(unit) < 3 && fort < 100) {
-                SetFortPoints(u.x, u.y, Rand(unit, 25) + 50);
+                SetFortPoints(u.x, u.y, EffectRand(unit, 25) + 50);
                 SetOpeningStocks(unit, 4);
             }
         }
-        int m = Rand(unit, 24) + 30;
+        int m = EffectRand(unit, 24) + 30;
         if (u.motorized == 1) m = int(m * 0.9);
         m = std::max(m, 10);
         if (moraleOption != 100) m = std::max(moraleOption * m / 100, 10);
@@ -181,34 +182,34 @@ void ApplyFirstTurnSurprise(int unit) {
         else if ((hx > 99 && hy < 55) || nkvd)
             m += 5;
         u.morale = int16_t(std::clamp(m, 30, 99));
-        if (Rand(unit, 100) < u.morale && GetUnitObType(unit) != kObTypeFort)
+        if (EffectRand(unit, 100) < u.morale && GetUnitObType(unit) != kObTypeFort)
             gGameState.unitStatus[unit] = kUnitStatusReserve;
     }
     for (int k = 0; k < 2; ++k) {
-        if (Rand(unit, 100) > u.morale) {
-            const int a = Rand(unit, moraleOption);
-            if (a < Rand(unit, 100)) d /= 2;
+        if (EffectRand(unit, 100) > u.morale) {
+            const int a = EffectRand(unit, moraleOption);
+            if (a < EffectRand(unit, 100)) d /= 2;
         }
     }
     const bool box = IsNorthEastBox(hx, hy) || IsSouthWestFrontBox(hx, hy);
     for (Squad_s& s : u.sqd) {
         if (s.u <= 0 || s.num <= 0) continue;
-        const int exp = Rand(unit, u.morale) / 2 + int(u.morale * 0.66);
+        const int exp = EffectRand(unit, u.morale) / 2 + int(u.morale * 0.66);
         s.exp = uint8_t(std::clamp(exp, 20, 99));
         if (rearArea) {
             const int a = s.num / d;
-            int h = Rand(unit, a) + a + 1;
-            if (Rand(unit, 100) > s.exp) h += a;
-            if (Rand(unit, 100) > u.morale) h += a;
+            int h = EffectRand(unit, a) + a + 1;
+            if (EffectRand(unit, 100) > s.exp) h += a;
+            if (EffectRand(unit, 100) > u.morale) h += a;
             if (box) h /= 2;
             h = std::min<int>(h, s.num);
             s.num = int16_t(s.num - h);
             s.dam = ClampShort(int64_t(s.dam) + h);
         }
         const int a = s.num / 6;
-        int k = Rand(unit, a) + a + 1;
-        if (Rand(unit, 100) > s.exp) k += a;
-        if (Rand(unit, 100) > u.morale) k += a;
+        int k = EffectRand(unit, a) + a + 1;
+        if (EffectRand(unit, 100) > s.exp) k += a;
+        if (EffectRand(unit, 100) > u.morale) k += a;
         if (box) k /= 2;
         s.dis = ClampShort(std::min<int64_t>(int64_t(s.dis) + k, s.num));
     }
@@ -237,8 +238,8 @@ void ApplyFirstWinterToUnit(int unit) {
             if (reduced) add /= 2;
             s.dis = ClampShort(int64_t(s.dis) + add);
         };
-        if (Rand(unit, 150 - c) > s.exp) chill();
-        if (Rand(unit, 150 - c) > u.morale) chill();
+        if (EffectRand(unit, 150 - c) > s.exp) chill();
+        if (EffectRand(unit, 150 - c) > u.morale) chill();
         if (s.dis >= s.num) s.dis = int16_t(s.num - 1);
     }
 }

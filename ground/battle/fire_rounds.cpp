@@ -57,7 +57,7 @@ int gAdjacentInFire = -1;
 std::vector<int> gFireUnits;
 bool gFireUnitsHeld = false;
 
-bool IsBattleSide(int side) {
+bool IsFireBattleSide(int side) {
     return side == kSideAxis || side == kSideSoviet;
 }
 
@@ -355,7 +355,7 @@ bool IsAttackerAdjacentInFire() {
 }
 
 void FireSideAtRange(int side, int range) {
-    if (!IsBattleSide(side)) return;
+    if (!IsFireBattleSide(side)) return;
     SideFire_s f = SideValues(side, range);
     // Cleared however the fire ends (the pump may end the processing).
     struct AdjacentScope_s {
@@ -411,7 +411,7 @@ void TallyBattleElements() {
             if (!IsUnitId(id)) continue;
             const Unit_s& u = gUnits[id];
             const int side = u.player;
-            if (!IsBattleSide(side)) continue;
+            if (!IsFireBattleSide(side)) continue;
             for (const Squad_s& q : u.sqd) {
                 if (q.u <= 0 || q.u >= kMaxGroundElems || q.num <= 0) continue;
                 int32_t* row = gBattleTally[side][q.u];
@@ -436,7 +436,7 @@ void TallyBattleElements() {
 }
 
 void RemoveFromBattleTally(int side, int elemType, int entry) {
-    if (!IsBattleSide(side) || elemType < 1 || elemType >= kMaxGroundElems) return;
+    if (!IsFireBattleSide(side) || elemType < 1 || elemType >= kMaxGroundElems) return;
     int32_t* row = gBattleTally[side][elemType];
     if (row[0] <= 0) return;
     // The side's total stays as tallied until the next side pair: the

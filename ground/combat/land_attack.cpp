@@ -62,7 +62,7 @@ constexpr int kFactoryDamageCap = 90;
 constexpr int kFilterNotSideToMove = 2;
 constexpr int kOpponentsInHexFactor = 5;
 
-int LastUnit() {
+int AttackLastUnit() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
 }
 
@@ -71,7 +71,7 @@ void ClearAllFighting() {
         u.fighting = 0;
 }
 
-bool IsComputerSide(int side) {
+bool IsAttackComputerSide(int side) {
     return side >= 1 && side <= 2 && gGameState.options.words[side][kOptComputerControlled] != 0;
 }
 
@@ -151,7 +151,7 @@ void EndAttack() {
         gBattleLeadHq[s] = gBattleAirHq[s] = 0;
     gCombatPhase = kCombatPhaseNone;
     ComputeForceTotals();
-    if (IsComputerSide(gs.playerSide)) FindMissionAirGroups();
+    if (IsAttackComputerSide(gs.playerSide)) FindMissionAirGroups();
     WaitHundredths(1);
 }
 
@@ -355,7 +355,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     PrepareSupportAndCommitReserves();
 
     // Units that joined late.
-    for (int id = 1; id < LastUnit(); ++id) {
+    for (int id = 1; id < AttackLastUnit(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || started[id]) continue;
         if (u.player == gs.attackerSide) {
@@ -374,7 +374,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     ShowBattleForces();
 
     if (realDefenders > 0 && IsAttackerAdjacent()) {
-        if (!IsComputerSide(gs.playerSide)) FindMissionAirGroups();
+        if (!IsAttackComputerSide(gs.playerSide)) FindMissionAirGroups();
         gCombatPhase = kCombatPhaseAir;
         RunGroundSupport();
         gCombatPhase = kCombatPhaseLand;

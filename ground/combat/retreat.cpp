@@ -59,7 +59,7 @@ constexpr int kSupplyGridReached = 500;
 // (direction 3), the Soviet side east (direction 0).
 constexpr int gRetreatDirBonus[3][6] = {{0, 0, 0, 0, 0, 0}, {0, 2, 4, 6, 4, 2}, {6, 4, 2, 0, 2, 4}};
 
-int r(int unit, int n) {
+int RetreatRand(int unit, int n) {
     return GetUnitRandom(unit, n);
 }
 
@@ -157,7 +157,7 @@ void BookDamaged(int side, int type) {
 
 void RaiseSlotFatigue(int unit, Squad_s& s) {
     if (s.fat < 90) ++s.fat;
-    if (s.fat < r(unit, 95)) ++s.fat;
+    if (s.fat < RetreatRand(unit, 95)) ++s.fat;
 }
 
 // Runs f with the retreat loss context, restoring the old one afterwards.
@@ -172,7 +172,7 @@ int OtherSide(int side) {
     return GetOtherSide(side);
 }
 
-Battle_s* OpenBattle() {
+Battle_s* RetreatOpenBattle() {
     return gCurrentBattle >= 1 && gCurrentBattle < kMaxBattles ? &gBattles[gCurrentBattle] : nullptr;
 }
 
@@ -183,7 +183,7 @@ struct Tally_s {
 void GiveFate(int position, int unit, int fate) {
     if (position < 0 || position > 2) return;
     AddUnitToBattleRecord(position, unit);
-    if (Battle_s* b = OpenBattle()) b->defenderFate[position][1] = fate;
+    if (Battle_s* b = RetreatOpenBattle()) b->defenderFate[position][1] = fate;
 }
 
 // The hex a retreat starts from is marked; repeated retreats of one unit in
@@ -288,7 +288,7 @@ void ForgetRetreatIndexNote() {
 }
 
 void AddUnitToBattleRecord(int position, int unit) {
-    Battle_s* b = OpenBattle();
+    Battle_s* b = RetreatOpenBattle();
     if (!b || position < 0 || position > 2 || !IsUnitId(unit)) return;
     const Unit_s& u = gUnits[unit];
     const bool axis = u.player == kSideAxis;
@@ -435,7 +435,8 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
         if (u.x != nx || u.y != ny) {
             // The hex was too full to take the unit: it is treated as the
             // crowded hex it is, from where the unit still stands.
-            if (u.type != 0 && GetUnitStrength(unit, false) > 10 && r(unit, 15) + 50 < u.morale) continue;
+            if (u.type != 0 && GetUnitStrength(unit, false) > 10 && RetreatRand(unit, 15) + 50 < u.morale)
+                continue;
             if (InSupply(unit))
                 Rout(unit, bx, by, enemy);
             else
@@ -454,7 +455,7 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
             return 0;
         }
         const bool enemyNear = IsEnemyAdjacent(nx, ny, side);
-        if (enemyNear && r(unit, 15) + 40 > u.morale && !InSupply(unit)) {
+        if (enemyNear && RetreatRand(unit, 15) + 40 > u.morale && !InSupply(unit)) {
             Destroy(unit, bx, by, enemy);
             return 0;
         }
@@ -469,7 +470,8 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
             if (GetRiverCrossing(bestDir, ox, oy, nx, ny) > 1) ApplyRetreatAttrition(unit);
         }
         if (ListUnitsInHex(nx, ny, 0) > kHexCrowded) {
-            if (u.type != 0 && GetUnitStrength(unit, false) > 10 && r(unit, 15) + 50 < u.morale) continue;
+            if (u.type != 0 && GetUnitStrength(unit, false) > 10 && RetreatRand(unit, 15) + 50 < u.morale)
+                continue;
             if (InSupply(unit))
                 Rout(unit, bx, by, enemy);
             else
@@ -477,11 +479,11 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
             return 0;
         }
         if (!IsSteady(unit)) {
-            if (InSupply(unit) && r(unit, 15) + 40 > u.morale) {
+            if (InSupply(unit) && RetreatRand(unit, 15) + 40 > u.morale) {
                 Rout(unit, bx, by, enemy);
                 return 0;
             }
-            if (r(unit, 15) + 40 > u.morale && !SupplyStateKeepsUnit(unit)) {
+            if (RetreatRand(unit, 15) + 40 > u.morale && !SupplyStateKeepsUnit(unit)) {
                 Destroy(unit, bx, by, enemy);
                 return 0;
             }
@@ -541,7 +543,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
             }
             if (!OnMap(id)) {
                 if (!IsUnitCombatIneffective(id) &&
-                    (u.morale >= EngRandom1(15) + 40 || u.morale >= r(id, q))) {
+                    (u.morale >= EngRandom1(15) + 40 || u.morale >= RetreatRand(id, q))) {
                     ApplyRetreatAttrition(id);
                     continue;
                 }
@@ -554,7 +556,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
             }
             const int obType = GetUnitObType(id);
             const bool orderly = obType != kObTypeFort && obType != kObTypeAviation && !IsAirHq(id) &&
-                                 (u.morale >= r(id, q) || u.morale >= EngRandom1(crowding) + 40);
+                                 (u.morale >= RetreatRand(id, q) || u.morale >= EngRandom1(crowding) + 40);
             RetreatDefendingUnit(id, true, q);
             if (orderly) {
                 if (!OnMap(id) || u.delay > 0 || (u.nat == kNationGermany && u.frozen >= 5)) {
@@ -582,7 +584,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
             }
             const bool onMap = OnMap(id) && u.type != 0;
             if (onMap && InSupply(id) && u.hq == 0 &&
-                (GetUnitObType(id) == kObTypeFort || (u.routed && r(id, 100) + 1 > u.morale) ||
+                (GetUnitObType(id) == kObTypeFort || (u.routed && RetreatRand(id, 100) + 1 > u.morale) ||
                  IsUnitCombatIneffective(id))) {
                 GiveFate(i, id, kBattleShattered);
                 RecordBattleLost(id, false);
@@ -600,7 +602,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
                     GiveFate(i, id, kBattleRouted);
                     ++t.routed;
                 }
-            } else if (onMap && r(id, 60) + 1 > u.morale && u.hq == 0 &&
+            } else if (onMap && RetreatRand(id, 60) + 1 > u.morale && u.hq == 0 &&
                        IsEnemyAdjacent(u.x, u.y, u.player)) {
                 GiveFate(i, id, kBattleSurrender);
                 ++t.surrendered;
@@ -637,7 +639,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
     }
     // The pass ended with the index rebuilt or standing as rebuilt.
     gRetreatNote = {true, gHexChainChanges, gUnitsTakenOffCount};
-    if (Battle_s* b = OpenBattle()) {
+    if (Battle_s* b = RetreatOpenBattle()) {
         if (t.retreated > 0)
             b->result = kBattleRetreated;
         else if (t.surrendered > 0)
@@ -661,9 +663,9 @@ void RetreatAttritionSquads(int unit) {
     const int trucks = std::max(0, u.truck);
     for (int i = 0; i < trucks; ++i) {
         bool loss = false;
-        if (u.hq > 0 && ((!InSupply(unit) && r(unit, 100) < 20) || r(unit, 100) < 5))
+        if (u.hq > 0 && ((!InSupply(unit) && RetreatRand(unit, 100) < 20) || RetreatRand(unit, 100) < 5))
             loss = true;
-        else if (u.routed && r(unit, 100) < 5)
+        else if (u.routed && RetreatRand(unit, 100) < 5)
             loss = true;
         else if (GetUnitRandomGap(unit, 5, u.morale + 25) > 0)
             loss = true;
@@ -688,11 +690,12 @@ void RetreatAttritionSquads(int unit) {
                 if (s.num > 0) --s.num;
                 continue;
             }
-            if (r(unit, 55) > u.morale && r(unit, 100) > s.exp && r(unit, 2000) < s.fat) {
+            if (RetreatRand(unit, 55) > u.morale && RetreatRand(unit, 100) > s.exp &&
+                RetreatRand(unit, 2000) < s.fat) {
                 --s.num;
                 CountDestroyedElement(unit, slot, type, side, 1, true);
                 CheckWeaponCapture(x, y, type, enemy);
-            } else if (r(unit, 55) > u.morale && GetUnitRandomGap(unit, s.exp, 10) < 0) {
+            } else if (RetreatRand(unit, 55) > u.morale && GetUnitRandomGap(unit, s.exp, 10) < 0) {
                 --s.num;
                 if (s.dam < INT16_MAX) ++s.dam;
                 BookDamaged(side, type);
@@ -711,14 +714,14 @@ void RetreatAttritionSquads(int unit) {
             int cause = 0;
             bool inCombat = true;
             if ((GetUnitRandomGap(unit, s.exp, 50) < 0 && IsDateBefore(1941, 9, 1) && soviet) ||
-                (r(unit, 55) > u.morale && r(unit, u.sptNeed) > u.support &&
+                (RetreatRand(unit, 55) > u.morale && RetreatRand(unit, u.sptNeed) > u.support &&
                  GetUnitRandomGap(unit, 5, s.exp) > 0)) {
                 cause = 1;
             } else if (GetUnitRandomGap(unit, u.morale, 100) < 0 &&
-                       (r(unit, u.sptNeed) > u.support || GetUnitRandomGap(unit, 50, s.exp) > 0)) {
+                       (RetreatRand(unit, u.sptNeed) > u.support || GetUnitRandomGap(unit, 50, s.exp) > 0)) {
                 cause = 2;
             } else if (GetUnitRandomGap(unit, u.morale, 150) < 0 &&
-                       (r(unit, u.sptNeed) > u.support || GetUnitRandomGap(unit, 75, s.exp) > 0)) {
+                       (RetreatRand(unit, u.sptNeed) > u.support || GetUnitRandomGap(unit, 75, s.exp) > 0)) {
                 cause = 2;
                 inCombat = false;
             }
@@ -774,7 +777,7 @@ bool IsUnitCombatIneffective(int unit) {
     const Unit_s& u = gUnits[unit];
     const bool hq = u.hq > 0;
     const int k = hq || !InSupply(unit) ? 1 : u.morale / 4;
-    if (!hq && k == 1 && r(unit, 50) + 1 > u.morale) return true;
+    if (!hq && k == 1 && RetreatRand(unit, 50) + 1 > u.morale) return true;
     // A slot still fit to fight, counting the elements that are not damaged
     // k times over the damaged ones.
     auto hasFitSlot = [](int id, int factor) {
@@ -824,14 +827,14 @@ void ApplyFailedAttackLosses(int unit) {
                 }
             }
             for (int e = 0; e < startDam && s.dam > 0; ++e) {
-                if (IsVehicleElement(type) && r(unit, 100) < 50) continue;
-                if (r(unit, 55) > u.morale && r(unit, u.sptNeed) > u.support &&
+                if (IsVehicleElement(type) && RetreatRand(unit, 100) < 50) continue;
+                if (RetreatRand(unit, 55) > u.morale && RetreatRand(unit, u.sptNeed) > u.support &&
                     GetUnitRandomGap(unit, 20, s.exp) > 0) {
                     --s.dam;
                     UncountDamagedElement(type, side);
                     CountDestroyedElement(unit, slot, type, side, 1, true);
                     if (EngRandom(100) < 20) CheckWeaponCapture(u.x, u.y, type, enemy);
-                } else if (r(unit, 100) > u.morale && r(unit, u.sptNeed) > u.support &&
+                } else if (RetreatRand(unit, 100) > u.morale && RetreatRand(unit, u.sptNeed) > u.support &&
                            GetUnitRandomGap(unit, 50, s.exp) > 0) {
                     --s.dam;
                     UncountDamagedElement(type, side);

@@ -81,11 +81,11 @@ constexpr int8_t kKindOdds[kPeriods][4] = {
     {30, 10, 50, 0}, {5, 5, 35, 20},  {25, 15, 50, 5}, {5, 5, 35, 20},   {25, 15, 50, 5},
 };
 
-bool IsArmouredClass(int cls) {
+bool IsShotArmouredClass(int cls) {
     return cls == 3 || cls == 7 || cls == 8 || cls == 9;
 }
 
-bool IsFlakCode(int code) {
+bool IsShotFlakCode(int code) {
     return code == kElemCodeMediumFlak || code == kElemCodeSpFlak || code == kElemCodeSpAamg ||
            code == kElemCodeAamg || code == kElemCodeLightFlak || code == kElemCodeHeavyFlak;
 }
@@ -111,15 +111,15 @@ bool NameHas(const char* name, size_t room, const char* text) {
     return std::string_view(name, strnlen(name, room)).find(text) != std::string_view::npos;
 }
 
-int SideOf(int unit) {
+int ShotSideOf(int unit) {
     return IsUnitId(unit) ? gUnits[unit].player : 0;
 }
 
-int OtherSide(int side) {
+int ShotOtherSide(int side) {
     return side == kSideAxis ? kSideSoviet : side == kSideSoviet ? kSideAxis : 0;
 }
 
-bool CombatMessageWanted(int level) {
+bool ShotCombatMessageWanted(int level) {
     return gCombatLogOn || (level <= gPrefs.words[kPrefMessageLevel] && gCombatScreenOpen != 0);
 }
 
@@ -127,13 +127,13 @@ std::u16string Widen(const char* name, size_t room) {
     return EngWiden(std::string_view(name, strnlen(name, room)));
 }
 
-std::u16string ElemName(int elemId) {
+std::u16string ShotElemName(int elemId) {
     const GroundElem_s& g = Elem(elemId);
     return Widen(g.name, sizeof g.name);
 }
 
 std::u16string ShooterName() {
-    if (gShooterId > 0) return ElemName(gShooterId);
+    if (gShooterId > 0) return ShotElemName(gShooterId);
     if (gShooterId < 0) {
         const Aircraft_s& a = AircraftAt(-gShooterId);
         return Widen(a.name, sizeof a.name);
@@ -186,7 +186,7 @@ int BookEffect(int tu, int ts, Effect_e effect, int fireKind, int range) {
         code = 1;
         break;
     }
-    CountBattleWeaponEvent(OtherSide(side), gFiringDevice, gShooterId, fireKind, kind, range);
+    CountBattleWeaponEvent(ShotOtherSide(side), gFiringDevice, gShooterId, fireKind, kind, range);
     RemoveFromBattleTally(side, t, gTargetSlot);
     return code;
 }
@@ -196,8 +196,8 @@ int BookEffect(int tu, int ts, Effect_e effect, int fireKind, int range) {
 void HitMessage(Effect_e effect, int targetElem, int device, int range, const char16_t* valueName, int value,
                 int kind, const char16_t* guardName, int guard) {
     const int level = effect == Effect_e::Disrupted ? 5 : 4;
-    if (!CombatMessageWanted(level) && !CombatMessageWanted(6)) return;
-    const std::u16string target = ElemName(targetElem);
+    if (!ShotCombatMessageWanted(level) && !ShotCombatMessageWanted(6)) return;
+    const std::u16string target = ShotElemName(targetElem);
     const std::u16string shooter = ShooterName();
     const Device_s& d = Dev(device);
     const std::u16string weapon = Widen(d.name, sizeof d.name);
@@ -240,11 +240,11 @@ void HitMessage(Effect_e effect, int targetElem, int device, int range, const ch
 }
 
 bool IsDefendingUnit(int unit) {
-    return SideOf(unit) == gBattleDefenderSide;
+    return ShotSideOf(unit) == gBattleDefenderSide;
 }
 
 bool IsAttackingUnit(int unit) {
-    return SideOf(unit) == gBattleAttackerSide;
+    return ShotSideOf(unit) == gBattleAttackerSide;
 }
 
 } // namespace
@@ -481,7 +481,7 @@ int ResolveElementHit(int tu, int ts, int v, int hard, int b, int range, int kin
     const int dmg = side & 3;
     int result = 0;
     int64_t bb = b;
-    if (IsArmouredClass(cls) && a > 0) {
+    if (IsShotArmouredClass(cls) && a > 0) {
         const int64_t s = te.size;
         int64_t hardValue = hard;
         while (true) {
@@ -715,7 +715,7 @@ int WeightFromPenetration(int t, int p, int firerSide) {
 // weapons.
 bool IsOutrangedTarget(int t, int e, int firerSide) {
     const GroundElem_s& te = Elem(t);
-    return (IsArtilleryElement(t) || IsFlakCode(te.type)) &&
+    return (IsArtilleryElement(t) || IsShotFlakCode(te.type)) &&
            int64_t(Elem(e).range) * 5 < int64_t(te.range) * 4 && firerSide == gBattleDefenderSide;
 }
 
@@ -754,10 +754,10 @@ void FireDirectAtTarget(int tu, int ts, int f, int fs, int o, int range) {
             h *= 4;
         }
         if (rnd(10000) >= h) break;
-        if (CombatMessageWanted(7))
-            ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (AP)", ElemName(e).c_str(),
-                              ElemName(t).c_str(), range);
-        CountBattleWeaponShot(OtherSide(SideOf(tu)), e, 0);
+        if (ShotCombatMessageWanted(7))
+            ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (AP)", ShotElemName(e).c_str(),
+                              ShotElemName(t).c_str(), range);
+        CountBattleWeaponShot(ShotOtherSide(ShotSideOf(tu)), e, 0);
         ResolveArmourHit(tu, ts, e, d, range);
         v = rnd(v);
         u = rnd(u);
@@ -773,7 +773,7 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
     const GroundElem_s& ge = Elem(e);
     const Device_s& dv = Dev(d);
     const int side = fu.player;
-    const int target = OtherSide(side);
+    const int target = ShotOtherSide(side);
     if (target == 0) return 0;
     const GameState_s& gs = gGameState;
     const UnitList_s& list = target == gBattleAttackerSide ? gs.attackers : gs.defenders;
@@ -886,7 +886,7 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
                 const GroundElem_s& te = Elem(t);
                 const int tcls = GetElementCombatClass(te.type);
                 if (range <= kDirectFireRange && te.armor > 0 && dv.pen > te.sideArmor / 2 &&
-                    IsArmouredClass(tcls) && !(IsArtilleryOrFlakElement(e) && dv.pen < te.armor)) {
+                    IsShotArmouredClass(tcls) && !(IsArtilleryOrFlakElement(e) && dv.pen < te.armor)) {
                     gShooterId = e;
                     FireDirectAtTarget(tu, ts, f, c, o, range);
                     gShooterId = 0;
@@ -898,9 +898,9 @@ int FireIndirectAtTarget(int range, int d, int f, int c, int o) {
                         hit = big > rnd(r);
                     }
                     if (hit) {
-                        if (CombatMessageWanted(7))
+                        if (ShotCombatMessageWanted(7))
                             ShowCombatMessage(7, u"%.25s firing at %.25s - range %d (HE)",
-                                              ElemName(e).c_str(), ElemName(t).c_str(), range);
+                                              ShotElemName(e).c_str(), ShotElemName(t).c_str(), range);
                         CountBattleWeaponShot(side, e, 1);
                         gShooterId = e;
                         ResolveElementHit(tu, ts, ClampI32(soft), ClampI32(hard), ClampI32(b), range, kind);

@@ -43,7 +43,7 @@ constexpr int kRemnantChance = 20;
 constexpr int kElemCodeRifleSquad = 1;
 constexpr int kElemCodeCavalrySquad = 3;
 
-int r(int unit, int n) {
+int DestructionRand(int unit, int n) {
     return GetUnitRandom(unit, n);
 }
 
@@ -213,8 +213,8 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
             const bool destroyed =
                 (inSupply && GetUnitRandomGap(unit, distanceTerm + 60, survival) > s.exp) ||
                 (inSupply && secondTest && GetUnitRandomGap(unit, distanceTerm + 90, survival) > s.exp) ||
-                (!inSupply && r(unit, distanceTerm + 120) > s.exp) ||
-                (!inSupply && cutOff && r(unit, distanceTerm + 100) >= 26);
+                (!inSupply && DestructionRand(unit, distanceTerm + 120) > s.exp) ||
+                (!inSupply && cutOff && DestructionRand(unit, distanceTerm + 100) >= 26);
             if (destroyed) {
                 CountDestroyedElement(unit, slot, type, owner, 1, true);
                 CheckWeaponCapture(x, y, type, captor);
@@ -222,7 +222,8 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
             }
             AddBattleLossCounts(unit, type);
             if (IsUnitId(remnant) && gUnits[remnant].type != 0 &&
-                (code == kElemCodeRifleSquad || code == kElemCodeCavalrySquad) && r(unit, 100) < s.exp) {
+                (code == kElemCodeRifleSquad || code == kElemCodeCavalrySquad) &&
+                DestructionRand(unit, 100) < s.exp) {
                 Unit_s& rem = gUnits[remnant];
                 const int remMen = GroundElemAt(rem.sqd[0].u).men;
                 const int room = ObTypeAt(rem.type).sqdNum[0] - rem.sqd[0].dam - rem.sqd[0].num;
@@ -278,7 +279,7 @@ void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
     u.morale = 20;
     u.hidden = 1;
     int remnant = 0;
-    if (owner == kSideSoviet && u.hq == 0 && leaveRemnant && r(unit, 100) < kRemnantChance) {
+    if (owner == kSideSoviet && u.hq == 0 && leaveRemnant && DestructionRand(unit, 100) < kRemnantChance) {
         remnant = RaisePartisanBattalion(x, y);
         if (IsUnitId(remnant) && remnant > 0) {
             const Unit_s& p = gUnits[remnant];

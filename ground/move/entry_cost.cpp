@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kClosed = kMoveCostClosed;
+constexpr int kEntryClosed = kMoveCostClosed;
 constexpr int kHexsideClosed = 900; // a hexside at or above this is never capped
 constexpr int kIceSwampFirm = 5;    // swamp moves like heavy woods from here
 constexpr int kIceMinorFrozen = 5;
@@ -79,7 +79,7 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
     const int side = u.player;
     const int enemy = GetOtherSide(side);
 
-    if (adjacentOnly && HexDistance(fx, fy, tx, ty) != 1) return kClosed;
+    if (adjacentOnly && HexDistance(fx, fy, tx, ty) != 1) return kEntryClosed;
 
     const Hex_s& hex = HexAt(tx, ty);
     const HexControl_s& ctl = HexControlAt(tx, ty);
@@ -97,30 +97,32 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
     const auto besideTarget = [&] { return FactNeighbourDirection(u.x, u.y, tx, ty) >= 0; };
     int combatUnits = 0;
     if (kind == StepKind::Unit) {
-        if (u.hq > 0 && HasVisibleEnemyFor(u, tx, ty)) return kClosed;
+        if (u.hq > 0 && HasVisibleEnemyFor(u, tx, ty)) return kEntryClosed;
         combatUnits = FactCombatUnits(tx, ty, 0);
-        if (combatUnits > 0 && ctl.owner != side && !standsIn && !besideTarget()) return kClosed;
+        if (combatUnits > 0 && ctl.owner != side && !standsIn && !besideTarget()) return kEntryClosed;
     } else {
-        if (kind == StepKind::Stack && !scratch && u.hq > 0 && HasVisibleEnemyFor(u, tx, ty)) return kClosed;
+        if (kind == StepKind::Stack && !scratch && u.hq > 0 && HasVisibleEnemyFor(u, tx, ty))
+            return kEntryClosed;
         if (FactCombatUnits(tx, ty, 2) > 0) {
             if (wholeStack) *wholeStack = true;
             if (ctl.owner == side) return 1;
-            if (!standsIn && !besideTarget()) return kClosed;
+            if (!standsIn && !besideTarget()) return kEntryClosed;
             if (kind == StepKind::Trace) return 1;
-            return CanUnitAttackHex(unit, tx, ty) ? 1 : kClosed;
+            return CanUnitAttackHex(unit, tx, ty) ? 1 : kEntryClosed;
         }
     }
 
     const bool exempt = scratch && kind != StepKind::Stack;
     if (!(exempt && gGameState.turnProcessing == 1 && ctl.owner != enemy) && ctl.startOwner == enemy) {
         cost += GetEnemyHexEntryCost(unit, tx, ty, ctl.owner == enemy);
-        if (ctl.owner == enemy && CannotEnterEnemyZone(u, unit)) return kClosed;
+        if (ctl.owner == enemy && CannotEnterEnemyZone(u, unit)) return kEntryClosed;
     }
 
     if (fx >= 0 && FactEnemyAdjacent(fx, fy, side)) {
         cost += 1;
         if (FactEnemyAdjacent(tx, ty, side)) {
-            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, 1) == 0 && !exempt) return kClosed;
+            if (CannotEnterEnemyZone(u, unit) && FactCombatUnits(tx, ty, 1) == 0 && !exempt)
+                return kEntryClosed;
             cost += 4 + GetEnemyHexEntryCost(unit, tx, ty, ctl.owner == enemy);
         }
     }
@@ -133,7 +135,7 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
             cost += motorized ? 4 : 2;
         } else if (combatUnits >= 3 && !scratch &&
                    ((tx == u.tx && ty == u.ty) || gGameState.strictStacking)) {
-            return kClosed;
+            return kEntryClosed;
         }
     } else if (kind == StepKind::Stack) {
         const HexUnitsFact_s there = FactHexUnits(tx, ty);
@@ -141,7 +143,7 @@ int StepCost(int unit, int fx, int fy, int tx, int ty, bool adjacentOnly, StepKi
         if (m > 0 && there.firstOtherSide) {
             if (there.anyVisible) cost += motorized ? 4 : 2;
         } else if (m >= 3 && !scratch && (gGameState.strictStacking || (tx == u.tx && ty == u.ty))) {
-            return kClosed;
+            return kEntryClosed;
         }
     }
 
@@ -186,7 +188,7 @@ int GetStackHexEntryCost(const UnitList_s& stack, int x, int y, bool adjacentOnl
         bool whole = false;
         const int c = StepCost(id, fromX, fromY, x, y, adjacentOnly, StepKind::Stack, &whole);
         if (whole) return c;
-        if (c >= kClosed) return kClosed;
+        if (c >= kEntryClosed) return kEntryClosed;
         if (c > highest) highest = c;
     }
     return highest;
@@ -238,7 +240,7 @@ int RiverCrossingCost(int unit, int x1, int y1, int x2, int y2) {
     if (d < 0 || x1 <= 0) return 0;
     const Hexside_s hs = ReadHexside(x1, y1, d, x2, y2);
     const int ice = FactIceLevel(x2, y2);
-    if (ice < kIceAllFrozen && hs.impassable) return kClosed;
+    if (ice < kIceAllFrozen && hs.impassable) return kEntryClosed;
     const bool inEnemyZone = ((HexControlAt(x2, y2).zoc >> enemy) & 1) && !IsFirstTurnRule();
     if (ice < kIceMinorFrozen && hs.minor) {
         int c = inEnemyZone ? (motorized ? 6 : 2) : (motorized ? 2 : 1);
@@ -282,7 +284,7 @@ int GetAttackHexsideCost(int unit, int x, int y) {
         const int extra = own ? (ice < 4 ? ice : 4) : (2 * ice < 8 ? 2 * ice : 8);
         return (motorized ? 12 : 3) + extra;
     }
-    if (hs.impassable) return ice >= kIceAllFrozen ? 0 : kClosed;
+    if (hs.impassable) return ice >= kIceAllFrozen ? 0 : kEntryClosed;
     return 0;
 }
 

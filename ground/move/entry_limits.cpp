@@ -26,7 +26,7 @@ bool InSouthWestBorderZone(int x, int y) {
     return (y > 86 && x < 45) || (y > 87 && x < 47) || (y > 89 && x < 50) || (y > 100 && x < 52);
 }
 
-bool IsComputerSide(int side) {
+bool IsLimitComputerSide(int side) {
     return gGameState.options.words[side][kOptComputerControlled] != 0;
 }
 
@@ -44,7 +44,8 @@ bool CanUnitEnterHex(int unit, int x, int y) {
     const HexControl_s& ctl = HexControlAt(x, y);
 
     if (x < 71 && y > 96 &&
-        (EntersNationTerritory(unit, kNationYugoslavia, x, y) || EntersNationTerritory(unit, kNationBulgaria, x, y)))
+        (EntersNationTerritory(unit, kNationYugoslavia, x, y) ||
+         EntersNationTerritory(unit, kNationBulgaria, x, y)))
         return false;
     if (ai && y < 15 && side == kSideAxis && nat != kNationFinland) return false;
     if (ai && nat == kNationRumania && (y < 66 || (y < 100 && year > 1943))) return false;
@@ -58,8 +59,9 @@ bool CanUnitEnterHex(int unit, int x, int y) {
         (IsDateBefore(1941, 6, 26) || (IsDateBefore(1941, 7, 1) && !HasAxisHexInRows89To94())))
         return false;
     if (side == kSideAxis && nat == kNationFinland && y > 14 &&
-        (CityAt(kFinnishFrontCityA).player == kSideSoviet || CityAt(kFinnishFrontCityB).player == kSideSoviet) &&
-        (airMode || IsComputerSide(kSideAxis)))
+        (CityAt(kFinnishFrontCityA).player == kSideSoviet ||
+         CityAt(kFinnishFrontCityB).player == kSideSoviet) &&
+        (airMode || IsLimitComputerSide(kSideAxis)))
         return false;
     if (!ai && side == kSideAxis && nat != kNationFinland && IsRestrictedNorthHex(x, y) &&
         !IsRestrictedNorthHex(u.x, u.y))
@@ -68,7 +70,8 @@ bool CanUnitEnterHex(int unit, int x, int y) {
     if (y < 66 && nat >= kNationItaly && nat <= kNationSlovakia) return false;
     if (nat == kNationHungary && HexHasRumanianUnit(x, y)) return false;
     if (nat == kNationRumania && HexHasHungarianUnit(x, y)) return false;
-    if (nat == kNationHungary && IsHexInRumania(x, y) && !gGameState.nationStatus[kNationRumania]) return false;
+    if (nat == kNationHungary && IsHexInRumania(x, y) && !gGameState.nationStatus[kNationRumania])
+        return false;
     if (nat == kNationRumania && IsHexInSouthWestBox(x, y) && !gGameState.nationStatus[kNationHungary])
         return false;
     return true;

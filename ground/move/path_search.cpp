@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kGenerationLimit = 20000;
 constexpr int kEarlyStopEntries = 72; // once the target is found
-constexpr int kStackSlots = 3;
+constexpr int kPathStackSlots = 3;
 
 // The unit and stack searches' open list (ground/path_grid.h).
 using OpenList_s = PathOpenList_s<kPathOpenListMax>;
@@ -272,7 +272,7 @@ int FindStackMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPath, 
     ClearPathGridForSearch();
     const UnitList_s sel = gGameState.selection;
     const int listed = sel.count < 0 ? 0 : sel.count > 40 ? 40 : sel.count;
-    const int slots = listed < kStackSlots ? listed : kStackSlots;
+    const int slots = listed < kPathStackSlots ? listed : kPathStackSlots;
     int side = 0;
     for (int i = 0; i < listed && side == 0; ++i)
         if (sel.ids[i] > 0) side = UnitAt(sel.ids[i]).player;

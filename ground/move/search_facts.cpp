@@ -58,7 +58,7 @@ void GatherNeighbours(HexFacts_s& f, int x, int y) {
     f.neighbours = 1;
 }
 
-void GatherUnits(HexFacts_s& f, int x, int y) {
+void FactGatherUnits(HexFacts_s& f, int x, int y) {
     UnitList_s list;
     const int n = ListUnitsInHex(x, y, 0, &list);
     bool visible = false;
@@ -156,7 +156,7 @@ HexUnitsFact_s FactHexUnits(int x, int y) {
         f = &fresh;
         f->units = -1;
     }
-    if (f->units < 0) GatherUnits(*f, x, y);
+    if (f->units < 0) FactGatherUnits(*f, x, y);
     HexUnitsFact_s r;
     r.count = f->units;
     r.firstOtherSide = f->unitsOther > 0;

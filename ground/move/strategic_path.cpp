@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kStackSlots = 3;
+constexpr int kStrategicStackSlots = 3;
 constexpr int kLoadingCost = 30;
 constexpr int kSeaIceClosed = 5;
 constexpr int kJoiningLocation = 102; // its hold joins the Black Sea and the Sea of Azov
@@ -32,7 +32,7 @@ struct OpenEntry_s {
     int32_t mp;
 };
 
-bool IsSeaMode(int mode) {
+bool IsStrategicSeaMode(int mode) {
     return mode == kMapModeAmphibiousMove || mode == kMapModeNavalTransport;
 }
 
@@ -105,7 +105,7 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
 
     bool motorized = false, notLoaded = false;
     int budget = 100, transport = 0;
-    const int slots = sel.count < kStackSlots ? sel.count : kStackSlots;
+    const int slots = sel.count < kStrategicStackSlots ? sel.count : kStrategicStackSlots;
     for (int i = 0; i < slots; ++i) {
         const int id = sel.ids[i];
         if (id <= 0 || !sel.flags[i] || !IsUnitId(id)) continue;
@@ -147,8 +147,9 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
             int cost = -1;
             if (rail) {
                 if (OnSupplyNet(nx, ny) && RailJoins(c.x, c.y, d, nx, ny, side) &&
-                    HexAt(c.x, c.y).railDamage == 0 && HexAt(nx, ny).railDamage == 0 && !IsHexInBulgaria(nx, ny) &&
-                    !InZoneOf(c.x, c.y, enemy) && !InZoneOf(nx, ny, enemy) && (transport == 0 || transport == 1))
+                    HexAt(c.x, c.y).railDamage == 0 && HexAt(nx, ny).railDamage == 0 &&
+                    !IsHexInBulgaria(nx, ny) && !InZoneOf(c.x, c.y, enemy) && !InZoneOf(nx, ny, enemy) &&
+                    (transport == 0 || transport == 1))
                     cost = 1;
             } else if (naval || amphib) {
                 if (water && GetSeaZone(nx, ny) == startZone && friendlyOrFree)
@@ -163,13 +164,13 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
             if (isTarget && !CanSelectedStackEnterHex(nx, ny, true)) continue;
             if (amphib && motorized) continue;
             const int zone = GetSeaZone(nx, ny);
-            if (IsSeaMode(mode) && water && GetHexIceLevel(nx, ny) >= kSeaIceClosed && zone != kSeaZoneBlackSea &&
-                zone != kSeaZoneCaspian) {
+            if (IsStrategicSeaMode(mode) && water && GetHexIceLevel(nx, ny) >= kSeaIceClosed &&
+                zone != kSeaZoneBlackSea && zone != kSeaZoneCaspian) {
                 if (!(zone == kSeaZoneBaltic && nx < 66)) continue;
             } else {
                 if (!CanSelectedStackEnterHex(nx, ny, false)) continue;
                 if (amphib && gGameState.playerSide == kSideSoviet && nx < 71 && ny > 124) continue;
-                if (IsSeaMode(mode) && !water && !isTarget) continue;
+                if (IsStrategicSeaMode(mode) && !water && !isTarget) continue;
             }
             const int left = c.mp - cost;
             if (!IsHexInPlayArea(nx, ny) || left < 0 || left <= Budget(nx, ny, gen)) continue;
@@ -196,7 +197,9 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
     }
     if (!found) return -1;
 
-    if (IsSeaMode(mode) && toX > 0 && !IsWaterHex(toX, toY) && !IsValidSeaMoveTarget(toX, toY, false)) return -1;
+    if (IsStrategicSeaMode(mode) && toX > 0 && !IsWaterHex(toX, toY) &&
+        !IsValidSeaMoveTarget(toX, toY, false))
+        return -1;
     int x = toX, y = toY, n = 0;
     while (x != fromX || y != fromY) {
         if (n >= maxLen || !outPath) return 0;
@@ -209,7 +212,8 @@ int FindStrategicMovePath(int fromX, int fromY, int toX, int toY, HexXY_s* outPa
             int qx = 0, qy = 0;
             if (!GetHexNeighbour(x, y, d, &qx, &qy)) continue;
             if (Budget(qx, qy, gen) != here + seaStep) continue;
-            if (rail && (!OnSupplyNet(qx, qy) || !RailJoins(x, y, d, qx, qy, side) || HexAt(x, y).railDamage != 0))
+            if (rail &&
+                (!OnSupplyNet(qx, qy) || !RailJoins(x, y, d, qx, qy, side) || HexAt(x, y).railDamage != 0))
                 continue;
             px = qx;
             py = qy;
@@ -267,8 +271,8 @@ bool IsValidSeaMoveTarget(int x, int y, bool allowWater) {
 
 int CheckSeaLiftCapacity(bool fromPort) {
     const UnitList_s& sel = gGameState.selection;
-    const bool seaMode = IsSeaMode(gGameState.mapMode);
-    const int slots = sel.count < 0 ? 0 : sel.count < kStackSlots ? sel.count : kStackSlots;
+    const bool seaMode = IsStrategicSeaMode(gGameState.mapMode);
+    const int slots = sel.count < 0 ? 0 : sel.count < kStrategicStackSlots ? sel.count : kStrategicStackSlots;
     int need = 0, zone = kSeaZoneNone, side = 0;
     for (int i = 0; i < slots; ++i) {
         const int id = sel.ids[i];

@@ -21,7 +21,7 @@ constexpr int kArrivalEnemyDistance = 5; // a location needs the enemy farther t
 constexpr int kAdjustEnemyDistance = 3;  // and an adjusted arrival hex farther than this
 constexpr int kAdjustPasses = 3;         // neighbours holding 0, then 1, then 2 units
 
-bool OwnedBy(int x, int y, int side) {
+bool SearchOwnedBy(int x, int y, int side) {
     return HexControlAt(x, y).owner == side;
 }
 
@@ -32,7 +32,7 @@ int UnitsIn(int x, int y) {
 // Land of the side in the play area with no enemy-controlled neighbour,
 // asked in this order (the control test may clear stray control).
 bool IsFriendlyHex(int x, int y, int side) {
-    return IsHexInPlayArea(x, y) && OwnedBy(x, y, side) && !IsEnemyControlAdjacent(x, y, side) &&
+    return IsHexInPlayArea(x, y) && SearchOwnedBy(x, y, side) && !IsEnemyControlAdjacent(x, y, side) &&
            !IsWaterHex(x, y);
 }
 
@@ -52,7 +52,8 @@ uint64_t FindNearestFreeFriendlyHex(const FreeHexRequest_s& q) {
     int best = kNoBest;
     bool found = false;
     int rx = q.x, ry = q.y;
-    if (IsHexInPlayArea(q.x, q.y) && OwnedBy(q.x, q.y, q.side) && !IsEnemyControlAdjacent(q.x, q.y, q.side)) {
+    if (IsHexInPlayArea(q.x, q.y) && SearchOwnedBy(q.x, q.y, q.side) &&
+        !IsEnemyControlAdjacent(q.x, q.y, q.side)) {
         const int units = UnitsIn(q.x, q.y);
         if (units < q.maxUnits) {
             found = true;
@@ -137,7 +138,7 @@ bool AdjustArrivalHex(int* x, int* y, int side) {
             int nx = 0, ny = 0;
             if (!GetHexNeighbour(*x, *y, d, &nx, &ny)) continue;
             if (UnitsIn(nx, ny) != units || IsWaterHex(nx, ny) || !IsHexInPlayArea(nx, ny) ||
-                SupplyGridAt(nx, ny) <= 0 || !OwnedBy(nx, ny, side) || !enemyFarEnough(nx, ny))
+                SupplyGridAt(nx, ny) <= 0 || !SearchOwnedBy(nx, ny, side) || !enemyFarEnough(nx, ny))
                 continue;
             *x = nx;
             *y = ny;

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kHqLevelAirBase = 5;
 
-int r(int unit, int n) {
+int ValueRand(int unit, int n) {
     return GetUnitRandom(unit, n);
 }
 
@@ -64,7 +64,7 @@ bool StruckByFirstWinter(int unit) {
            !UnitNameContains(unit, "Ski");
 }
 
-bool ReducedBlizzard() {
+bool ValueReducedBlizzard() {
     return gGameState.options.words[kOptionBlockGlobal][kOptReducedBlizzard] != 0;
 }
 
@@ -190,10 +190,10 @@ int GetUnitBattleValue(int unit, bool attacking) {
         const int n = q.num - q.dis;
         if (q.u <= 0 || n <= 0) continue;
         int64_t v = GetElementCombatValue(q.u, n, attacking, close, false);
-        if (r(unit, 100) <= q.exp) v *= 2;
-        if (r(unit, 100) > q.exp) v /= 2;
-        if (r(unit, 100) <= morale) v *= 2;
-        if (r(unit, 100) > morale) v /= 2;
+        if (ValueRand(unit, 100) <= q.exp) v *= 2;
+        if (ValueRand(unit, 100) > q.exp) v /= 2;
+        if (ValueRand(unit, 100) <= morale) v *= 2;
+        if (ValueRand(unit, 100) > morale) v /= 2;
         v = v * (300 - q.fat) / 300;
         if (RollUnitLeaderCheck(unit))
             v *= 2;
@@ -216,7 +216,7 @@ int GetUnitBattleValue(int unit, bool attacking) {
 
     if (attacking && ground == kWeatherMud) {
         value /= 8;
-    } else if (ReducedBlizzard()) {
+    } else if (ValueReducedBlizzard()) {
         value = ApplyFirstWinterPenalty(unit, ux, uy, value, attacking, bx, by);
     } else if (StruckByFirstWinter(unit)) {
         if (IsUnitInFirstWinterHex(unit)) {
@@ -231,7 +231,7 @@ int GetUnitBattleValue(int unit, bool attacking) {
         }
     }
 
-    if (IsUnitCutOff(unit) && r(unit, 50) > morale) value /= 10;
+    if (IsUnitCutOff(unit) && ValueRand(unit, 50) > morale) value /= 10;
     const bool isolated = IsUnitIsolated(unit);
     if (isolated || u.inSupply == 0 || u.inSupply > 101) value = ApplySupplyToCombatValue(unit, value);
     if (isolated) {
@@ -239,17 +239,18 @@ int GetUnitBattleValue(int unit, bool attacking) {
         if (!iso.spared) {
             bool ended = false;
             if (iso.cover < 500) {
-                if (r(unit, 60) > morale && r(unit, 20) < GetNearestFriendlyUnitDistance(unit)) {
+                if (ValueRand(unit, 60) > morale &&
+                    ValueRand(unit, 20) < GetNearestFriendlyUnitDistance(unit)) {
                     value /= 10;
                     ended = true;
-                } else if (r(unit, 80) > morale) {
+                } else if (ValueRand(unit, 80) > morale) {
                     value /= 2;
                 }
             }
             const int odds = iso.cover > 0 ? 2500 / iso.cover : 0;
             while (!ended && value > 1) {
-                const int a = r(unit, morale);
-                const int b = r(unit, odds);
+                const int a = ValueRand(unit, morale);
+                const int b = ValueRand(unit, odds);
                 if (b <= a) break;
                 value /= 2;
             }
@@ -314,8 +315,8 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
         const int64_t e = std::max<int>(u.detect, 1) + 1;
         const int low = int(std::min<int64_t>(v / e, INT32_MAX));
         const int high = int(std::min<int64_t>(3 * v / e, INT32_MAX));
-        const int64_t less = r(unit, low);
-        const int64_t more = r(unit, high);
+        const int64_t less = ValueRand(unit, low);
+        const int64_t more = ValueRand(unit, high);
         v = v - less + more;
     }
 
@@ -330,7 +331,7 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
     const bool firstWinterHex = IsUnitInFirstWinterHex(unit);
     if (attacking && ground == kWeatherMud) {
         v /= 8;
-    } else if (ReducedBlizzard()) {
+    } else if (ValueReducedBlizzard()) {
         v = ApplyFirstWinterPenalty(unit, ux, uy, v, attacking, ex, ey);
     } else if (StruckByFirstWinter(unit)) {
         if (firstWinterHex)
@@ -377,7 +378,7 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
         }
     }
 
-    if (!ReducedBlizzard() && firstWinterHex &&
+    if (!ValueReducedBlizzard() && firstWinterHex &&
         (u.nat == kNationFinland || u.nat == kNationSoviet || IsWinterCapableUnit(unit) || ski))
         v *= 2;
 

@@ -28,7 +28,7 @@ constexpr int kSpreadPassesMax = 11;
 constexpr int kCrossingImpassable = 3;
 constexpr int kCaptureDetection = 5;
 
-uint8_t SideBit(int side) {
+uint8_t ZocSideBit(int side) {
     return side >= 0 && side < 8 ? uint8_t(1 << side) : 0;
 }
 
@@ -36,7 +36,7 @@ bool IsLandHex(int x, int y) {
     return IsHexOnRulesMap(x, y) && !IsWaterHex(x, y) && GetHexTerrain(x, y) != kTerrainNone;
 }
 
-bool IsSnowOrBlizzard(int x, int y) {
+bool IsZocSnowOrBlizzard(int x, int y) {
     const int zone = GetWeatherZone(x, y);
     if (zone < 0 || zone >= kWeatherZones) return false;
     return gGameState.weather[zone] >= kWeatherSnow;
@@ -44,8 +44,8 @@ bool IsSnowOrBlizzard(int x, int y) {
 
 // An impassable hexside cuts a zone off unless either side lies under snow.
 bool ZoneBlocked(int d, int x, int y, int nx, int ny) {
-    return GetRiverCrossing(d, x, y, nx, ny) == kCrossingImpassable && !IsSnowOrBlizzard(x, y) &&
-           !IsSnowOrBlizzard(nx, ny);
+    return GetRiverCrossing(d, x, y, nx, ny) == kCrossingImpassable && !IsZocSnowOrBlizzard(x, y) &&
+           !IsZocSnowOrBlizzard(nx, ny);
 }
 
 // The play area's exclusive bounds held to the rules map.
@@ -80,7 +80,7 @@ ZocScan_s ScanHexZoc(int x, int y) {
         UnitList_s list;
         if (ListCombatUnitsInHexFiltered(nx, ny, 0, &list) < 1) continue;
         const int side = gUnits[list.ids[0]].player;
-        scan.bits |= SideBit(side);
+        scan.bits |= ZocSideBit(side);
         if (side == owner)
             scan.ownerPresent = true;
         else
@@ -179,8 +179,8 @@ bool EnemyAdjacentNear(int x, int y, int side) {
 
 bool BitsDisagree(int x, int y, int side, int other) {
     const uint8_t zoc = HexControlAt(x, y).zoc;
-    const bool otherBit = (zoc & SideBit(other)) != 0;
-    const bool ownBit = (zoc & SideBit(side)) != 0;
+    const bool otherBit = (zoc & ZocSideBit(other)) != 0;
+    const bool ownBit = (zoc & ZocSideBit(side)) != 0;
     return otherBit != IsEnemyAdjacent(x, y, side) || ownBit != IsEnemyAdjacent(x, y, other);
 }
 
@@ -240,8 +240,8 @@ bool MarkedEnemyAdjacent(int x, int y, int s) {
 // BitsDisagree by the marks.
 bool MarkedBitsDisagree(int x, int y, int side, int other) {
     const uint8_t zoc = HexControlAt(x, y).zoc;
-    const bool otherBit = (zoc & SideBit(other)) != 0;
-    const bool ownBit = (zoc & SideBit(side)) != 0;
+    const bool otherBit = (zoc & ZocSideBit(other)) != 0;
+    const bool ownBit = (zoc & ZocSideBit(side)) != 0;
     return otherBit != MarkedEnemyAdjacent(x, y, side) || ownBit != MarkedEnemyAdjacent(x, y, other);
 }
 
@@ -305,7 +305,7 @@ bool RefreshZocCounting(int side, bool standing = false) {
     // the hexes near units. A hex brought up to date may displace units;
     // the hexes near units are found again after it does. The sides' combat
     // units are marked with them, once per hex.
-    const uint8_t bits = uint8_t(SideBit(side) | SideBit(other));
+    const uint8_t bits = uint8_t(ZocSideBit(side) | ZocSideBit(other));
     MarkHexesAndCombatSides();
     for (int x = 1; x < bx; ++x)
         for (int y = 0; y < by; ++y) {
@@ -362,7 +362,7 @@ void SetHexController(int x, int y, int side) {
         gMoveUndoAllowed = 0;
         hc.fortPoints = 0;
     }
-    hc.zoc |= SideBit(side);
+    hc.zoc |= ZocSideBit(side);
     hc.owner = uint8_t(side);
     TakeOverRail(x, y, side);
 }
@@ -379,7 +379,7 @@ void CaptureHex(int x, int y, int side, bool force) {
         if (loc) HandOverLocation(loc, x, y, side);
     }
     if (gGameState.turn < 1) hc.startOwner = uint8_t(side);
-    hc.zoc |= SideBit(side);
+    hc.zoc |= ZocSideBit(side);
     hc.owner = uint8_t(side);
     TakeOverRail(x, y, side);
 
@@ -394,7 +394,7 @@ void CaptureHex(int x, int y, int side, bool force) {
         if (quiet) continue;
 
         HexControl_s& n = HexControlAt(nx, ny);
-        const bool enemyZoc = (n.zoc & SideBit(enemy)) != 0;
+        const bool enemyZoc = (n.zoc & ZocSideBit(enemy)) != 0;
         const bool enemyNear = IsEnemyAdjacent(nx, ny, side);
         UnitList_s units;
         const int enemyUnits = ListSideUnitsInHex(nx, ny, enemy, &units);
@@ -424,7 +424,7 @@ void CaptureHex(int x, int y, int side, bool force) {
                     ChangeDetectionLevel(id, 1);
                 }
             }
-            if ((n.zoc & SideBit(enemy)) == 0 && !IsEnemyAdjacent(nx, ny, side))
+            if ((n.zoc & ZocSideBit(enemy)) == 0 && !IsEnemyAdjacent(nx, ny, side))
                 CaptureHex(nx, ny, side, true);
         }
     }
@@ -436,7 +436,7 @@ void SpreadHexControl(int side) {
     // there the tests of adjacency answer at once (EnemyAdjacentNear). The
     // marks follow every unit a capture or an update displaces.
     MarkHexesNearUnits();
-    const uint8_t bits = uint8_t(SideBit(side) | SideBit(enemy));
+    const uint8_t bits = uint8_t(ZocSideBit(side) | ZocSideBit(enemy));
     const auto disagree = [&](int x, int y) {
         if (!gPlainZocRefresh && !MayBeNearUnits(x, y)) return (HexControlAt(x, y).zoc & bits) != 0;
         return BitsDisagree(x, y, side, enemy);
@@ -451,7 +451,7 @@ void SpreadHexControl(int side) {
                 if (hc.owner != enemy || !IsEnemyControlAdjacent(x, y, enemy) ||
                     EnemyAdjacentNear(x, y, enemy))
                     continue;
-                if (hc.zoc & SideBit(side)) UpdateHexZoc(x, y);
+                if (hc.zoc & ZocSideBit(side)) UpdateHexZoc(x, y);
                 for (int d = 0; d < 6; ++d) {
                     int nx = 0, ny = 0;
                     if (!GetHexNeighbour(x, y, d, &nx, &ny) || !IsHexInPlayArea(nx, ny)) continue;

@@ -27,7 +27,7 @@ char16_t* Field(int side) {
     return (side == 1 || side == 2) ? gGameState.passwords[side] : nullptr;
 }
 
-std::u16string FieldText(const char16_t* field) {
+std::u16string PbemFieldText(const char16_t* field) {
     size_t n = 0;
     while (n < size_t(kPasswordChars) && field[n])
         ++n;
@@ -134,7 +134,7 @@ bool MatchSidePassword(int side, const char16_t* text) {
     char16_t* field = Field(side);
     if (!field || !text) return false;
     const WipedText_s heldTyped{std::u16string(text)};
-    const WipedText_s heldStored{FieldText(field)};
+    const WipedText_s heldStored{PbemFieldText(field)};
     const std::u16string& typed = heldTyped.text;
     const std::u16string& stored = heldStored.text;
     if (typed.empty()) return stored.empty() || stored == kNoPassword;

@@ -24,7 +24,7 @@ namespace {
 constexpr int kSaveFolder = 5;
 constexpr int kScenarioFolder = 6;
 
-std::u16string SideNameWide() {
+std::u16string SaveSideNameWide() {
     return EngWiden(SideName(gGameState.playerSide));
 }
 
@@ -75,7 +75,7 @@ std::u16string GameFilePath(GameFileKind_e kind, const std::string& name) {
 
 std::u16string TurnAutoSavePath() {
     char16_t path[kEngPathChars];
-    const std::u16string side = SideNameWide();
+    const std::u16string side = SaveSideNameWide();
     if (!EngDataPath(path, kSaveFolder, true, u"Save turn %3.3d %d-%2.2d-%2.2d %.2s.sav",
                      int(gGameState.turn), int(gGameState.year), int(gGameState.month), int(gGameState.day),
                      side))

@@ -33,7 +33,7 @@ const char16_t* LogFileFormat(GameLog_e log) {
     return u"";
 }
 
-std::u16string SideNameWide() {
+std::u16string LogSideNameWide() {
     char16_t wide[32];
     EngWidenInto(SideName(gGameState.playerSide), wide, 31);
     return wide;
@@ -63,7 +63,7 @@ void DeleteLog(GameLog_e log) {
 } // namespace
 
 std::u16string FormatTurnStamp() {
-    const std::u16string side = SideNameWide();
+    const std::u16string side = LogSideNameWide();
     EngSuppressTranslation();
     std::u16string stamp = EngFormat(u"(Turn %3.3d %d-%2.2d-%2.2d %.2s)", int(gGameState.turn),
                                      int(gGameState.year), int(gGameState.month), int(gGameState.day), side);
@@ -72,7 +72,7 @@ std::u16string FormatTurnStamp() {
 }
 
 std::u16string GameLogPath(GameLog_e log) {
-    const std::u16string side = SideNameWide();
+    const std::u16string side = LogSideNameWide();
     char16_t path[kEngPathChars];
     if (!EngDataPath(path, 5, true, LogFileFormat(log), int(gGameState.turn), int(gGameState.year),
                      int(gGameState.month), int(gGameState.day), side))

@@ -35,7 +35,7 @@ bool HasMotorizedCarrier(int unitId) {
 }
 
 // Loop end over the units in use.
-int UnitScanEnd() {
+int CategoryUnitScanEnd() {
     return std::clamp<int>(gUnitCount, 1, kMaxUnits);
 }
 
@@ -234,7 +234,7 @@ int GetRemoteHqCommandCost(int unitId) {
 int CountHqCombatUnits(int hqId) {
     if (hqId < 1) return 0;
     int count = 0;
-    for (int i = 1; i < UnitScanEnd(); ++i) {
+    for (int i = 1; i < CategoryUnitScanEnd(); ++i) {
         const Unit_s& u = gUnits[i];
         if (u.hhq == hqId && UnitObType(u).obClass == kObClassCombat && u.x > 0 && u.delay <= 0) ++count;
     }
@@ -245,7 +245,7 @@ int CountHqCombatUnitsDeep(int hqId, int depth) {
     if (hqId < 1) return 0;
     int count = CountHqCombatUnits(hqId);
     if (depth >= 3) return count;
-    for (int i = 1; i < UnitScanEnd(); ++i) {
+    for (int i = 1; i < CategoryUnitScanEnd(); ++i) {
         const Unit_s& u = gUnits[i];
         // An HQ that names itself as its own superior is not its own subordinate.
         if (i == hqId || u.hhq != hqId || UnitObType(u).obClass != kObClassHq || u.x <= 0 || u.delay > 0)

@@ -22,18 +22,18 @@ constexpr int kHexsideLinkBytes = 6;
 constexpr int kRailDamageByte = 5;
 constexpr int kMinorRiverByte = 2;
 
-bool OnWorkGrid(int x, int y) {
+bool ChainOnWorkGrid(int x, int y) {
     return x >= 0 && x < kWorkGridColumns && y >= 0 && y < kWorkGridRows;
 }
 
 uint8_t* LinkByte(int x, int y, int type) {
-    if (!OnWorkGrid(x, y) || type < 0 || type >= kHexsideLinkBytes) return nullptr;
+    if (!ChainOnWorkGrid(x, y) || type < 0 || type >= kHexsideLinkBytes) return nullptr;
     Hex_s& hex = gHexes[x * kMapDim + y];
     return &hex.railAxis + type;
 }
 
 // The rules' view of the grid for directions, independent of the display grid.
-const MapGeometry_s& RulesGrid() {
+const MapGeometry_s& ChainRulesGrid() {
     static const MapGeometry_s grid = [] {
         MapGeometry_s g{};
         g.kind = kEngGridHexRows;
@@ -55,7 +55,7 @@ uint32_t gHexChainChanges = 0;
 void LinkUnitIntoHex(int unit) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
-    if (!OnWorkGrid(u.x, u.y)) return;
+    if (!ChainOnWorkGrid(u.x, u.y)) return;
     Hex_s& hex = gHexes[u.x * kMapDim + u.y];
     ++gHexChainChanges;
     u.next = int16_t(hex.firstUnit);
@@ -68,7 +68,7 @@ void UnlinkUnitFromHex(int unit) {
     const int x = gUnits[unit].x;
     const int y = gUnits[unit].y;
     // The rules' grid bounds the chain tables even before the engine grid exists.
-    if (!OnWorkGrid(x, y)) return;
+    if (!ChainOnWorkGrid(x, y)) return;
     if (gMapGeometry.width > 0 && !EngGridInBounds(gMapGeometry, x, y)) return;
     UnitList_s list{};
     ListUnitsAtHexByScan(x, y, 0, &list);
@@ -141,14 +141,14 @@ void FreeLocationSlot(int slot) {
 }
 
 void SetHexsideLinksAlongLine(int type, int ax, int ay, int bx, int by) {
-    if (!OnWorkGrid(ax, ay) || !OnWorkGrid(bx, by)) return;
+    if (!ChainOnWorkGrid(ax, ay) || !ChainOnWorkGrid(bx, by)) return;
     int x = ax, y = ay;
     // A straight line never needs more steps than the grid is wide and high.
     for (int steps = 0; (x != bx || y != by) && steps < kWorkGridColumns + kWorkGridRows; ++steps) {
-        const int d = EngGridDirections(RulesGrid(), nullptr, x, y, bx, by);
+        const int d = EngGridDirections(ChainRulesGrid(), nullptr, x, y, bx, by);
         int nx = -1, ny = -1;
         GetHexNeighbour(x, y, d, &nx, &ny);
-        if (nx < 0 || !OnWorkGrid(nx, ny)) break;
+        if (nx < 0 || !ChainOnWorkGrid(nx, ny)) break;
         if (uint8_t* here = LinkByte(x, y, type)) *here |= uint8_t(1 << d);
         if (uint8_t* there = LinkByte(nx, ny, type)) *there |= uint8_t(1 << OppositeDirection(d));
         MarkCell(x, y);
@@ -159,7 +159,7 @@ void SetHexsideLinksAlongLine(int type, int ax, int ay, int bx, int by) {
 }
 
 void ClearHexsideLinks(int type, int x, int y) {
-    if (!OnWorkGrid(x, y)) return;
+    if (!ChainOnWorkGrid(x, y)) return;
     const int first = type == -1 ? 0 : type;
     const int last = type == -1 ? kRailDamageByte - 1 : type;
     if (first < 0 || last >= kHexsideLinkBytes || type == kRailDamageByte) return;
@@ -177,14 +177,14 @@ void ClearHexsideLinks(int type, int x, int y) {
 }
 
 void DrawRiverAlongLine(int ax, int ay, int bx, int by) {
-    if (!OnWorkGrid(ax, ay) || !OnWorkGrid(bx, by)) return;
+    if (!ChainOnWorkGrid(ax, ay) || !ChainOnWorkGrid(bx, by)) return;
     if (HexDistance(ax, ay, bx, by) == 0) return;
     auto edgeA = [](int d) { return (d + 5) % 6; };
     auto edgeB = [](int d) { return (d + 4) % 6; };
     int x = ax, y = ay, previous = -1;
     for (int steps = 0; steps < kWorkGridColumns + kWorkGridRows; ++steps) {
         const bool atEnd = x == bx && y == by;
-        const int d = atEnd ? previous : EngGridDirections(RulesGrid(), nullptr, x, y, bx, by);
+        const int d = atEnd ? previous : EngGridDirections(ChainRulesGrid(), nullptr, x, y, bx, by);
         if (d < 0) break;
         Hex_s& hex = gHexes[x * kMapDim + y];
         hex.minorRiver |= uint8_t((1 << edgeA(d)) | (1 << edgeB(d)));

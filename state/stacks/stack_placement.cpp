@@ -24,7 +24,7 @@ bool Flagged(const UnitList_s& list, int i) {
     return list.flags[i] != 0 && list.ids[i] > 0;
 }
 
-int EntryCount(const UnitList_s& list) {
+int PlacementEntryCount(const UnitList_s& list) {
     return std::clamp<int>(list.count, 0, kUnitListMax);
 }
 
@@ -39,7 +39,7 @@ bool IsStatic(int unit) {
 } // namespace
 
 void PlaceStackAtHex(const UnitList_s& list, int x, int y, int /*ignored*/, bool asTarget) {
-    const int count = EntryCount(list);
+    const int count = PlacementEntryCount(list);
     if (!asTarget) {
         int n = ListUnitsInHex(x, y, 0);
         for (int i = 0; i < count && n < kStackLimitForPlacement; ++i) {
@@ -113,7 +113,7 @@ int GetUnitTransportNeed(int unit, bool combatOnly, bool heavyGuns) {
 int TotalSelectedTransportNeed() {
     const UnitList_s& sel = gGameState.selection;
     int64_t sum = 0;
-    for (int i = 0; i < EntryCount(sel); ++i) {
+    for (int i = 0; i < PlacementEntryCount(sel); ++i) {
         if (!Flagged(sel, i)) continue;
         const int id = sel.ids[i];
         if (IsStatic(id)) return -1;

@@ -14,8 +14,8 @@ namespace {
 constexpr int kMapTableLast = 299;
 constexpr int kMajorPort = 400;
 constexpr int kPort = 100;
-constexpr int kFrontDistance = 3; // within it a hex may take level 2
-constexpr int kRearDistance = 20; // beyond it no fort is built
+constexpr int kFrontDistance = 3;      // within it a hex may take level 2
+constexpr int kLimitRearDistance = 20; // beyond it no fort is built
 constexpr int kSwampMaxLevel = 2;
 
 bool IsCityTerrain(int terrain) {
@@ -34,7 +34,7 @@ int HexFortLevel(int x, int y, int side) {
     if (GetAdjacentSeaZone(x, y) != kSeaZoneLadoga || IsNextToFortHexOfSide(x, y, side)) return 2;
     const int d = FortEnemyDistance(x, y, side);
     if (d <= kFrontDistance) return 2;
-    return d > kRearDistance ? 0 : 1;
+    return d > kLimitRearDistance ? 0 : 1;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFreshFatigue = 200; // a slot's share is (200 - fatigue) / 200
+constexpr int kFortFreshFatigue = 200; // a slot's share is (200 - fatigue) / 200
 constexpr int kAmmoPercentMin = 10;
 
 bool IsEngineerCode(int code) {
@@ -32,7 +32,7 @@ int GetEngineerValue(int unitId) {
         const int code = GroundElemAt(s.u).type;
         if (!IsEngineerCode(code) && code != kElemCodeEngineerTank) continue;
         if (code == kElemCodeEngineerTank) n *= 2;
-        int64_t v = CeilDiv64(n * (kFreshFatigue - s.fat), kFreshFatigue);
+        int64_t v = CeilDiv64(n * (kFortFreshFatigue - s.fat), kFortFreshFatigue);
         v = CeilDiv64(v * s.exp, 100);
         v = CeilDiv64(v * u.morale, 100);
         v = CeilDiv64(v * ammoPct, 100);

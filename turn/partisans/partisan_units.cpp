@@ -31,7 +31,7 @@ constexpr int kRaidedRailLimit = 20; // rail damage at which a line is not worth
 constexpr int kRaidReach = 6;        // raids stay below this distance
 constexpr int kRaidBattleResult = 12;
 
-int LastUnit() {
+int PartisanLastUnit() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
 }
 
@@ -179,7 +179,7 @@ bool JoinNearbyPartisans(int unit) {
     if (!IsUnitId(unit) || gPartisanTouched[unit]) return false;
     const bool ready = IsUnitReady(unit);
     int other = 0, otherDistance = kJoinRange + 1;
-    const int last = LastUnit();
+    const int last = PartisanLastUnit();
     for (int j = 1; j < last; ++j) {
         if (j == unit || gPartisanTouched[j] || gUnits[j].x <= 0 || !IsPartisanUnit(j)) continue;
         if (ready && IsUnitReady(j)) continue;
@@ -204,7 +204,7 @@ bool JoinNearbyPartisans(int unit) {
 void RecruitPartisans() {
     const int stavka = FindUnitByName("STAVKA");
     int squads = 0, menPerSquad = 0;
-    for (int unit = 1; unit < LastUnit(); ++unit) {
+    for (int unit = 1; unit < PartisanLastUnit(); ++unit) {
         if (!IsPartisanUnit(unit) || gUnits[unit].x <= 0 || JoinNearbyPartisans(unit)) continue;
         Unit_s& u = gUnits[unit];
         menPerSquad = GroundElemAt(u.sqd[0].u).men;
@@ -220,7 +220,7 @@ void RecruitPartisans() {
 }
 
 void ResolvePartisanAttacks() {
-    for (int unit = 1; unit < LastUnit(); ++unit) {
+    for (int unit = 1; unit < PartisanLastUnit(); ++unit) {
         if (!IsPartisanUnit(unit) || gUnits[unit].x <= 0) continue;
         gUnits[unit].delay = 0;
         if (IsUnitReady(unit))

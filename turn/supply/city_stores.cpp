@@ -30,11 +30,11 @@
 
 namespace {
 
-constexpr int32_t kUnlimitedRail = 9'999'999;
-constexpr int kLocationScanEnd = 2000;
+constexpr int32_t kStoreUnlimitedRail = 9'999'999;
+constexpr int kStoreLocationScanEnd = 2000;
 
 int LocationEnd() {
-    return std::min(LocationCount(), kLocationScanEnd);
+    return std::min(LocationCount(), kStoreLocationScanEnd);
 }
 
 int UnitEnd() {
@@ -181,7 +181,7 @@ void SupplyCities(int side, int type, int flag) {
     // The transfers change stores only: a trace again after a transfer that
     // left every location's seeding as it was gives the same marks.
     const TraceReuseScope_s reuse;
-    std::vector<uint8_t> marked(kLocationScanEnd, 0);
+    std::vector<uint8_t> marked(kStoreLocationScanEnd, 0);
     Retrace(side, type, flag);
     if (type != kCityNetMeasure)
         gs.cityRailPct = gs.usableRail >= gs.storeShortfall || gs.storeShortfall <= 0
@@ -528,7 +528,7 @@ void RunSupplyCitiesStep(int side) {
     GameState_s& gs = gGameState;
     if (side >= 0 && side <= 3) gs.supplyCoverPct[side] = 100;
     gs.storeShortfall = 0;
-    gs.railCapacity = kUnlimitedRail;
+    gs.railCapacity = kStoreUnlimitedRail;
     BuildSupplyGrids();
     SupplyCities(side, kCityNetMeasure, 0);
     MoveSupplyToMap(side);

@@ -29,7 +29,7 @@ int32_t gResupplyVehicles[4];
 
 namespace {
 
-int UnitEnd() {
+int ResupplyUnitEnd() {
     return std::min<int>(gUnitCount, kFirstScratchUnit);
 }
 
@@ -143,7 +143,7 @@ int ComputeSupplyDemand(int side) {
     TraceSupplyNetwork(side, 5, 0);
     gs.vehicleNeed[side] = gs.vehicleFuelNeed[side] = 0;
     gResupplyVehicles[side] = 0;
-    const int end = UnitEnd();
+    const int end = ResupplyUnitEnd();
     for (int id = 1; id < end; ++id) {
         Unit_s& u = gUnits[id];
         if (u.player == side) {
@@ -224,7 +224,7 @@ void SupplyAllHqUnits(int side) {
     if (side < 1 || side > 2) return;
     ForgetSeedAllTrace();
     LogLogistics(u">> SupplyAllHqUnits (%d player, %d supplyPhase)", side, int(gs.supplyPhase));
-    const int end = UnitEnd();
+    const int end = ResupplyUnitEnd();
     if (SupplyPhaseIndex() == 0) {
         gs.poolVehicles = VehiclePool(side);
         gUnitAux[0].poolPct[0] = 0;
@@ -610,7 +610,7 @@ void SumHqDependentsNeeds(int hq, int64_t* s, int64_t* a, int64_t* f, int needNu
     *s = *a = *f = 0;
     if (!IsUnitId(hq)) return;
     const int hx = GetUnitHexX(hq), hy = GetUnitHexY(hq);
-    const int end = UnitEnd();
+    const int end = ResupplyUnitEnd();
     const std::vector<int32_t>* listed = UnitsSuppliedByHq(hq);
     const int n = listed ? int(listed->size()) : end;
     for (int k = listed ? 0 : 1; k < n; ++k) {

@@ -84,7 +84,7 @@ bool SeaStep(int side, int X, int Y, int nx, int ny) {
 }
 
 // Store against requirement of a kind.
-void StoreOf(const City_s& c, int kind, int64_t* store, int64_t* req) {
+void TraceStoreOf(const City_s& c, int kind, int64_t* store, int64_t* req) {
     switch (kind) {
     case kStoreSupplies:
         *store = c.supplyStore, *req = c.supplyReq;
@@ -106,7 +106,7 @@ void StoreOf(const City_s& c, int kind, int64_t* store, int64_t* req) {
 
 bool SeedQualifies(const City_s& c, int kind, int mode, bool supplyTrace) {
     int64_t store = 0, req = 0;
-    StoreOf(c, kind, &store, &req);
+    TraceStoreOf(c, kind, &store, &req);
     if (mode == 2 && supplyTrace) return true;
     if (mode == 1) return store > req / 2 || store > req + 10;
     return store > req + 10;
@@ -276,7 +276,7 @@ bool StockedAtStart(City_s& c, int kind, bool linkedOnly, bool* returnNow) {
     case kStoreOil:
     case kStoreResources: {
         int64_t store = 0, req = 0;
-        StoreOf(c, kind, &store, &req);
+        TraceStoreOf(c, kind, &store, &req);
         return store > req + 10;
     }
     case kStoreSources:
@@ -291,7 +291,7 @@ bool StockedAtStart(City_s& c, int kind, bool linkedOnly, bool* returnNow) {
 // and fuel, more than 10 above it for oil and resources.
 bool StockedAsNeighbour(const City_s& c, int kind) {
     int64_t store = 0, req = 0;
-    StoreOf(c, kind, &store, &req);
+    TraceStoreOf(c, kind, &store, &req);
     if (kind == kStoreSupplies || kind == kStoreFuel) return store * 10 > req * 9 + 100;
     if (kind == kStoreOil || kind == kStoreResources) return store > req + 10;
     return false;

@@ -32,22 +32,22 @@
 
 namespace {
 
-constexpr int kGridRows = 140;
+constexpr int kNetworkGridRows = 140;
 constexpr int32_t kValueBase = 1000000;
 constexpr int kYugoslavia = 18;
 constexpr int kBulgaria = 7;
 
 int64_t gFloods = 0;
 
-int Cell(int x, int y) {
-    return x * kGridRows + y;
+int NetworkCell(int x, int y) {
+    return x * kNetworkGridRows + y;
 }
 
-uint8_t RailMask(const Hex_s& h, int side) {
+uint8_t NetworkRailMask(const Hex_s& h, int side) {
     return side == kSideAxis ? h.railAxis : side == kSideSoviet ? h.railSoviet : 0;
 }
 
-bool HasBit(uint8_t mask, int d) {
+bool NetworkHasBit(uint8_t mask, int d) {
     return (mask >> d) & 1;
 }
 
@@ -69,11 +69,12 @@ bool ClosedTerritory(int side, int x, int y) {
 const int32_t* NeighbourTable() {
     static const std::vector<int32_t> table = [] {
         std::vector<int32_t> t(size_t(kWorkGridCells) * 6, -1);
-        for (int x = 0; x < kWorkGridCells / kGridRows; ++x)
-            for (int y = 0; y < kGridRows; ++y)
+        for (int x = 0; x < kWorkGridCells / kNetworkGridRows; ++x)
+            for (int y = 0; y < kNetworkGridRows; ++y)
                 for (int d = 0; d < 6; ++d) {
                     int nx = 0, ny = 0;
-                    if (GetHexNeighbour(x, y, d, &nx, &ny)) t[size_t(Cell(x, y) * 6 + d)] = Cell(nx, ny);
+                    if (GetHexNeighbour(x, y, d, &nx, &ny))
+                        t[size_t(NetworkCell(x, y) * 6 + d)] = NetworkCell(nx, ny);
                 }
         return t;
     }();
@@ -81,11 +82,11 @@ const int32_t* NeighbourTable() {
 }
 
 int CellX(int cell) {
-    return cell / kGridRows;
+    return cell / kNetworkGridRows;
 }
 
 int CellY(int cell) {
-    return cell % kGridRows;
+    return cell % kNetworkGridRows;
 }
 
 // The price of a sea step from what it depends on: the ice level and sea
@@ -116,10 +117,10 @@ class DirectFacts_c {
     explicit DirectFacts_c(int side) : s_(side), o_(GetOtherSide(side)) {}
     int Neighbour(int cell, int d) const {
         int nx = 0, ny = 0;
-        return GetHexNeighbour(CellX(cell), CellY(cell), d, &nx, &ny) ? Cell(nx, ny) : -1;
+        return GetHexNeighbour(CellX(cell), CellY(cell), d, &nx, &ny) ? NetworkCell(nx, ny) : -1;
     }
     bool Water(int c) const { return IsWaterHex(CellX(c), CellY(c)); }
-    uint8_t Rail(int c) const { return RailMask(HexAt(CellX(c), CellY(c)), s_); }
+    uint8_t Rail(int c) const { return NetworkRailMask(HexAt(CellX(c), CellY(c)), s_); }
     bool RailOpen(int c) const { return HexAt(CellX(c), CellY(c)).railDamage == 0; }
     bool StartOwn(int c) const { return HexControlAt(CellX(c), CellY(c)).startOwner == s_; }
     bool Own(int c) const { return HexControlAt(CellX(c), CellY(c)).owner == s_; }
@@ -383,7 +384,7 @@ class FastFacts_c {
         CellFacts_s& f = cells_[c];
         const Hex_s& h = HexAt(x, y);
         const HexControl_s& ctl = HexControlAt(x, y);
-        f.rail = RailMask(h, side);
+        f.rail = NetworkRailMask(h, side);
         f.flags = uint8_t((h.terrain == kTerrainWater ? kWater : 0) | (h.railDamage == 0 ? kRailOpen : 0) |
                           (ctl.startOwner == side ? kStartOwn : 0) | (ctl.owner == side ? kOwn : 0) |
                           (ctl.owner == o ? kOtherOwns : 0) | (ClosedTerritory(side, x, y) ? kClosed : 0));
@@ -410,8 +411,8 @@ class FastFacts_c {
         uint32_t control = 0;
         std::memcpy(&control, &ctl, sizeof control);
         v = DigestMix(v, uint64_t(h.railAxis) | uint64_t(h.railSoviet) << 8 | uint64_t(h.minorRiver) << 16 |
-                       uint64_t(h.majorRiver) << 24 | uint64_t(h.impassable) << 32 |
-                       uint64_t(h.railDamage) << 40);
+                             uint64_t(h.majorRiver) << 24 | uint64_t(h.impassable) << 32 |
+                             uint64_t(h.railDamage) << 40);
         return DigestMix(v, control);
     }
     static uint64_t UnitChainSignature(uint64_t v, int id) {
@@ -420,12 +421,12 @@ class FastFacts_c {
             // The next record of the chain while this one is read.
             if (IsUnitId(u.next)) PrefetchBytes(&gUnits[u.next], sizeof(Unit_s));
             v = DigestMix(v, uint64_t(id) | uint64_t(uint16_t(u.x)) << 16 | uint64_t(uint16_t(u.y)) << 32 |
-                           uint64_t(uint16_t(u.type)) << 48);
+                                 uint64_t(uint16_t(u.type)) << 48);
             v = DigestMix(v, uint64_t(uint16_t(u.player)) | uint64_t(uint16_t(u.nat)) << 16 |
-                           uint64_t(uint8_t(u.routed)) << 32 | uint64_t(uint8_t(u.hidden)) << 40 |
-                           uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
+                                 uint64_t(uint8_t(u.routed)) << 32 | uint64_t(uint8_t(u.hidden)) << 40 |
+                                 uint64_t(uint8_t(u.detect)) << 48 | uint64_t(uint8_t(u.hq)) << 56);
             v = DigestMix(v, uint64_t(IsCombatUnit(id)) | uint64_t(IsUnitEmpty(id)) << 1 |
-                           uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
+                                 uint64_t(IsUnitWeak(id)) << 2 | uint64_t(uint16_t(u.motorized)) << 8);
             if (u.player != NationToSide(u.nat)) v = DigestMix(v, ++unmatched_);
             if (u.next == id) break;
             id = u.next;
@@ -440,12 +441,12 @@ class FastFacts_c {
         sigNow_.resize(size_t(kWorkGridCells));
         uint64_t* out = sigNow_.data();
         withUnits_.clear();
-        for (int x = 0; x < kWorkGridCells / kGridRows; ++x) {
+        for (int x = 0; x < kWorkGridCells / kNetworkGridRows; ++x) {
             const Hex_s* hexes = &gHexes[x * kMapDim];
             const HexControl_s* control = &gHexControl[x * kMapDim];
-            for (int y = 0; y < kGridRows; ++y) {
-                out[Cell(x, y)] = HexSignature(hexes[y], control[y]);
-                if (hexes[y].firstUnit != 0) withUnits_.push_back(Cell(x, y));
+            for (int y = 0; y < kNetworkGridRows; ++y) {
+                out[NetworkCell(x, y)] = HexSignature(hexes[y], control[y]);
+                if (hexes[y].firstUnit != 0) withUnits_.push_back(NetworkCell(x, y));
             }
         }
         // The first unit of a chain a few hexes on is asked for ahead: the
@@ -466,12 +467,13 @@ class FastFacts_c {
     // lanes' do not), folded together at the end.
     static uint64_t FactsSignature() {
         const int n = LocationCount();
-        uint64_t lane[4] = {DigestMix(0, uint64_t(uint32_t(n))), DigestMix(1, 0), DigestMix(2, 0), DigestMix(3, 0)};
+        uint64_t lane[4] = {DigestMix(0, uint64_t(uint32_t(n))), DigestMix(1, 0), DigestMix(2, 0),
+                            DigestMix(3, 0)};
         for (int loc = 1; loc < n; ++loc) {
             const City_s& c = gCities.city[loc];
             uint64_t& v = lane[loc & 3];
             v = DigestMix(v, uint64_t(uint16_t(c.x)) | uint64_t(uint16_t(c.y)) << 16 |
-                           uint64_t(uint32_t(c.nat)) << 32);
+                                 uint64_t(uint32_t(c.nat)) << 32);
             v = DigestMix(v, uint64_t(uint32_t(c.portValue)));
         }
         // A hex's location cache may name a slot past the count (the
@@ -488,11 +490,11 @@ class FastFacts_c {
         const GameState_s& gs = gGameState;
         uint64_t v = DigestMix(0, uint64_t(side));
         v = DigestMix(v, uint64_t(uint16_t(gs.year)) | uint64_t(uint16_t(gs.month)) << 16 |
-                       uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.turn)) << 48);
+                             uint64_t(uint16_t(gs.day)) << 32 | uint64_t(uint16_t(gs.turn)) << 48);
         v = DigestMix(v, uint64_t(uint16_t(gs.playerSide)) | uint64_t(gs.turnProcessing) << 16 |
-                       uint64_t(gs.strictStacking) << 24);
+                             uint64_t(gs.strictStacking) << 24);
         v = DigestMix(v, uint64_t(uint16_t(gs.playMinX)) | uint64_t(uint16_t(gs.playMaxX)) << 16 |
-                       uint64_t(uint16_t(gs.playMinY)) << 32 | uint64_t(uint16_t(gs.playMaxY)) << 48);
+                             uint64_t(uint16_t(gs.playMinY)) << 32 | uint64_t(uint16_t(gs.playMaxY)) << 48);
         v = DigestMixBytes(v, gs.weather, sizeof gs.weather);
         return DigestMixBytes(v, gs.iceLevel, sizeof gs.iceLevel);
     }
@@ -675,8 +677,8 @@ template <class Q, class F> void SupplyFloodOn(Q& open, F& f) {
             if (n < 0 || (F::kPrune && !relax.MayImprove(n, b))) continue;
             int32_t c = -1;
             if (f.Closed(n)) c = kFloodClosed;
-            if (c < 0 && HasBit(maskX, d) && f.Rail(n) != 0 && f.RailOpen(n) && ownX && f.StartOwn(n) &&
-                gv >= 1) {
+            if (c < 0 && NetworkHasBit(maskX, d) && f.Rail(n) != 0 && f.RailOpen(n) && ownX &&
+                f.StartOwn(n) && gv >= 1) {
                 if (enemyX < 0) enemyX = f.EnemyAdjacent(cell) ? 1 : 0;
                 if (enemyX == 0) {
                     if (gv <= 499)
@@ -701,7 +703,7 @@ template <class Q, class F> void SupplyFloodOn(Q& open, F& f) {
 }
 
 template <class Q, class F> void SupplyFlood(Q& open, F& f, int x, int y, int startValue) {
-    const int start = Cell(x, y);
+    const int start = NetworkCell(x, y);
     gSupplyGrid[start] = startValue;
     open.Push(start, kFloodBudget);
     SupplyFloodOn(open, f);
@@ -726,7 +728,7 @@ template <class Q, class F> void RailFloodOn(Q& open, F& f) {
             int32_t c = 1000;
             if (f.Closed(n)) {
                 c = kFloodClosed;
-            } else if (HasBit(maskX, d) && f.Rail(n) != 0 && f.RailOpen(n) && rv >= 1 && rv <= 999 &&
+            } else if (NetworkHasBit(maskX, d) && f.Rail(n) != 0 && f.RailOpen(n) && rv >= 1 && rv <= 999 &&
                        f.StartOwn(n) && !f.EnemyAdjacent(n)) {
                 c = 1;
             } else if (waterX && waterN && open_) {
@@ -742,7 +744,7 @@ template <class Q, class F> void RailFloodOn(Q& open, F& f) {
 }
 
 template <class Q, class F> void RailFlood(Q& open, F& f, int x, int y) {
-    const int start = Cell(x, y);
+    const int start = NetworkCell(x, y);
     gRailGrid[start] = 1;
     open.Push(start, kFloodBudget);
     RailFloodOn(open, f);
@@ -766,8 +768,8 @@ template <class Run> void RunFlood(int side, Run run) {
 template <class F> int32_t SupplyStepCost(F& f, int m, int d, int n, int32_t gv) {
     int32_t c = -1;
     if (f.Closed(n)) c = kFloodClosed;
-    if (c < 0 && HasBit(f.Rail(m), d) && f.Rail(n) != 0 && f.RailOpen(n) && f.StartOwn(m) && f.StartOwn(n) &&
-        gv >= 1 && !f.EnemyAdjacent(m))
+    if (c < 0 && NetworkHasBit(f.Rail(m), d) && f.Rail(n) != 0 && f.RailOpen(n) && f.StartOwn(m) &&
+        f.StartOwn(n) && gv >= 1 && !f.EnemyAdjacent(m))
         c = gv <= 499 ? (f.EnemyAdjacent(n) ? 1000 : 1) : 1000;
     const bool waterX = f.Water(m), waterN = f.Water(n);
     if (c < 0 && (waterX || waterN) && !f.OtherOwns(n)) {
@@ -787,8 +789,8 @@ template <class F> int32_t RailStepCost(F& f, int m, int d, int n, int32_t rv) {
     const bool waterX = f.Water(m), waterN = f.Water(n);
     const bool open = !f.OtherOwns(n);
     if (f.Closed(n)) return kFloodClosed;
-    if (HasBit(f.Rail(m), d) && f.Rail(n) != 0 && f.RailOpen(n) && rv >= 1 && rv <= 999 && f.StartOwn(n) &&
-        !f.EnemyAdjacent(n))
+    if (NetworkHasBit(f.Rail(m), d) && f.Rail(n) != 0 && f.RailOpen(n) && rv >= 1 && rv <= 999 &&
+        f.StartOwn(n) && !f.EnemyAdjacent(n))
         return 1;
     if (waterX && waterN && open) return rv < 1000 ? 1 : 1000;
     if ((waterX || waterN) && open && (f.Port(m) + f.Port(n)) / 100 >= 1) return rv < 1000 ? 1 : 1000;
@@ -862,7 +864,8 @@ class FloodRepair_c {
     // hexes whose facts may differ and their neighbours. Answers false when
     // the flood must be run whole (a step priced below 1).
     template <class F>
-    bool Run(int kind, F& f, FloodLog_s& log, const std::vector<int32_t>& near, const int32_t* grid, int start) {
+    bool Run(int kind, F& f, FloodLog_s& log, const std::vector<int32_t>& near, const int32_t* grid,
+             int start) {
         if (held_.size() != size_t(kWorkGridCells)) {
             held_.assign(size_t(kWorkGridCells), 0);
             settled_.assign(size_t(kWorkGridCells), 0);
@@ -944,8 +947,8 @@ class FloodRepair_c {
         return true;
     }
 
-    std::vector<int32_t> held; // the hexes in question, each once
-    int64_t heldReached = 0;   // of those, the hexes the flood reaches
+    std::vector<int32_t> held;     // the hexes in question, each once
+    int64_t heldReached = 0;       // of those, the hexes the flood reaches
     int64_t heldReachedBefore = 0; // and those its last result reached
 
   private:
@@ -1041,10 +1044,11 @@ void ShowLastFloodInPathGrid() {
     if (gPathFrom == nullptr) return;
     const FloodLog_s& log = *gPathFrom;
     gPathFrom = nullptr;
-    const int start = Cell(log.x, log.y);
+    const int start = NetworkCell(log.x, log.y);
     // Each cell written whole in one pass, its padding cleared: the budget
     // and generation 1 where the flood reached, zeros elsewhere.
-    static_assert(sizeof(PathCell_s) == 8 && offsetof(PathCell_s, mp) == 0 && offsetof(PathCell_s, generation) == 4);
+    static_assert(sizeof(PathCell_s) == 8 && offsetof(PathCell_s, mp) == 0 &&
+                  offsetof(PathCell_s, generation) == 4);
     const int32_t* budget = log.budget.data();
     auto* out = reinterpret_cast<unsigned char*>(gPathGrid);
     for (int c = 0; c < kWorkGridCells; ++c) {
@@ -1129,14 +1133,13 @@ void SideBuildFlood(int side, int place, int index, int kind, int x, int y, int 
         return;
     }
     int32_t* grid = kind == 0 ? gSupplyGrid : gRailGrid;
-    const int start = Cell(x, y);
+    const int start = NetworkCell(x, y);
     const std::vector<int32_t>* near = gFastFacts.UnitsDisagree() ? nullptr : NearChanges(side, place);
     // The source's budget stands for its start value in the steps from it.
-    const bool repair = near != nullptr && log.valid && log.x == x && log.y == y &&
-                        log.startValue == startValue && startValue == kValueBase - kFloodBudget &&
-                        log.prior.size() == size_t(kWorkGridCells) &&
-                        log.budget.size() == size_t(kWorkGridCells) &&
-                        log.output.size() == size_t(kWorkGridCells);
+    const bool repair =
+        near != nullptr && log.valid && log.x == x && log.y == y && log.startValue == startValue &&
+        startValue == kValueBase - kFloodBudget && log.prior.size() == size_t(kWorkGridCells) &&
+        log.budget.size() == size_t(kWorkGridCells) && log.output.size() == size_t(kWorkGridCells);
     log.valid = false;
     StartFlood(side, !repair);
     SearchFactsScope_s scope;
@@ -1371,13 +1374,13 @@ bool IsHexCutOff(int x, int y) {
     if (!IsHexOnWorkGrid(x, y)) return false;
     const int c = HexControlAt(x, y).owner;
     if (c == gGameState.playerSide) {
-        const int32_t g = gSupplyGrid[Cell(x, y)];
+        const int32_t g = gSupplyGrid[NetworkCell(x, y)];
         if (g <= 0) return true;
         if (g <= 100000) return false;
     }
     const int gen = NextSearchGeneration();
     HexQueue_s q = HexQueueAlloc(kWorkGridCells + 1);
-    gSearchMarks[Cell(x, y)] = {100, uint16_t(gen)};
+    gSearchMarks[NetworkCell(x, y)] = {100, uint16_t(gen)};
     HexQueuePush(q, x, y, 100);
     bool cutOff = true;
     int X = 0, Y = 0, b = 0;
@@ -1396,9 +1399,9 @@ bool IsHexCutOff(int x, int y) {
             if (!GetHexNeighbour(X, Y, d, &nx, &ny)) continue;
             // A hex already queued was queued with at least this budget
             // (breadth first), so queueing it again could reach nothing new.
-            if (gSearchMarks[Cell(nx, ny)].generation == gen) continue;
+            if (gSearchMarks[NetworkCell(nx, ny)].generation == gen) continue;
             if (HexControlAt(nx, ny).owner != c && !suppliedHere) continue;
-            gSearchMarks[Cell(nx, ny)] = {b - 1, uint16_t(gen)};
+            gSearchMarks[NetworkCell(nx, ny)] = {b - 1, uint16_t(gen)};
             HexQueuePush(q, nx, ny, b - 1);
         }
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-int UnitEnd() {
+int DeliveryUnitEnd() {
     return std::min<int>(gUnitCount, kFirstScratchUnit);
 }
 
@@ -33,7 +33,7 @@ bool InSupplyRange(int32_t g) {
 // step so that each location does not scan the whole unit table.
 std::vector<int> LocationHeldUnits() {
     std::vector<int> held;
-    const int end = UnitEnd();
+    const int end = DeliveryUnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.x < 1 && u.hhq >= kUnitRefLocation) held.push_back(id);
@@ -83,7 +83,7 @@ void SupplyHeldUnit(int id, int ref, int mode) {
 } // namespace
 
 void SupplyLocationHeldUnits(int ref, int mode) {
-    const int end = UnitEnd();
+    const int end = DeliveryUnitEnd();
     for (int id = 1; id < end; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.hhq == ref && u.x < 1) SupplyHeldUnit(id, ref, mode);
@@ -142,7 +142,7 @@ bool DeliverToUnit(int unit, int mode) {
 void DeliverSuppliesToUnits(int side, int mode) {
     const int p = SupplyPhaseIndex(), k = DeliveryKind(mode);
     const bool supplies = mode == kDeliverSupplies;
-    const int end = UnitEnd();
+    const int end = DeliveryUnitEnd();
     for (int id = 1; id < end; ++id) {
         Unit_s& u = gUnits[id];
         if (u.player != side || u.x <= 0 || IsCommandHqLevel(u.hq) || IsPartisanUnit(id) || !IsUnitOnMap(id))

@@ -64,7 +64,7 @@ std::u16string NationNameWide(int nation) {
     return EngWiden(std::string_view(NationName(nation), strnlen(NationName(nation), 20)));
 }
 
-int PlayMaxY() {
+int SurrenderPlayMaxY() {
     return gGameState.playMaxY == 0 ? kWholeMapPlayMaxY : gGameState.playMaxY;
 }
 
@@ -110,7 +110,7 @@ void NeutralizeHex(int x, int y) {
 // The free hexes of the box in the nation's territory become neutral.
 void NeutralizeBox(int x0, int x1, int y0, bool (*inTerritory)(int, int)) {
     for (int x = x0; x <= x1; ++x) {
-        for (int y = y0; y < PlayMaxY(); ++y) {
+        for (int y = y0; y < SurrenderPlayMaxY(); ++y) {
             if (!IsHexInTable(x, y) || IsWaterHex(x, y) || !inTerritory(x, y)) continue;
             if (IsEnemyAdjacent(x, y, kSideAxis) || IsEnemyAdjacent(x, y, kSideSoviet)) continue;
             if (ListSideUnitsInHex(x, y, kSideAxis) > 0 || ListSideUnitsInHex(x, y, kSideSoviet) > 0)
@@ -329,7 +329,7 @@ bool IsInfrastructureCode(int code) {
            (code >= kElemCodeManpower && code <= 110);
 }
 
-int FactoryCode(int kind) {
+int SurrenderFactoryCode(int kind) {
     return IsGroundElemId(kind) ? GroundElemAt(kind).type : 0;
 }
 
@@ -615,7 +615,8 @@ void MoveNationPools(int nation, int receiver) {
         City_s& c = CityAt(loc);
         for (int s = 0; s < 20; ++s) {
             const int kind = c.factory[s];
-            if (kind < 0 || (kind > 0 && FactoryCode(kind) < kElemCodeVehicleRepair)) ClearFactorySlot(c, s);
+            if (kind < 0 || (kind > 0 && SurrenderFactoryCode(kind) < kElemCodeVehicleRepair))
+                ClearFactorySlot(c, s);
         }
     }
     for (int a = 1; a < kMaxAircraft; ++a) {
@@ -730,7 +731,8 @@ void ClearNationFactories(int nation, int newNat) {
         if (newNat != 0) c.nat = int16_t(newNat);
         for (int s = 0; s < 20; ++s) {
             const int kind = c.factory[s];
-            if (kind < 0 || (kind > 0 && !IsInfrastructureCode(FactoryCode(kind)))) ClearFactorySlot(c, s);
+            if (kind < 0 || (kind > 0 && !IsInfrastructureCode(SurrenderFactoryCode(kind))))
+                ClearFactorySlot(c, s);
         }
     }
 }

@@ -49,7 +49,7 @@ void AnnounceDisbanded(int unit) {
                     UnitNameWide(unit).c_str(), UnitTypeNameWide(unit).c_str());
 }
 
-int SideIndex(int side) {
+int DisbandSideIndex(int side) {
     return side >= 0 && side < 4 ? side : 0;
 }
 
@@ -96,7 +96,7 @@ void DisbandUnitElements(int unit, bool logIt, int mode, int capturing) {
     const bool captured = mode == kDisbandCaptured && capturing != 0;
     const int manpower = FindElementTypeByCode(kElemCodeManpower);
     const int vehicle = FindElementTypeByCode(kElemCodeVehicle);
-    const int side = u.player, nat = u.nat, s = SideIndex(side);
+    const int side = u.player, nat = u.nat, s = DisbandSideIndex(side);
     const int captor = GetOtherSide(side);
     const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
 

@@ -38,7 +38,7 @@ constexpr int kPathMaxMp = 150;
 constexpr int kPathMaxLen = 300;
 
 // Units the rules go through: the records below the scratch ids.
-int LastUnit() {
+int SupportLastUnit() {
     return kMaxUnits - 1;
 }
 
@@ -89,7 +89,7 @@ int64_t SupportLack(int j) {
     return int64_t(u.sptNeed) - u.support;
 }
 
-void MoraleDropMessage(int id, const char16_t* format) {
+void SupportMoraleDropMessage(int id, const char16_t* format) {
     const Unit_s& u = gUnits[id];
     AddEventMessage(kEventCatDebugLog, format, EngWiden(FieldText(u.name)),
                     EngWiden(FieldText(ObTypeAt(u.type).suffix)));
@@ -195,7 +195,7 @@ void SupportUnit(int id, int side, SupportTotals_s& totals) {
     if (u.morale > bm2 + 30 && GetUnitRandom(id, 100) > 25) {
         u.morale = ClampI16(u.morale - 1);
         if (!RollLeaderMoraleCheck(id)) u.morale = ClampI16(u.morale - 1);
-        MoraleDropMessage(id, u"%s %s unit morale drop. Too high morale roll");
+        SupportMoraleDropMessage(id, u"%s %s unit morale drop. Too high morale roll");
     }
     if (!IsPartisanUnit(id) && pct2 < 20 && u.morale > 50 && GetUnitRandom(id, 20) > pct2) {
         const int before = u.morale;
@@ -236,11 +236,11 @@ void RecoverUnitMorale(int id) {
 
 void ComputeHqSupportNeeds(int side) {
     for (int level = kHqCorps; level >= kHqHighCommand; --level) {
-        for (int h = 1; h <= LastUnit(); ++h) {
+        for (int h = 1; h <= SupportLastUnit(); ++h) {
             Unit_s& hq = gUnits[h];
             if (hq.player != side || hq.hq != level || hq.delay >= 1 || hq.x <= 0) continue;
             int64_t sum = 0;
-            for (int j = 1; j <= LastUnit(); ++j) {
+            for (int j = 1; j <= SupportLastUnit(); ++j) {
                 const Unit_s& u = gUnits[j];
                 if (j != h && u.hhq != h) continue;
                 if (u.delay >= 1 || u.sptNeed <= u.support || IsPartisanUnit(j)) continue;
@@ -255,7 +255,7 @@ void ComputeHqSupportNeeds(int side) {
 
 void DistributeHqSupport(int side) {
     for (int level = kHqArmyGroup; level <= kHqCorps; ++level) {
-        for (int j = 1; j <= LastUnit(); ++j) {
+        for (int j = 1; j <= SupportLastUnit(); ++j) {
             Unit_s& u = gUnits[j];
             if (u.player != side || u.hq != level || u.delay >= 1 || !IsUnitOnMap(j)) continue;
             const int h = SuperiorHqUnit(j);
@@ -267,7 +267,7 @@ void DistributeHqSupport(int side) {
             u.support = ClampI16(u.support + std::min({want, int64_t(hq.support), int64_t(hq.hqSupport)}));
         }
     }
-    for (int j = 1; j <= LastUnit(); ++j) {
+    for (int j = 1; j <= SupportLastUnit(); ++j) {
         Unit_s& u = gUnits[j];
         if (u.player != side || !(u.hq < 1 || u.hq == kHqAirBase) || u.delay >= 1 || !IsUnitOnMap(j))
             continue;
@@ -289,7 +289,7 @@ void ApplyUnitSupport(int side) {
     ComputeHqSupportNeeds(side);
     DistributeHqSupport(side);
     SupportTotals_s totals;
-    for (int id = 1; id <= LastUnit(); ++id) {
+    for (int id = 1; id <= SupportLastUnit(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.player != side || u.type < 1 || ObTypeAt(u.type).type == 0 || u.delay >= 1 || !IsUnitOnMap(id))
             continue;

@@ -34,7 +34,7 @@ std::u16string ObTypeSuffixWide(int type) {
     return EngWiden(FieldText(ObTypeAt(type).suffix));
 }
 
-template <size_t N> void SetName(char (&field)[N], const char* text) {
+template <size_t N> void UpgradeSetName(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
     std::memcpy(field, text, std::min(std::strlen(text), N - 1));
 }
@@ -180,7 +180,7 @@ void RenameSsDivision(int unit) {
         if (u.name[0] != 0 && u.name[1] == '/') name = std::string(1, u.name[0]) + "/";
         name += row.number;
         name += " SS";
-        SetName(u.name, name.c_str());
+        UpgradeSetName(u.name, name.c_str());
         AnnounceRename(unit, UnitEventCategory(unit, kEventCatUnitUpgrades), oldName, oldType);
     }
 }

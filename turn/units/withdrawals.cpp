@@ -27,13 +27,13 @@ namespace {
 
 constexpr int kScheduleAhead = 5;
 constexpr int kNeverScheduledDelay = 500;
-constexpr int kLastInSupply = 101;
+constexpr int kWithdrawalLastInSupply = 101;
 constexpr int kWithdrawStrength = 75;
 constexpr int kRefitFrozen = 250;
 constexpr int kArrivedRefitFrozen = 10;
 
 bool InSupplyForWithdrawal(int inSupply) {
-    return inSupply >= 1 && inSupply <= kLastInSupply;
+    return inSupply >= 1 && inSupply <= kWithdrawalLastInSupply;
 }
 
 // The unit that holds an off-map unit; 0 when it is held by a location or
@@ -132,8 +132,7 @@ void ScheduleUnitWithdrawal(int unit) {
     if (unit <= 0 || !IsUnitId(unit)) return;
     GameState_s& gs = gGameState;
     Unit_s& u = gUnits[unit];
-    if (u.withdrawTurn <= 0 || gEditorMode || u.withdrawTurn > gs.turn + kScheduleAhead ||
-        u.withdraw != 0)
+    if (u.withdrawTurn <= 0 || gEditorMode || u.withdrawTurn > gs.turn + kScheduleAhead || u.withdraw != 0)
         return;
     if (u.x < 1)
         if (const int holder = HoldingUnit(u)) u.inSupply = gUnits[holder].inSupply;
