@@ -15,9 +15,9 @@
 #                          SUITE_TIMEOUT s CASE_TIMEOUT s)
 set(ORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_suites_list.cmake)
 
-# The tests that run longest, each with its seconds in a full run of the
-# normal build and of the sanitizer build (0 where that build does not run
-# it), as measured on a loaded machine: only their order counts. CTest
+# The tests that run longest, each with its rough seconds in a full run of
+# the normal build and of the sanitizer build (0 where that build does not
+# run it), from runs on a loaded machine: only their order counts. CTest
 # starts the tests of the highest cost first. On a fresh tree it has no
 # times of its own yet and starts the tests in the order they are declared,
 # where many of these come last and leave the other cores idle while they
