@@ -15,6 +15,71 @@
 #                          SUITE_TIMEOUT s CASE_TIMEOUT s)
 set(ORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_suites_list.cmake)
 
+# The tests that run longest, each with its rough seconds in a full run of
+# the normal build and of the sanitizer build (0 where that build does not
+# run it), from runs on a loaded machine: only their order counts. CTest
+# starts the tests of the highest cost first. On a fresh tree it has no
+# times of its own yet and starts the tests in the order they are declared,
+# where many of these come last and leave the other cores idle while they
+# finish; once a tree has run its tests, CTest's own times take over. A name
+# is a whole test's, a case's of a suite run one by one, or such a suite's
+# (each of its cases then costs the figure given).
+set(ORVANE_TEST_COSTS
+    # name                                                           normal sanitizer
+    LogisticsPhaseReference                                             70 460
+    LandBattleReference                                                 61 330
+    AviationSupportReference                                            37 245
+    SupplyFloodLogs                                                     18 230
+    MissionMapKept                                                      38 198
+    tools.PlayCheckedAutoAir                                            53 195
+    SampleGame.TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs       47 177
+    FullSizeMissionMap                                                  36 168
+    tools.PlayChecked                                                   50 163
+    SamplePools                                                         42 146
+    SampleUpkeep.TwentyTurnsShowTheUpkeepOfMenAndEquipmentInTheLogs     53 139
+    MissionSearchReference                                              18 131
+    SupplyFloodRepair                                                   6 129
+    CsvExchange                                                         10 101
+    server.TwoPlayersHeadless                                           55 100
+    server.NetFlow                                                      59 100
+    shell.ServerScreensHeadless                                         55 100
+    shell.EditorUnitsHeadless                                           55 100
+    tools.CheckGenerated                                                47 100
+    server.ServerFlow                                                   43 80
+    RenamesInPlay                                                       44 80
+    ReplacementsInPlay                                                  43 80
+    shell.EditorLocationsHeadless                                       41 80
+    shell.EditorMainHeadless                                            39 80
+    shell.EditorAirHeadless                                             35 80
+    TextReaderFiles                                                     2 70
+    EnemyDistanceScope                                                  18 68
+    xvfb.ServerScreens                                                  61 0
+    xvfb.EditorUnits                                                    53 0
+    xvfb.EditorAir                                                      48 0
+    xvfb.CityPanel                                                      47 0
+    xvfb.AirPanels                                                      43 0
+    xvfb.EditorLocations                                                42 0
+    xvfb.AirSupplyDrop                                                  41 0
+    xvfb.EditorMain                                                     40 0)
+if(ORVANE_SANITIZE)
+  set(ORVANE_TEST_COST_COLUMN 2)
+else()
+  set(ORVANE_TEST_COST_COLUMN 1)
+endif()
+# The table as name;seconds pairs for this build, without the tests it does
+# not run.
+set(ORVANE_TEST_COST_PAIRS "")
+list(LENGTH ORVANE_TEST_COSTS cost_words)
+math(EXPR cost_last "${cost_words} - 1")
+foreach(at RANGE 0 ${cost_last} 3)
+  list(GET ORVANE_TEST_COSTS ${at} cost_name)
+  math(EXPR cost_at "${at} + ${ORVANE_TEST_COST_COLUMN}")
+  list(GET ORVANE_TEST_COSTS ${cost_at} cost_seconds)
+  if(cost_seconds GREATER 0)
+    list(APPEND ORVANE_TEST_COST_PAIRS ${cost_name} ${cost_seconds})
+  endif()
+endforeach()
+
 function(orvane_add_test_suites target)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;SUITE_TIMEOUT;CASE_TIMEOUT"
                         "ONE_BY_ONE;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
@@ -33,7 +98,27 @@ set(ORVANE_SUITES_MODIFICATION [==[${modification}]==])
 set(ORVANE_SUITES_DIR [==[${ARG_WORKING_DIRECTORY}]==])
 set(ORVANE_SUITES_SUITE_TIMEOUT ${ARG_SUITE_TIMEOUT})
 set(ORVANE_SUITES_CASE_TIMEOUT ${ARG_CASE_TIMEOUT})
+set(ORVANE_SUITES_COSTS [==[${ORVANE_TEST_COST_PAIRS}]==])
 include([==[${ORVANE_TEST_SUITES_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# The tests that the including folder adds itself (scripts and programs, not
+# suites) get their costs once it has added them all.
+function(orvane_cost_added_tests)
+  list(LENGTH ORVANE_TEST_COST_PAIRS words)
+  if(words EQUAL 0)
+    return()
+  endif()
+  math(EXPR last "${words} - 1")
+  foreach(at RANGE 0 ${last} 2)
+    list(GET ORVANE_TEST_COST_PAIRS ${at} name)
+    math(EXPR next "${at} + 1")
+    list(GET ORVANE_TEST_COST_PAIRS ${next} seconds)
+    if(TEST ${name})
+      set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL orvane_cost_added_tests)

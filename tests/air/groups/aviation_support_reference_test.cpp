@@ -51,7 +51,7 @@ Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, int side)
     for (int n : gAviationSupportTally.added)
         o.added += n;
     o.writtenOff = gAviationSupportTally.writtenOff;
-    o.fingerprint = WorldCopy_c().Fingerprint();
+    o.fingerprint = WorldCopy_c(false).Fingerprint();
     return o;
 }
 
@@ -81,7 +81,7 @@ Training_s TrainForm(const WorldCopy_c& start, uint32_t seed, bool plain, int si
     SetPlainPilotScans(plain);
     TrainAirUnits(side);
     SetPlainPilotScans(false);
-    return {WorldCopy_c().Fingerprint(), TrainingCounts()};
+    return {WorldCopy_c(false).Fingerprint(), TrainingCounts()};
 }
 
 class AviationSupportReference : public ::testing::Test {
