@@ -11,7 +11,7 @@ BattleRoll_c* gOpenRoll = nullptr;
 
 // The bound of the scans whose answers the roll stands in for (the HQ count
 // and the adjacency test): one past the highest unit id in use.
-int LastUnit() {
+int RollScanEnd() {
     return std::clamp<int>(gUnitCount, 0, kMaxUnits);
 }
 
@@ -31,7 +31,7 @@ void BattleRoll_c::Add(int id) {
     if (id < 1 || id >= kMaxUnits || in_[size_t(id)] != 0) return;
     in_[size_t(id)] = 1;
     ids_.insert(std::lower_bound(ids_.begin(), ids_.end(), id), id);
-    if (id >= LastUnit()) return;
+    if (id >= RollScanEnd()) return;
     const Unit_s& u = gUnits[id];
     const std::pair<int, int> hq{u.player, std::clamp<int>(u.hhq, 0, kMaxUnits)};
     if (std::find(hqs_.begin(), hqs_.end(), hq) == hqs_.end()) hqs_.push_back(hq);
