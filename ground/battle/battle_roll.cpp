@@ -33,7 +33,7 @@ void BattleRoll_c::Add(int id) {
     ids_.insert(std::lower_bound(ids_.begin(), ids_.end(), id), id);
     if (id >= RollScanEnd()) return;
     const Unit_s& u = gUnits[id];
-    const std::pair<int, int> hq{u.player, std::clamp<int>(u.hhq, 0, kMaxUnits)};
+    const std::pair<int, int> hq{u.player, u.hhq};
     if (std::find(hqs_.begin(), hqs_.end(), hq) == hqs_.end()) hqs_.push_back(hq);
 }
 

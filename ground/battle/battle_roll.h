@@ -27,8 +27,8 @@ class BattleRoll_c {
     const std::vector<int>& Ids() const { return ids_; }
     // Whether the unit is on the roll (its fighting byte is set).
     bool Has(int id) const { return id >= 1 && id < int(in_.size()) && in_[size_t(id)] != 0; }
-    // CountBattleHqs: the distinct superior HQs (clamped as the count clamps
-    // them) among the side's fighting units.
+    // CountBattleHqs: the distinct superior HQ values (hhq) among the side's
+    // fighting units.
     int DistinctHqs(int side) const;
 
   private:

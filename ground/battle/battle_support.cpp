@@ -1,6 +1,7 @@
 #include "ground/battle/battle_support.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -315,12 +316,14 @@ bool IsAttackerAdjacent() {
 
 int CountBattleHqs(int side) {
     if (const BattleRoll_c* roll = OpenBattleRoll()) return roll->DistinctHqs(side);
-    std::vector<bool> seen(kMaxUnits + 1, false);
+    // Every value of the field counts apart: each location a unit is
+    // attached to (hhq 8192 and up) is a value of its own.
+    std::vector<bool> seen(size_t(UINT16_MAX) + 1, false);
     int n = 0;
     for (int id = 1; id < LastUnit(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || u.player != side) continue;
-        const int h = std::clamp<int>(u.hhq, 0, kMaxUnits);
+        const size_t h = uint16_t(u.hhq);
         if (!seen[h]) {
             seen[h] = true;
             ++n;

@@ -12,8 +12,8 @@ extern int32_t gBattleAirHq[4];
 // A unit of the attacking side fights in the attacker list, of the defending
 // side in the defender list; 0 for a unit of neither.
 bool IsAttackerAdjacent();
-// The number of distinct superior HQs (0 counting as one) among the side's
-// fighting units.
+// The number of distinct superior HQ values (hhq) among the side's fighting
+// units: 0 counts as one, and so does each location units are attached to.
 int CountBattleHqs(int side);
 // Appends the unit to its side's battle list while the list holds fewer than
 // 39 - CountBattleHqs entries; false when it has no list or no room.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ground/battle/battle_roll.h"
 #include "ground/unit_basics.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
@@ -92,6 +93,23 @@ TEST_F(BattleSupportTest, ListRoomShrinksWithTheSideHqs) {
     // A unit of neither side has no list.
     const int neutral = w.AddUnit({.name = "N", .nat = 1, .x = 70, .y = 70, .obType = foot, .side = 0});
     EXPECT_FALSE(AddToBattleList(neutral));
+}
+
+// Every superior value counts apart, locations too (hhq 8192 and up), in the
+// plain count and in the roll the support steps keep of the fighting units.
+TEST_F(BattleSupportTest, HqCountTellsLocationsApart) {
+    const int corps = Hq(kCentre, kHqCorps);
+    const std::vector<int> fighting = {German(kCentre, corps),    German(kCentre),
+                                       German(kCentre, 8192 + 3), German(kCentre, 8192 + 3),
+                                       German(kCentre, 8192 + 5), Soviet(Step(kCentre, 0), 8192 + 5)};
+    for (int id : fighting)
+        gUnits[id].fighting = 1;
+    EXPECT_EQ(CountBattleHqs(1), 4); // the corps, none, locations 3 and 5
+    EXPECT_EQ(CountBattleHqs(2), 1);
+    const BattleRoll_c roll(fighting);
+    EXPECT_EQ(roll.DistinctHqs(1), 4);
+    EXPECT_EQ(roll.DistinctHqs(2), 1);
+    EXPECT_EQ(CountBattleHqs(1), 4); // answered by the open roll
 }
 
 TEST_F(BattleSupportTest, ReservesComeFromTheirReachAndStopAtTheSizeCap) {
