@@ -207,15 +207,15 @@ bool SetUp() {
 // The battle's faster paths or their plain forms: the zone refresh testing
 // every hex, the supply floods asking every hex and step afresh, the
 // fallback search asking every location in every pass, the air mission map
-// built hex by hex, the index rebuilt whole wherever the retreat's steps
-// rebuild it, the support steps scanning the unit table, the battle sums
+// built hex by hex, the unit-hex index rebuilt whole wherever a step
+// asks for it, the support steps scanning the unit table, the battle sums
 // climbing every chain afresh.
 void SetPlainBattle(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainFallbackSearch(plain);
     SetPlainMissionMap(plain);
-    SetPlainRetreatIndex(plain);
+    SetPlainUnitHexIndex(plain);
     SetPlainSupportScans(plain);
     SetPlainBattleSums(plain);
 }

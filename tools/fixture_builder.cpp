@@ -113,6 +113,7 @@ void FixtureWorld_c::Clear() {
     // And no front line of the last world's computer opponent.
     ClearFrontLine();
     gUnitCount = 0;
+    NoteUnitPositionChange();
     gPilotCount = 0;
     *this = FixtureWorld_c{};
     SetDefaultGameOptions();
@@ -537,6 +538,7 @@ int FixtureWorld_c::AddUnit(const FixtureUnit_s& s) {
         gLeaders[s.leader].unit = Clamp16(id);
     }
     gUnitCount = std::max(gUnitCount, id + 1);
+    NoteUnitPositionChange();
     if (u.x > 0) {
         Hex_s& h = HexAt(u.x, u.y);
         u.next = Clamp16(h.firstUnit);

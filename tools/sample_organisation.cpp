@@ -153,6 +153,7 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
         Unit_s& a = gUnits[first];
         gUnits[second].x = a.x;
         gUnits[second].y = a.y;
+        NoteUnitPositionChange();
         fx = a.x;
         fy = a.y;
         w.AddUnit({.name = kSampleBrigadeName,
@@ -215,11 +216,13 @@ void ShapeSampleOrganisation(FixtureWorld_c& w, const SampleCatalog_s& catalog) 
                 ListUnitsAtHexByScan(hx, hy, 0) == 0) {
                 gUnits[german].x = hx;
                 gUnits[german].y = hy;
+                NoteUnitPositionChange();
                 placed = true;
             }
     if (!alone && !placed && german > 0 && FreeHexNear(gUnits[german].x, gUnits[german].y, kSideAxis, x, y)) {
         gUnits[german].x = x;
         gUnits[german].y = y;
+        NoteUnitPositionChange();
     }
     // What each HQ wants of every support type; the high commands keep the
     // reserve.

@@ -7,6 +7,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "turn/rail/rail_repair.h"
 
@@ -55,6 +56,7 @@ void PlaceConstructionHq(int side) {
     if (hq == 0 || !FindDamagedRailByRailhead(side, &x, &y)) return;
     gUnits[hq].x = x;
     gUnits[hq].y = y;
+    NoteUnitPositionChange();
     // Construction units of the side waiting off the map join it until its
     // work reaches a repair step.
     int helpers = 0;

@@ -190,6 +190,7 @@ void RunAiUnitMove(int unit, int x, int y) {
     if (IsFull(u.x, u.y) || IsWaterHex(u.x, u.y)) {
         u.x = goodX;
         u.y = goodY;
+        NoteUnitPositionChange();
         u.cur = int16_t(goodCur);
         RebuildUnitHexIndex();
     }

@@ -23,6 +23,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 
 HqTally_s gHqTallies[kHqTallyRecords];
 
@@ -102,6 +103,7 @@ std::vector<int> AttachedOffMap(int holder) {
 void TakeOffMap(int id) {
     gUnits[id].x = 0;
     gUnits[id].y = 0;
+    NoteUnitPositionChange();
 }
 
 struct FillRules_s {

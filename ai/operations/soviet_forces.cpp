@@ -556,6 +556,7 @@ void BreakDownSovietRifleCorps(int unit) {
         if (hex == 0) return;
         gUnits[part].x = int16_t(PackedHexX(hex));
         gUnits[part].y = int16_t(PackedHexY(hex));
+        NoteUnitPositionChange();
     };
     if (inHex > 1) place(a);
     if (inHex > 2) {

@@ -73,6 +73,7 @@ struct Targets_s {
 void MoveUnitTo(int unit, HexXY_s to) {
     gUnits[unit].x = to.x;
     gUnits[unit].y = to.y;
+    NoteUnitPositionChange();
 }
 
 int16_t SaturatingAdd(int16_t a, int16_t b) {
@@ -320,6 +321,7 @@ void MergeAiUnits() {
         R.x = 0;
         R.y = 0;
         R.delay = kParkedDelay;
+        NoteUnitPositionChange();
     }
 }
 

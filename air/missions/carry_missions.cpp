@@ -44,6 +44,7 @@
 #include "state/settings/preferences.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/stack_placement.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/flow/turn_flow.h"
 #include "turn/supply/supply_amounts.h"
 #include "turn/weather/weather.h"
@@ -357,6 +358,7 @@ bool RunAirTransport(int x, int y) {
     UnlinkUnitFromHex(u);
     unit.x = x;
     unit.y = y;
+    NoteUnitPositionChange();
     unit.cur = 0;
     unit.loaded = 0;
     LinkUnitIntoHex(u);

@@ -430,6 +430,7 @@ void ApplyCsvRows(int slot, const std::vector<uint8_t>& staged) {
     const CsvFile_s& file = gCsvFiles[slot];
     if (staged.size() != size_t(file.rows) * file.recordSize) return;
     std::memcpy(file.table(), staged.data(), staged.size());
+    NoteUnitPositionChange();
     if (slot == kUnitSlot) {
         RebuildUnitHexIndex();
         int highest = 0;

@@ -183,6 +183,7 @@ void ReduceReinforcementDelays(int weeks) {
         Unit_s& unit = gUnits[u];
         if (unit.x >= 1 || unit.delay < 1 || unit.delay > 899) continue;
         unit.delay = int16_t(weeks < unit.delay ? unit.delay - weeks : 1);
+        NoteUnitPositionChange();
     }
 }
 
@@ -249,6 +250,7 @@ void RemoveAllUnits() {
     if (!Confirmed(u"Remove All Units ?")) return;
     for (Unit_s& u : gUnits)
         u.x = u.y = 0;
+    NoteUnitPositionChange();
     RebuildUnitHexIndex();
 }
 
@@ -260,6 +262,7 @@ void RemoveOffMapUnits() {
         if (u.delay >= 1 || u.x <= 0 || IsHexInPlayArea(u.x, u.y)) continue;
         u.delay = 250;
         u.x = u.y = 0;
+        NoteUnitPositionChange();
     }
     RebuildUnitHexIndex();
 }

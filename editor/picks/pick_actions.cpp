@@ -12,6 +12,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
+#include "state/stacks/unit_hex_index.h"
 
 int32_t gPickElementTarget = 0;
 uint8_t gPickFactoryUpgrade = 0;
@@ -212,6 +213,7 @@ void PickObTypeRow(int tab, int id) {
     if (!InRange(id, 0, kMaxObTypes - 1)) return;
     if (tab == kTabUnits) {
         UnitAt(gEditUnit).type = int16_t(id);
+        NoteUnitPositionChange();
     } else if (tab == kTabObTypes) {
         if (gObCopyTarget > 0) {
             if (IsObTypeId(gObCopyTarget) && gObCopyTarget != id) ObTypeAt(gObCopyTarget) = gObTypes[id];

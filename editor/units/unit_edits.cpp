@@ -68,6 +68,7 @@ void MoveUnitSlot(int from, int to, bool clearSource) {
         gs.unitWithdrawal[from] = 0;
     }
     if (to >= gUnitCount) gUnitCount = to + 1;
+    NoteUnitPositionChange();
 }
 
 } // namespace
@@ -84,6 +85,7 @@ void SetUnitDelay(int unit, int value) {
         u.ax = 0;
         u.ay = 0;
     }
+    NoteUnitPositionChange();
 }
 
 void SetUnitSpecial(int unit, int value) {

@@ -473,6 +473,7 @@ void OnUnitClick(int id) {
     case kIdClear:
         if (IsUnitId(unit)) {
             gUnits[unit] = Unit_s{};
+            NoteUnitPositionChange();
             gGameState.unitStatus[unit] = 0;
             gGameState.unitWithdrawal[unit] = 0;
             RebuildUnitHexIndex();

@@ -108,6 +108,7 @@ bool PlaceNewUnit(int id, int x, int y) {
     PlaceUnitInHex(id, x, y, false);
     if (gUnits[id].x == x && gUnits[id].y == y) return true;
     gUnits[id] = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[id] = UnitAux_s{};
     gGameState.unitStatus[id] = 0;
     gGameState.unitWithdrawal[id] = 0;
@@ -123,6 +124,7 @@ const SovietBuildKind_s* SovietBuildKind(int kind) {
 
 void SetUpNewUnit(int id, int side, int nation, int obType, int refX, int refY, int status) {
     gUnits[id] = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[id] = UnitAux_s{};
     gGameState.unitWithdrawal[id] = 0;
     gGameState.unitStatus[id] = uint8_t(status);

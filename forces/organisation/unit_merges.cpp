@@ -42,6 +42,7 @@ void ClearCombatValues(Unit_s& u) {
 // A unit that leaves play: its record, report record and per-unit entries.
 void FreeUnitSlot(int unit) {
     gUnits[unit] = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};
     gGameState.unitStatus[unit] = 0;
     gGameState.unitWithdrawal[unit] = 0;
@@ -143,6 +144,7 @@ void CopyIntoParts(int unit, int a, int b, bool splitHiwis) {
     ClearCombatValues(u);
     gUnits[a] = u;
     gUnits[b] = u;
+    NoteUnitPositionChange();
     gUnitAux[a] = gUnitAux[unit];
     gUnitAux[b] = gUnitAux[unit];
     SplitUnitSupplies(unit, a, b, 3);

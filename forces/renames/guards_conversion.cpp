@@ -19,6 +19,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/stacks/unit_hex_index.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ const CorpsKind_s kCorpsKinds[] = {
 
 void ClearScratch() {
     gUnits[kScratchDivision] = Unit_s{};
+    NoteUnitPositionChange();
 }
 
 void ConvertCorpsMembers(int corps, const CorpsKind_s& kind, const GuardsYear_s& year) {
@@ -122,6 +124,7 @@ void ConvertCorpsMembers(int corps, const CorpsKind_s& kind, const GuardsYear_s&
         s.player = c.player;
         std::strcpy(s.name, kind.scratchName);
         s.type = int16_t(FindObTypeByName(kNationSoviet, kind.divisionType));
+        NoteUnitPositionChange();
         if (kind.shareTest && SharePercent(kScratchDivision) > year.shareLimit) {
             ClearScratch();
             return;

@@ -94,6 +94,7 @@ int MoveIntoNewRecord(int unit) {
     gUnits[id].x = 0;
     gUnits[id].y = 0;
     gUnits[id].next = 0;
+    NoteUnitPositionChange();
     GameState_s& gs = gGameState;
     gs.unitWithdrawal[id] = gs.unitWithdrawal[unit];
     gs.unitWithdrawal[unit] = 0;

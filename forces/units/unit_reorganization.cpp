@@ -27,6 +27,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/units/order_of_battle.h"
 
 namespace {
@@ -89,6 +90,7 @@ int ReorganizeUnit(int unit) {
     n.nat = kNationSoviet;
     n.type = int16_t(type);
     n.delay = int16_t(weeks);
+    NoteUnitPositionChange();
     n.maxTOE = 100;
     n.inSupply = 1;
     if (tank) n.motorized = 1;
@@ -160,6 +162,7 @@ int RaisePartisanBattalion(int x, int y) {
     // that the caller has just taken out of its hex's chain.
     p.x = hideout.x;
     p.y = hideout.y;
+    NoteUnitPositionChange();
     LinkUnitIntoHex(id);
     UpdateHexZoc(hideout.x, hideout.y);
     const int elem = ObTypeAt(type).sqd[0];

@@ -204,6 +204,7 @@ void DamageCityFactories(int location, int percent) {
         u.x = 0;
         u.y = 0;
         u.delay = kAttachedUnitArrivalDelay;
+        NoteUnitPositionChange();
     }
 }
 
@@ -221,28 +222,13 @@ bool InSupplyState(int unit) {
     return s >= 1 && s <= kMaxSupplyState;
 }
 
-// The chain-change count at which the last DisplaceUnit left the unit-hex
-// index as a whole rebuild made it, when it did (gIndexLeftRebuilt).
-bool gIndexLeftRebuilt = false;
-uint32_t gIndexLeftAt = 0;
-
 // Puts the unit on the hex with its movement spent and the losses of the
-// way there, twice when `twice` holds. Answers whether the placing rebuilt
-// the index whole and nothing has rewritten a chain since: the losses of
-// the way change elements, trucks and planes, never where a unit stands.
-bool FallBackTo(int unit, int x, int y, bool twice) {
-    const uint32_t before = gHexChainChanges;
+// way there, twice when `twice` holds.
+void FallBackTo(int unit, int x, int y, bool twice) {
     PlaceUnitInHex(unit, x, y, false);
-    const bool rebuilt = gHexChainChanges != before && gHexChainChanges == gHexIndexRebuiltAt;
     gUnits[unit].cur = 0;
     ApplyRetreatAttrition(unit);
     if (twice) ApplyRetreatAttrition(unit);
-    return rebuilt && gHexChainChanges == gHexIndexRebuiltAt;
-}
-
-void LeaveIndexRebuilt(bool rebuilt) {
-    gIndexLeftRebuilt = rebuilt;
-    gIndexLeftAt = gHexChainChanges;
 }
 
 void LoseUnit(int unit) {
@@ -558,15 +544,7 @@ void SetPlainFallbackSearch(bool plain) {
     gPlainFallbackSearch = plain;
 }
 
-bool DisplaceUnitLeftIndexRebuilt() {
-    return gIndexLeftRebuilt && gIndexLeftAt == gHexChainChanges && gHexChainChanges == gHexIndexRebuiltAt;
-}
-
-uint64_t gUnitsTakenOffCount = 0;
-
 void DisplaceUnit(int unit) {
-    ++gUnitsTakenOffCount;
-    LeaveIndexRebuilt(false);
     if (!IsUnitId(unit) || gUnits[unit].type == 0 || gEditorMode) return;
     Unit_s& u = gUnits[unit];
     u.loaded = 0;
@@ -616,6 +594,7 @@ void DisplaceUnit(int unit) {
             if (u.x > 0) UnlinkUnitFromHex(unit);
             u.x = hide.x;
             u.y = hide.y;
+            NoteUnitPositionChange();
             const int other = FindPartisanNearHex(hide.x, hide.y);
             if (other > 0 && other != unit) AbsorbUnit(other, unit);
         }
@@ -632,6 +611,7 @@ void DisplaceUnit(int unit) {
         if (u.x > 0) UnlinkUnitFromHex(unit);
         u.x = 0;
         u.y = 0;
+        NoteUnitPositionChange();
         if (IsHexOnRulesMap(ox, oy)) RefreshZocAround(ox, oy);
         return;
     }
@@ -658,7 +638,7 @@ void DisplaceUnit(int unit) {
                 c = FindFallbackCity(unit);
         }
         if (CanTakeRefuge(unit, c.x, c.y) && !(c.x == u.x && c.y == u.y))
-            LeaveIndexRebuilt(FallBackTo(unit, c.x, c.y, !InSupplyState(unit)));
+            FallBackTo(unit, c.x, c.y, !InSupplyState(unit));
         else
             LoseUnit(unit);
         return;
@@ -675,7 +655,6 @@ void DisplaceUnit(int unit) {
     }
     FallBackTo(unit, c.x, c.y, gUnits[unit].inSupply == 0);
     RebuildUnitHexIndex();
-    LeaveIndexRebuilt(true);
 }
 
 bool IsHexAreaEmpty(int x, int y) {

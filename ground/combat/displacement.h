@@ -11,13 +11,6 @@
 // is destroyed when no refuge exists; it leaves part of its stocks to the
 // enemy unit that forced it out (gLastMovedUnit).
 void DisplaceUnit(int unit);
-// Calls of DisplaceUnit and DestroyUnit since start-up: while the count
-// stands still no unit has been displaced or destroyed.
-extern uint64_t gUnitsTakenOffCount;
-// Whether the last DisplaceUnit ended with the unit-hex index as a whole
-// rebuild made it (the unit fell back and nothing has moved since): a
-// rebuild now would find it as it stands.
-bool DisplaceUnitLeftIndexRebuilt();
 // A stock of the unit (a negative one counted as 0) falls by a tenth when
 // random(100) on the unit's stream is below its morale, else by half;
 // answers the loss.

@@ -391,7 +391,6 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
         // so the record does not depend on the message level).
         BuildCombatRecord();
         gCombatPhase = kCombatPhaseResult;
-        ForgetRetreatIndexNote();
         DecideBattleResult(attSide, defSide, x, y);
         gCombatPhase = kCombatPhaseLand;
     }
@@ -400,11 +399,9 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
 
     if (gCombatScreenOpen) UiDisplay(UiDisplay_e::RebuildScreen, kCombatScreenId);
     // After a retreat the index stands as rebuilt unless the hex's capture
-    // or the landing from the sea moved a unit since.
-    if (TakeRetreatIndexNote())
-        RefreshZocForSideOnStandingIndex(gs.playerSide);
-    else
-        RefreshZocForSide(gs.playerSide);
+    // or the landing from the sea moved a unit since: the refresh then
+    // counts it as rebuilt.
+    RefreshZocForSide(gs.playerSide);
     // The supply values flood both sides' grids afresh (the side to move's
     // first, with the same naval control), so a grid built for the side to
     // move just before them would be thrown away unread.

@@ -76,72 +76,12 @@ int ListCount(const UnitList_s& list) {
     return std::clamp<int>(list.count, 0, kUnitListMax);
 }
 
-bool gPlainRetreatIndex = false;
 int64_t gRetreatRebuildsLeftOut = 0;
-
-// While the defenders retreat, where the unit-hex index stands exactly as a
-// whole rebuild leaves it: marked right after a rebuild (or a step known to
-// leave the index so) at the chain-change count of that moment, and dropped
-// by a step that may move a unit without rewriting a chain (a unit off the
-// map destroyed). Between the marks the retreat's steps change supplies,
-// elements, trucks, planes, morale and the battle's books, never where a
-// unit stands; any link, unlink or rebuild moves the count on.
-bool gRetreatRunning = false;
-bool gIndexStands = false;
-uint32_t gIndexStandsAt = 0;
-
-void MarkIndexStands() {
-    gIndexStands = gRetreatRunning;
-    gIndexStandsAt = gHexChainChanges;
-}
-
-void MarkIndexMoved() {
-    gIndexStands = false;
-}
-
-bool IndexStands() {
-    return gRetreatRunning && !gPlainRetreatIndex && gIndexStands && gIndexStandsAt == gHexChainChanges;
-}
-
-// What the last RetreatDefenders left: the index as rebuilt, at this
-// chain-change count and count of units taken off.
-struct RetreatNote_s {
-    bool held = false;
-    uint32_t chains = 0;
-    uint64_t takenOff = 0;
-};
-RetreatNote_s gRetreatNote;
-
-// The retreat's run, for the marks: none outlives it.
-struct RetreatRun_s {
-    RetreatRun_s() {
-        gRetreatRunning = true;
-        gIndexStands = false;
-    }
-    ~RetreatRun_s() {
-        gRetreatRunning = false;
-        gIndexStands = false;
-        WithdrawIndexVouch();
-    }
-};
 
 void RebuildAndRedraw() {
     RebuildUnitHexIndex();
-    MarkIndexStands();
     StartClampMapView(0, 0);
     StartRedrawAll();
-}
-
-// DisplaceUnit, vouching for the index while it stands: a unit that falls
-// back is then moved in the index instead of rebuilding it.
-void DisplaceFromStandingIndex(int unit) {
-    if (IndexStands()) VouchIndexStands();
-    DisplaceUnit(unit);
-    WithdrawIndexVouch();
-    if (DisplaceUnitLeftIndexRebuilt())
-        MarkIndexStands();
-    else
-        MarkIndexMoved();
 }
 
 // Loses a tenth of the stock when the unit keeps its head, else half.
@@ -209,32 +149,21 @@ bool SupplyStateKeepsUnit(int unit) {
     return (s >= 1 && s <= kMaxSupplyInSupply) || s == kSupplyBeachhead;
 }
 
-// Whether taking the hex hands a location over to the side (its capture
-// destroys the units attached to it); SetHexController's own tests.
-bool TakingHandsOverLocation(int x, int y, int side) {
-    if (!IsHexOnRulesMap(x, y) || IsWaterHex(x, y) || !IsHexInPlayArea(x, y)) return false;
-    const int loc = GetLocationAtHex(x, y);
-    return IsLiveLocation(loc) && gCities.city[loc].player != side;
-}
-
 void Rout(int unit, int bx, int by, int enemy) {
     Unit_s& u = gUnits[unit];
     if (u.routed < UINT8_MAX) ++u.routed;
     u.curStrat = 0;
     ApplyRetreatAttrition(unit);
-    DisplaceFromStandingIndex(unit);
-    // When the unit fell back, the placing rebuilt the index as the units
-    // stand, and taking the hex moves none unless a location changes hands:
-    // a rebuild would find the index as it is.
-    const bool standing =
-        !gPlainRetreatIndex && DisplaceUnitLeftIndexRebuilt() && !TakingHandsOverLocation(bx, by, enemy);
+    DisplaceUnit(unit);
     SetHexController(bx, by, enemy);
-    if (standing && gHexChainChanges == gHexIndexRebuiltAt) {
-        // Counted as the rebuild it stands for, for the readers that keep
-        // what they learnt of the chains until they change.
-        gHexIndexRebuiltAt = ++gHexChainChanges;
+    // When the unit fell back, the placing left the index as a rebuild
+    // leaves it, and taking the hex moves no unit unless a location changes
+    // hands: a rebuild would then find the index as it is. Counted as the
+    // rebuild it stands for, for the readers that keep what they learnt of
+    // the chains until they change.
+    if (IndexStandsAsRebuilt()) {
+        CountStandingIndexAsRebuilt();
         ++gRetreatRebuildsLeftOut;
-        MarkIndexStands();
         StartClampMapView(0, 0);
         StartRedrawAll();
         return;
@@ -269,22 +198,8 @@ bool SlotTakesFailedAttackLoss(int type) {
 
 } // namespace
 
-void SetPlainRetreatIndex(bool plain) {
-    gPlainRetreatIndex = plain;
-}
-
 int64_t RetreatRebuildsLeftOut() {
     return gRetreatRebuildsLeftOut;
-}
-
-bool TakeRetreatIndexNote() {
-    const RetreatNote_s n = gRetreatNote;
-    gRetreatNote = {};
-    return n.held && !gPlainRetreatIndex && n.chains == gHexChainChanges && n.takenOff == gUnitsTakenOffCount;
-}
-
-void ForgetRetreatIndexNote() {
-    gRetreatNote = {};
 }
 
 void AddUnitToBattleRecord(int position, int unit) {
@@ -382,7 +297,6 @@ int RetreatDefendingUnit(int unit, bool mayDestroy, int ratio) {
         if (GetUnitObType(unit) == kObTypeFort) {
             DestroyUnit(unit, true, false);
             SetHexController(bx, by, enemy);
-            MarkIndexMoved();
             return 0;
         }
         if (u.x == 0 && u.y == 0) return 0;
@@ -501,9 +415,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
     int q = ratio;
     const int moraleLevel = gs.options.words[std::clamp(defenderSide, 0, 3)][kOptMoraleLevel];
     if (moraleLevel != 100 && moraleLevel > 0) q = ratio * 200 / (2 * moraleLevel);
-    const RetreatRun_s run;
     RefreshZocForBothSides(kSideAxis, kSideSoviet);
-    if (ZocRefreshDisplacedNobody()) MarkIndexStands();
     const int bx = gs.defenders.x, by = gs.defenders.y;
     Tally_s t;
     UnitList_s second{};
@@ -532,12 +444,12 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
                     if (u.routed < UINT8_MAX) ++u.routed;
                     u.curStrat = 0;
                     ApplyRetreatAttrition(id);
-                    DisplaceFromStandingIndex(id);
+                    DisplaceUnit(id);
                 }
                 continue;
             }
             if (OnMap(id) && (IsEngineerOrConstructionUnit(id) || u.hq > 0)) {
-                DisplaceFromStandingIndex(id);
+                DisplaceUnit(id);
                 ++t.shattered;
                 continue;
             }
@@ -549,7 +461,6 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
                 }
                 const bool support = IsSupportUnit(id);
                 DestroyUnit(id, true, true);
-                MarkIndexMoved();
                 ++t.shattered;
                 if (!support) GiveFate(i, id, kBattleShattered);
                 continue;
@@ -594,7 +505,7 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
             } else if (onMap && InSupply(id)) {
                 if (u.routed < UINT8_MAX) ++u.routed;
                 u.curStrat = 0;
-                DisplaceFromStandingIndex(id);
+                DisplaceUnit(id);
                 if (!OnMap(id)) {
                     GiveFate(i, id, kBattleShattered);
                     ++t.shattered;
@@ -622,23 +533,19 @@ void RetreatDefenders(const UnitList_s& defenders, int ratio) {
                 RebuildAndRedraw();
             }
         }
-        if (IndexStands() && gHexChainChanges == gHexIndexRebuiltAt) {
+        if (IndexStandsAsRebuilt()) {
             // Nothing has moved since the index was last left as a rebuild
             // leaves it: counted as the rebuild it stands for.
-            gHexIndexRebuiltAt = ++gHexChainChanges;
+            CountStandingIndexAsRebuilt();
             ++gRetreatRebuildsLeftOut;
-            MarkIndexStands();
         } else {
             RebuildUnitHexIndex();
-            MarkIndexStands();
         }
         if (pass == 0 && ListUnitsInHex(bx, by, 2, &second) > 0)
             list = &second;
         else
             break;
     }
-    // The pass ended with the index rebuilt or standing as rebuilt.
-    gRetreatNote = {true, gHexChainChanges, gUnitsTakenOffCount};
     if (Battle_s* b = RetreatOpenBattle()) {
         if (t.retreated > 0)
             b->result = kBattleRetreated;

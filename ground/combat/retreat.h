@@ -11,21 +11,10 @@
 // Every defender of the list leaves the battle hex (see above); ratio is the
 // whole part of the battle's odds. Sets Battle_s::result from the fates.
 void RetreatDefenders(const UnitList_s& defenders, int ratio);
-// The retreat rebuilds the unit-hex index whole wherever the steps do
-// (true), or (false, the default) moves a falling-back unit in the index
-// while it stands as rebuilt, and leaves out the rebuilds that would find
-// the index as it is: after a rout's fall back, at the end of a pass, and
-// at the battle's end while nothing has moved since the retreat. The same
-// index, counted as rebuilt alike, either way.
-void SetPlainRetreatIndex(bool plain);
-// The rebuilds left out so by the retreat since start-up.
+// The rebuilds of the unit-hex index that the retreat has left out since
+// start-up because the index stood as rebuilt (IndexStandsAsRebuilt): after
+// a rout's fall back and at the end of a pass.
 int64_t RetreatRebuildsLeftOut();
-// RetreatDefenders leaves the unit-hex index as a whole rebuild leaves it
-// and notes so. Whether the index still stands so: no chain rewritten and
-// no unit displaced or destroyed since the last RetreatDefenders (false in
-// the plain form, or when forgotten). Taking the note forgets it.
-bool TakeRetreatIndexNote();
-void ForgetRetreatIndexNote();
 // Keeps the fate slot of list position 0..2: finds the unit in its side's
 // participant list of the current battle.
 void AddUnitToBattleRecord(int position, int unit);

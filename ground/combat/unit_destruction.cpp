@@ -250,7 +250,6 @@ void DestroyUnitSquads(int unit, bool inSupply, bool cutOff, bool secondTest, in
 }
 
 void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
-    ++gUnitsTakenOffCount;
     if (!IsUnitId(unit) || gUnits[unit].type == 0) return;
     Unit_s& u = gUnits[unit];
     const int owner = u.player;
@@ -312,6 +311,7 @@ void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
             if (a.player == kSideSoviet) {
                 a = Unit_s{};
                 gUnitAux[id] = UnitAux_s{};
+                NoteUnitPositionChange();
             }
         }
     }
@@ -321,6 +321,7 @@ void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
         GetUnitObType(unit) != kObTypeFort) {
         u.x = 0;
         u.y = 0;
+        NoteUnitPositionChange();
         ArriveUnit(unit, 1, true);
         RebuildUnitHexIndex();
         return;
@@ -330,4 +331,5 @@ void DestroyUnit(int unit, bool returnAsReinforcement, bool leaveRemnant) {
     u.y = 0;
     u.next = 0;
     u.delay = kOutOfPlay;
+    NoteUnitPositionChange();
 }

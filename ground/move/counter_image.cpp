@@ -4,6 +4,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 
 int gSovietPartisanCounterImage = 0;
 
@@ -45,6 +46,8 @@ int GetUnitCounterImage(int unitId) {
         image = gSovietPartisanCounterImage;
     else
         image = EngImageSlot(GetCounterImageNumber(type.type, u.nat));
+    // The image is kept with the unit until a rebuild of the index clears it.
+    if (image != u.sym) NoteUnitPositionChange();
     u.sym = image;
     return image;
 }

@@ -84,6 +84,7 @@ void StepUnitTo(int unit, int x, int y) {
     UnlinkUnitFromHex(unit);
     gUnits[unit].x = x;
     gUnits[unit].y = y;
+    NoteUnitPositionChange();
     LinkUnitIntoHex(unit);
 }
 
@@ -379,6 +380,7 @@ bool ExecuteSelectedStackMove() {
             UnlinkUnitFromHex(id);
             u.x = goodX;
             u.y = goodY;
+            NoteUnitPositionChange();
             u.cur = int16_t(goodCur);
             RebuildUnitHexIndex();
             RefreshZocAround(overX, overY);
@@ -419,13 +421,14 @@ void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
         AddMapAction(kMapActionMoveToTarget, 0, unit, 100);
         return;
     }
-    // Where the caller vouches that the index stands as rebuilt, the unit is
-    // moved in it: the same chains as a rebuild, without the whole pass.
-    const bool standing = IsIndexVouched();
+    // Where the index stands as rebuilt, the unit is moved in it: the same
+    // chains as a rebuild, without the whole pass.
+    const bool standing = IndexStandsAsRebuilt();
     if (ListUnitsInHex(x, y, 0) < kHexUnitsFull) {
         const int oldX = u.x, oldY = u.y;
         u.x = x;
         u.y = y;
+        NoteUnitPositionChange();
         if (standing)
             MoveUnitInStandingIndex(unit, oldX, oldY);
         else

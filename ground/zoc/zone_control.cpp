@@ -134,7 +134,6 @@ void DisplacePartisansIn(int x, int y, int enemy) {
 }
 
 bool gPlainZocRefresh = false;
-bool gZocRefreshDisplacedNobody = false;
 
 // The rules map's hexes whose chain or a neighbour's holds a unit: only
 // there can a side's combat units be in or next to the hex.
@@ -286,8 +285,8 @@ namespace {
 
 // The refresh of one side; answers whether a hex brought up to date listed
 // units to displace (a unit may have moved or been lost).
-bool RefreshZocCounting(int side, bool standing = false) {
-    if (standing)
+bool RefreshZocCounting(int side) {
+    if (IndexStandsAsRebuilt())
         CountStandingIndexAsRebuilt();
     else
         RebuildUnitHexIndex();
@@ -324,30 +323,20 @@ void RefreshZocForSide(int side) {
     RefreshZocCounting(side);
 }
 
-void RefreshZocForSideOnStandingIndex(int side) {
-    RefreshZocCounting(side, !gPlainZocRefresh);
-}
-
 void RefreshZocForBothSides(int first, int second) {
     // A hex disagrees alike for either side (both bits are tested), and the
     // refresh moves units only by displacing them: when the first refresh
     // displaced nobody, every hex it tested stands as the second would find
     // it and the index as its rebuild would leave it. The second then only
-    // counts as a rewrite of the chains, for the readers that keep what they
-    // learnt of them until the chains change.
-    gZocRefreshDisplacedNobody = false;
+    // counts as its rebuild, for the readers that keep what they learnt of
+    // the chains until they change.
     const bool displaced = RefreshZocCounting(first);
-    if (displaced || gPlainZocRefresh) {
-        const bool again = RefreshZocCounting(second);
-        gZocRefreshDisplacedNobody = !displaced && !again;
-    } else {
+    if (displaced || gPlainZocRefresh)
+        RefreshZocCounting(second);
+    else if (IndexStandsAsRebuilt())
+        CountStandingIndexAsRebuilt();
+    else
         ++gHexChainChanges;
-        gZocRefreshDisplacedNobody = true;
-    }
-}
-
-bool ZocRefreshDisplacedNobody() {
-    return gZocRefreshDisplacedNobody;
 }
 
 void SetPlainZocRefresh(bool plain) {

@@ -18,18 +18,13 @@ void UpdateHexZoc(int x, int y);
 // are recomputed (bits only, nobody is displaced), so that after a unit
 // arrives or leaves every bit around it is true again.
 void RefreshZocAround(int x, int y);
-// Rebuilds the unit-in-hex index and recomputes every hex of the play area
-// whose bits disagree with the combat units in or next to it.
+// Rebuilds the unit-in-hex index (counts it as rebuilt where it stands so,
+// see IndexStandsAsRebuilt) and recomputes every hex of the play area whose
+// bits disagree with the combat units in or next to it.
 void RefreshZocForSide(int side);
-// RefreshZocForSide on an index that stands exactly as a whole rebuild left
-// it: the rebuild is counted, not made; the same hexes and units otherwise.
-void RefreshZocForSideOnStandingIndex(int side);
 // RefreshZocForSide of the first side, then of the second: the same hexes
 // updated and the same units displaced as the two calls.
 void RefreshZocForBothSides(int first, int second);
-// Whether the last RefreshZocForBothSides displaced nobody: its rebuild of
-// the index then stands as it left it (the zone bits alone changed).
-bool ZocRefreshDisplacedNobody();
 // The refresh and the spread of control test every hex in full (true) or
 // answer the hexes far from every unit without looking for units around them
 // (false, the default): the same hexes are brought up to date and captured in

@@ -596,6 +596,7 @@ void OnReturnToHq(int id) {
     const int x = u.x, y = u.y;
     u.x = 0;
     u.y = 0;
+    NoteUnitPositionChange();
     RebuildUnitHexIndex();
     ListUnitsInHex(x, y, 0, &gGameState.selection);
     RebuildMap();

@@ -33,6 +33,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/supply_status.h"
 
@@ -290,6 +291,7 @@ class PathProbeScope_c {
     }
     ~PathProbeScope_c() {
         gUnits[kReachProbeUnit] = keep_;
+        NoteUnitPositionChange();
         std::memcpy(gPathGrid, saved_, sizeof(gPathGrid));
         gPathGeneration = generation_;
     }
@@ -315,6 +317,7 @@ bool ReachesByPath(int d, int u) {
     probe.morale = 99;
     probe.hq = kHqCorps;
     probe.type = hq.type;
+    NoteUnitPositionChange();
     const bool mountain =
         GetUnitObType(u) == kObTypeMountainInfantry && GetUnitHexTerrain(u) == kTerrainMountains;
     probe.motorized = mountain ? 0 : 1;

@@ -18,6 +18,7 @@
 #include "state/files/gzip_stream.h"
 #include "state/files/load_sanitise.h"
 #include "state/hooks/store_hooks.h"
+#include "state/stacks/unit_hex_index.h"
 
 std::string gBlockFileError;
 std::string gBlockWriteError;
@@ -555,6 +556,7 @@ bool ApplyBlockPayload(std::span<const uint8_t> payload, const int32_t* idList, 
         if (RowTable(row) == RowTable(gBlockTable[op.block])) copied[op.block] = true;
     }
     SanitiseLoadedBlocks(copied);
+    NoteUnitPositionChange();
     return true;
 }
 

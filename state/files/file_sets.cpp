@@ -221,6 +221,7 @@ bool LoadOldDataDialog(const char16_t* path) {
     static const int16_t kNationOf[8] = {kNationGermany, kNationGermany, kNationFinland, kNationRumania,
                                          kNationHungary, kNationItaly,   kNationSoviet,  kNationSoviet};
     std::memset(gUnits, 0, sizeof gUnits);
+    NoteUnitPositionChange();
     gUnitCount = 0;
     for (int k = 1; k <= 199; ++k) {
         if (file[size_t(48260 + 10 * (k - 1))] == 0) continue;

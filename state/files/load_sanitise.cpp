@@ -60,6 +60,7 @@ void SanitiseCities() {
 
 void SanitiseUnits() {
     std::memset(&gUnits[0], 0, sizeof gUnits[0]); // id 0 means none
+    NoteUnitPositionChange();
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];
         Terminate(u.name);

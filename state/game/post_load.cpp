@@ -18,6 +18,7 @@
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
+#include "state/stacks/unit_hex_index.h"
 
 int32_t gCachedCombatValues[kMaxUnits][2];
 int32_t gCachedReconValues[kMaxUnits][2];
@@ -475,6 +476,7 @@ void ClearReserveAirGroups() {
         gUnits[r].x = 0;
         gUnits[r].y = 0;
         gUnits[r].delay = 998;
+        NoteUnitPositionChange();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
+#include "state/stacks/unit_hex_index.h"
 
 namespace {
 
@@ -324,7 +325,10 @@ void DelayStrandedUnits() {
         const ObType_s& ob = UnitObType(u);
         if ((ob.type == kObTypeConstruction && u.hq < 1) || ob.obClass == kObClassSupport) continue;
         const int superior = SuperiorHqUnit(i);
-        if (superior > 0 && gUnits[superior].x < 1) u.delay = 998;
+        if (superior > 0 && gUnits[superior].x < 1) {
+            u.delay = 998;
+            NoteUnitPositionChange();
+        }
     }
 }
 

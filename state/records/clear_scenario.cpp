@@ -5,6 +5,7 @@
 #include "state/game/editor_state.h"
 #include "state/records/block_table.h"
 #include "state/records/game_tables.h"
+#include "state/stacks/unit_hex_index.h"
 
 namespace {
 ScenarioClearedHook gScenarioClearedHook = nullptr;
@@ -26,6 +27,7 @@ void ClearScenarioData() {
     // The counters describe tables that are now empty; stale values would
     // send loops over a cleared unit table up to the old high-water mark.
     gUnitCount = 0;
+    NoteUnitPositionChange();
     gPilotCount = 0;
     if (gScenarioClearedHook) gScenarioClearedHook();
 }

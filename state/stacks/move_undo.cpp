@@ -71,6 +71,7 @@ bool RestoreMoveUndoSnapshot() {
         if (s.airGroupMark[g] == g) gAirGroups[g] = s.airGroups[g];
     if (IsCityId(s.location)) gCities.city[s.location].portValue = s.portValue;
     s.available = 0;
+    NoteUnitPositionChange();
     RebuildUnitHexIndex();
     return true;
 }

@@ -46,6 +46,7 @@ void PlaceStackAtHex(const UnitList_s& list, int x, int y, int /*ignored*/, bool
             if (!Flagged(list, i) || !IsUnitId(list.ids[i])) continue;
             gUnits[list.ids[i]].x = x;
             gUnits[list.ids[i]].y = y;
+            NoteUnitPositionChange();
             ++n;
         }
         RebuildUnitHexIndex();

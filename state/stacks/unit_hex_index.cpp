@@ -4,12 +4,35 @@
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
 
+uint64_t gUnitPositionChanges = 0;
+
+namespace {
+
+// What the last whole rebuild (or a step counted as one) left: the chain
+// changes and unit position changes up to it, and the unit count.
+uint32_t gRebuiltAtChains = 0;
+uint64_t gRebuiltAtPositions = 0;
+int32_t gRebuiltUnitCount = 0;
+bool gPlainIndex = false;
+int64_t gIndexMovesInPlace = 0;
+
+void NoteRebuilt() {
+    gRebuiltAtChains = gHexChainChanges;
+    gRebuiltAtPositions = gUnitPositionChanges;
+    gRebuiltUnitCount = gUnitCount;
+}
+
+bool OnIndexGrid(int x, int y) {
+    return x > 0 && x < kWorkGridColumns && y >= 0 && y < kWorkGridRows;
+}
+
+} // namespace
+
 void ClearAllHexChainHeads() {
     for (Hex_s& hex : gHexes)
         hex.firstUnit = 0;
+    NoteUnitPositionChange();
 }
-
-uint32_t gHexIndexRebuiltAt = 0;
 
 void RebuildUnitHexIndex() {
     ++gHexChainChanges;
@@ -41,36 +64,21 @@ void RebuildUnitHexIndex() {
             EngGridSetCell(gMapGeometry, unit.x, unit.y, 3, 1);
         }
     }
-    gHexIndexRebuiltAt = gHexChainChanges;
+    NoteRebuilt();
 }
 
-namespace {
-
-uint32_t gIndexVouchedAt = 0;
-bool gIndexVouched = false;
-int64_t gIndexMovesInPlace = 0;
-
-bool OnIndexGrid(int x, int y) {
-    return x > 0 && x < kWorkGridColumns && y >= 0 && y < kWorkGridRows;
+bool IndexStandsAsRebuilt() {
+    return !gPlainIndex && gRebuiltAtChains == gHexChainChanges &&
+           gRebuiltAtPositions == gUnitPositionChanges && gRebuiltUnitCount == gUnitCount;
 }
 
-} // namespace
-
-void VouchIndexStands() {
-    gIndexVouched = true;
-    gIndexVouchedAt = gHexChainChanges;
-}
-
-void WithdrawIndexVouch() {
-    gIndexVouched = false;
-}
-
-bool IsIndexVouched() {
-    return gIndexVouched && gIndexVouchedAt == gHexChainChanges;
+void SetPlainUnitHexIndex(bool plain) {
+    gPlainIndex = plain;
 }
 
 void CountStandingIndexAsRebuilt() {
-    gHexIndexRebuiltAt = ++gHexChainChanges;
+    ++gHexChainChanges;
+    NoteRebuilt();
 }
 
 int64_t IndexMovesInPlace() {
@@ -122,5 +130,5 @@ void MoveUnitInStandingIndex(int unit, int fromX, int fromY) {
         EngGridSetCell(gMapGeometry, u.x, u.y, 3, 1);
     }
     ++gIndexMovesInPlace;
-    gHexIndexRebuiltAt = gHexChainChanges;
+    NoteRebuilt();
 }

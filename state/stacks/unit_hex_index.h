@@ -13,22 +13,26 @@ constexpr int kWorkGridRows = 140;
 // chain (so a chain lists its units from the highest id down). Units not yet
 // arrived are taken off the map. Sets gUnitCount.
 void RebuildUnitHexIndex();
-// The chain-change count (gHexChainChanges) the last whole rebuild left:
-// while the two agree no chain has been rewritten since that rebuild.
-extern uint32_t gHexIndexRebuiltAt;
-
-// A caller that knows the index stands exactly as a whole rebuild left it
-// vouches for that at the present chain-change count (gHexChainChanges); the
-// word holds until the next change of the chains or until it is withdrawn.
-// While it holds, a unit placed on another hex is moved in the index instead
-// of rebuilding it (see MoveUnitInStandingIndex). Withdrawn with
-// WithdrawIndexVouch; a vouch never outlives its caller's scope.
-void VouchIndexStands();
-void WithdrawIndexVouch();
-// Whether a vouch holds at the present chain-change count.
-bool IsIndexVouched();
+// Goes up with every change of what a whole rebuild reads or rewrites of a
+// unit, other than a rewrite of a chain (that moves gHexChainChanges): where
+// it stands (x, y), whether it takes part (type, arrival delay), its counter
+// image, and the unit table loaded, cleared or put back whole. Every writer
+// of those fields calls NoteUnitPositionChange.
+extern uint64_t gUnitPositionChanges;
+inline void NoteUnitPositionChange() {
+    ++gUnitPositionChanges;
+}
+// Whether the index stands exactly as a whole rebuild would leave it now:
+// since the last rebuild (or a step counted as one) no chain has been
+// rewritten, no unit position has changed and the unit count is the one it
+// left. Always false in the plain form.
+bool IndexStandsAsRebuilt();
+// The steps that would rebuild an index standing as rebuilt count it as
+// rebuilt instead (false, the default), or rebuild it whole wherever they
+// ask (true). The same index, counted as rebuilt alike, either way.
+void SetPlainUnitHexIndex(bool plain);
 // The unit has just been given a new hex (x, y set, nothing else about any
-// unit changed since the index stood as rebuilt): takes its link out of the
+// unit changed since IndexStandsAsRebuilt last held): takes its link out of the
 // chain of (fromX, fromY) and into the chain of its new hex at the place a
 // rebuild gives it (each chain lists its units from the highest id down),
 // and counts as a whole rebuild. Leaves the same chains, links and counts as

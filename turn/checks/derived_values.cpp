@@ -83,6 +83,7 @@ class TablesCopy_c {
         std::copy_n(rail_.get(), kWorkGridCells, gRailGrid);
         std::copy_n(cp_.get(), kMaxUnits, gHqCommandPoints);
         gUnitCount = unitCount_;
+        NoteUnitPositionChange();
     }
     const Unit_s& Unit(int id) const { return units_[size_t(id)]; }
     const HexControl_s& Control(int cell) const { return control_[size_t(cell)]; }

@@ -19,6 +19,7 @@
 #include "state/records/int_math.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/forts/fort_building.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/forts/fort_limits.h"
@@ -92,6 +93,7 @@ void PlaceBuilder(int side, int x, int y) {
     b.morale = 99;
     b.x = x;
     b.y = y;
+    NoteUnitPositionChange();
     b.nat = int16_t(side == kSideSoviet ? kNationSoviet : kNationGermany);
 }
 
@@ -186,5 +188,6 @@ void PopulationBuildForts(int side) {
         }
     }
     gUnits[kBuilderUnit] = savedBuilder;
+    NoteUnitPositionChange();
     ReportFortTally(tally, true, percent);
 }

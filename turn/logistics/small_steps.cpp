@@ -38,6 +38,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/units/disband_unit.h"
 
 namespace {
@@ -162,10 +163,12 @@ bool EnterMap(int unit, HexXY_s hex) {
     const int16_t delay = u.delay;
     const uint8_t frozen = u.frozen;
     u.delay = 0;
+    NoteUnitPositionChange();
     u.frozen = 0;
     PlaceUnitInHex(unit, hex.x, hex.y, false);
     if (u.x > 0) return true;
     u.delay = delay;
+    NoteUnitPositionChange();
     u.frozen = frozen;
     return false;
 }
@@ -197,6 +200,7 @@ void PlaceAttachedUnits(int hq) {
 
 void EraseUnit(int unit) {
     gUnits[unit] = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};
     gGameState.unitWithdrawal[unit] = 0;
     gGameState.unitStatus[unit] = 0;

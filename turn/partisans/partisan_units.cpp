@@ -21,6 +21,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/partisans/partisans.h"
 
 namespace {
@@ -91,6 +92,7 @@ void RaidHex(int unit, int x, int y) {
     const int t = 220 + GetUnitRandom(unit, 221);
     u.ammo -= std::min(u.ammo, t);
     u.delay = 0;
+    NoteUnitPositionChange();
     ChangeDetectionLevel(unit, 10);
     u.hidden = 0;
     OpenRaidBattle(x, y);
@@ -132,6 +134,7 @@ void AnnounceRecruits(int squads, int menPerSquad) {
 int RecruitIntoUnit(int unit) {
     Unit_s& u = gUnits[unit];
     u.delay = 0;
+    NoteUnitPositionChange();
     int squads = 0;
     int R = GetUnitRandom(unit, 3) + u.sqd[1].num + 1;
     if (u.sqd[0].num < kFullSquads) {
@@ -211,6 +214,7 @@ void RecruitPartisans() {
         u.hhq = int16_t(stavka);
         if (ListUnitsInHex(u.x, u.y, 0) > 1 || HexControlAt(u.x, u.y).owner == u.player) {
             u.delay = 0;
+            NoteUnitPositionChange();
             DisplaceUnit(unit);
             continue;
         }
@@ -223,6 +227,7 @@ void ResolvePartisanAttacks() {
     for (int unit = 1; unit < PartisanLastUnit(); ++unit) {
         if (!IsPartisanUnit(unit) || gUnits[unit].x <= 0) continue;
         gUnits[unit].delay = 0;
+        NoteUnitPositionChange();
         if (IsUnitReady(unit))
             PartisanAttack(unit);
         else

@@ -232,6 +232,7 @@ void AssignRailRepairUnits(int x, int y, int side) {
         Unit_s& u = gUnits[chosen];
         u.x = x;
         u.y = y;
+        NoteUnitPositionChange();
         u.inSupply = 1;
         u.loaded = 0;
         u.move = 0;
@@ -270,6 +271,7 @@ void ReturnSupportUnitsToHqs(int side) {
         }
         u.x = 0;
         u.y = 0;
+        NoteUnitPositionChange();
     }
     RebuildUnitHexIndex();
 }

@@ -300,6 +300,7 @@ void RemoveOneUnit(int id, int mark, int kind) {
     gGameState.unitStatus[id] = 0;
     gGameState.unitWithdrawal[id] = 0;
     gUnits[id] = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[id] = UnitAux_s{};
 }
 

@@ -23,6 +23,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
+#include "state/stacks/unit_hex_index.h"
 #include "turn/units/order_of_battle.h"
 
 namespace {
@@ -94,6 +95,7 @@ void ThawFrozenUnit(int unit, int side) {
 void CountDownOnMap(int unit, int side) {
     Unit_s& u = gUnits[unit];
     --u.delay;
+    NoteUnitPositionChange();
     u.loaded = 0;
     const bool superiorOnMap = IsUnitOnMap(u.hhq);
     if (superiorOnMap) u.frozen = gUnits[u.hhq].frozen;
@@ -109,6 +111,7 @@ void CountDownOnMap(int unit, int side) {
 void CountDownOffMap(int unit, int side) {
     Unit_s& u = gUnits[unit];
     --u.delay;
+    NoteUnitPositionChange();
     u.loaded = 0;
     if (u.hq == kHqAirBase && u.delay < 1) ArriveBaseAirGroups(unit);
     if (u.delay >= 1) {
@@ -128,7 +131,10 @@ void CountDownOffMap(int unit, int side) {
         ArriveUnit(unit, 2, 0);
         u.frozen = 0;
         // A unit that found no hex keeps the delay of 1 that tries again.
-        if (u.x > 0) u.delay = 0;
+        if (u.x > 0) {
+            u.delay = 0;
+            NoteUnitPositionChange();
+        }
         u.inSupply = 1;
     }
     u.maxTOE = 100;

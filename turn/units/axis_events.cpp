@@ -72,10 +72,12 @@ bool SetDownNear(int unit, int x, int y) {
     const int16_t delay = u.delay;
     const uint8_t frozen = u.frozen;
     u.delay = 0;
+    NoteUnitPositionChange();
     u.frozen = 22;
     PlaceUnitInHex(unit, hx, hy, false);
     if (u.x > 0) return true;
     u.delay = delay;
+    NoteUnitPositionChange();
     u.frozen = frozen;
     return false;
 }
@@ -134,6 +136,7 @@ void SplitArmyGroupSouth() {
     b.x = x;
     b.y = y;
     b.delay = 0;
+    NoteUnitPositionChange();
     AnnounceArrived(groupB);
     if (IsSideComputerControlled(kSideAxis)) {
         struct Army {

@@ -227,6 +227,7 @@ void DisbandUnit(int unit) {
     RecordLostUnit(unit, 1);
     const int x = u.x, y = u.y;
     u = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};
     gGameState.unitStatus[unit] = 0;
     gGameState.unitWithdrawal[unit] = 0;

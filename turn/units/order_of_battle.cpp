@@ -6,6 +6,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
+#include "state/stacks/unit_hex_index.h"
 
 int UnitEventCategory(int unit, int category) {
     return SideEventCategory(UnitAt(unit).player, category);
@@ -29,6 +30,7 @@ void TakeUnitOffMap(int unit) {
     u.x = 0;
     u.y = 0;
     u.next = 0;
+    NoteUnitPositionChange();
     if (IsHexOnRulesMap(x, y)) RefreshZocAround(x, y);
 }
 
@@ -36,6 +38,7 @@ void EraseUnitRecord(int unit) {
     if (!IsUnitId(unit)) return;
     TakeUnitOffMap(unit);
     gUnits[unit] = Unit_s{};
+    NoteUnitPositionChange();
     gUnitAux[unit] = UnitAux_s{};
     gGameState.unitStatus[unit] = 0;
     gGameState.unitWithdrawal[unit] = 0;
@@ -47,4 +50,5 @@ void RemoveUnitFromPlay(int unit) {
     Unit_s& u = gUnits[unit];
     u.hhq = 0;
     u.delay = kDelayOutOfPlay;
+    NoteUnitPositionChange();
 }

@@ -51,6 +51,7 @@
 #include "tools/sample_data.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
+#include "turn/units/order_of_battle.h"
 
 namespace {
 
@@ -233,14 +234,14 @@ class LandBattleReference : public ::testing::Test {
 // rules each time (no step prices kept from an earlier build), the support
 // and reserve steps scanning the unit table (for attached units, fighting
 // units and HQs) and asking every path search's hexes afresh, the battle
-// sums climbing every leader chain afresh, and the retreat rebuilding the
-// unit-hex index whole wherever its steps do.
+// sums climbing every leader chain afresh, and the unit-hex index rebuilt
+// whole wherever a step asks for it.
 void SetPlainForms(bool plain) {
     SetPlainZocRefresh(plain);
     SetPlainSupplyFloods(plain);
     SetPlainSupportScans(plain);
     SetPlainBattleSums(plain);
-    SetPlainRetreatIndex(plain);
+    SetPlainUnitHexIndex(plain);
 }
 
 // The side attacks the front hex with every unit next to it, the random
@@ -513,10 +514,11 @@ TEST_F(LandBattleReference, RetreatsOfMixedDefendersMatchThePlainForms) {
     EXPECT_GT(RetreatRebuildsLeftOut(), leftOut);
 }
 
-// The note a retreat leaves for the refresh at the battle's end: it holds
-// right after the retreat, and then a rebuild changes nothing (units, links,
-// chain heads, unit count); a rebuild, a unit displaced or destroyed, a
-// forgotten or already taken note, or the plain form make it fail.
+// What a retreat leaves for the refresh at the battle's end: the unit-hex
+// index stands as rebuilt right after the retreat and after a rebuild, and
+// then a rebuild changes nothing (units, links, chain heads, unit count); a
+// unit off the map destroyed or taken out of play, a unit taken off the map,
+// the unit count raised, or the plain form make it fail.
 TEST_F(LandBattleReference, TheRetreatsIndexNoteHoldsOnlyWhileNothingMoved) {
     struct After_s {
         const char* name;
@@ -525,11 +527,11 @@ TEST_F(LandBattleReference, TheRetreatsIndexNoteHoldsOnlyWhileNothingMoved) {
     };
     const After_s afters[] = {
         {"nothing", [](int, int) {}, true},
-        {"a rebuild", [](int, int) { RebuildUnitHexIndex(); }, false},
+        {"a rebuild", [](int, int) { RebuildUnitHexIndex(); }, true},
         {"a unit off the map destroyed", [](int offMap, int) { DestroyUnit(offMap, false, false); }, false},
-        {"a unit displaced", [](int, int elsewhere) { DisplaceUnit(elsewhere); }, false},
-        {"the note forgotten", [](int, int) { ForgetRetreatIndexNote(); }, false},
-        {"the note taken", [](int, int) { TakeRetreatIndexNote(); }, false},
+        {"a unit off the map out of play", [](int offMap, int) { RemoveUnitFromPlay(offMap); }, false},
+        {"a unit taken off the map", [](int, int elsewhere) { TakeUnitOffMap(elsewhere); }, false},
+        {"the unit count raised", [](int, int) { ++gUnitCount; }, false},
     };
     int held = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
@@ -561,7 +563,7 @@ TEST_F(LandBattleReference, TheRetreatsIndexNoteHoldsOnlyWhileNothingMoved) {
                     SetPlainForms(plain != 0);
                     RetreatDefenders(list, 3);
                     after.step(offMap, elsewhere == list.ids[0] ? offMap : elsewhere);
-                    const bool note = TakeRetreatIndexNote();
+                    const bool note = IndexStandsAsRebuilt();
                     SetPlainForms(false);
                     ASSERT_EQ(note, after.holds && !plain) << after.name << ", plain " << plain << ", side "
                                                            << side << " at " << f.x << "," << f.y;
@@ -576,7 +578,7 @@ TEST_F(LandBattleReference, TheRetreatsIndexNoteHoldsOnlyWhileNothingMoved) {
                     EXPECT_EQ(gUnitCount, count) << f.x << "," << f.y;
                 }
     }
-    EXPECT_EQ(held, 6);
+    EXPECT_EQ(held, 12);
 }
 
 // The support and reserve steps alone on the front, with the units of both
@@ -733,10 +735,10 @@ TEST_F(LandBattleReference, BattleRollAnswersAsTheTableScans) {
     EXPECT_EQ(adjacentCases, 2);
 }
 
-// A routed unit displaced on the full-size map: whenever the displacement
-// says it left the unit-hex index as a whole rebuild made it, a rebuild then
-// changes nothing (the units, their links and the chain heads); it says so
-// for units that fell back, and not for all (some are lost on the way).
+// A routed unit displaced on the full-size map: whenever the unit-hex index
+// says it stands as rebuilt afterwards, a rebuild then changes nothing (the
+// units, their links and the chain heads); it says so for units that fell
+// back, and not for all (some are lost on the way).
 TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
     int claimed = 0, notClaimed = 0;
     for (int side : {kSideAxis, kSideSoviet}) {
@@ -751,11 +753,11 @@ TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
             gUnits[id].routed = 1;
             gUnits[id].curStrat = 0;
             DisplaceUnit(id);
-            if (!DisplaceUnitLeftIndexRebuilt()) {
+            if (!IndexStandsAsRebuilt()) {
                 ++notClaimed;
                 continue;
             }
-            ++claimed;
+            claimed += gUnits[id].x > 0;
             const uint64_t units = Digest(gUnits, sizeof gUnits), hexes = Digest(gHexes, sizeof gHexes);
             const int count = gUnitCount;
             RebuildUnitHexIndex();
@@ -831,9 +833,8 @@ TEST_F(LandBattleReference, AUnitMovedInTheIndexLeavesWhatARebuildLeaves) {
     };
     auto state = [] {
         const int count = gUnitCount;
-        const uint32_t rebuiltLag = gHexChainChanges - gHexIndexRebuiltAt;
         return std::vector<uint64_t>{Digest(gUnits, sizeof gUnits), Digest(gHexes, sizeof gHexes),
-                                     uint64_t(count), rebuiltLag};
+                                     uint64_t(count), uint64_t(IndexStandsAsRebuilt())};
     };
     const int64_t movesBefore = IndexMovesInPlace();
     int compared = 0, middle = 0;
@@ -899,9 +900,10 @@ TEST_F(LandBattleReference, AUnitMovedInTheIndexLeavesWhatARebuildLeaves) {
     }
 }
 
-// A routed unit displaced with the index vouched for falls back by a move
-// in the index: the same tables and draws, and the chains rewritten as
-// often, as the displacement that rebuilds the index; the moves happened.
+// A routed unit displaced with the index standing as rebuilt falls back by a
+// move in the index: the same tables and draws, the chains rewritten as
+// often and the index left standing alike, as the displacement that rebuilds
+// the index (its plain form); the moves happened.
 TEST_F(LandBattleReference, DisplacementWithTheIndexVouchedForMatchesARebuild) {
     // An air base's planes are lost on the way: both forms start from them.
     const std::vector<Plane_s> planes = Copy(gPlanes);
@@ -922,12 +924,13 @@ TEST_F(LandBattleReference, DisplacementWithTheIndexVouchedForMatchesARebuild) {
                 gUnits[id].routed = 1;
                 gUnits[id].curStrat = 0;
                 const uint32_t chains = gHexChainChanges;
-                if (vouched) VouchIndexStands();
+                SetPlainUnitHexIndex(!vouched);
+                ASSERT_EQ(IndexStandsAsRebuilt(), vouched != 0);
                 DisplaceUnit(id);
-                WithdrawIndexVouch();
+                SetPlainUnitHexIndex(false);
                 result[vouched] = TablesNow();
                 result[vouched].push_back({"chain changes", gHexChainChanges - chains});
-                result[vouched].push_back({"left rebuilt", uint64_t(DisplaceUnitLeftIndexRebuilt())});
+                result[vouched].push_back({"stands as rebuilt", uint64_t(IndexStandsAsRebuilt())});
             }
             EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "unit " << id;
             ++displaced;
