@@ -1457,8 +1457,9 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         // The first picked unit's first element takes another type code
         // and more men.
         {"element table", nullptr},
-        // Every picked unit but the first leaves the map, held by the first
-        // (a carrier, no HQ): their values count into the carrier's too.
+        // Every picked unit but the first becomes a support unit off the
+        // map, held by the first (a carrier, no HQ): their values count into
+        // the carrier's too.
         {"held by a carrier",
          [](int id) {
              static int carrier = 0;
@@ -1466,6 +1467,11 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
                  carrier = id;
                  return;
              }
+             for (int t = 1; t < kMaxObTypes; ++t)
+                 if (gObTypes[t].obClass == kObClassSupport) {
+                     gUnits[id].type = int16_t(t);
+                     break;
+                 }
              gUnits[id].x = gUnits[id].y = 0;
              gUnits[id].hhq = int16_t(carrier);
          }},
@@ -1495,6 +1501,11 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         EXPECT_FALSE(sameValues(fast, last)) << change.name << " changed no value";
         last = fast;
     }
+    // The first picked unit carries the others, which count.
+    int carried = 0;
+    for (int id : picked)
+        carried += gUnits[id].x < 1 && gUnits[id].hhq == picked[0] && IsUnitOnMap(id);
+    EXPECT_GT(carried, 20);
     gGroundElems[elem] = elemBefore;
     std::copy(obTypesBefore.begin(), obTypesBefore.end(), gObTypes);
 }
