@@ -450,7 +450,8 @@ class FastFacts_c {
             HexControl_s* control = &gHexControl[x * kMapDim];
             const bool navalColumn = naval != nullptr && x >= kRulesMapMinX;
             for (int y = 0; y < kNetworkGridRows; ++y) {
-                if (navalColumn && hexes[y].terrain == kTerrainWater) control[y].owner = naval->WaterOwner(x, y);
+                if (navalColumn && hexes[y].terrain == kTerrainWater)
+                    control[y].owner = naval->WaterOwner(x, y);
                 out[NetworkCell(x, y)] = HexSignature(hexes[y], control[y]);
                 if (hexes[y].firstUnit != 0) withUnits_.push_back(NetworkCell(x, y));
             }

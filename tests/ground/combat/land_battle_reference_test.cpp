@@ -1279,7 +1279,8 @@ TEST_F(LandBattleReference, SeaControlInTheBuildMatchesThePlainPass) {
             int k = 0;
             for (int x = 0; x <= kRulesMapMaxX; ++x)
                 for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
-                    if (x < kRulesMapMinX || IsWaterHex(x, y)) HexControlAt(x, y).owner = uint8_t(1 + k++ % 2);
+                    if (x < kRulesMapMinX || IsWaterHex(x, y))
+                        HexControlAt(x, y).owner = uint8_t(1 + k++ % 2);
             SetPlainSupplyFloods(plain != 0);
             SetUnitOffRailValues(side, 0);
             SetPlainSupplyFloods(false);
