@@ -406,13 +406,32 @@ void CheckTotalsElements() {
     gTotalsSums.assign(size_t(kMaxUnits), TotalsSums_s{});
 }
 
+// Whether the unit's elements are those its kept key holds, compared once
+// per unit and run: the kept strength and the kept sums both ask, and
+// nothing between the two writes the unit or the key.
+class SameElements_c {
+  public:
+    explicit SameElements_c(int unit) : unit_(unit) {}
+    bool operator()() {
+        if (answer_ < 0) {
+            const TotalsSums_s& kept = gTotalsSums[size_t(unit_)];
+            answer_ = std::memcmp(kept.key.sqd, gUnits[unit_].sqd, sizeof kept.key.sqd) == 0 ? 1 : 0;
+        }
+        return answer_ != 0;
+    }
+
+  private:
+    int unit_;
+    int answer_ = -1;
+};
+
 // GetUnitStrength (unit, false), kept from the run before while the unit's
 // elements, formation type, HQ level and part are as they were then.
-int KeptStrength(int unit) {
+int KeptStrength(int unit, SameElements_c& sameElements) {
     TotalsSums_s& kept = gTotalsSums[size_t(unit)];
     const Unit_s& u = gUnits[unit];
     if (kept.strengthHeld && kept.type == u.type && kept.hq == u.hq && kept.subTo == u.subTo &&
-        std::memcmp(kept.key.sqd, u.sqd, sizeof kept.key.sqd) == 0)
+        sameElements())
         return kept.strength;
     kept.strengthHeld = false;
     return GetUnitStrength(unit, false);
@@ -431,15 +450,14 @@ void KeepStrength(int unit, int strength) {
 }
 
 void SumElementValuesKept(int unit, const Unit_s& u, const CombatFacts_s& f, bool own, ElementSums_s& forSum,
-                          ElementSums_s& planned) {
+                          ElementSums_s& planned, SameElements_c& sameElements) {
     TotalsSums_s& kept = gTotalsSums[size_t(unit)];
     TotalsSumsKey_s& key = kept.key;
     // The doubles compared bit for bit: the same bits weigh alike.
     const bool same = kept.held && std::memcmp(&key.l1, &f.l1, sizeof f.l1) == 0 &&
                       std::memcmp(&key.l2, &f.l2, sizeof f.l2) == 0 && key.cover == f.cover &&
                       key.aNeed == u.aNeed && key.ammo == u.ammo && key.morale == u.morale &&
-                      key.own == (own ? 1 : 0) && key.cvMode == gGameState.cvMode &&
-                      std::memcmp(key.sqd, u.sqd, sizeof key.sqd) == 0;
+                      key.own == (own ? 1 : 0) && key.cvMode == gGameState.cvMode && sameElements();
     if (!same) {
         std::memcpy(key.sqd, u.sqd, sizeof key.sqd);
         key.l1 = f.l1;
@@ -529,11 +547,13 @@ UnitValues_s ComputeUnitValuesForTotals(int unit) {
     UnitValues_s out;
     CombatFacts_s f;
     int strength = 0;
-    if (!GatherCombatFacts(unit, f, [&strength](int id) { return strength = KeptStrength(id); })) return out;
+    SameElements_c sameElements(unit);
+    if (!GatherCombatFacts(unit, f, [&](int id) { return strength = KeptStrength(id, sameElements); }))
+        return out;
     const Unit_s& u = gUnits[unit];
     const bool own = u.player == gGameState.playerSide;
     ElementSums_s forSum, planned;
-    SumElementValuesKept(unit, u, f, own, forSum, planned);
+    SumElementValuesKept(unit, u, f, own, forSum, planned, sameElements);
     KeepStrength(unit, strength);
     out.sideSum = FinishCombatValue(unit, f, forSum.open, false, true, false);
     out.attack = FinishCombatValue(unit, f, planned.open, false, false, false);
@@ -561,6 +581,12 @@ bool CountsInForceTotals(int id) {
     return gUnits[id].hq < 1 && IsUnitOnMap(id);
 }
 
+// A unit off the map held by a carrier that is no HQ: its values count into
+// the carrier's too.
+bool IsCarriedUnit(const Unit_s& u) {
+    return u.x < 1 && u.hq < 1 && u.hhq >= 1 && u.hhq < kUnitRefLocation && gUnits[u.hhq].hq < 1;
+}
+
 } // namespace
 
 void ComputeSideForceTotals() {
@@ -585,12 +611,19 @@ void ComputeForceTotals() {
     const LeaderChanceMemo_c chanceMemo;
     int64_t axis = 0, soviet = 0;
     bool checked = false;
+    // The units off the map that a carrier (no HQ) holds, found as the
+    // values are worked out (in id order, as the plain form's scan adds
+    // them): working the values out moves no unit and changes no
+    // attachment.
+    static std::vector<int> carried;
+    carried.clear();
     for (int id = 1; id < kMaxUnits; ++id) {
         AiUnitValue_s& slot = gAiUnitValues[id];
         if (!CountsInForceTotals(id)) {
             slot = {};
             continue;
         }
+        if (!gPlainForceTotals && IsCarriedUnit(gUnits[id])) carried.push_back(id);
         // Each unit's side sum is taken before its planned values, as the
         // battles' draws expect.
         if (gPlainForceTotals) {
@@ -609,14 +642,17 @@ void ComputeForceTotals() {
         slot.attack = values.attack;
         slot.defence = values.defence;
     }
-    for (int id = 1; id < kMaxUnits; ++id) {
-        const Unit_s& u = gUnits[id];
-        if (u.x >= 1 || u.hq >= 1 || u.hhq < 1 || u.hhq >= kUnitRefLocation || gUnits[u.hhq].hq >= 1 ||
-            !IsUnitOnMap(id))
-            continue;
-        AiUnitValue_s& carrier = gAiUnitValues[u.hhq];
+    const auto addToCarrier = [](int id) {
+        AiUnitValue_s& carrier = gAiUnitValues[gUnits[id].hhq];
         carrier.attack = ClampI32(int64_t(carrier.attack) + gAiUnitValues[id].attack);
         carrier.defence = ClampI32(int64_t(carrier.defence) + gAiUnitValues[id].defence);
+    };
+    if (gPlainForceTotals) {
+        for (int id = 1; id < kMaxUnits; ++id)
+            if (IsCarriedUnit(gUnits[id]) && IsUnitOnMap(id)) addToCarrier(id);
+    } else {
+        for (int id : carried)
+            addToCarrier(id);
     }
     gAiUnitValues[0].attack = ClampI32(axis / 10);
     gAiUnitValues[0].defence = ClampI32(soviet / 10);

@@ -3,6 +3,7 @@
 #include "ground/move/sea_zones.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
+#include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 
@@ -71,4 +72,26 @@ void SetNavalHexControl(int side) {
         HexControl_s& h = HexControlAt(x, y);
         if (h.owner == side) h.owner = 0;
     });
+}
+
+void NavalWaterOwners_c::Prepare(int side) {
+    side_ = side;
+    if (marks_.size() != size_t(kWorkGridCells)) marks_.assign(size_t(kWorkGridCells), 0);
+    for (int c : marked_)
+        marks_[size_t(c)] = 0;
+    marked_.clear();
+    const auto mark = [this](int x, int y, uint8_t bit) {
+        const int c = WorkGridIndex(x, y);
+        if (c < 0) return;
+        if (marks_[size_t(c)] == 0) marked_.push_back(c);
+        marks_[size_t(c)] |= bit;
+    };
+    ForEachPortWater(side, [&mark](int x, int y) { mark(x, y, 1); });
+    ForEachPortWater(GetOtherSide(side), [&mark](int x, int y) { mark(x, y, 2); });
+}
+
+uint8_t NavalWaterOwners_c::WaterOwner(int x, int y) const {
+    // Given by the side's ports and lost again to the other side's.
+    const uint8_t m = marks_.empty() ? 0 : marks_[size_t(WorkGridIndex(x, y))];
+    return m == 1 ? uint8_t(side_) : 0;
 }

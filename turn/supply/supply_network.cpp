@@ -436,15 +436,22 @@ class FastFacts_c {
     // The signature of every cell into sigNow_: the hexes' records in one
     // pass over the tables (every work-grid cell lies inside them), then the
     // unit chains of the hexes that hold one.
-    void TakeSignatures() {
+    // naval, when given, sets the owners of the rules map's Water hexes as
+    // SetNavalHexControl does, each hex before it is signed.
+    void TakeSignatures(const NavalWaterOwners_c* naval = nullptr) {
         ++sigGen_;
         sigNow_.resize(size_t(kWorkGridCells));
         uint64_t* out = sigNow_.data();
         withUnits_.clear();
+        static_assert(kRulesMapMinY == 0 && kRulesMapMaxY == kNetworkGridRows - 1 &&
+                      kRulesMapMaxX == kWorkGridCells / kNetworkGridRows - 1);
         for (int x = 0; x < kWorkGridCells / kNetworkGridRows; ++x) {
             const Hex_s* hexes = &gHexes[x * kMapDim];
-            const HexControl_s* control = &gHexControl[x * kMapDim];
+            HexControl_s* control = &gHexControl[x * kMapDim];
+            const bool navalColumn = naval != nullptr && x >= kRulesMapMinX;
             for (int y = 0; y < kNetworkGridRows; ++y) {
+                if (navalColumn && hexes[y].terrain == kTerrainWater)
+                    control[y].owner = naval->WaterOwner(x, y);
                 out[NetworkCell(x, y)] = HexSignature(hexes[y], control[y]);
                 if (hexes[y].firstUnit != 0) withUnits_.push_back(NetworkCell(x, y));
             }
@@ -503,10 +510,11 @@ class FastFacts_c {
     // Between the two calls the signatures taken by the first Prepare serve
     // every Prepare: for the builds of both sides, between which no table
     // that a signature reads changes.
-    void HoldSignatures() {
+    // naval as in TakeSignatures.
+    void HoldSignatures(const NavalWaterOwners_c* naval = nullptr) {
         sigsHeld_ = false;
         const uint64_t unmatchedBefore = unmatched_;
-        TakeSignatures();
+        TakeSignatures(naval);
         heldUnmatched_ = unmatched_ != unmatchedBefore;
         heldFacts_ = FactsSignature();
         sigsHeld_ = true;
@@ -1278,9 +1286,15 @@ void BuildSupplySourceMaps() {
     GameState_s& gs = gGameState;
     const int16_t mover = gs.playerSide;
     const int other = GetOtherSide(mover);
-    SetNavalHexControl(other);
     ClearGrids();
-    if (!gPlainFloods) gFastFacts.HoldSignatures();
+    if (gPlainFloods) {
+        SetNavalHexControl(other);
+    } else {
+        // The sea control set in the signatures' pass over the hexes.
+        static NavalWaterOwners_c naval;
+        naval.Prepare(other);
+        gFastFacts.HoldSignatures(&naval);
+    }
     FloodSources(mover, 0);
     gs.playerSide = int16_t(other);
     FloodSources(other, 1);

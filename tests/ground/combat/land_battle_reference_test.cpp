@@ -1266,6 +1266,48 @@ TEST_F(LandBattleReference, SupplyValuesNeedNoGridBuiltJustBefore) {
     }
 }
 
+// The supply build sets the sea control from the ports in its pass over the
+// hexes: from stray owners left on the Water hexes (and on the column off
+// the rules map, which keeps them), both sides' builds leave the same hex
+// control, grids and unit supply as the plain build's separate pass; ports
+// gave some Water hexes to a side and the rest lost their owners.
+TEST_F(LandBattleReference, SeaControlInTheBuildMatchesThePlainPass) {
+    int owned = 0;
+    for (int side : {kSideAxis, kSideSoviet}) {
+        std::vector<TableDigest_s> result[2];
+        int cleared = 0;
+        for (int plain : {0, 1}) {
+            PutStart();
+            gGameState.playerSide = int16_t(side);
+            int k = 0;
+            for (int x = 0; x <= kRulesMapMaxX; ++x)
+                for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y)
+                    if (x < kRulesMapMinX || IsWaterHex(x, y))
+                        HexControlAt(x, y).owner = uint8_t(1 + k++ % 2);
+            SetPlainSupplyFloods(plain != 0);
+            SetUnitOffRailValues(side, 0);
+            SetPlainSupplyFloods(false);
+            result[plain] = TablesNow();
+        }
+        EXPECT_EQ(FirstDifference(result[0], result[1]), "") << "side " << side;
+        int strays = 0;
+        for (int x = 0; x <= kRulesMapMaxX; ++x)
+            for (int y = kRulesMapMinY; y <= kRulesMapMaxY; ++y) {
+                const int owner = HexControlAt(x, y).owner;
+                if (x < kRulesMapMinX) {
+                    strays += owner != 0;
+                } else if (IsWaterHex(x, y)) {
+                    owned += owner == GetOtherSide(side);
+                    cleared += owner == 0;
+                }
+            }
+        EXPECT_GT(cleared, 0) << "side " << side;
+        EXPECT_EQ(strays, kRulesMapMaxY - kRulesMapMinY + 1) << "side " << side;
+    }
+    // The scenario's ports give Water hexes (the Soviet ones at the start).
+    EXPECT_GT(owned, 0);
+}
+
 // The seasons the estimate treats apart: summer, the mud, the first winter
 // (blizzard, with and without the reduced blizzard option; the planned
 // values draw for units unfit for it) and the snow of March 1942.
@@ -1419,6 +1461,24 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         // The first picked unit's first element takes another type code
         // and more men.
         {"element table", nullptr},
+        // Every picked unit but the first becomes a support unit off the
+        // map, held by the first (a carrier, no HQ): their values count into
+        // the carrier's too.
+        {"held by a carrier",
+         [](int id) {
+             static int carrier = 0;
+             if (carrier == 0 || gUnits[carrier].hq >= 1 || gUnits[carrier].x < 1) {
+                 carrier = id;
+                 return;
+             }
+             for (int t = 1; t < kMaxObTypes; ++t)
+                 if (gObTypes[t].obClass == kObClassSupport) {
+                     gUnits[id].type = int16_t(t);
+                     break;
+                 }
+             gUnits[id].x = gUnits[id].y = 0;
+             gUnits[id].hhq = int16_t(carrier);
+         }},
     };
     int otherCode = 0;
     for (int id : picked)
@@ -1445,6 +1505,11 @@ TEST_F(LandBattleReference, KeptForceTotalsFollowEachChange) {
         EXPECT_FALSE(sameValues(fast, last)) << change.name << " changed no value";
         last = fast;
     }
+    // The first picked unit carries the others, which count.
+    int carried = 0;
+    for (int id : picked)
+        carried += gUnits[id].x < 1 && gUnits[id].hhq == picked[0] && IsUnitOnMap(id);
+    EXPECT_GT(carried, 20);
     gGroundElems[elem] = elemBefore;
     std::copy(obTypesBefore.begin(), obTypesBefore.end(), gObTypes);
 }
