@@ -196,7 +196,7 @@ int PickGroupToUnbase(int unit) {
 }
 
 void DistributeAirGroupsToBases(int side) {
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last; ++id) {
         if (!CountsForDistribution(id, side)) continue;
         Unit_s& u = gUnits[id];
@@ -388,7 +388,7 @@ bool BaseHasTransportGroup(int unit) {
 void ListAirBases(int side) {
     std::fill(std::begin(gAirBaseList), std::end(gAirBaseList), int16_t(0));
     int n = 0;
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last && n < kAirBaseListSize; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.player == side && IsAirBaseUnit(u) && u.delay <= 0 && u.x > 0) gAirBaseList[n++] = int16_t(id);
@@ -410,7 +410,7 @@ void SumReadyPlanesAtBase(int unit) {
 }
 
 void SumPlanesAtAirBases() {
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     std::vector<int64_t> ready(size_t(kMaxUnits), 0);
     for (int g = 1; g < kMaxAirGroups; ++g) {
         const int b = gAirGroups[g].base;

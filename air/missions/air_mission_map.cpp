@@ -176,7 +176,7 @@ bool HexHeldByMovingSide(int x, int y) {
 void CountTargets(int mode) {
     const int other = GetOtherSide(Side());
     if (mode == kMapModeAirfieldAttack || mode == kMapModeGroundAttack) {
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int id = 1; id < last; ++id) {
             const Unit_s& u = gUnits[id];
             if (u.type <= 0 || u.player != other || u.x <= 0 || u.hidden != 0) continue;
@@ -1319,7 +1319,7 @@ namespace {
 
 template <class Pick> int NearestAirBase(int x, int y, int start, Pick pick) {
     int best = 0, bestDistance = start;
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last; ++id) {
         const Unit_s& u = gUnits[id];
         if (!IsAirBase(u)) continue;

@@ -227,7 +227,7 @@ template <class F> void ForEachAirSupplied(int base, F f) {
     const Unit_s& b = UnitAt(base);
     int range = b.airSupplyRg;
     if (range == 0 || range > kAirSupplyRangeDefault) range = kAirSupplyRangeDefault;
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type <= 0 || u.player != b.player || !IsUnitOnMap(id)) continue;

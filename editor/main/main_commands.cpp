@@ -178,7 +178,7 @@ void RefreshAllMovementClasses() {
 
 void ReduceReinforcementDelays(int weeks) {
     if (weeks < 1) return;
-    const int end = std::clamp(int(gUnitCount), 0, kMaxUnits);
+    const int end = UnitTableEnd();
     for (int u = 1; u < end; ++u) {
         Unit_s& unit = gUnits[u];
         if (unit.x >= 1 || unit.delay < 1 || unit.delay > 899) continue;

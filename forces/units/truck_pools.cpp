@@ -166,7 +166,7 @@ void AdjustTruckPools(int side) {
     if (!IsTruckPlayingSide(side)) return;
     const GameState_s& gs = gGameState;
     int64_t a = AddPoolVehicles(side, 0), b = gs.vehicleNeed[side];
-    const int end = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int end = UnitTableEnd();
     for (int id = 1; id < end; ++id) {
         Unit_s& u = gUnits[id];
         // Every off-map support unit, of either side, stands in its HQ's

@@ -239,7 +239,7 @@ void InitBattleStatistics() {
     };
     SideSums_s sums[2];
     const int vehicle = FindElementTypeByCode(kElemCodeVehicle);
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || !IsBattleSide(u.player)) continue;

@@ -67,7 +67,7 @@ int16_t Short(int64_t v) {
 // then formation category, then id.
 std::vector<int> GatherUnits(int side) {
     std::vector<int> ids;
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     std::vector<int> candidates;
     for (int id = 1; id < last; ++id) {
         const Unit_s& u = gUnits[id];

@@ -9,12 +9,6 @@ namespace {
 
 BattleRoll_c* gOpenRoll = nullptr;
 
-// The bound of the scans whose answers the roll stands in for (the HQ count
-// and the adjacency test): one past the highest unit id in use.
-int RollScanEnd() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 } // namespace
 
 BattleRoll_c::BattleRoll_c(const std::vector<int>& fighting) : in_(size_t(kMaxUnits), 0), outer_(gOpenRoll) {
@@ -31,7 +25,9 @@ void BattleRoll_c::Add(int id) {
     if (id < 1 || id >= kMaxUnits || in_[size_t(id)] != 0) return;
     in_[size_t(id)] = 1;
     ids_.insert(std::lower_bound(ids_.begin(), ids_.end(), id), id);
-    if (id >= RollScanEnd()) return;
+    // The HQ count the roll stands in for scans no further than the table's
+    // end in use.
+    if (id >= UnitTableEnd()) return;
     const Unit_s& u = gUnits[id];
     const std::pair<int, int> hq{u.player, u.hhq};
     if (std::find(hqs_.begin(), hqs_.end(), hq) == hqs_.end()) hqs_.push_back(hq);

@@ -47,10 +47,6 @@ constexpr int kDefenceReach = 6;
 constexpr int kAttackReach = 3;
 constexpr int kChainPasses = 10;
 
-int LastUnit() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 int Rand(int unit, int n) {
     return n > 0 ? GetUnitRandom(unit, n) : 0;
 }
@@ -94,7 +90,7 @@ class StepUnits_c {
     // visited too: the visitors test the type and the bound as the scans do.
     template <class F> void ForEach(int unit, F&& visit) const {
         if (gPlainSupportScans) {
-            for (int j = 1; j < LastUnit(); ++j)
+            for (int j = 1; j < UnitTableEnd(); ++j)
                 visit(j);
             return;
         }
@@ -126,13 +122,13 @@ class StepUnits_c {
 template <class F> void ForEachFightingUnit(F&& visit) {
     const BattleRoll_c* roll = OpenBattleRoll();
     if (!roll) {
-        for (int id = 1; id < LastUnit(); ++id)
+        for (int id = 1; id < UnitTableEnd(); ++id)
             visit(id);
         return;
     }
     const std::vector<int> ids = roll->Ids();
     for (const int id : ids)
-        if (id < LastUnit()) visit(id);
+        if (id < UnitTableEnd()) visit(id);
 }
 
 int HqLevel(int id) {
@@ -198,7 +194,7 @@ struct Nearest_s {
 template <class Accept, class Dist, class Answer>
 Nearest_s FindNearest(int side, int nation, Accept accept, Dist dist, Answer answer) {
     Nearest_s n;
-    for (int id = 1; id < LastUnit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != side || u.x <= 0 || !accept(id)) continue;
         const int d = dist(id);
@@ -306,10 +302,10 @@ bool IsAttackerAdjacent() {
     };
     if (const BattleRoll_c* roll = OpenBattleRoll()) {
         for (const int id : roll->Ids())
-            if (id < LastUnit() && adjacent(id)) return true;
+            if (id < UnitTableEnd() && adjacent(id)) return true;
         return false;
     }
-    for (int id = 1; id < LastUnit(); ++id)
+    for (int id = 1; id < UnitTableEnd(); ++id)
         if (adjacent(id)) return true;
     return false;
 }
@@ -320,7 +316,7 @@ int CountBattleHqs(int side) {
     // attached to (hhq 8192 and up) is a value of its own.
     std::vector<bool> seen(size_t(UINT16_MAX) + 1, false);
     int n = 0;
-    for (int id = 1; id < LastUnit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || u.player != side) continue;
         const size_t h = uint16_t(u.hhq);
@@ -408,7 +404,7 @@ void FindStrongestBattleHqs() {
     for (int32_t& h : gBattleLeadHq)
         h = 0;
     std::vector<int64_t> sums[3] = {{}, std::vector<int64_t>(kMaxUnits), std::vector<int64_t>(kMaxUnits)};
-    for (int id = 1; id < LastUnit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || u.player < 1 || u.player > 2) continue;
         if (u.hhq >= kMaxUnits || u.hhq < 0) continue;
@@ -445,7 +441,7 @@ void PrepareSupportWith(const StepUnits_c& attached) {
         if (ui.fighting == 0 || ui.x <= 0 || ui.hq > 0) return;
         attached.ForEach(i, [&](int j) {
             const Unit_s& uj = gUnits[j];
-            if (j >= LastUnit() || uj.type == 0 || uj.hhq != i) return;
+            if (j >= UnitTableEnd() || uj.type == 0 || uj.hhq != i) return;
             const int t = GetUnitObType(j);
             if (!(adjacent || IsRangedType(t)) || uj.fighting != 0 || t == kObTypeConstruction ||
                 uj.delay > 0 || uj.x >= 1 || IsUnitWeak(j) || !HasListRoom(j))
@@ -494,7 +490,7 @@ void PrepareSupportWith(const StepUnits_c& attached) {
         int joined = 0;
         const int raise = gUnits[h].player != gs.playerSide ? 3 : 0;
         attached.ForEach(h, [&](int q) {
-            if (q >= LastUnit() || gUnits[q].type == 0 || gUnits[q].hhq != h) return;
+            if (q >= UnitTableEnd() || gUnits[q].type == 0 || gUnits[q].hhq != h) return;
             bool join = SupportChance(q, h, s, joined, w + 3 + raise, w + 6 + raise, w + 9 + raise,
                                       w + 18 + raise, urban, true);
             if (!join) join = SupportChance(q, h, s, joined, w + 3, w + 6, w + 9, w + 18, urban, false);
@@ -519,7 +515,7 @@ void CommitReservesWith(const StepUnits_c& attached, int side) {
     const bool urban = IsUrbanHex(bx, by);
     int defence = 0, attack = 0;
     const BattleRoll_c* roll = OpenBattleRoll();
-    for (int r = 1; r < LastUnit(); ++r) {
+    for (int r = 1; r < UnitTableEnd(); ++r) {
         // A unit neither in reserve status nor fighting is left alone: the
         // roll answers whether it fights without reading its record.
         if (roll && gs.unitStatus[r] != kUnitStatusReserve && !roll->Has(r)) continue;
@@ -573,7 +569,7 @@ void CommitReservesWith(const StepUnits_c& attached, int side) {
         if (u.fighting != 0 && u.x > 0 && u.hq < 1 && u.player == side) {
             attached.ForEach(r, [&](int j) {
                 const Unit_s& uj = gUnits[j];
-                if (j >= LastUnit() || uj.hhq != r || uj.fighting != 0 || uj.type == 0 ||
+                if (j >= UnitTableEnd() || uj.hhq != r || uj.fighting != 0 || uj.type == 0 ||
                     GetUnitStrength(j, false) <= 10 || GetUnitObType(j) == kObTypeConstruction ||
                     uj.delay > 0 || uj.x >= 1 || uj.hq > 0 || !HasListRoom(j))
                     return;

@@ -324,7 +324,7 @@ void RunFireRounds(int attackerSide, int defenderSide) {
     struct FireUnitsScope_s {
         FireUnitsScope_s() {
             gFireUnits.clear();
-            const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+            const int last = UnitTableEnd();
             for (int id = 1; id < last; ++id)
                 if (gUnits[id].fighting != 0) gFireUnits.push_back(id);
             gFireUnitsHeld = true;
@@ -381,7 +381,7 @@ void FireSideAtRange(int side, int range) {
         for (const int id : gFireUnits)
             fire(id);
     } else {
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int id = 1; id < last; ++id)
             fire(id);
     }

@@ -62,10 +62,6 @@ constexpr int kFactoryDamageCap = 90;
 constexpr int kFilterNotSideToMove = 2;
 constexpr int kOpponentsInHexFactor = 5;
 
-int AttackLastUnit() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 void ClearAllFighting() {
     for (Unit_s& u : gUnits)
         u.fighting = 0;
@@ -355,7 +351,7 @@ void ResolveLandAttack(int attackerSide, int defenderSide, int x, int y) {
     PrepareSupportAndCommitReserves();
 
     // Units that joined late.
-    for (int id = 1; id < AttackLastUnit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.fighting == 0 || started[id]) continue;
         if (u.player == gs.attackerSide) {

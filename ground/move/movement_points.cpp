@@ -87,7 +87,7 @@ int AdjustedAllowance(int id, int e, int side) {
 void SetUnitMovementPoints(int side) {
     GameState_s& gs = gGameState;
     LogLogistics(u">> Set Unit Move");
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     ReleaseStatusOfImmobileUnits(last);
     for (int id = 1; id < last; ++id) {
         Unit_s& u = gUnits[id];

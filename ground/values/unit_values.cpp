@@ -300,7 +300,7 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
 
     int64_t v = ExpectedElementSum(unit, attacking, close, probability);
     if (standalone && GetUnitStackWeight(unit, true, true) > 0) {
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int j = 1; j < last; ++j) {
             if (j == unit) continue;
             const Unit_s& o = gUnits[j];

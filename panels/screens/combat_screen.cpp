@@ -117,7 +117,7 @@ void RecordIntoLiveCopy() {
     Battle_s& record = gBattles[id];
     const Battle_s saved = record;
     // The unit values that the recording computes afresh.
-    const int units = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int units = UnitTableEnd();
     std::vector<int32_t> values(size_t(units) * 4);
     for (int u = 0; u < units; ++u) {
         std::memcpy(&values[size_t(u) * 4], gUnits[u].combatValue, 8);

@@ -102,7 +102,7 @@ int TableEnd(int tab) {
     case kLocateCity:
         return LocationCount();
     case kLocateUnit:
-        return std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        return UnitTableEnd();
     default:
         return kMaxAirGroups;
     }

@@ -671,7 +671,7 @@ int GetUnitHighlightState(int unit, int s) {
 DisplayValueScope_c::DisplayValueScope_c() : outer_(gDisplayDepth++ == 0) {
     if (!outer_) return;
     DisplaySnapshot_s& s = gDisplaySnapshot;
-    const int n = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int n = UnitTableEnd();
     s.units.resize(size_t(n));
     for (int id = 0; id < n; ++id) {
         const Unit_s& u = gUnits[id];

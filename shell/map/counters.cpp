@@ -364,7 +364,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
     DrawWeatherArt(wx, wy, visible, zi);
     if (!gUiHideUnits) {
         DrawCommandLinks(window);
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int id = 1; id < last; ++id) {
             if (!IsUnitDrawn(id, viewingSide)) continue;
             const Unit_s& u = gUnits[id];

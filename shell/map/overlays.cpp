@@ -606,7 +606,7 @@ void DrawCommandLinks(int window) {
     const int fx = GetUnitHexX(anchor), fy = GetUnitHexY(anchor);
     int ax = 0, ay = 0;
     if (!HexCentre(win, fx, fy, &ax, &ay)) return;
-    const int n = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int n = UnitTableEnd();
     for (int id = 1; id < n; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.x <= 0 || id == anchor || IsPartisanUnit(id)) continue;

@@ -27,10 +27,6 @@ namespace {
 
 constexpr int kLocationRepairLimit = 2000; // the repairs walk locations 0..1999
 
-int UnitLimit() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 int ObTypeCode(const Unit_s& u) {
     return IsObTypeId(u.type) ? gObTypes[u.type].type : 0;
 }
@@ -307,7 +303,7 @@ void RefreshAirHqFlags() {
         else if (u.airHq == 0 && IsAirHq(id))
             u.airHq = 1;
     }
-    for (int id = 1; id < UnitLimit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         if (!IsUnitOnMap(id)) continue;
         GameSvcGetUnitCombatValue(id, false, false, false);
         GameSvcGetUnitCombatValue(id, true, false, false);
@@ -362,7 +358,7 @@ void ValidateHiwiSlots() {
 }
 
 void ClampUnitMaxToe() {
-    for (int id = 1; id < UnitLimit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         Unit_s& u = gUnits[id];
         if (!IsUnitOnMap(id) || u.frozen) continue;
         const bool computer = u.player >= 0 && u.player < 3 && gGameState.computerSide[u.player];
@@ -554,7 +550,7 @@ void CacheUnitCombatValues() {
 void SetUnitBattleHistory() {
     if (IsDateBefore(1941, 8, 1)) return;
     static const int kWeights[8] = {1, 27, 18, 9, 3, 3, 1, 1};
-    for (int id = 1; id < UnitLimit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         if (!IsUnitOnMap(id)) continue;
         Unit_s& u = gUnits[id];
         const int m = u.morale;
@@ -602,7 +598,7 @@ void SetUpAiHqLists() {
     gs.turn = 0;
     for (int id = 1; id < kMaxUnits; ++id)
         gUnits[id].routed = 0;
-    for (int id = 1; id < UnitLimit(); ++id)
+    for (int id = 1; id < UnitTableEnd(); ++id)
         if (gUnits[id].type > 0 && gUnits[id].player == kSideSoviet && gUnits[id].delay <= 0)
             GameSvcApplyFirstTurnSurprise(id);
     gs.turn = 1;

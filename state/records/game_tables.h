@@ -85,6 +85,13 @@ int FirstFreeBattleRecord();
 // Counters kept beside the tables (not saved).
 extern int32_t gUnitCount;  // one past the highest unit id in use
 extern int32_t gPilotCount; // gPilots is filled up to here
+
+// The end of a scan of the unit table: gUnitCount held within the table,
+// so that a count read from a bad file never takes a scan past it.
+inline int UnitTableEnd() {
+    return gUnitCount < 0 ? 0 : (gUnitCount > kMaxUnits ? kMaxUnits : int(gUnitCount));
+}
+
 // The strength level (percent) and its random spread with which units are
 // filled from their tables of organisation; set at start-up.
 extern int32_t gToeFillStrength;

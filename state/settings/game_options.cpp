@@ -114,7 +114,7 @@ void ClampGameOptions(GameOptions_s& options) {
 
 void ApplyDefaultGameOptions(bool playByEmail) {
     gGameState.options = gDefaultOptions;
-    const int units = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int units = UnitTableEnd();
     for (int id = 1; id < units; ++id) {
         Unit_s& unit = gUnits[id];
         if (unit.type == 0 || unit.player < 0 || unit.player >= kOptionBlocks) continue;

@@ -26,7 +26,7 @@ void SnapshotForMoveUndo() {
     s.state = gGameState;
     std::memcpy(s.elemPool, gElemPool, sizeof s.elemPool);
     std::memcpy(s.aircraftPool, gAircraftPool, sizeof s.aircraftPool);
-    const int units = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int units = UnitTableEnd();
     int location = 0;
     for (int i = 0; i < count; ++i) {
         const int id = sel.ids[i];

@@ -253,7 +253,7 @@ int ApplyAirBaseLoad(int base, bool apply, int mode) {
 }
 
 void UpdateAirBaseLoads() {
-    const int units = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int units = UnitTableEnd();
     for (int id = 1; id < units; ++id) {
         const Unit_s& u = gUnits[id];
         if (u.hq == kHqAirBase && u.player == gGameState.playerSide && u.x > 0)

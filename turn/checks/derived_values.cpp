@@ -233,7 +233,7 @@ void DeriveStoredValues(DerivedScope_e scope) {
     RebuildUnitHexIndex();
     // Needs of every unit, as "Supply Units" refreshes them (before the first
     // turn the vehicles held follow).
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last; ++id)
         if (gUnits[id].type > 0) RecomputeUnitNeeds(id, false);
     // Both sides' bits, as a move leaves them.

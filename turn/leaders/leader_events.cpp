@@ -19,10 +19,6 @@
 
 namespace {
 
-int LastUnit() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 // The nearest enemy's distance weighed by the commander's HQ level: the
 // higher the HQ, the safer its commander.
 int AccidentDistance(int unit, int side) {
@@ -132,7 +128,7 @@ void ApplyLeaderAttrition(int side) {
 void AssignReserveHqs() {
     const int okh = FindUnitByName("O.K.H.");
     const int stavka = FindUnitByName("STAVKA");
-    const int last = LastUnit();
+    const int last = UnitTableEnd();
     for (int unit = 1; unit < last; ++unit) {
         Unit_s& u = gUnits[unit];
         if (u.type == 0 || u.x <= 0) continue;

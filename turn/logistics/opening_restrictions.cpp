@@ -20,7 +20,7 @@ void Freeze(Unit_s& u) {
 
 // Calls f for every unit of the side (no Air Base) in use.
 template <class F> void ForSideUnits(int side, F f) {
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     for (int id = 1; id < last; ++id) {
         Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != side || u.hq == kHqAirBase) continue;
@@ -39,7 +39,7 @@ bool UnfreezeMinorAxisUnits() {
                 (c.nat == kNationRumania || c.nat == kNationHungary) && (c.x < 60 || c.y > 120);
     }
     if (!found) return false;
-    const int units = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int units = UnitTableEnd();
     for (int id = 1; id < units; ++id) {
         Unit_s& u = gUnits[id];
         if (u.type != 0 && (u.nat == kNationHungary || u.nat == kNationItaly)) u.frozen = 0;
@@ -59,14 +59,14 @@ void ApplyOpeningAxisRestrictions() {
         });
     }
     if (IsDateBefore(1941, 7, 5)) {
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int id = 1; id < last; ++id) {
             Unit_s& u = gUnits[id];
             if (u.type != 0 && u.player == kSideAxis && u.y < 14) Freeze(u);
         }
     }
     if (IsDateBefore(1941, 6, 27)) {
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int id = 1; id < last; ++id) {
             Unit_s& u = gUnits[id];
             if (u.type == 0 || u.nat != kNationSlovakia || u.x <= 0) continue;

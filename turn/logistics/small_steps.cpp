@@ -53,10 +53,6 @@ constexpr int kTransitAircraftTypes = 500; // aircraft types the transit release
 constexpr int kReconDetectFloor = 5;       // level a unit next to the enemy is at least seen at
 constexpr int kDelayOutOfReach = 299;      // a longer delay keeps the Rumanian army away
 
-int UnitLimit() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 int PlayMaxX() {
     return gGameState.playMaxX == 0 ? kWholeMapPlayMaxX : gGameState.playMaxX;
 }
@@ -209,7 +205,7 @@ void EraseUnit(int unit) {
 } // namespace
 
 void DisplaceMisplacedUnits() {
-    for (int id = 1; id < UnitLimit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         const Unit_s& u = gUnits[id];
         if (u.type == 0 || u.x <= 0) continue;
         const int side = UnitSide(u);
@@ -266,7 +262,7 @@ void RemoveEmptyUnits(int side) {
     // Only the side's own units are removed: the other side's stand as they
     // were, so their distances come from one flood.
     const EnemyDistanceScope_s distances(side);
-    for (int id = 1; id < UnitLimit(); ++id) {
+    for (int id = 1; id < UnitTableEnd(); ++id) {
         Unit_s& u = gUnits[id];
         if (u.type == 0 || u.player != side || u.x <= 0 || u.hq > 0) continue;
         if (NearestEnemyCombatUnitDistance(id) >= 10) continue;
@@ -335,7 +331,7 @@ void ResetHqMorale(int side) {
         if (!IsCommandHq(hq) || hq.player != side || hq.x <= 0) continue;
         int lowest = kMoraleCeiling;
         bool below = false;
-        for (int j = 1; j < UnitLimit(); ++j) {
+        for (int j = 1; j < UnitTableEnd(); ++j) {
             const Unit_s& u = gUnits[j];
             if (u.hhq != i || u.x <= 0 || !IsCombatUnit(j)) continue;
             if (u.morale < lowest) {

@@ -89,7 +89,7 @@ int GetCityPartisanValue(int location) {
 }
 
 int FindNearestPartisanUnit(int x, int y) {
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     int best = 0, bestDistance = kPartisanRange + 1;
     for (int j = 1; j < last; ++j) {
         const Unit_s& u = gUnits[j];

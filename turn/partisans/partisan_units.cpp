@@ -32,10 +32,6 @@ constexpr int kRaidedRailLimit = 20; // rail damage at which a line is not worth
 constexpr int kRaidReach = 6;        // raids stay below this distance
 constexpr int kRaidBattleResult = 12;
 
-int PartisanLastUnit() {
-    return std::clamp<int>(gUnitCount, 0, kMaxUnits);
-}
-
 // Not held to 99 here: the rest of the phase draws against the raised
 // morale, and the fatigue step bounds it for every unit.
 void RaiseMorale(Unit_s& u, int by) {
@@ -182,7 +178,7 @@ bool JoinNearbyPartisans(int unit) {
     if (!IsUnitId(unit) || gPartisanTouched[unit]) return false;
     const bool ready = IsUnitReady(unit);
     int other = 0, otherDistance = kJoinRange + 1;
-    const int last = PartisanLastUnit();
+    const int last = UnitTableEnd();
     for (int j = 1; j < last; ++j) {
         if (j == unit || gPartisanTouched[j] || gUnits[j].x <= 0 || !IsPartisanUnit(j)) continue;
         if (ready && IsUnitReady(j)) continue;
@@ -207,7 +203,7 @@ bool JoinNearbyPartisans(int unit) {
 void RecruitPartisans() {
     const int stavka = FindUnitByName("STAVKA");
     int squads = 0, menPerSquad = 0;
-    for (int unit = 1; unit < PartisanLastUnit(); ++unit) {
+    for (int unit = 1; unit < UnitTableEnd(); ++unit) {
         if (!IsPartisanUnit(unit) || gUnits[unit].x <= 0 || JoinNearbyPartisans(unit)) continue;
         Unit_s& u = gUnits[unit];
         menPerSquad = GroundElemAt(u.sqd[0].u).men;
@@ -224,7 +220,7 @@ void RecruitPartisans() {
 }
 
 void ResolvePartisanAttacks() {
-    for (int unit = 1; unit < PartisanLastUnit(); ++unit) {
+    for (int unit = 1; unit < UnitTableEnd(); ++unit) {
         if (!IsPartisanUnit(unit) || gUnits[unit].x <= 0) continue;
         gUnits[unit].delay = 0;
         NoteUnitPositionChange();

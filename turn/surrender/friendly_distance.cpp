@@ -10,7 +10,7 @@
 int GetNearestFriendlyUnitDistance(int unit) {
     if (!IsUnitId(unit)) return kNoFriendlyDistance;
     const int side = gUnits[unit].player;
-    const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+    const int last = UnitTableEnd();
     int best = kNoFriendlyDistance;
     for (int j = 1; j < last; ++j) {
         if (j == unit) continue;

@@ -1,6 +1,5 @@
 #include "turn/surrender/unit_surrender.h"
 
-#include <algorithm>
 #include <string>
 
 #include "ai/values/enemy_distance.h"
@@ -160,7 +159,7 @@ bool IsUnitShortOfSupply(int unit) {
 
 void CheckUnitSurrender(int side) {
     for (int pass = 0; pass < 2; ++pass) {
-        const int last = std::clamp<int>(gUnitCount, 0, kMaxUnits);
+        const int last = UnitTableEnd();
         for (int unit = 1; unit < last; ++unit)
             ExamineUnit(unit, side, last);
     }

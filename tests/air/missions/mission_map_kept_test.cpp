@@ -109,12 +109,32 @@ void MakeWorld() {
     gGameState.playerSide = kSideAxis;
 }
 
-TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
-    const auto interdiction = gInterdictionActive;
-    MakeWorld();
-    constexpr int kRounds = 30;
+// Each case starts from the shared game in the normal mode with the unit
+// index rebuilt, and leaves the game, the index and the interdiction flag
+// as it found them for the next.
+class MissionMapKept : public ::testing::Test {
+  protected:
     WorldCopy_c start;
-    start.Take();
+
+    void SetUp() override {
+        interdiction = gInterdictionActive;
+        MakeWorld();
+        start.Take();
+        gGameState.mapMode = 0;
+        RebuildUnitHexIndex();
+    }
+    void TearDown() override {
+        start.Put();
+        RebuildUnitHexIndex();
+        gInterdictionActive = interdiction;
+    }
+
+  private:
+    uint8_t interdiction = 0;
+};
+
+TEST_F(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
+    constexpr int kRounds = 30;
     for (uint32_t seed : {1u, 2u}) {
         std::vector<std::vector<uint8_t>> results[2];
         int64_t kept = 0;
@@ -154,20 +174,13 @@ TEST(MissionMapKept, ConsecutiveBuildsMatchTheWholeBuild) {
     }
     EXPECT_GT(reached, 500);
     EXPECT_GT(based, 100);
-    start.Put();
-    gInterdictionActive = interdiction;
 }
 
 // A hex's location cache may name a slot past the location count (the
 // editor links its slots whatever the count): whether a base may enter the
 // hex reads that slot's nation (a territory closed to the side). A change of
 // it between two builds reaches the kept map as it reaches the whole build.
-TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
-    const auto interdiction = gInterdictionActive;
-    MakeWorld();
-    WorldCopy_c start;
-    start.Take();
-    gGameState.mapMode = 0;
+TEST_F(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
     gGameState.nationStatus[kNationYugoslavia] = 1;
     gGameState.nationStatus[kNationBulgaria] = 1;
     const int slot = LocationCount();
@@ -205,9 +218,6 @@ TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
     EXPECT_FALSE(
         std::equal(whileOpen.begin(), whileOpen.begin() + sizeof gAirMissionMap, results[1].begin()));
     EXPECT_TRUE(results[0] == results[1]);
-    start.Put();
-    RebuildUnitHexIndex();
-    gInterdictionActive = interdiction;
 }
 
 // Changes the kept map must notice beyond the units and hexes stepping about:
@@ -215,13 +225,7 @@ TEST(MissionMapKept, NationOfASlotPastTheCountReachesTheMap) {
 // records and their commands), a base leaving the map with its groups, and
 // a record of a hex in reach (its column of the map digests otherwise alike).
 // Each is made between two builds; the kept map and the whole build agree.
-TEST(MissionMapKept, CommandAndHexChangesReachTheMap) {
-    const auto interdiction = gInterdictionActive;
-    MakeWorld();
-    WorldCopy_c start;
-    start.Take();
-    gGameState.mapMode = 0;
-    RebuildUnitHexIndex();
+TEST_F(MissionMapKept, CommandAndHexChangesReachTheMap) {
     FindMissionAirGroups();
     ASSERT_NE(gAirBaseList[0], 0);
     ASSERT_NE(gAirBaseList[1], 0);
@@ -286,22 +290,13 @@ TEST(MissionMapKept, CommandAndHexChangesReachTheMap) {
     // Some of the changes reached the map (the commands need not: a group
     // may reach as far from its own base).
     EXPECT_GE(changedMaps, 3);
-    start.Put();
-    RebuildUnitHexIndex();
-    gInterdictionActive = interdiction;
 }
 
 // A hex holding a base of listed groups, worked out again when its own
 // records or those of a unit in it change (the base's record as it was):
 // the groups' mark of their home stays in the kept map as the whole build
 // sets it, though no group reaches the hex.
-TEST(MissionMapKept, ABaseHexWorkedOutAgainKeepsTheHomeMark) {
-    const auto interdiction = gInterdictionActive;
-    MakeWorld();
-    WorldCopy_c start;
-    start.Take();
-    gGameState.mapMode = 0;
-    RebuildUnitHexIndex();
+TEST_F(MissionMapKept, ABaseHexWorkedOutAgainKeepsTheHomeMark) {
     FindMissionAirGroups();
     const auto marked = [](const AirMissionCell_s& m) {
         return m.fighters < 0 || m.bombers < 0 || m.recon < 0;
@@ -349,21 +344,12 @@ TEST(MissionMapKept, ABaseHexWorkedOutAgainKeepsTheHomeMark) {
         EXPECT_EQ(kept[0], 1) << "step " << k;
         EXPECT_EQ(kept[1], 0) << "step " << k;
     }
-    start.Put();
-    RebuildUnitHexIndex();
-    gInterdictionActive = interdiction;
 }
 
 // A write to the map or to the ready planes between two builds (nothing
 // the map is worked out from changed) is not kept: the next build is the
 // whole one, and leaves what the whole build leaves.
-TEST(MissionMapKept, AWriteToTheResultBetweenBuildsAsksForTheWholeBuild) {
-    const auto interdiction = gInterdictionActive;
-    MakeWorld();
-    WorldCopy_c start;
-    start.Take();
-    gGameState.mapMode = 0;
-    RebuildUnitHexIndex();
+TEST_F(MissionMapKept, AWriteToTheResultBetweenBuildsAsksForTheWholeBuild) {
     SetKeptMissionMap(false);
     FindMissionAirGroups();
     const std::vector<uint8_t> whole = Result();
@@ -393,9 +379,6 @@ TEST(MissionMapKept, AWriteToTheResultBetweenBuildsAsksForTheWholeBuild) {
         EXPECT_EQ(KeptMissionMapBuilds(), before) << "write " << k;
         EXPECT_TRUE(Result() == whole) << "write " << k;
     }
-    start.Put();
-    RebuildUnitHexIndex();
-    gInterdictionActive = interdiction;
 }
 
 } // namespace
