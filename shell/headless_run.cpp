@@ -60,7 +60,7 @@ std::string SaveWriteFailure(const std::string& path) {
     return "cannot write the save '" + path + "'" + (gBlockWriteError.empty() ? "" : ": " + gBlockWriteError);
 }
 
-void NoteStopSignal(int signal) {
+void NoteHeadlessStopSignal(int signal) {
     gStopSignal = signal;
 }
 
@@ -207,8 +207,8 @@ bool StartCommandLineScenario(const StartupOptions_s& options, std::string& erro
         // In place of the video system's handlers, which turn a signal into
         // a close of the window.
         gStopSignal = 0;
-        std::signal(SIGTERM, NoteStopSignal);
-        std::signal(SIGINT, NoteStopSignal);
+        std::signal(SIGTERM, NoteHeadlessStopSignal);
+        std::signal(SIGINT, NoteHeadlessStopSignal);
     }
     return true;
 }

@@ -20,14 +20,16 @@ void InstallMapCellCallbacks() {}
 void DrawPathMarker(int, int) {}
 void ResetPlannedMoveDisplay() {}
 void ResetScreenState() {}
-void LoadGuiArt() {}
+// LoadGuiArt's empty step; the art loading's own (shell/art/art_loading.h)
+// takes its place when it is installed first.
+void LoadGuiArtStandIn() {}
 
 // The game-start hook has no use for the clamp's answer.
 void ClampMapViewStep(int dx, int dy) {
     ClampMapView(dx, dy);
 }
 
-template <class F> void Keep(F& hook, F step) {
+template <class F> void SetHookIfEmpty(F& hook, F step) {
     if (hook == nullptr) hook = step;
 }
 
@@ -36,18 +38,18 @@ template <class F> void Keep(F& hook, F step) {
 std::string LaterStepsStillEmpty() {
     std::string names = "DrawEditorWindow, OnEditorWindowClick, "
                         "InstallMapCellCallbacks, DrawPathMarker, ResetPlannedMoveDisplay, ResetScreenState";
-    if (gStartScreenHooks.loadGuiArt == &LoadGuiArt) names += ", LoadGuiArt";
+    if (gStartScreenHooks.loadGuiArt == &LoadGuiArtStandIn) names += ", LoadGuiArt";
     return names;
 }
 
 void InstallLaterScreenSteps() {
     StartScreenHooks_s& h = gStartScreenHooks;
-    Keep(h.installMapCallbacks, &InstallMapCellCallbacks);
-    Keep(h.drawPathMarker, &DrawPathMarker);
-    Keep(h.centerMapOnHex, &CenterMapOnHex);
-    Keep(h.resetPlannedMove, &ResetPlannedMoveDisplay);
-    Keep(h.clampMapView, &ClampMapViewStep);
-    Keep(h.resetScreenState, &ResetScreenState);
-    Keep(h.endTurnNow, &::EndTurnNow);
-    Keep(h.loadGuiArt, &LoadGuiArt);
+    SetHookIfEmpty(h.installMapCallbacks, &InstallMapCellCallbacks);
+    SetHookIfEmpty(h.drawPathMarker, &DrawPathMarker);
+    SetHookIfEmpty(h.centerMapOnHex, &CenterMapOnHex);
+    SetHookIfEmpty(h.resetPlannedMove, &ResetPlannedMoveDisplay);
+    SetHookIfEmpty(h.clampMapView, &ClampMapViewStep);
+    SetHookIfEmpty(h.resetScreenState, &ResetScreenState);
+    SetHookIfEmpty(h.endTurnNow, &::EndTurnNow);
+    SetHookIfEmpty(h.loadGuiArt, &LoadGuiArtStandIn);
 }

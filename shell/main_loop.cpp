@@ -39,10 +39,6 @@ bool (*gScrollMapByHook)(int dx, int dy) = nullptr;
 
 namespace {
 
-bool WindowShown(int key) {
-    return EngWindowPriorityByKey(key) > 0;
-}
-
 // The desktop position of the pointer (the engine keeps window coordinates).
 void PointerOnDesktop(int* x, int* y) {
     *x = gEngDx9.windowRect.left + gInput.pointerX;
@@ -112,10 +108,11 @@ void Tick(MainLoopState_s& state) {
     EngDispatchInput(0, true);
     const int r = EngWaitEvent(true, true, 1);
     if (r < kEngHandled) {
-        if (!IsMapPanelOpen() && WindowShown(kScreenMap) && gInput.wheelDelta != 0) HandleMapClick(true);
+        if (!IsMapPanelOpen() && ScreenWindowShown(kScreenMap) && gInput.wheelDelta != 0)
+            HandleMapClick(true);
         // The jump map takes its press before the click dispatch, which uses
         // every press up; a press it takes goes no further.
-        if (WindowShown(kScreenMap) && gInput.inFront) JumpMapClick(false);
+        if (ScreenWindowShown(kScreenMap) && gInput.inFront) JumpMapClick(false);
         EngDispatchClick(0, false);
         // A key no button took goes on to the screens' element lists: a
         // page's exit answers Esc there, not as an engine button.
@@ -128,7 +125,7 @@ void Tick(MainLoopState_s& state) {
     int px = 0, py = 0;
     PointerOnDesktop(&px, &py);
     if (StrictlyInside(gEngDx9.windowRect, px, py)) {
-        if (gPrefs.words[kPrefHexPopupDelay] != 0 && WindowShown(kScreenMap))
+        if (gPrefs.words[kPrefHexPopupDelay] != 0 && ScreenWindowShown(kScreenMap))
             StepHoverTimer(state.hexPopup, px, py, now, state.nextTick, gPrefs.words[kPrefHexPopupDelay],
                            &gUiHexPopupDue);
         if (gPrefs.words[kPrefMouseoverDelay] != 0)
@@ -136,7 +133,7 @@ void Tick(MainLoopState_s& state) {
                            &gUiMouseoverDue);
     }
 
-    if (WindowShown(kScreenMap) && gInput.inFront) {
+    if (ScreenWindowShown(kScreenMap) && gInput.inFront) {
         EdgeScroll();
         if (ShiftChanged()) EngRedrawAll(1, true);
     }
@@ -288,7 +285,7 @@ void PumpWindowWork() {
     // map is laid out, centred or redrawn on the way out.
     if (gGameState.aiMoving && gAppRunning == 0) throw kExitException;
 
-    if (WindowShown(kScreenMap)) {
+    if (ScreenWindowShown(kScreenMap)) {
         static int lastW = 0, lastH = 0;
         if (gScreenWidth != lastW || gScreenHeight != lastH) {
             lastW = gScreenWidth;
@@ -386,8 +383,8 @@ void PlaceInputBoxOnArt() {
 // The first rule that matches a shown screen; false: go on with the next
 // key, true: stop.
 bool RecreateScreen(int key) {
-    const bool shown = WindowShown(key);
-    if (gUiInfoScreenUp && WindowShown('f')) {
+    const bool shown = ScreenWindowShown(key);
+    if (gUiInfoScreenUp && ScreenWindowShown('f')) {
         CloseKey('f');
         RelayMap();
         OpenScreenCentred(gReturnScreenId);
@@ -449,7 +446,7 @@ void RecreateScreens() {
         if (e == nullptr || e->list == nullptr) continue;
         if (RecreateScreen(key)) break;
     }
-    if (WindowShown(kScreenMap)) {
+    if (ScreenWindowShown(kScreenMap)) {
         if (IsMapPanelOpen()) {
             OpenAtPlace(kScreenCommandBar);
             EngRefreshWindow(kScreenMap, true);

@@ -32,6 +32,8 @@ extern uint8_t gUiMouseoverDue; // the pointer rested for the mouse-over pop-up
 extern uint8_t gUiShiftShown;   // the Shift state last shown on the command bar
 // The 1024-wide layout area centred on the screen.
 extern int32_t gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight;
+// The layout area's size as the screens are drawn for it.
+inline constexpr int kLayoutAreaWidth = 1024, kLayoutAreaHeight = 768;
 
 // Set for a fast run (--fast): on the virtual clock every pass ticks.
 extern bool gTickEveryPass;

@@ -14,14 +14,14 @@ namespace {
 
 constexpr int kPopupFont = 2;
 
-struct Lines_s {
+struct PopupLines_s {
     int count = 0;
     int starts[kMessagePopupLines] = {};
     int lengths[kMessagePopupLines] = {};
 };
 
-Lines_s WrapMessage() {
-    Lines_s l;
+PopupLines_s WrapMessage() {
+    PopupLines_s l;
     if (gMessagePopupText[0] != 0)
         l.count =
             EngWrapText(gMessagePopupText, l.starts, l.lengths, kMessagePopupLines, -1, gScreenWidth / 2);
@@ -29,7 +29,7 @@ Lines_s WrapMessage() {
     return l;
 }
 
-void LineText(const Lines_s& l, int i, char16_t (&out)[kEngTextLimit]) {
+void PopupLineText(const PopupLines_s& l, int i, char16_t (&out)[kEngTextLimit]) {
     EngCleanTextInto(gMessagePopupText + l.starts[i], l.lengths[i], out, 0);
 }
 
@@ -44,12 +44,12 @@ int FontWidthValue() {
 
 bool GetMessagePopupRect(EngRect_s* box, int* lines, int* lineHeight) {
     EngSelectFont(kPopupFont, true);
-    const Lines_s l = WrapMessage();
+    const PopupLines_s l = WrapMessage();
     if (l.count <= 0) return false;
     int widest = 0;
     char16_t line[kEngTextLimit];
     for (int i = 0; i < l.count; ++i) {
-        LineText(l, i, line);
+        PopupLineText(l, i, line);
         widest = std::max(widest, EngTextWidthCurrent(line));
     }
     const int h = EngTextHeight(nullptr, -1);
@@ -76,10 +76,10 @@ void DrawMessagePopup(int index, int level) {
     if (!GetMessagePopupRect(&box, &lines, &h)) return;
     EngSetFontColour(0xFFFFFFFF);
     DrawPopupFrame(box, false, 0);
-    const Lines_s l = WrapMessage();
+    const PopupLines_s l = WrapMessage();
     char16_t line[kEngTextLimit];
     for (int i = 0; i < l.count; ++i) {
-        LineText(l, i, line);
+        PopupLineText(l, i, line);
         EngPrintAt(box.left, box.top + i * (h + 1), u" %s ", line);
     }
 }

@@ -43,7 +43,6 @@ constexpr int kScrollBarImage = 48000;
 constexpr int kBackgroundTileImage = 47000;
 constexpr int kFramedPageArtImage = 2005;
 constexpr uint32_t kInputBoxColour = 0xFF00F000;
-constexpr uint32_t kDimColour = 0x80000000;
 constexpr int kYesNoWidth = 202, kYesNoHeight = 107;
 constexpr int kMapColumns = 184, kMapRows = 140, kMapCell = 50, kMapOddRowsShifted = 2;
 constexpr int kNormalZoom = 4000;
@@ -240,13 +239,17 @@ bool ScreenOpenedCentred(int key) {
 
 void BuildDimmingShapes() {
     const int w = gScreenWidth, h = gScreenHeight;
-    gMapDimShape.Build(w, std::max(1, h - kCommandBarHeight), kDimColour, false);
-    gCommandBarDimShape.Build(w, kCommandBarHeight, kDimColour, false);
+    gMapDimShape.Build(w, std::max(1, h - kCommandBarHeight), kDimShapeColour, false);
+    gCommandBarDimShape.Build(w, kCommandBarHeight, kDimShapeColour, false);
 }
 
 void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint) {
     if (key <= 0 || build == nullptr) return;
     gInstalled[int(key)] = {build, paint};
+}
+
+bool ScreenWindowShown(int key) {
+    return EngWindowPriorityByKey(key) > 0;
 }
 
 bool IsScreenBuilt(int key) {
@@ -291,7 +294,7 @@ void RegisterGameScreens() {
     CreateMapGrid();
     for (const auto& r : kHexRings)
         gMapHexShapes.SetBorderWidth(r.width, r.ring);
-    gSmallDimShape.Build(kSmallDimSize, kSmallDimSize, kDimColour, false);
+    gSmallDimShape.Build(kSmallDimSize, kSmallDimSize, kDimShapeColour, false);
     BuildDimmingShapes();
     EngGridSetZoom(gMapGeometry, kNormalZoom);
     gMapHexSize = kMapCell;

@@ -52,8 +52,10 @@ extern uint8_t gUiInfoScreenUp;
 extern int32_t gUiViewCentreX, gUiViewCentreY;
 extern int32_t gMapHexSize;
 // The dimming overlays of the map (W x (H - 135)) and of the command bar
-// (W x 135), rebuilt when the screen size changes.
+// (W x 135), rebuilt when the screen size changes, in this colour; drawn
+// with it as their tint.
 extern EngShapeTexture_c gMapDimShape, gCommandBarDimShape;
+inline constexpr uint32_t kDimShapeColour = 0x80000000;
 // The small 20 x 20 dimming square, built with the two overlays.
 extern EngShapeTexture_c gSmallDimShape;
 // The map's hexagon shapes, one per hex width on the screen: 10, 20, 40, 50
@@ -69,6 +71,8 @@ void RegisterGameScreens();
 // The build and paint of a screen that another folder (the panels) owns, in
 // place of its row's; to be called before RegisterGameScreens.
 void InstallScreenCallbacks(char key, EngScreenFn build, EngScreenFn paint);
+// The window of the key shows: it has a priority above 0.
+bool ScreenWindowShown(int key);
 // The screen of the key has content: its row's build or one installed over
 // it is not the empty build.
 bool IsScreenBuilt(int key);

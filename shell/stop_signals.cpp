@@ -6,7 +6,7 @@
 
 namespace {
 
-void NoteStopSignal(int signal) {
+void NoteEngineStopSignal(int signal) {
     gEngStopSignal = signal;
 }
 
@@ -14,8 +14,8 @@ void NoteStopSignal(int signal) {
 
 void InstallStopSignals() {
     gEngStopSignal = 0;
-    std::signal(SIGTERM, NoteStopSignal);
-    std::signal(SIGINT, NoteStopSignal);
+    std::signal(SIGTERM, NoteEngineStopSignal);
+    std::signal(SIGINT, NoteEngineStopSignal);
 }
 
 void RemoveStopSignals() {

@@ -55,10 +55,6 @@ bool gBoxOpen = false;
 bool gExitQueryPending = false;
 bool gAskingExit = false; // the open question is the exit question
 
-bool Shown(int key) {
-    return EngWindowPriorityByKey(key) > 0;
-}
-
 struct Wrapped_s {
     int count = 0;
     int starts[kMaxLines] = {};
@@ -75,7 +71,7 @@ Wrapped_s WrapQuestion() {
     return w;
 }
 
-void LineText(const Wrapped_s& w, int i, char16_t (&out)[kEngTextLimit]) {
+void QuestionLineText(const Wrapped_s& w, int i, char16_t (&out)[kEngTextLimit]) {
     const int n = std::min(w.lengths[i], kEngTextLimit - 1);
     EngCleanText(gUiYesNoText + w.starts[i], n, out, 0);
 }
@@ -121,7 +117,7 @@ int RunBox(bool hideCurrent, const char16_t* question) {
 
     const int64_t start = SysNowMs();
     // A program being closed meanwhile ends the question with "no".
-    while (Shown(kYesNoKey) && SysNowMs() - start < kYesNoTimeoutMs && !EngProgramClosing()) {
+    while (ScreenWindowShown(kYesNoKey) && SysNowMs() - start < kYesNoTimeoutMs && !EngProgramClosing()) {
         PumpWhileProcessing();
         EngFrameUpdate();
         SysSleepMs(kYesNoPassSleepMs);
@@ -159,7 +155,7 @@ EngRect_s GetYesNoBoxRect() {
         int widest = kLeastTextWidth;
         char16_t line[kEngTextLimit];
         for (int i = 0; i < lines.count; ++i) {
-            LineText(lines, i, line);
+            QuestionLineText(lines, i, line);
             widest = std::max(widest, EngTextWidthCurrent(line));
         }
         w = widest + 15;
@@ -201,7 +197,7 @@ void BuildYesNoBox(int window) {
     const int lh = LineHeight();
     char16_t line[kEngTextLimit];
     for (int i = 0; i < lines.count; ++i) {
-        LineText(lines, i, line);
+        QuestionLineText(lines, i, line);
         EngAddFixedText((box.Width() - EngTextWidthCurrent(line)) / 2, i * lh + 15, u"%s", line);
     }
 
@@ -239,7 +235,7 @@ bool AskExitGame() {
         if (!gAskingExit) gExitQueryPending = true;
         return false;
     }
-    if (Shown(kCombatKey)) {
+    if (ScreenWindowShown(kCombatKey)) {
         EngGuiCloseScreen(&gGuiData, kCombatKey);
         EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
         gActiveScreenId = kScreenMap;

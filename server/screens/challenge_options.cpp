@@ -8,6 +8,7 @@
 #include "server/client/server_client.h"
 #include "server/screens/server_screens.h"
 #include "shell/menus/game_options_screen.h"
+#include "shell/menus/option_page.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kAxis = kOptionBlockAxis, kSoviet = kOptionBlockSoviet, kGlobal = kOptionBlockGlobal;
-constexpr int kCheckBoxImage = 9030, kValueBoxImage = 9031, kLevelOverlayImage = 9035;
+constexpr int kLevelOverlayImage = 9035;
 constexpr int kLevelImages = 9040, kResetImage = 9020;
 constexpr int kPercentLeast = 25, kPercentMost = 400, kFortLeast = 1;
 
@@ -27,13 +28,13 @@ struct PackedWord_s {
     Range_e range;
 };
 
-constexpr PackedWord_s kSideWords[8] = {
+constexpr PackedWord_s kPackedSideWords[8] = {
     {0, kOptFogOfWar, Range_e::Switch},        {0, kOptMovementFow, Range_e::Switch},
     {0, kOptLockHqSupport, Range_e::Switch},   {0, kOptMoraleLevel, Range_e::Percent},
     {0, kOptFortLevel, Range_e::Fort},         {0, kOptLogisticsLevel, Range_e::Percent},
     {0, kOptTransportLevel, Range_e::Percent}, {0, kOptAdminLevel, Range_e::Percent},
 };
-constexpr PackedWord_s kGlobalWords[4] = {
+constexpr PackedWord_s kPackedGlobalWords[4] = {
     {kGlobal, kOptDifficulty, Range_e::Difficulty},
     {kGlobal, kOptNonRandomWeather, Range_e::Switch},
     {kGlobal, kOptReducedBlizzard, Range_e::Switch},
@@ -44,11 +45,11 @@ constexpr PackedWord_s kGlobalWords[4] = {
 std::vector<PackedWord_s> PackedOrder() {
     std::vector<PackedWord_s> out;
     for (int block : {kAxis, kSoviet})
-        for (PackedWord_s w : kSideWords) {
+        for (PackedWord_s w : kPackedSideWords) {
             w.block = block;
             out.push_back(w);
         }
-    for (const PackedWord_s& w : kGlobalWords)
+    for (const PackedWord_s& w : kPackedGlobalWords)
         out.push_back(w);
     return out;
 }
@@ -197,23 +198,23 @@ std::vector<ChallengeOptionRow_s> ChallengeOptionRows() {
             const int32_t word = Word(side, def.index);
             switch (def.widget) {
             case kOptWidgetLevel:
-                c.image = kValueBoxImage;
+                c.image = kOptionValueBoxImage;
                 c.text = EngFormat(u"%d", word);
                 break;
             case kOptWidgetCheck:
-                c.image = kCheckBoxImage;
+                c.image = kOptionCheckBoxImage;
                 c.text = word > 0 ? u"X" : u"";
                 break;
             case kOptWidgetCheckInv:
-                c.image = kCheckBoxImage;
+                c.image = kOptionCheckBoxImage;
                 c.text = word == 0 ? u"X" : u"";
                 break;
             case kOptWidgetGlobalCheck:
-                c.image = kCheckBoxImage;
+                c.image = kOptionCheckBoxImage;
                 c.text = global > 0 ? u"X" : u"";
                 break;
             case kOptWidgetSovietBonus:
-                c.image = kValueBoxImage;
+                c.image = kOptionValueBoxImage;
                 c.text = GetCombatBonusText(global);
                 break;
             case kOptWidgetDifficulty:
@@ -223,7 +224,7 @@ std::vector<ChallengeOptionRow_s> ChallengeOptionRows() {
                 break;
             case kOptWidgetResetUser:
                 c.image = kResetImage;
-                c.underImage = kCheckBoxImage;
+                c.underImage = kOptionCheckBoxImage;
                 break;
             default:
                 continue;

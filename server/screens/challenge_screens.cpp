@@ -19,6 +19,7 @@
 #include "shell/art/art_loading.h"
 #include "shell/files/file_info_panel.h"
 #include "shell/menus/game_options_screen.h"
+#include "shell/menus/main_menu_screen.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "state/files/file_info.h"
@@ -36,14 +37,12 @@ int32_t gChosenScenarioRow = -1;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kYellow = 0xFFFFFF00u;
-constexpr int kCloseImage = 5010, kCreateImage = 2005;
-constexpr int kStep1CloseId = 2, kSelectId = 3, kCreateId = 104, kPasswordRowId = 101;
+constexpr int kCreateImage = 2005;
+constexpr int kStep1CloseId = 2, kSelectId = 3, kCreateId = 104, kChallengePasswordRowId = 101;
 constexpr int kScenarioRowBase = 1000;
 constexpr int kFilesLeft = 60, kFilesRight = 510, kFilesTop = 125, kFilesBottom = 618;
 constexpr int kDescriptionX = 550, kDescriptionY = 120;
 constexpr int kAxisChip = 4000, kSovietChip = 4001;
-constexpr int kValueBoxImage = 9031;
 
 // The scenario folder: where the service's turn file is made.
 std::string ScenarioFolder() {
@@ -68,7 +67,7 @@ void AddStep1Description(const ChallengeScenarioInfo_s& info, int h) {
 
 void AddOptionRow(const ChallengeOptionRow_s& r, bool viewOnly) {
     if (r.bar != 0) EngAddImageElementById(r.bar, r.x, r.y, 0, 0);
-    EngSetFontColour(kWhite);
+    EngSetFontColour(kServerPageWhite);
     if (r.labelId == 0 || viewOnly)
         EngAddFixedText(r.x + 8, r.y + 8, u"%s", r.label);
     else
@@ -151,13 +150,13 @@ void tevServerChlng1Screen::OnBuild(int win) {
     const int h = ServerRowHeight();
     SetupList(files, win, kFilesLeft, kFilesRight, kFilesTop, kFilesBottom);
 
-    AddImageOrTextButton(kCloseImage, kStep1CloseId, CloseChallengeStep1, 974, 0, u"EXIT");
+    AddImageOrTextButton(kMenuExitImage, kStep1CloseId, CloseChallengeStep1, 974, 0, u"EXIT");
     EngSetToolTip(kStep1CloseId, u"Cancel Challenge creation");
     EngSelectFont(1, true);
     EngAddFixedText(250, 21, u"Select Scenario");
 
     EngSelectFont(2, true);
-    EngSetFontColour(kWhite);
+    EngSetFontColour(kServerPageWhite);
     const std::vector<ChallengeScenario_s> scenarios = ListChallengeScenarios();
     {
         ServerListScope scope(files);
@@ -166,7 +165,7 @@ void tevServerChlng1Screen::OnBuild(int win) {
             EngAddScrollingTextButton(id, OnScenarioRowClick, kFilesLeft + 1, kFilesTop + int(row) * h, u"%s",
                                       scenarios[row].shown);
             if (int32_t(row) == gChosenScenarioRow) {
-                EngSetListTextColour(kYellow);
+                EngSetListTextColour(kServerPageYellow);
                 client.chosenScenario = scenarios[row].name;
             }
         }
@@ -243,11 +242,11 @@ void tevServerChlng2Screen::OnBuild(int win) {
     for (const ChallengeOptionRow_s& r : ChallengeOptionRows())
         AddOptionRow(r, view);
     if (view) return;
-    EngSetFontColour(kWhite);
+    EngSetFontColour(kServerPageWhite);
     EngAddFixedText(710, 623, u"Password");
-    EngAddImageElementById(kValueBoxImage, 750, 611, 0, 0);
+    EngAddImageElementById(kOptionValueBoxImage, 750, 611, 0, 0);
     // One star per character: the password itself is never drawn.
-    AddLoginEditRow(790, 623, kPasswordRowId, std::u16string(client.challengePassword.size(), u'*'),
+    AddLoginEditRow(790, 623, kChallengePasswordRowId, std::u16string(client.challengePassword.size(), u'*'),
                     u"Enter password to create Private challenge", OnChallengePasswordRow);
 }
 

@@ -28,14 +28,14 @@ constexpr char16_t kNotLoadedText[] = u"The downloaded game could not be loaded.
 
 // The option words that travel between the defaults and a server game's
 // state: these of every block, and three of the global block.
-constexpr int kBlockWords[] = {0, 3, 4, 5, 6, 11, 12, 15, 19};
-constexpr int kGlobalWords[] = {7, 20, 21};
+constexpr int kSharedBlockWords[] = {0, 3, 4, 5, 6, 11, 12, 15, 19};
+constexpr int kSharedGlobalWords[] = {7, 20, 21};
 
 template <class Copy> void ForSharedWords(Copy copy) {
     for (int block = 0; block < kOptionBlocks; ++block)
-        for (int word : kBlockWords)
+        for (int word : kSharedBlockWords)
             copy(block, word);
-    for (int word : kGlobalWords)
+    for (int word : kSharedGlobalWords)
         copy(kOptionBlockGlobal, word);
 }
 

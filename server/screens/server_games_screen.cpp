@@ -9,6 +9,7 @@
 #include "server/screens/server_screens.h"
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
+#include "shell/menus/main_menu_screen.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "state/hooks/start_hooks.h"
@@ -19,9 +20,7 @@ tevServerGamesScreen gServerGamesScreen;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kYellow = 0xFFFFFF00u;
-constexpr int kCloseImage = 5010, kCloseId = 2;
-constexpr int kCheckBoxImage = 9030;
+constexpr int kGamesCloseId = 2;
 constexpr int kShowCompletedId = 81, kShowResignedId = 91;
 constexpr int kPlayId = 15, kResignId = 16, kNewId = 25, kCancelId = 26, kAcceptId = 35, kViewId = 36;
 constexpr int kGameIdBase = 60000, kOpenIdBase = 40000, kMineIdBase = 20000;
@@ -41,7 +40,7 @@ void AddCommand(int id, int x, int y, const char16_t* text, const char16_t* tip)
 
 // A check box carrying the click (a mark drawn as "X" when set) and the text.
 void AddCheckRow(int x, int y, int id, bool on, const char16_t* text) {
-    AddOptionCell(kCheckBoxImage, id, OnGamesFilterClick, x, y - 4, on ? u"X" : u"", nullptr);
+    AddOptionCell(kOptionCheckBoxImage, id, OnGamesFilterClick, x, y - 4, on ? u"X" : u"", nullptr);
     EngAddFixedText(x + 30, y + 2, u"%s", text);
 }
 
@@ -57,16 +56,16 @@ void DrawServerGamesList(tevServerGamesScreen& s) {
         const int y = kGamesTop + int(k) * h;
         const int id = kGameIdBase + int(k);
         EngAddScrollingTextButton(id, OnGamesListClick, kGamesLeft + 1, y, u"%s", EngWiden(r.name));
-        if (r.selected) EngSetListTextColour(kYellow);
+        if (r.selected) EngSetListTextColour(kServerPageYellow);
         EngSetToolTip(id, u"%s", EngWiden(r.tip));
         if (!r.status.empty()) {
             EngAddText(kGamesLeft + 175, y, u"%s", EngWiden(r.status));
             continue;
         }
         EngAddText(kGamesLeft + 175, y, u"Axis - %s", EngWiden(r.axis));
-        EngSetListTextColour(r.toMove == 1 ? kYellow : kWhite);
+        EngSetListTextColour(r.toMove == 1 ? kServerPageYellow : kServerPageWhite);
         EngAddText(kGamesLeft + 290, y, u"Sov - %s", EngWiden(r.soviet));
-        EngSetListTextColour(r.toMove == 2 ? kYellow : kWhite);
+        EngSetListTextColour(r.toMove == 2 ? kServerPageYellow : kServerPageWhite);
     }
 }
 
@@ -84,7 +83,7 @@ void DrawChallengeList(tevServerGamesScreen& s, bool own) {
         const int id = (own ? kMineIdBase : kOpenIdBase) + int(i);
         EngAddText(kChallengeLeft + 1, y, u"%s", c.hasPassword ? u"*" : u"-");
         EngAddScrollingTextButton(id, OnGamesListClick, kChallengeLeft + 15, y, u"%s", EngWiden(c.gameName));
-        if (int(i) == selected) EngSetListTextColour(kYellow);
+        if (int(i) == selected) EngSetListTextColour(kServerPageYellow);
         EngSetToolTip(id, u"%s",
                       c.challengerSide == 1 ? u"Accept to play as the Soviet"
                                             : u"Accept to play as the Axis");
@@ -317,8 +316,8 @@ void tevServerGamesScreen::OnBuild(int win) {
     SetupList(mineList, win, kChallengeLeft, kChallengeRight, kMineTop, kMineBottom);
     SetupList(openList, win, kChallengeLeft, kChallengeRight, kOpenTop, kOpenBottom);
 
-    AddImageOrTextButton(kCloseImage, kCloseId, CloseGamesScreen, 974, 0, u"EXIT");
-    EngSetToolTip(kCloseId, u"Exit the Multiplayer screen");
+    AddImageOrTextButton(kMenuExitImage, kGamesCloseId, CloseGamesScreen, 974, 0, u"EXIT");
+    EngSetToolTip(kGamesCloseId, u"Exit the Multiplayer screen");
     EngSelectFont(1, true);
     EngAddFixedText(250, 21, u"Multiplayer");
     EngAddFixedText(250, 71, u"My Games");
@@ -326,7 +325,7 @@ void tevServerGamesScreen::OnBuild(int win) {
     EngAddFixedText(750, 358, u"Open Challenges");
 
     EngSelectFont(2, true);
-    EngSetFontColour(kWhite);
+    EngSetFontColour(kServerPageWhite);
     AddCheckRow(72, 685, kShowCompletedId, showCompleted != 0, u"Show Completed Games");
     AddCheckRow(352, 685, kShowResignedId, showResigned != 0, u"Show Resigned Games");
 

@@ -15,6 +15,7 @@
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "shell/menus/main_menu_screen.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "state/hooks/start_hooks.h"
@@ -26,11 +27,10 @@ tevServerLoginScreen gServerLoginScreen;
 namespace {
 
 constexpr uint32_t kPageTextColour = 0xFFF0F0F0u, kLabelColour = 0xFFB0B0B0u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kYellow = 0xFFFFFF00u;
 constexpr uint32_t kPageGround = 0xFFA0A0A0u;
-constexpr int kCloseImage = 5010, kButtonImage = 2005;
-constexpr int kCloseId = 2;
-constexpr int kUserRowId = 100, kPasswordRowId = 101, kEmailRowId = 103;
+constexpr int kButtonImage = 2005;
+constexpr int kLoginCloseId = 2;
+constexpr int kUserRowId = 100, kLoginPasswordRowId = 101, kEmailRowId = 103;
 constexpr int kLoginId = 104, kShowRegisterId = 105, kRegisterId = 106;
 constexpr int kEmptyRowBlanks = 78;
 
@@ -98,8 +98,8 @@ void tevScreen::SetupScreen(int win, const char16_t* picture, int imageId) {
     if (EngGuiInfo_s* e = gGuiData.EntryAt(win); e != nullptr && e->list != nullptr) {
         for (int s = 0; s < 5; ++s)
             e->list->SetSlotColour2(s, 0);
-        e->list->SetSlotColour(0, kWhite);
-        e->list->SetSlotColour(1, kYellow);
+        e->list->SetSlotColour(0, kServerPageWhite);
+        e->list->SetSlotColour(1, kServerPageYellow);
     }
     EngRemoveButtons(0, win);
 }
@@ -113,8 +113,8 @@ void tevScreen::SetupList(EngElementList_c& list, int win, int left, int right, 
     list.SetArea(EngRect_s{x + left, y + top, x + right, y + bottom});
     for (int s = 0; s < 5; ++s)
         list.SetSlotColour2(s, 0);
-    list.SetSlotColour(0, kWhite);
-    list.SetSlotColour(1, kYellow);
+    list.SetSlotColour(0, kServerPageWhite);
+    list.SetSlotColour(1, kServerPageYellow);
 }
 
 void tevScreen::Paint(int win) {
@@ -149,8 +149,8 @@ void tevServerLoginScreen::OnBuild(int win) {
     const char16_t* closeTip = registering ? u"Exit the Registration Screen" : u"Exit the Login Screen";
     const char16_t* actionTip = registering ? u"Register new Account" : u"Login to the Server";
 
-    AddImageOrTextButton(kCloseImage, kCloseId, CloseLoginScreen, 974, 0, u"EXIT");
-    EngSetToolTip(kCloseId, u"%s", closeTip);
+    AddImageOrTextButton(kMenuExitImage, kLoginCloseId, CloseLoginScreen, 974, 0, u"EXIT");
+    EngSetToolTip(kLoginCloseId, u"%s", closeTip);
     EngAddFixedText(250, 21, u"%s", title);
 
     EngSelectFont(1, true);
@@ -160,7 +160,7 @@ void tevServerLoginScreen::OnBuild(int win) {
                     OnLoginScreenButton);
     Label(160, 307, u"PASSWORD :");
     // One star per character: the password itself is never drawn.
-    AddLoginEditRow(500, 307, kPasswordRowId, std::u16string(client.account.password.size(), u'*'),
+    AddLoginEditRow(500, 307, kLoginPasswordRowId, std::u16string(client.account.password.size(), u'*'),
                     u"Click to edit Password", OnLoginScreenButton);
     if (registering) {
         Label(160, 379, u"EMAIL :");
@@ -184,7 +184,7 @@ void OnLoginScreenButton(int id) {
     case kUserRowId:
         PromptUserName();
         break;
-    case kPasswordRowId:
+    case kLoginPasswordRowId:
         PromptPassword(kPasswordAccount);
         break;
     case kEmailRowId:

@@ -15,6 +15,8 @@ inline constexpr int kServerGamesImage = 82200;
 inline constexpr int kCommandButtonSheet = 82001;
 inline constexpr int kCommandButtonImage = 82005;
 inline constexpr int kCommandButtonWidth = 124, kCommandButtonHeight = 29, kCommandButtonFrames = 5;
+// The pages' texts: white, and yellow for what is chosen or stands out.
+inline constexpr uint32_t kServerPageWhite = 0xFFFFFFFFu, kServerPageYellow = 0xFFFFFF00u;
 
 // The base of the service's full pages: slot 0 builds, slot 1 paints.
 class tevScreen {

@@ -37,14 +37,14 @@ void NoteMissingArt(const std::string& name) {
     gArtMissing.push_back(name);
 }
 
-std::u16string Wide(const std::string& s) {
+std::u16string WideFromUtf8(const std::string& s) {
     bool ok = false;
     return EngUtf8ToUtf16(s, &ok);
 }
 
 // The slot of the picture last loaded under a row's name, by row.
 int LoadRowPicture(const ArtFile_s& row) {
-    const std::u16string name = Wide(row.name);
+    const std::u16string name = WideFromUtf8(row.name);
     return EngLoadImage(name.c_str(), row.id, row.key, row.format, false);
 }
 
@@ -94,7 +94,7 @@ int SubImageSlot(int parent, int id) {
 
 int LoadArtRow(const ArtFile_s& row) {
     if (row.sheetCell > 0) {
-        const std::u16string name = Wide(row.name);
+        const std::u16string name = WideFromUtf8(row.name);
         const int tiles = EngLoadImageSheet(name.c_str(), row.id, row.sheetCell, row.sheetCell, row.key);
         if (tiles <= 0) NoteMissingArt(ArtDiskName(row.name));
         return tiles;
@@ -125,7 +125,7 @@ void LoadOrDeferArtRow(const ArtFile_s& row) {
         LoadArtRow(row);
         return;
     }
-    const std::u16string name = Wide(row.name);
+    const std::u16string name = WideFromUtf8(row.name);
     if (!EngDeferImage(name.c_str(), row.id, row.key, row.format)) NoteMissingArt(ArtDiskName(row.name));
 }
 
@@ -259,7 +259,8 @@ void LoadZoomTiles(void (*step)()) {
             }
             char number[16];
             std::snprintf(number, sizeof number, "%2.2d.tga", n);
-            const std::u16string file = Wide(std::string(grid ? set.gridFolder : set.plainFolder) + number);
+            const std::u16string file =
+                WideFromUtf8(std::string(grid ? set.gridFolder : set.plainFolder) + number);
             // A tile is read when the map first draws it: a player sees a
             // few of the 79 tiles of one zoom, and reading them all cost most
             // of the start-up and hundreds of megabytes.

@@ -16,10 +16,11 @@
 #include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
+#include "state/settings/preferences.h"
 
 namespace {
 
-constexpr int kSaveFolderKey = 5, kScenarioFolderKey = 6;
+constexpr int kScenarioFolderKey = 6;
 // The list: headers above it, rows of the name and date columns.
 constexpr int kHeaderY = 84, kNameX = 40, kDateX = 300, kHeaderW = 250, kHeaderH = 24;
 constexpr int kListX0 = 36, kListY0 = 116, kListX1 = 556, kListY1 = 664;
@@ -39,14 +40,6 @@ struct Listing_s {
 };
 Listing_s gListing;
 
-bool Shown(int key) {
-    return EngWindowPriorityByKey(key) > 0;
-}
-
-bool EditorSave() {
-    return gReturnScreenId == kScreenEditor;
-}
-
 void LoadFileScreenArt() {
     for (const char* name : {"gui/savemenu.bmp", "gui/loadmenu.bmp", "gui/loadsave-buttons.bmp"})
         if (const ArtFile_s* row = FindArtFile(name); row != nullptr && EngImageSlot(row->id) <= 0)
@@ -64,7 +57,7 @@ std::string FolderOf(int key) {
 
 // Folder and extension of the screen's files.
 void FileKind(int key, int& folderKey, const char*& extension) {
-    if (key == kScreenScenarioList || (key == kScreenSave && EditorSave())) {
+    if (key == kScreenScenarioList || (key == kScreenSave && OpenedFromEditor())) {
         folderKey = kScenarioFolderKey;
         extension = ".scn";
         return;
@@ -76,10 +69,10 @@ void FileKind(int key, int& folderKey, const char*& extension) {
 
 std::u16string TitleOf(int key) {
     if (key == kScreenSave) {
-        if (EditorSave()) return u"Save Scenario";
+        if (OpenedFromEditor()) return u"Save Scenario";
         return gGameState.isPbem ? u"PBEM Save Game" : u"Save Game";
     }
-    if (key == kScreenScenarioList) return EditorSave() ? u"Load Scenario in Editor" : u"Load Scenario";
+    if (key == kScreenScenarioList) return OpenedFromEditor() ? u"Load Scenario in Editor" : u"Load Scenario";
     return gPbemFiles ? u"Load PBEM Game" : u"Load Game";
 }
 
@@ -96,7 +89,7 @@ void AddButton(int image, int id, void (*fn)(int), int x, const char16_t* tip, c
 
 void AddButtons(int key, bool selected) {
     if (key == kScreenSave) {
-        const bool scenario = EditorSave();
+        const bool scenario = OpenedFromEditor();
         const char16_t* deleteTip = scenario ? u"Delete this scenario." : u"Delete this save game.";
         AddButton(kNewSaveImage, kFileNewSaveId, SaveGameButton, 40,
                   scenario ? u"Save a new scenario." : u"Save a new game.", u"NEW SAVE");
@@ -176,9 +169,13 @@ const GameFileEntry_s* SelectedFileEntry() {
     return &gListing.entries[size_t(p - 1)];
 }
 
+bool OpenedFromEditor() {
+    return gReturnScreenId == kScreenEditor;
+}
+
 int OpenFileScreenKey() {
     for (int key : {kScreenSave, kScreenScenarioList, kScreenLoad})
-        if (Shown(key)) return key;
+        if (ScreenWindowShown(key)) return key;
     return 0;
 }
 
@@ -191,7 +188,7 @@ void BuildFileScreen(int window) {
     if (screen == nullptr) return;
     const int key = screen->key;
     gActiveScreenId = char(key);
-    const bool scenarioList = key == kScreenScenarioList || (key == kScreenSave && EditorSave());
+    const bool scenarioList = key == kScreenScenarioList || (key == kScreenSave && OpenedFromEditor());
     SetFileSortForScreen(gFileListState, key, scenarioList);
     gFileListState.loadRefused = false;
 

@@ -46,6 +46,9 @@ void BuildFileScreen(int window);
 void PaintFileScreen(int window);
 void PaintScenarioListScreen(int window);
 
+// The file screens were opened from the editor: the save screen saves a
+// scenario and the scenario list loads one into the editor.
+bool OpenedFromEditor();
 // The open file screen: 'I' when shown, else 'P', else 'J'; 0 none.
 int OpenFileScreenKey();
 // Rebuilds the open file screen.

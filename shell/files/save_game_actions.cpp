@@ -22,13 +22,9 @@ namespace {
 
 constexpr int kSaveNameChars = 30;
 
-bool EditorSave() {
-    return gReturnScreenId == kScreenEditor;
-}
-
 // The kind SaveGame writes for a name of this screen.
 GameFileKind_e SaveKind() {
-    if (EditorSave() || gEditorMode) return GameFileKind_e::Scenario;
+    if (OpenedFromEditor() || gEditorMode) return GameFileKind_e::Scenario;
     return gGameState.isPbem ? GameFileKind_e::PbemFile : GameFileKind_e::SavedGame;
 }
 
@@ -102,7 +98,7 @@ void SaveGameButton(int id) {
         gActiveScreenId = kScreenMainMenu;
         return;
     }
-    if (EditorSave()) {
+    if (OpenedFromEditor()) {
         StartOpenScreen(kScreenEditor);
         return;
     }
@@ -133,7 +129,7 @@ void OnFileScreenExit(int) {
             ClearLoadedScenario();
             gReturnScreenId = kScreenMainMenu;
             StartOpenScreen(kScreenMainMenu);
-        } else if (EditorSave()) {
+        } else if (OpenedFromEditor()) {
             StartCloseScreen(kScreenSave);
             StartOpenScreen(char(gReturnScreenId));
         } else {

@@ -73,9 +73,8 @@ constexpr int kFirstButtonX = 7;
 constexpr int kTabWidth = 164;
 constexpr int kTabImageStep = 40, kButtonImageStep = 400;
 constexpr int kActiveImage = 2;
-constexpr uint32_t kTabCaption = 0xFFBBBBBB, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kTabCaption = 0xFFBBBBBB, kChosenTabCaption = 0xFFFFFFFF;
 constexpr uint32_t kPoolRed = 0xFFBB3333, kPoolYellow = 0xFFBBBB33, kIceNumber = 0xFF555588;
-constexpr uint32_t kDimColour = 0x80000000;
 constexpr int kIceArtFirst = 29010;
 constexpr int kPortIcon = 25098, kVictoryIcon = 25099;
 // With no hex selected the bar tells the ground of this hex.
@@ -86,11 +85,7 @@ constexpr int kShiftOffImage = 24795, kShiftOnImage = 24797;
 constexpr int kHqLevels[] = {1, 2, 3, 4};
 constexpr int kNotBuiltX = 300, kNotBuiltY = 140;
 
-bool Processing() {
-    return gGameState.turnProcessing != 0;
-}
-
-int Side() {
+int BarSide() {
     const int s = gGameState.playerSide;
     return s >= 1 && s <= 2 ? s : 1;
 }
@@ -101,71 +96,66 @@ void RefreshBar() {
 }
 
 void OnTab(int id) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     gUiBarTab = std::clamp(id - kBarTabMap, 0, kCommandBarTabs - 1);
     RefreshMapAndBar();
 }
 
 void OnToggleUnits(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     ToggleUnitsShown();
 }
 
 void OnZoomIn(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     ZoomIn();
     RefreshMapAndBar();
 }
 
 void OnZoomOut(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     ZoomOut();
     RefreshMapAndBar();
 }
 
 void OnEnemyHexes(int) {
-    if (!Processing()) ToggleEnemyHexes();
-}
-
-void Flip(uint8_t& flag) {
-    flag = flag ? 0 : 1;
-    RefreshMapAndBar();
+    if (!TurnBeingProcessed()) ToggleEnemyHexes();
 }
 
 void OnForts(int) {
-    if (!Processing()) Flip(gUiShowForts);
+    if (!TurnBeingProcessed()) FlipAndRefresh(gUiShowForts);
 }
 void OnRailInfo(int) {
-    if (!Processing()) ToggleRailInfo();
+    if (!TurnBeingProcessed()) ToggleRailInfo();
 }
 void OnUnitModes(int) {
-    if (!Processing()) Flip(gUiShowUnitModes);
+    if (!TurnBeingProcessed()) FlipAndRefresh(gUiShowUnitModes);
 }
 void OnSupplyStates(int) {
-    if (!Processing()) Flip(gUiShowSupplyStates);
+    if (!TurnBeingProcessed()) FlipAndRefresh(gUiShowSupplyStates);
 }
 void OnFactories(int) {
-    if (!Processing()) Flip(gUiShowFactories);
+    if (!TurnBeingProcessed()) FlipAndRefresh(gUiShowFactories);
 }
 void OnWeatherZones(int) {
-    if (Processing() || gEditorMode) return;
-    Flip(gUiShowWeatherZones);
+    if (TurnBeingProcessed() || gEditorMode) return;
+    FlipAndRefresh(gUiShowWeatherZones);
 }
 void OnVictoryCities(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     gUiEditorVictoryCities = gUiEditorVictoryCities ? 0 : 1;
     gUiEditorAiObjectives = 0;
     RefreshMapAndBar();
 }
 
 void OnBuildUp(int) {
-    if (!Processing()) BuildUpOrBreakDown();
+    if (!TurnBeingProcessed()) BuildUpOrBreakDown();
 }
 void OnFortified(int) {
-    if (!Processing()) BuildFortifiedUnitHere();
+    if (!TurnBeingProcessed()) BuildFortifiedUnitHere();
 }
 void OnBuildNewUnit(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     if (gStartBuildNewUnitHook != nullptr)
         gStartBuildNewUnitHook();
     else
@@ -176,62 +166,62 @@ void OnAutoAssign(int) {
 }
 
 void OnOrderOfBattle(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     if (gOpenObDisplayHook != nullptr)
         gOpenObDisplayHook();
     else
         CommandNotBuiltYet(u"Order of Battle screen");
 }
 void OnLosses(int) {
-    if (!Processing()) OpenLossScreen();
+    if (!TurnBeingProcessed()) OpenLossScreen();
 }
 void OnProduction(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     gUiProdNation = kProdAllAreas;
     OpenInfoScreenFromBar('E', u"Production screen");
 }
 void OnVictory(int) {
-    if (!Processing()) OpenInfoScreenFromBar('S', u"Victory screen");
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('S', u"Victory screen");
 }
 void OnWeatherScreen(int) {
-    if (!Processing()) OpenInfoScreenFromBar('X', u"Weather screen");
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('X', u"Weather screen");
 }
 void OnAirDoctrine(int) {
-    if (!Processing()) OpenInfoScreenFromBar('G', u"Air Doctrine screen");
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('G', u"Air Doctrine screen");
 }
 void OnReinforcements(int) {
-    if (!Processing()) OpenInfoScreenFromBar('T', u"Reinforcement/Withdrawal schedule");
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('T', u"Reinforcement/Withdrawal schedule");
 }
 void OnCommandersReport(int) {
-    if (!Processing()) OpenCommandersReport();
+    if (!TurnBeingProcessed()) OpenCommandersReport();
 }
 void OnEventLog(int) {
-    if (!Processing()) OpenInfoScreenFromBar('a', u"Event Log");
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('a', u"Event Log");
 }
 
 void OnQuit(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     if (CheckGameEnd() && !gEditorMode) {
         if (gOpenFinalResultHook != nullptr) gOpenFinalResultHook();
         return;
     }
     AskExitScenario();
 }
-void OnPreferences(int) {
-    if (!Processing()) OpenInfoScreenFromBar('L', u"Preferences screen", true);
+void OnBarPreferences(int) {
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('L', u"Preferences screen", true);
 }
-void OnGameOptions(int) {
-    if (!Processing()) OpenInfoScreenFromBar('M', u"Game Options screen", true);
+void OnBarGameOptions(int) {
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('M', u"Game Options screen", true);
 }
 void OnSave(int) {
-    if (!Processing()) SaveFromBar();
+    if (!TurnBeingProcessed()) SaveFromBar();
 }
 void OnHotKeyList(int) {
-    if (!Processing()) OpenInfoScreenFromBar('Y', u"Hotkey list");
+    if (!TurnBeingProcessed()) OpenInfoScreenFromBar('Y', u"Hotkey list");
 }
 
 void OnModeButton(int id) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     const int mode = CommandBarModeOf(id);
     if (mode >= 0) SetMapModeFromBar(mode);
 }
@@ -239,25 +229,25 @@ void OnEndTurn(int) {
     AskEndTurn();
 }
 void OnShiftToggle(int) {
-    if (!Processing()) ToggleShiftLock();
+    if (!TurnBeingProcessed()) ToggleShiftLock();
 }
 void OnUndo(int) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     UndoLastMove();
     gUiUndoAvailable = 0;
     RefreshMapAndBar();
 }
 void OnAutoMissions(int) {
-    if (!Processing()) FlyAutoMissions();
+    if (!TurnBeingProcessed()) FlyAutoMissions();
 }
 void OnNight(int) {
-    if (!Processing()) SetNightMissions();
+    if (!TurnBeingProcessed()) SetNightMissions();
 }
 void OnDay(int) {
-    if (!Processing()) SetDayMissions();
+    if (!TurnBeingProcessed()) SetDayMissions();
 }
 void OnSoftFactor(int) {
-    if (!Processing()) CycleSoftFactor();
+    if (!TurnBeingProcessed()) CycleSoftFactor();
 }
 constexpr CommandBarButton_s kMapTab[] = {
     {kBarToggleUnits, 24860, u"Toggle units on map {t}", OnToggleUnits},
@@ -290,8 +280,8 @@ constexpr CommandBarButton_s kInfoTab[] = {
 };
 constexpr CommandBarButton_s kAdminTab[] = {
     {kBarQuit, 24855, u"Quit and exit to main menu {shift-q}", OnQuit},
-    {kBarPreferences, 24840, u"Show Preferences screen {shift-p}", OnPreferences},
-    {kBarGameOptions, 24845, u"Show Game Options screen {shift-g}", OnGameOptions},
+    {kBarPreferences, 24840, u"Show Preferences screen {shift-p}", OnBarPreferences},
+    {kBarGameOptions, 24845, u"Show Game Options screen {shift-g}", OnBarGameOptions},
     {kBarSave, 24835, u"Show Save Game screen {shift-s}", OnSave},
     {kBarHotKeyList, 24850, u"Show Hotkey list {shift-h}", OnHotKeyList},
 };
@@ -351,7 +341,7 @@ int ButtonImage(const CommandBarButton_s& b) {
     if (!ToggleOn(b.id)) base -= kActiveImage;
     const int mode = CommandBarModeOf(b.id);
     if (mode >= 0 && mode == gGameState.mapMode) base += kActiveImage;
-    return base + kButtonImageStep * Side();
+    return base + kButtonImageStep * BarSide();
 }
 
 void AddBarButton(const CommandBarButton_s& b, int x, int y) {
@@ -367,14 +357,14 @@ void AddTabs() {
     for (int t = 0; t < kCommandBarTabs; ++t) {
         const bool chosen = t == gUiBarTab;
         const int x = kTabWidth * t;
-        const int image = kTabImages[t] + kTabImageStep * Side() + (chosen ? kActiveImage : 0);
+        const int image = kTabImages[t] + kTabImageStep * BarSide() + (chosen ? kActiveImage : 0);
         EngAddImageButton(image, kBarTabMap + t, OnTab, x, 0, x + kTabWidth, 34, false);
         static constexpr const char16_t* kTips[] = {u"Show map status buttons.", u"Show info screen buttons.",
                                                     u"Show admin buttons."};
         EngSetToolTip(kBarTabMap + t, u"%s", kTips[t]);
         const int w = EngTextWidth(kTabCaptions[t], -1);
         EngAddFixedText(x + (kTabWidth - w) / 2, 11, u"%s", kTabCaptions[t]);
-        EngSetListTextColour(chosen ? kWhite : kTabCaption);
+        EngSetListTextColour(chosen ? kChosenTabCaption : kTabCaption);
     }
 }
 
@@ -394,7 +384,7 @@ void AddTabButtons() {
 }
 
 void AddBackground(int W) {
-    const int side = Side();
+    const int side = BarSide();
     for (int x = 0; x < W; x += 320)
         EngAddImageElementById(25002 + side, x, 0, std::min(x + 320, W), 34);
     EngAddImageElementById(25002 + side, W - 540, 0, W - 221, 34);
@@ -410,18 +400,18 @@ void AddDateTurnAdmin(int W) {
     EngSelectFont(kBlockFont, true);
     EngAddFixedText(W - 200, 12, u"%d-%2.2d-%2.2d", int(gs.year), int(gs.month), int(gs.day));
     EngAddFixedText(W - 110, 12, u"Turn: %d", int(gs.turn));
-    if (gs.mapMode != kMapModeTurnProcessing && !Processing())
-        EngAddFixedText(W - 200, 89, u"%d", int(gs.adminPoints[Side()]));
+    if (gs.mapMode != kMapModeTurnProcessing && !TurnBeingProcessed())
+        EngAddFixedText(W - 200, 89, u"%d", int(gs.adminPoints[BarSide()]));
 }
 
 void AddLocation(int W) {
     const GameState_s& gs = gGameState;
-    if (gUiSelHexX <= 0 || Processing()) return;
+    if (gUiSelHexX <= 0 || TurnBeingProcessed()) return;
     const int location = GetLocationAtHex(gUiSelHexX, gUiSelHexY);
     if (location <= 0 || !IsCityId(location)) return;
     const City_s& c = CityAt(location);
     const std::u16string name = EngWiden(std::string(c.name, strnlen(c.name, sizeof c.name)));
-    const bool fog = gs.options.words[Side()][kOptFogOfWar] != 0;
+    const bool fog = gs.options.words[BarSide()][kOptFogOfWar] != 0;
     const int partisans = GetCityPartisanValue(location);
     EngSelectFont(kBlockFont, true);
     if (partisans >= 0 && (c.player == gs.playerSide || !fog))
@@ -430,12 +420,12 @@ void AddLocation(int W) {
     else
         EngAddFixedTextButton(kBarLocationBase + location, OpenCityFromBar, W - 200, 36, u"%s", name);
     if (c.portValue > 0) EngAddImageElementById(kPortIcon, W - 70, 36, W - 54, 52);
-    if (FindVictoryCitySlot(location, Side()) >= 0)
+    if (FindVictoryCitySlot(location, BarSide()) >= 0)
         EngAddImageElementById(kVictoryIcon, W - 90, 36, W - 74, 52);
 }
 
 void AddWeather(int W) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     const bool selected = gUiSelHexX > 0;
     const int x = selected ? gUiSelHexX : kWeatherHexX, y = selected ? gUiSelHexY : kWeatherHexY;
     const int zone = GetWeatherZone(x, y);
@@ -455,13 +445,13 @@ void AddWeather(int W) {
 
 void AddPoolOrRail(int W) {
     const GameState_s& gs = gGameState;
-    if (Processing() || gs.mapMode == kMapModeTurnProcessing) return;
+    if (TurnBeingProcessed() || gs.mapMode == kMapModeTurnProcessing) return;
     EngSelectFont(kBlockFont, true);
     if (gs.mapMode == kMapModeRailMove) {
         EngAddFixedText(W - 200, 62, u"Rail Cap: %d", std::max(0, int(gs.railCapacity)));
         return;
     }
-    const int side = Side();
+    const int side = BarSide();
     const int pool = AddPoolVehicles(side, 0);
     const int need = gs.vehicleNeed[side];
     EngAddFixedText(W - 200, 62, u"Vehicle Pool: %dK (%dK)", pool / 1000 + 1, need / 1000);
@@ -484,30 +474,31 @@ void AddModeRow() {
         }
     }
     const bool lock = gUiShiftLock || gUiShiftShown;
-    EngAddImageButton((lock ? kShiftOnImage : kShiftOffImage) + kButtonImageStep * Side(), kBarShiftToggle,
+    EngAddImageButton((lock ? kShiftOnImage : kShiftOffImage) + kButtonImageStep * BarSide(), kBarShiftToggle,
                       OnShiftToggle, 613, 90, 0, 0, false);
     EngSetToolTip(kBarShiftToggle, u"%s", lock ? u"Toggle shift key off" : u"Toggle shift key on");
     const int mode = gs.mapMode;
     if ((mode == 0 || mode == 4 || mode == 8 || mode == 9) && gUiUndoAvailable) {
-        EngAddImageButton(24800 + kButtonImageStep * Side(), kBarUndoOrAuto, OnUndo, 661, 90, 0, 0, false);
+        EngAddImageButton(24800 + kButtonImageStep * BarSide(), kBarUndoOrAuto, OnUndo, 661, 90, 0, 0, false);
         EngSetToolTip(kBarUndoOrAuto, u"Undo last move {u}");
     } else if (IsAirMode(mode)) {
-        EngAddImageButton(24785 + kButtonImageStep * Side(), kBarAirDoctrineMode, OnAirDoctrine, 709, 90, 0,
-                          0, false);
+        EngAddImageButton(24785 + kButtonImageStep * BarSide(), kBarAirDoctrineMode, OnAirDoctrine, 709, 90,
+                          0, 0, false);
         EngSetToolTip(kBarAirDoctrineMode, u"Show Air Doctrine Screen {d}");
         if (mode == 1 || mode == 5) {
-            EngAddImageButton(24770 + kButtonImageStep * Side(), kBarUndoOrAuto, OnAutoMissions, 757, 90, 0,
-                              0, false);
+            EngAddImageButton(24770 + kButtonImageStep * BarSide(), kBarUndoOrAuto, OnAutoMissions, 757, 90,
+                              0, 0, false);
             EngSetToolTip(kBarUndoOrAuto, u"Activate AI to fly these missions {a}");
         }
     }
-    if ((mode == 1 || mode == 2 || mode == 3 || mode == 7) && !Processing()) {
+    if ((mode == 1 || mode == 2 || mode == 3 || mode == 7) && !TurnBeingProcessed()) {
         if (gs.nightMission == 0) {
-            EngAddImageButton(24775 + kButtonImageStep * Side(), kBarNightMission, OnNight, 661, 90, 0, 0,
+            EngAddImageButton(24775 + kButtonImageStep * BarSide(), kBarNightMission, OnNight, 661, 90, 0, 0,
                               false);
             EngSetToolTip(kBarNightMission, u"Toggle night air mission on {n}");
         } else {
-            EngAddImageButton(24780 + kButtonImageStep * Side(), kBarDayMission, OnDay, 661, 90, 0, 0, false);
+            EngAddImageButton(24780 + kButtonImageStep * BarSide(), kBarDayMission, OnDay, 661, 90, 0, 0,
+                              false);
             EngSetToolTip(kBarDayMission, u"Toggle daylight air mission on {n}");
         }
     }
@@ -517,13 +508,14 @@ void AddSoftFactor(int W) {
     const int setting = gPrefs.words[kPrefUnitDisplay];
     if (setting < 0) return;
     const int k = setting <= 5 ? kSoftFactorArt[setting] : 0;
-    EngAddImageButton(5 * (k + 20 * Side() + 5582), kBarSoftFactor, OnSoftFactor, W - 270, 40, 0, 0, false);
+    EngAddImageButton(5 * (k + 20 * BarSide() + 5582), kBarSoftFactor, OnSoftFactor, W - 270, 40, 0, 0,
+                      false);
     EngSetToolTip(kBarSoftFactor, u"Set Soft Factor.~Current - %s  {s}", SoftFactorName(setting));
 }
 
 void AddStatusLine() {
     const GameState_s& gs = gGameState;
-    if (Processing()) {
+    if (TurnBeingProcessed()) {
         EngSelectFont(5, true);
         EngAddFixedText(510, 12, u"%s",
                         IsSideComputerControlled(gs.playerSide) ? u"AI LOGISTICS" : u"LOGISTICS");
@@ -544,7 +536,7 @@ void AddStatusLine() {
     }
     EngAddFixedText(520, 8, u"%s", MapModeName(gs.mapMode));
     if (gs.mapMode == kMapModeNormal)
-        EngAddFixedText(650, 8, u"%s", gs.groundSupportOn[Side()] ? u"GS-on" : u"GS-off");
+        EngAddFixedText(650, 8, u"%s", gs.groundSupportOn[BarSide()] ? u"GS-on" : u"GS-off");
     UnitList_s& air = gGameState.airSelection;
     if (!IsAirMode(gs.mapMode) || air.x <= 0) return;
     if (ListAirBaseUnitsInHex(air.x, air.y, gs.playerSide) > 0) {
@@ -703,14 +695,23 @@ void BuildMapCommandBar(int) {
 
 void PaintMapCommandBar(int) {
     const int W = gScreenWidth;
-    DrawPopupFrame(EngRect_s{10, 45, W - 10, 85}, false, Side());
-    DrawPopupFrame(EngRect_s{10, 95, W - 10, 125}, false, Side());
+    DrawPopupFrame(EngRect_s{10, 45, W - 10, 85}, false, BarSide());
+    DrawPopupFrame(EngRect_s{10, 95, W - 10, 125}, false, BarSide());
 }
 
 void DimCommandBar(int) {
     if (!gUiInfoScreenUp) return;
     const EngRect_s clip{0, 0, gScreenWidth, gScreenHeight};
-    gCommandBarDimShape.Draw(0, 0, &clip, kDimColour, kEngScaleOne);
+    gCommandBarDimShape.Draw(0, 0, &clip, kDimShapeColour, kEngScaleOne);
+}
+
+bool TurnBeingProcessed() {
+    return gGameState.turnProcessing != 0;
+}
+
+void FlipAndRefresh(uint8_t& flag) {
+    flag = flag ? 0 : 1;
+    RefreshMapAndBar();
 }
 
 void RefreshMapAndBar() {
@@ -843,7 +844,7 @@ void CycleSoftFactor() {
 }
 
 void OpenInfoScreenFromBar(int key, const char16_t* what, bool atOldPlace) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     const EngGuiInfo_s* screen = EngGuiFindScreen(&gGuiData, key);
     // A screen whose content is not built yet would open empty.
     if (screen == nullptr || screen->onBuild == nullptr || screen->onBuild == BuildEmptyScreen) {
@@ -864,7 +865,7 @@ void OpenInfoScreenFromBar(int key, const char16_t* what, bool atOldPlace) {
 }
 
 void OpenCityFromBar(int id) {
-    if (Processing()) return;
+    if (TurnBeingProcessed()) return;
     gUiSelectedCity = id - kBarLocationBase;
     EngPumpMessages();
     gUiCityOpen = 1;

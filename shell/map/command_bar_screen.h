@@ -119,6 +119,10 @@ void RefreshMapAndBar();
 void CommandNotBuiltYet(const char16_t* what);
 
 // The actions shared with the map's hot keys.
+// A turn is being processed: the bar's buttons and the map's keys wait.
+bool TurnBeingProcessed();
+// Flips a 0/1 display flag, then refreshes the map and the bar.
+void FlipAndRefresh(uint8_t& flag);
 // 'g': the selection to the nearest fitting HQs, then a refresh.
 void AutoAssignSelectedUnits();
 void AskEndTurn();

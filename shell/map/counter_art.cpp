@@ -49,12 +49,8 @@ int Entry(int s, int e) {
     return gUiCounterArt[s][e];
 }
 
-int SideToMove() {
-    return gGameState.playerSide;
-}
-
 bool IsOwn(const Unit_s& u) {
-    return u.player == SideToMove();
+    return u.player == MapSideToMove();
 }
 
 int SideOption(int side, int word) {
@@ -359,7 +355,7 @@ int MapCounterArtSize() {
 }
 
 bool SideToMoveHasFog() {
-    return SideOption(SideToMove(), kOptFogOfWar) != 0;
+    return SideOption(MapSideToMove(), kOptFogOfWar) != 0;
 }
 
 bool IsFoggedBelow(int unit, int level) {
@@ -535,7 +531,7 @@ bool CanUnitMoveFurther(int unit) {
     if (!IsUnitId(unit)) return false;
     const Unit_s& u = UnitAt(unit);
     const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
-    const int side = SideToMove();
+    const int side = MapSideToMove();
     const auto railOf = [side](const Hex_s& h) { return side == kSideSoviet ? h.railSoviet : h.railAxis; };
     const Hex_s& here = HexAt(x, y);
     const bool strategic = u.curStrat > 30 || (u.loaded != 0 && u.curStrat != 0);

@@ -10,7 +10,7 @@ namespace {
 char gChosenPath[kFileDialogPathChars];
 
 // The path in the shared buffer; a path it cannot hold whole is no answer.
-const char* Keep(bool chosen, const std::string& path) {
+const char* KeepChosenPath(bool chosen, const std::string& path) {
     if (!chosen || path.empty() || path.size() >= kFileDialogPathChars) return nullptr;
     std::memcpy(gChosenPath, path.c_str(), path.size() + 1);
     return gChosenPath;
@@ -21,11 +21,11 @@ const char* Keep(bool chosen, const std::string& path) {
 const char* AskOpenFileName(const char16_t* filter, const char16_t* title, const char16_t* defaultPath) {
     std::string path;
     const bool chosen = EngOpenFileDialog(filter, title, defaultPath != nullptr ? defaultPath : u"", path);
-    return Keep(chosen, path);
+    return KeepChosenPath(chosen, path);
 }
 
 const char* AskSaveFileName(const char16_t* filter, const char16_t* title, const char16_t* defaultPath) {
     std::string path;
     const bool chosen = EngSaveFileDialog(filter, title, defaultPath != nullptr ? defaultPath : u"", path);
-    return Keep(chosen, path);
+    return KeepChosenPath(chosen, path);
 }

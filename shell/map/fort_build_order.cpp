@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kNationFinland = 2, kNationRumania = 4, kNationSouthWest = 5;
+constexpr int kNationSouthWest = 5;
 
 bool NationInWar(int nation) {
     return gGameState.nationStatus[nation] == 0;

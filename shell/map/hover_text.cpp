@@ -62,22 +62,18 @@ struct Text_s {
     template <class... A> void Line(const char16_t* format, const A&... args) { Add(kSep, format, args...); }
 };
 
-std::u16string Wide(std::string_view text) {
+std::u16string Widened(std::string_view text) {
     return EngWiden(text);
-}
-
-int SideToMove() {
-    return gGameState.playerSide;
 }
 
 // The side to move plays with fog of war.
 bool SideHasFog() {
-    const int block = SideToMove() == 2 ? kOptionBlockSoviet : kOptionBlockAxis;
+    const int block = MapSideToMove() == 2 ? kOptionBlockSoviet : kOptionBlockAxis;
     return gGameState.options.words[block][kOptFogOfWar] != 0;
 }
 
 bool SideHasMovementFog() {
-    const int block = SideToMove() == 2 ? kOptionBlockSoviet : kOptionBlockAxis;
+    const int block = MapSideToMove() == 2 ? kOptionBlockSoviet : kOptionBlockAxis;
     return gGameState.options.words[block][kOptMovementFow] != 0;
 }
 
@@ -107,13 +103,13 @@ void AddDirections(Text_s& t, const char16_t* title, int mask) {
 
 void AddFirstLine(Text_s& t, int x, int y, int loc) {
     const int terrain = GetHexTerrain(x, y);
-    const std::u16string terrainName = Wide(TerrainName(terrain));
+    const std::u16string terrainName = Widened(TerrainName(terrain));
     if (loc <= 0) {
         t.Add(nullptr, u" %s  ~ Hex X %d, Y %d ", terrainName, x, y);
         return;
     }
     const City_s& c = CityAt(loc);
-    const std::u16string name = Wide(FieldText(c.name));
+    const std::u16string name = Widened(FieldText(c.name));
     const char16_t* size = LocationSizeClass(c.pop);
     const int aa = CountLocationAaElements(loc);
     const bool showAa = !IsHiddenByFogOfWar(loc + kUnitRefLocation) && aa >= 1;
@@ -185,7 +181,7 @@ void AddFortRailControl(Text_s& t, int x, int y) {
     }
 }
 
-void AddProduction(Text_s& t, int loc) {
+void AddProductionLines(Text_s& t, int loc) {
     const City_s& c = CityAt(loc);
     t.Add(kBlankLine, u"PRODUCTION");
     for (int s = 0; s < 20; ++s) {
@@ -195,12 +191,12 @@ void AddProduction(Text_s& t, int loc) {
         int year = 0, month = 0;
         if (kind > 0) {
             const GroundElem_s& e = GroundElemAt(kind);
-            name = Wide(FieldText(e.name));
+            name = Widened(FieldText(e.name));
             year = e.year;
             month = e.month;
         } else {
             const Aircraft_s& a = AircraftAt(-kind);
-            name = Wide(FieldText(a.name));
+            name = Widened(FieldText(a.name));
             year = a.year;
             month = a.month;
         }
@@ -259,7 +255,7 @@ std::u16string LeaderLine(int leaderId, int unit) {
 void AddUnitBlock(Text_s& t, int id) {
     const GameState_s& gs = gGameState;
     const Unit_s& u = UnitAt(id);
-    const bool own = u.player == SideToMove();
+    const bool own = u.player == MapSideToMove();
     if (!own && u.hidden != 0 && !gEditorMode && SideHasFog()) return;
     const bool fogHides = IsHiddenByFogOfWar(id);
     const bool airBase = u.hq == kAirBaseLevel;
@@ -288,8 +284,8 @@ void AddUnitBlock(Text_s& t, int id) {
         else
             t.Add(kBlankLine, u"UNIT #%d", id);
     }
-    const std::u16string name = Wide(FieldText(u.name));
-    const std::u16string type = Wide(FieldText(ObTypeAt(u.type).suffix));
+    const std::u16string name = Widened(FieldText(u.name));
+    const std::u16string type = Widened(FieldText(ObTypeAt(u.type).suffix));
     const int strength = GetUnitStrength(id, false);
     const int supply = u.inSupply - 1;
     if (own && u.hq >= 1 && u.hq <= 4) {
@@ -337,8 +333,8 @@ void AddUnitBlock(Text_s& t, int id) {
             // Outside the editor the base's planes were just counted from
             // the plane table: the group's ready count is that one.
             const int ready = gEditorMode ? int(a.ready) : CountGroupReadyPlanes(g);
-            t.Line(u"   %s  %d x %s (%s%d%%)", Wide(FieldText(a.name)), ready,
-                   Wide(FieldText(AircraftAt(a.airType).name)), ferried ? u"*" : u"",
+            t.Line(u"   %s  %d x %s (%s%d%%)", Widened(FieldText(a.name)), ready,
+                   Widened(FieldText(AircraftAt(a.airType).name)), ferried ? u"*" : u"",
                    ferried ? 100 : GetAirGroupTravelPercent(g));
         }
     }
@@ -371,7 +367,7 @@ void AddMoveCost(Text_s& t, int x, int y) {
     const int v = MoveGridValueAt(x, y);
     if (v <= 0 || ListDetectedUnitsInHex(x, y, 2) > 0) return;
     if (gs.mapMode == kMapModeNormal && SideHasMovementFog() && SideHasFog() &&
-        !(HasAdjacentSideStack(sel.targetX, sel.targetY, SideToMove()) && CanTraceToMoveTarget(x, y)))
+        !(HasAdjacentSideStack(sel.targetX, sel.targetY, MapSideToMove()) && CanTraceToMoveTarget(x, y)))
         return;
     t.Line(u" ~ MP: %d", v - 1);
 }
@@ -381,7 +377,7 @@ void AddSea(Text_s& t, int x, int y, int loc) {
     if (GetHexTerrain(x, y) != kTerrainWater && !port) return;
     const int zone = GetSeaZone(x, y);
     if (zone < 0 || zone > 4) return;
-    const int side = std::clamp<int>(SideToMove(), 0, 3);
+    const int side = std::clamp<int>(MapSideToMove(), 0, 3);
     t.Add(kBlankLine, u"%s ", kSeaZoneNames[zone]);
     t.Line(u"shipping available  %d", gGameState.seaCapacity[zone][side]);
     if (gGameState.amphibCapacity[zone][side] > 0)
@@ -424,8 +420,8 @@ std::u16string MakeHoverText(int x, int y, const UnitList_s& stack) {
     }
 
     const int owner = HexControlAt(x, y).owner;
-    if (loc > 0 && ((gs.mapMode == kMapModeBombCity && owner != SideToMove()) || gUiShowFactories)) {
-        AddProduction(t, loc);
+    if (loc > 0 && ((gs.mapMode == kMapModeBombCity && owner != MapSideToMove()) || gUiShowFactories)) {
+        AddProductionLines(t, loc);
     } else if (!gUiHideUnits) {
         for (int i = 0; i < stack.count && i < 40; ++i)
             if (IsUnitId(stack.ids[i]) && stack.ids[i] > 0) AddUnitBlock(t, stack.ids[i]);
@@ -446,7 +442,7 @@ std::u16string MakeHoverText(int x, int y, const UnitList_s& stack) {
 void BuildHexIconList(const UnitList_s& stack, int x, int y) {
     std::fill(std::begin(gUiHexIcons), std::end(gUiHexIcons), 0);
     const int owner = HexControlAt(x, y).owner;
-    if (SideHasFog() && owner != SideToMove()) return;
+    if (SideHasFog() && owner != MapSideToMove()) return;
     if (stack.count <= 0) {
         if (gUiHexIconsPinned) {
             gUiHexIconsPinned = 0;
@@ -459,7 +455,7 @@ void BuildHexIconList(const UnitList_s& stack, int x, int y) {
     }
     gUiHexIconsSide = -owner;
     gUiHexIcons[kHexIconSideWord] = -owner;
-    const int side = SideToMove();
+    const int side = MapSideToMove();
     auto addElements = [](const Unit_s& u) {
         for (const Squad_s& s : u.sqd) {
             // Ready and damaged elements, each count below 0 taken as 0.

@@ -45,20 +45,6 @@ namespace {
 constexpr int kLiftSupply = 1, kLiftFuel = 2;
 constexpr char16_t kNoBombers[] = u"Bomber aircraft unavailable or out of range";
 
-void ResetPointer() {
-    gInput.pointerX = -1;
-    gInput.pointerY = -1;
-}
-
-void RebuildBoth() {
-    EngRefreshWindow(kScreenMap, true);
-    EngRefreshWindow(kScreenCommandBar, true);
-}
-
-bool InPanelColumn(int px) {
-    return px >= gScreenWidth - kSidePanelWidth;
-}
-
 void TakeMessageLevel() {
     gCombatMessageLevel = gPrefs.words[kPrefMessageLevel];
 }
@@ -95,8 +81,8 @@ void EndStrikeOrder() {
     gs.selection = UnitList_s{};
     gUiAirMissionState = 0;
     FindMissionAirGroups();
-    ResetPointer();
-    RebuildBoth();
+    ForgetPointerPlace();
+    RebuildMapAndBarWindows();
 }
 
 // A launched mission (state 2) whose target no longer qualifies is dropped:
@@ -211,7 +197,7 @@ bool TransferClick(bool left, bool right, int px, int hx, int hy) {
         gs.airSelection = UnitList_s{};
         gs.selection = UnitList_s{};
         RefreshMapAndBar();
-        ResetPointer();
+        ForgetPointerPlace();
         return true;
     }
     if (left && valid && !IsMapPanelOpen()) {
@@ -224,7 +210,7 @@ bool TransferClick(bool left, bool right, int px, int hx, int hy) {
         if ((px > edge && ListUnitsInHex(hx, hy, 0) > 0) || gUiCenterOnClick) CenterMapOnHex(hx, hy);
         gUiSelHexX = hx;
         gUiSelHexY = hy;
-        ResetPointer();
+        ForgetPointerPlace();
         gUiStackAdded = 0;
         RefreshMapAndBar();
         return true;
@@ -358,10 +344,10 @@ void SelectAirBases(int px, int hx, int hy) {
         gUiSelHexY = hy;
     }
     gUiAirMissionState = 0;
-    ResetPointer();
+    ForgetPointerPlace();
     gUiStackAdded = 0;
     FindMissionAirGroups();
-    RebuildBoth();
+    RebuildMapAndBarWindows();
 }
 
 } // namespace
@@ -406,7 +392,7 @@ bool HandleReconClick(bool right, bool shift, int px, int hx, int hy) {
     if (!state2 && !(right && valid && HexControlAt(hx, hy).owner != gs.playerSide && !IsMapPanelOpen()))
         return false;
     const UnitList_s& listed = gs.selection.count > 0 ? gs.selection : gs.airSelection;
-    if (gUiSelHexX > 0 && listed.count > 0 && InPanelColumn(px)) return false;
+    if (gUiSelHexX > 0 && listed.count > 0 && InSidePanelColumn(px)) return false;
     if (state2) {
         hx = gs.airSelection.targetX;
         hy = gs.airSelection.targetY;

@@ -24,6 +24,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/map/tooltip_window.h"
 #include "shell/menus/main_menu_screen.h"
+#include "shell/screen_registry.h"
 #include "shell/status_box.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
@@ -48,10 +49,8 @@ void (*gEditorArrivalClickHook)(int x, int y) = nullptr;
 
 namespace {
 
-constexpr char kScreenCombat = 'W';
-constexpr int kCommandBarBottom = 125;
-constexpr int kCombatWindowBottom = 281;
-constexpr int kLayoutWidth = 1024;
+// Clicks above this y are the command bar's.
+constexpr int kCommandBarClickBottom = 125;
 constexpr int kFactoryPromptRight = 500;
 constexpr int kMaxFactoryMoveDistance = 999;
 constexpr int kEditorTableSlots = 10; // victory locations per side, objectives per slot
@@ -72,31 +71,13 @@ bool gClickHeld = false;
 // message pumped by a move or a battle) is not taken.
 bool gInHandler = false;
 
-bool WindowShown(int key) {
-    return EngWindowPriorityByKey(key) > 0;
-}
-
 bool IsGroundMoveMode(int mode) {
     return mode == kMapModeNormal || mode == kMapModeRailMove || mode == kMapModeAmphibiousMove ||
            mode == kMapModeNavalTransport;
 }
 
-void ResetPointer() {
-    gInput.pointerX = -1;
-    gInput.pointerY = -1;
-}
-
-void RebuildMap() {
+void RebuildMapWindow() {
     EngRefreshWindow(kScreenMap, true);
-}
-
-void RebuildBoth() {
-    EngRefreshWindow(kScreenMap, true);
-    EngRefreshWindow(kScreenCommandBar, true);
-}
-
-bool InPanelColumn(int px) {
-    return px >= gScreenWidth - kSidePanelWidth;
 }
 
 // A hex is selected and the selection (in a strike mode the air selection)
@@ -135,9 +116,9 @@ void SelectStack(int px, int hx, int hy) {
     gUiSelHexX = hx;
     gUiSelHexY = hy;
     ClampMapView(0, 0);
-    ResetPointer();
+    ForgetPointerPlace();
     gUiStackAdded = 0;
-    RebuildBoth();
+    RebuildMapAndBarWindows();
 }
 
 // The location of the hex becomes the chosen objective of the computer
@@ -185,14 +166,14 @@ void EditorSelectHex(int px, int hx, int hy) {
     gUiSelHexX = hx;
     gUiSelHexY = hy;
     gUiStackAdded = 0;
-    ResetPointer();
-    RebuildBoth();
+    ForgetPointerPlace();
+    RebuildMapAndBarWindows();
     gUiMapDirty = 1;
 }
 
 // The map shows the emptied selection while a deliberate attack is fought.
 void ShowAttackStarting() {
-    RebuildBoth();
+    RebuildMapAndBarWindows();
     gUiMapDirty = 1;
 }
 
@@ -209,7 +190,7 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
         if (OrderDeliberateAttack(hx, hy, ShowAttackStarting)) {
             gUiSelHexX = sel.x;
             gUiSelHexY = sel.y;
-            RebuildMap();
+            RebuildMapWindow();
             return true;
         }
     }
@@ -227,9 +208,9 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
             if (sel.count > 0 && (sel.x != hx || sel.y != hy)) gUiStackAdded = 1;
             AddStackToAttackList(there, sel);
             gs.movePathLen = 0;
-            RebuildMap();
+            RebuildMapWindow();
             gInput.leftDouble = 0;
-            ResetPointer();
+            ForgetPointerPlace();
             gUiMapDirty = 1;
             return true;
         }
@@ -253,8 +234,8 @@ bool OrderSelectedStack(bool left, bool right, bool leftDouble, bool shift, bool
                 gUiMoveAnimating = 0;
                 gUiSelHexX = selX;
                 gUiSelHexY = selY;
-                ResetPointer();
-                RebuildBoth();
+                ForgetPointerPlace();
+                RebuildMapAndBarWindows();
                 gUiMapDirty = 1;
                 return true;
             }
@@ -285,7 +266,7 @@ void TakeFactoryMoveTarget(int hx, int hy) {
             RelocateFactories(target);
             CloseMapPanel();
             ClearFactoryMoves();
-            RebuildBoth();
+            RebuildMapAndBarWindows();
             gUiMapDirty = 1;
             return;
         }
@@ -297,7 +278,7 @@ void TakeFactoryMoveTarget(int hx, int hy) {
     }
     gUiCityOpen = 1;
     gUiElementOpen = gUiAirUnitOpen = 0;
-    RebuildBoth();
+    RebuildMapAndBarWindows();
     gUiMapDirty = 1;
 }
 
@@ -309,7 +290,7 @@ void FollowIconBox(int hx, int hy) {
             gUiHexIconsPinned = 0;
             gUiHexIcons[0] = 0;
             gUiHexIconsStale = 1;
-            RebuildMap();
+            RebuildMapWindow();
             gUiMapDirty = 1;
             return;
         }
@@ -318,7 +299,7 @@ void FollowIconBox(int hx, int hy) {
     if (hx == gUiHexIconsX && hy == gUiHexIconsY && gUiHexIcons[0] != 0 &&
         (gPrefs.words[kPrefElementIcons] > 0 || gUiTabHeld)) {
         gUiHexIconsPinned = 1;
-        RebuildMap();
+        RebuildMapWindow();
         gUiMapDirty = 1;
     }
 }
@@ -331,12 +312,12 @@ void HandleMapClickBody(bool isClick) {
     if (in.leftPressed || in.rightPressed || in.wheelDelta != 0) ClearMapLines();
     const int px = in.pointerX, py = in.pointerY;
     const int W = gScreenWidth;
-    if (!WindowShown(kScreenMap) || gUiAirMissionState == 1) return;
-    if (WindowShown(kScreenCombat) && !gUiCombatReview) return;
+    if (!ScreenWindowShown(kScreenMap) || gUiAirMissionState == 1) return;
+    if (ScreenWindowShown(kCombatScreenKey) && !gUiCombatReview) return;
     if (gUiMoveAnimating || gUiCombatStatsShown) return;
-    const int layoutLeft = (W - kLayoutWidth) / 2;
-    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && py < kCombatWindowBottom &&
-        px >= layoutLeft && px < layoutLeft + kLayoutWidth)
+    const int layoutLeft = (W - kLayoutAreaWidth) / 2;
+    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && py < kCombatReviewBottom &&
+        px >= layoutLeft && px < layoutLeft + kLayoutAreaWidth)
         return;
     if (gs.aiMoving) return;
 
@@ -379,14 +360,14 @@ void HandleMapClickBody(bool isClick) {
             gUiSelHexX = 0;
             gUiSelHexY = 0;
             CenterMapOnHex(hx, hy);
-            ResetPointer();
+            ForgetPointerPlace();
             in.leftPressed = 0;
             return;
         }
     }
 
     // 8. The command bar, and the factory move's prompt area.
-    if (py < kCommandBarBottom) return;
+    if (py < kCommandBarClickBottom) return;
     if (gUiCityOpen && px < kFactoryPromptRight && gs.mapMode == kMapModeRailMove) return;
 
     // 9. The hex under the pointer.
@@ -401,7 +382,7 @@ void HandleMapClickBody(bool isClick) {
     const bool selecting = left && gs.mapMode == kMapModeScriptTarget;
     if (!selecting) {
         if (left || right || leftDouble) gUiMapDirty = 1;
-        if ((hx >= gs.playMaxX || hy >= gs.playMaxY) && !(ColumnListsSelection() && InPanelColumn(px)))
+        if ((hx >= gs.playMaxX || hy >= gs.playMaxY) && !(ColumnListsSelection() && InSidePanelColumn(px)))
             return;
     }
 
@@ -415,7 +396,7 @@ void HandleMapClickBody(bool isClick) {
     }
 
     // 13. The panel column: a right click picks a row of the stack list.
-    if (!selecting && ColumnListsSelection() && InPanelColumn(px)) {
+    if (!selecting && ColumnListsSelection() && InSidePanelColumn(px)) {
         if (right) {
             const UnitList_s& sel = gs.selection;
             // The rows as the list draws them: stacks added from other hexes
@@ -427,7 +408,7 @@ void HandleMapClickBody(bool isClick) {
             if (py >= top && row >= 0 && row < sel.count && sel.ids[row] > 0) {
                 ClearMapPanelFlags();
                 gUiSelectedUnit = sel.ids[row];
-                RebuildMap();
+                RebuildMapWindow();
             }
         }
         return;
@@ -444,7 +425,7 @@ void HandleMapClickBody(bool isClick) {
         if (gs.mapMode == kMapModeAirTransport) gs.airSelection = UnitList_s{};
         ClearMapLines();
         ClearMapMarkers();
-        RebuildMap();
+        RebuildMapWindow();
         gUiMapDirty = 1;
         return;
     }
@@ -507,7 +488,7 @@ void HandleMapClickBody(bool isClick) {
         gs.selection = UnitList_s{};
         gs.airSelection = UnitList_s{};
         CloseMapPanel();
-        ResetPointer();
+        ForgetPointerPlace();
         gUiNewHqOpen = 0;
         gUiStackAdded = 0;
         EngRefreshWindow(kScreenCommandBar, true);
@@ -522,6 +503,20 @@ void HandleMapClickBody(bool isClick) {
 }
 
 } // namespace
+
+void ForgetPointerPlace() {
+    gInput.pointerX = -1;
+    gInput.pointerY = -1;
+}
+
+void RebuildMapAndBarWindows() {
+    EngRefreshWindow(kScreenMap, true);
+    EngRefreshWindow(kScreenCommandBar, true);
+}
+
+bool InSidePanelColumn(int px) {
+    return px >= gScreenWidth - kSidePanelWidth;
+}
 
 bool MapShiftHeld() {
     return EngShiftDown() || gUiShiftLock != 0;
@@ -570,7 +565,7 @@ bool HoverWanted(int px, int py) {
     if (py <= kHoverBelowY) return false;
     if (gUiNewHqOpen || gUiLeaderPickOpen || gUiAirMissionState == 1) return false;
     const bool railPrompt = px < kFactoryPromptRight && gs.mapMode == kMapModeRailMove;
-    if (gUiSelHexX > 0 && ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && InPanelColumn(px)) {
+    if (gUiSelHexX > 0 && ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && InSidePanelColumn(px)) {
         if (!gUiCityOpen || railPrompt) return false;
     } else if (gUiCityOpen && railPrompt) {
         return false;

@@ -44,6 +44,12 @@ extern int32_t gUiHexBattleIndex;
 extern int32_t gEditorPlaceArrivalUnit;
 extern void (*gEditorArrivalClickHook)(int x, int y);
 
+// The combat screen (the panels' screen 'W'): while it reviews a battle over
+// the battle-sites map, its window covers the layout area's width down to
+// this y, and the map neither takes clicks nor shows hover text there.
+inline constexpr char kCombatScreenKey = 'W';
+inline constexpr int kCombatReviewBottom = 281;
+
 // The status box's line for a click in a mode whose orders come later.
 inline constexpr char16_t kNotYetModeText[] = u"Script objective picks: not available yet";
 
@@ -62,3 +68,11 @@ void EndHoverText();
 
 // The Shift state of the orders: the key or the command bar's lock.
 bool MapShiftHeld();
+
+// What the ground and the air clicks share: the pointer's place is
+// forgotten (so that the next move finds its hex afresh); the map's and the
+// command bar's windows are rebuilt; a screen x lies in the side panel's
+// column.
+void ForgetPointerPlace();
+void RebuildMapAndBarWindows();
+bool InSidePanelColumn(int px);

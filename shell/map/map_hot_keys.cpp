@@ -49,35 +49,21 @@ int32_t gUiScriptTurn = 0;
 
 namespace {
 
-constexpr int kOffScreenX = 99999;
 constexpr int kKeyF1 = 0x7000;
 constexpr int kZoomForTwoValueTypes = 10000;
 // Quiet mode's end: a timed message shown now lasts this long.
 constexpr int64_t kQuietOffMessageMs = 59'999'999;
-
-bool Processing() {
-    return gGameState.turnProcessing != 0;
-}
-
-bool MapShown() {
-    return EngWindowPriorityByKey(kScreenMap) > 0;
-}
 
 bool Editor() {
     return gEditorMode != 0;
 }
 
 void Add(int id, int key) {
-    EngAddTextButtonAt(id, kOffScreenX, 0, key, OnMapHotKey, u"");
+    EngAddTextButtonAt(id, kHiddenKeyButtonX, 0, key, OnMapHotKey, u"");
 }
 
 void FlipPref(int index) {
     gPrefs.words[index] = gPrefs.words[index] > 0 ? 0 : 1;
-    RefreshMapAndBar();
-}
-
-void Flip(uint8_t& flag) {
-    flag = flag ? 0 : 1;
     RefreshMapAndBar();
 }
 
@@ -131,7 +117,7 @@ bool ScreenBuilt(char key) {
 // then opens the screen as the bar's button does. A screen not built yet
 // leaves everything as it is and says so.
 void OpenInfoScreenFromKey(char key, const char16_t* what, bool atOldPlace = false) {
-    if (ScreenBuilt(key) && !Processing()) {
+    if (ScreenBuilt(key) && !TurnBeingProcessed()) {
         CloseCurrentDisplay();
         EngPumpMessages();
     }
@@ -217,12 +203,12 @@ void OnLetter(char c, bool shift) {
         } else if (shift) {
             FlipPref(kPrefShowMovePath);
             gUiShowMovePathLock = gUiShowMovePathLock ? 0 : 1;
-        } else if (MapShown() && !Processing()) {
+        } else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed()) {
             FlyAutoMissions();
         }
         return;
     case 'b':
-        if (Processing()) return;
+        if (TurnBeingProcessed()) return;
         if (shift && !Editor() && gStartBuildNewUnitHook != nullptr)
             gStartBuildNewUnitHook();
         else if (shift && !Editor())
@@ -252,7 +238,7 @@ void OnLetter(char c, bool shift) {
                 AskEraseScripts();
             else
                 OpenInfoScreenFromKey('a', u"Event Log");
-        } else if (MapShown() && !Processing()) {
+        } else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed()) {
             ToggleEnemyHexes();
         }
         return;
@@ -260,7 +246,7 @@ void OnLetter(char c, bool shift) {
         if (shift)
             BuildFortifiedUnitHere();
         else
-            Flip(gUiShowForts);
+            FlipAndRefresh(gUiShowForts);
         return;
     case 'g':
         if (!keys) return;
@@ -290,15 +276,15 @@ void OnLetter(char c, bool shift) {
     case 'k':
         if (!keys) return;
         if (shift)
-            Flip(gUiShowGarrison);
+            FlipAndRefresh(gUiShowGarrison);
         else
             SetSelectedStatus(kUnitStatusRefit);
         return;
     case 'l':
         if (!shift || Editor())
             OpenInfoScreenFromKey('D', u"Losses screen");
-        else if (MapShown() && !Processing())
-            Flip(gUiShowFactories);
+        else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed())
+            FlipAndRefresh(gUiShowFactories);
         return;
     case 'm':
         if (shift)
@@ -317,13 +303,13 @@ void OnLetter(char c, bool shift) {
         return;
     case 'o':
         if (shift && Editor()) {
-            Flip(gUiEditorAiObjectives);
+            FlipAndRefresh(gUiEditorAiObjectives);
         } else if (shift) {
-            Flip(gUiShowSupplyStates);
-        } else if (!MapShown()) {
+            FlipAndRefresh(gUiShowSupplyStates);
+        } else if (!ScreenWindowShown(kScreenMap)) {
             return;
         } else if (gOpenObDisplayHook != nullptr) {
-            if (!Processing()) {
+            if (!TurnBeingProcessed()) {
                 CloseCurrentDisplay();
                 EngPumpMessages();
             }
@@ -348,9 +334,9 @@ void OnLetter(char c, bool shift) {
             AutoSaveGame(true, nullptr);
         return;
     case 'r':
-        if (Processing()) return;
+        if (TurnBeingProcessed()) return;
         if (shift)
-            Flip(gUiShowUnitModes);
+            FlipAndRefresh(gUiShowUnitModes);
         else
             ToggleRailInfo();
         return;
@@ -373,7 +359,7 @@ void OnLetter(char c, bool shift) {
             ToggleUnitsShown();
         return;
     case 'u':
-        if (Processing()) return;
+        if (TurnBeingProcessed()) return;
         if (shift) {
             if (gDebugMode)
                 gs.mapMode = gs.mapMode == kMapModeScriptTarget ? kMapModeNormal : kMapModeScriptTarget;
@@ -381,7 +367,7 @@ void OnLetter(char c, bool shift) {
         } else if (Editor()) {
             // The change shows at the map's next refresh.
             if (EditorHexReady()) ClaimHexForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
-        } else if (MapShown()) {
+        } else if (ScreenWindowShown(kScreenMap)) {
             if (UndoLastMove()) {
                 gUiSelHexX = gs.selection.x;
                 gUiSelHexY = gs.selection.y;
@@ -404,8 +390,8 @@ void OnLetter(char c, bool shift) {
             SwitchEditorSide();
         else if (!shift)
             OpenInfoScreenFromKey('X', u"Weather screen");
-        else if (MapShown() && !Processing())
-            Flip(gUiShowWeatherZones);
+        else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed())
+            FlipAndRefresh(gUiShowWeatherZones);
         return;
     case 'x':
         if (shift && !Editor()) {
@@ -457,7 +443,7 @@ void OnDigit(int digit) {
     if (digit != 0) return;
     // No more messages: the combat screen goes at once.
     if (EngWindowPriorityByKey(kCombatScreenId) > 0) CloseCombatScreenByKey();
-    if (MapShown() && CurrentDisplay() == kScreenMap) {
+    if (ScreenWindowShown(kScreenMap) && CurrentDisplay() == kScreenMap) {
         gUiSelectedUnit = 0;
         CloseMapPanel();
         RefreshMapAndBar();
@@ -467,7 +453,7 @@ void OnDigit(int digit) {
 void OnStep(bool forwards) {
     if (!gUiGameKeysEnabled) return;
     if (gGameState.mapMode == kMapModeBattleSites) {
-        if (!MapShown()) return;
+        if (!ScreenWindowShown(kScreenMap)) return;
         gUiHexBattleIndex = forwards ? gUiHexBattleIndex + 1 : std::max(0, gUiHexBattleIndex - 1);
         // The hovered hex's summary is built again for the battle now shown.
         OnMapMouseMove(0, gInput.pointerX, gInput.pointerY);
@@ -604,7 +590,7 @@ void OnMapHotKey(int id) {
     } else if (id == kHotKeyPrevious || id == kHotKeyNext) {
         OnStep(id == kHotKeyNext);
     } else if (id == kHotKeyZoomIn || id == kHotKeyZoomOut) {
-        if (!MapShown()) return;
+        if (!ScreenWindowShown(kScreenMap)) return;
         if (id == kHotKeyZoomIn)
             ZoomIn();
         else
@@ -621,12 +607,12 @@ void OnMapHotKey(int id) {
     } else if (id == kHotKeyBackquote) {
         NextCommandLinks();
     } else if (id >= kHotKeyFirstF && id < kHotKeyFirstF + 12) {
-        if (!gUiGameKeysEnabled || !MapShown()) return;
+        if (!gUiGameKeysEnabled || !ScreenWindowShown(kScreenMap)) return;
         static constexpr int kModes[11] = {0, 4, 10, 9, 5, 3, 1, 2, 7, 6, 8};
         const int f = id - kHotKeyFirstF;
         if (f == 11)
             AskEndTurn();
-        else if (!Processing())
+        else if (!TurnBeingProcessed())
             SetMapModeFromBar(kModes[f]);
     } else if (id == kHotKeyEsc) {
         LeaveCurrentDisplay();

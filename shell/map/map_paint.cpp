@@ -15,6 +15,7 @@
 #include "shell/map/map_paint_shading.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_paint_terrain.h"
+#include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr uint32_t kMarkerRing = 0xFF325A5A, kMarkerInner = 0x700650AA;
 constexpr uint32_t kDimTint = 0x80000000;
-constexpr int kJumpMapImageId = 1101;
 constexpr int kTabKey = 0x09; // the virtual key of Tab
 
 bool IsAirMapMode(int m) {

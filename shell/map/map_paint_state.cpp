@@ -1,5 +1,7 @@
 #include "shell/map/map_paint_state.h"
 
+#include "state/records/game_tables.h"
+
 int32_t gUiMoverCode = 0;
 uint8_t gUiHideUnits = 0, gUiShowEnemyHexes = 0, gUiShowForts = 0, gUiShowRailInfo = 0, gUiShowFactories = 0,
         gUiShowWeatherZones = 0, gUiShowUnitModes = 0, gUiShowSupplyStates = 0, gUiShowGarrison = 0;
@@ -12,3 +14,7 @@ uint8_t gUiHexIconsPinned = 0, gUiHexIconsStale = 0;
 int32_t gUiHexIconsSide = 0;
 int32_t gUiJumpMapImage = 0;
 uint8_t gUiHoverEnabled = 0;
+
+int MapSideToMove() {
+    return gGameState.playerSide;
+}

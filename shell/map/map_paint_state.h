@@ -35,6 +35,10 @@ extern int32_t gUiHexIcons[kHexIconWords];
 extern uint8_t gUiHexIconsPinned, gUiHexIconsStale;
 extern int32_t gUiHexIconsSide;
 
+// The side the map is drawn for: the side to move (the game state's player
+// side as it stands).
+int MapSideToMove();
+
 // The slot of the jump map picture (below 1: not loaded).
 extern int32_t gUiJumpMapImage;
 // The hover text may show (the frames of most panels switch it off).

@@ -34,13 +34,8 @@ namespace {
 constexpr int kCommandBarPriority = 200;
 constexpr int kArrowUp = 0x2600, kArrowDown = 0x2800, kArrowRight = 0x2700, kArrowLeft = 0x2500;
 constexpr int kKeyZoomIn = 40, kKeyZoomOut = 41, kKeyArrowFirst = 44;
-constexpr int kOffScreenX = 99999;
 constexpr int kArrowStep = 100;
 constexpr int kPanelWheelRows = 2;
-
-bool MapShown() {
-    return EngWindowPriorityByKey(kScreenMap) > 0;
-}
 
 bool SideIsComputer(int side) {
     return side >= 1 && side <= 2 && gGameState.options.words[side][kOptComputerControlled] != 0;
@@ -131,19 +126,19 @@ void EmptyIconBox() {
     gUiHexIconsStale = 1;
 }
 
-void RebuildMap() {
+void RebuildMapAndMarkDirty() {
     EngRefreshWindow(kScreenMap, true);
     gUiMapDirty = 1;
 }
 
 void OnZoomInKey(int) {
-    if (!MapShown()) return;
+    if (!ScreenWindowShown(kScreenMap)) return;
     ZoomIn();
     gUiMapDirty = 1;
 }
 
 void OnZoomOutKey(int) {
-    if (!MapShown()) return;
+    if (!ScreenWindowShown(kScreenMap)) return;
     ZoomOut();
     gUiMapDirty = 1;
 }
@@ -222,7 +217,7 @@ void BuildMapScreen(int window) {
     gCurScreen = saved;
 
     if (panel == MapPanel_e::None) {
-        if (MapShown()) EngShowWindow(kScreenCommandBar, kCommandBarPriority);
+        if (ScreenWindowShown(kScreenMap)) EngShowWindow(kScreenCommandBar, kCommandBarPriority);
     } else {
         EngShowWindow(kScreenCommandBar, 0);
     }
@@ -256,7 +251,7 @@ void CloseMapPanel() {
     }
     if (gUiHexIconsPinned) {
         EmptyIconBox();
-        RebuildMap();
+        RebuildMapAndMarkDirty();
         return;
     }
     if (gUiUnitToeOpen) {
@@ -314,13 +309,13 @@ void CloseMapPanel() {
     EmptyIconBox();
     gUiTipText1.clear();
     gUiTipText2.clear();
-    RebuildMap();
+    RebuildMapAndMarkDirty();
 }
 
 void OnMapPanelClose(int) {
     gUiPanelScrollable = 0;
     CloseMapPanel();
-    RebuildMap();
+    RebuildMapAndMarkDirty();
 }
 
 void HandleMapWheel() {
@@ -334,7 +329,7 @@ void HandleMapWheel() {
         EngRefreshWindow(kScreenMap, false);
         return;
     }
-    if (!MapShown()) return;
+    if (!ScreenWindowShown(kScreenMap)) return;
     if (delta > 0)
         ZoomIn();
     else
@@ -347,18 +342,18 @@ void AddMapViewKeys(int window) {
                    kKeyArrowFirst + 3})
         EngRemoveButtons(id, window);
     EngSetDrawTarget(window);
-    EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '+', OnZoomInKey, u"");
-    EngAddTextButtonAt(kKeyZoomIn, kOffScreenX, 0, '=', OnZoomInKey, u"");
-    EngAddTextButtonAt(kKeyZoomOut, kOffScreenX, 0, '-', OnZoomOutKey, u"");
+    EngAddTextButtonAt(kKeyZoomIn, kHiddenKeyButtonX, 0, '+', OnZoomInKey, u"");
+    EngAddTextButtonAt(kKeyZoomIn, kHiddenKeyButtonX, 0, '=', OnZoomInKey, u"");
+    EngAddTextButtonAt(kKeyZoomOut, kHiddenKeyButtonX, 0, '-', OnZoomOutKey, u"");
     const GameState_s& gs = gGameState;
     if (gs.turnProcessing != 0 || gs.aiMoving != 0) return;
     const int arrows[4] = {kArrowUp, kArrowDown, kArrowRight, kArrowLeft};
     for (int k = 0; k < 4; ++k)
-        EngAddTextButtonAt(kKeyArrowFirst + k, kOffScreenX, 0, arrows[k], OnArrowKey, u"");
+        EngAddTextButtonAt(kKeyArrowFirst + k, kHiddenKeyButtonX, 0, arrows[k], OnArrowKey, u"");
 }
 
 void ScrollMapByKey(int dx, int dy) {
-    if (!MapShown()) return;
+    if (!ScreenWindowShown(kScreenMap)) return;
     ScrollMapBy(dx * kArrowStep, dy * kArrowStep);
     EngRefreshWindow(kScreenMap, true);
     EngRefreshWindow(kScreenCommandBar, true);

@@ -12,6 +12,10 @@
 // is still chosen (it hides the command bar) but adds nothing.
 #include <cstdint>
 
+// The x of the map's key buttons: off every screen, so that they answer only
+// their keys.
+inline constexpr int kHiddenKeyButtonX = 99999;
+
 // The panels in the order in which their flags are tested.
 enum class MapPanel_e : uint8_t {
     None,

@@ -84,9 +84,6 @@ int Zoom() {
 int Zi() {
     return MapZoomIndex(Zoom());
 }
-int Side() {
-    return gGameState.playerSide;
-}
 bool IsComputerSide(int side) {
     return side >= 1 && side <= 2 && gGameState.options.words[side][kOptComputerControlled] != 0;
 }
@@ -191,7 +188,7 @@ void ClearMapMarkers() {
 int GetHexStackMovePoints(int x, int y) {
     UnitList_s list{};
     const int n = ListUnitsInHex(x, y, 0, &list);
-    const bool combat = HasCombatUnitsOfSide(x, y, Side());
+    const bool combat = HasCombatUnitsOfSide(x, y, MapSideToMove());
     int best = 0;
     for (int i = 0; i < n; ++i) {
         const int id = list.ids[i];
@@ -201,7 +198,7 @@ int GetHexStackMovePoints(int x, int y) {
         // its own (the load and the turn start put it right).
         const int cur = std::min(u.cur, u.move);
         if (IsFoggedBelow(id, 6)) continue;
-        if (u.player == Side()) {
+        if (u.player == MapSideToMove()) {
             if (u.hq != 0 && gGameState.aiMoving != 0 && combat) continue;
             best = std::max(best, cur);
         } else {
@@ -219,7 +216,7 @@ ValueLabel_s MakeValueLabel(int x, int y, int topUnit) {
     const int m = GetHexStackMovePoints(x, y);
     const int a = SumHexCombatStrength(x, y, u.player, false);
     int f = SumHexCombatStrength(x, y, u.player, true);
-    const bool own = u.player == Side();
+    const bool own = u.player == MapSideToMove();
     if (own) f = m;
     char text[32] = {};
     if (gPrefs.words[kPrefUnitCounterInfo] != 0 && own) {
@@ -283,8 +280,9 @@ void DrawValueLabels(int window) {
         if (label.text[0] == 0) return;
         // The width estimate of the label as the layout has always placed it.
         const int a = SumHexCombatStrength(x, y, UnitAt(top).player, false);
-        const int f = UnitAt(top).player == Side() ? GetHexStackMovePoints(x, y)
-                                                   : SumHexCombatStrength(x, y, UnitAt(top).player, true);
+        const int f = UnitAt(top).player == MapSideToMove()
+                          ? GetHexStackMovePoints(x, y)
+                          : SumHexCombatStrength(x, y, UnitAt(top).player, true);
         int w = (a >= 10 ? 10 : a == 1 ? 7 : 8) + (f >= 100 ? 4 : f >= 10 ? 2 : f == 1 ? -1 : 0);
         if (a == 11) w -= 2;
         if (f == 111)
@@ -304,7 +302,7 @@ void DrawValueLabels(int window) {
 // ---- markers of the hexes ----
 
 void DrawLoadedMarkers(int window) {
-    if (gGameState.aiMoving != 0 || IsComputerSide(Side())) return;
+    if (gGameState.aiMoving != 0 || IsComputerSide(MapSideToMove())) return;
     const int set = ZoomSet(Zi());
     if (set < 0 || set > 3) return;
     static constexpr int kRail[4] = {20505, 20504, 20503, 20501}, kSea[4] = {20515, 20514, 20513, 20511};
@@ -331,7 +329,7 @@ void DrawRailStatus(int window) {
     if (set < 0) return;
     const int sheet = 20000 + 20 * set;
     const Window_s win = WindowOf(window);
-    const int side = Side();
+    const int side = MapSideToMove();
     const Opaque_s ref = OpaqueOf(EngImageSlot(side == 2 ? kReferenceSoviet : kReferenceAxis));
     const int extraX = Zoom() >= 8000 ? 2 : 0, extraY = Zoom() >= 8000 ? 5 : 0;
     const int zi = Zi();
@@ -377,7 +375,7 @@ void DrawFortLevels(int window) {
 
 int FindBattleAtHex(int x, int y) {
     if (x <= 0) return -1;
-    const int side = Side();
+    const int side = MapSideToMove();
     const bool fog = side >= 1 && side <= 2 && gGameState.options.words[side][kOptFogOfWar] == 1;
     for (int i = kMaxBattles - 1; i >= 0; --i) {
         const Battle_s& b = gBattles[i];
@@ -419,7 +417,7 @@ void DrawBattleSites(int window) {
 int FirstShownMovePathStep() {
     const GameState_s& gs = gGameState;
     const int len = std::clamp<int>(gs.movePathLen, 0, 300);
-    const int side = Side();
+    const int side = MapSideToMove();
     if (side < 1 || side > 2 || gs.options.words[side][kOptFogOfWar] == 0 ||
         gs.options.words[side][kOptMovementFow] == 0)
         return 0;
@@ -435,7 +433,7 @@ void DrawMovePath(int window) {
     const GameState_s& gs = gGameState;
     const int len = std::clamp<int>(gs.movePathLen, 0, 300);
     if (len < 1 || gUiMoverCode != kMoverAllowedMove || gPrefs.words[kPrefShowMovePath] == 0) return;
-    const int side = Side();
+    const int side = MapSideToMove();
     const int set = ZoomSet(Zi());
     if (set < 0 || set > 3) return;
     const int dot = EngImageSlot(20100 + 20 * set + 10 + (side == 2 ? 1 : 0));
@@ -499,7 +497,7 @@ void DrawVictoryLocations(int window) {
     uint32_t colour = 0xFFFFFFFF;
     if (AreBothSidesComputer())
         colour = 0xFF888888;
-    else if (editor && Side() == 2)
+    else if (editor && MapSideToMove() == 2)
         colour = 0xFF880000;
     const int zoom = Zoom(), zi = Zi();
     const int t = zoom < 8000 ? -4 : -4 * (zoom / 4000);
@@ -525,15 +523,15 @@ void DrawVictoryLocations(int window) {
     }
     for (int i = 0; i < 10; ++i) {
         for (int pass = 0; pass < 2; ++pass) {
-            const int side = pass == 0 ? Side() : GetOtherSide(Side());
+            const int side = pass == 0 ? MapSideToMove() : GetOtherSide(MapSideToMove());
             const int loc = VictoryLocation(side, i);
             int sx = 0, sy = 0;
             if (!LocationOnScreen(win, loc, &sx, &sy)) continue;
             sx += win.x;
             sy += win.y;
             if (editor) {
-                DrawScaledReference(EngImageSlot(Side() == 2 ? kReferenceSoviet : kReferenceAxis), sx, sy, t,
-                                    t, colour);
+                DrawScaledReference(EngImageSlot(MapSideToMove() == 2 ? kReferenceSoviet : kReferenceAxis),
+                                    sx, sy, t, t, colour);
                 EngSelectFont(4, true);
                 EngSetFontColour(0xFFEEEEEE);
                 EngPrintAtClipped(sx + t + 12, sy + t + 10, &gClipRect, u"%d", i);
@@ -555,9 +553,9 @@ void DrawObjectiveLocations(int window) {
     const int view = gUiObjectiveView;
     // Outside the editor's computer-opponent slot only views 2 and 3 show.
     if (!(editor && gUiEditorAiSlot > 0) && view != 2 && view != 3) return;
-    const int marker = EngImageSlot(view == 1     ? kReferenceNeutral
-                                    : Side() == 2 ? kReferenceSoviet
-                                                  : kReferenceAxis);
+    const int marker = EngImageSlot(view == 1              ? kReferenceNeutral
+                                    : MapSideToMove() == 2 ? kReferenceSoviet
+                                                           : kReferenceAxis);
     const int dx = Zoom() >= 8000 ? 7 : 0, dy = Zoom() >= 8000 ? 14 : 0;
     // Views 1 and 2, and any view in the editor: the side's victory
     // locations in view 1. The computer opponent's objective lists of view
@@ -566,7 +564,7 @@ void DrawObjectiveLocations(int window) {
     if (view == 1) {
         for (int i = 0; i < 10; ++i) {
             int sx = 0, sy = 0;
-            if (!LocationOnScreen(win, VictoryLocation(Side(), i), &sx, &sy)) continue;
+            if (!LocationOnScreen(win, VictoryLocation(MapSideToMove(), i), &sx, &sy)) continue;
             sx += win.x;
             sy += win.y;
             DrawScaledReference(marker, sx, sy, dx, dy, 0xFFFFFFFF);

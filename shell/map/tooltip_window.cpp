@@ -30,32 +30,24 @@
 
 namespace {
 
-constexpr char kScreenCombat = 'W';
-constexpr int kCommandBarBottom = 135;
-constexpr int kCombatWindowBottom = 281;
-constexpr int kLayoutWidth = 1024, kLayoutHeight = 768;
 constexpr int kTipFont = 2;
 constexpr int kFrameMargin = 10; // the pop-up frame's art lies this far outside the box
 constexpr float kBottomShare = 0.9f;
 constexpr char kCentredScreens[] = {'M', '%', 'L', 'J', 'I', 'P', 'O', 'i'};
-
-bool Shown(int key) {
-    return EngWindowPriorityByKey(key) > 0;
-}
 
 bool ShiftCounts() {
     return gUiShiftShown || EngShiftDown() || gUiShiftLock;
 }
 
 // The wrapped lines of a text: start and length of each.
-struct Lines_s {
+struct TipLines_s {
     int starts[kTipMaxLines] = {};
     int lengths[kTipMaxLines] = {};
     int count = 0;
 };
 
-Lines_s Wrap(const std::u16string& text) {
-    Lines_s l;
+TipLines_s Wrap(const std::u16string& text) {
+    TipLines_s l;
     if (!text.empty())
         l.count = std::clamp(
             EngWrapText(text.c_str(), l.starts, l.lengths, kTipMaxLines, int(text.size()), gScreenWidth / 2),
@@ -92,7 +84,7 @@ TipPoint_s PlaceTip(const TipPlacement_s& p) {
     else if (x + w + 7 > p.screenWidth)
         x = p.screenWidth - w - 7;
     bool moved = false;
-    if (p.centredScreenShown) moved = MoveUpAbove(p.layoutOffsetY + kLayoutHeight, &y, boxHeight);
+    if (p.centredScreenShown) moved = MoveUpAbove(p.layoutOffsetY + kLayoutAreaHeight, &y, boxHeight);
     if (!moved) MoveUpAbove(p.screenHeight, &y, boxHeight);
     if (p.hexText && p.fixedPlace != -1) {
         x = int16_t(uint32_t(p.fixedPlace) & 0xFFFF) + 10;
@@ -127,13 +119,13 @@ void PaintTooltipWindow(int index, int) {
     if (gs.aiMoving) return;
     EngSetDrawTarget(index);
     const int px = gInput.rawX, py = gInput.rawY;
-    const bool mapShown = Shown(kScreenMap);
+    const bool mapShown = ScreenWindowShown(kScreenMap);
 
     // The element's tip comes from the engine's draw of the shown screens.
     if (gToolTipText[0] != 0) gUiTipText1 = gToolTipText;
-    if ((py < kCommandBarBottom && mapShown) || gUiInfoScreenUp || gs.turnProcessing) gUiTipText2.clear();
-    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && Shown(kScreenCombat) &&
-        py < kCombatWindowBottom && px > gUiLayoutOffsetX && px < gUiLayoutOffsetX + kLayoutWidth)
+    if ((py < kCommandBarHeight && mapShown) || gUiInfoScreenUp || gs.turnProcessing) gUiTipText2.clear();
+    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && ScreenWindowShown(kCombatScreenKey) &&
+        py < kCombatReviewBottom && px > gUiLayoutOffsetX && px < gUiLayoutOffsetX + kLayoutAreaWidth)
         gUiTipText2.clear();
     if (!gUiMouseoverDue) gUiTipText1.clear();
     DropStaleHoverText();
@@ -145,7 +137,7 @@ void PaintTooltipWindow(int index, int) {
         if (cursor != 0)
             EngDrawImageEx(EngImageSlot(cursor), float(px - 10), float(py - 20), &gClipRect, 0xFFFFFFFFu,
                            0.0f, kEngScaleOne, false, nullptr);
-    } else if (py > kCommandBarBottom) {
+    } else if (py > kCommandBarHeight) {
         gUiTabHeld = gInput.keyDown == '\t' ? 1 : 0;
         const bool boxHex = hx == gUiHexIconsX && hy == gUiHexIconsY;
         // A pinned box keeps the text away from other hexes; on its own hex
@@ -159,7 +151,7 @@ void PaintTooltipWindow(int index, int) {
 
     EngSelectFont(kTipFont, true);
     const std::u16string* text = &gUiTipText2;
-    Lines_s lines = Wrap(gUiTipText2);
+    TipLines_s lines = Wrap(gUiTipText2);
     bool mouseOver = false;
     if (lines.count == 0) {
         lines = Wrap(gUiTipText1);
@@ -193,7 +185,7 @@ void PaintTooltipWindow(int index, int) {
     p.lineHeight = lineHeight;
     p.mapShown = mapShown;
     for (char key : kCentredScreens)
-        p.centredScreenShown |= Shown(key);
+        p.centredScreenShown |= ScreenWindowShown(key);
     p.screenWidth = gScreenWidth;
     p.screenHeight = gScreenHeight;
     p.layoutOffsetX = gUiLayoutOffsetX;

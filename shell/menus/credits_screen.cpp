@@ -11,6 +11,7 @@
 #include "engine/utf.h"
 #include "engine/windows.h"
 #include "shell/art/art_layout.h"
+#include "shell/font_config.h"
 #include "shell/main_loop.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr char kCreditsKey = 'O';
 constexpr char16_t kCreditsFile[] = u"credits.txt";
 constexpr int kPageWidth = 1024, kPageHeight = 768;
-constexpr int kFontSlots = 10;
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kYellow = 0xFFFFFF00u;
 
 // The list of the file's texts; the screen's own list is the frame list.

@@ -18,10 +18,10 @@
 namespace {
 
 constexpr char kGameOptionsKey = 'M';
-constexpr int kCheckBoxImage = 9030, kValueBoxImage = 9031, kLevelBoxImage = 9035, kResetImage = 9020;
+constexpr int kLevelBoxImage = 9035, kResetImage = 9020;
 constexpr int kAxisChip = 4000, kSovietChip = 4001;
 
-const GameOptions_s& Shown(bool fromMainMenu) {
+const GameOptions_s& OptionsShown(bool fromMainMenu) {
     return fromMainMenu ? gDefaultOptions : gGameState.options;
 }
 
@@ -38,7 +38,7 @@ void OnOptionClick(int id) {
     EditGameOptionValue(id, OptionPageFromMainMenu());
 }
 
-void OnExit(int) {
+void OnGameOptionsExit(int) {
     CloseGameOptionsScreen();
 }
 
@@ -51,7 +51,7 @@ bool GameOptionRowPlace(int row, bool fromMainMenu, int* x, int* y) {
     if (def.index == kOptMovementFow) {
         // A sub-row under Fog of War, shown while a side plays with it.
         if (!FogOfWarOn(gDefaultOptions) && !(fromMainMenu && FogOfWarOn(gGameState.options)) &&
-            !FogOfWarOn(Shown(fromMainMenu)))
+            !FogOfWarOn(OptionsShown(fromMainMenu)))
             return false;
         n = 1;
         x0 = 109;
@@ -72,7 +72,7 @@ int GameOptionCellX(int row, int side, int barX) {
 
 std::u16string GameOptionCellText(int row, int side, bool fromMainMenu) {
     const OptionDef_s& def = gOptionDefs[row];
-    const GameOptions_s& o = Shown(fromMainMenu);
+    const GameOptions_s& o = OptionsShown(fromMainMenu);
     const int32_t global = o.words[kOptionBlockGlobal][def.index];
     switch (def.widget) {
     case kOptWidgetLevel:
@@ -105,7 +105,7 @@ void BuildGameOptionsScreen(int window) {
     const bool readOnly = !fromMenu && (gGameState.isPbem != 0 || gGameState.isServerGame != 0);
 
     EngSelectFont(1, true);
-    AddOptionPageExit(OnExit, u"Exit the game options screen.");
+    AddOptionPageExit(OnGameOptionsExit, u"Exit the game options screen.");
     EngAddFixedText(250, 20, u"Game Options");
     EngAddImageElementById(kAxisChip, 377, 81, 0, 0);
     EngAddImageElementById(kSovietChip, 497, 81, 0, 0);
@@ -128,8 +128,9 @@ void BuildGameOptionsScreen(int window) {
         for (int side = 1; side <= 2; ++side) {
             if (side == 2 && FirstColumnOnly(def.widget)) break;
             const int id = OptionValueElementId(row, side);
-            int image = kCheckBoxImage;
-            if (def.widget == kOptWidgetLevel || def.widget == kOptWidgetSovietBonus) image = kValueBoxImage;
+            int image = kOptionCheckBoxImage;
+            if (def.widget == kOptWidgetLevel || def.widget == kOptWidgetSovietBonus)
+                image = kOptionValueBoxImage;
             if (def.widget == kOptWidgetDifficulty) image = kLevelBoxImage;
             if (isReset) image = kResetImage;
             AddOptionCell(image, id, disabled ? nullptr : OnOptionClick, GameOptionCellX(row, side, x0),

@@ -8,6 +8,7 @@
 #include "engine/screens.h"
 #include "engine/windows.h"
 #include "shell/main_loop.h"
+#include "shell/map/tooltip_window.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
@@ -16,8 +17,7 @@
 namespace {
 
 constexpr char kHotKeyKey = 'Y';
-constexpr int kToolTipWindow = 35;
-constexpr int kExitImage = 5020;
+constexpr int kListCloseImage = 5020;
 
 struct Entry_s {
     const char16_t* key;
@@ -169,7 +169,7 @@ int AddColumn(std::vector<HotKeyRow_s>& rows, const Entry_s (&entries)[N], int r
     return row;
 }
 
-void OnExit(int) {
+void OnHotKeyListExit(int) {
     CloseHotKeyListScreen();
 }
 
@@ -200,9 +200,9 @@ void BuildHotKeyListScreen(int window) {
     const int p = h + 2;
     gActiveScreenId = kHotKeyKey;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
 
-    AddImageOrTextButton(kExitImage, 1, OnExit, gUiLayoutWidth - 32, 3, u"X");
+    AddImageOrTextButton(kListCloseImage, 1, OnHotKeyListExit, gUiLayoutWidth - 32, 3, u"X");
     EngSetToolTip(1, u"Exit HotKey List.");
 
     EngSelectFont(1, true);

@@ -14,6 +14,7 @@
 #include "shell/art/art_loading.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
+#include "shell/map/tooltip_window.h"
 #include "shell/menus/option_page.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr char kScreenGameOptions = 'M';
 constexpr char kScreenPreferences = 'L';
 constexpr char kScreenCredits = 'O';
-constexpr int kToolTipWindow = 35;
 constexpr int kLevelMarkX = 375, kLevelMarkY = 365;
 constexpr int kToggleX = 910, kToggleY = 200;
 constexpr int kExitX = 974;
@@ -45,7 +45,7 @@ bool IsOn(int32_t word) {
     return word >= 1;
 }
 
-bool SideIsComputer(int side) {
+bool DefaultSideIsComputer(int side) {
     return IsOn(gDefaultOptions.words[side][kOptComputerControlled]);
 }
 
@@ -57,7 +57,7 @@ void RebuildMenu() {
 // The side's Computer Controlled option flips in the defaults and in the
 // running game's copy, with the game state's computer side kept equal.
 void ToggleSideComputer(int side) {
-    const int32_t value = SideIsComputer(side) ? 0 : 1;
+    const int32_t value = DefaultSideIsComputer(side) ? 0 : 1;
     gDefaultOptions.words[side][kOptComputerControlled] = value;
     gGameState.options.words[side][kOptComputerControlled] = value;
     gGameState.computerSide[side] = uint8_t(value);
@@ -79,10 +79,6 @@ void OnExitButton(int) {
     QuitProgram();
 }
 
-EngElementList_c* CurrentList() {
-    return gCurScreen != nullptr ? gCurScreen->list : nullptr;
-}
-
 } // namespace
 
 const char16_t* ProgramVersionText() {
@@ -91,8 +87,8 @@ const char16_t* ProgramVersionText() {
 }
 
 std::vector<MenuButton_s> MainMenuButtons() {
-    const bool axis = SideIsComputer(kOptionBlockAxis);
-    const bool soviet = SideIsComputer(2);
+    const bool axis = DefaultSideIsComputer(kOptionBlockAxis);
+    const bool soviet = DefaultSideIsComputer(2);
     const int level = gDefaultOptions.words[kOptionBlockGlobal][kOptDifficulty];
     std::vector<MenuButton_s> b;
     b.push_back({kMenuIdAxis, 125, 200, axis ? u"Axis: Computer" : u"Axis: Human",
@@ -127,7 +123,7 @@ void BuildMainMenuScreen(int window) {
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
     CutMenuButtons();
 
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     EngSelectFont(1, true);
 
     AddImageOrTextButton(kMenuExitImage, kMenuIdExit, OnExitButton, kExitX, 0, u"EXIT");
@@ -149,8 +145,8 @@ void BuildMainMenuScreen(int window) {
     const int toggle =
         AddImageOrTextButton(pbem ? kMenuToggleImage + 2 : kMenuToggleImage, kMenuIdPlayByEmail,
                              TogglePlayByEmail, kToggleX, kToggleY, pbem ? u"[PBEM]" : u"PBEM");
-    if (pbem && toggle >= 0 && CurrentList() != nullptr)
-        CurrentList()->SetElementState(toggle, kPressedState);
+    if (pbem && toggle >= 0 && PageElementList() != nullptr)
+        PageElementList()->SetElementState(toggle, kPressedState);
     EngSetToolTip(kMenuIdPlayByEmail, u"%s",
                   pbem ? u"Toggle Play by E-Mail OFF." : u"Toggle Play by E-Mail ON.");
 

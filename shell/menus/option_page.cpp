@@ -7,17 +7,13 @@
 #include "engine/screens.h"
 #include "engine/windows.h"
 #include "shell/main_loop.h"
+#include "shell/map/tooltip_window.h"
 #include "shell/screen_registry.h"
 #include "state/hooks/start_hooks.h"
 
 namespace {
 
 constexpr int kDisabledState = 4;
-constexpr int kToolTipWindow = 35;
-
-EngElementList_c* CurrentList() {
-    return gCurScreen != nullptr ? gCurScreen->list : nullptr;
-}
 
 } // namespace
 
@@ -25,7 +21,11 @@ void BeginOptionPage(int window, char key) {
     gActiveScreenId = key;
     gUiMapScreenActive = 0;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
+}
+
+EngElementList_c* PageElementList() {
+    return gCurScreen != nullptr ? gCurScreen->list : nullptr;
 }
 
 void LoadPageImageOnce(const char16_t* file, int imageId, uint32_t transparent, int format) {
@@ -44,7 +44,7 @@ void PaintPageBackground(int window, int imageId) {
 
 int AddOptionCell(int imageId, int id, EngElementClickFn fn, int x, int y, const char16_t* text,
                   const char16_t* toolTip) {
-    EngElementList_c* l = CurrentList();
+    EngElementList_c* l = PageElementList();
     if (l == nullptr) return -1;
     int n = EngAddImageElementById(imageId, x, y, 0, 0);
     if (n >= 0) {
@@ -69,7 +69,7 @@ int AddImageOrTextButton(int imageId, int id, EngElementClickFn fn, int x, int y
 
 void AddOptionPageExit(EngElementClickFn fn, const char16_t* toolTip) {
     AddImageOrTextButton(5010, kOptionPageExitId, fn, 974, 0, u"EXIT");
-    if (EngElementList_c* l = CurrentList()) l->SetHotKey(27);
+    if (EngElementList_c* l = PageElementList()) l->SetHotKey(27);
     EngSetToolTip(kOptionPageExitId, u"%s", toolTip);
 }
 

@@ -8,10 +8,14 @@
 #include "engine/element_list.h"
 
 inline constexpr int kOptionPageExitId = 100000000;
+// The pages' cells: the check box and the value box.
+inline constexpr int kOptionCheckBoxImage = 9030, kOptionValueBoxImage = 9031;
 
 // The start of a page's build: the page becomes the active screen with the
 // map's keys off, takes the 1024 x 768 layout area and shows the tool tips.
 void BeginOptionPage(int window, char key);
+// The element list of the screen being built, or null.
+EngElementList_c* PageElementList();
 // Loads a picture of the page under its image id unless it is there already.
 void LoadPageImageOnce(const char16_t* file, int imageId, uint32_t transparent, int format = 0);
 // Draws the picture at the window's place at its natural size; nothing

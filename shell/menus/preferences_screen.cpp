@@ -19,7 +19,7 @@
 namespace {
 
 constexpr char kPreferencesKey = 'L';
-constexpr int kCheckBoxImage = 9030, kValueBoxImage = 9031, kButtonImage = 9035;
+constexpr int kButtonImage = 9035;
 constexpr int kValueX = 300; // the value's place in the row
 
 int RowOfId(int id) {
@@ -46,7 +46,7 @@ void OnMore(int id) {
     StepPreferenceValue(RowOfId(id), 1);
 }
 
-void OnExit(int) {
+void OnPreferencesExit(int) {
     ClosePreferencesScreen();
 }
 
@@ -112,7 +112,7 @@ void BuildPreferencesScreen(int window) {
     }
 
     EngSelectFont(1, true);
-    AddOptionPageExit(OnExit, u"Exit preference screen.");
+    AddOptionPageExit(OnPreferencesExit, u"Exit preference screen.");
     EngAddFixedText(27, 28, u"User Preferences");
     EngAddFixedText(27, 515, u"Map Preferences");
 
@@ -130,17 +130,17 @@ void BuildPreferencesScreen(int window) {
         if (HasArrows(def.widget)) {
             AddImageOrTextButton(kPrefLessArrowImage, PrefLessElementId(row), OnLess, vx, y + 3, u"<");
             EngSetToolTip(PrefLessElementId(row), u"%s (Reduce %s)", def.tooltip, Unit(def.widget));
-            AddOptionCell(kValueBoxImage, PrefValueElementId(row), OnValue, vx + 30, y + 4, value.c_str(),
-                          nullptr);
+            AddOptionCell(kOptionValueBoxImage, PrefValueElementId(row), OnValue, vx + 30, y + 4,
+                          value.c_str(), nullptr);
             EngSetToolTip(PrefValueElementId(row), u"%s (Enter %s)", def.tooltip, Unit(def.widget));
             AddImageOrTextButton(kPrefMoreArrowImage, PrefMoreElementId(row), OnMore, vx + 132, y + 3, u">");
             EngSetToolTip(PrefMoreElementId(row), u"%s (Increase %s)", def.tooltip, Unit(def.widget));
             continue;
         }
         int image = kButtonImage;
-        if (def.widget == kOptWidgetCheck || def.widget == kOptWidgetCheckInv) image = kCheckBoxImage;
-        AddOptionCell(image, PrefValueElementId(row), OnValue, image == kCheckBoxImage ? vx + 70 : vx + 30,
-                      y + 3, value.c_str(), def.tooltip);
+        if (def.widget == kOptWidgetCheck || def.widget == kOptWidgetCheckInv) image = kOptionCheckBoxImage;
+        AddOptionCell(image, PrefValueElementId(row), OnValue,
+                      image == kOptionCheckBoxImage ? vx + 70 : vx + 30, y + 3, value.c_str(), def.tooltip);
     }
 }
 
