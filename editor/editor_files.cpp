@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int kCommandBarAdministration = 2;
-constexpr int kNormalZoom = 4000;
 constexpr char kBackgroundScreen = 'e';
 
 bool AnythingOpen() {
@@ -104,7 +103,8 @@ void OnLoadScenarioButton(int) {
 void RunPendingAirInit() {
     if (!gEditorAirInitPending) return;
     constexpr int kLowestQuality = 40;
-    if (gGameState.pilotQuality[kSideAxis] < kLowestQuality || gGameState.pilotQuality[kSideSoviet] < kLowestQuality) {
+    if (gGameState.pilotQuality[kSideAxis] < kLowestQuality ||
+        gGameState.pilotQuality[kSideSoviet] < kLowestQuality) {
         InitializeAirUnits();
     } else {
         SetSidePilotQuality(kSideAxis);
@@ -195,7 +195,7 @@ void OnGoToMap(int) {
     gUiBarTab = kCommandBarAdministration;
     ClearMapSelection();
     GameState_s& gs = gGameState;
-    gMapGeometry.zoom = kNormalZoom;
+    gMapGeometry.zoom = kEditorMapZoom;
     SetMapScaleForZoom(gMapGeometry);
     RebuildUnitHexIndex();
     int x = 0, y = 0;

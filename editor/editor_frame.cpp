@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
 constexpr int kTabSlotX = 20, kTabSlotWidth = 88, kTabMiddlePieces = 6, kTabY = 20, kTabLabelY = 25;
 constexpr int kRuleY = 42, kTabRuleArt = 79900, kSideArtStep = 200;
 constexpr int kFileBarGap = 30, kFileBarFromBottom = 25;
@@ -161,8 +160,8 @@ void BeginEditorTab(int window, int tabIndex) {
     gUiGameKeysEnabled = 0;
     gUiMapScreenActive = 0;
 
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * (SideArt() / kSideArtStep), kEditorExitId,
-                      OnLeaveEditor, gUiLayoutWidth - 32, 3, 0, 0, false);
+    EngAddImageButton(kEditorExitImageBase + kEditorExitImageSideStep * (SideArt() / kSideArtStep),
+                      kEditorExitId, OnLeaveEditor, gUiLayoutWidth - 32, 3, 0, 0, false);
     EngSetToolTip(kEditorExitId, u"Exit Editor");
     DrawEditorTitle();
 

@@ -21,6 +21,18 @@ inline constexpr int kEditorExitId = 1;
 inline constexpr int kEditorTabIdFirst = 2000;
 inline constexpr int kEditorFileBarIdFirst = 3000;
 inline constexpr uint32_t kEditorLinkColour = 0xFFBBFFFF;
+// The colour of the record a tab's list shows as current.
+inline constexpr uint32_t kEditorCurrentRowColour = 0xFFFF1010;
+// The colours of a list's records that arrive during the scenario, that
+// arrive after its last turn and that stand outside the play area.
+inline constexpr uint32_t kEditorArrivesInColour = 0xFF11EE00, kEditorArrivesAfterColour = 0xFF00EEEE,
+                          kEditorOutsideColour = 0xFF111111;
+// The exit button's image of side 0; each side's image follows 50 further on.
+inline constexpr int kEditorExitImageBase = 4970, kEditorExitImageSideStep = 50;
+// The nation chips: the image of nation 0; a nation's chip is this plus its code.
+inline constexpr int kEditorChipImageBase = 4100;
+// The map's zoom (1.0) when the editor opens its map or loads a scenario.
+inline constexpr int kEditorMapZoom = 4000;
 
 // The file bar's six commands, left to right.
 struct EditorFileCommand_s {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kSideChipAxis = 4000, kSideChipSoviet = 4001;
 constexpr int kCheckMarkImage = 9050;
-constexpr int kNormalZoom = 4000;
 constexpr int kUpdateGenericId = 110;
 
 struct SelectionRow_s {
@@ -101,7 +100,7 @@ void BuildEditorMainScreen(int window) {
     gEditLeader = 0;
     gEditAirGroup = 0;
     gEditLocation = 0;
-    gMapGeometry.zoom = kNormalZoom;
+    gMapGeometry.zoom = kEditorMapZoom;
     gCities.count = kEditorLocationSlots;
     gGameState.mapMode = 0;
 }

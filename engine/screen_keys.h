@@ -28,6 +28,12 @@ inline constexpr char kScreenChangeAircraft = 'm';
 // The report's Units tab and the unit supply detail over the map or it.
 inline constexpr char kScreenUnitsTab = 'Z';
 inline constexpr char kScreenSupplyDetail = 'h';
+// The report's other tabs: Battles, Leaders, Air Groups, HQs, Locations.
+inline constexpr char kScreenBattlesTab = '[';
+inline constexpr char kScreenLeadersTab = '\\';
+inline constexpr char kScreenAirGroupsTab = ']';
+inline constexpr char kScreenHqListTab = 'c';
+inline constexpr char kScreenLocationsTab = '_';
 // The pop-up menu and the locate pop-up over the map.
 inline constexpr char kScreenPopupMenu = 'f';
 inline constexpr char kScreenLocate = 'g';

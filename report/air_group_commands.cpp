@@ -7,19 +7,13 @@
 
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
+#include "engine/screen_keys.h"
 #include "engine/windows.h"
 #include "report/air_group_report_list.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/table_access.h"
 
 namespace {
-
-constexpr char kAirGroupsKey = ']';
-constexpr int kIdNight = 80000, kIdUpgrade = 90000, kIdReplace = 150000;
-
-void RefreshAirGroupsTab() {
-    EngRefreshWindow(kAirGroupsKey, true);
-}
 
 // The live record of every listed row, in the rows' present order.
 template <class Fn> void ForEachListedGroup(Fn fn) {
@@ -50,6 +44,10 @@ template <class T> void Flip01(T& value) {
 }
 
 } // namespace
+
+void RefreshAirGroupsTab() {
+    EngRefreshWindow(kScreenAirGroupsTab, true);
+}
 
 void SetListedAirGroupsNightMissions(int) {
     SetListedField(u"Set selected air groups for the night mission. 0 - No, 1 - Yes",
@@ -97,17 +95,17 @@ void DisbandListedAirGroups(int) {
 }
 
 void ToggleAirGroupNightFlag(int id) {
-    AirGroup_s& g = AirGroupAt(id - kIdNight);
+    AirGroup_s& g = AirGroupAt(id - kAirGroupNightIdBase);
     g.nightFly = g.nightFly == 0 ? 1 : 0;
     RefreshAirGroupsTab();
 }
 
 void ToggleAirGroupUpgradeMode(int id) {
-    Flip01(AirGroupAt(id - kIdUpgrade).upgradeAllow);
+    Flip01(AirGroupAt(id - kAirGroupUpgradeIdBase).upgradeAllow);
     RefreshAirGroupsTab();
 }
 
 void ToggleAirGroupReplacements(int id) {
-    Flip01(AirGroupAt(id - kIdReplace).noReplace);
+    Flip01(AirGroupAt(id - kAirGroupReplaceIdBase).noReplace);
     RefreshAirGroupsTab();
 }

@@ -8,7 +8,9 @@
 #include "air/bases/air_bases.h"
 #include "air/groups/plane_records.h"
 #include "engine/format.h"
+#include "engine/screen_keys.h"
 #include "engine/windows.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "report/unit_name_order.h"
 #include "state/queries/hex_queries.h"
@@ -23,9 +25,6 @@ AirGroupReportFilters_s gAirGroupFilters;
 
 namespace {
 
-constexpr char kAirGroupsKey = ']';
-constexpr int kHeaderBase = 10000;
-
 const char16_t* const kClassCodes[] = {u"F",  u"FB", u"NF", u"TacB", u"LB", u"Rec", u"JF",  u"EW",
                                        u"TR", u"PA", u"FP", u"FF",   u"TB", u"All", u"None"};
 const char16_t* const kSizeNames[] = {u"None", u"Grp",   u"Stfl", u"Schw", u"Unsd1", u"Grp",  u"Sqn", u"Flt",
@@ -36,14 +35,6 @@ template <size_t N> const char16_t* Lookup(const char16_t* const (&table)[N], in
     return i >= 0 && i < int(N) ? table[i] : nullptr;
 }
 
-template <class T> int Three(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-std::string Text(const char* s, size_t room) {
-    return std::string(s, strnlen(s, room));
-}
-
 const Unit_s& BaseOf(const AirGroup_s& g) {
     return UnitAt(g.base);
 }
@@ -52,7 +43,7 @@ const Unit_s& BaseOf(const AirGroup_s& g) {
 std::string CommandKey(const AirGroup_s& g) {
     if (g.delay > 0) return {};
     const Unit_s& hq = UnitAt(BaseOf(g).hhq);
-    return Text(hq.name, sizeof hq.name) + " " + Text(ObTypeAt(hq.type).suffix, 40);
+    return ReportFieldBytes(hq.name, sizeof hq.name) + " " + ReportFieldBytes(ObTypeAt(hq.type).suffix, 40);
 }
 
 int Natural(const std::string& a, const std::string& b) {
@@ -121,50 +112,50 @@ int CompareAirGroupRows(int column, const AirGroupReportRow_s& ra, const AirGrou
         if (g.delay > 0) return std::pair<int, int>{-1, -1};
         return std::pair<int, int>{BaseOf(g).x, BaseOf(g).y};
     };
-    switch (column - kHeaderBase) {
+    switch (column - kReportHeaderIdBase) {
     case 0:
-        return CompareUnitNamesNaturally(Text(a.name, sizeof a.name).c_str(),
-                                         Text(b.name, sizeof b.name).c_str());
+        return CompareUnitNamesNaturally(ReportFieldBytes(a.name, sizeof a.name).c_str(),
+                                         ReportFieldBytes(b.name, sizeof b.name).c_str());
     case 1:
-        return Three(a.type, b.type);
+        return CompareReportKeys(a.type, b.type);
     case 2:
-        return Three(a.nat, b.nat);
+        return CompareReportKeys(a.nat, b.nat);
     case 3:
-        return Three(loc(a), loc(b));
+        return CompareReportKeys(loc(a), loc(b));
     case 4:
-        return Natural(Text(BaseOf(a).name, 40), Text(BaseOf(b).name, 40));
+        return Natural(ReportFieldBytes(BaseOf(a).name, 40), ReportFieldBytes(BaseOf(b).name, 40));
     case 5:
         return Natural(CommandKey(a), CommandKey(b));
     case 8: {
         const int c = strncmp(AircraftAt(a.airType).name, AircraftAt(b.airType).name, 40);
-        return Three(c, 0);
+        return CompareReportKeys(c, 0);
     }
     case 9:
-        return Three(a.exp, b.exp);
+        return CompareReportKeys(a.exp, b.exp);
     case 10:
-        return Three(a.morale, b.morale);
+        return CompareReportKeys(a.morale, b.morale);
     case 11:
-        return Three(a.fatigue, b.fatigue);
+        return CompareReportKeys(a.fatigue, b.fatigue);
     case 12:
-        return Three(ra.maxPlanes, rb.maxPlanes);
+        return CompareReportKeys(ra.maxPlanes, rb.maxPlanes);
     case 13:
-        return Three(a.ready, b.ready);
+        return CompareReportKeys(a.ready, b.ready);
     case 14:
-        return Three(a.reserve, b.reserve);
+        return CompareReportKeys(a.reserve, b.reserve);
     case 15:
-        return Three(a.damaged, b.damaged);
+        return CompareReportKeys(a.damaged, b.damaged);
     case 16:
-        return Three(total(a), total(b));
+        return CompareReportKeys(total(a), total(b));
     case 17:
-        return Three(a.kills, b.kills);
+        return CompareReportKeys(a.kills, b.kills);
     case 18:
-        return Three(ra.travelPct, rb.travelPct);
+        return CompareReportKeys(ra.travelPct, rb.travelPct);
     case 20:
-        return Three(a.nightFly, b.nightFly);
+        return CompareReportKeys(a.nightFly, b.nightFly);
     case 21:
-        return Three(a.upgradeAllow, b.upgradeAllow);
+        return CompareReportKeys(a.upgradeAllow, b.upgradeAllow);
     case 22:
-        return Three(a.noReplace, b.noReplace);
+        return CompareReportKeys(a.noReplace, b.noReplace);
     default:
         return 0;
     }
@@ -173,28 +164,28 @@ int CompareAirGroupRows(int column, const AirGroupReportRow_s& ra, const AirGrou
 int ComparePilotRows(int column, const PilotReportRow_s& ra, const PilotReportRow_s& rb) {
     const Pilot_s& a = ra.pilot;
     const Pilot_s& b = rb.pilot;
-    switch (column - kHeaderBase) {
+    switch (column - kReportHeaderIdBase) {
     case 0:
-        return Three(strncmp(a.name, b.name, sizeof a.name), 0);
+        return CompareReportKeys(strncmp(a.name, b.name, sizeof a.name), 0);
     case 1:
-        return Three(a.nat, b.nat);
+        return CompareReportKeys(a.nat, b.nat);
     case 2:
-        return Three(a.group, b.group);
+        return CompareReportKeys(a.group, b.group);
     case 3:
-        return Three(a.status, b.status);
+        return CompareReportKeys(a.status, b.status);
     case 4:
-        return Three(a.exp, b.exp);
+        return CompareReportKeys(a.exp, b.exp);
     case 5:
-        return Three(a.fatigue, b.fatigue);
+        return CompareReportKeys(a.fatigue, b.fatigue);
     case 6:
-        return Three(a.sorties, b.sorties);
+        return CompareReportKeys(a.sorties, b.sorties);
     case 7:
-        return Three(a.killTally, b.killTally);
+        return CompareReportKeys(a.killTally, b.killTally);
     case 8:
         // The column shows every kill; it sorts by what it shows.
-        return Three(a.kills, b.kills);
+        return CompareReportKeys(a.kills, b.kills);
     case 9:
-        return Three(a.plane, b.plane);
+        return CompareReportKeys(a.plane, b.plane);
     default:
         return 0;
     }
@@ -206,7 +197,7 @@ void BuildAirGroupReportList() {
     const int groupColumn = ActiveSortColumn(gAirGroupSortState, kAirGroupSortColumns);
     if (groupColumn >= 0) {
         const bool down = gAirGroupSortState[groupColumn] == kSortDescending;
-        const int column = kHeaderBase + groupColumn;
+        const int column = kReportHeaderIdBase + groupColumn;
         std::sort(std::begin(gAirGroupReportRows), std::end(gAirGroupReportRows),
                   [&](const AirGroupReportRow_s& a, const AirGroupReportRow_s& b) {
                       const int c = CompareAirGroupRows(column, a, b);
@@ -220,7 +211,7 @@ void BuildAirGroupReportList() {
     const int pilotColumn = ActiveSortColumn(gPilotSortState, kPilotSortColumns);
     if (pilotColumn >= 0) {
         const bool down = gPilotSortState[pilotColumn] == kSortDescending;
-        const int column = kHeaderBase + pilotColumn;
+        const int column = kReportHeaderIdBase + pilotColumn;
         std::sort(std::begin(gPilotReportRows), std::end(gPilotReportRows),
                   [&](const PilotReportRow_s& a, const PilotReportRow_s& b) {
                       const int c = ComparePilotRows(column, a, b);
@@ -278,7 +269,7 @@ void ResetAirGroupSortState() {
 void ResetAirGroupFilters() {
     gAirGroupFilters = AirGroupReportFilters_s{};
     ResetAirGroupSortState();
-    if (EngWindowPriorityByKey(kAirGroupsKey) > 0) EngRefreshWindow(kAirGroupsKey, true);
+    if (EngWindowPriorityByKey(kScreenAirGroupsTab) > 0) EngRefreshWindow(kScreenAirGroupsTab, true);
 }
 
 void ToggleAirGroupClassFilter(int cls) {

@@ -33,45 +33,37 @@ void (*gSelectMapAirGroupHook)(int group) = nullptr;
 
 namespace {
 
-constexpr char kAirGroupsKey = ']';
-constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour;
-constexpr int kIdHeader = 10000, kIdSize = 20000, kIdBase = 30000, kIdAircraft = 40000, kIdClass = 50000,
-              kIdLoc = 60000, kIdName = 70000, kIdNight = 80000, kIdUpgrade = 90000, kIdCommand = 100000,
-              kIdReplace = 150000, kIdPilotGroup = 300000;
-constexpr int kIdClearFilters = 10, kIdNation = 22, kIdReady = 24, kIdTotal = 25, kIdFrozen = 26,
-              kIdViewGroups = 100, kIdViewPilots = 101;
+constexpr int kIdSize = 20000, kIdBase = 30000, kIdAircraft = 40000, kIdClass = 50000, kIdGroupLoc = 60000,
+              kIdGroupName = 70000, kIdCommand = 100000, kIdPilotGroup = 300000;
+constexpr int kIdReady = 24, kIdTotal = 25, kIdFrozen = 26, kIdViewGroups = 100, kIdViewPilots = 101;
 
-int gRowStep = 14;
+int gAirGroupsRowStep = 14;
 
-void Refresh() {
-    EngRefreshWindow(kAirGroupsKey, true);
-}
-
-const AirGroupReportRow_s& RowAt(int row) {
+const AirGroupReportRow_s& AirGroupRowAt(int row) {
     static const AirGroupReportRow_s kEmpty{};
     return row >= 0 && row < kAirGroupReportRows ? gAirGroupReportRows[row] : kEmpty;
 }
 
-void CellNumber(int x, int y, int64_t value) {
+void AirGroupNumberCell(int x, int y, int64_t value) {
     ReportCell(x, y, EngFormat(u"%d", value));
 }
 
-void Header(int column, EngElementClickFn fn, int x, const char16_t* label, const char16_t* tip,
-            const uint8_t* states) {
-    const int id = kIdHeader + column;
+void AirGroupHeader(int column, EngElementClickFn fn, int x, const char16_t* label, const char16_t* tip,
+                    const uint8_t* states) {
+    const int id = kReportHeaderIdBase + column;
     EngAddFixedTextButton(id, fn, x, 115, u"%s", label);
-    EngSetListTextColour(states[column] != 0 ? kRed : kLink);
+    EngSetListTextColour(states[column] != 0 ? kReportRedColour : kReportLinkColour);
     if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
 }
 
-struct HeaderRow_s {
+struct AirGroupHeaderRow_s {
     int column, x;
     const char16_t* label;
     const char16_t* tip;
 };
 
 void DrawGroupHeaders() {
-    static const HeaderRow_s kHeaders[] = {
+    static const AirGroupHeaderRow_s kHeaders[] = {
         {0, 20, u"Name", u"Air group's name"},
         {2, 130, u"Nat", u"Air group's nationality"},
         {1, 160, u"Size", u"Size of air group"},
@@ -94,20 +86,20 @@ void DrawGroupHeaders() {
         {18, 965, u"Trvl", u"Percent of miles traveled by air group planes this turn"},
     };
     EngSelectFont(8, true);
-    for (const HeaderRow_s& h : kHeaders)
-        Header(h.column, OnAirGroupHeader, h.x, h.label, h.tip, gAirGroupSortState);
+    for (const AirGroupHeaderRow_s& h : kHeaders)
+        AirGroupHeader(h.column, OnAirGroupHeader, h.x, h.label, h.tip, gAirGroupSortState);
 }
 
 void DrawPilotHeaders() {
-    static const HeaderRow_s kHeaders[] = {
+    static const AirGroupHeaderRow_s kHeaders[] = {
         {0, 10, u"Name", nullptr},    {1, 140, u"Nat", nullptr},   {2, 170, u"Group", nullptr},
         {3, 300, u"Status", nullptr}, {6, 350, u"Mis", nullptr},   {4, 400, u"Exp", nullptr},
         {5, 450, u"Fat", nullptr},    {7, 500, u"AKill", nullptr}, {8, 550, u"Kill", nullptr},
         {9, 600, u"Plane", nullptr},
     };
     EngSelectFont(8, true);
-    for (const HeaderRow_s& h : kHeaders)
-        Header(h.column, OnAirGroupHeader, h.x, h.label, h.tip, gPilotSortState);
+    for (const AirGroupHeaderRow_s& h : kHeaders)
+        AirGroupHeader(h.column, OnAirGroupHeader, h.x, h.label, h.tip, gPilotSortState);
 }
 
 void DrawFunctions() {
@@ -125,47 +117,48 @@ void DrawFunctions() {
     };
     EngSelectFont(6, true);
     EngAddFixedText(670, 70, u"______________________Functions______________________");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
     for (const Command_s& c : kCommands) {
         EngAddFixedTextButton(c.id, c.fn, c.x, 90, u"%s", c.label);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kReportLinkColour);
     }
 }
 
 void FilterControl(int x, const char16_t* caption, int id, const std::u16string& text, bool active) {
     const int h = gUiLayoutHeight;
     EngAddFixedText(x, h - 50, u"%s", caption);
-    EngSetListTextColour(kCaption);
+    EngSetListTextColour(kReportCaptionColour);
     EngAddFixedTextButton(id, OnAirGroupFilterButton, x, h - 40, u"%s", text);
-    EngSetListTextColour(active ? kRed : kLink);
+    EngSetListTextColour(active ? kReportRedColour : kReportLinkColour);
 }
 
-void OnClearAll(int) {
+void OnClearAirGroupFilters(int) {
     ResetAirGroupFilters();
-    Refresh();
+    RefreshAirGroupsTab();
 }
 
-void DrawFilters(bool groups) {
+void DrawAirGroupFilters(bool groups) {
     AirGroupReportFilters_s& f = gAirGroupFilters;
     const int h = gUiLayoutHeight;
     EngSelectFont(2, true);
     const char16_t* title = u"AIR GROUP DISPLAY FILTERS";
     EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
-    EngSetListTextColour(kCaption);
-    EngAddFixedTextButton(kIdClearFilters, OnClearAll, 550, h - 70, u"< Clear All Filters >");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportCaptionColour);
+    EngAddFixedTextButton(kReportClearFiltersId, OnClearAirGroupFilters, 550, h - 70,
+                          u"< Clear All Filters >");
+    EngSetListTextColour(kReportLinkColour);
     EngSelectFont(6, true);
     if (groups) {
         EngAddFixedText(217, h - 50, u"Aicraft   Type   Filters");
-        EngSetListTextColour(kCaption);
+        EngSetListTextColour(kReportCaptionColour);
         if (gGameState.playerSide != kSideSoviet) {
             f.guards = 0;
-            FilterControl(100, u"Nation", kIdNation, ReportCodeText(ReportNationCode(f.nation), f.nation),
-                          f.nation != 0);
+            FilterControl(100, u"Nation", kReportNationFilterId,
+                          ReportCodeText(ReportNationCode(f.nation), f.nation), f.nation != 0);
         } else {
             f.nation = 0;
             static const char16_t* const kGuards[3] = {u"All", u"Guards", u"Non-Guards"};
-            FilterControl(100, u"Guards", kIdNation, kGuards[f.guards % 3], f.guards != 0);
+            FilterControl(100, u"Guards", kReportNationFilterId, kGuards[f.guards % 3], f.guards != 0);
         }
         // Classes EW, PA, FP, FF and TB have no button of their own.
         static const int kButtons[][3] = {{0, 1, 2}, {3, 4, 5}, {6, 8, -1}, {kClassAll, kClassNone, -1}};
@@ -175,7 +168,7 @@ void DrawFilters(bool groups) {
                 if (cls < 0) continue;
                 EngAddFixedTextButton(kIdClass + cls, OnAirGroupClassButton, 217 + 57 * col, h - 40 + 10 * k,
                                       u"%s", AircraftClassCode(cls));
-                EngSetListTextColour(f.classFlags[cls] != 0 ? kRed : kLink);
+                EngSetListTextColour(f.classFlags[cls] != 0 ? kReportRedColour : kReportLinkColour);
             }
     }
     FilterControl(500, u"Pct Ready", kIdReady, AirGroupRangeText(f.readyFrom, f.readyTo), f.readyFrom >= 0);
@@ -191,44 +184,46 @@ void GroupCells(int i, int y) {
     const bool reserve = g.delay == 1;
     const Unit_s& base = UnitAt(g.base);
     const std::u16string& name = AbbreviateUnitName(gNameAbbreviator, 20, {g.name});
-    ReportLinkCell(kIdName + i, OnAirGroupRowName, 10, y, EngFormat(u"%.20s", name));
+    ReportLinkCell(kIdGroupName + i, OnAirGroupRowName, 10, y, EngFormat(u"%.20s", name));
     ReportCell(130, y, ReportCodeText(ReportNationCode(g.nat), g.nat));
     ReportLinkCell(kIdSize + i, OnAirGroupRowFilter, 160, y, ReportCodeText(AirGroupSizeName(g.type), g.type),
-                   f.size != 0 ? kRed : kLink);
+                   f.size != 0 ? kReportRedColour : kReportLinkColour);
     ReportLinkCell(kIdAircraft + i, OnAirGroupRowFilter, 200, y,
                    EngFormat(u"%.13s", ReportField(AircraftAt(g.airType).name, 40)),
-                   f.aircraft != 0 ? kRed : kLink);
-    ReportLinkCell(kIdLoc + i, OnAirGroupRowLocation, 290, y,
+                   f.aircraft != 0 ? kReportRedColour : kReportLinkColour);
+    ReportLinkCell(kIdGroupLoc + i, OnAirGroupRowLocation, 290, y,
                    reserve ? std::u16string(u"reserve") : EngFormat(u"%d,%d", base.x, base.y));
     ReportLinkCell(kIdBase + i, OnAirGroupRowFilter, 340, y,
                    reserve ? std::u16string(u"-")
                            : EngFormat(u"%.12s", AbbreviateUnitName(gNameAbbreviator, 12, {base.name})),
-                   f.base != 0 ? kRed : kLink);
+                   f.base != 0 ? kReportRedColour : kReportLinkColour);
     std::u16string command = u"Nat. Reserve";
     if (!reserve) {
         const Unit_s& hq = UnitAt(base.hhq);
         command = EngFormat(
             u"%.19s", AbbreviateUnitName(gNameAbbreviator, 19, {hq.name, " ", ObTypeAt(hq.type).suffix}));
     }
-    ReportLinkCell(kIdCommand + i, OnAirGroupRowFilter, 420, y, command, f.command != 0 ? kRed : kLink);
-    ReportLinkCell(kIdNight + r.slot, ToggleAirGroupNightFlag, 540, y, g.nightFly != 0 ? u"Y" : u"N");
+    ReportLinkCell(kIdCommand + i, OnAirGroupRowFilter, 420, y, command,
+                   f.command != 0 ? kReportRedColour : kReportLinkColour);
+    ReportLinkCell(kAirGroupNightIdBase + r.slot, ToggleAirGroupNightFlag, 540, y,
+                   g.nightFly != 0 ? u"Y" : u"N");
     const char16_t* upgrade = g.upgradeAllow == 0 ? u"M" : (g.upgradeAllow == 1 ? u"A" : u"");
-    ReportLinkCell(kIdUpgrade + r.slot, ToggleAirGroupUpgradeMode, 575, y, upgrade);
+    ReportLinkCell(kAirGroupUpgradeIdBase + r.slot, ToggleAirGroupUpgradeMode, 575, y, upgrade);
     const char16_t* replace = g.noReplace == 0 ? u"A" : (g.noReplace == 1 ? u"NA" : u"");
-    ReportLinkCell(kIdReplace + r.slot, ToggleAirGroupReplacements, 610, y, replace);
-    CellNumber(645, y, g.exp);
-    CellNumber(680, y, g.morale);
-    CellNumber(715, y, g.fatigue);
-    CellNumber(750, y, r.maxPlanes);
-    CellNumber(785, y, g.ready + g.reserve + g.damaged);
-    CellNumber(820, y, g.ready);
-    CellNumber(855, y, g.reserve);
-    CellNumber(890, y, g.damaged);
-    CellNumber(925, y, g.kills);
+    ReportLinkCell(kAirGroupReplaceIdBase + r.slot, ToggleAirGroupReplacements, 610, y, replace);
+    AirGroupNumberCell(645, y, g.exp);
+    AirGroupNumberCell(680, y, g.morale);
+    AirGroupNumberCell(715, y, g.fatigue);
+    AirGroupNumberCell(750, y, r.maxPlanes);
+    AirGroupNumberCell(785, y, g.ready + g.reserve + g.damaged);
+    AirGroupNumberCell(820, y, g.ready);
+    AirGroupNumberCell(855, y, g.reserve);
+    AirGroupNumberCell(890, y, g.damaged);
+    AirGroupNumberCell(925, y, g.kills);
     if (g.delay > 0)
         ReportCell(965, y, u"-");
     else
-        CellNumber(965, y, r.travelPct);
+        AirGroupNumberCell(965, y, r.travelPct);
 }
 
 void DrawGroupRows() {
@@ -238,7 +233,7 @@ void DrawGroupRows() {
     for (int i = 0; i < kAirGroupReportRows; ++i) {
         if (!IsAirGroupRowListed(i)) continue;
         ++count;
-        GroupCells(i, 125 + count * gRowStep);
+        GroupCells(i, 125 + count * gAirGroupsRowStep);
         const AirGroup_s& g = gAirGroupReportRows[i].group;
         total += g.ready + g.reserve + g.damaged;
         ready += g.ready;
@@ -262,27 +257,27 @@ void DrawPilotRows() {
     for (int i = 0; i < kPilotReportRows; ++i) {
         if (!IsPilotRowListed(i)) continue;
         ++count;
-        const int y = 125 + count * gRowStep;
+        const int y = 125 + count * gAirGroupsRowStep;
         const Pilot_s& p = gPilotReportRows[i].pilot;
         ReportCell(10, y, ReportField(p.name, sizeof p.name));
         ReportCell(140, y, ReportCodeText(ReportNationCode(p.nat), p.nat));
         ReportLinkCell(kIdPilotGroup + p.group, OnAirGroupRowFilter, 170, y,
                        ReportField(AirGroupAt(p.group).name, sizeof(AirGroup_s::name)),
-                       filtered ? kRed : kLink);
+                       filtered ? kReportRedColour : kReportLinkColour);
         ReportCell(300, y, ReportCodeText(PilotStatusName(p.status), p.status));
-        CellNumber(350, y, p.sorties);
-        CellNumber(400, y, p.exp);
-        CellNumber(450, y, p.fatigue);
-        CellNumber(500, y, p.killTally);
-        CellNumber(550, y, p.kills);
-        CellNumber(600, y, p.plane);
+        AirGroupNumberCell(350, y, p.sorties);
+        AirGroupNumberCell(400, y, p.exp);
+        AirGroupNumberCell(450, y, p.fatigue);
+        AirGroupNumberCell(500, y, p.killTally);
+        AirGroupNumberCell(550, y, p.kills);
+        AirGroupNumberCell(600, y, p.plane);
     }
     EngSelectFont(1, true);
     EngAddFixedText(20, 75, u"%d Pilots Selected", count);
 }
 
 void BackToMapFromAirGroups() {
-    EngGuiCloseScreen(&gGuiData, kAirGroupsKey);
+    EngGuiCloseScreen(&gGuiData, kScreenAirGroupsTab);
     gUiInfoScreenUp = 0;
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
@@ -311,20 +306,20 @@ void ShowAirGroupOnMap(const AirGroup_s& g) {
 void BuildReportAirGroupsScreen(int window) {
     if (!gDebugMode) gAirGroupFilters.view = 0;
     BuildAirGroupReportList();
-    gReportRedrawKey = kAirGroupsKey;
+    gReportRedrawKey = kScreenAirGroupsTab;
     // The yes/no box hides and reopens the screen in front.
-    gActiveScreenId = kAirGroupsKey;
+    gActiveScreenId = kScreenAirGroupsTab;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gAirGroupsRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(3);
     const bool groups = gAirGroupFilters.view == 0;
     if (gDebugMode) {
         EngSelectFont(2, true);
         EngAddFixedTextButton(kIdViewGroups, OnAirGroupViewButton, 740, 30, u"Air Groups");
-        EngSetListTextColour(groups ? kRed : kLink);
+        EngSetListTextColour(groups ? kReportRedColour : kReportLinkColour);
         EngAddFixedTextButton(kIdViewPilots, OnAirGroupViewButton, 820, 30, u"Pilots");
-        EngSetListTextColour(groups ? kLink : kRed);
+        EngSetListTextColour(groups ? kReportLinkColour : kReportRedColour);
     }
     if (groups) {
         DrawFunctions();
@@ -332,16 +327,16 @@ void BuildReportAirGroupsScreen(int window) {
     } else {
         DrawPilotHeaders();
     }
-    DrawFilters(groups);
+    DrawAirGroupFilters(groups);
     if (groups)
         DrawGroupRows();
     else
         DrawPilotRows();
-    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gRowStep, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gAirGroupsRowStep, 1015, gUiLayoutHeight - 85, 0);
 }
 
 void OnAirGroupHeader(int id) {
-    const int column = id - kIdHeader;
+    const int column = id - kReportHeaderIdBase;
     if (gAirGroupFilters.view == 0) {
         if (column < 0 || column >= kAirGroupSortColumns) return;
         CycleSortState(gAirGroupSortState, kAirGroupSortColumns, column, nullptr);
@@ -350,23 +345,23 @@ void OnAirGroupHeader(int id) {
         CycleSortState(gPilotSortState, kPilotSortColumns, column, nullptr);
     }
     BuildAirGroupReportList();
-    Refresh();
+    RefreshAirGroupsTab();
 }
 
 void OnAirGroupViewButton(int id) {
     if (id == kIdViewGroups || id == kIdViewPilots) gAirGroupFilters.view = id - kIdViewGroups;
-    Refresh();
+    RefreshAirGroupsTab();
 }
 
 void OnAirGroupClassButton(int id) {
     ToggleAirGroupClassFilter(id - kIdClass);
-    Refresh();
+    RefreshAirGroupsTab();
 }
 
 void OnAirGroupFilterButton(int id) {
     AirGroupReportFilters_s& f = gAirGroupFilters;
     switch (id) {
-    case kIdNation:
+    case kReportNationFilterId:
         if (gGameState.playerSide == kSideSoviet)
             f.guards = uint8_t((f.guards + 1) % 3);
         else
@@ -393,7 +388,7 @@ void OnAirGroupFilterButton(int id) {
     default:
         return;
     }
-    Refresh();
+    RefreshAirGroupsTab();
 }
 
 void OnAirGroupRowFilter(int id) {
@@ -404,21 +399,21 @@ void OnAirGroupRowFilter(int id) {
     if (f.view != 0) {
         toggle(f.pilotGroup, id - kIdPilotGroup);
     } else if (id >= kIdCommand) {
-        const AirGroup_s& g = RowAt(id - kIdCommand).group;
+        const AirGroup_s& g = AirGroupRowAt(id - kIdCommand).group;
         toggle(f.command, g.delay > 0 ? kReserveFilter : UnitAt(g.base).hhq);
     } else if (id >= kIdAircraft) {
-        toggle(f.aircraft, RowAt(id - kIdAircraft).group.airType);
+        toggle(f.aircraft, AirGroupRowAt(id - kIdAircraft).group.airType);
     } else if (id >= kIdBase) {
-        const AirGroup_s& live = AirGroupAt(RowAt(id - kIdBase).slot);
+        const AirGroup_s& live = AirGroupAt(AirGroupRowAt(id - kIdBase).slot);
         toggle(f.base, live.delay == 1 ? kReserveFilter : live.base);
     } else if (id >= kIdSize) {
-        toggle(f.size, RowAt(id - kIdSize).group.type);
+        toggle(f.size, AirGroupRowAt(id - kIdSize).group.type);
     }
-    Refresh();
+    RefreshAirGroupsTab();
 }
 
 void OnAirGroupRowName(int id) {
-    const AirGroupReportRow_s& r = RowAt(id - kIdName);
+    const AirGroupReportRow_s& r = AirGroupRowAt(id - kIdGroupName);
     if (r.group.name[0] == 0) return;
     ClearMapSelection();
     if (gSelectMapAirGroupHook != nullptr) gSelectMapAirGroupHook(r.slot);
@@ -428,7 +423,7 @@ void OnAirGroupRowName(int id) {
 }
 
 void OnAirGroupRowLocation(int id) {
-    const AirGroupReportRow_s& r = RowAt(id - kIdLoc);
+    const AirGroupReportRow_s& r = AirGroupRowAt(id - kIdGroupLoc);
     if (r.group.name[0] == 0) return;
     ClearMapSelection();
     ShowAirGroupOnMap(r.group);

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "engine/format.h"
+#include "engine/screen_keys.h"
 #include "engine/windows.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
@@ -20,17 +22,12 @@ uint8_t gBattleView = kBattleViewGround;
 
 namespace {
 
-constexpr char kBattlesKey = '[';
 constexpr int kLocationSlots = 2000;
 constexpr int kSurrenderSideOffset = 10;
 
 const char16_t* const kResultNames[kBattleOutcomeCount] = {
     u"Held ",     u"Retreated ",  u"Shattered ", u"Surrender ",  u"Routed ",  u"Scouted",  u"Observed",
     u"AF Bombed", u"City Bombed", u"Gnd Bombed", u"AirT Troops", u"Supplies", u"Partisan", u"Interdict"};
-
-template <class T> int Three(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 int Side(int side) {
     return side >= 0 && side < 4 ? side : 0;
@@ -41,12 +38,12 @@ std::string_view LocationName(int id) {
     return std::string_view(c.name, strnlen(c.name, sizeof c.name));
 }
 
-int CompareNames(int a, int b) {
+int CompareLocationNames(int a, int b) {
     const std::string_view x = LocationName(a), y = LocationName(b);
     const size_t n = std::min(x.size(), y.size());
     for (size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return Three(uint8_t(x[i]), uint8_t(y[i]));
-    return Three(x.size(), y.size());
+        if (x[i] != y[i]) return CompareReportKeys(uint8_t(x[i]), uint8_t(y[i]));
+    return CompareReportKeys(x.size(), y.size());
 }
 
 bool SidePlaysWithFog(int side) {
@@ -119,17 +116,17 @@ int CompareBattleRows(int column, const BattleReportRow_s& ra, const BattleRepor
     const Battle_s& b = rb.battle;
     switch (column) {
     case 0:
-        return CompareNames(ra.nearLocation, rb.nearLocation);
+        return CompareLocationNames(ra.nearLocation, rb.nearLocation);
     case 1:
-        return Three(std::pair{a.x, a.y}, std::pair{b.x, b.y});
+        return CompareReportKeys(std::pair{a.x, a.y}, std::pair{b.x, b.y});
     case 2:
-        return Three(a.attackerSide, b.attackerSide);
+        return CompareReportKeys(a.attackerSide, b.attackerSide);
     case 3:
-        return Three(a.result, b.result);
+        return CompareReportKeys(a.result, b.result);
     case 4:
-        return Three(a.attackType, b.attackType);
+        return CompareReportKeys(a.attackType, b.attackType);
     default:
-        return Three(BattleColumnValue(a, column), BattleColumnValue(b, column));
+        return CompareReportKeys(BattleColumnValue(a, column), BattleColumnValue(b, column));
     }
 }
 
@@ -210,5 +207,5 @@ void ResetBattleReportFilters() {
     gBattleResultFilter = 0;
     gBattleView = kBattleViewGround;
     memset(gBattleSortState, 0, sizeof gBattleSortState);
-    if (EngWindowPriorityByKey(kBattlesKey) > 0) EngRefreshWindow(kBattlesKey, true);
+    if (EngWindowPriorityByKey(kScreenBattlesTab) > 0) EngRefreshWindow(kScreenBattlesTab, true);
 }

@@ -6,6 +6,7 @@
 #include "engine/format.h"
 #include "engine/input.h"
 #include "engine/screen_api.h"
+#include "engine/screen_keys.h"
 #include "engine/text_conv.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
@@ -27,16 +28,14 @@
 
 namespace {
 
-constexpr char kBattlesKey = '[';
-constexpr int kIdClearFilters = 10, kIdGround = 100, kIdAir = 101, kIdHeader = 10000, kIdLocation = 20000,
-              kIdResult = 30000;
+constexpr int kIdGround = 100, kIdAir = 101, kIdLocation = 20000, kIdResult = 30000;
 // The pointer stands on the hex's counter spot below the map's head.
 constexpr int kPointerDx = 8, kPointerDy = 143;
 
-int gRowStep = 14;
+int gBattlesRowStep = 14;
 
-void Refresh() {
-    EngRefreshWindow(kBattlesKey, true);
+void RefreshBattlesTab() {
+    EngRefreshWindow(kScreenBattlesTab, true);
 }
 
 struct Header_s {
@@ -48,12 +47,12 @@ struct Header_s {
 void Headers(const Header_s* headers, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const Header_s& h = headers[i];
-        ReportHeader(kIdHeader + h.column, OnBattleColumnHeader, h.x, 115, h.label, h.tip,
+        ReportHeader(kReportHeaderIdBase + h.column, OnBattleColumnHeader, h.x, 115, h.label, h.tip,
                      gBattleSortState[h.column] != 0);
     }
 }
 
-void DrawHeaders() {
+void DrawBattleHeaders() {
     static const Header_s kCommon[] = {
         {0, 20, u"Near", u"City near the battle"},
         {1, 120, u"Loc", u"Location of the battle"},
@@ -106,7 +105,7 @@ void DrawHeaders() {
     }
 }
 
-void DrawViewButtons() {
+void DrawBattleViewButtons() {
     EngSelectFont(2, true);
     EngAddFixedTextButton(kIdGround, SetBattleView, 755, 30, u"%s", BattleViewButtonLabel(kBattleViewGround));
     EngSetListTextColour(gBattleView == kBattleViewGround ? kReportRedColour : kReportLinkColour);
@@ -120,11 +119,11 @@ void DrawFilterLine() {
     const char16_t* title = u"BATTLE DISPLAY FILTERS";
     EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
     EngSetListTextColour(kReportCaptionColour);
-    EngAddFixedTextButton(kIdClearFilters, ClearBattleFilters, 550, h - 70, u"< Clear All Filters >");
+    EngAddFixedTextButton(kReportClearFiltersId, ClearBattleFilters, 550, h - 70, u"< Clear All Filters >");
     EngSetListTextColour(kReportLinkColour);
 }
 
-void RowCells(int row, int y) {
+void BattleRowCells(int row, int y) {
     const BattleReportRow_s& r = gBattleReportRows[row];
     const Battle_s& b = r.battle;
     const City_s& near = CityAt(r.nearLocation);
@@ -149,39 +148,39 @@ void RowCells(int row, int y) {
 
 void BuildReportBattlesScreen(int window) {
     BuildBattleReportList();
-    gActiveScreenId = kBattlesKey;
+    gActiveScreenId = kScreenBattlesTab;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gBattlesRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(1);
-    DrawViewButtons();
-    DrawHeaders();
+    DrawBattleViewButtons();
+    DrawBattleHeaders();
     DrawFilterLine();
     EngSelectFont(6, true);
     int count = 0;
     for (int row = 0; row < kBattleReportRows; ++row) {
         if (!IsBattleRowListed(row)) continue;
         ++count;
-        RowCells(row, 125 + count * gRowStep);
+        BattleRowCells(row, 125 + count * gBattlesRowStep);
     }
     EngSelectFont(1, true);
     EngAddFixedText(20, 75, u"%d Battles Selected", count);
-    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gRowStep, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gBattlesRowStep, 1015, gUiLayoutHeight - 85, 0);
 }
 
 void OnBattleColumnHeader(int id) {
-    CycleBattleSortState(id - kIdHeader);
-    Refresh();
+    CycleBattleSortState(id - kReportHeaderIdBase);
+    RefreshBattlesTab();
 }
 
 void ToggleBattleResultFilter(int id) {
     ToggleBattleResultFilterOfRow(id - kIdResult);
-    Refresh();
+    RefreshBattlesTab();
 }
 
 void SetBattleView(int id) {
     SetBattleViewTo(id - kIdGround);
-    Refresh();
+    RefreshBattlesTab();
 }
 
 void ClearBattleFilters(int) {

@@ -30,28 +30,18 @@
 
 namespace {
 
-constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour;
-constexpr int kLeft = 106, kTop = 34, kWidth = 842, kHeight = 730;
-constexpr int kIdExit = 1, kIdSameClass = 500, kIdPick = 20000, kIdLeftSlot = 200, kIdRightSlot = 300;
+constexpr int kCompareLeft = 106, kCompareTop = 34, kCompareWidth = 842, kCompareHeight = 730;
+constexpr int kIdCompareExit = 1, kIdSameClass = 500, kIdPick = 20000, kIdLeftSlot = 200, kIdRightSlot = 300;
 constexpr int kLinkLeftUpgrade = 3, kLinkRightUpgrade = 4, kLinkLeftFactory = 5, kLinkRightFactory = 6;
-constexpr int kNameRoom = 40;
 
-int gRowStep = 14;
+int gCompareRowStep = 14;
 
-int RowY(int k) {
-    return 90 + k * gRowStep;
+int CompareRowY(int k) {
+    return 90 + k * gCompareRowStep;
 }
 
-void Refresh() {
+void RefreshCompareScreen() {
     EngRefreshWindow(kScreenCompare, true);
-}
-
-std::u16string Name(const char* name) {
-    return ReportField(name, kNameRoom);
-}
-
-std::u16string Number(int64_t v) {
-    return EngFormat(u"%d", v);
 }
 
 // A fixed text with its right end at x.
@@ -66,7 +56,7 @@ const Device_s& DeviceOrEmpty(int id) {
 
 std::u16string NationFullName(int nation) {
     const char* name = NationName(nation);
-    return name[0] != 0 || nation == 0 ? EngWiden(name) : Number(nation);
+    return name[0] != 0 || nation == 0 ? EngWiden(name) : ReportNumber(nation);
 }
 
 // One side of the screen: where its parts go and which link ids it uses.
@@ -104,7 +94,7 @@ struct NumberRow_s {
 
 // A data row: the label (left side only) and the value.
 void DataRow(const Side_s& s, int row, const char16_t* label, const std::u16string& value) {
-    const int y = RowY(row);
+    const int y = CompareRowY(row);
     if (s.left) {
         EngAddFixedText(220, y, u"%s", label);
         RightText(s.valueX, y, value);
@@ -120,15 +110,15 @@ void LinkRow(const Side_s& s, int row, const char16_t* label, int kind, int id, 
         DataRow(s, row, label, u"-");
         return;
     }
-    const std::u16string text = EngFormat(u"%.21s", Name(name));
-    const int y = RowY(row);
+    const std::u16string text = EngFormat(u"%.21s", ReportName(name));
+    const int y = CompareRowY(row);
     int x = s.valueX;
     if (s.left) {
         EngAddFixedText(220, y, u"%s", label);
         x -= EngTextWidth(text.c_str(), -1);
     }
     EngAddFixedTextButton(kind * 10000 + id, fn, x, y, u"%s", text);
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
 }
 
 // A fitted picture's box edge counts once it is positive with the screen's
@@ -148,9 +138,9 @@ void Pictures(const Side_s& s, int counterImage, int photoSlot) {
 void ItemName(const Side_s& s, const char* name) {
     EngSelectFont(1, true);
     if (s.left)
-        RightText(s.nameX, 60, Name(name));
+        RightText(s.nameX, 60, ReportName(name));
     else
-        EngAddFixedText(s.nameX, 60, u"%s", Name(name));
+        EngAddFixedText(s.nameX, 60, u"%s", ReportName(name));
     EngSelectFont(2, true);
 }
 
@@ -159,7 +149,7 @@ template <class Rec>
 void Weapons(const Side_s& s, const Rec& r, bool ground, const int16_t* rof, const int16_t* acc,
              const int16_t* ammo) {
     const int dx = s.left ? 0 : 430;
-    const int head = RowY(26);
+    const int head = CompareRowY(26);
     EngAddFixedText(50 + dx, head, u"Weapon");
     EngAddFixedText(220 + dx, head, u"Face");
     if (ground) {
@@ -170,12 +160,12 @@ void Weapons(const Side_s& s, const Rec& r, bool ground, const int16_t* rof, con
     int row = 27;
     for (int i = 0; i < kEquipWeaponSlots; ++i) {
         if (r.wpnNum[i] <= 0) continue;
-        const uint32_t colour = *s.slot == i + 1 ? kRed : kLink;
+        const uint32_t colour = *s.slot == i + 1 ? kReportRedColour : kReportLinkColour;
         const Device_s& d = DeviceOrEmpty(r.wpn[i]);
-        const int y = RowY(row++);
+        const int y = CompareRowY(row++);
         EngAddFixedText(20 + dx, y, u"%d x", r.wpnNum[i]);
         EngSetListTextColour(colour);
-        EngAddFixedTextButton(s.slotId + i, OnCompareWeaponSlot, 50 + dx, y, u"%.20s", Name(d.name));
+        EngAddFixedTextButton(s.slotId + i, OnCompareWeaponSlot, 50 + dx, y, u"%.20s", ReportName(d.name));
         EngSetListTextColour(colour);
         EngAddFixedText(220 + dx, y, u"%s", EngWiden(WeaponFacingName(r.wpnFace[i])));
         EngSetListTextColour(colour);
@@ -190,8 +180,8 @@ void Weapons(const Side_s& s, const Rec& r, bool ground, const int16_t* rof, con
     const int chosen = *s.slot;
     if (chosen < 1 || chosen > kEquipWeaponSlots) return;
     const Device_s& d = DeviceOrEmpty(r.wpn[chosen - 1]);
-    EngAddFixedText(s.weaponX, RowY(8), u"%.25s", Name(d.name));
-    EngAddFixedText(s.weaponX, RowY(9), u"%.25s", EngWiden(WeaponKindName(d.type)));
+    EngAddFixedText(s.weaponX, CompareRowY(8), u"%.25s", ReportName(d.name));
+    EngAddFixedText(s.weaponX, CompareRowY(9), u"%.25s", EngWiden(WeaponKindName(d.type)));
     const NumberRow_s values[] = {
         {11, u"Load:", d.loadCost},        {12, u"Effect:", d.effect},   {13, u"Range:", d.rg},
         {14, u"Accuracy:", d.acc},         {15, u"Ceiling:", d.ceiling}, {16, u"Rate of Fire:", d.rof},
@@ -200,8 +190,8 @@ void Weapons(const Side_s& s, const Rec& r, bool ground, const int16_t* rof, con
         {24, u"HVAP Pen:", d.hvap},
     };
     for (const NumberRow_s& v : values) {
-        EngAddFixedText(s.weaponX, RowY(v.row), u"%s", v.label);
-        RightText(s.weaponRightX, RowY(v.row), Number(v.value));
+        EngAddFixedText(s.weaponX, CompareRowY(v.row), u"%s", v.label);
+        RightText(s.weaponRightX, CompareRowY(v.row), ReportNumber(v.value));
     }
 }
 
@@ -239,7 +229,7 @@ void ElementItem(const Side_s& s, int id) {
         {24, u"Top Armor:", e.topArmor},
     };
     for (const NumberRow_s& r : rows)
-        DataRow(s, r.row, r.label, Number(r.value));
+        DataRow(s, r.row, r.label, ReportNumber(r.value));
     Weapons(s, e, true, e.wpnRof, e.wpnAcc, e.wpnAmmo);
 }
 
@@ -250,7 +240,7 @@ void AircraftItem(const Side_s& s, int id) {
     ItemName(s, a.name);
     DataRow(s, 1, u"Nation:", NationFullName(a.nat));
     const char* cls = AircraftClassName(a.type);
-    DataRow(s, 2, u"Type:", cls[0] != 0 ? EngWiden(cls) : Number(a.type));
+    DataRow(s, 2, u"Type:", cls[0] != 0 ? EngWiden(cls) : ReportNumber(a.type));
     DataRow(s, 4, u"Start Date:", DateText(a.month, a.year));
     DataRow(s, 5, u"End Date:", a.lastYear < 1 ? std::u16string(u"-") : DateText(a.lastMonth, a.lastYear));
     LinkRow(s, 6, u"Upgrade:", s.upgradeLink, id, a.upgrade, AircraftAt(a.upgrade).name,
@@ -277,7 +267,7 @@ void AircraftItem(const Side_s& s, int id) {
         {24, u"Maneuver:", a.mvr},
     };
     for (const NumberRow_s& r : rows)
-        DataRow(s, r.row, r.label, Number(r.value));
+        DataRow(s, r.row, r.label, ReportNumber(r.value));
     static const int16_t kNone[kEquipWeaponSlots] = {};
     Weapons(s, a, false, kNone, kNone, kNone);
 }
@@ -304,27 +294,28 @@ void PickList(bool ground) {
             const ElementReportRow_s& r = gElementReportRows[p];
             if (r.elemClass != group) {
                 group = r.elemClass;
-                ReportCell(446, RowY(++line), EngFormat(u"___ %.20s ___", ElementClassLabel(group)),
+                ReportCell(446, CompareRowY(++line), EngFormat(u"___ %.20s ___", ElementClassLabel(group)),
                            kReportCaptionColour);
             }
-            const int y = RowY(++line);
+            const int y = CompareRowY(++line);
             ReportLinkCell(kIdPick + r.id, OnComparePickElement, 446, y,
-                           EngFormat(u"%.25s", Name(r.elem.name)));
+                           EngFormat(u"%.25s", ReportName(r.elem.name)));
             ReportCell(616, y, PickNation(r.elem.nat));
             ReportCell(646, y, EngFormat(u"%.15s", EngWiden(ElemTypeName(r.elem.type))));
         }
     } else {
         for (int p : ShownAircraftRows()) {
             const AircraftReportRow_s& r = gAircraftReportRows[p];
-            const int y = RowY(++line);
+            const int y = CompareRowY(++line);
             const char* cls = AircraftClassName(r.aircraft.type);
             ReportLinkCell(kIdPick + r.id, OnComparePickAircraft, 446, y,
-                           EngFormat(u"%.25s", Name(r.aircraft.name)));
+                           EngFormat(u"%.25s", ReportName(r.aircraft.name)));
             ReportCell(616, y, PickNation(r.aircraft.nat));
-            ReportCell(646, y, cls[0] != 0 ? EngFormat(u"%.15s", EngWiden(cls)) : Number(r.aircraft.type));
+            ReportCell(646, y,
+                       cls[0] != 0 ? EngFormat(u"%.15s", EngWiden(cls)) : ReportNumber(r.aircraft.type));
         }
     }
-    EngSetListArea(kEngBarVertical, 446, 2 * gRowStep + 75, 802, 680, 0);
+    EngSetListArea(kEngBarVertical, 446, 2 * gCompareRowStep + 75, 802, 680, 0);
 }
 
 void Link(int id, bool aircraft) {
@@ -339,7 +330,7 @@ void Link(int id, bool aircraft) {
     else
         right = factory ? GetElementUpgrade(n) : GroundElemAt(n).upgrade;
     gCompareLeftSlot = gCompareRightSlot = 0;
-    Refresh();
+    RefreshCompareScreen();
 }
 
 } // namespace
@@ -371,11 +362,12 @@ void PrepareCompareScreen() {
 }
 
 void BuildCompareScreen(int window) {
-    PlaceScreen(window, gUiLayoutOffsetX + kLeft, gUiLayoutOffsetY + kTop, kWidth, kHeight);
-    EngAddImageButton(4970 + 50 * gGameState.playerSide, kIdExit, OnCompareExit, 810, 3, 0, 0, false);
+    PlaceScreen(window, gUiLayoutOffsetX + kCompareLeft, gUiLayoutOffsetY + kCompareTop, kCompareWidth,
+                kCompareHeight);
+    EngAddImageButton(4970 + 50 * gGameState.playerSide, kIdCompareExit, OnCompareExit, 810, 3, 0, 0, false);
     gActiveScreenId = kScreenCompare;
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gCompareRowStep = EngTextHeight(nullptr, -1) + 1;
     const bool ground = gEquipmentList == kEquipGround;
     if (!ground && gEquipmentList != kEquipAircraft) return;
     PrepareCompareScreen();
@@ -412,12 +404,12 @@ void PaintCompareScreen(int) {
 
 void OnComparePickElement(int id) {
     gCompareRightElem = id - kIdPick;
-    Refresh();
+    RefreshCompareScreen();
 }
 
 void OnComparePickAircraft(int id) {
     gCompareRightAircraft = id - kIdPick;
-    Refresh();
+    RefreshCompareScreen();
 }
 
 void OnCompareWeaponSlot(int id) {
@@ -425,12 +417,12 @@ void OnCompareWeaponSlot(int id) {
         gCompareLeftSlot = id - (kIdLeftSlot - 1);
     else
         gCompareRightSlot = id - (kIdRightSlot - 1);
-    Refresh();
+    RefreshCompareScreen();
 }
 
 void OnCompareSameClass(int) {
     gCompareSameClass ^= 1;
-    Refresh();
+    RefreshCompareScreen();
 }
 
 void OnCompareElementUpgradeLink(int id) {

@@ -12,7 +12,7 @@
 #include "state/records/game_tables.h"
 
 namespace {
-constexpr int kTabUnits = 0, kTabAirGroups = 3;
+constexpr int kUnitsReportTab = 0, kAirGroupsReportTab = 3;
 } // namespace
 
 void OpenReportForEquipment(int id) {
@@ -23,7 +23,7 @@ void OpenReportForEquipment(int id) {
         EngGuiCloseScreen(&gGuiData, kScreenProduction);
         MarkAllReportListsDirty();
         BuildAirGroupReportList();
-        OpenReportTab(kTabAirGroups);
+        OpenReportTab(kAirGroupsReportTab);
         return;
     }
     if (id < kReportUnitsOfElementBase) return;
@@ -35,5 +35,5 @@ void OpenReportForEquipment(int id) {
     EngGuiCloseScreen(&gGuiData, kScreenProduction);
     MarkAllReportListsDirty();
     BuildUnitReportList();
-    OpenReportTab(kTabUnits);
+    OpenReportTab(kUnitsReportTab);
 }

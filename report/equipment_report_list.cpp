@@ -11,6 +11,7 @@
 #include "engine/windows.h"
 #include "forces/element_class.h"
 #include "ground/element_class.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "state/records/game_codes.h"
 #include "state/records/type_names.h"
@@ -34,7 +35,6 @@ uint8_t gCompareSameClass = 1;
 
 namespace {
 
-constexpr char kEquipmentKey = kScreenEquipmentTab;
 constexpr int kElementClasses = 9;
 constexpr int kWeaponKindFactory = 14;
 
@@ -45,12 +45,8 @@ const char16_t* const kElementClassNames[kElementClasses + 1] = {
 const char16_t* const kAircraftClassCodes[] = {u"Ftr", u"FB", u"NF", u"TacB", u"LB", u"Rec", u"JF",
                                                u"EW",  u"TR", u"PA", u"FP",   u"FF", u"TB"};
 
-template <class T> int Three(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompareNames(const char* a, const char* b, size_t room) {
-    return Three(strncmp(a, b, room), 0);
+int CompareNameFields(const char* a, const char* b, size_t room) {
+    return CompareReportKeys(strncmp(a, b, room), 0);
 }
 
 // The Upg key: a type upgrading to itself counts as having none.
@@ -65,17 +61,18 @@ template <class Rec>
 int CompareSharedColumn(int column, const Rec& a, int aId, const Rec& b, int bId, int16_t Rec::*endYear) {
     switch (column) {
     case 0:
-        return CompareNames(a.name, b.name, sizeof a.name);
+        return CompareNameFields(a.name, b.name, sizeof a.name);
     case 1:
-        return Three(a.nat, b.nat);
+        return CompareReportKeys(a.nat, b.nat);
     case 2:
-        return Three(a.type, b.type);
+        return CompareReportKeys(a.type, b.type);
     case 3:
-        return a.year != b.year ? Three(a.year, b.year) : Three(a.month, b.month);
+        return a.year != b.year ? CompareReportKeys(a.year, b.year) : CompareReportKeys(a.month, b.month);
     case 4:
-        return a.*endYear != b.*endYear ? Three(a.*endYear, b.*endYear) : Three(a.lastMonth, b.lastMonth);
+        return a.*endYear != b.*endYear ? CompareReportKeys(a.*endYear, b.*endYear)
+                                        : CompareReportKeys(a.lastMonth, b.lastMonth);
     case 5:
-        return Three(UpgradeKey(a.upgrade, aId), UpgradeKey(b.upgrade, bId));
+        return CompareReportKeys(UpgradeKey(a.upgrade, aId), UpgradeKey(b.upgrade, bId));
     default:
         return 0;
     }
@@ -146,29 +143,29 @@ int CompareElementRows(int column, const ElementReportRow_s& ra, const ElementRe
         return CompareSharedColumn(column, a, ra.id, b, rb.id, &GroundElem_s::last);
     switch (column) {
     case 6:
-        return Three(a.men, b.men);
+        return CompareReportKeys(a.men, b.men);
     case 7:
-        return Three(a.speed, b.speed);
+        return CompareReportKeys(a.speed, b.speed);
     case 8:
-        return Three(a.size, b.size);
+        return CompareReportKeys(a.size, b.size);
     case 9:
-        return Three(a.fuelUse, b.fuelUse);
+        return CompareReportKeys(a.fuelUse, b.fuelUse);
     case 10:
-        return Three(a.supplyUse, b.supplyUse);
+        return CompareReportKeys(a.supplyUse, b.supplyUse);
     case 11:
-        return Three(a.relib, b.relib);
+        return CompareReportKeys(a.relib, b.relib);
     case 12:
-        return Three(a.buildCost, b.buildCost);
+        return CompareReportKeys(a.buildCost, b.buildCost);
     case 13:
-        return Three(a.buildLimit, b.buildLimit);
+        return CompareReportKeys(a.buildLimit, b.buildLimit);
     case 14:
-        return Three(a.armor, b.armor);
+        return CompareReportKeys(a.armor, b.armor);
     case 15:
-        return Three(a.sideArmor, b.sideArmor);
+        return CompareReportKeys(a.sideArmor, b.sideArmor);
     case 16:
-        return Three(a.topArmor, b.topArmor);
+        return CompareReportKeys(a.topArmor, b.topArmor);
     case 19:
-        return Three(a.loadCost, b.loadCost);
+        return CompareReportKeys(a.loadCost, b.loadCost);
     default:
         return 0;
     }
@@ -181,37 +178,37 @@ int CompareAircraftRows(int column, const AircraftReportRow_s& ra, const Aircraf
         return CompareSharedColumn(column, a, ra.id, b, rb.id, &Aircraft_s::lastYear);
     switch (column) {
     case 6:
-        return Three(a.crew, b.crew);
+        return CompareReportKeys(a.crew, b.crew);
     case 7:
-        return Three(a.maxSpeed, b.maxSpeed);
+        return CompareReportKeys(a.maxSpeed, b.maxSpeed);
     case 8:
-        return Three(a.cruSpeed, b.cruSpeed);
+        return CompareReportKeys(a.cruSpeed, b.cruSpeed);
     case 9:
-        return Three(a.climb, b.climb);
+        return CompareReportKeys(a.climb, b.climb);
     case 10:
-        return Three(a.maxAlt, b.maxAlt);
+        return CompareReportKeys(a.maxAlt, b.maxAlt);
     case 11:
-        return Three(a.maxLoad, b.maxLoad);
+        return CompareReportKeys(a.maxLoad, b.maxLoad);
     case 12:
-        return Three(a.endurance, b.endurance);
+        return CompareReportKeys(a.endurance, b.endurance);
     case 13:
-        return Three(a.range, b.range);
+        return CompareReportKeys(a.range, b.range);
     case 14:
-        return Three(a.sortieAmmo, b.sortieAmmo);
+        return CompareReportKeys(a.sortieAmmo, b.sortieAmmo);
     case 15:
-        return Three(a.sortieFuel, b.sortieFuel);
+        return CompareReportKeys(a.sortieFuel, b.sortieFuel);
     case 16:
-        return Three(a.buildCost, b.buildCost);
+        return CompareReportKeys(a.buildCost, b.buildCost);
     case 17:
-        return Three(a.buildLimit, b.buildLimit);
+        return CompareReportKeys(a.buildLimit, b.buildLimit);
     case 18:
-        return Three(a.armor, b.armor);
+        return CompareReportKeys(a.armor, b.armor);
     case 19:
-        return Three(a.durab, b.durab);
+        return CompareReportKeys(a.durab, b.durab);
     case 20:
-        return Three(a.mvr, b.mvr);
+        return CompareReportKeys(a.mvr, b.mvr);
     case 21:
-        return Three(a.relib, b.relib);
+        return CompareReportKeys(a.relib, b.relib);
     default:
         return 0;
     }
@@ -222,35 +219,35 @@ int CompareWeaponRows(int column, const WeaponReportRow_s& ra, const WeaponRepor
     const Device_s& b = rb.device;
     switch (column) {
     case 0:
-        return CompareNames(a.name, b.name, sizeof a.name);
+        return CompareNameFields(a.name, b.name, sizeof a.name);
     case 1:
-        return Three(a.type, b.type);
+        return CompareReportKeys(a.type, b.type);
     case 2:
-        return Three(a.loadCost, b.loadCost);
+        return CompareReportKeys(a.loadCost, b.loadCost);
     case 3:
-        return Three(a.effect, b.effect);
+        return CompareReportKeys(a.effect, b.effect);
     case 5:
-        return Three(a.rg, b.rg);
+        return CompareReportKeys(a.rg, b.rg);
     case 6:
-        return Three(a.acc, b.acc);
+        return CompareReportKeys(a.acc, b.acc);
     case 7:
-        return Three(a.ceiling, b.ceiling);
+        return CompareReportKeys(a.ceiling, b.ceiling);
     case 8:
-        return Three(a.rof, b.rof);
+        return CompareReportKeys(a.rof, b.rof);
     case 9:
-        return Three(a.blast, b.blast);
+        return CompareReportKeys(a.blast, b.blast);
     case 10:
-        return Three(a.antiAir, b.antiAir);
+        return CompareReportKeys(a.antiAir, b.antiAir);
     case 11:
-        return Three(a.antiSoft, b.antiSoft);
+        return CompareReportKeys(a.antiSoft, b.antiSoft);
     case 12:
-        return Three(a.antiArmor, b.antiArmor);
+        return CompareReportKeys(a.antiArmor, b.antiArmor);
     case 13:
-        return Three(a.pen, b.pen);
+        return CompareReportKeys(a.pen, b.pen);
     case 14:
-        return Three(a.heat, b.heat);
+        return CompareReportKeys(a.heat, b.heat);
     case 15:
-        return Three(a.hvap, b.hvap);
+        return CompareReportKeys(a.hvap, b.hvap);
     default:
         return 0;
     }
@@ -391,5 +388,5 @@ void ResetEquipmentReportFilters() {
     memset(gElementSortState, 0, sizeof gElementSortState);
     memset(gAircraftSortState, 0, sizeof gAircraftSortState);
     memset(gWeaponSortState, 0, sizeof gWeaponSortState);
-    if (EngWindowPriorityByKey(kEquipmentKey) > 0) EngRefreshWindow(kEquipmentKey, true);
+    if (EngWindowPriorityByKey(kScreenEquipmentTab) > 0) EngRefreshWindow(kScreenEquipmentTab, true);
 }

@@ -26,69 +26,59 @@
 
 namespace {
 
-constexpr char kEquipmentKey = kScreenEquipmentTab;
-constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour;
-constexpr int kIdHeader = 10000, kIdName = 20000, kIdKind = 20000, kIdType = 30000, kIdWeaponName = 30000,
-              kIdUpgrade = 40000, kIdClearWeapon = 50000;
-constexpr int kIdClearFilters = 10, kIdNation = 22, kIdAxis = 200, kIdSoviet = 201, kIdNeutral = 202,
-              kIdListButton = 100;
-constexpr int kLastNameRoom = 40;
+constexpr int kIdEquipmentName = 20000, kIdEquipmentKind = 20000, kIdEquipmentType = 30000,
+              kIdWeaponName = 30000, kIdEquipmentUpgrade = 40000, kIdClearWeapon = 50000;
+constexpr int kIdAxis = 200, kIdSoviet = 201, kIdNeutral = 202, kIdListButton = 100;
 
-int gRowStep = 14;
+int gEquipmentRowStep = 14;
 
-void Refresh() {
-    EngRefreshWindow(kEquipmentKey, true);
+void RefreshEquipmentTab() {
+    EngRefreshWindow(kScreenEquipmentTab, true);
 }
 
-int RowY(int line) {
-    return 125 + line * gRowStep;
-}
-
-std::u16string Name(const char* name) {
-    return ReportField(name, kLastNameRoom);
-}
-
-std::u16string Number(int64_t v) {
-    return EngFormat(u"%d", v);
+int EquipmentRowY(int line) {
+    return 125 + line * gEquipmentRowStep;
 }
 
 std::u16string Date(int month, int year) {
     return EngFormat(u"%d-%d", month, year - 1900);
 }
 
-struct Column_s {
+struct EquipmentColumn_s {
     int column, x;
     const char16_t* label;
     const char16_t* tip;
 };
 
-void DrawHeaders(const Column_s* columns, size_t n, const uint8_t* state, EngElementClickFn fn) {
+void DrawEquipmentHeaders(const EquipmentColumn_s* columns, size_t n, const uint8_t* state,
+                          EngElementClickFn fn) {
     EngSelectFont(8, true);
     for (size_t i = 0; i < n; ++i)
-        ReportHeader(kIdHeader + columns[i].column, fn, columns[i].x, 115, columns[i].label, columns[i].tip,
-                     state[columns[i].column] != 0);
+        ReportHeader(kReportHeaderIdBase + columns[i].column, fn, columns[i].x, 115, columns[i].label,
+                     columns[i].tip, state[columns[i].column] != 0);
 }
 
 void Toggle(int x, const char16_t* caption, int id, EngElementClickFn fn, bool set) {
     const int h = gUiLayoutHeight;
     EngAddFixedText(x, h - 50, u"%s", caption);
-    EngSetListTextColour(kCaption);
+    EngSetListTextColour(kReportCaptionColour);
     EngAddFixedTextButton(id, fn, x, h - 40, u"%s", set ? u"Yes" : u"No");
-    EngSetListTextColour(set ? kRed : kLink);
+    EngSetListTextColour(set ? kReportRedColour : kReportLinkColour);
 }
 
-void OnClearAllFilters(int) {
+void OnClearEquipmentFilters(int) {
     ResetEquipmentReportFilters();
-    Refresh();
+    RefreshEquipmentTab();
 }
 
-void DrawFilters() {
+void DrawEquipmentFilters() {
     const int h = gUiLayoutHeight;
-    ReportFilterHead(u"EQUIPMENT DISPLAY FILTERS", kIdClearFilters, OnClearAllFilters);
+    ReportFilterHead(u"EQUIPMENT DISPLAY FILTERS", kReportClearFiltersId, OnClearEquipmentFilters);
     EngAddFixedText(100, h - 50, u"Nation");
-    EngSetListTextColour(kCaption);
-    EngAddFixedTextButton(kIdNation, OnEquipNationButton, 100, h - 40, u"%s", ReportNationText(gEquipNation));
-    EngSetListTextColour(gEquipNation != 0 ? kRed : kLink);
+    EngSetListTextColour(kReportCaptionColour);
+    EngAddFixedTextButton(kReportNationFilterId, OnEquipNationButton, 100, h - 40, u"%s",
+                          ReportNationText(gEquipNation));
+    EngSetListTextColour(gEquipNation != 0 ? kReportRedColour : kReportLinkColour);
     Toggle(150, u"Axis", kIdAxis, OnEquipAxisToggle, gEquipShowAxis != 0);
     Toggle(200, u"Soviet", kIdSoviet, OnEquipSovietToggle, gEquipShowSoviet != 0);
 }
@@ -97,20 +87,20 @@ void DrawFilters() {
 void UpgradeCell(int id, EngElementClickFn fn, int x, int y, const std::u16string& text, int upgrade,
                  int self, const char* upgradeName) {
     ReportLinkCell(id, fn, x, y, text);
-    if (upgrade >= 1 && upgrade != self) EngSetToolTip(id, u"%s", Name(upgradeName));
+    if (upgrade >= 1 && upgrade != self) EngSetToolTip(id, u"%s", ReportName(upgradeName));
 }
 
 // Number cells from x0, one every step pixels.
 void NumberCells(int x0, int step, int y, std::initializer_list<int64_t> values) {
     int x = x0;
     for (int64_t v : values) {
-        ReportCell(x, y, Number(v));
+        ReportCell(x, y, ReportNumber(v));
         x += step;
     }
 }
 
 int DrawElementList() {
-    static const Column_s kColumns[] = {
+    static const EquipmentColumn_s kColumns[] = {
         {0, 20, u"Name", u"Name of ground element"},
         {1, 170, u"Nat", u"Nationality of ground element"},
         {2, 200, u"Type", u"Type of ground element"},
@@ -131,7 +121,7 @@ int DrawElementList() {
         {19, 930, u"Load", u"Load cost of ground element"},
     };
     BuildElementReportList();
-    DrawHeaders(kColumns, std::size(kColumns), gElementSortState, OnElementColumnHeader);
+    DrawEquipmentHeaders(kColumns, std::size(kColumns), gElementSortState, OnElementColumnHeader);
     if (gEditorMode != 0) Toggle(250, u"Neutral", kIdNeutral, OnEquipNeutralToggle, gEquipShowNeutral != 0);
     EngSelectFont(6, true);
     int line = 0, group = 0;
@@ -141,19 +131,21 @@ int DrawElementList() {
         const GroundElem_s& e = r.elem;
         if (r.elemClass != group) {
             group = r.elemClass;
-            ReportCell(10, RowY(++line),
-                       EngFormat(u"    ________ %.20s ________    ", ElementClassLabel(group)), kCaption);
+            ReportCell(10, EquipmentRowY(++line),
+                       EngFormat(u"    ________ %.20s ________    ", ElementClassLabel(group)),
+                       kReportCaptionColour);
         }
-        const int y = RowY(++line);
-        ReportLinkCell(kIdName + r.id, OnElementName, 10, y, EngFormat(u"%.25s", Name(e.name)));
+        const int y = EquipmentRowY(++line);
+        ReportLinkCell(kIdEquipmentName + r.id, OnElementName, 10, y,
+                       EngFormat(u"%.25s", ReportName(e.name)));
         ReportCell(170, y, ReportNationText(e.nat));
-        ReportLinkCell(kIdType + p, OnElementTypeCell, 200, y,
+        ReportLinkCell(kIdEquipmentType + p, OnElementTypeCell, 200, y,
                        EngFormat(u"%.15s", EngWiden(ElemTypeName(e.type))),
-                       gEquipElemType != 0 ? kRed : kLink);
+                       gEquipElemType != 0 ? kReportRedColour : kReportLinkColour);
         ReportCell(300, y, Date(e.month, e.year));
         ReportCell(345, y, e.last < 1 ? std::u16string(u"-") : Date(e.lastMonth, e.last));
-        UpgradeCell(kIdUpgrade + p, OnElementUpgradeCell, 390, y, ElementUpgradeText(e.upgrade, r.id),
-                    e.upgrade, r.id, GroundElemAt(e.upgrade).name);
+        UpgradeCell(kIdEquipmentUpgrade + p, OnElementUpgradeCell, 390, y,
+                    ElementUpgradeText(e.upgrade, r.id), e.upgrade, r.id, GroundElemAt(e.upgrade).name);
         NumberCells(435, 45, y,
                     {e.men, e.speed, e.size, e.fuelUse, e.supplyUse, e.relib, e.buildCost, e.buildLimit,
                      e.armor, e.sideArmor, e.topArmor, e.loadCost});
@@ -162,7 +154,7 @@ int DrawElementList() {
 }
 
 int DrawAircraftList() {
-    static const Column_s kColumns[] = {
+    static const EquipmentColumn_s kColumns[] = {
         {0, 20, u"Name", u"Name of aicraft"},
         {1, 140, u"Nat", u"Nationality of aicraft"},
         {2, 170, u"Type", u"Type of aicraft"},
@@ -187,24 +179,24 @@ int DrawAircraftList() {
         {21, 950, u"Rel", u"Reliability of aircraft"},
     };
     BuildAircraftReportList();
-    DrawHeaders(kColumns, std::size(kColumns), gAircraftSortState, OnAircraftColumnHeader);
+    DrawEquipmentHeaders(kColumns, std::size(kColumns), gAircraftSortState, OnAircraftColumnHeader);
     EngSelectFont(6, true);
     int line = 0;
     const std::vector<int> rows = ShownAircraftRows();
     for (int p : rows) {
         const AircraftReportRow_s& r = gAircraftReportRows[p];
         const Aircraft_s& a = r.aircraft;
-        const int y = RowY(++line);
-        ReportLinkCell(kIdName + r.id, OnAircraftName, 10, y, Name(a.name));
+        const int y = EquipmentRowY(++line);
+        ReportLinkCell(kIdEquipmentName + r.id, OnAircraftName, 10, y, ReportName(a.name));
         ReportCell(140, y, ReportNationText(a.nat));
-        ReportLinkCell(kIdType + p, OnAircraftClassCell, 170, y,
+        ReportLinkCell(kIdEquipmentType + p, OnAircraftClassCell, 170, y,
                        ReportCodeText(AircraftClassShortCode(a.type), a.type),
-                       gEquipAircraftClass != 0 ? kRed : kLink);
+                       gEquipAircraftClass != 0 ? kReportRedColour : kReportLinkColour);
         ReportCell(220, y, Date(a.month, a.year));
         ReportCell(265, y,
                    a.lastMonth < 1 || a.lastYear < 1 ? std::u16string(u"-") : Date(a.lastMonth, a.lastYear));
-        UpgradeCell(kIdUpgrade + p, OnAircraftUpgradeCell, 310, y, AircraftUpgradeText(a.upgrade, r.id),
-                    a.upgrade, r.id, AircraftAt(a.upgrade).name);
+        UpgradeCell(kIdEquipmentUpgrade + p, OnAircraftUpgradeCell, 310, y,
+                    AircraftUpgradeText(a.upgrade, r.id), a.upgrade, r.id, AircraftAt(a.upgrade).name);
         NumberCells(350, 40, y,
                     {a.crew, a.maxSpeed, a.cruSpeed, a.climb, a.maxAlt, a.maxLoad, a.endurance, a.range,
                      a.sortieAmmo, a.sortieFuel, a.buildCost, a.buildLimit, a.armor, a.durab, a.mvr,
@@ -214,7 +206,7 @@ int DrawAircraftList() {
 }
 
 int DrawWeaponList() {
-    static const Column_s kColumns[] = {
+    static const EquipmentColumn_s kColumns[] = {
         {0, 20, u"Name", u"Name of weapon"},
         {1, 180, u"Type", u"Type of weapon"},
         {2, 280, u"Load", u"Load cost of weapon"},
@@ -232,21 +224,21 @@ int DrawWeaponList() {
         {15, 940, u"HVAP", u"HVAP penetration efficiency of weapon"},
     };
     BuildWeaponReportList();
-    DrawHeaders(kColumns, std::size(kColumns), gWeaponSortState, OnWeaponColumnHeader);
+    DrawEquipmentHeaders(kColumns, std::size(kColumns), gWeaponSortState, OnWeaponColumnHeader);
     EngSelectFont(6, true);
     int line = 0;
     const std::vector<int> rows = ShownWeaponRows();
     for (int p : rows) {
         const Device_s& d = gWeaponReportRows[p].device;
-        const int y = RowY(++line);
-        ReportLinkCell(kIdWeaponName + p, OnWeaponName, 10, y, EngFormat(u"%.27s", Name(d.name)));
-        ReportLinkCell(kIdKind + p, OnWeaponKindCell, 180, y,
+        const int y = EquipmentRowY(++line);
+        ReportLinkCell(kIdWeaponName + p, OnWeaponName, 10, y, EngFormat(u"%.27s", ReportName(d.name)));
+        ReportLinkCell(kIdEquipmentKind + p, OnWeaponKindCell, 180, y,
                        EngFormat(u"%.16s", EngWiden(WeaponKindName(d.type))),
-                       gEquipWeaponKind != 0 ? kRed : kLink);
+                       gEquipWeaponKind != 0 ? kReportRedColour : kReportLinkColour);
         const int64_t values[] = {d.loadCost, d.effect,   d.rg,        d.acc, d.ceiling, d.rof, d.blast,
                                   d.antiAir,  d.antiSoft, d.antiArmor, d.pen, d.heat,    d.hvap};
         for (size_t k = 0; k < std::size(values); ++k)
-            ReportCell(kColumns[k + 2].x, y, Number(values[k]));
+            ReportCell(kColumns[k + 2].x, y, ReportNumber(values[k]));
     }
     return int(rows.size());
 }
@@ -254,37 +246,37 @@ int DrawWeaponList() {
 // Opens the compare screen on the items set by the caller.
 void OpenCompare() {
     gCompareLeftSlot = gCompareRightSlot = 0;
-    gReturnScreenId = kEquipmentKey;
-    EngGuiCloseScreen(&gGuiData, kEquipmentKey);
+    gReturnScreenId = kScreenEquipmentTab;
+    EngGuiCloseScreen(&gGuiData, kScreenEquipmentTab);
     OpenScreenCentred(kScreenCompare);
 }
 
-template <class Row, size_t N> const Row& RowAt(const Row (&rows)[N], int row) {
+template <class Row, size_t N> const Row& EquipmentRowAt(const Row (&rows)[N], int row) {
     static const Row kEmpty{};
     return row >= 0 && row < int(N) ? rows[row] : kEmpty;
 }
 
-void Header(uint8_t* state, int count, int id, void (*build)()) {
-    CycleSortState(state, count, id - kIdHeader, nullptr);
+void EquipmentHeader(uint8_t* state, int count, int id, void (*build)()) {
+    CycleSortState(state, count, id - kReportHeaderIdBase, nullptr);
     build();
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 } // namespace
 
 void BuildReportEquipmentScreen(int window) {
-    gActiveScreenId = kEquipmentKey;
+    gActiveScreenId = kScreenEquipmentTab;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gEquipmentRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(5);
     static const char16_t* const kLists[] = {u"Ground", u"Aircraft", u"Weapons"};
     static const int kListX[] = {740, 810, 880};
     for (int k = 0; k < 3; ++k) {
         EngAddFixedTextButton(kIdListButton + k, OnEquipmentListButton, kListX[k], 30, u"%s", kLists[k]);
-        EngSetListTextColour(gEquipmentList == k ? kRed : kLink);
+        EngSetListTextColour(gEquipmentList == k ? kReportRedColour : kReportLinkColour);
     }
-    DrawFilters();
+    DrawEquipmentFilters();
     int count = 0;
     if (gEquipmentList == kEquipGround)
         count = DrawElementList();
@@ -301,51 +293,54 @@ void BuildReportEquipmentScreen(int window) {
         const char16_t* line =
             gEquipmentList == kEquipGround ? u"Ground Elements with %s" : u"Aircraft with %s";
         EngAddFixedTextButton(kIdClearWeapon, OnClearWeaponSelection, 20, 100, line,
-                              Name(DeviceAt(gEquipWeapon).name));
-        EngSetListTextColour(kRed);
+                              ReportName(DeviceAt(gEquipWeapon).name));
+        EngSetListTextColour(kReportRedColour);
     }
-    EngSetListArea(kEngBarVertical, 10, 2 * gRowStep + 110, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 2 * gEquipmentRowStep + 110, 1015, gUiLayoutHeight - 85, 0);
 }
 
 void OnEquipmentListButton(int id) {
     if (id >= kIdListButton && id <= kIdListButton + 2) gEquipmentList = int16_t(id - kIdListButton);
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnEquipAxisToggle(int) {
     gEquipShowAxis ^= 1;
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnEquipSovietToggle(int) {
     gEquipShowSoviet ^= 1;
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnEquipNeutralToggle(int) {
     gEquipShowNeutral ^= 1;
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnEquipNationButton(int) {
     gEquipNation = uint8_t(NextEquipNation(gEquipNation));
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnElementTypeCell(int id) {
-    gEquipElemType = gEquipElemType != 0 ? 0 : RowAt(gElementReportRows, id - kIdType).elem.type;
-    Refresh();
+    gEquipElemType =
+        gEquipElemType != 0 ? 0 : EquipmentRowAt(gElementReportRows, id - kIdEquipmentType).elem.type;
+    RefreshEquipmentTab();
 }
 
 void OnAircraftClassCell(int id) {
-    gEquipAircraftClass =
-        gEquipAircraftClass != 0 ? 0 : RowAt(gAircraftReportRows, id - kIdType).aircraft.type + 1;
-    Refresh();
+    gEquipAircraftClass = gEquipAircraftClass != 0
+                              ? 0
+                              : EquipmentRowAt(gAircraftReportRows, id - kIdEquipmentType).aircraft.type + 1;
+    RefreshEquipmentTab();
 }
 
 void OnWeaponKindCell(int id) {
-    gEquipWeaponKind = gEquipWeaponKind != 0 ? 0 : RowAt(gWeaponReportRows, id - kIdKind).device.type + 1;
-    Refresh();
+    gEquipWeaponKind =
+        gEquipWeaponKind != 0 ? 0 : EquipmentRowAt(gWeaponReportRows, id - kIdEquipmentKind).device.type + 1;
+    RefreshEquipmentTab();
 }
 
 void OnWeaponName(int id) {
@@ -353,41 +348,41 @@ void OnWeaponName(int id) {
     if (row < 0 || row >= kWeaponReportRows) return;
     gEquipWeapon = gWeaponReportRows[row].id;
     gEquipmentList = int16_t(EquipListForWeapon(gEquipWeapon));
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnClearWeaponSelection(int) {
     gEquipWeapon = 0;
-    Refresh();
+    RefreshEquipmentTab();
 }
 
 void OnElementColumnHeader(int id) {
-    Header(gElementSortState, kElementSortColumns, id, BuildElementReportList);
+    EquipmentHeader(gElementSortState, kElementSortColumns, id, BuildElementReportList);
 }
 
 void OnAircraftColumnHeader(int id) {
-    Header(gAircraftSortState, kAircraftSortColumns, id, BuildAircraftReportList);
+    EquipmentHeader(gAircraftSortState, kAircraftSortColumns, id, BuildAircraftReportList);
 }
 
 void OnWeaponColumnHeader(int id) {
-    Header(gWeaponSortState, kWeaponSortColumns, id, BuildWeaponReportList);
+    EquipmentHeader(gWeaponSortState, kWeaponSortColumns, id, BuildWeaponReportList);
 }
 
 void OnElementName(int id) {
-    gCompareLeftElem = id - kIdName;
+    gCompareLeftElem = id - kIdEquipmentName;
     gCompareRightElem = gCompareLeftAircraft = gCompareRightAircraft = 0;
     gCompareSameClass = 1;
     OpenCompare();
 }
 
 void OnAircraftName(int id) {
-    gCompareLeftAircraft = id - kIdName;
+    gCompareLeftAircraft = id - kIdEquipmentName;
     gCompareRightAircraft = gCompareLeftElem = gCompareRightElem = 0;
     OpenCompare();
 }
 
 void OnElementUpgradeCell(int id) {
-    const ElementReportRow_s& r = RowAt(gElementReportRows, id - kIdUpgrade);
+    const ElementReportRow_s& r = EquipmentRowAt(gElementReportRows, id - kIdEquipmentUpgrade);
     gCompareLeftElem = r.id;
     gCompareRightElem = r.elem.upgrade;
     gCompareLeftAircraft = gCompareRightAircraft = 0;
@@ -396,7 +391,7 @@ void OnElementUpgradeCell(int id) {
 }
 
 void OnAircraftUpgradeCell(int id) {
-    const AircraftReportRow_s& r = RowAt(gAircraftReportRows, id - kIdUpgrade);
+    const AircraftReportRow_s& r = EquipmentRowAt(gAircraftReportRows, id - kIdEquipmentUpgrade);
     gCompareLeftAircraft = r.id;
     gCompareRightAircraft = r.aircraft.upgrade;
     gCompareLeftElem = gCompareRightElem = 0;

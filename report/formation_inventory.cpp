@@ -37,10 +37,9 @@ uint8_t gInventoryClassOpen[kAircraftClassNameCount] = {};
 namespace {
 
 constexpr char kInventoryKey = 'j';
-constexpr int kWidth = 612, kHeight = 700, kLeft = 206, kTop = 34;
-constexpr uint32_t kLink = 0xFFBBFFFF, kRed = 0xFFEE0000;
-constexpr int kIdExit = 1, kIdExpand = 300, kIdCollapse = 301, kIdCategory = 500, kIdFold = 1000,
-              kIdType = 20000;
+constexpr int kInventoryWidth = 612, kInventoryHeight = 700, kInventoryLeft = 206, kInventoryTop = 34;
+constexpr int kIdInventoryExit = 1, kIdExpand = 300, kIdCollapse = 301, kIdCategory = 500, kIdFold = 1000,
+              kIdInventoryType = 20000;
 constexpr int kClassAfv = 9, kClassGun = 2;
 // Two element types that the infantry list leaves out.
 constexpr int kLeftOutOfInfantry[2] = {1474, 1475};
@@ -50,7 +49,7 @@ const char16_t* const kCategoryNames[4] = {u"INFANTRY", u"GUN", u"AFV", u"AIRCRA
 constexpr int kCategoryIcons[4] = {30900, 30901, 30902, 30930};
 constexpr int kCategoryIconX[4] = {40, 115, 195, 270};
 
-int gRowStep = 14;
+int gInventoryRowStep = 14;
 
 template <class T> void AddSaturated(T& into, int64_t value) {
     into = T(std::clamp<int64_t>(int64_t(into) + value, 0, std::numeric_limits<T>::max()));
@@ -78,7 +77,7 @@ template <size_t N> std::u16string WeaponsText(const int16_t (&wpn)[N], const in
 }
 
 int Line(int n) {
-    return 140 + 2 * n * gRowStep;
+    return 140 + 2 * n * gInventoryRowStep;
 }
 
 void ListGround(const InventoryCounts_s& c) {
@@ -102,7 +101,7 @@ void ListGround(const InventoryCounts_s& c) {
             const int y = Line(n++);
             EngAddScrollingTextButton(kIdFold + e.code, OnInventoryToggleGroup, 20, y,
                                       gInventoryCodeOpen[e.code] != 0 ? u"[-]" : u"[+]");
-            EngSetListTextColour(kLink);
+            EngSetListTextColour(kReportLinkColour);
             EngAddText(40, y, u"%s:", EngWiden(gElemTypeNames[e.code]));
             EngAddText(380, y, u"%d", c.readyByCode[size_t(e.code)]);
             EngAddText(500, y, u"%d", c.damagedByCode[size_t(e.code)]);
@@ -112,11 +111,12 @@ void ListGround(const InventoryCounts_s& c) {
         const GroundElem_s& el = GroundElemAt(e.id);
         if (const int picture = LoadElementCounterImage(e.id); picture > 0)
             EngAddImagePartByIdScrolling(picture + 35000, 20, y - 11, 0xFFFFFFFFu);
-        EngAddScrollingTextButton(kIdType + e.id, OnInventoryElement, 90, y, u"%.30s",
+        EngAddScrollingTextButton(kIdInventoryType + e.id, OnInventoryElement, 90, y, u"%.30s",
                                   ReportField(el.name, 40));
-        EngSetListTextColour(kLink);
-        EngSetToolTip(kIdType + e.id, u"Select units with ~ ~ %s (%s)~ ~%s", ReportField(el.name, 40),
-                      ReportNationText(el.nat), WeaponsText(el.wpn, el.wpnNum, true));
+        EngSetListTextColour(kReportLinkColour);
+        EngSetToolTip(kIdInventoryType + e.id, u"Select units with ~ ~ %s (%s)~ ~%s",
+                      ReportField(el.name, 40), ReportNationText(el.nat),
+                      WeaponsText(el.wpn, el.wpnNum, true));
         EngAddText(300, y, u"%s", ReportNationText(el.nat));
         EngAddText(390, y, u"%d", c.ready[size_t(e.id)]);
         EngAddText(510, y, u"%d", c.damaged[size_t(e.id)]);
@@ -137,7 +137,7 @@ void ListAircraft(const InventoryCounts_s& c) {
                 const int y = Line(n++);
                 EngAddScrollingTextButton(kIdFold + cls, OnInventoryToggleClass, 20, y,
                                           gInventoryClassOpen[cls] != 0 ? u"[-]" : u"[+]");
-                EngSetListTextColour(kLink);
+                EngSetListTextColour(kReportLinkColour);
                 EngAddText(40, y, u"%s:", EngWiden(gAircraftClassNames[cls]));
                 EngAddText(380, y, u"%d / %d", c.classReady[size_t(cls)], c.classReserve[size_t(cls)]);
                 EngAddText(500, y, u"%d", c.classDamaged[size_t(cls)]);
@@ -146,11 +146,12 @@ void ListAircraft(const InventoryCounts_s& c) {
             const int y = Line(n++);
             if (const int picture = LoadAircraftCounterImage(t); picture > 0)
                 EngAddImagePartByIdScrolling(picture + 40000, 20, y - 11, 0xFFFFFFFFu);
-            EngAddScrollingTextButton(kIdType + t, OnInventoryAircraft, 90, y, u"%.30s",
+            EngAddScrollingTextButton(kIdInventoryType + t, OnInventoryAircraft, 90, y, u"%.30s",
                                       ReportField(a.name, 40));
-            EngSetListTextColour(kLink);
-            EngSetToolTip(kIdType + t, u"Select air groups with~ ~ %s (%s)~ ~%s", ReportField(a.name, 40),
-                          ReportNationText(a.nat), WeaponsText(a.wpn, a.wpnNum, false));
+            EngSetListTextColour(kReportLinkColour);
+            EngSetToolTip(kIdInventoryType + t, u"Select air groups with~ ~ %s (%s)~ ~%s",
+                          ReportField(a.name, 40), ReportNationText(a.nat),
+                          WeaponsText(a.wpn, a.wpnNum, false));
             EngAddText(300, y, u"%s", ReportNationText(a.nat));
             EngAddText(390, y, u"%d/%d", c.planesReady[k], c.planesReserve[k]);
             EngAddText(510, y, u"%d", c.planesDamaged[k]);
@@ -228,13 +229,15 @@ void ResetInventoryState(int category) {
 
 void BuildFormationInventoryScreen(int window) {
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
-    PlaceScreen(window, gUiLayoutOffsetX + kLeft, gUiLayoutOffsetY + kTop, kWidth, kHeight);
+    gInventoryRowStep = EngTextHeight(nullptr, -1) + 1;
+    PlaceScreen(window, gUiLayoutOffsetX + kInventoryLeft, gUiLayoutOffsetY + kInventoryTop, kInventoryWidth,
+                kInventoryHeight);
     gReportRedrawKey = kInventoryKey;
     gActiveScreenId = kInventoryKey;
     const int hq = HqOfInventory();
     gUiSelectedUnit = hq;
-    EngAddImageButton(4970 + 50 * gGameState.playerSide, kIdExit, OnInventoryExit, 580, 3, 0, 0, false);
+    EngAddImageButton(4970 + 50 * gGameState.playerSide, kIdInventoryExit, OnInventoryExit, 580, 3, 0, 0,
+                      false);
     EngSelectFont(1, true);
     EngAddFixedText(180, 10, u"FORMATION INVENTORY");
 
@@ -242,11 +245,11 @@ void BuildFormationInventoryScreen(int window) {
     EngSelectFont(2, true);
     EngAddFixedText(100, 100, u"%s", kCategoryNames[gInventoryCategory % 4]);
     EngAddFixedTextButton(kIdExpand, OnInventoryExpandAll, 10, 100, u"[+]");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
     EngSetToolTip(kIdExpand, u"Expand All");
     EngAddFixedText(32, 100, u"/");
     EngAddFixedTextButton(kIdCollapse, OnInventoryCollapseAll, 40, 100, u"[-]");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
     EngSetToolTip(kIdCollapse, u"Collapse All");
     EngAddFixedText(300, 100, u"NAT");
     EngAddFixedText(370, 100, air ? u"RDY / RES" : u"READY");
@@ -273,11 +276,11 @@ void BuildFormationInventoryScreen(int window) {
         EngAddImagePart(EngImageSlot(kCategoryIcons[k]), iconX, 60, iconX + 32, 76, 0xFFFFFFFFu);
         if (k == gInventoryCategory) {
             EngAddFixedText(xs[k], 60, u"%s", CountText(totals[k]));
-            EngSetListTextColour(kRed);
+            EngSetListTextColour(kReportRedColour);
         } else {
             EngAddFixedTextButton(kIdCategory + k, OnInventoryCategory, xs[k], 60, u"%s",
                                   CountText(totals[k]));
-            EngSetListTextColour(kLink);
+            EngSetListTextColour(kReportLinkColour);
         }
     }
     EngAddFixedText(40, 660, u"TOTAL:    %d", counts->GrandTotal());
@@ -339,7 +342,7 @@ void OnInventoryElement(int id) {
     const int hq = HqOfInventory();
     ClearUnitSortState();
     ResetUnitReportFilters();
-    gUnitFilters.element = std::clamp(id - kIdType, 0, kMaxGroundElems - 1);
+    gUnitFilters.element = std::clamp(id - kIdInventoryType, 0, kMaxGroundElems - 1);
     gUnitFilters.hqUnit = hq;
     gReportLastTab = 0;
     BuildUnitReportList();
@@ -350,7 +353,7 @@ void OnInventoryElement(int id) {
 
 void OnInventoryAircraft(int id) {
     ResetAirGroupFilters();
-    gAirGroupFilters.aircraft = std::clamp(id - kIdType, 0, kMaxAircraft - 1);
+    gAirGroupFilters.aircraft = std::clamp(id - kIdInventoryType, 0, kMaxAircraft - 1);
     gReportLastTab = 3;
     BuildAirGroupReportList();
     EngGuiCloseScreen(&gGuiData, kInventoryKey);

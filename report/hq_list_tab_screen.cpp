@@ -31,25 +31,22 @@
 
 namespace {
 
-constexpr char kHqKey = 'c';
-constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour,
-                   kShort = 0xFF00EEEE;
-constexpr int kIdHeader = 10000, kIdKind = 20000, kIdLoc = 40000, kIdName = 50000, kIdLeader = 60000,
-              kIdSupport = 70000, kIdHhq = 80000, kIdSupportAll = 90000, kIdStrength = 100000;
-constexpr int kIdClearFilters = 10, kIdNation = 22;
+constexpr uint32_t kShort = 0xFF00EEEE;
+constexpr int kIdHqKind = 20000, kIdHqLoc = 40000, kIdHqName = 50000, kIdLeader = 60000, kIdHqSupport = 70000,
+              kIdHqHhq = 80000, kIdSupportAll = 90000, kIdStrength = 100000;
 
-int gRowStep = 14;
+int gHqListRowStep = 14;
 
-void Refresh() {
-    EngRefreshWindow(kHqKey, true);
+void RefreshHqListTab() {
+    EngRefreshWindow(kScreenHqListTab, true);
 }
 
-const HqReportRow_s& RowAt(int row) {
+const HqReportRow_s& HqRowAt(int row) {
     static const HqReportRow_s kEmpty{};
     return row >= 0 && row < kHqReportRows ? gHqReportRows[row] : kEmpty;
 }
 
-void DrawHeaders() {
+void DrawHqHeaders() {
     struct Header_s {
         int column, x;
         const char16_t* label;
@@ -75,37 +72,38 @@ void DrawHeaders() {
     };
     EngSelectFont(8, true);
     for (const Header_s& h : kHeaders) {
-        const int id = kIdHeader + h.column;
+        const int id = kReportHeaderIdBase + h.column;
         EngAddFixedTextButton(id, OnHqHeader, h.x, 115, u"%s", h.label);
-        EngSetListTextColour(gHqSortState[h.column] != 0 ? kRed : kLink);
+        EngSetListTextColour(gHqSortState[h.column] != 0 ? kReportRedColour : kReportLinkColour);
         EngSetToolTip(id, u"%s", h.tip);
     }
 }
 
-void OnClearAll(int) {
+void OnClearHqFilters(int) {
     ResetHqReportFilters();
-    Refresh();
+    RefreshHqListTab();
 }
 
-void DrawFilters() {
+void DrawHqFilters() {
     const HqReportFilters_s& f = gHqFilters;
     const int h = gUiLayoutHeight;
     EngSelectFont(2, true);
     const char16_t* title = u"HQ DISPLAY FILTERS";
     EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
-    EngSetListTextColour(kCaption);
-    EngAddFixedTextButton(kIdClearFilters, OnClearAll, 550, h - 70, u"< Clear All Filters >");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportCaptionColour);
+    EngAddFixedTextButton(kReportClearFiltersId, OnClearHqFilters, 550, h - 70, u"< Clear All Filters >");
+    EngSetListTextColour(kReportLinkColour);
     EngSelectFont(6, true);
     EngAddFixedText(217, h - 50, u"HQ   Type   Filters");
-    EngSetListTextColour(kCaption);
+    EngSetListTextColour(kReportCaptionColour);
     const bool soviet = gGameState.playerSide == kSideSoviet;
     if (!soviet) {
         EngAddFixedText(120, h - 50, u"Nation");
-        EngSetListTextColour(kCaption);
-        EngAddFixedTextButton(kIdNation, OnHqFilterButton, 120, h - 40, u"%s", ReportNationText(f.nation));
-        EngSetListTextColour(f.nation != 0 ? kRed : kLink);
-        EngSetToolTip(kIdNation, u"Filter Nation");
+        EngSetListTextColour(kReportCaptionColour);
+        EngAddFixedTextButton(kReportNationFilterId, OnHqFilterButton, 120, h - 40, u"%s",
+                              ReportNationText(f.nation));
+        EngSetListTextColour(f.nation != 0 ? kReportRedColour : kReportLinkColour);
+        EngSetToolTip(kReportNationFilterId, u"Filter Nation");
     } else {
         gHqFilters.nation = 0;
     }
@@ -117,11 +115,11 @@ void DrawFilters() {
                             {3, 367, u"Army"},  {4, 417, u"Corps"}, {6, 467, u"Constr"},
                             {7, 527, u"AirCom"}};
     for (const Kind_s& k : kinds) {
-        EngAddFixedTextButton(kIdKind + k.kind, OnHqFilterButton, k.x, h - 40, u"%s", k.label);
-        EngSetListTextColour(f.kindFlags[k.kind] != 0 ? kRed : kLink);
+        EngAddFixedTextButton(kIdHqKind + k.kind, OnHqFilterButton, k.x, h - 40, u"%s", k.label);
+        EngSetListTextColour(f.kindFlags[k.kind] != 0 ? kReportRedColour : kReportLinkColour);
     }
-    EngAddFixedTextButton(kIdKind + kHqKindNone, OnHqFilterButton, 217, h - 30, u"None");
-    EngSetListTextColour(f.kindFlags[kHqKindNone] != 0 ? kRed : kLink);
+    EngAddFixedTextButton(kIdHqKind + kHqKindNone, OnHqFilterButton, 217, h - 30, u"None");
+    EngSetListTextColour(f.kindFlags[kHqKindNone] != 0 ? kReportRedColour : kReportLinkColour);
 }
 
 void LeaderCell(int row, int y) {
@@ -138,21 +136,21 @@ void LeaderCell(int row, int y) {
         l.pol, l.morale, l.initiative, l.admin, l.armor, l.land, l.air, l.naval, l.won, l.lost);
 }
 
-void RowCells(int row, int y) {
+void HqRowCells(int row, int y) {
     const HqReportRow_s& r = gHqReportRows[row];
     const Unit_s& u = r.unit;
     const std::u16string& name =
         AbbreviateUnitName(gNameAbbreviator, 21, {u.name, " ", ObTypeAt(u.type).suffix});
-    ReportLinkCell(kIdName + row, OnHqRowName, 10, y,
+    ReportLinkCell(kIdHqName + row, OnHqRowName, 10, y,
                    EngFormat(u.x >= 1 && u.inSupply == 0 ? u"#%.21s" : u"%.21s", name));
     ReportCell(140, y, ReportNationText(u.nat));
     const bool reachable = u.x > 0 || (u.x == 0 && UnitAt(u.hhq).x > 0);
-    ReportLinkCell(kIdLoc + row, OnHqRowLocation, 170, y, EngFormat(u"%d,%d", u.x, u.y),
-                   reachable ? kLink : 0xFFFFFFFFu);
+    ReportLinkCell(kIdHqLoc + row, OnHqRowLocation, 170, y, EngFormat(u"%d,%d", u.x, u.y),
+                   reachable ? kReportLinkColour : 0xFFFFFFFFu);
     ReportCell(217, y, HqKindName(r.kind));
     const std::u16string& hhq = AbbreviateUnitName(gNameAbbreviator, 21, {r.hhqName, " ", r.hhqSuffix});
-    ReportLinkCell(kIdHhq + r.unitId, OnHqRowHhq, 285, y, EngFormat(u"%.21s", hhq),
-                   gHqFilters.hhqFilter != 0 ? kRed : kLink);
+    ReportLinkCell(kIdHqHhq + r.unitId, OnHqRowHhq, 285, y, EngFormat(u"%.21s", hhq),
+                   gHqFilters.hhqFilter != 0 ? kReportRedColour : kReportLinkColour);
     const int64_t values[4] = {r.men, r.guns, r.afv, int64_t(r.planesA) + r.planesB + r.planesC};
     for (int k = 0; k < 4; ++k)
         ReportLinkCell(kIdStrength + 10000 * k + r.unitId, OnHqRowStrength, 415 + 60 * k, y,
@@ -161,21 +159,21 @@ void RowCells(int row, int y) {
     if (u.hq == kHqConstruction)
         ReportCell(755, y, u"-");
     else
-        ReportLinkCell(kIdSupport + r.unitId, OnHqRowSupportLevel, 755, y,
+        ReportLinkCell(kIdHqSupport + r.unitId, OnHqRowSupportLevel, 755, y,
                        u.combatSupport < 0 ? std::u16string(u"Lck") : EngFormat(u"%d", u.combatSupport));
     ReportCell(805, y, EngFormat(u"%d", r.combatUnits));
     ReportCell(835, y, EngFormat(u"%d", r.supportUnits));
     if (u.hq < kHqAirBase && r.kind != kHqKindAirCommand)
-        ReportCell(865, y, EngFormat(u"%d", r.cpMargin), r.cpMargin < 0 ? kShort : kLink);
+        ReportCell(865, y, EngFormat(u"%d", r.cpMargin), r.cpMargin < 0 ? kShort : kReportLinkColour);
     else
         ReportCell(865, y, u"-");
     ReportCell(905, y, u.buildUp != 0 ? u"Yes" : u"No");
     ReportCell(945, y, EngFormat(u"%d", u.frozen));
 }
 
-void BackToMap() {
+void BackToMapFromHqList() {
     EngGuiCloseScreen(&gGuiData, 'Z');
-    EngGuiCloseScreen(&gGuiData, kHqKey);
+    EngGuiCloseScreen(&gGuiData, kScreenHqListTab);
     gUiInfoScreenUp = 0;
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
@@ -188,18 +186,18 @@ void BuildReportHqScreen(int window) {
         BuildHqReportList();
         gReportListDirty[kDirtyHqs] = 0;
     }
-    gReportRedrawKey = kHqKey;
-    gActiveScreenId = kHqKey;
+    gReportRedrawKey = kScreenHqListTab;
+    gActiveScreenId = kScreenHqListTab;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gHqListRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(4);
     EngSelectFont(6, true);
     EngAddFixedText(750, 70, u"_____Functions_____");
     EngAddFixedTextButton(kIdSupportAll, OnHqSupportLevelAll, 750, 90, u"Support Level");
-    EngSetListTextColour(kLink);
-    DrawHeaders();
-    DrawFilters();
+    EngSetListTextColour(kReportLinkColour);
+    DrawHqHeaders();
+    DrawHqFilters();
 
     EngSelectFont(6, true);
     int count = 0;
@@ -208,7 +206,7 @@ void BuildReportHqScreen(int window) {
     for (int row = 0; row < rows; ++row) {
         if (!IsHqRowListed(row)) continue;
         ++count;
-        RowCells(row, 125 + count * gRowStep);
+        HqRowCells(row, 125 + count * gHqListRowStep);
         ++byKind[gHqReportRows[row].kind & 7];
     }
     EngSelectFont(1, true);
@@ -222,40 +220,40 @@ void BuildReportHqScreen(int window) {
                 : u"High Com: %d, Army Groups: %d, Armies: %d, Corps: %d, Constr: %d, Air Com: %d",
             byKind[1], byKind[2], byKind[3], byKind[4], byKind[6], byKind[7]);
     }
-    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gRowStep, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gHqListRowStep, 1015, gUiLayoutHeight - 85, 0);
 }
 
 void OnHqHeader(int id) {
-    CycleHqSortState(id - kIdHeader);
-    Refresh();
+    CycleHqSortState(id - kReportHeaderIdBase);
+    RefreshHqListTab();
 }
 
 void OnHqFilterButton(int id) {
-    if (id == kIdNation)
+    if (id == kReportNationFilterId)
         CycleHqNationFilter();
-    else if (id >= kIdKind && id <= kIdKind + kHqKindNone)
-        ToggleHqKindFilter(id - kIdKind);
-    Refresh();
+    else if (id >= kIdHqKind && id <= kIdHqKind + kHqKindNone)
+        ToggleHqKindFilter(id - kIdHqKind);
+    RefreshHqListTab();
 }
 
 void OnHqRowHhq(int id) {
-    ToggleHqHhqFilter(id - kIdHhq);
-    Refresh();
+    ToggleHqHhqFilter(id - kIdHqHhq);
+    RefreshHqListTab();
 }
 
 void OnHqRowName(int id) {
-    const int hq = RowAt(id - kIdName).unitId;
+    const int hq = HqRowAt(id - kIdHqName).unitId;
     ClearUnitSortState();
     ResetUnitReportFilters();
     gUnitFilters.hqUnit = hq;
     gReportListDirty[kDirtyUnits] = 1;
-    EngGuiCloseScreen(&gGuiData, kHqKey);
+    EngGuiCloseScreen(&gGuiData, kScreenHqListTab);
     gReportLastTab = 0;
     OpenScreenCentred('Z');
 }
 
 void OnHqRowLocation(int id) {
-    const HqReportRow_s& r = RowAt(id - kIdLoc);
+    const HqReportRow_s& r = HqRowAt(id - kIdHqLoc);
     const Unit_s& u = UnitAt(r.unitId);
     ClearMapSelection();
     gUiInfoScreenUp = 0;
@@ -265,11 +263,11 @@ void OnHqRowLocation(int id) {
         SelectMapStackOf(u.hhq);
     else
         return;
-    BackToMap();
+    BackToMapFromHqList();
 }
 
 void OnHqRowLeader(int id) {
-    const int hq = RowAt(id - kIdLeader).unitId;
+    const int hq = HqRowAt(id - kIdLeader).unitId;
     gUiSelectedUnit = hq;
     gUiSelectedLeader = UnitAt(hq).leader;
     gUiLeaderOpen = 1;
@@ -277,23 +275,23 @@ void OnHqRowLeader(int id) {
     gUiToeOpen = gUiAirUnitOpen = gUiElementOpen = gUiCityOpen = 0;
     gUiInfoScreenUp = 0;
     SelectMapStackOf(hq);
-    BackToMap();
+    BackToMapFromHqList();
 }
 
 void OnHqRowSupportLevel(int id) {
-    const int unit = id - kIdSupport;
+    const int unit = id - kIdHqSupport;
     const Unit_s& u = UnitAt(unit);
     const std::string full = std::string(u.name, strnlen(u.name, 40)) + " " +
                              std::string(ObTypeAt(u.type).suffix, strnlen(ObTypeAt(u.type).suffix, 40));
     const int32_t answer = PromptNumber(u"Enter new support level -1..9 for '%s'", EngWiden(full));
     SetHqSupportLevel(unit, gInputCancelled ? -2 : answer);
-    Refresh();
+    RefreshHqListTab();
 }
 
 void OnHqSupportLevelAll(int) {
     const int32_t answer = PromptNumber(u"Enter new support level -1..9 for selected HQ units");
     SetListedHqsSupportLevelTo(gInputCancelled ? -2 : answer);
-    Refresh();
+    RefreshHqListTab();
 }
 
 void OnHqRowStrength(int id) {
@@ -321,7 +319,7 @@ void OpenHqInventory(int hq, int category) {
     row.treePlanesB = t.planesB;
     row.treePlanesC = t.planesC;
     ResetInventoryState(category);
-    gReturnScreenId = kHqKey;
-    EngGuiCloseScreen(&gGuiData, kHqKey);
+    gReturnScreenId = kScreenHqListTab;
+    EngGuiCloseScreen(&gGuiData, kScreenHqListTab);
     OpenScreenCentred('j');
 }

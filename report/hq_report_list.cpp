@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/screen_keys.h"
 #include "engine/windows.h"
 #include "forces/command/hq_command.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/unit_name_order.h"
@@ -22,20 +24,10 @@ HqReportFilters_s gHqFilters;
 
 namespace {
 
-constexpr char kHqKey = 'c';
-constexpr int kHeaderBase = 10000;
 constexpr int kUnlimitedCp = 999;
 
 const char16_t* const kKindNames[] = {u"ALL",   u"HiCom",  u"ArmyGrp", u"Army",
                                       u"Corps", u"AirCom", u"Constr",  u"AirCom"};
-
-template <class T> int Three(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-std::string Text(const char* s, size_t room) {
-    return std::string(s, strnlen(s, room));
-}
 
 bool Qualifies(const Unit_s& u) {
     return u.hq > 0 && u.hq != kHqAirBase && u.type > 0 && u.delay <= 0;
@@ -112,12 +104,8 @@ int ActiveColumn() {
     return -1;
 }
 
-std::string Joined(const char* a, const char* b) {
-    return Text(a, 40) + " " + Text(b, 40);
-}
-
 void RefreshIfShown() {
-    if (EngWindowPriorityByKey(kHqKey) > 0) EngRefreshWindow(kHqKey, true);
+    if (EngWindowPriorityByKey(kScreenHqListTab) > 0) EngRefreshWindow(kScreenHqListTab, true);
 }
 
 } // namespace
@@ -135,49 +123,51 @@ const char16_t* HqKindName(int kind) {
 int CompareHqRows(int column, const HqReportRow_s& ra, const HqReportRow_s& rb) {
     const Unit_s& a = ra.unit;
     const Unit_s& b = rb.unit;
-    switch (column - kHeaderBase) {
+    switch (column - kReportHeaderIdBase) {
     case 0:
-        return CompareUnitNamesNaturally(Joined(a.name, ObTypeAt(a.type).suffix).c_str(),
-                                         Joined(b.name, ObTypeAt(b.type).suffix).c_str());
+        return CompareUnitNamesNaturally(ReportJoinedName(a.name, ObTypeAt(a.type).suffix).c_str(),
+                                         ReportJoinedName(b.name, ObTypeAt(b.type).suffix).c_str());
     case 1:
-        return Three(a.nat, b.nat);
+        return CompareReportKeys(a.nat, b.nat);
     case 2:
-        return Three(std::pair{a.x, a.y}, std::pair{b.x, b.y});
+        return CompareReportKeys(std::pair{a.x, a.y}, std::pair{b.x, b.y});
     case 3:
-        return Three(ra.kind, rb.kind);
+        return CompareReportKeys(ra.kind, rb.kind);
     case 4:
-        return CompareUnitNamesNaturally(Joined(ra.hhqName, ra.hhqSuffix).c_str(),
-                                         Joined(rb.hhqName, rb.hhqSuffix).c_str());
+        return CompareUnitNamesNaturally(ReportJoinedName(ra.hhqName, ra.hhqSuffix).c_str(),
+                                         ReportJoinedName(rb.hhqName, rb.hhqSuffix).c_str());
     case 5: {
         const auto key = [](const Unit_s& u) {
             const Leader_s& l = LeaderAt(u.leader);
-            return u.leader > 0 ? Text(l.name, sizeof l.name) + Text(l.fname, sizeof l.fname) : std::string();
+            return u.leader > 0
+                       ? ReportFieldBytes(l.name, sizeof l.name) + ReportFieldBytes(l.fname, sizeof l.fname)
+                       : std::string();
         };
-        return Three(key(a).compare(key(b)), 0);
+        return CompareReportKeys(key(a).compare(key(b)), 0);
     }
     case 6:
-        return Three(ra.men, rb.men);
+        return CompareReportKeys(ra.men, rb.men);
     case 7:
-        return Three(ra.guns, rb.guns);
+        return CompareReportKeys(ra.guns, rb.guns);
     case 8:
-        return Three(ra.afv, rb.afv);
+        return CompareReportKeys(ra.afv, rb.afv);
     case 9:
-        return Three(int64_t(ra.planesA) + ra.planesB + ra.planesC,
-                     int64_t(rb.planesA) + rb.planesB + rb.planesC);
+        return CompareReportKeys(int64_t(ra.planesA) + ra.planesB + ra.planesC,
+                                 int64_t(rb.planesA) + rb.planesB + rb.planesC);
     case 10: {
         const auto key = [](const Unit_s& u) { return u.hq == kHqConstruction ? -2 : int(u.combatSupport); };
-        return Three(key(a), key(b));
+        return CompareReportKeys(key(a), key(b));
     }
     case 11:
-        return Three(ra.combatUnits, rb.combatUnits);
+        return CompareReportKeys(ra.combatUnits, rb.combatUnits);
     case 12:
-        return Three(ra.supportUnits, rb.supportUnits);
+        return CompareReportKeys(ra.supportUnits, rb.supportUnits);
     case 13:
-        return Three(ra.cpMargin, rb.cpMargin);
+        return CompareReportKeys(ra.cpMargin, rb.cpMargin);
     case 14:
-        return Three(a.buildUp, b.buildUp);
+        return CompareReportKeys(a.buildUp, b.buildUp);
     case 15:
-        return Three(a.frozen, b.frozen);
+        return CompareReportKeys(a.frozen, b.frozen);
     default:
         return 0;
     }
@@ -202,7 +192,7 @@ void BuildHqReportList() {
     if (column < 0) return;
     const bool down = gHqSortState[column] == kSortDescending;
     std::sort(gHqReportRows, gHqReportRows + count, [&](const HqReportRow_s& a, const HqReportRow_s& b) {
-        const int c = CompareHqRows(kHeaderBase + column, a, b);
+        const int c = CompareHqRows(kReportHeaderIdBase + column, a, b);
         return down ? c > 0 : c < 0;
     });
 }

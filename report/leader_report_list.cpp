@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/format.h"
+#include "engine/screen_keys.h"
 #include "engine/windows.h"
 #include "forces/leaders/leader_costs.h"
 #include "report/report_cells.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "report/unit_name_order.h"
 #include "shell/map/panel_flags.h"
@@ -25,23 +27,13 @@ LeaderReportFilters_s gLeaderFilters;
 
 namespace {
 
-constexpr char kLeadersKey = '\\';
-constexpr int kHeaderBase = 10000;
 constexpr int kLastAxisNation = 11, kSovietNation = 12, kLastFilterNation = 6;
-
-template <class T> int Three(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-std::string Text(const char* s, size_t room) {
-    return std::string(s, strnlen(s, room));
-}
 
 int CompareBytes(const std::string& a, const std::string& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return Three(uint8_t(a[i]), uint8_t(b[i]));
-    return Three(a.size(), b.size());
+        if (a[i] != b[i]) return CompareReportKeys(uint8_t(a[i]), uint8_t(b[i]));
+    return CompareReportKeys(a.size(), b.size());
 }
 
 uint8_t KindOf(const Leader_s& l) {
@@ -59,7 +51,7 @@ std::string UnitKey(const Leader_s& l) {
     if (l.unit <= 0) return {};
     const Unit_s& u = UnitAt(l.unit);
     const ObType_s& t = ObTypeAt(u.type);
-    return Text(u.name, sizeof u.name) + " " + Text(t.suffix, sizeof t.suffix);
+    return ReportFieldBytes(u.name, sizeof u.name) + " " + ReportFieldBytes(t.suffix, sizeof t.suffix);
 }
 
 bool Flag(const uint8_t* flags, int count, int code) {
@@ -83,7 +75,7 @@ void BuildLeaderReportList() {
     const bool down = gLeaderSortState[column] == kSortDescending;
     SortLargeRows(gLeaderReportRows, kLeaderReportRows,
                   [&](const LeaderReportRow_s& x, const LeaderReportRow_s& y) {
-                      const int c = CompareLeaderRows(kHeaderBase + column, x, y);
+                      const int c = CompareLeaderRows(kReportHeaderIdBase + column, x, y);
                       return down ? c > 0 : c < 0;
                   });
 }
@@ -91,44 +83,45 @@ void BuildLeaderReportList() {
 int CompareLeaderRows(int id, const LeaderReportRow_s& ra, const LeaderReportRow_s& rb) {
     const Leader_s& a = ra.leader;
     const Leader_s& b = rb.leader;
-    switch (id - kHeaderBase) {
+    switch (id - kReportHeaderIdBase) {
     case 0:
-        return CompareBytes(Text(a.name, sizeof a.name) + Text(a.fname, sizeof a.fname),
-                            Text(b.name, sizeof b.name) + Text(b.fname, sizeof b.fname));
+        return CompareBytes(
+            ReportFieldBytes(a.name, sizeof a.name) + ReportFieldBytes(a.fname, sizeof a.fname),
+            ReportFieldBytes(b.name, sizeof b.name) + ReportFieldBytes(b.fname, sizeof b.fname));
     case 1:
-        return Three(a.nat, b.nat);
+        return CompareReportKeys(a.nat, b.nat);
     case 2:
-        return Three(a.rank, b.rank);
+        return CompareReportKeys(a.rank, b.rank);
     case 3:
         return CompareUnitNamesNaturally(UnitKey(a).c_str(), UnitKey(b).c_str());
     case 4:
-        return Three(a.won, b.won);
+        return CompareReportKeys(a.won, b.won);
     case 5:
-        return Three(a.lost, b.lost);
+        return CompareReportKeys(a.lost, b.lost);
     case 6:
-        return Three(a.pol, b.pol);
+        return CompareReportKeys(a.pol, b.pol);
     case 7:
-        return Three(a.morale, b.morale);
+        return CompareReportKeys(a.morale, b.morale);
     case 8:
-        return Three(a.initiative, b.initiative);
+        return CompareReportKeys(a.initiative, b.initiative);
     case 9:
-        return Three(a.admin, b.admin);
+        return CompareReportKeys(a.admin, b.admin);
     case 10:
-        return Three(a.armor, b.armor);
+        return CompareReportKeys(a.armor, b.armor);
     case 11:
-        return Three(a.land, b.land);
+        return CompareReportKeys(a.land, b.land);
     case 12:
-        return Three(a.air, b.air);
+        return CompareReportKeys(a.air, b.air);
     case 13:
-        return Three(a.naval, b.naval);
+        return CompareReportKeys(a.naval, b.naval);
     case 14:
-        return Three(a.delay, b.delay);
+        return CompareReportKeys(a.delay, b.delay);
     case 15:
-        return Three(a.special, b.special);
+        return CompareReportKeys(a.special, b.special);
     case 17:
-        return Three(a.maxCmd, b.maxCmd);
+        return CompareReportKeys(a.maxCmd, b.maxCmd);
     case 18:
-        return Three(ra.changeCost, rb.changeCost);
+        return CompareReportKeys(ra.changeCost, rb.changeCost);
     default:
         return 0;
     }
@@ -210,7 +203,7 @@ void CycleLeaderFate() {
 void ResetLeaderReportFilters() {
     gLeaderFilters = LeaderReportFilters_s{};
     memset(gLeaderSortState, 0, sizeof gLeaderSortState);
-    if (EngWindowPriorityByKey(kLeadersKey) > 0) EngRefreshWindow(kLeadersKey, true);
+    if (EngWindowPriorityByKey(kScreenLeadersTab) > 0) EngRefreshWindow(kScreenLeadersTab, true);
 }
 
 std::vector<LeaderFilterButton_s> LeaderFilterButtons(int playerSide) {
@@ -274,9 +267,9 @@ const char16_t* LeaderFateText(uint8_t delay) {
 std::u16string LeaderUnitText(int unit) {
     if (unit <= 0 || !IsUnitId(unit)) return u"-";
     const Unit_s& u = gUnits[unit];
-    const std::string name = Text(u.name, sizeof u.name);
+    const std::string name = ReportFieldBytes(u.name, sizeof u.name);
     const ObType_s& t = ObTypeAt(u.type);
-    const std::string suffix = Text(t.suffix, sizeof t.suffix);
+    const std::string suffix = ReportFieldBytes(t.suffix, sizeof t.suffix);
     const std::u16string& shown =
         AbbreviateUnitName(gNameAbbreviator, 17, {name.c_str(), " ", suffix.c_str()});
     return u.delay >= 1 ? EngFormat(u"%.17s %d", shown, int(u.delay)) : EngFormat(u"%.17s", shown);

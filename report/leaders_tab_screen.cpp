@@ -27,21 +27,20 @@
 
 namespace {
 
-constexpr char kLeadersKey = '\\';
-constexpr int kIdClearFilters = 10, kIdNation = 22, kIdFate = 23, kIdHeader = 10000, kIdKind = 20000,
-              kIdName = 30000, kIdRank = 40000, kIdRestriction = 100, kIdMaxCommand = 200;
+constexpr int kIdFate = 23, kIdLeaderKind = 20000, kIdLeaderName = 30000, kIdRank = 40000,
+              kIdRestriction = 100, kIdMaxCommand = 200;
 
-int gRowStep = 14;
+int gLeadersRowStep = 14;
 
-void Refresh() {
-    EngRefreshWindow(kLeadersKey, true);
+void RefreshLeadersTab() {
+    EngRefreshWindow(kScreenLeadersTab, true);
 }
 
 uint32_t FlagColour(bool set) {
     return set ? kReportRedColour : kReportLinkColour;
 }
 
-void DrawHeaders(bool soviet) {
+void DrawLeaderHeaders(bool soviet) {
     struct Header_s {
         int column, x;
         const char16_t* label;
@@ -75,7 +74,7 @@ void DrawHeaders(bool soviet) {
     };
     EngSelectFont(8, true);
     for (const Header_s& h : headers)
-        ReportHeader(kIdHeader + h.column, OnLeaderColumnHeader, h.x, 115, h.label, h.tip,
+        ReportHeader(kReportHeaderIdBase + h.column, OnLeaderColumnHeader, h.x, 115, h.label, h.tip,
                      gLeaderSortState[h.column] != 0);
 }
 
@@ -89,20 +88,20 @@ void Caption(int x, int y, const char16_t* text) {
     EngSetListTextColour(kReportCaptionColour);
 }
 
-void DrawFilters(bool soviet) {
+void DrawLeaderFilters(bool soviet) {
     LeaderReportFilters_s& f = gLeaderFilters;
     const int h = gUiLayoutHeight;
     EngSelectFont(2, true);
     const char16_t* title = u"LEADER DISPLAY FILTERS";
     EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
     EngSetListTextColour(kReportCaptionColour);
-    Button(kIdClearFilters, ClearLeaderFilters, 550, h - 70, u"< Clear All Filters >", false);
+    Button(kReportClearFiltersId, ClearLeaderFilters, 550, h - 70, u"< Clear All Filters >", false);
     EngSelectFont(6, true);
     if (soviet) {
         f.nation = 0;
     } else {
         Caption(170, h - 50, u"Nation");
-        EngAddFixedTextButton(kIdNation, CycleLeaderNationFilter, 170, h - 40, u"%s",
+        EngAddFixedTextButton(kReportNationFilterId, CycleLeaderNationFilter, 170, h - 40, u"%s",
                               LeaderNationText(f.nation));
         EngSetListTextColour(FlagColour(f.nation != 0));
     }
@@ -110,7 +109,7 @@ void DrawFilters(bool soviet) {
     Caption(510, h - 50, u"Restriction");
     Caption(670, h - 50, u"Max Command");
     for (const LeaderFilterButton_s& b : LeaderFilterButtons(soviet ? kSideSoviet : kSideAxis)) {
-        const EngElementClickFn fn = b.id >= kIdKind         ? ToggleLeaderKindFilter
+        const EngElementClickFn fn = b.id >= kIdLeaderKind   ? ToggleLeaderKindFilter
                                      : b.id >= kIdMaxCommand ? ToggleLeaderMaxCommandFilter
                                                              : ToggleLeaderRestrictionFilter;
         Button(b.id, fn, b.x, h - b.dy, b.label, IsLeaderFilterButtonSet(b.id));
@@ -120,11 +119,11 @@ void DrawFilters(bool soviet) {
     Button(kIdFate, CycleLeaderFateFilter, 850, h - 40, kFates[f.fate % 3], f.fate != 0);
 }
 
-void RowCells(int row, int y, int side) {
+void LeaderRowCells(int row, int y, int side) {
     const LeaderReportRow_s& r = gLeaderReportRows[row];
     const Leader_s& l = r.leader;
     ReportLinkCell(
-        kIdName + row, ShowLeaderOnMap, 10, y,
+        kIdLeaderName + row, ShowLeaderOnMap, 10, y,
         EngFormat(u"%.14s, %.14s", ReportField(l.name, sizeof l.name), ReportField(l.fname, sizeof l.fname)));
     ReportCell(170, y, LeaderNationText(l.nat));
     const int title = GetLeaderRankTitle(r.slot, 0, -1);
@@ -149,60 +148,60 @@ void RowCells(int row, int y, int side) {
 
 void BuildReportLeadersScreen(int window) {
     BuildLeaderReportList();
-    gActiveScreenId = kLeadersKey;
+    gActiveScreenId = kScreenLeadersTab;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gLeadersRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(2);
     const int side = gGameState.playerSide;
     const bool soviet = side == kSideSoviet;
-    DrawHeaders(soviet);
-    DrawFilters(soviet);
+    DrawLeaderHeaders(soviet);
+    DrawLeaderFilters(soviet);
     EngSelectFont(6, true);
     int count = 0;
     for (int row = 0; row < kLeaderReportRows; ++row) {
         if (!IsLeaderRowListed(row)) continue;
         ++count;
-        RowCells(row, 125 + count * gRowStep, side);
+        LeaderRowCells(row, 125 + count * gLeadersRowStep, side);
     }
     EngSelectFont(1, true);
     EngAddFixedText(20, 75, u"%d Leaders Selected", count);
-    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gRowStep, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gLeadersRowStep, 1015, gUiLayoutHeight - 85, 0);
 }
 
 void OnLeaderColumnHeader(int id) {
-    CycleLeaderSortState(id - kIdHeader);
-    Refresh();
+    CycleLeaderSortState(id - kReportHeaderIdBase);
+    RefreshLeadersTab();
 }
 
 void CycleLeaderNationFilter(int) {
     CycleLeaderNation();
-    Refresh();
+    RefreshLeadersTab();
 }
 
 void CycleLeaderFateFilter(int) {
     CycleLeaderFate();
-    Refresh();
+    RefreshLeadersTab();
 }
 
 void ToggleLeaderRankFilter(int id) {
     ToggleLeaderRankOfRow(id - kIdRank);
-    Refresh();
+    RefreshLeadersTab();
 }
 
 void ToggleLeaderKindFilter(int id) {
-    ToggleLeaderKind(id - kIdKind);
-    Refresh();
+    ToggleLeaderKind(id - kIdLeaderKind);
+    RefreshLeadersTab();
 }
 
 void ToggleLeaderRestrictionFilter(int id) {
     ToggleLeaderRestriction(id - kIdRestriction);
-    Refresh();
+    RefreshLeadersTab();
 }
 
 void ToggleLeaderMaxCommandFilter(int id) {
     ToggleLeaderMaxCommand(id - kIdMaxCommand);
-    Refresh();
+    RefreshLeadersTab();
 }
 
 void ClearLeaderFilters(int) {
@@ -210,7 +209,7 @@ void ClearLeaderFilters(int) {
 }
 
 void ShowLeaderOnMap(int id) {
-    const int row = id - kIdName;
+    const int row = id - kIdLeaderName;
     if (row < 0 || row >= kLeaderReportRows) return;
     const LeaderReportRow_s& r = gLeaderReportRows[row];
     gUiInfoScreenUp = 0;
@@ -227,7 +226,7 @@ void ShowLeaderOnMap(int id) {
         gUiSelHexY = gUiViewCentreY;
         CenterMapOnHex(gUiViewCentreX, gUiViewCentreY);
     }
-    EngGuiCloseScreen(&gGuiData, kLeadersKey);
+    EngGuiCloseScreen(&gGuiData, kScreenLeadersTab);
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
 }

@@ -6,7 +6,9 @@
 #include <numeric>
 
 #include "engine/format.h"
+#include "engine/screen_keys.h"
 #include "engine/windows.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "state/game/editor_state.h"
 #include "state/queries/hex_queries.h"
@@ -21,14 +23,13 @@ uint8_t gLocationSortState[kLocationSortColumns] = {};
 
 namespace {
 
-constexpr char kLocationsKey = '_';
 constexpr int kFactorySlots = 20;
 // Factory kinds above this are no ground element a factory can build.
 constexpr int kLastFactoryElement = 1479;
 
-using Field = int32_t LocationReportRow_s::*;
+using LocationCountField = int32_t LocationReportRow_s::*;
 struct Bucket_s {
-    Field size, damage;
+    LocationCountField size, damage;
 };
 
 // The bucket of a factory-type element code 101..110.
@@ -92,12 +93,8 @@ bool IsCaptured(const City_s& c) {
     return (side == kSideAxis && c.nat == kNationSoviet) || (side == kSideSoviet && c.nat != kNationSoviet);
 }
 
-template <class T> int Three(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 // The sort key of a column read from a row's own field (columns 5 to 25).
-Field ColumnField(int column) {
+LocationCountField ColumnField(int column) {
     using R = LocationReportRow_s;
     switch (column) {
     case 4:
@@ -216,18 +213,19 @@ void BuildLocationReportList() {
 int CompareLocationRows(int column, const LocationReportRow_s& a, const LocationReportRow_s& b) {
     switch (column) {
     case 0:
-        return Three(strncmp(a.city.name, b.city.name, sizeof a.city.name), 0);
+        return CompareReportKeys(strncmp(a.city.name, b.city.name, sizeof a.city.name), 0);
     case 1:
-        return a.city.x != b.city.x ? Three(a.city.x, b.city.x) : Three(a.city.y, b.city.y);
+        return a.city.x != b.city.x ? CompareReportKeys(a.city.x, b.city.x)
+                                    : CompareReportKeys(a.city.y, b.city.y);
     case 2:
-        return Three(a.city.nat, b.city.nat);
+        return CompareReportKeys(a.city.nat, b.city.nat);
     case 3:
-        return Three(a.city.pop, b.city.pop);
+        return CompareReportKeys(a.city.pop, b.city.pop);
     default:
         break;
     }
-    if (const Field f = ColumnField(column)) return Three(a.*f, b.*f);
-    if (const CityField f = StoreField(column)) return Three(a.city.*f, b.city.*f);
+    if (const LocationCountField f = ColumnField(column)) return CompareReportKeys(a.*f, b.*f);
+    if (const CityField f = StoreField(column)) return CompareReportKeys(a.city.*f, b.city.*f);
     return 0;
 }
 
@@ -255,5 +253,5 @@ void ResetLocationReportFilters() {
     gLocationView = kLocationViewStorage;
     gLocationNation = gLocationOnMap = gLocationCaptured = gLocationDamaged = 0;
     memset(gLocationSortState, 0, sizeof gLocationSortState);
-    if (EngWindowPriorityByKey(kLocationsKey) > 0) EngRefreshWindow(kLocationsKey, true);
+    if (EngWindowPriorityByKey(kScreenLocationsTab) > 0) EngRefreshWindow(kScreenLocationsTab, true);
 }

@@ -26,33 +26,31 @@
 
 namespace {
 
-constexpr char kLocationsKey = '_';
 constexpr int kLocationsTab = 6;
-constexpr uint32_t kLink = kReportLinkColour, kRed = kReportRedColour, kCaption = kReportCaptionColour;
-constexpr int kIdClearFilters = 10, kIdCaptured = 24, kIdOnMap = 25, kIdDamaged = 26, kIdView = 100;
-constexpr int kIdHeader = 10000, kIdNation = 20000, kIdHex = 30000, kIdName = 40000;
-constexpr int kNameRoom = 40;
+constexpr int kIdCaptured = 24, kIdOnMap = 25, kIdDamaged = 26, kIdLocationView = 100;
+constexpr int kIdNation = 20000, kIdHex = 30000, kIdLocationName = 40000;
+constexpr int kLocationNameRoom = 40;
 
-int gRowStep = 14;
+int gLocationsRowStep = 14;
 
-void Refresh() {
-    EngRefreshWindow(kLocationsKey, true);
+void RefreshLocationsTab() {
+    EngRefreshWindow(kScreenLocationsTab, true);
 }
 
-struct Column_s {
+struct LocationColumn_s {
     int column, x;
     const char16_t* label;
     const char16_t* tip;
 };
 
-const Column_s kCommonColumns[] = {
+const LocationColumn_s kCommonColumns[] = {
     {0, 20, u"Name", u"Name of the town/city"},
     {2, 140, u"Nat", u"Nationality of the town/city"},
     {1, 170, u"Loc", u"Location of the town/city"},
     {3, 230, u"Pop", u"Population of the town/city"},
 };
 
-const Column_s kStorageColumns[] = {
+const LocationColumn_s kStorageColumns[] = {
     {5, 290, u"AA", u"Number of AA units assigned to the town/city"},
     {6, 350, u"Sup", u"Supplies (tons) in the town/city"},
     {7, 410, u"SupR", u"Supplies requirement (tons) for the town/city"},
@@ -65,7 +63,7 @@ const Column_s kStorageColumns[] = {
     {25, 950, u"hqSup", u"HQ units supplied from the city"},
 };
 
-const Column_s kIndustryColumns[] = {
+const LocationColumn_s kIndustryColumns[] = {
     {4, 290, u"Man", u"Manpower factories in the town/city"},
     {14, 350, u"HI", u"Heavy industry factories in the town/city"},
     {15, 410, u"SFuel", u"Synthetic fuel factories in the town/city"},
@@ -80,9 +78,9 @@ const Column_s kIndustryColumns[] = {
     {24, 950, u"Port", u"Ports in the town/city"},
 };
 
-void DrawHeaders(const Column_s* columns, size_t n) {
+void DrawLocationHeaders(const LocationColumn_s* columns, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        ReportHeader(kIdHeader + columns[i].column, OnLocationColumnHeader, columns[i].x, 115,
+        ReportHeader(kReportHeaderIdBase + columns[i].column, OnLocationColumnHeader, columns[i].x, 115,
                      columns[i].label, columns[i].tip, gLocationSortState[columns[i].column] != 0);
 }
 
@@ -93,26 +91,27 @@ bool AnySorted(std::initializer_list<int> columns) {
 }
 
 void ViewButton(int view, int x, const char16_t* label, bool sorted) {
-    EngAddFixedTextButton(kIdView + view, OnLocationViewButton, x, 30, sorted ? u"%s*" : u"%s", label);
-    EngSetListTextColour(gLocationView == view ? kRed : kLink);
+    EngAddFixedTextButton(kIdLocationView + view, OnLocationViewButton, x, 30, sorted ? u"%s*" : u"%s",
+                          label);
+    EngSetListTextColour(gLocationView == view ? kReportRedColour : kReportLinkColour);
 }
 
 void FilterButton(int x, const char16_t* caption, int id, EngElementClickFn fn, uint8_t value,
                   const char16_t* const (&labels)[3]) {
     const int h = gUiLayoutHeight;
     EngAddFixedText(x, h - 50, u"%s", caption);
-    EngSetListTextColour(kCaption);
+    EngSetListTextColour(kReportCaptionColour);
     EngAddFixedTextButton(id, fn, x, h - 40, u"%s", labels[value <= 2 ? value : 0]);
-    EngSetListTextColour(value != 0 ? kRed : kLink);
+    EngSetListTextColour(value != 0 ? kReportRedColour : kReportLinkColour);
 }
 
-void OnClearAllFilters(int) {
+void OnClearLocationFilters(int) {
     ResetLocationReportFilters();
-    Refresh();
+    RefreshLocationsTab();
 }
 
-void DrawFilters() {
-    ReportFilterHead(u"LOCATION DISPLAY FILTERS", kIdClearFilters, OnClearAllFilters);
+void DrawLocationFilters() {
+    ReportFilterHead(u"LOCATION DISPLAY FILTERS", kReportClearFiltersId, OnClearLocationFilters);
     static const char16_t* const kCaptured[3] = {u"ALL", u"Not Captured", u"Captured"};
     static const char16_t* const kOnMap[3] = {u"ALL", u"ONMAP", u"OFFMAP"};
     static const char16_t* const kDamaged[3] = {u"ALL", u"Not Damaged", u"Damaged"};
@@ -155,14 +154,14 @@ int DrawRows() {
     for (int p : rows) {
         const LocationReportRow_s& r = gLocationReportRows[p];
         const City_s& c = r.city;
-        const int y = 125 + ++line * gRowStep;
-        const std::u16string name = EngFormat(u"%.25s", ReportField(c.name, kNameRoom));
+        const int y = 125 + ++line * gLocationsRowStep;
+        const std::u16string name = EngFormat(u"%.25s", ReportField(c.name, kLocationNameRoom));
         if (gEditorMode != 0)
-            ReportLinkCell(kIdName + r.id, OnLocationNameCell, 10, y, name);
+            ReportLinkCell(kIdLocationName + r.id, OnLocationNameCell, 10, y, name);
         else
             ReportCell(10, y, name);
         ReportLinkCell(kIdNation + c.nat, OnLocationNationCell, 140, y, LocationNationText(c.nat),
-                       gLocationNation != 0 ? kRed : kLink);
+                       gLocationNation != 0 ? kReportRedColour : kReportLinkColour);
         ReportLinkCell(kIdHex + r.id, OnLocationHexCell, 170, y, LocationHexText(c.x, c.y));
         ReportCell(230, y, EngFormat(u"%d", c.pop));
         if (gLocationView == kLocationViewIndustry)
@@ -183,43 +182,43 @@ int SlotOf(int id, int base) {
 void BuildReportLocationsScreen(int window) {
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gLocationsRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(kLocationsTab);
-    gActiveScreenId = kLocationsKey;
+    gActiveScreenId = kScreenLocationsTab;
     BuildLocationReportList();
     EngSelectFont(2, true);
     ViewButton(kLocationViewStorage, 755, u"Storage", AnySorted({5, 6, 7, 8, 9, 10, 11, 12, 13}));
     ViewButton(kLocationViewIndustry, 825, u"Industry",
                AnySorted({4, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
     EngSelectFont(8, true);
-    DrawHeaders(kCommonColumns, std::size(kCommonColumns));
+    DrawLocationHeaders(kCommonColumns, std::size(kCommonColumns));
     if (gLocationView == kLocationViewIndustry)
-        DrawHeaders(kIndustryColumns, std::size(kIndustryColumns));
+        DrawLocationHeaders(kIndustryColumns, std::size(kIndustryColumns));
     else
-        DrawHeaders(kStorageColumns, std::size(kStorageColumns));
-    DrawFilters();
+        DrawLocationHeaders(kStorageColumns, std::size(kStorageColumns));
+    DrawLocationFilters();
     const int count = DrawRows();
     EngSelectFont(1, true);
     EngAddFixedText(20, 75, u"%d Locations Selected", count);
-    EngSetListArea(kEngBarVertical, 10, 2 * gRowStep + 110, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 2 * gLocationsRowStep + 110, 1015, gUiLayoutHeight - 85, 0);
 }
 
 void OnLocationViewButton(int id) {
-    if (id == kIdView + kLocationViewStorage || id == kIdView + kLocationViewIndustry)
-        gLocationView = int16_t(id - kIdView);
-    Refresh();
+    if (id == kIdLocationView + kLocationViewStorage || id == kIdLocationView + kLocationViewIndustry)
+        gLocationView = int16_t(id - kIdLocationView);
+    RefreshLocationsTab();
 }
 
 void OnLocationColumnHeader(int id) {
-    CycleSortState(gLocationSortState, kLocationSortColumns, id - kIdHeader, nullptr);
+    CycleSortState(gLocationSortState, kLocationSortColumns, id - kReportHeaderIdBase, nullptr);
     BuildLocationReportList();
-    Refresh();
+    RefreshLocationsTab();
 }
 
 namespace {
 void StepFilter(uint8_t& filter) {
     filter = uint8_t(filter >= 2 ? 0 : filter + 1);
-    Refresh();
+    RefreshLocationsTab();
 }
 } // namespace
 
@@ -238,7 +237,7 @@ void OnLocationDamagedButton(int) {
 void OnLocationNationCell(int id) {
     const int nation = id - kIdNation;
     gLocationNation = gLocationNation != 0 ? 0 : uint8_t(nation >= 0 && nation <= 255 ? nation : 0);
-    Refresh();
+    RefreshLocationsTab();
 }
 
 void OnLocationHexCell(int id) {
@@ -248,7 +247,7 @@ void OnLocationHexCell(int id) {
     ClearMapSelection();
     gUiCityOpen = 1;
     gUiInfoScreenUp = 0;
-    EngGuiCloseScreen(&gGuiData, kLocationsKey);
+    EngGuiCloseScreen(&gGuiData, kScreenLocationsTab);
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
     if (gUiSelHexX == 0) gUiSelHexX = 1;
@@ -262,11 +261,11 @@ void OnLocationHexCell(int id) {
 }
 
 void OnLocationNameCell(int id) {
-    const int slot = SlotOf(id, kIdName);
+    const int slot = SlotOf(id, kIdLocationName);
     if (slot < 0 || gEditorMode == 0) return;
     gUiSelectedCity = slot;
-    gReturnScreenId = kLocationsKey;
-    EngGuiCloseScreen(&gGuiData, kLocationsKey);
+    gReturnScreenId = kScreenLocationsTab;
+    EngGuiCloseScreen(&gGuiData, kScreenLocationsTab);
     gUiInfoScreenUp = 0;
     const char key = EditorTabKey(kTabLocations);
     EngGuiOpenScreen(&gGuiData, key, nullptr, 0, -1, -1, -1, -1);

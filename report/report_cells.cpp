@@ -13,6 +13,14 @@ std::u16string ReportField(const char* text, size_t room) {
     return EngWiden(std::string_view(text, strnlen(text, room)));
 }
 
+std::u16string ReportName(const char* name) {
+    return ReportField(name, 40);
+}
+
+std::u16string ReportNumber(int64_t value) {
+    return EngFormat(u"%d", value);
+}
+
 std::u16string ReportCodeText(const char16_t* text, int code) {
     return text != nullptr ? std::u16string(text) : EngFormat(u"%d", code);
 }

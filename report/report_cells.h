@@ -13,6 +13,10 @@ inline constexpr uint32_t kReportLinkColour = 0xFFBBFFFF, kReportRedColour = 0xF
 
 // An 8-bit field of at most room bytes, widened.
 std::u16string ReportField(const char* text, size_t room);
+// A record's name field (at most 40 bytes), widened.
+std::u16string ReportName(const char* name);
+// A number in decimal.
+std::u16string ReportNumber(int64_t value);
 // A code's text, or its number when the table has none (text nullptr).
 std::u16string ReportCodeText(const char16_t* text, int code);
 // The nation code the report shows for a nation, or its number.

@@ -26,6 +26,12 @@ inline constexpr int kUnitSortColumns = 79;
 extern uint8_t gUnitSortState[kUnitSortColumns];
 inline constexpr uint8_t kSortNone = 0, kSortAscending = 1, kSortDescending = 2;
 
+// Ids every tab gives the same controls: the column headers (this base
+// plus the column, which the lists' comparisons take), "< Clear All Filters >"
+// and the nation filter.
+inline constexpr int kReportHeaderIdBase = 10000;
+inline constexpr int kReportClearFiltersId = 10, kReportNationFilterId = 22;
+
 // The report window that the MAX TOE command redraws.
 extern int32_t gReportRedrawKey;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
 #include "report/report_state.h"
@@ -21,11 +22,10 @@ uint8_t gUnitReportAbsolute = 0;
 
 namespace {
 
-constexpr int kUnitsKey = 'Z';
 constexpr int kTypeGridBase = 200000;
 
 void RedrawUnitsTabIfShown() {
-    if (EngWindowPriorityByKey(kUnitsKey) > 0) EngRefreshWindow(kUnitsKey, true);
+    if (EngWindowPriorityByKey(kScreenUnitsTab) > 0) EngRefreshWindow(kScreenUnitsTab, true);
 }
 
 // 0, 1 or 2 against a pair of conditions: 0 passes all, 1 the first, 2 the second.

@@ -24,6 +24,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "turn/forts/fort_values.h"
@@ -34,7 +35,6 @@ UnitReportRow_s gUnitReportRows[kUnitReportRows];
 
 namespace {
 
-constexpr int kLocationRefBase = 8192;
 constexpr int kOffMapRange = 9999;
 constexpr int kHqPathMaxMp = 20;
 
@@ -68,7 +68,7 @@ void SetTreeTotals(UnitReportRow_s& r, const TreeTotals_s& t) {
 
 void CopyHhqNames(UnitReportRow_s& r) {
     const int hhq = r.unit.hhq;
-    if (hhq >= kLocationRefBase) {
+    if (hhq >= kUnitRefLocation) {
         // "C:" and as much of the location's name as fits.
         const City_s& c = CityAt(UnitRefLocation(hhq));
         r.hhqName[0] = 'C';
@@ -162,7 +162,7 @@ void BuildRow(int id) {
     r.partisan = IsPartisanUnit(id) ? 1 : 0;
     if (u.x > 0) {
         const Unit_s& h = UnitAt(u.hhq);
-        const int level = u.hhq >= kLocationRefBase ? 0 : h.hq;
+        const int level = u.hhq >= kUnitRefLocation ? 0 : h.hq;
         r.commandRangeLeft = SuperiorCommandRange(level, h.player) - UnitDistance(id, u.hhq);
     } else {
         r.commandRangeLeft = kOffMapRange;
@@ -200,7 +200,7 @@ void LocKey(const UnitReportRow_s& r, int64_t* x, int64_t* y) {
     if (u.x > 0) {
         *x = u.x;
         *y = u.y;
-    } else if (u.hhq >= kLocationRefBase) {
+    } else if (u.hhq >= kUnitRefLocation) {
         const City_s& c = CityAt(UnitRefLocation(u.hhq));
         *x = c.x;
         *y = c.y;

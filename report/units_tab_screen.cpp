@@ -13,7 +13,9 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "report/air_group_report_list.h"
+#include "report/report_cells.h"
 #include "report/report_frame.h"
+#include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/unit_report_list.h"
@@ -30,22 +32,19 @@
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
+#include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "turn/supply/supply_amounts.h"
 
 namespace {
 
-constexpr char kUnitsKey = 'Z';
-constexpr uint32_t kLink = 0xFFBBFFFF, kRed = 0xFFEE0000, kCaption = 0xFFCCFF99;
 constexpr uint32_t kCommandHq = 0xFFCC00FF, kAirColour = 0xFF00EEEE, kSupportColour = 0xFF11EE00;
-constexpr int kLocationRefBase = 8192;
-constexpr int kIdHeader = 10000, kIdMode = 20000, kIdHhq = 30000, kIdLoc = 40000, kIdName = 50000,
-              kIdEg = 70000, kIdMaxToe = 90000, kIdUpgrade = 100000, kIdSupport = 110000,
-              kIdTypeGrid = 200000;
-constexpr int kIdView = 100, kIdAbsolute = 104;
+constexpr int kIdMode = 20000, kIdUnitHhq = 30000, kIdUnitLoc = 40000, kIdUnitName = 50000, kIdEg = 70000,
+              kIdMaxToe = 90000, kIdUnitUpgrade = 100000, kIdUnitSupport = 110000, kIdTypeGrid = 200000;
+constexpr int kIdUnitView = 100, kIdAbsolute = 104;
 constexpr int kIdMassMode = 80002, kIdMassMaxToe = 80003, kIdMassSupport = 80004;
-constexpr int kIdClearFilters = 10, kIdCaptionHq = 10100, kIdCaptionElement = 10101;
+constexpr int kIdCaptionHq = 10100, kIdCaptionElement = 10101;
 
 const char16_t* const kTypeAbbrev[26] = {
     u"All",  u"Arm",  u"Mech",   u"Mot", u"Inf",     u"Airb",  u"Cav",    u"Art",   u"AT",
@@ -58,7 +57,7 @@ const char16_t* const kModeLabels[3][4] = {{u"Rdy", u"Rft", u"Rsrv", u"Static"},
                                            {u"Unrdy", u"Rft*", u"Rsrv*", u"Static"},
                                            {u"Dplt", u"Rft**", u"Rsrv**", u"Static"}};
 
-int gRowStep = 14;
+int gUnitsRowStep = 14;
 UnitReportRow_s gEmptyRow{};
 
 const char16_t* NationCode(int nat) {
@@ -70,20 +69,12 @@ const char16_t* TypeAbbreviation(int code) {
     return code >= 0 && code < 26 ? kTypeAbbrev[code] : u"?";
 }
 
-UnitReportRow_s& RowAt(int row) {
+UnitReportRow_s& UnitRowAt(int row) {
     return row >= 0 && row < kUnitReportRows ? gUnitReportRows[row] : gEmptyRow;
 }
 
 void RedrawUnitsTab() {
-    EngRefreshWindow(kUnitsKey, true);
-}
-
-std::u16string Field(const char* text, size_t room) {
-    return EngWiden(std::string_view(text, strnlen(text, room)));
-}
-
-std::string Joined(const char* name, const char* suffix) {
-    return std::string(name, strnlen(name, 40)) + " " + std::string(suffix, strnlen(suffix, 40));
+    EngRefreshWindow(kScreenUnitsTab, true);
 }
 
 int StatusSlot(int status) {
@@ -130,8 +121,8 @@ void SelectUnitStack(int hexUnit) {
     CenterMapOnHex(x, y);
 }
 
-void BackToMap() {
-    EngGuiCloseScreen(&gGuiData, kUnitsKey);
+void BackToMapFromUnits() {
+    EngGuiCloseScreen(&gGuiData, kScreenUnitsTab);
     EngGuiCloseScreen(&gGuiData, 'c');
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
@@ -139,46 +130,48 @@ void BackToMap() {
 
 // --- Drawing -------------------------------------------------------------------
 
-void Header(int column, int x, const char16_t* label, const char16_t* tip, bool red = false) {
-    const int id = kIdHeader + column;
+void UnitHeader(int column, int x, const char16_t* label, const char16_t* tip, bool red = false) {
+    const int id = kReportHeaderIdBase + column;
     EngAddFixedTextButton(id, OnUnitColumnHeader, x, 115, u"%s", label);
-    EngSetListTextColour(red || gUnitSortState[column] != 0 ? kRed : kLink);
+    EngSetListTextColour(red || gUnitSortState[column] != 0 ? kReportRedColour : kReportLinkColour);
     EngSetToolTip(id, u"%s", tip);
 }
 
-struct HeaderRow_s {
+struct UnitHeaderRow_s {
     int column, x;
     const char16_t* label;
     const char16_t* tip;
 };
 
-void DrawHeaders() {
+void DrawUnitHeaders() {
     const UnitFilters_s& f = gUnitFilters;
     EngSelectFont(8, true);
     if (f.obType != 0) {
         const ObType_s& ob = ObTypeAt(f.obType);
-        EngAddFixedTextButton(kIdHeader, OnUnitColumnHeader, 20, 115, u"Unit Name (OB# %d)", f.obType);
-        EngSetListTextColour(kRed);
-        EngSetToolTip(kIdHeader, u"Unit Name~OB Filter - %s %s", Field(ob.name, 40), Field(ob.suffix, 40));
+        EngAddFixedTextButton(kReportHeaderIdBase, OnUnitColumnHeader, 20, 115, u"Unit Name (OB# %d)",
+                              f.obType);
+        EngSetListTextColour(kReportRedColour);
+        EngSetToolTip(kReportHeaderIdBase, u"Unit Name~OB Filter - %s %s", EngWidenField(ob.name, 40),
+                      EngWidenField(ob.suffix, 40));
     } else {
-        Header(0, 20, u"Unit Name", u"Unit Name");
+        UnitHeader(0, 20, u"Unit Name", u"Unit Name");
     }
-    Header(1, 140, u"Nat", u"Nationality");
-    Header(2, 170, u"Loc", u"Location");
-    Header(3, 217, u"Type", u"Formation Type");
-    EngAddFixedTextButton(kIdHeader + 4, OnUnitHhqHeader, 270, 115, u"HHQ");
-    EngSetListTextColour(gUnitSortState[4] != 0 || f.hqName[0] != 0 ? kRed : kLink);
-    EngSetToolTip(kIdHeader + 4, u"Higher HQ");
+    UnitHeader(1, 140, u"Nat", u"Nationality");
+    UnitHeader(2, 170, u"Loc", u"Location");
+    UnitHeader(3, 217, u"Type", u"Formation Type");
+    EngAddFixedTextButton(kReportHeaderIdBase + 4, OnUnitHhqHeader, 270, 115, u"HHQ");
+    EngSetListTextColour(gUnitSortState[4] != 0 || f.hqName[0] != 0 ? kReportRedColour : kReportLinkColour);
+    EngSetToolTip(kReportHeaderIdBase + 4, u"Higher HQ");
 
     switch (gUnitReportView) {
     case kViewMain: {
         if (f.withdraw == 1)
-            Header(78, 375, u"WitT", u"Unit withdraw on turn");
+            UnitHeader(78, 375, u"WitT", u"Unit withdraw on turn");
         else if (gEditorMode && f.delayed > 0)
-            Header(77, 375, u"Del", u"Unit delay");
+            UnitHeader(77, 375, u"Del", u"Unit delay");
         else
-            Header(5, 375, u"DtHq", u"Distance to HQ in hexes");
-        static const HeaderRow_s kMain[] = {
+            UnitHeader(5, 375, u"DtHq", u"Distance to HQ in hexes");
+        static const UnitHeaderRow_s kMain[] = {
             {6, 410, u"Men", u"Men in unit"},
             {7, 455, u"Guns", u"Guns in unit"},
             {8, 495, u"AFV", u"AFVs in unit"},
@@ -195,25 +188,26 @@ void DrawHeaders() {
             {17, 935, u"Won", u"Battles won by unit"},
             {18, 970, u"Lost", u"Battles lost by unit"},
         };
-        for (const HeaderRow_s& h : kMain)
-            Header(h.column, h.x, h.label, h.tip);
+        for (const UnitHeaderRow_s& h : kMain)
+            UnitHeader(h.column, h.x, h.label, h.tip);
         if (f.frozen < 2)
-            Header(13, 775, u"MP", u"Unit's movement points (MP)");
+            UnitHeader(13, 775, u"MP", u"Unit's movement points (MP)");
         else
-            Header(27, 775, u"Frzn", u"Turns unit will be frozen");
-        EngAddFixedTextButton(kIdHeader + 19, OnUnitEgHeader, 910, 115, u"E/G");
-        EngSetListTextColour(gUnitSortState[19] != 0 || f.eliteGuards != 0 ? kRed : kLink);
-        EngSetToolTip(kIdHeader + 19, u"Elite/Guards status");
+            UnitHeader(27, 775, u"Frzn", u"Turns unit will be frozen");
+        EngAddFixedTextButton(kReportHeaderIdBase + 19, OnUnitEgHeader, 910, 115, u"E/G");
+        EngSetListTextColour(gUnitSortState[19] != 0 || f.eliteGuards != 0 ? kReportRedColour
+                                                                           : kReportLinkColour);
+        EngSetToolTip(kReportHeaderIdBase + 19, u"Elite/Guards status");
         break;
     }
     case kViewCurrent: {
-        static const HeaderRow_s kRelative[] = {
+        static const UnitHeaderRow_s kRelative[] = {
             {28, 375, u"Sup%", u"Percent of required supplies"},
             {29, 435, u"Fuel%", u"Percent of required fuel"},
             {30, 495, u"Ammo%", u"Percent of required ammunition"},
             {31, 555, u"Veh%", u"Percent of required vehicles"},
         };
-        static const HeaderRow_s kAbsolute[] = {
+        static const UnitHeaderRow_s kAbsolute[] = {
             {32, 375, u"Sup", u"Tons of supplies in unit"},
             {33, 420, u"SupN", u"Tons of required supplies in unit"},
             {34, 465, u"Fuel", u"Tons of fuel in unit"},
@@ -223,7 +217,7 @@ void DrawHeaders() {
             {38, 645, u"Veh", u"Vehicles in unit"},
             {39, 690, u"VehN", u"Required vehicles in unit"},
         };
-        static const HeaderRow_s kDistances[] = {
+        static const UnitHeaderRow_s kDistances[] = {
             {40, 0, u"SDmp", u"Supply dumps in HQ unit"},
             {41, 0, u"FDmp", u"Fuel dumps in HQ unit"},
             {42, 0, u"RgtR", u"Range to rail"},
@@ -232,30 +226,30 @@ void DrawHeaders() {
             {45, 0, u"MPtHQ", u"MP to HQ"},
         };
         if (gUnitReportAbsolute)
-            for (const HeaderRow_s& h : kAbsolute)
-                Header(h.column, h.x, h.label, h.tip);
+            for (const UnitHeaderRow_s& h : kAbsolute)
+                UnitHeader(h.column, h.x, h.label, h.tip);
         else
-            for (const HeaderRow_s& h : kRelative)
-                Header(h.column, h.x, h.label, h.tip);
+            for (const UnitHeaderRow_s& h : kRelative)
+                UnitHeader(h.column, h.x, h.label, h.tip);
         const int x0 = gUnitReportAbsolute ? 735 : 615, dx = gUnitReportAbsolute ? 45 : 60;
         for (int i = 0; i < 6; ++i)
-            Header(kDistances[i].column, x0 + dx * i, kDistances[i].label, kDistances[i].tip);
+            UnitHeader(kDistances[i].column, x0 + dx * i, kDistances[i].label, kDistances[i].tip);
         break;
     }
     default: {
         const bool one = gUnitReportView == kViewPhase1;
         const int p = one ? 1 : 2;
         const int base = one ? 47 : 62;
-        Header(base, 375, u"SupR",
-               EngFormat(u"Tons of supplies received by unit in supply phase %d", p).c_str());
-        Header(base + 1, 425, u"AmmR",
-               EngFormat(u"Tons of ammunition received by unit in supply phase %d", p).c_str());
-        Header(base + 2, 475, u"FuelR",
-               EngFormat(u"Tons of fuel received by unit in supply phase %d", p).c_str());
+        UnitHeader(base, 375, u"SupR",
+                   EngFormat(u"Tons of supplies received by unit in supply phase %d", p).c_str());
+        UnitHeader(base + 1, 425, u"AmmR",
+                   EngFormat(u"Tons of ammunition received by unit in supply phase %d", p).c_str());
+        UnitHeader(base + 2, 475, u"FuelR",
+                   EngFormat(u"Tons of fuel received by unit in supply phase %d", p).c_str());
         if (one)
-            Header(50, 525, u"VehR", u"Vehicles received by unit in supply phase");
+            UnitHeader(50, 525, u"VehR", u"Vehicles received by unit in supply phase");
         else
-            Header(75, 525, u"SupC", u"Supplies consumed by unit in supply phase");
+            UnitHeader(75, 525, u"SupC", u"Supplies consumed by unit in supply phase");
         static const char16_t* const kLabels[8] = {u"RgtR",  u"MPtR",  u"RgtHQ", u"MPtHQ",
                                                    u"rgMod", u"mpMod", u"VehP",  u"VehU"};
         static const char16_t* const kTips[8] = {
@@ -265,14 +259,14 @@ void DrawHeaders() {
             u"Vehicles in pool in supply phase %d",   u"Vehicles in unit in supply phase %d"};
         const int first = one ? 51 : 65;
         for (int i = 0; i < 8; ++i)
-            Header(first + i, 570 + 45 * i, kLabels[i], EngFormat(kTips[i], p).c_str());
+            UnitHeader(first + i, 570 + 45 * i, kLabels[i], EngFormat(kTips[i], p).c_str());
         const bool axis = gGameState.playerSide != kSideSoviet;
         const int last = one ? (axis ? 59 : 60) : (axis ? 73 : 74);
-        Header(last, 930, axis ? u"AxR" : u"SovA",
-               EngFormat(axis ? u"Axis rail supply modifier in supply phase %d"
-                              : u"Soviet ammo modifier in supply phase %d",
-                         p)
-                   .c_str());
+        UnitHeader(last, 930, axis ? u"AxR" : u"SovA",
+                   EngFormat(axis ? u"Axis rail supply modifier in supply phase %d"
+                                  : u"Soviet ammo modifier in supply phase %d",
+                             p)
+                       .c_str());
         break;
     }
     }
@@ -284,7 +278,7 @@ bool GroupSorted(int first, int last) {
     return false;
 }
 
-void DrawViewButtons() {
+void DrawUnitViewButtons() {
     EngAddFixedText(790, 10, u"_________Supply_________");
     struct View_s {
         int x;
@@ -298,14 +292,14 @@ void DrawViewButtons() {
                                      {920, u"Phase2", u"Supply phase 2 information", 61, 75}};
     for (int v = 0; v < 4; ++v) {
         const View_s& b = kViews[v];
-        EngAddFixedTextButton(kIdView + v, OnUnitViewButton, b.x, 30,
+        EngAddFixedTextButton(kIdUnitView + v, OnUnitViewButton, b.x, 30,
                               GroupSorted(b.first, b.last) ? u"%s*" : u"%s", b.label);
-        EngSetListTextColour(gUnitReportView == v ? kRed : kLink);
-        EngSetToolTip(kIdView + v, u"%s", b.tip);
+        EngSetListTextColour(gUnitReportView == v ? kReportRedColour : kReportLinkColour);
+        EngSetToolTip(kIdUnitView + v, u"%s", b.tip);
     }
     if (gUnitReportView == kViewCurrent) {
         EngAddFixedTextButton(kIdAbsolute, OnUnitViewButton, 800, 45, GroupSorted(32, 39) ? u"abs*" : u"abs");
-        EngSetListTextColour(gUnitReportAbsolute ? kRed : kLink);
+        EngSetListTextColour(gUnitReportAbsolute ? kReportRedColour : kReportLinkColour);
         EngSetToolTip(kIdAbsolute, gUnitReportAbsolute ? u"Press to display relative supply values"
                                                        : u"Press to display absolute supply values");
     }
@@ -315,18 +309,18 @@ void DrawMassCommands() {
     if (gEditorMode) {
         EngSelectFont(5, true);
         EngAddFixedTextButton(kIdMassMode, OnOpenEditorFunctions, 680, 80, u"EDITOR FUNCTIONS");
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kReportLinkColour);
         EngSetToolTip(kIdMassMode, u"Editor Functions");
         return;
     }
     EngSelectFont(6, true);
     EngAddFixedText(640, 70, u"_______________Functions_______________");
     EngAddFixedTextButton(kIdMassMode, OnUnitMassMode, 640, 90, u"Refit/Reserve");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
     EngAddFixedTextButton(kIdMassMaxToe, OnUnitMassMaxToe, 720, 90, u"MAX TOE%%");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
     EngAddFixedTextButton(kIdMassSupport, OnUnitMassSupportLevel, 800, 90, u"Support Level");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportLinkColour);
 }
 
 // --- The filter panel ----------------------------------------------------------
@@ -334,7 +328,7 @@ void DrawMassCommands() {
 template <UnitFilter_e kWhich> void OnFilterButton(int) {
     StepUnitFilter(kWhich);
 }
-void OnClearAllFilters(int) {
+void OnClearUnitFilters(int) {
     ResetUnitReportFilters();
     RedrawUnitsTab();
 }
@@ -346,9 +340,9 @@ void FilterPair(int x, bool low, const char16_t* label, int id, EngElementClickF
                 const char16_t* text) {
     const int h = gUiLayoutHeight;
     EngAddFixedText(x, low ? h - 25 : h - 50, u"%s", label);
-    EngSetListTextColour(kCaption);
+    EngSetListTextColour(kReportCaptionColour);
     EngAddFixedTextButton(id, fn, x, low ? h - 15 : h - 40, u"%s", text);
-    EngSetListTextColour(value != 0 ? kRed : kLink);
+    EngSetListTextColour(value != 0 ? kReportRedColour : kReportLinkColour);
 }
 
 void DrawFilterPanel() {
@@ -357,12 +351,12 @@ void DrawFilterPanel() {
     EngSelectFont(2, true);
     const char16_t* title = u"UNIT DISPLAY FILTERS";
     EngAddFixedText(530 - EngTextWidth(title, -1), h - 70, u"%s", title);
-    EngSetListTextColour(kCaption);
-    EngAddFixedTextButton(kIdClearFilters, OnClearAllFilters, 550, h - 70, u"< Clear All Filters >");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kReportCaptionColour);
+    EngAddFixedTextButton(kReportClearFiltersId, OnClearUnitFilters, 550, h - 70, u"< Clear All Filters >");
+    EngSetListTextColour(kReportLinkColour);
     EngSelectFont(6, true);
     EngAddFixedText(217, h - 50, u"Unit  Formation   Type   Filters");
-    EngSetListTextColour(kCaption);
+    EngSetListTextColour(kReportCaptionColour);
 
     static const char16_t* const kThree[][3] = {
         {u"ALL", u"Isolated", u"NonIsolat"},   {u"ALL", u"Routed", u"NonRout"},
@@ -414,7 +408,7 @@ void DrawFilterPanel() {
     for (int k = 0; k < kTypeFilterFlags; ++k) {
         EngAddFixedTextButton(kIdTypeGrid + k, OnTypeGrid, 217 + 57 * (k / 3), h - 40 + 10 * (k % 3), u"%s",
                               TypeAbbreviation(k));
-        EngSetListTextColour(f.types[k] != 0 ? kRed : kLink);
+        EngSetListTextColour(f.types[k] != 0 ? kReportRedColour : kReportLinkColour);
     }
 }
 
@@ -423,57 +417,58 @@ void DrawFilterCaption(int64_t ready, int64_t damaged) {
     EngSelectFont(2, true);
     const auto hqName = [&] {
         const Unit_s& h = UnitAt(f.hqUnit);
-        return std::pair{Field(h.name, 40), Field(ObTypeAt(h.type).suffix, 40)};
+        return std::pair{EngWidenField(h.name, 40), EngWidenField(ObTypeAt(h.type).suffix, 40)};
     };
-    const std::u16string element = Field(GroundElemAt(f.element).name, 40);
+    const std::u16string element = EngWidenField(GroundElemAt(f.element).name, 40);
     if (f.hqUnit != 0 && f.element != 0) {
         const auto [name, suffix] = hqName();
         const std::u16string full = name + u" " + suffix;
         EngAddFixedTextButton(kIdCaptionHq, OnUnitClearHqFilter, 20, 100, u"Units subordinated to %.20s",
                               full);
-        EngSetListTextColour(kRed);
+        EngSetListTextColour(kReportRedColour);
         const int w = EngTextWidth(EngFormat(u"Units subordinated to %s", full).c_str(), -1);
         EngAddFixedTextButton(kIdCaptionElement, OnUnitClearElementFilter, 20 + w + 25, 100,
                               u"and equipped with %.25s (Rdy %d/Dam %d)", element, ready, damaged);
-        EngSetListTextColour(kRed);
+        EngSetListTextColour(kReportRedColour);
     } else if (f.hqUnit != 0) {
         const auto [name, suffix] = hqName();
         EngAddFixedTextButton(kIdCaptionHq, OnUnitClearHqFilter, 20, 100, u"Units subordinated to %s %s",
                               name, suffix);
-        EngSetListTextColour(kRed);
+        EngSetListTextColour(kReportRedColour);
     } else if (f.element == kElementKeyHiwis) {
         EngAddFixedTextButton(kIdCaptionHq, OnUnitClearElementFilter, 20, 100,
                               u"Units with Hiwis (Elem %d/Men %d)", ready, damaged);
-        EngSetListTextColour(kRed);
+        EngSetListTextColour(kReportRedColour);
     } else if (f.element != 0) {
         EngAddFixedTextButton(kIdCaptionHq, OnUnitClearElementFilter, 20, 100,
                               u"Units equipped with %s (Rdy %d/Dam %d)", element, ready, damaged);
-        EngSetListTextColour(kRed);
+        EngSetListTextColour(kReportRedColour);
     }
 }
 
-void Cell(int x, int y, const char16_t* text, uint32_t colour = kLink) {
+void Cell(int x, int y, const char16_t* text, uint32_t colour = kReportLinkColour) {
     EngAddText(x, y, u"%s", text);
     EngSetListTextColour(colour);
 }
-void CellNumber(int x, int y, int64_t value, uint32_t colour = kLink) {
+void UnitNumberCell(int x, int y, int64_t value, uint32_t colour = kReportLinkColour) {
     EngAddText(x, y, u"%d", value);
     EngSetListTextColour(colour);
 }
-void CellLink(int id, EngElementClickFn fn, int x, int y, const char16_t* text, uint32_t colour = kLink) {
+void CellLink(int id, EngElementClickFn fn, int x, int y, const char16_t* text,
+              uint32_t colour = kReportLinkColour) {
     EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
     EngSetListTextColour(colour);
 }
 
 uint32_t NameColour(const UnitReportRow_s& r) {
     const Unit_s& u = r.unit;
-    if (gUnitFilters.obType != 0) return kRed;
+    if (gUnitFilters.obType != 0) return kReportRedColour;
     if ((IsCommandHqLevel(u.hq) || u.hq == kHqConstruction) && ObTypeAt(u.type).type != kObTypeConstruction &&
         !IsAirHq(r.unitId))
         return kCommandHq;
     if (u.hq == kHqAirBase || IsAirHq(r.unitId)) return kAirColour;
     if (IsSupportUnit(r.unitId)) return kSupportColour;
-    return kLink;
+    return kReportLinkColour;
 }
 
 void CommonCells(int row, int y) {
@@ -481,19 +476,19 @@ void CommonCells(int row, int y) {
     const Unit_s& u = r.unit;
     const std::u16string& name =
         AbbreviateUnitName(gNameAbbreviator, 20, {u.name, " ", ObTypeAt(u.type).suffix});
-    const int nameId = kIdName + r.unitId;
+    const int nameId = kIdUnitName + r.unitId;
     EngAddScrollingTextButton(nameId, OnUnitRowName, 10, y,
                               u.x >= 1 && u.inSupply == 0 ? u"#%.20s" : u"%.20s", name);
     EngSetListTextColour(NameColour(r));
     if (gUnitFilters.element == kElementKeyHiwis)
         EngSetToolTip(nameId, u"Hiwi elem %d/men %d", r.elementsReady, r.elementsDamaged);
     else if (gUnitFilters.element != 0)
-        EngSetToolTip(nameId, u"%s rdy %d/dam %d", Field(GroundElemAt(gUnitFilters.element).name, 40),
+        EngSetToolTip(nameId, u"%s rdy %d/dam %d", EngWidenField(GroundElemAt(gUnitFilters.element).name, 40),
                       r.elementsReady, r.elementsDamaged);
     if (const char16_t* nat = NationCode(u.nat))
         Cell(140, y, nat);
     else
-        CellNumber(140, y, u.nat);
+        UnitNumberCell(140, y, u.nat);
 
     char16_t loc[40];
     if (gEditorMode && u.delay > 0) {
@@ -501,17 +496,17 @@ void CommonCells(int row, int y) {
         EngFormatN(40, loc, u"*%d,%d", a.ax, a.ay);
     } else if (u.x > 0) {
         EngFormatN(40, loc, u"%d,%d", u.x, u.y);
-    } else if (u.hhq >= kLocationRefBase) {
+    } else if (u.hhq >= kUnitRefLocation) {
         const City_s& c = CityAt(UnitRefLocation(u.hhq));
         EngFormatN(40, loc, u"%d,%d", c.x, c.y);
     } else {
         EngFormatN(40, loc, u"%d,%d", UnitAt(u.hhq).x, UnitAt(u.hhq).y);
     }
-    CellLink(kIdLoc + row, OnUnitRowLocation, 170, y, loc);
+    CellLink(kIdUnitLoc + row, OnUnitRowLocation, 170, y, loc);
     Cell(217, y, TypeAbbreviation(ObTypeAt(u.type).type));
     const std::u16string& hhq = AbbreviateUnitName(gNameAbbreviator, 16, {r.hhqName, " ", r.hhqSuffix});
-    EngAddScrollingTextButton(kIdHhq + row, OnUnitRowHhq, 270, y, u"%.16s", hhq);
-    EngSetListTextColour(gUnitFilters.hqName[0] != 0 ? kRed : kLink);
+    EngAddScrollingTextButton(kIdUnitHhq + row, OnUnitRowHhq, 270, y, u"%.16s", hhq);
+    EngSetListTextColour(gUnitFilters.hqName[0] != 0 ? kReportRedColour : kReportLinkColour);
 }
 
 void MainCells(int row, int y) {
@@ -519,25 +514,25 @@ void MainCells(int row, int y) {
     const Unit_s& u = r.unit;
     const UnitFilters_s& f = gUnitFilters;
     if (f.withdraw == 1)
-        CellNumber(380, y, u.withdrawTurn);
+        UnitNumberCell(380, y, u.withdrawTurn);
     else if (gEditorMode && f.delayed > 0)
-        CellNumber(380, y, r.arrivalDelay);
+        UnitNumberCell(380, y, r.arrivalDelay);
     else if (u.x > 0)
-        CellNumber(380, y, r.commandRangeLeft, r.commandRangeLeft < 0 ? kAirColour : kLink);
+        UnitNumberCell(380, y, r.commandRangeLeft, r.commandRangeLeft < 0 ? kAirColour : kReportLinkColour);
     else
         Cell(380, y, u"-");
-    CellNumber(410, y, r.menCount);
-    CellNumber(455, y, r.gunCount);
-    CellNumber(495, y, r.afvCount);
+    UnitNumberCell(410, y, r.menCount);
+    UnitNumberCell(455, y, r.gunCount);
+    UnitNumberCell(495, y, r.afvCount);
     if (u.hq == kHqAirBase)
-        CellNumber(530, y, r.airBaseCv);
+        UnitNumberCell(530, y, r.airBaseCv);
     else
         Cell(530, y, u"-");
-    CellNumber(565, y, u.morale);
-    CellNumber(600, y, r.avgExperience);
-    CellNumber(635, y, r.avgFatigue);
-    CellNumber(670, y, r.cv);
-    CellNumber(705, y, r.toePercent);
+    UnitNumberCell(565, y, u.morale);
+    UnitNumberCell(600, y, r.avgExperience);
+    UnitNumberCell(635, y, r.avgFatigue);
+    UnitNumberCell(670, y, r.cv);
+    UnitNumberCell(705, y, r.toePercent);
     char16_t text[40];
     EngFormatN(40, text, u"%d", int(u.maxTOE));
     if (gEditorMode || (u.withdraw == 0 && (u.frozen == 0 || u.hq > 0)))
@@ -545,15 +540,15 @@ void MainCells(int row, int y) {
     else
         Cell(740, y, text);
     if (f.frozen == 2)
-        CellNumber(775, y, u.frozen);
+        UnitNumberCell(775, y, u.frozen);
     else if (u.x > 0)
-        CellNumber(775, y, u.cur);
+        UnitNumberCell(775, y, u.cur);
     else
         Cell(775, y, u"-");
     const GameState_s& gs = gGameState;
     if (r.turnsToUpgrade != kNoUpgrade && r.turnsToUpgrade <= gs.lastTurn - gs.turn) {
         EngFormatN(40, text, u"%d", r.turnsToUpgrade);
-        CellLink(kIdUpgrade + row, OnUnitRowUpgrade, 805, y, text);
+        CellLink(kIdUnitUpgrade + row, OnUnitRowUpgrade, 805, y, text);
     } else {
         Cell(805, y, u"-");
     }
@@ -565,17 +560,18 @@ void MainCells(int row, int y) {
         Cell(840, y, mode);
     if (IsCommandHqLevel(u.hq)) {
         if (u.combatSupport < 0)
-            CellLink(kIdSupport + row, OnUnitRowSupportLevel, 875, y, u"Lck");
+            CellLink(kIdUnitSupport + row, OnUnitRowSupportLevel, 875, y, u"Lck");
         else {
             EngFormatN(40, text, u"%d", int(u.combatSupport));
-            CellLink(kIdSupport + row, OnUnitRowSupportLevel, 875, y, text);
+            CellLink(kIdUnitSupport + row, OnUnitRowSupportLevel, 875, y, text);
         }
     } else {
         Cell(875, y, u"-");
     }
     if (u.guards > 0) {
         const char16_t* label = u.guards < 7 ? kEliteGuards[u.guards] : u"?";
-        CellLink(kIdEg + u.guards, OnUnitRowEg, 910, y, label, f.eliteGuards != 0 ? kRed : kLink);
+        CellLink(kIdEg + u.guards, OnUnitRowEg, 910, y, label,
+                 f.eliteGuards != 0 ? kReportRedColour : kReportLinkColour);
     } else {
         Cell(910, y, u"-");
     }
@@ -591,13 +587,13 @@ void DistanceCell(int x, int y, int32_t v, bool mpToHq) {
     else if (mpToHq && v == kMpToHqUnreached)
         Cell(x, y, u"20+");
     else
-        CellNumber(x, y, v);
+        UnitNumberCell(x, y, v);
 }
 
 void DumpCells(const UnitReportRow_s& r, int x0, int dx, int y) {
     if (IsCommandHqLevel(r.unit.hq)) {
-        CellNumber(x0, y, r.supplyDumps);
-        CellNumber(x0 + dx, y, r.fuelDumps);
+        UnitNumberCell(x0, y, r.supplyDumps);
+        UnitNumberCell(x0 + dx, y, r.fuelDumps);
     } else {
         Cell(x0, y, u"-");
         Cell(x0 + dx, y, u"-");
@@ -618,40 +614,40 @@ void CurrentCells(int row, int y) {
             if (need[i] <= 0)
                 Cell(375 + 60 * i, y, u"-");
             else
-                CellNumber(375 + 60 * i, y, ClampedPercent(have[i], need[i], 999, 0));
+                UnitNumberCell(375 + 60 * i, y, ClampedPercent(have[i], need[i], 999, 0));
         }
         DumpCells(r, 615, 60, y);
         return;
     }
     const int64_t pounds[6] = {u.sup, u.sNeed, u.fuel, u.fNeed, u.ammo, u.aNeed};
     for (int i = 0; i < 6; ++i)
-        CellNumber(375 + 45 * i, y, LbsToTons(pounds[i]));
-    CellNumber(645, y, u.truck);
-    CellNumber(690, y, u.vNeed);
+        UnitNumberCell(375 + 45 * i, y, LbsToTons(pounds[i]));
+    UnitNumberCell(645, y, u.truck);
+    UnitNumberCell(690, y, u.vNeed);
     DumpCells(r, 735, 45, y);
 }
 
 void PhaseCells(int row, int y) {
     const UnitReportRow_s& r = gUnitReportRows[row];
     const int ph = gUnitReportView == kViewPhase1 ? 0 : 1;
-    CellNumber(375, y, LbsToTonsSigned(RowAux(r, 88 + 4 * ph)));
-    CellNumber(425, y, LbsToTonsSigned(RowAux(r, 80 + 4 * ph)));
-    CellNumber(475, y, LbsToTonsSigned(RowAux(r, 96 + 4 * ph)));
+    UnitNumberCell(375, y, LbsToTonsSigned(RowAux(r, 88 + 4 * ph)));
+    UnitNumberCell(425, y, LbsToTonsSigned(RowAux(r, 80 + 4 * ph)));
+    UnitNumberCell(475, y, LbsToTonsSigned(RowAux(r, 96 + 4 * ph)));
     if (ph == 0)
-        CellNumber(525, y, RowAux(r, 104));
+        UnitNumberCell(525, y, RowAux(r, 104));
     else
-        CellNumber(525, y, LbsToTons(RowAux(r, 180)));
+        UnitNumberCell(525, y, LbsToTons(RowAux(r, 180)));
     const int offsets[8] = {8, 0, 24, 16, 148, 140, 168, 164};
     for (int i = 0; i < 8; ++i) {
         const int offset = i < 7 ? offsets[i] + 4 * ph : offsets[i];
-        CellNumber(570 + 45 * i, y, RowAux(r, offset));
+        UnitNumberCell(570 + 45 * i, y, RowAux(r, offset));
     }
     if (gGameState.playerSide != kSideSoviet)
-        CellNumber(930, y, RowAux(r, 156 + 4 * ph));
+        UnitNumberCell(930, y, RowAux(r, 156 + 4 * ph));
     else if (IsCommandHqLevel(r.unit.hq))
         Cell(930, y, u"-");
     else
-        CellNumber(930, y, RowAux(r, 208 + 4 * ph));
+        UnitNumberCell(930, y, RowAux(r, 208 + 4 * ph));
 }
 
 } // namespace
@@ -665,7 +661,7 @@ void FormatThousands(int32_t value, char16_t* out, int room) {
 
 const char16_t* UnitModeLabel(int row, bool* clickable) {
     *clickable = false;
-    const UnitReportRow_s& r = RowAt(row);
+    const UnitReportRow_s& r = UnitRowAt(row);
     const Unit_s& u = r.unit;
     const int status = gGameState.unitStatus[r.unitId & (kMaxUnits - 1)];
     const int slot = StatusSlot(status);
@@ -687,17 +683,17 @@ void BuildReportUnitsScreen(int window) {
         BuildUnitReportList();
         gReportListDirty[kDirtyUnits] = 0;
     }
-    gReportRedrawKey = kUnitsKey;
+    gReportRedrawKey = kScreenUnitsTab;
     // The yes/no box hides and reopens the screen in front.
-    gActiveScreenId = kUnitsKey;
+    gActiveScreenId = kScreenUnitsTab;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     EngSelectFont(2, true);
-    gRowStep = EngTextHeight(nullptr, -1) + 1;
+    gUnitsRowStep = EngTextHeight(nullptr, -1) + 1;
     DrawReportHead(0);
     EngSelectFont(2, true);
-    DrawViewButtons();
+    DrawUnitViewButtons();
     if (gUnitReportView == kViewMain) DrawMassCommands();
-    DrawHeaders();
+    DrawUnitHeaders();
     DrawFilterPanel();
 
     EngSelectFont(2, true);
@@ -707,7 +703,7 @@ void BuildReportUnitsScreen(int window) {
     for (int row = 0; row < rows; ++row) {
         if (!UnitRowPassesFilters(row)) continue;
         ++count;
-        const int y = 125 + count * gRowStep;
+        const int y = 125 + count * gUnitsRowStep;
         const UnitReportRow_s& r = gUnitReportRows[row];
         CommonCells(row, y);
         if (gUnitReportView == kViewMain)
@@ -734,13 +730,14 @@ void BuildReportUnitsScreen(int window) {
         EngAddFixedText(250, 80, u"Logistic level: %d%%, Global supply stock: %d%%, Global fuel stock: %d%%",
                         LogisticsLevel(side), gUnitAux[0].sideTotals[0], gUnitAux[0].sideTotals[1]);
     }
-    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gRowStep, 1015, gUiLayoutHeight - 85, 0);
+    EngSetListArea(kEngBarVertical, 10, 110 + 2 * gUnitsRowStep, 1015, gUiLayoutHeight - 85, 0);
 }
 
 // --- Commands -------------------------------------------------------------------
 
 void OnUnitColumnHeader(int id) {
-    CycleSortState(gUnitSortState, kUnitSortColumns, id - kIdHeader, &gReportListDirty[kDirtyUnits]);
+    CycleSortState(gUnitSortState, kUnitSortColumns, id - kReportHeaderIdBase,
+                   &gReportListDirty[kDirtyUnits]);
     BuildUnitReportList();
     RedrawUnitsTab();
 }
@@ -751,7 +748,7 @@ void OnUnitHhqHeader(int id) {
         RedrawUnitsTab();
         return;
     }
-    OnUnitColumnHeader(kIdHeader + 4);
+    OnUnitColumnHeader(kReportHeaderIdBase + 4);
     (void)id;
 }
 
@@ -761,25 +758,25 @@ void OnUnitEgHeader(int id) {
         RedrawUnitsTab();
         return;
     }
-    OnUnitColumnHeader(kIdHeader + 19);
+    OnUnitColumnHeader(kReportHeaderIdBase + 19);
     (void)id;
 }
 
 void OnUnitViewButton(int id) {
     if (id == kIdAbsolute)
         gUnitReportAbsolute = gUnitReportAbsolute ? 0 : 1;
-    else if (id >= kIdView && id < kIdView + 4)
-        gUnitReportView = uint8_t(id - kIdView);
+    else if (id >= kIdUnitView && id < kIdUnitView + 4)
+        gUnitReportView = uint8_t(id - kIdUnitView);
     RedrawUnitsTab();
 }
 
 void OnUnitRowName(int id) {
-    const int unit = id - kIdName;
+    const int unit = id - kIdUnitName;
     if (unit < 0 || unit >= kMaxUnits) return;
     gUiSelectedUnit = unit;
     const Unit_s& u = UnitAt(unit);
     EngSelectFont(5, true);
-    const std::string full = Joined(u.name, ObTypeAt(u.type).suffix);
+    const std::string full = ReportJoinedName(u.name, ObTypeAt(u.type).suffix);
     const int w = std::max(EngTextWidth(EngWiden(full).c_str(), -1) + 15, 110);
     constexpr int kHeight = 105;
     int x = gInput.pointerX, y = gInput.pointerY + 5;
@@ -792,20 +789,20 @@ void OnUnitRowName(int id) {
     gUiPopupRect[1] = y;
     gUiPopupRect[2] = x + w;
     gUiPopupRect[3] = y + kHeight;
-    gReturnScreenId = kUnitsKey;
-    EngGuiCloseScreen(&gGuiData, kUnitsKey);
+    gReturnScreenId = kScreenUnitsTab;
+    EngGuiCloseScreen(&gGuiData, kScreenUnitsTab);
     EngGuiOpenScreen(&gGuiData, kScreenPopupMenu, nullptr, 0, x, y, w, kHeight);
     EngRefreshWindow(kScreenPopupMenu, true);
 }
 
 void OnUnitRowLocation(int id) {
-    const UnitReportRow_s& r = RowAt(id - kIdLoc);
+    const UnitReportRow_s& r = UnitRowAt(id - kIdUnitLoc);
     const int unit = r.unitId;
     if (r.unit.name[0] == 0) return;
     const Unit_s& u = UnitAt(unit);
     ClearMapSelection();
     gUiInfoScreenUp = 0;
-    if (u.hhq >= kLocationRefBase) {
+    if (u.hhq >= kUnitRefLocation) {
         const int loc = UnitRefLocation(u.hhq);
         const City_s& c = CityAt(loc);
         gUiSelectedCity = loc;
@@ -813,15 +810,15 @@ void OnUnitRowLocation(int id) {
         gUiSelHexY = c.y;
         gUiCityOpen = 1;
         CenterMapOnHex(c.x, c.y);
-        BackToMap();
+        BackToMapFromUnits();
     } else if (u.x > 0) {
         gUiSelectedUnit = unit;
         SelectUnitStack(unit);
-        BackToMap();
+        BackToMapFromUnits();
     } else if (UnitAt(u.hhq).x > 0) {
         gUiSelectedUnit = unit;
         SelectUnitStack(u.hhq);
-        BackToMap();
+        BackToMapFromUnits();
     }
 }
 
@@ -829,14 +826,14 @@ void OnUnitRowHhq(int id) {
     if (gUnitFilters.hqName[0] != 0) {
         gUnitFilters.hqName[0] = 0;
     } else {
-        const UnitReportRow_s& r = RowAt(id - kIdHhq);
+        const UnitReportRow_s& r = UnitRowAt(id - kIdUnitHhq);
         SetHqNameFilter(r.hhqName, r.hhqSuffix);
     }
     RedrawUnitsTab();
 }
 
 void OnUnitRowMaxToe(int id) {
-    const int unit = RowAt(id - kIdMaxToe).unitId;
+    const int unit = UnitRowAt(id - kIdMaxToe).unitId;
     const int32_t answer = PromptNumber(u"Set MAX TOE percent: 50-100%%");
     if (answer == 0 || gInputCancelled) return;
     UnitAt(unit).maxTOE = uint8_t(std::clamp<int32_t>(answer, 50, 100));
@@ -845,7 +842,7 @@ void OnUnitRowMaxToe(int id) {
 }
 
 void OnUnitRowUpgrade(int id) {
-    const int unit = RowAt(id - kIdUpgrade).unitId;
+    const int unit = UnitRowAt(id - kIdUnitUpgrade).unitId;
     const Unit_s& u = UnitAt(unit);
     gUiToeObType = ObTypeAt(u.type).upgrade;
     gUiSelectedUnit = unit;
@@ -862,13 +859,13 @@ void OnUnitRowUpgrade(int id) {
     }
     gUiToeOpen = 1;
     EngPumpMessages();
-    EngGuiCloseScreen(&gGuiData, kUnitsKey);
+    EngGuiCloseScreen(&gGuiData, kScreenUnitsTab);
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
     EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);
 }
 
 void OnUnitRowMode(int id) {
-    const int unit = RowAt(id - kIdMode).unitId;
+    const int unit = UnitRowAt(id - kIdMode).unitId;
     if (unit <= 0 || SkippedByModeCommands(unit)) return;
     uint8_t& status = gGameState.unitStatus[unit];
     const bool none = status != kUnitStatusRefit && status != kUnitStatusReserve;
@@ -887,9 +884,9 @@ void OnUnitRowMode(int id) {
 }
 
 void OnUnitRowSupportLevel(int id) {
-    const int unit = RowAt(id - kIdSupport).unitId;
+    const int unit = UnitRowAt(id - kIdUnitSupport).unitId;
     Unit_s& u = UnitAt(unit);
-    const std::string full = Joined(u.name, ObTypeAt(u.type).suffix);
+    const std::string full = ReportJoinedName(u.name, ObTypeAt(u.type).suffix);
     const int32_t answer = PromptNumber(u"Enter new support level -1..9 for '%s'", EngWiden(full));
     if (gInputCancelled || answer < -1 || answer > 9) return;
     u.combatSupport = int16_t(answer);
@@ -932,15 +929,15 @@ void OnUnitMassMaxToe(int) {
     gReportListDirty[kDirtyUnits] = 1;
     if (gEditorMode) {
         EngGuiCloseScreen(&gGuiData, kScreenEditorFunctions);
-        OpenScreenCentred(kUnitsKey);
+        OpenScreenCentred(kScreenUnitsTab);
         return;
     }
     RedrawUnitsTab();
 }
 
 void OnOpenEditorFunctions(int) {
-    gReturnScreenId = kUnitsKey;
-    EngGuiCloseScreen(&gGuiData, kUnitsKey);
+    gReturnScreenId = kScreenUnitsTab;
+    EngGuiCloseScreen(&gGuiData, kScreenUnitsTab);
     OpenScreenCentred(kScreenEditorFunctions);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/edit_limits.h"
 #include "engine/format.h"
 #include "engine/text_conv.h"
 #include "forces/units/equipment_rules.h"
@@ -17,11 +18,9 @@ namespace {
 
 constexpr int64_t kI16Lo = INT16_MIN, kI16Hi = INT16_MAX, kI32Lo = INT32_MIN, kI32Hi = INT32_MAX;
 constexpr int kLendLease = 2;
-constexpr int kAnyImport = -9999;
-constexpr int kLastYear = 1945, kLastMonthOfLastYear = 9;
 
 // Every field in the order of AircraftField_e.
-const AircraftFieldDef_s kFields[] = {
+const AircraftFieldDef_s kAircraftFields[] = {
     {kAcMaxSpeed, u"Input Maximum Speed (mph)", u"Input Maximum Speed (kmh)", kI16Lo, kI16Hi,
      AcUnit_e::Speed},
     {kAcCruiseSpeed, u"Input Cruise Speed (mph)", u"Input Cruise Speed (kmh)", kI16Lo, kI16Hi,
@@ -54,13 +53,13 @@ const AircraftFieldDef_s kFields[] = {
     {kAcPool, u"Number in Pool", nullptr, kI32Lo, kI32Hi, AcUnit_e::None},
     {kAcMinImport, u"Minimum that must be Imported", nullptr, 0, kI16Hi, AcUnit_e::None},
     {kAcMaxImport, u"Maximum that may be Imported (-9999: any, -X: per turn, 0: none, X: total)", nullptr,
-     kAnyImport, kI16Hi, AcUnit_e::None},
+     kEditAnyImport, kI16Hi, AcUnit_e::None},
     {kAcImportCost, u"ARM cost to import one aircraft", nullptr, kI16Lo, kI16Hi, AcUnit_e::None},
     {kAcImportPct, u"Percentage to Import (0: default)", nullptr, 0, 100, AcUnit_e::None},
     {kAcPhoto, u"Use photo from aircraft ID", nullptr, kI16Lo, kI16Hi, AcUnit_e::None},
     {kAcSymbol, u"Use symbol from aircraft ID", nullptr, kI16Lo, kI16Hi, AcUnit_e::None},
 };
-static_assert(std::size(kFields) == kAcFieldCount, "one row per field");
+static_assert(std::size(kAircraftFields) == kAcFieldCount, "one row per field");
 
 // The two-letter nation codes of the reference fields: nations 0 to 12.
 const char16_t* const kRefNationCodes[] = {u"-",  u"GE", u"FI", u"IT", u"RU", u"HU", u"SL",
@@ -87,14 +86,15 @@ int64_t ScaleOf(AcUnit_e unit, bool toMetric, int64_t v) {
 
 // The 1945 rule: production data stop in September 1945.
 void SettleLastYearMonths(Aircraft_s& a) {
-    if (a.year == kLastYear && a.month > kLastMonthOfLastYear) a.month = kLastMonthOfLastYear;
-    if (a.lastYear == kLastYear && a.lastMonth > kLastMonthOfLastYear) a.lastMonth = kLastMonthOfLastYear;
+    if (a.year == kEditLastYear && a.month > kEditLastMonthOfLastYear) a.month = kEditLastMonthOfLastYear;
+    if (a.lastYear == kEditLastYear && a.lastMonth > kEditLastMonthOfLastYear)
+        a.lastMonth = kEditLastMonthOfLastYear;
 }
 
 } // namespace
 
 const AircraftFieldDef_s& AircraftFieldDef(AircraftField_e field) {
-    return kFields[std::clamp<int>(field, 0, kAcFieldCount - 1)];
+    return kAircraftFields[std::clamp<int>(field, 0, kAcFieldCount - 1)];
 }
 
 int64_t MetricOf(AcUnit_e unit, int64_t stored) {
@@ -180,7 +180,7 @@ int64_t AircraftFieldValue(int type, AircraftField_e field) {
 
 bool SetAircraftField(int type, AircraftField_e field, int64_t typed, bool metric) {
     if (!IsAircraftId(type) || field < 0 || field >= kAcFieldCount) return false;
-    const AircraftFieldDef_s& def = kFields[field];
+    const AircraftFieldDef_s& def = kAircraftFields[field];
     const int64_t v = metric ? ImperialOf(def.unit, typed) : typed;
     if (v < def.lo || v > def.hi) return false;
     // Build flags 1 (no auto-build) is shown but not taken here.
@@ -308,7 +308,7 @@ std::u16string AircraftScrapTypeText(int scrapType) {
 
 std::u16string AircraftMaxImportText(int maxImport) {
     if (maxImport == 0) return u"NONE";
-    if (maxImport == kAnyImport) return u"ANY";
+    if (maxImport == kEditAnyImport) return u"ANY";
     if (maxImport < 0) return EngFormat(u"%d/t", -maxImport);
     return EngFormat(u"%d", maxImport);
 }
@@ -333,12 +333,12 @@ void ImportAircraftSettings(int w, int a) {
     }
     t.importFrom = int16_t(a);
     if (s.nat == t.nat) {
-        t.maxImport = kAnyImport;
+        t.maxImport = kEditAnyImport;
         t.importCost = int16_t((int(t.buildCost) - int(s.buildCost)) * 50 / 200 + 1);
         t.minImport = 1;
         t.importPct = 40;
     } else if (s.nat == kNationSoviet || t.nat == kNationSoviet) {
-        t.maxImport = kAnyImport;
+        t.maxImport = kEditAnyImport;
         t.importCost = 1;
         t.minImport = 1;
         t.importPct = 100;

@@ -29,53 +29,44 @@
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010;
-constexpr int kCommandX = 651, kCommandX2 = 791;
-constexpr int kMidLabelX = 325, kMidValueX = 465, kMidValue2X = 515;
-constexpr int kLeftLabelX = 10, kLeftValueX = 150;
+constexpr int kAircraftCommandX = 651, kAircraftCommandX2 = 791;
+constexpr int kAircraftMidLabelX = 325, kAircraftMidValueX = 465, kMidValue2X = 515;
+constexpr int kLeftLabelX = 10, kAircraftLeftValueX = 150;
 // The weapon slots take 10000 + s and up (device, number, facing, name);
 // the record rows lie above them.
-constexpr int kSlotDevice = 10000, kSlotNumber = 20000, kSlotFacing = 30000, kSlotName = 70000;
-constexpr int kRowIdBase = 100000;
-constexpr int kJumpRowsAbove = 10;
+constexpr int kAircraftSlotDevice = 10000, kAircraftSlotNumber = 20000, kAircraftSlotFacing = 30000,
+              kAircraftSlotName = 70000;
+constexpr int kAircraftRowIdBase = 100000;
+constexpr int kAircraftJumpRowsAbove = 10;
 
 enum AircraftId_e : int {
-    kIdId = 22,
-    kIdName = 23,
-    kIdUpgrade = 24,
-    kIdClass = 25,
-    kIdNation = 26,
-    kIdFind = 41,
-    kIdNext = 42,
-    kIdInsert = 43,
-    kIdDelete = 44,
-    kIdImportFrom = 59,
-    kIdFactoryJump = 97,
-    kIdFactory = 98,
-    kIdUpgradeJump = 99,
+    kIdAircraftId = 22,
+    kIdAircraftName = 23,
+    kIdAircraftUpgrade = 24,
+    kIdAircraftClass = 25,
+    kIdAircraftNation = 26,
+    kIdAircraftFind = 41,
+    kIdAircraftNext = 42,
+    kIdAircraftInsert = 43,
+    kIdAircraftDelete = 44,
+    kIdAircraftImportFrom = 59,
+    kIdAircraftFactoryJump = 97,
+    kIdAircraftFactory = 98,
+    kIdAircraftUpgradeJump = 99,
     kIdUnits = 1400,
-    kIdCopy = 1401,
-    kIdClear = 1402,
+    kIdAircraftCopy = 1401,
+    kIdAircraftClear = 1402,
 };
 // Clear of the frame's tab (2000) and file bar (3000) ids.
-constexpr int kIdFieldBase = 5000; // + AircraftField_e
+constexpr int kIdAircraftFieldBase = 5000; // + AircraftField_e
 
-int gRow = 16;
+int gAircraftRow = 16;
 // The field rows run to 47 rows down: with a taller font they close up so
 // that the last stays above the file bar.
-constexpr int kFieldRows = 48, kFileBarSpace = 40;
+constexpr int kFieldRows = 48, kAircraftFileBarSpace = 40;
 
-void Rebuild() {
+void RebuildAircraftTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabAircraft]);
-}
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
-}
-
-std::u16string Name(int type) {
-    return EditorField(AircraftAt(type).name);
 }
 
 const char* AircraftSearchText(int slot, char* buffer, int size) {
@@ -83,12 +74,12 @@ const char* AircraftSearchText(int slot, char* buffer, int size) {
     return buffer;
 }
 
-void MakeCurrent(int type) {
+void MakeAircraftCurrent(int type) {
     gEditAircraft = std::clamp(type, 0, kMaxAircraft - 1);
     gEditorJumpList = 1;
 }
 
-void OnName() {
+void OnEditAircraftName() {
     Aircraft_s& a = AircraftAt(gEditAircraft);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.39s", a.name);
@@ -98,27 +89,27 @@ void OnName() {
     if (ok && !gInputCancelled) std::snprintf(a.name, sizeof a.name, "%s", buffer);
 }
 
-void OnSlot(int id) {
+void OnAircraftSlot(int id) {
     const int type = gEditAircraft;
     const int kind = id / 10000 * 10000, s = id % 10000;
     if (s < 0 || s >= kEquipWeaponSlots || !IsAircraftId(type)) return;
     Aircraft_s& a = gAircraft[type];
     int v = 0;
     switch (kind) {
-    case kSlotDevice:
+    case kAircraftSlotDevice:
         gEditDevice = a.wpn[s];
         OpenPickList(kPickDevice, s);
         return;
-    case kSlotNumber:
-        if (Ask(EngFormat(u"Input data value for item %d", s).c_str(), &v) && v >= INT16_MIN &&
+    case kAircraftSlotNumber:
+        if (AskEditorNumber(EngFormat(u"Input data value for item %d", s).c_str(), &v) && v >= INT16_MIN &&
             v <= INT16_MAX)
             a.wpnNum[s] = int16_t(v);
         break;
-    case kSlotFacing:
+    case kAircraftSlotFacing:
         gEditDevice = a.wpn[s];
         OpenPickList(kPickWeaponFacing, s);
         return;
-    case kSlotName:
+    case kAircraftSlotName:
         gEditDevice = a.wpn[s];
         gEditorJumpList = 1;
         OpenEditorTab(kTabDevices);
@@ -126,85 +117,85 @@ void OnSlot(int id) {
     default:
         return;
     }
-    Rebuild();
+    RebuildAircraftTab();
 }
 
-void OnRecordRow(int id) {
-    gEditAircraft = std::clamp(id - kRowIdBase, 0, kMaxAircraft - 1);
-    Rebuild();
+void OnAircraftRecordRow(int id) {
+    gEditAircraft = std::clamp(id - kAircraftRowIdBase, 0, kMaxAircraft - 1);
+    RebuildAircraftTab();
 }
 
 void OnAircraftClick(int id) {
     const int type = gEditAircraft;
     const bool metric = gEditorMetricUnits != 0;
-    if (id >= kIdFieldBase && id < kIdFieldBase + kAcFieldCount) {
-        const AircraftFieldDef_s& def = AircraftFieldDef(AircraftField_e(id - kIdFieldBase));
+    if (id >= kIdAircraftFieldBase && id < kIdAircraftFieldBase + kAcFieldCount) {
+        const AircraftFieldDef_s& def = AircraftFieldDef(AircraftField_e(id - kIdAircraftFieldBase));
         int v = 0;
-        if (Ask(metric && def.metricPrompt != nullptr ? def.metricPrompt : def.prompt, &v))
+        if (AskEditorNumber(metric && def.metricPrompt != nullptr ? def.metricPrompt : def.prompt, &v))
             SetAircraftField(type, def.field, v, metric);
-        Rebuild();
+        RebuildAircraftTab();
         return;
     }
     int v = 0;
     switch (id) {
-    case kIdId:
-    case kIdName:
-        if (IsAircraftId(type)) OnName();
+    case kIdAircraftId:
+    case kIdAircraftName:
+        if (IsAircraftId(type)) OnEditAircraftName();
         break;
-    case kIdUpgrade:
-    case kIdFactory:
-        gAircraftPickFactory = id == kIdFactory ? 1 : 0;
+    case kIdAircraftUpgrade:
+    case kIdAircraftFactory:
+        gAircraftPickFactory = id == kIdAircraftFactory ? 1 : 0;
         OpenPickList(kPickAircraft, 0);
         return;
-    case kIdUpgradeJump:
-        MakeCurrent(AircraftAt(type).upgrade);
+    case kIdAircraftUpgradeJump:
+        MakeAircraftCurrent(AircraftAt(type).upgrade);
         break;
-    case kIdFactoryJump:
-        MakeCurrent(GetAircraftUpgrade(type));
+    case kIdAircraftFactoryJump:
+        MakeAircraftCurrent(GetAircraftUpgrade(type));
         break;
-    case kIdClass:
+    case kIdAircraftClass:
         OpenPickList(kPickAircraftClass, 0);
         return;
-    case kIdNation:
+    case kIdAircraftNation:
         OpenPickList(kPickNation, 0);
         return;
-    case kIdImportFrom:
-        if (Ask(u"Import from aircraft ID", &v)) ImportAircraftSettings(type, v);
+    case kIdAircraftImportFrom:
+        if (AskEditorNumber(u"Import from aircraft ID", &v)) ImportAircraftSettings(type, v);
         break;
     case kIdUnits:
         gEditorMetricUnits = int16_t(gEditorMetricUnits ? 0 : 1);
         break;
-    case kIdCopy:
-        if (Ask(u"Enter ID of aircraft to copy", &v)) CopyAircraftRecord(type, v);
+    case kIdAircraftCopy:
+        if (AskEditorNumber(u"Enter ID of aircraft to copy", &v)) CopyAircraftRecord(type, v);
         break;
-    case kIdClear:
+    case kIdAircraftClear:
         if (IsAircraftId(type)) gAircraft[type] = Aircraft_s{};
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
+    case kIdAircraftFind:
+    case kIdAircraftNext:
+        if (id == kIdAircraftNext || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(type, kMaxAircraft, AircraftSearchText);
             if (hit >= 0) gEditAircraft = hit;
         }
         break;
-    case kIdInsert:
+    case kIdAircraftInsert:
         EditorInsertRecord(kRenumberAircraft, type);
         break;
-    case kIdDelete:
+    case kIdAircraftDelete:
         EditorDeleteRecord(kRenumberAircraft, type);
         break;
     default:
         return;
     }
-    Rebuild();
+    RebuildAircraftTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void AircraftButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnAircraftClick, x, y, text);
 }
 
-void Field(AircraftField_e field, int x, int y, const std::u16string& text) {
-    Button(kIdFieldBase + field, x, y, text);
+void AircraftField(AircraftField_e field, int x, int y, const std::u16string& text) {
+    AircraftButton(kIdAircraftFieldBase + field, x, y, text);
 }
 
 std::u16string Number(int type, AircraftField_e field) {
@@ -212,36 +203,37 @@ std::u16string Number(int type, AircraftField_e field) {
 }
 
 void Header() {
-    const int type = gEditAircraft, f = gRow;
+    const int type = gEditAircraft, f = gAircraftRow;
     const Aircraft_s& a = AircraftAt(type);
-    Button(kIdId, 5, 4 * f, EngFormat(u"ID: %d", type));
+    AircraftButton(kIdAircraftId, 5, 4 * f, EngFormat(u"ID: %d", type));
     EngSelectFont(1, true);
-    Button(kIdName, 110, 4 * f - 7, EngFormat(u"%.25s", Name(type)));
+    AircraftButton(kIdAircraftName, 110, 4 * f - 7, EngFormat(u"%.25s", EditorAircraftName(type)));
     EngSelectFont(9, true);
-    Button(kIdUpgrade, 5, 5 * f, EngFormat(u"Upgrade: %d", int(a.upgrade)));
+    AircraftButton(kIdAircraftUpgrade, 5, 5 * f, EngFormat(u"Upgrade: %d", int(a.upgrade)));
     if (a.upgrade < 1 || a.upgrade == type)
-        EngAddFixedText(110, 5 * f, u"%.25s", Name(a.upgrade));
+        EngAddFixedText(110, 5 * f, u"%.25s", EditorAircraftName(a.upgrade));
     else
-        Button(kIdUpgradeJump, 110, 5 * f, EngFormat(u"%.25s", Name(a.upgrade)));
+        AircraftButton(kIdAircraftUpgradeJump, 110, 5 * f,
+                       EngFormat(u"%.25s", EditorAircraftName(a.upgrade)));
     const int factory = GetAircraftUpgrade(type);
-    Button(kIdFactory, kMidLabelX, 5 * f,
-           EngFormat(u"Factory: %d%s", factory, a.factoryUpgrade == 0 ? u"*" : u""));
+    AircraftButton(kIdAircraftFactory, kAircraftMidLabelX, 5 * f,
+                   EngFormat(u"Factory: %d%s", factory, a.factoryUpgrade == 0 ? u"*" : u""));
     if (factory < 1 || factory == type)
-        EngAddFixedText(425, 5 * f, u"%.25s", Name(factory));
+        EngAddFixedText(425, 5 * f, u"%.25s", EditorAircraftName(factory));
     else
-        Button(kIdFactoryJump, 425, 5 * f, EngFormat(u"%.25s", Name(factory)));
+        AircraftButton(kIdAircraftFactoryJump, 425, 5 * f, EngFormat(u"%.25s", EditorAircraftName(factory)));
 }
 
-void MiddleColumn() {
-    const int type = gEditAircraft, f = gRow;
+void AircraftMiddleColumn() {
+    const int type = gEditAircraft, f = gAircraftRow;
     const Aircraft_s& a = AircraftAt(type);
     const auto label = [&](int row, const char16_t* text) {
-        EngAddFixedText(kMidLabelX, row * f, u"%s", text);
+        EngAddFixedText(kAircraftMidLabelX, row * f, u"%s", text);
     };
     label(19, u"Type:");
-    Button(kIdClass, kMidValueX, 19 * f, EngWiden(AircraftClassName(a.type)));
+    AircraftButton(kIdAircraftClass, kAircraftMidValueX, 19 * f, EngWiden(AircraftClassName(a.type)));
     label(20, u"Nation:");
-    Button(kIdNation, kMidValueX, 20 * f, EngWiden(NationName(a.nat)));
+    AircraftButton(kIdAircraftNation, kAircraftMidValueX, 20 * f, EngWiden(NationName(a.nat)));
     const struct {
         int row;
         const char16_t* text;
@@ -253,43 +245,44 @@ void MiddleColumn() {
                  {36, u"Number In Pool:", kAcPool}};
     for (const auto& p : plain) {
         label(p.row, p.text);
-        Field(p.field, kMidValueX, p.row * f, Number(type, p.field));
+        AircraftField(p.field, kAircraftMidValueX, p.row * f, Number(type, p.field));
     }
     label(30, u"Build Flags:");
-    Field(kAcBuildFlags, kMidValueX, 30 * f, AircraftBuildFlagsText(a.disallowBuild));
+    AircraftField(kAcBuildFlags, kAircraftMidValueX, 30 * f, AircraftBuildFlagsText(a.disallowBuild));
     label(32, u"Build Limit:");
-    Field(kAcBuildLimit, kMidValueX, 32 * f, Number(type, kAcBuildLimit));
-    Field(kAcStartLimit, kMidValue2X, 32 * f, EngFormat(u"(%d)", int(a.startLimit)));
+    AircraftField(kAcBuildLimit, kAircraftMidValueX, 32 * f, Number(type, kAcBuildLimit));
+    AircraftField(kAcStartLimit, kMidValue2X, 32 * f, EngFormat(u"(%d)", int(a.startLimit)));
     label(34, u"Scrap Type:");
-    Field(kAcScrapType, kMidValueX, 34 * f, AircraftScrapTypeText(a.scrapType));
+    AircraftField(kAcScrapType, kAircraftMidValueX, 34 * f, AircraftScrapTypeText(a.scrapType));
     label(35, u"Change From/To:");
-    Field(kAcChangeFrom, kMidValueX, 35 * f, Number(type, kAcChangeFrom));
-    Field(kAcChangeTo, kMidValue2X, 35 * f, Number(type, kAcChangeTo));
+    AircraftField(kAcChangeFrom, kAircraftMidValueX, 35 * f, Number(type, kAcChangeFrom));
+    AircraftField(kAcChangeTo, kMidValue2X, 35 * f, Number(type, kAcChangeTo));
     label(37, u"Weeks in Production:");
     // The longest label: its figure moves right when the font is wide.
-    const int weeksX = std::max(kMidValueX, kMidLabelX + EngTextWidth(u"Weeks in Production:", -1) + 6);
+    const int weeksX =
+        std::max(kAircraftMidValueX, kAircraftMidLabelX + EngTextWidth(u"Weeks in Production:", -1) + 6);
     EngAddFixedText(weeksX, 37 * f, u"%d", CountAircraftProductionTurns(type, 0, 0));
     label(38, u"Factory Sites:");
-    EngAddFixedText(kMidValueX, 38 * f, u"%d", CountAircraftFactorySites(type, 0));
+    EngAddFixedText(kAircraftMidValueX, 38 * f, u"%d", CountAircraftFactorySites(type, 0));
     label(40, u"Min/Max Imports:");
-    Field(kAcMinImport, kMidValueX, 40 * f, EngFormat(u"%d/t", int(a.minImport)));
-    Field(kAcMaxImport, kMidValue2X, 40 * f, AircraftMaxImportText(a.maxImport));
+    AircraftField(kAcMinImport, kAircraftMidValueX, 40 * f, EngFormat(u"%d/t", int(a.minImport)));
+    AircraftField(kAcMaxImport, kMidValue2X, 40 * f, AircraftMaxImportText(a.maxImport));
     label(41, u"Import Cost/Pct:");
-    Field(kAcImportCost, kMidValueX, 41 * f, Number(type, kAcImportCost));
-    Field(kAcImportPct, kMidValue2X, 41 * f,
-          a.importPct == 0 ? std::u16string(u"STD") : EngFormat(u"%d%%", int(a.importPct)));
+    AircraftField(kAcImportCost, kAircraftMidValueX, 41 * f, Number(type, kAcImportCost));
+    AircraftField(kAcImportPct, kMidValue2X, 41 * f,
+                  a.importPct == 0 ? std::u16string(u"STD") : EngFormat(u"%d%%", int(a.importPct)));
     label(42, u"Imports From ID:");
-    Button(kIdImportFrom, kMidValueX, 42 * f, AircraftRefText(a.importFrom));
+    AircraftButton(kIdAircraftImportFrom, kAircraftMidValueX, 42 * f, AircraftRefText(a.importFrom));
     label(44, u"Use Photo ID:");
-    Field(kAcPhoto, kMidValueX, 44 * f, AircraftRefText(a.photo));
+    AircraftField(kAcPhoto, kAircraftMidValueX, 44 * f, AircraftRefText(a.photo));
     label(45, u"Use Symbol ID:");
-    Field(kAcSymbol, kMidValueX, 45 * f, AircraftRefText(a.sym));
-    Button(kIdUnits, kMidLabelX, 47 * f,
-           EngFormat(u"%s UNITS", gEditorMetricUnits ? u"METRIC" : u"IMPERIAL"));
+    AircraftField(kAcSymbol, kAircraftMidValueX, 45 * f, AircraftRefText(a.sym));
+    AircraftButton(kIdUnits, kAircraftMidLabelX, 47 * f,
+                   EngFormat(u"%s UNITS", gEditorMetricUnits ? u"METRIC" : u"IMPERIAL"));
 }
 
-void LeftColumn() {
-    const int type = gEditAircraft, f = gRow;
+void AircraftLeftColumn() {
+    const int type = gEditAircraft, f = gAircraftRow;
     const Aircraft_s& a = AircraftAt(type);
     const bool metric = gEditorMetricUnits != 0;
     const auto shown = [&](AircraftField_e field, const char16_t* imperial, const char16_t* metricUnit) {
@@ -302,24 +295,24 @@ void LeftColumn() {
         EngAddFixedText(kLeftLabelX, row * f, u"%s", text);
     };
     label(32, u"Max Speed:");
-    Field(kAcMaxSpeed, kLeftValueX, 32 * f, shown(kAcMaxSpeed, u"mph", u"kmh"));
+    AircraftField(kAcMaxSpeed, kAircraftLeftValueX, 32 * f, shown(kAcMaxSpeed, u"mph", u"kmh"));
     label(33, u"Cruise Speed:");
-    Field(kAcCruiseSpeed, kLeftValueX, 33 * f, shown(kAcCruiseSpeed, u"mph", u"kmh"));
+    AircraftField(kAcCruiseSpeed, kAircraftLeftValueX, 33 * f, shown(kAcCruiseSpeed, u"mph", u"kmh"));
     label(34, u"Climb:");
-    Field(kAcClimb, kLeftValueX, 34 * f, shown(kAcClimb, u"ft/min", u"m/min"));
+    AircraftField(kAcClimb, kAircraftLeftValueX, 34 * f, shown(kAcClimb, u"ft/min", u"m/min"));
     label(36, u"Max Altitude:");
-    Field(kAcMaxAltitude, kLeftValueX, 36 * f, shown(kAcMaxAltitude, u"ft", u"m"));
+    AircraftField(kAcMaxAltitude, kAircraftLeftValueX, 36 * f, shown(kAcMaxAltitude, u"ft", u"m"));
     label(37, u"Endurance:");
-    Field(kAcEndurance, kLeftValueX, 37 * f, EngFormat(u"%d min", int(a.endurance)));
+    AircraftField(kAcEndurance, kAircraftLeftValueX, 37 * f, EngFormat(u"%d min", int(a.endurance)));
     label(38, u"Radius:");
-    EngAddFixedText(kLeftValueX, 38 * f, u"%d", a.range / 30);
+    EngAddFixedText(kAircraftLeftValueX, 38 * f, u"%d", a.range / 30);
     label(39, u"Range:");
     if (metric)
-        EngAddFixedText(kLeftValueX, 39 * f, u"%d km", int(MetricOf(AcUnit_e::Speed, a.range)));
+        EngAddFixedText(kAircraftLeftValueX, 39 * f, u"%d km", int(MetricOf(AcUnit_e::Speed, a.range)));
     else
-        EngAddFixedText(kLeftValueX, 39 * f, u"%d mi", int(a.range));
+        EngAddFixedText(kAircraftLeftValueX, 39 * f, u"%d mi", int(a.range));
     label(41, u"Max Load:");
-    Field(kAcMaxLoad, kLeftValueX, 41 * f, shown(kAcMaxLoad, u"lbs", u"kg"));
+    AircraftField(kAcMaxLoad, kAircraftLeftValueX, 41 * f, shown(kAcMaxLoad, u"lbs", u"kg"));
     const struct {
         int row;
         const char16_t* text;
@@ -331,12 +324,12 @@ void LeftColumn() {
                  {47, u"Reliability:", kAcReliability}};
     for (const auto& p : plain) {
         label(p.row, p.text);
-        Field(p.field, kLeftValueX, p.row * f, Number(type, p.field));
+        AircraftField(p.field, kAircraftLeftValueX, p.row * f, Number(type, p.field));
     }
 }
 
-void WeaponTable() {
-    const int type = gEditAircraft, f = gRow;
+void AircraftWeaponTable() {
+    const int type = gEditAircraft, f = gAircraftRow;
     const Aircraft_s& a = AircraftAt(type);
     EngAddFixedText(5, 101, u"DEV");
     EngAddFixedText(60, 101, u"QTY");
@@ -344,27 +337,28 @@ void WeaponTable() {
     EngAddFixedText(325, 101, u"FACE");
     for (int s = 0; s < kEquipWeaponSlots; ++s) {
         const int y = 120 + s * f;
-        AddEditorLink(kSlotDevice + s, OnSlot, 5, y, EngFormat(u"%4.4d", int(a.wpn[s])));
-        AddEditorLink(kSlotNumber + s, OnSlot, 60, y, EngFormat(u"%d", int(a.wpnNum[s])));
+        AddEditorLink(kAircraftSlotDevice + s, OnAircraftSlot, 5, y, EngFormat(u"%4.4d", int(a.wpn[s])));
+        AddEditorLink(kAircraftSlotNumber + s, OnAircraftSlot, 60, y, EngFormat(u"%d", int(a.wpnNum[s])));
         if (a.wpnNum[s] <= 0) continue;
-        AddEditorLink(kSlotName + s, OnSlot, 110, y,
+        AddEditorLink(kAircraftSlotName + s, OnAircraftSlot, 110, y,
                       EngFormat(u"%.25s", EditorField(DeviceAt(a.wpn[s]).name)));
-        AddEditorLink(kSlotFacing + s, OnSlot, 325, y, EngWiden(WeaponFacingName(a.wpnFace[s])));
+        AddEditorLink(kAircraftSlotFacing + s, OnAircraftSlot, 325, y,
+                      EngWiden(WeaponFacingName(a.wpnFace[s])));
     }
 }
 
-void Commands() {
-    const int f = gRow;
-    Button(kIdInsert, kCommandX, 4 * f, u"INSERT");
-    Button(kIdDelete, kCommandX, 5 * f, u"DELETE");
-    Button(kIdClear, kCommandX, 6 * f, u"CLEAR");
-    Button(kIdCopy, kCommandX2, 5 * f, u"COPY");
-    AddEditorFindLink(kIdFind, OnAircraftClick, kCommandX, 8 * f, 10);
-    Button(kIdNext, kCommandX, 9 * f, u"NEXT");
+void AircraftCommands() {
+    const int f = gAircraftRow;
+    AircraftButton(kIdAircraftInsert, kAircraftCommandX, 4 * f, u"INSERT");
+    AircraftButton(kIdAircraftDelete, kAircraftCommandX, 5 * f, u"DELETE");
+    AircraftButton(kIdAircraftClear, kAircraftCommandX, 6 * f, u"CLEAR");
+    AircraftButton(kIdAircraftCopy, kAircraftCommandX2, 5 * f, u"COPY");
+    AddEditorFindLink(kIdAircraftFind, OnAircraftClick, kAircraftCommandX, 8 * f, 10);
+    AircraftButton(kIdAircraftNext, kAircraftCommandX, 9 * f, u"NEXT");
 }
 
-void RecordList() {
-    const int f = gRow;
+void AircraftRecordList() {
+    const int f = gAircraftRow;
     EngSelectFont(5, true);
     EngAddFixedText(710, 10 * f, u"PICK AIRCRAFT TYPE");
     EngSelectFont(9, true);
@@ -372,14 +366,15 @@ void RecordList() {
     for (int i = 0; i < kMaxAircraft; ++i) {
         const bool current = i == gEditAircraft && i > 0;
         const int y = top + i * f;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, u"%4.4d)", i);
-        if (current) EngSetListTextColour(kCurrentRow);
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 50, y, u"---- %.30s",
-                                  EditorField(gAircraft[i].name));
-        if (current) EngSetListTextColour(kCurrentRow);
+        EngAddScrollingTextButton(kAircraftRowIdBase + i, OnAircraftRecordRow, kAircraftCommandX, y,
+                                  u"%4.4d)", i);
+        if (current) EngSetListTextColour(kEditorCurrentRowColour);
+        EngAddScrollingTextButton(kAircraftRowIdBase + i, OnAircraftRecordRow, kAircraftCommandX + 50, y,
+                                  u"---- %.30s", EditorField(gAircraft[i].name));
+        if (current) EngSetListTextColour(kEditorCurrentRowColour);
     }
     EngSetListArea(kEngBarVertical, 650, top, 1010, gUiLayoutHeight - 35,
-                   kRowIdBase + std::max(gEditAircraft - kJumpRowsAbove, 0));
+                   kAircraftRowIdBase + std::max(gEditAircraft - kAircraftJumpRowsAbove, 0));
     gEditorJumpList = 0;
 }
 
@@ -399,16 +394,17 @@ void AddAircraftPictures(int type, int x, int counterX, int y) {
 void BuildEditorAircraftScreen(int window) {
     BeginEditorTab(window, kTabAircraft);
     EngSelectFont(9, true);
-    gRow = std::min(EngTextHeight(nullptr, -1) + 1, (gUiLayoutHeight - kFileBarSpace) / kFieldRows);
+    gAircraftRow =
+        std::min(EngTextHeight(nullptr, -1) + 1, (gUiLayoutHeight - kAircraftFileBarSpace) / kFieldRows);
     gEditAircraft = std::clamp<int32_t>(gEditAircraft, 0, kMaxAircraft - 1);
     // The range is never typed: it follows from speed, endurance and tanks.
     RecomputeAircraftRange(gEditAircraft);
-    if (gEditAircraft > 0) AddAircraftPictures(gEditAircraft, 10, 250, 19 * gRow);
+    if (gEditAircraft > 0) AddAircraftPictures(gEditAircraft, 10, 250, 19 * gAircraftRow);
     Header();
-    MiddleColumn();
-    LeftColumn();
-    WeaponTable();
-    Commands();
-    RecordList();
+    AircraftMiddleColumn();
+    AircraftLeftColumn();
+    AircraftWeaponTable();
+    AircraftCommands();
+    AircraftRecordList();
     DrawEditorFileBar();
 }

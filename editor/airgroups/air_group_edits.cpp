@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "air/groups/plane_records.h"
+#include "editor/editor_frame.h"
 #include "engine/format.h"
 #include "engine/text_conv.h"
 #include "state/files/file_info.h"
@@ -19,12 +20,10 @@ int32_t gAirGroupCopySource = 0;
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010, kArrivesIn = 0xFF11EE00, kArrivesAfter = 0xFF00EEEE,
-                   kOutside = 0xFF111111;
 constexpr int kAirBaseHqLevel = 5;
 constexpr int kFighterMission = 1, kTrainedFighter = 1, kTrainedBomber = 2;
 
-const AirGroupFieldDef_s kFields[] = {
+const AirGroupFieldDef_s kAirGroupFields[] = {
     {kAgReady, u"Input Number of Ready Aircraft", 0, 255},
     {kAgReserve, u"Input Number of Reserve Aircraft", 0, 255},
     {kAgDamaged, u"Input Number of Damaged Aircraft", 0, 255},
@@ -33,9 +32,9 @@ const AirGroupFieldDef_s kFields[] = {
     {kAgDelay, u"Input Delay", INT16_MIN, INT16_MAX},
     {kAgWithdraw, u"Input turn of withdrawal", INT16_MIN, INT16_MAX},
 };
-static_assert(std::size(kFields) == kAgFieldCount, "one row per field");
+static_assert(std::size(kAirGroupFields) == kAgFieldCount, "one row per field");
 
-std::u16string Month3(int month) {
+std::u16string MonthAbbreviation(int month) {
     return std::u16string(MonthName(month)).substr(0, 3);
 }
 
@@ -49,16 +48,16 @@ std::u16string DateTip(int group, int value, const char16_t* empty, const char16
     const GameDate_s b = value >= 2 ? DateTurnsAhead(value - 1)
                                     : GameDate_s{gGameState.year, gGameState.month, gGameState.day};
     if (g.player == kSideSoviet)
-        return EngFormat(sovietFormat, a.day, Month3(a.month), a.year, EngWiden(SideName(g.player)), b.day,
-                         Month3(b.month), b.year, u"Soviet");
-    if (g.player == kSideAxis) return EngFormat(axisFormat, a.day, Month3(a.month), a.year);
+        return EngFormat(sovietFormat, a.day, MonthAbbreviation(a.month), a.year,
+                         EngWiden(SideName(g.player)), b.day, MonthAbbreviation(b.month), b.year, u"Soviet");
+    if (g.player == kSideAxis) return EngFormat(axisFormat, a.day, MonthAbbreviation(a.month), a.year);
     return {};
 }
 
 } // namespace
 
 const AirGroupFieldDef_s& AirGroupFieldDef(AirGroupField_e field) {
-    return kFields[std::clamp<int>(field, 0, kAgFieldCount - 1)];
+    return kAirGroupFields[std::clamp<int>(field, 0, kAgFieldCount - 1)];
 }
 
 int64_t AirGroupFieldValue(int group, AirGroupField_e field) {
@@ -86,7 +85,7 @@ int64_t AirGroupFieldValue(int group, AirGroupField_e field) {
 
 bool SetAirGroupField(int group, AirGroupField_e field, int64_t value) {
     if (!IsAirGroupId(group) || field < 0 || field >= kAgFieldCount) return false;
-    const AirGroupFieldDef_s& def = kFields[field];
+    const AirGroupFieldDef_s& def = kAirGroupFields[field];
     if (value < def.lo || value > def.hi) return false;
     AirGroup_s& g = gAirGroups[group];
     switch (field) {
@@ -228,14 +227,14 @@ std::u16string AirGroupWithdrawTip(int group) {
 }
 
 uint32_t AirGroupRowColour(int group, int current) {
-    if (current > 0 && group == current) return kCurrentRow;
+    if (current > 0 && group == current) return kEditorCurrentRowColour;
     const AirGroup_s& g = AirGroupAt(group);
     if (g.type == 0) return 0;
     const int last = gGameState.lastTurn;
-    if (g.delay >= 1 && g.delay <= last - 1) return kArrivesIn;
-    if (g.delay >= last && g.delay != 0) return kArrivesAfter;
+    if (g.delay >= 1 && g.delay <= last - 1) return kEditorArrivesInColour;
+    if (g.delay >= last && g.delay != 0) return kEditorArrivesAfterColour;
     if (g.delay != 0) return 0;
     const Unit_s& base = UnitAt(g.base);
-    if (!IsHexInPlayArea(base.x, base.y) || base.hq != kAirBaseHqLevel) return kOutside;
+    if (!IsHexInPlayArea(base.x, base.y) || base.hq != kAirBaseHqLevel) return kEditorOutsideColour;
     return 0;
 }

@@ -28,18 +28,19 @@
 
 namespace {
 
-constexpr int kCommandX = 651, kCommandX2 = 791;
-constexpr int kMidLabelX = 325, kMidValueX = 465;
-constexpr int kSlotDevice = 10000, kSlotNumber = 20000, kSlotFacing = 30000, kSlotName = 40000;
-constexpr int kRowIdBase = 100000; // above the weapon slots' ids
-constexpr int kJumpRowsAbove = 10;
+constexpr int kAirGroupCommandX = 651, kAirGroupCommandX2 = 791;
+constexpr int kAirGroupMidLabelX = 325, kAirGroupMidValueX = 465;
+constexpr int kAirGroupSlotDevice = 10000, kAirGroupSlotNumber = 20000, kAirGroupSlotFacing = 30000,
+              kAirGroupSlotName = 40000;
+constexpr int kAirGroupRowIdBase = 100000; // above the weapon slots' ids
+constexpr int kAirGroupJumpRowsAbove = 10;
 
 enum AirGroupId_e : int {
-    kIdId = 20,
-    kIdName = 21,
+    kIdAirGroupId = 20,
+    kIdAirGroupName = 21,
     kIdAircraft = 22,
-    kIdSize = 23,
-    kIdNation = 27,
+    kIdAirGroupSize = 23,
+    kIdAirGroupNation = 27,
     kIdBase = 29,
     kIdNightYes = 34,
     kIdNightNo = 35,
@@ -47,31 +48,26 @@ enum AirGroupId_e : int {
     kIdFighter = 37,
     kIdGuardsYes = 38,
     kIdGuardsNo = 39,
-    kIdFind = 40,
-    kIdNext = 41,
-    kIdInsert = 42,
-    kIdDelete = 43,
-    kIdClear = 44,
-    kIdCut = 45,
-    kIdCopy = 46,
+    kIdAirGroupFind = 40,
+    kIdAirGroupNext = 41,
+    kIdAirGroupInsert = 42,
+    kIdAirGroupDelete = 43,
+    kIdAirGroupClear = 44,
+    kIdAirGroupCut = 45,
+    kIdAirGroupCopy = 46,
     kIdDefault = 47,
     kIdDefaultAll = 48,
-    kIdPaste = 49,
+    kIdAirGroupPaste = 49,
     kIdAircraftJump = 90,
     kIdPickBase = 91,
 };
 // Clear of the frame's tab (2000) and file bar (3000) ids.
-constexpr int kIdFieldBase = 5000; // + AirGroupField_e
+constexpr int kIdAirGroupFieldBase = 5000; // + AirGroupField_e
 
-int gRow = 16;
+int gAirGroupRow = 16;
 
-void Rebuild() {
+void RebuildAirGroupTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabAirGroups]);
-}
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
 }
 
 const char* GroupSearchText(int slot, char* buffer, int size) {
@@ -79,11 +75,7 @@ const char* GroupSearchText(int slot, char* buffer, int size) {
     return buffer;
 }
 
-std::u16string AircraftName(int type) {
-    return EditorField(AircraftAt(type).name);
-}
-
-void OnName() {
+void OnAirGroupName() {
     AirGroup_s& g = AirGroupAt(gEditAirGroup);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.39s", g.name);
@@ -98,54 +90,54 @@ void JumpTo(int tab) {
     OpenEditorTab(tab);
 }
 
-void OnSlot(int id) {
+void OnAirGroupSlot(int id) {
     const int group = gEditAirGroup;
     const int kind = id / 10000 * 10000, s = id % 10000;
     if (s < 0 || s >= kAirWeaponSlots || !IsAirGroupId(group)) return;
     const AirGroup_s& g = gAirGroups[group];
     int v = 0;
     switch (kind) {
-    case kSlotDevice:
+    case kAirGroupSlotDevice:
         gEditDevice = g.wpn[s];
         OpenPickList(kPickDevice, s);
         return;
-    case kSlotNumber:
-        if (Ask(EngFormat(u"Input data value for item %d", s).c_str(), &v))
+    case kAirGroupSlotNumber:
+        if (AskEditorNumber(EngFormat(u"Input data value for item %d", s).c_str(), &v))
             SetAirGroupWeaponCount(group, s, v);
         break;
-    case kSlotFacing:
+    case kAirGroupSlotFacing:
         gEditDevice = g.wpn[s];
         OpenPickList(kPickWeaponFacing, s);
         return;
-    case kSlotName:
+    case kAirGroupSlotName:
         gEditDevice = g.wpn[s];
         JumpTo(kTabDevices);
         return;
     default:
         return;
     }
-    Rebuild();
+    RebuildAirGroupTab();
 }
 
-void OnRecordRow(int id) {
-    gEditAirGroup = std::clamp(id - kRowIdBase, 0, kMaxAirGroups - 1);
-    Rebuild();
+void OnAirGroupRecordRow(int id) {
+    gEditAirGroup = std::clamp(id - kAirGroupRowIdBase, 0, kMaxAirGroups - 1);
+    RebuildAirGroupTab();
 }
 
 void OnGroupClick(int id) {
     const int group = gEditAirGroup;
-    if (id >= kIdFieldBase && id < kIdFieldBase + kAgFieldCount) {
-        const AirGroupFieldDef_s& def = AirGroupFieldDef(AirGroupField_e(id - kIdFieldBase));
+    if (id >= kIdAirGroupFieldBase && id < kIdAirGroupFieldBase + kAgFieldCount) {
+        const AirGroupFieldDef_s& def = AirGroupFieldDef(AirGroupField_e(id - kIdAirGroupFieldBase));
         int v = 0;
-        if (Ask(def.prompt, &v)) SetAirGroupField(group, def.field, v);
-        Rebuild();
+        if (AskEditorNumber(def.prompt, &v)) SetAirGroupField(group, def.field, v);
+        RebuildAirGroupTab();
         return;
     }
     const AirGroup_s& g = AirGroupAt(group);
     switch (id) {
-    case kIdId:
-    case kIdName:
-        if (IsAirGroupId(group)) OnName();
+    case kIdAirGroupId:
+    case kIdAirGroupName:
+        if (IsAirGroupId(group)) OnAirGroupName();
         break;
     case kIdAircraftJump:
         gEditAircraft = g.airType;
@@ -165,10 +157,10 @@ void OnGroupClick(int id) {
         gAircraftPickFactory = 0;
         OpenPickList(kPickAircraft, 0);
         return;
-    case kIdSize:
+    case kIdAirGroupSize:
         OpenPickList(kPickGroupSize, 0);
         return;
-    case kIdNation:
+    case kIdAirGroupNation:
         OpenPickList(kPickNation, 0);
         return;
     case kIdNightYes:
@@ -183,13 +175,13 @@ void OnGroupClick(int id) {
     case kIdGuardsNo:
         ToggleAirGroupGuards(group);
         break;
-    case kIdCut:
+    case kIdAirGroupCut:
         CutAirGroup(group);
         break;
-    case kIdCopy:
+    case kIdAirGroupCopy:
         CopyAirGroup(group);
         break;
-    case kIdPaste:
+    case kIdAirGroupPaste:
         PasteAirGroup(group);
         break;
     case kIdDefault:
@@ -198,151 +190,153 @@ void OnGroupClick(int id) {
     case kIdDefaultAll:
         if (AskYesNo(u"All Groups to defaults") == 1) DefaultAllAirGroupWeapons();
         break;
-    case kIdClear:
+    case kIdAirGroupClear:
         if (IsAirGroupId(group)) gAirGroups[group] = AirGroup_s{};
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
+    case kIdAirGroupFind:
+    case kIdAirGroupNext:
+        if (id == kIdAirGroupNext || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(group, kMaxAirGroups, GroupSearchText);
             if (hit >= 0) gEditAirGroup = hit;
         }
         break;
-    case kIdInsert:
+    case kIdAirGroupInsert:
         EditorInsertRecord(kRenumberAirGroups, group);
         break;
-    case kIdDelete:
+    case kIdAirGroupDelete:
         EditorDeleteRecord(kRenumberAirGroups, group);
         break;
     default:
         return;
     }
-    Rebuild();
+    RebuildAirGroupTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void AirGroupButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnGroupClick, x, y, text);
 }
 
-void Fields() {
-    const int group = gEditAirGroup, f = gRow;
+void AirGroupFields() {
+    const int group = gEditAirGroup, f = gAirGroupRow;
     const AirGroup_s& g = AirGroupAt(group);
     const Unit_s& base = UnitAt(g.base);
-    Button(kIdId, 10, 4 * f, EngFormat(u"ID: %d", group));
+    AirGroupButton(kIdAirGroupId, 10, 4 * f, EngFormat(u"ID: %d", group));
     EngSelectFont(1, true);
-    Button(kIdName, 110, 4 * f - 7, EngFormat(u"%.25s", EditorField(g.name)));
+    AirGroupButton(kIdAirGroupName, 110, 4 * f - 7, EngFormat(u"%.25s", EditorField(g.name)));
     EngSelectFont(9, true);
     EngAddFixedText(10, 6 * f, u"Aircraft:");
     EngSelectFont(1, true);
-    Button(kIdAircraftJump, 110, 6 * f - 7, AircraftName(g.airType));
+    AirGroupButton(kIdAircraftJump, 110, 6 * f - 7, EditorAircraftName(g.airType));
     EngSelectFont(9, true);
-    Button(kIdPickBase, 10, 20 * f, u"Air Base:");
+    AirGroupButton(kIdPickBase, 10, 20 * f, u"Air Base:");
     EngSetToolTip(kIdPickBase, u"Select Air Base");
-    Button(kIdBase, 110, 20 * f,
-           EngFormat(u"%.15s %.15s (#%d)", EditorField(base.name), EditorField(ObTypeAt(base.type).suffix),
-                     int(g.base)));
+    AirGroupButton(kIdBase, 110, 20 * f,
+                   EngFormat(u"%.15s %.15s (#%d)", EditorField(base.name),
+                             EditorField(ObTypeAt(base.type).suffix), int(g.base)));
     EngSetToolTip(kIdBase, u"Go to Air Base");
     EngAddFixedText(10, 22 * f, u"Aircraft:");
-    Button(kIdAircraft, 110, 22 * f, EngFormat(u"%.25s (%d)", AircraftName(g.airType), int(g.airType)));
+    AirGroupButton(kIdAircraft, 110, 22 * f,
+                   EngFormat(u"%.25s (%d)", EditorAircraftName(g.airType), int(g.airType)));
 
     const auto label = [&](int row, const char16_t* text) {
-        EngAddFixedText(kMidLabelX, row * f, u"%s", text);
+        EngAddFixedText(kAirGroupMidLabelX, row * f, u"%s", text);
     };
     const auto number = [&](int row, const char16_t* text, AirGroupField_e field) {
         label(row, text);
-        Button(kIdFieldBase + field, kMidValueX, row * f,
-               EngFormat(u"%d", int(AirGroupFieldValue(group, field))));
+        AirGroupButton(kIdAirGroupFieldBase + field, kAirGroupMidValueX, row * f,
+                       EngFormat(u"%d", int(AirGroupFieldValue(group, field))));
     };
     label(22, u"Group Size:");
-    Button(kIdSize, kMidValueX, 22 * f, EngWiden(GroupSizeName(g.type)));
+    AirGroupButton(kIdAirGroupSize, kAirGroupMidValueX, 22 * f, EngWiden(GroupSizeName(g.type)));
     number(24, u"Ready:", kAgReady);
     number(25, u"Reserve:", kAgReserve);
     number(26, u"Damaged:", kAgDamaged);
     label(27, u"Max:");
-    EngAddFixedText(kMidValueX, 27 * f, u"%d", IsAirGroupId(group) ? GetAirGroupMaxPlanes(group) : 0);
+    EngAddFixedText(kAirGroupMidValueX, 27 * f, u"%d", IsAirGroupId(group) ? GetAirGroupMaxPlanes(group) : 0);
     label(29, u"Nation:");
-    Button(kIdNation, kMidValueX, 29 * f, EngWiden(NationName(g.nat)));
+    AirGroupButton(kIdAirGroupNation, kAirGroupMidValueX, 29 * f, EngWiden(NationName(g.nat)));
     label(30, u"Player:");
     // A side outside the name table shows its number.
     if (g.player >= 0 && g.player < kSideNameCount)
-        EngAddFixedText(kMidValueX, 30 * f, u"%s", EngWiden(SideName(g.player)));
+        EngAddFixedText(kAirGroupMidValueX, 30 * f, u"%s", EngWiden(SideName(g.player)));
     else
-        EngAddFixedText(kMidValueX, 30 * f, u"%d", int(g.player));
+        EngAddFixedText(kAirGroupMidValueX, 30 * f, u"%d", int(g.player));
     number(32, u"Experience:", kAgExperience);
     number(33, u"Morale:", kAgMorale);
     number(35, u"Delay:", kAgDelay);
-    EngSetToolTip(kIdFieldBase + kAgDelay, u"%s", AirGroupDelayTip(group));
+    EngSetToolTip(kIdAirGroupFieldBase + kAgDelay, u"%s", AirGroupDelayTip(group));
     number(36, u"Withdraw:", kAgWithdraw);
-    EngSetToolTip(kIdFieldBase + kAgWithdraw, u"%s", AirGroupWithdrawTip(group));
+    EngSetToolTip(kIdAirGroupFieldBase + kAgWithdraw, u"%s", AirGroupWithdrawTip(group));
     label(38, u"Night Missions:");
     if (g.nightFly)
-        Button(kIdNightYes, kMidValueX, 38 * f, u"YES");
+        AirGroupButton(kIdNightYes, kAirGroupMidValueX, 38 * f, u"YES");
     else
-        Button(kIdNightNo, kMidValueX, 38 * f, u"NO");
+        AirGroupButton(kIdNightNo, kAirGroupMidValueX, 38 * f, u"NO");
     if (AircraftAt(g.airType).type == kAircraftFighterBomber) {
         label(39, u"Type Missions:");
         if (g.mission == kAirGroupBomberMission)
-            Button(kIdBomber, kMidValueX, 39 * f, u"BOMBER");
+            AirGroupButton(kIdBomber, kAirGroupMidValueX, 39 * f, u"BOMBER");
         else
-            Button(kIdFighter, kMidValueX, 39 * f, u"FIGHTER");
+            AirGroupButton(kIdFighter, kAirGroupMidValueX, 39 * f, u"FIGHTER");
     }
     if (g.player == kSideSoviet) {
         label(41, u"Guards:");
         if (g.guards)
-            Button(kIdGuardsYes, kMidValueX, 41 * f, u"YES");
+            AirGroupButton(kIdGuardsYes, kAirGroupMidValueX, 41 * f, u"YES");
         else
-            Button(kIdGuardsNo, kMidValueX, 41 * f, u"NO");
+            AirGroupButton(kIdGuardsNo, kAirGroupMidValueX, 41 * f, u"NO");
     }
 }
 
-void WeaponTable() {
-    const int group = gEditAirGroup, f = gRow;
+void AirGroupWeaponTable() {
+    const int group = gEditAirGroup, f = gAirGroupRow;
     const AirGroup_s& g = AirGroupAt(group);
     EngAddFixedText(10, 121, u"DEV");
     EngAddFixedText(60, 121, u"QTY");
     EngAddFixedText(110, 121, u"DEVICE NAME");
     EngAddFixedText(325, 121, u"FACE");
-    Button(kIdDefault, kMidValueX, 121, u"DEFAULT");
+    AirGroupButton(kIdDefault, kAirGroupMidValueX, 121, u"DEFAULT");
     EngSetToolTip(kIdDefault, u"Set all weapons to defaults for aircraft model.");
-    Button(kIdDefaultAll, kMidValueX, 141, u"DEFAULT ALL");
+    AirGroupButton(kIdDefaultAll, kAirGroupMidValueX, 141, u"DEFAULT ALL");
     EngSetToolTip(kIdDefaultAll, u"Set all weapons for ALL GROUPS to defaults for aircraft model.");
     for (int s = 0; s < kAirWeaponSlots; ++s) {
         const int y = 140 + s * f;
-        AddEditorLink(kSlotDevice + s, OnSlot, 10, y, EngFormat(u"%4.4d", int(g.wpn[s])));
-        AddEditorLink(kSlotNumber + s, OnSlot, 60, y, EngFormat(u"%d", int(g.wpnNum[s])));
+        AddEditorLink(kAirGroupSlotDevice + s, OnAirGroupSlot, 10, y, EngFormat(u"%4.4d", int(g.wpn[s])));
+        AddEditorLink(kAirGroupSlotNumber + s, OnAirGroupSlot, 60, y, EngFormat(u"%d", int(g.wpnNum[s])));
         if (g.wpnNum[s] <= 0) continue;
-        AddEditorLink(kSlotName + s, OnSlot, 110, y,
+        AddEditorLink(kAirGroupSlotName + s, OnAirGroupSlot, 110, y,
                       EngFormat(u"%.25s", EditorField(DeviceAt(g.wpn[s]).name)));
-        AddEditorLink(kSlotFacing + s, OnSlot, 325, y, EngWiden(WeaponFacingName(g.wpnFace[s])));
+        AddEditorLink(kAirGroupSlotFacing + s, OnAirGroupSlot, 325, y,
+                      EngWiden(WeaponFacingName(g.wpnFace[s])));
     }
 }
 
 void SourceButton(int id, int y, const char16_t* plain, const char16_t* pending, int source) {
     if (source > 0) {
-        Button(id, kCommandX2, y, EngFormat(pending, source));
+        AirGroupButton(id, kAirGroupCommandX2, y, EngFormat(pending, source));
         EngSetToolTip(id, u"%s", EditorField(AirGroupAt(source).name));
     } else {
-        Button(id, kCommandX2, y, plain);
+        AirGroupButton(id, kAirGroupCommandX2, y, plain);
     }
 }
 
-void Commands() {
-    const int f = gRow;
-    Button(kIdInsert, kCommandX, 4 * f, u"INSERT");
-    Button(kIdDelete, kCommandX, 5 * f, u"DELETE");
-    Button(kIdClear, kCommandX, 6 * f, u"CLEAR");
-    SourceButton(kIdCut, 4 * f, u"CUT", u"CUT - (%d)", gAirGroupCutSource);
-    SourceButton(kIdCopy, 5 * f, u"COPY", u"COPY - (%d)", gAirGroupCopySource);
+void AirGroupCommands() {
+    const int f = gAirGroupRow;
+    AirGroupButton(kIdAirGroupInsert, kAirGroupCommandX, 4 * f, u"INSERT");
+    AirGroupButton(kIdAirGroupDelete, kAirGroupCommandX, 5 * f, u"DELETE");
+    AirGroupButton(kIdAirGroupClear, kAirGroupCommandX, 6 * f, u"CLEAR");
+    SourceButton(kIdAirGroupCut, 4 * f, u"CUT", u"CUT - (%d)", gAirGroupCutSource);
+    SourceButton(kIdAirGroupCopy, 5 * f, u"COPY", u"COPY - (%d)", gAirGroupCopySource);
     if (AirGroupPasteAvailable(gEditAirGroup))
-        Button(kIdPaste, kCommandX2, 6 * f, u"PASTE");
+        AirGroupButton(kIdAirGroupPaste, kAirGroupCommandX2, 6 * f, u"PASTE");
     else
-        EngAddFixedText(kCommandX2, 6 * f, u"PASTE");
-    AddEditorFindLink(kIdFind, OnGroupClick, kCommandX, 8 * f, 10);
-    Button(kIdNext, kCommandX, 9 * f, u"NEXT");
+        EngAddFixedText(kAirGroupCommandX2, 6 * f, u"PASTE");
+    AddEditorFindLink(kIdAirGroupFind, OnGroupClick, kAirGroupCommandX, 8 * f, 10);
+    AirGroupButton(kIdAirGroupNext, kAirGroupCommandX, 9 * f, u"NEXT");
 }
 
-void RecordList() {
-    const int f = gRow;
+void AirGroupRecordList() {
+    const int f = gAirGroupRow;
     EngSelectFont(5, true);
     EngAddFixedText(710, 10 * f, u"PICK AIR GROUP");
     EngSelectFont(9, true);
@@ -353,14 +347,14 @@ void RecordList() {
         const char16_t* mark = i > 0 && i == gAirGroupCutSource
                                    ? u"%4.4d) X"
                                    : (i > 0 && i == gAirGroupCopySource ? u"%4.4d) C" : u"%4.4d)");
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, mark, i);
+        EngAddScrollingTextButton(kAirGroupRowIdBase + i, OnAirGroupRecordRow, kAirGroupCommandX, y, mark, i);
         if (colour != 0) EngSetListTextColour(colour);
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 70, y, u"%.30s",
-                                  EditorField(gAirGroups[i].name));
+        EngAddScrollingTextButton(kAirGroupRowIdBase + i, OnAirGroupRecordRow, kAirGroupCommandX + 70, y,
+                                  u"%.30s", EditorField(gAirGroups[i].name));
         if (colour != 0) EngSetListTextColour(colour);
     }
     EngSetListArea(kEngBarVertical, 650, top, 1010, gUiLayoutHeight - 35,
-                   kRowIdBase + std::max(gEditAirGroup - kJumpRowsAbove, 0));
+                   kAirGroupRowIdBase + std::max(gEditAirGroup - kAirGroupJumpRowsAbove, 0));
     gEditorJumpList = 0;
 }
 
@@ -372,13 +366,13 @@ void BuildEditorAirGroupScreen(int window) {
     // a save.
     gEditorAirInitPending = 1;
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gAirGroupRow = EngTextHeight(nullptr, -1) + 1;
     gEditAirGroup = std::clamp<int32_t>(gEditAirGroup, 0, kMaxAirGroups - 1);
     const AirGroup_s& g = AirGroupAt(gEditAirGroup);
-    if (g.airType > 0) AddAircraftPictures(g.airType, 10, 250, 24 * gRow);
-    Fields();
-    WeaponTable();
-    Commands();
-    RecordList();
+    if (g.airType > 0) AddAircraftPictures(g.airType, 10, 250, 24 * gAirGroupRow);
+    AirGroupFields();
+    AirGroupWeaponTable();
+    AirGroupCommands();
+    AirGroupRecordList();
     DrawEditorFileBar();
 }

@@ -37,9 +37,9 @@ constexpr int kLeaderCountShown = 3;
 constexpr char16_t kReportFile[] = u"ScenarioCheck.txt";
 constexpr int kScenFolderKey = 6;
 
-constexpr const char* kHqLevelNames[] = {"None",  "High Command", "Army Group",  "Army",
-                                         "Corps", "Air Base",     "Construction"};
-constexpr int kHqLevelNameCount = int(std::size(kHqLevelNames));
+constexpr const char* kCheckerHqLevelNames[] = {"None",  "High Command", "Army Group",  "Army",
+                                                "Corps", "Air Base",     "Construction"};
+constexpr int kHqLevelNameCount = int(std::size(kCheckerHqLevelNames));
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -59,27 +59,27 @@ std::string Format(const char* format, ...) {
 }
 
 // A name of a code table, or "Unknown (code)" for a code the table lacks.
-std::string CodeName(const char* name, bool known, int code) {
+std::string CheckerCodeName(const char* name, bool known, int code) {
     return known ? std::string(name) : Format("Unknown (%d)", code);
 }
 std::string SideText(int side) {
-    return CodeName(SideName(side), side >= 0 && side < kSideNameCount, side);
+    return CheckerCodeName(SideName(side), side >= 0 && side < kSideNameCount, side);
 }
 std::string NationText(int nation) {
-    return CodeName(NationName(nation), nation >= 0 && nation < kNationNameCount, nation);
+    return CheckerCodeName(NationName(nation), nation >= 0 && nation < kNationNameCount, nation);
 }
 std::string ObClassText(int code) {
-    return CodeName(ObClassName(code), code >= 0 && code < kObClassNameCount, code);
+    return CheckerCodeName(ObClassName(code), code >= 0 && code < kObClassNameCount, code);
 }
 std::string ObTypeText(int code) {
-    return CodeName(ObTypeName(code), code >= 0 && code < kObTypeNameCount, code);
+    return CheckerCodeName(ObTypeName(code), code >= 0 && code < kObTypeNameCount, code);
 }
 std::string GroupSizeText(int code) {
-    return CodeName(GroupSizeName(code), code >= 0 && code < kAirGroupSizeNameCount, code);
+    return CheckerCodeName(GroupSizeName(code), code >= 0 && code < kAirGroupSizeNameCount, code);
 }
 std::string HqLevelText(int level) {
     const bool known = level >= 0 && level < kHqLevelNameCount;
-    return CodeName(known ? kHqLevelNames[level] : "", known, level);
+    return CheckerCodeName(known ? kCheckerHqLevelNames[level] : "", known, level);
 }
 
 // A name field is blank when empty or a single blank.

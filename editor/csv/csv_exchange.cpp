@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kUnitSlot = 0;
 constexpr int kLocationSlot = 2;
-constexpr int64_t kOpenFailurePauseMs = 2000;
 
 bool IsSafeNameChar(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -528,7 +527,7 @@ namespace {
 void ShowCsvError(const std::string& error) {
     const std::u16string text = EngUtf8OrLatin1ToUtf16(error);
     ShowTimedMessage(u"%s", text);
-    if (error.rfind("ERROR unable to open ", 0) == 0) SysSleepMs(kOpenFailurePauseMs);
+    if (error.rfind("ERROR unable to open ", 0) == 0) SysSleepMs(kCsvOpenFailurePauseMs);
 }
 
 bool ExportOne(int slot, const char* name) {

@@ -21,6 +21,8 @@
 
 inline constexpr int kCsvNameBytes = 255; // a file name with its terminating zero
 inline constexpr int kCsvLineBytes = 8192;
+// The pause after an "ERROR unable to open" message, so that it can be read.
+inline constexpr int64_t kCsvOpenFailurePauseMs = 2000;
 
 enum CsvStatus_e : int32_t { kCsvFailed = 0, kCsvSucceeded = 1, kCsvSkipped = 2, kCsvNoStatus = 3 };
 
@@ -104,4 +106,3 @@ bool ImportAirGroupsCsv(const char* name);
 bool ImportAircraftCsv(const char* name);
 bool ImportGroundElementsCsv(const char* name);
 bool ImportDevicesCsv(const char* name);
-

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kButtonSheetImage = 2001;
 constexpr int kButtonImage = 2005;
-constexpr int kOpenFailurePauseMs = 2000;
 constexpr uint32_t kRowLabelColour = 0xffbbffff;
 
 void EnsureButtonArt() {
@@ -56,11 +55,11 @@ void AddButton(int id, EngElementClickFn fn, int x, int y, const char16_t* capti
 void ShowFailures(const std::vector<std::string>& errors) {
     for (const std::string& e : errors) {
         ShowTimedMessage(u"%s", Wide(e.c_str()));
-        if (e.rfind("ERROR unable to open ", 0) == 0) SysSleepMs(kOpenFailurePauseMs);
+        if (e.rfind("ERROR unable to open ", 0) == 0) SysSleepMs(kCsvOpenFailurePauseMs);
     }
 }
 
-void Rebuild() {
+void RebuildCsvScreen() {
     UiDisplay(UiDisplay_e::RebuildScreen, kScreenEditorCsv);
 }
 
@@ -77,7 +76,7 @@ void RunCsvFiles(const char16_t* question, CsvRunFn run, const char16_t* closing
     run(gCsvFileNames, gCsvFileStatus, errors);
     ShowFailures(errors);
     ShowTimedMessage(u"%s", closing);
-    Rebuild();
+    RebuildCsvScreen();
 }
 
 } // namespace
@@ -149,7 +148,7 @@ void OnCsvFileName(int id) {
     }
     std::memcpy(gCsvFileNames[slot], typed, sizeof typed);
     gCsvFileStatus[slot] = typed[0] != 0 ? kCsvNoStatus : kCsvSkipped;
-    Rebuild();
+    RebuildCsvScreen();
 }
 
 void OnCsvExport(int) {

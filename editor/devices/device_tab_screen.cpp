@@ -24,21 +24,21 @@
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010, kValueColour = 0xFFBBFFFF;
-constexpr int kLabelX = 10, kValueX = 110, kCommandX = 651, kCommandX2 = 791;
-constexpr int kRowIdBase = 10000; // above the frame's tab and file bar ids
-constexpr int kJumpRowsAbove = 10;
+constexpr uint32_t kValueColour = 0xFFBBFFFF;
+constexpr int kDeviceLabelX = 10, kDeviceValueX = 110, kDeviceCommandX = 651, kDeviceCommandX2 = 791;
+constexpr int kDeviceRowIdBase = 10000; // above the frame's tab and file bar ids
+constexpr int kDeviceJumpRowsAbove = 10;
 
 enum DeviceId_e : int {
     kIdDevice = 28,
-    kIdName = 29,
-    kIdType = 30,
+    kIdDeviceName = 29,
+    kIdDeviceType = 30,
     kIdFieldFirst = 31, // + row of kFields
-    kIdCopy = 45,
-    kIdFind = 46,
-    kIdNext = 47,
-    kIdInsert = 48,
-    kIdDelete = 49,
+    kIdDeviceCopy = 45,
+    kIdDeviceFind = 46,
+    kIdDeviceNext = 47,
+    kIdDeviceInsert = 48,
+    kIdDeviceDelete = 49,
 };
 
 struct Field_s {
@@ -49,7 +49,7 @@ struct Field_s {
 };
 // The ids follow the rows: 31 for "Load:" up to 44 for "HVAP Pen:", with
 // 33 unused.
-const Field_s kFields[] = {
+const Field_s kDeviceFields[] = {
     {10, u"Load:", u"Input Load Cost", kDeviceLoad},
     {11, u"Effect:", u"Input Effect", kDeviceEffect},
     {13, u"Range:", u"Input Real Range", kDeviceRange},
@@ -68,15 +68,10 @@ int FieldId(size_t i) {
     return kIdFieldFirst + int(i) + (i >= 2 ? 1 : 0);
 }
 
-int gRow = 16;
+int gDeviceRow = 16;
 
-void Rebuild() {
+void RebuildDeviceTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabDevices]);
-}
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
 }
 
 const char* DeviceSearchText(int slot, char* buffer, int size) {
@@ -84,7 +79,7 @@ const char* DeviceSearchText(int slot, char* buffer, int size) {
     return buffer;
 }
 
-void OnName() {
+void OnDeviceName() {
     Device_s& d = DeviceAt(gEditDevice);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.39s", d.name);
@@ -94,90 +89,91 @@ void OnName() {
     if (ok && !gInputCancelled) std::snprintf(d.name, sizeof d.name, "%s", buffer);
 }
 
-void OnRecordRow(int id) {
-    gEditDevice = std::clamp(id - kRowIdBase, 0, kMaxDevices - 1);
-    Rebuild();
+void OnDeviceRecordRow(int id) {
+    gEditDevice = std::clamp(id - kDeviceRowIdBase, 0, kMaxDevices - 1);
+    RebuildDeviceTab();
 }
 
 void OnDeviceClick(int id) {
     const int device = gEditDevice;
     int v = 0;
-    for (size_t i = 0; i < std::size(kFields); ++i)
+    for (size_t i = 0; i < std::size(kDeviceFields); ++i)
         if (FieldId(i) == id) {
-            if (Ask(kFields[i].prompt, &v)) SetDeviceField(device, kFields[i].field, v);
-            Rebuild();
+            if (AskEditorNumber(kDeviceFields[i].prompt, &v))
+                SetDeviceField(device, kDeviceFields[i].field, v);
+            RebuildDeviceTab();
             return;
         }
     switch (id) {
     case kIdDevice:
-    case kIdName:
-        if (IsDeviceId(device)) OnName();
+    case kIdDeviceName:
+        if (IsDeviceId(device)) OnDeviceName();
         break;
-    case kIdType:
+    case kIdDeviceType:
         OpenPickList(kPickDeviceType, 0);
         return;
-    case kIdCopy:
-        if (Ask(u"Enter ID of device to copy", &v)) CopyDeviceRecord(device, v);
+    case kIdDeviceCopy:
+        if (AskEditorNumber(u"Enter ID of device to copy", &v)) CopyDeviceRecord(device, v);
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
+    case kIdDeviceFind:
+    case kIdDeviceNext:
+        if (id == kIdDeviceNext || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(device, kMaxDevices, DeviceSearchText);
             if (hit >= 0) gEditDevice = hit;
         }
         break;
-    case kIdInsert:
+    case kIdDeviceInsert:
         EditorInsertRecord(kRenumberDevices, device);
         break;
-    case kIdDelete:
+    case kIdDeviceDelete:
         EditorDeleteRecord(kRenumberDevices, device);
         break;
     default:
         return;
     }
-    Rebuild();
+    RebuildDeviceTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void DeviceButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnDeviceClick, x, y, text);
 }
 
-void Value(int id, int x, int y, const std::u16string& text) {
+void DeviceValue(int id, int x, int y, const std::u16string& text) {
     EngAddFixedTextButton(id, OnDeviceClick, x, y, u"%s", text);
     EngSetListTextColour(kValueColour);
 }
 
-void Fields() {
-    const int device = gEditDevice, f = gRow;
+void DeviceFields() {
+    const int device = gEditDevice, f = gDeviceRow;
     const Device_s& d = DeviceAt(device);
-    Button(kIdDevice, kLabelX, 4 * f, EngFormat(u"Device: %d", device));
+    DeviceButton(kIdDevice, kDeviceLabelX, 4 * f, EngFormat(u"Device: %d", device));
     EngSelectFont(1, true);
-    Value(kIdName, kValueX, 4 * f - 7, EditorField(d.name));
+    DeviceValue(kIdDeviceName, kDeviceValueX, 4 * f - 7, EditorField(d.name));
     EngSelectFont(9, true);
-    Button(kIdType, kLabelX, 5 * f, EngFormat(u"Type:   %d", int(d.type)));
-    EngAddFixedText(kValueX, 5 * f, u"%s", EngWiden(WeaponKindName(d.type)));
-    for (size_t i = 0; i < std::size(kFields); ++i) {
-        const Field_s& field = kFields[i];
-        EngAddFixedText(kLabelX, field.row * f, u"%s", field.label);
-        Value(FieldId(i), kValueX, field.row * f,
-              EngFormat(u"%d", int(DeviceFieldValue(device, field.field))));
+    DeviceButton(kIdDeviceType, kDeviceLabelX, 5 * f, EngFormat(u"Type:   %d", int(d.type)));
+    EngAddFixedText(kDeviceValueX, 5 * f, u"%s", EngWiden(WeaponKindName(d.type)));
+    for (size_t i = 0; i < std::size(kDeviceFields); ++i) {
+        const Field_s& field = kDeviceFields[i];
+        EngAddFixedText(kDeviceLabelX, field.row * f, u"%s", field.label);
+        DeviceValue(FieldId(i), kDeviceValueX, field.row * f,
+                    EngFormat(u"%d", int(DeviceFieldValue(device, field.field))));
     }
 }
 
-void Commands() {
-    const int f = gRow;
-    Button(kIdInsert, kCommandX, 4 * f, u"INSERT");
-    Button(kIdDelete, kCommandX, 5 * f, u"DELETE");
-    Button(kIdCopy, kCommandX2, 5 * f, u"COPY");
-    Button(kIdFind, kCommandX, 8 * f, u"FIND: ");
+void DeviceCommands() {
+    const int f = gDeviceRow;
+    DeviceButton(kIdDeviceInsert, kDeviceCommandX, 4 * f, u"INSERT");
+    DeviceButton(kIdDeviceDelete, kDeviceCommandX, 5 * f, u"DELETE");
+    DeviceButton(kIdDeviceCopy, kDeviceCommandX2, 5 * f, u"COPY");
+    DeviceButton(kIdDeviceFind, kDeviceCommandX, 8 * f, u"FIND: ");
     EngSuppressTranslation();
-    EngAddFixedText(kCommandX + 40, 8 * f, u"%s", EngWiden(gEditorSearch));
+    EngAddFixedText(kDeviceCommandX + 40, 8 * f, u"%s", EngWiden(gEditorSearch));
     EngResumeTranslation();
-    Button(kIdNext, kCommandX, 9 * f, u"NEXT");
+    DeviceButton(kIdDeviceNext, kDeviceCommandX, 9 * f, u"NEXT");
 }
 
-void RecordList() {
-    const int f = gRow;
+void DeviceRecordList() {
+    const int f = gDeviceRow;
     EngSelectFont(5, true);
     EngAddFixedText(710, 10 * f, u"PICK DEVICE");
     EngSelectFont(9, true);
@@ -185,14 +181,14 @@ void RecordList() {
     for (int i = 0; i < kMaxDevices; ++i) {
         const bool current = i == gEditDevice && i > 0;
         const int y = top + i * f;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, u"%4.4d)", i);
-        if (current) EngSetListTextColour(kCurrentRow);
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 50, y, u"---- %.25s",
-                                  EditorField(gDevices[i].name));
-        if (current) EngSetListTextColour(kCurrentRow);
+        EngAddScrollingTextButton(kDeviceRowIdBase + i, OnDeviceRecordRow, kDeviceCommandX, y, u"%4.4d)", i);
+        if (current) EngSetListTextColour(kEditorCurrentRowColour);
+        EngAddScrollingTextButton(kDeviceRowIdBase + i, OnDeviceRecordRow, kDeviceCommandX + 50, y,
+                                  u"---- %.25s", EditorField(gDevices[i].name));
+        if (current) EngSetListTextColour(kEditorCurrentRowColour);
     }
     EngSetListArea(kEngBarVertical, 650, top, 1010, gUiLayoutHeight - 35,
-                   kRowIdBase + std::max(gEditDevice - kJumpRowsAbove, 0));
+                   kDeviceRowIdBase + std::max(gEditDevice - kDeviceJumpRowsAbove, 0));
     gEditorJumpList = 0;
 }
 
@@ -201,10 +197,10 @@ void RecordList() {
 void BuildEditorDeviceScreen(int window) {
     BeginEditorTab(window, kTabDevices);
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gDeviceRow = EngTextHeight(nullptr, -1) + 1;
     gEditDevice = std::clamp<int32_t>(gEditDevice, 0, kMaxDevices - 1);
-    Fields();
-    Commands();
-    RecordList();
+    DeviceFields();
+    DeviceCommands();
+    DeviceRecordList();
     DrawEditorFileBar();
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "editor/edit_limits.h"
 #include "engine/format.h"
 #include "engine/text_conv.h"
 #include "forces/units/equipment_rules.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
-constexpr int kFirstYear = 1920, kLastYear = 1945, kLastMonthOf1945 = 9;
+constexpr int kFirstElementYear = 1920;
 constexpr int kMaxUpgradeDepth = 20;
 constexpr int kFactorySlotsPerLocation = 20;
-constexpr int kAnyImport = -9999;
 constexpr int kSameNationSoftMin = 5, kSameNationSoftPct = 80, kSameNationHardMin = 1,
               kSameNationHardPct = 40;
 constexpr int kScrapInstant = 254, kScrapNever = 255;
@@ -54,10 +54,10 @@ template <auto M> constexpr FieldDef_s Def() {
 }
 constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
 
-const FieldDef_s kFields[kElemFieldCount] = {
-    Def<&GroundElem_s::year>(kFirstYear, kLastYear),
+const FieldDef_s kElementFields[kElemFieldCount] = {
+    Def<&GroundElem_s::year>(kFirstElementYear, kEditLastYear),
     Def<&GroundElem_s::month>(1, 12),
-    Def<&GroundElem_s::last>(kFirstYear, kLastYear),
+    Def<&GroundElem_s::last>(kFirstElementYear, kEditLastYear),
     Def<&GroundElem_s::lastMonth>(1, 12),
     Def<&GroundElem_s::loadCost>(),
     Def<&GroundElem_s::fuelUse>(),
@@ -79,7 +79,7 @@ const FieldDef_s kFields[kElemFieldCount] = {
     Def<&GroundElem_s::topArmor>(),
     Def<&GroundElem_s::scrapType>(0, 255),
     Def<&GroundElem_s::minImport>(0, kAny),
-    Def<&GroundElem_s::maxImport>(kAnyImport, kAny),
+    Def<&GroundElem_s::maxImport>(kEditAnyImport, kAny),
     Def<&GroundElem_s::importCost>(),
     Def<&GroundElem_s::importPct>(0, 100),
     Def<&GroundElem_s::photo>(),
@@ -131,17 +131,17 @@ std::vector<int> Successors() {
 
 ElementFieldLimits_s ElementFieldLimits(ElementField_e field) {
     if (field < 0 || field >= kElemFieldCount) return {1, 0};
-    return kFields[field].limits;
+    return kElementFields[field].limits;
 }
 
 int64_t ElementFieldValue(int element, ElementField_e field) {
     if (field < 0 || field >= kElemFieldCount) return 0;
-    return kFields[field].get(GroundElemAt(element));
+    return kElementFields[field].get(GroundElemAt(element));
 }
 
 bool SetElementField(int element, ElementField_e field, int64_t value) {
     if (!IsGroundElemId(element) || field < 0 || field >= kElemFieldCount) return false;
-    const FieldDef_s& f = kFields[field];
+    const FieldDef_s& f = kElementFields[field];
     if (value < f.limits.lo || value > f.limits.hi) return false;
     GroundElem_s& e = GroundElemAt(element);
     f.set(e, value);
@@ -149,8 +149,9 @@ bool SetElementField(int element, ElementField_e field, int64_t value) {
         field != kElemLastMonth)
         return true;
     // Production ends in September 1945: a month after it is held there.
-    if (e.year == kLastYear && e.month > kLastMonthOf1945) e.month = kLastMonthOf1945;
-    if (e.last == kLastYear && e.lastMonth > kLastMonthOf1945) e.lastMonth = kLastMonthOf1945;
+    if (e.year == kEditLastYear && e.month > kEditLastMonthOfLastYear) e.month = kEditLastMonthOfLastYear;
+    if (e.last == kEditLastYear && e.lastMonth > kEditLastMonthOfLastYear)
+        e.lastMonth = kEditLastMonthOfLastYear;
     return true;
 }
 
@@ -184,7 +185,7 @@ void ImportElementSettings(int element, int source) {
     const GroundElem_s& a = gGroundElems[source];
     e.importFrom = int16_t(source);
     if (e.nat == a.nat) {
-        e.maxImport = kAnyImport;
+        e.maxImport = kEditAnyImport;
         const int64_t diff = int64_t(e.buildCost) - a.buildCost;
         if (IsSoftElementClass(GetElementCombatClass(e.type))) {
             e.importCost = ClampToInt16(diff + 1);
@@ -196,7 +197,7 @@ void ImportElementSettings(int element, int source) {
             e.importPct = kSameNationHardPct;
         }
     } else if (e.nat == kNationSoviet || a.nat == kNationSoviet) {
-        e.maxImport = kAnyImport;
+        e.maxImport = kEditAnyImport;
         e.importCost = 1;
         e.minImport = 1;
         e.importPct = 100;
@@ -269,7 +270,7 @@ std::u16string ElementScrapText(int element) {
 std::u16string ElementMaxImportText(int element) {
     const int v = GroundElemAt(element).maxImport;
     if (v == 0) return u"NONE";
-    if (v == kAnyImport) return u"ANY";
+    if (v == kEditAnyImport) return u"ANY";
     if (v < 0) return EngFormat(u"%d/t", -v);
     return EngFormat(u"%d", v);
 }

@@ -30,25 +30,26 @@
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010, kTitle = 0xFFEE0000;
-constexpr int kLeftX = 10, kLeftValueX = 150, kMidX = 325, kMidValueX = 465, kCommandX = 651;
-constexpr int kRowIdBase = 100000; // above the weapon slot ids
+constexpr uint32_t kTitle = 0xFFEE0000;
+constexpr int kLeftX = 10, kElementLeftValueX = 150, kMidX = 325, kElementMidValueX = 465,
+              kElementCommandX = 651;
+constexpr int kElementRowIdBase = 100000; // above the weapon slot ids
 constexpr int kCounterImageBase = 35000;
 constexpr int kNaturalSize = -100000;
-constexpr int kLastFieldRow = 48, kFileBarSpace = 45;
+constexpr int kLastFieldRow = 48, kElementFileBarSpace = 45;
 // Weapon slot cells: base + slot.
 constexpr int kWpnDevice = 10000, kWpnNumber = 20000, kWpnFacing = 30000, kWpnRof = 40000, kWpnAcc = 50000,
               kWpnAmmo = 60000, kWpnName = 70000;
 
 enum ElementFieldId_e : int {
-    kIdNation = 23,
+    kIdElementNation = 23,
     kIdLabel = 24,
-    kIdName = 25,
-    kIdUpgrade = 26,
-    kIdType = 27,
+    kIdElementName = 25,
+    kIdElementUpgrade = 26,
+    kIdElementType = 27,
     kIdMen = 28,
     kIdSpeed = 29,
-    kIdSize = 30,
+    kIdElementSize = 30,
     kIdLoadCost = 31,
     kIdFuelUse = 32,
     kIdAmmoUse = 33,
@@ -56,26 +57,26 @@ enum ElementFieldId_e : int {
     kIdFrontArmor = 35,
     kIdSideArmor = 36,
     kIdTopArmor = 37,
-    kIdFirstYear = 38,
-    kIdFirstMonth = 39,
-    kIdLastYear = 40,
+    kIdElementFirstYear = 38,
+    kIdElementFirstMonth = 39,
+    kIdElementLastYear = 40,
     kIdBuildCost = 41,
     kIdBuildLimit = 42,
-    kIdFind = 43,
-    kIdNext = 44,
-    kIdInsert = 45,
-    kIdDelete = 46,
-    kIdCopy = 47,
+    kIdElementFind = 43,
+    kIdElementNext = 44,
+    kIdElementInsert = 45,
+    kIdElementDelete = 46,
+    kIdElementCopy = 47,
     kIdPool = 49,
     kIdAxisPool = 50,
     kIdSovietPool = 51,
     kIdMaxImport = 53,
-    kIdImportFrom = 56,
+    kIdElementImportFrom = 56,
     kIdPhoto = 57,
     kIdSymbol = 58,
-    kIdLastMonth = 59,
+    kIdElementLastMonth = 59,
     kIdExpansionRate = 60,
-    kIdUpgradeJump = 61,
+    kIdElementUpgradeJump = 61,
     kIdStartLimit = 88,
     kIdTurnBuildPct = 89,
     kIdUpdateToe = 90,
@@ -86,21 +87,21 @@ enum ElementFieldId_e : int {
     kIdMinImport = 95,
     kIdScrapType = 96,
     kIdBuildFlags = 97,
-    kIdFactoryJump = 98,
-    kIdFactory = 99,
+    kIdElementFactoryJump = 98,
+    kIdElementFactory = 99,
 };
 
 // The fields that take a typed number: the button, its prompt, the field.
-struct NumberField_s {
+struct ElementNumberField_s {
     int id;
     const char16_t* prompt;
     ElementField_e field;
 };
-const NumberField_s kNumberFields[] = {
-    {kIdFirstYear, u"Input First Year Available", kElemFirstYear},
-    {kIdFirstMonth, u"Input First Month Available", kElemFirstMonth},
-    {kIdLastYear, u"Input Last Year Available", kElemLastYear},
-    {kIdLastMonth, u"Input Last Month Available", kElemLastMonth},
+const ElementNumberField_s kElementNumberFields[] = {
+    {kIdElementFirstYear, u"Input First Year Available", kElemFirstYear},
+    {kIdElementFirstMonth, u"Input First Month Available", kElemFirstMonth},
+    {kIdElementLastYear, u"Input Last Year Available", kElemLastYear},
+    {kIdElementLastMonth, u"Input Last Month Available", kElemLastMonth},
     {kIdLoadCost, u"Input Load Cost", kElemLoadCost},
     {kIdFuelUse, u"Input Fuel Use", kElemFuelUse},
     {kIdAmmoUse, u"Input Supply Use", kElemSupplyUse},
@@ -109,7 +110,7 @@ const NumberField_s kNumberFields[] = {
     {kIdBuildFlags, u"Input Build Flags (0: none, 1: no auto-build, 2: lend-lease)", kElemBuildFlags},
     {kIdSpeed, u"Input Speed", kElemSpeed},
     {kIdBuildCost, u"Input Build Cost", kElemBuildCost},
-    {kIdSize, u"Input Size", kElemSize},
+    {kIdElementSize, u"Input Size", kElemSize},
     {kIdBuildLimit, u"Input Factory Build Limit", kElemBuildLimit},
     {kIdStartLimit, u"Input Factory Start Limit", kElemStartLimit},
     {kIdExpansionRate, u"Input Factory Expansion Rate", kElemExpansionRate},
@@ -130,28 +131,14 @@ const NumberField_s kNumberFields[] = {
     {kIdUpdateToe, u"Input Auto-upgrade TOE (0: no, 1: yes)", kElemUpdateToe},
 };
 
-int gRow = 16;
+int gElementRow = 16;
 
-int RowY(int n) {
-    return n * gRow;
+int ElementRowY(int n) {
+    return n * gElementRow;
 }
 
-void Rebuild() {
+void RebuildElementTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabElements]);
-}
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
-}
-
-std::u16string Name(int element) {
-    return IsGroundElemId(element) ? EditorField(gGroundElems[element].name) : std::u16string();
-}
-
-const char* ElementSearchText(int slot, char* buffer, int size) {
-    std::snprintf(buffer, size_t(size), "%.40s", gGroundElems[slot].name);
-    return buffer;
 }
 
 void OpenElementPick(bool factory, bool copy) {
@@ -192,28 +179,28 @@ void OnWeaponCell(int id) {
                     {kWpnAcc, kWeaponAccuracy},
                     {kWpnAmmo, kWeaponAmmo}};
     for (const auto& c : kColumns)
-        if (c.base == base && Ask(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
+        if (c.base == base && AskEditorNumber(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
             SetElementWeaponValue(e, slot, c.column, v);
-    Rebuild();
+    RebuildElementTab();
 }
 
-void OnRecordRow(int id) {
-    gEditElement = std::clamp(id - kRowIdBase, 0, kMaxGroundElems - 1);
-    Rebuild();
+void OnElementRecordRow(int id) {
+    gEditElement = std::clamp(id - kElementRowIdBase, 0, kMaxGroundElems - 1);
+    RebuildElementTab();
 }
 
 void OnElementClick(int id) {
     const int e = gEditElement;
-    for (const NumberField_s& f : kNumberFields)
+    for (const ElementNumberField_s& f : kElementNumberFields)
         if (f.id == id) {
             int v = 0;
-            if (Ask(f.prompt, &v)) SetElementField(e, f.field, v);
-            Rebuild();
+            if (AskEditorNumber(f.prompt, &v)) SetElementField(e, f.field, v);
+            RebuildElementTab();
             return;
         }
     int v = 0;
     switch (id) {
-    case kIdName:
+    case kIdElementName:
         if (IsGroundElemId(e)) {
             char buffer[40];
             std::snprintf(buffer, sizeof buffer, "%.39s", gGroundElems[e].name);
@@ -224,27 +211,27 @@ void OnElementClick(int id) {
             if (ok) std::snprintf(GroundElemAt(e).name, sizeof GroundElemAt(e).name, "%s", buffer);
         }
         break;
-    case kIdUpgrade:
+    case kIdElementUpgrade:
         OpenElementPick(false, false);
         return;
-    case kIdFactory:
+    case kIdElementFactory:
         OpenElementPick(true, false);
         return;
-    case kIdCopy:
+    case kIdElementCopy:
         OpenElementPick(false, true);
         return;
-    case kIdUpgradeJump:
+    case kIdElementUpgradeJump:
         gEditElement = GroundElemAt(e).upgrade;
         gEditorJumpList = 1;
         break;
-    case kIdFactoryJump:
+    case kIdElementFactoryJump:
         gEditElement = GetElementUpgrade(e);
         gEditorJumpList = 1;
         break;
-    case kIdType:
+    case kIdElementType:
         OpenPickList(kPickElementType, 0);
         return;
-    case kIdNation:
+    case kIdElementNation:
         OpenPickList(kPickNation, 0);
         return;
     case kIdPool:
@@ -253,29 +240,29 @@ void OnElementClick(int id) {
         const int nation = id == kIdAxisPool     ? kNationGermany
                            : id == kIdSovietPool ? kNationSoviet
                                                  : GroundElemAt(e).nat;
-        if (Ask(u"Number in Pool", &v)) SetElementPool(e, nation, v);
+        if (AskEditorNumber(u"Number in Pool", &v)) SetElementPool(e, nation, v);
         break;
     }
-    case kIdImportFrom:
-        if (Ask(u"Import from ground ID", &v)) ImportElementSettings(e, v);
+    case kIdElementImportFrom:
+        if (AskEditorNumber(u"Import from ground ID", &v)) ImportElementSettings(e, v);
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
-            const int hit = FindNextEditorRecord(e, kMaxGroundElems, ElementSearchText);
+    case kIdElementFind:
+    case kIdElementNext:
+        if (id == kIdElementNext || PromptEditorSearch()) {
+            const int hit = FindNextEditorRecord(e, kMaxGroundElems, EditorElementSearchText);
             if (hit >= 0) gEditElement = hit;
         }
         break;
-    case kIdInsert:
+    case kIdElementInsert:
         EditorInsertRecord(kRenumberElements, e);
         break;
-    case kIdDelete:
+    case kIdElementDelete:
         EditorDeleteRecord(kRenumberElements, e);
         break;
     default:
         return;
     }
-    Rebuild();
+    RebuildElementTab();
 }
 
 void Link(int id, int x, int y, const std::u16string& text) {
@@ -283,13 +270,13 @@ void Link(int id, int x, int y, const std::u16string& text) {
 }
 
 void Label(int x, int row, const char16_t* text) {
-    EngAddFixedText(x, RowY(row), u"%s", text);
+    EngAddFixedText(x, ElementRowY(row), u"%s", text);
 }
 
 // A label with its value button in the middle column (or at x 10 / 150).
-void Field(bool left, int row, const char16_t* label, int id, const std::u16string& value) {
+void ElementField(bool left, int row, const char16_t* label, int id, const std::u16string& value) {
     Label(left ? kLeftX : kMidX, row, label);
-    Link(id, left ? kLeftValueX : kMidValueX, RowY(row), value);
+    Link(id, left ? kElementLeftValueX : kElementMidValueX, ElementRowY(row), value);
 }
 
 std::u16string Num(int64_t v) {
@@ -297,7 +284,7 @@ std::u16string Num(int64_t v) {
 }
 
 // A stored code without a name shows its number.
-std::u16string CodeName(const char* name, int code) {
+std::u16string ElementCodeName(const char* name, int code) {
     return name != nullptr && name[0] != 0 ? EngWiden(name) : Num(code);
 }
 
@@ -306,94 +293,95 @@ void Pictures(int e) {
     const int photo = LoadElementPhoto(e);
     if (photo > 0 && gImage != nullptr) {
         const EngImage_s& im = gImage[photo];
-        EngAddImageElement(photo, kLeftX, RowY(19), kLeftX + im.width, RowY(19) + im.height);
+        EngAddImageElement(photo, kLeftX, ElementRowY(19), kLeftX + im.width, ElementRowY(19) + im.height);
     }
     if (const int counter = LoadElementCounterImage(e); counter > 0)
-        EngAddImageElementById(counter + kCounterImageBase, 250, RowY(19), kNaturalSize, kNaturalSize);
+        EngAddImageElementById(counter + kCounterImageBase, 250, ElementRowY(19), kNaturalSize, kNaturalSize);
 }
 
 void TopBlock(int e) {
     const GroundElem_s& g = GroundElemAt(e);
-    Link(kIdLabel, kLeftX, RowY(4), EngFormat(u"ID: %d", e));
+    Link(kIdLabel, kLeftX, ElementRowY(4), EngFormat(u"ID: %d", e));
     EngSelectFont(1, true);
     EngSuppressTranslation();
-    Link(kIdName, 110, RowY(4) - 7, EngFormat(u"%.25s", Name(e)));
+    Link(kIdElementName, 110, ElementRowY(4) - 7, EngFormat(u"%.25s", EditorElementName(e)));
     EngResumeTranslation();
     EngSelectFont(9, true);
 
-    Link(kIdUpgrade, kLeftX, RowY(5), EngFormat(u"Upgrade: %d", int(g.upgrade)));
-    const std::u16string upgradeName = EngFormat(u"%.25s", Name(g.upgrade));
+    Link(kIdElementUpgrade, kLeftX, ElementRowY(5), EngFormat(u"Upgrade: %d", int(g.upgrade)));
+    const std::u16string upgradeName = EngFormat(u"%.25s", EditorElementName(g.upgrade));
     if (g.upgrade < 1 || g.upgrade == e)
-        EngAddFixedText(110, RowY(5), u"%s", upgradeName);
+        EngAddFixedText(110, ElementRowY(5), u"%s", upgradeName);
     else
-        Link(kIdUpgradeJump, 110, RowY(5), upgradeName);
+        Link(kIdElementUpgradeJump, 110, ElementRowY(5), upgradeName);
 
     const int factory = GetElementUpgrade(e);
-    Link(kIdFactory, kMidX, RowY(5), ElementFactoryLabel(e));
-    const std::u16string factoryName = EngFormat(u"%.25s", Name(factory));
+    Link(kIdElementFactory, kMidX, ElementRowY(5), ElementFactoryLabel(e));
+    const std::u16string factoryName = EngFormat(u"%.25s", EditorElementName(factory));
     if (factory < 1 || factory == e)
-        EngAddFixedText(425, RowY(5), u"%s", factoryName);
+        EngAddFixedText(425, ElementRowY(5), u"%s", factoryName);
     else
-        Link(kIdFactoryJump, 425, RowY(5), factoryName);
+        Link(kIdElementFactoryJump, 425, ElementRowY(5), factoryName);
 }
 
-void MiddleColumn(int e) {
+void ElementMiddleColumn(int e) {
     const GroundElem_s& g = GroundElemAt(e);
-    Field(false, 19, u"Type:", kIdType, EngFormat(u"%s (%d)", EngWiden(ElemTypeName(g.type)), int(g.type)));
-    Field(false, 20, u"Nation:", kIdNation, CodeName(NationName(g.nat), g.nat));
-    Field(false, 22, u"First Year:", kIdFirstYear, Num(g.year));
-    Field(false, 23, u"First Month:", kIdFirstMonth, Num(g.month));
-    Field(false, 24, u"Last Year:", kIdLastYear, Num(g.last));
-    Field(false, 25, u"Last Month:", kIdLastMonth, Num(g.lastMonth));
-    Field(false, 27, u"Load Cost:", kIdLoadCost, Num(g.loadCost));
-    Field(false, 28, u"Fuel Use:", kIdFuelUse, Num(g.fuelUse));
-    Field(false, 29, u"Ammo Use:", kIdAmmoUse, Num(g.supplyUse));
-    Field(false, 30, u"Reliability:", kIdReliability, Num(g.relib));
-    Field(false, 32, u"Build Flags:", kIdBuildFlags, ElementBuildFlagsText(e));
-    Field(false, 33, u"Build Cost:", kIdBuildCost, Num(g.buildCost));
-    Field(false, 34, u"Build Limit:", kIdBuildLimit, Num(g.buildLimit));
-    Link(kIdStartLimit, 515, RowY(34), EngFormat(u"(%d)", int(g.startLimit)));
-    Field(false, 35, u"Expansion Rate:", kIdExpansionRate, Num(g.expRate));
-    Field(false, 36, u"Initial A-Build:", kIdInitialBuild, Num(g.initialBuild));
-    Field(false, 37, u"A-Build Limit/Pct:", kIdTurnBuildLimit, ElementTurnBuildLimitText(e));
-    Link(kIdTurnBuildPct, 515, RowY(37), ElementTurnBuildPctText(e));
-    Field(false, 38, u"Scrap Type:", kIdScrapType, ElementScrapText(e));
+    ElementField(false, 19, u"Type:", kIdElementType,
+                 EngFormat(u"%s (%d)", EngWiden(ElemTypeName(g.type)), int(g.type)));
+    ElementField(false, 20, u"Nation:", kIdElementNation, ElementCodeName(NationName(g.nat), g.nat));
+    ElementField(false, 22, u"First Year:", kIdElementFirstYear, Num(g.year));
+    ElementField(false, 23, u"First Month:", kIdElementFirstMonth, Num(g.month));
+    ElementField(false, 24, u"Last Year:", kIdElementLastYear, Num(g.last));
+    ElementField(false, 25, u"Last Month:", kIdElementLastMonth, Num(g.lastMonth));
+    ElementField(false, 27, u"Load Cost:", kIdLoadCost, Num(g.loadCost));
+    ElementField(false, 28, u"Fuel Use:", kIdFuelUse, Num(g.fuelUse));
+    ElementField(false, 29, u"Ammo Use:", kIdAmmoUse, Num(g.supplyUse));
+    ElementField(false, 30, u"Reliability:", kIdReliability, Num(g.relib));
+    ElementField(false, 32, u"Build Flags:", kIdBuildFlags, ElementBuildFlagsText(e));
+    ElementField(false, 33, u"Build Cost:", kIdBuildCost, Num(g.buildCost));
+    ElementField(false, 34, u"Build Limit:", kIdBuildLimit, Num(g.buildLimit));
+    Link(kIdStartLimit, 515, ElementRowY(34), EngFormat(u"(%d)", int(g.startLimit)));
+    ElementField(false, 35, u"Expansion Rate:", kIdExpansionRate, Num(g.expRate));
+    ElementField(false, 36, u"Initial A-Build:", kIdInitialBuild, Num(g.initialBuild));
+    ElementField(false, 37, u"A-Build Limit/Pct:", kIdTurnBuildLimit, ElementTurnBuildLimitText(e));
+    Link(kIdTurnBuildPct, 515, ElementRowY(37), ElementTurnBuildPctText(e));
+    ElementField(false, 38, u"Scrap Type:", kIdScrapType, ElementScrapText(e));
     if (g.nat >= 1) {
-        Field(false, 40, u"Number In Pool:", kIdPool, Num(ElemPoolAt(gElemPool, g.nat, e)));
+        ElementField(false, 40, u"Number In Pool:", kIdPool, Num(ElemPoolAt(gElemPool, g.nat, e)));
     } else {
-        Field(false, 40, u"Axis Pool:", kIdAxisPool, Num(ElemPoolAt(gElemPool, kNationGermany, e)));
-        Field(false, 41, u"Soviet Pool:", kIdSovietPool, Num(ElemPoolAt(gElemPool, kNationSoviet, e)));
+        ElementField(false, 40, u"Axis Pool:", kIdAxisPool, Num(ElemPoolAt(gElemPool, kNationGermany, e)));
+        ElementField(false, 41, u"Soviet Pool:", kIdSovietPool, Num(ElemPoolAt(gElemPool, kNationSoviet, e)));
     }
     Label(kMidX, 43, u"Weeks in Production:");
-    EngAddFixedText(kMidValueX, RowY(43), u"%d", CountElementProductionTurns(e, 0, 0));
+    EngAddFixedText(kElementMidValueX, ElementRowY(43), u"%d", CountElementProductionTurns(e, 0, 0));
     Label(kMidX, 45, u"Factory Sites:");
-    EngAddFixedText(kMidValueX, RowY(45), u"%d", CountElementFactorySites(e, 0));
-    Field(false, 47, u"Auto-upgrade TOE:", kIdUpdateToe,
-          g.updateTOE == 0   ? u"NO"
-          : g.updateTOE == 1 ? u"YES"
-                             : Num(g.updateTOE));
+    EngAddFixedText(kElementMidValueX, ElementRowY(45), u"%d", CountElementFactorySites(e, 0));
+    ElementField(false, 47, u"Auto-upgrade TOE:", kIdUpdateToe,
+                 g.updateTOE == 0   ? u"NO"
+                 : g.updateTOE == 1 ? u"YES"
+                                    : Num(g.updateTOE));
 }
 
-void LeftColumn(int e) {
+void ElementLeftColumn(int e) {
     const GroundElem_s& g = GroundElemAt(e);
-    Field(true, 32, u"Men:", kIdMen, Num(g.men));
-    Field(true, 33, u"Speed:", kIdSpeed, Num(g.speed));
-    Field(true, 34, u"Size:", kIdSize, Num(g.size));
-    Field(true, 36, u"Front Armor:", kIdFrontArmor, Num(g.armor));
-    Field(true, 37, u"Side Armor:", kIdSideArmor, Num(g.sideArmor));
-    Field(true, 38, u"Top Armor:", kIdTopArmor, Num(g.topArmor));
-    Field(true, 40, u"Min/Max Imports:", kIdMinImport, EngFormat(u"%d/t", int(g.minImport)));
-    Link(kIdMaxImport, 190, RowY(40), ElementMaxImportText(e));
-    Field(true, 41, u"Import Cost/Pct:", kIdImportCost, Num(g.importCost));
-    Link(kIdImportPct, 190, RowY(41), ElementImportPctText(e));
+    ElementField(true, 32, u"Men:", kIdMen, Num(g.men));
+    ElementField(true, 33, u"Speed:", kIdSpeed, Num(g.speed));
+    ElementField(true, 34, u"Size:", kIdElementSize, Num(g.size));
+    ElementField(true, 36, u"Front Armor:", kIdFrontArmor, Num(g.armor));
+    ElementField(true, 37, u"Side Armor:", kIdSideArmor, Num(g.sideArmor));
+    ElementField(true, 38, u"Top Armor:", kIdTopArmor, Num(g.topArmor));
+    ElementField(true, 40, u"Min/Max Imports:", kIdMinImport, EngFormat(u"%d/t", int(g.minImport)));
+    Link(kIdMaxImport, 190, ElementRowY(40), ElementMaxImportText(e));
+    ElementField(true, 41, u"Import Cost/Pct:", kIdImportCost, Num(g.importCost));
+    Link(kIdImportPct, 190, ElementRowY(41), ElementImportPctText(e));
     EngSuppressTranslation();
-    Field(true, 42, u"Imports From ID:", kIdImportFrom, ElementRefText(g.importFrom));
-    Field(true, 44, u"Use Photo ID:", kIdPhoto, ElementRefText(g.photo));
-    Field(true, 46, u"Use Symbol ID:", kIdSymbol, ElementRefText(g.sym));
+    ElementField(true, 42, u"Imports From ID:", kIdElementImportFrom, ElementRefText(g.importFrom));
+    ElementField(true, 44, u"Use Photo ID:", kIdPhoto, ElementRefText(g.photo));
+    ElementField(true, 46, u"Use Symbol ID:", kIdSymbol, ElementRefText(g.sym));
     EngResumeTranslation();
 }
 
-void WeaponTable(int e) {
+void ElementWeaponTable(int e) {
     const GroundElem_s& g = GroundElemAt(e);
     const struct {
         int x;
@@ -403,7 +391,7 @@ void WeaponTable(int e) {
     for (const auto& h : kHeaders)
         EngAddFixedText(h.x, 101, u"%s", h.text);
     for (int s = 0; s < kEquipWeaponSlots; ++s) {
-        const int y = 120 + s * gRow;
+        const int y = 120 + s * gElementRow;
         const int device = g.wpn[s];
         AddEditorLink(kWpnDevice + s, OnWeaponCell, 10, y, EngFormat(u"%4.4d", device));
         AddEditorLink(kWpnNumber + s, OnWeaponCell, 60, y, Num(g.wpnNum[s]));
@@ -413,44 +401,47 @@ void WeaponTable(int e) {
                       EngFormat(u"%.25s", IsDeviceId(device) ? EditorField(gDevices[device].name) : u""));
         EngResumeTranslation();
         AddEditorLink(kWpnFacing + s, OnWeaponCell, 325, y,
-                      CodeName(WeaponFacingName(g.wpnFace[s]), g.wpnFace[s]));
+                      ElementCodeName(WeaponFacingName(g.wpnFace[s]), g.wpnFace[s]));
         AddEditorLink(kWpnRof + s, OnWeaponCell, 400, y, Num(g.wpnRof[s]));
         AddEditorLink(kWpnAcc + s, OnWeaponCell, 450, y, Num(g.wpnAcc[s]));
         AddEditorLink(kWpnAmmo + s, OnWeaponCell, 500, y, Num(g.wpnAmmo[s]));
     }
 }
 
-void Commands() {
-    Link(kIdInsert, kCommandX, RowY(4), u"INSERT");
-    Link(kIdDelete, kCommandX, RowY(5), u"DELETE");
-    Link(kIdCopy, kCommandX, RowY(6), u"COPY");
-    AddEditorFindLink(kIdFind, OnElementClick, kCommandX, RowY(8), 5);
-    Link(kIdNext, kCommandX, RowY(9), u"NEXT");
+void ElementCommands() {
+    Link(kIdElementInsert, kElementCommandX, ElementRowY(4), u"INSERT");
+    Link(kIdElementDelete, kElementCommandX, ElementRowY(5), u"DELETE");
+    Link(kIdElementCopy, kElementCommandX, ElementRowY(6), u"COPY");
+    AddEditorFindLink(kIdElementFind, OnElementClick, kElementCommandX, ElementRowY(8), 5);
+    Link(kIdElementNext, kElementCommandX, ElementRowY(9), u"NEXT");
 }
 
-void RecordList(int current) {
+void ElementRecordList(int current) {
     EngSelectFont(5, true);
-    EngAddFixedText(710, RowY(10), u"PICK GROUND ELEMENT");
+    EngAddFixedText(710, ElementRowY(10), u"PICK GROUND ELEMENT");
     EngSetListTextColour(kTitle);
     EngSelectFont(9, true);
-    const int top = 2 * gRow + 145;
+    const int top = 2 * gElementRow + 145;
     EngSuppressTranslation();
     for (int i = 0; i < kMaxGroundElems; ++i) {
         const GroundElem_s& g = gGroundElems[i];
-        const int y = top + i * gRow;
+        const int y = top + i * gElementRow;
         const bool red = i == current && current >= 1;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, u"%4.4d)", i);
-        EngSetListTextColour(red ? kCurrentRow : kEditorLinkColour);
+        EngAddScrollingTextButton(kElementRowIdBase + i, OnElementRecordRow, kElementCommandX, y, u"%4.4d)",
+                                  i);
+        EngSetListTextColour(red ? kEditorCurrentRowColour : kEditorLinkColour);
         if (ElementIsShown(i))
-            EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 45, y, u"%.30s  (%s %d/%d)",
-                                      Name(i), EngWiden(NationAbbrev(g.nat)), int(g.month), g.year % 100);
+            EngAddScrollingTextButton(kElementRowIdBase + i, OnElementRecordRow, kElementCommandX + 45, y,
+                                      u"%.30s  (%s %d/%d)", EditorElementName(i),
+                                      EngWiden(NationAbbrev(g.nat)), int(g.month), g.year % 100);
         else
-            EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 45, y, u"------");
-        EngSetListTextColour(red ? kCurrentRow : kEditorLinkColour);
+            EngAddScrollingTextButton(kElementRowIdBase + i, OnElementRecordRow, kElementCommandX + 45, y,
+                                      u"------");
+        EngSetListTextColour(red ? kEditorCurrentRowColour : kEditorLinkColour);
     }
     EngResumeTranslation();
     EngSetListArea(kEngBarVertical, 650, top, 1010, gUiLayoutHeight - 45,
-                   kRowIdBase + std::max(current - 10, 0));
+                   kElementRowIdBase + std::max(current - 10, 0));
     gEditorJumpList = 0;
 }
 
@@ -460,15 +451,16 @@ void BuildEditorElementScreen(int window) {
     BeginEditorTab(window, kTabElements);
     EngSelectFont(9, true);
     // Rows step by the font's line, but all 47 rows stay above the file bar.
-    gRow = std::min(EngTextHeight(nullptr, -1) + 1, (gUiLayoutHeight - kFileBarSpace) / kLastFieldRow);
+    gElementRow =
+        std::min(EngTextHeight(nullptr, -1) + 1, (gUiLayoutHeight - kElementFileBarSpace) / kLastFieldRow);
     gEditElement = std::clamp<int32_t>(gEditElement, 0, kMaxGroundElems - 1);
     const int e = gEditElement;
     Pictures(e);
     TopBlock(e);
-    WeaponTable(e);
-    MiddleColumn(e);
-    LeftColumn(e);
-    Commands();
-    RecordList(e);
+    ElementWeaponTable(e);
+    ElementMiddleColumn(e);
+    ElementLeftColumn(e);
+    ElementCommands();
+    ElementRecordList(e);
     DrawEditorFileBar();
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "editor/edit_limits.h"
+#include "editor/editor_frame.h"
 #include "editor/units/unit_edits.h"
 #include "engine/fonts.h"
 #include "engine/random.h"
@@ -35,11 +37,9 @@ int32_t gHiwiSupportPercent = 0, gHiwiLaborPercent = 0;
 namespace {
 
 constexpr char kPanelKey = kScreenEditorFunctions;
-constexpr char kUnitsKey = 'Z';
-constexpr int kMaxSetMp = 50, kFootMpOverMax = 16, kMaxSmp = 100, kMaxDetect = 10;
-constexpr int kMaxHiwiSupport = 30, kMaxHiwiLabor = 70, kGuardsHiwiSupportCap = 10, kMaxHiwis = 250;
+constexpr int kMaxSetMp = 50, kFootMpOverMax = 16;
+constexpr int kMaxHiwiSupport = 30, kMaxHiwiLabor = 70, kGuardsHiwiSupportCap = 10;
 constexpr int kUnitSlots = 32;
-constexpr uint32_t kLink = 0xFFBBFFFF;
 
 int32_t Saturate(int64_t v) {
     return int32_t(
@@ -87,13 +87,13 @@ void CheckHiwiSlot(Unit_s& u, uint8_t& count, uint8_t& id, int code) {
 }
 
 uint8_t HiwiCount(int n, int percent) {
-    return uint8_t(std::clamp<int64_t>(int64_t(n) * percent / 100, 0, kMaxHiwis));
+    return uint8_t(std::clamp<int64_t>(int64_t(n) * percent / 100, 0, kEditMaxHiwis));
 }
 
 void ClosePanel() {
     gReportListDirty[kDirtyUnits] = 1;
     EngGuiCloseScreen(&gGuiData, kPanelKey);
-    OpenScreenCentred(kUnitsKey);
+    OpenScreenCentred(kScreenUnitsTab);
 }
 
 void RedrawPanel() {
@@ -154,7 +154,7 @@ void SetUnitMpFromSettings(int unit) {
 }
 
 void SetUnitSmpTo(int unit, int smp) {
-    if (!IsUnitId(unit) || smp < 0 || smp > kMaxSmp) return;
+    if (!IsUnitId(unit) || smp < 0 || smp > kEditMaxSmp) return;
     Unit_s& u = UnitAt(unit);
     const bool district = IsDistrictOrZone(unit);
     if (district) u.front = 0;
@@ -167,7 +167,7 @@ void SetUnitSmpTo(int unit, int smp) {
 }
 
 void SetUnitDetectionTo(int unit, int level) {
-    if (!IsUnitId(unit) || level < 0 || level > kMaxDetect) return;
+    if (!IsUnitId(unit) || level < 0 || level > kEditMaxDetect) return;
     Unit_s& u = UnitAt(unit);
     u.detect = uint8_t(level);
     u.hidden = level == 0 ? 1 : 0;
@@ -261,14 +261,14 @@ void OnSetUnitsMp(int) {
 
 void OnSetUnitsSmp(int) {
     const int32_t answer = PromptNumber(u"Enter SMP For The Selected Units (0..100)");
-    if (gInputCancelled || answer < 0 || answer > kMaxSmp) return;
+    if (gInputCancelled || answer < 0 || answer > kEditMaxSmp) return;
     ForListed([&](int unit) { SetUnitSmpTo(unit, answer); });
     ClosePanel();
 }
 
 void OnSetUnitsDetection(int) {
     const int32_t answer = PromptNumber(u"Enter DL For The Selected Units (0..10)");
-    if (gInputCancelled || answer < 0 || answer > kMaxDetect) return;
+    if (gInputCancelled || answer < 0 || answer > kEditMaxDetect) return;
     ForListed([&](int unit) { SetUnitDetectionTo(unit, answer); });
     ClosePanel();
 }
@@ -298,7 +298,7 @@ void OnConvertHiwis(int) {
 
 void OnEditorFunctionsExit(int) {
     EngGuiCloseScreen(&gGuiData, kPanelKey);
-    OpenScreenCentred(kUnitsKey);
+    OpenScreenCentred(kScreenUnitsTab);
 }
 
 // --- The panel ---------------------------------------------------------------
@@ -309,14 +309,14 @@ constexpr int kLeft = 256, kTop = 150, kWidth = 500, kHeight = 520;
 
 void Command(int id, EngElementClickFn fn, int y, const char16_t* label, const char16_t* tip) {
     EngAddFixedTextButton(id, fn, 20, y, u"%s", label);
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kEditorLinkColour);
     EngSetToolTip(id, u"%s", tip);
 }
 
-void Value(int id, EngElementClickFn fn, int y, const char16_t* label, int value) {
+void FunctionsValue(int id, EngElementClickFn fn, int y, const char16_t* label, int value) {
     EngAddFixedText(250, y, label);
     EngAddFixedTextButton(id, fn, 380, y, u"%d", value);
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kEditorLinkColour);
 }
 
 } // namespace
@@ -330,19 +330,19 @@ void BuildEditorFunctionsScreen(int window) {
     EngAddFixedText(20, 20, u"EDITOR FUNCTIONS");
     EngSelectFont(2, true);
     Command(102, OnRebuildUnits, 70, u"REBUILD UNITS", u"REBUILD Selected Units");
-    Value(103, OnSetBuildValues, 70, u"Build Exp:", gNewBuildExp);
-    Value(104, OnSetBuildValues, 85, u"Build Size%%:", gNewBuildSize);
-    Value(105, OnSetBuildValues, 100, u"Build Ready%%:", gNewBuildReady);
-    Value(106, OnSetBuildValues, 115, u"Build Variation%%:", gNewBuildVariation);
+    FunctionsValue(103, OnSetBuildValues, 70, u"Build Exp:", gNewBuildExp);
+    FunctionsValue(104, OnSetBuildValues, 85, u"Build Size%%:", gNewBuildSize);
+    FunctionsValue(105, OnSetBuildValues, 100, u"Build Ready%%:", gNewBuildReady);
+    FunctionsValue(106, OnSetBuildValues, 115, u"Build Variation%%:", gNewBuildVariation);
     Command(107, OnResupplyUnits, 140, u"RESUPPLY UNITS", u"RESUPPLY Selected Units");
-    Value(108, OnSetResupplyValues, 140, u"%%Supply:", gResupplyPercent[kResupplySupplies]);
-    Value(109, OnSetResupplyValues, 155, u"%%Ammo:", gResupplyPercent[kResupplyAmmo]);
-    Value(110, OnSetResupplyValues, 170, u"%%Fuel:", gResupplyPercent[kResupplyFuel]);
-    Value(111, OnSetResupplyValues, 185, u"%%Vehicles:", gResupplyPercent[kResupplyVehicles]);
-    Value(112, OnSetResupplyValues, 200, u"%%Variation:", gResupplyVariation);
+    FunctionsValue(108, OnSetResupplyValues, 140, u"%%Supply:", gResupplyPercent[kResupplySupplies]);
+    FunctionsValue(109, OnSetResupplyValues, 155, u"%%Ammo:", gResupplyPercent[kResupplyAmmo]);
+    FunctionsValue(110, OnSetResupplyValues, 170, u"%%Fuel:", gResupplyPercent[kResupplyFuel]);
+    FunctionsValue(111, OnSetResupplyValues, 185, u"%%Vehicles:", gResupplyPercent[kResupplyVehicles]);
+    FunctionsValue(112, OnSetResupplyValues, 200, u"%%Variation:", gResupplyVariation);
     Command(113, OnSetUnitsMp, 225, u"SET UNIT MP", u"Set MP For The Selected Units");
-    Value(114, OnSetMpValues, 225, u"Motorized:", gMotorizedSetMp);
-    Value(115, OnSetMpValues, 240, u"Non-motorized:", gFootSetMp);
+    FunctionsValue(114, OnSetMpValues, 225, u"Motorized:", gMotorizedSetMp);
+    FunctionsValue(115, OnSetMpValues, 240, u"Non-motorized:", gFootSetMp);
     Command(116, OnSetUnitsSmp, 265, u"SET UNIT SMP", u"Set SMP For The Selected Units");
     Command(117, OnSetUnitsDetection, 305, u"SET UNIT DL", u"Set DETECTION Level For The Selected Units");
     Command(118, OnUnitMassMaxToe, 345, u"SET UNIT MAX TOE", u"Set MAX TOE For The Selected Units");
@@ -351,8 +351,8 @@ void BuildEditorFunctionsScreen(int window) {
             u"REACTIVATE Selected Units (Need to Resupply after!!!)");
     if (gGameState.playerSide == kSideAxis && gGameState.year > 1941) {
         Command(121, OnConvertHiwis, 465, u"CONVERT HIWIS", u"Convert Hiwis For The Selected Units");
-        Value(122, OnSetHiwiSupportPercent, 465, u"Support %%:", gHiwiSupportPercent);
-        Value(123, OnSetHiwiLaborPercent, 480, u"Labor %%:", gHiwiLaborPercent);
+        FunctionsValue(122, OnSetHiwiSupportPercent, 465, u"Support %%:", gHiwiSupportPercent);
+        FunctionsValue(123, OnSetHiwiLaborPercent, 480, u"Labor %%:", gHiwiLaborPercent);
     }
 }
 

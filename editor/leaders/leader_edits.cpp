@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "editor/edit_limits.h"
 #include "engine/format.h"
 #include "forces/leaders/rank_titles.h"
 #include "state/queries/calendar.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr int kRankEntries = 5;
 constexpr int kRestrictionCount = 6;
-
-bool InRange(int v, int lo, int hi) {
-    return v >= lo && v <= hi;
-}
 
 uint8_t* RatingField(Leader_s& l, LeaderRating_e rating) {
     switch (rating) {
@@ -43,7 +40,7 @@ uint8_t* RatingField(Leader_s& l, LeaderRating_e rating) {
 } // namespace
 
 int LeaderRankCode(int nation, int entry) {
-    if (!InRange(entry, 0, kRankEntries - 1)) return -1;
+    if (!EditValueInRange(entry, 0, kRankEntries - 1)) return -1;
     return entry + (nation == kNationSoviet ? kSovietFirstRank : kAxisFirstRank);
 }
 
@@ -61,7 +58,7 @@ int LeaderRating(int leader, LeaderRating_e rating) {
 }
 
 bool SetLeaderRating(int leader, LeaderRating_e rating, int value) {
-    if (!IsLeaderId(leader) || !InRange(value, 0, 255)) return false;
+    if (!IsLeaderId(leader) || !EditValueInRange(value, 0, 255)) return false;
     uint8_t* field = RatingField(LeaderAt(leader), rating);
     if (field == nullptr) return false;
     *field = uint8_t(value);
@@ -69,13 +66,13 @@ bool SetLeaderRating(int leader, LeaderRating_e rating, int value) {
 }
 
 bool SetLeaderRestriction(int leader, int value) {
-    if (!IsLeaderId(leader) || !InRange(value, 0, kRestrictionCount - 1)) return false;
+    if (!IsLeaderId(leader) || !EditValueInRange(value, 0, kRestrictionCount - 1)) return false;
     LeaderAt(leader).special = uint8_t(value);
     return true;
 }
 
 bool SetLeaderMaxCommand(int leader, int value) {
-    if (!IsLeaderId(leader) || !InRange(value, 0, 255)) return false;
+    if (!IsLeaderId(leader) || !EditValueInRange(value, 0, 255)) return false;
     LeaderAt(leader).maxCmd = uint8_t(value);
     return true;
 }
@@ -83,7 +80,7 @@ bool SetLeaderMaxCommand(int leader, int value) {
 std::u16string LeaderRestrictionText(int value) {
     static const char16_t* const kNames[kRestrictionCount] = {
         u"Ground Only", u"SS Only", u"Air and Ground", u"Air Only", u"SS and Ground", u"Ground and SS"};
-    if (InRange(value, 0, kRestrictionCount - 1)) return kNames[value];
+    if (EditValueInRange(value, 0, kRestrictionCount - 1)) return kNames[value];
     return EngFormat(u"%d", value);
 }
 
@@ -109,16 +106,16 @@ bool SetLeaderAvailable(int leader, bool last, int year, int month) {
 }
 
 bool PromotionRowEditable(int leader, int row) {
-    if (!InRange(row, 0, kLeaderPromotions - 1)) return false;
+    if (!EditValueInRange(row, 0, kLeaderPromotions - 1)) return false;
     return row == 0 || LeaderAt(leader).promo[row - 1].year != 0;
 }
 
 bool PromotionMonthValid(int year, int month) {
-    return InRange(year, kPromotionFirstYear, kPromotionLastYear) && InRange(month, 1, 12);
+    return EditValueInRange(year, kPromotionFirstYear, kPromotionLastYear) && EditValueInRange(month, 1, 12);
 }
 
 bool PromotionDayValid(int year, int month, int day) {
-    return PromotionMonthValid(year, month) && InRange(day, 1, DaysInMonth(year, month));
+    return PromotionMonthValid(year, month) && EditValueInRange(day, 1, DaysInMonth(year, month));
 }
 
 bool SetLeaderPromotion(int leader, int row, int year, int month, int day, int rankEntry) {

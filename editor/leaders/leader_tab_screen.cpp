@@ -29,42 +29,31 @@
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010;
-constexpr int kLabelX = 10, kValueX = 170, kCommandX = 651;
-constexpr int kRowIdBase = 10000;   // above the frame's tab and file bar ids
-constexpr int kPromoIdBase = 20000; // + promotion row
+constexpr int kLeaderLabelX = 10, kLeaderValueX = 170, kLeaderCommandX = 651;
+constexpr int kLeaderRowIdBase = 10000; // above the frame's tab and file bar ids
+constexpr int kPromoIdBase = 20000;     // + promotion row
 constexpr int kPromotionRow = 33, kPhotoRow = 13;
 
 enum LeaderFieldId_e : int {
     kIdLastName = 10,
     kIdFirstName,
-    kIdNation,
+    kIdLeaderNation,
     kIdRank,
     kIdRestriction,
     kIdMaxCommand,
     kIdAvailable,
     kIdLast,
-    kIdFind,
-    kIdNext,
-    kIdInsert,
-    kIdDelete,
+    kIdLeaderFind,
+    kIdLeaderNext,
+    kIdLeaderInsert,
+    kIdLeaderDelete,
     kIdRatingFirst = 100, // + LeaderRating_e
 };
 
-int gRow = 16;
+int gLeaderRow = 16;
 
-void Rebuild() {
+void RebuildLeaderTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabLeaders]);
-}
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
-}
-
-const char* LeaderSearchText(int slot, char* buffer, int size) {
-    std::snprintf(buffer, size_t(size), "%.36s %.13s", gLeaders[slot].name, gLeaders[slot].fname);
-    return buffer;
 }
 
 std::u16string RankText(int leader, int rank) {
@@ -87,7 +76,7 @@ const Rating_s kRatings[kLeaderRatingCount] = {
     {u"Naval:", u"Input Naval Rating"},
 };
 
-template <size_t N> void PromptName(char (&field)[N], int maxChars, const char16_t* prompt) {
+template <size_t N> void PromptLeaderName(char (&field)[N], int maxChars, const char16_t* prompt) {
     char buffer[N + 1] = {};
     std::snprintf(buffer, sizeof buffer, "%.*s", int(N), field);
     EngSuppressTranslation();
@@ -98,12 +87,12 @@ template <size_t N> void PromptName(char (&field)[N], int maxChars, const char16
 
 void OnAvailability(bool last) {
     int year = 0, month = 0;
-    if (!Ask(last ? u"Enter last year when leader was available (1941-1945)"
-                  : u"Enter year when leader was available (1941-1945)",
-             &year) ||
-        !Ask(last ? u"Enter last month when leader was available (1-12)"
-                  : u"Enter month when leader was available (1-12)",
-             &month))
+    if (!AskEditorNumber(last ? u"Enter last year when leader was available (1941-1945)"
+                              : u"Enter year when leader was available (1941-1945)",
+                         &year) ||
+        !AskEditorNumber(last ? u"Enter last month when leader was available (1-12)"
+                              : u"Enter month when leader was available (1-12)",
+                         &month))
         return;
     SetLeaderAvailable(gEditLeader, last, year, month);
 }
@@ -114,20 +103,22 @@ void OnPromotion(int id) {
     const int leader = gEditLeader, row = id - kPromoIdBase;
     if (!PromotionRowEditable(leader, row)) return;
     int year = 0, month = 0, day = 0, rank = 0;
-    if (!Ask(u"Enter the year when leader was promoted (1941-1945)", &year) ||
-        !Ask(u"Enter the month when leader was promoted (1-12)", &month) || !PromotionMonthValid(year, month))
-        return Rebuild();
+    if (!AskEditorNumber(u"Enter the year when leader was promoted (1941-1945)", &year) ||
+        !AskEditorNumber(u"Enter the month when leader was promoted (1-12)", &month) ||
+        !PromotionMonthValid(year, month))
+        return RebuildLeaderTab();
     const std::u16string dayPrompt =
         EngFormat(u"Enter the day when leader was promoted (1-%d)", DaysInMonth(year, month));
-    if (!Ask(dayPrompt.c_str(), &day) || !PromotionDayValid(year, month, day)) return Rebuild();
-    if (!Ask(u"Enter the rank for promotion (0-4)", &rank)) return Rebuild();
+    if (!AskEditorNumber(dayPrompt.c_str(), &day) || !PromotionDayValid(year, month, day))
+        return RebuildLeaderTab();
+    if (!AskEditorNumber(u"Enter the rank for promotion (0-4)", &rank)) return RebuildLeaderTab();
     SetLeaderPromotion(leader, row, year, month, day, rank);
-    Rebuild();
+    RebuildLeaderTab();
 }
 
-void OnRecordRow(int id) {
-    gEditLeader = std::clamp(id - kRowIdBase, 0, kMaxLeaders - 1);
-    Rebuild();
+void OnLeaderRecordRow(int id) {
+    gEditLeader = std::clamp(id - kLeaderRowIdBase, 0, kMaxLeaders - 1);
+    RebuildLeaderTab();
 }
 
 void OnLeaderClick(int id) {
@@ -135,92 +126,96 @@ void OnLeaderClick(int id) {
     int v = 0;
     if (id >= kIdRatingFirst && id < kIdRatingFirst + int(kLeaderRatingCount)) {
         const auto rating = LeaderRating_e(id - kIdRatingFirst);
-        if (Ask(kRatings[rating].prompt, &v)) SetLeaderRating(leader, rating, v);
-        Rebuild();
+        if (AskEditorNumber(kRatings[rating].prompt, &v)) SetLeaderRating(leader, rating, v);
+        RebuildLeaderTab();
         return;
     }
     switch (id) {
     case kIdLastName:
-        if (IsLeaderId(leader)) PromptName(LeaderAt(leader).name, 35, u"Enter Leader Last Name");
+        if (IsLeaderId(leader)) PromptLeaderName(LeaderAt(leader).name, 35, u"Enter Leader Last Name");
         break;
     case kIdFirstName:
-        if (IsLeaderId(leader)) PromptName(LeaderAt(leader).fname, 11, u"Enter Leader First Name");
+        if (IsLeaderId(leader)) PromptLeaderName(LeaderAt(leader).fname, 11, u"Enter Leader First Name");
         break;
-    case kIdNation:
+    case kIdLeaderNation:
         OpenPickList(kPickNation, 0);
         return;
     case kIdRank:
-        if (Ask(u"Enter the rank for promotion (0-4)", &v)) SetLeaderRankEntry(leader, v);
+        if (AskEditorNumber(u"Enter the rank for promotion (0-4)", &v)) SetLeaderRankEntry(leader, v);
         break;
     case kIdRestriction:
-        if (Ask(u"HQ restriction: 0 - Ground Only, 1 - SS Only, 2 - Air and Ground, 3 - Air Only, 4 - SS and "
+        if (AskEditorNumber(
+                u"HQ restriction: 0 - Ground Only, 1 - SS Only, 2 - Air and Ground, 3 - Air Only, 4 - SS and "
                 u"Ground, 5 - Ground and SS",
                 &v))
             SetLeaderRestriction(leader, v);
         break;
     case kIdMaxCommand:
-        if (Ask(u"Command Restriction: 0=Corp/Army  1=Army Group  2=High Command:", &v))
+        if (AskEditorNumber(u"Command Restriction: 0=Corp/Army  1=Army Group  2=High Command:", &v))
             SetLeaderMaxCommand(leader, v);
         break;
     case kIdAvailable:
     case kIdLast:
         OnAvailability(id == kIdLast);
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
-            const int hit = FindNextEditorRecord(leader, kMaxLeaders, LeaderSearchText);
+    case kIdLeaderFind:
+    case kIdLeaderNext:
+        if (id == kIdLeaderNext || PromptEditorSearch()) {
+            const int hit = FindNextEditorRecord(leader, kMaxLeaders, EditorLeaderSearchText);
             if (hit >= 0) gEditLeader = hit;
         }
         break;
-    case kIdInsert:
+    case kIdLeaderInsert:
         EditorInsertRecord(kRenumberLeaders, leader);
         break;
-    case kIdDelete:
+    case kIdLeaderDelete:
         EditorDeleteRecord(kRenumberLeaders, leader);
         break;
     default:
         return;
     }
-    Rebuild();
+    RebuildLeaderTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void LeaderButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnLeaderClick, x, y, text);
 }
 
 int Y(int row) {
-    return row * gRow;
+    return row * gLeaderRow;
 }
 
-void LeftColumn() {
+void LeaderLeftColumn() {
     const int leader = gEditLeader;
     const Leader_s& l = LeaderAt(leader);
-    EngAddFixedText(kLabelX, Y(4), u"Leader ID:");
+    EngAddFixedText(kLeaderLabelX, Y(4), u"Leader ID:");
     EngSelectFont(1, true);
-    EngAddFixedText(kValueX, Y(4) - 4, u"%d", leader);
+    EngAddFixedText(kLeaderValueX, Y(4) - 4, u"%d", leader);
     EngSelectFont(9, true);
-    Button(kIdLastName, kLabelX, Y(5), u"Last Name:");
+    LeaderButton(kIdLastName, kLeaderLabelX, Y(5), u"Last Name:");
     EngSelectFont(1, true);
-    EngAddFixedText(kValueX, Y(5) - 2, u"%s", EditorField(l.name));
+    EngAddFixedText(kLeaderValueX, Y(5) - 2, u"%s", EditorField(l.name));
     EngSelectFont(9, true);
-    Button(kIdFirstName, kLabelX, Y(6) + 4, u"First Name:");
-    EngAddFixedText(kValueX, Y(6) + 4, u"%s", EditorField(l.fname));
-    EngAddFixedText(kLabelX, Y(7) + 4, u"Nation:");
-    Button(kIdNation, kValueX, Y(7) + 4, EngWiden(NationName(l.nat)));
-    EngAddFixedText(kLabelX, Y(8) + 4, u"Rank:");
-    Button(kIdRank, kValueX, Y(8) + 4, EngFormat(u"%s (%d)", RankText(leader, l.rank), int(l.rank)));
-    EngAddFixedText(kLabelX, Y(9) + 4, u"Unit %d:", int(l.unit));
-    if (IsUnitId(l.unit) && l.unit > 0) EngAddFixedText(kValueX, Y(9) + 4, u"%s", EditorUnitText(l.unit));
+    LeaderButton(kIdFirstName, kLeaderLabelX, Y(6) + 4, u"First Name:");
+    EngAddFixedText(kLeaderValueX, Y(6) + 4, u"%s", EditorField(l.fname));
+    EngAddFixedText(kLeaderLabelX, Y(7) + 4, u"Nation:");
+    LeaderButton(kIdLeaderNation, kLeaderValueX, Y(7) + 4, EngWiden(NationName(l.nat)));
+    EngAddFixedText(kLeaderLabelX, Y(8) + 4, u"Rank:");
+    LeaderButton(kIdRank, kLeaderValueX, Y(8) + 4,
+                 EngFormat(u"%s (%d)", RankText(leader, l.rank), int(l.rank)));
+    EngAddFixedText(kLeaderLabelX, Y(9) + 4, u"Unit %d:", int(l.unit));
+    if (IsUnitId(l.unit) && l.unit > 0)
+        EngAddFixedText(kLeaderValueX, Y(9) + 4, u"%s", EditorUnitText(l.unit));
     for (int i = 0; i < kLeaderRatingCount; ++i) {
         const int y = Y(11 + i);
-        EngAddFixedText(kLabelX, y, u"%s", kRatings[i].label);
-        Button(kIdRatingFirst + i, kValueX, y, EngFormat(u"%d", LeaderRating(leader, LeaderRating_e(i))));
+        EngAddFixedText(kLeaderLabelX, y, u"%s", kRatings[i].label);
+        LeaderButton(kIdRatingFirst + i, kLeaderValueX, y,
+                     EngFormat(u"%d", LeaderRating(leader, LeaderRating_e(i))));
     }
-    EngAddFixedText(kLabelX, Y(20), u"Restriction:");
-    Button(kIdRestriction, kValueX, Y(20), LeaderRestrictionText(l.special));
-    EngAddFixedText(kLabelX, Y(21), u"Max Command:");
-    Button(kIdMaxCommand, kValueX, Y(21), LeaderMaxCommandText(l.nat, l.maxCmd));
+    EngAddFixedText(kLeaderLabelX, Y(20), u"Restriction:");
+    LeaderButton(kIdRestriction, kLeaderValueX, Y(20), LeaderRestrictionText(l.special));
+    EngAddFixedText(kLeaderLabelX, Y(21), u"Max Command:");
+    LeaderButton(kIdMaxCommand, kLeaderValueX, Y(21), LeaderMaxCommandText(l.nat, l.maxCmd));
     const struct {
         const char16_t* label;
         int id, value;
@@ -229,9 +224,9 @@ void LeftColumn() {
                  {u"Last Year:", kIdLast, l.lastYear},
                  {u"Last Month:", kIdLast, l.lastMonth}};
     for (int i = 0; i < 4; ++i) {
-        EngAddFixedText(kLabelX, Y(23 + i), u"%s", dates[i].label);
+        EngAddFixedText(kLeaderLabelX, Y(23 + i), u"%s", dates[i].label);
         // The year and the month of a date ask both, so they share an id.
-        Button(dates[i].id, kValueX, Y(23 + i), EngFormat(u"%d", dates[i].value));
+        LeaderButton(dates[i].id, kLeaderValueX, Y(23 + i), EngFormat(u"%d", dates[i].value));
     }
 }
 
@@ -265,28 +260,29 @@ void PromotionTable() {
     }
 }
 
-void Commands() {
+void LeaderCommands() {
     const int y = 60;
-    AddEditorFindLink(kIdFind, OnLeaderClick, kCommandX, y, 4);
-    Button(kIdNext, kCommandX, y + gRow, u"NEXT");
-    Button(kIdInsert, kCommandX, y + 2 * gRow, u"INSERT");
-    Button(kIdDelete, kCommandX, y + 3 * gRow, u"DELETE");
+    AddEditorFindLink(kIdLeaderFind, OnLeaderClick, kLeaderCommandX, y, 4);
+    LeaderButton(kIdLeaderNext, kLeaderCommandX, y + gLeaderRow, u"NEXT");
+    LeaderButton(kIdLeaderInsert, kLeaderCommandX, y + 2 * gLeaderRow, u"INSERT");
+    LeaderButton(kIdLeaderDelete, kLeaderCommandX, y + 3 * gLeaderRow, u"DELETE");
 }
 
-void RecordList() {
+void LeaderRecordList() {
     EngSelectFont(5, true);
-    EngAddFixedText(kCommandX, 180, u"PICK LEADER");
+    EngAddFixedText(kLeaderCommandX, 180, u"PICK LEADER");
     EngSelectFont(9, true);
     for (int i = 0; i < kMaxLeaders; ++i) {
-        const int y = 200 + i * gRow;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, u"%4.4d)", i);
-        if (i == gEditLeader) EngSetListTextColour(kCurrentRow);
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 50, y, u"---- %s, %s",
-                                  EditorField(gLeaders[i].name), EditorField(gLeaders[i].fname));
-        if (i == gEditLeader) EngSetListTextColour(kCurrentRow);
+        const int y = 200 + i * gLeaderRow;
+        EngAddScrollingTextButton(kLeaderRowIdBase + i, OnLeaderRecordRow, kLeaderCommandX, y, u"%4.4d)", i);
+        if (i == gEditLeader) EngSetListTextColour(kEditorCurrentRowColour);
+        EngAddScrollingTextButton(kLeaderRowIdBase + i, OnLeaderRecordRow, kLeaderCommandX + 50, y,
+                                  u"---- %s, %s", EditorField(gLeaders[i].name),
+                                  EditorField(gLeaders[i].fname));
+        if (i == gEditLeader) EngSetListTextColour(kEditorCurrentRowColour);
     }
     EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35,
-                   kRowIdBase + std::max(gEditLeader - 5, 0));
+                   kLeaderRowIdBase + std::max(gEditLeader - 5, 0));
     gEditorJumpList = 0;
 }
 
@@ -295,12 +291,12 @@ void RecordList() {
 void BuildEditorLeaderScreen(int window) {
     BeginEditorTab(window, kTabLeaders);
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gLeaderRow = EngTextHeight(nullptr, -1) + 1;
     gEditLeader = std::clamp<int32_t>(gEditLeader, 0, kMaxLeaders - 1);
     Photo();
-    LeftColumn();
+    LeaderLeftColumn();
     PromotionTable();
-    Commands();
-    RecordList();
+    LeaderCommands();
+    LeaderRecordList();
     DrawEditorFileBar();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "editor/edit_limits.h"
 #include "engine/format.h"
 #include "engine/text_conv.h"
 #include "state/queries/hex_access.h"
@@ -15,25 +16,21 @@ namespace {
 constexpr int kFactorySlotCount = 20;
 constexpr int kMaxFactoryDamage = 100;
 
-bool InRange(int v, int lo, int hi) {
-    return v >= lo && v <= hi;
-}
-
 // Only the editor's location slots are edited here.
 bool Editable(int location) {
-    return InRange(location, 0, kEditorLocationSlots - 1);
+    return EditValueInRange(location, 0, kEditorLocationSlots - 1);
 }
 
 } // namespace
 
 std::u16string LocationPlayerText(int player) {
-    if (InRange(player, 0, kSideNameCount - 1)) return EngWiden(SideName(player));
+    if (EditValueInRange(player, 0, kSideNameCount - 1)) return EngWiden(SideName(player));
     return EngFormat(u"%d", player);
 }
 
 bool SetLocationPlayer(int location, int value) {
     if (!Editable(location) ||
-        !InRange(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()))
+        !EditValueInRange(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()))
         return false;
     CityAt(location).player = int16_t(value);
     return true;
@@ -81,15 +78,16 @@ void MoveLocation(int location, int x, int y) {
 }
 
 bool SetFactorySize(int location, int slot, int value) {
-    if (!Editable(location) || !InRange(slot, 0, kFactorySlotCount - 1) || !InRange(value, 0, 255))
+    if (!Editable(location) || !EditValueInRange(slot, 0, kFactorySlotCount - 1) ||
+        !EditValueInRange(value, 0, 255))
         return false;
     CityAt(location).fNum[slot] = uint8_t(value);
     return true;
 }
 
 bool SetFactoryDamage(int location, int slot, int value) {
-    if (!Editable(location) || !InRange(slot, 0, kFactorySlotCount - 1) ||
-        !InRange(value, 0, kMaxFactoryDamage))
+    if (!Editable(location) || !EditValueInRange(slot, 0, kFactorySlotCount - 1) ||
+        !EditValueInRange(value, 0, kMaxFactoryDamage))
         return false;
     CityAt(location).damage[slot] = uint8_t(value);
     return true;

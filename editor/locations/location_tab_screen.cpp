@@ -26,38 +26,31 @@
 
 namespace {
 
-constexpr uint32_t kCurrentRow = 0xFFFF1010;
-constexpr int kLabelX = 380, kValueX = 500, kCommandX = 651;
-constexpr int kRowIdBase = 10000;     // above the frame's tab and file bar ids
-constexpr int kFactoryIdBase = 20000; // + column * 100 + slot
-constexpr int kChipImageBase = 4100;
+constexpr int kLocationLabelX = 380, kLocationValueX = 500, kLocationCommandX = 651;
+constexpr int kLocationRowIdBase = 10000; // above the frame's tab and file bar ids
+constexpr int kFactoryIdBase = 20000;     // + column * 100 + slot
 constexpr int kFactoryHeaderY = 101, kFactoryFirstY = 120, kAttachedY = 470;
 
 enum LocationFieldId_e : int {
-    kIdName = 10,
-    kIdPlayer,
-    kIdNation,
+    kIdLocationName = 10,
+    kIdLocationPlayer,
+    kIdLocationNation,
     kIdPopulation,
     kIdLocation,
     kIdSupplies,
     kIdFuel,
     kIdOil,
     kIdResources,
-    kIdFind,
-    kIdNext,
-    kIdInsert,
-    kIdDelete,
+    kIdLocationFind,
+    kIdLocationNext,
+    kIdLocationInsert,
+    kIdLocationDelete,
 };
 
-int gRow = 16;
+int gLocationRow = 16;
 
-void Rebuild() {
+void RebuildLocationTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabLocations]);
-}
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
 }
 
 const char* LocationSearchText(int slot, char* buffer, int size) {
@@ -65,12 +58,12 @@ const char* LocationSearchText(int slot, char* buffer, int size) {
     return buffer;
 }
 
-void MakeCurrent(int location) {
+void MakeLocationCurrent(int location) {
     gEditLocation = std::clamp(location, 0, kEditorLocationSlots - 1);
     gEditorJumpList = 1;
 }
 
-void OnName() {
+void OnLocationName() {
     City_s& c = CityAt(gEditLocation);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.39s", c.name);
@@ -84,7 +77,8 @@ void OnName() {
 // leaves the location where it stood.
 void OnLocation() {
     int x = 0, y = 0;
-    if (!Ask(u"Enter City X Location", &x) || !Ask(u"Enter City Y Location", &y)) return;
+    if (!AskEditorNumber(u"Enter City X Location", &x) || !AskEditorNumber(u"Enter City Y Location", &y))
+        return;
     MoveLocation(gEditLocation, x, y);
 }
 
@@ -97,10 +91,10 @@ void OnFactoryCell(int id) {
         OpenPickList(kPickFactoryKind, slot);
         return;
     case 1:
-        if (Ask(u"Input Factory Capacity", &v)) SetFactorySize(location, slot, v);
+        if (AskEditorNumber(u"Input Factory Capacity", &v)) SetFactorySize(location, slot, v);
         break;
     case 2:
-        if (Ask(u"Input Factory Damage", &v)) SetFactoryDamage(location, slot, v);
+        if (AskEditorNumber(u"Input Factory Damage", &v)) SetFactoryDamage(location, slot, v);
         break;
     case 3:
         StartFactoryMove(location, slot);
@@ -109,12 +103,12 @@ void OnFactoryCell(int id) {
     default:
         return;
     }
-    Rebuild();
+    RebuildLocationTab();
 }
 
-void OnRecordRow(int id) {
-    gEditLocation = std::clamp(id - kRowIdBase, 0, kEditorLocationSlots - 1);
-    Rebuild();
+void OnLocationRecordRow(int id) {
+    gEditLocation = std::clamp(id - kLocationRowIdBase, 0, kEditorLocationSlots - 1);
+    RebuildLocationTab();
 }
 
 struct StoreField_s {
@@ -135,70 +129,71 @@ void OnLocationClick(int id) {
     int v = 0;
     for (const StoreField_s& s : kStores)
         if (s.id == id) {
-            if (Ask(s.prompt, &v)) SetLocationStore(location, s.store, v);
-            Rebuild();
+            if (AskEditorNumber(s.prompt, &v)) SetLocationStore(location, s.store, v);
+            RebuildLocationTab();
             return;
         }
     switch (id) {
-    case kIdName:
-        OnName();
+    case kIdLocationName:
+        OnLocationName();
         break;
-    case kIdPlayer:
-        if (Ask(u"1=Axis, 2=Soviet, 3=Neutral", &v)) SetLocationPlayer(location, v);
+    case kIdLocationPlayer:
+        if (AskEditorNumber(u"1=Axis, 2=Soviet, 3=Neutral", &v)) SetLocationPlayer(location, v);
         break;
-    case kIdNation:
+    case kIdLocationNation:
         OpenPickList(kPickNation, 0);
         return;
     case kIdPopulation:
-        if (Ask(u"Input Population", &v)) SetLocationPopulation(location, v);
+        if (AskEditorNumber(u"Input Population", &v)) SetLocationPopulation(location, v);
         break;
     case kIdLocation:
         OnLocation();
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
+    case kIdLocationFind:
+    case kIdLocationNext:
+        if (id == kIdLocationNext || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(location, kEditorLocationSlots, LocationSearchText);
-            if (hit >= 0) MakeCurrent(hit);
+            if (hit >= 0) MakeLocationCurrent(hit);
         }
         break;
-    case kIdInsert:
+    case kIdLocationInsert:
         EditorInsertRecord(kRenumberLocations, location);
         break;
-    case kIdDelete:
+    case kIdLocationDelete:
         EditorDeleteRecord(kRenumberLocations, location);
         break;
     default:
         return;
     }
-    Rebuild();
+    RebuildLocationTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void LocationButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnLocationClick, x, y, text);
 }
 
 void HeadBlock() {
     const int location = gEditLocation;
     const City_s& c = CityAt(location);
-    Button(kIdName, 10, 50, EngFormat(u"ID: %d", location));
+    LocationButton(kIdLocationName, 10, 50, EngFormat(u"ID: %d", location));
     EngSelectFont(1, true);
     EngAddFixedText(110, 48, u"%s     ", EditorField(c.name));
     EngSelectFont(9, true);
-    if (c.nat > 0 && c.x > 0) EngAddFixedText(110, 50 + 2 * gRow, u"%s", LocationSizeClass(c.pop));
-    if (c.nat > 0) EngAddImageElementById(kChipImageBase + c.nat, kLabelX, 7 * gRow, 0, 0);
+    if (c.nat > 0 && c.x > 0) EngAddFixedText(110, 50 + 2 * gLocationRow, u"%s", LocationSizeClass(c.pop));
+    if (c.nat > 0)
+        EngAddImageElementById(kEditorChipImageBase + c.nat, kLocationLabelX, 7 * gLocationRow, 0, 0);
 }
 
-void CentreBlock() {
+void LocationCentreBlock() {
     const City_s& c = CityAt(gEditLocation);
-    int y = 10 * gRow;
+    int y = 10 * gLocationRow;
     const auto row = [&](const char16_t* label, int id, const std::u16string& value) {
-        EngAddFixedText(kLabelX, y, u"%s", label);
-        Button(id, kValueX, y, value);
-        y += gRow;
+        EngAddFixedText(kLocationLabelX, y, u"%s", label);
+        LocationButton(id, kLocationValueX, y, value);
+        y += gLocationRow;
     };
-    row(u"Player:", kIdPlayer, LocationPlayerText(c.player));
-    row(u"Nation:", kIdNation, EngWiden(NationName(c.nat)));
+    row(u"Player:", kIdLocationPlayer, LocationPlayerText(c.player));
+    row(u"Nation:", kIdLocationNation, EngWiden(NationName(c.nat)));
     row(u"Population:", kIdPopulation, EngFormat(u"%d", c.pop));
     row(u"Location:", kIdLocation, EngFormat(u"%d,%d", c.x, c.y));
     const int stores[] = {c.supplyStore, c.fuelStore, c.oilStore, c.resourceStore};
@@ -213,7 +208,7 @@ void FactoryTable() {
     EngAddFixedText(110, kFactoryHeaderY, u"DAM");
     EngAddFixedText(160, kFactoryHeaderY, u"FACTORY TYPE");
     for (int i = 0; i < kFactorySlots; ++i) {
-        const int y = kFactoryFirstY + i * gRow;
+        const int y = kFactoryFirstY + i * gLocationRow;
         const int kind = c.factory[i];
         AddEditorLink(kFactoryIdBase + i, OnFactoryCell, 10, y, EngFormat(u"%4.4d", kind));
         AddEditorLink(kFactoryIdBase + 100 + i, OnFactoryCell, 60, y, EngFormat(u"%d", int(c.fNum[i])));
@@ -227,37 +222,38 @@ void FactoryTable() {
 }
 
 void AttachedUnits() {
-    EngAddFixedText(70, kAttachedY - 2 * gRow, u"ATTACHED UNITS");
+    EngAddFixedText(70, kAttachedY - 2 * gLocationRow, u"ATTACHED UNITS");
     int y = kAttachedY;
     for (int unit : ListLocationAttachedUnits(gEditLocation)) {
         if (y > gUiLayoutHeight - 40) break; // the file bar below
         EngAddFixedText(70, y, u"%s", EditorUnitText(unit));
-        y += gRow;
+        y += gLocationRow;
     }
 }
 
-void Commands() {
+void LocationCommands() {
     const int y = 60;
-    AddEditorFindLink(kIdFind, OnLocationClick, kCommandX, y, 4);
-    Button(kIdNext, kCommandX, y + gRow, u"NEXT");
-    Button(kIdInsert, kCommandX, y + 2 * gRow, u"INSERT");
-    Button(kIdDelete, kCommandX, y + 3 * gRow, u"DELETE");
+    AddEditorFindLink(kIdLocationFind, OnLocationClick, kLocationCommandX, y, 4);
+    LocationButton(kIdLocationNext, kLocationCommandX, y + gLocationRow, u"NEXT");
+    LocationButton(kIdLocationInsert, kLocationCommandX, y + 2 * gLocationRow, u"INSERT");
+    LocationButton(kIdLocationDelete, kLocationCommandX, y + 3 * gLocationRow, u"DELETE");
 }
 
-void RecordList() {
+void LocationRecordList() {
     EngSelectFont(5, true);
-    EngAddFixedText(kCommandX, 180, u"PICK CITY");
+    EngAddFixedText(kLocationCommandX, 180, u"PICK CITY");
     EngSelectFont(9, true);
     for (int i = 0; i < kEditorLocationSlots; ++i) {
-        const int y = 200 + i * gRow;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, u"%4.4d)", i);
-        if (i == gEditLocation) EngSetListTextColour(kCurrentRow);
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 50, y, u"---- %.30s",
-                                  EditorField(gCities.city[i].name));
-        if (i == gEditLocation) EngSetListTextColour(kCurrentRow);
+        const int y = 200 + i * gLocationRow;
+        EngAddScrollingTextButton(kLocationRowIdBase + i, OnLocationRecordRow, kLocationCommandX, y,
+                                  u"%4.4d)", i);
+        if (i == gEditLocation) EngSetListTextColour(kEditorCurrentRowColour);
+        EngAddScrollingTextButton(kLocationRowIdBase + i, OnLocationRecordRow, kLocationCommandX + 50, y,
+                                  u"---- %.30s", EditorField(gCities.city[i].name));
+        if (i == gEditLocation) EngSetListTextColour(kEditorCurrentRowColour);
     }
     EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35,
-                   kRowIdBase + std::max(gEditLocation - 5, 0));
+                   kLocationRowIdBase + std::max(gEditLocation - 5, 0));
     gEditorJumpList = 0;
 }
 
@@ -266,13 +262,13 @@ void RecordList() {
 void BuildEditorLocationScreen(int window) {
     BeginEditorTab(window, kTabLocations);
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gLocationRow = EngTextHeight(nullptr, -1) + 1;
     gEditLocation = std::clamp<int32_t>(gEditLocation, 0, kEditorLocationSlots - 1);
     HeadBlock();
-    CentreBlock();
-    Commands();
+    LocationCentreBlock();
+    LocationCommands();
     FactoryTable();
     AttachedUnits();
-    RecordList();
+    LocationRecordList();
     DrawEditorFileBar();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "air/combat/strike_state.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int kLastColumn = 183, kLastRow = 139;
-constexpr int kFactorySlots = 20;
 constexpr int kFactoryLocations = 2000;
 constexpr int kFighterBomberClass = 1;
 constexpr int kGeneralMission = 1;

@@ -28,8 +28,8 @@ constexpr int kPoolIdBase = 380;
 constexpr int kMoraleIdBase = 400; // + row * 10 + year - 1941
 constexpr int kCommandIdBase = 500;
 
-constexpr int kLabelX = 10, kValueX = 170, kSectionX = 430, kSectionValueX = 590;
-constexpr int kCommandX = 745, kFunctionsX = 805;
+constexpr int kScenarioLabelX = 10, kScenarioValueX = 170, kSectionX = 430, kSectionValueX = 590;
+constexpr int kScenarioCommandX = 745, kFunctionsX = 805;
 constexpr int kMoraleX[5] = {540, 570, 600, 630, 660};
 
 constexpr const char16_t* kWeatherNames[4] = {u"Clear", u"Mud", u"Snow", u"Blizzard"};
@@ -43,107 +43,111 @@ const char16_t* YesNo(int flag) {
     return flag ? u"Yes" : u"No";
 }
 
-std::u16string Nation(int nation) {
-    return EngUtf8OrLatin1ToUtf16(NationName(nation));
-}
-
-void Rebuild() {
+void RebuildScenarioView() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[0]);
 }
 
 void OnSetting(int id) {
-    if (EditMainSetting(id - kSettingIdBase)) Rebuild();
+    if (EditMainSetting(id - kSettingIdBase)) RebuildScenarioView();
 }
 
 void OnWeather(int id) {
-    if (EditWeatherZone(id - kWeatherIdBase)) Rebuild();
+    if (EditWeatherZone(id - kWeatherIdBase)) RebuildScenarioView();
 }
 
 void OnSurrender(int id) {
-    if (ToggleSurrenderFlag(id - kSurrenderIdBase)) Rebuild();
+    if (ToggleSurrenderFlag(id - kSurrenderIdBase)) RebuildScenarioView();
 }
 
 void OnDisabled(int id) {
-    if (EditNationDisabledMen(id - kDisabledIdBase)) Rebuild();
+    if (EditNationDisabledMen(id - kDisabledIdBase)) RebuildScenarioView();
 }
 
 void OnPool(int id) {
-    if (EditPilotPool(id - kPoolIdBase)) Rebuild();
+    if (EditPilotPool(id - kPoolIdBase)) RebuildScenarioView();
 }
 
 void OnMorale(int id) {
     const int cell = id - kMoraleIdBase;
-    if (EditNationalMorale(cell / 10, kMoraleByYearFirstYear + cell % 10)) Rebuild();
+    if (EditNationalMorale(cell / 10, kMoraleByYearFirstYear + cell % 10)) RebuildScenarioView();
 }
 
 void OnCommand(int id) {
     const int i = id - kCommandIdBase;
     if (i < 0 || i >= kMainCommandCount) return;
     kMainCommandTable[i].run();
-    Rebuild();
+    RebuildScenarioView();
 }
 
 // A clickable value in the link colour.
-template <class... A> void Value(int setting, int x, int y, const char16_t* format, const A&... args) {
+template <class... A>
+void ScenarioValue(int setting, int x, int y, const char16_t* format, const A&... args) {
     EngAddFixedTextButton(kSettingIdBase + setting, OnSetting, x, y, format, args...);
     EngSetListTextColour(kEditorLinkColour);
 }
 
-const char16_t* Month3(int month) {
+const char16_t* ScenarioMonthName(int month) {
     return MonthName(month);
 }
 
-int LeftColumn(int y) {
+int ScenarioLeftColumn(int y) {
     GameState_s& gs = gGameState;
     auto row = [&](const char16_t* label) {
-        EngAddFixedText(kLabelX, y, u"%s", label);
+        EngAddFixedText(kScenarioLabelX, y, u"%s", label);
         const int at = y;
         y += gLine;
         return at;
     };
-    Value(kSetScenarioName, kValueX, row(u"Scenario Name:"), u"%s",
-          EngUtf8OrLatin1ToUtf16(gs.scenarioName).c_str());
-    if (gDebugMode) EngAddFixedText(kValueX, row(u"Save version:"), u"%d", int(gSaveVersion));
-    Value(kSetStartingDate, kValueX, row(u"Starting Date:"), u"%d  %.3s  %d", int(gs.day), Month3(gs.month),
-          int(gs.year));
+    ScenarioValue(kSetScenarioName, kScenarioValueX, row(u"Scenario Name:"), u"%s",
+                  EngUtf8OrLatin1ToUtf16(gs.scenarioName).c_str());
+    if (gDebugMode) EngAddFixedText(kScenarioValueX, row(u"Save version:"), u"%d", int(gSaveVersion));
+    ScenarioValue(kSetStartingDate, kScenarioValueX, row(u"Starting Date:"), u"%d  %.3s  %d", int(gs.day),
+                  ScenarioMonthName(gs.month), int(gs.year));
     const GameDate_s end = SettleLastTurn();
     if (gs.lastTurn >= 2)
-        Value(kSetLastTurn, kValueX, row(u"End at Start of Turn:"), u"%d (%d %.3s %d)", int(gs.lastTurn),
-              end.day, Month3(end.month), end.year);
+        ScenarioValue(kSetLastTurn, kScenarioValueX, row(u"End at Start of Turn:"), u"%d (%d %.3s %d)",
+                      int(gs.lastTurn), end.day, ScenarioMonthName(end.month), end.year);
     else
-        Value(kSetLastTurn, kValueX, row(u"End at Start of Turn:"), u"%d", int(gs.lastTurn));
-    Value(kSetMapNw, kValueX, row(u"Map NW Limit:"), u"%d,%d", int(gs.playMinX), int(gs.playMinY));
-    Value(kSetMapSe, kValueX, row(u"Map SE Limit:"), u"%d,%d", int(gs.playMaxX), int(gs.playMaxY));
-    Value(kSetAdminPoints, kValueX, row(u"Admin Points:"), u"Axis  %d     Soviet  %d",
-          gs.adminPoints[kSideAxis], gs.adminPoints[kSideSoviet]);
-    Value(kSetAdminPerTurn, kValueX, row(u"Admin per Turn:"), u"Axis  %d     Soviet  %d",
-          int(gs.adminIncome[kSideAxis]), int(gs.adminIncome[kSideSoviet]));
-    Value(kSetScoreMods, kValueX, row(u"Score Mods:"), u"Axis  %d   Soviet  %d", int(gGameState.scoreMod[0]),
-          int(gGameState.scoreMod[1]));
-    Value(kSetVictoryCondition, kValueX, row(u"Victory Condition:"), u"%s",
-          gs.campaignVictory ? u"Campaign" : u"Short Scenario");
-    Value(kSetNoUnitRebuild, kValueX, row(u"No Unit Rebuild:"), u"%s", YesNo(gs.noUnitRebuild));
-    Value(kSetAxisSupplyHex, kValueX, row(u"Axis Supply Hex:"), u"%d , %d", gs.supplyHex[kSideAxis].x,
-          gs.supplyHex[kSideAxis].y);
-    Value(kSetSovietSupplyHex, kValueX, row(u"Soviet Supply Hex:"), u"%d , %d", gs.supplyHex[kSideSoviet].x,
-          gs.supplyHex[kSideSoviet].y);
-    Value(kSetAttackStance, kValueX, row(u"Attack Stance:"), u"Axis  %d  Soviet  %d", gs.aiAttackStance[0],
-          gs.aiAttackStance[1]);
-    Value(kSetAiUsage, kValueX, row(u"AI usage:"), u"Axis  %d  Soviet  %d", gs.aiUsage[0], gs.aiUsage[1]);
+        ScenarioValue(kSetLastTurn, kScenarioValueX, row(u"End at Start of Turn:"), u"%d", int(gs.lastTurn));
+    ScenarioValue(kSetMapNw, kScenarioValueX, row(u"Map NW Limit:"), u"%d,%d", int(gs.playMinX),
+                  int(gs.playMinY));
+    ScenarioValue(kSetMapSe, kScenarioValueX, row(u"Map SE Limit:"), u"%d,%d", int(gs.playMaxX),
+                  int(gs.playMaxY));
+    ScenarioValue(kSetAdminPoints, kScenarioValueX, row(u"Admin Points:"), u"Axis  %d     Soviet  %d",
+                  gs.adminPoints[kSideAxis], gs.adminPoints[kSideSoviet]);
+    ScenarioValue(kSetAdminPerTurn, kScenarioValueX, row(u"Admin per Turn:"), u"Axis  %d     Soviet  %d",
+                  int(gs.adminIncome[kSideAxis]), int(gs.adminIncome[kSideSoviet]));
+    ScenarioValue(kSetScoreMods, kScenarioValueX, row(u"Score Mods:"), u"Axis  %d   Soviet  %d",
+                  int(gGameState.scoreMod[0]), int(gGameState.scoreMod[1]));
+    ScenarioValue(kSetVictoryCondition, kScenarioValueX, row(u"Victory Condition:"), u"%s",
+                  gs.campaignVictory ? u"Campaign" : u"Short Scenario");
+    ScenarioValue(kSetNoUnitRebuild, kScenarioValueX, row(u"No Unit Rebuild:"), u"%s",
+                  YesNo(gs.noUnitRebuild));
+    ScenarioValue(kSetAxisSupplyHex, kScenarioValueX, row(u"Axis Supply Hex:"), u"%d , %d",
+                  gs.supplyHex[kSideAxis].x, gs.supplyHex[kSideAxis].y);
+    ScenarioValue(kSetSovietSupplyHex, kScenarioValueX, row(u"Soviet Supply Hex:"), u"%d , %d",
+                  gs.supplyHex[kSideSoviet].x, gs.supplyHex[kSideSoviet].y);
+    ScenarioValue(kSetAttackStance, kScenarioValueX, row(u"Attack Stance:"), u"Axis  %d  Soviet  %d",
+                  gs.aiAttackStance[0], gs.aiAttackStance[1]);
+    ScenarioValue(kSetAiUsage, kScenarioValueX, row(u"AI usage:"), u"Axis  %d  Soviet  %d", gs.aiUsage[0],
+                  gs.aiUsage[1]);
     const int men = row(u"Axis Men/Hiwi Disabled:");
-    Value(kSetDisabledMenAxis, kValueX, men, u"%d", gGameState.disabledMenAxis);
-    Value(kSetDisabledHiwi, 250, men, u"%d", gs.hiwiDisabled);
-    Value(kSetDisabledMenSoviet, kValueX, row(u"Soviet Men Disabled:"), u"%d", gGameState.disabledMenSoviet);
-    Value(kSetAxisPilotQuality, kValueX, row(u"Axis Pilot Quality:"), u"%d",
-          gGameState.pilotQuality[kSideAxis]);
-    Value(kSetSovietPilotQuality, kValueX, row(u"Soviet Pilot Quality:"), u"%d",
-          gGameState.pilotQuality[kSideSoviet]);
-    Value(kSetLockGenericData, kValueX, row(u"Lock Generic Data:"), u"%s", YesNo(gs.lockGenericData));
-    Value(kSetCvMode, kValueX, row(u"CV Mode:"), u"%s", gs.cvMode <= 5 ? kCvModeNames[gs.cvMode] : u"");
+    ScenarioValue(kSetDisabledMenAxis, kScenarioValueX, men, u"%d", gGameState.disabledMenAxis);
+    ScenarioValue(kSetDisabledHiwi, 250, men, u"%d", gs.hiwiDisabled);
+    ScenarioValue(kSetDisabledMenSoviet, kScenarioValueX, row(u"Soviet Men Disabled:"), u"%d",
+                  gGameState.disabledMenSoviet);
+    ScenarioValue(kSetAxisPilotQuality, kScenarioValueX, row(u"Axis Pilot Quality:"), u"%d",
+                  gGameState.pilotQuality[kSideAxis]);
+    ScenarioValue(kSetSovietPilotQuality, kScenarioValueX, row(u"Soviet Pilot Quality:"), u"%d",
+                  gGameState.pilotQuality[kSideSoviet]);
+    ScenarioValue(kSetLockGenericData, kScenarioValueX, row(u"Lock Generic Data:"), u"%s",
+                  YesNo(gs.lockGenericData));
+    ScenarioValue(kSetCvMode, kScenarioValueX, row(u"CV Mode:"), u"%s",
+                  gs.cvMode <= 5 ? kCvModeNames[gs.cvMode] : u"");
     return y;
 }
 
-void MiddleColumn(int y) {
+void ScenarioMiddleColumn(int y) {
     GameState_s& gs = gGameState;
     EngAddFixedText(kSectionX, y, u"PRODUCTION USAGE");
     y += gLine;
@@ -155,9 +159,10 @@ void MiddleColumn(int y) {
                   {u"Soviet:", kProductionUsageSoviet}};
     for (const auto& u : usage) {
         EngAddFixedText(kSectionX, y, u"%s", u.label);
-        Value(kSetProductionUsage, kSectionValueX, y, u"%d", int(gs.productionUsage[u.entry]));
+        ScenarioValue(kSetProductionUsage, kSectionValueX, y, u"%d", int(gs.productionUsage[u.entry]));
         if (u.entry == kProductionUsageSoviet)
-            Value(kSetLendLease, kSectionValueX + 50, y, u"%s", gs.lendLeaseOff ? u"LL Off" : u"LL On");
+            ScenarioValue(kSetLendLease, kSectionValueX + 50, y, u"%s",
+                          gs.lendLeaseOff ? u"LL Off" : u"LL On");
         y += gLine;
     }
     y += gLine / 2;
@@ -175,7 +180,7 @@ void MiddleColumn(int y) {
     EngAddFixedText(kSectionX, y, u"SURRENDER FLAGS AND DISABLED MEN");
     y += gLine;
     for (int nation : kMainTabNations) {
-        EngAddFixedText(kSectionX, y, u"%s:", Nation(nation).c_str());
+        EngAddFixedText(kSectionX, y, u"%s:", EditorNationText(nation).c_str());
         EngAddFixedTextButton(kSurrenderIdBase + nation, OnSurrender, kSectionValueX - 50, y, u"%s",
                               YesNo(gs.nationStatus[nation]));
         EngSetListTextColour(kEditorLinkColour);
@@ -191,7 +196,7 @@ void MiddleColumn(int y) {
         EngAddFixedText(kSectionX, y, u"PILOT POOLS");
         y += gLine;
         for (int nation : kMainTabNations) {
-            EngAddFixedText(kSectionX, y, u"%s:", Nation(nation).c_str());
+            EngAddFixedText(kSectionX, y, u"%s:", EditorNationText(nation).c_str());
             EngAddFixedTextButton(kPoolIdBase + nation, OnPool, kSectionValueX, y, u"%d",
                                   int(gs.pilotPool[nation]));
             EngSetListTextColour(kEditorLinkColour);
@@ -202,7 +207,7 @@ void MiddleColumn(int y) {
     EngAddFixedText(kSectionX, y, u"NATIONAL MORALE ('41-'45)");
     y += gLine;
     for (int row = 0; row < 7; ++row) {
-        EngAddFixedText(kSectionX, y, u"%s", Nation(kMoraleByYearNations[row]).c_str());
+        EngAddFixedText(kSectionX, y, u"%s", EditorNationText(kMoraleByYearNations[row]).c_str());
         for (int year = 0; year < 5; ++year) {
             EngAddFixedTextButton(kMoraleIdBase + row * 10 + year, OnMorale, kMoraleX[year], y, u"%d",
                                   int(gs.moraleByYear[row][year]));
@@ -212,7 +217,7 @@ void MiddleColumn(int y) {
     }
 }
 
-void Commands(int y) {
+void ScenarioCommands(int y) {
     const GameState_s& gs = gGameState;
     EngAddFixedText(kFunctionsX, y, u"F U N C T I O N S");
     y += gLine * 3 / 2;
@@ -220,17 +225,17 @@ void Commands(int y) {
         if (i == kMainCommandDisableScript && !gs.useRecordedScript) continue;
         if (i == kMainCommandInitRail)
             EngAddFixedTextButton(
-                kCommandIdBase + i, OnCommand, kCommandX, y, u"INIT RAIL/PORT VALUES - %s (%d)",
+                kCommandIdBase + i, OnCommand, kScenarioCommandX, y, u"INIT RAIL/PORT VALUES - %s (%d)",
                 EngUtf8OrLatin1ToUtf16(gSideNames[gs.playerSide == kSideSoviet ? 2 : 1]).c_str(),
                 gs.railCapacity);
         else
-            EngAddFixedTextButton(kCommandIdBase + i, OnCommand, kCommandX, y, u"%s",
+            EngAddFixedTextButton(kCommandIdBase + i, OnCommand, kScenarioCommandX, y, u"%s",
                                   kMainCommandTable[i].label);
         EngSetListTextColour(kEditorLinkColour);
         y += gLine * 3 / 2;
     }
-    EngAddFixedTextButton(kScenarioCheckButtonId, RunScenarioCheck, kCommandX, gUiLayoutHeight - 80, u"%s",
-                          kScenarioCheckButtonLabel);
+    EngAddFixedTextButton(kScenarioCheckButtonId, RunScenarioCheck, kScenarioCommandX, gUiLayoutHeight - 80,
+                          u"%s", kScenarioCheckButtonLabel);
     EngSetListTextColour(kEditorLinkColour);
 }
 
@@ -240,8 +245,8 @@ int BuildMainScenarioView() {
     EngSelectFont(9, true);
     gLine = EngTextHeight(nullptr, -1) + 1;
     const int top = 60;
-    const int below = LeftColumn(top);
-    MiddleColumn(top);
-    Commands(top);
+    const int below = ScenarioLeftColumn(top);
+    ScenarioMiddleColumn(top);
+    ScenarioCommands(top);
     return below;
 }

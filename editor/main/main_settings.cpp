@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/main/main_commands.h"
+#include "editor/picks/pick_list_screen.h"
 #include "engine/utf.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/calendar.h"
@@ -18,17 +19,8 @@ namespace {
 constexpr int kMaxMapX = 183, kMaxMapY = 139;
 
 // One number; false when cancelled.
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
-}
-
 bool AskPair(const char16_t* first, const char16_t* second, int* a, int* b) {
-    return Ask(first, a) && Ask(second, b);
-}
-
-std::u16string Nation(int nation) {
-    return EngUtf8OrLatin1ToUtf16(NationName(nation));
+    return AskEditorNumber(first, a) && AskEditorNumber(second, b);
 }
 
 int16_t ToI16(int v) {
@@ -46,11 +38,12 @@ bool Toggle(uint8_t& flag) {
 
 bool SetStartingDate() {
     int year = 0, month = 0, day = 1;
-    if (!Ask(u"Enter Starting Year (1941..1945)", &year) || year < 1941 || year > 1945) return false;
+    if (!AskEditorNumber(u"Enter Starting Year (1941..1945)", &year) || year < 1941 || year > 1945)
+        return false;
     const char16_t* monthPrompt = year == 1941   ? u"Enter Starting Month (6..12)"
                                   : year == 1945 ? u"Enter Starting Month (1..6)"
                                                  : u"Enter Starting Month (1..12)";
-    if (!Ask(monthPrompt, &month)) return false;
+    if (!AskEditorNumber(monthPrompt, &month)) return false;
     if (!(year == 1945 && month == 6)) {
         const int last = DaysInMonth(year, month);
         day = PromptNumber(year == 1941 && month == 6 ? u"Enter Starting Day (22..%d)"
@@ -97,18 +90,18 @@ bool SetSupplyHex(int side) {
 // Two answers, each stored only within 0..max.
 bool SetSidePair(const char16_t* axisPrompt, const char16_t* sovietPrompt, int max, int32_t (&field)[2]) {
     int v = 0;
-    if (!Ask(axisPrompt, &v)) return true;
+    if (!AskEditorNumber(axisPrompt, &v)) return true;
     if (v >= 0 && v <= max) field[0] = v;
-    if (!Ask(sovietPrompt, &v)) return true;
+    if (!AskEditorNumber(sovietPrompt, &v)) return true;
     if (v >= 0 && v <= max) field[1] = v;
     return true;
 }
 
 bool SetPilotQuality(int side) {
     int q = 0;
-    if (!Ask(side == kSideAxis ? u"Enter Axis Pilot Quality (40-90):"
-                               : u"Enter Soviet Pilot Quality (40-90):",
-             &q))
+    if (!AskEditorNumber(side == kSideAxis ? u"Enter Axis Pilot Quality (40-90):"
+                                           : u"Enter Soviet Pilot Quality (40-90):",
+                         &q))
         return false;
     gGameState.pilotQuality[side] = q;
     SetSidePilotQuality(side);
@@ -117,9 +110,9 @@ bool SetPilotQuality(int side) {
 
 bool SetProductionUsage() {
     int german = 0, allies = 0, soviet = 0;
-    if (!Ask(u"Enter German Production Usage % (1-100)", &german) ||
-        !Ask(u"Enter Axis Allies Production Usage % (1-100)", &allies) ||
-        !Ask(u"Enter Soviet Production Usage % (1-100)", &soviet))
+    if (!AskEditorNumber(u"Enter German Production Usage % (1-100)", &german) ||
+        !AskEditorNumber(u"Enter Axis Allies Production Usage % (1-100)", &allies) ||
+        !AskEditorNumber(u"Enter Soviet Production Usage % (1-100)", &soviet))
         return false;
     uint8_t* usage = gGameState.productionUsage;
     usage[kProductionUsageGerman] = ToByte(german);
@@ -130,12 +123,16 @@ bool SetProductionUsage() {
 
 bool SetOne(const char16_t* prompt, int32_t& field) {
     int v = 0;
-    if (!Ask(prompt, &v)) return false;
+    if (!AskEditorNumber(prompt, &v)) return false;
     field = v;
     return true;
 }
 
 } // namespace
+
+std::u16string EditorNationText(int nation) {
+    return EngUtf8OrLatin1ToUtf16(NationName(nation));
+}
 
 bool IsValidStartingDate(int year, int month, int day) {
     const bool dayInMonth = month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
@@ -175,7 +172,7 @@ bool EditMainSetting(int setting) {
     case kSetStartingDate:
         return SetStartingDate();
     case kSetLastTurn:
-        if (!Ask(u"End Before Turn 2..237", &a) || a < 1 || a > 250) return false;
+        if (!AskEditorNumber(u"End Before Turn 2..237", &a) || a < 1 || a > 250) return false;
         gs.lastTurn = uint8_t(a);
         return true;
     case kSetMapNw:
@@ -212,13 +209,13 @@ bool EditMainSetting(int setting) {
     case kSetAiUsage:
         return SetSidePair(u"Enter Axis AI Usage (0-2)", u"Enter Soviet AI Usage (0-2)", 2, gs.aiUsage);
     case kSetDisabledMenAxis:
-        if (!Ask(u"Enter Disabled Men For Axis Side:", &a)) return false;
+        if (!AskEditorNumber(u"Enter Disabled Men For Axis Side:", &a)) return false;
         gGameState.disabledMenAxis = a;
         return true;
     case kSetDisabledHiwi:
         return SetOne(u"Enter Disabled Hiwi For Germany:", gs.hiwiDisabled);
     case kSetDisabledMenSoviet:
-        if (!Ask(u"Enter Disabled Men For Soviet Side:", &a)) return false;
+        if (!AskEditorNumber(u"Enter Disabled Men For Soviet Side:", &a)) return false;
         gGameState.disabledMenSoviet = a;
         return true;
     case kSetAxisPilotQuality:
@@ -228,7 +225,7 @@ bool EditMainSetting(int setting) {
     case kSetLockGenericData:
         return Toggle(gs.lockGenericData);
     case kSetCvMode:
-        if (!Ask(u"Enter CV Mode (0-5)", &a) || a < 0 || a > 5) return false;
+        if (!AskEditorNumber(u"Enter CV Mode (0-5)", &a) || a < 0 || a > 5) return false;
         gs.cvMode = uint8_t(a);
         return true;
     case kSetProductionUsage:
@@ -260,7 +257,7 @@ bool ToggleSurrenderFlag(int nation) {
 
 bool EditNationDisabledMen(int nation) {
     if (nation < 0 || nation >= kLossNations) return false;
-    const int v = PromptNumber(u"Enter Disabled Men For %s:", Nation(nation).c_str());
+    const int v = PromptNumber(u"Enter Disabled Men For %s:", EditorNationText(nation).c_str());
     if (gInputCancelled) return false;
     gGameState.disabledManpower[nation] = v;
     return true;
@@ -268,7 +265,7 @@ bool EditNationDisabledMen(int nation) {
 
 bool EditPilotPool(int nation) {
     if (nation < 0 || nation >= int(std::size(gGameState.pilotPool))) return false;
-    const int v = PromptNumber(u"Enter %s pilot pool", Nation(nation).c_str());
+    const int v = PromptNumber(u"Enter %s pilot pool", EditorNationText(nation).c_str());
     if (gInputCancelled) return false;
     gGameState.pilotPool[nation] = ToI16(v);
     return true;
@@ -276,8 +273,8 @@ bool EditPilotPool(int nation) {
 
 bool EditNationalMorale(int row, int year) {
     if (row < 0 || row >= 7 || year < 1941 || year > 1945) return false;
-    const int v =
-        PromptNumber(u"Enter %s's morale modifier for %d", Nation(kMoraleByYearNations[row]).c_str(), year);
+    const int v = PromptNumber(u"Enter %s's morale modifier for %d",
+                               EditorNationText(kMoraleByYearNations[row]).c_str(), year);
     if (gInputCancelled || v < -99 || v > 99) return false;
     gGameState.moraleByYear[row][year - kMoraleByYearFirstYear] = int8_t(v);
     return true;

@@ -1,9 +1,13 @@
 #pragma once
+#include <string>
 // The scenario-wide settings of the editor's Main tab, apart from its
 // screen: each asks its prompts (state/hooks/ui_hooks.h) and stores the
 // answers within the setting's limits. A cancelled or refused answer
 // changes nothing. The functions answer whether the tab is to be redrawn.
 #include "state/game/date_advance.h"
+
+// A nation's name as the Main tab shows it.
+std::u16string EditorNationText(int nation);
 
 enum MainSetting_e : int {
     kSetScenarioName,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "air/groups/plane_records.h"
+#include "editor/edit_limits.h"
 #include "editor/editor_state.h"
 #include "engine/screen_keys.h"
 #include "state/game/editor_state.h"
@@ -24,24 +25,17 @@ FactoryMove_s gFactoryMove = {};
 
 namespace {
 
-constexpr int kClassHq = 2, kClassCombat = 1, kClassSupport = 3;
-constexpr int kKindCorpsHq = 9, kKindArmyGroupHq = 11;
 constexpr int kWeaponSlots = 10;
-constexpr int kFactoryAircraftRows = 1024;
-constexpr int kFactoryKindRows = kFactoryAircraftRows + kMaxGroundElems;
 constexpr int kAlwaysListedFirst = 1479, kAlwaysListedLast = 1489;
 constexpr int kFactoryMaxSize = 255;
 constexpr int kLowGeneral = 10, kHighGeneral = 14, kSovietRankShift = 15;
 
-bool InRange(int v, int lo, int hi) {
-    return v >= lo && v <= hi;
-}
-
 // The command point limit is kept only by the HQs that use it.
 void ApplyObClassRules(ObType_s& ob, bool classChanged) {
-    const bool keepsLimit = ob.obClass == kClassHq && InRange(ob.type, kKindCorpsHq, kKindArmyGroupHq);
+    const bool keepsLimit =
+        ob.obClass == kObClassHq && EditValueInRange(ob.type, kObTypeCorpsHq, kObTypeArmyGroupHq);
     if (!keepsLimit) ob.cpLimit = 0;
-    if (classChanged && ob.obClass != kClassCombat && ob.obClass != kClassSupport) ob.obMotorization = 0;
+    if (classChanged && ob.obClass != kObClassCombat && ob.obClass != kObClassSupport) ob.obMotorization = 0;
 }
 
 int16_t* WeaponSlotOf(int tab, bool facing) {
@@ -67,10 +61,10 @@ int16_t* WeaponSlotOf(int tab, bool facing) {
 int ConvertRank(int rank, bool toSoviet) {
     if (rank == 0) return 0;
     if (toSoviet) {
-        if (InRange(rank, kLowGeneral, kHighGeneral)) return rank + kSovietRankShift;
+        if (EditValueInRange(rank, kLowGeneral, kHighGeneral)) return rank + kSovietRankShift;
         return kLowGeneral + kSovietRankShift;
     }
-    if (InRange(rank, kLowGeneral + kSovietRankShift, kHighGeneral + kSovietRankShift))
+    if (EditValueInRange(rank, kLowGeneral + kSovietRankShift, kHighGeneral + kSovietRankShift))
         return rank - kSovietRankShift;
     return kLowGeneral;
 }
@@ -97,43 +91,43 @@ int EditorTabOfScreen(int key) {
 }
 
 void PickObClass(int id) {
-    if (!InRange(id, 0, kObClassNameCount - 1) || !IsObTypeId(gEditObType)) return;
+    if (!EditValueInRange(id, 0, kObClassNameCount - 1) || !IsObTypeId(gEditObType)) return;
     ObType_s& ob = ObTypeAt(gEditObType);
     ob.obClass = uint8_t(id);
     ApplyObClassRules(ob, true);
 }
 
 void PickObKind(int id) {
-    if (!InRange(id, 0, kObTypeNameCount - 1) || !IsObTypeId(gEditObType)) return;
+    if (!EditValueInRange(id, 0, kObTypeNameCount - 1) || !IsObTypeId(gEditObType)) return;
     ObType_s& ob = ObTypeAt(gEditObType);
     ob.type = int16_t(id);
     ApplyObClassRules(ob, false);
 }
 
 void PickDeviceType(int id) {
-    if (InRange(id, 0, kWeaponKindNameCount - 1)) DeviceAt(gEditDevice).type = int16_t(id);
+    if (EditValueInRange(id, 0, kWeaponKindNameCount - 1)) DeviceAt(gEditDevice).type = int16_t(id);
 }
 
 void PickElementType(int id) {
-    if (InRange(id, 0, kElemTypeNameCount - 1)) GroundElemAt(gEditElement).type = int16_t(id);
+    if (EditValueInRange(id, 0, kElemTypeNameCount - 1)) GroundElemAt(gEditElement).type = int16_t(id);
 }
 
 void PickAircraftClass(int id) {
-    if (InRange(id, 0, kAircraftClassNameCount - 1)) AircraftAt(gEditAircraft).type = int16_t(id);
+    if (EditValueInRange(id, 0, kAircraftClassNameCount - 1)) AircraftAt(gEditAircraft).type = int16_t(id);
 }
 
 void PickGroupSize(int id) {
-    if (InRange(id, 0, kAirGroupSizeNameCount - 1)) AirGroupAt(gEditAirGroup).type = uint8_t(id);
+    if (EditValueInRange(id, 0, kAirGroupSizeNameCount - 1)) AirGroupAt(gEditAirGroup).type = uint8_t(id);
 }
 
 void PickWeaponFacing(int tab, int id) {
     // The three "----" rows are no facing.
-    if (!InRange(id, 0, kWeaponFacingNameCount - 1) || InRange(id, 8, 10)) return;
+    if (!EditValueInRange(id, 0, kWeaponFacingNameCount - 1) || EditValueInRange(id, 8, 10)) return;
     if (int16_t* slot = WeaponSlotOf(tab, true)) *slot = int16_t(id);
 }
 
 void PickNation(int tab, int nation) {
-    if (!InRange(nation, 0, kNationAbbrevCount - 1)) return;
+    if (!EditValueInRange(nation, 0, kNationAbbrevCount - 1)) return;
     const auto n = int16_t(nation);
     switch (tab) {
     case kTabUnits:
@@ -165,7 +159,7 @@ void PickNation(int tab, int nation) {
 }
 
 void SetLeaderNation(int leader, int nation) {
-    if (!IsLeaderId(leader) || !InRange(nation, 0, kNationAbbrevCount - 1)) return;
+    if (!IsLeaderId(leader) || !EditValueInRange(nation, 0, kNationAbbrevCount - 1)) return;
     Leader_s& l = LeaderAt(leader);
     if (nation != l.nat && (l.nat == kNationSoviet || nation == kNationSoviet)) {
         const bool toSoviet = nation == kNationSoviet;
@@ -177,13 +171,13 @@ void SetLeaderNation(int leader, int nation) {
 }
 
 void PickDevice(int tab, int id) {
-    if (!InRange(id, 0, kMaxDevices - 1)) return;
+    if (!EditValueInRange(id, 0, kMaxDevices - 1)) return;
     if (int16_t* slot = WeaponSlotOf(tab, false)) *slot = int16_t(id);
     gEditDevice = id;
 }
 
 void PickAircraft(int tab, int id) {
-    if (!InRange(id, 0, kMaxAircraft - 1)) return;
+    if (!EditValueInRange(id, 0, kMaxAircraft - 1)) return;
     if (tab == kTabAircraft) {
         Aircraft_s& a = AircraftAt(gEditAircraft);
         if (gAircraftPickFactory)
@@ -198,8 +192,8 @@ void PickAircraft(int tab, int id) {
 
 void PickHqRef(int tab, int ref) {
     const bool location = ref >= kUnitRefLocation;
-    if (location ? !InRange(ref - kUnitRefLocation, 0, kEditorLocationSlots - 1)
-                 : !InRange(ref, 0, kMaxUnits - 1))
+    if (location ? !EditValueInRange(ref - kUnitRefLocation, 0, kEditorLocationSlots - 1)
+                 : !EditValueInRange(ref, 0, kMaxUnits - 1))
         return;
     if (tab == kTabUnits) {
         UnitAt(gEditUnit).hhq = int16_t(ref);
@@ -210,7 +204,7 @@ void PickHqRef(int tab, int ref) {
 }
 
 void PickObTypeRow(int tab, int id) {
-    if (!InRange(id, 0, kMaxObTypes - 1)) return;
+    if (!EditValueInRange(id, 0, kMaxObTypes - 1)) return;
     if (tab == kTabUnits) {
         UnitAt(gEditUnit).type = int16_t(id);
         NoteUnitPositionChange();
@@ -226,8 +220,8 @@ void PickObTypeRow(int tab, int id) {
 }
 
 void PickGroundElement(int tab, int id) {
-    if (!InRange(id, 0, kMaxGroundElems - 1)) return;
-    const bool slotOk = InRange(gEditSlot, 0, kUnitSquadSlots - 1);
+    if (!EditValueInRange(id, 0, kMaxGroundElems - 1)) return;
+    const bool slotOk = EditValueInRange(gEditSlot, 0, kUnitSquadSlots - 1);
     switch (tab) {
     case kTabUnits:
         if (slotOk) UnitAt(gEditUnit).sqd[gEditSlot].u = int16_t(id);
@@ -261,7 +255,7 @@ void PickGroundElement(int tab, int id) {
 }
 
 void PickGroundElementNone(int tab) {
-    const bool slotOk = InRange(gEditSlot, 0, kUnitSquadSlots - 1);
+    const bool slotOk = EditValueInRange(gEditSlot, 0, kUnitSquadSlots - 1);
     switch (tab) {
     case kTabUnits:
         if (slotOk) {
@@ -290,7 +284,7 @@ void PickGroundElementNone(int tab) {
 }
 
 void AssignLeaderToEditUnit(int leader) {
-    if (!IsUnitId(gEditUnit) || !InRange(leader, 0, kMaxLeaders - 1)) return;
+    if (!IsUnitId(gEditUnit) || !EditValueInRange(leader, 0, kMaxLeaders - 1)) return;
     Leader_s& l = LeaderAt(leader);
     if (IsUnitId(l.unit)) UnitAt(l.unit).leader = 0;
     l.unit = int16_t(gEditUnit);
@@ -309,21 +303,23 @@ void ClearEditUnitLeader() {
 }
 
 int FactoryKindOfRow(int index) {
-    if (InRange(index, 0, kFactoryAircraftRows - 1)) return -index;
-    if (InRange(index, kFactoryAircraftRows + 1, kFactoryKindRows - 1)) return index - kFactoryAircraftRows;
+    if (EditValueInRange(index, 0, kFactoryAircraftRows - 1)) return -index;
+    if (EditValueInRange(index, kFactoryAircraftRows + 1, kFactoryPickRows - 1))
+        return index - kFactoryAircraftRows;
     return 0;
 }
 
 bool FactoryKindRowListed(int index) {
-    if (InRange(index, 0, kFactoryAircraftRows - 1)) return index == 0 || gAircraft[index].durab > 0;
-    if (!InRange(index, kFactoryAircraftRows + 1, kFactoryKindRows - 1)) return false;
+    if (EditValueInRange(index, 0, kFactoryAircraftRows - 1)) return index == 0 || gAircraft[index].durab > 0;
+    if (!EditValueInRange(index, kFactoryAircraftRows + 1, kFactoryPickRows - 1)) return false;
     const int element = index - kFactoryAircraftRows;
     const GroundElem_s& e = gGroundElems[element];
-    return (e.type > 0 && e.nat > 0) || InRange(element, kAlwaysListedFirst, kAlwaysListedLast);
+    return (e.type > 0 && e.nat > 0) || EditValueInRange(element, kAlwaysListedFirst, kAlwaysListedLast);
 }
 
 void PickFactoryKind(int index) {
-    if (!FactoryKindRowListed(index) || !IsCityId(gEditLocation) || !InRange(gEditSlot, 0, kFactorySlots - 1))
+    if (!FactoryKindRowListed(index) || !IsCityId(gEditLocation) ||
+        !EditValueInRange(gEditSlot, 0, kFactorySlots - 1))
         return;
     CityAt(gEditLocation).factory[gEditSlot] = int16_t(FactoryKindOfRow(index));
 }
@@ -343,7 +339,7 @@ bool IsElementNationAllowed(int formationNation, int elementNation) {
 
 bool ElementListedForObType(int obType, int element) {
     if (element == 0) return true;
-    if (!InRange(element, 0, kMaxGroundElems - 1)) return false;
+    if (!EditValueInRange(element, 0, kMaxGroundElems - 1)) return false;
     const int formationNation = ObTypeAt(obType).nat;
     const int elementNation = gGroundElems[element].nat;
     return formationNation == 0 || formationNation == elementNation ||
@@ -386,7 +382,7 @@ bool SearchHqList(bool find, bool withLocations) {
 
 void StartFactoryMove(int location, int slot) {
     gFactoryMove = {};
-    if (!IsCityId(location) || !InRange(slot, 0, kFactorySlots - 1)) return;
+    if (!IsCityId(location) || !EditValueInRange(slot, 0, kFactorySlots - 1)) return;
     const City_s& c = CityAt(location);
     gFactoryMove.source = location;
     gFactoryMove.kinds[slot] = c.factory[slot];

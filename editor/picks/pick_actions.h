@@ -7,7 +7,9 @@
 // outside its table writes nothing.
 #include <cstdint>
 
+#include "air/combat/strike_state.h"
 #include "state/game/editor_state.h"
+#include "state/records/game_tables.h"
 
 // The pick list keys.
 inline constexpr char kPickGroundElement = '(';
@@ -26,6 +28,10 @@ inline constexpr char kPickLeader = ';';
 inline constexpr char kPickGroupSize = '>';
 inline constexpr char kPickFactoryKind = '?';
 inline constexpr char kPickFactoryCity = '@';
+// The factory kind list: the aircraft types on rows 1 to 1023, the ground
+// element types after them.
+inline constexpr int kFactoryAircraftRows = 1024;
+inline constexpr int kFactoryPickRows = kFactoryAircraftRows + kMaxGroundElems;
 
 // The pick lists' own state.
 extern int32_t gPickElementTarget;
@@ -34,7 +40,6 @@ extern int32_t gPickCopyMode;
 extern int32_t gObCopyTarget;
 extern uint8_t gAircraftPickFactory;
 extern int32_t gPickedUnitRef; // a unit id, or a location id + 8192
-inline constexpr int kFactorySlots = 20;
 struct FactoryMove_s {
     int32_t kinds[kFactorySlots]; // the chosen source slot's kind, 0 for the others
     int32_t source;

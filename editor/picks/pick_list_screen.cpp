@@ -26,17 +26,15 @@
 
 namespace {
 
-constexpr int kExitId = 1, kRowIdBase = 100;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kPickExitId = 1, kPickRowIdBase = 100;
 constexpr uint32_t kTitleColour = 0xffee0000, kLinkColour = 0xffbbffff, kCommandingColour = 0xff11ee00;
 constexpr int kNumberX = 651, kTextX = 710;
 constexpr int kHqLocationIdBase = 8292;
 constexpr int kCityRowId = 10000, kCityExitId = 20000, kCityMoveId = 30000;
-constexpr int kFactoryKindRows = 1024 + 4096;
 
 int gRowStep = 16; // f: font 9's height + 1
 
-int RowY(int row) {
+int PickRowY(int row) {
     return 2 * gRowStep + 145 + row * gRowStep;
 }
 
@@ -44,25 +42,25 @@ int Tab() {
     return EditorTabOfScreen(gReturnScreenId);
 }
 
-void OnExit(int) {
+void OnPickExit(int) {
     LeavePickList();
 }
 
-void Rebuild() {
+void RebuildPickList() {
     UiDisplay(UiDisplay_e::RebuildScreen, gActiveScreenId);
 }
 
 // Steps 1 to 3 of every list: the whole layout, the exit button, the title.
-void BeginPickList(int window, char key, const char16_t* title, const char16_t* exitTip, int exitId = kExitId,
-                   EngElementClickFn onExit = OnExit) {
+void BeginPickList(int window, char key, const char16_t* title, const char16_t* exitTip,
+                   int exitId = kPickExitId, EngElementClickFn onExit = OnPickExit) {
     EngSelectFont(9, true);
     gRowStep = EngTextHeight(nullptr, -1) + 1;
     PlaceScreen(window, gUiLayoutOffsetX, 0, gUiLayoutWidth, gUiLayoutHeight + gUiLayoutOffsetY);
     gActiveScreenId = key;
     gUiGameKeysEnabled = 0;
     const int side = gGameState.playerSide < 1 ? 1 : gGameState.playerSide;
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, exitId, onExit, gUiLayoutWidth - 32, 3, 0,
-                      0, false);
+    EngAddImageButton(kEditorExitImageBase + kEditorExitImageSideStep * side, exitId, onExit,
+                      gUiLayoutWidth - 32, 3, 0, 0, false);
     EngSetToolTip(exitId, u"%s", exitTip);
     EngSelectFont(5, true);
     EngAddFixedText(kTextX, 10 * gRowStep, u"%s", title);
@@ -71,8 +69,8 @@ void BeginPickList(int window, char key, const char16_t* title, const char16_t* 
 }
 
 void EndPickList(int scrollRowId, int bottomMargin = 45) {
-    EngSetListArea(kEngBarVertical, 600, RowY(0), 1010, gUiLayoutHeight - bottomMargin,
-                   scrollRowId <= kRowIdBase ? 0 : scrollRowId);
+    EngSetListArea(kEngBarVertical, 600, PickRowY(0), 1010, gUiLayoutHeight - bottomMargin,
+                   scrollRowId <= kPickRowIdBase ? 0 : scrollRowId);
 }
 
 // A numbered row; the number clickable too when both is set.
@@ -102,16 +100,6 @@ void AddFindNext(int findId, int nextId, EngElementClickFn fn, int y = -1) {
     EngSetListTextColour(kLinkColour);
 }
 
-std::u16string UnitText(int unit) {
-    return EditorUnitText(unit);
-}
-std::u16string ObText(int ob) {
-    return EditorObText(ob);
-}
-std::u16string ElementName(int element) {
-    return IsGroundElemId(element) ? EditorField(gGroundElems[element].name) : std::u16string();
-}
-
 // The unit panel shown by the HQ, formation type, element and nation lists.
 void UnitPanel(int unit, int typeX, int typeRow) {
     const Unit_s& u = UnitAt(unit);
@@ -124,7 +112,7 @@ void UnitPanel(int unit, int typeX, int typeRow) {
     if (u.hhq >= kUnitRefLocation)
         EngAddFixedText(110, 5 * gRowStep, u"City:  %s", EditorField(CityAt(UnitRefLocation(u.hhq)).name));
     else if (u.hhq > 0)
-        EngAddFixedText(110, 5 * gRowStep, u"%s", UnitText(u.hhq));
+        EngAddFixedText(110, 5 * gRowStep, u"%s", EditorUnitText(u.hhq));
     if (typeX > 0) {
         EngAddFixedText(typeX, typeRow * gRowStep, u"Type:    %d", int(u.type));
         EngAddFixedText(typeX, (typeRow + 1) * gRowStep, u"HQ Type: %d", int(u.hq));
@@ -133,7 +121,7 @@ void UnitPanel(int unit, int typeX, int typeRow) {
 }
 
 // The 32 slots of a unit (with experience) or of a formation type.
-void SlotTable(int unit, int ob) {
+void PickSlotTable(int unit, int ob) {
     const bool withExp = unit > 0;
     EngAddFixedText(10, 101, u"WID");
     EngAddFixedText(60, 101, u"QTY");
@@ -153,7 +141,7 @@ void SlotTable(int unit, int ob) {
         }
         EngAddFixedText(10, y, u"%4.4d", element);
         EngAddFixedText(60, y, u"%d", number);
-        EngAddFixedText(withExp ? 160 : 110, y, u"%.30s", ElementName(element));
+        EngAddFixedText(withExp ? 160 : 110, y, u"%.30s", EditorElementName(element));
     }
 }
 
@@ -204,7 +192,7 @@ const NameList_s* NameListOf(int key) {
 void OnNameRow(int id) {
     const NameList_s* l = NameListOf(gActiveScreenId);
     if (l == nullptr) return;
-    l->choose(Tab(), id - kRowIdBase);
+    l->choose(Tab(), id - kPickRowIdBase);
     LeavePickList();
 }
 
@@ -238,21 +226,21 @@ template <char kKey> void BuildNameList(int window) {
     if (l == nullptr) return;
     BeginPickList(window, l->key, l->title, l->exitTip);
     for (int i = 0; i < l->rows; ++i) {
-        const int y = RowY(i);
+        const int y = PickRowY(i);
         EngAddText(kNumberX, y, u"%4.4d)", i);
         const std::u16string name = EngWiden(l->nameOf(i));
         // The facing list's "----" rows are no choice.
         if (l->key == kPickWeaponFacing && i >= 8 && i <= 10) {
             EngAddText(kTextX, y, u"%s", name);
         } else {
-            EngAddScrollingTextButton(kRowIdBase + i, OnNameRow, kTextX, y, u"%s", name);
+            EngAddScrollingTextButton(kPickRowIdBase + i, OnNameRow, kTextX, y, u"%s", name);
             EngSetListTextColour(kLinkColour);
         }
     }
     if (l->key == kPickDeviceType) DeviceDetail();
     if (l->key == kPickNation && Tab() == kTabUnits) {
         UnitPanel(gEditUnit, 401, 4);
-        SlotTable(gEditUnit, 0);
+        PickSlotTable(gEditUnit, 0);
     }
     EndPickList(0, l->bottomMargin);
 }
@@ -269,13 +257,14 @@ void OnHqClick(int id) {
     case 15:
     case 16:
         if (id == 16 || PromptSearch()) SearchHqList(id == 15, HqWithLocations());
-        Rebuild();
+        RebuildPickList();
         return;
     case 17:
         PickHqRef(tab, gPickedUnitRef);
         break;
     default:
-        PickHqRef(tab, id >= kHqLocationIdBase ? id - kHqLocationIdBase + kUnitRefLocation : id - kRowIdBase);
+        PickHqRef(tab,
+                  id >= kHqLocationIdBase ? id - kHqLocationIdBase + kUnitRefLocation : id - kPickRowIdBase);
         break;
     }
     LeavePickList();
@@ -287,40 +276,35 @@ void BuildHqList(int window) {
                   u"Exit Pick HQ Unit");
     int row = 0;
     for (int i = 0; i < kMaxUnits; ++i, ++row)
-        AddRow(kRowIdBase + i, OnHqClick, i, RowY(row), UnitText(i), true);
+        AddRow(kPickRowIdBase + i, OnHqClick, i, PickRowY(row), EditorUnitText(i), true);
     if (withLocations)
         for (int i = 0; i < kEditorLocationSlots; ++i, ++row)
-            AddRow(kHqLocationIdBase + i, OnHqClick, i, RowY(row), EditorField(gCities.city[i].name), true);
+            AddRow(kHqLocationIdBase + i, OnHqClick, i, PickRowY(row), EditorField(gCities.city[i].name),
+                   true);
     if (gPickedUnitRef > 0 && gPickedUnitRef < kUnitRefLocation) UnitPanel(gPickedUnitRef, 401, 4);
     AddFindNext(15, 16, OnHqClick);
     if (gPickedUnitRef >= kUnitRefLocation)
         EngAddFixedTextButton(17, OnHqClick, 10, 17 * gRowStep, u"PICK:  City:  %s",
                               EditorField(CityAt(UnitRefLocation(gPickedUnitRef)).name));
     else
-        EngAddFixedTextButton(17, OnHqClick, 10, 17 * gRowStep, u"PICK: %s", UnitText(gPickedUnitRef));
+        EngAddFixedTextButton(17, OnHqClick, 10, 17 * gRowStep, u"PICK: %s", EditorUnitText(gPickedUnitRef));
     EngSetListTextColour(kLinkColour);
-    EndPickList(kRowIdBase + gEditUnit);
+    EndPickList(kPickRowIdBase + gEditUnit);
 }
 
 // --- The formation type list -------------------------------------------------
 
-const char* ObSearchText(int slot, char* buffer, int size) {
-    const ObType_s& o = gObTypes[slot];
-    std::snprintf(buffer, size_t(size), "%.40s %.40s", o.name, o.suffix);
-    return buffer;
-}
-
-void OnObClick(int id) {
+void OnPickObClick(int id) {
     const int tab = Tab();
     if (id == 17 || id == 18) {
         if (id == 18 || PromptSearch()) {
-            const int hit = FindNextEditorRecord(gEditObType, kMaxObTypes, ObSearchText);
+            const int hit = FindNextEditorRecord(gEditObType, kMaxObTypes, EditorObSearchText);
             if (hit >= 0) gEditObType = hit;
         }
-        Rebuild();
+        RebuildPickList();
         return;
     }
-    PickObTypeRow(tab, id == 19 ? gEditObType : id - kRowIdBase);
+    PickObTypeRow(tab, id == 19 ? gEditObType : id - kPickRowIdBase);
     LeavePickList();
 }
 
@@ -332,59 +316,54 @@ void BuildObList(int window) {
     BeginPickList(window, kPickObType, title.c_str(), u"Exit Pick TOE(OB)");
     for (int i = 0; i < kMaxObTypes; ++i) {
         const ObType_s& o = gObTypes[i];
-        EngAddText(kNumberX, RowY(i), u"%4.4d)", i);
-        EngAddScrollingTextButton(kRowIdBase + i, OnObClick, kTextX, RowY(i), u"---- %.s %s",
+        EngAddText(kNumberX, PickRowY(i), u"%4.4d)", i);
+        EngAddScrollingTextButton(kPickRowIdBase + i, OnPickObClick, kTextX, PickRowY(i), u"---- %.s %s",
                                   EditorField(o.name), EditorField(o.suffix));
         EngSetListTextColour(kLinkColour);
     }
     const int f = gRowStep;
     if (tab == kTabUnits) {
         UnitPanel(gEditUnit, 351, 8);
-        AddFindNext(17, 18, OnObClick);
-        EngAddFixedTextButton(19, OnObClick, 351, 18 * f, u"PICK: %s", ObText(gEditObType));
+        AddFindNext(17, 18, OnPickObClick);
+        EngAddFixedTextButton(19, OnPickObClick, 351, 18 * f, u"PICK: %s", EditorObText(gEditObType));
         EngSetListTextColour(kLinkColour);
-        SlotTable(gEditUnit, 0);
+        PickSlotTable(gEditUnit, 0);
     } else {
         const ObType_s& o = ObTypeAt(gEditObType);
         EngAddFixedText(10, 4 * f, u"OB: %d", gEditObType);
-        EngAddFixedText(110, 4 * f, u"%s", ObText(gEditObType));
+        EngAddFixedText(110, 4 * f, u"%s", EditorObText(gEditObType));
         EngAddFixedText(10, 5 * f, u"Upgrade: %d", int(o.upgrade));
-        EngAddFixedText(110, 5 * f, u"%s", ObText(o.upgrade));
+        EngAddFixedText(110, 5 * f, u"%s", EditorObText(o.upgrade));
         EngAddFixedText(451, 8 * f, u"Class: %s", EngWiden(ObTypeName(o.type)));
         EngAddFixedText(451, 9 * f, u"Nation: %s", EngWiden(NationName(o.nat)));
         EngAddFixedText(451, 11 * f, u"First Year:  %d", int(o.firstYear));
         EngAddFixedText(451, 12 * f, u"First Month: %d", int(o.firstMonth));
         EngAddFixedText(451, 14 * f, u"Last Year:   %d", int(o.lastYear));
         EngAddFixedText(451, 15 * f, u"Last Month:  %d", int(o.lastMonth));
-        SlotTable(0, gEditObType);
+        PickSlotTable(0, gEditObType);
     }
     const int top = gEditObType - 10;
-    EndPickList(kRowIdBase + (top < 0 ? 0 : top));
+    EndPickList(kPickRowIdBase + (top < 0 ? 0 : top));
 }
 
 // --- The ground element list -------------------------------------------------
 
 constexpr int kElemFind = 23, kElemNext = 24, kElemNone = 9;
 
-const char* ElementSearchText(int slot, char* buffer, int size) {
-    std::snprintf(buffer, size_t(size), "%.40s", gGroundElems[slot].name);
-    return buffer;
-}
-
-void OnElementClick(int id) {
+void OnPickElementClick(int id) {
     const int tab = Tab();
     if (id == kElemFind || id == kElemNext) {
         if (id == kElemNext || PromptSearch()) {
-            const int hit = FindNextEditorRecord(gEditElement, kMaxGroundElems, ElementSearchText);
+            const int hit = FindNextEditorRecord(gEditElement, kMaxGroundElems, EditorElementSearchText);
             if (hit >= 0) gEditElement = hit;
         }
-        Rebuild();
+        RebuildPickList();
         return;
     }
     if (id == kElemNone)
         PickGroundElementNone(tab);
     else
-        PickGroundElement(tab, id - kRowIdBase);
+        PickGroundElement(tab, id - kPickRowIdBase);
     LeavePickList();
 }
 
@@ -400,75 +379,71 @@ void BuildElementList(int window) {
                 ? std::u16string(u"------")
                 : EngFormat(tab == kTabObTypes ? u"%.30s  (%s %d/%d)" : u"%.30s (%s %d/%d)",
                             EditorField(e.name), EngWiden(NationAbbrev(e.nat)), int(e.month), e.year % 100);
-        AddRow(kRowIdBase + i, OnElementClick, i, RowY(row++), text, true);
+        AddRow(kPickRowIdBase + i, OnPickElementClick, i, PickRowY(row++), text, true);
     }
-    AddFindNext(kElemFind, kElemNext, OnElementClick);
+    AddFindNext(kElemFind, kElemNext, OnPickElementClick);
     const int f = gRowStep;
-    EngAddFixedTextButton(kRowIdBase + gEditElement, OnElementClick, 325, 30 * f, u"PICK: %s",
-                          ElementName(gEditElement));
+    EngAddFixedTextButton(kPickRowIdBase + gEditElement, OnPickElementClick, 325, 30 * f, u"PICK: %s",
+                          EditorElementName(gEditElement));
     EngSetListTextColour(kLinkColour);
-    EngAddFixedTextButton(kElemNone, OnElementClick, 325, 32 * f, u"NONE");
+    EngAddFixedTextButton(kElemNone, OnPickElementClick, 325, 32 * f, u"NONE");
     EngSetListTextColour(kLinkColour);
     if (tab == kTabUnits) {
         UnitPanel(gEditUnit, 0, 0);
-        SlotTable(gEditUnit, 0);
+        PickSlotTable(gEditUnit, 0);
     } else if (tab == kTabObTypes) {
         EngAddFixedText(1, 4 * f, u"OB: %d", gEditObType);
         EngSelectFont(1, true);
-        EngAddFixedText(110, 4 * f - 7, u"%s", ObText(gEditObType));
+        EngAddFixedText(110, 4 * f - 7, u"%s", EditorObText(gEditObType));
         EngSelectFont(9, true);
-        SlotTable(0, gEditObType);
+        PickSlotTable(0, gEditObType);
     }
-    EndPickList(kRowIdBase + gEditElement);
+    EndPickList(kPickRowIdBase + gEditElement);
 }
 
 // --- Devices and aircraft types ----------------------------------------------
 
 void OnDeviceRow(int id) {
-    PickDevice(Tab(), id - kRowIdBase);
+    PickDevice(Tab(), id - kPickRowIdBase);
     LeavePickList();
 }
 
 void BuildDeviceList(int window) {
     BeginPickList(window, kPickDevice, u"PICK DEVICE", u"Exit Pick Device");
     for (int i = 0; i < kMaxDevices; ++i)
-        AddRow(kRowIdBase + i, OnDeviceRow, i, RowY(i), EditorField(gDevices[i].name), true);
-    EndPickList(kRowIdBase + gEditDevice);
+        AddRow(kPickRowIdBase + i, OnDeviceRow, i, PickRowY(i), EditorField(gDevices[i].name), true);
+    EndPickList(kPickRowIdBase + gEditDevice);
 }
 
 void OnAircraftRow(int id) {
-    PickAircraft(Tab(), id - kRowIdBase);
+    PickAircraft(Tab(), id - kPickRowIdBase);
     LeavePickList();
 }
 
 void BuildAircraftList(int window) {
     BeginPickList(window, kPickAircraft, u"PICK AIRCRAFT", u"Exit Pick Aircarft");
     for (int i = 0; i < kMaxAircraft; ++i) {
-        const int id = kRowIdBase + i;
-        EngAddScrollingTextButton(id, OnAircraftRow, kNumberX, RowY(i), u"%4.4d)", i);
+        const int id = kPickRowIdBase + i;
+        EngAddScrollingTextButton(id, OnAircraftRow, kNumberX, PickRowY(i), u"%4.4d)", i);
         if (gAircraft[i].type != 0) EngSetListTextColour(kLinkColour);
-        EngAddScrollingTextButton(id, OnAircraftRow, kTextX, RowY(i), u"%s", EditorField(gAircraft[i].name));
+        EngAddScrollingTextButton(id, OnAircraftRow, kTextX, PickRowY(i), u"%s",
+                                  EditorField(gAircraft[i].name));
         if (gAircraft[i].type != 0) EngSetListTextColour(kLinkColour);
     }
-    EndPickList(kRowIdBase + gEditAircraft);
+    EndPickList(kPickRowIdBase + gEditAircraft);
 }
 
 // --- The leader list ---------------------------------------------------------
 
-const char* LeaderSearchText(int slot, char* buffer, int size) {
-    std::snprintf(buffer, size_t(size), "%.36s %.13s", gLeaders[slot].name, gLeaders[slot].fname);
-    return buffer;
-}
-
-void OnLeaderClick(int id) {
+void OnPickLeaderClick(int id) {
     switch (id) {
     case 17:
     case 18:
         if (id == 18 || PromptSearch()) {
-            const int hit = FindNextEditorRecord(gEditLeader, kMaxLeaders, LeaderSearchText);
+            const int hit = FindNextEditorRecord(gEditLeader, kMaxLeaders, EditorLeaderSearchText);
             if (hit >= 0) gEditLeader = hit;
         }
-        Rebuild();
+        RebuildPickList();
         return;
     case 19:
         AssignLeaderToEditUnit(gEditLeader);
@@ -478,8 +453,8 @@ void OnLeaderClick(int id) {
         break;
     default:
         // A row only moves the cursor.
-        if (id - kRowIdBase >= 0 && id - kRowIdBase < kMaxLeaders) gEditLeader = id - kRowIdBase;
-        Rebuild();
+        if (id - kPickRowIdBase >= 0 && id - kPickRowIdBase < kMaxLeaders) gEditLeader = id - kPickRowIdBase;
+        RebuildPickList();
         return;
     }
     LeavePickList();
@@ -488,43 +463,44 @@ void OnLeaderClick(int id) {
 void BuildLeaderList(int window) {
     BeginPickList(window, kPickLeader, u"PICK LEADER", u"Exit Pick Leader");
     EngSelectFont(1, true);
-    EngAddFixedText(10, 4 * gRowStep, u"Pick Leader for '%s'", UnitText(gEditUnit));
+    EngAddFixedText(10, 4 * gRowStep, u"Pick Leader for '%s'", EditorUnitText(gEditUnit));
     EngSelectFont(9, true);
     for (int i = 0; i < kMaxLeaders; ++i) {
         const Leader_s& l = gLeaders[i];
-        const int id = kRowIdBase + i;
-        EngAddScrollingTextButton(id, OnLeaderClick, kNumberX, RowY(i), u"%4.4d)", i);
+        const int id = kPickRowIdBase + i;
+        EngAddScrollingTextButton(id, OnPickLeaderClick, kNumberX, PickRowY(i), u"%4.4d)", i);
         EngSetListTextColour(kLinkColour);
         if (l.unit != 0) {
-            EngAddText(kTextX, RowY(i), u"%s, %s  - '%s'", EditorField(l.name), EditorField(l.fname),
-                       UnitText(l.unit));
+            EngAddText(kTextX, PickRowY(i), u"%s, %s  - '%s'", EditorField(l.name), EditorField(l.fname),
+                       EditorUnitText(l.unit));
             EngSetListTextColour(kCommandingColour);
         } else {
-            EngAddText(kTextX, RowY(i), u"%s, %s", EditorField(l.name), EditorField(l.fname));
+            EngAddText(kTextX, PickRowY(i), u"%s, %s", EditorField(l.name), EditorField(l.fname));
             EngSetListTextColour(kLinkColour);
         }
     }
-    AddFindNext(17, 18, OnLeaderClick);
+    AddFindNext(17, 18, OnPickLeaderClick);
     const int f = gRowStep;
     const Leader_s& cursor = LeaderAt(gEditLeader);
-    EngAddFixedTextButton(19, OnLeaderClick, 10, 24 * f, u"PICK:    %s, %s for '%s'",
-                          EditorField(cursor.name), EditorField(cursor.fname), UnitText(gEditUnit));
+    EngAddFixedTextButton(19, OnPickLeaderClick, 10, 24 * f, u"PICK:    %s, %s for '%s'",
+                          EditorField(cursor.name), EditorField(cursor.fname), EditorUnitText(gEditUnit));
     EngSetListTextColour(kLinkColour);
-    if (cursor.unit != 0) EngAddFixedText(10, 25 * f, u"Currently commanding '%s'", UnitText(cursor.unit));
-    EngAddFixedTextButton(20, OnLeaderClick, 10, 27 * f, u"NONE");
+    if (cursor.unit != 0)
+        EngAddFixedText(10, 25 * f, u"Currently commanding '%s'", EditorUnitText(cursor.unit));
+    EngAddFixedTextButton(20, OnPickLeaderClick, 10, 27 * f, u"NONE");
     EngSetListTextColour(kLinkColour);
-    EndPickList(kRowIdBase + gEditLeader);
+    EndPickList(kPickRowIdBase + gEditLeader);
 }
 
 // --- Factories ---------------------------------------------------------------
 
 void OnFactoryKindRow(int id) {
-    PickFactoryKind(id - kRowIdBase);
+    PickFactoryKind(id - kPickRowIdBase);
     LeavePickList();
 }
 
 std::u16string FactoryKindName(int kind) {
-    if (kind > 0) return ElementName(kind);
+    if (kind > 0) return EditorElementName(kind);
     if (kind < 0 && -kind < kMaxAircraft) return EditorField(gAircraft[-kind].name);
     return {};
 }
@@ -532,11 +508,11 @@ std::u16string FactoryKindName(int kind) {
 void BuildFactoryKindList(int window) {
     BeginPickList(window, kPickFactoryKind, u"PICK TYPE OF FACTORY", u"Exit Pick Type of Factory");
     int row = 0;
-    for (int k = 0; k < kFactoryKindRows; ++k) {
+    for (int k = 0; k < kFactoryPickRows; ++k) {
         if (!FactoryKindRowListed(k)) continue;
         const int kind = FactoryKindOfRow(k);
-        AddRow(kRowIdBase + k, OnFactoryKindRow, kind < 0 ? -kind : kind, RowY(row++), FactoryKindName(kind),
-               true);
+        AddRow(kPickRowIdBase + k, OnFactoryKindRow, kind < 0 ? -kind : kind, PickRowY(row++),
+               FactoryKindName(kind), true);
     }
     EndPickList(0);
 }
@@ -557,12 +533,12 @@ void OnFactoryCityClick(int id) {
             const int hit = FindNextEditorRecord(gEditLocation, kEditorLocationSlots, CitySearchText);
             if (hit >= 0) gEditLocation = hit;
         }
-        Rebuild();
+        RebuildPickList();
         return;
     }
     if (id >= kCityMoveId) {
         if (!MoveFactoriesToCity(id - kCityMoveId)) {
-            Rebuild();
+            RebuildPickList();
             return;
         }
     } else if (id >= kCityExitId) {
@@ -571,7 +547,7 @@ void OnFactoryCityClick(int id) {
     } else if (id >= kCityRowId) {
         gEditLocation = id - kCityRowId;
         gEditorJumpList = 1;
-        Rebuild();
+        RebuildPickList();
         return;
     }
     LeavePickList();
@@ -601,10 +577,10 @@ void BuildFactoryCityList(int window) {
     for (int i = 0; i < kEditorLocationSlots; ++i) {
         const std::u16string name = EditorField(gCities.city[i].name);
         if (CityMovable(i)) {
-            AddRow(kCityRowId + i, OnFactoryCityClick, i, RowY(i), name, true);
+            AddRow(kCityRowId + i, OnFactoryCityClick, i, PickRowY(i), name, true);
         } else {
-            EngAddText(kNumberX, RowY(i), u"%4.4d)", i);
-            EngAddText(kTextX, RowY(i), u"%s", name);
+            EngAddText(kNumberX, PickRowY(i), u"%4.4d)", i);
+            EngAddText(kTextX, PickRowY(i), u"%s", name);
         }
     }
     AddFindNext(15, 16, OnFactoryCityClick);
@@ -613,7 +589,7 @@ void BuildFactoryCityList(int window) {
                               EditorField(cursor.name));
         EngSetListTextColour(kLinkColour);
     }
-    EngSetListArea(kEngBarVertical, 600, RowY(0), 1010, gUiLayoutHeight - 45,
+    EngSetListArea(kEngBarVertical, 600, PickRowY(0), 1010, gUiLayoutHeight - 45,
                    gEditLocation > 0 ? kCityRowId + gEditLocation : 0);
 }
 
@@ -642,6 +618,35 @@ const PickScreen_s kPickScreens[] = {
 
 } // namespace
 
+const char* EditorObSearchText(int slot, char* buffer, int size) {
+    const ObType_s& o = gObTypes[slot];
+    std::snprintf(buffer, size_t(size), "%.40s %.40s", o.name, o.suffix);
+    return buffer;
+}
+
+const char* EditorElementSearchText(int slot, char* buffer, int size) {
+    std::snprintf(buffer, size_t(size), "%.40s", gGroundElems[slot].name);
+    return buffer;
+}
+
+const char* EditorLeaderSearchText(int slot, char* buffer, int size) {
+    std::snprintf(buffer, size_t(size), "%.36s %.13s", gLeaders[slot].name, gLeaders[slot].fname);
+    return buffer;
+}
+
+std::u16string EditorAircraftName(int type) {
+    return EditorField(AircraftAt(type).name);
+}
+
+std::u16string EditorElementName(int element) {
+    return IsGroundElemId(element) ? EditorField(gGroundElems[element].name) : std::u16string();
+}
+
+bool AskEditorNumber(const char16_t* prompt, int* value) {
+    *value = PromptNumber(u"%s", prompt);
+    return !gInputCancelled;
+}
+
 std::u16string EditorUnitText(int unit) {
     const Unit_s& u = UnitAt(unit);
     return EditorField(u.name) + u" " + EditorField(ObTypeAt(u.type).suffix);
@@ -660,7 +665,8 @@ void AddEditorLink(int id, EngElementClickFn fn, int x, int y, const std::u16str
 void AddEditorFindLink(int id, EngElementClickFn fn, int x, int y, int blanks) {
     AddEditorLink(id, fn, x, y, u"FIND:");
     EngSuppressTranslation();
-    EngAddFixedText(x + 30, y, u"%s", std::u16string(size_t(std::max(blanks, 0)), u' ') + EngWiden(gEditorSearch));
+    EngAddFixedText(x + 30, y, u"%s",
+                    std::u16string(size_t(std::max(blanks, 0)), u' ') + EngWiden(gEditorSearch));
     EngResumeTranslation();
 }
 

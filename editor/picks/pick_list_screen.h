@@ -22,6 +22,20 @@ template <size_t N> std::u16string EditorField(const char (&text)[N]) {
     return EditorField(text, N);
 }
 
+// The number typed at the prompt into *value; false when cancelled.
+bool AskEditorNumber(const char16_t* prompt, int* value);
+
+// A record's text that FIND searches: an element type's name, a leader's
+// name and first name, a formation type's name and suffix.
+const char* EditorElementSearchText(int slot, char* buffer, int size);
+const char* EditorLeaderSearchText(int slot, char* buffer, int size);
+const char* EditorObSearchText(int slot, char* buffer, int size);
+
+// The name of an aircraft type and of a ground element type (empty for an
+// id outside the element table).
+std::u16string EditorAircraftName(int type);
+std::u16string EditorElementName(int element);
+
 // "name suffix" of a unit and of a formation type.
 std::u16string EditorUnitText(int unit);
 std::u16string EditorObText(int ob);

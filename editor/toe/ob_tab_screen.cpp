@@ -25,55 +25,44 @@
 
 namespace {
 
-constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010;
-constexpr int kLabelX = 401, kValueX = 501, kCommandX = 651, kCommandX2 = 791;
-constexpr int kRowIdBase = 10000;  // above the frame's tab and file bar ids
-constexpr int kSlotIdBase = 20000; // + column * 100 + slot
-constexpr int kObTable = 6;        // renumbering table type of the formation types
-constexpr int kChipImageBase = 4100;
+constexpr int kObLabelX = 401, kObValueX = 501, kObCommandX = 651, kObCommandX2 = 791;
+constexpr int kObRowIdBase = 10000; // above the frame's tab and file bar ids
+constexpr int kSlotIdBase = 20000;  // + column * 100 + slot
+constexpr int kObTable = 6;         // renumbering table type of the formation types
 
 enum ObFieldId_e : int {
-    kIdName = 10,
+    kIdObName = 10,
     kIdSuffix,
-    kIdUpgrade,
-    kIdUpgradeJump,
-    kIdClass,
+    kIdObUpgrade,
+    kIdObUpgradeJump,
+    kIdObClass,
     kIdKind,
-    kIdNation,
-    kIdFirstYear,
-    kIdFirstMonth,
-    kIdLastYear,
-    kIdLastMonth,
-    kIdCpLimit,
-    kIdMotorized,
-    kIdFind,
-    kIdNext,
-    kIdInsert,
-    kIdDelete,
-    kIdClear,
-    kIdCopy,
+    kIdObNation,
+    kIdObFirstYear,
+    kIdObFirstMonth,
+    kIdObLastYear,
+    kIdObLastMonth,
+    kIdObCpLimit,
+    kIdObMotorized,
+    kIdObFind,
+    kIdObNext,
+    kIdObInsert,
+    kIdObDelete,
+    kIdObClear,
+    kIdObCopy,
 };
 
-static_assert(kIdClear == kIdFind + 4, "the record commands take five ids in a row");
+static_assert(kIdObClear == kIdObFind + 4, "the record commands take five ids in a row");
 
 const char16_t* const kMotorizationNames[] = {u"DEFAULT", u"NON-MOTORIZED", u"MOTORIZED"};
 
-int gRow = 16;
+int gObRow = 16;
 
-void Rebuild() {
+void RebuildObTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabObTypes]);
 }
 
-std::u16string ObText(int ob) {
-    return EditorObText(ob);
-}
-
-const char* ObSearchText(int slot, char* buffer, int size) {
-    std::snprintf(buffer, size_t(size), "%.40s %.40s", gObTypes[slot].name, gObTypes[slot].suffix);
-    return buffer;
-}
-
-void PromptName(char (&field)[40], const char16_t* prompt) {
+void PromptObName(char (&field)[40], const char16_t* prompt) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%s", field);
     EngSuppressTranslation();
@@ -88,16 +77,11 @@ struct DateField_s {
     ObDateField_e field;
 };
 const DateField_s kDateFields[] = {
-    {kIdFirstYear, u"Input First Year Available", kObFirstYear},
-    {kIdFirstMonth, u"Input First Month Available", kObFirstMonth},
-    {kIdLastYear, u"Input Last Year Available", kObLastYear},
-    {kIdLastMonth, u"Input Last Month Available", kObLastMonth},
+    {kIdObFirstYear, u"Input First Year Available", kObFirstYear},
+    {kIdObFirstMonth, u"Input First Month Available", kObFirstMonth},
+    {kIdObLastYear, u"Input Last Year Available", kObLastYear},
+    {kIdObLastMonth, u"Input Last Month Available", kObLastMonth},
 };
-
-bool Ask(const char16_t* prompt, int* value) {
-    *value = PromptNumber(u"%s", prompt);
-    return !gInputCancelled;
-}
 
 void OnSlotCell(int id) {
     const int column = (id - kSlotIdBase) / 100, slot = (id - kSlotIdBase) % 100;
@@ -109,7 +93,8 @@ void OnSlotCell(int id) {
         OpenPickList(kPickGroundElement, slot);
         return;
     case 1:
-        if (Ask(EngFormat(u"Input data value for item %d", slot).c_str(), &v)) SetObSlotNumber(ob, slot, v);
+        if (AskEditorNumber(EngFormat(u"Input data value for item %d", slot).c_str(), &v))
+            SetObSlotNumber(ob, slot, v);
         break;
     case 2:
         gEditElement = ObSlotStartElement(ob, slot, false);
@@ -120,12 +105,12 @@ void OnSlotCell(int id) {
     default:
         return;
     }
-    Rebuild();
+    RebuildObTab();
 }
 
-void OnRecordRow(int id) {
-    gEditObType = std::clamp(id - kRowIdBase, 0, kMaxObTypes - 1);
-    Rebuild();
+void OnObRecordRow(int id) {
+    gEditObType = std::clamp(id - kObRowIdBase, 0, kMaxObTypes - 1);
+    RebuildObTab();
 }
 
 void OnObClick(int id) {
@@ -133,162 +118,164 @@ void OnObClick(int id) {
     for (const DateField_s& d : kDateFields)
         if (d.id == id) {
             int v = 0;
-            if (Ask(d.prompt, &v)) SetObDate(ob, d.field, v);
-            Rebuild();
+            if (AskEditorNumber(d.prompt, &v)) SetObDate(ob, d.field, v);
+            RebuildObTab();
             return;
         }
     int v = 0;
     switch (id) {
-    case kIdName:
-        if (IsObTypeId(ob)) PromptName(ObTypeAt(ob).name, u"Enter OB Name Prefix");
+    case kIdObName:
+        if (IsObTypeId(ob)) PromptObName(ObTypeAt(ob).name, u"Enter OB Name Prefix");
         break;
     case kIdSuffix:
-        if (IsObTypeId(ob)) PromptName(ObTypeAt(ob).suffix, u"Enter OB Name Suffix");
+        if (IsObTypeId(ob)) PromptObName(ObTypeAt(ob).suffix, u"Enter OB Name Suffix");
         break;
-    case kIdUpgrade:
+    case kIdObUpgrade:
         OpenPickList(kPickObType, 0);
         return;
-    case kIdUpgradeJump:
+    case kIdObUpgradeJump:
         gEditObType = ObTypeAt(ob).upgrade;
         gEditorJumpList = 1;
         break;
-    case kIdClass:
+    case kIdObClass:
         OpenPickList(kPickObClass, 0);
         return;
     case kIdKind:
         OpenPickList(kPickObKind, 0);
         return;
-    case kIdNation:
+    case kIdObNation:
         OpenPickList(kPickNation, 0);
         return;
-    case kIdCpLimit:
-        if (Ask(u"Input CP Limit (0: default, x: points, 999: unlimited)", &v)) SetObCpLimit(ob, v);
+    case kIdObCpLimit:
+        if (AskEditorNumber(u"Input CP Limit (0: default, x: points, 999: unlimited)", &v))
+            SetObCpLimit(ob, v);
         break;
-    case kIdMotorized:
-        if (Ask(u"Input OB Motorization (0: default, 1: non-motorized, 2: motorized)", &v))
+    case kIdObMotorized:
+        if (AskEditorNumber(u"Input OB Motorization (0: default, 1: non-motorized, 2: motorized)", &v))
             SetObMotorization(ob, v);
         break;
-    case kIdFind:
-    case kIdNext:
-        if (id == kIdNext || PromptEditorSearch()) {
-            const int hit = FindNextEditorRecord(ob, kMaxObTypes, ObSearchText);
+    case kIdObFind:
+    case kIdObNext:
+        if (id == kIdObNext || PromptEditorSearch()) {
+            const int hit = FindNextEditorRecord(ob, kMaxObTypes, EditorObSearchText);
             if (hit >= 0) gEditObType = hit;
         }
         break;
-    case kIdInsert:
+    case kIdObInsert:
         EditorInsertRecord(kObTable, ob);
         break;
-    case kIdDelete:
+    case kIdObDelete:
         EditorDeleteRecord(kObTable, ob);
         break;
-    case kIdClear:
+    case kIdObClear:
         if (IsObTypeId(ob)) ObTypeAt(ob) = ObType_s{};
         break;
-    case kIdCopy:
+    case kIdObCopy:
         gObCopyTarget = ob;
         OpenPickList(kPickObType, 0);
         return;
     default:
         return;
     }
-    Rebuild();
+    RebuildObTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void ObButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnObClick, x, y, text);
 }
 
-void LeftBlock() {
+void ObLeftBlock() {
     const int ob = gEditObType;
     const ObType_s& o = ObTypeAt(ob);
-    Button(kIdName, 10, 50, EngFormat(u"OB: %d", ob));
+    ObButton(kIdObName, 10, 50, EngFormat(u"OB: %d", ob));
     EngSelectFont(1, true);
-    EngAddFixedText(110, 48, u"%s", ObText(ob));
+    EngAddFixedText(110, 48, u"%s", EditorObText(ob));
     EngSelectFont(9, true);
-    Button(kIdUpgrade, 10, 50 + gRow, EngFormat(u"Upgrade: %d", int(o.upgrade)));
+    ObButton(kIdObUpgrade, 10, 50 + gObRow, EngFormat(u"Upgrade: %d", int(o.upgrade)));
     if (o.upgrade >= 1 && o.upgrade != ob)
-        Button(kIdUpgradeJump, 110, 50 + gRow, ObText(o.upgrade));
+        ObButton(kIdObUpgradeJump, 110, 50 + gObRow, EditorObText(o.upgrade));
     else
-        EngAddFixedText(110, 50 + gRow, u"%s", ObText(o.upgrade));
-    EngAddFixedText(10, 50 + 2 * gRow, u"Men:\t  %d", GetObTypeMen(0, ob));
+        EngAddFixedText(110, 50 + gObRow, u"%s", EditorObText(o.upgrade));
+    EngAddFixedText(10, 50 + 2 * gObRow, u"Men:\t  %d", GetObTypeMen(0, ob));
 }
 
-void CentreBlock() {
+void ObCentreBlock() {
     const int ob = gEditObType;
     const ObType_s& o = ObTypeAt(ob);
     int y = 60;
-    Button(kIdSuffix, kLabelX, y, u"CHANGE SUFFIX");
-    y += 2 * gRow;
-    EngAddFixedText(kLabelX, y, u"Class:");
-    Button(kIdClass, kValueX, y, EngWiden(ObClassName(o.obClass)));
-    y += gRow;
-    EngAddFixedText(kLabelX, y, u"Type:");
-    Button(kIdKind, kValueX, y, EngWiden(ObTypeName(o.type)));
-    y += gRow;
-    EngAddFixedText(kLabelX, y, u"Nation:");
-    Button(kIdNation, kValueX, y, EngWiden(NationName(o.nat)));
-    y += gRow;
+    ObButton(kIdSuffix, kObLabelX, y, u"CHANGE SUFFIX");
+    y += 2 * gObRow;
+    EngAddFixedText(kObLabelX, y, u"Class:");
+    ObButton(kIdObClass, kObValueX, y, EngWiden(ObClassName(o.obClass)));
+    y += gObRow;
+    EngAddFixedText(kObLabelX, y, u"Type:");
+    ObButton(kIdKind, kObValueX, y, EngWiden(ObTypeName(o.type)));
+    y += gObRow;
+    EngAddFixedText(kObLabelX, y, u"Nation:");
+    ObButton(kIdObNation, kObValueX, y, EngWiden(NationName(o.nat)));
+    y += gObRow;
     const int values[] = {o.firstYear, o.firstMonth, o.lastYear, o.lastMonth};
     const char16_t* const labels[] = {u"First Year:", u"First Month:", u"Last Year:", u"Last Month:"};
-    for (int i = 0; i < 4; ++i, y += gRow) {
-        EngAddFixedText(kLabelX, y, u"%s", labels[i]);
-        Button(kDateFields[i].id, kValueX, y, EngFormat(u"%d", values[i]));
+    for (int i = 0; i < 4; ++i, y += gObRow) {
+        EngAddFixedText(kObLabelX, y, u"%s", labels[i]);
+        ObButton(kDateFields[i].id, kObValueX, y, EngFormat(u"%d", values[i]));
     }
     if (ObShowsCpLimit(ob)) {
-        EngAddFixedText(kLabelX, y, u"CP Limit:");
-        Button(kIdCpLimit, kValueX, y, EngFormat(u"%d", int(o.cpLimit)));
-        y += gRow;
+        EngAddFixedText(kObLabelX, y, u"CP Limit:");
+        ObButton(kIdObCpLimit, kObValueX, y, EngFormat(u"%d", int(o.cpLimit)));
+        y += gObRow;
     }
     if (ObShowsMotorization(ob)) {
-        EngAddFixedText(kLabelX, y, u"Motorized:");
-        Button(kIdMotorized, kValueX, y, o.obMotorization <= 2 ? kMotorizationNames[o.obMotorization] : u"");
-        y += gRow;
+        EngAddFixedText(kObLabelX, y, u"Motorized:");
+        ObButton(kIdObMotorized, kObValueX, y,
+                 o.obMotorization <= 2 ? kMotorizationNames[o.obMotorization] : u"");
+        y += gObRow;
     }
-    if (o.nat > 0) EngAddImageElementById(kChipImageBase + o.nat, kLabelX, y + gRow, 0, 0);
+    if (o.nat > 0) EngAddImageElementById(kEditorChipImageBase + o.nat, kObLabelX, y + gObRow, 0, 0);
 }
 
-void Commands() {
-    AddRecordCommands(OnObClick, kIdFind, gRow);
-    Button(kIdCopy, kCommandX2, 60 + 2 * gRow, u"COPY");
+void ObCommands() {
+    AddRecordCommands(OnObClick, kIdObFind, gObRow);
+    ObButton(kIdObCopy, kObCommandX2, 60 + 2 * gObRow, u"COPY");
 }
 
-void SlotTable() {
+void ObSlotTable() {
     const ObType_s& o = ObTypeAt(gEditObType);
     EngAddFixedText(10, 121, u"WID");
     EngAddFixedText(60, 121, u"QTY");
     EngAddFixedText(110, 121, u"GROUND ELEMENT");
     for (int i = 0; i < kObTypeSlots; ++i) {
-        const int y = 140 + i * gRow;
+        const int y = 140 + i * gObRow;
         const int e = o.sqd[i];
         EngAddFixedTextButton(kSlotIdBase + i, OnSlotCell, 10, y, u"%4.4d", e);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         EngAddFixedTextButton(kSlotIdBase + 100 + i, OnSlotCell, 60, y, u"%d", int(o.sqdNum[i]));
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         const std::u16string name = IsGroundElemId(e) ? EditorField(gGroundElems[e].name) : std::u16string();
         EngAddFixedTextButton(kSlotIdBase + 200 + i, OnSlotCell, 110, y, u"%.30s", name);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
     }
 }
 
-void RecordList() {
+void ObRecordList() {
     EngSelectFont(5, true);
-    EngAddFixedText(kCommandX, 180, u"PICK OB TYPE");
+    EngAddFixedText(kObCommandX, 180, u"PICK OB TYPE");
     EngSelectFont(9, true);
     for (int i = 0; i < kMaxObTypes; ++i) {
         const ObType_s& o = gObTypes[i];
-        const int y = 200 + i * gRow;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, u"%4.4d)", i);
-        if (i == gEditObType) EngSetListTextColour(kCurrentRow);
+        const int y = 200 + i * gObRow;
+        EngAddScrollingTextButton(kObRowIdBase + i, OnObRecordRow, kObCommandX, y, u"%4.4d)", i);
+        if (i == gEditObType) EngSetListTextColour(kEditorCurrentRowColour);
         if (o.type < 1)
-            EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 40, y, u"  ------");
+            EngAddScrollingTextButton(kObRowIdBase + i, OnObRecordRow, kObCommandX + 40, y, u"  ------");
         else
-            EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 40, y,
+            EngAddScrollingTextButton(kObRowIdBase + i, OnObRecordRow, kObCommandX + 40, y,
                                       u"  %.20s %s  (%s %d/%d)", EditorField(o.name), EditorField(o.suffix),
                                       EngWiden(NationAbbrev(o.nat)), int(o.firstMonth), o.firstYear % 100);
-        if (i == gEditObType) EngSetListTextColour(kCurrentRow);
+        if (i == gEditObType) EngSetListTextColour(kEditorCurrentRowColour);
     }
     EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35,
-                   kRowIdBase + std::max(gEditObType - 5, 0));
+                   kObRowIdBase + std::max(gEditObType - 5, 0));
     gEditorJumpList = 0;
 }
 
@@ -298,12 +285,12 @@ void BuildEditorObScreen(int window) {
     BeginEditorTab(window, kTabObTypes);
     gObCopyTarget = 0;
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gObRow = EngTextHeight(nullptr, -1) + 1;
     gEditObType = std::clamp<int32_t>(gEditObType, 0, kMaxObTypes - 1);
-    LeftBlock();
-    CentreBlock();
-    Commands();
-    SlotTable();
-    RecordList();
+    ObLeftBlock();
+    ObCentreBlock();
+    ObCommands();
+    ObSlotTable();
+    ObRecordList();
     DrawEditorFileBar();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "editor/edit_limits.h"
 #include "editor/editor_state.h"
 #include "forces/units/move_wear.h"
 #include "ground/move/entry_cost.h"
@@ -25,22 +26,17 @@ uint8_t gUnitLinkView = 0;
 
 namespace {
 
-constexpr int kMaxMorale = 99, kMinMorale = 10, kMaxDetect = 10, kMaxSpecial = 6;
-constexpr int kMaxHqLevel = 6, kMaxCpLimit = 999, kMinMaxToe = 50, kMaxMaxToe = 100;
-constexpr int kLastWithdrawalTurn = 249, kCommandSlots = 30, kMaxHiwis = 250;
+constexpr int kMaxMorale = 99, kMinMorale = 10, kMaxSpecial = 6;
+constexpr int kMaxHqLevel = 6, kMinMaxToe = 50, kMaxMaxToe = 100;
+constexpr int kLastWithdrawalTurn = 249, kCommandSlots = 30;
 constexpr int kCavalryCorpsBase = 1000, kMountainCorpsBase = 2000;
-constexpr int kMaxSmp = 100;
-
-bool InRange(int v, int lo, int hi) {
-    return v >= lo && v <= hi;
-}
 
 int16_t ToInt16(int v) {
     return int16_t(std::clamp<int>(v, 0, std::numeric_limits<int16_t>::max()));
 }
 
 bool SlotOk(int unit, int slot) {
-    return IsUnitId(unit) && InRange(slot, 0, kUnitSquadSlots - 1);
+    return IsUnitId(unit) && EditValueInRange(slot, 0, kUnitSquadSlots - 1);
 }
 
 int32_t Share(int32_t need, int32_t percent) {
@@ -94,26 +90,26 @@ void SetUnitSpecial(int unit, int value) {
 }
 
 void SetUnitMorale(int unit, int value) {
-    UnitAt(unit).morale = int16_t(InRange(value, kMinMorale, kMaxMorale) ? value : kMinMorale);
+    UnitAt(unit).morale = int16_t(EditValueInRange(value, kMinMorale, kMaxMorale) ? value : kMinMorale);
 }
 
 void SetUnitDetect(int unit, int value) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = UnitAt(unit);
     const auto detect = uint8_t(value);
-    u.detect = detect > kMaxDetect ? kMaxDetect : detect;
+    u.detect = detect > kEditMaxDetect ? kEditMaxDetect : detect;
     u.hidden = u.detect == 0 ? 1 : 0;
 }
 
 void SetUnitHqLevel(int unit, int value) {
-    if (!IsUnitId(unit) || !InRange(value, 0, kMaxHqLevel)) return;
+    if (!IsUnitId(unit) || !EditValueInRange(value, 0, kMaxHqLevel)) return;
     Unit_s& u = UnitAt(unit);
     u.hq = int16_t(value);
-    if (!InRange(value, 1, 4) || IsAirHq(unit)) u.cpLimit = 0;
+    if (!EditValueInRange(value, 1, 4) || IsAirHq(unit)) u.cpLimit = 0;
 }
 
 void SetUnitCpLimit(int unit, int value) {
-    if (InRange(value, 0, kMaxCpLimit)) UnitAt(unit).cpLimit = int16_t(value);
+    if (EditValueInRange(value, 0, kEditMaxCpLimit)) UnitAt(unit).cpLimit = int16_t(value);
 }
 
 void SetUnitPlayer(int unit, int value) {
@@ -121,19 +117,19 @@ void SetUnitPlayer(int unit, int value) {
 }
 
 void SetUnitMaxToe(int unit, int value) {
-    if (InRange(value, kMinMaxToe, kMaxMaxToe)) UnitAt(unit).maxTOE = uint8_t(value);
+    if (EditValueInRange(value, kMinMaxToe, kMaxMaxToe)) UnitAt(unit).maxTOE = uint8_t(value);
 }
 
 void SetUnitCommandNumber(int unit, int value) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = UnitAt(unit);
     u.front = int16_t(value);
-    if (InRange(u.player, 0, kSideSoviet) && InRange(u.front, 1, kCommandSlots - 1))
+    if (EditValueInRange(u.player, 0, kSideSoviet) && EditValueInRange(u.front, 1, kCommandSlots - 1))
         gGameState.aiHqSlots[u.player][u.front] = unit;
 }
 
 void SetUnitWithdrawalTurn(int unit, int value) {
-    if (!IsUnitId(unit) || !InRange(value, 0, kLastWithdrawalTurn)) return;
+    if (!IsUnitId(unit) || !EditValueInRange(value, 0, kLastWithdrawalTurn)) return;
     const int subTo = UnitAt(unit).subTo;
     for (int i = 1; i < kMaxUnits; ++i) {
         if (i != unit && (subTo <= 0 || gUnits[i].subTo != subTo)) continue;
@@ -147,7 +143,7 @@ void SetNewBuildReady(int value) {
 }
 
 void SetResupplyPercent(int index, int value) {
-    if (InRange(index, 0, 3)) gResupplyPercent[index] = std::max(value, 0);
+    if (EditValueInRange(index, 0, 3)) gResupplyPercent[index] = std::max(value, 0);
 }
 
 void SetSlotExperience(int unit, int slot, int value) {
@@ -180,18 +176,19 @@ void SetUnitHiwis(int unit, int slot, bool labor, int value) {
         count = 0;
         id = 0;
     } else {
-        count = uint8_t(std::min(value, kMaxHiwis));
+        count = uint8_t(std::min(value, kEditMaxHiwis));
         id = uint8_t(slot + 1);
     }
     RecomputeUnitNeeds(unit, false);
 }
 
 void SetDivisionNumber(int unit, int entry, int value) {
-    if (InRange(entry, 0, 2) && value > 0) UnitAt(unit).divn[entry] = ToInt16(value);
+    if (EditValueInRange(entry, 0, 2) && value > 0) UnitAt(unit).divn[entry] = ToInt16(value);
 }
 
 void SetDivisionGuards(int unit, int entry, int value) {
-    if (InRange(entry, 0, 2) && InRange(value, 0, 1)) UnitAt(unit).divGds[entry] = uint8_t(value);
+    if (EditValueInRange(entry, 0, 2) && EditValueInRange(value, 0, 1))
+        UnitAt(unit).divGds[entry] = uint8_t(value);
 }
 
 void SetCorpsNumber(int unit, int value) {
@@ -206,7 +203,7 @@ void SetCorpsNumber(int unit, int value) {
 }
 
 void SetCorpsGuards(int unit, int value) {
-    if (InRange(value, 0, 1)) UnitAt(unit).corpsGds = uint8_t(value);
+    if (EditValueInRange(value, 0, 1)) UnitAt(unit).corpsGds = uint8_t(value);
 }
 
 void SetUnitMpSmp(int unit, int mp, int smp) {
@@ -229,7 +226,7 @@ void SetUnitMpSmp(int unit, int mp, int smp) {
     }
     u.fortBuild = 0;
     u.move = u.cur = ToInt16(std::min(mp, GetUnitBaseMovement(unit)));
-    u.curStrat = (u.routed != 0 || u.cur < 1 || smp < 0) ? 0 : uint8_t(std::min(smp, kMaxSmp));
+    u.curStrat = (u.routed != 0 || u.cur < 1 || smp < 0) ? 0 : uint8_t(std::min(smp, kEditMaxSmp));
 }
 
 void ToggleUnitMotorized(int unit) {
@@ -316,7 +313,7 @@ int StepUnit(int unit, int delta) {
 
 int NextHqAfter(int unit) {
     for (int i = std::max(unit + 1, 1); i < kMaxUnits; ++i)
-        if (InRange(gUnits[i].hq, 1, 4)) return i;
+        if (EditValueInRange(gUnits[i].hq, 1, 4)) return i;
     return kMaxUnits - 1;
 }
 
@@ -368,9 +365,9 @@ void SetFormationStrengthLevelsTo(int top, int strength, int experience) {
         if (!InFormation(i, top)) continue;
         const Unit_s& u = gUnits[i];
         int e = experience;
-        if (InRange(u.guards, 1, 3))
+        if (EditValueInRange(u.guards, 1, 3))
             e = std::min(e + 15, kMaxMorale);
-        else if (u.guards == 5 || InRange(u.nat, 3, 6))
+        else if (u.guards == 5 || EditValueInRange(u.nat, 3, 6))
             e = std::max(e - 30, 45);
         // The refill itself gives a linked unit its third of the TOE.
         gNewBuildSize = strength;

@@ -43,10 +43,9 @@
 
 namespace {
 
-constexpr uint32_t kLink = 0xFFBBFFFF, kCurrentRow = 0xFFFF1010, kArrivesIn = 0xFF11EE00,
-                   kArrivesAfter = 0xFF00EEEE, kOutside = 0xFF111111, kRed = 0xFFEE0000;
-constexpr int kLabelX = 401, kValueX = 541, kCommandX = 651, kCommandX2 = 791, kStepX = 910;
-constexpr int kRowIdBase = 10000;     // above the frame's tab and file bar ids
+constexpr uint32_t kRed = 0xFFEE0000;
+constexpr int kUnitLabelX = 401, kUnitValueX = 541, kUnitCommandX = 651, kUnitCommandX2 = 791, kStepX = 910;
+constexpr int kUnitRowIdBase = 10000; // above the frame's tab and file bar ids
 constexpr int kElementIdBase = 20000; // + column * 100 + slot
 constexpr int kAttachedIdBase = 40000;
 constexpr int kArrivalZoomIn = 1;
@@ -54,16 +53,16 @@ constexpr int kLocateZoom = 8000, kZoomLevels = 6;
 constexpr char kWithdrawalListKey = 'd';
 
 enum UnitFieldId_e : int {
-    kIdName = 10,
+    kIdUnitName = 10,
     kIdHhq,
     kIdHhqJump,
     kIdLeader,
     kIdObType,
-    kIdMotorized,
+    kIdUnitMotorized,
     kIdHqLevel,
-    kIdCpLimit,
-    kIdNation,
-    kIdPlayer,
+    kIdUnitCpLimit,
+    kIdUnitNation,
+    kIdUnitPlayer,
     kIdLocate,
     kIdShow,
     kIdDelay,
@@ -85,16 +84,16 @@ enum UnitFieldId_e : int {
     kIdWithdrawal,
     kIdWithdrawalList,
     kIdPrev,
-    kIdNext,
+    kIdUnitNext,
     kIdNextHq,
-    kIdFind,
+    kIdUnitFind,
     kIdNextFind,
-    kIdInsert,
-    kIdDelete,
-    kIdClear,
-    kIdCut,
-    kIdCopy,
-    kIdPaste,
+    kIdUnitInsert,
+    kIdUnitDelete,
+    kIdUnitClear,
+    kIdUnitCut,
+    kIdUnitCopy,
+    kIdUnitPaste,
     kIdModeHeader,
     kIdLinkView,
     kIdDown,
@@ -109,11 +108,11 @@ enum UnitFieldId_e : int {
     kIdHiwiLabor,
 };
 
-static_assert(kIdClear == kIdFind + 4, "the record commands take five ids in a row");
+static_assert(kIdUnitClear == kIdUnitFind + 4, "the record commands take five ids in a row");
 
-const char16_t* const kHqLevelNames[] = {u"0 - None",        u"1 - High Command", u"2 - Army Group/Front",
-                                         u"3 - Army",        u"4 - Corps",        u"5 - Air Base",
-                                         u"6 - Construction"};
+const char16_t* const kUnitHqLevelNames[] = {u"0 - None",        u"1 - High Command", u"2 - Army Group/Front",
+                                             u"3 - Army",        u"4 - Corps",        u"5 - Air Base",
+                                             u"6 - Construction"};
 const char16_t* const kOrderStatusNames[] = {u"Mobile",   u"Fixed", u"Hold",    u"Assemble",
                                              u"Position", u"Refit", u"Reserve", u"Static"};
 const char16_t* const kModeLabels[] = {u"DAM", u"FAT", u"DIS"};
@@ -121,22 +120,18 @@ const char16_t* const kMonthNames[] = {u"January",   u"February", u"March",    u
                                        u"May",       u"June",     u"July",     u"August",
                                        u"September", u"October",  u"November", u"December"};
 
-int gRow = 16;
+int gUnitRow = 16;
 
 const char16_t* MonthName(int month) {
     return month >= 1 && month <= 12 ? kMonthNames[month - 1] : u"";
 }
 
-void Rebuild() {
+void RebuildUnitTab() {
     UiDisplay(UiDisplay_e::RebuildScreen, kEditorTabKeys[kTabUnits]);
 }
 
-std::u16string UnitText(int unit) {
-    return EditorUnitText(unit);
-}
-
 // The plain number fields: the prompt and what the answer sets.
-struct NumberField_s {
+struct UnitNumberField_s {
     int id;
     const char16_t* prompt;
     void (*apply)(int unit, int value);
@@ -153,11 +148,11 @@ void ApplyBuildReady(int, int v) {
 void ApplyBuildVariation(int, int v) {
     gNewBuildVariation = v;
 }
-const NumberField_s kNumberFields[] = {
+const UnitNumberField_s kUnitNumberFields[] = {
     {kIdHqLevel, u"0 - None, 1 - HighCom, 2 - AG/Front, 3 - Army, 4 - Corps, 5 - AirB, 6 - Const",
      SetUnitHqLevel},
-    {kIdCpLimit, u"Input CP Limit (0: default, x: points, 999: unlimited)", SetUnitCpLimit},
-    {kIdPlayer, u"Enter Unit Player (1-Axis or 2-Soviet)", SetUnitPlayer},
+    {kIdUnitCpLimit, u"Input CP Limit (0: default, x: points, 999: unlimited)", SetUnitCpLimit},
+    {kIdUnitPlayer, u"Enter Unit Player (1-Axis or 2-Soviet)", SetUnitPlayer},
     {kIdDelay, u"Enter Unit Delay", SetUnitDelay},
     {kIdSpecial, u"1=Guards 2=Axis-Elite 3=SS-Elite 4=SS-Non-elite 5=LW 6=LW-elite", SetUnitSpecial},
     {kIdMorale, u"Enter Unit Morale (10-99)", SetUnitMorale},
@@ -280,13 +275,13 @@ const char* UnitSearchText(int slot, char* buffer, int size) {
     return buffer;
 }
 
-void MakeCurrent(int unit) {
+void MakeUnitCurrent(int unit) {
     gEditUnit = std::clamp(unit, 0, kMaxUnits - 1);
     gAttachedPage = 0;
     gEditorJumpList = 1;
 }
 
-void OnName() {
+void OnUnitName() {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%s", UnitAt(gEditUnit).name);
     if (!IsUnitId(gEditUnit)) return;
@@ -303,7 +298,7 @@ void OnHhqJump() {
         OpenEditorTab(kTabLocations);
         return;
     }
-    MakeCurrent(hhq);
+    MakeUnitCurrent(hhq);
 }
 
 void OnThreeNumbers(bool guards) {
@@ -367,12 +362,12 @@ void OnElementCell(int id) {
     default:
         return;
     }
-    Rebuild();
+    RebuildUnitTab();
 }
 
-void OnRecordRow(int id) {
-    MakeCurrent(id - kRowIdBase);
-    Rebuild();
+void OnUnitRecordRow(int id) {
+    MakeUnitCurrent(id - kUnitRowIdBase);
+    RebuildUnitTab();
 }
 
 void OnAttached(int id) {
@@ -382,22 +377,22 @@ void OnAttached(int id) {
         OpenEditorTab(kTabAirGroups);
         return;
     }
-    MakeCurrent(ref);
-    Rebuild();
+    MakeUnitCurrent(ref);
+    RebuildUnitTab();
 }
 
 void OnUnitClick(int id) {
     const int unit = gEditUnit;
-    for (const NumberField_s& f : kNumberFields)
+    for (const UnitNumberField_s& f : kUnitNumberFields)
         if (f.id == id) {
             int v = 0;
             if (PromptInto(f.prompt, &v)) f.apply(unit, v);
-            Rebuild();
+            RebuildUnitTab();
             return;
         }
     switch (id) {
-    case kIdName:
-        OnName();
+    case kIdUnitName:
+        OnUnitName();
         break;
     case kIdHhq:
         gPickedUnitRef = UnitAt(unit).hhq;
@@ -415,10 +410,10 @@ void OnUnitClick(int id) {
         gEditObType = UnitAt(unit).type;
         OpenPickList(kPickObType, 0);
         return;
-    case kIdNation:
+    case kIdUnitNation:
         OpenPickList(kPickNation, 0);
         return;
-    case kIdMotorized:
+    case kIdUnitMotorized:
         ToggleUnitMotorized(unit);
         break;
     case kIdShow:
@@ -449,28 +444,28 @@ void OnUnitClick(int id) {
         OpenScreenCentred(kWithdrawalListKey);
         return;
     case kIdPrev:
-    case kIdNext:
-        MakeCurrent(StepUnit(unit, id == kIdPrev ? -1 : 1));
+    case kIdUnitNext:
+        MakeUnitCurrent(StepUnit(unit, id == kIdPrev ? -1 : 1));
         break;
     case kIdNextHq:
-        MakeCurrent(NextHqAfter(unit));
+        MakeUnitCurrent(NextHqAfter(unit));
         break;
-    case kIdFind:
+    case kIdUnitFind:
     case kIdNextFind:
         if (id == kIdNextFind || PromptEditorSearch()) {
             const int hit = FindNextEditorRecord(unit, kMaxUnits, UnitSearchText);
-            if (hit >= 0) MakeCurrent(hit);
+            if (hit >= 0) MakeUnitCurrent(hit);
         }
         break;
-    case kIdInsert:
+    case kIdUnitInsert:
         EditorInsertRecord(kRenumberUnits, unit);
         RebuildUnitHexIndex();
         break;
-    case kIdDelete:
+    case kIdUnitDelete:
         EditorDeleteRecord(kRenumberUnits, unit);
         RebuildUnitHexIndex();
         break;
-    case kIdClear:
+    case kIdUnitClear:
         if (IsUnitId(unit)) {
             gUnits[unit] = Unit_s{};
             NoteUnitPositionChange();
@@ -479,13 +474,13 @@ void OnUnitClick(int id) {
             RebuildUnitHexIndex();
         }
         break;
-    case kIdCut:
+    case kIdUnitCut:
         CutUnit(unit);
         break;
-    case kIdCopy:
+    case kIdUnitCopy:
         CopyUnit(unit);
         break;
-    case kIdPaste:
+    case kIdUnitPaste:
         PasteUnit(unit);
         break;
     case kIdModeHeader:
@@ -520,21 +515,21 @@ void OnUnitClick(int id) {
     default:
         return;
     }
-    Rebuild();
+    RebuildUnitTab();
 }
 
-void Button(int id, int x, int y, const std::u16string& text) {
+void UnitButton(int id, int x, int y, const std::u16string& text) {
     AddEditorLink(id, OnUnitClick, x, y, text);
 }
 
 // Up to four units of a list as links, then "....." for the rest.
 void FourUnits(const std::vector<int>& ids, int y) {
     for (size_t i = 0; i < ids.size() && i < 4; ++i) {
-        EngAddFixedTextButton(kAttachedIdBase + ids[i], OnAttached, 10, y + int(i + 1) * gRow, u"%4.4d %s",
-                              ids[i], UnitText(ids[i]));
-        EngSetListTextColour(kLink);
+        EngAddFixedTextButton(kAttachedIdBase + ids[i], OnAttached, 10, y + int(i + 1) * gUnitRow,
+                              u"%4.4d %s", ids[i], EditorUnitText(ids[i]));
+        EngSetListTextColour(kEditorLinkColour);
     }
-    if (ids.size() > 4) EngAddFixedText(10, y + 5 * gRow, u".....");
+    if (ids.size() > 4) EngAddFixedText(10, y + 5 * gUnitRow, u".....");
 }
 
 uint32_t RecordRowColour(int i) {
@@ -544,58 +539,58 @@ uint32_t RecordRowColour(int i) {
     const bool inScenario = (u.delay >= 1 && u.delay <= last - 1) ||
                             (u.x == 0 && up != nullptr && up->delay >= 1 && up->delay <= last - 1);
     const bool after = u.delay >= last || (u.x == 0 && up != nullptr && up->delay >= last);
-    if (gEditUnit > 0 && i == gEditUnit) return kCurrentRow;
-    if (inScenario) return kArrivesIn;
-    if (after && (u.delay > 0 || up != nullptr)) return kArrivesAfter;
+    if (gEditUnit > 0 && i == gEditUnit) return kEditorCurrentRowColour;
+    if (inScenario) return kEditorArrivesInColour;
+    if (after && (u.delay > 0 || up != nullptr)) return kEditorArrivesAfterColour;
     if (!IsSupportUnit(i)) {
-        if (u.type > 0 && !IsHexInPlayArea(u.x, u.y)) return kOutside;
+        if (u.type > 0 && !IsHexInPlayArea(u.x, u.y)) return kEditorOutsideColour;
     } else if (u.hhq >= kUnitRefLocation) {
         const City_s& c = CityAt(UnitRefLocation(u.hhq));
-        if (!IsHexInPlayArea(c.x, c.y)) return kOutside;
+        if (!IsHexInPlayArea(c.x, c.y)) return kEditorOutsideColour;
     } else if (up != nullptr && !IsHexInPlayArea(up->x, up->y)) {
-        return kOutside;
+        return kEditorOutsideColour;
     }
     return 0;
 }
 
-void RecordList() {
+void UnitRecordList() {
     EngSelectFont(5, true);
-    EngAddFixedText(kCommandX, 180, u"PICK UNIT");
+    EngAddFixedText(kUnitCommandX, 180, u"PICK UNIT");
     EngSelectFont(9, true);
     for (int i = 0; i < kMaxUnits; ++i) {
         const Unit_s& u = gUnits[i];
-        const int y = 200 + i * gRow;
+        const int y = 200 + i * gUnitRow;
         const uint32_t colour = RecordRowColour(i);
         const char16_t* mark = i == gUnitCutSource && i > 0
                                    ? u"%4.4d) X"
                                    : (i == gUnitCopySource && i > 0 ? u"%4.4d) C" : u"%4.4d)");
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX, y, mark, i);
+        EngAddScrollingTextButton(kUnitRowIdBase + i, OnUnitRecordRow, kUnitCommandX, y, mark, i);
         if (colour != 0) EngSetListTextColour(colour);
         const bool onMap = u.x > 0 && u.delay <= 0;
-        EngAddScrollingTextButton(kRowIdBase + i, OnRecordRow, kCommandX + 70, y,
+        EngAddScrollingTextButton(kUnitRowIdBase + i, OnUnitRecordRow, kUnitCommandX + 70, y,
                                   onMap ? u"%.30s %s ***" : u"%.30s %s", EditorField(u.name),
                                   EditorField(ObTypeAt(u.type).suffix));
         if (colour != 0) EngSetListTextColour(colour);
     }
     const int top = std::max(gEditUnit - 5, 0);
-    EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35, kRowIdBase + top);
+    EngSetListArea(kEngBarVertical, 645, 200, 1010, gUiLayoutHeight - 35, kUnitRowIdBase + top);
     gEditorJumpList = 0;
 }
 
-void Commands() {
+void UnitCommands() {
     const int y = 60;
-    AddRecordCommands(OnUnitClick, kIdFind, gRow);
-    Button(kIdCut, kCommandX2, y + 2 * gRow,
-           gUnitCutSource > 0 ? EngFormat(u"CUT - (%d)", gUnitCutSource) : u"CUT");
-    Button(kIdCopy, kCommandX2, y + 3 * gRow,
-           gUnitCopySource > 0 ? EngFormat(u"COPY - (%d)", gUnitCopySource) : u"COPY");
+    AddRecordCommands(OnUnitClick, kIdUnitFind, gUnitRow);
+    UnitButton(kIdUnitCut, kUnitCommandX2, y + 2 * gUnitRow,
+               gUnitCutSource > 0 ? EngFormat(u"CUT - (%d)", gUnitCutSource) : u"CUT");
+    UnitButton(kIdUnitCopy, kUnitCommandX2, y + 3 * gUnitRow,
+               gUnitCopySource > 0 ? EngFormat(u"COPY - (%d)", gUnitCopySource) : u"COPY");
     if (PasteAvailable(gEditUnit))
-        Button(kIdPaste, kCommandX2, y + 4 * gRow, u"PASTE");
+        UnitButton(kIdUnitPaste, kUnitCommandX2, y + 4 * gUnitRow, u"PASTE");
     else
-        EngAddFixedText(kCommandX2, y + 4 * gRow, u"PASTE");
-    Button(kIdPrev, kStepX, y, u"PREV UNIT");
-    Button(kIdNext, kStepX, y + gRow, u"NEXT UNIT");
-    Button(kIdNextHq, kStepX, y + 2 * gRow, u"NEXT HQ");
+        EngAddFixedText(kUnitCommandX2, y + 4 * gUnitRow, u"PASTE");
+    UnitButton(kIdPrev, kStepX, y, u"PREV UNIT");
+    UnitButton(kIdUnitNext, kStepX, y + gUnitRow, u"NEXT UNIT");
+    UnitButton(kIdNextHq, kStepX, y + 2 * gUnitRow, u"NEXT HQ");
 }
 
 void SovietBlock(int y) {
@@ -618,37 +613,38 @@ void SovietBlock(int y) {
     for (const Kind_s& k : kKinds) {
         if (!UnitNameContains(unit, k.name)) continue;
         if (k.corps) {
-            Button(kIdDivisions, 10, y, EngFormat(k.label, int(u.divn[0]), int(u.divn[1]), int(u.divn[2])));
-            Button(kIdDivisionGuards, 210, y,
-                   EngFormat(u"Guards: %d %d %d", int(u.divGds[0]), int(u.divGds[1]), int(u.divGds[2])));
+            UnitButton(kIdDivisions, 10, y,
+                       EngFormat(k.label, int(u.divn[0]), int(u.divn[1]), int(u.divn[2])));
+            UnitButton(kIdDivisionGuards, 210, y,
+                       EngFormat(u"Guards: %d %d %d", int(u.divGds[0]), int(u.divGds[1]), int(u.divGds[2])));
         } else {
-            Button(kIdCorps, 10, y, EngFormat(k.label, u.corps - k.base));
-            Button(kIdCorpsGuards, 210, y, EngFormat(u"Guards: %d", int(u.corpsGds)));
+            UnitButton(kIdCorps, 10, y, EngFormat(k.label, u.corps - k.base));
+            UnitButton(kIdCorpsGuards, 210, y, EngFormat(u"Guards: %d", int(u.corpsGds)));
         }
         return;
     }
 }
 
-void LeftBlock() {
+void UnitLeftBlock() {
     const int unit = gEditUnit;
     const Unit_s& u = UnitAt(unit);
-    Button(kIdName, 10, 50, EngFormat(u"Unit: %d", unit));
+    UnitButton(kIdUnitName, 10, 50, EngFormat(u"Unit: %d", unit));
     EngSelectFont(1, true);
-    EngAddFixedText(110, 48, u"%s", UnitText(unit));
+    EngAddFixedText(110, 48, u"%s", EditorUnitText(unit));
     EngSelectFont(9, true);
-    Button(kIdHhq, 10, 50 + gRow, EngFormat(u"HHQ: %d", int(u.hhq)));
+    UnitButton(kIdHhq, 10, 50 + gUnitRow, EngFormat(u"HHQ: %d", int(u.hhq)));
     if (u.hhq >= kUnitRefLocation)
-        Button(kIdHhqJump, 110, 50 + gRow,
-               EngFormat(u"City:  %s", EditorField(CityAt(UnitRefLocation(u.hhq)).name)));
+        UnitButton(kIdHhqJump, 110, 50 + gUnitRow,
+                   EngFormat(u"City:  %s", EditorField(CityAt(UnitRefLocation(u.hhq)).name)));
     else if (u.hhq > 0)
-        Button(kIdHhqJump, 110, 50 + gRow, UnitText(u.hhq));
+        UnitButton(kIdHhqJump, 110, 50 + gUnitRow, EditorUnitText(u.hhq));
     if (u.hq >= 1 && u.hq <= 4) {
         const Leader_s& l = LeaderAt(u.leader);
-        Button(kIdLeader, 10, 50 + 2 * gRow, EngFormat(u"Leader: %d", int(u.leader)));
-        EngAddFixedText(110, 50 + 2 * gRow, u"%.12s %.25s", EditorField(l.fname), EditorField(l.name));
+        UnitButton(kIdLeader, 10, 50 + 2 * gUnitRow, EngFormat(u"Leader: %d", int(u.leader)));
+        EngAddFixedText(110, 50 + 2 * gUnitRow, u"%.12s %.25s", EditorField(l.fname), EditorField(l.name));
     }
-    if (u.nat == kNationSoviet && (u.hq < 1 || u.hq == 5 || u.hq == 6)) SovietBlock(50 + 2 * gRow);
-    EngAddFixedText(10, 50 + 3 * gRow, u"Men: %d, Guns: %d, AFV: %d", CountUnitMen(unit, false),
+    if (u.nat == kNationSoviet && (u.hq < 1 || u.hq == 5 || u.hq == 6)) SovietBlock(50 + 2 * gUnitRow);
+    EngAddFixedText(10, 50 + 3 * gUnitRow, u"Men: %d, Guns: %d, AFV: %d", CountUnitMen(unit, false),
                     CountUnitGuns(unit, false), CountUnitAfvs(unit, false));
 }
 
@@ -658,26 +654,26 @@ void ElementTable() {
     EngAddFixedText(10, 121, u"WID");
     EngAddFixedText(60, 121, u"EXP");
     EngAddFixedText(100, 121, u"RDY");
-    Button(kIdModeHeader, 140, 121, kModeLabels[gElementValueMode % 3]);
+    UnitButton(kIdModeHeader, 140, 121, kModeLabels[gElementValueMode % 3]);
     EngAddFixedText(190, 121, u"GROUND ELEMENT");
     const int rows = u.hq > 0 ? 10 : kUnitSquadSlots;
     for (int i = 0; i < rows; ++i) {
         const Squad_s& s = u.sqd[i];
-        const int y = 140 + i * gRow;
+        const int y = 140 + i * gUnitRow;
         const int mode = gElementValueMode == 1 ? s.fat : (gElementValueMode == 2 ? s.dis : s.dam);
         EngAddFixedTextButton(kElementIdBase + i, OnElementCell, 10, y, u"%4.4d", int(s.u));
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         EngAddFixedTextButton(kElementIdBase + 100 + i, OnElementCell, 60, y, u"%d", int(s.exp));
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         EngAddFixedTextButton(kElementIdBase + 200 + i, OnElementCell, 100, y, u"%d", int(s.num));
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         EngAddFixedTextButton(kElementIdBase + 300 + i, OnElementCell, 140, y, u"%d", mode);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         const std::u16string name =
             IsGroundElemId(s.u) ? EditorField(gGroundElems[s.u].name) : std::u16string();
         const int nameId =
             EngAddFixedTextButton(kElementIdBase + 400 + i, OnElementCell, 190, y, u"%.30s", name);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         // Hiwi helpers of a German support or labor slot.
         if (u.nat != kNationGermany || s.num + s.dam <= 0 || !IsGroundElemId(s.u)) continue;
         const int type = gGroundElems[s.u].type;
@@ -685,11 +681,11 @@ void ElementTable() {
         if (type == kElemCodeSupport && (u.hiwi_Sup == 0 || u.hiwi_SupId == i + 1)) {
             EngAddFixedTextButton(kElementIdBase + 500 + i, OnElementCell, x, y, u" (Hiwis %d)",
                                   int(u.hiwi_Sup));
-            EngSetListTextColour(kLink);
+            EngSetListTextColour(kEditorLinkColour);
         } else if (type == kElemCodeLaborSquad && (u.hiwi_Lab == 0 || u.hiwi_LabId == i + 1)) {
             EngAddFixedTextButton(kElementIdBase + 600 + i, OnElementCell, x, y, u" (Hiwis %d)",
                                   int(u.hiwi_Lab));
-            EngSetListTextColour(kLink);
+            EngSetListTextColour(kEditorLinkColour);
         }
         (void)nameId;
     }
@@ -721,19 +717,19 @@ void AttachedOfHq(int y) {
     const int first = gAttachedPage * 20;
     for (int r = first; r < int(rows.size()) && r < first + 20; ++r) {
         const int ref = rows[size_t(r)];
-        const int ry = y + (r - first + 1) * gRow;
+        const int ry = y + (r - first + 1) * gUnitRow;
         const std::u16string text = ref >= kMaxUnits
                                         ? EditorField(gAirGroups[ref - kMaxUnits].name)
                                         : EngFormat(u"%.20s %.25s", EditorField(gUnits[ref].name),
                                                     EditorField(ObTypeAt(gUnits[ref].type).suffix));
         EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 10, ry, u"%4.4d",
                               ref >= kMaxUnits ? ref - kMaxUnits : ref);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
         EngAddFixedTextButton(kAttachedIdBase + ref, OnAttached, 60, ry, u"%s", text);
-        EngSetListTextColour(kLink);
+        EngSetListTextColour(kEditorLinkColour);
     }
-    if (first + 20 < int(rows.size())) Button(kIdDown, 300, y, u"DOWN");
-    if (gAttachedPage > 0) Button(kIdUp, 360, y, u"UP");
+    if (first + 20 < int(rows.size())) UnitButton(kIdDown, 300, y, u"DOWN");
+    if (gAttachedPage > 0) UnitButton(kIdUp, 360, y, u"UP");
 }
 
 void LinksOfUnit(int y) {
@@ -743,7 +739,7 @@ void LinksOfUnit(int y) {
         std::vector<int> subs;
         for (int i = 1; i < kMaxUnits; ++i)
             if (gUnits[i].hhq == unit && gUnits[i].delay <= u.delay && gUnits[i].type > 0) subs.push_back(i);
-        Button(kIdLinkView, 10, y, EngFormat(u"ATTACHED UNITS (%d)", int(subs.size())));
+        UnitButton(kIdLinkView, 10, y, EngFormat(u"ATTACHED UNITS (%d)", int(subs.size())));
         EngSetToolTip(kIdLinkView, u"Show sub-units");
         FourUnits(subs, y);
         return;
@@ -752,19 +748,19 @@ void LinksOfUnit(int y) {
     for (int i = 1; i < kMaxUnits; ++i)
         if (gUnits[i].subTo == unit && i != unit) children.push_back(i);
     if (u.subTo > 0 && u.subTo != unit) {
-        Button(kIdLinkView, 10, y, u"PARENT UNIT:");
+        UnitButton(kIdLinkView, 10, y, u"PARENT UNIT:");
         EngSetToolTip(kIdLinkView, u"Show attached units");
-        Button(kIdParent, 130, y, EngFormat(u"%d", int(u.subTo)));
+        UnitButton(kIdParent, 130, y, EngFormat(u"%d", int(u.subTo)));
         EngSetToolTip(kIdParent, u"Set link to parent unit");
-        EngAddFixedTextButton(kAttachedIdBase + u.subTo, OnAttached, 200, y, u"%s", UnitText(u.subTo));
-        EngSetListTextColour(kLink);
+        EngAddFixedTextButton(kAttachedIdBase + u.subTo, OnAttached, 200, y, u"%s", EditorUnitText(u.subTo));
+        EngSetListTextColour(kEditorLinkColour);
         return;
     }
-    Button(kIdLinkView, 10, y, EngFormat(u"PARENT UNIT FOR (%d):", int(children.size())));
+    UnitButton(kIdLinkView, 10, y, EngFormat(u"PARENT UNIT FOR (%d):", int(children.size())));
     EngSetToolTip(kIdLinkView, u"Show attached units");
     FourUnits(children, y);
-    if (u.subTo < 1) Button(kIdParent, 250, y, u"ADD LINK");
-    if (u.subTo == unit || !children.empty()) Button(kIdClearLinks, 340, y, u"CLEAR LINKS");
+    if (u.subTo < 1) UnitButton(kIdParent, 250, y, u"ADD LINK");
+    if (u.subTo == unit || !children.empty()) UnitButton(kIdClearLinks, 340, y, u"CLEAR LINKS");
 }
 
 std::u16string DelayTip(const Unit_s& u) {
@@ -795,59 +791,59 @@ void SupplyTable(int y) {
         {u"Ammo (%d%%):", u"Ammo (>999%%):", u.ammo, u.aNeed, true},
         {u"Vehicles (%d%%):", u"Vehicles (>999%%):", u.truck, u.vNeed, false},
     };
-    EngAddFixedText(kLabelX, y, u"Unit / Need");
+    EngAddFixedText(kUnitLabelX, y, u"Unit / Need");
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row_s& r = rows[i];
-        const int ry = y + int(i + 1) * gRow;
+        const int ry = y + int(i + 1) * gUnitRow;
         const int pct = ClampedPercent(r.have, r.need, 1000, 0);
         if (pct >= 1000)
-            EngAddFixedText(kLabelX, ry, u"%s", r.full);
+            EngAddFixedText(kUnitLabelX, ry, u"%s", r.full);
         else
-            EngAddFixedText(kLabelX, ry, r.label, pct);
+            EngAddFixedText(kUnitLabelX, ry, r.label, pct);
         const auto tons = [&](int pounds) { return r.tons ? (pounds + 1999) / 2000 : pounds; };
-        EngAddFixedText(kValueX, ry, u"%d / %d", tons(r.have), tons(r.need));
+        EngAddFixedText(kUnitValueX, ry, u"%d / %d", tons(r.have), tons(r.need));
     }
-    const int sy = y + 5 * gRow;
+    const int sy = y + 5 * gUnitRow;
     const int spct = ClampedPercent(u.support, u.sptNeed, 1000, 0);
     if ((u.hq >= 1 && u.hq <= 4) || u.hq == 6)
-        EngAddFixedText(kLabelX, sy, u"Support:");
+        EngAddFixedText(kUnitLabelX, sy, u"Support:");
     else if (u.hq < 1 && spct >= 1000)
-        EngAddFixedText(kLabelX, sy, u"Support (>999%%):");
+        EngAddFixedText(kUnitLabelX, sy, u"Support (>999%%):");
     else
-        EngAddFixedText(kLabelX, sy, u"Support (%d%%):", spct);
-    EngAddFixedText(kValueX, sy, u"%d / %d", int(u.support), int(u.sptNeed));
+        EngAddFixedText(kUnitLabelX, sy, u"Support (%d%%):", spct);
+    EngAddFixedText(kUnitValueX, sy, u"%d / %d", int(u.support), int(u.sptNeed));
 }
 
-void CentreBlock() {
+void UnitCentreBlock() {
     const int unit = gEditUnit;
     const Unit_s& u = UnitAt(unit);
     int y = 60;
-    const auto next = [&] { return y += gRow; };
+    const auto next = [&] { return y += gUnitRow; };
     EngSelectFont(5, true);
-    Button(kIdMpSmp, kLabelX, y, EngFormat(u"%d-%d", u.combatValue[0], int(u.cur)));
+    UnitButton(kIdMpSmp, kUnitLabelX, y, EngFormat(u"%d-%d", u.combatValue[0], int(u.cur)));
     EngSetToolTip(kIdMpSmp, u"Set MP/SMP for the unit");
     EngSelectFont(9, true);
     next();
     next();
-    EngAddFixedText(kLabelX, y, u"TOE(OB):");
-    Button(kIdObType, kValueX, y, EngFormat(u"%d", int(u.type)));
+    EngAddFixedText(kUnitLabelX, y, u"TOE(OB):");
+    UnitButton(kIdObType, kUnitValueX, y, EngFormat(u"%d", int(u.type)));
     EngSetToolTip(
         kIdObType, u"%s",
         EngFormat(u"%s %s", EditorField(ObTypeAt(u.type).name), EditorField(ObTypeAt(u.type).suffix)));
     next();
-    Button(kIdMotorized, kLabelX, y, u.motorized > 0 ? u"MOTORIZED" : u"NON-MOTORIZED");
+    UnitButton(kIdUnitMotorized, kUnitLabelX, y, u.motorized > 0 ? u"MOTORIZED" : u"NON-MOTORIZED");
     next();
     const bool cpShown = u.hq >= 1 && u.hq <= 4 && !IsAirHq(unit);
-    EngAddFixedText(kLabelX, y, cpShown ? u"HQ Type/CP Limit:" : u"HQ Type:");
-    Button(kIdHqLevel, kValueX, y, EngFormat(u"%d", int(u.hq)));
-    EngSetToolTip(kIdHqLevel, u"%s", u.hq >= 0 && u.hq <= 6 ? kHqLevelNames[u.hq] : u"");
-    if (cpShown) Button(kIdCpLimit, kValueX + 40, y, EngFormat(u"%d", int(u.cpLimit)));
+    EngAddFixedText(kUnitLabelX, y, cpShown ? u"HQ Type/CP Limit:" : u"HQ Type:");
+    UnitButton(kIdHqLevel, kUnitValueX, y, EngFormat(u"%d", int(u.hq)));
+    EngSetToolTip(kIdHqLevel, u"%s", u.hq >= 0 && u.hq <= 6 ? kUnitHqLevelNames[u.hq] : u"");
+    if (cpShown) UnitButton(kIdUnitCpLimit, kUnitValueX + 40, y, EngFormat(u"%d", int(u.cpLimit)));
     next();
-    EngAddFixedText(kLabelX, y, u"Nation:");
-    Button(kIdNation, kValueX, y, EngWiden(NationName(u.nat)));
+    EngAddFixedText(kUnitLabelX, y, u"Nation:");
+    UnitButton(kIdUnitNation, kUnitValueX, y, EngWiden(NationName(u.nat)));
     next();
-    EngAddFixedText(kLabelX, y, u"Player:");
-    Button(kIdPlayer, kValueX, y, EngWiden(SideName(u.player)));
+    EngAddFixedText(kUnitLabelX, y, u"Player:");
+    UnitButton(kIdUnitPlayer, kUnitValueX, y, EngWiden(SideName(u.player)));
     next();
     int lx = u.x, ly = u.y;
     if (u.x <= 0 && u.hhq >= kUnitRefLocation) {
@@ -858,43 +854,43 @@ void CentreBlock() {
         ly = gUnits[u.hhq].y;
     }
     if (IsHexInPlayArea(lx, ly))
-        Button(kIdLocate, kLabelX, y, u"Loc:");
+        UnitButton(kIdLocate, kUnitLabelX, y, u"Loc:");
     else
-        EngAddFixedText(kLabelX, y, u"Loc:");
-    Button(kIdShow, kValueX, y, EngFormat(u"%d,%d", u.x, u.y));
+        EngAddFixedText(kUnitLabelX, y, u"Loc:");
+    UnitButton(kIdShow, kUnitValueX, y, EngFormat(u"%d,%d", u.x, u.y));
     next();
-    EngAddFixedText(kLabelX, y, u"Delay:");
-    Button(kIdDelay, kValueX, y, EngFormat(u"%d", int(u.delay)));
+    EngAddFixedText(kUnitLabelX, y, u"Delay:");
+    UnitButton(kIdDelay, kUnitValueX, y, EngFormat(u"%d", int(u.delay)));
     EngSetToolTip(kIdDelay, u"%s", DelayTip(u));
     if (u.delay > 0) {
         next();
-        EngAddFixedText(kLabelX, y, u"Arrival:");
-        Button(kIdArrival, kValueX, y, EngFormat(u"%d,%d", u.ax, u.ay));
+        EngAddFixedText(kUnitLabelX, y, u"Arrival:");
+        UnitButton(kIdArrival, kUnitValueX, y, EngFormat(u"%d,%d", u.ax, u.ay));
     }
     next();
-    EngAddFixedText(kLabelX, y, u"Special:");
-    Button(kIdSpecial, kValueX, y, EngWiden(UnitSpecialName(u.guards)));
+    EngAddFixedText(kUnitLabelX, y, u"Special:");
+    UnitButton(kIdSpecial, kUnitValueX, y, EngWiden(UnitSpecialName(u.guards)));
     next();
-    EngAddFixedText(kLabelX, y, u"Morale:");
-    Button(kIdMorale, kValueX, y, EngFormat(u"%d", int(u.morale)));
+    EngAddFixedText(kUnitLabelX, y, u"Morale:");
+    UnitButton(kIdMorale, kUnitValueX, y, EngFormat(u"%d", int(u.morale)));
     next();
-    EngAddFixedText(kLabelX, y, u"Detection Level:");
-    Button(kIdDetect, kValueX, y, EngFormat(u"%d", int(u.detect)));
+    EngAddFixedText(kUnitLabelX, y, u"Detection Level:");
+    UnitButton(kIdDetect, kUnitValueX, y, EngFormat(u"%d", int(u.detect)));
     next();
-    Button(kIdResupply, kLabelX, y, u"RESUPPLY UNIT");
-    Button(kIdSupAmmo, kValueX, y,
-           EngFormat(u"Sup %d%%,Ammo %d%%", gResupplyPercent[kResupplySupplies],
-                     gResupplyPercent[kResupplyAmmo]));
+    UnitButton(kIdResupply, kUnitLabelX, y, u"RESUPPLY UNIT");
+    UnitButton(kIdSupAmmo, kUnitValueX, y,
+               EngFormat(u"Sup %d%%,Ammo %d%%", gResupplyPercent[kResupplySupplies],
+                         gResupplyPercent[kResupplyAmmo]));
     next();
-    Button(kIdFuelVeh, kValueX, y,
-           EngFormat(u"Fuel %d%%,Veh %d%%", gResupplyPercent[kResupplyFuel],
-                     gResupplyPercent[kResupplyVehicles]));
+    UnitButton(kIdFuelVeh, kUnitValueX, y,
+               EngFormat(u"Fuel %d%%,Veh %d%%", gResupplyPercent[kResupplyFuel],
+                         gResupplyPercent[kResupplyVehicles]));
     next();
     SupplyTable(y);
-    y += 6 * gRow;
+    y += 6 * gUnitRow;
     if (u.type > 0) {
-        EngAddFixedText(kLabelX, y, u"Current TOE%%:");
-        EngAddFixedText(kValueX, y, u"%d/%d", GetUnitStrength(unit, false), GetUnitStrength(unit, true));
+        EngAddFixedText(kUnitLabelX, y, u"Current TOE%%:");
+        EngAddFixedText(kUnitValueX, y, u"%d/%d", GetUnitStrength(unit, false), GetUnitStrength(unit, true));
     }
     next();
     const struct {
@@ -906,35 +902,35 @@ void CentreBlock() {
                    {u"Build Ready%:", kIdBuildReady, gNewBuildReady},
                    {u"Build Variation%:", kIdBuildVariation, gNewBuildVariation}};
     for (const auto& n : numbers) {
-        EngAddFixedText(kLabelX, y, u"%s", n.label);
-        Button(n.id, kValueX, y, EngFormat(u"%d", n.value));
+        EngAddFixedText(kUnitLabelX, y, u"%s", n.label);
+        UnitButton(n.id, kUnitValueX, y, EngFormat(u"%d", n.value));
         next();
     }
-    Button(kIdRebuild, kLabelX, y, u"REBUILD UNIT");
+    UnitButton(kIdRebuild, kUnitLabelX, y, u"REBUILD UNIT");
     if (u.hq == 2 || u.hq == 3) {
         next();
-        EngAddFixedText(kLabelX, y, u"Command Number:");
-        Button(kIdCommandNumber, kValueX, y, EngFormat(u"%d", int(u.front)));
+        EngAddFixedText(kUnitLabelX, y, u"Command Number:");
+        UnitButton(kIdCommandNumber, kUnitValueX, y, EngFormat(u"%d", int(u.front)));
     }
     next();
-    EngAddFixedText(kLabelX, y, u"Withdrawal turn:");
+    EngAddFixedText(kUnitLabelX, y, u"Withdrawal turn:");
     const int wbyte = IsUnitId(unit) ? gGameState.unitWithdrawal[unit] : 0;
     if (wbyte == 0 && u.withdrawTurn < 1) {
-        Button(kIdWithdrawal, kValueX, y, EngFormat(u"%d", int(u.withdrawTurn)));
+        UnitButton(kIdWithdrawal, kUnitValueX, y, EngFormat(u"%d", int(u.withdrawTurn)));
     } else {
-        Button(kIdWithdrawal, kValueX, y,
-               gDebugMode ? EngFormat(u"%d (%d)", int(u.withdrawTurn), wbyte)
-                          : EngFormat(u"%d", int(u.withdrawTurn)));
+        UnitButton(kIdWithdrawal, kUnitValueX, y,
+                   gDebugMode ? EngFormat(u"%d (%d)", int(u.withdrawTurn), wbyte)
+                              : EngFormat(u"%d", int(u.withdrawTurn)));
         next();
         const GameDate_s d = DateTurnsAhead(u.withdrawTurn);
-        EngAddFixedText(kValueX, y, u"%d-%s-%d", d.day, MonthName(d.month), d.year);
+        EngAddFixedText(kUnitValueX, y, u"%d-%s-%d", d.day, MonthName(d.month), d.year);
     }
     EngSetToolTip(kIdWithdrawal, u"Set withdrawal turn");
     next();
-    Button(kIdWithdrawalList, kLabelX, y, u"WITHDRAWAL LIST");
+    UnitButton(kIdWithdrawalList, kUnitLabelX, y, u"WITHDRAWAL LIST");
     if (u.type > 0) {
         next();
-        int x = kLabelX;
+        int x = kUnitLabelX;
         if (IsAirHq(unit)) {
             EngAddFixedText(x, y, u"Air HQ");
             x += 60;
@@ -960,17 +956,17 @@ void CentreBlock() {
 void BuildEditorUnitScreen(int window) {
     BeginEditorTab(window, kTabUnits);
     EngSelectFont(9, true);
-    gRow = EngTextHeight(nullptr, -1) + 1;
+    gUnitRow = EngTextHeight(nullptr, -1) + 1;
     gEditUnit = std::clamp<int32_t>(gEditUnit, 0, kMaxUnits - 1);
-    LeftBlock();
-    CentreBlock();
-    Commands();
+    UnitLeftBlock();
+    UnitCentreBlock();
+    UnitCommands();
     ElementTable();
     if (UnitAt(gEditUnit).hq > 0)
         AttachedOfHq(350);
     else if (gEditUnit > 0)
-        LinksOfUnit(std::max(620, 140 + kUnitSquadSlots * gRow + 4)); // below the 32 slots
-    RecordList();
+        LinksOfUnit(std::max(620, 140 + kUnitSquadSlots * gUnitRow + 4)); // below the 32 slots
+    UnitRecordList();
     DrawEditorFileBar();
 }
 

@@ -23,17 +23,15 @@
 namespace {
 
 constexpr char kKey = 'd';
-constexpr int kExitId = 1, kClearId = 2, kRowIdBase = 100;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kWithdrawalExitId = 1, kClearId = 2, kWithdrawalRowIdBase = 100;
 constexpr int kLastNation = 29, kLastTurn = 249;
-constexpr uint32_t kLink = 0xFFBBFFFF;
 
 void BackToUnitsTab() {
     EngGuiCloseScreen(&gGuiData, kKey);
     OpenEditorTab(kTabUnits);
 }
 
-void OnExit(int) {
+void OnWithdrawalExit(int) {
     BackToUnitsTab();
 }
 
@@ -43,7 +41,7 @@ void OnClear(int) {
 }
 
 void OnUnitRow(int id) {
-    gEditUnit = id - kRowIdBase;
+    gEditUnit = id - kWithdrawalRowIdBase;
     gEditorJumpList = 1;
     BackToUnitsTab();
 }
@@ -90,13 +88,13 @@ void BuildWithdrawalListScreen(int window) {
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     gActiveScreenId = kKey;
     const int side = gGameState.playerSide < 1 ? 1 : gGameState.playerSide;
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kExitId, OnExit, gUiLayoutWidth - 32, 3, 0,
-                      0, false);
-    EngSetToolTip(kExitId, u"Exit Withdrawal List");
+    EngAddImageButton(kEditorExitImageBase + kEditorExitImageSideStep * side, kWithdrawalExitId,
+                      OnWithdrawalExit, gUiLayoutWidth - 32, 3, 0, 0, false);
+    EngSetToolTip(kWithdrawalExitId, u"Exit Withdrawal List");
     EngSelectFont(9, true);
     const int line = EngTextHeight(nullptr, -1);
     EngAddFixedTextButton(kClearId, OnClear, 800, 10, u"CLEAR ALL WITHDRAWALS");
-    EngSetListTextColour(kLink);
+    EngSetListTextColour(kEditorLinkColour);
     EngSelectFont(1, true);
     EngAddFixedText(300, 10, u"WITHDRAWAL LIST");
     EngSelectFont(5, true);
@@ -112,9 +110,9 @@ void BuildWithdrawalListScreen(int window) {
         y += line;
         if (r.unit == 0) continue;
         const Unit_s& u = gUnits[r.unit];
-        EngAddScrollingTextButton(kRowIdBase + r.unit, OnUnitRow, 50, y, u"%s %s", EditorField(u.name),
-                                  EditorField(ObTypeAt(u.type).suffix));
-        EngSetListTextColour(kLink);
+        EngAddScrollingTextButton(kWithdrawalRowIdBase + r.unit, OnUnitRow, 50, y, u"%s %s",
+                                  EditorField(u.name), EditorField(ObTypeAt(u.type).suffix));
+        EngSetListTextColour(kEditorLinkColour);
         EngAddText(350, y, u"%s", EngWiden(NationName(u.nat)));
         EngAddText(450, y, u"%d", r.turn);
         const GameDate_s d = DateTurnsAhead(r.turn);

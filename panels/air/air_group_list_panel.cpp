@@ -6,6 +6,7 @@
 #include <string>
 
 #include "air/bases/air_bases.h"
+#include "air/combat/strike_state.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/air_supply.h"
 #include "engine/element_list.h"
@@ -17,6 +18,7 @@
 #include "engine/text_conv.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_air_click.h"
 #include "shell/map/map_click.h"
@@ -35,29 +37,17 @@
 namespace {
 
 // Element ids: the base plus the entry, slot or row.
-constexpr int kIdLaunch = 2, kIdAbort = 3, kIdSelectAll = 4, kIdDeselectAll = 5, kIdLiftType = 9;
-constexpr int kIdGroupBase = 100, kIdRangeBase = 200, kIdSlotBase = 100, kIdSupplyRowBase = 300;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kIdLaunch = 2, kIdAbort = 3, kIdListSelectAll = 4, kIdListDeselectAll = 5, kIdLiftType = 9;
+constexpr int kIdListGroupBase = 100, kIdRangeBase = 200, kIdSlotBase = 100, kIdSupplyRowBase = 300;
 constexpr int kToggleAxis = 49010, kToggleSoviet = 49060, kToggleChosenStep = 2;
-constexpr int kIconSupplies = 30920, kIconFuel = 30921, kIconAmmo = 30922;
 
-constexpr uint32_t kLinkColour = 0xFFBBFFFF, kFlaggedColour = 0xFFEECC66, kWellAboveColour = 0xFF11EE00,
-                   kFarBelowColour = 0xFFEE0000, kGreyColour = 0xFFBBBBBB;
+constexpr uint32_t kFlaggedColour = 0xFFEECC66, kWellAboveColour = 0xFF11EE00, kFarBelowColour = 0xFFEE0000,
+                   kGreyColour = 0xFFBBBBBB;
 constexpr int kMaxRange = 89;
 constexpr int kLiftSupply = 1, kLiftFuel = 2;
 constexpr int kPoundsPerTon = 2000;
 constexpr int kTransportSortieBase = 60, kTransportSortieMin = 7;
-constexpr int kFactorySlots = 20;
 const char16_t* const kKindLabels[kPlaneKinds] = {u"FTR", u"BMR", u"REC", u"TPT", u"EW"};
-
-int LineStep() {
-    return EngTextHeight(nullptr) + 1;
-}
-
-void Rebuild() {
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
 
 // A nudge of the recorded pointer: the next pass sees a pointer move, which
 // runs the click handler (and so the launch of state 2); a right click
@@ -120,14 +110,14 @@ bool KindAvailable(int kind, std::u16string* name) {
 }
 
 void AddExit() {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdAbort, CancelAirMission,
-                      617, 145, 0, 0, false);
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdAbort,
+                      CancelAirMission, 617, 145, 0, 0, false);
     EngSetToolTip(kIdAbort, u"Abort this mission.");
 }
 
 void AddLink(int id, void (*fn)(int), int x, int y, const char16_t* text, const char16_t* tip) {
     EngAddFixedTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(id, u"%s", tip);
 }
 
@@ -150,7 +140,7 @@ bool DrawStrategicTargetPick(int t) {
         std::u16string name;
         if (c.factory[slot] == 0 || c.fNum[slot] <= 0 || !KindAvailable(c.factory[slot], &name)) continue;
         EngAddFixedTextButton(kIdSlotBase + slot, OnPickStrategicTarget, 110, y, u"%s", name);
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngAddFixedText(310, y, u"%d", int(c.fNum[slot]));
         EngAddFixedText(410, y, u"%d", int(c.damage[slot]));
         y += t;
@@ -194,10 +184,10 @@ void DrawGroupRows(int t) {
                       u"radius: %d",
                       HqName(grp.base), UnitDistance(grp.base, b), toTarget, plane, a.range / 30, plane,
                       a.range / 40);
-        EngAddScrollingTextButton(kIdGroupBase + k, OnToggleMissionGroup, 150, y, u"%s",
+        EngAddScrollingTextButton(kIdListGroupBase + k, OnToggleMissionGroup, 150, y, u"%s",
                                   EngWidenField(grp.name, sizeof grp.name));
-        EngSetListTextColour(flagged ? kFlaggedColour : kLinkColour);
-        EngSetToolTip(kIdGroupBase + k, flagged ? u"Deselect this air unit." : u"Select this air unit.");
+        EngSetListTextColour(flagged ? kFlaggedColour : kPanelLinkColour);
+        EngSetToolTip(kIdListGroupBase + k, flagged ? u"Deselect this air unit." : u"Select this air unit.");
         const auto cell = [&](int x, const std::u16string& text) {
             EngAddText(x, y, u"%s", text);
             if (flagged) EngSetListTextColour(kFlaggedColour);
@@ -223,20 +213,20 @@ void DrawButtons() {
     AddLink(kIdLaunch, StartAirMission, 310, H - 125, u"LAUNCH",
             u"Launch the selected air units to fly this mission.");
     AddLink(kIdAbort, CancelAirMission, 410, H - 125, u"ABORT", u"Abort this mission.");
-    AddLink(kIdSelectAll, OnSelectAllGroups, 310, H - 105, u"SELECT ALL",
+    AddLink(kIdListSelectAll, OnSelectAllGroups, 310, H - 105, u"SELECT ALL",
             u"Select all of the listed air units to fly this mission.");
-    AddLink(kIdDeselectAll, OnDeselectAllGroups, 410, H - 105, u"DESELECT ALL",
+    AddLink(kIdListDeselectAll, OnDeselectAllGroups, 410, H - 105, u"DESELECT ALL",
             u"Deselect all of the air units on the list.");
 }
 
-int Tons(int64_t pounds, bool up) {
+int PoundsInTons(int64_t pounds, bool up) {
     const int64_t t = up ? (pounds + kPoundsPerTon - 1) / kPoundsPerTon : pounds / kPoundsPerTon;
     return int(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
 }
 
 // "held / need": green well above the need, red far below it.
 void AddStock(int x, int y, int64_t held, int64_t need, bool chosen) {
-    EngAddFixedText(x, y, u"%d / %d", Tons(held, chosen), Tons(need, chosen));
+    EngAddFixedText(x, y, u"%d / %d", PoundsInTons(held, chosen), PoundsInTons(need, chosen));
     if (need * 5 / 4 < held)
         EngSetListTextColour(kWellAboveColour);
     else if (held * 2 < need)
@@ -272,16 +262,16 @@ void DrawAirSupply(int b) {
         if (IsAirSupplyBase(u)) {
             EngAddFixedText(310, y, u"Air Supply Range %d", int(unit.airSupplyRg));
         } else if (IsCombatUnit(u) || unit.hq == kHqAirBase) {
-            EngAddImageElementById(kIconSupplies, 300, y, 0, 0);
+            EngAddImageElementById(kPanelIconSupplies, 300, y, 0, 0);
             AddStock(330, y, unit.sup, unit.sNeed, chosen);
-            EngAddImageElementById(kIconAmmo, 410, y, 0, 0);
+            EngAddImageElementById(kPanelIconAmmo, 410, y, 0, 0);
             AddStock(440, y, unit.ammo, unit.aNeed, chosen);
-            EngAddImageElementById(kIconFuel, 520, y, 0, 0);
+            EngAddImageElementById(kPanelIconFuel, 520, y, 0, 0);
             AddStock(550, y, unit.fuel, unit.fNeed, chosen);
         } else if (unit.hq > 0) {
-            EngAddImageElementById(kIconSupplies, 300, y, 0, 0);
+            EngAddImageElementById(kPanelIconSupplies, 300, y, 0, 0);
             EngAddFixedText(330, y, u"%d / %d", int(unit.sqd[1].num), int(unit.sqd[1].dam));
-            EngAddImageElementById(kIconFuel, 520, y, 0, 0);
+            EngAddImageElementById(kPanelIconFuel, 520, y, 0, 0);
             EngAddFixedText(550, y, u"%d / %d", int(unit.sqd[2].num), int(unit.sqd[2].dam));
         }
     }
@@ -385,7 +375,7 @@ void DrawAirGroupListPanel(int window) {
     const GameState_s& gs = gGameState;
     AddExit();
     EngSelectFont(2, true);
-    const int t = LineStep();
+    const int t = PanelLineStep();
     if (gs.mapMode == kMapModeBombCity && gUiStrategicTargetSlot == -1) {
         if (DrawStrategicTargetPick(t)) return;
         // No factory to bomb there: the mission goes, and the column shows
@@ -417,7 +407,7 @@ void StartAirMission(int) {
     }
     CloseMapPanel();
     NudgePointer();
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void CancelAirMission(int) {
@@ -425,15 +415,15 @@ void CancelAirMission(int) {
     CloseMapPanel();
     CloseMapPanel();
     NudgePointer();
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnToggleMissionGroup(int id) {
     UnitList_s& s = gGameState.airSelection;
-    const int k = id - kIdGroupBase;
+    const int k = id - kIdListGroupBase;
     if (k < 0 || k >= s.count || k >= kUnitListMax) return;
     s.flags[k] = s.flags[k] ? 0 : 1;
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnSelectAllGroups(int) {
@@ -441,7 +431,7 @@ void OnSelectAllGroups(int) {
     for (int k = 0; k < s.count && k < kUnitListMax; ++k)
         s.flags[k] = 1;
     NudgePointer();
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnDeselectAllGroups(int) {
@@ -449,20 +439,20 @@ void OnDeselectAllGroups(int) {
     for (int k = 0; k < s.count && k < kUnitListMax; ++k)
         s.flags[k] = 0;
     NudgePointer();
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnPickStrategicTarget(int id) {
     const int slot = id - kIdSlotBase;
     if (slot < 0 || slot >= kFactorySlots) return;
     gUiStrategicTargetSlot = slot;
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnToggleLiftType(int) {
     gUiLiftType = gUiLiftType == kLiftSupply ? kLiftFuel : kLiftSupply;
     ListAirCarryGroups();
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnPickAirSupplyTarget(int id) {
@@ -473,7 +463,7 @@ void OnPickAirSupplyTarget(int id) {
     if (r < 0 || r >= n || r >= kUnitListMax) return;
     const int unit = units.ids[r];
     gUiAirSupplyTarget = gUiAirSupplyTarget == unit ? 0 : unit;
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void InstallAirGroupListPanel() {

@@ -21,6 +21,7 @@
 #include "panels/air/aircraft_type_figures.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"
 #include "shell/art/image_loaders.h"
 #include "shell/main_loop.h"
@@ -43,34 +44,21 @@
 
 namespace {
 
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
-constexpr int kNameLimit = 18, kRadiusDivisor = 30, kBomberManeuverPenalty = 5;
+constexpr int kNameLimit = 18, kBomberManeuverPenalty = 5;
 constexpr int kCandidateStep = 15;
 
 // The panel's rows stand one line of its values' font apart: with the
 // title font's larger step the change list would start below the screen.
-int LineStep() {
+int AirUnitLineStep() {
     EngSelectFont(2, true);
     return EngTextHeight(nullptr) + 1;
 }
 
-AirGroup_s* ShownGroup() {
-    const int g = gUiSelectedAirGroup;
-    if (g <= 0 || !IsAirGroupId(g) || gAirGroups[g].airType <= 0) return nullptr;
-    return &gAirGroups[g];
-}
-
-void RebuildMapAndRedraw() {
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
-
 template <class... A>
-void Link(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
-          const A&... args) {
+void AirUnitLink(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
+                 const A&... args) {
     EngAddFixedTextButton(id, fn, x, y, format, args...);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
 }
 
@@ -136,7 +124,7 @@ void Figures(int group, const AirGroup_s& g, const Aircraft_s& a, int t) {
     EngAddFixedText(320, row(14), u"Max Altitude: %d", int(a.maxAlt));
     EngAddFixedText(320, row(15), u"Max Load: %d", int(a.maxLoad));
     EngAddFixedText(100, row(16), u"Experience: %d", int(g.exp));
-    EngAddFixedText(320, row(16), u"Radius: %d", int(a.range) / kRadiusDivisor);
+    EngAddFixedText(320, row(16), u"Radius: %d", int(a.range) / kPanelRangePerRadius);
     EngAddFixedText(100, row(17), u"Morale: %d", int(g.morale));
     EngAddFixedText(100, row(18), u"Fatigue: %d", int(g.fatigue));
     EngAddFixedText(320, row(18), u"Armor: %d", int(a.armor));
@@ -152,11 +140,11 @@ void Figures(int group, const AirGroup_s& g, const Aircraft_s& a, int t) {
     if (fighterBomber)
         EngAddFixedText(320, row(24),
                         g.trainedAs == kTrainedAsBomber ? u"Trained As:  BOMBER" : u"Trained As:  FIGHTER");
-    Link(kAirPanelIdNight, OnToggleNightMissions, 100, row(25), nullptr,
-         g.nightFly != 0 ? u"Night Missions: YES" : u"Night Missions: NO");
+    AirUnitLink(kAirPanelIdNight, OnToggleNightMissions, 100, row(25), nullptr,
+                g.nightFly != 0 ? u"Night Missions: YES" : u"Night Missions: NO");
     if (fighterBomber)
-        Link(kAirPanelIdTypeMissions, OnToggleTypeMissions, 320, row(25), nullptr,
-             g.mission == kGroupBomberMissions ? u"Type Missions: BOMBER" : u"Type Missions: FIGHTER");
+        AirUnitLink(kAirPanelIdTypeMissions, OnToggleTypeMissions, 320, row(25), nullptr,
+                    g.mission == kGroupBomberMissions ? u"Type Missions: BOMBER" : u"Type Missions: FIGHTER");
     if (gDebugMode) {
         if (const char16_t* name = MissionName(g.mission))
             EngAddFixedText(480, row(25), u"%s", name);
@@ -195,13 +183,13 @@ void ChangeList(int group, const AirGroup_s& g, int t) {
             EngAddText(520, y, u"*%s (%d)", name, pool);
         } else if (row.affordable && g.upgradeDone == 0) {
             EngAddScrollingTextButton(id, OnSwapPlaneType, 520, y, u"%s (%d)", name, pool);
-            EngSetListTextColour(kLinkColour);
+            EngSetListTextColour(kPanelLinkColour);
             EngSetToolTip(id,
                           u"Change to ~ ~%s ~ %s ~ ~ Maximum Speed: %d ~ Cruise Speed: %d ~ Climb Rate: %d "
                           u"~ ~ Max Altitude: %d ~ Max Load: %d ~ Radius: %d ~ ~ Armor: %d ~ Durability: %d "
                           u"~ Maneuver: %d ~ ~ Reliability: %d",
                           EngWiden(AircraftClassName(a.type)), name, int(a.maxSpeed), int(a.cruSpeed),
-                          int(a.climb), int(a.maxAlt), int(a.maxLoad), int(a.range) / kRadiusDivisor,
+                          int(a.climb), int(a.maxAlt), int(a.maxLoad), int(a.range) / kPanelRangePerRadius,
                           int(a.armor), int(a.durab), int(a.mvr), int(a.relib));
         } else {
             EngAddText(520, y, u"%s (%d)", name, pool);
@@ -214,23 +202,23 @@ void ChangeList(int group, const AirGroup_s& g, int t) {
 void Orders(int group, const AirGroup_s& g, int t) {
     EngSelectFont(2, true);
     if (CanPlaceAirGroupInReserve(group))
-        Link(kAirPanelIdReserve, OnPlaceGroupInReserve, 520, 27 * t + 43,
-             u"Reassign unit to the national reserve", u"RESERVE");
+        AirUnitLink(kAirPanelIdReserve, OnPlaceGroupInReserve, 520, 27 * t + 43,
+                    u"Reassign unit to the national reserve", u"RESERVE");
     if (CanDisbandAirGroup(group))
-        Link(kAirPanelIdDisband, OnDisbandAirGroup, 520, 29 * t + 43,
-             u"Disband unit - return aircraft to the replacement pool", u"DISBAND");
-    Link(kAirPanelIdReplacements, OnCycleReplacements, 520, 31 * t + 43,
-         u"Set air group aircraft replacement mode", u"REPLACEMENTS");
+        AirUnitLink(kAirPanelIdDisband, OnDisbandAirGroup, 520, 29 * t + 43,
+                    u"Disband unit - return aircraft to the replacement pool", u"DISBAND");
+    AirUnitLink(kAirPanelIdReplacements, OnCycleReplacements, 520, 31 * t + 43,
+                u"Set air group aircraft replacement mode", u"REPLACEMENTS");
     EngAddFixedText(540, 32 * t + 43, g.noReplace == 0 ? u"Allowed" : u"Not allowed");
-    Link(kAirPanelIdChangeMode, OnToggleAircraftChangeMode, 520, 34 * t + 43,
-         u"Set air group aircraft model change mode", u"AIRCRAFT CHANGE");
+    AirUnitLink(kAirPanelIdChangeMode, OnToggleAircraftChangeMode, 520, 34 * t + 43,
+                u"Set air group aircraft model change mode", u"AIRCRAFT CHANGE");
     if (g.upgradeAllow == 1) {
         EngAddFixedText(540, 35 * t + 43, u"Auto");
         return;
     }
     if (g.upgradeDone == 0)
-        Link(kAirPanelIdOpenChange, OnOpenChangeAircraft, 540, 35 * t + 43,
-             u"Show detailed aircraft change information", u"Manual");
+        AirUnitLink(kAirPanelIdOpenChange, OnOpenChangeAircraft, 540, 35 * t + 43,
+                    u"Show detailed aircraft change information", u"Manual");
     else
         EngAddFixedText(540, 35 * t + 43, u"Manual (done)");
     ChangeList(group, g, t);
@@ -245,15 +233,21 @@ void ClearAirPanel() {
 
 } // namespace
 
+AirGroup_s* ShownAirGroup() {
+    const int g = gUiSelectedAirGroup;
+    if (g <= 0 || !IsAirGroupId(g) || gAirGroups[g].airType <= 0) return nullptr;
+    return &gAirGroups[g];
+}
+
 void DrawAirUnitDetailPanel(int) {
-    const AirGroup_s* shown = ShownGroup();
+    const AirGroup_s* shown = ShownAirGroup();
     if (shown == nullptr) return;
     const int group = gUiSelectedAirGroup;
     const AirGroup_s& g = *shown;
     const Aircraft_s& a = AircraftAt(g.airType);
-    const int t = LineStep();
+    const int t = AirUnitLineStep();
 
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kAirPanelIdExit,
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kAirPanelIdExit,
                       OnMapPanelClose, 685, 145, 0, 0, false);
     EngSetToolTip(kAirPanelIdExit, u"Exit Air Unit Detail Display.");
     Pictures(g, t);
@@ -262,7 +256,7 @@ void DrawAirUnitDetailPanel(int) {
     const std::u16string& name = AbbreviateUnitName(
         gNameAbbreviator, kNameLimit, {std::string(g.name, strnlen(g.name, sizeof g.name)).c_str()});
     if (gEditorMode)
-        Link(kAirPanelIdEdit, OnEditAirGroup, 100, 7 * t + 38, nullptr, u"%.20s", name);
+        AirUnitLink(kAirPanelIdEdit, OnEditAirGroup, 100, 7 * t + 38, nullptr, u"%.20s", name);
     else
         EngAddFixedText(100, 7 * t + 38, u"%.20s", name);
     EngAddFixedText(320, 7 * t + 38, u"%.25s", EngWidenField(a.name, sizeof a.name));
@@ -273,27 +267,27 @@ void DrawAirUnitDetailPanel(int) {
 
     if (gDebugMode) {
         EngSelectFont(2, true);
-        Link(kAirPanelIdPilots, OnShowGroupPilots, 110, 41 * t + 43, nullptr, u"Pilots (%d)",
-             CountGroupPilots(group));
+        AirUnitLink(kAirPanelIdPilots, OnShowGroupPilots, 110, 41 * t + 43, nullptr, u"Pilots (%d)",
+                    CountGroupPilots(group));
     }
 }
 
 void OnPlaceGroupInReserve(int) {
-    if (ShownGroup() == nullptr) return;
+    if (ShownAirGroup() == nullptr) return;
     if (AskYesNo(u"Place Air Group to Reserve?") != 1) return;
     PlaceAirGroupInReserve(gUiSelectedAirGroup);
     ClearAirPanel();
 }
 
 void OnDisbandAirGroup(int) {
-    if (ShownGroup() == nullptr) return;
+    if (ShownAirGroup() == nullptr) return;
     if (AskYesNo(u"Disband Group ?") != 1) return;
     DisbandAirGroup(gUiSelectedAirGroup);
     ClearAirPanel();
 }
 
 void OnToggleTypeMissions(int) {
-    AirGroup_s* g = ShownGroup();
+    AirGroup_s* g = ShownAirGroup();
     if (g == nullptr) return;
     g->mission = g->mission == kGroupBomberMissions ? kGroupFighterMissions : kGroupBomberMissions;
     EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
@@ -301,28 +295,28 @@ void OnToggleTypeMissions(int) {
 }
 
 void OnToggleNightMissions(int) {
-    AirGroup_s* g = ShownGroup();
+    AirGroup_s* g = ShownAirGroup();
     if (g == nullptr) return;
     g->nightFly = g->nightFly == 0 ? 1 : 0;
     RebuildMapAndRedraw();
 }
 
 void OnToggleAircraftChangeMode(int) {
-    AirGroup_s* g = ShownGroup();
+    AirGroup_s* g = ShownAirGroup();
     if (g == nullptr) return;
     g->upgradeAllow = g->upgradeAllow == 0 ? 1 : 0;
     RebuildMapAndRedraw();
 }
 
 void OnCycleReplacements(int) {
-    AirGroup_s* g = ShownGroup();
+    AirGroup_s* g = ShownAirGroup();
     if (g == nullptr) return;
     g->noReplace = g->noReplace > 0 ? 0 : int8_t(g->noReplace + 1);
     RebuildMapAndRedraw();
 }
 
 void OnSwapPlaneType(int id) {
-    AirGroup_s* g = ShownGroup();
+    AirGroup_s* g = ShownAirGroup();
     const int type = id - kSwapPlaneTypeIdBase;
     if (g == nullptr || !IsAircraftId(type) || type <= 0) return;
     if (const char16_t* refusal = PlaneTypeSwapRefusal(gUiSelectedAirGroup)) {
@@ -347,7 +341,7 @@ void OnSwapPlaneType(int id) {
 // The pop-up menu's pilot roster of the shown group over the map, which
 // closes until the roster does.
 void OnShowGroupPilots(int) {
-    if (ShownGroup() == nullptr) return;
+    if (ShownAirGroup() == nullptr) return;
     gUiPopupMode = kPopupPilotRoster;
     gUiPopupRect[0] = 100;
     gUiPopupRect[1] = 280;
@@ -359,12 +353,12 @@ void OnShowGroupPilots(int) {
 }
 
 void OnEditAirGroup(int) {
-    if (ShownGroup() == nullptr) return;
+    if (ShownAirGroup() == nullptr) return;
     OpenEditorRecordFromMap(kTabAirGroups, gUiSelectedAirGroup, u"Air group editor");
 }
 
 void OnOpenChangeAircraft(int) {
-    if (ShownGroup() == nullptr) return;
+    if (ShownAirGroup() == nullptr) return;
     OpenChangeAircraftScreen();
 }
 

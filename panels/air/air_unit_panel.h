@@ -7,6 +7,8 @@
 // mode and, in manual mode, the aircraft types it may change to.
 #include <cstdint>
 
+struct AirGroup_s;
+
 // The panel's buttons.
 inline constexpr int kAirPanelIdExit = 2, kAirPanelIdNight = 5, kAirPanelIdTypeMissions = 6,
                      kAirPanelIdReserve = 11, kAirPanelIdDisband = 12, kAirPanelIdChangeMode = 13,
@@ -14,6 +16,10 @@ inline constexpr int kAirPanelIdExit = 2, kAirPanelIdNight = 5, kAirPanelIdTypeM
                      kAirPanelIdOpenChange = 1000;
 // A type of the change list: 10000 + the aircraft type.
 inline constexpr int kSwapPlaneTypeIdBase = 10000;
+
+// The group the panel shows: gUiSelectedAirGroup while it holds planes of a
+// type, else nullptr.
+AirGroup_s* ShownAirGroup();
 
 // Adds the panel for gUiSelectedAirGroup to the map screen being built.
 void DrawAirUnitDetailPanel(int window);

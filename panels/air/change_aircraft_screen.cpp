@@ -17,6 +17,7 @@
 #include "panels/air/air_unit_panel.h"
 #include "panels/air/aircraft_type_figures.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/panel_common.h"
 #include "panels/production/city_production_screen.h"
 #include "panels/screens/info_screen_exit.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -36,17 +37,10 @@ int32_t gUiChangeAircraftPick = 0;
 
 namespace {
 
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF, kChosenColour = 0xFFEE0000;
+constexpr uint32_t kChosenColour = 0xFFEE0000;
 constexpr int kScreenX = 112, kScreenY = 200, kScreenW = 700, kScreenH = 500;
 constexpr int kRowStep = 20;
 constexpr int kFrameTops[] = {211, 291, 376, 379};
-
-const AirGroup_s* ShownGroup() {
-    const int g = gUiSelectedAirGroup;
-    if (g <= 0 || !IsAirGroupId(g) || gAirGroups[g].airType <= 0) return nullptr;
-    return &gAirGroups[g];
-}
 
 std::u16string UnitAndSuffix(int unit) {
     const Unit_s& u = UnitAt(unit);
@@ -58,7 +52,7 @@ std::u16string UnitAndSuffix(int unit) {
 void FigureCell(int id, EngElementClickFn fn, int x, int y, int value, const char16_t* tip) {
     if (value > 0) {
         EngAddScrollingTextButton(id, fn, x, y, u"%d", value);
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(id, u"%s", tip);
     } else {
         EngAddText(x, y, u"%d", value);
@@ -82,8 +76,8 @@ bool OpenLinkedScreen(int key, const char16_t* what) {
 void BuildChangeAircraftScreen(int window) {
     gActiveScreenId = kScreenChangeAircraft;
     PlaceScreen(window, gUiLayoutOffsetX + kScreenX, gUiLayoutOffsetY + kScreenY, kScreenW, kScreenH);
-    const AirGroup_s* shown = ShownGroup();
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kChangeIdExit,
+    const AirGroup_s* shown = ShownAirGroup();
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kChangeIdExit,
                       OnExitChangeAircraft, 668, 3, 0, 0, false);
     if (shown == nullptr) return;
     const int group = gUiSelectedAirGroup;
@@ -109,11 +103,11 @@ void BuildChangeAircraftScreen(int window) {
             std::find_if(rows.begin(), rows.end(), [k](const AircraftChangeRow_s& r) { return r.type == k; });
         if (picked != rows.end() && !picked->own && picked->affordable) {
             EngAddFixedTextButton(kSwapPlaneTypeIdBase + k, OnSwapPlaneType, 280, 104, u"<<    CHANGE    >>");
-            EngSetListTextColour(kLinkColour);
+            EngSetListTextColour(kPanelLinkColour);
             EngSetToolTip(kSwapPlaneTypeIdBase + k, u"Change aircraft for the air group");
         }
         EngAddFixedTextButton(kChangeIdCompare, OnCompareAircraft, 280, 134, u"<<   COMPARE   >>");
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(kChangeIdCompare, u"Click to compare aircraft");
         EngSelectFont(1, true);
         EngAddFixedText(495, 100, u"%s", EngWidenField(pick.name, sizeof pick.name));
@@ -142,7 +136,7 @@ void BuildChangeAircraftScreen(int window) {
             EngAddText(30, y, u"%s", name);
         } else {
             EngAddScrollingTextButton(kChangeIdPickBase + type, OnPickChangeAircraft, 30, y, u"%s", name);
-            EngSetListTextColour(type == k ? kChosenColour : kLinkColour);
+            EngSetListTextColour(type == k ? kChosenColour : kPanelLinkColour);
         }
         EngAddText(190, y, u"%s", EngWiden(AircraftClassName(a.type)));
         FigureCell(kChangeIdPoolBase + type, OnShowAircraftProduction, 340, y, f.pool, u"Show Production");
@@ -193,7 +187,7 @@ void OnPickChangeAircraft(int id) {
 }
 
 void OnCompareAircraft(int) {
-    const AirGroup_s* g = ShownGroup();
+    const AirGroup_s* g = ShownAirGroup();
     if (g == nullptr || gUiChangeAircraftPick <= 0) return;
     if (!IsScreenBuilt(kScreenCompare)) return CommandNotBuiltYet(u"Equipment comparison");
     OpenCompareFromChangeAircraft(g->airType, gUiChangeAircraftPick);

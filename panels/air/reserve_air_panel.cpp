@@ -12,6 +12,7 @@
 #include "engine/text_conv.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/screens/plane_filter.h"
 #include "panels/unit/unit_commands.h"
 #include "report/air_group_report_list.h"
@@ -27,9 +28,8 @@
 
 namespace {
 
-constexpr int kIdExit = 2, kIdGroupBase = 100, kIdSortBase = 10000, kIdTypeFilterBase = 20165;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF, kSortedColour = 0xFFEE0000;
+constexpr int kIdReserveExit = 2, kIdReserveGroupBase = 100, kIdReserveSortBase = 10000,
+              kIdTypeFilterBase = 20165;
 // The sorted columns: experience, morale, ready and total planes.
 struct SortColumn_s {
     int id, x;
@@ -47,11 +47,6 @@ constexpr int kPopupLeft = 525, kPopupRight = 725, kPopupTopFromId = 19980, kPop
 bool IsAirBaseUnit(int unit) {
     return unit > 0 && unit < kUnitRefLocation && IsUnitId(unit) && gUnits[unit].hq == kHqAirBase &&
            gUnits[unit].type > 0;
-}
-
-void Rebuild() {
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
 }
 
 } // namespace
@@ -90,9 +85,9 @@ void DrawReserveAirPanel(int window) {
         BuildChosenMapPanel(window);
         return;
     }
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      685, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit Reserve Air Unit Selection.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdReserveExit,
+                      OnMapPanelClose, 685, 145, 0, 0, false);
+    EngSetToolTip(kIdReserveExit, u"Exit Reserve Air Unit Selection.");
     EngSelectFont(1, true);
     EngAddFixedText(110, 150, u"Select Air Unit from National Reserve.");
     EngSelectFont(2, true);
@@ -100,19 +95,19 @@ void DrawReserveAirPanel(int window) {
     const int titleY = t + 165;
     for (const SortColumn_s& c : kSortColumns) {
         EngAddFixedTextButton(c.id, OnSortReserveGroups, c.x, titleY, u"%s", c.title);
-        const int column = c.id - kIdSortBase;
-        EngSetListTextColour(gAirGroupSortState[column] != 0 ? kSortedColour : kLinkColour);
+        const int column = c.id - kIdReserveSortBase;
+        EngSetListTextColour(gAirGroupSortState[column] != 0 ? kPanelSortedColour : kPanelLinkColour);
         EngSetToolTip(c.id, u"%s", c.tip);
     }
     EngAddFixedText(450, titleY, u"AIRCRAFT");
     EngAddFixedTextButton(kIdTypeFilterBase + t, OnOpenTypeFilter, 575, titleY, u"TYPE");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdTypeFilterBase + t, u"Select plane type filter.");
     EngAddFixedText(110, titleY, u"UNIT");
     if (PlaneFilterHidesAny()) {
         EngSelectFont(1, true);
         EngAddFixedText(560, titleY, u"*");
-        EngSetListTextColour(kSortedColour);
+        EngSetListTextColour(kPanelSortedColour);
         EngSelectFont(2, true);
     }
     // The report's rows, filled and sorted afresh: the groups as they are now.
@@ -121,10 +116,10 @@ void DrawReserveAirPanel(int window) {
     for (const int g : ListReserveGroupsForBase(base)) {
         const AirGroup_s& a = gAirGroups[g];
         const Aircraft_s& plane = AircraftAt(a.airType);
-        EngAddScrollingTextButton(kIdGroupBase + g, OnAssignReserveGroup, 110, y, u"%s",
+        EngAddScrollingTextButton(kIdReserveGroupBase + g, OnAssignReserveGroup, 110, y, u"%s",
                                   EngWidenField(a.name, sizeof a.name));
-        EngSetListTextColour(kLinkColour);
-        EngSetToolTip(kIdGroupBase + g, u"Select this air unit");
+        EngSetListTextColour(kPanelLinkColour);
+        EngSetToolTip(kIdReserveGroupBase + g, u"Select this air unit");
         EngAddText(270, y, u"%d", int(a.exp));
         EngAddText(310, y, u"%d", int(a.morale));
         EngAddText(350, y, u"%d", int(a.ready));
@@ -137,7 +132,7 @@ void DrawReserveAirPanel(int window) {
 }
 
 void OnAssignReserveGroup(int id) {
-    const int g = id - kIdGroupBase;
+    const int g = id - kIdReserveGroupBase;
     const int base = gUiSelectedUnit;
     if (g <= 0 || !IsAirGroupId(g) || !IsAirBaseUnit(base)) return;
     AirGroup_s& a = gAirGroups[g];
@@ -149,18 +144,18 @@ void OnAssignReserveGroup(int id) {
     a.traveled = kTravelledFromReserve;
     BuildAirGroupReportList();
     gUiUndoAvailable = 0;
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnSortReserveGroups(int id) {
-    const int column = id - kIdSortBase;
+    const int column = id - kIdReserveSortBase;
     if (column < 0 || column >= kAirGroupSortColumns) return;
     const uint8_t now = gAirGroupSortState[column];
     const uint8_t next = uint8_t((now + 1) % 3);
     if (next > now) ResetAirGroupSortState();
     gAirGroupSortState[column] = next;
     BuildAirGroupReportList();
-    Rebuild();
+    RebuildMapAndRedraw();
 }
 
 void OnOpenTypeFilter(int id) {

@@ -17,6 +17,7 @@
 #include "forces/command/unit_orders.h"
 #include "forces/production/factory_changes.h"
 #include "panels/hq/build_unit_panel.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/main_loop.h"
@@ -47,46 +48,24 @@
 namespace {
 
 constexpr int kSlots = 20;
-constexpr int kIdClose = 1, kIdMove = 2, kIdAssign = 53, kIdName = 54, kIdRowBase = 100;
+constexpr int kIdClose = 1, kIdCityMove = 2, kIdCityAssign = 53, kIdName = 54, kIdCityRowBase = 100;
 constexpr int kIdReduceBase = 200, kIdIncreaseBase = 300, kIdSetBase = 500, kIdReturnBase = 10000;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 constexpr int kMaxAttachedSupport = 9;
 constexpr int kMaxSupplyDistance = 999;
 // The form opens with the first factory evacuations of the war.
 constexpr int kMoveFromYear = 1941, kMoveFromMonth = 7;
 constexpr int kPvoFactor = 5;
 constexpr int kLastSuppliedHqLevel = 4;
-constexpr int kTitleFont = 1, kTextFont = 2;
+constexpr int kCityTitleFont = 1, kTextFont = 2;
 constexpr int kRowsTop = 290;
-
-int SideToMove() {
-    const int side = gGameState.playerSide;
-    return side == kSideAxis || side == kSideSoviet ? side : 0;
-}
-
-int AdminPoints() {
-    const int side = SideToMove();
-    return side != 0 ? gGameState.adminPoints[side] : 0;
-}
 
 bool IsCity(int city) {
     return city >= 1 && city < LocationCount() && IsCityId(city);
 }
 
-bool IsUnit(int id) {
-    return id >= 1 && id < kMaxUnits && gUnits[id].type > 0;
-}
-
-void Rebuild() {
-    EngPumpMessages();
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
-
 void RebuildAll() {
     EngRefreshWindow(kScreenCommandBar, true);
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 // The element type code of a slot's product; 0 for an aircraft factory or
@@ -152,7 +131,7 @@ int MarkableSlot(int city, int id, int base) {
     const int slot = id - base;
     if (slot < 0 || slot >= kSlots || !IsCity(city) || !IsFactoryMoveMode()) return -1;
     const City_s& c = gCities.city[city];
-    if (c.player != SideToMove() || c.delay[slot] != 0 || !IsFactorySlotMovable(city, slot) ||
+    if (c.player != PanelSideToMove() || c.delay[slot] != 0 || !IsFactorySlotMovable(city, slot) ||
         !CanCityMoveFactories(city))
         return -1;
     return slot;
@@ -163,21 +142,21 @@ bool RailWouldExceed(int64_t rail) {
 }
 
 template <class... A>
-void Link(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
-          const A&... args) {
+void CityLink(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
+              const A&... args) {
     EngAddFixedTextButton(id, fn, x, y, format, args...);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
 }
 
 // --- Panel pieces -------------------------------------------------------
 
-void NameLine(int city, bool moveForm) {
+void CityNameLine(int city, bool moveForm) {
     const City_s& c = gCities.city[city];
     const std::u16string name = EngWidenField(c.name, sizeof c.name);
-    EngSelectFont(kTitleFont, true);
+    EngSelectFont(kCityTitleFont, true);
     if (gEditorMode)
-        Link(kIdName, OpenLocationEditor, 110, 160, nullptr, u" %s", name);
+        CityLink(kIdName, OpenLocationEditor, 110, 160, nullptr, u" %s", name);
     else if (c.linkedToMain)
         EngAddFixedText(110, 160, u" %s", name);
     else
@@ -209,8 +188,8 @@ void FactoryRows(int city, int lh, bool moveForm) {
     EngAddFixedText(210, kRowsTop, u"FACTORY TYPE");
     if (moveForm) {
         if (gs.factoryMoveCity != 0 && gs.factoryMoveCity == city && gs.factoryMoveRail != 0)
-            Link(kIdMove, ExecuteFactoryMoves, 420, kRowsTop, u"Execute the selected factory moves.",
-                 u"MOVE");
+            CityLink(kIdCityMove, ExecuteFactoryMoves, 420, kRowsTop, u"Execute the selected factory moves.",
+                     u"MOVE");
         else
             EngAddFixedText(420, kRowsTop, u"MOVE");
     }
@@ -237,12 +216,12 @@ void FactoryRows(int city, int lh, bool moveForm) {
         if (moveForm && own && c.delay[k] == 0) {
             const int marked = MarkedOf(city, k);
             if (marked > 0)
-                Link(kIdReduceBase + k, ReduceFactoryMove, 400, y, u"Reduce the selected factory moves.",
-                     u"<<");
-            Link(kIdSetBase + k, SetFactoryMove, 430, y, nullptr, u"%d", marked);
+                CityLink(kIdReduceBase + k, ReduceFactoryMove, 400, y, u"Reduce the selected factory moves.",
+                         u"<<");
+            CityLink(kIdSetBase + k, SetFactoryMove, 430, y, nullptr, u"%d", marked);
             if (!RailWouldExceed(int64_t(RailOf(city)) + cost) && marked < c.fNum[k])
-                Link(kIdIncreaseBase + k, IncreaseFactoryMove, 460, y,
-                     u"Increase the selected factory moves.", u">>");
+                CityLink(kIdIncreaseBase + k, IncreaseFactoryMove, 460, y,
+                         u"Increase the selected factory moves.", u">>");
         }
         y += lh;
     }
@@ -270,14 +249,14 @@ void AttachedRows(int city, int lh, const std::vector<int>& units) {
         const std::u16string suffix = EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
         const char16_t* mark = IsUnitReady(id) ? u"" : u"(u)";
         if (!IsUnitHqLocked(id)) {
-            Link(kIdRowBase + id, OnViewUnit, 500, y, u"View this unit's detail.", u"%s %s %s", name, suffix,
-                 mark);
-            if (c.linkedToMain && ReturnToReserveCost(id) <= AdminPoints())
-                Link(kIdReturnBase + id, ReturnUnitToReserve, 690, y,
-                     u"Return this unit to the national reserve.", u"[X]");
+            CityLink(kIdCityRowBase + id, OnViewUnit, 500, y, u"View this unit's detail.", u"%s %s %s", name,
+                     suffix, mark);
+            if (c.linkedToMain && ReturnToReserveCost(id) <= MovingSideAdminPoints())
+                CityLink(kIdReturnBase + id, ReturnUnitToReserve, 690, y,
+                         u"Return this unit to the national reserve.", u"[X]");
         } else {
-            Link(kIdRowBase + id, OnViewUnit, 500, y, u"View this unit's detail.", u"*-%s %s %s", name,
-                 suffix, mark);
+            CityLink(kIdCityRowBase + id, OnViewUnit, 500, y, u"View this unit's detail.", u"*-%s %s %s",
+                     name, suffix, mark);
         }
         y += lh;
     }
@@ -326,7 +305,7 @@ bool IsFactorySlotMovable(int city, int slot) {
 }
 
 int ReturnToReserveCost(int unit) {
-    if (!IsUnit(unit)) return 0;
+    if (!IsUnitSlotInUse(unit)) return 0;
     const int cost = GetUnitSizePoints(unit) == 1 ? 3 : 10;
     const bool dear = gUnits[unit].guards == kUnitSpecialLuftwaffe || UnitNameContains(unit, "PVO");
     return dear ? cost * kPvoFactor : cost;
@@ -346,7 +325,7 @@ void DrawCityDetailPanel(int) {
     const bool sends = CanCityMoveFactories(city);
     const bool moveForm = IsFactoryMoveMode() && sends;
     // 2. Close, or cancel the marks.
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gs.playerSide, kIdClose,
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gs.playerSide, kIdClose,
                       IsSovietRailMode() && sends ? CancelFactoryMove : OnMapPanelClose, 715, 145, 0, 0,
                       false);
     EngSetToolTip(kIdClose,
@@ -355,14 +334,14 @@ void DrawCityDetailPanel(int) {
     gUiSelectedUnit = kUnitRefLocation + city;
     EngSelectFont(kTextFont, true);
     const int lh = EngTextHeight(nullptr) + 1;
-    NameLine(city, IsFactoryMoveMode());
+    CityNameLine(city, IsFactoryMoveMode());
     StoreLines(city, lh, moveForm);
     FactoryRows(city, lh, moveForm);
     // 10. The owner's commands and lists, outside the rail form.
     if (!IsSovietRailMode() && c.player == gs.playerSide) {
         if (c.linkedToMain && CountHqSupportUnits(kUnitRefLocation + city, false) < kMaxAttachedSupport)
-            Link(kIdAssign, OnAssignSupportUnit, 500, 200, u"Assign anti-aircraft units to defend this city.",
-                 u"ASSIGN");
+            CityLink(kIdCityAssign, OnAssignSupportUnit, 500, 200,
+                     u"Assign anti-aircraft units to defend this city.", u"ASSIGN");
         const std::vector<int> units = AttachedUnits(city);
         AttachedRows(city, lh, units);
         SuppliedHqRows(city, lh, int(units.size()));
@@ -384,7 +363,7 @@ void IncreaseFactoryMove(int id) {
         ++gs.factoryMoves[k];
         gs.factoryMoveRail = ClampI32(int64_t(gs.factoryMoveRail) + cost);
     }
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void ReduceFactoryMove(int id) {
@@ -398,7 +377,7 @@ void ReduceFactoryMove(int id) {
         gs.factoryMoveRail =
             std::max(0, ClampI32(int64_t(gs.factoryMoveRail) - FactoryMoveRailCost(city, k)));
     }
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void SetFactoryMove(int id) {
@@ -408,7 +387,7 @@ void SetFactoryMove(int id) {
     const int answer = PromptNumber(u"Enter amount of factories to be moved");
     // A cancelled prompt, like a negative answer, changes no mark.
     if (gInputCancelled || answer < 0) {
-        Rebuild();
+        PumpAndRebuildMap();
         return;
     }
     TakeMarksFor(city);
@@ -422,7 +401,7 @@ void SetFactoryMove(int id) {
         gs.factoryMoves[k] = n;
         gs.factoryMoveRail = std::max(0, ClampI32(rail));
     }
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void ExecuteFactoryMoves(int) {
@@ -440,17 +419,17 @@ void CancelFactoryMove(int) {
 
 void ReturnUnitToReserve(int id) {
     const int unit = id - kIdReturnBase;
-    if (!IsUnit(unit) || gUnits[unit].hhq < kUnitRefLocation || IsUnitHqLocked(unit)) return;
+    if (!IsUnitSlotInUse(unit) || gUnits[unit].hhq < kUnitRefLocation || IsUnitHqLocked(unit)) return;
     const int location = gUnits[unit].hhq - kUnitRefLocation;
     const int cost = ReturnToReserveCost(unit);
     // Without a high command HQ the unit would be left with none: nothing
     // is paid and nothing moves.
     const int reserve = FindHighCommandHq(gUnits[unit].nat);
-    if (cost > AdminPoints()) {
+    if (cost > MovingSideAdminPoints()) {
         ShowTimedMessage(u"Not allowed - requires %d admin points", cost);
     } else if (!IsCity(location) || !gCities.city[location].linkedToMain) {
         ShowTimedMessage(u"Not allowed - city isolated");
-    } else if (reserve > 0 && ChangeAdminPoints(SideToMove(), -cost, true)) {
+    } else if (reserve > 0 && ChangeAdminPoints(PanelSideToMove(), -cost, true)) {
         gUnits[unit].hhq = int16_t(reserve);
         gUnits[unit].move = -1;
     }

@@ -10,6 +10,7 @@
 #include "engine/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "ground/element_class.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/art/image_loaders.h"
 #include "shell/map/map_screen.h"
@@ -21,19 +22,13 @@
 
 namespace {
 
-constexpr int kIdExit = 2;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kIdElementExit = 2;
 constexpr int kWeaponTitleY = 575;
 
 constexpr const char16_t* kNationCodes[] = {u"-",  u"GE", u"FI", u"IT", u"RU", u"HU", u"SL",
                                             u"BG", u"CZ", u"BE", u"NL", u"PL", u"SU"};
 constexpr const char16_t* kMonthInitials[] = {u"",  u"J", u"F", u"M", u"A", u"M", u"J",
                                               u"J", u"A", u"S", u"O", u"N", u"D"};
-
-std::u16string ElemName(int elemId) {
-    const GroundElem_s& e = GroundElemAt(elemId);
-    return EngWidenField(e.name, sizeof e.name);
-}
 
 // "in %s %d": the month initial and year from which the type is available.
 void AvailableFromRow(int y, int elemId) {
@@ -77,9 +72,9 @@ void DrawElementDetailPanel(int) {
     const int id = gUiSelectedElementType;
     if (!IsGroundElemId(id)) return;
     const GroundElem_s& e = gGroundElems[id];
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      685, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit ground element Detail Display.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdElementExit,
+                      OnMapPanelClose, 685, 145, 0, 0, false);
+    EngSetToolTip(kIdElementExit, u"Exit ground element Detail Display.");
     EngSelectFont(2, true);
     const int lh = EngTextHeight(nullptr) + 1;
     auto row = [&](int n) { return 55 + n * lh; };
@@ -90,7 +85,7 @@ void DrawElementDetailPanel(int) {
         EngAddImageElement(photo, 475, row(9), 475 + im.width, row(9) + im.height);
     }
     EngSelectFont(1, true);
-    const std::u16string name = ElemName(id).substr(0, 25);
+    const std::u16string name = PanelElementName(id).substr(0, 25);
     EngAddFixedText(110, 53 + 7 * lh, u"%s", name);
     const int counter = LoadElementCounterImage(id);
     if (counter > 0)
@@ -101,11 +96,11 @@ void DrawElementDetailPanel(int) {
     EngAddFixedText(110, row(9), u"Nation: %s", EngWiden(NationName(e.nat)));
     EngAddFixedText(110, row(10), u"Type: %s", EngWiden(ElemTypeName(e.type)));
     if (e.upgrade > 0 && e.upgrade != id && IsGroundElemId(e.upgrade)) {
-        EngAddFixedText(110, row(11), u"Upgrade to: %s", ElemName(e.upgrade).substr(0, 25));
+        EngAddFixedText(110, row(11), u"Upgrade to: %s", PanelElementName(e.upgrade).substr(0, 25));
         AvailableFromRow(row(12), e.upgrade);
     }
     if (const int factory = ElementFactoryUpgradeShown(id); factory > 0) {
-        EngAddFixedText(110, row(13), u"Factory Upgrade to: %s", ElemName(factory).substr(0, 25));
+        EngAddFixedText(110, row(13), u"Factory Upgrade to: %s", PanelElementName(factory).substr(0, 25));
         AvailableFromRow(row(14), factory);
     }
 

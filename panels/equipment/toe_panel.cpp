@@ -15,6 +15,7 @@
 #include "panels/equipment/element_panel.h"
 #include "panels/equipment/unit_toe_panel.h"
 #include "ground/element_class.h"
+#include "panels/panel_common.h"
 #include "shell/map/map_screen.h"
 #include "shell/names/name_abbreviator.h"
 #include "state/records/game_codes.h"
@@ -24,19 +25,13 @@
 
 namespace {
 
-constexpr int kIdExit = 1;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr int kElemCodes = 120;
-
-std::string Chars(const char* field, size_t room) {
-    return std::string(field, strnlen(field, room));
-}
+constexpr int kIdToeExit = 1;
 
 // The element type code of an element id; -1 outside the code table.
 int CodeOf(int elemId) {
     if (!IsGroundElemId(elemId)) return -1;
     const int code = gGroundElems[elemId].type;
-    return code >= 0 && code < kElemCodes ? code : -1;
+    return code >= 0 && code < kElemTypeNameCount ? code : -1;
 }
 
 int Saturate(int64_t v) {
@@ -49,7 +44,7 @@ const std::vector<int>& ToeListCodes() {
     static const std::vector<int> codes = [] {
         std::vector<int> out;
         for (int cls : kElementClassListOrder)
-            for (int code = 0; code < kElemCodes; ++code)
+            for (int code = 0; code < kElemTypeNameCount; ++code)
                 if (GetElementCombatClass(code) == cls && code != kElemCodeSupplyDump &&
                     code != kElemCodeFuelDump)
                     out.push_back(code);
@@ -59,7 +54,7 @@ const std::vector<int>& ToeListCodes() {
 }
 
 std::vector<ToeCodeRow_s> ListToeCodeRows(int unit, int obType) {
-    std::array<int64_t, kElemCodes> toe{}, actual{};
+    std::array<int64_t, kElemTypeNameCount> toe{}, actual{};
     if (IsObTypeId(obType)) {
         const ObType_s& o = gObTypes[obType];
         for (int i = 0; i < kObTypeSlots; ++i) {
@@ -91,22 +86,23 @@ std::u16string FormatPoolCount(int64_t count) {
 
 std::u16string ObTypeFullName(int obType) {
     const ObType_s& o = ObTypeAt(obType);
-    return EngFormat(u"%s %s", EngWiden(Chars(o.name, sizeof o.name)),
-                     EngWiden(Chars(o.suffix, sizeof o.suffix)));
+    return EngFormat(u"%s %s", EngWiden(PanelFieldBytes(o.name, sizeof o.name)),
+                     EngWiden(PanelFieldBytes(o.suffix, sizeof o.suffix)));
 }
 
 std::u16string ObTypeShortName(int obType, int width) {
     const ObType_s& o = ObTypeAt(obType);
-    const std::string name = Chars(o.name, sizeof o.name), suffix = Chars(o.suffix, sizeof o.suffix);
+    const std::string name = PanelFieldBytes(o.name, sizeof o.name),
+                      suffix = PanelFieldBytes(o.suffix, sizeof o.suffix);
     return AbbreviateUnitName(gNameAbbreviator, width, {name.c_str(), " ", suffix.c_str()});
 }
 
 void DrawToePanel(int, int obType) {
     if (!IsObTypeId(obType)) return;
     const ObType_s& o = gObTypes[obType];
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      685, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit TOE Display.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdToeExit,
+                      OnMapPanelClose, 685, 145, 0, 0, false);
+    EngSetToolTip(kIdToeExit, u"Exit TOE Display.");
     EngSelectFont(2, true);
     const int lh = EngTextHeight(nullptr) + 1;
     const std::u16string full = ObTypeFullName(obType);
@@ -128,16 +124,16 @@ void DrawToePanel(int, int obType) {
     for (const ToeCodeRow_s& r : ListToeCodeRows(0, obType)) {
         if (r.toe <= 0) continue;
         EngAddText(110, y, u"%d", r.toe);
-        EngAddText(160, y, u"%s", EngWiden(Chars(ElemTypeName(r.code), 30)));
+        EngAddText(160, y, u"%s", EngWiden(PanelFieldBytes(ElemTypeName(r.code), 30)));
         y += lh;
     }
     y = top;
-    for (int code = 0; code < kElemCodes; ++code)
+    for (int code = 0; code < kElemTypeNameCount; ++code)
         for (int i = 0; i < kObTypeSlots; ++i) {
             if (o.sqd[i] <= 0 || CodeOf(o.sqd[i]) != code) continue;
             const GroundElem_s& e = gGroundElems[o.sqd[i]];
             EngAddText(400, y, u"%d", int(o.sqdNum[i]));
-            EngAddText(450, y, u"%s", EngWiden(Chars(e.name, std::min<size_t>(30, sizeof e.name))));
+            EngAddText(450, y, u"%s", EngWiden(PanelFieldBytes(e.name, std::min<size_t>(30, sizeof e.name))));
             EngAddText(670, y, u"%s", FormatPoolCount(GetElementPoolTotal(o.sqd[i], e.nat)));
             y += lh;
         }

@@ -16,6 +16,7 @@
 #include "forces/units/unit_counts.h"
 #include "panels/equipment/element_panel.h"
 #include "panels/equipment/toe_panel.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
@@ -30,14 +31,8 @@
 
 namespace {
 
-constexpr int kIdExit = 1, kIdToggleBase = 10000, kIdNextBase = 20000, kIdPrevBase = 30000;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
-constexpr int kTypeNameWidth = 29, kUnitNameWidth = 30;
-
-std::string Chars(const char* field, size_t room) {
-    return std::string(field, strnlen(field, room));
-}
+constexpr int kIdUnitToeExit = 1, kIdToggleBase = 10000, kIdUnitToeNextBase = 20000, kIdPrevBase = 30000;
+constexpr int kTypeNameWidth = 29, kUnitToeNameWidth = 30;
 
 // The upgrade of a formation type when it names another type, else 0.
 int ObUpgrade(int obType) {
@@ -50,28 +45,22 @@ int UnitObType(int unit) {
     return IsUnitId(unit) ? gUnits[unit].type : 0;
 }
 
-void Rebuild() {
-    EngPumpMessages();
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
-
 template <class... A>
-void Link(int id, EngElementClickFn fn, int x, int y, const char16_t* format, const A&... args) {
+void UnitToeLink(int id, EngElementClickFn fn, int x, int y, const char16_t* format, const A&... args) {
     EngAddFixedTextButton(id, fn, x, y, format, args...);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
 }
 
-void ExitButton() {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      685, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit Unit TOE Display.");
+void UnitToeExitButton() {
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdUnitToeExit,
+                      OnMapPanelClose, 685, 145, 0, 0, false);
+    EngSetToolTip(kIdUnitToeExit, u"Exit Unit TOE Display.");
 }
 
 // The type name of a row's code, with the Hiwis a German unit holds in its
 // support and labour rows.
 std::u16string ActualName(const Unit_s& u, int code) {
-    const std::u16string name = EngWiden(Chars(ElemTypeName(code), 30));
+    const std::u16string name = EngWiden(PanelFieldBytes(ElemTypeName(code), 30));
     if (u.nat == kNationGermany && code == kElemCodeSupport && u.hiwi_Sup > 0)
         return EngFormat(u"%s (Hiwis %d)", name, int(u.hiwi_Sup));
     if (u.nat == kNationGermany && code == kElemCodeLaborSquad && u.hiwi_Lab > 0)
@@ -85,7 +74,7 @@ void DrawToeAgainstActual(int unit, int type, int lh) {
     EngAddFixedText(160, 44 + 6 * lh, u"TOE");
     EngAddFixedText(110, 38 + 8 * lh, u"%s", ObTypeShortName(type, kTypeNameWidth));
     EngAddFixedText(450, 44 + 6 * lh, u"ACTUAL");
-    EngAddFixedText(400, 38 + 8 * lh, u"%s", UnitLabel(unit, kUnitNameWidth));
+    EngAddFixedText(400, 38 + 8 * lh, u"%s", UnitLabel(unit, kUnitToeNameWidth));
     EngSelectFont(2, true);
     const int titles = 150 + 3 * lh;
     EngAddFixedText(110, titles, u"NUM");
@@ -95,7 +84,7 @@ void DrawToeAgainstActual(int unit, int type, int lh) {
     EngAddFixedText(650, titles, u"PCT");
     int y = 150 + 5 * lh;
     for (const ToeCodeRow_s& r : ListToeCodeRows(unit, type)) {
-        const std::u16string typeName = EngWiden(Chars(ElemTypeName(r.code), 30));
+        const std::u16string typeName = EngWiden(PanelFieldBytes(ElemTypeName(r.code), 30));
         EngAddFixedText(110, y, u"%d", r.toe);
         EngAddFixedText(160, y, u"%s", typeName);
         EngAddFixedText(400, y, u"%d", r.actual);
@@ -108,8 +97,8 @@ void DrawToeAgainstActual(int unit, int type, int lh) {
     EngAddFixedText(110, menY, u"men:  %d", GetObTypeMen(unit, type));
     EngAddFixedText(400, menY, u"men:  %d", CountUnitMen(unit, false));
     if (const int next = ObUpgrade(type); next > 0)
-        Link(kIdToggleBase + unit, ToggleToeCompare, 500, gScreenHeight - 20,
-             u"Show Next TOE(OB) Upgrade(%d)", next);
+        UnitToeLink(kIdToggleBase + unit, ToggleToeCompare, 500, gScreenHeight - 20,
+                    u"Show Next TOE(OB) Upgrade(%d)", next);
 }
 
 // Every slot of the type with an element and a count, in slot order.
@@ -120,7 +109,7 @@ void SlotList(int obType, int x, int top, int lh) {
         if (o.sqd[i] <= 0 || o.sqdNum[i] <= 0 || !IsGroundElemId(o.sqd[i])) continue;
         const GroundElem_s& e = gGroundElems[o.sqd[i]];
         EngAddText(x, y, u"%d", int(o.sqdNum[i]));
-        EngAddText(x + 50, y, u"%s", EngWiden(Chars(e.name, 30)));
+        EngAddText(x + 50, y, u"%s", EngWiden(PanelFieldBytes(e.name, 30)));
         y += lh;
     }
 }
@@ -147,10 +136,10 @@ void DrawToeAgainstToe(int unit, int type, int compared, int lh) {
     EngAddFixedText(400, h - 60, u"men:  %d", GetObTypeMen(0, compared));
     EngAddFixedText(590, h - 60, u"Upgrade in %d turns", CountTurnsUntilDate(first.year, first.month, 1));
     if (const int next = ObUpgrade(compared); next > 0)
-        Link(kIdNextBase + next, ShowNextToe, 610, h - 40, u"Next TOE(OB) ->");
+        UnitToeLink(kIdUnitToeNextBase + next, ShowNextToe, 610, h - 40, u"Next TOE(OB) ->");
     if (ObUpgrade(type) != compared)
-        Link(kIdPrevBase + compared, ShowPreviousToe, 490, h - 40, u"<- Prev TOE(OB)");
-    Link(kIdToggleBase + unit, ToggleToeCompare, 500, h - 20, u"Switch to TOE display");
+        UnitToeLink(kIdPrevBase + compared, ShowPreviousToe, 490, h - 40, u"<- Prev TOE(OB)");
+    UnitToeLink(kIdToggleBase + unit, ToggleToeCompare, 500, h - 20, u"Switch to TOE display");
 }
 
 } // namespace
@@ -170,7 +159,7 @@ void DrawUnitToePanel(int) {
     if (!IsUnitId(unit) || !IsObTypeId(gUnits[unit].type)) return;
     const int type = gUnits[unit].type;
     gUiToeObType = type;
-    ExitButton();
+    UnitToeExitButton();
     EngSelectFont(2, true);
     const int lh = EngTextHeight(nullptr) + 1;
     if (gUiUnitToeSlot > 0 && IsObTypeId(gUiUnitToeSlot))
@@ -183,16 +172,16 @@ void DrawUnitToePanel(int) {
 void ToggleToeCompare(int id) {
     const int unit = id - kIdToggleBase;
     gUiUnitToeSlot = gUiUnitToeSlot == 0 ? ObUpgrade(UnitObType(unit)) : 0;
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void ShowNextToe(int id) {
-    const int type = id - kIdNextBase;
+    const int type = id - kIdUnitToeNextBase;
     gUiUnitToeSlot = IsObTypeId(type) ? type : 0;
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void ShowPreviousToe(int id) {
     gUiUnitToeSlot = PreviousToeInChain(gUiSelectedUnit, id - kIdPrevBase);
-    Rebuild();
+    PumpAndRebuildMap();
 }

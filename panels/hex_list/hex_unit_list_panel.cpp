@@ -19,6 +19,7 @@
 #include "ground/combat/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
+#include "panels/panel_common.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/counter_art.h"
@@ -58,17 +59,14 @@ constexpr int kIdUnitToggle = 250, kIdAirToggle = 50, kIdUnitName = 250000, kIdH
 // Images.
 constexpr int kToggleOff = 30060, kToggleOn = 30062, kToggleSideStep = 40;
 constexpr int kSmallToggleSoviet = 13011, kSmallToggleAxis = 13031;
-constexpr int kIconMen = 30900, kIconGuns = 30901, kIconArmour = 30902;
 constexpr int kIconCommandPoints = 30910, kIconAirBases = 30911, kIconHqElemA = 30912, kIconHqElemB = 30913,
               kIconStrategic = 30914;
-constexpr int kIconSupplies = 30920, kIconFuel = 30921, kIconAmmo = 30922;
 constexpr int kIconFighters = 30930, kIconBombers = 30931, kIconOtherPlanes = 30932;
 constexpr int kImgReady = 45010, kImgStatic = 45014, kImgReserve = 45020, kImgRefit = 45030,
               kImgUnready = 45040, kImgDepleted = 45050, kImgOnTrain = 45070, kImgOnShips = 45080,
               kImgRefitOn = 45090, kImgRefitOff = 45100, kImgSetStatic = 45110, kImgReactivate = 45120,
               kSovietImageStep = 200;
 
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 constexpr int kFullBlock = 200, kCompactRow = 35, kAirRow = 54;
 constexpr int kFullBlocksMax = 3;
 constexpr int kCounterArtSize = 6 - 6; // zoom index 6: the largest art (size 0)
@@ -83,16 +81,12 @@ int SideImage(int id) {
     return gGameState.playerSide == kSideSoviet ? id + kSovietImageStep : id;
 }
 
-std::string Chars(const char* field, size_t room) {
-    return std::string(field, strnlen(field, room));
-}
-
 // The unit's name and formation type name shortened to `limit` characters.
 const std::u16string& ShortName(int unit, int limit) {
     const Unit_s& u = gUnits[unit];
     static std::string name, suffix;
-    name = Chars(u.name, sizeof u.name);
-    suffix = Chars(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    name = PanelFieldBytes(u.name, sizeof u.name);
+    suffix = PanelFieldBytes(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
     return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
 }
 
@@ -203,7 +197,7 @@ void RailRepairLine(int unit, int W, int T) {
     } else {
         const int id = unit + kIdRepairRail;
         EngAddFixedTextButton(id, OnRepairRail, W - 110, T + 285, u"RRC");
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(id, u"Repair rail in hex (cost %d MP).", c);
         EngAddFixedText(W - 60, T + 285, u"%d", c);
     }
@@ -243,7 +237,7 @@ void HqLines(int unit, int W, int T) {
 }
 
 // The name line: Soviet divisions of a corps show the corps' short name.
-void NameLine(int unit, int W, int T) {
+void HexUnitNameLine(int unit, int W, int T) {
     const Unit_s& u = gUnits[unit];
     const int id = unit + kIdUnitName;
     EngSelectFont(2, true);
@@ -262,12 +256,12 @@ void NameLine(int unit, int W, int T) {
             const std::u16string wide = EngWiden(FormatOrdinal(u.corps - c.base));
             EngAddFixedTextButton(id, OnShowUnitFromList, W - 200, T + 155, u.corpsGds ? c.guards : c.plain,
                                   ShortName(unit, 20), wide);
-            EngSetListTextColour(kLinkColour);
+            EngSetListTextColour(kPanelLinkColour);
             EngSetToolTip(id, u"Show Unit Detail.");
             return;
         }
     EngAddFixedTextButton(id, OnShowUnitFromList, W - 200, T + 155, u"%.28s", ShortName(unit, 28));
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(id, u"Show Unit Detail.");
 }
 
@@ -307,8 +301,8 @@ void FullBlock(int r, int unit) {
     EngSelectFont(2, true);
     if (u.hq == kHqConstruction) {
         RailRepairLine(unit, W, T);
-        PercentLine(kIconSupplies, W - 110, T + 235, u.sup, u.sNeed, false);
-        PercentLine(kIconFuel, W - 110, T + 250, u.fuel, u.fNeed, false);
+        PercentLine(kPanelIconSupplies, W - 110, T + 235, u.sup, u.sNeed, false);
+        PercentLine(kPanelIconFuel, W - 110, T + 250, u.fuel, u.fNeed, false);
     } else if (u.hq >= kHqHighCommand && u.hq <= kHqCorps) {
         HqLines(unit, W, T);
     } else {
@@ -316,9 +310,9 @@ void FullBlock(int r, int unit) {
         EngSelectFont(2, true);
         if (combat && u.motorized == 2) EngAddFixedText(W - 105, T + 192, u"MOTORIZED");
         if (combat && (u.motorized == 2 || u.wasStatic)) EngAddFixedText(W - 105, T + 205, u"NO ATTACK");
-        PercentLine(kIconSupplies, W - 110, T + 220, u.sup, u.sNeed, true);
-        PercentLine(kIconFuel, W - 110, T + 235, u.fuel, u.fNeed, true);
-        PercentLine(kIconAmmo, W - 110, T + 250, u.ammo, u.aNeed, true);
+        PercentLine(kPanelIconSupplies, W - 110, T + 220, u.sup, u.sNeed, true);
+        PercentLine(kPanelIconFuel, W - 110, T + 235, u.fuel, u.fNeed, true);
+        PercentLine(kPanelIconAmmo, W - 110, T + 250, u.ammo, u.aNeed, true);
     }
     // 6. Strategic movement.
     EngSelectFont(2, true);
@@ -327,7 +321,7 @@ void FullBlock(int r, int unit) {
         EngAddFixedText(W - 160, T + 270, u"-");
     } else if (IsSupportUnit(unit) && u.hq == 0) {
         EngAddFixedTextButton(unit + kIdReturnToHq, OnReturnToHq, W - 196, T + 270, u"RETURN TO HQ");
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
     } else {
         Icon(kIconStrategic, W - 196, T + 270);
         EngAddFixedText(W - 160, T + 270, u"%d", int(u.curStrat));
@@ -362,11 +356,11 @@ void FullBlock(int r, int unit) {
                             CountUnitAirGroupPlanes(unit, kPlaneKindTransports) +
                             CountUnitAirGroupPlanes(unit, kPlaneKindEw));
     } else {
-        Icon(kIconMen, W - 184, T + 320);
+        Icon(kPanelIconMen, W - 184, T + 320);
         EngAddFixedText(W - 184, T + 336, u"%d", CountUnitMen(unit, true));
-        Icon(kIconGuns, W - 115, T + 320);
+        Icon(kPanelIconGuns, W - 115, T + 320);
         EngAddFixedText(W - 115, T + 336, u"%d", CountUnitGuns(unit, true));
-        Icon(kIconArmour, W - 48, T + 320);
+        Icon(kPanelIconArmour, W - 48, T + 320);
         EngAddFixedText(W - 48, T + 336, u"%d", CountUnitAfvs(unit, true));
     }
     // 11. The superior HQ.
@@ -375,11 +369,11 @@ void FullBlock(int r, int unit) {
         const int hhq = u.hhq;
         EngAddFixedTextButton(hhq + kIdHqLine, OnFindHqUnit, W - 200, T + 170, u" %.19s (%d/%d)",
                               ShortName(hhq, 19), UnitDistance(unit, hhq), GetHqCommandRange(hhq));
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(hhq + kIdHqLine, u"Find HQ Unit.");
     }
     // 12. The name.
-    NameLine(unit, W, T);
+    HexUnitNameLine(unit, W, T);
 }
 
 void RefitFormation(int hq, bool on) {
@@ -495,7 +489,8 @@ void DrawHexAirGroupRow(int r) {
     const int toggle = gs.playerSide == kSideSoviet ? kSmallToggleSoviet : kSmallToggleAxis;
     EngAddImageButton(toggle, kIdAirToggle + r, OnToggleAirGroupRow, W - 215, y0 + 155, 0, 0, false);
     EngSetToolTip(kIdAirToggle + r, u"Left-click toggle unit selection.");
-    const std::string group = Chars(grp.name, sizeof grp.name), plane = Chars(a.name, sizeof a.name);
+    const std::string group = PanelFieldBytes(grp.name, sizeof grp.name),
+                      plane = PanelFieldBytes(a.name, sizeof a.name);
     const std::u16string groupShort = AbbreviateUnitName(gNameAbbreviator, 11, {group.c_str()});
     const std::u16string planeShort = AbbreviateUnitName(gNameAbbreviator, 7, {plane.c_str()});
     EngSelectFont(2, true);

@@ -19,6 +19,7 @@
 #include "forces/command/hq_command.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/unit_numbers.h"
+#include "panels/panel_common.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"
@@ -40,9 +41,7 @@
 
 namespace {
 
-constexpr int kIdExit = 2, kIdRowBase = 100;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kIdBuildExit = 2, kIdBuildRowBase = 100;
 constexpr int kRegimentKinds = 8;
 
 constexpr const char* kKindNames[kBuildKindCount + 1] = {
@@ -101,11 +100,6 @@ int BaseCost(int kind) {
     return 1;
 }
 
-int AdminPoints() {
-    const int side = gGameState.playerSide;
-    return side >= 0 && side < 3 ? gGameState.adminPoints[side] : 0;
-}
-
 bool UrbanSovietHex(int x, int y) {
     const int t = HexAt(x, y).terrain;
     if (t != kTerrainUrban && t != kTerrainHeavyUrban) return false;
@@ -113,12 +107,6 @@ bool UrbanSovietHex(int x, int y) {
     if (loc <= 0) return false;
     const City_s& c = CityAt(loc);
     return c.player == kSideSoviet && c.nat == kNationSoviet;
-}
-
-void Rebuild() {
-    EngPumpMessages();
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
 }
 
 int BuilderHq() {
@@ -158,11 +146,11 @@ template <class Test> int LowestHqInHex(int x, int y, Test test) {
     return best;
 }
 
-void Row(int kind, int y, int cost) {
-    EngAddScrollingTextButton(kIdRowBase + kind, OnBuildUnitChosen, 110, y, u"%s",
+void BuildKindRow(int kind, int y, int cost) {
+    EngAddScrollingTextButton(kIdBuildRowBase + kind, OnBuildUnitChosen, 110, y, u"%s",
                               EngWiden(kKindNames[kind]));
-    EngSetListTextColour(kLinkColour);
-    EngSetToolTip(kIdRowBase + kind, u"Select this unit type.");
+    EngSetListTextColour(kPanelLinkColour);
+    EngSetToolTip(kIdBuildRowBase + kind, u"Select this unit type.");
     EngAddText(330, y, u"%d", cost);
 }
 
@@ -239,9 +227,9 @@ void StartBuildNewUnit() {
 }
 
 void DrawBuildUnitPanel(int) {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      400, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit Unit Build Selection Display.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdBuildExit,
+                      OnMapPanelClose, 400, 145, 0, 0, false);
+    EngSetToolTip(kIdBuildExit, u"Exit Unit Build Selection Display.");
     const int builder = BuilderHq();
     gUiObjectiveHq = builder;
     const int builderLevel = IsUnitId(builder) && builder > 0 ? int(gUnits[builder].hq) : 99;
@@ -251,13 +239,13 @@ void DrawBuildUnitPanel(int) {
     const int lh = EngTextHeight(nullptr) + 1;
     EngAddFixedText(110, 200, u"UNIT TYPE");
     EngAddFixedText(310, 200, u"ADMIN COST");
-    const int admin = AdminPoints();
+    const int admin = PlayerSlotAdminPoints();
     int y = 200 + 2 * lh;
     for (int kind = 1; kind <= kBuildKindLastGround; ++kind) {
         const int cost = BuildKindCost(kind);
         if (FindObTypeByBestName(kNationSoviet, kKindNames[kind], false) <= 0 || cost > admin) continue;
         if (builderLevel > (kind <= 28 ? kHqArmy : kHqArmyGroup)) continue;
-        Row(kind, y, cost);
+        BuildKindRow(kind, y, cost);
         y += lh;
     }
     const bool airDate = !IsDateBefore(1941, 8, 1);
@@ -269,7 +257,7 @@ void DrawBuildUnitPanel(int) {
             if (kind == kKindVvsAirBase &&
                 CountSovietVvsAirBases() >= ScaleByProductionUsage(15, kNationSoviet))
                 continue;
-            Row(kind, y, BuildKindCost(kind));
+            BuildKindRow(kind, y, BuildKindCost(kind));
             y += lh;
         }
     }
@@ -280,10 +268,10 @@ void DrawBuildUnitPanel(int) {
             const int kind = kBuildKindFirstRegiment + j;
             const int a = PickSovietRegimentAircraft(j);
             if (a <= 0 || !IsAircraftId(a) || BuildKindCost(kind) > admin) continue;
-            EngAddScrollingTextButton(kIdRowBase + kind, OnBuildUnitChosen, 110, y, u"%s",
+            EngAddScrollingTextButton(kIdBuildRowBase + kind, OnBuildUnitChosen, 110, y, u"%s",
                                       EngWiden(kKindNames[kind]));
-            EngSetListTextColour(kLinkColour);
-            EngSetToolTip(kIdRowBase + kind, u"Select this unit type.");
+            EngSetListTextColour(kPanelLinkColour);
+            EngSetToolTip(kIdBuildRowBase + kind, u"Select this unit type.");
             EngAddText(180, y, u"%s",
                        EngWiden(std::string(gAircraft[a].name,
                                             strnlen(gAircraft[a].name, sizeof gAircraft[0].name))));
@@ -296,11 +284,11 @@ void DrawBuildUnitPanel(int) {
 }
 
 void OnBuildUnitChosen(int id) {
-    const int kind = id - kIdRowBase;
+    const int kind = id - kIdBuildRowBase;
     if (kind < 1 || kind > kBuildKindCount) return;
     const int cost = BuildKindCost(kind);
     const int side = gGameState.playerSide;
-    if (cost > AdminPoints()) {
+    if (cost > PlayerSlotAdminPoints()) {
         ShowTimedMessage(u"You do not have enough~admin points to build this unit");
         return;
     }
@@ -308,7 +296,7 @@ void OnBuildUnitChosen(int id) {
         if (FormSovietRegiment(kind - kBuildKindFirstRegiment) <= 0) return;
         ++gGameState.sovietAirGroupsFormed;
         ChangeAdminPoints(side, -cost, true);
-        Rebuild();
+        PumpAndRebuildMap();
         return;
     }
     int unit = 0;
@@ -336,7 +324,7 @@ void OnBuildUnitChosen(int id) {
     gUiCityOpen = 0;
     ListUnitsInHex(gUnits[unit].x, gUnits[unit].y, 1, &gGameState.selection);
     if (unit >= gUnitCount) gUnitCount = unit + 1;
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void InstallBuildUnitPanel() {

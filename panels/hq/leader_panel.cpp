@@ -16,6 +16,7 @@
 #include "engine/windows.h"
 #include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/art/image_loaders.h"
@@ -34,49 +35,27 @@
 
 namespace {
 
-constexpr int kIdExit = 2, kIdDismiss = 11, kIdRowBase = 10000;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kIdLeaderExit = 2, kIdDismiss = 11, kIdLeaderRowBase = 10000;
 constexpr int kRowsPerGroup = 5;
-constexpr int kUnitNameWidth = 24;
-
-int LineStep() {
-    return EngTextHeight(nullptr) + 1;
-}
-
-std::u16string Field(const char* text, size_t room) {
-    return EngWiden(std::string(text, strnlen(text, room)));
-}
+constexpr int kLeaderUnitNameWidth = 24;
 
 std::u16string FirstName(const Leader_s& l) {
-    return Field(l.fname, sizeof l.fname);
+    return EngWidenField(l.fname, sizeof l.fname);
 }
 std::u16string Surname(const Leader_s& l) {
-    return Field(l.name, sizeof l.name);
+    return EngWidenField(l.name, sizeof l.name);
 }
 
 std::u16string UnitAndType(int unit) {
     if (!IsUnitId(unit)) return {};
-    return Field(gUnits[unit].name, sizeof gUnits[0].name) + u" " +
-           Field(ObTypeAt(gUnits[unit].type).suffix, sizeof ObTypeAt(0).suffix);
+    return EngWidenField(gUnits[unit].name, sizeof gUnits[0].name) + u" " +
+           EngWidenField(ObTypeAt(gUnits[unit].type).suffix, sizeof ObTypeAt(0).suffix);
 }
 
-void ExitButton(int x, EngElementClickFn fn, const char16_t* tip) {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, fn, x, 145, 0, 0,
-                      false);
-    EngSetToolTip(kIdExit, u"%s", tip);
-}
-
-void Rebuild() {
-    gUiHoverEnabled = 0;
-    EngPumpMessages();
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
-
-int AdminPoints() {
-    const int side = gGameState.playerSide;
-    return side >= 0 && side < 3 ? gGameState.adminPoints[side] : 0;
+void LeaderExitButton(int x, EngElementClickFn fn, const char16_t* tip) {
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdLeaderExit,
+                      fn, x, 145, 0, 0, false);
+    EngSetToolTip(kIdLeaderExit, u"%s", tip);
 }
 
 void RatingsColumns(const Leader_s& l, int y, int x1, int x2, int x3, const char16_t* record) {
@@ -111,8 +90,8 @@ void DrawLeaderPanel(int) {
     if (!IsLeaderId(id) || id == 0) return;
     const Leader_s& l = gLeaders[id];
     EngSelectFont(2, true);
-    const int lh = LineStep();
-    ExitButton(400, OnMapPanelClose, u"Exit Leader Display.");
+    const int lh = PanelLineStep();
+    LeaderExitButton(400, OnMapPanelClose, u"Exit Leader Display.");
     const int photo = LoadLeaderPhoto(id);
     if (photo > 0 && gImage != nullptr) {
         const EngImage_s& im = gImage[photo];
@@ -148,9 +127,9 @@ void DrawLeaderPanel(int) {
     // set yet) may be dismissed.
     const int cost = GetLeaderChangeCost(id, gUiSelectedUnit);
     if (cost < 1) return;
-    if (!gEditorMode && cost <= AdminPoints() && l.dismissDelay == 0) {
+    if (!gEditorMode && cost <= PlayerSlotAdminPoints() && l.dismissDelay == 0) {
         EngAddFixedTextButton(kIdDismiss, OpenLeaderPick, 110, row(32), u"Dismissal Cost:  %d", cost);
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(kIdDismiss, u"Select a replacement for this leader.");
     } else {
         EngAddFixedText(110, row(32), u"Dismissal Cost:  %d", cost);
@@ -159,19 +138,19 @@ void DrawLeaderPanel(int) {
 
 void OpenLeaderPick(int) {
     const int cost = GetLeaderChangeCost(gUiSelectedLeader, gUiSelectedUnit);
-    if (AdminPoints() < cost) {
+    if (PlayerSlotAdminPoints() < cost) {
         ShowMessageAndWait(u"must have %d admin points to remove this leader", cost);
         return;
     }
     gUiLeaderPickOpen = 1;
-    Rebuild();
+    PumpAndRebuildMapWithoutHover();
 }
 
 void DrawLeaderPickPanel(int) {
-    ExitButton(735, AbortLeaderPick, u"Abort Leader Selection.");
+    LeaderExitButton(735, AbortLeaderPick, u"Abort Leader Selection.");
     gUiReturnScreen = kScreenMap;
     EngSelectFont(2, true);
-    const int lh = LineStep();
+    const int lh = PanelLineStep();
     const int shown = gUiSelectedLeader;
     if (IsLeaderId(shown) && shown > 0 && gLeaders[shown].unit > 0 && gLeaders[shown].unit != gUiSelectedUnit)
         gUiSelectedUnit = gLeaders[shown].unit;
@@ -206,11 +185,11 @@ void DrawLeaderPickPanel(int) {
     for (int id : ListLeaderPickCandidates(hq, gGameState.playerSide, hq)) {
         const Leader_s& l = gLeaders[id];
         const int title = GetLeaderRankTitle(id, 0, -1);
-        EngAddScrollingTextButton(kIdRowBase + id, AssignLeader, 110, y, u"%-4.4s %.20s, %.10s",
+        EngAddScrollingTextButton(kIdLeaderRowBase + id, AssignLeader, 110, y, u"%-4.4s %.20s, %.10s",
                                   EngWiden(ShortRankTitle(title)), Surname(l), FirstName(l));
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(
-            kIdRowBase + id,
+            kIdLeaderRowBase + id,
             u"Select this leader~ ~%s~%s %s~ ~Political:  %d~Morale:   %d~Initiative:   %d~Admin:    "
             u"%d~ ~Mech:   %d~Infantry: %d~Air:    %d~Naval:  %d~ ~Victories:  %d~Defeats:  %d",
             EngWiden(RankTitle(title)), FirstName(l), Surname(l), int(l.pol), int(l.morale),
@@ -227,9 +206,9 @@ void DrawLeaderPickPanel(int) {
             const std::string suffix(
                 ObTypeAt(gUnits[l.unit].type).suffix,
                 strnlen(ObTypeAt(gUnits[l.unit].type).suffix, sizeof ObTypeAt(0).suffix));
-            EngAddText(
-                598, y, u"%s",
-                AbbreviateUnitName(gNameAbbreviator, kUnitNameWidth, {name.c_str(), " ", suffix.c_str()}));
+            EngAddText(598, y, u"%s",
+                       AbbreviateUnitName(gNameAbbreviator, kLeaderUnitNameWidth,
+                                          {name.c_str(), " ", suffix.c_str()}));
         }
         y += lh;
         if (++listed % kRowsPerGroup == 0) y += lh;
@@ -238,17 +217,17 @@ void DrawLeaderPickPanel(int) {
 }
 
 void AssignLeader(int id) {
-    const int leader = id - kIdRowBase;
+    const int leader = id - kIdLeaderRowBase;
     const int hq = gUiSelectedUnit;
     if (ChangeHqCommander(hq, leader, gGameState.playerSide, hq)) gUiSelectedLeader = leader;
     gUiLeaderPickOpen = 0;
-    Rebuild();
+    PumpAndRebuildMapWithoutHover();
 }
 
 void AbortLeaderPick(int) {
     gUiLeaderPickOpen = 0;
     gUiLeaderOpen = 1;
-    Rebuild();
+    PumpAndRebuildMapWithoutHover();
 }
 
 void InstallLeaderPanels() {

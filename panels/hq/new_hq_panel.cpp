@@ -14,6 +14,7 @@
 #include "forces/command/admin_points.h"
 #include "forces/command/hq_changes.h"
 #include "forces/command/hq_command.h"
+#include "panels/panel_common.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
@@ -33,15 +34,9 @@
 
 namespace {
 
-constexpr int kIdExit = 2, kIdRowBase = 100;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kIdNewHqExit = 2, kIdNewHqRowBase = 100;
 constexpr int kMaxRows = 20, kMaxDistance = 199, kFarDistance = 11, kReachLimit = 100;
 constexpr int kNameWidth = 20;
-
-bool InSupply(const Unit_s& u) {
-    return u.inSupply >= 1 && u.inSupply <= 101;
-}
 
 bool IsHqOfUnit(int ref) {
     return ref > 0 && ref < kUnitRefLocation && IsUnitId(ref);
@@ -74,7 +69,7 @@ bool CanJoinAnyDistance(int unit, int hq) {
     const int side = u.player;
     if (side < 0 || side >= 3 || GetHqChangeAdminCost(unit, hq) > gGameState.adminPoints[side]) return false;
     const bool heldByUnit = support && IsHqOfUnit(u.hhq);
-    if (InSupply(h)) return InSupply(u) || (heldByUnit && InSupply(gUnits[u.hhq]));
+    if (IsUnitSupplied(h)) return IsUnitSupplied(u) || (heldByUnit && IsUnitSupplied(gUnits[u.hhq]));
     if (u.x > 0 && CanUnitReachUnit(kReachLimit, hq, unit)) return true;
     return heldByUnit && CanUnitReachUnit(kReachLimit, hq, u.hhq);
 }
@@ -94,17 +89,6 @@ std::vector<int> ChainRows(int unit, std::vector<uint8_t>& listed) {
         h = gUnits[h].hhq;
     }
     return rows;
-}
-
-void Rebuild() {
-    gUiHoverEnabled = 0;
-    EngPumpMessages();
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
-
-std::u16string Field(const char* text, size_t room) {
-    return EngWiden(std::string(text, strnlen(text, room)));
 }
 
 } // namespace
@@ -153,17 +137,17 @@ std::vector<int> ListNewHqRowsPlain(int unit) {
 }
 
 void DrawNewHqPanel(int) {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, AbortNewHqPick,
-                      500, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Abort new HQ Selection.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdNewHqExit,
+                      AbortNewHqPick, 500, 145, 0, 0, false);
+    EngSetToolTip(kIdNewHqExit, u"Abort new HQ Selection.");
     const int unit = gUiSelectedUnit;
     if (!IsUnitId(unit) || unit == 0) return;
     EngSelectFont(2, true);
     const int lh = EngTextHeight(nullptr) + 1;
     EngAddFixedText(110, 170, u"Pick New HQ for");
     EngSelectFont(1, true);
-    EngAddFixedText(110, 170 + lh, u"%s %s", Field(gUnits[unit].name, sizeof gUnits[0].name),
-                    Field(ObTypeAt(gUnits[unit].type).suffix, sizeof ObTypeAt(0).suffix));
+    EngAddFixedText(110, 170 + lh, u"%s %s", EngWidenField(gUnits[unit].name, sizeof gUnits[0].name),
+                    EngWidenField(ObTypeAt(gUnits[unit].type).suffix, sizeof ObTypeAt(0).suffix));
     EngSelectFont(2, true);
     EngAddFixedText(110, 215, u"RG");
     EngAddFixedText(150, 215, u"HQ UNIT");
@@ -178,10 +162,10 @@ void DrawNewHqPanel(int) {
         const std::string suffix(ObTypeAt(gUnits[h].type).suffix,
                                  strnlen(ObTypeAt(gUnits[h].type).suffix, sizeof ObTypeAt(0).suffix));
         EngAddFixedTextButton(
-            kIdRowBase + h, OnNewHqChosen, 150, y, u" %s",
+            kIdNewHqRowBase + h, OnNewHqChosen, 150, y, u" %s",
             AbbreviateUnitName(gNameAbbreviator, kNameWidth, {name.c_str(), " ", suffix.c_str()}));
-        EngSetListTextColour(kLinkColour);
-        EngSetToolTip(kIdRowBase + h, u"Select this HQ.");
+        EngSetListTextColour(kPanelLinkColour);
+        EngSetToolTip(kIdNewHqRowBase + h, u"Select this HQ.");
         if (IsAirHq(h))
             EngAddFixedText(315, y, u"avu: %d", CountAirBasesUnderAirHq(h));
         else
@@ -191,7 +175,7 @@ void DrawNewHqPanel(int) {
 }
 
 void OnNewHqChosen(int id) {
-    const int hq = id - kIdRowBase;
+    const int hq = id - kIdNewHqRowBase;
     const int unit = gUiSelectedUnit;
     if (!IsUnitId(unit) || unit == 0 || !IsUnitId(hq) || hq == 0) return;
     Unit_s& u = gUnits[unit];
@@ -213,13 +197,13 @@ void OnNewHqChosen(int id) {
         gUiReturnToHq = 0;
     }
     gUiNewHqOpen = 0;
-    Rebuild();
+    PumpAndRebuildMapWithoutHover();
     StartOpenScreen(kScreenCommandBar);
 }
 
 void AbortNewHqPick(int) {
     gUiNewHqOpen = 0;
-    Rebuild();
+    PumpAndRebuildMapWithoutHover();
 }
 
 void InstallNewHqPanel() {

@@ -13,6 +13,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "forces/builds/unit_builds.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
-constexpr int kIdExit = 2, kIdRowBase = 100, kIdToeBase = 50000, kIdToggle = 60000, kIdCount = 60001;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50, kToggleImageBase = 49070;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kIdSupportExit = 2, kIdSupportRowBase = 100, kIdSupportToeBase = 50000,
+              kIdSupportToggle = 60000, kIdCount = 60001;
+constexpr int kToggleImageBase = 49070;
 constexpr int kMaxBuildCount = 10;
 
 bool IsLocationRef(int target) {
@@ -57,12 +58,6 @@ bool MayBuildNew(int target, bool cityPanelOpen) {
     if (gGameState.playerSide != kSideSoviet) return false;
     if (cityPanelOpen) return true;
     return IsTargetUnit(target) && gUnits[target].hq > 0;
-}
-
-void Rebuild() {
-    EngPumpMessages();
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
 }
 
 } // namespace
@@ -120,9 +115,9 @@ std::vector<SupportRow_s> ListSupportRows(int target, bool cityPanelOpen) {
 }
 
 void DrawSupportUnitPanel(int) {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      685, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Cancel Support Unit Selection.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kIdSupportExit,
+                      OnMapPanelClose, 685, 145, 0, 0, false);
+    EngSetToolTip(kIdSupportExit, u"Cancel Support Unit Selection.");
     const int target = gUiSelectedUnit;
     EngSelectFont(1, true);
     EngAddFixedText(110, 150, u"Pick Support Unit Type");
@@ -133,12 +128,12 @@ void DrawSupportUnitPanel(int) {
     if (gGameState.playerSide == kSideAxis) gUiSupportBuildNew = 0;
     if (MayBuildNew(IsLocationRef(target) ? 0 : target, gUiCityOpen != 0)) {
         EngAddFixedText(280, 185, u"BUILD NEW");
-        EngAddImageButton(kToggleImageBase + 2 * gUiSupportBuildNew, kIdToggle, ToggleSupportBuildNew, 360,
-                          185, 0, 0, false);
+        EngAddImageButton(kToggleImageBase + 2 * gUiSupportBuildNew, kIdSupportToggle, ToggleSupportBuildNew,
+                          360, 185, 0, 0, false);
         if (gUiSupportBuildNew) {
             EngAddFixedText(400, 185, u"BUILD NUM:");
             EngAddFixedTextButton(kIdCount, SetSupportBuildCount, 480, 185, u"%d", int(gUiSupportBuildCount));
-            EngSetListTextColour(kLinkColour);
+            EngSetListTextColour(kPanelLinkColour);
         }
     }
     const int top = 180 + 2 * lh;
@@ -146,20 +141,20 @@ void DrawSupportUnitPanel(int) {
     for (const SupportRow_s& r : ListSupportRows(target, gUiCityOpen != 0)) {
         const ObType_s& ob = gObTypes[r.obType];
         EngAddText(115, y, u"%d", r.available);
-        EngAddScrollingTextButton(kIdRowBase + r.obType, OnSupportTypePicked, 150, y, u"%s %s",
+        EngAddScrollingTextButton(kIdSupportRowBase + r.obType, OnSupportTypePicked, 150, y, u"%s %s",
                                   EngWiden(std::string(ob.name, strnlen(ob.name, sizeof ob.name))),
                                   EngWiden(std::string(ob.suffix, strnlen(ob.suffix, sizeof ob.suffix))));
-        EngSetListTextColour(kLinkColour);
-        EngSetToolTip(kIdRowBase + r.obType, u"Pick this support unit type.");
-        EngAddScrollingTextButton(kIdToeBase + r.obType, OpenSupportTypeToe, 360, y, u"TOE");
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
+        EngSetToolTip(kIdSupportRowBase + r.obType, u"Pick this support unit type.");
+        EngAddScrollingTextButton(kIdSupportToeBase + r.obType, OpenSupportTypeToe, 360, y, u"TOE");
+        EngSetListTextColour(kPanelLinkColour);
         y += lh;
     }
     EngSetListArea(kEngBarVertical, 110, top, 430, gScreenHeight - 20, 0);
 }
 
 void OnSupportTypePicked(int id) {
-    const int obType = id - kIdRowBase;
+    const int obType = id - kIdSupportRowBase;
     const int target = gUiSelectedUnit;
     if (!IsObTypeId(obType) || IsUnitFull(target)) return;
     if (!gUiSupportBuildNew) gUiSupportBuildCount = 1;
@@ -173,28 +168,28 @@ void OnSupportTypePicked(int id) {
     gBuildNewSupport = savedNew;
     if (IsUnitFull(target)) gUiSupportUnitsOpen = 0;
     EngRefreshWindow(kScreenCommandBar, true);
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void ToggleSupportBuildNew(int) {
     gUiSupportBuildNew = gUiSupportBuildNew ? 0 : 1;
     if (gUiSupportBuildCount < 1) gUiSupportBuildCount = 1;
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void SetSupportBuildCount(int) {
     const int n = PromptNumber(u"Set number of support units to form. 1..10");
     if (n < 1 || n > kMaxBuildCount) return;
     gUiSupportBuildCount = n;
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void OpenSupportTypeToe(int id) {
-    const int obType = id - kIdToeBase;
+    const int obType = id - kIdSupportToeBase;
     if (!IsObTypeId(obType)) return;
     gUiToeObType = obType;
     gUiToeOpen = 1;
-    Rebuild();
+    PumpAndRebuildMap();
 }
 
 void InstallSupportUnitsPanel() {

@@ -13,6 +13,7 @@
 #include "engine/windows.h"
 #include "forces/units/equipment_rules.h"
 #include "panels/equipment/element_panel.h"
+#include "panels/panel_common.h"
 #include "panels/production/city_factories.h"
 #include "panels/screens/info_screen_exit.h"
 #include "panels/unit/unit_detail_panel.h"
@@ -35,18 +36,11 @@
 
 namespace {
 
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 // The sheet's lines stand from y 100 in steps of the line height.
 constexpr int kLineTop = 100;
 constexpr int kListLeft = 50, kListRight = 440, kListBottom = 490;
 constexpr int kGroundWeaponTitleY = 520;
 constexpr int kAircraftWeaponSlots = 10;
-constexpr int kRadiusDivisor = 30;
-
-std::u16string ElemName(int id) {
-    const GroundElem_s& e = GroundElemAt(id);
-    return EngWidenField(e.name, sizeof e.name);
-}
 
 std::u16string AircraftName(int id) {
     const Aircraft_s& a = AircraftAt(id);
@@ -143,7 +137,7 @@ void AircraftSheet(int id, const Sheet_c& s, int lh) {
                             {17, u"Max Altitude:", a.maxAlt},
                             {18, u"Climb Rate:", a.climb},
                             {20, u"Max Load:", a.maxLoad},
-                            {21, u"Radius:", a.range / kRadiusDivisor},
+                            {21, u"Radius:", a.range / kPanelRangePerRadius},
                             {22, u"Reliability:", a.relib}};
     FieldRows(s, left, 500, 590);
     s.Label(500, 16, u"Speed:");
@@ -168,7 +162,7 @@ void AircraftSheet(int id, const Sheet_c& s, int lh) {
 
 void ElementSheet(int id, const Sheet_c& s, int lh) {
     const GroundElem_s& e = gGroundElems[id];
-    const std::u16string name = ElemName(id);
+    const std::u16string name = PanelElementName(id);
     EngSelectFont(1, true);
     EngAddFixedText(51, 15, u"%s", name);
     EngAddFixedText(500, s.Line(8) - 2, u"%s", Cut25(name));
@@ -177,11 +171,11 @@ void ElementSheet(int id, const Sheet_c& s, int lh) {
     EngSelectFont(2, true);
     if (e.upgrade > 0 && e.upgrade != id && IsGroundElemId(e.upgrade)) {
         const GroundElem_s& u = gGroundElems[e.upgrade];
-        s.UpgradeLines(10, u"Upgrade to:", ElemName(e.upgrade), u.year, u.month);
+        s.UpgradeLines(10, u"Upgrade to:", PanelElementName(e.upgrade), u.year, u.month);
     }
     if (const int f = GetElementUpgrade(id); f > 0 && f != id) {
         const GroundElem_s& u = gGroundElems[f];
-        s.UpgradeLines(12, u"Factory Upgrade to:", ElemName(f), u.year, u.month);
+        s.UpgradeLines(12, u"Factory Upgrade to:", PanelElementName(f), u.year, u.month);
     }
     s.Label(800, 10, u"Type:");
     EngAddFixedText(850, s.Line(10), u"%s", EngWiden(ElemTypeName(e.type)));
@@ -212,7 +206,7 @@ void FactoryList(int kind, int lh) {
         EngAddScrollingTextButton(id, OnCityProductionRow, 51, y, u"%s",
                                   EngWidenField(c.name, sizeof c.name));
         if (c.x > 0) {
-            EngSetListTextColour(kLinkColour);
+            EngSetListTextColour(kPanelLinkColour);
             EngSetToolTip(id, u"Find this city on the map");
         }
         EngAddText(251, y, u"%d", r.size);
@@ -229,7 +223,7 @@ void PathRow(int y, int id, EngElementClickFn fn, const char16_t* mark, const st
              int kind) {
     if (id != 0) {
         EngAddFixedTextButton(id, fn, 61, y, u"%s%s", mark, name);
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
     } else {
         EngAddFixedText(61, y, u"%s%s", mark, name);
     }
@@ -251,7 +245,7 @@ void UpgradePaths(bool aircraft, int id, const Sheet_c& s) {
                     AircraftAvailabilityMark(type), AircraftName(type), -type);
         else
             PathRow(s.Line(n), link ? kCityProdIdElementBase + type : 0, OnShowUpgradeElement,
-                    ElementAvailabilityMark(type), ElemName(type), type);
+                    ElementAvailabilityMark(type), PanelElementName(type), type);
     };
     int n = 28;
     if (!p.from.empty()) EngAddFixedText(11, s.Line(n), u"From:");

@@ -8,6 +8,7 @@
 #include "engine/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "panels/production/production_counts.h"
+#include "panels/production/production_screen.h"
 #include "state/game/editor_state.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"
@@ -23,14 +24,6 @@ constexpr int kIndexOfId[6] = {1, 0, 2, 3, kCityConstructionLevel, kUnitConstruc
 
 bool IsConstruction(int index) {
     return index == kUnitConstructionLevel || index == kCityConstructionLevel;
-}
-
-void Refresh() {
-    EngRefreshWindow(kScreenProduction, true);
-}
-
-std::u16string Name(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
 }
 
 // The nation a pool edit writes to; -1 for the captured areas (no edit).
@@ -69,16 +62,16 @@ void OnEditProductionLevel(int id) {
     const int cost = ProductionLevelCost(index, from, to);
     const bool valid =
         !gInputCancelled && to >= 0 && to <= 100 && (construction || to >= kLowestProductionLevel);
-    if (!valid || cost == 0) return Refresh();
+    if (!valid || cost == 0) return RefreshProductionScreen();
     if (!gEditorMode) {
-        if (!HasAdminPoints(side, cost)) return Refresh();
+        if (!HasAdminPoints(side, cost)) return RefreshProductionScreen();
         const int yes = AskYesNo(construction ? u"Change construction level from %d%% to %d%% ? ~ ~ -%d AP"
                                               : u"Change production level from %d%% to %d%% ? ~ ~ -%d AP",
                                  from, to, cost);
-        if (yes != 1 || !ChangeAdminPoints(side, -cost, false)) return Refresh();
+        if (yes != 1 || !ChangeAdminPoints(side, -cost, false)) return RefreshProductionScreen();
     }
     stored = EncodeProductionLevel(to);
-    Refresh();
+    RefreshProductionScreen();
 }
 
 void OnEditPoolNumber(int id) {
@@ -87,10 +80,10 @@ void OnEditPoolNumber(int id) {
     const Aircraft_s& t = gAircraft[a];
     const int nation = PoolEditNation(t.nat);
     if (nation < 0) return;
-    const int n = PromptNumber(u"Enter number of %s in %s pool", Name(t.name, sizeof t.name),
+    const int n = PromptNumber(u"Enter number of %s in %s pool", EngWidenField(t.name, sizeof t.name),
                                EngWiden(NationCode(nation)));
     if (!gInputCancelled && n >= 0) AircraftPoolAt(gAircraftPool, nation, a) = n;
-    Refresh();
+    RefreshProductionScreen();
 }
 
 void OnEditPoolNumber2(int id) {
@@ -98,15 +91,15 @@ void OnEditPoolNumber2(int id) {
     if (id == kProdIdHiwiPool) {
         const int n = PromptNumber(u"Enter number of Hiwis in GE pool");
         if (!gInputCancelled && n >= 0) gGameState.hiwiReturned = n;
-        return Refresh();
+        return RefreshProductionScreen();
     }
     const int e = id - kProdIdElemPool;
     if (e <= 0 || !IsGroundElemId(e)) return;
     const GroundElem_s& t = gGroundElems[e];
     const int nation = PoolEditNation(t.nat);
     if (nation < 0) return;
-    const int n = PromptNumber(u"Enter number of %s in %s pool", Name(t.name, sizeof t.name),
+    const int n = PromptNumber(u"Enter number of %s in %s pool", EngWidenField(t.name, sizeof t.name),
                                EngWiden(NationCode(nation)));
     if (!gInputCancelled && n >= 0) ElemPoolAt(gElemPool, nation, e) = n;
-    Refresh();
+    RefreshProductionScreen();
 }

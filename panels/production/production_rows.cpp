@@ -36,10 +36,6 @@ constexpr int kLevelOrder[kLevelRows] = {kUnitConstructionLevel, kCityConstructi
 constexpr const char16_t* kLevelLabels[kLevelRows] = {u"Forts (by Units)", u"Forts (by Cities)", u"Aircraft",
                                                       u"Ground Elements",  u"Armaments",         u"Vehicles"};
 
-std::u16string Name(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
-}
-
 ProductionRow_s MakeRow(ProductionRowKind_e kind, int line, int type = 0) {
     ProductionRow_s r;
     r.kind = kind;
@@ -231,7 +227,7 @@ class Lister_c {
             ProductionRow_s r = GroundRow(ProductionRowKind_e::Special, e);
             if (r.capacity <= 0 && !UsedOrEditor(r)) continue;
             r.nation = EngWiden(NationCode(gGroundElems[e].nat));
-            r.text = Name(gGroundElems[e].name, sizeof gGroundElems[e].name);
+            r.text = EngWidenField(gGroundElems[e].name, sizeof gGroundElems[e].name);
             Push(std::move(r));
         }
     }
@@ -297,13 +293,14 @@ std::span<const int> ProductionElemCodeOrder() {
 
 std::u16string MarkedAircraftName(int a) {
     const Aircraft_s& t = AircraftAt(a);
-    return Marked(Name(t.name, sizeof t.name), IsAircraftAvailable(a, true),
+    return Marked(EngWidenField(t.name, sizeof t.name), IsAircraftAvailable(a, true),
                   IsDateBefore(t.year, t.month, 1));
 }
 
 std::u16string MarkedElementName(int e) {
     const GroundElem_s& t = GroundElemAt(e);
-    return Marked(Name(t.name, sizeof t.name), IsElementAvailable(e, true), IsDateBefore(t.year, t.month, 1));
+    return Marked(EngWidenField(t.name, sizeof t.name), IsElementAvailable(e, true),
+                  IsDateBefore(t.year, t.month, 1));
 }
 
 std::vector<ProductionRow_s> ListProductionRows(const ProductionTallies_s& t, int filter,

@@ -12,6 +12,7 @@
 #include "engine/windows.h"
 #include "forces/element_class.h"
 #include "ground/element_class.h"
+#include "panels/panel_common.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_levels.h"
 #include "panels/production/production_rows.h"
@@ -34,13 +35,10 @@
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
-constexpr int kRowFont = 2, kTitleFont = 1, kHeadingFont = 5;
-constexpr int kChipImageBase = 4100;
+constexpr int kProductionRowFont = 2, kProductionTitleFont = 1, kHeadingFont = 5;
 
 enum : int {
-    kIdExit = 2,
+    kIdProductionExit = 2,
     kIdNationBase = 50,
     kIdAllAreas = 69,
     kIdCaptured = 70,
@@ -58,26 +56,22 @@ enum : int {
 constexpr int kXNation = 21, kXName = 56, kXCapacity = 271, kXDamaged = 336, kXPool = 406, kXBuilt = 476,
               kXUnits = 546, kXHeading = 51, kXHeadingPool = 400;
 
-void Link(int id, EngElementClickFn fn, int x, int y, const std::u16string& text) {
+void ProductionLink(int id, EngElementClickFn fn, int x, int y, const std::u16string& text) {
     EngAddScrollingTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(kLinkColour);
-}
-
-void Refresh() {
-    EngRefreshWindow(kScreenProduction, true);
+    EngSetListTextColour(kPanelLinkColour);
 }
 
 void AddToggles() {
     const int h = gUiLayoutHeight;
     EngAddFixedTextButton(kIdFilterToggle, OnToggleProductionFilter, 720, h - 60, u"%s",
                           gUiProdFilter ? u"Production Filter ON" : u"Production Filter OFF");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdFilterToggle,
                   u"Toggle Production filter between all armaments and armaments currently in "
                   u"production");
     EngAddFixedTextButton(kIdTypesToggle, OnToggleShowTypes, 720, h - 40, u"%s",
                           gUiShowTypes ? u"Hide Types" : u"Show Types");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdTypesToggle, u"%s",
                   gUiShowTypes ? u"Hide airacrft and ground element types info"
                                : u"Show airacrft and ground element type info");
@@ -85,7 +79,7 @@ void AddToggles() {
                             : gUiPoolMode == kPoolModeTransit ? u"Transit Pools"
                                                               : u"All Pools";
     EngAddFixedTextButton(kIdPoolToggle, OnCyclePoolMode, 720, h - 20, u"%s", pools);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdPoolToggle, u"Show/hide transit pools");
 }
 
@@ -94,16 +88,16 @@ void AddNationRows(int side) {
     for (const int n : ProductionScreenNations(side)) {
         const std::u16string name = EngWiden(NationName(n));
         EngAddFixedTextButton(kIdNationBase + n, OnSelectProductionNation, 750, y, u"%s", name);
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(kIdNationBase + n, u"Show Production for %s", name);
         EngAddFixedText(850, y, u"%s", ProductionUsageText(n));
         y += 20;
     }
     EngAddFixedTextButton(kIdCaptured, OnSelectProductionNation, 750, 261, u"Captured");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdCaptured, u"Show Production for Captured Areas");
     EngAddFixedTextButton(kIdAllAreas, OnSelectProductionNation, 750, 281, u"All Areas");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdAllAreas, u"Show Production for All Areas");
 }
 
@@ -169,7 +163,7 @@ void PoolCell(const ProductionRow_s& r, int y, int filter) {
         break;
     }
     if (editable && fn != nullptr)
-        Link(id, fn, kXPool, y, EngFormat(u"%d", shown));
+        ProductionLink(id, fn, kXPool, y, EngFormat(u"%d", shown));
     else
         EngAddText(kXPool, y, u"%d", shown);
 }
@@ -177,7 +171,7 @@ void PoolCell(const ProductionRow_s& r, int y, int filter) {
 // A type's units number is a link when above 0; the Hiwi row's always is.
 void UnitsCell(int id, int units, int y, const std::u16string& tip, bool alwaysLink = false) {
     if (units > 0 || alwaysLink) {
-        Link(id, OpenReportForEquipment, kXUnits, y, EngFormat(u"%d", units));
+        ProductionLink(id, OpenReportForEquipment, kXUnits, y, EngFormat(u"%d", units));
         EngSetToolTip(id, u"%s", tip);
     } else {
         EngAddText(kXUnits, y, u"%d", units);
@@ -193,7 +187,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         EngAddText(kXHeading, y, u"%s", r.text);
         if (r.type == 1 && gUiPoolMode != kPoolModeAll)
             EngAddText(kXHeadingPool, y, u"%s", gUiPoolMode == kPoolModeActive ? u"ACTIVE" : u"TRANSIT");
-        EngSelectFont(kRowFont, true);
+        EngSelectFont(kProductionRowFont, true);
         return;
     case K::TypeHeading:
         EngAddText(kXName, y, u"%s", r.text);
@@ -202,7 +196,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         const int id = ProductionLevelId(r.type);
         EngAddText(kXNation, y, u"-");
         EngAddText(kXName, y, u"%s", r.text);
-        Link(id, OnEditProductionLevel, kXBuilt, y, EngFormat(u"%d%%", r.pool));
+        ProductionLink(id, OnEditProductionLevel, kXBuilt, y, EngFormat(u"%d%%", r.pool));
         const bool construction = r.type == kUnitConstructionLevel || r.type == kCityConstructionLevel;
         EngSetToolTip(id, u"%s",
                       construction ? u"Set construction level (0-100)" : u"Set production level (25-100)");
@@ -221,7 +215,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         const Aircraft_s& a = AircraftAt(r.type);
         const std::u16string plain = EngWidenField(a.name, sizeof a.name);
         EngAddText(kXNation, y, u"%s", r.nation);
-        Link(kIdAircraftName + r.type, OnListTypeFactories, kXName, y, r.text);
+        ProductionLink(kIdAircraftName + r.type, OnListTypeFactories, kXName, y, r.text);
         EngSetToolTip(kIdAircraftName + r.type, u"List %s Factories.", plain);
         EngAddText(kXCapacity, y, u"%d", r.capacity);
         EngAddText(kXDamaged, y, u"%d", r.damaged);
@@ -237,7 +231,7 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
         const GroundElem_s& e = GroundElemAt(r.type);
         const std::u16string plain = EngWidenField(e.name, sizeof e.name);
         EngAddText(kXNation, y, u"%s", r.nation);
-        Link(kIdElemName + r.type, OnListTypeFactories, kXName, y, r.text);
+        ProductionLink(kIdElemName + r.type, OnListTypeFactories, kXName, y, r.text);
         if (r.kind != K::Captured) {
             if (r.capacity > 0) {
                 EngSetToolTip(kIdElemName + r.type, u"List %s Factories.", plain);
@@ -259,22 +253,26 @@ void AddRow(const ProductionRow_s& r, int lh, int filter) {
 
 } // namespace
 
+void RefreshProductionScreen() {
+    EngRefreshWindow(kScreenProduction, true);
+}
+
 void BuildProductionScreen(int window) {
     GameState_s& gs = gGameState;
-    const int lh = EngTextHeight(nullptr, EngSelectFont(kRowFont, false)) + 1;
+    const int lh = EngTextHeight(nullptr, EngSelectFont(kProductionRowFont, false)) + 1;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     gActiveScreenId = kScreenProduction;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kPanelToolTipWindow);
     const int side = gs.playerSide, filter = NormaliseProductionNation();
 
-    AddInfoScreenExitButton(kIdExit, OnExitProduction, u"Exit Production.");
-    EngSelectFont(kRowFont, true);
+    AddInfoScreenExitButton(kIdProductionExit, OnExitProduction, u"Exit Production.");
+    EngSelectFont(kProductionRowFont, true);
     AddToggles();
     AddNationRows(side);
 
-    EngSelectFont(kTitleFont, true);
+    EngSelectFont(kProductionTitleFont, true);
     EngAddFixedText(40, 15, u"PRODUCTION");
     if (filter == kProdAllAreas) {
         EngAddFixedText(750, 15, u"All Areas");
@@ -282,11 +280,11 @@ void BuildProductionScreen(int window) {
         EngAddFixedText(750, 15, u"Captured Areas");
     } else {
         EngAddFixedText(750, 15, u"%s", EngWiden(NationName(filter)));
-        EngAddImagePartById(kChipImageBase + filter, 700, 15, 0xFFFFFFFFu);
+        EngAddImagePartById(kPanelChipImageBase + filter, 700, 15, 0xFFFFFFFFu);
     }
 
     const ProductionTallies_s t = CountProductionTallies(filter, gUiProdFilter != 0);
-    EngSelectFont(kRowFont, true);
+    EngSelectFont(kProductionRowFont, true);
     AddSidePanel(side, t.sums);
 
     EngSelectFont(kHeadingFont, true);
@@ -299,7 +297,7 @@ void BuildProductionScreen(int window) {
     EngAddFixedText(463, 15, u"BUILT");
     EngAddFixedText(533, 15, u"UNITS");
 
-    EngSelectFont(kRowFont, true);
+    EngSelectFont(kProductionRowFont, true);
     for (const ProductionRow_s& r : ListProductionRows(t, filter, gUiProdFilter != 0))
         AddRow(r, lh, filter);
     EngSetListArea(kEngBarVertical, 20, 60, 640, gUiLayoutHeight - 20, 0);
@@ -331,22 +329,22 @@ void OnExitProduction(int) {
 
 void OnSelectProductionNation(int id) {
     gUiProdNation = id - kIdNationBase;
-    Refresh();
+    RefreshProductionScreen();
 }
 
 void OnToggleProductionFilter(int) {
     gUiProdFilter = uint8_t(1 - gUiProdFilter);
-    Refresh();
+    RefreshProductionScreen();
 }
 
 void OnToggleShowTypes(int) {
     gUiShowTypes = gUiShowTypes ? 0 : 1;
-    Refresh();
+    RefreshProductionScreen();
 }
 
 void OnCyclePoolMode(int) {
     gUiPoolMode = uint8_t((gUiPoolMode + 1) % 3);
-    Refresh();
+    RefreshProductionScreen();
 }
 
 void OnListTypeFactories(int id) {

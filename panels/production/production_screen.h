@@ -12,6 +12,8 @@
 // back to the map) and by the change aircraft screen (its filter kept, back
 // to 'm').
 
+// Rebuilds the screen.
+void RefreshProductionScreen();
 void BuildProductionScreen(int window);
 void PaintProductionScreen(int window);
 

@@ -8,6 +8,7 @@
 #include "engine/screens.h"
 #include "engine/shapes.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
 constexpr int kLabelWidth = 30; // wide characters of a label slot, the terminator included
 // The bands behind the item groups.
 constexpr int kBandTops[] = {11, 60, 120, 195, 270, 350, 430, 510, 590};
@@ -31,17 +30,13 @@ constexpr char16_t kLabels[kDoctrineItems][kLabelWidth] = {
     u"Night-Fighter Intercept",
 };
 
-bool IsPlayingSide(int side) {
-    return side == 1 || side == 2;
-}
-
-void Rebuild() {
+void RefreshAirDoctrineScreen() {
     EngRefreshWindow(kScreenAirDoctrine, true);
 }
 
 void Step(int id, int base, int delta) {
     StepAirDoctrine(gGameState.playerSide, id - base, delta);
-    Rebuild();
+    RefreshAirDoctrineScreen();
 }
 
 void Arrow(int id, EngElementClickFn fn, int x, int y, const char16_t* text, const char16_t* tip,
@@ -51,16 +46,16 @@ void Arrow(int id, EngElementClickFn fn, int x, int y, const char16_t* text, con
         return;
     }
     EngAddFixedTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(id, u"%s", tip);
 }
 
 void Switch(int id, EngElementClickFn fn, int y, const char16_t* label, uint8_t on, const char16_t* tip) {
     EngAddFixedTextButton(id, fn, 40, y, u"%s", label);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(id, u"%s", tip);
     EngAddFixedTextButton(id, fn, 350, y, u"%s", on == 1 ? u"ON" : u"Off");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
 }
 
 } // namespace
@@ -100,7 +95,7 @@ void BuildAirDoctrineScreen(int window) {
     EngAddFixedText(40, 15, u"AIR DOCTRINE");
     EngSelectFont(2, true);
     const int h = EngTextHeight(nullptr) + 10;
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kPanelToolTipWindow);
     AddInfoScreenExitButton(kDoctrineIdExit, OnInfoScreenExit, u"Exit air doctrine.");
 
     const int side = IsPlayingSide(gs.playerSide) ? gs.playerSide : 1;
@@ -147,12 +142,12 @@ void OnGroundSupportToggle(int) {
     GameState_s& gs = gGameState;
     if (IsPlayingSide(gs.playerSide))
         gs.groundSupportOn[gs.playerSide] = gs.groundSupportOn[gs.playerSide] == 1 ? 0 : 1;
-    Rebuild();
+    RefreshAirDoctrineScreen();
 }
 
 void OnReconEscortToggle(int) {
     GameState_s& gs = gGameState;
     if (IsPlayingSide(gs.playerSide))
         gs.reconEscortOn[gs.playerSide] = gs.reconEscortOn[gs.playerSide] == 1 ? 0 : 1;
-    Rebuild();
+    RefreshAirDoctrineScreen();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "air/combat/strike_state.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/text_conv.h"
@@ -22,13 +23,8 @@ namespace {
 constexpr int kSummaryCapacity = 2048;
 constexpr size_t kHoverTextMax = 3072;
 constexpr int kFirstAirResult = 6;
-constexpr int kFactorySlots = 20;
 constexpr int kMaxDamageLines = 99;
 constexpr char16_t kRule[] = u"________________________";
-
-std::u16string Widen(const char* text, size_t size) {
-    return EngWiden(std::string_view(text, strnlen(text, size)));
-}
 
 std::u16string SideText(int side) {
     return EngWiden(SideName(side));
@@ -47,7 +43,7 @@ bool VisibleToSideToMove(const Battle_s& b) {
 std::u16string ParticipantName(const Battle_s& b, int side, int n) {
     if (n < 1 || n > 40) return u"";
     const auto& names = side == kSideSoviet ? b.sovietUnitNames : b.axisUnitNames;
-    return Widen(names[n - 1], sizeof names[0]);
+    return EngWidenField(names[n - 1], sizeof names[0]);
 }
 
 std::u16string ParticipantSuffix(const Battle_s& b, int side, int n) {
@@ -55,7 +51,7 @@ std::u16string ParticipantSuffix(const Battle_s& b, int side, int n) {
     const int type = (side == kSideSoviet ? b.sovietUnits : b.axisUnits)[n - 1].obType;
     if (type <= 0) return u"";
     const ObType_s& t = ObTypeAt(type);
-    return Widen(t.suffix, sizeof t.suffix);
+    return EngWidenField(t.suffix, sizeof t.suffix);
 }
 
 // The bombed city's damage lines: the worst damage first, slots in order
@@ -63,7 +59,7 @@ std::u16string ParticipantSuffix(const Battle_s& b, int side, int n) {
 void AppendFactoryDamage(char16_t* buffer, const Battle_s& b) {
     const int city = b.airMissionValue; // the bombed location
     const City_s& c = CityAt(city);
-    EngAppendText(kSummaryCapacity, buffer, u" ~ ~ ", u" %s bombed", Widen(c.name, sizeof c.name));
+    EngAppendText(kSummaryCapacity, buffer, u" ~ ~ ", u" %s bombed", EngWidenField(c.name, sizeof c.name));
     const uint8_t* damage = b.airMissionValues; // 20 bytes: the 4 here and reserved412
     int lines = 0;
     for (int d = 100; d >= 1 && lines < kMaxDamageLines; --d)
@@ -74,11 +70,11 @@ void AppendFactoryDamage(char16_t* buffer, const Battle_s& b) {
             if (kind <= 0) {
                 const Aircraft_s& a = AircraftAt(-kind);
                 EngAppendText(kSummaryCapacity, buffer, u" ~ ", u" %s production damaged %d%% ",
-                              Widen(a.name, sizeof a.name), d);
+                              EngWidenField(a.name, sizeof a.name), d);
                 continue;
             }
             const GroundElem_s& e = GroundElemAt(kind);
-            const std::u16string name = Widen(e.name, sizeof e.name);
+            const std::u16string name = EngWidenField(e.name, sizeof e.name);
             if (e.type == kElemCodeManpower)
                 EngAppendText(kSummaryCapacity, buffer, u" ~ ", u" population damaged %d%% ", d);
             else if (e.type == kElemCodeRailyard || e.type == kElemCodePort)
@@ -90,8 +86,10 @@ void AppendFactoryDamage(char16_t* buffer, const Battle_s& b) {
 
 void AppendCounts(char16_t* buffer, const int32_t (&men)[4], const int32_t (&art)[4], const int32_t (&afv)[4],
                   const int32_t (&ftr)[4], const int32_t (&bmr)[4], const int32_t (&utl)[4], int side) {
-    EngAppendText(kSummaryCapacity, buffer, u" ", u" ~ men %d,  art %d,  afv %d ", men[side], art[side], afv[side]);
-    EngAppendText(kSummaryCapacity, buffer, u" ", u" ~ ftr %d,  bmr %d,  utl %d ~ ", ftr[side], bmr[side], utl[side]);
+    EngAppendText(kSummaryCapacity, buffer, u" ", u" ~ men %d,  art %d,  afv %d ", men[side], art[side],
+                  afv[side]);
+    EngAppendText(kSummaryCapacity, buffer, u" ", u" ~ ftr %d,  bmr %d,  utl %d ~ ", ftr[side], bmr[side],
+                  utl[side]);
 }
 
 } // namespace
@@ -143,17 +141,19 @@ std::u16string ComposeBattleSummary(int battle, int count) {
         const int a = std::clamp(attacker, 0, 3);
         AppendCounts(buffer, b.menStart, b.gunsStart, b.afvStart, b.airMenHit, b.airGunsHit, b.airAfvHit, a);
         EngAppendText(kSummaryCapacity, buffer, u" ", u" ~ %s Forces Defending:", SideText(defender));
-        AppendCounts(buffer, b.menStart, b.gunsStart, b.afvStart, b.airMenHit, b.airGunsHit, b.airAfvHit, defender);
+        AppendCounts(buffer, b.menStart, b.gunsStart, b.afvStart, b.airMenHit, b.airGunsHit, b.airAfvHit,
+                     defender);
         EngAppendText(kSummaryCapacity, buffer, u" ", u"%s", kRule);
         EngAppendText(kSummaryCapacity, buffer, u" ~ ~ ", u"%s Losses:", SideText(attacker));
-        AppendCounts(buffer, b.menLost, b.gunsLost, b.afvLost, b.fightersLost, b.bombersLost, b.utilityLost, a);
+        AppendCounts(buffer, b.menLost, b.gunsLost, b.afvLost, b.fightersLost, b.bombersLost, b.utilityLost,
+                     a);
         shown = defender;
     }
     const int s = std::clamp(shown, 0, 3);
     if (surrender && count >= 2) {
         buffer[0] = 0;
-        EngAppendText(kSummaryCapacity, buffer, u"", u" ~ Battle  %d  of  %d ~ ~ %s Losses:", gUiHexBattleIndex + 1,
-                      count, SideText(shown));
+        EngAppendText(kSummaryCapacity, buffer, u"", u" ~ Battle  %d  of  %d ~ ~ %s Losses:",
+                      gUiHexBattleIndex + 1, count, SideText(shown));
     } else {
         EngAppendText(kSummaryCapacity, buffer, u" ", u" ~ %s Losses:", SideText(shown));
     }
@@ -176,9 +176,11 @@ std::u16string ComposeBattleSummary(int battle, int count) {
         }
         EngAppendText(kSummaryCapacity, buffer, u" ~ ", u" ");
     } else if (result == kBattleHeld || result == kBattleScouted) {
-        EngAppendText(kSummaryCapacity, buffer, u" ~ ", u" ~ Defending Forces %s  ~ ", BattleOutcomeWord(result));
+        EngAppendText(kSummaryCapacity, buffer, u" ~ ", u" ~ Defending Forces %s  ~ ",
+                      BattleOutcomeWord(result));
         if (BattleFortReduction(b) > 0)
-            EngAppendText(kSummaryCapacity, buffer, u" ~ ", u"Fort level reduced by %d", BattleFortReduction(b));
+            EngAppendText(kSummaryCapacity, buffer, u" ~ ", u"Fort level reduced by %d",
+                          BattleFortReduction(b));
     } else if (result == 8) {
         AppendFactoryDamage(buffer, b);
     } else {

@@ -10,6 +10,7 @@
 #include "engine/text_conv.h"
 #include "engine/windows.h"
 #include "forces/element_class.h"
+#include "panels/panel_common.h"
 #include "panels/screens/combat_screen.h"
 #include "shell/map/map_click.h"
 #include "state/messages/game_logs.h"
@@ -25,15 +26,13 @@ uint8_t gUiStatsShowDamaged = 0, gUiStatsWeaponLines = 0, gUiStatsShowAll = 0;
 
 namespace {
 
-constexpr uint32_t kLinkColour = 0xFFBBFFFF, kSortedColour = 0xFFEE0000;
-constexpr int kFontRow = 2, kFontHeader = 5, kFontCaption = 6;
-constexpr int kClassOrder[] = {9, 8, 3, 7, 1, 4, 6, 2, 5, 0};
+constexpr int kStatisticsRowFont = 2, kStatisticsHeaderFont = 5, kStatisticsCaptionFont = 6;
 constexpr int kEventDestroyed = 0, kEventDestroyedDamaged = 1, kEventDamaged = 2, kEventDisrupted = 3;
 constexpr int kKindAp = 0, kKindHe = 1;
 constexpr int kPages = 3;
 constexpr int kBodyTop = 370; // the scrolling body of the debug pages
 
-int gLh = 16;
+int gStatisticsRowStep = 16;
 
 double U16(int16_t v) {
     return double(uint16_t(v));
@@ -58,7 +57,7 @@ std::vector<StatsRow_s> ClassOrderedRows(const Entry (&entries)[2][kBattleStatEn
     rows.reserve(2 * kBattleStatEntries);
     for (int side = 0; side < 2; ++side) {
         bool taken[kBattleStatEntries] = {};
-        for (int cls : kClassOrder)
+        for (int cls : kPanelElementClassOrder)
             for (int i = 0; i < kBattleStatEntries; ++i)
                 if (!taken[i] && ClassOf(entries[side][i].elemId) == cls) {
                     taken[i] = true;
@@ -89,31 +88,22 @@ void CycleState(uint8_t* states, int columns, int column) {
     states[column] = uint8_t(was + 1);
 }
 
-void Rebuild() {
-    EngRefreshWindow(kScreenCombat, true);
-    EngRedrawAll(1, true);
-}
-
 const BattleElemStats_s* CurrentStats() {
     if (gCurrentBattle < 1 || gCurrentBattle >= kMaxBattles) return nullptr;
     return &gBattleStats[gCurrentBattle];
 }
 
-std::u16string ElemName(int elemId) {
-    const GroundElem_s& e = GroundElemAt(elemId);
-    return EngWiden(std::string_view(e.name, strnlen(e.name, sizeof e.name)));
-}
-
-void Link(int id, EngElementClickFn fn, int x, int y, const char16_t* text, bool sorted = false) {
+void StatisticsLink(int id, EngElementClickFn fn, int x, int y, const char16_t* text, bool sorted = false) {
     EngAddFixedTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(sorted ? kSortedColour : kLinkColour);
+    EngSetListTextColour(sorted ? kPanelSortedColour : kPanelLinkColour);
 }
 
-void Toggle(int id, EngElementClickFn fn, int x, int y, bool on, const char16_t* label, int labelOffset = 30) {
-    EngSelectFont(kFontRow, true);
-    Link(id, fn, x, y, on ? u"[X]" : u"[ ]");
+void Toggle(int id, EngElementClickFn fn, int x, int y, bool on, const char16_t* label,
+            int labelOffset = 30) {
+    EngSelectFont(kStatisticsRowFont, true);
+    StatisticsLink(id, fn, x, y, on ? u"[X]" : u"[ ]");
     if (label == nullptr) return;
-    if (labelOffset < 30) EngSelectFont(kFontCaption, true);
+    if (labelOffset < 30) EngSelectFont(kStatisticsCaptionFont, true);
     EngAddFixedText(x + labelOffset, y + 2, u"%s", label);
 }
 
@@ -122,7 +112,7 @@ void Toggle(int id, EngElementClickFn fn, int x, int y, bool on, const char16_t*
 void Tabs() {
     static constexpr const char16_t* kTitles[kPages] = {u"General Info", u"Ground Losses", u"Ground Score"};
     const int pages = gDebugMode ? kPages : 1;
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kStatisticsRowFont, true);
     for (int p = 0; p < pages; ++p) {
         const int x = 20 + 110 * p;
         const int w = EngTextWidth(kTitles[p], -1);
@@ -130,10 +120,10 @@ void Tabs() {
         if (p == gUiBattleStatsPage)
             EngAddFixedText(tx, 295, u"%s", kTitles[p]);
         else
-            Link(kStatsIdTab + p, SelectBattleStatsPage, tx, 295, kTitles[p]);
+            StatisticsLink(kStatsIdTab + p, SelectBattleStatsPage, tx, 295, kTitles[p]);
     }
     // The rule under the tabs, to the panel's right end.
-    EngSelectFont(kFontCaption, true);
+    EngSelectFont(kStatisticsCaptionFont, true);
     const int from = 20 + 110 * pages;
     std::u16string rule(size_t(std::max(0, (1000 - from) / 6)), u'_');
     EngAddFixedText(from, 300, u"%s", rule);
@@ -144,10 +134,10 @@ void Tabs() {
 void SideBlock(const BattleElemStats_s& s, const Battle_s& b, int side) {
     const int k = side - 1;
     const int labelX = side == 1 ? 20 : 770, valueRight = side == 1 ? 240 : 990;
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kStatisticsRowFont, true);
     const int indent = labelX + std::max(0, EngTextWidth(u"Ground Elements", -1) - 20);
     auto row = [&](int line, int x, const char16_t* label, const std::u16string& value) {
-        const int y = 320 + line * gLh;
+        const int y = 320 + line * gStatisticsRowStep;
         EngAddFixedText(x, y, u"%s", label);
         if (!value.empty()) EngAddFixedText(valueRight - EngTextWidth(value.c_str(), -1), y, u"%s", value);
     };
@@ -178,30 +168,31 @@ void SideBlock(const BattleElemStats_s& s, const Battle_s& b, int side) {
 }
 
 void LossTable(const BattleElemStats_s& s) {
-    EngSelectFont(kFontHeader, true);
-    EngAddFixedText(410, 320 + gLh, u"GROUND ELEMENTS");
-    EngAddFixedText(600, 320 + gLh, u"MEN");
-    EngSelectFont(kFontCaption, true);
-    EngAddFixedText(410, 320 + 2 * gLh, u"AXIS");
-    EngAddFixedText(490, 320 + 2 * gLh, u"SOVIET");
-    EngAddFixedText(600, 320 + 2 * gLh, u"AXIS");
-    EngAddFixedText(680, 320 + 2 * gLh, u"SOVIET");
+    EngSelectFont(kStatisticsHeaderFont, true);
+    EngAddFixedText(410, 320 + gStatisticsRowStep, u"GROUND ELEMENTS");
+    EngAddFixedText(600, 320 + gStatisticsRowStep, u"MEN");
+    EngSelectFont(kStatisticsCaptionFont, true);
+    EngAddFixedText(410, 320 + 2 * gStatisticsRowStep, u"AXIS");
+    EngAddFixedText(490, 320 + 2 * gStatisticsRowStep, u"SOVIET");
+    EngAddFixedText(600, 320 + 2 * gStatisticsRowStep, u"AXIS");
+    EngAddFixedText(680, 320 + 2 * gStatisticsRowStep, u"SOVIET");
     static constexpr struct {
         const char16_t* title;
         int event;
-    } kSections[] = {{u"DESTROYED", kEventDestroyed}, {u"DAMAGED", kEventDamaged}, {u"DISRUPTED", kEventDisrupted}};
+    } kSections[] = {
+        {u"DESTROYED", kEventDestroyed}, {u"DAMAGED", kEventDamaged}, {u"DISRUPTED", kEventDisrupted}};
     static constexpr struct {
         const char16_t* label;
         int column;
     } kRows[] = {{u"Ground", 1}, {u"Air", 2}, {u"Retreat", 3}, {u"TOTAL", 0}};
     int line = 3;
     for (const auto& section : kSections) {
-        EngSelectFont(kFontHeader, true);
-        EngAddFixedText(300, 320 + line * gLh, u"%s", section.title);
+        EngSelectFont(kStatisticsHeaderFont, true);
+        EngAddFixedText(300, 320 + line * gStatisticsRowStep, u"%s", section.title);
         ++line;
         for (const auto& r : kRows) {
-            const int y = 320 + line * gLh;
-            EngSelectFont(kFontRow, true);
+            const int y = 320 + line * gStatisticsRowStep;
+            EngSelectFont(kStatisticsRowFont, true);
             EngAddFixedText(360 - EngTextWidth(r.label, -1), y, u"%s", r.label);
             for (int side = 0; side < 2; ++side) {
                 const LossCell_s cell = BattleLossCell(s, side, section.event, r.column);
@@ -216,7 +207,8 @@ void LossTable(const BattleElemStats_s& s) {
             ++line;
         }
     }
-    Toggle(kStatsIdShowDamaged, ToggleShowDamaged, 490, 720, gUiStatsShowDamaged != 0, u"DESTROYED 'DAMAGED'");
+    Toggle(kStatsIdShowDamaged, ToggleShowDamaged, 490, 720, gUiStatsShowDamaged != 0,
+           u"DESTROYED 'DAMAGED'");
 }
 
 // --- The debug pages --------------------------------------------------------------
@@ -229,14 +221,14 @@ void FilterToggles() {
                kLabels[f], 22);
 }
 
-void Title(int x, int y, const char16_t* text) {
-    EngSelectFont(kFontCaption, true);
+void StatisticsTitle(int x, int y, const char16_t* text) {
+    EngSelectFont(kStatisticsCaptionFont, true);
     EngAddFixedText(x, y, u"%s", text);
 }
 
 void SortTitle(int column, int x, const char16_t* text, const uint8_t* states, EngElementClickFn fn) {
-    EngSelectFont(kFontCaption, true);
-    Link(kStatsIdSortColumn + column, fn, x, 340, text, states[column] != 0);
+    EngSelectFont(kStatisticsCaptionFont, true);
+    StatisticsLink(kStatsIdSortColumn + column, fn, x, 340, text, states[column] != 0);
 }
 
 std::u16string DestroyedCell(int destroyed, int afterDamage) {
@@ -249,14 +241,14 @@ void Cell(int x, int y, const std::u16string& text) {
 }
 
 void GroundLossesPage(const BattleElemStats_s& s) {
-    EngSelectFont(kFontHeader, true);
+    EngSelectFont(kStatisticsHeaderFont, true);
     EngAddFixedText(20, 320, u"GROUND ELEMENT");
     SortTitle(12, 20, u"TOT", gUiElementSortState, CycleElementSortColumn);
-    Title(60, 340, u"NAME");
-    Title(260, 320, u"NAT");
-    Title(385, 320, u"DESTROYED");
-    Title(630, 320, u"DAMAGED");
-    Title(850, 320, u"DISRUPTED");
+    StatisticsTitle(60, 340, u"NAME");
+    StatisticsTitle(260, 320, u"NAT");
+    StatisticsTitle(385, 320, u"DESTROYED");
+    StatisticsTitle(630, 320, u"DAMAGED");
+    StatisticsTitle(850, 320, u"DISRUPTED");
     static constexpr struct {
         int column, x;
         const char16_t* title;
@@ -266,17 +258,18 @@ void GroundLossesPage(const BattleElemStats_s& s) {
     for (const auto& c : kColumns)
         SortTitle(c.column, c.x, c.title, gUiElementSortState, CycleElementSortColumn);
     FilterToggles();
-    Toggle(kStatsIdShowDamaged, ToggleShowDamaged, 490, 720, gUiStatsShowDamaged != 0, u"DESTROYED 'DAMAGED'");
+    Toggle(kStatsIdShowDamaged, ToggleShowDamaged, 490, 720, gUiStatsShowDamaged != 0,
+           u"DESTROYED 'DAMAGED'");
     Toggle(kStatsIdShowAll, ToggleShowAll, 700, 720, gUiStatsShowAll != 0, u"SHOW ALL");
 
     const std::vector<StatsRow_s> rows = BuildBattleElementRows(s, gUiElementSortState);
     int y = kBodyTop;
     for (int side = 0; side < 2; ++side) {
-        y += gLh;
-        EngSelectFont(kFontHeader, true);
+        y += gStatisticsRowStep;
+        EngSelectFont(kStatisticsHeaderFont, true);
         EngAddText(60, y, side == 0 ? u"AXIS LOSSES" : u"SOVIET LOSSES");
-        y += gLh;
-        EngSelectFont(kFontRow, true);
+        y += gStatisticsRowStep;
+        EngSelectFont(kStatisticsRowFont, true);
         for (const StatsRow_s& r : rows) {
             if (r.side != side) continue;
             const ElemStat_s& e = s.elems[r.side][r.entry];
@@ -287,7 +280,7 @@ void GroundLossesPage(const BattleElemStats_s& s) {
             if (any == 0 && gUiStatsShowAll == 0) continue;
             if (FilteredOut(e.elemId)) continue;
             Cell(20, y, EngFormat(u"%d", int64_t(e.readyStart) + e.damagedStart));
-            Cell(60, y, ElemName(e.elemId));
+            Cell(60, y, PanelElementName(e.elemId));
             Cell(260, y, StatsNationText(GroundElemAt(e.elemId).nat, side + 1));
             const int xs[3][4] = {{330, 385, 440, 495}, {575, 630, 685, 740}, {825, 880, -1, 935}};
             const int events[3] = {kEventDestroyed, kEventDamaged, kEventDisrupted};
@@ -303,7 +296,7 @@ void GroundLossesPage(const BattleElemStats_s& s) {
                 }
                 Cell(xs[g][3], y, g == 0 ? DestroyedCell(sum, sumAfter) : EngFormat(u"%d", sum));
             }
-            y += gLh;
+            y += gStatisticsRowStep;
         }
     }
     EngSetListArea(kEngBarVertical, 10, 370, 1020, 698, 0);
@@ -315,7 +308,8 @@ struct HitCounts_s {
 
 HitCounts_s Hits(const WeaponStat_s& w, int kind) {
     HitCounts_s h;
-    h.destroyed = uint16_t(w.effects[kEventDestroyed][kind]) + uint16_t(w.effects[kEventDestroyedDamaged][kind]);
+    h.destroyed =
+        uint16_t(w.effects[kEventDestroyed][kind]) + uint16_t(w.effects[kEventDestroyedDamaged][kind]);
     h.afterDamage = uint16_t(w.effects[kEventDestroyedDamaged][kind]);
     h.damaged = uint16_t(w.effects[kEventDamaged][kind]);
     h.disrupted = uint16_t(w.effects[kEventDisrupted][kind]);
@@ -324,15 +318,15 @@ HitCounts_s Hits(const WeaponStat_s& w, int kind) {
 }
 
 void GroundScorePage(const BattleElemStats_s& s) {
-    EngSelectFont(kFontHeader, true);
+    EngSelectFont(kStatisticsHeaderFont, true);
     EngAddFixedText(20, 320, u"GROUND ELEMENT");
     SortTitle(10, 20, u"RDY", gUiWeaponSortState, CycleWeaponSortColumn);
-    Title(60, 340, u"NAME");
-    Title(260, 320, u"NAT");
+    StatisticsTitle(60, 340, u"NAME");
+    StatisticsTitle(260, 320, u"NAT");
     SortTitle(14, 320, u"HPF", gUiWeaponSortState, CycleWeaponSortColumn);
     SortTitle(13, 390, u"HPE", gUiWeaponSortState, CycleWeaponSortColumn);
-    Title(535, 320, u"HE HITS");
-    Title(825, 320, u"AP HITS");
+    StatisticsTitle(535, 320, u"HE HITS");
+    StatisticsTitle(825, 320, u"AP HITS");
     static constexpr struct {
         int column, x;
         const char16_t* title;
@@ -342,16 +336,17 @@ void GroundScorePage(const BattleElemStats_s& s) {
         SortTitle(c.column, c.x, c.title, gUiWeaponSortState, CycleWeaponSortColumn);
     FilterToggles();
     Toggle(kStatsIdWeaponLines, ToggleWeaponLines, 330, 720, gUiStatsWeaponLines != 0, u"WEAPON STATS");
-    Toggle(kStatsIdShowDamaged, ToggleShowDamaged, 490, 720, gUiStatsShowDamaged != 0, u"DESTROYED 'DAMAGED'");
+    Toggle(kStatsIdShowDamaged, ToggleShowDamaged, 490, 720, gUiStatsShowDamaged != 0,
+           u"DESTROYED 'DAMAGED'");
     Toggle(kStatsIdShowAll, ToggleShowAll, 700, 720, gUiStatsShowAll != 0, u"SHOW ALL");
 
     const std::vector<StatsRow_s> rows = BuildBattleWeaponRows(s, gUiWeaponSortState);
     int y = kBodyTop;
     for (int side = 0; side < 2; ++side) {
-        y += gLh;
-        EngSelectFont(kFontHeader, true);
+        y += gStatisticsRowStep;
+        EngSelectFont(kStatisticsHeaderFont, true);
         EngAddText(60, y, side == 0 ? u"AXIS" : u"SOVIET");
-        y += gLh;
+        y += gStatisticsRowStep;
         for (const StatsRow_s& r : rows) {
             if (r.side != side) continue;
             const WeaponStat_s& w = s.weapons[r.side][r.entry];
@@ -360,9 +355,9 @@ void GroundScorePage(const BattleElemStats_s& s) {
             const HitCounts_s he = Hits(w, kKindHe), ap = Hits(w, kKindAp);
             if (he.total + ap.total == 0 && gUiStatsShowAll == 0) continue;
             if (FilteredOut(w.elemId)) continue;
-            EngSelectFont(kFontRow, true);
+            EngSelectFont(kStatisticsRowFont, true);
             Cell(20, y, EngFormat(u"%d", w.readyStart));
-            Cell(60, y, ElemName(w.elemId));
+            Cell(60, y, PanelElementName(w.elemId));
             Cell(260, y, StatsNationText(el.nat, side + 1));
             const double hpf = WeaponSortKey(w, 14), hpe = WeaponSortKey(w, 13);
             Cell(320, y, w.readyStart > 0 ? EngFormat(u"%.2f", hpf) : u"-");
@@ -379,9 +374,9 @@ void GroundScorePage(const BattleElemStats_s& s) {
                 const int range = g.h.total > 0 ? int(int64_t(w.rangeSums[g.kind]) * 10 / g.h.total) : 0;
                 Cell(g.x + 200, y, g.h.total > 0 ? EngFormat(u"%d", range) : u"-");
             }
-            y += gLh;
+            y += gStatisticsRowStep;
             if (gUiStatsWeaponLines == 0) continue;
-            EngSelectFont(kFontCaption, true);
+            EngSelectFont(kStatisticsCaptionFont, true);
             for (int slot = 0; slot < kEquipWeaponSlots; ++slot) {
                 const int device = el.wpn[slot];
                 if (device <= 0) continue;
@@ -391,7 +386,7 @@ void GroundScorePage(const BattleElemStats_s& s) {
                 Cell(70, y, EngWiden(std::string_view(d.name, strnlen(d.name, sizeof d.name))));
                 Cell(460, y, heHits > 0 ? EngFormat(u"%d", heHits) : u"-");
                 Cell(760, y, apHits > 0 ? EngFormat(u"%d", apHits) : u"-");
-                y += gLh;
+                y += gStatisticsRowStep;
             }
         }
     }
@@ -480,7 +475,8 @@ LossCell_s BattleLossCell(const BattleElemStats_s& stats, int side, int event, i
         if (el.type == kElemCodeVehicle) continue;
         int64_t n = 0;
         if (column == 0)
-            n = int64_t(uint16_t(e.events[event][1])) + uint16_t(e.events[event][2]) + uint16_t(e.events[event][3]);
+            n = int64_t(uint16_t(e.events[event][1])) + uint16_t(e.events[event][2]) +
+                uint16_t(e.events[event][3]);
         else
             n = uint16_t(e.events[event][column]);
         cell.elements += n;
@@ -490,8 +486,8 @@ LossCell_s BattleLossCell(const BattleElemStats_s& stats, int side, int event, i
 }
 
 std::u16string StatsNationText(int nation, int side) {
-    static constexpr const char16_t* kAbbreviations[] = {u"",     u"Ger",  u"Fin",  u"Ital", u"Rum",
-                                                         u"Hun",  u"Slov", u"Fra",  u"Brit", u"Bel",
+    static constexpr const char16_t* kAbbreviations[] = {u"",     u"Ger",  u"Fin", u"Ital", u"Rum",
+                                                         u"Hun",  u"Slov", u"Fra", u"Brit", u"Bel",
                                                          u"Neth", u"Pol",  u"Sov"};
     if (nation == 0) return side == 1 ? u"Ger" : u"Sov";
     const std::u16string name = nation > 0 && nation <= 12 ? kAbbreviations[nation] : u"";
@@ -503,8 +499,8 @@ std::u16string StatsNationText(int nation, int side) {
 void DrawBattleStatistics() {
     const BattleElemStats_s* s = CurrentStats();
     if (s == nullptr) return;
-    EngSelectFont(kFontRow, true);
-    gLh = EngTextHeight(nullptr, -1) + 1;
+    EngSelectFont(kStatisticsRowFont, true);
+    gStatisticsRowStep = EngTextHeight(nullptr, -1) + 1;
     if (!gDebugMode) gUiBattleStatsPage = 0;
     Tabs();
     switch (gUiBattleStatsPage) {
@@ -525,36 +521,36 @@ void DrawBattleStatistics() {
 void SelectBattleStatsPage(int id) {
     gUiBattleStatsPage = gDebugMode ? uint8_t((id + 56) % 256) : 0;
     if (gUiBattleStatsPage >= kPages) gUiBattleStatsPage = 0;
-    Rebuild();
+    RefreshCombatScreen();
 }
 
 void CycleElementSortColumn(int id) {
     CycleState(gUiElementSortState, kElementSortColumns, id - kStatsIdSortColumn);
-    Rebuild();
+    RefreshCombatScreen();
 }
 
 void CycleWeaponSortColumn(int id) {
     CycleState(gUiWeaponSortState, kWeaponSortColumns, id - kStatsIdSortColumn);
-    Rebuild();
+    RefreshCombatScreen();
 }
 
 void ToggleBattleStatsFilter(int id) {
     const int f = id - kStatsIdFilter;
     if (f >= 0 && f < 3) gUiStatsClassFilter[f] = gUiStatsClassFilter[f] != 0 ? 0 : 1;
-    Rebuild();
+    RefreshCombatScreen();
 }
 
 void ToggleShowDamaged(int) {
     gUiStatsShowDamaged = gUiStatsShowDamaged != 0 ? 0 : 1;
-    Rebuild();
+    RefreshCombatScreen();
 }
 
 void ToggleWeaponLines(int) {
     gUiStatsWeaponLines = gUiStatsWeaponLines != 0 ? 0 : 1;
-    Rebuild();
+    RefreshCombatScreen();
 }
 
 void ToggleShowAll(int) {
     gUiStatsShowAll = gUiStatsShowAll != 0 ? 0 : 1;
-    Rebuild();
+    RefreshCombatScreen();
 }

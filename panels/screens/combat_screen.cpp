@@ -17,6 +17,7 @@
 #include "ground/battle/battle_recording.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
+#include "panels/panel_common.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/screens/battle_statistics_panel.h"
 #include "shell/main_loop.h"
@@ -39,9 +40,7 @@ uint8_t gUiBattleStatsPage = 0;
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
-constexpr int kFontTitle = 1, kFontRow = 2, kFontHeader = 5, kFontCaption = 6;
+constexpr int kFontTitle = 1, kCombatRowFont = 2, kCombatHeaderFont = 5, kCombatCaptionFont = 6;
 constexpr int kSideEntries = 40;
 constexpr int kListLines = 8;
 constexpr int kScrollStep = 5;
@@ -50,16 +49,12 @@ constexpr int kForceCodeAircraft = 8192, kForceCodeAirGroup = 8692, kForceCodeFl
 constexpr int kForceCodeFlakEnd = 18001, kForceCodeFactoryEnd = kForceCodeFactory + 20;
 constexpr int kMapModeLand = 0;
 
-int gLh = 16; // row height: font slot 2's text height + 1
-
-std::u16string Widen(const char* text, size_t size) {
-    return EngWiden(std::string_view(text, strnlen(text, size)));
-}
+int gCombatRowStep = 16; // row height: font slot 2's text height + 1
 
 std::u16string SuffixOf(int obType) {
     if (obType <= 0) return u"";
     const ObType_s& t = ObTypeAt(obType);
-    return Widen(t.suffix, sizeof t.suffix);
+    return EngWidenField(t.suffix, sizeof t.suffix);
 }
 
 int OtherSide(int side) {
@@ -226,10 +221,10 @@ std::u16string ProductName(const Battle_s& b, int side, int slot) {
     const int kind = CityAt(city).factory[std::clamp(slot, 0, 19)];
     if (kind <= 0) {
         const Aircraft_s& a = AircraftAt(-kind);
-        return Widen(a.name, sizeof a.name);
+        return EngWidenField(a.name, sizeof a.name);
     }
     const GroundElem_s& e = GroundElemAt(kind);
-    return Widen(e.name, sizeof e.name);
+    return EngWidenField(e.name, sizeof e.name);
 }
 
 // The header of the side's aircraft rows: while the battle is fought the
@@ -245,10 +240,15 @@ std::u16string AirSupportHeader(const Battle_s& b, int side, bool review, int li
         return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
     }
     const char* stored = b.airHqName[side == 2 ? 1 : 0];
-    return Widen(stored, sizeof b.airHqName[0]);
+    return EngWidenField(stored, sizeof b.airHqName[0]);
 }
 
 } // namespace
+
+void RefreshCombatScreen() {
+    EngRefreshWindow(kScreenCombat, true);
+    EngRedrawAll(1, true);
+}
 
 std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scroll, bool review, int* entries,
                                           int* foot) {
@@ -291,7 +291,7 @@ std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scrol
         case Entry_e::City: {
             const City_s& c = CityAt(l.others[0].word[0]);
             ForceLine_s line;
-            line.text[0] = Widen(c.name, sizeof c.name);
+            line.text[0] = EngWidenField(c.name, sizeof c.name);
             add(line);
             break;
         }
@@ -301,8 +301,8 @@ std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scrol
             if (g >= 0 && !groupShown[g]) {
                 groupShown[g] = true;
                 ForceLine_s header;
-                header.font = kFontHeader;
-                const std::u16string name = Widen(l.names[g], sizeof l.names[g]);
+                header.font = kCombatHeaderFont;
+                const std::u16string name = EngWidenField(l.names[g], sizeof l.names[g]);
                 const std::u16string suffix = SuffixOf(-l.units[g].obType);
                 const int pct = l.commandPct[p];
                 header.text[0] = pct < 100 ? EngFormat(u"%s %s  -%d%%", name, suffix, 100 - pct)
@@ -332,7 +332,7 @@ std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scrol
                 add(ForceLine_s{});
                 if (e.kind == Entry_e::Aircraft) {
                     ForceLine_s header;
-                    header.font = kFontHeader;
+                    header.font = kCombatHeaderFont;
                     header.text[0] = AirSupportHeader(b, side, review, limit);
                     add(header);
                 }
@@ -351,21 +351,21 @@ std::vector<ForceLine_s> CombatForceLines(const Battle_s& b, int side, int scrol
             case Entry_e::Flak: {
                 const GroundElem_s& el = GroundElemAt(code - kForceCodeFlak);
                 line.text[0] = EngFormat(u"%d", first);
-                line.text[1] = EngFormat(u"-> %s", Widen(el.name, sizeof el.name));
+                line.text[1] = EngFormat(u"-> %s", EngWidenField(el.name, sizeof el.name));
                 line.offset[1] = 40;
                 break;
             }
             case Entry_e::AirGroup: {
                 const Aircraft_s& a = AircraftAt(AirGroupAt(code - kForceCodeAirGroup).airType);
                 line.text[0] = EngFormat(u"%d : %d", first, second);
-                line.text[1] = Widen(a.name, sizeof a.name);
+                line.text[1] = EngWidenField(a.name, sizeof a.name);
                 line.offset[1] = review && right ? 80 : 60;
                 break;
             }
             default: {
                 const Aircraft_s& a = AircraftAt(code - kForceCodeAircraft);
                 line.text[0] = EngFormat(u"%d", first);
-                line.text[1] = Widen(a.name, sizeof a.name);
+                line.text[1] = EngWidenField(a.name, sizeof a.name);
                 line.offset[1] = 40;
                 break;
             }
@@ -393,9 +393,9 @@ std::u16string CombatOddsText(int attackerValue, int defenderValue, int attacker
 namespace {
 
 void LinkButton(int id, EngElementClickFn fn, int x, int y, const char16_t* text) {
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kCombatRowFont, true);
     EngAddFixedTextButton(id, fn, x, y, u"%s", text);
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
 }
 
 // A side's list with its scroll arrows.
@@ -408,17 +408,18 @@ void DrawForceList(const Battle_s& b, int side, bool review) {
     const int arrowX = right ? 998 : 250;
     if (scroll > 0)
         LinkButton(right ? kCombatIdRightUp : kCombatIdLeftUp,
-                   right ? ScrollCombatRightUp : ScrollCombatLeftUp, arrowX, 20 + gLh, u"[^]");
+                   right ? ScrollCombatRightUp : ScrollCombatLeftUp, arrowX, 20 + gCombatRowStep, u"[^]");
     if (scroll + 9 - k < n)
         LinkButton((right ? kCombatIdRightDown : kCombatIdLeftDown) + n,
-                   right ? ScrollCombatRightDown : ScrollCombatLeftDown, arrowX, 20 + 10 * gLh, u"[v]");
-    int y = 20 + 2 * gLh;
+                   right ? ScrollCombatRightDown : ScrollCombatLeftDown, arrowX, 20 + 10 * gCombatRowStep,
+                   u"[v]");
+    int y = 20 + 2 * gCombatRowStep;
     for (const ForceLine_s& line : lines) {
         EngSelectFont(line.font, true);
         for (int c = 0; c < 3; ++c)
             if (!line.text[c].empty())
                 EngAddFixedText(x + line.indent + line.offset[c], y, u"%s", line.text[c]);
-        y += gLh;
+        y += gCombatRowStep;
     }
 }
 
@@ -438,14 +439,14 @@ void SideHeader(int side, bool attacking, bool defending, int attackType) {
 void CentreTop(const Battle_s& b) {
     EngSelectFont(kFontTitle, true);
     EngAddFixedText(440, 20, u"Forces Engaged");
-    EngSelectFont(kFontCaption, true);
+    EngSelectFont(kCombatCaptionFont, true);
     const std::u16string terrain = EngWiden(TerrainName(b.terrain));
     const std::u16string ground = GroundConditionName(b.groundCondition);
     const int location = GetLocationAtHex(b.x, b.y);
     if (location > 0) {
         const City_s& c = CityAt(location);
-        EngAddFixedText(400, 5, u"%d,%d - %s(%s) - %s", b.x, b.y, terrain, Widen(c.name, sizeof c.name),
-                        ground);
+        EngAddFixedText(400, 5, u"%d,%d - %s(%s) - %s", b.x, b.y, terrain,
+                        EngWidenField(c.name, sizeof c.name), ground);
     } else {
         EngAddFixedText(400, 5, u"%d,%d - %s - %s", b.x, b.y, terrain, ground);
     }
@@ -454,7 +455,7 @@ void CentreTop(const Battle_s& b) {
 
 // The ATK/DEF and LOST lines of both sides, the attacker's in its own half.
 void ForcesLines(const Battle_s& b, int attacker) {
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kCombatRowFont, true);
     for (int side = 1; side <= 2; ++side) {
         const int x = side == attacker ? (attacker == 1 ? 290 : 525) : (attacker == 1 ? 525 : 290);
         const char16_t* tag = side == attacker ? u"ATK:" : u"DEF:";
@@ -472,7 +473,7 @@ void ForcesLines(const Battle_s& b, int attacker) {
 std::u16string DefenderName(const Battle_s& b, int listSide, int n) {
     if (n < 1 || n > kSideEntries) return u"";
     const SideLists_s l = ListsOf(b, listSide);
-    return Widen(l.names[n - 1], sizeof l.names[0]);
+    return EngWidenField(l.names[n - 1], sizeof l.names[0]);
 }
 
 void UnitResultLines(const Battle_s& b, int listSide) {
@@ -493,7 +494,7 @@ void CentredLine(const std::u16string& text) {
 // Values, forts, HQs, commanders and the odds of a ground battle.
 void ValueLines(const Battle_s& b, int attacker, bool review) {
     const int defender = OtherSide(attacker);
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kCombatRowFont, true);
     auto half = [](int side, int left, int right) { return side == 1 ? left : right; };
     EngAddFixedText(half(defender, 20, 770), 220, u"CV: %d->%d.%d", b.defValueStart, b.defValue / 10,
                     b.defValue % 10);
@@ -510,13 +511,13 @@ void ValueLines(const Battle_s& b, int attacker, bool review) {
     EngAddFixedText(half(attacker, 190, 940), 220, u"Eng Val: %d", BattleEngineerValue(b));
     for (int side = 1; side <= 2; ++side) {
         EngAddFixedText(half(side, 20, 770), 240, u"Comm HQ: %s",
-                        Widen(b.hqName[side - 1], sizeof b.hqName[0]));
-        const std::u16string commander = Widen(b.commanderName[side - 1], sizeof b.commanderName[0]);
+                        EngWidenField(b.hqName[side - 1], sizeof b.hqName[0]));
+        const std::u16string commander = EngWidenField(b.commanderName[side - 1], sizeof b.commanderName[0]);
         if (!commander.empty()) EngAddFixedText(half(side, 20, 770), 260, u"%s", commander);
     }
     const std::u16string odds = CombatOddsText(b.attValue, b.defValue, b.attackerSide, b.result);
     if (!odds.empty()) {
-        EngSelectFont(kFontHeader, true);
+        EngSelectFont(kCombatHeaderFont, true);
         EngAddFixedText(review ? 460 : 440, 240, u"%s", odds);
     }
 }
@@ -540,7 +541,7 @@ void BuildLiveView() {
     ForcesLines(b, attacker);
     if (gs.mapMode == kMapModeLand) ValueLines(b, attacker, false);
 
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kCombatRowFont, true);
     const int result = b.result;
     if (result >= kBattleRetreated && result <= kBattleRouted) {
         UnitResultLines(b, b.attackerSide == 2 ? 1 : 2);
@@ -558,20 +559,15 @@ void BuildLiveView() {
     EngSetToolTip(kCombatIdPause, u"Pause Combat Screen.");
 }
 
-void Refresh() {
-    EngRefreshWindow(kScreenCombat, true);
-    EngRedrawAll(1, true);
-}
-
 } // namespace
 
 void BuildCombatScreen(int window) {
     gActiveScreenId = kScreenCombat;
     const bool tall = gUiCombatStatsShown != 0 && gUiCombatReview != 0;
     PlaceScreen(window, gUiLayoutOffsetX, 0, 1024, tall ? kCombatScreenDetailsHeight : kCombatScreenHeight);
-    EngShowWindowDefault(kToolTipWindow);
-    EngSelectFont(kFontRow, true);
-    gLh = EngTextHeight(nullptr, -1) + 1;
+    EngShowWindowDefault(kPanelToolTipWindow);
+    EngSelectFont(kCombatRowFont, true);
+    gCombatRowStep = EngTextHeight(nullptr, -1) + 1;
     if (gUiCombatReview != 0)
         DrawCombatDetails();
     else
@@ -624,22 +620,22 @@ void PauseCombatScreen(int) {
 
 void ScrollCombatLeftUp(int) {
     gCombatListScroll[0] = std::max(0, gCombatListScroll[0] - kScrollStep);
-    Refresh();
+    RefreshCombatScreen();
 }
 
 void ScrollCombatLeftDown(int id) {
     gCombatListScroll[0] = std::max(0, std::min(gCombatListScroll[0] + kScrollStep, id - 1005));
-    Refresh();
+    RefreshCombatScreen();
 }
 
 void ScrollCombatRightUp(int) {
     gCombatListScroll[1] = std::max(0, gCombatListScroll[1] - kScrollStep);
-    Refresh();
+    RefreshCombatScreen();
 }
 
 void ScrollCombatRightDown(int id) {
     gCombatListScroll[1] = std::max(0, std::min(gCombatListScroll[1] + kScrollStep, id - 2005));
-    Refresh();
+    RefreshCombatScreen();
 }
 
 // --- The review view -----------------------------------------------------------
@@ -660,7 +656,7 @@ void DrawCombatDetails() {
     int p = 0;
     for (int i = 0; i < c; ++i)
         if (list.ids[i] == id) p = i;
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kCombatRowFont, true);
     if (c == 1) {
         EngAddFixedText(320, 10, u"1 of 1");
     } else if (p == 0) {
@@ -686,7 +682,7 @@ void DrawCombatDetails() {
     DrawForceList(b, 2, true);
     ForcesLines(b, a);
 
-    EngSelectFont(kFontRow, true);
+    EngSelectFont(kCombatRowFont, true);
     const int result = b.result;
     if (result >= kBattleRetreated && result <= kBattleRouted) {
         const int listSide = b.attackerSide > 10 ? b.attackerSide - 10 : (b.attackerSide == 2 ? 1 : 2);
@@ -710,15 +706,15 @@ void ToggleCombatDetails(int) {
     gUiCombatStatsShown = gUiCombatStatsShown != 0 ? 0 : 1;
     // Twice: the first build places the screen at its new height.
     EngRefreshWindow(kScreenCombat, true);
-    Refresh();
+    RefreshCombatScreen();
 }
 
 void ShowPreviousBattle(int id) {
     gCurrentBattle = id - kCombatIdPrevious;
-    Refresh();
+    RefreshCombatScreen();
 }
 
 void ShowNextBattle(int id) {
     gCurrentBattle = id - kCombatIdNext;
-    Refresh();
+    RefreshCombatScreen();
 }

@@ -29,6 +29,8 @@ inline constexpr int kCombatIdNext = 11000;     // + battle id
 // The statistics panel's page (0 General Info, 1 Ground Losses, 2 Ground Score).
 extern uint8_t gUiBattleStatsPage;
 
+// Rebuilds the combat screen and draws everything again.
+void RefreshCombatScreen();
 void BuildCombatScreen(int window);
 void PaintCombatScreen(int window);
 // The review view's part of the build (the screen already placed).
@@ -64,5 +66,5 @@ struct ForceLine_s {
 // live (review false) or the review view draws them; entries answers the
 // number of entries of the list and foot the line kept free at its foot (1
 // when the list holds both kinds of entries that share it).
-std::vector<ForceLine_s> CombatForceLines(const Battle_s& record, int side, int scroll, bool review, int* entries,
-                                         int* foot = nullptr);
+std::vector<ForceLine_s> CombatForceLines(const Battle_s& record, int side, int scroll, bool review,
+                                          int* entries, int* foot = nullptr);

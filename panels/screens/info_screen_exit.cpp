@@ -1,17 +1,14 @@
 #include "panels/screens/info_screen_exit.h"
 
 #include "engine/element_list.h"
+#include "engine/message_queue.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
 #include "engine/shapes.h"
+#include "panels/panel_common.h"
 #include "shell/main_loop.h"
 #include "shell/screen_registry.h"
 #include "state/records/game_tables.h"
-
-namespace {
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr int kEscKey = 27;
-} // namespace
 
 void DrawLayoutFrame(int left, int top, int right, int bottom) {
     const int ox = gUiLayoutOffsetX, oy = gUiLayoutOffsetY;
@@ -19,9 +16,9 @@ void DrawLayoutFrame(int left, int top, int right, int bottom) {
 }
 
 void AddInfoScreenExitButton(int id, EngElementClickFn fn, const char16_t* toolTip) {
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, id, fn,
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, id, fn,
                       gUiLayoutWidth - 32, 3, 0, 0, false);
-    if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(kEscKey);
+    if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(kEngVkEscape);
     EngSetToolTip(id, u"%s", toolTip);
 }
 

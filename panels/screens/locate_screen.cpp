@@ -7,6 +7,7 @@
 #include "engine/device.h"
 #include "engine/fonts.h"
 #include "engine/input.h"
+#include "engine/message_queue.h"
 #include "engine/screen_api.h"
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
@@ -17,6 +18,7 @@
 #include "engine/windows.h"
 #include "forces/units/unit_counts.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/panel_common.h"
 #include "shell/main_loop.h"
 #include "shell/map/hover_text.h"
 #include "shell/map/map_view.h"
@@ -42,16 +44,14 @@ uint8_t gUiLocateHexShown = 0;
 namespace {
 
 // The pop-up's place on the centred layout area and its size.
-constexpr int kLeft = 312, kTop = 284, kWidth = 400, kHeight = 200;
+constexpr int kLocateLeft = 312, kLocateTop = 284, kLocateWidth = 400, kLocateHeight = 200;
 constexpr uint32_t kFieldColour = 0xFFBBFFFF;
-constexpr int kIdExit = 1, kIdTabBase = 100, kIdHexField = 200, kIdTextBase = 201, kIdNextBase = 205,
-              kIdGoBase = 300;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kIdLocateExit = 1, kIdTabBase = 100, kIdHexField = 200, kIdTextBase = 201,
+              kIdLocateNextBase = 205, kIdGoBase = 300;
 // The radio images of the tabs: 49010 / 49012 (side 1), 49060 / 49062
 // (side 2), off / on; image 9020 is the go and find-next button.
 constexpr int kRadioImageAxis = 49010, kRadioImageSoviet = 49060, kGoImage = 9020;
 constexpr int kGoZoom = 12000;
-constexpr int kEscKey = 27;
 
 const char16_t* const kAdjectives[] = {u"",          u"German",    u"Finnish",   u"Italian", u"Rumanian",
                                        u"Hungarian", u"Slovakian", u"Bulgarian", u"Czech",   u"Belgian",
@@ -121,7 +121,7 @@ bool Qualifies(int tab, int entry, const char* text) {
 
 // --- Build ---------------------------------------------------------------
 
-void Title(const char16_t* title) {
+void LocateTitle(const char16_t* title) {
     EngSelectFont(1, true);
     EngAddFixedText(10, 15, u"%s", title);
     EngSelectFont(2, true);
@@ -149,7 +149,7 @@ bool SearchField(int tab) {
     EngAddTextCore(true, field, OnLocateSearch, true, 15, 44, shown.c_str());
     EngSetListTextColour(kFieldColour);
     EngSelectFont(2, true);
-    EngAddImageButton(kGoImage, kIdNextBase + tab - kLocateCity, OnLocateSearch, 135, 105, 0, 0, false);
+    EngAddImageButton(kGoImage, kIdLocateNextBase + tab - kLocateCity, OnLocateSearch, 135, 105, 0, 0, false);
     EngAddFixedText(160, 105, u"Find Next");
     return true;
 }
@@ -168,7 +168,7 @@ void BuildHexTab() {
     } else {
         EngAddFixedText(135, 85, u"Enter HEX X,Y");
     }
-    Title(u"FIND HEX");
+    LocateTitle(u"FIND HEX");
 }
 
 void BuildCityTab() {
@@ -187,7 +187,7 @@ void BuildCityTab() {
         EngAddFixedText(135, 165, u"Nation: %s. Owner: %s", EngWiden(NationName(c.nat)).c_str(),
                         EngWiden(SideName(c.player)).c_str());
     }
-    Title(u"FIND CITY");
+    LocateTitle(u"FIND CITY");
 }
 
 void BuildUnitTab() {
@@ -204,7 +204,7 @@ void BuildUnitTab() {
         else
             EngAddFixedText(135, 145, u"HHQ Location: %d,%d", GetUnitHexX(u.hhq), GetUnitHexY(u.hhq));
     }
-    Title(u"FIND UNIT");
+    LocateTitle(u"FIND UNIT");
 }
 
 void BuildGroupTab() {
@@ -224,7 +224,7 @@ void BuildGroupTab() {
         else if (g.delay == 1)
             EngAddFixedText(135, 145, u"National Air Reserve");
     }
-    Title(u"FIND AIRGROUP");
+    LocateTitle(u"FIND AIRGROUP");
 }
 
 // --- Actions -------------------------------------------------------------
@@ -318,7 +318,8 @@ int FindLocateMatch(int tab, const char* text, int current, bool next) {
 }
 
 void BuildLocateScreen(int window) {
-    PlaceScreen(window, gUiLayoutOffsetX + kLeft, gUiLayoutOffsetY + kTop, kWidth, kHeight);
+    PlaceScreen(window, gUiLayoutOffsetX + kLocateLeft, gUiLayoutOffsetY + kLocateTop, kLocateWidth,
+                kLocateHeight);
     gActiveScreenId = kScreenLocate;
     const int side = gGameState.playerSide;
     EngSelectFont(2, true);
@@ -332,10 +333,10 @@ void BuildLocateScreen(int window) {
         EngAddFixedText(40, y, u"%s", kTabNames[tab]);
     }
     // Esc closes the pop-up: the map's keys are gone while it shows.
-    const int exit = EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kIdExit, OnLocateExit, 368,
-                                       3, 0, 0, false);
+    const int exit = EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * side, kIdLocateExit,
+                                       OnLocateExit, 368, 3, 0, 0, false);
     if (exit >= 0 && gCurScreen != nullptr && gCurScreen->list != nullptr)
-        gCurScreen->list->SetHotKey(kEscKey);
+        gCurScreen->list->SetHotKey(kEngVkEscape);
     if (gUiLocateTab[kLocateHex])
         BuildHexTab();
     else if (gUiLocateTab[kLocateCity])
@@ -398,8 +399,8 @@ void OnLocateSearch(int id) {
         RepaintBehind();
         return;
     }
-    if (id >= kIdNextBase && id < kIdNextBase + 3) {
-        const int tab = kLocateCity + id - kIdNextBase;
+    if (id >= kIdLocateNextBase && id < kIdLocateNextBase + 3) {
+        const int tab = kLocateCity + id - kIdLocateNextBase;
         const int found = FindLocateMatch(tab, TabText(tab), TabSelection(tab), true);
         if (found > 0) {
             TabSelection(tab) = found;

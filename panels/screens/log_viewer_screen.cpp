@@ -7,6 +7,7 @@
 #include "engine/shapes.h"
 #include "engine/text_conv.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
@@ -21,11 +22,10 @@
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr int kIdExit = 1;
+constexpr int kIdLogExit = 1;
 constexpr int kScenarioCheckCategories = 7;
 constexpr char kScreenEditorMain = '&';
-constexpr int kRowFont = 10;
+constexpr int kLogRowFont = 10;
 
 class Page_c {
   public:
@@ -97,19 +97,19 @@ void BuildLogViewerScreen(int window) {
     GameState_s& gs = gGameState;
     // The rows stand one line of their own font apart; the font current
     // when the build begins may be a smaller one.
-    const int h = EngTextHeight(nullptr, EngSelectFont(kRowFont, false)) + 1;
+    const int h = EngTextHeight(nullptr, EngSelectFont(kLogRowFont, false)) + 1;
     DrawPopupFrame(EngRect_s{}, true, 0);
     gActiveScreenId = kScreenLogViewer;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kPanelToolTipWindow);
     const bool editor = gEditorMode != 0;
-    AddInfoScreenExitButton(kIdExit, OnLogViewerExit,
+    AddInfoScreenExitButton(kIdLogExit, OnLogViewerExit,
                             editor ? u"Exit Scenario Check Log." : u"Exit Logistics Phase Event Log.");
     EngSelectFont(1, true);
     EngAddFixedText(400, 15, u"%s", editor ? kScenarioCheckLogTitle : u"Logistics Phase Event Log");
-    EngSelectFont(kRowFont, true);
+    EngSelectFont(kLogRowFont, true);
     for (const LogLine_s& line : BuildLogViewerLines(editor, gDebugMode, h))
         EngAddText(21, line.y, u"%s", line.text);
     EngSetListArea(kEngBarVertical, 1, 3 * h, gUiLayoutWidth - 20, gUiLayoutHeight - 20, 0);

@@ -11,6 +11,7 @@
 #include "engine/shapes.h"
 #include "engine/text_conv.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "forces/element_class.h"
 #include "shell/main_loop.h"
@@ -31,30 +32,21 @@ uint8_t gUiLossTurnOpen[kLossTurnFlags] = {};
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr int kIdExit = 2, kIdViewFirst = 5, kIdTurnToggle = 10000;
+constexpr int kIdLossExit = 2, kIdViewFirst = 5, kIdTurnToggle = 10000;
 constexpr int kRadioImageBase = 48960;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
-constexpr int kElemCodes = 120; // element type codes 1..119
-constexpr int kClassOrder[] = {9, 8, 3, 7, 1, 4, 6, 2, 5, 0};
-constexpr int kClassCount = int(std::size(kClassOrder));
+constexpr int kClassCount = int(std::size(kPanelElementClassOrder));
 constexpr int kAxisPasses[] = {1, 2, 3, 4, 5, 6, 13};
 constexpr int kSovietPass = 12;
-constexpr int kAircraftClasses = 13;
 
-int gLh = 0;
+int gLossRowStep = 0;
 
-int Row(int r) {
-    return r * gLh;
-}
-
-bool SideOk(int side) {
-    return side == 1 || side == 2;
+int LossRowY(int r) {
+    return r * gLossRowStep;
 }
 
 int ClassSlot(int elementClass) {
     for (int i = 0; i < kClassCount; ++i)
-        if (kClassOrder[i] == elementClass) return i;
+        if (kPanelElementClassOrder[i] == elementClass) return i;
     return -1;
 }
 
@@ -95,10 +87,10 @@ void ColumnHeads() {
 }
 
 void SumRow(int row, const char16_t* label, const LossSums_s& s, int recentX) {
-    EngAddFixedText(550, Row(row), u"%s", label);
-    EngAddFixedText(recentX, Row(row), u"%d", s.recent);
-    EngAddFixedText(780, Row(row), u"%d", s.turn);
-    EngAddFixedText(900, Row(row), u"%d", s.total);
+    EngAddFixedText(550, LossRowY(row), u"%s", label);
+    EngAddFixedText(recentX, LossRowY(row), u"%d", s.recent);
+    EngAddFixedText(780, LossRowY(row), u"%d", s.turn);
+    EngAddFixedText(900, LossRowY(row), u"%d", s.total);
 }
 
 void GroundView() {
@@ -117,12 +109,12 @@ void GroundView() {
             if (side == 1 && passes[p] >= 2 && passes[p] <= 6) ++r;
             while (next < rows.size() && rows[next].side == side && rows[next].pass == passes[p]) {
                 const GroundLossRow_s& row = rows[next++];
-                EngAddText(51, Row(r), u"%s", LossNationShortName(row.pass));
-                EngAddText(101, Row(r), u"%s",
+                EngAddText(51, LossRowY(r), u"%s", LossNationShortName(row.pass));
+                EngAddText(101, LossRowY(r), u"%s",
                            EngWidenField(gGroundElems[row.type].name, sizeof gGroundElems[0].name));
-                EngAddText(321, Row(r), u"%d", row.n.recent);
-                EngAddText(376, Row(r), u"%d", row.n.turn);
-                EngAddText(431, Row(r), u"%d", row.n.total);
+                EngAddText(321, LossRowY(r), u"%d", row.n.recent);
+                EngAddText(376, LossRowY(r), u"%d", row.n.turn);
+                EngAddText(431, LossRowY(r), u"%d", row.n.total);
                 ++r;
             }
         }
@@ -132,7 +124,7 @@ void GroundView() {
         const GroundSideSums_s s = GroundLossSums(side, rows);
         const int top = side == 1 ? 4 : 15;
         EngSelectFont(5, true);
-        EngAddFixedText(550, Row(top), side == 1 ? u"AXIS LOSSES" : u"SOVIET LOSSES");
+        EngAddFixedText(550, LossRowY(top), side == 1 ? u"AXIS LOSSES" : u"SOVIET LOSSES");
         EngSelectFont(2, true);
         SumRow(top + 1, u"Men", s.men, 680);
         SumRow(top + 2, u"Guns", s.guns, 680);
@@ -159,15 +151,15 @@ void GroundView() {
             returned += gs.menReturnedByNation[kNationSoviet];
         }
         SumRow(top + 8, u"Men Disabled", {gs.battleMenLost[side][2], gs.turnMenLost[side][2], disabled}, 680);
-        EngAddFixedText(550, Row(top + 9), u"Men Returned");
-        EngAddFixedText(900, Row(top + 9), u"%d", returned);
+        EngAddFixedText(550, LossRowY(top + 9), u"Men Returned");
+        EngAddFixedText(900, LossRowY(top + 9), u"%d", returned);
     }
 
     const int side = gs.playerSide;
-    if (!SideOk(side)) return;
+    if (!IsPlayingSide(side)) return;
     const int other = GetOtherSide(side);
     EngSelectFont(5, true);
-    EngAddFixedText(550, Row(side + 25), u"CURRENT PLAYER");
+    EngAddFixedText(550, LossRowY(side + 25), u"CURRENT PLAYER");
     EngSelectFont(2, true);
     struct Pair_s {
         const char16_t* label;
@@ -185,14 +177,14 @@ void GroundView() {
     };
     int row = side + 26;
     for (const Pair_s& p : pairs) {
-        EngAddFixedText(550, Row(row), u"%s", p.label);
-        EngAddFixedText(780, Row(row), u"%d", p.pair[0]);
-        EngAddFixedText(900, Row(row), u"%d", p.pair[1]);
+        EngAddFixedText(550, LossRowY(row), u"%s", p.label);
+        EngAddFixedText(780, LossRowY(row), u"%d", p.pair[0]);
+        EngAddFixedText(900, LossRowY(row), u"%d", p.pair[1]);
         ++row;
     }
-    EngAddFixedText(550, Row(side + 35), u"Vehicles Damaged To All Causes");
-    EngAddFixedText(780, Row(side + 35), u"%d", gs.vehiclesDamaged[side][0]);
-    EngAddFixedText(900, Row(side + 35), u"%d", gs.vehiclesDamaged[side][1]);
+    EngAddFixedText(550, LossRowY(side + 35), u"Vehicles Damaged To All Causes");
+    EngAddFixedText(780, LossRowY(side + 35), u"%d", gs.vehiclesDamaged[side][0]);
+    EngAddFixedText(900, LossRowY(side + 35), u"%d", gs.vehiclesDamaged[side][1]);
 }
 
 void AirView() {
@@ -201,18 +193,19 @@ void AirView() {
     for (int side = 1; side <= 2; ++side) {
         const std::vector<AirLossRow_s> rows = AirLossRows(side);
         for (const AirLossRow_s& row : rows) {
-            EngAddText(101, Row(r), u"%s", EngWidenField(gAircraft[row.type].name, sizeof gAircraft[0].name));
-            EngAddText(321, Row(r), u"%d", row.n.recent);
-            EngAddText(376, Row(r), u"%d", row.n.turn);
-            EngAddText(431, Row(r), u"%d", row.n.total);
+            EngAddText(101, LossRowY(r), u"%s",
+                       EngWidenField(gAircraft[row.type].name, sizeof gAircraft[0].name));
+            EngAddText(321, LossRowY(r), u"%d", row.n.recent);
+            EngAddText(376, LossRowY(r), u"%d", row.n.turn);
+            EngAddText(431, LossRowY(r), u"%d", row.n.total);
             ++r;
         }
         ++r;
         const AirSideSummary_s s = AirLossSummary(side, rows);
         EngSelectFont(5, true);
-        EngAddFixedText(550, Row(fixedRow++), side == 1 ? u"AXIS LOSSES" : u"SOVIET LOSSES");
+        EngAddFixedText(550, LossRowY(fixedRow++), side == 1 ? u"AXIS LOSSES" : u"SOVIET LOSSES");
         EngSelectFont(2, true);
-        for (int c = 0; c < kAircraftClasses; ++c) {
+        for (int c = 0; c < kAircraftClassNameCount; ++c) {
             if (s.byClass[size_t(c)].total <= 0) continue;
             SumRow(fixedRow++, EngWiden(AircraftClassName(c)).c_str(), s.byClass[size_t(c)], 700);
         }
@@ -221,8 +214,8 @@ void AirView() {
                                                               {u"Lost On The Ground", s.ground},
                                                               {u"Operational Losses", s.operational}};
         for (const auto& [label, value] : causes) {
-            EngAddFixedText(550, Row(fixedRow), u"%s", label);
-            EngAddFixedText(900, Row(fixedRow), u"%d", value);
+            EngAddFixedText(550, LossRowY(fixedRow), u"%s", label);
+            EngAddFixedText(900, LossRowY(fixedRow), u"%d", value);
             ++fixedRow;
         }
         ++fixedRow;
@@ -248,10 +241,10 @@ void DestroyedView() {
     const DestroyedCounts_s counts = CountDestroyedUnits(viewer, current);
     int r = 5;
     for (int turn = current; turn >= 1; --turn) {
-        EngAddScrollingTextButton(kIdTurnToggle + turn, OnLossTurnToggle, 10, Row(r),
+        EngAddScrollingTextButton(kIdTurnToggle + turn, OnLossTurnToggle, 10, LossRowY(r),
                                   gUiLossTurnOpen[turn] ? u"[-]" : u"[+]");
-        EngSetListTextColour(kLinkColour);
-        EngAddText(40, Row(r), u"TURN %d          AXIS: %d     SOVIET: %d", turn,
+        EngSetListTextColour(kPanelLinkColour);
+        EngAddText(40, LossRowY(r), u"TURN %d          AXIS: %d     SOVIET: %d", turn,
                    counts.perTurn[size_t(turn)][1], counts.perTurn[size_t(turn)][2]);
         r += 2;
         if (!gUiLossTurnOpen[turn]) continue;
@@ -262,12 +255,12 @@ void DestroyedView() {
                 soviet = true;
                 ++r;
             }
-            EngAddText(20, Row(r), u"%d", int(d.turn));
-            EngAddText(70, Row(r), u"%s", LossNationShortName(d.nat));
-            EngAddText(120, Row(r), u"%s %s", EngWidenField(d.name, sizeof d.name),
+            EngAddText(20, LossRowY(r), u"%d", int(d.turn));
+            EngAddText(70, LossRowY(r), u"%s", LossNationShortName(d.nat));
+            EngAddText(120, LossRowY(r), u"%s %s", EngWidenField(d.name, sizeof d.name),
                        EngWidenField(ObTypeAt(d.obType).suffix, sizeof ObTypeAt(0).suffix));
-            EngAddText(380, Row(r), u"%s", LossUnitKindName(ObTypeAt(d.obType).type));
-            if (d.cause != 0) EngAddText(470, Row(r), u"X");
+            EngAddText(380, LossRowY(r), u"%s", LossUnitKindName(ObTypeAt(d.obType).type));
+            if (d.cause != 0) EngAddText(470, LossRowY(r), u"X");
             ++r;
         }
         ++r;
@@ -276,17 +269,17 @@ void DestroyedView() {
     int row = 5;
     for (int side = 1; side <= 2; ++side) {
         EngSelectFont(1, true);
-        EngAddFixedText(550, Row(row), side == 1 ? u"AXIS UNITS:" : u"SOVIET UNITS:");
+        EngAddFixedText(550, LossRowY(row), side == 1 ? u"AXIS UNITS:" : u"SOVIET UNITS:");
         EngSelectFont(2, true);
         row += 2;
         for (int ech = 0; ech < kLossEchelons; ++ech)
             for (int kind = 1; kind < kLossUnitKinds; ++kind) {
                 const int* n = counts.kinds[side][ech][kind];
                 if (n[0] == 0 && n[1] == 0 && n[2] == 0) continue;
-                EngAddFixedText(550, Row(row), u"%s %s", LossUnitKindName(kind), LossEchelonName(ech));
-                EngAddFixedText(760, Row(row), u"%d", n[0]);
-                EngAddFixedText(850, Row(row), u"%d", n[1]);
-                EngAddFixedText(side == 1 ? 940 : 950, Row(row), u"%d", n[2]);
+                EngAddFixedText(550, LossRowY(row), u"%s %s", LossUnitKindName(kind), LossEchelonName(ech));
+                EngAddFixedText(760, LossRowY(row), u"%d", n[0]);
+                EngAddFixedText(850, LossRowY(row), u"%d", n[1]);
+                EngAddFixedText(side == 1 ? 940 : 950, LossRowY(row), u"%d", n[2]);
                 ++row;
             }
         row += 2;
@@ -323,13 +316,13 @@ std::vector<GroundLossRow_s> GroundLossRows() {
     // Buckets by pass (7 Axis passes, then the Soviet one), class slot and
     // type code; each holds its type ids in ascending order.
     constexpr int kPassSlots = int(std::size(kAxisPasses)) + 1;
-    std::vector<std::vector<int>> buckets(size_t(kPassSlots * kClassCount * kElemCodes));
+    std::vector<std::vector<int>> buckets(size_t(kPassSlots * kClassCount * kElemTypeNameCount));
     auto bucket = [&](int pass, int cls, int code) -> std::vector<int>& {
-        return buckets[size_t((pass * kClassCount + cls) * kElemCodes + code)];
+        return buckets[size_t((pass * kClassCount + cls) * kElemTypeNameCount + code)];
     };
     for (int t = 1; t < kMaxGroundElems; ++t) {
         const GroundElem_s& e = gGroundElems[t];
-        if (e.type < 1 || e.type >= kElemCodes) continue;
+        if (e.type < 1 || e.type >= kElemTypeNameCount) continue;
         const bool lost1 = gs.destroyedElems[kLossSetGame][1][t] + Half(gs.damagedElems[1][t]) > 0;
         const bool lost2 = gs.destroyedElems[kLossSetGame][2][t] + Half(gs.damagedElems[2][t]) > 0;
         if (!lost1 && !lost2) continue;
@@ -344,7 +337,7 @@ std::vector<GroundLossRow_s> GroundLossRows() {
         const int side = slot < kPassSlots - 1 ? 1 : 2;
         const int pass = side == 1 ? kAxisPasses[slot] : kSovietPass;
         for (int cls = 0; cls < kClassCount; ++cls)
-            for (int code = 1; code < kElemCodes; ++code)
+            for (int code = 1; code < kElemTypeNameCount; ++code)
                 for (int t : bucket(slot, cls, code))
                     rows.push_back({side,
                                     pass,
@@ -358,7 +351,7 @@ std::vector<GroundLossRow_s> GroundLossRows() {
 
 GroundSideSums_s GroundLossSums(int side, const std::vector<GroundLossRow_s>& rows) {
     GroundSideSums_s s;
-    if (!SideOk(side)) return s;
+    if (!IsPlayingSide(side)) return s;
     const GameState_s& gs = gGameState;
     for (const GroundLossRow_s& row : rows) {
         if (row.side != side) continue;
@@ -385,7 +378,7 @@ GroundSideSums_s GroundLossSums(int side, const std::vector<GroundLossRow_s>& ro
 
 std::vector<AirLossRow_s> AirLossRows(int side) {
     std::vector<AirLossRow_s> rows;
-    if (!SideOk(side)) return rows;
+    if (!IsPlayingSide(side)) return rows;
     const GameState_s& gs = gGameState;
     for (int t = 1; t < kMaxAircraft; ++t)
         if (gs.aircraftLost[kLossSetGame][side][t] > 0)
@@ -398,10 +391,10 @@ std::vector<AirLossRow_s> AirLossRows(int side) {
 
 AirSideSummary_s AirLossSummary(int side, const std::vector<AirLossRow_s>& rows) {
     AirSideSummary_s s;
-    if (!SideOk(side)) return s;
+    if (!IsPlayingSide(side)) return s;
     for (const AirLossRow_s& row : rows) {
         const int c = gAircraft[row.type].type;
-        for (LossSums_s* sum : {&s.total, c < kAircraftClasses ? &s.byClass[c] : nullptr}) {
+        for (LossSums_s* sum : {&s.total, c < kAircraftClassNameCount ? &s.byClass[c] : nullptr}) {
             if (sum == nullptr) continue;
             sum->recent += row.n.recent;
             sum->turn += row.n.turn;
@@ -429,7 +422,7 @@ DestroyedCounts_s CountDestroyedUnits(int viewerSide, int currentTurn) {
     c.perTurn.assign(size_t(current + 1), {0, 0, 0});
     for (int e = 0; e < kMaxDestroyedUnits && gDestroyedUnits[e].obType != 0; ++e) {
         const DestroyedUnit_s& d = gDestroyedUnits[e];
-        if (!DestroyedEntryShown(e, viewerSide) || !SideOk(d.side)) continue;
+        if (!DestroyedEntryShown(e, viewerSide) || !IsPlayingSide(d.side)) continue;
         if (d.turn >= 0 && d.turn <= current) ++c.perTurn[size_t(d.turn)][size_t(d.side)];
         const int kind = ObTypeAt(d.obType).type;
         if (d.category >= kLossEchelons || kind < 1 || kind >= kLossUnitKinds) continue;
@@ -467,7 +460,7 @@ void BuildLossScreen(int window) {
     gReturnScreenId = kScreenMap;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kPanelToolTipWindow);
     EngSelectFont(1, true);
     if (gUiLossView[kLossViewGround])
         EngAddFixedText(15, 15, u"Ground Losses");
@@ -476,7 +469,7 @@ void BuildLossScreen(int window) {
     else if (gUiLossView[kLossViewDestroyed])
         EngAddFixedText(15, 15, u"Destroyed & Disbanded Units");
     EngSelectFont(2, true);
-    AddInfoScreenExitButton(kIdExit, OnLossExit, u"Exit Loss Display.");
+    AddInfoScreenExitButton(kIdLossExit, OnLossExit, u"Exit Loss Display.");
     const int h = gUiLayoutHeight;
     EngSelectFont(1, true);
     EngAddFixedText(550, h - 95, u"TYPE OF LOSSES");
@@ -484,7 +477,7 @@ void BuildLossScreen(int window) {
     Radio(kIdViewFirst + kLossViewGround, h - 65, u"Ground Losses");
     Radio(kIdViewFirst + kLossViewAir, h - 45, u"Air Losses");
     Radio(kIdViewFirst + kLossViewDestroyed, h - 25, u"Destroyed Units");
-    gLh = EngTextHeight(nullptr, -1) + 1;
+    gLossRowStep = EngTextHeight(nullptr, -1) + 1;
     if (gUiLossView[kLossViewGround]) {
         GroundView();
         EngSetListArea(kEngBarVertical, 50, 80, 500, h - 20, 0);

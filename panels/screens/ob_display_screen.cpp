@@ -16,6 +16,7 @@
 #include "forces/element_class.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"
+#include "panels/panel_common.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
@@ -34,18 +35,13 @@ uint8_t gUiObExpand[kObExpandFlags] = {};
 namespace {
 
 constexpr char kScreenOb = 'H';
-constexpr int kToolTipWindow = 35;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
-constexpr int kIdExit = 1, kIdExpandAll = 30, kIdCollapseAll = 31, kIdRow = 100, kIdToggle = 10000;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kIdObExit = 1, kIdExpandAll = 30, kIdCollapseAll = 31, kIdRow = 100, kIdObToggle = 10000;
 constexpr int kCitiesFlag = kUnitRefLocation; // 8192: the section's own flag
 constexpr int kMaxNations = 30;
 constexpr int kSummaryX = 750, kChipX = 710, kValueX = 850;
-constexpr int kIconMen = 30900, kIconGuns = 30901, kIconArmour = 30902, kIconPlanes = 30930;
-constexpr int kChipImageBase = 4100;
 constexpr int kLevelArmy = 3;
 
-int gLh = 0; // the row height: font 2 + 1
+int gObRowStep = 0; // the row height: font 2 + 1
 
 std::u16string Name(int unit) {
     return EngWidenField(gUnits[unit].name, sizeof gUnits[unit].name);
@@ -73,14 +69,14 @@ class Tree_c {
     int y = 0;
 
     void Toggle(int x, int rowY, int flag) {
-        EngAddScrollingTextButton(kIdToggle + flag, ToggleObExpand, x, rowY,
+        EngAddScrollingTextButton(kIdObToggle + flag, ToggleObExpand, x, rowY,
                                   Expanded(flag) ? u"[-]" : u"[+]");
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
     }
 
     // An HQ row: one empty line above and one below.
     void HqRow(int unit, int x, int font) {
-        y += gLh;
+        y += gObRowStep;
         EngSelectFont(font, true);
         const Unit_s& u = gUnits[unit];
         const std::u16string title = u.leader > 0 ? LeaderTitleText(u.leader) : std::u16string();
@@ -88,9 +84,9 @@ class Tree_c {
         const std::u16string last = u.leader > 0 ? LeaderSurnameText(u.leader) : std::u16string();
         EngAddScrollingTextButton(kIdRow + unit, OnObUnitClicked, x, y, u"%s %s  -  %s %s %s", Name(unit),
                                   Suffix(unit), title, first, last);
-        EngSetListTextColour(kLinkColour);
+        EngSetListTextColour(kPanelLinkColour);
         EngSelectFont(2, true);
-        y += 2 * gLh;
+        y += 2 * gObRowStep;
     }
 
     void UnitRow(int unit, int x, bool link) {
@@ -100,18 +96,18 @@ class Tree_c {
                           CountUnitGuns(unit, true), CountUnitAfvs(unit, true));
         if (link) {
             EngAddScrollingTextButton(kIdRow + unit, OnObUnitClicked, x, y, u"%s", text);
-            EngSetListTextColour(kLinkColour);
+            EngSetListTextColour(kPanelLinkColour);
         } else {
             EngAddText(x, y, u"%s", text);
         }
-        y += gLh;
+        y += gObRowStep;
     }
 
     void AirBaseRow(int unit, int x) {
         EngSelectFont(2, true);
         EngAddScrollingTextButton(kIdRow + unit, OnObUnitClicked, x, y, u"%s %s", Name(unit), Suffix(unit));
-        EngSetListTextColour(kLinkColour);
-        y += gLh;
+        EngSetListTextColour(kPanelLinkColour);
+        y += gObRowStep;
         for (int g = 1; g < kMaxAirGroups; ++g) {
             const AirGroup_s& grp = gAirGroups[g];
             if (grp.base != unit || grp.airType <= 0 || grp.airType >= kMaxAircraft || grp.delay >= 1)
@@ -119,7 +115,7 @@ class Tree_c {
             EngAddText(201, y, u"%s   %d x %s", EngWidenField(grp.name, sizeof grp.name),
                        int(grp.ready) + int(grp.reserve) + int(grp.damaged),
                        EngWidenField(gAircraft[grp.airType].name, sizeof gAircraft[0].name));
-            y += gLh;
+            y += gObRowStep;
         }
     }
 
@@ -155,7 +151,7 @@ class Tree_c {
     }
 
     void Army(int army) {
-        const int rowY = y + gLh;
+        const int rowY = y + gObRowStep;
         HqRow(army, 51, 2);
         Toggle(25, rowY, army);
         if (!Expanded(army)) return;
@@ -178,7 +174,7 @@ class Tree_c {
     }
 
     void TopHq(int top) {
-        const int rowY = y + gLh;
+        const int rowY = y + gObRowStep;
         HqRow(top, 40, 1);
         Toggle(15, rowY + 2, top);
         if (!Expanded(top)) return;
@@ -213,26 +209,26 @@ class Tree_c {
                     if (u.type == 0 || u.delay >= 1 || u.hhq != kUnitRefLocation + loc) continue;
                     if (!titled) {
                         titled = true;
-                        y += gLh;
+                        y += gObRowStep;
                         EngSelectFont(1, true);
                         EngAddText(40, y, u"Attached to the Cities");
                         Toggle(15, y + 2, kCitiesFlag);
                         EngSelectFont(2, true);
-                        y += 2 * gLh;
+                        y += 2 * gObRowStep;
                     }
                     if (!Expanded(kCitiesFlag)) return;
                     if (!nationShown) {
                         nationShown = true;
                         EngAddText(51, y, u"%s", EngWiden(NationName(nation)));
-                        y += gLh;
+                        y += gObRowStep;
                     }
                     if (!cityShown) {
                         cityShown = true;
                         EngAddScrollingTextButton(kIdRow + kUnitRefLocation + loc, OnObUnitClicked, 101, y,
                                                   u"%s", EngWidenField(c.name, sizeof c.name));
-                        EngSetListTextColour(kLinkColour);
+                        EngSetListTextColour(kPanelLinkColour);
                         Toggle(75, y, kUnitRefLocation + loc);
-                        y += gLh;
+                        y += gObRowStep;
                     }
                     if (Expanded(kUnitRefLocation + loc)) UnitRow(id, 201, false);
                 }
@@ -258,17 +254,17 @@ std::vector<int> TopHqs() {
 void SummaryBox(int nation, const char16_t* title, int Y) {
     const ObNationTotals_s t = CountObNationTotals(nation);
     EngSelectFont(2, true);
-    EngAddFixedText(kSummaryX, Y - gLh, u"%s", title);
-    EngAddImagePartById(kChipImageBase + nation, kChipX, Y - gLh, 0xFFFFFFFFu);
+    EngAddFixedText(kSummaryX, Y - gObRowStep, u"%s", title);
+    EngAddImagePartById(kPanelChipImageBase + nation, kChipX, Y - gObRowStep, 0xFFFFFFFFu);
     const struct {
         int icon;
         int64_t total, ready;
-    } lines[] = {{kIconMen, t.men, t.menReady},
-                 {kIconGuns, t.guns, t.gunsReady},
-                 {kIconArmour, t.afv, t.afvReady},
-                 {kIconPlanes, t.planes, t.planesReady}};
+    } lines[] = {{kPanelIconMen, t.men, t.menReady},
+                 {kPanelIconGuns, t.guns, t.gunsReady},
+                 {kPanelIconArmour, t.afv, t.afvReady},
+                 {kPanelIconPlanes, t.planes, t.planesReady}};
     for (int i = 0; i < 4; ++i) {
-        const int y = Y + i * gLh;
+        const int y = Y + i * gObRowStep;
         EngAddImagePart(EngImageSlot(lines[i].icon), kSummaryX, y, kSummaryX + 32, y + 16, 0xFFFFFFFFu);
         EngAddFixedText(kValueX, y, u"%d (%d)", int(std::min<int64_t>(lines[i].total, INT32_MAX)),
                         int(std::min<int64_t>(lines[i].ready, INT32_MAX)));
@@ -321,14 +317,14 @@ ObNationTotals_s CountObNationTotals(int nation) {
 void BuildObDisplayScreen(int window) {
     GameState_s& gs = gGameState;
     EngSelectFont(2, true);
-    gLh = EngTextHeight(nullptr, -1) + 1;
+    gObRowStep = EngTextHeight(nullptr, -1) + 1;
     gActiveScreenId = kScreenOb;
     gReturnScreenId = kScreenMap;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kToolTipWindow);
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gs.playerSide, kIdExit, ExitObDisplay,
+    EngShowWindowDefault(kPanelToolTipWindow);
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gs.playerSide, kIdObExit, ExitObDisplay,
                       gUiLayoutWidth - 32, 3, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit OB Display.");
+    EngSetToolTip(kIdObExit, u"Exit OB Display.");
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
 
@@ -343,21 +339,21 @@ void BuildObDisplayScreen(int window) {
     EngSelectFont(1, true);
     EngAddFixedText(40, 15, u"ORDER OF BATTLE");
     EngSelectFont(2, true);
-    EngAddFixedTextButton(kIdExpandAll, ExpandAllOb, 10, 3 * gLh, u"[+]");
-    EngSetListTextColour(kLinkColour);
+    EngAddFixedTextButton(kIdExpandAll, ExpandAllOb, 10, 3 * gObRowStep, u"[+]");
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdExpandAll, u"Expand All");
-    EngAddFixedText(32, 3 * gLh, u"/");
-    EngSetListTextColour(kLinkColour);
-    EngAddFixedTextButton(kIdCollapseAll, CollapseAllOb, 40, 3 * gLh, u"[-]");
-    EngSetListTextColour(kLinkColour);
+    EngAddFixedText(32, 3 * gObRowStep, u"/");
+    EngSetListTextColour(kPanelLinkColour);
+    EngAddFixedTextButton(kIdCollapseAll, CollapseAllOb, 40, 3 * gObRowStep, u"[-]");
+    EngSetListTextColour(kPanelLinkColour);
     EngSetToolTip(kIdCollapseAll, u"Collapse All");
 
     Tree_c tree;
-    tree.y = 4 * gLh;
+    tree.y = 4 * gObRowStep;
     for (int top : TopHqs())
         tree.TopHq(top);
     tree.Cities();
-    EngSetListArea(kEngBarVertical, 1, 4 * gLh + 5, 640, gUiLayoutHeight - 20, 0);
+    EngSetListArea(kEngBarVertical, 1, 4 * gObRowStep + 5, 640, gUiLayoutHeight - 20, 0);
 }
 
 void PaintObDisplayScreen(int) {
@@ -383,7 +379,7 @@ void ExitObDisplay(int) {
 }
 
 void ToggleObExpand(int id) {
-    const int flag = id - kIdToggle;
+    const int flag = id - kIdObToggle;
     if (flag < 0 || flag >= kObExpandFlags) return;
     gUiObExpand[flag] = gUiObExpand[flag] ? 0 : 1;
     RebuildOb();

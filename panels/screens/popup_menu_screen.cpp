@@ -15,6 +15,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/panel_common.h"
 #include "report/air_group_report_list.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
@@ -29,15 +30,14 @@
 
 namespace {
 
-constexpr uint32_t kLinkColour = 0xFFBBFFFF, kRedColour = 0xFFEE0000;
-constexpr int kIdExit = 1;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr uint32_t kRedColour = 0xFFEE0000;
+constexpr int kIdPopupExit = 1;
 // The check images of the filter rows: 49020 / 49022 (side 1), 49070 /
 // 49072 (side 2), off / on.
 constexpr int kCheckImageAxis = 49020, kCheckImageSoviet = 49070;
-constexpr int kIdClassBase = 100, kIdSelectAll = 113, kIdDeselectAll = 114;
+constexpr int kIdClassBase = 100, kIdPopupSelectAll = 113, kIdPopupDeselectAll = 114;
 constexpr int kIdSupplyBase = 10000, kIdObFilterBase = 20000;
-constexpr int kIdSortBase = 10000;
+constexpr int kIdPopupSortBase = 10000;
 constexpr int kFrameInset = 11;
 
 const char16_t* const kPlaneStates[] = {u"None",  u"Repair", u"Res",  u"Move", u"Mait", u"Fuel",
@@ -45,10 +45,6 @@ const char16_t* const kPlaneStates[] = {u"None",  u"Repair", u"Res",  u"Move", u
 
 int PlayerSide() {
     return gGameState.playerSide;
-}
-
-std::u16string Field(const char* field, size_t room) {
-    return EngWiden(std::string_view(field, strnlen(field, room)));
 }
 
 int LineHeight() {
@@ -73,8 +69,8 @@ EngRect_s PopupBox() {
 }
 
 void AddExitImage(int width) {
-    const int exit = EngAddImageButton(kExitImageBase + kExitImageSideStep * PlayerSide(), kIdExit,
-                                       OnPopupExit, width - 32, 3, 0, 0, false);
+    const int exit = EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * PlayerSide(),
+                                       kIdPopupExit, OnPopupExit, width - 32, 3, 0, 0, false);
     if (exit >= 0 && gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(27);
 }
 
@@ -91,33 +87,33 @@ void BuildPlaneFilter(int width) {
         EngAddFixedText(40, y, u"%s", EngWiden(AircraftClassName(cls)).c_str());
         ++row;
     }
-    EngAddFixedTextButton(kIdSelectAll, OnPlaneFilterToggle, 40, (h + 5) * row + 45, u"Select All");
-    EngSetListTextColour(kLinkColour);
+    EngAddFixedTextButton(kIdPopupSelectAll, OnPlaneFilterToggle, 40, (h + 5) * row + 45, u"Select All");
+    EngSetListTextColour(kPanelLinkColour);
     ++row;
-    EngAddFixedTextButton(kIdDeselectAll, OnPlaneFilterToggle, 40, (h + 5) * row + 45, u"Deselect All");
-    EngSetListTextColour(kLinkColour);
+    EngAddFixedTextButton(kIdPopupDeselectAll, OnPlaneFilterToggle, 40, (h + 5) * row + 45, u"Deselect All");
+    EngSetListTextColour(kPanelLinkColour);
 }
 
 void BuildUnitMenu() {
     const int u = gUiSelectedUnit;
     const Unit_s& unit = UnitAt(u);
     EngSelectFont(5, true);
-    EngAddFixedText(10, 5, u"%s %s", Field(unit.name, sizeof unit.name).c_str(),
-                    Field(ObTypeAt(unit.type).suffix, sizeof ObTypeAt(0).suffix).c_str());
+    EngAddFixedText(10, 5, u"%s %s", EngWidenField(unit.name, sizeof unit.name).c_str(),
+                    EngWidenField(ObTypeAt(unit.type).suffix, sizeof ObTypeAt(0).suffix).c_str());
     EngAddFixedTextButton(u + kIdSupplyBase, OnPopupSupplyDetails, 10, 40, u"Supply Details");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
     if (gUnitFilters.obType > 0)
         EngAddFixedTextButton(u + kIdObFilterBase, OnPopupObFilter, 10, 60, u"Clear OB Filter");
     else
         EngAddFixedTextButton(u + kIdObFilterBase, OnPopupObFilter, 10, 60, u"Set OB Filter");
-    EngSetListTextColour(kLinkColour);
-    EngAddFixedTextButton(kIdExit, OnPopupExit, 10, 80, u"Exit");
-    EngSetListTextColour(kLinkColour);
+    EngSetListTextColour(kPanelLinkColour);
+    EngAddFixedTextButton(kIdPopupExit, OnPopupExit, 10, 80, u"Exit");
+    EngSetListTextColour(kPanelLinkColour);
 }
 
 void RosterHead(int column, int x, const char16_t* label) {
-    EngAddFixedTextButton(kIdSortBase + column, OnPopupPilotSort, x, 50, u"%s", label);
-    EngSetListTextColour(gPilotSortState[column] != kSortNone ? kRedColour : kLinkColour);
+    EngAddFixedTextButton(kIdPopupSortBase + column, OnPopupPilotSort, x, 50, u"%s", label);
+    EngSetListTextColour(gPilotSortState[column] != kSortNone ? kRedColour : kPanelLinkColour);
 }
 
 void BuildPilotRoster(int width, int height) {
@@ -131,7 +127,7 @@ void BuildPilotRoster(int width, int height) {
     for (int i = 0; i < kPilotReportRows && group > 0; ++i) {
         const Pilot_s& p = gPilotReportRows[i].pilot;
         if (p.group != group) continue;
-        EngAddText(15, y, u"%s", Field(p.name, sizeof p.name).c_str());
+        EngAddText(15, y, u"%s", EngWidenField(p.name, sizeof p.name).c_str());
         EngAddText(140, y, u"%d", int(p.exp));
         EngAddText(180, y, u"%d", int(p.fatigue));
         EngAddText(220, y, u"%d", int(p.killTally));
@@ -140,7 +136,8 @@ void BuildPilotRoster(int width, int height) {
         EngAddText(340, y, u"%s", PilotStatusName(p.status) != nullptr ? PilotStatusName(p.status) : u"");
         if (p.plane > 0 && IsPlaneId(p.plane)) {
             const Plane_s& plane = PlaneAt(p.plane);
-            const std::u16string type = Field(AircraftAt(plane.acType).name, sizeof AircraftAt(0).name);
+            const std::u16string type =
+                EngWidenField(AircraftAt(plane.acType).name, sizeof AircraftAt(0).name);
             EngAddText(400, y, u"%.20s", type.c_str());
             if (plane.acType != groupType) EngSetListTextColour(kRedColour);
             EngAddText(500, y, u"%s", PlaneStateName(plane.state));
@@ -239,9 +236,9 @@ void OnPopupExit(int) {
 }
 
 void OnPlaneFilterToggle(int id) {
-    if (id == kIdSelectAll)
+    if (id == kIdPopupSelectAll)
         std::fill(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), uint8_t{1});
-    else if (id == kIdDeselectAll)
+    else if (id == kIdPopupDeselectAll)
         std::fill(std::begin(gUiPlaneFilter), std::end(gUiPlaneFilter), uint8_t{0});
     else if (id >= kIdClassBase && id < kIdClassBase + kPlaneFilterFlags)
         gUiPlaneFilter[id - kIdClassBase] = gUiPlaneFilter[id - kIdClassBase] ? 0 : 1;
@@ -266,7 +263,7 @@ void OnPopupSupplyDetails(int id) {
 }
 
 void OnPopupPilotSort(int id) {
-    const int column = id - kIdSortBase;
+    const int column = id - kIdPopupSortBase;
     if (column < 0 || column >= kPilotSortColumns) return;
     CycleSortState(gPilotSortState, kPilotSortColumns, column, nullptr);
     EngRefreshWindow(kScreenPopupMenu, true);

@@ -13,6 +13,7 @@
 #include "engine/windows.h"
 #include "forces/units/unit_counts.h"
 #include "ground/routes/hex_searches.h"
+#include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
@@ -30,10 +31,8 @@ uint8_t gUiReinfShowAir = 0;
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr int kIdExit = 1, kIdToggle = 3;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
-constexpr int kRowFont = 2;
+constexpr int kIdReinforcementExit = 1, kIdReinforcementToggle = 3;
+constexpr int kReinforcementRowFont = 2;
 // An arrival hex is taken as it stands when the side holds it, no enemy
 // stands within 3 hexes and it holds at most two units.
 constexpr int kSafeEnemyDistance = 4, kCrowdedUnits = 2;
@@ -239,24 +238,24 @@ void BuildReinforcementScreen(int window) {
     GameState_s& gs = gGameState;
     // The rows stand one line of their own font apart, whichever font
     // another window left current.
-    const int h = EngTextHeight(nullptr, EngSelectFont(kRowFont, false)) + 1;
+    const int h = EngTextHeight(nullptr, EngSelectFont(kReinforcementRowFont, false)) + 1;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
     gActiveScreenId = kScreenReinforcements;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
-    EngShowWindowDefault(kToolTipWindow);
-    AddInfoScreenExitButton(kIdExit, OnInfoScreenExit, u"Exit Arrival/Withdrawal Screen.");
+    EngShowWindowDefault(kPanelToolTipWindow);
+    AddInfoScreenExitButton(kIdReinforcementExit, OnInfoScreenExit, u"Exit Arrival/Withdrawal Screen.");
     EngSelectFont(1, true);
     EngAddFixedText(40, 15, u"REINFORCEMENTS & WITHDRAWALS");
     EngSelectFont(2, true);
-    EngAddFixedTextButton(kIdToggle, OnReinforcementToggle, 740, 15,
+    EngAddFixedTextButton(kIdReinforcementToggle, OnReinforcementToggle, 740, 15,
                           gUiReinfShowAir ? u"SHOW GROUND UNITS" : u"SHOW AIR UNITS");
-    EngSetListTextColour(kLinkColour);
-    EngSetToolTip(kIdToggle, u"Toggle between air and ground units.");
+    EngSetListTextColour(kPanelLinkColour);
+    EngSetToolTip(kIdReinforcementToggle, u"Toggle between air and ground units.");
     EngSelectFont(5, true);
     EngAddFixedText(40, 45, u"TURN");
     EngAddFixedText(200, 45, u"UNIT");
-    EngSelectFont(kRowFont, true);
+    EngSelectFont(kReinforcementRowFont, true);
     for (const ScheduleLine_s& line : BuildReinforcementSchedule(gUiReinfShowAir != 0))
         EngAddText(40, line.line * h, u"%s", line.text);
     EngSetListArea(kEngBarVertical, 1, 80, 540, gUiLayoutHeight - 20, 0);

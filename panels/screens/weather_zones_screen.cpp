@@ -9,6 +9,7 @@
 #include "engine/shapes.h"
 #include "engine/window_device.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
@@ -22,8 +23,7 @@ int32_t gUiWeatherImageSlot = 0;
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr int kIdExit = 1;
+constexpr int kIdWeatherExit = 1;
 constexpr int kZoneFont = 7;
 constexpr uint32_t kZoneNameColour = 0xFF432222, kWeatherColour = 0xFF750000;
 constexpr uint32_t kMagentaKey = 0xFFFF00FF;
@@ -53,9 +53,9 @@ void BuildWeatherZonesScreen(int) {
     gUiTipText2.clear();
     EngSelectFont(kZoneFont, true);
     EngAddFixedText(400, 10, u"WEATHER ZONES");
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kPanelToolTipWindow);
     EngSelectFont(2, true);
-    AddInfoScreenExitButton(kIdExit, OnInfoScreenExit, u"Exit weather zones.");
+    AddInfoScreenExitButton(kIdWeatherExit, OnInfoScreenExit, u"Exit weather zones.");
     EngSelectFont(kZoneFont, true);
     for (int z = 0; z < kWeatherZones; ++z) {
         const WeatherZonePlace_s& place = kWeatherZonePlaces[z];

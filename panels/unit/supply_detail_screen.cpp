@@ -11,6 +11,7 @@
 #include "engine/text_conv.h"
 #include "engine/windows.h"
 #include "forces/leaders/leader_checks.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/main_loop.h"
@@ -30,21 +31,19 @@
 namespace {
 
 // The screen's place in the layout and its size.
-constexpr int kLeft = 256, kTop = 34, kWidth = 512, kHeight = 700;
-constexpr int kIdExit = 1;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kSupplyLeft = 256, kSupplyTop = 34, kSupplyWidth = 512, kSupplyHeight = 700;
+constexpr int kIdSupplyExit = 1;
 constexpr int kBeachhead = 10000;
 constexpr int kHqPathHexes = 5, kHqPathMp = 20;
 constexpr int kColLabel = 20, kCol1 = 180, kCol2 = 330;
 constexpr int kSupply = 0, kFuel = 1;
-constexpr int kMapScreenCode = 32;
 constexpr int kObTypeClassPartisanFree = 16; // formation type class without ground leadership checks
 
 template <class... A> void Text(int x, int y, const char16_t* format, const A&... args) {
-    EngAddFixedText(kLeft + x, kTop + y, format, args...);
+    EngAddFixedText(kSupplyLeft + x, kSupplyTop + y, format, args...);
 }
 
-std::u16string CityName(int city) {
+std::u16string SupplyCityName(int city) {
     if (city < 0 || city >= kMaxCities) return u"?";
     return EngWidenField(CityAt(city).name, sizeof CityAt(0).name);
 }
@@ -171,7 +170,7 @@ void HqReport(const UnitAux_s& a) {
         });
         Text(kColLabel, y + 15, u"%s", kSource[k]);
         PhaseCells(y + 15, [&](int p, int x) {
-            DrawSupplySource(kLeft + x, kTop + y + 15, a.received[p][k] > 0 && a.source[p][k] > 0,
+            DrawSupplySource(kSupplyLeft + x, kSupplyTop + y + 15, a.received[p][k] > 0 && a.source[p][k] > 0,
                              a.source[p][k], 0);
             return true;
         });
@@ -241,7 +240,7 @@ void ReceiverReport(const UnitAux_s& a) {
     auto sourceRow = [&](int y, int k) {
         PhaseCells(y, [&](int p, int x) {
             const bool valid = a.received[p][k] > 0 && (a.source[p][k] > 0 || a.unitSource[p][k] > 0);
-            DrawSupplySource(kLeft + x, kTop + y, valid, a.source[p][k], a.unitSource[p][k]);
+            DrawSupplySource(kSupplyLeft + x, kSupplyTop + y, valid, a.source[p][k], a.unitSource[p][k]);
             return true;
         });
     };
@@ -330,9 +329,9 @@ void DrawSupplySource(int x, int y, bool valid, int location, int unit) {
         unit = 0;
     }
     if (location >= kBeachhead)
-        EngAddFixedText(x, y, u"%s (BH)", CityName(location - kBeachhead));
+        EngAddFixedText(x, y, u"%s (BH)", SupplyCityName(location - kBeachhead));
     else if (location > 0)
-        EngAddFixedText(x, y, u"%s", CityName(location));
+        EngAddFixedText(x, y, u"%s", SupplyCityName(location));
     else if (unit > 0 && unit < kMaxUnits && gUnits[unit].type > 0)
         EngAddFixedText(x, y, u"%s", UnitLabel(unit, 24));
     else
@@ -342,8 +341,8 @@ void DrawSupplySource(int x, int y, bool valid, int location, int unit) {
 void BuildSupplyDetailScreen(int) {
     EngSelectFont(2, true);
     const int side = gGameState.playerSide;
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * side, kIdExit, OnSupplyDetailExit, kLeft + 480,
-                      kTop + 3, 0, 0, false);
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * side, kIdSupplyExit, OnSupplyDetailExit,
+                      kSupplyLeft + 480, kSupplyTop + 3, 0, 0, false);
     if (gCurScreen != nullptr && gCurScreen->list != nullptr) gCurScreen->list->SetHotKey(27);
     gActiveScreenId = 'h';
     const int unit = gUiSelectedUnit;
@@ -380,16 +379,16 @@ void BuildSupplyDetailScreen(int) {
 }
 
 void PaintSupplyDetailScreen(int) {
-    const int ox = gUiLayoutOffsetX + kLeft, oy = gUiLayoutOffsetY + kTop;
+    const int ox = gUiLayoutOffsetX + kSupplyLeft, oy = gUiLayoutOffsetY + kSupplyTop;
     for (int top : {11, 81, 291})
-        DrawPopupFrame(EngRect_s{ox + 11, oy + top, ox + 501, oy + std::min(689, kHeight)}, false,
+        DrawPopupFrame(EngRect_s{ox + 11, oy + top, ox + 501, oy + std::min(689, kSupplyHeight)}, false,
                        gGameState.playerSide);
-    (void)kWidth;
+    (void)kSupplyWidth;
 }
 
 void OnSupplyDetailExit(int) {
     EngGuiCloseScreen(&gGuiData, 'h');
-    if (gUiReturnScreen == kMapScreenCode) {
+    if (gUiReturnScreen == kScreenMap) {
         gUiInfoScreenUp = 0;
         EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
         EngGuiOpenScreen(&gGuiData, kScreenMap, nullptr, 0, -1, -1, -1, -1);

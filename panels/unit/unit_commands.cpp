@@ -17,6 +17,7 @@
 #include "ground/combat/displacement.h"
 #include "ground/combat/retreat.h"
 #include "ground/move/move_execution.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
@@ -54,25 +55,6 @@ constexpr int kUnfrozenMoveMotorized = 50, kUnfrozenMoveFoot = 16;
 constexpr int kElementsPerAdminPoint = 50;
 constexpr int kReachMp = 100;
 constexpr int kAirSupplyRangeMax = 10;
-constexpr int kMapScreenCode = 32;
-
-bool IsUnit(int id) {
-    return id >= 1 && id < kMaxUnits && gUnits[id].type > 0;
-}
-
-bool InSupply(const Unit_s& u) {
-    return u.inSupply >= 1 && u.inSupply <= 101;
-}
-
-int SideToMove() {
-    const int side = gGameState.playerSide;
-    return side == kSideAxis || side == kSideSoviet ? side : 0;
-}
-
-int AdminPoints() {
-    const int side = SideToMove();
-    return side != 0 ? gGameState.adminPoints[side] : 0;
-}
 
 void RefreshAll() {
     EngRefreshWindow(kScreenCommandBar, true);
@@ -88,7 +70,7 @@ void RefreshMap() {
 
 // The selected unit, when it is one.
 Unit_s* Selected() {
-    return IsUnit(gUiSelectedUnit) ? &gUnits[gUiSelectedUnit] : nullptr;
+    return IsUnitSlotInUse(gUiSelectedUnit) ? &gUnits[gUiSelectedUnit] : nullptr;
 }
 
 // The units three levels down from the HQ (and the HQ itself).
@@ -97,7 +79,7 @@ template <class Fn> void ForFormation(int hq, Fn fn) {
         int h = gUnits[id].hhq;
         for (int level = 0; level < 3; ++level) {
             if (h == top) return true;
-            if (!IsUnit(h)) return false;
+            if (!IsUnitSlotInUse(h)) return false;
             h = gUnits[h].hhq;
         }
         return false;
@@ -140,13 +122,13 @@ void OnChangeHq(int) {
     if (u == nullptr) return;
     if (!gEditorMode) {
         const int hq = u->hhq;
-        const bool hqExempt =
-            IsUnit(hq) && (gUnits[hq].hq == kHqHighCommand || UnitFullNameContains(hq, "Military District"));
+        const bool hqExempt = IsUnitSlotInUse(hq) && (gUnits[hq].hq == kHqHighCommand ||
+                                                      UnitFullNameContains(hq, "Military District"));
         if (HasHqBuildupMark(unit)) {
             ShowMessageAndWait(u"units involved in HQ buildup this or last turn ~ may not change HQs");
             return;
         }
-        if (AdminPoints() < 1 && !hqExempt) {
+        if (MovingSideAdminPoints() < 1 && !hqExempt) {
             ShowMessageAndWait(u"must have admin points ~ to change unit's HQ");
             return;
         }
@@ -171,27 +153,27 @@ void OnChangeHq(int) {
 
 void OnReturnUnitToHigherHq(int id) {
     const int a = id - kIdReturnUnitBase;
-    if (!IsUnit(a)) return;
+    if (!IsUnitSlotInUse(a)) return;
     const int h = gUnits[a].hhq;
-    if (!IsUnit(h)) return;
+    if (!IsUnitSlotInUse(h)) return;
     int t = gUnits[h].hhq;
-    if (!IsUnit(t)) return;
+    if (!IsUnitSlotInUse(t)) return;
     if (gUnits[t].nat != gUnits[a].nat)
         if (const int hc = FindHighCommandHq(gUnits[a].nat)) t = hc;
     const int c = GetHqChangeAdminCost(a, t);
     const bool reach = UnitDistance(h, t) < 2 || CanUnitReachUnit(kReachMp, h, t);
     auto reassign = [&] {
-        if (!ChangeAdminPoints(SideToMove(), -c, true)) return;
+        if (!ChangeAdminPoints(PanelSideToMove(), -c, true)) return;
         gUnits[a].hhq = int16_t(t);
         gUnits[a].move = -1;
     };
-    if (AdminPoints() < c) {
+    if (MovingSideAdminPoints() < c) {
         ShowTimedMessage(u"Not allowed - requires %d admin points", c);
     } else if (reach) {
         reassign();
     } else if (const int32_t s = SupplyGridAt(gUnits[h].x, gUnits[h].y);
                s >= 1 && s <= 100999 && IsUnitOnSupplyGrid(t)) {
-        if (InSupply(gUnits[h]) && InSupply(gUnits[t])) reassign();
+        if (IsUnitSupplied(gUnits[h]) && IsUnitSupplied(gUnits[t])) reassign();
     } else {
         ShowTimedMessage(u"Not allowed - unit isolated");
     }
@@ -211,7 +193,7 @@ void OnMergeUnit(int) {
 
 void OnRelocateUnit(int id) {
     const int unit = id - kIdRelocateBase;
-    if (!IsUnit(unit)) return;
+    if (!IsUnitSlotInUse(unit)) return;
     if (AskYesNo(u"Relocate Unit ?") != 1) return;
     const HexXY_s to = FindFallbackCity(unit);
     if (to.x <= 0) return;
@@ -232,7 +214,7 @@ void OnRelocateUnit(int id) {
 
 void OnDisbandUnit(int id) {
     const int unit = id - kIdDisbandBase;
-    if (!IsUnit(unit)) return;
+    if (!IsUnitSlotInUse(unit)) return;
     if (AskYesNo(u"Disband Unit ?") != 1) return;
     if (gUiReturnToHq) {
         gUiSelectedUnit = gUnits[unit].hhq;
@@ -241,7 +223,7 @@ void OnDisbandUnit(int id) {
         gUiSelectedUnit = 0;
     }
     DisbandUnit(unit);
-    ChangeAdminPoints(SideToMove(), -1, false);
+    ChangeAdminPoints(PanelSideToMove(), -1, false);
     ListUnitsInHex(gUiSelHexX, gUiSelHexY, 0, &gGameState.selection);
     RefreshAll();
 }
@@ -249,10 +231,10 @@ void OnDisbandUnit(int id) {
 void OnMotorizeUnit(int) {
     Unit_s* u = Selected();
     if (u == nullptr) return;
-    const int side = SideToMove();
+    const int side = PanelSideToMove();
     const int e = CountUnitElements(gUiSelectedUnit);
     const int a = GetMotorizeAdminCost(gUiSelectedUnit);
-    if (AdminPoints() < a) {
+    if (MovingSideAdminPoints() < a) {
         ShowTimedMessage(u"%d Admin points are required to motorize this unit", a);
         return;
     }
@@ -304,8 +286,8 @@ void OnCycleAviationRange(int) {
 }
 
 void OnAutoMoveAirUnits(int) {
-    if (SideToMove() == 0) return;
-    DistributeAirGroupsToBases(SideToMove());
+    if (PanelSideToMove() == 0) return;
+    DistributeAirGroupsToBases(PanelSideToMove());
     RefreshMap();
 }
 
@@ -343,7 +325,7 @@ void OnAssignReserveAirUnit(int) {
 
 void OnSetMaxToe(int id) {
     const int unit = id - kIdMaxToeBase;
-    if (!IsUnit(unit)) return;
+    if (!IsUnitSlotInUse(unit)) return;
     const int answer = PromptNumber(u"Set MAX TOE percent: 50-100%");
     if (gInputCancelled) return;
     const int value = MaxToeFromAnswer(answer);
@@ -354,7 +336,7 @@ void OnSetMaxToe(int id) {
 
 void OnSetUnitColor(int id) {
     const int unit = id - kIdSetColourBase;
-    if (!IsUnit(unit)) return;
+    if (!IsUnitSlotInUse(unit)) return;
     const int red = PromptNumber(u"Enter Red Component (0-255):");
     if (gInputCancelled) return;
     const int green = PromptNumber(u"Enter Green Component (0-255):");
@@ -368,7 +350,7 @@ void OnSetUnitColor(int id) {
 
 void OnSetAirSupplyRange(int id) {
     const int unit = id - kIdAirSupplyRangeBase;
-    if (!IsUnit(unit)) return;
+    if (!IsUnitSlotInUse(unit)) return;
     const int answer = PromptNumber(u"Set air supply range (1..10)");
     if (gInputCancelled || answer < 1 || answer > kAirSupplyRangeMax) return;
     gUnits[unit].airSupplyRg = uint8_t(answer);
@@ -387,7 +369,7 @@ void OnHqBuildup(int) {
 
 void OnShowSubordinates(int id) {
     const int hq = id - kIdSubordinatesBase;
-    if (!IsUnit(hq)) return;
+    if (!IsUnitSlotInUse(hq)) return;
     ResetUnitReportFilters();
     gUnitFilters.hqUnit = hq;
     gUnitFilters.element = 0;
@@ -401,7 +383,7 @@ void OnShowSubordinates(int id) {
 
 void OnShowSupplyDetails(int) {
     if (Selected() == nullptr) return;
-    gUiReturnScreen = kMapScreenCode;
+    gUiReturnScreen = kScreenMap;
     gUiInfoScreenUp = 1;
     gUiMouseoverDue = 0;
     gUiTipText1.clear();

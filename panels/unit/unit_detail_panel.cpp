@@ -24,6 +24,7 @@
 #include "forces/leaders/rank_titles.h"
 #include "ground/battle/combat_value.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
+#include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"
 #include "forces/units/element_types.h"
 #include "shell/main_loop.h"
@@ -45,6 +46,7 @@
 #include "state/records/int_math.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
+#include "state/records/type_names.h"
 #include "state/stacks/stack_placement.h"
 #include "turn/forts/construction_values.h"
 #include "turn/supply/hq_resupply.h"
@@ -57,15 +59,13 @@ int32_t gUiSelectedElementType = 0, gUiUnitScreenUnit = 0;
 namespace {
 
 // Element ids of the fixed buttons.
-constexpr int kIdExit = 2, kIdUnitScreenExit = 1, kIdRebuild = 41, kIdFreezeFormation = 42,
-              kIdFreezeUnit = 43, kIdRole = 44, kIdAdd = 51, kIdSub = 52, kIdAssign = 53, kIdLock = 54,
-              kIdMove = 55, kIdListTitle = 59, kIdAssignAir = 60, kIdBuildup = 69, kIdUnitScreenHhq = 81,
+constexpr int kIdUnitDetailExit = 2, kIdUnitScreenExit = 1, kIdRebuild = 41, kIdFreezeFormation = 42,
+              kIdFreezeUnit = 43, kIdRole = 44, kIdAdd = 51, kIdSub = 52, kIdUnitAssign = 53, kIdLock = 54,
+              kIdUnitMove = 55, kIdListTitle = 59, kIdAssignAir = 60, kIdBuildup = 69, kIdUnitScreenHhq = 81,
               kIdHhq = 89, kIdOhq = 90, kIdLeader = 91, kIdRefit = 31, kIdCounter = 95;
-constexpr int kIdRowBase = 100, kIdAirGroupBase = 10000, kIdToeBase = 50000;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
+constexpr int kIdUnitRowBase = 100, kIdAirGroupBase = 10000, kIdUnitToeBase = 50000;
 constexpr int kCounterArtLargest = 0;
 constexpr int kCombatSlots = 32, kHqSlots = 10;
-constexpr int kElemCodes = 120;     // element type codes 1..119
 constexpr int kFormationTypes = 25; // formation type categories 1..24
 constexpr int kElemCodeSupport = 99, kElemCodeLabor = 54;
 constexpr int kReservedTravel = 999999; // a group just taken from the national reserve
@@ -73,20 +73,8 @@ constexpr int kListRows = 20;
 
 int gT = 15; // line step of the panel: font 1's height + 1
 
-bool IsUnit(int id) {
-    return id >= 1 && id < kMaxUnits && gUnits[id].type > 0;
-}
-
-std::string Chars(const char* field, size_t room) {
-    return std::string(field, strnlen(field, room));
-}
-
-int Tons(int64_t pounds) {
+int TonsRoundedUp(int64_t pounds) {
     return pounds < 1 ? 0 : int(CeilDiv64(pounds, 2000));
-}
-
-bool InSupply(const Unit_s& u) {
-    return u.inSupply >= 1 && u.inSupply <= 101;
 }
 
 // The element type code of a slot's element; 0 outside the table.
@@ -96,8 +84,8 @@ int SlotElemCode(const Squad_s& s) {
 }
 
 template <class... A>
-void Link(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
-          const A&... args) {
+void UnitDetailLink(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
+                    const A&... args) {
     EngAddFixedTextButton(id, fn, x, y, format, args...);
     EngSetListTextColour(kUnitPanelLinkColour);
     if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
@@ -111,12 +99,7 @@ void ScrolledLink(int id, EngElementClickFn fn, int x, int y, const char16_t* ti
     if (tip != nullptr) EngSetToolTip(id, u"%s", tip);
 }
 
-void RebuildMapAndRedraw() {
-    EngRefreshWindow(kScreenMap, true);
-    gUiMapDirty = 1;
-}
-
-int LineStep() {
+int UnitDetailLineStep() {
     EngSelectFont(1, true);
     return EngTextHeight(nullptr) + 1;
 }
@@ -138,13 +121,13 @@ void CounterNumbers(int unit) {
     EngSetListTextColour(GetCounterTextColor(unit));
 }
 
-void NameLine(int unit) {
+void UnitNameLine(int unit) {
     const Unit_s& u = gUnits[unit];
     EngSelectFont(1, true);
     if (gEditorMode) {
-        Link(kIdReturnUnitBase + unit, OnEditUnit, 105, 150, nullptr, u" %s %s - %d",
-             EngWidenField(u.name, sizeof u.name),
-             EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
+        UnitDetailLink(kIdReturnUnitBase + unit, OnEditUnit, 105, 150, nullptr, u" %s %s - %d",
+                       EngWidenField(u.name, sizeof u.name),
+                       EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
     } else {
         DrawUnitNameLabel(unit, 40, 105, 150);
         EngAddFixedText(500, 150, u"%d", unit);
@@ -205,17 +188,17 @@ void SuperiorLines(int unit) {
     const bool onMap = u.x > 0;
     const bool free = u.frozen == 0 || !onMap;
     const bool mobile = u.move > 0 || !onMap || u.type == kObTypeFort;
-    if (IsUnit(u.hhq) && free && mobile)
-        Link(kIdHhq, OnChangeHq, 500, 150 + 10 * gT, u"Reassign unit to another HQ", u"HHQ: %s",
-             UnitLabel(u.hhq, 24));
+    if (IsUnitSlotInUse(u.hhq) && free && mobile)
+        UnitDetailLink(kIdHhq, OnChangeHq, 500, 150 + 10 * gT, u"Reassign unit to another HQ", u"HHQ: %s",
+                       UnitLabel(u.hhq, 24));
     const Unit_s& h = gUnits[u.hhq];
-    if (!IsUnit(u.hhq) || h.hq <= kHqArmyGroup) return;
+    if (!IsUnitSlotInUse(u.hhq) || h.hq <= kHqArmyGroup) return;
     int other = h.hhq;
-    if (other > 0 && other < kUnitRefLocation && IsUnit(other) && gUnits[other].hq == kHqArmy)
+    if (other > 0 && other < kUnitRefLocation && IsUnitSlotInUse(other) && gUnits[other].hq == kHqArmy)
         other = gUnits[other].hhq;
-    if (other <= 0 || other >= kUnitRefLocation || !IsUnit(other)) return;
-    Link(kIdOhq, OnChangeHq, 500, 150 + 11 * gT, u"Reassign unit to another HQ", u"OHQ: %s",
-         UnitLabel(other, 24));
+    if (other <= 0 || other >= kUnitRefLocation || !IsUnitSlotInUse(other)) return;
+    UnitDetailLink(kIdOhq, OnChangeHq, 500, 150 + 11 * gT, u"Reassign unit to another HQ", u"OHQ: %s",
+                   UnitLabel(other, 24));
 }
 
 void LeaderLine(int unit) {
@@ -247,9 +230,11 @@ void ValueColumn(int unit) {
     EngAddFixedText(500, y + 7 * gT, u.motorized < 1 ? u"NON-MOTORIZED" : u"MOTORIZED");
     EngAddFixedText(500, y + 8 * gT, u"Vehicles/Need:   %d / %d", int(u.truck), int(u.vNeed));
     EngAddFixedText(500, y + 12 * gT, u"Nation:   %s", NationName(u.nat));
-    EngAddFixedText(500, y + 14 * gT, u"Supply/Need:   %d / %d", Tons(u.sup), Tons(u.sNeed));
-    EngAddFixedText(500, y + 15 * gT, u"Fuel/Need:       %d / %d", Tons(u.fuel), Tons(u.fNeed));
-    EngAddFixedText(500, y + 16 * gT, u"Ammo/Need:   %d / %d", Tons(u.ammo), Tons(u.aNeed));
+    EngAddFixedText(500, y + 14 * gT, u"Supply/Need:   %d / %d", TonsRoundedUp(u.sup),
+                    TonsRoundedUp(u.sNeed));
+    EngAddFixedText(500, y + 15 * gT, u"Fuel/Need:       %d / %d", TonsRoundedUp(u.fuel),
+                    TonsRoundedUp(u.fNeed));
+    EngAddFixedText(500, y + 16 * gT, u"Ammo/Need:   %d / %d", TonsRoundedUp(u.ammo), TonsRoundedUp(u.aNeed));
     if (u.hq == kHqAirBase)
         EngAddFixedText(500, y + 17 * gT, u"Support/Need:    %d / %d (AV %d)", int(u.support), int(u.sptNeed),
                         GetAirBaseSupportNeed(unit));
@@ -260,8 +245,8 @@ void ValueColumn(int unit) {
         EngAddFixedText(500, y + 19 * gT, u"Construction Value:  %d",
                         (GetUnitConstructionValue(unit) + SumHqSupportConstructionValue(unit)) / 10);
     if (airTransport)
-        Link(kIdAirSupplyRangeBase + unit, OnSetAirSupplyRange, 500, y + 19 * gT, nullptr,
-             u"Air Supply Range: %d", int(u.airSupplyRg));
+        UnitDetailLink(kIdAirSupplyRangeBase + unit, OnSetAirSupplyRange, 500, y + 19 * gT, nullptr,
+                       u"Air Supply Range: %d", int(u.airSupplyRg));
     else
         EngAddFixedText(500, y + 20 * gT, u"Transport Cost:      %d",
                         GetUnitTransportNeed(unit, false, false));
@@ -273,8 +258,8 @@ void ValueColumn(int unit) {
         EngAddFixedText(500, y + 21 * gT, u"ISOLATED");
     if (combat && (u.inSupply == 0 || u.inSupply == kSuppliedByAir)) {
         const int64_t need = int64_t(u.aNeed) + u.fNeed + u.sNeed;
-        EngAddFixedText(500, y + 22 * gT, u"Air Head Supply:   %d / %d (%d%%)", Tons(need),
-                        Tons(u.airSupplyTons), ClampedPercent(u.airSupplyTons, need, 999, 0));
+        EngAddFixedText(500, y + 22 * gT, u"Air Head Supply:   %d / %d (%d%%)", TonsRoundedUp(need),
+                        TonsRoundedUp(u.airSupplyTons), ClampedPercent(u.airSupplyTons, need, 999, 0));
     }
     if (combat) {
         DisplayValueScope_c quiet;
@@ -308,11 +293,11 @@ void ElementRow(int unit, int slot, const int* x, int y, bool scrolled) {
         name = EngFormat(u"%s (Hiwis %d)", name, int(u.hiwi_Sup));
     else if (u.nat == kNationGermany && code == kElemCodeLabor && u.hiwi_LabId == slot + 1)
         name = EngFormat(u"%s (Hiwis %d)", name, int(u.hiwi_Lab));
-    const int id = kIdRowBase + s.u;
+    const int id = kIdUnitRowBase + s.u;
     if (scrolled)
         ScrolledLink(id, OnViewElement, x[3], y, u"Display ground element detail", u"%s", name);
     else
-        Link(id, OnViewElement, x[3], y, u"Display ground element detail", u"%s", name);
+        UnitDetailLink(id, OnViewElement, x[3], y, u"Display ground element detail", u"%s", name);
     text(x[4], u"%d", int(s.fat));
 }
 
@@ -324,12 +309,12 @@ void ElementTable(int unit) {
     EngAddFixedText(200, y, u"DAM");
     EngAddFixedText(250, y, u"GROUND ELEMENT");
     EngAddFixedText(440, y, u"FAT");
-    Link(kIdToeBase + u.type, OnShowUnitToe, 500, y, u"Display unit TOE details", u"TOE %d/%d",
-         GetUnitStrength(unit, false), GetUnitStrength(unit, true));
+    UnitDetailLink(kIdUnitToeBase + u.type, OnShowUnitToe, 500, y, u"Display unit TOE details", u"TOE %d/%d",
+                   GetUnitStrength(unit, false), GetUnitStrength(unit, true));
     const bool frozenUnit = u.frozen > 0 && u.hq < 1;
     if (gEditorMode || !(frozenUnit || u.withdraw))
-        Link(kIdMaxToeBase + unit, OnSetMaxToe, 580, y, u"Set unit MAX TOE: 50-100%", u"MAX %d",
-             int(u.maxTOE));
+        UnitDetailLink(kIdMaxToeBase + unit, OnSetMaxToe, 580, y, u"Set unit MAX TOE: 50-100%", u"MAX %d",
+                       int(u.maxTOE));
     static constexpr int kX[] = {110, 150, 200, 250, 440};
     int row = 0;
     for (int slot : ListUnitElementSlots(unit))
@@ -345,23 +330,24 @@ std::u16string RowName(int unit, int limit) {
 void CombatUnitLower(int unit) {
     const Unit_s& u = gUnits[unit];
     if (gEditorMode) {
-        Link(kIdFreezeUnit, OnFreezeUnit, 500, 610, nullptr, u"Freeze Unit");
+        UnitDetailLink(kIdFreezeUnit, OnFreezeUnit, 500, 610, nullptr, u"Freeze Unit");
         return;
     }
     const int weight = GetUnitStackWeight(unit, true, true);
     if (weight <= 0) return;
     const int c = CountHqSupportUnits(unit, true);
-    if (InSupply(u) && c < weight)
-        Link(kIdAssign, OnAssignSupportUnit, 500, 570, u"Assign a unit from a higher HQ", u"ASSIGN");
+    if (IsUnitSupplied(u) && c < weight)
+        UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 500, 570, u"Assign a unit from a higher HQ",
+                       u"ASSIGN");
     if (c <= 0) return;
     EngAddFixedText(500, 590, u"UNITS ATTACHED");
     int n = 1;
     for (int a : ListAttachedUnits(unit, true)) {
         const int y = 590 + n++ * gT;
-        Link(kIdRowBase + a, OnViewUnit, 500, y, u"View this unit", u"%s", RowName(a, 24));
+        UnitDetailLink(kIdUnitRowBase + a, OnViewUnit, 500, y, u"View this unit", u"%s", RowName(a, 24));
         if (!IsUnitHqLocked(a))
-            Link(kIdReturnUnitBase + a, OnReturnUnitToHigherHq, 690, y, u"Return this unit to a higher HQ",
-                 u"[X]");
+            UnitDetailLink(kIdReturnUnitBase + a, OnReturnUnitToHigherHq, 690, y,
+                           u"Return this unit to a higher HQ", u"[X]");
     }
 }
 
@@ -408,15 +394,15 @@ int UnitsInRangeList(int unit, int top) {
         sentSum += v.airSupplyTons;
         const int y = top + row++ * gT;
         EngAddText(110, y, v.inSupply == kSuppliedByAir ? u"%s (ah)" : u"%s (i)", UnitLabel(id, 24));
-        EngAddText(310, y, u"%d", Tons(need));
-        EngAddText(370, y, u"%d (%d%%)", Tons(v.airSupplyTons),
+        EngAddText(310, y, u"%d", TonsRoundedUp(need));
+        EngAddText(370, y, u"%d (%d%%)", TonsRoundedUp(v.airSupplyTons),
                    ClampedPercent(v.airSupplyTons, need, 999, 0));
     }
     if (needSum > 0) {
         const int y = top + row * gT;
         EngAddText(110, y, u"TOTAL");
-        EngAddText(310, y, u"%d", Tons(needSum));
-        EngAddText(370, y, u"%d (%d%%)", Tons(sentSum), ClampedPercent(sentSum, needSum, 999, 0));
+        EngAddText(310, y, u"%d", TonsRoundedUp(needSum));
+        EngAddText(370, y, u"%d (%d%%)", TonsRoundedUp(sentSum), ClampedPercent(sentSum, needSum, 999, 0));
     }
     return int(units.size());
 }
@@ -444,14 +430,15 @@ int AirGroupList(int unit, int top) {
 int HqUnitList(int unit, int top) {
     const bool support = gUiShowAttachedSupport != 0;
     const std::vector<int> units = ListAttachedUnits(unit, support);
-    Link(kIdListTitle, OnToggleAttachedView, 110, 360,
-         support ? u"Change to show on-map units attached" : u"Change to show support units attached",
-         support ? u"ATTACHED SUPPORT   (%d)" : u"ATTACHED UNITS   (%d)", int(units.size()));
+    UnitDetailLink(kIdListTitle, OnToggleAttachedView, 110, 360,
+                   support ? u"Change to show on-map units attached"
+                           : u"Change to show support units attached",
+                   support ? u"ATTACHED SUPPORT   (%d)" : u"ATTACHED UNITS   (%d)", int(units.size()));
     int row = 1;
     for (int id : units) {
         const Unit_s& v = gUnits[id];
         const std::u16string prefix = IsUnitHqLocked(id) ? u"*-" : u"";
-        ScrolledLink(kIdRowBase + id, OnViewUnit, 110, top + row++ * gT, u"View this unit", u"%s%s %s %s",
+        ScrolledLink(kIdUnitRowBase + id, OnViewUnit, 110, top + row++ * gT, u"View this unit", u"%s%s %s %s",
                      prefix, EngWidenField(v.name, sizeof v.name),
                      EngWidenField(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix),
                      IsUnitReady(id) ? u"" : u"(u)");
@@ -473,14 +460,15 @@ void HqLower(int unit) {
     const bool hq14 = u.hq >= kHqHighCommand && u.hq <= kHqCorps;
     if (gEditorMode) {
         if (hq14) {
-            Link(kIdRebuild, OnRebuildFormation, 500, 540, nullptr, u"Rebuild Formation");
-            Link(kIdFreezeFormation, OnFreezeFormation, 500, 560, nullptr, u"Freeze Formation");
-            Link(kIdFreezeUnit, OnFormationSupplyLevel, 500, 580, nullptr, u"Formation Supply Level");
+            UnitDetailLink(kIdRebuild, OnRebuildFormation, 500, 540, nullptr, u"Rebuild Formation");
+            UnitDetailLink(kIdFreezeFormation, OnFreezeFormation, 500, 560, nullptr, u"Freeze Formation");
+            UnitDetailLink(kIdFreezeUnit, OnFormationSupplyLevel, 500, 580, nullptr,
+                           u"Formation Supply Level");
             static constexpr const char16_t* kRoles[] = {u"", u"SEC", u"DEF", u"ATK"};
-            Link(kIdRole, OnSetFormationRole, 500, 600, nullptr, u"Formation Role: %s",
-                 kRoles[u.role <= 3 ? u.role : 0]);
+            UnitDetailLink(kIdRole, OnSetFormationRole, 500, 600, nullptr, u"Formation Role: %s",
+                           kRoles[u.role <= 3 ? u.role : 0]);
         } else {
-            Link(kIdFreezeFormation, OnFreezeUnit, 400, 360, nullptr, u"Freeze Unit");
+            UnitDetailLink(kIdFreezeFormation, OnFreezeUnit, 400, 360, nullptr, u"Freeze Unit");
         }
         return;
     }
@@ -489,35 +477,40 @@ void HqLower(int unit) {
             EngAddFixedText(320, 320, u"Support Level: LOCKED");
         else
             EngAddFixedText(320, 320, u"Support Level:  %d", int(u.combatSupport));
-        Link(kIdAdd, OnSupportLevelUp, 320, 338, u"Increase the support level", u"ADD");
-        Link(kIdSub, OnSupportLevelDown, 360, 338, u"Decrease the support level", u"SUB");
-        Link(kIdLock, OnSupportLevelLock, 400, 338, u"Turn off automatic movement of support units", u"LOCK");
-        if (InSupply(u)) {
+        UnitDetailLink(kIdAdd, OnSupportLevelUp, 320, 338, u"Increase the support level", u"ADD");
+        UnitDetailLink(kIdSub, OnSupportLevelDown, 360, 338, u"Decrease the support level", u"SUB");
+        UnitDetailLink(kIdLock, OnSupportLevelLock, 400, 338, u"Turn off automatic movement of support units",
+                       u"LOCK");
+        if (IsUnitSupplied(u)) {
             if (gGameState.playerSide == kSideSoviet)
-                Link(kIdAssign, OnAssignSupportUnit, 110, 320,
-                     u"Form a new support unit OR Assign a unit from a higher HQ", u"ASSIGN / FORM");
+                UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 110, 320,
+                               u"Form a new support unit OR Assign a unit from a higher HQ",
+                               u"ASSIGN / FORM");
             else
-                Link(kIdAssign, OnAssignSupportUnit, 110, 320, u"Assign a unit from a higher HQ", u"ASSIGN");
+                UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 110, 320,
+                               u"Assign a unit from a higher HQ", u"ASSIGN");
         }
         return;
     }
     if (u.hq != kHqAirBase || u.frozen > 0 || u.move <= 0) return;
     if (u.afRange == 0)
-        Link(kIdAssign, OnCycleAviationRange, 500, 570, u"Change aviation ranges",
-             u"Aviation Range:   all ranges");
+        UnitDetailLink(kIdUnitAssign, OnCycleAviationRange, 500, 570, u"Change aviation ranges",
+                       u"Aviation Range:   all ranges");
     else if (u.afRange <= 2)
-        Link(kIdAssign, OnCycleAviationRange, 500, 570, u"Change aviation ranges",
-             u"Aviation Range:   less than %d", 20 * int(u.afRange));
+        UnitDetailLink(kIdUnitAssign, OnCycleAviationRange, 500, 570, u"Change aviation ranges",
+                       u"Aviation Range:   less than %d", 20 * int(u.afRange));
     else
-        Link(kIdAssign, OnCycleAviationRange, 500, 570, u"Change aviation ranges",
-             u"Aviation Range:   %d or more", 20 * int(u.afRange) - 19);
+        UnitDetailLink(kIdUnitAssign, OnCycleAviationRange, 500, 570, u"Change aviation ranges",
+                       u"Aviation Range:   %d or more", 20 * int(u.afRange) - 19);
     EngAddFixedText(500, 590, u"Aviation Commitment  %d", int(u.combatSupport));
-    Link(kIdAdd, OnSupportLevelUp, 500, 610, u"Increase aviation commitment level by one", u"ADD");
-    Link(kIdSub, OnSupportLevelDown, 550, 610, u"Decrease aviation commitment level by one", u"SUB");
-    Link(kIdMove, OnAutoMoveAirUnits, 600, 610, u"Auto move air units to fill commitments", u"MOVE");
+    UnitDetailLink(kIdAdd, OnSupportLevelUp, 500, 610, u"Increase aviation commitment level by one", u"ADD");
+    UnitDetailLink(kIdSub, OnSupportLevelDown, 550, 610, u"Decrease aviation commitment level by one",
+                   u"SUB");
+    UnitDetailLink(kIdUnitMove, OnAutoMoveAirUnits, 600, 610, u"Auto move air units to fill commitments",
+                   u"MOVE");
     if (count < 9 && !IsAirSupplyBase(unit) && (u.nat != kNationGermany || u.guards == 5))
-        Link(kIdAssignAir, OnAssignReserveAirUnit, 320, 360, u"Assign an air unit from the national reserve",
-             u"ASSIGN");
+        UnitDetailLink(kIdAssignAir, OnAssignReserveAirUnit, 320, 360,
+                       u"Assign an air unit from the national reserve", u"ASSIGN");
 }
 
 bool IsReserveAirBase(int unit) {
@@ -534,32 +527,37 @@ void CommandArea(int unit) {
     if (!skip) {
         if (u.hq != kHqHighCommand && side >= 1 && side <= 2 && gs.adminPoints[side] > 0 &&
             CanDisbandUnit(unit) && !marked && u.withdrawTurn < 1)
-            Link(kIdDisbandBase + unit, OnDisbandUnit, 500, 690,
-                 u"Disband this unit ~- return component elements to the replacement pool.", u"DISBAND UNIT");
-        if (u.hq >= kHqArmyGroup && u.hq <= kHqConstruction && !(u.frozen > 0 && InSupply(u)))
-            Link(kIdRelocateBase + unit, OnRelocateUnit, 500, 710,
-                 u"Relocate this unit to a friendly supplied hex.~Unit and its attachments will suffer "
-                 u"retreat "
-                 u"attrition.",
-                 u"RELOCATE UNIT");
-        if (u.hq < 1 && u.motorized < 1 && u.cur > 0 && u.cur == u.move && InSupply(u))
-            Link(kIdRelocateBase + unit, OnMotorizeUnit, 500, 730, u"Temporarily motorize this unit.",
-                 u"MOTORIZE UNIT (%d / %d)", CountUnitElements(unit), GetMotorizeAdminCost(unit));
+            UnitDetailLink(kIdDisbandBase + unit, OnDisbandUnit, 500, 690,
+                           u"Disband this unit ~- return component elements to the replacement pool.",
+                           u"DISBAND UNIT");
+        if (u.hq >= kHqArmyGroup && u.hq <= kHqConstruction && !(u.frozen > 0 && IsUnitSupplied(u)))
+            UnitDetailLink(
+                kIdRelocateBase + unit, OnRelocateUnit, 500, 710,
+                u"Relocate this unit to a friendly supplied hex.~Unit and its attachments will suffer "
+                u"retreat "
+                u"attrition.",
+                u"RELOCATE UNIT");
+        if (u.hq < 1 && u.motorized < 1 && u.cur > 0 && u.cur == u.move && IsUnitSupplied(u))
+            UnitDetailLink(kIdRelocateBase + unit, OnMotorizeUnit, 500, 730,
+                           u"Temporarily motorize this unit.", u"MOTORIZE UNIT (%d / %d)",
+                           CountUnitElements(unit), GetMotorizeAdminCost(unit));
         if (u.hq < 1 && onMap && u.frozen == 0 && !marked && u.withdrawTurn < 1)
-            Link(kIdMergeBase + unit, OnMergeUnit, 500, 710,
-                 u"Disband this unit - add component elements to other units in hex.", u"MERGE UNIT");
+            UnitDetailLink(kIdMergeBase + unit, OnMergeUnit, 500, 710,
+                           u"Disband this unit - add component elements to other units in hex.",
+                           u"MERGE UNIT");
     }
     if (u.hq > 0 && u.hq != kHqAirBase && onMap) {
-        Link(kIdSubordinatesBase + unit, OnShowSubordinates, 500, 730,
-             u"Select all subordinate units in Commander's Report.", u"SHOW SUBORDINATES (CR)");
+        UnitDetailLink(kIdSubordinatesBase + unit, OnShowSubordinates, 500, 730,
+                       u"Select all subordinate units in Commander's Report.", u"SHOW SUBORDINATES (CR)");
         if (CanHqBuildUp(unit))
-            Link(kIdBuildup, OnHqBuildup, 500, 670, u"Build up supplies and fuel within this HQ.",
-                 u"HQ BUILDUP");
+            UnitDetailLink(kIdBuildup, OnHqBuildup, 500, 670, u"Build up supplies and fuel within this HQ.",
+                           u"HQ BUILDUP");
     }
     if (!gEditorMode)
-        Link(kIdSupplyDetailsBase + unit, OnShowSupplyDetails, 500, 540, u"Show supply phase information.",
-             u"SUPPLY DETAILS");
-    Link(kIdSetColourBase + unit, OnSetUnitColor, 500, 750, u"Set color for this unit.", u"SET COLOR");
+        UnitDetailLink(kIdSupplyDetailsBase + unit, OnShowSupplyDetails, 500, 540,
+                       u"Show supply phase information.", u"SUPPLY DETAILS");
+    UnitDetailLink(kIdSetColourBase + unit, OnSetUnitColor, 500, 750, u"Set color for this unit.",
+                   u"SET COLOR");
 }
 
 void BuildUnitScreenElements();
@@ -572,11 +570,11 @@ void OnCounterClick(int) {
 
 std::vector<int> ListUnitElementSlots(int unit) {
     std::vector<int> out;
-    if (!IsUnit(unit)) return out;
+    if (!IsUnitSlotInUse(unit)) return out;
     const Unit_s& u = gUnits[unit];
     const int slots = u.hq >= 1 ? kHqSlots : kCombatSlots;
     for (int cls : kElementClassListOrder)
-        for (int code = 1; code < kElemCodes; ++code)
+        for (int code = 1; code < kElemTypeNameCount; ++code)
             for (int i = 0; i < slots; ++i) {
                 const Squad_s& s = u.sqd[i];
                 if (SlotElemCode(s) != code || GetElementClass(s.u) != cls) continue;
@@ -586,13 +584,13 @@ std::vector<int> ListUnitElementSlots(int unit) {
 }
 
 bool IsUnitHqLocked(int unit) {
-    if (!IsUnit(unit)) return false;
+    if (!IsUnitSlotInUse(unit)) return false;
     return gUnits[unit].move < 0 || HasHqBuildupMark(unit);
 }
 
 std::vector<int> ListAttachedUnits(int unit, bool supportOnly) {
     std::vector<int> out;
-    if (!IsUnit(unit)) return out;
+    if (!IsUnitSlotInUse(unit)) return out;
     const bool hq = gUnits[unit].hq >= 1;
     for (int cat = 1; cat < kFormationTypes; ++cat)
         for (int id = 1; id < kMaxUnits; ++id) {
@@ -612,10 +610,10 @@ std::vector<int> ListAttachedUnits(int unit, bool supportOnly) {
 }
 
 std::u16string UnitLabel(int unit, int limit) {
-    if (!IsUnit(unit)) return {};
+    if (!IsUnitSlotInUse(unit)) return {};
     const Unit_s& u = gUnits[unit];
-    const std::string name = Chars(u.name, sizeof u.name);
-    const std::string suffix = Chars(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    const std::string name = PanelFieldBytes(u.name, sizeof u.name);
+    const std::string suffix = PanelFieldBytes(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
     return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
 }
 
@@ -625,13 +623,13 @@ void DrawUnitNameLabel(int unit, int width, int x, int y) {
 
 void DrawUnitDetailPanel(int) {
     const int unit = gUiSelectedUnit;
-    if (gGameState.aiMoving || !IsUnit(unit)) return;
-    gT = LineStep();
+    if (gGameState.aiMoving || !IsUnitSlotInUse(unit)) return;
+    gT = UnitDetailLineStep();
     const Unit_s& u = gUnits[unit];
     // 1. Exit.
-    EngAddImageButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kIdExit, OnMapPanelClose,
-                      685, 145, 0, 0, false);
-    EngSetToolTip(kIdExit, u"Exit Unit Detail Display.");
+    EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide,
+                      kIdUnitDetailExit, OnMapPanelClose, 685, 145, 0, 0, false);
+    EngSetToolTip(kIdUnitDetailExit, u"Exit Unit Detail Display.");
     // 2. The counter, which opens the unit screen.
     // The frame doubles as the button under the counter's layers.
     EngAddImageButtonSlot(GetCounterFrameImage(unit, kCounterArtLargest), kIdCounter, OnCounterClick, 635,
@@ -640,7 +638,7 @@ void DrawUnitDetailPanel(int) {
     AddUnitCounter(unit, kCounterArtLargest, 635, 200, 713, 270, false);
     // 3.-4.
     CounterNumbers(unit);
-    NameLine(unit);
+    UnitNameLine(unit);
     // 5.-7.
     SovietCorpsLine(unit);
     SuperiorLines(unit);
@@ -688,45 +686,45 @@ void BuildUnitScreenElements() {
     EngAddFixedTextButton(kIdUnitScreenExit, OnExitUnitScreen, 640, 135, u"Exit");
     EngSetListTextColour(kUnitPanelLinkColour);
     EngSetToolTip(kIdUnitScreenExit, u"Exit Unit Screen.");
-    if (gGameState.aiMoving || !IsUnit(unit)) return;
+    if (gGameState.aiMoving || !IsUnitSlotInUse(unit)) return;
     const Unit_s& u = gUnits[unit];
     EngSelectFont(1, true);
     EngAddFixedText(110, 130, u" %s %s - %d", EngWidenField(u.name, sizeof u.name),
                     EngWidenField(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix), unit);
     EngSelectFont(2, true);
     const int p = EngTextHeight(nullptr) + 1;
-    if (u.hhq >= 1 && u.hhq < kUnitRefLocation && IsUnit(u.hhq)) {
+    if (u.hhq >= 1 && u.hhq < kUnitRefLocation && IsUnitSlotInUse(u.hhq)) {
         const Unit_s& h = gUnits[u.hhq];
         const std::u16string name = EngWidenField(h.name, sizeof h.name);
         const std::u16string suffix = EngWidenField(ObTypeAt(h.type).suffix, sizeof ObTypeAt(0).suffix);
         if (u.inSupply > 0)
-            Link(kIdUnitScreenHhq, OnChangeHq, 110, 130 + 2 * p, nullptr, u"HHQ: %s %s  -> supply path %d ",
-                 name, suffix, int(u.inSupply) - 1);
+            UnitDetailLink(kIdUnitScreenHhq, OnChangeHq, 110, 130 + 2 * p, nullptr,
+                           u"HHQ: %s %s  -> supply path %d ", name, suffix, int(u.inSupply) - 1);
         else
-            Link(kIdUnitScreenHhq, OnChangeHq, 110, 130 + 2 * p, nullptr, u"HHQ: %s %s  -> supply path NONE ",
-                 name, suffix);
+            UnitDetailLink(kIdUnitScreenHhq, OnChangeHq, 110, 130 + 2 * p, nullptr,
+                           u"HHQ: %s %s  -> supply path NONE ", name, suffix);
     } else if (u.hhq >= kUnitRefLocation && u.hhq - kUnitRefLocation < kMaxCities) {
         EngAddFixedText(110, 130 + 2 * p, u"City: %s",
                         EngWidenField(CityAt(u.hhq - kUnitRefLocation).name, sizeof CityAt(0).name));
     }
     if (u.hq >= kHqHighCommand && u.hq <= kHqCorps && u.leader > 0 && u.leader < kMaxLeaders) {
         const Leader_s& l = LeaderAt(u.leader);
-        Link(kIdLeader, OnViewLeader, 110, 130 + 3 * p, nullptr, u"Leader: %.12s %.25s",
-             EngWidenField(l.fname, sizeof l.fname), EngWidenField(l.name, sizeof l.name));
+        UnitDetailLink(kIdLeader, OnViewLeader, 110, 130 + 3 * p, nullptr, u"Leader: %.12s %.25s",
+                       EngWidenField(l.fname, sizeof l.fname), EngWidenField(l.name, sizeof l.name));
     }
     EngAddFixedText(110, 130 + 4 * p, u"Nation:   %s", NationName(u.nat));
     const int side = u.player >= 0 && u.player < kSideNameCount ? u.player : 0;
     EngAddFixedText(110, 130 + 5 * p, u"Player:     %s",
                     EngWidenField(gSideNames[side], sizeof gSideNames[0]));
-    EngAddFixedText(450, 130 + p, u"Supply Need:   %d (%d)", Tons(u.sup), int(u.sNeed));
-    EngAddFixedText(450, 130 + 2 * p, u"Fuel Need:       %d (%d)", Tons(u.fuel), int(u.fNeed));
-    EngAddFixedText(450, 130 + 3 * p, u"Ammo Need:   %d (%d)", Tons(u.ammo), int(u.aNeed));
+    EngAddFixedText(450, 130 + p, u"Supply Need:   %d (%d)", TonsRoundedUp(u.sup), int(u.sNeed));
+    EngAddFixedText(450, 130 + 2 * p, u"Fuel Need:       %d (%d)", TonsRoundedUp(u.fuel), int(u.fNeed));
+    EngAddFixedText(450, 130 + 3 * p, u"Ammo Need:   %d (%d)", TonsRoundedUp(u.ammo), int(u.aNeed));
     EngAddFixedText(450, 130 + 4 * p, u"Support Need: %d", int(u.sptNeed));
     EngAddFixedText(450, 130 + 5 * p, u"Morale: %d", int(u.morale));
     EngAddFixedText(280, 130 + 4 * p, u.motorized == 1 ? u"MOTORIZED" : u"NON-MOTORIZED");
     EngAddFixedText(280, 130 + 5 * p, u"Vehicles:   %d", int(u.truck));
-    Link(kIdRefit, OnToggleRefit, 550, 130 + 7 * p, nullptr,
-         gGameState.unitStatus[unit] == kUnitStatusRefit ? u"REFIT ON" : u"Refit Off");
+    UnitDetailLink(kIdRefit, OnToggleRefit, 550, 130 + 7 * p, nullptr,
+                   gGameState.unitStatus[unit] == kUnitStatusRefit ? u"REFIT ON" : u"Refit Off");
     // 3. Elements.
     const int y = 130 + 7 * p;
     EngAddFixedText(110, y, u"EXP");
@@ -742,37 +740,39 @@ void BuildUnitScreenElements() {
         EngSetListArea(kEngBarVertical, 100, 130 + 8 * p, 500, 700, 0);
         // 4.
         if (gEditorMode)
-            Link(kIdFreezeUnit, OnFreezeUnit, 550, 360, nullptr, u"Freeze Unit");
+            UnitDetailLink(kIdFreezeUnit, OnFreezeUnit, 550, 360, nullptr, u"Freeze Unit");
         else if (gGameState.playerSide >= 1 && gGameState.playerSide <= 2 &&
-                 gGameState.adminPoints[gGameState.playerSide] > 0 && IsUnit(gUiSelectedUnit) &&
+                 gGameState.adminPoints[gGameState.playerSide] > 0 && IsUnitSlotInUse(gUiSelectedUnit) &&
                  gUnits[gUiSelectedUnit].type == kObTypeFort)
-            Link(kIdDisbandBase + gUiSelectedUnit, OnDisbandUnit, 550, 360, nullptr, u"Disband Unit");
+            UnitDetailLink(kIdDisbandBase + gUiSelectedUnit, OnDisbandUnit, 550, 360, nullptr,
+                           u"Disband Unit");
         return;
     }
     // 5. HQ or air base.
     EngAddFixedText(110, 360, u"ATTACHED UNITS");
     if (gEditorMode) {
         if (u.hq <= kHqCorps) {
-            Link(kIdRebuild, OnRebuildFormation, 260, 360, nullptr, u"Rebuild Formation");
-            Link(kIdFreezeFormation, OnFreezeFormation, 400, 360, nullptr, u"Freeze Formation");
-            Link(kIdFreezeUnit, OnFormationSupplyLevel, 540, 360, nullptr, u"Formation Supply Level");
+            UnitDetailLink(kIdRebuild, OnRebuildFormation, 260, 360, nullptr, u"Rebuild Formation");
+            UnitDetailLink(kIdFreezeFormation, OnFreezeFormation, 400, 360, nullptr, u"Freeze Formation");
+            UnitDetailLink(kIdFreezeUnit, OnFormationSupplyLevel, 540, 360, nullptr,
+                           u"Formation Supply Level");
             static constexpr const char16_t* kRoles[] = {u"", u"SEC", u"DEF", u"ATK"};
-            Link(kIdRole, OnSetFormationRole, 540, 360 - p, nullptr, u"Formation Role: %s",
-                 kRoles[u.role <= 3 ? u.role : 0]);
+            UnitDetailLink(kIdRole, OnSetFormationRole, 540, 360 - p, nullptr, u"Formation Role: %s",
+                           kRoles[u.role <= 3 ? u.role : 0]);
         } else {
-            Link(kIdFreezeFormation, OnFreezeUnit, 400, 360, nullptr, u"Freeze Unit");
+            UnitDetailLink(kIdFreezeFormation, OnFreezeUnit, 400, 360, nullptr, u"Freeze Unit");
         }
     } else if (u.hq <= kHqCorps) {
         if (u.combatSupport < 0)
             EngAddFixedText(260, 360, u"Support Level OFF");
         else
             EngAddFixedText(260, 360, u"Support Level  %d", int(u.combatSupport));
-        Link(kIdAdd, OnSupportLevelUp, 400, 360, nullptr, u"ADD");
-        Link(kIdSub, OnSupportLevelDown, 440, 360, nullptr, u"SUB");
+        UnitDetailLink(kIdAdd, OnSupportLevelUp, 400, 360, nullptr, u"ADD");
+        UnitDetailLink(kIdSub, OnSupportLevelDown, 440, 360, nullptr, u"SUB");
     } else if (u.hq == kHqAirBase) {
         EngAddFixedText(260, 360, u"Aviation Commitment  %d", int(u.combatSupport));
-        Link(kIdAdd, OnSupportLevelUp, 440, 360, nullptr, u"ADD");
-        Link(kIdSub, OnSupportLevelDown, 480, 360, nullptr, u"SUB");
+        UnitDetailLink(kIdAdd, OnSupportLevelUp, 440, 360, nullptr, u"ADD");
+        UnitDetailLink(kIdSub, OnSupportLevelDown, 480, 360, nullptr, u"SUB");
         if (u.afRange == 0)
             EngAddFixedText(260, 375, u"Aviation Range:   all ranges");
         else if (u.afRange <= 2)
@@ -785,8 +785,8 @@ void BuildUnitScreenElements() {
     for (int g : BasedAirGroups(unit)) {
         const AirGroup_s& a = gAirGroups[g];
         const int gy = 380 + (1 + r++) * p;
-        Link(kIdAirGroupBase + g, OnViewAirGroup, 110, gy, nullptr, u"%s",
-             EngWidenField(a.name, sizeof a.name));
+        UnitDetailLink(kIdAirGroupBase + g, OnViewAirGroup, 110, gy, nullptr, u"%s",
+                       EngWidenField(a.name, sizeof a.name));
         EngAddFixedText(210, gy, u"%3d  x  %s   (%d)", int(a.ready),
                         EngWidenField(gAircraft[a.airType].name, sizeof gAircraft[0].name), int(a.traveled));
     }
@@ -799,9 +799,9 @@ void BuildUnitScreenElements() {
         const int rowInColumn = column == 0 ? rows : rows - (kListRows - 1);
         const Unit_s& v = gUnits[id];
         const char16_t* format = IsUnitHqLocked(id) ? u"*-%.20s %.25s" : u"%.20s %.25s";
-        Link(kIdRowBase + id, OnViewUnit, column == 0 ? 110 : 400, 360 + rowInColumn * p, nullptr, format,
-             EngWidenField(v.name, sizeof v.name),
-             EngWidenField(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix));
+        UnitDetailLink(kIdUnitRowBase + id, OnViewUnit, column == 0 ? 110 : 400, 360 + rowInColumn * p,
+                       nullptr, format, EngWidenField(v.name, sizeof v.name),
+                       EngWidenField(ObTypeAt(v.type).suffix, sizeof ObTypeAt(0).suffix));
     }
 }
 
@@ -813,7 +813,7 @@ void PaintUnitScreen(int) {
 }
 
 void OpenUnitScreen(int unit) {
-    if (!IsUnit(unit)) return;
+    if (!IsUnitSlotInUse(unit)) return;
     gUiUnitScreenUnit = unit;
     gUiHoverEnabled = 0;
     EngGuiOpenScreen(&gGuiData, 'V', nullptr, 0, -1, -1, -1, -1);
@@ -833,8 +833,8 @@ void OnExitUnitScreen(int) {
 
 void OnViewUnit(int id) {
     EngPumpMessages();
-    const int unit = id - kIdRowBase;
-    if (!IsUnit(unit)) return;
+    const int unit = id - kIdUnitRowBase;
+    if (!IsUnitSlotInUse(unit)) return;
     gUiSelectedUnit = unit;
     gUiReturnToHq = 1;
     gUiCityOpen = gUiElementOpen = gUiAirUnitOpen = 0;
@@ -855,7 +855,7 @@ void OnViewAirGroup(int id) {
 void OnViewElement(int id) {
     EngPumpMessages();
     if (MapPanelNotBuilt(gMapPanelBuilders.element, u"Ground element detail")) return;
-    gUiSelectedElementType = id - kIdRowBase;
+    gUiSelectedElementType = id - kIdUnitRowBase;
     gUiElementOpen = 1;
     gUiAirUnitOpen = gUiCityOpen = 0;
     RebuildMapAndRedraw();
@@ -864,7 +864,7 @@ void OnViewElement(int id) {
 void OnViewLeader(int) {
     EngPumpMessages();
     if (MapPanelNotBuilt(gMapPanelBuilders.leader, u"Leader detail")) return;
-    if (!IsUnit(gUiSelectedUnit)) return;
+    if (!IsUnitSlotInUse(gUiSelectedUnit)) return;
     gUiSelectedLeader = gUnits[gUiSelectedUnit].leader;
     gUiLeaderOpen = 1;
     gUiCityOpen = gUiElementOpen = gUiAirUnitOpen = 0;
@@ -874,7 +874,7 @@ void OnViewLeader(int) {
 void OnShowUnitToe(int id) {
     EngPumpMessages();
     if (MapPanelNotBuilt(gMapPanelBuilders.unitToe, u"Unit TOE")) return;
-    gUiToeObType = id - kIdToeBase;
+    gUiToeObType = id - kIdUnitToeBase;
     gUiUnitToeOpen = 1;
     gUiUnitToeSlot = 0;
     EngRefreshWindow(kScreenMap, true);

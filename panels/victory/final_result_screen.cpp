@@ -7,6 +7,7 @@
 #include "engine/screen_keys.h"
 #include "engine/screens.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/victory/victory_level.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr int kExitImageBase = 4970, kExitImageSideStep = 50;
 constexpr int kLevelX = 400, kLevelY = 220, kButtonY = 728;
 
 void Close(char key) {
@@ -59,14 +58,14 @@ void OpenFinalResultScreen() {
 }
 
 void BuildFinalResultScreen(int window) {
-    EngShowWindowDefault(kToolTipWindow);
+    EngShowWindowDefault(kPanelToolTipWindow);
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
     gActiveScreenId = kScreenFinalResult;
     const int level = ComputeVictoryLevel(false);
     EngSelectFont(3, true);
     EngAddFixedText(kLevelX, kLevelY, u"%s", VictoryLevelText(level));
     EngSelectFont(2, true);
-    AddImageOrTextButton(kExitImageBase + kExitImageSideStep * gGameState.playerSide, kFinalIdExit,
+    AddImageOrTextButton(kPanelExitImageBase + kPanelExitImageSideStep * gGameState.playerSide, kFinalIdExit,
                          OnFinalExit, gUiLayoutWidth - 32, 3, u"EXIT");
     EngSetToolTip(kFinalIdExit, u"Exit Final Result Screen.");
     EngAddFixedTextButton(kFinalIdVictoryPoints, OnFinalVictoryPoints, 20, kButtonY, u"Victory Points");

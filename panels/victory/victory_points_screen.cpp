@@ -9,6 +9,7 @@
 #include "engine/shapes.h"
 #include "engine/text_conv.h"
 #include "engine/windows.h"
+#include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_level.h"
@@ -25,15 +26,9 @@
 
 namespace {
 
-constexpr int kToolTipWindow = 35;
-constexpr int kIdExit = 1, kIdAxisSlot = 100, kIdSovietSlot = 200;
-constexpr uint32_t kLinkColour = 0xFFBBFFFF;
+constexpr int kIdVictoryExit = 1, kIdAxisSlot = 100, kIdSovietSlot = 200;
 
-bool SideOk(int side) {
-    return side == 1 || side == 2;
-}
-
-std::u16string CityName(int location) {
+std::u16string VictoryCityName(int location) {
     if (!IsCityId(location)) return {};
     const City_s& c = CityAt(location);
     return EngWiden(std::string_view(c.name, strnlen(c.name, sizeof c.name)));
@@ -51,11 +46,11 @@ void ObjectiveRows(int side, bool editor) {
         const int y = 120 + 20 * r.slot;
         if (editor) {
             const int id = (side == 1 ? kIdAxisSlot : kIdSovietSlot) + r.slot;
-            EngAddFixedTextButton(id, OnDeleteVictoryCity, c.name, y, u"%s", CityName(r.location));
-            EngSetListTextColour(kLinkColour);
+            EngAddFixedTextButton(id, OnDeleteVictoryCity, c.name, y, u"%s", VictoryCityName(r.location));
+            EngSetListTextColour(kPanelLinkColour);
             EngSetToolTip(id, u"Delete Victory City");
         } else {
-            EngAddFixedText(c.name, y, u"%s", CityName(r.location));
+            EngAddFixedText(c.name, y, u"%s", VictoryCityName(r.location));
         }
         EngAddFixedText(c.et, y, u"%d", r.perTurn);
         EngAddFixedText(c.eg, y, u"%d", r.atEnd);
@@ -159,7 +154,7 @@ void CampaignLayout() {
 
 std::vector<VpObjectiveRow_s> VictoryObjectiveRows(int side, bool editor) {
     std::vector<VpObjectiveRow_s> rows;
-    if (!SideOk(side)) return rows;
+    if (!IsPlayingSide(side)) return rows;
     const GameState_s& gs = gGameState;
     const bool atEnd = gs.turn >= gs.lastTurn;
     for (int k = 0; k < kVpLocationsPerSide; ++k) {
@@ -196,7 +191,7 @@ CampaignRanges_s CampaignVictoryRanges(int lastTurn) {
 }
 
 bool RemoveVictoryObjective(int side, int k) {
-    if (!SideOk(side) || k < 0 || k >= kVpLocationsPerSide) return false;
+    if (!IsPlayingSide(side) || k < 0 || k >= kVpLocationsPerSide) return false;
     GameState_s& gs = gGameState;
     const int first = (side - 1) * kVpLocationsPerSide, last = first + kVpLocationsPerSide - 1;
     // The earned points move with their objective: left behind, they would
@@ -212,8 +207,8 @@ bool RemoveVictoryObjective(int side, int k) {
 void BuildVictoryPointsScreen(int window) {
     const GameState_s& gs = gGameState;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kToolTipWindow);
-    AddInfoScreenExitButton(kIdExit, OnVictoryPointsExit, u"Exit Victory Screen.");
+    EngShowWindowDefault(kPanelToolTipWindow);
+    AddInfoScreenExitButton(kIdVictoryExit, OnVictoryPointsExit, u"Exit Victory Screen.");
     gActiveScreenId = kScreenVictoryPoints;
     gReturnScreenId = kScreenMap;
     EngSelectFont(1, true);
@@ -263,7 +258,7 @@ void OnDeleteVictoryCity(int id) {
     const int k = id - (side == 2 ? kIdSovietSlot : kIdAxisSlot);
     if (k < 0 || k >= kVpLocationsPerSide) return;
     const int location = gGameState.vpLocations[(side - 1) * kVpLocationsPerSide + k];
-    if (AskYesNo(u"Delete Victory City (%s) ?", CityName(location)) != 1) return;
+    if (AskYesNo(u"Delete Victory City (%s) ?", VictoryCityName(location)) != 1) return;
     RemoveVictoryObjective(side, k);
     EngRefreshWindow(kScreenVictoryPoints, true);
 }
