@@ -23,9 +23,9 @@ set(ORVANE_LIBRARY_UNITY_BATCH 8 CACHE STRING "library sources compiled together
 # One library per top-level folder, built from every .cpp file in it and in
 # its sub-folders. A folder without
 # sources yet is an interface target, so that dependants can name it already.
-# NO_UNITY compiles each source alone: the screens' files still define their
-# ids, colours and helpers under the same names in their anonymous
-# namespaces.
+# NO_UNITY compiles each source alone: the platform library's files are kept
+# apart so that a program that does not call its window, media or font code
+# links none of it in.
 function(orvane_library folder)
   cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;SOURCES" ${ARGN})
   set(target orvane_${folder})

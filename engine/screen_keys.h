@@ -34,6 +34,8 @@ inline constexpr char kScreenLeadersTab = '\\';
 inline constexpr char kScreenAirGroupsTab = ']';
 inline constexpr char kScreenHqListTab = 'c';
 inline constexpr char kScreenLocationsTab = '_';
+// The combat screen, over the map when a battle is shown or reviewed.
+inline constexpr char kScreenCombat = 'W';
 // The pop-up menu and the locate pop-up over the map.
 inline constexpr char kScreenPopupMenu = 'f';
 inline constexpr char kScreenLocate = 'g';

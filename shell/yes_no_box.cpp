@@ -31,7 +31,6 @@ int32_t gUiYesNoBackground = 0;
 namespace {
 
 constexpr char kYesNoKey = 'N';
-constexpr char kCombatKey = 'W';
 constexpr int kMapHotKeysWindow = 6;
 constexpr int kMapHotKeysPriority = 2000;
 constexpr int kMaxLines = 50;
@@ -235,8 +234,8 @@ bool AskExitGame() {
         if (!gAskingExit) gExitQueryPending = true;
         return false;
     }
-    if (ScreenWindowShown(kCombatKey)) {
-        EngGuiCloseScreen(&gGuiData, kCombatKey);
+    if (ScreenWindowShown(kScreenCombat)) {
+        EngGuiCloseScreen(&gGuiData, kScreenCombat);
         EngGuiOpenScreen(&gGuiData, kScreenCommandBar, nullptr, 0, -1, -1, -1, -1);
         gActiveScreenId = kScreenMap;
     }

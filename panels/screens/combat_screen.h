@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/screen_keys.h"
 #include "state/records/battle_records.h"
 
-inline constexpr char kScreenCombat = 'W';
 inline constexpr int kCombatScreenHeight = 281;
 inline constexpr int kCombatScreenDetailsHeight = 746;
 

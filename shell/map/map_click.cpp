@@ -313,7 +313,7 @@ void HandleMapClickBody(bool isClick) {
     const int px = in.pointerX, py = in.pointerY;
     const int W = gScreenWidth;
     if (!ScreenWindowShown(kScreenMap) || gUiAirMissionState == 1) return;
-    if (ScreenWindowShown(kCombatScreenKey) && !gUiCombatReview) return;
+    if (ScreenWindowShown(kScreenCombat) && !gUiCombatReview) return;
     if (gUiMoveAnimating || gUiCombatStatsShown) return;
     const int layoutLeft = (W - kLayoutAreaWidth) / 2;
     if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && py < kCombatReviewBottom &&

@@ -44,10 +44,9 @@ extern int32_t gUiHexBattleIndex;
 extern int32_t gEditorPlaceArrivalUnit;
 extern void (*gEditorArrivalClickHook)(int x, int y);
 
-// The combat screen (the panels' screen 'W'): while it reviews a battle over
-// the battle-sites map, its window covers the layout area's width down to
-// this y, and the map neither takes clicks nor shows hover text there.
-inline constexpr char kCombatScreenKey = 'W';
+// While the combat screen reviews a battle over the battle-sites map, its
+// window covers the layout area's width down to this y, and the map neither
+// takes clicks nor shows hover text there.
 inline constexpr int kCombatReviewBottom = 281;
 
 // The status box's line for a click in a mode whose orders come later.

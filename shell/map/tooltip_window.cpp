@@ -124,7 +124,7 @@ void PaintTooltipWindow(int index, int) {
     // The element's tip comes from the engine's draw of the shown screens.
     if (gToolTipText[0] != 0) gUiTipText1 = gToolTipText;
     if ((py < kCommandBarHeight && mapShown) || gUiInfoScreenUp || gs.turnProcessing) gUiTipText2.clear();
-    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && ScreenWindowShown(kCombatScreenKey) &&
+    if (gs.mapMode == kMapModeBattleSites && gUiCombatReview && ScreenWindowShown(kScreenCombat) &&
         py < kCombatReviewBottom && px > gUiLayoutOffsetX && px < gUiLayoutOffsetX + kLayoutAreaWidth)
         gUiTipText2.clear();
     if (!gUiMouseoverDue) gUiTipText1.clear();
