@@ -1,5 +1,6 @@
 // orvane-tool sample: writes the sample data set (generic data, the sample
-// scenarios, videos and the game's art) into a data folder.
+// scenarios, videos and the game's art) into a data folder; with --no-art
+// all but the art, for runs that never open a window.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -18,6 +19,7 @@ struct Options_s {
     std::string dir;
     uint32_t seed = kDefaultSampleSeed;
     int lastTurn = 0; // 0: the scenarios' default
+    bool noArt = false;
 };
 
 int Run(const Options_s& o) {
@@ -25,9 +27,9 @@ int Run(const Options_s& o) {
     if (!WriteSampleDataSet(o.dir, o.seed, error, o.lastTurn)) return ToolFail("sample: %s", error.c_str());
     if (!WriteSampleVideos(o.dir, error)) return ToolFail("sample: %s", error.c_str());
     // The tables still hold the border battles: the map art is drawn from them.
-    if (!WriteSampleArt(o.dir, o.seed, error)) return ToolFail("sample: %s", error.c_str());
-    std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data\n", o.dir.c_str(),
-                kSampleScenarioFile, o.dir.c_str(), kWinterScenarioFile);
+    if (!o.noArt && !WriteSampleArt(o.dir, o.seed, error)) return ToolFail("sample: %s", error.c_str());
+    std::printf("wrote %s/dat/scen/%s.scn, %s/dat/scen/%s.scn and the generic data%s\n", o.dir.c_str(),
+                kSampleScenarioFile, o.dir.c_str(), kWinterScenarioFile, o.noArt ? ", without the art" : "");
     return 0;
 }
 
@@ -44,5 +46,10 @@ ToolRun ToolDefineSample(CLI::App& app) {
     app.add_option("--last-turn", o->lastTurn, "the scenarios' last turn, 1 to 255")
         ->type_name("N")
         ->check(CLI::Range(1, 255));
+    // Drawing the art takes most of the command's time, and the headless
+    // commands (newgame, play, check, server) never read it.
+    app.add_flag("--no-art", o->noArt,
+                 "leave out the art (the pictures under dat/art, the tile list and the credits), which only "
+                 "the game's screens read; the rest is written as without it");
     return [o] { return Run(*o); };
 }

@@ -139,7 +139,7 @@ const std::vector<ToolCommand_s>& ToolCommands() {
         {"roundtrip", "read a block file into the tables and write it back", "roundtrip IN OUT [--version N]",
          ToolDefineRoundtrip},
         {"sample", "write the sample data set (generic data and the two sample scenarios) into DIR/dat",
-         "sample --data DIR [--seed N] [--last-turn N]", nullptr},
+         "sample --data DIR [--seed N] [--last-turn N] [--no-art]", nullptr},
         {"bigscenario", "write the full-size scenario and the generic data into DIR/dat",
          "bigscenario --data DIR [--seed N]", ToolDefineBigScenario},
         {"newgame", "load DIR/dat/scen/SCENARIO.scn as a new game, set it up and save it to OUT",

@@ -20,6 +20,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from service_server import ServiceServer  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from sample_cache import write_sample  # noqa: E402
+
 SERVICE = "/PBEM/orvane_pc"
 
 
@@ -80,7 +83,9 @@ def main():
     os.makedirs(work)
     data = os.path.join(work, "data")
     start = os.path.join(work, "start.sav")
-    run([tool, "sample", "--data", data])
+    # The sample data from the cache sample_cache beside the work folder,
+    # without the art: the tool's commands never read it.
+    write_sample(tool, data, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"), ["--no-art"])
     run([tool, "newgame", "--data", data, "border41", start, "--seed", "4"])
 
     server = ServiceServer(server_exe, work)

@@ -113,8 +113,9 @@ def main():
     os.makedirs(work)
     sample = os.path.join(work, "sample")
     start = os.path.join(work, "start.sav")
-    # The sample data from the cache sample_cache beside the work folder.
-    write_sample(tool, sample, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"))
+    # The sample data from the cache sample_cache beside the work folder,
+    # without the art: the tool's commands never read it.
+    write_sample(tool, sample, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"), ["--no-art"])
     run([tool, "newgame", "--data", sample, "border41", start, "--seed", "4"])
 
     server = ServiceServer(server_exe, work)

@@ -12,6 +12,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from sample_cache import write_sample  # noqa: E402
+
 
 def run(args, what):
     result = subprocess.run(args, capture_output=True, text=True)
@@ -39,7 +42,11 @@ def main():
         shutil.rmtree(a.workdir)
     sample = os.path.join(a.workdir, "sample")
     big = os.path.join(a.workdir, "big")
-    run([a.tool, "sample", "--data", sample, "--seed", str(a.seed)], "sample")
+    # The sample data from the cache sample_cache beside the work folder
+    # (what the sample command writes), without the art: the checks read the
+    # scenarios and the generic data only.
+    write_sample(a.tool, sample, os.path.join(os.path.dirname(os.path.abspath(a.workdir)), "sample_cache"),
+                 ["--seed", str(a.seed), "--no-art"])
     run([a.tool, "bigscenario", "--data", big, "--seed", str(a.seed)], "bigscenario")
     for data, name in ((sample, "border41"), (sample, "winter41"), (big, "fullfront")):
         check_scenario(a.tool, data, name, a.seed)

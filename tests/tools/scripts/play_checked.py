@@ -76,9 +76,10 @@ def main():
     parser.add_argument("--auto-air", action="store_true")
     a = parser.parse_args()
     data = os.path.join(a.workdir, "data")
-    # The sample data from the cache sample_cache beside the work folder.
+    # The sample data from the cache sample_cache beside the work folder,
+    # without the art: the tool's commands never read it.
     cache = os.path.join(os.path.dirname(os.path.abspath(a.workdir)), "sample_cache")
-    write_sample(a.tool, data, cache, ["--seed", str(a.seed)])
+    write_sample(a.tool, data, cache, ["--seed", str(a.seed), "--no-art"])
     first, out = play(a.tool, data, os.path.join(a.workdir, "first"), a.turns, a.seed, a.auto_air)
     second, _ = play(a.tool, data, os.path.join(a.workdir, "second"), a.turns, a.seed, a.auto_air)
     if not filecmp.cmp(first, second, shallow=False):

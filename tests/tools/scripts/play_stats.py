@@ -127,9 +127,10 @@ def main():
         shutil.rmtree(a.workdir)
     os.makedirs(a.workdir)
     data = os.path.join(a.workdir, "data")
-    # The sample data from the cache sample_cache beside the work folder.
+    # The sample data from the cache sample_cache beside the work folder,
+    # without the art: the tool's commands never read it.
     cache = os.path.join(os.path.dirname(os.path.abspath(a.workdir)), "sample_cache")
-    write_sample(a.tool, data, cache, ["--seed", str(a.seed)])
+    write_sample(a.tool, data, cache, ["--seed", str(a.seed), "--no-art"])
     start = os.path.join(a.workdir, "start.sav")
     run([a.tool, "newgame", "--data", data, "border41", start, "--seed", str(a.seed)], "newgame")
     opened, fought = open_with_attacks(a.tool, data, start, a.workdir, a.seed, a.attacks)
