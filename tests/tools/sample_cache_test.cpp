@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "tests/support/block_payload.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tools/art/art_generator.h"
 #include "tools/fixture_builder.h"
@@ -19,27 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file below root by its path below root, with its bytes; folders
-// (empty ones too) with no bytes.
-std::map<std::string, std::string> Tree(const std::string& root) {
-    std::map<std::string, std::string> out;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(e.path(), root).string();
-        if (e.is_directory()) {
-            out[name + "/"] = "";
-            continue;
-        }
-        // Read whole: the art runs to many megabytes, too slow to take a
-        // character at a time.
-        std::string bytes(size_t(e.file_size()), '\0');
-        std::ifstream f(e.path(), std::ios::binary);
-        f.read(bytes.data(), std::streamsize(bytes.size()));
-        EXPECT_EQ(f.gcount(), std::streamsize(bytes.size())) << name;
-        out[name] = std::move(bytes);
-    }
-    return out;
-}
 
 uint64_t ClearedTables() {
     FixtureWorld_c world;
@@ -55,7 +34,7 @@ TEST(SampleCache, CopiesHoldWhatTheGeneratorWritesAndLeaveTheTablesCleared) {
     // The same data again under the art, copied rather than generated twice.
     fs::copy(dir.File("data"), dir.File("suite"), fs::copy_options::recursive);
     ASSERT_TRUE(WriteSampleArt(dir.File("suite"), seed, error)) << error;
-    const auto data = Tree(dir.File("data")), suite = Tree(dir.File("suite"));
+    const auto data = FilesBelow(dir.File("data")), suite = FilesBelow(dir.File("suite"));
     ASSERT_GT(suite.size(), data.size()) << "the art is there";
     const uint64_t cleared = ClearedTables();
 
@@ -65,16 +44,16 @@ TEST(SampleCache, CopiesHoldWhatTheGeneratorWritesAndLeaveTheTablesCleared) {
                           s = dir.File(std::string("suite-") + copy);
         ASSERT_TRUE(WriteCachedSampleDataSet(d, seed, error)) << error;
         EXPECT_EQ(FingerprintTables(), cleared) << copy;
-        EXPECT_TRUE(Tree(d) == data) << copy;
+        EXPECT_TRUE(FilesBelow(d) == data) << copy;
         ASSERT_TRUE(WriteCachedSampleSuite(s, seed, error)) << error;
         EXPECT_EQ(FingerprintTables(), cleared) << copy;
-        EXPECT_TRUE(Tree(s) == suite) << copy;
+        EXPECT_TRUE(FilesBelow(s) == suite) << copy;
     }
 
     // Another seed is another entry. (The generator drops the seed's lowest
     // bit.)
     ASSERT_TRUE(WriteCachedSampleDataSet(dir.File("other"), seed + 2, error)) << error;
-    EXPECT_FALSE(Tree(dir.File("other")) == data);
+    EXPECT_FALSE(FilesBelow(dir.File("other")) == data);
 
     // A folder that cannot be written is reported.
     dir.Write("blocked", "a file where the folder would go");

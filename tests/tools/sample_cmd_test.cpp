@@ -3,12 +3,11 @@
 // art that only the game's screens read.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "engine/data_path.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
@@ -16,27 +15,6 @@
 #include "tools/tool_commands.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Every file below root by its path below root, with its bytes; folders
-// (empty ones too) with no bytes.
-std::map<std::string, std::string> FilesBelow(const std::string& root) {
-    std::map<std::string, std::string> out;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(e.path(), root).string();
-        if (e.is_directory()) {
-            out[name + "/"] = "";
-            continue;
-        }
-        std::string bytes(size_t(e.file_size()), '\0');
-        std::ifstream f(e.path(), std::ios::binary);
-        f.read(bytes.data(), std::streamsize(bytes.size()));
-        EXPECT_EQ(f.gcount(), std::streamsize(bytes.size())) << name;
-        out[name] = std::move(bytes);
-    }
-    return out;
-}
 
 struct SampleCommand : ::testing::Test {
     TempDir_c dir;
