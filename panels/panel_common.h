@@ -11,8 +11,10 @@
 #include "engine/screen_keys.h"
 #include "engine/text_conv.h"
 #include "engine/windows.h"
+#include "report/report_sort_keys.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
+#include "shell/map/tooltip_window.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
@@ -22,8 +24,6 @@
 inline constexpr int kPanelExitImageBase = 4970, kPanelExitImageSideStep = 50;
 // The colour of a clickable text at rest.
 inline constexpr uint32_t kPanelLinkColour = 0xFFBBFFFF;
-// The window the information screens show their tool tips in.
-inline constexpr int kPanelToolTipWindow = 35;
 // The nation chips (the image of nation 0; a nation's chip is this plus its
 // code) and the status icons of men, guns, armour and planes.
 inline constexpr int kPanelChipImageBase = 4100;
@@ -64,11 +64,6 @@ inline bool IsUnitSlotInUse(int id) {
 // A unit that traced supply this turn.
 inline bool IsUnitSupplied(const Unit_s& u) {
     return u.inSupply >= 1 && u.inSupply <= 101;
-}
-
-// The bytes of a record's field of at most room bytes, up to its first zero.
-inline std::string PanelFieldBytes(const char* field, size_t room) {
-    return std::string(field, strnlen(field, room));
 }
 
 // A ground element type's name, widened.

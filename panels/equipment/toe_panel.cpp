@@ -86,14 +86,14 @@ std::u16string FormatPoolCount(int64_t count) {
 
 std::u16string ObTypeFullName(int obType) {
     const ObType_s& o = ObTypeAt(obType);
-    return EngFormat(u"%s %s", EngWiden(PanelFieldBytes(o.name, sizeof o.name)),
-                     EngWiden(PanelFieldBytes(o.suffix, sizeof o.suffix)));
+    return EngFormat(u"%s %s", EngWiden(ReportFieldBytes(o.name, sizeof o.name)),
+                     EngWiden(ReportFieldBytes(o.suffix, sizeof o.suffix)));
 }
 
 std::u16string ObTypeShortName(int obType, int width) {
     const ObType_s& o = ObTypeAt(obType);
-    const std::string name = PanelFieldBytes(o.name, sizeof o.name),
-                      suffix = PanelFieldBytes(o.suffix, sizeof o.suffix);
+    const std::string name = ReportFieldBytes(o.name, sizeof o.name),
+                      suffix = ReportFieldBytes(o.suffix, sizeof o.suffix);
     return AbbreviateUnitName(gNameAbbreviator, width, {name.c_str(), " ", suffix.c_str()});
 }
 
@@ -124,7 +124,7 @@ void DrawToePanel(int, int obType) {
     for (const ToeCodeRow_s& r : ListToeCodeRows(0, obType)) {
         if (r.toe <= 0) continue;
         EngAddText(110, y, u"%d", r.toe);
-        EngAddText(160, y, u"%s", EngWiden(PanelFieldBytes(ElemTypeName(r.code), 30)));
+        EngAddText(160, y, u"%s", EngWiden(ReportFieldBytes(ElemTypeName(r.code), 30)));
         y += lh;
     }
     y = top;
@@ -133,7 +133,7 @@ void DrawToePanel(int, int obType) {
             if (o.sqd[i] <= 0 || CodeOf(o.sqd[i]) != code) continue;
             const GroundElem_s& e = gGroundElems[o.sqd[i]];
             EngAddText(400, y, u"%d", int(o.sqdNum[i]));
-            EngAddText(450, y, u"%s", EngWiden(PanelFieldBytes(e.name, std::min<size_t>(30, sizeof e.name))));
+            EngAddText(450, y, u"%s", EngWiden(ReportFieldBytes(e.name, std::min<size_t>(30, sizeof e.name))));
             EngAddText(670, y, u"%s", FormatPoolCount(GetElementPoolTotal(o.sqd[i], e.nat)));
             y += lh;
         }

@@ -60,7 +60,7 @@ void UnitToeExitButton() {
 // The type name of a row's code, with the Hiwis a German unit holds in its
 // support and labour rows.
 std::u16string ActualName(const Unit_s& u, int code) {
-    const std::u16string name = EngWiden(PanelFieldBytes(ElemTypeName(code), 30));
+    const std::u16string name = EngWiden(ReportFieldBytes(ElemTypeName(code), 30));
     if (u.nat == kNationGermany && code == kElemCodeSupport && u.hiwi_Sup > 0)
         return EngFormat(u"%s (Hiwis %d)", name, int(u.hiwi_Sup));
     if (u.nat == kNationGermany && code == kElemCodeLaborSquad && u.hiwi_Lab > 0)
@@ -84,7 +84,7 @@ void DrawToeAgainstActual(int unit, int type, int lh) {
     EngAddFixedText(650, titles, u"PCT");
     int y = 150 + 5 * lh;
     for (const ToeCodeRow_s& r : ListToeCodeRows(unit, type)) {
-        const std::u16string typeName = EngWiden(PanelFieldBytes(ElemTypeName(r.code), 30));
+        const std::u16string typeName = EngWiden(ReportFieldBytes(ElemTypeName(r.code), 30));
         EngAddFixedText(110, y, u"%d", r.toe);
         EngAddFixedText(160, y, u"%s", typeName);
         EngAddFixedText(400, y, u"%d", r.actual);
@@ -109,7 +109,7 @@ void SlotList(int obType, int x, int top, int lh) {
         if (o.sqd[i] <= 0 || o.sqdNum[i] <= 0 || !IsGroundElemId(o.sqd[i])) continue;
         const GroundElem_s& e = gGroundElems[o.sqd[i]];
         EngAddText(x, y, u"%d", int(o.sqdNum[i]));
-        EngAddText(x + 50, y, u"%s", EngWiden(PanelFieldBytes(e.name, 30)));
+        EngAddText(x + 50, y, u"%s", EngWiden(ReportFieldBytes(e.name, 30)));
         y += lh;
     }
 }

@@ -85,8 +85,8 @@ int SideImage(int id) {
 const std::u16string& ShortName(int unit, int limit) {
     const Unit_s& u = gUnits[unit];
     static std::string name, suffix;
-    name = PanelFieldBytes(u.name, sizeof u.name);
-    suffix = PanelFieldBytes(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    name = ReportFieldBytes(u.name, sizeof u.name);
+    suffix = ReportFieldBytes(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
     return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
 }
 
@@ -489,8 +489,8 @@ void DrawHexAirGroupRow(int r) {
     const int toggle = gs.playerSide == kSideSoviet ? kSmallToggleSoviet : kSmallToggleAxis;
     EngAddImageButton(toggle, kIdAirToggle + r, OnToggleAirGroupRow, W - 215, y0 + 155, 0, 0, false);
     EngSetToolTip(kIdAirToggle + r, u"Left-click toggle unit selection.");
-    const std::string group = PanelFieldBytes(grp.name, sizeof grp.name),
-                      plane = PanelFieldBytes(a.name, sizeof a.name);
+    const std::string group = ReportFieldBytes(grp.name, sizeof grp.name),
+                      plane = ReportFieldBytes(a.name, sizeof a.name);
     const std::u16string groupShort = AbbreviateUnitName(gNameAbbreviator, 11, {group.c_str()});
     const std::u16string planeShort = AbbreviateUnitName(gNameAbbreviator, 7, {plane.c_str()});
     EngSelectFont(2, true);

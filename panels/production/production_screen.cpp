@@ -264,7 +264,7 @@ void BuildProductionScreen(int window) {
     gActiveScreenId = kScreenProduction;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     const int side = gs.playerSide, filter = NormaliseProductionNation();
 
     AddInfoScreenExitButton(kIdProductionExit, OnExitProduction, u"Exit Production.");

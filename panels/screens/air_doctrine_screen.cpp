@@ -95,7 +95,7 @@ void BuildAirDoctrineScreen(int window) {
     EngAddFixedText(40, 15, u"AIR DOCTRINE");
     EngSelectFont(2, true);
     const int h = EngTextHeight(nullptr) + 10;
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     AddInfoScreenExitButton(kDoctrineIdExit, OnInfoScreenExit, u"Exit air doctrine.");
 
     const int side = IsPlayingSide(gs.playerSide) ? gs.playerSide : 1;

@@ -565,7 +565,7 @@ void BuildCombatScreen(int window) {
     gActiveScreenId = kScreenCombat;
     const bool tall = gUiCombatStatsShown != 0 && gUiCombatReview != 0;
     PlaceScreen(window, gUiLayoutOffsetX, 0, 1024, tall ? kCombatScreenDetailsHeight : kCombatScreenHeight);
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     EngSelectFont(kCombatRowFont, true);
     gCombatRowStep = EngTextHeight(nullptr, -1) + 1;
     if (gUiCombatReview != 0)

@@ -103,7 +103,7 @@ void BuildLogViewerScreen(int window) {
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     const bool editor = gEditorMode != 0;
     AddInfoScreenExitButton(kIdLogExit, OnLogViewerExit,
                             editor ? u"Exit Scenario Check Log." : u"Exit Logistics Phase Event Log.");

@@ -460,7 +460,7 @@ void BuildLossScreen(int window) {
     gReturnScreenId = kScreenMap;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     EngSelectFont(1, true);
     if (gUiLossView[kLossViewGround])
         EngAddFixedText(15, 15, u"Ground Losses");

@@ -321,7 +321,7 @@ void BuildObDisplayScreen(int window) {
     gActiveScreenId = kScreenOb;
     gReturnScreenId = kScreenMap;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     EngAddImageButton(kPanelExitImageBase + kPanelExitImageSideStep * gs.playerSide, kIdObExit, ExitObDisplay,
                       gUiLayoutWidth - 32, 3, 0, 0, false);
     EngSetToolTip(kIdObExit, u"Exit OB Display.");

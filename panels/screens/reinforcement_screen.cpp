@@ -243,7 +243,7 @@ void BuildReinforcementScreen(int window) {
     gActiveScreenId = kScreenReinforcements;
     gUiTipText2.clear();
     gs.selection = UnitList_s{};
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     AddInfoScreenExitButton(kIdReinforcementExit, OnInfoScreenExit, u"Exit Arrival/Withdrawal Screen.");
     EngSelectFont(1, true);
     EngAddFixedText(40, 15, u"REINFORCEMENTS & WITHDRAWALS");

@@ -53,7 +53,7 @@ void BuildWeatherZonesScreen(int) {
     gUiTipText2.clear();
     EngSelectFont(kZoneFont, true);
     EngAddFixedText(400, 10, u"WEATHER ZONES");
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     EngSelectFont(2, true);
     AddInfoScreenExitButton(kIdWeatherExit, OnInfoScreenExit, u"Exit weather zones.");
     EngSelectFont(kZoneFont, true);

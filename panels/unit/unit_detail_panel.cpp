@@ -612,8 +612,8 @@ std::vector<int> ListAttachedUnits(int unit, bool supportOnly) {
 std::u16string UnitLabel(int unit, int limit) {
     if (!IsUnitSlotInUse(unit)) return {};
     const Unit_s& u = gUnits[unit];
-    const std::string name = PanelFieldBytes(u.name, sizeof u.name);
-    const std::string suffix = PanelFieldBytes(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
+    const std::string name = ReportFieldBytes(u.name, sizeof u.name);
+    const std::string suffix = ReportFieldBytes(ObTypeAt(u.type).suffix, sizeof ObTypeAt(0).suffix);
     return AbbreviateUnitName(gNameAbbreviator, limit, {name.c_str(), " ", suffix.c_str()});
 }
 

@@ -58,7 +58,7 @@ void OpenFinalResultScreen() {
 }
 
 void BuildFinalResultScreen(int window) {
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, 1024, 768);
     gActiveScreenId = kScreenFinalResult;
     const int level = ComputeVictoryLevel(false);

@@ -207,7 +207,7 @@ bool RemoveVictoryObjective(int side, int k) {
 void BuildVictoryPointsScreen(int window) {
     const GameState_s& gs = gGameState;
     PlaceScreen(window, gUiLayoutOffsetX, gUiLayoutOffsetY, gUiLayoutWidth, gUiLayoutHeight);
-    EngShowWindowDefault(kPanelToolTipWindow);
+    EngShowWindowDefault(kTooltipWindow);
     AddInfoScreenExitButton(kIdVictoryExit, OnVictoryPointsExit, u"Exit Victory Screen.");
     gActiveScreenId = kScreenVictoryPoints;
     gReturnScreenId = kScreenMap;
