@@ -182,6 +182,10 @@ void BM_SaveCompressionOnly(benchmark::State& state) {
     ReadBlockFilePayload(EngUtf8ToUtf16(GamePath()).c_str(), payload, nullptr);
     const std::span<const uint8_t> piece = payload.Span();
     for (auto _ : state) {
+        // Every block compressed, none taken from the round before.
+        state.PauseTiming();
+        GzipForgetKeptBlocks();
+        state.ResumeTiming();
         size_t written = 0;
         if (!GzipWriteParallel(std::span<const std::span<const uint8_t>>(&piece, 1),
                                [&](const void*, size_t n) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -70,6 +71,31 @@ struct Block_s {
     size_t length = 0;
 };
 
+// The blocks of the members written before, by their place: a game is saved
+// again and again (after every side turn in debug mode) with most of its
+// tables as they were, and a block of the same bytes at the same place
+// compresses to the same bytes (no block looks at the ones before it), so
+// its compressed form is taken again after a full comparison with the
+// bytes it was made from. Blocks of zeros have their own shortcut and are
+// not kept. One writer at a time uses them; another one writing meanwhile
+// compresses everything.
+struct KeptBlock_s {
+    std::vector<uint8_t> content; // empty: nothing kept here
+    Block_s block;
+    bool last = false;
+};
+// Enough for every table block of a game file; beyond it blocks are not kept.
+constexpr size_t kMaxKeptBytes = size_t(64) * 1024 * 1024;
+struct KeptBlocks_s {
+    std::mutex mutex;
+    std::vector<KeptBlock_s> blocks;
+    std::atomic<size_t> bytes{0};
+};
+KeptBlocks_s& Kept() {
+    static KeptBlocks_s kept;
+    return kept;
+}
+
 // What one worker keeps from block to block: its compressor, the inflater
 // that finds where a block's stream ends, its input (only for a block that
 // straddles pieces) and its scratch room, none of it cleared, since each
@@ -98,18 +124,11 @@ struct Worker_s {
     bool Ready() const { return compressor && inflaterReady; }
 };
 
+// Every byte equals the one before it and the first is zero: one pass of
+// the C library's comparison, which runs far faster than a loop of ours
+// (and in an instrumented build is checked as one range).
 bool IsAllZero(const uint8_t* p, size_t n) {
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        any |= v;
-        if ((i & 4095) == 0 && any) return false;
-    }
-    for (; i < n; ++i)
-        any |= p[i];
-    return any == 0;
+    return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
 }
 
 // Turns a whole raw deflate stream of content, ended by its final block,
@@ -160,7 +179,8 @@ bool ContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> co
     return true;
 }
 
-bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s& w, Block_s& block) {
+bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s& w, Block_s& block,
+                   KeptBlock_s* keep, std::atomic<size_t>* keptBytes) {
     const uint64_t start = uint64_t(index) * kBlockBytes;
     const size_t length = size_t(std::min<uint64_t>(kBlockBytes, content.Total() - start));
     const uint8_t* in = content.Within(start, length);
@@ -175,6 +195,12 @@ bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s
     if (zeroBlock && w.zeroBlockReady) {
         block.out = w.zeroBlock;
         block.crc = w.zeroBlockCrc;
+        return true;
+    }
+    if (keep && keep->last == last && keep->content.size() == length && length > 0 &&
+        std::memcmp(keep->content.data(), in, length) == 0) {
+        block.out = keep->block.out;
+        block.crc = keep->block.crc;
         return true;
     }
     block.crc = libdeflate_crc32(0, in, length);
@@ -192,6 +218,16 @@ bool CompressBlock(const Pieces_c& content, size_t index, size_t count, Worker_s
         w.zeroBlock = block.out;
         w.zeroBlockCrc = block.crc;
         w.zeroBlockReady = true;
+    } else if (keep) {
+        // Kept while the room lasts; what the place held before is let go.
+        const size_t held = keep->content.size();
+        if (*keptBytes - held + length <= kMaxKeptBytes) {
+            keep->content.assign(in, in + length);
+            keep->block = block;
+            keep->last = last;
+            *keptBytes += length;
+            *keptBytes -= held;
+        }
     }
     return true;
 }
@@ -202,6 +238,14 @@ void PutLe32(uint8_t* p, uint32_t v) {
 }
 
 } // namespace
+
+void GzipForgetKeptBlocks() {
+    KeptBlocks_s& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.blocks.clear();
+    kept.blocks.shrink_to_fit();
+    kept.bytes = 0;
+}
 
 bool GzipContinueRawStream(std::vector<uint8_t>& stream, std::span<const uint8_t> content) {
     z_stream inflater{};
@@ -227,6 +271,11 @@ bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const G
     std::vector<Block_s> blocks(count);
     const size_t workers = std::min<size_t>(count, size_t(threads > 0 ? threads : GzipUsableCores()));
 
+    KeptBlocks_s& kept = Kept();
+    std::unique_lock<std::mutex> keptLock(kept.mutex, std::try_to_lock);
+    if (keptLock.owns_lock() && kept.blocks.size() < count) kept.blocks.resize(count);
+    const auto keepAt = [&](size_t i) { return keptLock.owns_lock() ? &kept.blocks[i] : nullptr; };
+
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
@@ -236,7 +285,7 @@ bool GzipWriteParallel(std::span<const std::span<const uint8_t>> pieces, const G
             return;
         }
         for (size_t i = next++; i < count && !failed; i = next++)
-            if (!CompressBlock(content, i, count, worker, blocks[i])) failed = true;
+            if (!CompressBlock(content, i, count, worker, blocks[i], keepAt(i), &kept.bytes)) failed = true;
     };
     std::vector<std::thread> pool;
     try {

@@ -6,6 +6,7 @@
 #include "platform/sys/files.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
+#include "state/settings/preferences.h"
 
 bool gDebugMode = false;
 bool gCombatLogOn = false;
@@ -39,10 +40,49 @@ std::u16string LogSideNameWide() {
     return wide;
 }
 
-void AppendBytes(GameLog_e log, const std::string& line) {
+// The file name of a log as built for the last line written to it, with
+// what it was built from: a phase writes thousands of lines under one turn
+// stamp, and building the name through the formatter each time cost more
+// than writing the line.
+struct LogPathMemo_s {
+    bool valid = false;
+    int32_t turn = 0, year = 0, month = 0, day = 0, side = 0;
+    std::u16string base, folder;
+    std::string sideName;
+    std::string utf8; // empty when the name cannot be built
+};
+
+bool BuiltFrom(const LogPathMemo_s& m, const std::u16string_view base, const std::u16string_view folder) {
+    const GameState_s& gs = gGameState;
+    return m.valid && m.turn == gs.turn && m.year == gs.year && m.month == gs.month && m.day == gs.day &&
+           m.side == gs.playerSide && m.base == base && m.folder == folder &&
+           m.sideName == SideName(gs.playerSide);
+}
+
+const std::string& LogPathUtf8(GameLog_e log) {
+    static LogPathMemo_s memos[4];
+    LogPathMemo_s& m = memos[size_t(log) & 3];
+    const std::u16string_view base(gDataBase);
+    const char16_t* folderName = EngDataFolderName(kSaveFolderKey);
+    const std::u16string_view folder(folderName ? folderName : u"");
+    if (BuiltFrom(m, base, folder)) return m.utf8;
+    const GameState_s& gs = gGameState;
+    m.turn = gs.turn;
+    m.year = gs.year;
+    m.month = gs.month;
+    m.day = gs.day;
+    m.side = gs.playerSide;
+    m.base.assign(base);
+    m.folder.assign(folder);
+    m.sideName = SideName(gs.playerSide);
     const std::u16string path = GameLogPath(log);
-    if (path.empty()) return;
-    const std::string utf8 = EngPathToUtf8(path.c_str());
+    m.utf8 = path.empty() ? std::string() : EngPathToUtf8(path.c_str());
+    m.valid = true;
+    return m.utf8;
+}
+
+void AppendBytes(GameLog_e log, const std::string& line) {
+    const std::string& utf8 = LogPathUtf8(log);
     if (utf8.empty()) return;
     // A line that cannot be written is lost; the rules are not told.
     (void)SysAppendFile(utf8, line.data(), line.size());
@@ -74,8 +114,8 @@ std::u16string FormatTurnStamp() {
 std::u16string GameLogPath(GameLog_e log) {
     const std::u16string side = LogSideNameWide();
     char16_t path[kEngPathChars];
-    if (!EngDataPath(path, 5, true, LogFileFormat(log), int(gGameState.turn), int(gGameState.year),
-                     int(gGameState.month), int(gGameState.day), side))
+    if (!EngDataPath(path, kSaveFolderKey, true, LogFileFormat(log), int(gGameState.turn),
+                     int(gGameState.year), int(gGameState.month), int(gGameState.day), side))
         return {};
     return path;
 }

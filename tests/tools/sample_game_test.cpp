@@ -328,6 +328,9 @@ class SampleGame : public ::testing::Test {
             std::smatch m;
             for (const std::string& line : ReadLines(file)) {
                 counts.vehicleMismatches += line.rfind("!!", 0) == 0;
+                // Only a line that starts as a summary can be one: the
+                // expression is run on those alone.
+                if (line.rfind(">> ", 0) != 0 || line.find(" SUMMARY: ") == std::string::npos) continue;
                 if (!std::regex_match(line, m, summary)) continue;
                 ++counts.vehicleReports;
                 const long long start = std::stoll(m[2]) - std::stoll(m[3]);
@@ -345,7 +348,8 @@ class SampleGame : public ::testing::Test {
             std::set<std::string> battles;
             std::smatch m;
             for (const std::string& line : ReadLines(file))
-                if (std::regex_match(line, m, loss)) {
+                if (line.find(" destroyed by ") != std::string::npos &&
+                    line.find(" - range ") != std::string::npos && std::regex_match(line, m, loss)) {
                     ++counts.weaponLosses;
                     battles.insert(m[1]);
                     weapons.insert(m[3]);

@@ -165,6 +165,8 @@ TEST_F(SamplePools, TwentyTurnsConvertImportExportScrapAndBuild) {
         std::smatch m;
         while (std::getline(lines, line)) {
             EXPECT_NE(line.rfind("!!", 0), 0u) << line;
+            // Only a line that starts as a summary can be one.
+            if (line.rfind(">> ", 0) != 0 || line.find(" SUMMARY: ") == std::string::npos) continue;
             if (!std::regex_match(line, m, summary)) continue;
             ++reports;
             const long long count = std::stoll(m[2]) - std::stoll(m[3]);

@@ -25,6 +25,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "tests/support/play_logs.h"
+#include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/sample_data.h"
@@ -71,7 +72,7 @@ struct SampleUpkeep : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(WriteSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
+        ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
     }
     std::string NewGame(const std::string& name, const std::vector<std::string>& extra = {}) {
         const std::string save = dir.File(name);

@@ -172,6 +172,42 @@ TEST(GzipStream, ParallelMemberReadsBackWithZlibAndOurReader) {
     EXPECT_EQ(four[3], 4);
 }
 
+// The writer takes again what it compressed for an earlier member where a
+// block holds the same bytes at the same place: members written one after
+// another, each changed a little from the one before, are still exactly
+// those of every block compressed afresh.
+TEST(GzipStream, MembersWrittenInTurnMatchTheirOwnReference) {
+    std::vector<uint8_t> content;
+    for (const auto& p : SamplePieces())
+        content.insert(content.end(), p.begin(), p.end());
+    constexpr size_t kBlock = 512 * 1024;
+    struct Step {
+        const char* what;
+        void (*change)(std::vector<uint8_t>&);
+    };
+    const Step steps[] = {
+        {"first", [](std::vector<uint8_t>&) {}},
+        {"the same again", [](std::vector<uint8_t>&) {}},
+        {"one byte of a middle block", [](std::vector<uint8_t>& c) { c[3 * kBlock + 1000] ^= 0x5a; }},
+        {"one byte of the first block", [](std::vector<uint8_t>& c) { c[2] ^= 0x01; }},
+        {"the last block shorter", [](std::vector<uint8_t>& c) { c.resize(c.size() - 777); }},
+        {"a block that was the last goes on",
+         [](std::vector<uint8_t>& c) { c.insert(c.end(), kBlock, uint8_t(9)); }},
+        {"a block of zeros filled", [](std::vector<uint8_t>& c) { std::fill_n(c.begin() + kBlock, 64, 3); }},
+        {"back to zeros", [](std::vector<uint8_t>& c) { std::fill_n(c.begin() + kBlock, 64, 0); }},
+        {"one block in all", [](std::vector<uint8_t>& c) { c.resize(1000); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(content);
+        for (int threads : {1, 3}) {
+            EXPECT_EQ(Compress({content}, threads), ReferenceMember(content)) << threads << " threads";
+        }
+    }
+    GzipForgetKeptBlocks();
+    EXPECT_EQ(Compress({content}, 2), ReferenceMember(content)) << "after forgetting";
+}
+
 // The saves written before the writer changed its compressor read back
 // whole, as do plain zlib members.
 TEST(GzipStream, EarlierMembersStillRead) {

@@ -125,6 +125,50 @@ TEST_F(GameLogTest, LinesAreCutAndFilesFollowTheStampOfTheMoment) {
     EXPECT_EQ(ReadLogFile(Save("LogisticsMessages(Turn 007 1941-08-03 So).txt")), "after\r\n");
 }
 
+// A phase writes many lines under one stamp; whatever part of the stamp or
+// the base folder changes between two lines, the second goes to the file
+// the new stamp names, in the new folder.
+TEST_F(GameLogTest, EachChangeOfStampOrFolderMovesTheNextLine) {
+    TempDir_c other;
+    std::filesystem::create_directories(other.File("dat/save"));
+    struct Case {
+        const char* what;
+        void (*change)();
+        const char* file;
+    };
+    const Case cases[] = {
+        {"turn", [] { gGameState.turn = 8; }, "LogisticsMessages(Turn 008 1941-08-03 Ax).txt"},
+        {"year", [] { gGameState.year = 1942; }, "LogisticsMessages(Turn 007 1942-08-03 Ax).txt"},
+        {"month", [] { gGameState.month = 9; }, "LogisticsMessages(Turn 007 1941-09-03 Ax).txt"},
+        {"day", [] { gGameState.day = 4; }, "LogisticsMessages(Turn 007 1941-08-04 Ax).txt"},
+        {"side", [] { gGameState.playerSide = 2; }, "LogisticsMessages(Turn 007 1941-08-03 So).txt"},
+    };
+    gLogisticsLogOn = true;
+    const std::string first = Save("LogisticsMessages(Turn 007 1941-08-03 Ax).txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameState_s before = gGameState;
+        std::filesystem::remove(first);
+        LogLogistics(u"before");
+        c.change();
+        LogLogistics(u"after");
+        EXPECT_EQ(ReadLogFile(first), "before\r\n");
+        EXPECT_EQ(ReadLogFile(Save(c.file)), "after\r\n");
+        gGameState = before;
+        // Back under the first stamp, lines go to its file again.
+        LogLogistics(u"again");
+        EXPECT_EQ(ReadLogFile(first), "before\r\nagain\r\n");
+    }
+    {
+        const DataBaseScope_c moved(other.Path());
+        LogLogistics(u"elsewhere");
+    }
+    LogLogistics(u"home");
+    EXPECT_EQ(ReadLogFile(other.File("dat/save/LogisticsMessages(Turn 007 1941-08-03 Ax).txt")),
+              "elsewhere\r\n");
+    EXPECT_EQ(ReadLogFile(first), "before\r\nagain\r\nhome\r\n");
+}
+
 TEST_F(GameLogTest, AnUnwritableFolderLosesTheLineQuietly) {
     std::filesystem::remove_all(tmp_.File("dat"));
     gLogisticsLogOn = gCombatLogOn = true;
