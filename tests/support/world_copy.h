@@ -27,53 +27,30 @@
 class WorldCopy_c {
   public:
     // Without copies the object only fingerprints the tables as they are.
-    explicit WorldCopy_c(bool copies = true) : copies_(copies) {
-        for (int b = 0; b < kBlockCount; ++b)
-            if (b != 1) AddBytes(gBlockTable[b].data, gBlockTable[b].size);
-        Add(gCurrentBattle).Add(gStagingGroup).Add(gMissionCancelReason).Add(gAirWarTally);
-        Add(gAirMissionKind).Add(gChosenFactorySlot).Add(gInterdictionActive).Add(gCombatPhase);
-        Add(gEscortedFlight).Add(gMissionTally).Add(gBattleAirHq).Add(gFlakElements).Add(gPlaneHighWater);
-        Add(gCurrentMissionType).Add(gAutoAirMission).Add(gPilotCount).Add(gPlaneHint);
-    }
-    void Take() {
-        for (Part_s& p : parts_)
-            std::memcpy(p.bytes.data(), p.table, p.bytes.size());
-    }
-    void Put() const {
-        for (const Part_s& p : parts_)
-            std::memcpy(p.table, p.bytes.data(), p.bytes.size());
-    }
+    // With copies its buffer comes from the ones that earlier copies of the
+    // process gave back: a fresh buffer of the whole world faults in every
+    // page, and the reference tests take copies case after case.
+    explicit WorldCopy_c(bool copies = true);
+    ~WorldCopy_c();
+    WorldCopy_c(const WorldCopy_c&) = delete;
+    WorldCopy_c& operator=(const WorldCopy_c&) = delete;
+    // Out of line, in the support library's optimisation (the test sources
+    // compile at -O0). Put puts back what the last Take took.
+    void Take();
+    void Put() const;
     // Word by word: the tables of the full-size game run to tens of
     // megabytes, and a reference test takes a fingerprint after every run.
-    uint64_t Fingerprint() const {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* data, size_t n) { h = DigestWords(h ^ n, data, n); };
-        for (const Part_s& p : parts_)
-            mix(p.table, p.size);
-        for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream}) {
-            TevUnitRandoms_c* s = FindRandomStream(key);
-            if (s == nullptr) continue;
-            std::vector<uint8_t> bytes(s->Size());
-            uint32_t at = 0;
-            s->Save(bytes.data(), bytes.size(), &at);
-            mix(bytes.data(), at);
-        }
-        const uint32_t engine = EngRandomState();
-        mix(&engine, sizeof engine);
-        return h;
-    }
+    uint64_t Fingerprint() const;
 
   private:
-    template <class T> WorldCopy_c& Add(T& v) { return AddBytes(&v, sizeof v); }
-    WorldCopy_c& AddBytes(void* table, size_t size) {
-        parts_.push_back({table, size, std::vector<uint8_t>(copies_ ? size : 0)});
-        return *this;
-    }
+    template <class T> void Add(T& v) { AddBytes(&v, sizeof v); }
+    void AddBytes(void* table, size_t size);
     struct Part_s {
         void* table;
         size_t size;
-        std::vector<uint8_t> bytes;
+        size_t at; // in the buffer
     };
-    bool copies_;
     std::vector<Part_s> parts_;
+    size_t total_ = 0;
+    uint8_t* bytes_ = nullptr;
 };

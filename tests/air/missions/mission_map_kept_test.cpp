@@ -18,7 +18,7 @@
 #include "air/missions/air_mission_map.h"
 #include "engine/heap.h"
 #include "ground/move/move_execution.h"
-#include "platform/sys/digest.h"
+#include "tests/support/table_digest.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/regions.h"
@@ -41,10 +41,10 @@ std::vector<uint8_t> Result() {
     std::vector<uint8_t> v(sizeof gAirMissionMap + sizeof gBaseReadyPlanes);
     std::memcpy(v.data(), gAirMissionMap, sizeof gAirMissionMap);
     std::memcpy(v.data() + sizeof gAirMissionMap, gBaseReadyPlanes, sizeof gBaseReadyPlanes);
-    uint64_t tables = DigestWords(1, gUnits, sizeof gUnits);
-    tables = DigestWords(tables, &gCities, sizeof gCities);
-    tables = DigestWords(tables, gAirGroups, sizeof gAirGroups);
-    tables = DigestWords(tables, &gGameState, sizeof gGameState);
+    uint64_t tables = DigestTableWords(1, gUnits, sizeof gUnits);
+    tables = DigestTableWords(tables, &gCities, sizeof gCities);
+    tables = DigestTableWords(tables, gAirGroups, sizeof gAirGroups);
+    tables = DigestTableWords(tables, &gGameState, sizeof gGameState);
     const auto* t = reinterpret_cast<const uint8_t*>(&tables);
     v.insert(v.end(), t, t + sizeof tables);
     return v;

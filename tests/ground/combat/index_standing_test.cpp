@@ -12,7 +12,7 @@
 #include "editor/units/unit_edits.h"
 #include "ground/combat/displacement.h"
 #include "ground/move/move_execution.h"
-#include "platform/sys/digest.h"
+#include "tests/support/table_digest.h"
 #include "state/queries/crossings.h"
 #include "state/records/clear_scenario.h"
 #include "state/stacks/hex_chains.h"
@@ -35,7 +35,7 @@ struct IndexUnits_s {
 // What a rebuild reads and writes: the units (links and counter images
 // among them), the chain heads, the unit count.
 std::vector<uint64_t> IndexTablesNow() {
-    return {DigestWords(1, gUnits, sizeof gUnits), DigestWords(2, gHexes, sizeof gHexes),
+    return {DigestTableWords(1, gUnits, sizeof gUnits), DigestTableWords(2, gHexes, sizeof gHexes),
             uint64_t(gUnitCount)};
 }
 

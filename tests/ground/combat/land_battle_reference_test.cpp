@@ -34,7 +34,7 @@
 #include "ground/combat/retreat.h"
 #include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
-#include "platform/sys/digest.h"
+#include "tests/support/table_digest.h"
 #include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -58,7 +58,7 @@ namespace {
 // A 64-bit digest of a table's bytes: the tables run to tens of megabytes,
 // too many to copy for every case.
 uint64_t Digest(const void* p, size_t n) {
-    return DigestWords(0x9E3779B97F4A7C15ull ^ n, p, n);
+    return DigestTableWords(0x9E3779B97F4A7C15ull ^ n, p, n);
 }
 
 // The battle record a battle takes from the start.

@@ -44,8 +44,7 @@ TEST(FloodQueueOrder, TakesAsThePlainOrderHasIt) {
         bool Pop(int* cell, int32_t* b) {
             int best = -1;
             for (int c = 0; c < int(open.size()); ++c)
-                if (open[size_t(c)].second != 0 &&
-                    (best < 0 || open[size_t(c)] > open[size_t(best)]))
+                if (open[size_t(c)].second != 0 && (best < 0 || open[size_t(c)] > open[size_t(best)]))
                     best = c;
             if (best < 0) return false;
             *cell = best;
@@ -54,8 +53,9 @@ TEST(FloodQueueOrder, TakesAsThePlainOrderHasIt) {
             return true;
         }
     };
-    const int32_t edges[] = {0, 1, 62, 63, 64, 65, 4095, 4096, 4097, 262143, 262144, 262145,
-                             999000, 999999, FloodQueue_c::kMaxBudget};
+    const int32_t edges[] = {0,      1,      62,     63,     64,
+                             65,     4095,   4096,   4097,   262143,
+                             262144, 262145, 999000, 999999, FloodQueue_c::kMaxBudget};
     std::mt19937 rng(5);
     FloodQueue_c q(300);
     for (int run = 0; run < 40; ++run) {
@@ -403,7 +403,8 @@ std::vector<int> NetworkHexes(int side, int32_t lo, int32_t hi, bool byWater) {
             bool water = false;
             for (int d = 0; d < 6; ++d) {
                 int nx = 0, ny = 0;
-                if (GetHexNeighbour(x, y, d, &nx, &ny) && HexAt(nx, ny).terrain == kTerrainWater) water = true;
+                if (GetHexNeighbour(x, y, d, &nx, &ny) && HexAt(nx, ny).terrain == kTerrainWater)
+                    water = true;
             }
             if (!byWater || water) v.push_back(WorkGridIndex(x, y));
         }
@@ -450,7 +451,8 @@ bool CutRailAtPorts(int side) {
         ToggleRail(c);
         for (int d = 0; d < 6; ++d) {
             int nx = 0, ny = 0;
-            if (GetHexNeighbour(c / 140, c % 140, d, &nx, &ny) && (HexAt(nx, ny).railAxis || HexAt(nx, ny).railSoviet))
+            if (GetHexNeighbour(c / 140, c % 140, d, &nx, &ny) &&
+                (HexAt(nx, ny).railAxis || HexAt(nx, ny).railSoviet))
                 ToggleRail(WorkGridIndex(nx, ny));
         }
     }
@@ -529,14 +531,19 @@ bool IceOnTheSeas(int side) {
 
 class SupplyFloodRepair : public SupplyFloodLogs, public ::testing::WithParamInterface<RepairCase_s> {};
 
+// The result with each path cell's cost and generation, sized once: a
+// growing vector reallocated its megabytes over and over.
 std::vector<uint8_t> ResultWithPaths() {
     std::vector<uint8_t> v = Result();
+    constexpr size_t kMp = sizeof gPathGrid[0].mp, kGeneration = sizeof gPathGrid[0].generation;
+    size_t at = v.size();
+    v.resize(at + size_t(kWorkGridCells) * (kMp + kGeneration));
     const auto* p = reinterpret_cast<const uint8_t*>(gPathGrid);
     for (int c = 0; c < kWorkGridCells; ++c) {
         const uint8_t* cell = p + size_t(c) * sizeof(PathCell_s);
-        v.insert(v.end(), cell, cell + sizeof gPathGrid[c].mp);
-        v.insert(v.end(), cell + offsetof(PathCell_s, generation),
-                 cell + offsetof(PathCell_s, generation) + sizeof gPathGrid[c].generation);
+        std::memcpy(v.data() + at, cell, kMp);
+        std::memcpy(v.data() + at + kMp, cell + offsetof(PathCell_s, generation), kGeneration);
+        at += kMp + kGeneration;
     }
     return v;
 }
@@ -581,8 +588,10 @@ TEST_P(SupplyFloodRepair, LeavesWhatThePlainFloodsLeave) {
         if (results[1][1].empty() || results[0][1].empty()) continue;
         ++sidesChanged;
         for (int round = 0; round <= 2; ++round)
-            EXPECT_TRUE(results[0][round] == results[1][round]) << rc.name << " side " << side << " build " << round;
-        EXPECT_FALSE(results[1][1] == results[1][0]) << rc.name << " side " << side << ": the change moved nothing";
+            EXPECT_TRUE(results[0][round] == results[1][round])
+                << rc.name << " side " << side << " build " << round;
+        EXPECT_FALSE(results[1][1] == results[1][0])
+            << rc.name << " side " << side << ": the change moved nothing";
         if (rc.keepsResults) {
             EXPECT_GT(putBack, 0) << rc.name << " side " << side << ": no flood kept part of its result";
         }
