@@ -1044,14 +1044,17 @@ bool SdlDevice_c::ReadBackBuffer(std::vector<uint32_t>& argb, int& width, int& h
     clipSet_ = false;
     width = backWidth_;
     height = backHeight_;
-    argb.assign(size_t(width) * size_t(height), 0);
+    // The read writes every pixel, so a buffer already of the size is not
+    // cleared first; one that fails reads as black, as a fresh one would.
+    argb.resize(size_t(width) * size_t(height));
     const int r = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+    if (r != 0) std::fill(argb.begin(), argb.end(), 0u);
     ApplyClip();
     return r == 0;
 }
 
 bool SdlDevice_c::SaveBackBufferPng(const std::string& path) {
-    std::vector<uint32_t> argb;
+    std::vector<uint32_t>& argb = shotPixels_;
     int w = 0, h = 0;
     if (!ReadBackBuffer(argb, w, h)) return false;
     for (uint32_t& p : argb)

@@ -115,6 +115,9 @@ class SdlDevice_c : public EngDevice_c, public VideoScreen_c {
     SdlDisplayProbe_c probe_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* backBuffer_ = nullptr;
+    // The pixels of the last screenshot, kept for the next one: a shot reads
+    // the whole back buffer, and fresh megabytes for each cost page faults.
+    std::vector<uint32_t> shotPixels_;
     int backWidth_ = 0, backHeight_ = 0;
     EngRect_s clip_;
     bool clipSet_ = false;

@@ -32,6 +32,28 @@ namespace {
 
 HexStack_s gStacks[kMapViewColumns * kMapViewRows];
 
+// The cells of gStacks and gHexTopUnit that the last paint wrote. A paint
+// touches a few hundred of the grid's cells, so the next one clears those
+// alone instead of both whole tables (several megabytes, hundreds of times
+// in a session); every other cell has stayed zero since it was last cleared.
+bool gCellWritten[kMapViewColumns * kMapViewRows];
+std::vector<int> gWrittenCells;
+
+void NoteCellWritten(int i) {
+    if (gCellWritten[i]) return;
+    gCellWritten[i] = true;
+    gWrittenCells.push_back(i);
+}
+
+void ClearWrittenCells() {
+    for (const int i : gWrittenCells) {
+        gStacks[i] = HexStack_s{};
+        gHexTopUnit[i] = 0;
+        gCellWritten[i] = false;
+    }
+    gWrittenCells.clear();
+}
+
 HexStack_s* StackAt(int x, int y) {
     const int i = WorkGridIndex(x, y);
     return i < 0 ? nullptr : &gStacks[i];
@@ -188,7 +210,8 @@ Composed_s Compose(const Layer_s* layers, int n) {
         return out;
     }
     for (int y = 0; y < h; ++y)
-        if (uint32_t* row = texture->Row(y)) std::memcpy(row, canvas.data() + size_t(y) * size_t(w), size_t(w) * 4);
+        if (uint32_t* row = texture->Row(y))
+            std::memcpy(row, canvas.data() + size_t(y) * size_t(w), size_t(w) * 4);
     texture->dirty = true;
     out.x = left;
     out.y = top;
@@ -356,8 +379,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
     const int zi = MapZoomIndex(zoom);
     const int pitch = gMapGeometry.zoomedCellWidth;
     const DisplayValueScope_c scope;
-    std::memset(gStacks, 0, sizeof gStacks);
-    std::memset(gHexTopUnit, 0, sizeof gHexTopUnit);
+    ClearWrittenCells();
     HexRect_s visible{};
     GetVisibleHexRect(&visible);
 
@@ -375,7 +397,9 @@ void DrawUnitsOnMap(int window, int viewingSide) {
             const int routed = gEditorMode == 0 && u.routed != 0 ? GetCounterExtraImage(id, -1) : 0;
             HexStack_s* stack = StackAt(u.x, u.y);
             if (stack == nullptr) continue;
-            gHexTopUnit[WorkGridIndex(u.x, u.y)] = int16_t(id);
+            const int cell = WorkGridIndex(u.x, u.y);
+            NoteCellWritten(cell);
+            gHexTopUnit[cell] = int16_t(id);
             int sx = 0, sy = 0;
             UnitHexToScreen(id, &sx, &sy, 0, 0);
             if (sx < 0 || sx >= ww || sy < -pitch || sy >= wh) continue;
@@ -410,7 +434,9 @@ void DrawUnitsOnMap(int window, int viewingSide) {
                     int sx = 0, sy = 0;
                     if (ListVisibleUnitsInHex(x, y, 0, &list) > 0 &&
                         UnitHexToScreen(list.ids[0], &sx, &sy, 0, 0)) {
-                        gHexTopUnit[WorkGridIndex(x, y)] = int16_t(stack->unit);
+                        const int cell = WorkGridIndex(x, y);
+                        NoteCellWritten(cell);
+                        gHexTopUnit[cell] = int16_t(stack->unit);
                         const uint32_t colour = x == gUiSelHexX && y == gUiSelHexY
                                                     ? SelectedHexCounterColour()
                                                     : Tint(stack->colour);

@@ -55,6 +55,31 @@ TEST(PngFile, EveryPixelAndItsAlphaReadsBack) {
     }
 }
 
+// The writer keeps its buffers from one picture to the next: a small picture
+// written after a larger one is the very file it was when written first.
+TEST(PngFile, APictureWrittenAfterALargerOneHasTheSameBytes) {
+    TempDir_c dir;
+    const auto picture = [](int w, int h, uint32_t seed) {
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        for (uint32_t& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            p = seed;
+        }
+        return px;
+    };
+    const std::vector<uint32_t> small = picture(5, 3, 1), large = picture(300, 200, 2);
+    ASSERT_TRUE(WritePngFile(dir.File("first.png"), small.data(), 5, 3));
+    ASSERT_TRUE(WritePngFile(dir.File("large.png"), large.data(), 300, 200));
+    ASSERT_TRUE(WritePngFile(dir.File("again.png"), small.data(), 5, 3));
+    std::vector<uint8_t> first, again;
+    ASSERT_TRUE(SysReadWholeFile(dir.File("first.png"), first));
+    ASSERT_TRUE(SysReadWholeFile(dir.File("again.png"), again));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(again, first);
+    int w = 0, h = 0;
+    EXPECT_EQ(ReadBack(dir.File("large.png"), w, h), large);
+}
+
 TEST(PngFile, RefusesAnEmptyPictureAndKeepsTheOldFileOnAFailedWrite) {
     TempDir_c dir;
     const std::string path = dir.File("keep.png");

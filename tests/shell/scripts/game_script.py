@@ -27,12 +27,28 @@ class _Surface(ctypes.Structure):
                 ("pitch", ctypes.c_int), ("pixels", ctypes.c_void_p)]
 
 
+def _load_library(soname, name):
+    """A shared library by its soname, or else where find_library puts it (which
+    runs the compiler and the linker to look, so it comes second); None where
+    neither loads."""
+    try:
+        return ctypes.CDLL(soname)
+    except OSError:
+        pass
+    path = ctypes.util.find_library(name)
+    if not path:
+        return None
+    try:
+        return ctypes.CDLL(path)
+    except OSError:
+        return None
+
+
 def _sdl_image():
     """SDL_image and SDL through ctypes, or None where they cannot be had."""
-    try:
-        image = ctypes.CDLL(ctypes.util.find_library("SDL2_image") or "libSDL2_image-2.0.so.0")
-        sdl = ctypes.CDLL(ctypes.util.find_library("SDL2") or "libSDL2-2.0.so.0")
-    except OSError:
+    image = _load_library("libSDL2_image-2.0.so.0", "SDL2_image")
+    sdl = _load_library("libSDL2-2.0.so.0", "SDL2")
+    if image is None or sdl is None:
         return None
     image.IMG_Load.restype = ctypes.POINTER(_Surface)
     image.IMG_Load.argtypes = [ctypes.c_char_p]
