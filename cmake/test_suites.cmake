@@ -13,9 +13,13 @@
 # framework's own discovery does), so a case added to a source file needs no
 # new configure run.
 #
-#   orvane_add_test_suites(TARGET ONE_BY_ONE suite... ENVIRONMENT var=value...
-#                          ENVIRONMENT_MODIFICATION op... WORKING_DIRECTORY dir
-#                          SUITE_TIMEOUT s CASE_TIMEOUT s)
+# The suites named in ALONE run in a process of their own whatever their
+# cost: they still fail after some other suites in the same process (as found
+# by runs of whole executables in shuffled order), and are to be mended.
+#
+#   orvane_add_test_suites(TARGET ONE_BY_ONE suite... ALONE suite...
+#                          ENVIRONMENT var=value... ENVIRONMENT_MODIFICATION op...
+#                          WORKING_DIRECTORY dir SUITE_TIMEOUT s CASE_TIMEOUT s)
 set(ORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_suites_list.cmake)
 
 # The tests that run longest, each with its rough seconds in a full run of
@@ -94,7 +98,7 @@ endforeach()
 
 function(orvane_add_test_suites target)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;SUITE_TIMEOUT;CASE_TIMEOUT"
-                        "ONE_BY_ONE;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+                        "ONE_BY_ONE;ALONE;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake)
   # Everything the script needs at CTest time, written as plain settings.
@@ -105,6 +109,7 @@ function(orvane_add_test_suites target)
 set(ORVANE_SUITES_TESTS_FILE [==[${tests_file}]==])
 set(ORVANE_SUITES_INCLUDE [==[${include_file}]==])
 set(ORVANE_SUITES_ONE_BY_ONE [==[${ARG_ONE_BY_ONE}]==])
+set(ORVANE_SUITES_ALONE [==[${ARG_ALONE}]==])
 set(ORVANE_SUITES_ENVIRONMENT [==[${environment}]==])
 set(ORVANE_SUITES_MODIFICATION [==[${modification}]==])
 set(ORVANE_SUITES_DIR [==[${ARG_WORKING_DIRECTORY}]==])

@@ -1,7 +1,8 @@
 # Run by CTest at its start (see test_suites.cmake): lists the executable's
 # suites and cases when the executable is newer than the last list, and adds
 # one test per case for the suites run one by one, one test per suite for the
-# dear suites of the cost table, and one test per batch of the other suites.
+# dear suites of the cost table and those kept alone, and one test per batch
+# of the other suites.
 if(NOT EXISTS "${ORVANE_SUITES_EXE}")
   # The executable was not built: one test that fails and says so.
   get_filename_component(missing "${ORVANE_SUITES_EXE}" NAME)
@@ -116,14 +117,19 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
         if(seconds STREQUAL "")
           figure_of("${bare}" seconds)
         endif()
-        if(seconds STREQUAL "")
-          add_to_batch("${suite}" ${ORVANE_SUITES_CHEAP_COST})
-        elseif(seconds LESS ORVANE_SUITES_ALONE_COST)
-          add_to_batch("${suite}" ${seconds})
-        else()
+        list(FIND ORVANE_SUITES_ALONE "${bare}" kept_alone)
+        if(kept_alone GREATER -1 OR (NOT seconds STREQUAL "" AND NOT seconds LESS ORVANE_SUITES_ALONE_COST))
+          set(cost "")
+          if(NOT seconds STREQUAL "")
+            set(cost " COST ${seconds}")
+          endif()
           # A skipped case leaves its suite passed: the skip is in its output.
           string(APPEND out "add_test([==[${suite}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
-          string(APPEND out "set_tests_properties([==[${suite}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT} COST ${seconds})\n")
+          string(APPEND out "set_tests_properties([==[${suite}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT}${cost})\n")
+        elseif(seconds STREQUAL "")
+          add_to_batch("${suite}" ${ORVANE_SUITES_CHEAP_COST})
+        else()
+          add_to_batch("${suite}" ${seconds})
         endif()
       endif()
     endif()
