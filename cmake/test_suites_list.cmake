@@ -1,8 +1,8 @@
 # Run by CTest at its start (see test_suites.cmake): lists the executable's
-# suites and cases when the executable is newer than the last list, and adds
-# one test per case for the suites run one by one, one test per suite for the
-# dear suites of the cost table and those kept alone, and one test per batch
-# of the other suites.
+# suites and cases when the executable (or this script) is newer than the last
+# list, and adds one test per case for the suites run one by one, one test per
+# suite for the dear suites of the cost table and those kept alone, and one
+# test per batch of the other suites.
 if(NOT EXISTS "${ORVANE_SUITES_EXE}")
   # The executable was not built: one test that fails and says so.
   get_filename_component(missing "${ORVANE_SUITES_EXE}" NAME)
@@ -11,7 +11,8 @@ if(NOT EXISTS "${ORVANE_SUITES_EXE}")
 endif()
 
 if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}"
-   OR "${ORVANE_SUITES_INCLUDE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}")
+   OR "${ORVANE_SUITES_INCLUDE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}")
   # A sanitizer build on a loaded machine takes seconds to list.
   set(ENV{SDL_VIDEODRIVER} dummy)
   execute_process(COMMAND "${ORVANE_SUITES_EXE}" --gtest_list_tests
@@ -51,8 +52,9 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
   # take its cost past ORVANE_SUITES_BATCH_COST. A batch is named after its
   # executable and its number: that names the program to run by hand, where
   # the suites of a batch move as suites are added. Its output names each
-  # case it runs and each that fails, and its suites are its labels, so that
-  # "ctest -L '^Suite$'" runs the batch that holds a suite.
+  # case it runs and each that fails; "ctest -N -V" shows its suites in its
+  # filter. (Suites as labels would let "ctest -L" pick a batch, but CTest
+  # then ends every run with a time summary of each of the hundreds of labels.)
   get_filename_component(exe_name "${ORVANE_SUITES_EXE}" NAME_WE)
   set(batch_number 0)
   set(batch_suites "")
@@ -65,7 +67,7 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
       string(REPLACE ";" ":" batch_filter "${batch_filter}")
       string(APPEND out "add_test([==[${batch_name}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${batch_filter}]==])\n")
       # A skipped case leaves its batch passed: the skip is in its output.
-      string(APPEND out "set_tests_properties([==[${batch_name}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT} COST ${batch_cost} LABELS [==[${batch_suites}]==])\n")
+      string(APPEND out "set_tests_properties([==[${batch_name}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT} COST ${batch_cost})\n")
       set(batch_suites "")
       set(batch_cost 0)
     endif()
