@@ -1,18 +1,25 @@
-# Registers the tests of a GoogleTest executable with CTest one suite per
-# process: a new process pays for its start and for the fresh memory of its
-# fixtures (dear in a virtual machine), which cost many times the cases
-# themselves when each case ran alone. The suites named in ONE_BY_ONE still
-# run each case in a process of its own (their cases start the whole game, so
-# a run of the suite would be one long test). A suite's cases share their
-# process, not their fixtures: each case still sets up and tears down its own.
+# Registers the tests of a GoogleTest executable with CTest. Every process
+# pays for its start (under the sanitizers about half a CPU-second: the
+# loading of the libraries, and the leak checker's scan of the game tables at
+# exit), so the cheap suites of an executable run together in batches, a
+# process each, of a bounded cost; the dear suites of the cost table below run
+# in a process each, so that they spread over the cores. The suites named in
+# ONE_BY_ONE run each case in a process of its own (their cases start the
+# whole game, so a run of the suite would be one long test). Suites and cases
+# that share a process share nothing else: each case sets up and tears down
+# its own fixture, and one that changes a global puts it back.
 #
 # The list is read from the executable when CTest starts (as the test
 # framework's own discovery does), so a case added to a source file needs no
 # new configure run.
 #
-#   orvane_add_test_suites(TARGET ONE_BY_ONE suite... ENVIRONMENT var=value...
-#                          ENVIRONMENT_MODIFICATION op... WORKING_DIRECTORY dir
-#                          SUITE_TIMEOUT s CASE_TIMEOUT s)
+# The suites named in ALONE run in a process of their own whatever their
+# cost: they still fail after some other suites in the same process (as found
+# by runs of whole executables in shuffled order), and are to be mended.
+#
+#   orvane_add_test_suites(TARGET ONE_BY_ONE suite... ALONE suite...
+#                          ENVIRONMENT var=value... ENVIRONMENT_MODIFICATION op...
+#                          WORKING_DIRECTORY dir SUITE_TIMEOUT s CASE_TIMEOUT s)
 set(ORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_suites_list.cmake)
 
 # The tests that run longest, each with its rough seconds in a full run of
@@ -61,10 +68,19 @@ set(ORVANE_TEST_COSTS
     xvfb.EditorLocations                                                42 0
     xvfb.AirSupplyDrop                                                  41 0
     xvfb.EditorMain                                                     40 0)
+# A suite of the table whose figure is below ALONE runs in a batch, where it
+# counts its figure and a suite the table does not name counts CHEAP; a batch
+# is filled up to BATCH. In seconds of the build's column.
 if(ORVANE_SANITIZE)
   set(ORVANE_TEST_COST_COLUMN 2)
+  set(ORVANE_TEST_ALONE_COST 30)
+  set(ORVANE_TEST_BATCH_COST 40)
+  set(ORVANE_TEST_CHEAP_COST 1)
 else()
   set(ORVANE_TEST_COST_COLUMN 1)
+  set(ORVANE_TEST_ALONE_COST 10)
+  set(ORVANE_TEST_BATCH_COST 15)
+  set(ORVANE_TEST_CHEAP_COST 1)
 endif()
 # The table as name;seconds pairs for this build, without the tests it does
 # not run.
@@ -82,7 +98,7 @@ endforeach()
 
 function(orvane_add_test_suites target)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;SUITE_TIMEOUT;CASE_TIMEOUT"
-                        "ONE_BY_ONE;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+                        "ONE_BY_ONE;ALONE;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake)
   # Everything the script needs at CTest time, written as plain settings.
@@ -93,12 +109,16 @@ function(orvane_add_test_suites target)
 set(ORVANE_SUITES_TESTS_FILE [==[${tests_file}]==])
 set(ORVANE_SUITES_INCLUDE [==[${include_file}]==])
 set(ORVANE_SUITES_ONE_BY_ONE [==[${ARG_ONE_BY_ONE}]==])
+set(ORVANE_SUITES_ALONE [==[${ARG_ALONE}]==])
 set(ORVANE_SUITES_ENVIRONMENT [==[${environment}]==])
 set(ORVANE_SUITES_MODIFICATION [==[${modification}]==])
 set(ORVANE_SUITES_DIR [==[${ARG_WORKING_DIRECTORY}]==])
 set(ORVANE_SUITES_SUITE_TIMEOUT ${ARG_SUITE_TIMEOUT})
 set(ORVANE_SUITES_CASE_TIMEOUT ${ARG_CASE_TIMEOUT})
 set(ORVANE_SUITES_COSTS [==[${ORVANE_TEST_COST_PAIRS}]==])
+set(ORVANE_SUITES_ALONE_COST ${ORVANE_TEST_ALONE_COST})
+set(ORVANE_SUITES_BATCH_COST ${ORVANE_TEST_BATCH_COST})
+set(ORVANE_SUITES_CHEAP_COST ${ORVANE_TEST_CHEAP_COST})
 include([==[${ORVANE_TEST_SUITES_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

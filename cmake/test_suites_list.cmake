@@ -1,6 +1,8 @@
 # Run by CTest at its start (see test_suites.cmake): lists the executable's
-# suites and cases when the executable is newer than the last list, and adds
-# one test per suite, or per case for the suites run one by one.
+# suites and cases when the executable (or this script) is newer than the last
+# list, and adds one test per case for the suites run one by one, one test per
+# suite for the dear suites of the cost table and those kept alone, and one
+# test per batch of the other suites.
 if(NOT EXISTS "${ORVANE_SUITES_EXE}")
   # The executable was not built: one test that fails and says so.
   get_filename_component(missing "${ORVANE_SUITES_EXE}" NAME)
@@ -9,7 +11,8 @@ if(NOT EXISTS "${ORVANE_SUITES_EXE}")
 endif()
 
 if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}"
-   OR "${ORVANE_SUITES_INCLUDE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}")
+   OR "${ORVANE_SUITES_INCLUDE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ORVANE_SUITES_TESTS_FILE}")
   # A sanitizer build on a loaded machine takes seconds to list.
   set(ENV{SDL_VIDEODRIVER} dummy)
   execute_process(COMMAND "${ORVANE_SUITES_EXE}" --gtest_list_tests
@@ -31,18 +34,53 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
   if(NOT ORVANE_SUITES_MODIFICATION STREQUAL "")
     string(APPEND shared " ENVIRONMENT_MODIFICATION [==[${ORVANE_SUITES_MODIFICATION}]==]")
   endif()
-  # The cost of a test named in the table of long tests, as a property to
-  # add (nothing for the others).
-  function(cost_of name out)
+  # The figure of a test in the cost table, in seconds (empty for a test the
+  # table does not name).
+  function(figure_of name out)
     list(FIND ORVANE_SUITES_COSTS "${name}" at)
-    set(cost "")
+    set(seconds "")
     if(at GREATER -1)
       math(EXPR at "${at} + 1")
       list(GET ORVANE_SUITES_COSTS ${at} seconds)
-      set(cost " COST ${seconds}")
     endif()
-    set(${out} "${cost}" PARENT_SCOPE)
+    set(${out} "${seconds}" PARENT_SCOPE)
   endfunction()
+
+  # The batches: the suites that cost less than ORVANE_SUITES_ALONE_COST (by
+  # the table's figure, or the cheap default for a suite it does not name), in
+  # the order of the listing, each batch closed before the next suite would
+  # take its cost past ORVANE_SUITES_BATCH_COST. A batch is named after its
+  # executable and its number: that names the program to run by hand, where
+  # the suites of a batch move as suites are added. Its output names each
+  # case it runs and each that fails; "ctest -N -V" shows its suites in its
+  # filter. (Suites as labels would let "ctest -L" pick a batch, but CTest
+  # then ends every run with a time summary of each of the hundreds of labels.)
+  get_filename_component(exe_name "${ORVANE_SUITES_EXE}" NAME_WE)
+  set(batch_number 0)
+  set(batch_suites "")
+  set(batch_cost 0)
+  macro(close_batch)
+    if(NOT batch_suites STREQUAL "")
+      math(EXPR batch_number "${batch_number} + 1")
+      set(batch_name "${exe_name}.batch${batch_number}")
+      list(TRANSFORM batch_suites APPEND ".*" OUTPUT_VARIABLE batch_filter)
+      string(REPLACE ";" ":" batch_filter "${batch_filter}")
+      string(APPEND out "add_test([==[${batch_name}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${batch_filter}]==])\n")
+      # A skipped case leaves its batch passed: the skip is in its output.
+      string(APPEND out "set_tests_properties([==[${batch_name}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT} COST ${batch_cost})\n")
+      set(batch_suites "")
+      set(batch_cost 0)
+    endif()
+  endmacro()
+  macro(add_to_batch name seconds)
+    math(EXPR after "${batch_cost} + ${seconds}")
+    if(after GREATER ORVANE_SUITES_BATCH_COST)
+      close_batch()
+      set(after ${seconds})
+    endif()
+    list(APPEND batch_suites "${name}")
+    set(batch_cost ${after})
+  endmacro()
 
   set(suite "")
   set(suite_added FALSE)
@@ -65,24 +103,40 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
       string(REGEX REPLACE "^.*/" "" bare "${bare}")
       list(FIND ORVANE_SUITES_ONE_BY_ONE "${bare}" alone)
       if(alone GREATER -1)
-        cost_of("${suite}.${case}" cost)
-        if(cost STREQUAL "")
-          cost_of("${bare}" cost)
+        figure_of("${suite}.${case}" seconds)
+        if(seconds STREQUAL "")
+          figure_of("${bare}" seconds)
+        endif()
+        set(cost "")
+        if(NOT seconds STREQUAL "")
+          set(cost " COST ${seconds}")
         endif()
         string(APPEND out "add_test([==[${suite}.${case}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.${case}]==])\n")
         string(APPEND out "set_tests_properties([==[${suite}.${case}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_CASE_TIMEOUT}${cost} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
       elseif(NOT suite_added)
         set(suite_added TRUE)
-        cost_of("${suite}" cost)
-        if(cost STREQUAL "")
-          cost_of("${bare}" cost)
+        figure_of("${suite}" seconds)
+        if(seconds STREQUAL "")
+          figure_of("${bare}" seconds)
         endif()
-        # A skipped case leaves its suite passed: the skip is in its output.
-        string(APPEND out "add_test([==[${suite}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
-        string(APPEND out "set_tests_properties([==[${suite}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT}${cost})\n")
+        list(FIND ORVANE_SUITES_ALONE "${bare}" kept_alone)
+        if(kept_alone GREATER -1 OR (NOT seconds STREQUAL "" AND NOT seconds LESS ORVANE_SUITES_ALONE_COST))
+          set(cost "")
+          if(NOT seconds STREQUAL "")
+            set(cost " COST ${seconds}")
+          endif()
+          # A skipped case leaves its suite passed: the skip is in its output.
+          string(APPEND out "add_test([==[${suite}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
+          string(APPEND out "set_tests_properties([==[${suite}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT}${cost})\n")
+        elseif(seconds STREQUAL "")
+          add_to_batch("${suite}" ${ORVANE_SUITES_CHEAP_COST})
+        else()
+          add_to_batch("${suite}" ${seconds})
+        endif()
       endif()
     endif()
   endforeach()
+  close_batch()
   file(WRITE "${ORVANE_SUITES_TESTS_FILE}" "${out}")
 endif()
 

@@ -8,6 +8,7 @@
 #include "air/combat/strike_state.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
+#include "ground/battle/battle_books.h"
 #include "state/queries/hex_access.h"
 #include "state/records/table_access.h"
 #include "tests/air/air_world.h"
@@ -69,6 +70,8 @@ class StrikeWorld : public AirWorld {
         target = w.AddUnit({.name = "24th", .nat = 12, .x = 30, .y = 28, .obType = infantry});
         gAirMissionKind = kAirMissionKindGeneral;
         gChosenFactorySlot = kNoFactorySlot;
+        // A raid starts outside any combat, whatever ran before it in the process.
+        gCombatPhase = kCombatPhaseNone;
         ClearStrikeState();
         ClearMissionTallies();
         memset(gMissionFlights, 0, sizeof(MissionFlight_s) * kMaxMissionFlights);
