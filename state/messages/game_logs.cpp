@@ -60,8 +60,8 @@ bool BuiltFrom(const LogPathMemo_s& m, const std::u16string_view base, const std
 }
 
 const std::string& LogPathUtf8(GameLog_e log) {
-    static LogPathMemo_s memos[4];
-    LogPathMemo_s& m = memos[size_t(log) & 3];
+    static LogPathMemo_s memos[size_t(GameLog_e::Combat) + 1]; // one per log
+    LogPathMemo_s& m = memos[size_t(log)];
     const std::u16string_view base(gDataBase);
     const char16_t* folderName = EngDataFolderName(kSaveFolderKey);
     const std::u16string_view folder(folderName ? folderName : u"");
