@@ -9,9 +9,12 @@ packages=(
   libcurl4-openssl-dev libssl-dev libdeflate-dev libsecret-1-dev xvfb xauth python3
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )
+# One query for all the packages: a query per package costs seconds on a
+# small machine. A package dpkg does not know is left out of its answer.
+installed=$'\n'"$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)"$'\n'
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [[ "$installed" != *$'\n'"$p install ok installed"$'\n'* ]]; then
     missing+=("$p")
   fi
 done

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the
 # normal build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), then short runs of each fuzz target.
-# At the end, also after a failure, it prints the wall time of each phase
-# and the slowest tests of each run, so that every run shows where its time
-# went.
+# UndefinedBehaviorSanitizer (clang), then short runs of each fuzz target,
+# and the server client's transport under ThreadSanitizer. The sanitizer
+# build runs beside the normal tests, and the thread sanitizer's beside the
+# sanitizer tests, each at a lower priority. At the end, also after a
+# failure, it prints the wall and CPU time of each phase and the slowest
+# tests of each run, so that every run shows where its time went.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -31,8 +33,9 @@ slowest() {
 
 summary() {
     local status=$?
+    stop_background
     echo
-    echo "phase times (wall clock):"
+    echo "phase times (wall clock, and the CPU time of the phase's processes):"
     local p
     for p in "${phases[@]}"; do
         echo "  $p"
@@ -40,9 +43,21 @@ summary() {
     echo "  total: $(minutes $(($(date +%s) - started)))"
     slowest build || true
     slowest build-san || true
+    rm -rf "$state"
     exit $status
 }
 trap summary EXIT
+
+# Runs a command with its arguments and writes its CPU seconds (user + sys,
+# its child processes included) to the file named first.
+timed() {
+    local cpu_file="$1" TIMEFORMAT="%U %S" status=0
+    shift
+    { time "$@" 2>&4; } 4>&2 2>"$cpu_file.raw" || status=$?
+    awk '{ printf "%d", $1 + $2 }' "$cpu_file.raw" >"$cpu_file" 2>/dev/null || echo "?" >"$cpu_file"
+    rm -f "$cpu_file.raw"
+    return $status
+}
 
 # Runs one phase, a command with its arguments, and keeps its time; a failing
 # phase ends the run.
@@ -50,12 +65,65 @@ phase() {
     local name="$1" t0 status=0
     shift
     t0=$(date +%s)
-    "$@" || status=$?
+    timed "$state/cpu" "$@" || status=$?
+    local line="$name: $(minutes $(($(date +%s) - t0))), cpu $(cat "$state/cpu") s"
     if [ $status -ne 0 ]; then
-        phases+=("$name: $(minutes $(($(date +%s) - t0))), FAILED (exit $status)")
+        phases+=("$line, FAILED (exit $status)")
         exit $status
     fi
-    phases+=("$name: $(minutes $(($(date +%s) - t0)))")
+    phases+=("$line")
+}
+
+# A phase that runs beside the next ones at a lower priority, with its output
+# kept apart: the phases in front keep the cores they use and this one takes
+# the time they leave idle (tests waiting on timers, sockets and screens).
+# `await` ends it: its output is shown there, and its failure ends the run.
+# Only one runs at a time.
+background_pid=""
+background() {
+    local name="$1"
+    shift
+    background_name="$name"
+    rm -f "$state/bg.status"
+    setsid nice -n 10 bash -c '
+        out="$1"; shift
+        t0=$(date +%s)
+        status=0
+        timed "$out.cpu" "$@" >"$out.log" 2>&1 || status=$?
+        echo "$status $(($(date +%s) - t0)) $(($(date +%s) - started))" >"$out.status"
+    ' background "$state/bg" "$@" &
+    background_pid=$!
+    background_start=$(($(date +%s) - started))
+}
+
+await() {
+    local status=0 seconds=0 done_at=0
+    wait "$background_pid" || true
+    background_pid=""
+    cat "$state/bg.log"
+    if [ -f "$state/bg.status" ]; then
+        read -r status seconds done_at <"$state/bg.status"
+    else
+        status=1
+    fi
+    local line="$background_name: $(minutes "$seconds"), cpu $(cat "$state/bg.cpu" 2>/dev/null || echo "?") s"
+    line="$line (beside the phases from $(minutes "$background_start") to $(minutes "$done_at"))"
+    if [ "$status" -ne 0 ]; then
+        phases+=("$line, FAILED (exit $status)")
+        exit "$status"
+    fi
+    phases+=("$line")
+}
+
+stop_background() {
+    if [ -n "$background_pid" ]; then
+        if [ ! -f "$state/bg.status" ]; then
+            kill -TERM -- "-$background_pid" 2>/dev/null || true
+            echo "stopped unfinished: $background_name"
+        fi
+        wait "$background_pid" 2>/dev/null || true
+        background_pid=""
+    fi
 }
 
 # Called as a phase, in a test of its status where set -e does not hold, so
@@ -67,25 +135,32 @@ configure_and_build() {
     cmake --build "$dir" -j "$jobs" || return
 }
 
+# The server client's worker thread: its transport tests under ThreadSanitizer
+# (the binary links the transport alone, so nothing else is built).
+tsan_build_and_test() {
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_BENCH=OFF \
+        >/dev/null || return
+    cmake --build build-tsan -j "$jobs" --target net_transport_tests || return
+    TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/bin/net_transport_tests || return
+}
+
+state=$(mktemp -d)
+export started state
+export -f timed configure_and_build tsan_build_and_test
+export jobs
+
 phase "install" bash tools/install-deps.sh
 
 phase "normal build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_DEBUG_INFO=OFF
+background "sanitizer build" configure_and_build build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_SANITIZE=ON -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
 phase "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
+await
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan.supp"
-phase "sanitizer build" configure_and_build build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_SANITIZE=ON -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
+background "thread sanitizer build and tests" tsan_build_and_test
 phase "sanitizer tests" ctest --test-dir build-san --output-on-failure -j "$jobs" -LE fuzz
 phase "fuzz runs" ctest --test-dir build-san --output-on-failure -j "$jobs" -L fuzz
-
-# The server client's worker thread: its transport tests under ThreadSanitizer
-# (the binary links the transport alone, so nothing else is built).
-tsan_build() {
-    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_BENCH=OFF \
-        >/dev/null || return
-    cmake --build build-tsan -j "$jobs" --target net_transport_tests || return
-}
-phase "thread sanitizer build" tsan_build
-phase "thread sanitizer tests" env TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/bin/net_transport_tests
+await
