@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <utility>
 
 namespace play_logs {
 
@@ -24,6 +25,28 @@ std::string ReadText(const std::string& path) {
     }
     s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     return s;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    std::vector<std::string> lines;
+    if (!f) return lines;
+    const std::streamoff size = f.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(size_t(size));
+        f.seekg(0);
+        f.read(text.data(), size);
+        text.resize(size_t(f.gcount()));
+    }
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
 }
 
 std::vector<std::vector<int>> NumbersPlain(const std::string& text, const std::string& pattern) {

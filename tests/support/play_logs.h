@@ -11,6 +11,9 @@ namespace play_logs {
 
 // A text file whole, without its carriage returns.
 std::string ReadText(const std::string& path);
+// A text file's lines as std::getline reads them, each without the carriage
+// return that ends it.
+std::vector<std::string> ReadLines(const std::string& path);
 
 // The numbers of every match of the pattern in a text, one vector of
 // captured groups per match, in order: the plain search over the whole text.
