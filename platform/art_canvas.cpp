@@ -329,9 +329,13 @@ bool ArtCanvas_c::SaveTga(const std::string& path, bool runLength, std::string& 
         error = "no picture to write for " + path;
         return false;
     }
-    const std::vector<uint32_t> px = Pixels();
+    // Encoded row by row from the surface, each row as Pixels() gives it:
+    // a copy of the whole picture would cost a fresh buffer its size.
+    SDL_RenderFlush(impl_->renderer);
+    SDL_Surface* s = impl_->surface;
+    std::vector<uint32_t> line(static_cast<size_t>(width_));
     std::vector<uint8_t> b;
-    b.reserve(18 + px.size() * (runLength ? 1 : 4));
+    b.reserve(18 + size_t(width_) * size_t(height_) * (runLength ? 1 : 4));
     const uint8_t header[18] = {0, 0, uint8_t(runLength ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                 uint8_t(width_), uint8_t(width_ >> 8), uint8_t(height_), uint8_t(height_ >> 8),
                                 32, 0x28}; // top-left origin, 8 alpha bits
@@ -342,8 +346,13 @@ bool ArtCanvas_c::SaveTga(const std::string& path, bool runLength, std::string& 
         b.push_back(uint8_t(c >> 16));
         b.push_back(uint8_t(c >> 24));
     };
+    SDL_LockSurface(s);
     for (int y = 0; y < height_; ++y) {
-        const uint32_t* row = &px[size_t(y) * size_t(width_)];
+        const auto* pixels =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < width_; ++x)
+            line[size_t(x)] = pixels[x] | 0xFF000000u;
+        const uint32_t* row = line.data();
         if (!runLength) {
             for (int x = 0; x < width_; ++x)
                 putPixel(row[x]);
@@ -370,6 +379,7 @@ bool ArtCanvas_c::SaveTga(const std::string& path, bool runLength, std::string& 
             x += raw;
         }
     }
+    SDL_UnlockSurface(s);
     if (!SysWriteFileAtomic(path, b.data(), b.size())) {
         error = "cannot write " + path;
         return false;

@@ -86,7 +86,9 @@ void StoreField(uint8_t* record, const CsvColumn_s& c, int64_t value) {
 void AppendNumber(std::string& line, int64_t value) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    line.append(buf, r.ptr);
+    // By pointer and length: the compiled library's append, not a copy by
+    // iterators built in every unoptimised build.
+    line.append(buf, size_t(r.ptr - buf));
 }
 
 // A text field as the row holds it: quoted (inner quotes doubled) only when

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/play_logs.h"
 #include "tests/support/played_sample.h"
+#include "tests/support/temp_dir.h"
 
 // A namespace of its own: the test files of the folder share a build unit.
 namespace play_logs_test {
@@ -115,6 +117,45 @@ TEST(PlayLogs, LineSearchAgreesOnAPlayedGamesLogs) {
         EXPECT_FALSE(rows.empty());
         EXPECT_EQ(rows, NumbersPlain(*c.text, c.pattern));
     }
+}
+
+// The files read whole give what a stream read by lines gives: the same
+// lines, without carriage returns (every one for the text, the line ends'
+// alone for the lines), on files made to trip the readers.
+TEST(PlayLogs, FilesReadWholeAsAStreamReadsThem) {
+    TempDir_c dir;
+    const std::string texts[] = {
+        "",
+        "\n",
+        "one",
+        "one\n",
+        "one\r\ntwo\r\n",
+        "a\r\n\r\n\nb",
+        "mid\rline\r\n",
+        "\r",
+        "\r\n\r\n",
+        "x\n\r",
+        std::string(70000, 'w') + "\r\nend",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text.substr(0, 20)));
+        dir.Write("log.txt", text);
+        const std::string path = dir.File("log.txt");
+        std::ifstream f(path, std::ios::binary);
+        std::vector<std::string> lines;
+        std::string all, line;
+        while (std::getline(f, line)) {
+            all += line + "\n";
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        if (!text.empty() && text.back() != '\n') all.pop_back(); // the last line had no line end
+        all.erase(std::remove(all.begin(), all.end(), '\r'), all.end());
+        EXPECT_EQ(play_logs::ReadLines(path), lines);
+        EXPECT_EQ(play_logs::ReadText(path), all);
+    }
+    EXPECT_TRUE(play_logs::ReadLines(dir.File("none.txt")).empty());
+    EXPECT_EQ(play_logs::ReadText(dir.File("none.txt")), "");
 }
 
 } // namespace play_logs_test

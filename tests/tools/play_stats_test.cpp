@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,8 +36,13 @@ std::string SaveFileBytes(const std::string& path) {
 struct GameWithoutDebugMessages_s {
     std::vector<std::u16string> messages;
     int debugMessages = 0;
-    std::map<int, std::vector<uint8_t>> chunks;
+    BlockPayload_s payload;                         // the game written again
+    std::map<int, std::span<const uint8_t>> chunks; // in payload
 };
+
+bool SameBytes(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
 GameWithoutDebugMessages_s ReadWithoutDebugMessages(const std::string& save, const std::string& scratch) {
     GameWithoutDebugMessages_s g;
     EXPECT_TRUE(LoadBlocks(EngUtf8ToUtf16(save).c_str(), kGameFileList)) << gBlockFileError;
@@ -50,15 +56,14 @@ GameWithoutDebugMessages_s ReadWithoutDebugMessages(const std::string& save, con
     std::memset(gEventMsgs, 0, sizeof gEventMsgs);
     const std::u16string again = EngUtf8ToUtf16(scratch);
     EXPECT_TRUE(WriteBlockFileDefault(again.c_str(), kGameFileList));
-    BlockPayload_s payload;
     std::string error;
-    EXPECT_TRUE(ReadBlockFilePayload(again.c_str(), payload, &error)) << error;
+    EXPECT_TRUE(ReadBlockFilePayload(again.c_str(), g.payload, &error)) << error;
     std::vector<BlockChunk_s> chunks;
-    EXPECT_TRUE(ScanBlockPayload(payload.Span(), chunks, &error)) << error;
-    for (const BlockChunk_s& c : chunks) {
-        const uint8_t* p = payload.data.get() + c.dataOffset;
-        g.chunks[c.header.id] = std::vector<uint8_t>(p, p + c.header.size);
-    }
+    EXPECT_TRUE(ScanBlockPayload(g.payload.Span(), chunks, &error)) << error;
+    // The chunks are looked at where they lie: copying them would double
+    // the game's size in fresh memory.
+    for (const BlockChunk_s& c : chunks)
+        g.chunks[c.header.id] = g.payload.Span().subspan(c.dataOffset, c.header.size);
     return g;
 }
 
@@ -147,7 +152,8 @@ TEST_F(PlayStats, TheRunWithLogsSavesTheSameGameButForTheDebugMessages) {
     EXPECT_GT(plain.messages.size(), 10u);
     ASSERT_EQ(logs.chunks.size(), plain.chunks.size());
     for (const auto& [id, bytes] : plain.chunks)
-        EXPECT_TRUE(logs.chunks.count(id) && logs.chunks.at(id) == bytes) << "chunk " << id << " differs";
+        EXPECT_TRUE(logs.chunks.count(id) && SameBytes(logs.chunks.at(id), bytes))
+            << "chunk " << id << " differs";
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/unit_hex_index.h"
+#include "tests/support/play_logs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
 #include "tools/game_session.h"
@@ -41,14 +42,7 @@ constexpr int kAttacksPerSideTurn = 4;
 constexpr int kPassesPerSideTurn = 16;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(f, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return play_logs::ReadLines(path.string());
 }
 
 // The messages of each titled section of one event log file.

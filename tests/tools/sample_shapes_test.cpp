@@ -40,6 +40,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "turn/rail/rail_repair.h"
 #include "turn/supply/supply_network.h"
@@ -171,11 +172,12 @@ struct Shape_s {
     std::function<int64_t()> measure;
 };
 
-// Reads a scenario file of a freshly written sample data set into the tables.
+// Reads a scenario file of the sample data set into the tables: the
+// generator's files, copied from the test binary's cache.
 void LoadSample(const char* file, uint32_t seed) {
     TempDir_c dir;
     std::string error;
-    ASSERT_TRUE(WriteSampleDataSet(dir.File("d"), seed, error)) << error;
+    ASSERT_TRUE(WriteCachedSampleDataSet(dir.File("d"), seed, error)) << error;
     std::memset(gUnits, 0, sizeof gUnits);
     const std::u16string path = EngUtf8ToUtf16(dir.File("d") + "/dat/scen/" + file + ".scn");
     ASSERT_TRUE(LoadBlocks(path.c_str(), kGameFileList)) << gBlockFileError;

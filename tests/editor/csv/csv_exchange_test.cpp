@@ -3,10 +3,12 @@
 // which must leave every table as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,12 +68,19 @@ std::string JoinFields(const std::vector<std::string>& f) {
 
 // The text of a slot's file with field `column` (1-based) of the row of
 // record `slot` replaced.
+// The text ends with a line end as Join leaves it. Edited in place: the
+// files run to thousands of lines.
 std::string WithField(const std::string& text, int record, int column, const std::string& value) {
-    std::vector<std::string> lines = Lines(text);
-    std::vector<std::string> f = Fields(lines[size_t(record) + 1]);
-    f[size_t(column) - 1] = value;
-    lines[size_t(record) + 1] = JoinFields(f);
-    return Join(lines);
+    size_t begin = 0;
+    for (int line = 0; line <= record; ++line)
+        begin = text.find("\r\n", begin) + 2;
+    const size_t lineEnd = std::min(text.find("\r\n", begin), text.size());
+    for (int field = 1; field < column; ++field)
+        begin = text.find(',', begin) + 1;
+    const size_t end = std::min(text.find(',', begin), lineEnd);
+    std::string edited = text.substr(0, begin) + value + text.substr(end);
+    if (edited.size() < 2 || edited.compare(edited.size() - 2, 2, "\r\n") != 0) edited += "\r\n";
+    return edited;
 }
 
 int ColumnOf(int slot, const std::string& key) {
@@ -90,16 +99,27 @@ bool Import(int slot, const std::string& text, std::string& error) {
     return true;
 }
 
+// A table of the registry as it is now (empty when it has no storage).
+std::span<const uint8_t> BlockBytes(int b) {
+    const BlockEntry_s& e = gBlockTable[b];
+    const void* p = e.flag ? *static_cast<void* const*>(e.data) : e.data;
+    const uint8_t* bytes = static_cast<const uint8_t*>(p);
+    return bytes ? std::span<const uint8_t>(bytes, e.size) : std::span<const uint8_t>();
+}
+
 // Every table of the registry, block by block.
 std::vector<std::vector<uint8_t>> SnapshotBlocks() {
     std::vector<std::vector<uint8_t>> blocks;
     for (int b = 0; b < kBlockCount; ++b) {
-        const BlockEntry_s& e = gBlockTable[b];
-        const void* p = e.flag ? *static_cast<void* const*>(e.data) : e.data;
-        const uint8_t* bytes = static_cast<const uint8_t*>(p);
-        blocks.emplace_back(bytes ? std::vector<uint8_t>(bytes, bytes + e.size) : std::vector<uint8_t>{});
+        const std::span<const uint8_t> bytes = BlockBytes(b);
+        blocks.emplace_back(bytes.begin(), bytes.end());
     }
     return blocks;
+}
+
+bool SameBytes(const std::vector<uint8_t>& kept, std::span<const uint8_t> now) {
+    return kept.size() == now.size() &&
+           (kept.empty() || std::memcmp(kept.data(), now.data(), kept.size()) == 0);
 }
 
 // Export, import and export again: the files are the same, and so is every
@@ -115,10 +135,10 @@ void ExpectFixedPoint(const char* what) {
     }
     for (int slot = 0; slot < kCsvFileCount; ++slot)
         EXPECT_TRUE(BuildCsvText(slot) == first[slot]) << what << ": " << gCsvFiles[slot].suffix;
-    const auto after = SnapshotBlocks();
+    // Compared with the tables in place rather than with a second copy.
     for (int b = 0; b < kBlockCount; ++b) {
         if (b == 4) continue;
-        EXPECT_TRUE(before[size_t(b)] == after[size_t(b)]) << what << ": block " << b;
+        EXPECT_TRUE(SameBytes(before[size_t(b)], BlockBytes(b))) << what << ": block " << b;
     }
 }
 
@@ -294,8 +314,9 @@ TEST_F(CsvExchange, SwappedRowsSwapContentsAndTheUnitChains) {
 
     // A file whose every unit slot is free leaves no unit to count.
     std::vector<std::string> none = Lines(BuildCsvText(kUnits));
+    const std::string zeros = JoinFields(std::vector<std::string>(347, "0"));
     for (size_t r = 1; r < none.size(); ++r)
-        none[r] = std::to_string(r - 1) + ",," + JoinFields(std::vector<std::string>(347, "0"));
+        none[r] = std::to_string(r - 1) + ",," + zeros;
     ASSERT_TRUE(Import(kUnits, Join(none), error)) << error;
     EXPECT_EQ(gUnitCount, 0);
 }
