@@ -66,7 +66,8 @@ size_t ContentSizeHint(const std::string& path) {
                       std::fseek(f, -4, SEEK_END) == 0 && std::fread(tail, 1, 4, f) == 4;
     std::fclose(f);
     if (!read) return 0;
-    const size_t hint = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
+    const size_t hint =
+        size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
     return hint <= size_t(size) * 1032 ? hint : 0;
 }
 
