@@ -223,6 +223,19 @@ TEST_F(BlockStoreTest, WithoutALiveViewBlockFourIsWrittenAsRead) {
     EXPECT_FALSE(third == first);
 }
 
+// The payload built in memory (the fuzzers' start) is the content the file
+// writer compresses, byte for byte, for a populated game.
+TEST_F(BlockStoreTest, APayloadInMemoryIsTheWrittenFilesContent) {
+    PopulateTables();
+    gSaveVersion = 8;
+    ASSERT_TRUE(WriteBlockFileDefault(Path("a.sav").c_str(), kGameFileList));
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(BuildBlockPayload(kGameFileList, gBlockTable, payload));
+    const std::vector<uint8_t> written = GunzipFile(dir_.File("a.sav"));
+    ASSERT_EQ(payload.size(), written.size());
+    EXPECT_TRUE(payload == written);
+}
+
 TEST_F(BlockStoreTest, StoredIdsFollowTheSaveVersion) {
     struct Case_s {
         uint32_t version;
