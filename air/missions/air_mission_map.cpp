@@ -680,10 +680,12 @@ int FindStagingBase(int x, int y, int reach2, int nation, int* homeDistance) {
     for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i) {
         const int b = gAirBaseList[i];
         const Unit_s& u = UnitAt(b);
-        if (u.nat != nation || !BasesShareAirCommand(gStagingGroup, home, b)) continue;
-        const int s = UnitDistance(home, b);
+        // The tests are pure and all must hold: the cheap one of the hex
+        // first, since most listed bases stand out of reach of it.
         const int t = HexDistance(u.x, u.y, x, y);
-        if (2 * (s + t) > 3 * radius || t > radius || s > homeLimit) continue;
+        if (t > radius || u.nat != nation || !BasesShareAirCommand(gStagingGroup, home, b)) continue;
+        const int s = UnitDistance(home, b);
+        if (2 * (s + t) > 3 * radius || s > homeLimit) continue;
         if (!CanUnitEnterHex(b, x, y)) continue;
         if (s + t < bestTotal) {
             best = b;

@@ -252,13 +252,18 @@ bool BuildBlockPayload(const int32_t* idList, const BlockEntry_s* registry, std:
     Plan_s plan;
     if (gSaveLiveMapView) MapGeometryToImage(gMapGeometry, gSavedMapGeometry);
     if (!PlanWrite(idList, registry, plan)) return false;
-    out.clear();
-    out.reserve(size_t(plan.total));
-    return EmitContent(plan, registry, [&out](const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        out.insert(out.end(), p, p + n);
+    // Sized once and filled by plain copies: the tables run to a hundred
+    // megabytes, and the copies go at the speed of memcpy.
+    out.assign(size_t(plan.total), 0);
+    size_t at = 0;
+    const bool ok = EmitContent(plan, registry, [&out, &at](const void* data, size_t n) {
+        if (n > out.size() - at) out.resize(at + n);
+        std::memcpy(out.data() + at, data, n);
+        at += n;
         return true;
     });
+    out.resize(at);
+    return ok;
 }
 
 bool WriteBlockFile(const char16_t* path, const int32_t* idList, const BlockEntry_s* registry) {

@@ -122,6 +122,10 @@ bool IsLiveLocation(int loc) {
     return loc >= 1 && loc < LocationCount();
 }
 
+void GetUnitHex(int id, int* x, int* y) {
+    ResolveUnitHex(id, x, y);
+}
+
 int GetUnitHexX(int id) {
     int x = 0, y = 0;
     ResolveUnitHex(id, &x, &y);

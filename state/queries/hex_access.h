@@ -50,3 +50,5 @@ bool IsLiveLocation(int loc);
 // one level up whatever that holds; without one it keeps its own value.
 int GetUnitHexX(int id);
 int GetUnitHexY(int id);
+// Both at once, the unit's record read once.
+void GetUnitHex(int id, int* x, int* y);

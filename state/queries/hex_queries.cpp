@@ -41,11 +41,16 @@ int ListCount(const UnitList_s& list) {
 // ---- Position, distance and line ---------------------------------------------
 
 int UnitHexDistance(int id, int x, int y) {
-    return HexDistance(GetUnitHexX(id), GetUnitHexY(id), x, y);
+    int ux = 0, uy = 0;
+    GetUnitHex(id, &ux, &uy);
+    return HexDistance(ux, uy, x, y);
 }
 
 int UnitDistance(int idA, int idB) {
-    return HexDistance(GetUnitHexX(idA), GetUnitHexY(idA), GetUnitHexX(idB), GetUnitHexY(idB));
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    GetUnitHex(idA, &ax, &ay);
+    GetUnitHex(idB, &bx, &by);
+    return HexDistance(ax, ay, bx, by);
 }
 
 HexXY_s HexLinePoint(int x1, int y1, int x2, int y2, int step) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,13 +49,51 @@ bool GzipToFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return gzclose(gz) == Z_OK && ok;
 }
 
+namespace {
+
+// The size a gzip file's last member gives for its content (the whole
+// content when there is one member), as room to make before reading: a save
+// runs to about a hundred megabytes, and growing the buffer as it is read
+// copies it again and again and faults in fresh pages each time. A hint
+// only: 0 when the file is short or the size is more than deflate can make
+// of the file.
+size_t ContentSizeHint(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    uint8_t tail[4] = {};
+    long size = 0;
+    const bool read = std::fseek(f, 0, SEEK_END) == 0 && (size = std::ftell(f)) >= 20 &&
+                      std::fseek(f, -4, SEEK_END) == 0 && std::fread(tail, 1, 4, f) == 4;
+    std::fclose(f);
+    if (!read) return 0;
+    const size_t hint =
+        size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
+    return hint <= size_t(size) * 1032 ? hint : 0;
+}
+
+} // namespace
+
 std::vector<uint8_t> GunzipFile(const std::string& path) {
     std::vector<uint8_t> out;
     gzFile gz = gzopen(path.c_str(), "rb");
     if (!gz) return out;
+    // Read straight into the room made; past it, piece by piece.
+    out.resize(ContentSizeHint(path));
+    size_t at = 0;
     uint8_t buf[1 << 16];
-    for (int n; (n = gzread(gz, buf, sizeof buf)) > 0;)
+    for (;;) {
+        if (at < out.size()) {
+            const int n = gzread(gz, out.data() + at, unsigned(std::min<size_t>(out.size() - at, 1u << 30)));
+            if (n <= 0) break;
+            at += size_t(n);
+            continue;
+        }
+        const int n = gzread(gz, buf, sizeof buf);
+        if (n <= 0) break;
         out.insert(out.end(), buf, buf + n);
+        at += size_t(n);
+    }
+    out.resize(at);
     gzclose(gz);
     return out;
 }

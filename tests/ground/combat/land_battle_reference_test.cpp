@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ai/force_values.h"
@@ -134,11 +135,17 @@ struct Start_s {
 };
 Start_s* gStart = nullptr;
 
+// By memcpy: the records are plain bytes, and under the address sanitizer
+// a copy of element after element goes through its slow memmove.
 template <class T, size_t N> std::vector<T> Copy(const T (&a)[N]) {
-    return std::vector<T>(a, a + N);
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::vector<T> v(N);
+    std::memcpy(static_cast<void*>(v.data()), a, sizeof a);
+    return v;
 }
 template <class T, size_t N> void Back(T (&a)[N], const std::vector<T>& v) {
-    std::copy(v.begin(), v.end(), a);
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(static_cast<void*>(a), v.data(), std::min(v.size(), N) * sizeof(T));
 }
 
 uint64_t BattleTablesDigest() {

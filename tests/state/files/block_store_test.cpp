@@ -218,8 +218,22 @@ TEST_F(BlockStoreTest, WithoutALiveViewBlockFourIsWrittenAsRead) {
 
     ASSERT_TRUE(WriteBlockFileDefault(Path("c.sav").c_str(), kGameFileList));
     EXPECT_EQ(MapGeometryFromImage(gSavedMapGeometry).viewX, 900);
-    ExpectSameChunksExcept(first, GunzipFile(dir_.File("c.sav")), 4 + 8);
-    EXPECT_FALSE(GunzipFile(dir_.File("c.sav")) == first);
+    const std::vector<uint8_t> third = GunzipFile(dir_.File("c.sav"));
+    ExpectSameChunksExcept(first, third, 4 + 8);
+    EXPECT_FALSE(third == first);
+}
+
+// The payload built in memory (the fuzzers' start) is the content the file
+// writer compresses, byte for byte, for a populated game.
+TEST_F(BlockStoreTest, APayloadInMemoryIsTheWrittenFilesContent) {
+    PopulateTables();
+    gSaveVersion = 8;
+    ASSERT_TRUE(WriteBlockFileDefault(Path("a.sav").c_str(), kGameFileList));
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(BuildBlockPayload(kGameFileList, gBlockTable, payload));
+    const std::vector<uint8_t> written = GunzipFile(dir_.File("a.sav"));
+    ASSERT_EQ(payload.size(), written.size());
+    EXPECT_TRUE(payload == written);
 }
 
 TEST_F(BlockStoreTest, StoredIdsFollowTheSaveVersion) {
@@ -229,10 +243,11 @@ TEST_F(BlockStoreTest, StoredIdsFollowTheSaveVersion) {
         int32_t stored30; // block 30
     };
     const Case_s cases[] = {{3, 1, 29}, {4, 2, 30}, {8, 10, 38}, {9, 11, 39}, {10, 12, 40}, {0, 2, 30}};
+    // One buffer for the cases: block 30 alone runs to tens of megabytes.
+    std::vector<uint8_t> payload;
     for (const Case_s& c : cases) {
         SCOPED_TRACE(c.version);
         gSaveVersion = c.version;
-        std::vector<uint8_t> payload;
         ASSERT_TRUE(BuildBlockPayload(IdList({0, 2, 30}).data(), gBlockTable, payload));
         const auto chunks = Chunks(payload);
         EXPECT_EQ(0, chunks[0].header.id);
