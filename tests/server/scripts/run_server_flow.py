@@ -46,6 +46,14 @@ def run(args, stdin="", env=None, expect=0):
     return done
 
 
+def full_tool(tool):
+    """The program that runs the tool's server commands: orvane-tool hands
+    them to orvane-tool-full beside it (tools.LeanStart checks that it does),
+    so the players start that one themselves, a program start fewer each."""
+    full = os.path.join(os.path.dirname(os.path.abspath(tool)), "orvane-tool-full")
+    return full if os.access(full, os.X_OK) else tool
+
+
 class Player:
     def __init__(self, name, tool, work, sample, base, cert):
         self.name = name
@@ -123,8 +131,8 @@ def main():
         fail("the test server did not start")
     base, cert, log = server.base, server.cert, server.log
 
-    a = Player("alice", tool, work, sample, base, cert)
-    b = Player("bob", tool, work, sample, base, cert)
+    a = Player("alice", full_tool(tool), work, sample, base, cert)
+    b = Player("bob", full_tool(tool), work, sample, base, cert)
 
     a.server("register", "--login", "alice", "--email", "alice@example.org")
     out = a.server("login", "--login", "alice")

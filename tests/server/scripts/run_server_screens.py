@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "shell", "scripts"))
 from game_script import fail, load_shots, prepare, run_game  # noqa: E402
-from run_server_flow import Player, run  # noqa: E402
+from run_server_flow import Player, full_tool, run  # noqa: E402
 from service_server import ServiceServer  # noqa: E402
 
 ALICE_PW = "alice-pw1"
@@ -72,8 +72,8 @@ def main():
     # lists does not depend on it; only what a later step reads waits.
     pool = ThreadPoolExecutor(max_workers=8)
     start = os.path.join(work, "start.sav")
-    bob = Player("bob", tool, work, data, server.base, server.cert)
-    alice = Player("alice", tool, work, data, server.base, server.cert)
+    bob = Player("bob", full_tool(tool), work, data, server.base, server.cert)
+    alice = Player("alice", full_tool(tool), work, data, server.base, server.cert)
 
     def bob_challenge(name, *args, **kwargs):
         bob.server("challenge", "--file", start, "--name", name, "--side", "2", *args, **kwargs)

@@ -26,18 +26,39 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "shell", "scripts"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from game_script import fail  # noqa: E402
-from run_reorganise import side_units as units  # noqa: E402
-from run_server_flow import Player, run  # noqa: E402
+from run_reorganise import side_units  # noqa: E402
+from run_server_flow import Player, full_tool, run  # noqa: E402
 from sample_cache import write_sample  # noqa: E402
 from service_server import ServiceServer  # noqa: E402
 
+# What the tool answers about a game file, kept by the file's name, size and
+# time: the checks below ask about the same file several times, and each
+# answer would otherwise be a program run of its own.
+_ASKED = {}
+
+
+def _asked(key, save, answer):
+    st = os.stat(save)
+    key = key + (save, st.st_size, st.st_mtime_ns)
+    if key not in _ASKED:
+        _ASKED[key] = answer()
+    return _ASKED[key]
+
+
 def facts(tool, save):
     """The turn, the side to move and the date of a game file, as the tool dumps them."""
-    text = run([tool, "dump", save]).stdout
-    found = [re.search(r"^%s: (.+)$" % key, text, re.M) for key in ("turn", "side to move", "date")]
-    if not all(found):
-        fail("no turn, side or date in the dump of %s" % save)
-    return tuple(m.group(1) for m in found)
+    def dump():
+        text = run([tool, "dump", save]).stdout
+        found = [re.search(r"^%s: (.+)$" % key, text, re.M) for key in ("turn", "side to move", "date")]
+        if not all(found):
+            fail("no turn, side or date in the dump of %s" % save)
+        return tuple(m.group(1) for m in found)
+    return _asked(("facts", tool), save, dump)
+
+
+def units(tool, data, save, side):
+    """(name, x, y) of each unit of a side in a game file."""
+    return list(_asked(("units", tool, data, side), save, lambda: side_units(tool, data, save, side)))
 
 
 def turn_of(player, password, file, problem):
@@ -78,8 +99,8 @@ def main():
     server = ServiceServer(server_exe, work)
     if server.base is None:
         fail("the test server did not start")
-    a = Player("alice", tool, work, sample, server.base, server.cert)
-    b = Player("bob", tool, work, sample, server.base, server.cert)
+    a = Player("alice", full_tool(tool), work, sample, server.base, server.cert)
+    b = Player("bob", full_tool(tool), work, sample, server.base, server.cert)
 
     play(orvane, a, "two_a_register.txt", shots, fill_a)
     challenges = [l for l in a.server("challenges", password=fill_a["PASSWORD"]).splitlines()

@@ -12,6 +12,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from sample_cache import write_sample  # noqa: E402
+from tool_cache import run_tool  # noqa: E402
 
 SHOT_SIZE = (1024, 768)
 
@@ -155,6 +156,14 @@ def prepare(tool, work):
     data, shots = os.path.join(work, "data"), os.path.join(work, "shots")
     write_sample(tool, data, os.path.join(os.path.dirname(os.path.abspath(work)), "sample_cache"))
     return data, shots
+
+
+def tool_answer(tool, args, data, work, outputs=()):
+    """orvane-tool's answer to a command that depends on its inputs alone
+    (a new game from a seed, a supply list, a CSV export), from the cache
+    tool_cache beside the work folder where another run asked it before:
+    the result of subprocess.run with the output captured as text."""
+    return run_tool(tool, args, data, os.path.join(os.path.dirname(os.path.abspath(work)), "tool_cache"), outputs)
 
 
 def run_game(orvane, data, script, shots, timeout=300, videos=False):

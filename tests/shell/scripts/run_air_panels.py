@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import differs, fail, load_shots, prepare, run_scenario  # noqa: E402
+from game_script import differs, fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
 from run_air_transfer import centre_point, num, tables  # noqa: E402
 from run_reorganise import JUMP_LEFT, JUMP_TOP  # noqa: E402
 
@@ -81,8 +81,8 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     before = tables(tool, data, start, work, "start")

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare, run_scenario  # noqa: E402
+from game_script import fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
 from run_reorganise import HEX, differs, fill_script, side_units  # noqa: E402
 
 # The map window left of the panel column.
@@ -38,15 +38,15 @@ def target_stack(tool, data, work):
     """The hex of the Soviet division nearest to a German air base, where
     the view can centre on it."""
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
-    bases = [(x, y) for name, x, y in side_units(tool, data, start, 1) if name.endswith("Air Base")]
+    bases = [(x, y) for name, x, y in side_units(tool, data, start, 1, work) if name.endswith("Air Base")]
     if not bases:
         fail("the sample holds no German air base")
     best = None
-    for name, x, y in side_units(tool, data, start, 2):
+    for name, x, y in side_units(tool, data, start, 2, work):
         if not name.endswith("Division") or not (HEX // 2 < x < 170 and 6 < y < 130):
             continue
         d = min(hex_distance((x, y), b) for b in bases)

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import differs, fail, fill_script, load_shots, prepare, run_scenario  # noqa: E402
+from game_script import differs, fail, fill_script, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
 from run_air_transfer import centre_point, centred, num, tables  # noqa: E402
 from run_reorganise import JUMP_LEFT, JUMP_TOP  # noqa: E402
 
@@ -27,12 +27,11 @@ SOVIET, AIR_BASE = 2, 5
 TRANSPORT = 8
 
 
-def stocks_after_supply(tool, data, save):
+def stocks_after_supply(tool, data, save, work):
     """unit id -> (supply distance, supply, supply need, ammunition,
     ammunition need) of the Soviet units after the side's supply phases, as
     the tool reports them."""
-    r = subprocess.run([tool, "supply", "--data", data, save, str(SOVIET), "--after-phase", "2"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["supply", "--data", data, save, str(SOVIET), "--after-phase", "2"], data, work)
     if r.returncode != 0:
         fail("orvane-tool supply: %s" % r.stderr)
     out = {}
@@ -73,12 +72,12 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     before = tables(tool, data, start, work, "start")
-    stocks = stocks_after_supply(tool, data, start)
+    stocks = stocks_after_supply(tool, data, start, work)
     x, y, transports = choose(before, stocks)
     script = fill_script(script, os.path.join(work, os.path.basename(script)),
                          {"JUMP": "%d %d" % (JUMP_LEFT + x, JUMP_TOP + y), "STACK": "%d %d" % centre_point(y)})

@@ -20,7 +20,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import differs, fail, load_shots, prepare, run_scenario  # noqa: E402
+from game_script import differs, fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
 from run_air_strikes import hex_distance  # noqa: E402
 from run_reorganise import CENTRE_X, CENTRE_Y, HEX, JUMP_LEFT, JUMP_TOP  # noqa: E402
 
@@ -40,7 +40,7 @@ def tables(tool, data, save, work, tag):
     folder = os.path.join(data, "dat", "CSV")
     for old in glob.glob(os.path.join(folder, "*.csv")):
         os.remove(old)
-    r = subprocess.run([tool, "csv-export", "--data", data, save, "--name", tag], capture_output=True, text=True)
+    r = tool_answer(tool, ["csv-export", "--data", data, save, "--name", tag], data, work)
     if r.returncode != 0:
         fail("orvane-tool csv-export %s: %s" % (save, r.stderr))
     out = {}
@@ -117,8 +117,8 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     before = tables(tool, data, start, work, "start")

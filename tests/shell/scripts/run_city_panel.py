@@ -30,7 +30,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import differs, fail, load_shots, prepare  # noqa: E402
+from game_script import differs, fail, load_shots, prepare, tool_answer  # noqa: E402
 from run_unit_panel import BLOCK_HEXES, BLOCK_STATE, BLOCK_UNITS, Game, blocks, points  # noqa: E402
 
 BLOCK_CITIES = 3
@@ -128,8 +128,8 @@ def main():
     data, shots = prepare(tool, work)
     quick = os.path.join(data, "dat", "save", "QuickSave.sav")
     new = os.path.join(work, "new.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "winter41", new, "--seed", "5", "--ai", "axis"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "winter41", new, "--seed", "5", "--ai", "axis"], data, work,
+                    [new])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     scenario = Saved(new)

@@ -12,11 +12,10 @@ usage: run_city_production.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
 import string
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import differs, fail, load_shots, prepare, run_scenario  # noqa: E402
+from game_script import differs, fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
 from run_air_panels import (CHANGE_LINE, CHANGE_MODE, CHANGE_ROW, CHANGE_X, CHANGE_Y, GROUP_ROW, GROUP_X,  # noqa: E402
                             GROUP_Y, MANUAL, WING, hex_row, listed_types)
 from run_air_transfer import centre_point, num, tables  # noqa: E402
@@ -40,8 +39,8 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     before = tables(tool, data, start, work, "start")

@@ -20,7 +20,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import differs, fail, load_shots, prepare  # noqa: E402
+from game_script import differs, fail, load_shots, prepare, tool_answer  # noqa: E402
 from run_unit_panel import Game, points  # noqa: E402
 
 # The panels' links in layout pixels: the unit panel's first element row and
@@ -46,8 +46,8 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "winter41", start, "--seed", "5", "--ai", "axis"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "winter41", start, "--seed", "5", "--ai", "axis"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     units = Game(start).all_units()

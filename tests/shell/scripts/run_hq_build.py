@@ -16,11 +16,10 @@ import glob
 import os
 import shutil
 import string
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare, run_scenario  # noqa: E402
+from game_script import fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
 from run_reorganise import ADMIN, differs, glyphs, names_at, soviet_units  # noqa: E402
 from run_unit_panel import Game, points  # noqa: E402
 
@@ -38,14 +37,14 @@ def soviet_town(tool, data, work):
     """(x, y, name) of the Soviet location of the Soviet nation standing on a
     built-up hex, from the scenario as the tool starts it."""
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "axis"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "axis"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     game = Game(start)
     export = os.path.join(work, "export")
     shutil.copytree(os.path.join(data, "dat"), os.path.join(export, "dat"), ignore=shutil.ignore_patterns("art"))
-    r = subprocess.run([tool, "csv-export", "--data", export, start], capture_output=True, text=True)
+    r = tool_answer(tool, ["csv-export", "--data", export, start], export, work)
     if r.returncode != 0:
         fail("orvane-tool csv-export: %s" % r.stderr)
     found = glob.glob(os.path.join(export, "dat", "CSV", "*_city.csv"))

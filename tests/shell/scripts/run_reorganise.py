@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare  # noqa: E402
+from game_script import fail, load_shots, prepare, tool_answer  # noqa: E402
 
 # The hex unit list at the right edge: one 200-pixel block per unit from
 # y 145; below the first block the column is empty with one unit listed.
@@ -40,15 +40,20 @@ def differs(a, b, box, step=2):
     return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
 
 
-def soviet_units(tool, data, save):
+def soviet_units(tool, data, save, work=None):
     """(name, x, y) of each Soviet unit of a saved game, as the tool's supply
     listing gives them."""
-    return side_units(tool, data, save, 2)
+    return side_units(tool, data, save, 2, work)
 
 
-def side_units(tool, data, save, side):
-    """(name, x, y) of each unit of a side in a saved game."""
-    r = subprocess.run([tool, "supply", "--data", data, save, str(side)], capture_output=True, text=True)
+def side_units(tool, data, save, side, work=None):
+    """(name, x, y) of each unit of a side in a saved game (the tool's
+    answer kept in the cache beside work, where one is given)."""
+    args = ["supply", "--data", data, save, str(side)]
+    if work is None:
+        r = subprocess.run([tool] + args, capture_output=True, text=True)
+    else:
+        r = tool_answer(tool, args, data, work)
     if r.returncode != 0:
         fail("orvane-tool supply %s: %s" % (save, r.stderr))
     units = []
@@ -66,11 +71,11 @@ def names_at(units, x, y):
 def start_units(tool, data, work):
     """(name, x, y) of each Soviet unit at the start of the sample scenario."""
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "none"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
-    return soviet_units(tool, data, start)
+    return soviet_units(tool, data, start, work)
 
 
 def rifle_stack(tool, data, work):

@@ -27,7 +27,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare  # noqa: E402
+from game_script import fail, load_shots, prepare, tool_answer  # noqa: E402
 
 # Saved records: block ids as stored under the file's version, record sizes
 # and field offsets.
@@ -199,8 +199,8 @@ def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
     start = os.path.join(work, "start.sav")
-    r = subprocess.run([tool, "newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"],
-                       capture_output=True, text=True)
+    r = tool_answer(tool, ["newgame", "--data", data, "border41", start, "--seed", "5", "--ai", "soviet"], data, work,
+                    [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
     first = Game(start)
