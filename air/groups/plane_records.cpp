@@ -68,10 +68,21 @@ int AircraftNation(int type) {
     return IsAircraftId(type) ? gAircraft[type].nat : 0;
 }
 
+// IsAirGroupId and IsAircraftId for the walks over the whole plane table
+// below: the same bounds, seen by the compiler, instead of a call per record.
+constexpr bool InGroupTable(int id) {
+    return id >= 1 && id < kMaxAirGroups;
+}
+constexpr bool InAircraftTable(int id) {
+    return id >= 1 && id < kMaxAircraft;
+}
+static_assert(sizeof gAirGroups / sizeof gAirGroups[0] == kMaxAirGroups);
+static_assert(sizeof gAircraft / sizeof gAircraft[0] == kMaxAircraft);
+
 // A plane of another group reclaimed when every record is in use (step 3).
 bool IsSparePlane(const Plane_s& p, int requester) {
     if (p.group == requester && requester > 0) return false;
-    if (p.group <= 0 || !IsAirGroupId(p.group)) return true;
+    if (p.group <= 0 || !InGroupTable(p.group)) return true;
     const AirGroup_s& g = gAirGroups[p.group];
     return g.delay > 2 || (g.delay == 0 && g.base == 0);
 }
@@ -87,8 +98,8 @@ int TakeRecord(int r) {
 // other plane only with an aircraft.
 int ReclaimAge(const Plane_s& p, int requester, const AirGroup_s& rq, const bool* built, bool asReserve) {
     if (asReserve ? p.state != kPlaneStateReserve : p.acType <= 0) return -1;
-    if (p.group <= 0 || !IsAirGroupId(p.group) || p.group == requester) return -1;
-    if (!IsAircraftId(p.acType) || built[p.acType]) return -1;
+    if (p.group <= 0 || !InGroupTable(p.group) || p.group == requester) return -1;
+    if (!InAircraftTable(p.acType) || built[p.acType]) return -1;
     if (gAirGroups[p.group].player != rq.player) return -1;
     return std::min(7, gGameState.year - gAircraft[p.acType].year);
 }
@@ -194,8 +205,20 @@ void FindBuiltTypes(int nation, bool* built) {
             return;
         }
     }
+    // A type is built when it is the nation's and some factory of the
+    // nation's locations makes it (CountAircraftFactories > 0): found in one
+    // walk of the factories instead of one per type.
     for (int t = 1; t < kMaxAircraft; ++t)
-        built[t] = gAircraft[t].nat == nation && CountAircraftFactories(t, nation) > 0;
+        built[t] = false;
+    const int last = std::min(LocationCount(), 2000);
+    for (int loc = 1; loc < last; ++loc) {
+        const City_s& c = gCities.city[loc];
+        if (c.nat != nation) continue;
+        for (int16_t f : c.factory) {
+            const int t = -int(f);
+            if (t >= 1 && t < kMaxAircraft && gAircraft[t].nat == nation) built[t] = true;
+        }
+    }
     if (kept) kept->assign(built, built + kMaxAircraft);
 }
 

@@ -604,22 +604,26 @@ FloodQueue_c& OpenList() {
     return open;
 }
 
-// The plain open list: a sorted array with insertion by moving the tail and
-// no limit; a raised cell is inserted again and its old entry is expanded
-// later for nothing.
+// The plain open list: the most budget first, the newest push among equal
+// budgets, with no limit; a raised cell is pushed again and its old entry is
+// expanded later for nothing. A binary heap on (budget, push number): it
+// takes its entries in the order of a sorted array whose insertions go after
+// the equal budgets, without moving the array's tail on every push (under
+// the sanitizers those moves were most of a plain flood's time).
 class SortedOpenList_c {
   public:
-    void Clear() { e_.clear(); }
+    void Clear() {
+        e_.clear();
+        pushes_ = 0;
+    }
     bool Empty() const { return e_.empty(); }
     bool Push(int cell, int32_t b) {
-        const auto at =
-            std::upper_bound(e_.begin(), e_.end(), b, [](int32_t v, const Entry_s& x) { return v < x.b; });
-        const size_t i = size_t(at - e_.begin());
-        e_.push_back({b, cell});
-        std::rotate(e_.begin() + std::ptrdiff_t(i), e_.end() - 1, e_.end());
+        e_.push_back({b, cell, ++pushes_});
+        std::push_heap(e_.begin(), e_.end(), TakenAfter);
         return true;
     }
     void Pop(int* cell, int32_t* b) {
+        std::pop_heap(e_.begin(), e_.end(), TakenAfter);
         *cell = e_.back().cell;
         *b = e_.back().b;
         e_.pop_back();
@@ -629,8 +633,14 @@ class SortedOpenList_c {
     struct Entry_s {
         int32_t b;
         int32_t cell;
+        uint64_t push;
     };
+    // Whether x is taken after y: less budget, or as much pushed earlier.
+    static bool TakenAfter(const Entry_s& x, const Entry_s& y) {
+        return x.b != y.b ? x.b < y.b : x.push < y.push;
+    }
     std::vector<Entry_s> e_;
+    uint64_t pushes_ = 0;
 };
 
 SortedOpenList_c& PlainOpenList() {

@@ -495,6 +495,49 @@ TEST_F(PlaneRecords, ReclaimingAnObsoleteReservePlaneDisbandsTheEmptiedGroup) {
     EXPECT_EQ(gAirGroups[youngGroup].airType, 0);
 }
 
+// Only a factory of the requester's nation, in a location of that nation,
+// building a type of that nation spares the type: every other factory leaves
+// the old plane to be reclaimed. One old reserve plane in a full table, the
+// rest young fighters that no factory builds.
+TEST_F(PlaneRecords, OnlyTheNationsOwnFactoriesSpareATypeFromReclaim) {
+    const struct {
+        const char* what;
+        int typeNation, cityNation; // cityNation 0: no factory
+        bool factoryBuildsOld;
+        bool spared;
+    } cases[] = {
+        {"no factory", 1, 0, true, false},
+        {"a factory of the nation", 1, 1, true, true},
+        {"a factory in another nation's location", 1, 2, true, false},
+        {"the type of another nation", 2, 1, true, false},
+        {"the nation's factory builds another type", 1, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const int old = w.AddAircraft({.name = "He 51", .cls = 0, .nat = c.typeNation, .year = 1933});
+        const int other = w.AddAircraft({.name = "Ar 68", .cls = 0, .nat = 1, .year = 1936});
+        const int big =
+            w.AddAirGroup({.name = "Big", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 0});
+        const int requester =
+            w.AddAirGroup({.name = "Req", .nat = 1, .aircraft = fighter, .base = germanBase, .planes = 0});
+        const int oldGroup =
+            w.AddAirGroup({.name = "JG 71", .nat = 1, .aircraft = old, .base = germanBase, .planes = 1});
+        const int target = PlanesOf(oldGroup)[0];
+        gPlanes[target].state = kPlaneStateReserve;
+        gAirGroups[oldGroup].ready = 0;
+        gAirGroups[oldGroup].reserve = 1;
+        FillFreeRecords(big, [&](int) { return fighter; }, [](int) { return uint8_t(kPlaneStateReady); });
+        if (c.cityNation != 0) {
+            const int city = w.AddCity("Works", 12, 12, 1, c.cityNation);
+            ASSERT_GE(w.AddFactory(city, -(c.factoryBuildsOld ? old : other), 1), 0) << c.what;
+        }
+        const int r = AllocatePlaneRecord(requester);
+        EXPECT_GT(r, 0) << c.what;
+        EXPECT_EQ(r == target, !c.spared) << c.what;
+        EXPECT_EQ(gPlanes[target].acType == old, c.spared) << c.what;
+    }
+}
+
 // With the table full, an open record search must hand out the records the
 // three walks would, request after request: a group away at its base finds
 // no plane to spare to itself but its planes are spare to the next group; a
