@@ -18,6 +18,53 @@ int32_t EngPointsToPixels(int32_t points, int32_t pixelsPerInch) {
     return int32_t(p >= 0 ? (p + 36) / 72 : -((-p + 36) / 72));
 }
 
+namespace {
+
+// The tables of fonts destroyed, kept for the next fonts made. A start of
+// the program makes a dozen fonts, each with a megabyte of tables, and makes
+// them again after every change of the device; fresh memory of that size
+// comes as new pages to fault in (and under the sanitizers as a fresh
+// mapping each time), while kept tables are cleared where they lie.
+constexpr size_t kKeptTables = 16;
+
+struct KeptTables_s {
+    std::vector<std::unique_ptr<EngGlyphCell_s[]>> cells;
+    std::vector<std::unique_ptr<uint16_t[]>> pages;
+};
+
+// Never destroyed: fonts of global tables are destroyed at exit, after a
+// static of this file would be.
+KeptTables_s& Kept() {
+    static KeptTables_s* kept = new KeptTables_s;
+    return *kept;
+}
+
+void TakeTables(std::unique_ptr<EngGlyphCell_s[]>& cells, std::unique_ptr<uint16_t[]>& pages) {
+    KeptTables_s& kept = Kept();
+    if (!kept.cells.empty()) {
+        cells = std::move(kept.cells.back());
+        kept.cells.pop_back();
+    } else {
+        cells.reset(new (std::nothrow) EngGlyphCell_s[kChars]);
+    }
+    if (!kept.pages.empty()) {
+        pages = std::move(kept.pages.back());
+        kept.pages.pop_back();
+    } else {
+        pages.reset(new (std::nothrow) uint16_t[kChars]);
+    }
+}
+
+void KeepTables(std::unique_ptr<EngGlyphCell_s[]>& cells, std::unique_ptr<uint16_t[]>& pages) {
+    KeptTables_s& kept = Kept();
+    if (cells && kept.cells.size() < kKeptTables) kept.cells.push_back(std::move(cells));
+    if (pages && kept.pages.size() < kKeptTables) kept.pages.push_back(std::move(pages));
+    cells.reset();
+    pages.reset();
+}
+
+} // namespace
+
 bool EngTextureFont_c::Construct(const char16_t* faceName, int32_t pointSize, int32_t fontFlags) {
     Destroy();
     std::memset(face, 0, sizeof face);
@@ -27,8 +74,7 @@ bool EngTextureFont_c::Construct(const char16_t* faceName, int32_t pointSize, in
     size = pointSize;
     flags = fontFlags;
     colour = 0xFFFFFFFFu;
-    glyphs.reset(new (std::nothrow) EngGlyphCell_s[kChars]);
-    glyphPage.reset(new (std::nothrow) uint16_t[kChars]);
+    TakeTables(glyphs, glyphPage);
     if (!glyphs || !glyphPage) {
         glyphs.reset();
         glyphPage.reset();
@@ -228,8 +274,7 @@ void EngTextureFont_c::Destroy() {
     face_.reset();
     std::memset(blockDone_, 0, sizeof blockDone_);
     widest_ = -1;
-    glyphs.reset();
-    glyphPage.reset();
+    KeepTables(glyphs, glyphPage);
     device = nullptr;
     lineHeight = spacing = 0;
 }

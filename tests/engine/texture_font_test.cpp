@@ -207,6 +207,32 @@ TEST_F(TextureFontTest, RasterisingFailsWithoutFaceOrHeight) {
     EXPECT_NE(font.Rasterise(&fake, 1), kEngOk);
 }
 
+// A font made after another was destroyed starts from empty tables: a
+// character the new face lacks has no cell and no page, whatever the old
+// font placed there.
+TEST_F(TextureFontTest, AFontMadeAfterAnotherStartsFromEmptyTables) {
+    // Small pages: the old font's glyphs spread over several.
+    gEngMaxTextureWidth = 64;
+    Make();
+    ASSERT_GT(font.GlyphWidth(u'a'), 0);
+    ASSERT_GT(font.PageOf(u'W'), 0);
+    ASSERT_GT(font.Cell(char16_t(0x416)).right, 0.0f);
+    font.Destroy();
+    // The new face has digits only.
+    raster.ranges = {{u'0', 10}};
+    Make();
+    for (const char16_t c : {u'a', u'W', char16_t(0x416)}) {
+        const EngGlyphCell_s& g = font.Cell(c);
+        EXPECT_EQ(g.left, 0.0f) << int(c);
+        EXPECT_EQ(g.top, 0.0f) << int(c);
+        EXPECT_EQ(g.right, 0.0f) << int(c);
+        EXPECT_EQ(g.bottom, 0.0f) << int(c);
+        EXPECT_EQ(font.PageOf(c), 0) << int(c);
+        EXPECT_EQ(font.GlyphWidth(c), 0) << int(c);
+    }
+    EXPECT_GT(font.GlyphWidth(u'5'), 0);
+}
+
 TEST_F(TextureFontTest, DeviceResetKeepsThePages) {
     const int index = gEngFontTable.Create(10, 0, u"Arial", 1);
     ASSERT_GE(index, 0);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "engine/data_path.h"
 #include "engine/hex_grid.h"
@@ -274,18 +275,23 @@ int DrawnPercent(const std::string& shot, int x0, int y0, int x1, int y1) {
     return all > 0 ? int(drawn * 100 / all) : -1;
 }
 
-std::map<int, std::vector<uint8_t>> ReadSaveBlocks(const std::u16string& path) {
-    std::map<int, std::vector<uint8_t>> blocks;
-    BlockPayload_s payload;
+namespace {
+
+// A save's blocks by id as views into its payload, the trailer's chunks (the
+// random streams) under -1000 - their id; false, with a failure added, when
+// the save cannot be read.
+using BlockViews_t = std::map<int, std::span<const uint8_t>>;
+
+bool ReadSaveBlockViews(const std::u16string& path, BlockPayload_s& payload, BlockViews_t& blocks) {
     std::string error;
     if (!ReadBlockFilePayload(path.c_str(), payload, &error)) {
         ADD_FAILURE() << error;
-        return blocks;
+        return false;
     }
     std::vector<BlockChunk_s> chunks;
     if (!ScanBlockPayload(payload.Span(), chunks, &error)) {
         ADD_FAILURE() << error;
-        return blocks;
+        return false;
     }
     // Block 0 holds the save version, by which the stored ids are offset.
     uint32_t version = 0;
@@ -296,9 +302,20 @@ std::map<int, std::vector<uint8_t>> ReadSaveBlocks(const std::u16string& path) {
         const int key = c.header.kind == kChunkKindBlock
                             ? int(MappedBlockId(c.header.id, c.header.size, version))
                             : -1000 - c.header.id;
-        const uint8_t* data = payload.Span().data() + c.dataOffset;
-        blocks[key].assign(data, data + c.header.size);
+        blocks[key] = payload.Span().subspan(c.dataOffset, c.header.size);
     }
+    return true;
+}
+
+} // namespace
+
+std::map<int, std::vector<uint8_t>> ReadSaveBlocks(const std::u16string& path) {
+    std::map<int, std::vector<uint8_t>> blocks;
+    BlockPayload_s payload;
+    BlockViews_t views;
+    if (!ReadSaveBlockViews(path, payload, views)) return blocks;
+    for (const auto& [key, data] : views)
+        blocks[key].assign(data.begin(), data.end());
     return blocks;
 }
 
@@ -326,7 +343,12 @@ bool IsDrawingScaleByte(int key, size_t i) {
 } // namespace
 
 std::string DifferentBlocks(const std::string& a, const std::string& b) {
-    const auto x = ReadSaveBlocks(EngUtf8ToUtf16(a)), y = ReadSaveBlocks(EngUtf8ToUtf16(b));
+    // The blocks are compared where they lie in the two payloads: copies of
+    // them would be a whole save's tables twice over.
+    BlockPayload_s pa, pb;
+    BlockViews_t x, y;
+    ReadSaveBlockViews(EngUtf8ToUtf16(a), pa, x);
+    ReadSaveBlockViews(EngUtf8ToUtf16(b), pb, y);
     std::string out;
     for (const auto& [key, data] : x) {
         const auto it = y.find(key);
@@ -334,6 +356,7 @@ std::string DifferentBlocks(const std::string& a, const std::string& b) {
             out += " " + std::to_string(key);
             continue;
         }
+        if (std::memcmp(data.data(), it->second.data(), data.size()) == 0) continue;
         for (size_t i = 0; i < data.size(); ++i)
             if (data[i] != it->second[i] && !IsDrawingScaleByte(key, i)) {
                 out += " " + std::to_string(key) + "@" + std::to_string(i) + "(" + std::to_string(data[i]) +
