@@ -112,7 +112,7 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
           set(cost " COST ${seconds}")
         endif()
         string(APPEND out "add_test([==[${suite}.${case}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.${case}]==])\n")
-        string(APPEND out "set_tests_properties([==[${suite}.${case}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_CASE_TIMEOUT}${cost} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+        string(APPEND out "set_tests_properties([==[${suite}.${case}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_CASE_TIMEOUT}${cost} SKIP_RETURN_CODE 77)\n")
       elseif(NOT suite_added)
         set(suite_added TRUE)
         figure_of("${suite}" seconds)
