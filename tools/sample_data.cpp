@@ -11,6 +11,7 @@
 
 #include "engine/random.h"
 #include "platform/sys/files.h"
+#include "state/files/block_store.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/files/random_streams.h"
@@ -2076,7 +2077,22 @@ bool MakeDataFolders(const std::string& base, std::string& error) {
     return true;
 }
 
+// A generated scenario carries no map view: block 4 is written as the clear
+// left it, not from the live grid that a game loaded earlier in the process
+// (a tool command, a test) set up, so the files are the same in any process.
+class NoLiveMapView_c {
+  public:
+    NoLiveMapView_c() : live_(gSaveLiveMapView) { gSaveLiveMapView = false; }
+    ~NoLiveMapView_c() { gSaveLiveMapView = live_; }
+    NoLiveMapView_c(const NoLiveMapView_c&) = delete;
+    NoLiveMapView_c& operator=(const NoLiveMapView_c&) = delete;
+
+  private:
+    bool live_;
+};
+
 bool WriteScenarioAndData(FixtureWorld_c& w, const std::string& base, const char* file, std::string& error) {
+    const NoLiveMapView_c noView;
     if (!w.SaveGenericData(base + "/dat")) {
         error = "cannot write the generic data files in " + base + "/dat";
         return false;
