@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
+#include "state/game/editor_state.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/files/random_streams.h"
@@ -1825,9 +1826,24 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
                    .hhq = corps});
 }
 
+// The rules the generator calls (the derived values, the stocks) act as in a
+// game, not as in the scenario editor, whatever mode an earlier command left
+// the process in; the mode is put back afterwards.
+class GameMode_c {
+  public:
+    GameMode_c() : editor_(gEditorMode) { gEditorMode = 0; }
+    ~GameMode_c() { gEditorMode = editor_; }
+    GameMode_c(const GameMode_c&) = delete;
+    GameMode_c& operator=(const GameMode_c&) = delete;
+
+  private:
+    uint8_t editor_;
+};
+
 } // namespace
 
 void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
+    const GameMode_c gameMode;
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
@@ -1862,6 +1878,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
 }
 
 void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
+    const GameMode_c gameMode;
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
@@ -1888,6 +1905,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
 }
 
 void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
+    const GameMode_c gameMode;
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);

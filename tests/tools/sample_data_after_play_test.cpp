@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/data_path.h"
+#include "state/game/editor_state.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"
@@ -41,7 +42,10 @@ int Quiet(const std::string& command, const std::vector<std::string>& args) {
 struct SampleDataAfterPlay : ::testing::Test {
     TempDir_c dir;
     // The tool commands leave their data folder as the base of every path.
-    void TearDown() override { gDataBase[0] = 0; }
+    void TearDown() override {
+        gDataBase[0] = 0;
+        gEditorMode = 0;
+    }
 };
 
 TEST_F(SampleDataAfterPlay, WritesWhatAProcessOfItsOwnWrites) {
@@ -54,7 +58,8 @@ TEST_F(SampleDataAfterPlay, WritesWhatAProcessOfItsOwnWrites) {
 
     // A game started, played for a turn and loaded again here, as the tool
     // commands do: it leaves the map view, the tables, the random streams
-    // and the rules' caches of that game behind.
+    // and the rules' caches of that game behind. Then the scenario editor
+    // is open, as the main menu leaves it.
     std::string error;
     const std::string game = dir.File("game");
     ASSERT_TRUE(WriteSampleDataSet(game, kDefaultSampleSeed, error)) << error;
@@ -62,6 +67,7 @@ TEST_F(SampleDataAfterPlay, WritesWhatAProcessOfItsOwnWrites) {
     ASSERT_EQ(Quiet("newgame", {"--data", game, kSampleScenarioFile, start, "--seed", "4"}), 0);
     ASSERT_EQ(Quiet("play", {"--data", game, start, "--turns", "1", "--out", after, "--seed", "4"}), 0);
     ASSERT_EQ(Quiet("check", {"--data", game, after}), 0);
+    gEditorMode = 1;
 
     const std::string again = dir.File("again");
     ASSERT_TRUE(WriteSampleDataSet(again, kDefaultSampleSeed, error)) << error;
