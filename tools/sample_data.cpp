@@ -1840,18 +1840,11 @@ class GameMode_c {
     uint8_t editor_;
 };
 
-// The generator starts as in a process of its own: no game's random streams
-// (files written with them would carry them, and differ from a first run's).
-void DropGameStreams() {
-    SetRandomStreams({});
-}
-
 } // namespace
 
 void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     const GameMode_c gameMode;
     w.Clear();
-    DropGameStreams();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, kSampleBox);
@@ -1887,7 +1880,6 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
 void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     const GameMode_c gameMode;
     w.Clear();
-    DropGameStreams();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, kWinterBox);
@@ -1915,7 +1907,6 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
 void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     const GameMode_c gameMode;
     w.Clear();
-    DropGameStreams();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
     ScenarioGen_c gen(w, cat, seed, {kMapPlayMinX, kMapPlayMinY, kMapPlayMaxX, kMapPlayMaxY});
@@ -2172,8 +2163,15 @@ bool WriteScenarioDescriptions(const std::string& base, std::string& error) {
 
 } // namespace
 
+// The generator starts as in a process of its own: no game's random streams
+// (files written with them would carry them, and differ from a first run's).
+static void DropGameStreams() {
+    SetRandomStreams({});
+}
+
 bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& error, int lastTurn) {
     if (!MakeDataFolders(base, error)) return false;
+    DropGameStreams();
     FixtureWorld_c w;
     if (!WriteScenarioDescriptions(base, error)) return false;
     BuildWinterScenario(w, seed, lastTurn);
@@ -2185,6 +2183,7 @@ bool WriteSampleDataSet(const std::string& base, uint32_t seed, std::string& err
 
 bool WriteBigScenarioDataSet(const std::string& base, uint32_t seed, std::string& error) {
     if (!MakeDataFolders(base, error)) return false;
+    DropGameStreams();
     FixtureWorld_c w;
     BuildBigScenario(w, seed);
     return WriteScenarioAndData(w, base, kBigScenarioFile, error);

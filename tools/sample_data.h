@@ -55,9 +55,7 @@ struct SampleCatalog_s {
 // Fills the type tables and the leaders into a cleared world.
 void BuildSampleGenericData(FixtureWorld_c& world, SampleCatalog_s& catalog);
 
-// Clear, generic data, then the scenario, all in the tables. Whatever ran
-// before in the process, the same seed gives the same tables: no game's
-// random streams are kept, and the rules act in the game's mode.
+// Clear, generic data, then the scenario, all in the tables.
 // lastTurn 0 keeps the scenario's own last turn.
 void BuildSampleScenario(FixtureWorld_c& world, uint32_t seed, int lastTurn = 0);
 void BuildWinterScenario(FixtureWorld_c& world, uint32_t seed, int lastTurn = 0);
