@@ -67,7 +67,22 @@ set(ORVANE_TEST_COSTS
     xvfb.AirPanels                                                      43 0
     xvfb.EditorLocations                                                42 0
     xvfb.AirSupplyDrop                                                  41 0
-    xvfb.EditorMain                                                     40 0)
+    xvfb.EditorMain                                                     40 0
+    # Suites that ran in batches uncounted: the normal figures are CPU
+    # seconds of the suite run alone, the sanitizer figures its seconds in a
+    # run of five at a time. A normal figure of 0 here is not yet measured
+    # (the suite then counts as cheap in the normal build's batches).
+    ScratchStepPrices                                                   0 69
+    BlockStoreTest                                                      0 48
+    AirMissionsView                                                     10 43
+    NationSurrender                                                     0 26
+    MapHotKeysTest                                                      8 22
+    ArrivalDistances                                                    0 20
+    CommandBarViewTest                                                  5 18
+    BattlesLeadersView                                                  7 18
+    SampleShapes                                                        4 13
+    PlayStats                                                           4 13
+    PathCommand                                                         2 11)
 # A suite of the table whose figure is below ALONE runs in a batch, where it
 # counts its figure and a suite the table does not name counts CHEAP; a batch
 # is filled up to BATCH. In seconds of the build's column.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/force_values.h"
+#include "ai/operations/ai_orders.h"
 #include "ai/values/ai_tables.h"
 #include "engine/hex_grid.h"
 #include "engine/utf.h"
@@ -16,6 +17,7 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/checks/derived_values.h"
 
@@ -110,8 +112,12 @@ void FixtureWorld_c::Clear() {
     std::memset(gSupplyGrid, 0, sizeof gSupplyGrid);
     std::memset(gRailGrid, 0, sizeof gRailGrid);
     std::memset(gStrengthMap, 0, sizeof gStrengthMap);
-    // And no front line of the last world's computer opponent.
+    // And no front line of the last world's computer opponent, nor the
+    // posture, step mode and script count of its last turn.
     ClearFrontLine();
+    gAiPosture = 0;
+    gAiStepMode = 0;
+    gScriptRecCount = 0;
     gUnitCount = 0;
     NoteUnitPositionChange();
     gPilotCount = 0;

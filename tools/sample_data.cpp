@@ -11,6 +11,8 @@
 
 #include "engine/random.h"
 #include "platform/sys/files.h"
+#include "state/files/block_store.h"
+#include "state/game/editor_state.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/files/random_streams.h"
@@ -1824,9 +1826,24 @@ void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalo
                    .hhq = corps});
 }
 
+// The rules the generator calls (the derived values, the stocks) act as in a
+// game, not as in the scenario editor, whatever mode an earlier command left
+// the process in; the mode is put back afterwards.
+class GameMode_c {
+  public:
+    GameMode_c() : editor_(gEditorMode) { gEditorMode = 0; }
+    ~GameMode_c() { gEditorMode = editor_; }
+    GameMode_c(const GameMode_c&) = delete;
+    GameMode_c& operator=(const GameMode_c&) = delete;
+
+  private:
+    uint8_t editor_;
+};
+
 } // namespace
 
 void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
+    const GameMode_c gameMode;
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
@@ -1861,6 +1878,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
 }
 
 void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
+    const GameMode_c gameMode;
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
@@ -1887,6 +1905,7 @@ void BuildWinterScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
 }
 
 void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
+    const GameMode_c gameMode;
     w.Clear();
     SampleCatalog_s cat;
     BuildSampleGenericData(w, cat);
@@ -2076,7 +2095,22 @@ bool MakeDataFolders(const std::string& base, std::string& error) {
     return true;
 }
 
+// A generated scenario carries no map view: block 4 is written as the clear
+// left it, not from the live grid that a game loaded earlier in the process
+// (a tool command, a test) set up, so the files are the same in any process.
+class NoLiveMapView_c {
+  public:
+    NoLiveMapView_c() : live_(gSaveLiveMapView) { gSaveLiveMapView = false; }
+    ~NoLiveMapView_c() { gSaveLiveMapView = live_; }
+    NoLiveMapView_c(const NoLiveMapView_c&) = delete;
+    NoLiveMapView_c& operator=(const NoLiveMapView_c&) = delete;
+
+  private:
+    bool live_;
+};
+
 bool WriteScenarioAndData(FixtureWorld_c& w, const std::string& base, const char* file, std::string& error) {
+    const NoLiveMapView_c noView;
     if (!w.SaveGenericData(base + "/dat")) {
         error = "cannot write the generic data files in " + base + "/dat";
         return false;

@@ -38,7 +38,21 @@ bool LoadForEditor(const std::string& file, std::string& error) {
     return false;
 }
 
+// The editor's mode lasts for the command: a caller that runs other commands
+// in the same process (the tests) goes on in the mode it was in.
+class EditorModeForRun_c {
+  public:
+    EditorModeForRun_c() : mode_(gEditorMode) {}
+    ~EditorModeForRun_c() { gEditorMode = mode_; }
+    EditorModeForRun_c(const EditorModeForRun_c&) = delete;
+    EditorModeForRun_c& operator=(const EditorModeForRun_c&) = delete;
+
+  private:
+    uint8_t mode_;
+};
+
 int Run(const Options_s& o) {
+    const EditorModeForRun_c editorMode;
     if (!o.report.empty()) {
         const std::string problem = ToolOutputProblem(o.report);
         if (!problem.empty()) return ToolFail("scenario-check: %s", problem.c_str());

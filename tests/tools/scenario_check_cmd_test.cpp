@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/heap.h"
+#include "state/game/editor_state.h"
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
@@ -138,6 +139,9 @@ TEST_F(ScenarioCheckOnFixture, FindingsArePrintedWrittenAndFail) {
     EXPECT_EQ(std::find(ignored.begin(), ignored.end(), badHq), ignored.end()) << JoinedLines(ignored);
     EXPECT_NE(out.find("\r\nDelayed units (250+) are ignored\r\n"), std::string::npos);
     EXPECT_EQ(ReadCheckReport(out2), out);
+    // The command loads as the editor does, and leaves the process in the
+    // game's mode it found: the rules of later commands act as in a game.
+    EXPECT_EQ(gEditorMode, 0);
 }
 
 TEST_F(ScenarioCheckOnFixture, AFileThatIsNoGameIsRefusedWithoutAReport) {

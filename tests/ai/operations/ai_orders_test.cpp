@@ -54,6 +54,10 @@ class AiOrders : public BattleWorld {
     void TearDown() override {
         gPumpHook = savedPump;
         gDisplayHook = savedDisplay;
+        // The computer opponent's turn settings go back to those of a fresh process.
+        gAiPosture = 0;
+        gAiStepMode = 0;
+        gScriptRecCount = 0;
     }
     static void SupplyAt(Hex h, int value) { gSupplyGrid[h.x * 140 + h.y] = value; }
     static Hex East(Hex h, int n) {
