@@ -98,8 +98,10 @@ void EngInitButtonRecord(int id, int x, int y, int firstImageId, const char16_t*
         }
         out->caption[n] = 0;
     }
-    if (firstImageId > 0 && out->imageSlot[0] > 0 && gImage != nullptr) {
-        const EngImage_s& image = gImage[out->imageSlot[0]];
+    const EngImage_s* picture =
+        firstImageId > 0 && out->imageSlot[0] > 0 ? EngImageRecord(out->imageSlot[0]) : nullptr;
+    if (picture != nullptr) {
+        const EngImage_s& image = *picture;
         out->right = x + image.width;
         out->bottom = y + image.height;
         out->centred = 1;

@@ -98,22 +98,16 @@ bool EngDx9_c::DrawImage(const EngImage_s* image, float x, float y, const EngRec
     return true;
 }
 
-static const EngImage_s* SlotRecord(int slotOrMinusId) {
-    const int slot = slotOrMinusId < 0 ? EngImageSlot(-slotOrMinusId) : slotOrMinusId;
-    if (slot <= 0 || slot >= gEngDx9.imageTable.count || gImage == nullptr) return nullptr;
-    return &gImage[slot];
-}
-
 bool EngDrawImageEx(int slotOrMinusId, float x, float y, const EngRect_s* clip, uint32_t tint, float rotation,
                     int scale, bool mirror, const EngRect_s* source) {
-    const EngImage_s* image = SlotRecord(slotOrMinusId);
+    const EngImage_s* image = EngImageRecord(slotOrMinusId);
     if (image == nullptr) return false;
     return gEngDx9.DrawImage(image, x, y, clip, tint, rotation, scale, mirror, source, 0.0f, 0.0f);
 }
 
 bool EngDrawImageSlotScaled(int slot, float x, float y, const EngRect_s* clip, uint32_t tint, float xScale,
                             float yScale) {
-    const EngImage_s* image = SlotRecord(slot);
+    const EngImage_s* image = EngImageRecord(slot);
     if (image == nullptr) return false;
     return gEngDx9.DrawImage(image, x, y, clip, tint, 0.0f, kEngScaleOne, false, nullptr, xScale, yScale);
 }
@@ -126,7 +120,7 @@ bool EngDrawImageSlot(const EngImage_s* image, int x, int y, const EngRect_s* cl
 }
 
 bool EngDrawImageSlotF(int slotOrMinusId, int x, int y, const EngRect_s* clip, float rotation, int scale) {
-    const EngImage_s* image = SlotRecord(slotOrMinusId);
+    const EngImage_s* image = EngImageRecord(slotOrMinusId);
     if (image != nullptr)
         gEngDx9.DrawImage(image, float(x), float(y), clip, 0xFFFFFFFFu, rotation, scale, false, nullptr, 0.0f,
                           0.0f);

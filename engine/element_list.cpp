@@ -37,9 +37,8 @@ int SlotOf(int slotOrMinusId) {
 } // namespace
 
 const EngImage_s* EngElementImage(int slot) {
-    if (gImage == nullptr || slot <= 0 || slot >= gEngDx9.imageTable.count) return nullptr;
-    const EngImage_s* r = &gImage[slot];
-    return r->texture != nullptr ? r : nullptr;
+    const EngImage_s* r = slot > 0 ? EngImageRecord(slot) : nullptr;
+    return r != nullptr && r->texture != nullptr ? r : nullptr;
 }
 
 // ---- skins and parts ----

@@ -13,13 +13,10 @@ struct PaintContext_s {
 
 void PaintCell(void* context, const MapGeometry_s& grid, const EngGridVisibleCell_s& cell) {
     const auto* c = static_cast<const PaintContext_s*>(context);
-    if (cell.slot > 0 && gImage != nullptr && cell.slot < gEngDx9.imageTable.count) {
-        const EngImage_s& image = gImage[cell.slot];
-        if (image.texture != nullptr && image.width > 0 && image.height > 0)
-            EngDrawImageSlotScaled(cell.slot, float(cell.x), float(cell.y), c->clip, 0xFFFFFFFFu,
-                                   float(cell.width) / float(image.width),
-                                   float(cell.height) / float(image.height));
-    }
+    const EngImage_s* image = cell.slot > 0 ? EngImageRecord(cell.slot) : nullptr;
+    if (image != nullptr && image->texture != nullptr && image->width > 0 && image->height > 0)
+        EngDrawImageSlotScaled(cell.slot, float(cell.x), float(cell.y), c->clip, 0xFFFFFFFFu,
+                               float(cell.width) / float(image->width), float(cell.height) / float(image->height));
     if (cell.drawDot)
         EngDrawRectOutline(EngRect_s{cell.dot.left, cell.dot.top, cell.dot.right, cell.dot.bottom},
                            c->dotColour, c->clip, 0);

@@ -453,6 +453,12 @@ void EngFreeImage(int slot) {
     Table().Free(slot);
 }
 
+const EngImage_s* EngImageRecord(int slotOrMinusId) {
+    const int slot = slotOrMinusId < 0 ? EngImageSlot(-slotOrMinusId) : slotOrMinusId;
+    if (slot <= 0 || slot >= Table().count || gImage == nullptr) return nullptr;
+    return &gImage[slot];
+}
+
 void EngImageOpaqueBounds(int slotOrMinusId, int& right, int& bottom) {
     right = bottom = 0;
     const int slot = slotOrMinusId < 0 ? EngImageSlot(-slotOrMinusId) : slotOrMinusId;

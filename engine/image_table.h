@@ -70,6 +70,10 @@ int EngImageSlot(int id);
 bool EngDeferImage(const char16_t* file, int id, uint32_t colourKey, int format);
 int EngNewImageSlot();
 void EngFreeImage(int slot);
+// The record of a slot (or of the picture -slotOrMinusId), or null when the
+// table holds no such slot: a slot kept from an earlier, larger table is not
+// read.
+const EngImage_s* EngImageRecord(int slotOrMinusId);
 // (right, bottom) of the opaque area.
 void EngImageOpaqueBounds(int slotOrMinusId, int& right, int& bottom);
 bool EngReadImagePixel(int slot, int column, int row, uint32_t& out);

@@ -139,10 +139,11 @@ void EngInputBox_c::Place(int backgroundSlot, bool apply, const EngRect_s* editR
     background = backgroundSlot;
     if (editRect != nullptr) textRect = *editRect;
     if (labelRect != nullptr) promptRect = *labelRect;
-    if (!apply || backgroundSlot <= 0 || gImage == nullptr || windowKey <= 0) return;
+    const EngImage_s* image = backgroundSlot > 0 ? EngImageRecord(backgroundSlot) : nullptr;
+    if (!apply || image == nullptr || windowKey <= 0) return;
     const EngWindow_s* w = EngWindowAtIndex(EngWindowIndex(windowKey));
-    if (w == nullptr || gImage[backgroundSlot].texture == nullptr) return;
-    const int pw = gImage[backgroundSlot].width, ph = gImage[backgroundSlot].height;
+    if (w == nullptr || image->texture == nullptr) return;
+    const int pw = image->width, ph = image->height;
     const int x = (gScreenWidth - pw) / 2, y = (gScreenHeight - ph) / 2;
     EngSetWindowPos(windowKey, x, y);
     EngSetWindowSize(windowKey, pw, ph);

@@ -698,11 +698,11 @@ DisplayValueScope_c::~DisplayValueScope_c() {
 }
 
 Opaque_s OpaqueOf(int slot) {
-    if (slot <= 0 || gImage == nullptr) return {};
+    const EngImage_s* r = slot > 0 ? EngImageRecord(slot) : nullptr;
+    if (r == nullptr) return {};
     int right = 0, bottom = 0;
     EngImageOpaqueBounds(slot, right, bottom);
-    const EngImage_s& r = gImage[slot];
-    return {r.opaqueLeft, r.opaqueTop, r.opaqueWidth};
+    return {r->opaqueLeft, r->opaqueTop, r->opaqueWidth};
 }
 
 void DrawMapImage(int slot, int x, int y, uint32_t tint) {

@@ -169,6 +169,25 @@ TEST_F(ImageTableTest, ReuseLoadsOnceAndIdsRememberTheFirstSlot) {
     EXPECT_EQ(EngImageSlot(7), first);
 }
 
+// A slot kept from an earlier, larger table (the art of a game loaded before)
+// finds no record instead of reading past the table's end.
+TEST_F(ImageTableTest, ARecordIsFoundOnlyForASlotOfTheTable) {
+    const int slot = EngLoadImagePath(Bmp("r.bmp", 3, 2, Coded).c_str(), 7, kMagenta, 0, false);
+    ASSERT_GT(slot, 0);
+    const int count = gEngDx9.imageTable.count;
+    ASSERT_GT(count, slot);
+    struct Case {
+        int slotOrMinusId;
+        const EngImage_s* want;
+    };
+    const Case cases[] = {
+        {slot, &gImage[slot]}, {-7, &gImage[slot]}, {0, nullptr},
+        {-8, nullptr},         {count, nullptr},    {count + 5000, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EngImageRecord(c.slotOrMinusId), c.want) << c.slotOrMinusId;
+    EXPECT_EQ(EngImageRecord(slot)->width, 3);
+}
+
 TEST_F(ImageTableTest, BadFilesAnswerZeroAndTakeNoSlot) {
     TempDir_c d;
     d.Write("bad.bmp", "BM this is not a picture");
