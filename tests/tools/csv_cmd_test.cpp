@@ -24,7 +24,7 @@ int ToolCmdPlay(const std::vector<std::string>& args);
 
 namespace {
 
-std::string ReadText(const std::string& path) {
+std::string ReadCsvText(const std::string& path) {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(SysReadWholeFile(path, bytes)) << path;
     return std::string(bytes.begin(), bytes.end());
@@ -86,8 +86,8 @@ TEST_F(CsvCommand, EditedFilesReachANewGameThatPlays) {
     const int morale = gUnits[unit].morale + 5;
     const int store = gCities.city[city].supplyStore + 4321;
 
-    WriteText(Csv("_unit.csv"), EditField(ReadText(Csv("_unit.csv")), unit, 9, std::to_string(morale)));
-    WriteText(Csv("_city.csv"), EditField(ReadText(Csv("_city.csv")), city, 40, std::to_string(store)));
+    WriteText(Csv("_unit.csv"), EditField(ReadCsvText(Csv("_unit.csv")), unit, 9, std::to_string(morale)));
+    WriteText(Csv("_city.csv"), EditField(ReadCsvText(Csv("_city.csv")), city, 40, std::to_string(store)));
     const std::string edited = dir.File("dat/scen/edited.scn");
     ASSERT_EQ(RunCsvTool(ToolCmdCsvImport, {"--data", dir.Path(), scenario, edited}, &error), 0) << error;
 
@@ -110,7 +110,7 @@ TEST_F(CsvCommand, EditedFilesReachANewGameThatPlays) {
 TEST_F(CsvCommand, ADamagedFileIsRefusedInOneLineAndNothingIsWritten) {
     ASSERT_EQ(RunCsvTool(ToolCmdCsvExport, {"--data", dir.Path(), scenario, "--name", "x"}), 0);
     const std::string path = dir.File("dat/CSV/x_aircraft.csv");
-    WriteText(path, EditField(ReadText(path), 3, 13, "256")); // "mvr", one byte
+    WriteText(path, EditField(ReadCsvText(path), 3, 13, "256")); // "mvr", one byte
     std::string error;
     const std::string out = dir.File("out.scn");
     EXPECT_EQ(RunCsvTool(ToolCmdCsvImport, {"--data", dir.Path(), scenario, out, "--name", "x"}, &error),

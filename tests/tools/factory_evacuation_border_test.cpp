@@ -38,9 +38,9 @@ int ToolCmdNewGame(const std::vector<std::string>& args);
 
 namespace {
 
-constexpr uint32_t kSeed = 17;
+constexpr uint32_t kEvacuationSeed = 17;
 
-std::string ReadAll(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -133,7 +133,7 @@ class FactoryEvacuationOnBorder : public ::testing::Test {
             gGameState.aiMoving = 1;
             BuildSupplyGrids();
             ComputeForceTotals();
-            SeedAllRandom(kSeed);
+            SeedAllRandom(kEvacuationSeed);
             railBefore_ = gGameState.railCapacity;
             movableBefore_ = MovableSize(setup_.city);
             markedCost_ = 0;
@@ -187,10 +187,10 @@ TEST_F(FactoryEvacuationOnBorder, FactoriesMoveEastAndTheRailPaysForThem) {
 
 TEST_F(FactoryEvacuationOnBorder, TheResultPassesTheCheckAndRepeatsByteForByte) {
     EXPECT_EQ(ToolRunCommand("check", {"--data", dir_->Path(), dir_->File("B2.sav")}), 0);
-    const std::string a = ReadAll(dir_->File("B2.sav")), b = ReadAll(dir_->File("B2b.sav"));
+    const std::string a = ReadWholeFile(dir_->File("B2.sav")), b = ReadWholeFile(dir_->File("B2b.sav"));
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "two runs from one save and seed differ";
-    EXPECT_FALSE(a == ReadAll(dir_->File("B1.sav"))) << "the evacuation changed nothing";
+    EXPECT_FALSE(a == ReadWholeFile(dir_->File("B1.sav"))) << "the evacuation changed nothing";
 }
 
 } // namespace

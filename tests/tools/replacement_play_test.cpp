@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kTurns = kPlayedSampleTurns;
+constexpr int kReplacementTurns = kPlayedSampleTurns;
 
 struct EventLog_s {
     std::string name; // file name, "EventLog(Turn NNN YYYY-MM-DD Si).txt"
@@ -82,7 +82,7 @@ class ReplacementsInPlay : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(dir_.empty()) << "the sample data could not be written or started";
         ASSERT_EQ(playResult_, 0);
-        ASSERT_GE(logs_.size(), size_t(2 * kTurns - 3)) << "an event log for each logistics phase";
+        ASSERT_GE(logs_.size(), size_t(2 * kReplacementTurns - 3)) << "an event log for each logistics phase";
     }
 
     struct Below_s {
@@ -106,7 +106,7 @@ TEST_F(ReplacementsInPlay, EveryPhaseAddsElementsFromItsPools) {
 TEST_F(ReplacementsInPlay, UnitsBelowTheirTablesEndNearerThem) {
     ASSERT_GE(below_.size(), size_t(20));
     ASSERT_TRUE(LoadPlayedSampleSave("G20.sav"));
-    ASSERT_EQ(gGameState.turn, kTurns);
+    ASSERT_EQ(gGameState.turn, kReplacementTurns);
     int64_t start = 0, end = 0;
     int kept = 0;
     for (const Below_s& b : below_) {

@@ -29,7 +29,7 @@ int ToolCmdPlay(const std::vector<std::string>& args);
 
 namespace {
 
-constexpr int kTurns = 20;
+constexpr int kSupportTurns = 20;
 constexpr int kEarlyTurns = 2;
 
 int HighCommand(int side) {
@@ -62,7 +62,7 @@ class SupportUnitsInPlay : public ::testing::Test {
                                    "--out", dir_->File("G2.sav"), "--seed", "3", "--check"});
         if (playResult_ != 0) return;
         playResult_ = ToolCmdPlay({"--data", dir_->Path(), dir_->File("G2.sav"), "--turns",
-                                   std::to_string(kTurns - kEarlyTurns), "--out", dir_->File("G20.sav"),
+                                   std::to_string(kSupportTurns - kEarlyTurns), "--out", dir_->File("G20.sav"),
                                    "--seed", "3", "--check"});
     }
     static void TearDownTestSuite() { dir_.reset(); }

@@ -33,7 +33,7 @@ class GroupRosters : public AirWorld {
     }
 };
 
-struct Outcome_s {
+struct RosterOutcome_s {
     std::vector<uint8_t> tables;
     std::vector<int> answers, nextDraws;
 };
@@ -75,7 +75,7 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
         SeedAllRandom(17);
         ResetPilotNameUse();
         SetPlainPilotScans(plain);
-        Outcome_s o;
+        RosterOutcome_s o;
         {
             const GroupRosters_c rosters;
             if (readAtOnce) {
@@ -115,12 +115,12 @@ TEST_F(GroupRosters, ListsAnswerAsTheTableScansDo) {
             o.nextDraws.push_back(GetAirGroupRandom(g, 1 << 20));
         return o;
     };
-    const Outcome_s plain = run(true, false);
-    const Outcome_s early = run(false, true);
+    const RosterOutcome_s plain = run(true, false);
+    const RosterOutcome_s early = run(false, true);
     EXPECT_TRUE(early.tables == plain.tables);
     EXPECT_EQ(early.answers, plain.answers);
     EXPECT_EQ(early.nextDraws, plain.nextDraws);
-    const Outcome_s listed = run(false, false);
+    const RosterOutcome_s listed = run(false, false);
     EXPECT_TRUE(listed.tables == plain.tables);
     EXPECT_EQ(listed.answers, plain.answers);
     EXPECT_EQ(listed.nextDraws, plain.nextDraws);

@@ -46,13 +46,13 @@
 
 namespace {
 
-struct Outcome_s {
+struct SearchOutcome_s {
     uint64_t fingerprint = 0;
     int64_t flown = 0, lost = 0;
 };
 
 // Runs the step from the copy in one form, seeded; the tables after.
-template <class Step> Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, Step step) {
+template <class Step> SearchOutcome_s RunForm(const WorldCopy_c& start, uint32_t seed, bool plain, Step step) {
     start.Put();
     ClearEventMessages(true);
     SeedAllRandom(seed);
@@ -61,7 +61,7 @@ template <class Step> Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed,
     step();
     gPlainMissionSearches = gPlainFlightScans = false;
     SetPlainPilotScans(false);
-    Outcome_s o;
+    SearchOutcome_s o;
     o.flown = gAirWarTally.flown[1] + gAirWarTally.flown[2];
     o.lost = gAirWarTally.lost[1] + gAirWarTally.lost[2];
     o.fingerprint = WorldCopy_c(false).Fingerprint();
@@ -70,8 +70,8 @@ template <class Step> Outcome_s RunForm(const WorldCopy_c& start, uint32_t seed,
 
 // Both forms from the same start and seed; answers the planes flown.
 template <class Step> int64_t ExpectBothFormsAgree(const WorldCopy_c& start, uint32_t seed, Step step) {
-    const Outcome_s fast = RunForm(start, seed, false, step);
-    const Outcome_s plain = RunForm(start, seed, true, step);
+    const SearchOutcome_s fast = RunForm(start, seed, false, step);
+    const SearchOutcome_s plain = RunForm(start, seed, true, step);
     EXPECT_EQ(fast.fingerprint, plain.fingerprint) << "fast against plain, seed " << seed;
     EXPECT_EQ(fast.flown, plain.flown);
     EXPECT_EQ(fast.lost, plain.lost);

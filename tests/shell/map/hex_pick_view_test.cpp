@@ -25,7 +25,7 @@
 
 namespace {
 
-bool Near(uint32_t a, uint32_t b, int tolerance) {
+bool NearColour(uint32_t a, uint32_t b, int tolerance) {
     for (int s = 0; s < 24; s += 8)
         if (std::abs(int((a >> s) & 255) - int((b >> s) & 255)) > tolerance) return false;
     return true;
@@ -43,7 +43,7 @@ bool ColourPatch(const std::vector<uint32_t>& px, int w, int h, uint32_t colour,
     int seedX = -1, seedY = -1, best = 1 << 30;
     for (int y = std::max(0, my - reach); y <= std::min(h - 1, my + reach); ++y)
         for (int x = std::max(0, mx - reach); x <= std::min(w - 1, mx + reach); ++x)
-            if (Near(px[size_t(y) * size_t(w) + size_t(x)], colour, 4)) {
+            if (NearColour(px[size_t(y) * size_t(w) + size_t(x)], colour, 4)) {
                 const int d = (x - mx) * (x - mx) + (y - my) * (y - my);
                 if (d < best) best = d, seedX = x, seedY = y;
             }
@@ -66,7 +66,7 @@ bool ColourPatch(const std::vector<uint32_t>& px, int w, int h, uint32_t colour,
             if (std::abs(nx - seedX) > 2 * reach || std::abs(ny - seedY) > 2 * reach || nx < 0 || ny < 0 ||
                 nx >= w || ny >= h || seen[at(nx, ny)])
                 continue;
-            if (!Near(px[size_t(ny) * size_t(w) + size_t(nx)], colour, 4)) continue;
+            if (!NearColour(px[size_t(ny) * size_t(w) + size_t(nx)], colour, 4)) continue;
             seen[at(nx, ny)] = true;
             open.push_back({nx, ny});
         }
