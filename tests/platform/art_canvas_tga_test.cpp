@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/art_canvas.h"
+#include "tests/support/surface_pixels.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,19 +19,7 @@ namespace {
 std::vector<uint32_t> ReadTga(const std::string& path, int& w, int& h) {
     std::vector<uint32_t> px;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (rw == nullptr) return px;
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "TGA");
-    if (loaded == nullptr) return px;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (s == nullptr) return px;
-    w = s->w;
-    h = s->h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px.push_back(
-                static_cast<const uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)]);
-    SDL_FreeSurface(s);
+    if (rw != nullptr) TakeSurfaceArgb(IMG_LoadTyped_RW(rw, 1, "TGA"), px, w, h);
     return px;
 }
 

@@ -10,24 +10,14 @@
 
 #include "platform/png_file.h"
 #include "platform/sys/files.h"
+#include "tests/support/surface_pixels.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 std::vector<uint32_t> ReadBack(const std::string& path, int& w, int& h) {
     std::vector<uint32_t> px;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return px;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (s == nullptr) return px;
-    w = s->w;
-    h = s->h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px.push_back(
-                static_cast<const uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)]);
-    SDL_FreeSurface(s);
+    TakeSurfaceArgb(IMG_Load(path.c_str()), px, w, h);
     return px;
 }
 

@@ -32,6 +32,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_cache.h"
+#include "tests/support/surface_pixels.h"
 #include "tools/sample_data.h"
 #include "tools/sample_videos.h"
 
@@ -210,18 +211,8 @@ const std::vector<uint32_t>& CachedShot(const std::string& shot, int& w, int& h)
         ADD_FAILURE() << "cannot read the shot " << shot << ": " << IMG_GetError();
         return kNone;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(read);
-    if (argb == nullptr) return kNone;
     std::vector<uint32_t>& px = cache.px;
-    w = argb->w;
-    h = argb->h;
-    px.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&px[size_t(y) * size_t(w)],
-                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
-                    size_t(w) * 4);
-    SDL_FreeSurface(argb);
+    if (!TakeSurfaceArgb(read, px, w, h)) return kNone;
     // A file that could not be looked at is read again next time.
     if (known) cache.path = path;
     cache.st = st;
