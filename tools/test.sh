@@ -85,7 +85,12 @@ background() {
     shift
     background_name="$name"
     rm -f "$state/bg.status"
+    # A session of its own, so that its whole process group can be stopped.
+    # Where the scheduler shares the cores out by session (autogroups), a
+    # process's nice counts only within its session, so the session's is
+    # lowered too.
     setsid nice -n 10 bash -c '
+        echo 10 >/proc/self/autogroup 2>/dev/null || true
         out="$1"; shift
         t0=$(date +%s)
         status=0
