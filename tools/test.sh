@@ -11,6 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# On virtual machines a page fault costs many microseconds, and glibc maps
+# most large blocks from the system and unmaps them when they are freed, so
+# that the next one is faulted in afresh: a test process that starts the
+# game in each of its cases spent most of its time so. Here blocks up to
+# 32 MB stay in the heap, and the heap lies on 2 MB pages where the system
+# offers them (the compilers gain too). The sanitizers' allocators ignore it.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvane-ccache}"
 
 phases=()

@@ -57,10 +57,12 @@ class Lock_c {
     int fd_;
 };
 
-bool CopyInto(const fs::path& from, const std::string& base) {
+// Copies the folder from into base; the reason it failed otherwise (a full
+// disk, most often).
+std::string CopyInto(const fs::path& from, const std::string& base) {
     std::error_code ec;
     fs::copy(from, base, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    return ec ? ec.message() : std::string();
 }
 
 using Maker = SampleCacheMaker;
@@ -91,14 +93,15 @@ bool WriteCached(const std::string& base, const std::string& key, const Maker& m
         }
         fs::rename(made, entry, ec);
         if (ec) {
-            error = "cannot keep the sample files as " + entry.string();
+            error = "cannot keep the sample files as " + entry.string() + ": " + ec.message();
             fs::remove_all(made, ec);
             return false;
         }
         DropOlderBuilds(root, exe.filename().string(), identity);
     }
-    if (CopyInto(entry, base)) return true;
-    error = "cannot copy the sample files into " + base;
+    const std::string why = CopyInto(entry, base);
+    if (why.empty()) return true;
+    error = "cannot copy the sample files into " + base + ": " + why;
     return false;
 }
 
