@@ -17,6 +17,7 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
+#include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
 #include "state/stacks/unit_hex_index.h"
 #include "turn/checks/derived_values.h"
@@ -121,6 +122,10 @@ void FixtureWorld_c::Clear() {
     gUnitCount = 0;
     NoteUnitPositionChange();
     gPilotCount = 0;
+    // The preferences as a program has them before it reads its file: the
+    // message delays of a game read earlier in the process would make each
+    // timed message of this world wait seconds on the clock.
+    gPrefs = Prefs_s{};
     *this = FixtureWorld_c{};
     SetDefaultGameOptions();
     gGameState.options = gDefaultOptions;

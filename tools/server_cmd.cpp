@@ -8,18 +8,22 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <termios.h>
 #include <unistd.h>
 
 #include "engine/trace.h"
+#include "platform/sys/clock.h"
 #include "server/client/credential_store.h"
 #include "server/client/server_client.h"
 #include "server/client/server_protocol.h"
+#include "server/client/wait_dialog.h"
 #include "server/net/net_queue.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
@@ -39,6 +43,18 @@ struct Options_s {
 };
 
 FILE* gTraceFile = nullptr;
+
+// The tool shows no wait box: it takes the awaited reply as soon as the
+// worker gives it, instead of at the box's next 200 ms poll (a command of
+// several requests spent most of its time waiting for those).
+int32_t RunWaitWithoutBox(WaitDialog_c& dialog) {
+    dialog.Open(SysNowMs());
+    for (;;) {
+        PollServerResponse(kWaitPollTimer);
+        if (dialog.Ended()) return dialog.Outcome();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 void TraceToFile(const char* text) {
     if (gTraceFile) {
@@ -159,6 +175,7 @@ int Run(Options_s& o) {
     if (!ToolPrepareGameSession(o.dir, nullptr, error)) return Fail(o, error);
 
     SetServerNoticeHook([](const char* text) { std::fprintf(stderr, "orvane-tool: %s\n", text); });
+    SetWaitBoxRunner(RunWaitWithoutBox);
     OpenMultiplayer();
     ServerClient_c& client = GetServerClient();
     if (!o.login.empty()) {
