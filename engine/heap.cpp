@@ -1,5 +1,7 @@
 #include "engine/heap.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,6 +9,19 @@
 EngHeap_s gEngHeap{};
 
 namespace {
+
+// The area of the last heap ended, kept for the next heap of the same size:
+// a program that starts the engine again (the tests, a case at a time) would
+// otherwise take and touch a fresh area of some megabytes each time, and a
+// first touch of a page costs a fault. While kept it is poisoned for the
+// address sanitizer, so that a use after the end is still caught.
+uint8_t* gKeptArea = nullptr;
+size_t gKeptSize = 0;
+
+void ReleaseArea(uint8_t* area, size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(area, size + 4);
+    ::operator delete(area, std::align_val_t(kEngHeapAlign));
+}
 
 constexpr char kGuardUsed = 'w';
 constexpr char kGuardFree = 'f';
@@ -80,11 +95,21 @@ int64_t EngHeapBlockBytes(size_t n) {
 bool EngInitHeap(size_t size) {
     if (gEngHeap.ready) return true;
     if (size < size_t(2 * kEngHeapHeader) || size > size_t(INT32_MAX) - 4) return false;
-    void* area = ::operator new(size + 4, std::align_val_t(kEngHeapAlign), std::nothrow);
+    void* area = nullptr;
+    if (gKeptArea && gKeptSize == size) {
+        area = gKeptArea;
+        ASAN_UNPOISON_MEMORY_REGION(area, size + 4);
+    } else {
+        if (gKeptArea) ReleaseArea(gKeptArea, gKeptSize);
+        area = ::operator new(size + 4, std::align_val_t(kEngHeapAlign), std::nothrow);
+    }
+    gKeptArea = nullptr;
+    gKeptSize = 0;
     if (!area) return false;
     // Only the first block's header and the tail are set: the rest is never
     // read before it is handed out, and clearing it would touch every page of
-    // the area at start-up (callers that need zeros take EngHeapCalloc).
+    // the area at start-up (callers that need zeros take EngHeapCalloc). So a
+    // kept area, holding what the last heap left in it, serves as a new one.
     std::memset(area, 0, sizeof(EngHeapBlock_s));
     std::memset(static_cast<uint8_t*>(area) + size, 0, 4);
     gEngHeap = EngHeap_s{};
@@ -100,7 +125,13 @@ bool EngInitHeap(size_t size) {
 }
 
 void EngFreeHeap() {
-    if (gEngHeap.area) ::operator delete(gEngHeap.area, std::align_val_t(kEngHeapAlign));
+    if (gEngHeap.area) {
+        // One area is kept at most: an older one goes now.
+        if (gKeptArea) ReleaseArea(gKeptArea, gKeptSize);
+        gKeptArea = gEngHeap.area;
+        gKeptSize = size_t(gEngHeap.heapSize);
+        ASAN_POISON_MEMORY_REGION(gKeptArea, gKeptSize + 4);
+    }
     gEngHeap = EngHeap_s{};
 }
 

@@ -24,7 +24,7 @@ static_assert(kEngHeapHeader % kEngHeapAlign == 0, "payloads must stay aligned")
 
 struct EngHeap_s {
     bool ready;
-    uint8_t* area; // heap size + 4 bytes, zero-filled
+    uint8_t* area; // heap size + 4 bytes; only the first header and the 4 tail bytes are set
     EngHeapBlock_s* freeHead;
     EngHeapBlock_s* usedHead;
     int32_t heapSize;
@@ -42,6 +42,9 @@ int64_t EngHeapBlockBytes(size_t n);
 // when the heap is already set up; false when the size is unusable or the
 // system cannot supply it.
 bool EngInitHeap(size_t size);
+// Ends the heap. Its area is kept (unreadable under the address sanitizer)
+// for the next EngInitHeap of the same size, which makes it a new heap as
+// from a fresh area; an area of another size is given back then.
 void EngFreeHeap();
 
 void* EngHeapAlloc(size_t n);

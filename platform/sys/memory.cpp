@@ -1,5 +1,6 @@
 #include "platform/sys/memory.h"
 
+#include <link.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -43,6 +44,39 @@ void SysFreeLarge(void* p, size_t bytes) {
         return;
     }
     ::munmap(p, RoundUp(bytes, 4096));
+}
+
+namespace {
+
+// The zero-initialised part of every writable segment of the program and of
+// the libraries loaded with it. The leak checker of the sanitizer builds
+// reads all of it at exit (some 170 MB in the test programs, most of it never
+// written): on 2 MB pages that is a few hundred faults instead of tens of
+// thousands, and the game's first load of its tables gains the same way.
+int AdviseZeroFilledSegments(dl_phdr_info* info, size_t, void*) {
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_W) || ph.p_memsz <= ph.p_filesz) continue;
+        SysPreferLargePages(reinterpret_cast<void*>(info->dlpi_addr + ph.p_vaddr + ph.p_filesz),
+                            ph.p_memsz - ph.p_filesz);
+    }
+    return 0;
+}
+
+// Before the static constructors of the program touch a page of those
+// segments: a 2 MB step with one small page in it stays on small pages.
+__attribute__((constructor(101))) void AdviseStaticsEarly() {
+    SysPreferLargePagesForStatics();
+}
+
+} // namespace
+
+void SysPreferLargePagesForStatics() {
+    static const bool done = [] {
+        ::dl_iterate_phdr(AdviseZeroFilledSegments, nullptr);
+        return true;
+    }();
+    (void)done;
 }
 
 void SysPreferLargePages(void* p, size_t bytes) {

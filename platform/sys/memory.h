@@ -14,3 +14,8 @@ void SysFreeLarge(void* p, size_t bytes);
 // Asks for 2 MB pages under the whole 2 MB steps inside [p, p + bytes) of
 // memory not yet touched (static tables); advice only, nothing else changes.
 void SysPreferLargePages(void* p, size_t bytes);
+
+// The same for every 2 MB step of the zero-initialised statics of the program
+// and its libraries (the game tables, the report rows, the undo buffers);
+// done once, before the program's static constructors.
+void SysPreferLargePagesForStatics();

@@ -2,10 +2,7 @@
 
 #include "state/records/game_tables.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "platform/sys/memory.h"
 
@@ -93,24 +90,11 @@ namespace {
 
 // The tables are static and about 96 MB: large pages under them before
 // anything touches them, so that a new game or the first load takes a few
-// dozen page faults instead of some twenty thousand. Neighbouring tables are
-// advised as one span; small ones are left as they are.
+// dozen page faults instead of some twenty thousand. The advice covers all
+// the program's zero-initialised statics; calling it from here also links it
+// into every program that holds the tables.
 [[maybe_unused]] const bool gTablesOnLargePages = [] {
-    constexpr size_t kSmallTable = size_t(64) * 1024;
-    constexpr uintptr_t kBridge = uintptr_t(1) << 20;
-    std::vector<std::pair<uintptr_t, uintptr_t>> spans;
-    for (const BlockEntry_s& row : gBlockTable) {
-        if (!row.data || row.flag || row.size < kSmallTable) continue;
-        const auto from = reinterpret_cast<uintptr_t>(row.data);
-        spans.emplace_back(from, from + row.size);
-    }
-    std::sort(spans.begin(), spans.end());
-    for (size_t i = 0; i < spans.size();) {
-        uintptr_t from = spans[i].first, to = spans[i].second;
-        for (++i; i < spans.size() && spans[i].first <= to + kBridge; ++i)
-            to = std::max(to, spans[i].second);
-        SysPreferLargePages(reinterpret_cast<void*>(from), to - from);
-    }
+    SysPreferLargePagesForStatics();
     return true;
 }();
 

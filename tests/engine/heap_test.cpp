@@ -2,6 +2,7 @@
 #include "engine/sorted_array.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,77 @@ TEST_F(EngHeap, InitTwiceKeepsTheHeapAndFreeHeapEndsIt) {
     EXPECT_FALSE(gEngHeap.ready);
     EXPECT_EQ(EngHeapAlloc(16), nullptr);
     ASSERT_TRUE(EngInitHeap(kHeapSize)); // for TearDown
+}
+
+// A heap ended and begun again at the same size reuses its area; it must be
+// a new heap all the same: one free block, no used ones, fresh accounts, and
+// no block of the old heap accepted. Under the address sanitizer the area is
+// unreadable between the two.
+TEST_F(EngHeap, ARestartedHeapIsNewEvenOnTheAreaItKept) {
+    void* a = EngHeapAlloc(100);
+    void* b = EngHeapAlloc(700);
+    void* c = EngHeapAlloc(40);
+    ASSERT_TRUE(a && b && c);
+    std::memset(b, 0x5A, 700);
+    EngHeapFree(a); // a free block and used ones on either side of it
+    ASSERT_EQ(UsedCount(), 2);
+    uint8_t* area = gEngHeap.area;
+    EngFreeHeap();
+    EXPECT_FALSE(gEngHeap.ready);
+    EXPECT_EQ(EngHeapAlloc(16), nullptr);
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    for (size_t off : {size_t(0), size_t(kEngHeapHeader), size_t(kHeapSize / 2), size_t(kHeapSize + 3)})
+        EXPECT_TRUE(__asan_address_is_poisoned(area + off)) << off;
+#endif
+
+    ASSERT_TRUE(EngInitHeap(kHeapSize));
+    EXPECT_EQ(gEngHeap.area, area);
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    EXPECT_EQ(__asan_region_is_poisoned(area, kHeapSize + 4), nullptr);
+#endif
+    // Bounded walks first: a list left over from the old heap may loop.
+    ASSERT_EQ(EngHeapCheck(gEngHeap.freeHead), kHeapSize);
+    ASSERT_EQ(EngHeapCheck(gEngHeap.usedHead), 0);
+    EXPECT_EQ(FreeSizes(), std::vector<int32_t>{kHeapSize});
+    EXPECT_EQ(UsedCount(), 0);
+    EXPECT_EQ(gEngHeap.freeBytes, kHeapSize);
+    EXPECT_EQ(gEngHeap.lowestFree, kHeapSize);
+    EXPECT_EQ(gEngHeap.usedBytes, 0);
+    EXPECT_EQ(EngHeapFreeBytes(), kHeapSize);
+    ExpectBalanced();
+    // The old heap's blocks are not this one's, though their headers and
+    // guards are still in the area.
+    EXPECT_EQ(EngHeapFree(b), nullptr);
+    EXPECT_EQ(EngHeapFree(c), nullptr);
+    EXPECT_EQ(FreeSizes(), std::vector<int32_t>{kHeapSize});
+    EXPECT_EQ(UsedCount(), 0);
+    // It serves as a fresh one: first blocks from the start, the whole heap
+    // in one block once they are freed, zeroes from calloc over old bytes.
+    void* p = EngHeapCalloc(1, 700);
+    ASSERT_EQ(p, static_cast<void*>(area + kEngHeapHeader));
+    EXPECT_TRUE(std::all_of(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + 700,
+                            [](uint8_t v) { return v == 0; }));
+    EngHeapFree(p);
+    void* whole = EngHeapAlloc(RequestFor(kHeapSize));
+    EXPECT_NE(whole, nullptr);
+    ExpectBalanced();
+}
+
+// A heap of another size gets an area of that size: the kept one is not
+// stretched to serve it.
+TEST_F(EngHeap, ARestartAtAnotherSizeServesThatSize) {
+    EngFreeHeap();
+    ASSERT_TRUE(EngInitHeap(kHeapSize * 4));
+    EXPECT_EQ(gEngHeap.heapSize, kHeapSize * 4);
+    EXPECT_EQ(FreeSizes(), std::vector<int32_t>{kHeapSize * 4});
+    void* whole = EngHeapAlloc(RequestFor(kHeapSize * 4));
+    ASSERT_NE(whole, nullptr);
+    std::memset(whole, 0x33, RequestFor(kHeapSize * 4)); // all of it is ours to write
+    EngHeapFree(whole);
+    EngFreeHeap();
+    ASSERT_TRUE(EngInitHeap(kHeapSize)); // back to the fixture's size
+    EXPECT_EQ(gEngHeap.heapSize, kHeapSize);
+    EXPECT_EQ(FreeSizes(), std::vector<int32_t>{kHeapSize});
 }
 
 TEST_F(EngHeap, AllocationSplitsTheFreshBlockAndKeepsTheAccounts) {

@@ -121,7 +121,9 @@ void LookingPump(int flag) {
     }
     gLook.fill0 = e->list->slotFill[0];
     gLook.fill1 = e->list->slotFill[1];
-    std::vector<uint32_t> px;
+    // One buffer for every pass: the read writes every pixel, and a fresh
+    // buffer of the screen's size each pass cost more than the box itself.
+    static std::vector<uint32_t> px;
     int w = 0, h = 0;
     if (gLook.probeX >= 0 && EngGetDevice()->ReadBackBuffer(px, w, h) && gLook.probeX < w && gLook.probeY < h)
         gLook.underPointer = px[size_t(gLook.probeY) * size_t(w) + size_t(gLook.probeX)];
