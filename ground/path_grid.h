@@ -28,6 +28,13 @@ inline PathCell_s& PathCellAt(int x, int y) {
 // directly after the last entry whose MP left is at most its own, so among
 // equal values the newest is taken first. Lives on the stack of its search;
 // the search decides what a full list means before it inserts.
+//
+// The entries lie in e[first, first + size) of a store of the list's
+// capacity, so that an insertion moves the shorter of the two runs beside
+// its place by one entry: most new entries go near the front (their MP left
+// is below most of the list's), and moving the whole list up for each was
+// most of a long search's time. When the shorter run's side has no room the
+// entries are first moved to the middle of the free room.
 struct PathOpenEntry_s {
     int16_t x, y;
     int32_t mp;
@@ -36,6 +43,7 @@ struct PathOpenEntry_s {
 template <int Capacity> struct PathOpenList_s {
     PathOpenEntry_s e[Capacity];
     int size = 0;
+    int first = Capacity / 2;
 
     bool Full() const { return size >= Capacity; }
     // Not to be called on a full list.
@@ -43,14 +51,26 @@ template <int Capacity> struct PathOpenList_s {
         int lo = 0, hi = size;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (e[mid].mp <= mp)
+            if (e[first + mid].mp <= mp)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        std::memmove(&e[lo + 1], &e[lo], size_t(size - lo) * sizeof(PathOpenEntry_s));
-        e[lo] = {int16_t(x), int16_t(y), mp};
+        const bool down = lo < size - lo; // the run before the place is the shorter
+        if (down ? first == 0 : first + size == Capacity) {
+            const int room = Capacity - size;
+            const int to = down ? (room + 1) / 2 : room / 2;
+            std::memmove(&e[to], &e[first], size_t(size) * sizeof(PathOpenEntry_s));
+            first = to;
+        }
+        if (down) {
+            std::memmove(&e[first - 1], &e[first], size_t(lo) * sizeof(PathOpenEntry_s));
+            --first;
+        } else {
+            std::memmove(&e[first + lo + 1], &e[first + lo], size_t(size - lo) * sizeof(PathOpenEntry_s));
+        }
+        e[first + lo] = {int16_t(x), int16_t(y), mp};
         ++size;
     }
-    PathOpenEntry_s Take() { return e[--size]; }
+    PathOpenEntry_s Take() { return e[first + --size]; }
 };
