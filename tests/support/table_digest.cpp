@@ -13,7 +13,14 @@ inline uint64_t Fold(uint64_t d, uint64_t w) {
 
 } // namespace
 
-uint64_t DigestTableWords(uint64_t h, const void* p, size_t n) {
+// Not instrumented by the address sanitizer: it checked each word's copy
+// through its memcpy, most of the time of a fingerprint of the full-size
+// tables. The callers pass whole tables of their own known size.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
+uint64_t
+DigestTableWords(uint64_t h, const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     uint64_t lane[4] = {h, h ^ 0x9E3779B97F4A7C15ull, h ^ 0xC2B2AE3D27D4EB4Full, h ^ 0x165667B19E3779F9ull};
     size_t i = 0;
