@@ -2,8 +2,8 @@
 // after the last one whose MP left is at most its own, and the last entry is
 // taken first. Long mixed runs of insertions and takes, with many equal
 // values (the order among them is what a search's ties follow), at small
-// capacities where the list fills and its store is moved often, and at the
-// movement searches' own.
+// capacities where the list fills and its slots are taken again and again,
+// and at the movement searches' own.
 #include <gtest/gtest.h>
 
 #include <random>
