@@ -28,29 +28,67 @@ inline PathCell_s& PathCellAt(int x, int y) {
 // directly after the last entry whose MP left is at most its own, so among
 // equal values the newest is taken first. Lives on the stack of its search;
 // the search decides what a full list means before it inserts.
+//
+// Kept as that order needs it: the distinct values of MP left in ascending
+// order, each with the stack of its entries (newest on top), linked through
+// a store of the list's capacity. Taking the last entry of the sorted list
+// is popping the top of the highest value's stack. An insertion moves only
+// the values above a new one, not the entries: moving the entries of a
+// sorted array up for each new one was most of a long search's time.
 struct PathOpenEntry_s {
     int16_t x, y;
     int32_t mp;
 };
 
 template <int Capacity> struct PathOpenList_s {
-    PathOpenEntry_s e[Capacity];
     int size = 0;
 
     bool Full() const { return size >= Capacity; }
     // Not to be called on a full list.
     void Insert(int x, int y, int mp) {
-        int lo = 0, hi = size;
+        int slot = freeSlot_;
+        if (slot >= 0)
+            freeSlot_ = below_[slot];
+        else
+            slot = slotsUsed_++;
+        entry_[slot] = {int16_t(x), int16_t(y), mp};
+        int lo = 0, hi = valueCount_;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (e[mid].mp <= mp)
+            if (value_[mid].mp < mp)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        std::memmove(&e[lo + 1], &e[lo], size_t(size - lo) * sizeof(PathOpenEntry_s));
-        e[lo] = {int16_t(x), int16_t(y), mp};
+        if (lo == valueCount_ || value_[lo].mp != mp) {
+            std::memmove(&value_[lo + 1], &value_[lo], size_t(valueCount_ - lo) * sizeof(Value_s));
+            value_[lo] = {mp, -1};
+            ++valueCount_;
+        }
+        below_[slot] = value_[lo].top;
+        value_[lo].top = slot;
         ++size;
     }
-    PathOpenEntry_s Take() { return e[--size]; }
+    PathOpenEntry_s Take() {
+        Value_s& v = value_[valueCount_ - 1];
+        const int slot = v.top;
+        v.top = below_[slot];
+        if (v.top < 0) --valueCount_;
+        below_[slot] = freeSlot_;
+        freeSlot_ = slot;
+        --size;
+        return entry_[slot];
+    }
+
+  private:
+    struct Value_s {
+        int32_t mp;
+        int32_t top; // the newest entry of this value
+    };
+    PathOpenEntry_s entry_[Capacity];
+    int32_t below_[Capacity]; // the next older entry of the same value, or the next free slot
+    Value_s value_[Capacity];
+    int valueCount_ = 0;
+    int slotsUsed_ = 0;
+    int freeSlot_ = -1;
 };

@@ -93,11 +93,15 @@ std::vector<TableDigest_s> TablesNow() {
     add("element pools", gElemPool, sizeof gElemPool);
     add("supply grid", gSupplyGrid, sizeof gSupplyGrid);
     add("rail grid", gRailGrid, sizeof gRailGrid);
+    // One buffer for the streams' bytes, kept from call to call: a fresh one
+    // of a stream's size faulted in every page of it each time.
+    static std::vector<uint8_t> bytes;
     for (const auto& [key, e] : gRandomStreams) {
         if (!e.stream) continue;
-        std::vector<uint8_t> bytes(e.stream->Size());
+        const uint32_t size = e.stream->Size();
+        if (bytes.size() < size) bytes.resize(size);
         uint32_t at = 0;
-        e.stream->Save(bytes.data(), bytes.size(), &at);
+        e.stream->Save(bytes.data(), size, &at);
         add("random stream", bytes.data(), at);
     }
     const uint32_t engine = EngRandomState();
