@@ -188,6 +188,7 @@ void WriteSeeds(const std::string& dir) {
     const std::vector<std::pair<const char*, std::vector<SeedEdit_s>>> seeds = {
         {"as_started", {{kBlockGameState, 0, state(gs.turn), 2, uint32_t(gs.turn)}}},
         {"other_side_to_move", {{kBlockGameState, 0, state(gs.playerSide), 2, uint32_t(other)}}},
+        {"side_to_move_out_of_range", {{kBlockGameState, 0, state(gs.playerSide), 2, 0xFE00}}},
         {"computer_side_to_move",
          {{kBlockGameState, 0, state(gs.options.words[gs.playerSide][kOptComputerControlled]), 4, 1}}},
         {"last_turn", {{kBlockGameState, 0, state(gs.turn), 2, uint32_t(gs.lastTurn)}}},

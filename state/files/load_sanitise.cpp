@@ -134,6 +134,9 @@ void SanitiseGameState() {
     SanitiseUnitList(gs.defenders, kMaxUnits - 1);
     SanitiseUnitList(gs.combatResultList, kMaxUnits - 1);
     SanitiseUnitList(gs.airSelection, kMaxAirGroups - 1);
+    // The side to move indexes every per-side table of the turn; a value
+    // outside them is no game's, and Axis moves.
+    if (gs.playerSide < 0 || gs.playerSide > kSideSoviet) gs.playerSide = kSideAxis;
     if (gs.movePathLen < 0) gs.movePathLen = 0;
     if (gs.movePathLen > 300) gs.movePathLen = 300;
     // The play area lies inside the work grid; a box of 0 means the whole map.

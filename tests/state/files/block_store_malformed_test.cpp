@@ -241,6 +241,7 @@ TEST_F(MalformedTest, AcceptedFilesAreSanitised) {
     gs->selection.ids[0] = 9000;
     gs->attackers.count = -3;
     gs->movePathLen = 100000;
+    gs->playerSide = -512;
     std::memset(gs->scenarioName, 'S', sizeof gs->scenarioName);
     for (auto& c : gs->passwords[1])
         c = u'P';
@@ -301,6 +302,7 @@ TEST_F(MalformedTest, AcceptedFilesAreSanitised) {
     EXPECT_EQ(0, gGameState.selection.ids[0]);
     EXPECT_EQ(0, gGameState.attackers.count);
     EXPECT_EQ(300, gGameState.movePathLen);
+    EXPECT_EQ(kSideAxis, gGameState.playerSide);
     EXPECT_EQ(39u, std::strlen(gGameState.scenarioName));
     EXPECT_EQ(0, gGameState.passwords[1][15]);
 
