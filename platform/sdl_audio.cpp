@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/sdl_memory.h"
+
 namespace {
 SdlAudio_c* gActiveAudio = nullptr;
 }
@@ -54,6 +56,7 @@ class QuietStderr_c {
 
 bool SdlAudio_c::Open(int channels) {
     if (open_) return true;
+    SdlKeepLargeBlocks();
     openError_.clear();
     {
         QuietStderr_c quiet;

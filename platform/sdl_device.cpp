@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/png_file.h"
+#include "platform/sdl_memory.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "platform/tga_reader.h"
@@ -25,6 +26,7 @@ SdlDevice_c::~SdlDevice_c() {
 }
 
 bool SdlDevice_c::Init() {
+    SdlKeepLargeBlocks();
     if (!startedImage_) {
         IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
         startedImage_ = true;
