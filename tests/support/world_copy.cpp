@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tests/support/stream_bytes.h"
 #include "tests/support/table_digest.h"
 
 namespace {
@@ -93,17 +94,9 @@ uint64_t WorldCopy_c::Fingerprint() const {
     auto mix = [&h](const void* data, size_t n) { h = DigestTableWords(h ^ n, data, n); };
     for (const Part_s& p : parts_)
         mix(p.table, p.size);
-    // One buffer for the streams' bytes, kept from call to call: a fresh one
-    // of a stream's size faulted in every page of it each time.
-    static std::vector<uint8_t> bytes;
     for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream}) {
-        TevUnitRandoms_c* s = FindRandomStream(key);
-        if (s == nullptr) continue;
-        const uint32_t size = s->Size();
-        if (bytes.size() < size) bytes.resize(size);
-        uint32_t at = 0;
-        s->Save(bytes.data(), size, &at);
-        mix(bytes.data(), at);
+        const std::span<const uint8_t> bytes = SavedStreamBytes(key);
+        if (!bytes.empty()) mix(bytes.data(), bytes.size());
     }
     const uint32_t engine = EngRandomState();
     mix(&engine, sizeof engine);

@@ -14,6 +14,7 @@
 #include "state/files/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "tests/support/stream_bytes.h"
 #include "tools/fixture_builder.h"
 
 namespace {
@@ -30,12 +31,8 @@ void RecordShown() {
 }
 
 std::vector<uint8_t> UnitStreamBytes() {
-    TevUnitRandoms_c* s = FindRandomStream(kUnitRandomStream);
-    if (s == nullptr) return {};
-    std::vector<uint8_t> bytes(s->Size());
-    uint32_t at = 0;
-    s->Save(bytes.data(), bytes.size(), &at);
-    return bytes;
+    const std::span<const uint8_t> bytes = SavedStreamBytes(kUnitRandomStream);
+    return {bytes.begin(), bytes.end()};
 }
 
 // German infantry in the first winter's blizzard with no experience yet: the

@@ -35,6 +35,7 @@
 #include "ground/combat/retreat.h"
 #include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
+#include "tests/support/stream_bytes.h"
 #include "tests/support/table_digest.h"
 #include "state/files/random_streams.h"
 #include "state/messages/game_logs.h"
@@ -93,16 +94,10 @@ std::vector<TableDigest_s> TablesNow() {
     add("element pools", gElemPool, sizeof gElemPool);
     add("supply grid", gSupplyGrid, sizeof gSupplyGrid);
     add("rail grid", gRailGrid, sizeof gRailGrid);
-    // One buffer for the streams' bytes, kept from call to call: a fresh one
-    // of a stream's size faulted in every page of it each time.
-    static std::vector<uint8_t> bytes;
     for (const auto& [key, e] : gRandomStreams) {
         if (!e.stream) continue;
-        const uint32_t size = e.stream->Size();
-        if (bytes.size() < size) bytes.resize(size);
-        uint32_t at = 0;
-        e.stream->Save(bytes.data(), size, &at);
-        add("random stream", bytes.data(), at);
+        const std::span<const uint8_t> bytes = SavedStreamBytes(*e.stream);
+        add("random stream", bytes.data(), bytes.size());
     }
     const uint32_t engine = EngRandomState();
     add("engine generator", &engine, sizeof engine);

@@ -27,6 +27,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/unit_hex_index.h"
+#include "tests/support/stream_bytes.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 #include "turn/logistics/logistics_phase.h"
@@ -63,12 +64,9 @@ struct SupplyTables_s {
         std::memcpy(hexes.data(), gHexes, sizeof gHexes);
         streams.clear();
         for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
-            TevUnitRandoms_c* s = FindRandomStream(key);
-            ASSERT_NE(s, nullptr);
-            std::vector<uint8_t> bytes(s->Size());
-            uint32_t at = 0;
-            ASSERT_TRUE(s->Save(bytes.data(), bytes.size(), &at));
-            streams[key] = std::move(bytes);
+            const std::span<const uint8_t> bytes = SavedStreamBytes(key);
+            ASSERT_FALSE(bytes.empty()) << "stream " << key;
+            streams[key].assign(bytes.begin(), bytes.end());
         }
         engine = EngRandomState();
     }

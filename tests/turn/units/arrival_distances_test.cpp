@@ -26,6 +26,8 @@
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/unit_hex_index.h"
 #include "tests/support/block_payload.h"
+#include "tests/support/stream_bytes.h"
+#include "tests/support/table_digest.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 #include "turn/services/rule_services.h"
@@ -53,15 +55,9 @@ struct Blocks_s {
 std::vector<uint64_t> GameState() {
     std::vector<uint64_t> out{FingerprintTables()};
     for (int key : {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream}) {
-        TevUnitRandoms_c* s = FindRandomStream(key);
-        if (!s) continue;
-        std::vector<uint8_t> bytes(s->Size());
-        uint32_t at = 0;
-        s->Save(bytes.data(), bytes.size(), &at);
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t b : bytes)
-            h = (h ^ b) * 1099511628211ull;
-        out.push_back(h);
+        const std::span<const uint8_t> bytes = SavedStreamBytes(key);
+        if (bytes.empty()) continue;
+        out.push_back(DigestTableWords(1469598103934665603ull, bytes.data(), bytes.size()));
     }
     return out;
 }
