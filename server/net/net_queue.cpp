@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,20 @@ struct NetQueueState_s {
     std::atomic<bool> stop{false};
     std::atomic<size_t> pending{0}; // the request count, read without the lock as a hint
     NetQueueOptions_s options;
+    // The worker's pause ends early at a stop, and the stopper's wait for the
+    // worker's end as soon as it has ended. Held only for those waits.
+    std::mutex pauseLock;
+    std::condition_variable pause;
+
+    // Waits at most ms for done() to hold; true when it holds.
+    template <class Done> bool PauseUntil(int ms, Done done) {
+        std::unique_lock<std::mutex> hold(pauseLock);
+        return pause.wait_for(hold, std::chrono::milliseconds(ms), done);
+    }
+    void Wake() {
+        { const std::lock_guard<std::mutex> hold(pauseLock); }
+        pause.notify_all();
+    }
 
     ~NetQueueState_s() {
         for (auto& r : requests)
@@ -194,10 +209,11 @@ void ProcessNextNetRequest(NetQueueState_s& state) {
 void NetWorkerThread(std::shared_ptr<NetQueueState_s> state) {
     while (!state->stop.load()) {
         ProcessNextNetRequest(*state);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWorkerPauseMs));
+        state->PauseUntil(kWorkerPauseMs, [&] { return state->stop.load(); });
     }
     // Clearing the flag tells the stopper that the worker has ended.
     state->stop.store(false);
+    state->Wake();
 }
 
 bool AppendRequest(NetRequest_s& request) {
@@ -243,11 +259,15 @@ void StopNetQueue(int32_t budgetMs) {
     // One budget for both waits: the queued requests' drain, then the worker's end.
     int32_t waits = std::max<int32_t>(0, budgetMs) / kStopWaitMs;
     int32_t made = 0;
+    // The queued requests get whole waits: the last one taken is still in
+    // its exchange, which the stop would cut short.
     for (; state.pending.load() != 0 && made < waits; ++made)
         std::this_thread::sleep_for(std::chrono::milliseconds(kStopWaitMs));
     state.stop.store(true);
+    state.Wake();
+    // A wait ends as soon as the worker has; it counts whole all the same.
     for (; made < waits && state.stop.load(); ++made)
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStopWaitMs));
+        state.PauseUntil(kStopWaitMs, [&] { return !state.stop.load(); });
     if (state.stop.load())
         queue->worker.detach(); // still inside an exchange: it ends on its own, on its own state
     else
