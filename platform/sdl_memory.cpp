@@ -16,10 +16,8 @@
 #define ORVANE_KEEP_SDL_BLOCKS 1
 #endif
 #ifdef ORVANE_KEEP_SDL_BLOCKS
-#include <sanitizer/asan_interface.h>
-#endif
 
-#ifdef ORVANE_KEEP_SDL_BLOCKS
+#include <sanitizer/asan_interface.h>
 
 namespace {
 
