@@ -12,6 +12,7 @@
 #include "engine/data_path.h"
 #include "engine/heap.h"
 #include "engine/utf.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/messages/game_logs.h"
@@ -51,11 +52,17 @@ struct GameFiles : ::testing::Test {
         gEditorMode = false;
         gStartScreenHooks = StartScreenHooks_s{};
         gPromptTextHook = nullptr;
+        // A refusal's timed message holds for the preferences' delay: on the
+        // virtual clock that passes at once.
+        SysUseVirtualClock(true);
         ASSERT_TRUE(WriteCachedSampleDataSet(dir.Path(), kDefaultSampleSeed, error)) << error;
         const uint32_t seed = 11;
         ASSERT_TRUE(ToolPrepareGameSession(dir.Path(), &seed, error)) << error;
     }
-    void TearDown() override { gPromptTextHook = nullptr; }
+    void TearDown() override {
+        gPromptTextHook = nullptr;
+        SysUseVirtualClock(false);
+    }
     std::string Scen(const std::string& name) const { return dir.Path() + "/dat/scen/" + name + ".scn"; }
 
     // The sample scenario with leftovers that a new game must clear.
