@@ -8,16 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_KEEP_SDL_BLOCKS 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define ORVANE_KEEP_SDL_BLOCKS 1
-#endif
-#ifdef ORVANE_KEEP_SDL_BLOCKS
+#include "platform/sys/address_sanitizer.h"
 
-#include <sanitizer/asan_interface.h>
+#if ORVANE_ADDRESS_SANITIZER
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/heap.h"
 #include "engine/sorted_array.h"
+#include "platform/sys/address_sanitizer.h"
 
 #include <gtest/gtest.h>
-#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <array>
@@ -90,14 +90,14 @@ TEST_F(EngHeap, ARestartedHeapIsNewEvenOnTheAreaItKept) {
     EngFreeHeap();
     EXPECT_FALSE(gEngHeap.ready);
     EXPECT_EQ(EngHeapAlloc(16), nullptr);
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if ORVANE_ADDRESS_SANITIZER
     for (size_t off : {size_t(0), size_t(kEngHeapHeader), size_t(kHeapSize / 2), size_t(kHeapSize + 3)})
         EXPECT_TRUE(__asan_address_is_poisoned(area + off)) << off;
 #endif
 
     ASSERT_TRUE(EngInitHeap(kHeapSize));
     EXPECT_EQ(gEngHeap.area, area);
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if ORVANE_ADDRESS_SANITIZER
     EXPECT_EQ(__asan_region_is_poisoned(area, kHeapSize + 4), nullptr);
 #endif
     // Bounded walks first: a list left over from the old heap may loop.

@@ -11,17 +11,7 @@
 #include <cstring>
 
 #include "platform/sdl_memory.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_TEST_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define ORVANE_TEST_ASAN 1
-#endif
-#ifdef ORVANE_TEST_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "platform/sys/address_sanitizer.h"
 
 namespace {
 
@@ -37,7 +27,7 @@ TEST(SdlMemory, AFreedLargeBlockComesBackCleanToACallocOfItsSize) {
     ASSERT_NE(a, nullptr);
     std::memset(a, 0xAB, kBig);
     SDL_free(a);
-#ifdef ORVANE_TEST_ASAN
+#if ORVANE_ADDRESS_SANITIZER
     ASSERT_TRUE(SdlKeepsLargeBlocks());
     EXPECT_TRUE(__asan_address_is_poisoned(a));
     EXPECT_TRUE(__asan_address_is_poisoned(a + kBig - 1));
@@ -48,7 +38,7 @@ TEST(SdlMemory, AFreedLargeBlockComesBackCleanToACallocOfItsSize) {
         EXPECT_EQ(a, b) << "the kept block serves again";
     }
     EXPECT_TRUE(AllZero(b, kBig));
-#ifdef ORVANE_TEST_ASAN
+#if ORVANE_ADDRESS_SANITIZER
     EXPECT_EQ(nullptr, __asan_region_is_poisoned(b, kBig));
 #endif
     // Another size is another block; a small one is never kept.
@@ -61,7 +51,7 @@ TEST(SdlMemory, AFreedLargeBlockComesBackCleanToACallocOfItsSize) {
     auto* small = static_cast<uint8_t*>(SDL_malloc(1000));
     ASSERT_NE(small, nullptr);
     SDL_free(small);
-#ifdef ORVANE_TEST_ASAN
+#if ORVANE_ADDRESS_SANITIZER
     EXPECT_TRUE(__asan_address_is_poisoned(small)) << "freed as any block";
 #endif
     // A realloc of a block taken from the kept ones is an ordinary one.
@@ -88,7 +78,7 @@ TEST(SdlMemory, ASurfaceMadeAgainIsClearedAsANewOne) {
     }
 }
 
-#ifdef ORVANE_TEST_ASAN
+#if ORVANE_ADDRESS_SANITIZER
 TEST(SdlMemoryDeathTest, AUseOfAKeptBlockIsCaught) {
     SdlKeepLargeBlocks();
     auto* a = static_cast<volatile uint8_t*>(SDL_malloc(kBig));
