@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The compiler the test command builds with, so that what its tests pass is
+# what is played.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    >/dev/null
 cmake --build build -j "$(nproc)" --target orvane orvane-tool
 data="$(pwd)/data"
 # A data folder from before the art was generated gets the whole set anew.
