@@ -57,6 +57,10 @@ bool ToolPrepareGameSession(const std::string& dataDir, const uint32_t* seed, st
         SeedAllRandom(*seed);
     }
     LoadPreferences(true);
+    // The tool shows no window: a timed message (a refused file, a step of
+    // the turn) has nobody to be held for, and held the command for the
+    // preferences' message delay, two seconds by default.
+    gPrefs.words[kPrefMessageDelay] = 0;
     InstallGameRuleServices();
     return true;
 }

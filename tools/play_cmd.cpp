@@ -29,7 +29,6 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
-#include "state/settings/preferences.h"
 #include "tools/auto_air.h"
 #include "tools/campaign_stats.h"
 #include "tools/game_session.h"
@@ -95,8 +94,6 @@ int Run(const Options_s& o) {
     std::string error;
     if (!ToolPrepareGameSession(o.dir, o.seedGiven ? &o.seed : nullptr, error))
         return ToolFail("play: %s", error.c_str());
-    // Nobody watches the step names.
-    gPrefs.words[kPrefMessageDelay] = 0;
     const RunLogs_s logs(o.logs);
 
     if (!ToolLoadGameToChange(o.save, error)) return ToolFail("play: %s", error.c_str());

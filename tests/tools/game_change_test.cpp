@@ -21,6 +21,7 @@
 
 #include "engine/heap.h"
 #include "engine/utf.h"
+#include "platform/sys/clock.h"
 #include "state/game/pbem.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -261,12 +262,18 @@ TEST_F(GameChange, RefusalsSayWhatIsWrong) {
          "incomplete "
          "after all"},
     };
+    // The tool shows no window: the refused file's timed message is not held
+    // for the settings' message delay (on the virtual clock, a hold would
+    // move it on).
+    SysUseVirtualClock(true, 1000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words[0]);
         const GameChangeRun_s run = Run(c.words);
         EXPECT_EQ(run.code, kToolFailed);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(SysNowMs(), 1000) << "a timed message was held";
     }
+    SysUseVirtualClock(false, 0);
 
     // A disk that fills while the save is written (here the file size limit,
     // which fails the same write): the system's reason, and no file.
