@@ -173,7 +173,12 @@ background "sanitizer build" configure_and_build build-san -DCMAKE_BUILD_TYPE=De
 phase "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 await
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The one-definition check compares the globals of separately linked
+# modules. Every instrumented global here lies in one statically linked
+# program, so the check has nothing to compare; at each program start it
+# read the shadow of every global, 20 MB of it for the game's tables, about
+# a tenth of a CPU-second per process over some 450 processes.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_odr_violation=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan.supp"
 background "thread sanitizer build and tests" tsan_build_and_test
