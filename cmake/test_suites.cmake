@@ -17,7 +17,15 @@
 # cost: they still fail after some other suites in the same process (as found
 # by runs of whole executables in shuffled order), and are to be mended.
 #
+# The suite named in SETUP makes what the suites named in AFTER_SETUP share
+# (kept in the executable's cache, see tests/support/sample_cache.h): it runs
+# as a test of its own, and CTest starts the tests that hold one of those
+# suites only once it has passed. Without it the first of them made the
+# shared files while the others, started beside it, waited on its lock and
+# held their cores idle. An executable without the SETUP suite ignores both.
+#
 #   orvane_add_test_suites(TARGET ONE_BY_ONE suite... ALONE suite...
+#                          SETUP suite AFTER_SETUP suite...
 #                          ENVIRONMENT var=value... ENVIRONMENT_MODIFICATION op...
 #                          WORKING_DIRECTORY dir SUITE_TIMEOUT s CASE_TIMEOUT s)
 set(ORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/test_suites_list.cmake)
@@ -37,6 +45,7 @@ set(ORVANE_TEST_COSTS
     LandBattleReference                                                 61 330
     AviationSupportReference                                            37 245
     SupplyFloodLogs                                                     18 230
+    PlayedSample                                                        20 200
     MissionMapKept                                                      38 198
     tools.PlayCheckedAutoAir                                            53 195
     SampleGame.TwentyScriptedTurnsLeaveEachBuiltRuleAreaInTheLogs       47 177
@@ -112,8 +121,8 @@ foreach(at RANGE 0 ${cost_last} 3)
 endforeach()
 
 function(orvane_add_test_suites target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;SUITE_TIMEOUT;CASE_TIMEOUT"
-                        "ONE_BY_ONE;ALONE;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;SUITE_TIMEOUT;CASE_TIMEOUT;SETUP"
+                        "ONE_BY_ONE;ALONE;AFTER_SETUP;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake)
   # Everything the script needs at CTest time, written as plain settings.
@@ -125,6 +134,8 @@ set(ORVANE_SUITES_TESTS_FILE [==[${tests_file}]==])
 set(ORVANE_SUITES_INCLUDE [==[${include_file}]==])
 set(ORVANE_SUITES_ONE_BY_ONE [==[${ARG_ONE_BY_ONE}]==])
 set(ORVANE_SUITES_ALONE [==[${ARG_ALONE}]==])
+set(ORVANE_SUITES_SETUP [==[${ARG_SETUP}]==])
+set(ORVANE_SUITES_AFTER_SETUP [==[${ARG_AFTER_SETUP}]==])
 set(ORVANE_SUITES_ENVIRONMENT [==[${environment}]==])
 set(ORVANE_SUITES_MODIFICATION [==[${modification}]==])
 set(ORVANE_SUITES_DIR [==[${ARG_WORKING_DIRECTORY}]==])

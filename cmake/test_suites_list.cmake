@@ -29,6 +29,25 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
   endif()
 
   set(out "")
+  get_filename_component(exe_name "${ORVANE_SUITES_EXE}" NAME_WE)
+  # The set-up suite, when the executable has it: the fixture its test sets
+  # up and the tests of the suites after it require.
+  set(setup_fixture "")
+  if(NOT ORVANE_SUITES_SETUP STREQUAL "" AND listing MATCHES "(^|\n)${ORVANE_SUITES_SETUP}\\.")
+    set(setup_fixture "${exe_name}.${ORVANE_SUITES_SETUP}")
+  endif()
+  # " FIXTURES_REQUIRED ..." in required when a test holding the suite name
+  # must wait for the set-up, empty otherwise.
+  function(setup_required name required)
+    set(r "")
+    if(NOT setup_fixture STREQUAL "")
+      list(FIND ORVANE_SUITES_AFTER_SETUP "${name}" after)
+      if(after GREATER -1)
+        set(r " FIXTURES_REQUIRED [==[${setup_fixture}]==]")
+      endif()
+    endif()
+    set(${required} "${r}" PARENT_SCOPE)
+  endfunction()
   # The properties every test of the executable shares.
   set(shared "WORKING_DIRECTORY [==[${ORVANE_SUITES_DIR}]==] ENVIRONMENT [==[${ORVANE_SUITES_ENVIRONMENT}]==]")
   if(NOT ORVANE_SUITES_MODIFICATION STREQUAL "")
@@ -55,10 +74,10 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
   # case it runs and each that fails; "ctest -N -V" shows its suites in its
   # filter. (Suites as labels would let "ctest -L" pick a batch, but CTest
   # then ends every run with a time summary of each of the hundreds of labels.)
-  get_filename_component(exe_name "${ORVANE_SUITES_EXE}" NAME_WE)
   set(batch_number 0)
   set(batch_suites "")
   set(batch_cost 0)
+  set(batch_required "")
   macro(close_batch)
     if(NOT batch_suites STREQUAL "")
       math(EXPR batch_number "${batch_number} + 1")
@@ -67,9 +86,10 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
       string(REPLACE ";" ":" batch_filter "${batch_filter}")
       string(APPEND out "add_test([==[${batch_name}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${batch_filter}]==])\n")
       # A skipped case leaves its batch passed: the skip is in its output.
-      string(APPEND out "set_tests_properties([==[${batch_name}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT} COST ${batch_cost})\n")
+      string(APPEND out "set_tests_properties([==[${batch_name}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT} COST ${batch_cost}${batch_required})\n")
       set(batch_suites "")
       set(batch_cost 0)
+      set(batch_required "")
     endif()
   endmacro()
   macro(add_to_batch name seconds)
@@ -80,6 +100,10 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
     endif()
     list(APPEND batch_suites "${name}")
     set(batch_cost ${after})
+    setup_required("${name}" required)
+    if(NOT required STREQUAL "")
+      set(batch_required "${required}")
+    endif()
   endmacro()
 
   set(suite "")
@@ -112,7 +136,8 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
           set(cost " COST ${seconds}")
         endif()
         string(APPEND out "add_test([==[${suite}.${case}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.${case}]==])\n")
-        string(APPEND out "set_tests_properties([==[${suite}.${case}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_CASE_TIMEOUT}${cost} SKIP_RETURN_CODE 77)\n")
+        setup_required("${bare}" required)
+        string(APPEND out "set_tests_properties([==[${suite}.${case}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_CASE_TIMEOUT}${cost} SKIP_RETURN_CODE 77${required})\n")
       elseif(NOT suite_added)
         set(suite_added TRUE)
         figure_of("${suite}" seconds)
@@ -120,6 +145,13 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
           figure_of("${bare}" seconds)
         endif()
         list(FIND ORVANE_SUITES_ALONE "${bare}" kept_alone)
+        set(required "")
+        if(NOT setup_fixture STREQUAL "" AND suite STREQUAL ORVANE_SUITES_SETUP)
+          set(kept_alone 0)
+          set(required " FIXTURES_SETUP [==[${setup_fixture}]==]")
+        else()
+          setup_required("${bare}" required)
+        endif()
         if(kept_alone GREATER -1 OR (NOT seconds STREQUAL "" AND NOT seconds LESS ORVANE_SUITES_ALONE_COST))
           set(cost "")
           if(NOT seconds STREQUAL "")
@@ -127,7 +159,7 @@ if(NOT EXISTS "${ORVANE_SUITES_TESTS_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_T
           endif()
           # A skipped case leaves its suite passed: the skip is in its output.
           string(APPEND out "add_test([==[${suite}]==] [==[${ORVANE_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n")
-          string(APPEND out "set_tests_properties([==[${suite}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT}${cost})\n")
+          string(APPEND out "set_tests_properties([==[${suite}]==] PROPERTIES ${shared} TIMEOUT ${ORVANE_SUITES_SUITE_TIMEOUT}${cost}${required})\n")
         elseif(seconds STREQUAL "")
           add_to_batch("${suite}" ${ORVANE_SUITES_CHEAP_COST})
         else()
