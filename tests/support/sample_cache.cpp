@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,40 @@ std::string BinaryIdentity(fs::path& exe) {
     char id[160];
     std::snprintf(id, sizeof id, "%s-%lld-%lld%09ld-%llu", exe.filename().c_str(), (long long)st.st_size,
                   (long long)st.st_mtim.tv_sec, (long)st.st_mtim.tv_nsec, (unsigned long long)st.st_ino);
+    return id;
+}
+
+// The archives every test binary links, as "libraries-<hash of each one's
+// size, mtime and inode>": the generated sample files depend on nothing
+// else, so the binaries share them. Empty when an archive is missing or
+// newer than the running binary (built from code the binary does not hold):
+// the binary's own identity keys the entry then.
+std::string LibrariesIdentity(const fs::path& exe) {
+    static const char* const kLibraries[] = {
+#include "sample_libraries.inc"
+    };
+    struct stat self {};
+    if (::stat(exe.c_str(), &self) != 0) return {};
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (v >> (8 * i)) & 0xff;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const char* library : kLibraries) {
+        struct stat st {};
+        if (::stat(library, &st) != 0) return {};
+        if (st.st_mtim.tv_sec > self.st_mtim.tv_sec ||
+            (st.st_mtim.tv_sec == self.st_mtim.tv_sec && st.st_mtim.tv_nsec > self.st_mtim.tv_nsec))
+            return {};
+        mix(uint64_t(st.st_size));
+        mix(uint64_t(st.st_mtim.tv_sec));
+        mix(uint64_t(st.st_mtim.tv_nsec));
+        mix(uint64_t(st.st_ino));
+    }
+    char id[40];
+    std::snprintf(id, sizeof id, "libraries-%016llx", (unsigned long long)hash);
     return id;
 }
 
@@ -69,10 +104,21 @@ using Maker = SampleCacheMaker;
 
 // Copies the cache entry named key into base, made first by make when there
 // is none; made straight into base when there is no cache to keep it in.
-bool WriteCached(const std::string& base, const std::string& key, const Maker& make, std::string& error) {
+// With shared, an entry that only the generators make (from the libraries'
+// code alone) is shared by every test binary built from the same archives.
+bool WriteCached(const std::string& base, const std::string& key, const Maker& make, bool shared,
+                 std::string& error) {
     fs::path exe;
-    const std::string identity = BinaryIdentity(exe);
+    std::string identity = BinaryIdentity(exe);
     if (identity.empty()) return make(base, error);
+    std::string name = exe.filename().string();
+    if (shared) {
+        const std::string libraries = LibrariesIdentity(exe);
+        if (!libraries.empty()) {
+            identity = libraries;
+            name = "libraries";
+        }
+    }
     const fs::path root = exe.parent_path().parent_path() / "sample_cache";
     const fs::path entry = root / identity / key;
     std::error_code ec;
@@ -97,7 +143,7 @@ bool WriteCached(const std::string& base, const std::string& key, const Maker& m
             fs::remove_all(made, ec);
             return false;
         }
-        DropOlderBuilds(root, exe.filename().string(), identity);
+        DropOlderBuilds(root, name, identity);
     }
     const std::string why = CopyInto(entry, base);
     if (why.empty()) return true;
@@ -119,7 +165,7 @@ bool WriteCachedSampleDataSet(const std::string& base, uint32_t seed, std::strin
     const Maker make = [seed](const std::string& dir, std::string& why) {
         return WriteSampleDataSet(dir, seed, why);
     };
-    return Emptied(WriteCached(base, "data-" + std::to_string(seed), make, error));
+    return Emptied(WriteCached(base, "data-" + std::to_string(seed), make, true, error));
 }
 
 bool WriteCachedSampleSuite(const std::string& base, uint32_t seed, std::string& error) {
@@ -128,10 +174,10 @@ bool WriteCachedSampleSuite(const std::string& base, uint32_t seed, std::string&
         // main sample.
         return WriteSampleDataSet(dir, seed, why) && WriteSampleArt(dir, seed, why);
     };
-    return Emptied(WriteCached(base, "suite-" + std::to_string(seed), make, error));
+    return Emptied(WriteCached(base, "suite-" + std::to_string(seed), make, true, error));
 }
 
 bool WriteCachedEntry(const std::string& base, const std::string& key, const SampleCacheMaker& make,
                       std::string& error) {
-    return WriteCached(base, key, make, error);
+    return WriteCached(base, key, make, false, error);
 }
