@@ -141,8 +141,22 @@ stop_background() {
 # Called as a phase, in a test of its status where set -e does not hold, so
 # each step returns its failure itself.
 configure_and_build() {
-    local dir="$1"
+    local dir="$1" arg
     shift
+    # A tree configured before with another compiler: CMake would empty its
+    # cache for the new one and drop the other settings given here with it
+    # (the normal build would keep its debug information), so such a tree
+    # is configured afresh.
+    for arg in "$@"; do
+        case "$arg" in
+        -DCMAKE_CXX_COMPILER=*)
+            if [ -f "$dir/CMakeCache.txt" ] &&
+               ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*${arg#-DCMAKE_CXX_COMPILER=}\$" "$dir/CMakeCache.txt"; then
+                rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+            fi
+            ;;
+        esac
+    done
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return
     cmake --build "$dir" -j "$jobs" || return
 }
