@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <vector>
 
+#include "tests/support/table_digest.h"
 #include "tools/art/art_generator.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
@@ -43,24 +45,17 @@ std::string LibrariesIdentity(const fs::path& exe) {
     };
     struct stat self {};
     if (::stat(exe.c_str(), &self) != 0) return {};
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            hash ^= (v >> (8 * i)) & 0xff;
-            hash *= 1099511628211ull;
-        }
-    };
+    std::vector<uint64_t> facts;
     for (const char* library : kLibraries) {
         struct stat st {};
         if (::stat(library, &st) != 0) return {};
         if (st.st_mtim.tv_sec > self.st_mtim.tv_sec ||
             (st.st_mtim.tv_sec == self.st_mtim.tv_sec && st.st_mtim.tv_nsec > self.st_mtim.tv_nsec))
             return {};
-        mix(uint64_t(st.st_size));
-        mix(uint64_t(st.st_mtim.tv_sec));
-        mix(uint64_t(st.st_mtim.tv_nsec));
-        mix(uint64_t(st.st_ino));
+        facts.insert(facts.end(), {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec),
+                                   uint64_t(st.st_ino)});
     }
+    const uint64_t hash = DigestTableWords(0, facts.data(), facts.size() * sizeof facts[0]);
     char id[40];
     std::snprintf(id, sizeof id, "libraries-%016llx", (unsigned long long)hash);
     return id;
