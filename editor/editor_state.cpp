@@ -27,7 +27,12 @@ bool EditorInsertRecord(int tableType, int slot) {
 }
 
 bool EditorDeleteRecord(int tableType, int slot) {
-    return RenumberRefsForDelete(tableType, slot, RenumberSlotCount(tableType));
+    const int slots = RenumberSlotCount(tableType);
+    if (IsDeleteLosingReferences(tableType, slot, slots)) {
+        ShowTimedMessage(kRecordStillNamedMessage, slot);
+        return false;
+    }
+    return RenumberRefsForDelete(tableType, slot, slots);
 }
 
 int FindNextEditorRecord(int current, int slotCount, EditorSearchText text) {

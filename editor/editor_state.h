@@ -29,9 +29,14 @@ extern int16_t gEditorMetricUnits;
 
 // INSERT and DELETE of a tab (a table type of state/records/renumber_refs.h)
 // at its current slot: the references follow, an inserted slot is empty.
-// An insert while the table's last slot is in use is refused with a message.
+// An insert while the table's last slot is in use is refused with a message;
+// so is a delete whose references would name nothing: the references of a
+// deleted record pass to the record before it, which must hold one.
 inline constexpr char16_t kTableFullMessage[] =
     u"The last slot of the table is in use: delete a record first.";
+inline constexpr char16_t kRecordStillNamedMessage[] =
+    u"Record %d is still named by other records and no record before it can take them over: change them "
+    u"first.";
 bool EditorInsertRecord(int tableType, int slot);
 bool EditorDeleteRecord(int tableType, int slot);
 

@@ -13,19 +13,27 @@ namespace {
 
 constexpr int kLocationRefBase = 8192;
 
-// The new value of one reference under the operation.
+// The new value of one reference under the operation, or, while probing a
+// delete, whether the reference names the record whose references would be
+// handed to the record before it.
 struct Mover_s {
     bool insert;
     int t, n;
+    bool probe = false;
+    // Slot 0 is every table's "none": at a delete of slot 0 it is record 1
+    // whose references would fall onto it.
+    int Victim() const { return t < 1 ? 1 : t; }
+    mutable int named = 0;
 
     // References outside the shifted slots (locations past the editor's
-    // 2000) stay.
+    // 2000) stay; a reference to the deleted record names the one before it.
     int32_t Plain(int32_t v) const {
         if (v <= 0 || v < t || v >= n) return v;
         if (insert) return v + 1 >= n ? 0 : v + 1;
-        return v == t ? 0 : v - 1;
+        return v - 1;
     }
-    // A factory upgrade stores its target + 1; 1 is the explicit "none".
+    // A factory upgrade stores its target + 1; 1 is the explicit "none",
+    // which stays whatever t is.
     int32_t Strict(int32_t v) const {
         if (v <= 1) return v;
         const int32_t target = Plain(v - 1);
@@ -43,14 +51,46 @@ struct Mover_s {
         }
         return Plain(v);
     }
+    bool Names(int32_t v, RefRule_e rule) const {
+        switch (rule) {
+        case RefRule_e::Strict:
+            return v > 1 && v - 1 == Victim();
+        case RefRule_e::Magnitude:
+            return v < 0 && -v == Victim();
+        case RefRule_e::Plain:
+            break;
+        }
+        return v == Victim();
+    }
+    // References to places and slots that the record tables do not list
+    // (locations, the command HQ slots): one to a deleted record is none,
+    // since the record before it is no stand-in for a place or a post.
+    int32_t Dropping(int32_t v) const {
+        if (!insert && v == t && v > 0) return 0;
+        return Plain(v);
+    }
+    // A record of the renumbered table itself: its own references go with it
+    // when it is the one deleted, so a probe passes over it.
+    bool Skips(int id) const { return probe && id == t; }
 };
 
 template <class I> void Move(I& field, const Mover_s& m, RefRule_e rule) {
+    if (m.probe) {
+        if (m.Names(field, rule)) ++m.named;
+        return;
+    }
     field = static_cast<I>(m.Apply(field, rule));
 }
 template <class I, size_t N> void MoveAll(I (&fields)[N], const Mover_s& m, RefRule_e rule) {
     for (I& f : fields)
         Move(f, m, rule);
+}
+template <class I> void Drop(I& field, const Mover_s& m) {
+    if (!m.probe) field = static_cast<I>(m.Dropping(field));
+}
+template <class I, size_t N> void DropAll(I (&fields)[N], const Mover_s& m) {
+    for (I& f : fields)
+        Drop(f, m);
 }
 
 using VisitFn = void (*)(const Mover_s& m);
@@ -102,6 +142,7 @@ const RefRow_s kRefRows[] = {
      {"aircraft", "upgrade importFrom photo sym", P},
      [](const Mover_s& m) {
          for (int id = 1; id < kMaxAircraft; ++id) {
+             if (m.Skips(id)) continue;
              Aircraft_s& a = gAircraft[id];
              Move(a.upgrade, m, P);
              Move(a.importFrom, m, P);
@@ -113,13 +154,14 @@ const RefRow_s kRefRows[] = {
      {"aircraft", "factoryUpgrade", S},
      [](const Mover_s& m) {
          for (int id = 1; id < kMaxAircraft; ++id)
-             Move(gAircraft[id].factoryUpgrade, m, S);
+             if (!m.Skips(id)) Move(gAircraft[id].factoryUpgrade, m, S);
      }},
     // A type of a nation without its own picture shows itself: numbered as
     // the records stand before they move.
     {kRenumberAircraft,
      {"aircraft", "photo sym (fill)", P},
-     [](const Mover_s&) {
+     [](const Mover_s& m) {
+         if (m.probe) return;
          for (int id = 1; id < kMaxAircraft; ++id) {
              Aircraft_s& a = gAircraft[id];
              if (a.nat <= 0) continue;
@@ -138,7 +180,9 @@ const RefRow_s kRefRows[] = {
     {kRenumberElements,
      {"groundElements", "upgrade importFrom photo sym", P},
      [](const Mover_s& m) {
-         for (GroundElem_s& e : gGroundElems) {
+         for (int id = 0; id < kMaxGroundElems; ++id) {
+             if (m.Skips(id)) continue;
+             GroundElem_s& e = gGroundElems[id];
              Move(e.upgrade, m, P);
              Move(e.importFrom, m, P);
              Move(e.photo, m, P);
@@ -148,8 +192,8 @@ const RefRow_s kRefRows[] = {
     {kRenumberElements,
      {"groundElements", "factoryUpgrade", S},
      [](const Mover_s& m) {
-         for (GroundElem_s& e : gGroundElems)
-             Move(e.factoryUpgrade, m, S);
+         for (int id = 0; id < kMaxGroundElems; ++id)
+             if (!m.Skips(id)) Move(gGroundElems[id].factoryUpgrade, m, S);
      }},
     {kRenumberElements,
      {"obTypes", "sqd", P},
@@ -168,14 +212,14 @@ const RefRow_s kRefRows[] = {
     {kRenumberUnits,
      {"units", "subTo", P},
      [](const Mover_s& m) {
-         for (Unit_s& u : gUnits)
-             Move(u.subTo, m, P);
+         for (int id = 0; id < kMaxUnits; ++id)
+             if (!m.Skips(id)) Move(gUnits[id].subTo, m, P);
      }},
     {kRenumberUnits,
      {"units", "hhq", P},
      [](const Mover_s& m) {
-         for (Unit_s& u : gUnits)
-             if (u.hhq < kLocationRefBase) Move(u.hhq, m, P);
+         for (int id = 0; id < kMaxUnits; ++id)
+             if (!m.Skips(id) && gUnits[id].hhq < kLocationRefBase) Move(gUnits[id].hhq, m, P);
      }},
     {kRenumberUnits,
      {"airGroups", "prim base", P},
@@ -195,7 +239,7 @@ const RefRow_s kRefRows[] = {
      {"gameState", "commandHq", P},
      [](const Mover_s& m) {
          for (auto& side : gGameState.aiHqSlots)
-             MoveAll(side, m, P);
+             DropAll(side, m);
      }},
 
     {kRenumberObTypes,
@@ -207,23 +251,24 @@ const RefRow_s kRefRows[] = {
     {kRenumberObTypes,
      {"obTypes", "upgrade", P},
      [](const Mover_s& m) {
-         for (ObType_s& o : gObTypes)
-             Move(o.upgrade, m, P);
+         for (int id = 0; id < kMaxObTypes; ++id)
+             if (!m.Skips(id)) Move(gObTypes[id].upgrade, m, P);
      }},
 
     {kRenumberAirGroups,
      {"airGroups", "subTo", P},
      [](const Mover_s& m) {
-         for (AirGroup_s& g : gAirGroups)
-             Move(g.subTo, m, P);
+         for (int id = 0; id < kMaxAirGroups; ++id)
+             if (!m.Skips(id)) Move(gAirGroups[id].subTo, m, P);
      }},
 
     {kRenumberLocations,
      {"units", "hhq (8192 + location)", P},
      [](const Mover_s& m) {
+         if (m.probe) return;
          for (Unit_s& u : gUnits) {
              if (u.hhq <= kLocationRefBase) continue;
-             const int32_t loc = m.Plain(u.hhq - kLocationRefBase);
+             const int32_t loc = m.Dropping(u.hhq - kLocationRefBase);
              u.hhq = int16_t(loc == 0 ? 0 : loc + kLocationRefBase);
          }
      }},
@@ -231,7 +276,7 @@ const RefRow_s kRefRows[] = {
      {"units", "supplyDumpCity", P},
      [](const Mover_s& m) {
          for (Unit_s& u : gUnits)
-             Move(u.supplyDumpCity, m, P);
+             Drop(u.supplyDumpCity, m);
      }},
 
     // The victory locations and the computer opponent's objectives and
@@ -240,12 +285,12 @@ const RefRow_s kRefRows[] = {
      {"gameState", "vpLocations aiObjectives aiSlotTarget", P},
      [](const Mover_s& m) {
          GameState_s& gs = gGameState;
-         MoveAll(gs.vpLocations, m, P);
+         DropAll(gs.vpLocations, m);
          for (auto& side : gs.aiObjectives)
              for (auto& slot : side)
-                 MoveAll(slot, m, P);
+                 DropAll(slot, m);
          for (auto& side : gs.aiSlotTarget)
-             MoveAll(side, m, P);
+             DropAll(side, m);
      }},
 
     {kRenumberLeaders,
@@ -331,10 +376,29 @@ void AfterShift(int type) {
     if (type == kRenumberLocations) RelinkCityHexes();
 }
 
+// A record that can take over references: a unit needs a formation type
+// (a free unit slot may keep stray bytes), any other record any data.
+bool HoldsRecord(int type, int slot) {
+    if (type == kRenumberUnits) return slot > 0 && slot < kMaxUnits && gUnits[slot].type != 0;
+    return IsRenumberSlotInUse(type, slot);
+}
+
+bool LosesReferences(int type, int t, int n) {
+    // Locations follow rules of their own: a deleted place is none.
+    if (type == kRenumberLocations) return false;
+    // Record 1 would become slot 0, the table's "none".
+    if (t == 0 && IsRenumberSlotInUse(type, 1)) return true;
+    if (t >= 2 && HoldsRecord(type, t - 1)) return false;
+    const Mover_s probe{false, t, n, true};
+    AdjustReferences(type, probe);
+    return probe.named > 0;
+}
+
 bool Renumber(int type, int t, int n, bool insert) {
     const TableSpan_s s = SpanOf(type);
     if (!ValidCall(s, t, n)) return false;
     if (insert && IsRenumberSlotInUse(type, n - 1)) return false;
+    if (!insert && LosesReferences(type, t, n)) return false;
     AdjustReferences(type, Mover_s{insert, t, n});
     ShiftRecords(s, insert, t, n);
     AfterShift(type);
@@ -368,6 +432,11 @@ void ClearRenumberSlot(int tableType, int slot) {
 
 bool RenumberRefsForInsert(int tableType, int position, int slotCount) {
     return Renumber(tableType, position, slotCount, true);
+}
+
+bool IsDeleteLosingReferences(int tableType, int position, int slotCount) {
+    return ValidCall(SpanOf(tableType), position, slotCount) &&
+           LosesReferences(tableType, position, slotCount);
 }
 
 bool RenumberRefsForDelete(int tableType, int position, int slotCount) {

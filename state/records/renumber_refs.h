@@ -12,14 +12,21 @@
 //   table's end becomes 0 (a factory upgrade "none", 1). Slot t keeps its old
 //   record, which the caller clears. Refused (false, nothing changed) while
 //   slot n-1 is in use, since its record would be lost.
-// - Delete: a reference after t goes down by one; one naming t becomes 0 (a
-//   factory upgrade 1, "none"). Slot n-1 is cleared afterwards.
+// - Delete: a reference at or after t goes down by one, so one naming the
+//   deleted record t names the record before it (a factory upgrade of t
+//   becomes one of t - 1). Slot n-1 is cleared afterwards.
+// - A delete that would leave a reference naming nothing is refused (false,
+//   nothing changed): references to t while slot t - 1 is 0 ("none") or
+//   free (a unit: no formation type), and any delete at slot 0 while
+//   record 1, which would become the "none" record, is in use or named.
+//   The deleted record's own references do not count.
 // - Locations also move unit superiors of 8192 and more (location + 8192),
 //   units' supply dump locations, the victory locations and the computer
 //   opponent's objectives and slot targets, then relink the hexes'
-//   locations. Units
-//   also move the computer opponent's command HQ slots, then rebuild the hex
-//   index of the units.
+//   locations; a reference to a deleted location becomes 0, and no
+//   location delete is refused. Units also move the computer opponent's
+//   command HQ slots (a slot of the deleted HQ becomes 0), then rebuild the
+//   hex index of the units.
 // - An unknown table type, or t or n outside the table, changes nothing and
 //   answers false.
 #include <cstdint>
@@ -40,6 +47,9 @@ int RenumberSlotCount(int tableType);
 
 bool RenumberRefsForInsert(int tableType, int position, int slotCount);
 bool RenumberRefsForDelete(int tableType, int position, int slotCount);
+// The delete at position would be refused because references would name
+// nothing (false too for a call outside the table).
+bool IsDeleteLosingReferences(int tableType, int position, int slotCount);
 
 // How a reference field follows a moved record.
 enum class RefRule_e : uint8_t {

@@ -79,8 +79,17 @@ TEST_F(EditorRecords, InsertLeavesAnEmptySlotAndRefusesAFullTable) {
     EXPECT_EQ(std::u16string(gMessagePopupText), kTableFullMessage);
     EXPECT_STREQ(gLeaders[8].name, "Guderian");
 
+    // Slot 7 is free since the insert: the unit's leader would name nothing.
+    gMessagePopupText[0] = 0;
+    EXPECT_FALSE(EditorDeleteRecord(kRenumberLeaders, 8));
+    EXPECT_EQ(std::u16string(gMessagePopupText).rfind(u"Record 8 is still named by other records", 0), 0u);
+    EXPECT_STREQ(gLeaders[8].name, "Guderian");
+    EXPECT_EQ(gUnits[41].leader, 8);
+
+    std::strcpy(gLeaders[7].name, "Kleist");
     ASSERT_TRUE(EditorDeleteRecord(kRenumberLeaders, 8));
-    EXPECT_EQ(gUnits[41].leader, 0);
+    EXPECT_EQ(gUnits[41].leader, 7) << "the deleted leader's unit takes the leader before";
+    EXPECT_STREQ(gLeaders[7].name, "Kleist");
     EXPECT_EQ(gLeaders[1999].nat, 0) << "the last slot is cleared after a delete";
     EXPECT_EQ(gLeaders[1998].nat, 1);
 }

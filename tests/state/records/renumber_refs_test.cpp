@@ -1,6 +1,7 @@
 // Inserting and deleting records: every reference to a moved record follows
-// it, a reference to a deleted record becomes none, and a refused call
-// changes nothing.
+// it, a reference to a deleted record names the record before it, and a
+// refused call (a reference that would name nothing among them) changes
+// nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/renumber_refs.h"
+#include "tests/support/table_digest.h"
 
 namespace {
 
@@ -40,11 +42,12 @@ struct HhqCase_s {
 TEST_F(Renumber, UnitSuperiorsFollowAndLocationSuperiorsStay) {
     const HhqCase_s cases[] = {
         {true, 100, 101}, {true, 99, 99},    {true, 8300, 8300}, {true, 0, 0},        {true, 8191, 0},
-        {false, 100, 0},  {false, 101, 100}, {false, 99, 99},    {false, 8300, 8300}, {false, 0, 0},
+        {false, 100, 99}, {false, 101, 100}, {false, 99, 99},    {false, 8300, 8300}, {false, 0, 0},
     };
     for (const HhqCase_s& c : cases) {
         SCOPED_TRACE(std::to_string(c.insert) + " " + std::to_string(c.before));
         ClearScenarioData();
+        Unit(99); // the unit before the deleted one takes over its references
         Unit(10, c.before);
         ASSERT_TRUE(c.insert ? RenumberRefsForInsert(kRenumberUnits, 100, 8192)
                              : RenumberRefsForDelete(kRenumberUnits, 100, 8192));
@@ -84,6 +87,7 @@ TEST_F(Renumber, UnitDeleteClosesTheSlotAndClearsTheLastOne) {
     Unit(8191).x = 8;
     gGameState.unitWithdrawal[8191] = 3;
     gLeaders[2].unit = 100;
+    Unit(99);
     ASSERT_TRUE(RenumberRefsForDelete(kRenumberUnits, 100, 8192));
     EXPECT_EQ(gUnits[100].x, 6);
     EXPECT_EQ(gGameState.unitStatus[100], 5);
@@ -91,7 +95,7 @@ TEST_F(Renumber, UnitDeleteClosesTheSlotAndClearsTheLastOne) {
     EXPECT_EQ(gGameState.unitWithdrawal[8190], 3);
     EXPECT_EQ(gUnits[8191].type, 0);
     EXPECT_EQ(gGameState.unitWithdrawal[8191], 0);
-    EXPECT_EQ(gLeaders[2].unit, 0) << "a leader of the deleted unit commands none";
+    EXPECT_EQ(gLeaders[2].unit, 99) << "a leader of the deleted unit commands the one before it";
 }
 
 TEST_F(Renumber, UnitMoveRebuildsTheHexIndex) {
@@ -127,16 +131,16 @@ TEST_F(Renumber, GroundElementDeleteMovesEveryElementReference) {
     EXPECT_EQ(gUnits[4].sqd[3].u, 24);
     EXPECT_EQ(gUnits[4].sqd[4].u, 19);
     EXPECT_EQ(gObTypes[2].sqd[0], 24);
-    EXPECT_EQ(gObTypes[2].sqd[1], 0) << "a slot of the deleted type is empty, not the type before";
+    EXPECT_EQ(gObTypes[2].sqd[1], 19) << "a slot of the deleted type takes the type before";
     EXPECT_EQ(gCities.city[7].factory[0], 24);
     EXPECT_EQ(gCities.city[7].factory[1], -7) << "aircraft factories keep their kind";
     EXPECT_STREQ(gGroundElems[20].name, "E21");
     // The referring records moved down too.
     EXPECT_EQ(gGroundElems[29].upgrade, 24);
     EXPECT_EQ(gGroundElems[29].factoryUpgrade, 25);
-    EXPECT_EQ(gGroundElems[30].factoryUpgrade, 1) << "a factory upgrade of the deleted type is none";
+    EXPECT_EQ(gGroundElems[30].factoryUpgrade, 20) << "a factory upgrade of the deleted type names 19";
     EXPECT_EQ(gGroundElems[31].factoryUpgrade, 20);
-    EXPECT_EQ(gGroundElems[32].importFrom, 0);
+    EXPECT_EQ(gGroundElems[32].importFrom, 19);
 }
 
 // An aircraft factory (minus the type) before and after inserting or
@@ -148,12 +152,13 @@ struct FactoryCase_s {
 
 TEST_F(Renumber, AircraftFactoriesFollowByMagnitude) {
     const FactoryCase_s cases[] = {
-        {true, -9, -10}, {true, -7, -8}, {true, -3, -3},  {true, 12, 12},  {true, -1023, 0},
-        {false, -9, -8}, {false, -7, 0}, {false, -3, -3}, {false, 12, 12},
+        {true, -9, -10}, {true, -7, -8},  {true, -3, -3},  {true, 12, 12},  {true, -1023, 0},
+        {false, -9, -8}, {false, -7, -6}, {false, -3, -3}, {false, 12, 12},
     };
     for (const FactoryCase_s& c : cases) {
         SCOPED_TRACE(std::to_string(c.insert) + " " + std::to_string(c.before));
         ClearScenarioData();
+        gAircraft[6].nat = 1;
         gCities.city[4].factory[2] = int16_t(c.before);
         ASSERT_TRUE(c.insert ? RenumberRefsForInsert(kRenumberAircraft, 7, 1024)
                              : RenumberRefsForDelete(kRenumberAircraft, 7, 1024));
@@ -187,10 +192,11 @@ TEST_F(Renumber, DevicesFormationTypesAirGroupsAndLeaders) {
     gAirGroups[1].wpn[0] = 12;
     gGroundElems[5].wpn[9] = 12;
     gAircraft[6].wpn[3] = 11;
+    gDevices[10].type = 1;
     ASSERT_TRUE(RenumberRefsForDelete(kRenumberDevices, 11, 2048));
     EXPECT_EQ(gAirGroups[1].wpn[0], 11);
     EXPECT_EQ(gGroundElems[5].wpn[9], 11);
-    EXPECT_EQ(gAircraft[6].wpn[3], 0);
+    EXPECT_EQ(gAircraft[6].wpn[3], 10);
 
     gUnits[2].type = 40;
     gObTypes[39].upgrade = 40;
@@ -295,6 +301,102 @@ TEST_F(Renumber, RefusedCallsChangeNothing) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), reinterpret_cast<uint8_t*>(gUnits)));
     EXPECT_EQ(std::memcmp(&leader, &gLeaders[1999], sizeof leader), 0);
     EXPECT_EQ(gDevices[5].type, 2);
+}
+
+// Every table a delete may touch, with the two per-unit bytes.
+uint64_t TablesDigest() {
+    uint64_t h = DigestTableWords(1, gUnits, sizeof gUnits);
+    h = DigestTableWords(h, gGroundElems, sizeof gGroundElems);
+    h = DigestTableWords(h, gObTypes, sizeof gObTypes);
+    h = DigestTableWords(h, gAircraft, sizeof gAircraft);
+    h = DigestTableWords(h, gDevices, sizeof gDevices);
+    h = DigestTableWords(h, gAirGroups, sizeof gAirGroups);
+    h = DigestTableWords(h, gLeaders, sizeof gLeaders);
+    h = DigestTableWords(h, &gCities, sizeof gCities);
+    h = DigestTableWords(h, gGameState.unitStatus, sizeof gGameState.unitStatus);
+    return DigestTableWords(h, gGameState.unitWithdrawal, sizeof gGameState.unitWithdrawal);
+}
+
+// A delete hands the deleted record's references to the record before it;
+// where that is slot 0 ("none") or a free slot the references would name
+// nothing, so the delete is refused and the tables stay as they were.
+struct LosingCase_s {
+    const char* what;
+    int type, t;
+    void (*build)();
+    bool refused;
+};
+
+TEST_F(Renumber, ADeleteWhoseReferencesWouldNameNothingIsRefused) {
+    const LosingCase_s cases[] = {
+        {"units of formation type 1", kRenumberObTypes, 1, [] { Unit(4).type = 1; }, true},
+        {"units of formation type 2 after type 1", kRenumberObTypes, 2,
+         [] {
+             gObTypes[1].type = 4;
+             Unit(4).type = 2;
+         },
+         false},
+        {"a subordinate of unit 5 after a free slot", kRenumberUnits, 5,
+         [] {
+             Unit(5);
+             Unit(9, 5);
+         },
+         true},
+        {"an air group based on unit 5 after a free slot", kRenumberUnits, 5,
+         [] {
+             Unit(5);
+             gAirGroups[2].base = 5;
+         },
+         true},
+        {"a leader of unit 5 after a unit", kRenumberUnits, 5,
+         [] {
+             Unit(4);
+             Unit(5);
+             gLeaders[3].unit = 5;
+         },
+         false},
+        {"only its own references (a parent of sub-units)", kRenumberUnits, 5, [] { Unit(5, 5).subTo = 5; },
+         false},
+        {"elements of type 1 in a unit", kRenumberElements, 1, [] { Unit(4).sqd[6].u = 1; }, true},
+        {"a factory upgrade to element 1", kRenumberElements, 1,
+         [] {
+             gGroundElems[1].type = 1;
+             gGroundElems[8].factoryUpgrade = 2;
+         },
+         true},
+        {"a factory upgrade of none", kRenumberElements, 1,
+         [] {
+             gGroundElems[1].type = 1;
+             gGroundElems[8].factoryUpgrade = 1;
+         },
+         false},
+        {"an aircraft factory of type 1", kRenumberAircraft, 1, [] { gCities.city[3].factory[0] = -1; },
+         true},
+        {"air groups of aircraft type 6 after a free slot", kRenumberAircraft, 6,
+         [] { gAirGroups[4].airType = 6; }, true},
+        {"a weapon device 1", kRenumberDevices, 1, [] { gGroundElems[2].wpn[0] = 1; }, true},
+        {"a sub-group of air group 1", kRenumberAirGroups, 1, [] { gAirGroups[7].subTo = 1; }, true},
+        {"an HQ leader 1", kRenumberLeaders, 1, [] { Unit(4).leader = 1; }, true},
+        {"slot 0 while record 1 is in use", kRenumberLeaders, 0, [] { gLeaders[1].nat = 1; }, true},
+        {"slot 0 while a unit names leader 1", kRenumberLeaders, 0, [] { Unit(4).leader = 1; }, true},
+        {"slot 0 before free slot 1", kRenumberLeaders, 0, [] { gLeaders[2].nat = 1; }, false},
+    };
+    for (const LosingCase_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearScenarioData();
+        c.build();
+        const int n = RenumberSlotCount(c.type);
+        const uint64_t before = TablesDigest();
+        EXPECT_EQ(IsDeleteLosingReferences(c.type, c.t, n), c.refused);
+        EXPECT_EQ(RenumberRefsForDelete(c.type, c.t, n), !c.refused);
+        if (c.refused) EXPECT_EQ(TablesDigest(), before);
+    }
+    // A location delete is never refused: a place has no stand-in.
+    ClearScenarioData();
+    Unit(4, 8192 + 1);
+    EXPECT_FALSE(IsDeleteLosingReferences(kRenumberLocations, 1, 2000));
+    ASSERT_TRUE(RenumberRefsForDelete(kRenumberLocations, 1, 2000));
+    EXPECT_EQ(gUnits[4].hhq, 0);
 }
 
 TEST_F(Renumber, NoneStaysNoneAtSlotZero) {
