@@ -369,8 +369,9 @@ void SetFormationStrengthLevelsTo(int top, int strength, int experience) {
             e = std::min(e + 15, kMaxMorale);
         else if (u.guards == 5 || EditValueInRange(u.nat, 3, 6))
             e = std::max(e - 30, 45);
-        // The refill itself gives a linked unit its third of the TOE.
-        gNewBuildSize = strength;
+        // A unit of a broken-down formation is built at a third of the size;
+        // the refill then counts its TOE in thirds as well.
+        gNewBuildSize = u.subTo > 0 ? strength / 3 : strength;
         gNewBuildExp = e;
         FillUnitFromToe(i, false);
     }

@@ -365,18 +365,32 @@ TEST_F(Formation, MembersAreTheUnitsUnderItAndUnderItsSubHqs) {
     EXPECT_FALSE(InFormation(30, 30));
 }
 
+// Strength S and experience 50 for the formation: each member is refilled
+// at its own size and experience, a linked one (subTo above 0) at S / 3 of
+// a TOE the refill counts in thirds.
 TEST_F(Formation, StrengthLevelsRefillEachMemberFromItsToe) {
     gNewBuildReady = 100;
     gNewBuildVariation = 0;
-    gUnits[32].subTo = 32; // a parent keeps the part its sub-units leave
+    gUnits[32].subTo = 32; // a parent of a broken-down formation
     gUnits[31].guards = 1;
+    gUnits[31].subTo = 0;
     SetFormationStrengthLevelsTo(30, 100, 50);
     EXPECT_EQ(gUnits[31].sqd[0].u, 7);
     EXPECT_EQ(gUnits[31].sqd[0].num, 90);
     EXPECT_EQ(gUnits[31].morale, 65) << "Guards get 15 more";
-    EXPECT_EQ(gUnits[32].sqd[0].num, 30) << "a linked unit gets a third of its TOE once";
+    EXPECT_EQ(gUnits[32].sqd[0].num, 90 * 33 / 300) << "size 100 / 3 of a TOE in thirds";
     EXPECT_EQ(gUnits[33].sqd[0].num, 0) << "outside the formation";
     EXPECT_EQ(gUnits[30].sqd[0].num, 0) << "the HQ itself is no member";
+
+    // Size 60 with ready 50: a linked unit's 20 leaves no damaged part,
+    // the others' 60 do.
+    gNewBuildReady = 50;
+    gUnits[32].subTo = 40; // a sub-unit of another parent
+    SetFormationStrengthLevelsTo(30, 60, 50);
+    EXPECT_EQ(gUnits[31].sqd[0].num + gUnits[31].sqd[0].dam, 90 * 60 / 100);
+    EXPECT_EQ(gUnits[31].sqd[0].dam, 90 * 10 / 100);
+    EXPECT_EQ(gUnits[32].sqd[0].num, 90 * 20 / 300);
+    EXPECT_EQ(gUnits[32].sqd[0].dam, 0);
 }
 
 TEST_F(Formation, SupplyLevelsGiveTheStoresAsShareOfTheNeeds) {
