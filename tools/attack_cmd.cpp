@@ -4,7 +4,9 @@
 // game to OUT and prints the battle record: participants, values, odds,
 // result, losses. With --stack the attackers are the stack of UNIT (the side
 // to move's units in its hex) in a deliberate attack ordered as a
-// Shift+right-click on the map orders it.
+// Shift+right-click on the map orders it. An attack the map would refuse (a
+// hex without units of the other side, a stack that cannot attack the hex)
+// fails with the reason and writes nothing.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -116,7 +118,9 @@ int Run(const Options_s& o) {
         if (gUnits[o.stack].player != side)
             return ToolFail("attack: unit %d is not of the side to move", o.stack);
     }
-    std::printf("%s attack by side %d on (%d, %d)\n", deliberate ? "deliberate" : "hasty", side, o.x, o.y);
+    // As on the map: a battle needs a defender.
+    if (ListSideUnitsInHex(o.x, o.y, GetOtherSide(side)) == 0)
+        return ToolFail("attack: refused: (%d, %d) holds no unit of the other side", o.x, o.y);
     int before[kUnitListMax] = {};
     UnitList_s listed{};
     const int slot = FindFreeBattleRecord();
@@ -124,15 +128,19 @@ int Run(const Options_s& o) {
     if (o.stack != 0) {
         // As on the map: the stack selected, then Shift+right-click on the hex.
         SelectStackInHex(gUnits[o.stack].x, gUnits[o.stack].y);
+        if (!CanSelectedStackAttackHex(o.x, o.y))
+            return ToolFail("attack: refused: the stack of unit %d cannot attack (%d, %d)", o.stack, o.x,
+                            o.y);
+        std::printf("deliberate attack by side %d on (%d, %d)\n", side, o.x, o.y);
         listed = gs.selection;
         for (int i = 0; i < listed.count; ++i)
             before[i] = gUnits[listed.ids[i]].cur;
-        if (!CanSelectedStackAttackHex(o.x, o.y) || !OrderDeliberateAttack(o.x, o.y))
-            std::printf("refused: the stack of unit %d cannot attack (%d, %d)\n", o.stack, o.x, o.y);
-    } else if (ListSideUnitsInHex(o.x, o.y, GetOtherSide(side)) == 0) {
-        // As on the map: a battle needs a defender.
-        std::printf("refused: (%d, %d) holds no unit of the other side\n", o.x, o.y);
+        // Refused only before anything changed: the hex holds no enemy.
+        if (!OrderDeliberateAttack(o.x, o.y))
+            return ToolFail("attack: refused: (%d, %d) holds no unit of the other side", o.x, o.y);
     } else {
+        std::printf("%s attack by side %d on (%d, %d)\n", deliberate ? "deliberate" : "hasty", side, o.x,
+                    o.y);
         gs.mapMode = kMapModeNormal;
         gs.attackType = int16_t(deliberate ? 2 : 1);
         gs.attackerSide = int16_t(side);

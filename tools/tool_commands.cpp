@@ -167,8 +167,8 @@ const std::vector<ToolCommand_s>& ToolCommands() {
          "move --data DIR SAVE UNIT X Y OUT", ToolDefineMove},
         {"attack",
          "the side to move attacks a hex with its units next to it and saves the game to OUT; prints the "
-         "battle "
-         "record: participants, values, odds, result and losses",
+         "battle record: participants, values, odds, result and losses; an attack the map refuses fails "
+         "with its reason and writes nothing",
          "attack --data DIR SAVE X Y [--deliberate] OUT", ToolDefineAttack},
         {"check",
          "print each broken invariant of a saved game (both sides in a hex, over-stacking, hex chains, units "

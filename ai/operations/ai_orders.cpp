@@ -283,7 +283,7 @@ bool CanAiUnitLeaveHex(int unit) {
         CountRifleBrigadesInHex(u.x, u.y) < 2)
         return false;
     if (gAiStepMode < 3 && gs.aiPassCount < 2 && u.motorized > 0 && u.hq < 1 &&
-        !(side == kSideSoviet && IsUnitInFirstWinterHex(unit)))
+        !(side == kSideAxis && IsUnitInFirstWinterHex(unit)))
         return false;
     if (gs.unitStatus[unit] != kUnitStatusReady && mark > 0 && gAiStepMode < 3) return false;
     return true;

@@ -12,6 +12,7 @@
 #include "air/missions/air_mission_map.h"
 #include "engine/random.h"
 #include "forces/units/equipment_rules.h"
+#include "forces/units/move_wear.h"
 #include "forces/production/city_requirements.h"
 #include "forces/units/toe_upkeep.h"
 #include "state/files/file_sets.h"
@@ -169,11 +170,6 @@ void SetSidePilotQuality(int side) {
     }
     if (gGameState.pilotQuality[kSideAxis] > 39 && gGameState.pilotQuality[kSideSoviet] > 39)
         InitializeAirUnits();
-}
-
-void RefreshAllMovementClasses() {
-    for (int u = 1; u < kMaxUnits; ++u)
-        if (gUnits[u].type > 0) gUnits[u].motorized = IsMotorizedUnit(u) ? 1 : 0;
 }
 
 void ReduceReinforcementDelays(int weeks) {

@@ -24,8 +24,6 @@ void InitializeAirUnits();
 // (GameState_s::pilotQuality), fighter-bombers their ground-attack or
 // general mission; with both qualities above 39 InitializeAirUnits follows.
 void SetSidePilotQuality(int side);
-// Every unit with a formation type: motorized as its type and elements say.
-void RefreshAllMovementClasses();
 // Delays 1 to 899 of units off the map shortened by weeks, to 1 at least;
 // weeks below 1 change nothing.
 void ReduceReinforcementDelays(int weeks);

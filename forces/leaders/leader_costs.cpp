@@ -40,11 +40,14 @@ int LeaderAssignmentPenalty(int leaderId, int hqId) {
 
 int GetLeaderChangeCost(int leaderId, int shownHq) {
     if (!IsLeaderId(leaderId)) return 0;
-    const Leader_s& l = gLeaders[leaderId];
+    Leader_s& l = gLeaders[leaderId];
     int hqId = l.unit;
     if (hqId < 1) {
         if (shownHq < 1 || !IsUnitId(shownHq) || gUnits[shownHq].leader != leaderId) return 0;
+        // The HQ names him as its commander: the missing back reference is
+        // mended here, where it is first needed.
         hqId = shownHq;
+        l.unit = int16_t(hqId);
     }
     if (!IsUnitId(hqId)) return 0;
     const Unit_s& hq = gUnits[hqId];

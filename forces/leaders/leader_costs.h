@@ -19,8 +19,7 @@ int LeaderAssignmentPenalty(int leaderId, int hqId);
 // Admin cost of removing the leader from the HQ he commands, at least 1; 0
 // when he commands none. A leader whose back reference is not set counts as
 // the commander of shownHq when that HQ names him (the panels pass the
-// selected unit). Reads only: the back references are repaired on load and at
-// each side's turn start.
+// selected unit), and his back reference is set to it.
 // The cost: 2 x sqrt of the HQ's command-point limit (a limit above 200
 // counts as 0), doubled for an Axis HQ not of Germany, x1.5 rounded up for a
 // Soviet army or corps HQ before 1942; plus his political rating, less the

@@ -289,6 +289,11 @@ void UpdateAttachedUnitsMovementClass(int hq) {
     }
 }
 
+void RefreshAllMovementClasses() {
+    for (int u = 1; u < kMaxUnits; ++u)
+        if (gUnits[u].type > 0) gUnits[u].motorized = IsMotorizedUnit(u) ? 1 : 0;
+}
+
 void UpdateUnitMovementClasses() {
     for (int id = 1; id < kMaxUnits; ++id) {
         Unit_s& u = gUnits[id];

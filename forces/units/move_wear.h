@@ -44,4 +44,8 @@ int GetUnitMaxMovePoints(int unit);
 // Units on the map whose movement class changed (their elements' vehicles)
 // take the new class, and so do the units attached to them off the map.
 void UpdateUnitMovementClasses();
+// Every unit with a formation type, on the map or off it: motorized as its
+// type and elements say. The editor's command, and the logistics phase's
+// clean-up after temporary motorization.
+void RefreshAllMovementClasses();
 void UpdateAttachedUnitsMovementClass(int hq);

@@ -114,7 +114,8 @@ void ApplyUnitTruckAttrition(int side, int mode) {
 
 int LoseVehiclesOfShortPool(int side) {
     GameState_s& gs = gGameState;
-    if (!IsTruckPlayingSide(side) || gs.poolVehicles >= gs.vehicleNeed[side] / 4) return 0;
+    // Below a quarter exactly: a need of 4003 wants 1000.75, so a pool of 1000 is short.
+    if (!IsTruckPlayingSide(side) || int64_t(gs.poolVehicles) * 4 >= int64_t(gs.vehicleNeed[side])) return 0;
     AdjustTruckPools(side);
     // A tenth of the side's Vehicle pool itself, as the rebalancing left it.
     const int lost = TruckLoss(side, 0, 0, kTruckLossSupplying, kTruckLossSupplying,

@@ -19,6 +19,7 @@
 #include "ground/move/move_execution.h"
 #include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
+#include "report/air_group_report_list.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "shell/shell_hooks.h"
@@ -317,6 +318,10 @@ void OnAssignSupportUnit(int) {
 void OnAssignReserveAirUnit(int) {
     if (MapPanelNotBuilt(gMapPanelBuilders.reserveAir, u"Reserve air units")) return;
     gUiReserveAirOpen = 1;
+    // The panel lists the report's rows in their sort order: the report's
+    // filters and sorts are dropped and the rows filled afresh.
+    ResetAirGroupFilters();
+    BuildAirGroupReportList();
     gUiPanelScroll = 0;
     RefreshMap();
 }

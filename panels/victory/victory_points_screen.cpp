@@ -194,9 +194,9 @@ bool RemoveVictoryObjective(int side, int k) {
     if (!IsPlayingSide(side) || k < 0 || k >= kVpLocationsPerSide) return false;
     GameState_s& gs = gGameState;
     const int first = (side - 1) * kVpLocationsPerSide, last = first + kVpLocationsPerSide - 1;
-    // The earned points move with their objective: left behind, they would
-    // count for the objective that takes the slot.
-    for (int16_t* table : {gs.vpLocations, gs.vpPerTurn, gs.vpAtEnd, gs.vpScore}) {
+    // Only the objective's own tables move: the earned points stay in their
+    // slots.
+    for (int16_t* table : {gs.vpLocations, gs.vpPerTurn, gs.vpAtEnd}) {
         for (int s = first + k; s < last; ++s)
             table[s] = table[s + 1];
         table[last] = 0;

@@ -43,8 +43,9 @@ struct CampaignRanges_s {
 CampaignRanges_s CampaignVictoryRanges(int lastTurn);
 
 // Removes objective k (0..9) of a side: the later slots of the location,
-// points-per-turn, points-at-end and earned tables move down by one and the
-// last slot is cleared. False (nothing changed) for a bad side or slot.
+// points-per-turn and points-at-end tables move down by one and their last
+// slot is cleared. The earned points stay in their slots. False (nothing
+// changed) for a bad side or slot.
 bool RemoveVictoryObjective(int side, int k);
 
 void BuildVictoryPointsScreen(int window);

@@ -35,6 +35,7 @@ namespace {
 struct AttackCommand : ::testing::Test {
     TempDir_c dir;
     std::string save;
+    int ninth = 0;
 
     void SetUp() override {
         EngInitHeap(25000000);
@@ -43,7 +44,7 @@ struct AttackCommand : ::testing::Test {
         const int foot = t.foot, sov = t.rifles;
         w.Control(71, 70, 2);
         w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = foot, .move = 16});
-        w.AddUnit({.name = "9th", .nat = 1, .x = 65, .y = 65, .obType = foot, .move = 16});
+        ninth = w.AddUnit({.name = "9th", .nat = 1, .x = 65, .y = 65, .obType = foot, .move = 16});
         w.AddUnit({.name = "100th", .nat = 12, .x = 71, .y = 70, .obType = sov});
         save = SaveToolFixture(w, dir);
         ASSERT_FALSE(save.empty());
@@ -199,15 +200,25 @@ TEST_F(AttackCommand, ASeededBattleLeavesTheSameSaveInEveryBuild) {
     }
 }
 
+// An enemy with nobody next to him: the attack is made, and nobody joins it.
 TEST_F(AttackCommand, NobodyNextToTheHex) {
+    EngInitHeap(25000000);
+    FixtureWorld_c w;
+    const ToolFrontTypes_s t = SetUpToolFront(w);
+    w.AddUnit({.name = "1st", .nat = 1, .x = 70, .y = 70, .obType = t.foot, .move = 16});
+    w.Control(75, 75, 2);
+    w.AddUnit({.name = "100th", .nat = 12, .x = 75, .y = 75, .obType = t.rifles});
+    save = SaveToolFixture(w, dir);
+    ASSERT_FALSE(save.empty());
     std::string out;
     ASSERT_EQ(Attack({"75", "75", dir.File("none.sav")}, out), 0) << out;
     EXPECT_NE(out.find("no battle: no unit could attack"), std::string::npos) << out;
 }
 
 // A hex that holds only the attacker's own units (or nobody) gives no
-// battle: the attack is refused as the map refuses it, and the game is
-// saved without a battle record.
+// battle: the attack is refused as the map refuses it, the command fails
+// with the reason as one line on stderr, and nothing is written. So does a
+// stack ordered against such a hex.
 TEST_F(AttackCommand, AHexWithoutEnemyUnitsIsRefused) {
     // The 2nd stands next to the 1st's hex and to an empty one.
     EngInitHeap(25000000);
@@ -222,27 +233,44 @@ TEST_F(AttackCommand, AHexWithoutEnemyUnitsIsRefused) {
     const struct {
         const char* x;
         const char* y;
+        bool stack;
         const char* what;
-    } cases[] = {{"70", "70", "the 1st's own hex"}, {"68", "70", "an empty hex"}};
+    } cases[] = {{"70", "70", false, "the 1st's own hex"},
+                 {"68", "70", false, "an empty hex"},
+                 {"70", "70", true, "the 1st's own hex by the 2nd's stack"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string out;
-        const std::string outFile = dir.File(std::string("own") + c.x + ".sav");
-        ASSERT_EQ(Attack({c.x, c.y, outFile}, out), 0) << out;
-        EXPECT_NE(
-            out.find(std::string("refused: (") + c.x + ", " + c.y + ") holds no unit of the other side"),
-            std::string::npos)
-            << out;
-        EXPECT_EQ(out.find("battle record"), std::string::npos) << out;
-        ASSERT_TRUE(std::filesystem::exists(outFile));
-        EngInitHeap(25000000);
-        gActiveScreenId = kScreenLoad;
-        ASSERT_TRUE(LoadGame(EngUtf8ToUtf16(outFile).c_str(), true, false));
+        const std::string outFile = dir.File(std::string("own") + c.x + (c.stack ? "s" : "") + ".sav");
+        std::vector<std::string> args{c.x, c.y, outFile};
+        if (c.stack) args.insert(args.end(), {"--stack", std::to_string(second)});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Attack(args, out), kToolFailed) << out;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, std::string("orvane-tool: attack: refused: (") + c.x + ", " + c.y +
+                           ") holds no unit of the other side\n");
+        EXPECT_EQ(out, "") << "nothing fought";
+        EXPECT_FALSE(std::filesystem::exists(outFile));
+        // Nothing paid in the loaded game either.
+        EXPECT_EQ(gUnits[first].cur, 16);
+        EXPECT_EQ(gUnits[second].cur, 16);
         for (int i = 0; i < kMaxBattles; ++i)
             EXPECT_LE(gBattles[i].x, 0) << "battle record " << i;
-        EXPECT_EQ(gUnits[first].cur, 16); // nothing paid
-        EXPECT_EQ(gUnits[second].cur, 16);
     }
+}
+
+// A stack that may not attack the hex (here one standing two hexes off) is
+// refused the same way.
+TEST_F(AttackCommand, AStackThatCannotAttackIsRefused) {
+    std::string out;
+    const std::string outFile = dir.File("far.sav");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Attack({"71", "70", outFile, "--stack", std::to_string(ninth)}, out), kToolFailed) << out;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "orvane-tool: attack: refused: the stack of unit " +
+                                                          std::to_string(ninth) +
+                                                          " cannot attack (71, 70)\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists(outFile));
 }
 
 TEST_F(AttackCommand, BadArguments) {

@@ -180,6 +180,9 @@ struct MenMeasure_c {
 
 void RemoveTemporaryMotorizationStep(int) {
     RemoveTemporaryMotorization();
+    // Every unit back on the class its type and elements give, off the map
+    // too, where the upkeep of the classes never looks.
+    RefreshAllMovementClasses();
     AssignMissingHqLeaders();
 }
 

@@ -11,6 +11,7 @@
 #include "ai/work_grids.h"
 #include "ground/battle/battle_books.h"
 #include "ground/move/path_search.h"
+#include "ground/values/combat_modifiers.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_state.h"
 #include "state/queries/shared_grids.h"
@@ -546,6 +547,38 @@ TEST_F(AiOrders, LeavingTheHexByCondition) {
     EXPECT_FALSE(CanAiUnitLeaveHex(fort));
     EXPECT_FALSE(CanAiUnitLeaveHex(0));
     EXPECT_FALSE(CanAiUnitLeaveHex(kMaxUnits + 3));
+}
+
+// On the first passes motorized units hold their hexes, except the Axis's
+// caught in the first winter: those may pull out. The Soviet side has no
+// such exception, winter or not.
+TEST_F(AiOrders, MotorizedUnitsLeaveOnTheFirstPassesOnlyForTheAxisInTheFirstWinter) {
+    struct Case {
+        int side;
+        bool winter;
+        int pass;
+        bool expected;
+    };
+    const Case cases[] = {
+        {kSideAxis, true, 1, true},     {kSideAxis, false, 1, false}, {kSideSoviet, true, 1, false},
+        {kSideSoviet, false, 1, false}, {kSideSoviet, true, 2, true}, {kSideAxis, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "side " << c.side << (c.winter ? ", winter" : ", no winter") << ", pass " << c.pass);
+        SetUp();
+        // January 1942 in a blizzard is the first winter at (70, 70); March is not.
+        w.Date(1942, c.winter ? 1 : 3, 10);
+        for (int zone = 0; zone < kWeatherZones; ++zone)
+            w.Weather(zone, kWeatherBlizzard);
+        w.SideToMove(c.side);
+        const int u = c.side == kSideAxis ? German(kCentre) : Soviet(kCentre);
+        gUnits[u].motorized = 1;
+        gGameState.aiPassCount = c.pass;
+        RebuildUnitHexIndex();
+        ASSERT_EQ(IsUnitInFirstWinterHex(u), c.winter);
+        EXPECT_EQ(CanAiUnitLeaveHex(u), c.expected);
+    }
 }
 
 TEST_F(AiOrders, ReachKeepsTheAttackReserveAndColumn184IsNoPlace) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "forces/units/move_wear.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

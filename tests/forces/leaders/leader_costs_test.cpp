@@ -107,15 +107,17 @@ TEST_F(LeaderCostWorld, SuperiorsPoliticalRatingIsDeducted) {
     EXPECT_EQ(GetLeaderChangeCost(corpsLeader), 8 + 6) << "an HQ naming itself as superior";
 }
 
-TEST_F(LeaderCostWorld, CommanderWithoutBackReferenceCountsOnlyForTheShownHq) {
+TEST_F(LeaderCostWorld, CommanderWithoutBackReferenceCountsOnlyForTheShownHqAndIsMended) {
     const int l = Leader(1, 5);
     const int hq = Hq(4, 1, l, 16);
+    const int other = Hq(4, 1, 0, 16);
     gLeaders[l].unit = 0;
     EXPECT_EQ(GetLeaderChangeCost(l), 0) << "commands nothing that is known";
-    EXPECT_EQ(GetLeaderChangeCost(l, hq), 13) << "the shown HQ names him";
-    EXPECT_EQ(gLeaders[l].unit, 0) << "asking repairs nothing";
-    const int other = Hq(4, 1, 0, 16);
     EXPECT_EQ(GetLeaderChangeCost(l, other), 0) << "the shown HQ has another commander";
+    EXPECT_EQ(gLeaders[l].unit, 0) << "a refused HQ mends nothing";
+    EXPECT_EQ(GetLeaderChangeCost(l, hq), 13) << "the shown HQ names him";
+    EXPECT_EQ(gLeaders[l].unit, hq) << "the back reference is mended";
+    EXPECT_EQ(GetLeaderChangeCost(l), 13) << "and holds without the shown HQ";
     EXPECT_EQ(GetLeaderChangeCost(0), 0);
     EXPECT_EQ(GetLeaderChangeCost(-3, hq), 0);
 }

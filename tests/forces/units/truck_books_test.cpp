@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -186,12 +187,22 @@ TEST_F(TruckBooks, RepairTakesAShareOfEachNationsDamaged) {
 
 // The supply phase's check: a pool below a quarter of its need loses a tenth
 // of the side's Vehicle pool (not of the phase's copy of it), as lost
-// supplying; at a quarter or more nothing is lost.
+// supplying; at a quarter or more nothing is lost. The quarter is exact.
 TEST_F(TruckBooks, APoolBelowAQuarterOfItsNeedLosesATenth) {
     struct Case_s {
         int need, pool, lost;
     };
-    const Case_s cases[] = {{400, 99, 9}, {400, 100, 0}, {0, 0, 0}, {2000, 260, 26}};
+    const Case_s cases[] = {
+        {400, 99, 9},
+        {400, 100, 0},
+        {0, 0, 0},
+        {2000, 260, 26},
+        // A quarter of 4003 is 1000.75, not 1000.
+        {4003, 1000, 100},
+        {4000, 1000, 0},
+        // Four times this pool does not fit 32 bits.
+        {INT32_MAX, 600000000, 0},
+    };
     for (const Case_s& c : cases) {
         SetUp();
         gUnits[division].inSupply = 0; // no unit joins the rebalancing

@@ -16,7 +16,9 @@
 #include "panels/air/air_group_list_panel.h"
 #include "panels/air/reserve_air_panel.h"
 #include "panels/screens/plane_filter.h"
+#include "panels/unit/unit_commands.h"
 #include "report/air_group_report_list.h"
+#include "report/report_state.h"
 #include "shell/map/map_air_click.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
@@ -274,6 +276,37 @@ TEST_F(AirMissionPanels, TheReservePanelListsWhatTheBaseMayTakeAndAssignsIt) {
     OnAssignReserveGroup(100 + arriving);
     EXPECT_EQ(gAirGroups[arriving].delay, 2) << "only a group in the reserve is taken";
     EXPECT_EQ(ListReserveGroupsForBase(base), (std::vector<int>{fighter}));
+}
+
+// ASSIGN on an air base opens the reserve panel on the report's list as it
+// stands now: a sort or filter left from the commander's report is dropped
+// and the rows are filled again, so that a group that came into the reserve
+// since the last fill is listed, all in id order.
+TEST_F(AirMissionPanels, AssignOnABaseOpensTheReserveOnAFreshUnsortedList) {
+    const int base = Base("Base", 40, 30);
+    w.LinkUnitsIntoHexes();
+    const int few = Group("I./KG 1", bomberType, 0, 5, 1);
+    const int more = Group("II./KG 1", bomberType, 0, 10, 1);
+    const int most = Group("III./KG 1", bomberType, 0, 15, 1);
+    gAirGroupSortState[13] = kSortDescending; // ready planes, most first
+    gAirGroupFilters.nation = kNationItaly;
+    gAirGroupFilters.aircraft = fighterType;
+    BuildAirGroupReportList();
+    ASSERT_EQ(ListReserveGroupsForBase(base), (std::vector<int>{most, more, few}));
+    const int late = Group("IV./KG 1", bomberType, 0, 12, 1);
+
+    InstallReserveAirPanel();
+    gUiSelectedUnit = base;
+    gUiPanelScroll = 4;
+    OnAssignReserveAirUnit(0);
+    EXPECT_EQ(gUiReserveAirOpen, 1);
+    EXPECT_EQ(gUiPanelScroll, 0);
+    EXPECT_EQ(gAirGroupFilters.nation, 0);
+    EXPECT_EQ(gAirGroupFilters.aircraft, 0);
+    EXPECT_EQ(gAirGroupSortState[13], kSortNone);
+    EXPECT_EQ(ListReserveGroupsForBase(base), (std::vector<int>{few, more, most, late}));
+    gMapPanelBuilders.reserveAir = nullptr;
+    gAirGroupFilters = AirGroupReportFilters_s{};
 }
 
 // The panel closes by itself once the base holds 9 arrived groups; 8 leave

@@ -138,7 +138,7 @@ TEST_F(InfoWorld, ObjectiveRowsAddTheirEndPointsOnlyWhenHeldAtTheLastTurn) {
     EXPECT_EQ(VictoryPointTotals().soviet, 14);
 }
 
-TEST_F(InfoWorld, DeletingAxisSlotThreeOfFiveMovesTheLaterSlotsAndTheirEarnedPoints) {
+TEST_F(InfoWorld, DeletingAxisSlotThreeOfFiveMovesTheLaterSlotsButNotTheEarnedPoints) {
     for (int k = 0; k < 5; ++k)
         Objective(1, k, 100 + k, 10 + k, 20 + k, 30 + k);
     Objective(2, 0, 200, 1, 2, 3);
@@ -149,10 +149,12 @@ TEST_F(InfoWorld, DeletingAxisSlotThreeOfFiveMovesTheLaterSlotsAndTheirEarnedPoi
     EXPECT_EQ(gs.vpLocations[3], 104);
     EXPECT_EQ(gs.vpPerTurn[3], 14);
     EXPECT_EQ(gs.vpAtEnd[3], 24);
-    EXPECT_EQ(gs.vpScore[3], 34) << "the earned points move with their objective";
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(gs.vpScore[k], 30 + k) << "the earned points stay in slot " << k;
     for (int k = 4; k < 10; ++k) {
         EXPECT_EQ(gs.vpLocations[k], 0) << k;
-        EXPECT_EQ(gs.vpScore[k], 0) << k;
+        EXPECT_EQ(gs.vpPerTurn[k], 0) << k;
+        EXPECT_EQ(gs.vpAtEnd[k], 0) << k;
     }
     EXPECT_EQ(gs.vpLocations[10], 200) << "the other side's slots stay";
     EXPECT_EQ(gs.vpScore[10], 3);

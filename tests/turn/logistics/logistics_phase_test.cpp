@@ -444,3 +444,43 @@ TEST_F(Logistics, TheReplacementPassesShareTheirDoneMarksWithinOnePhase) {
 }
 
 } // namespace
+
+namespace {
+
+// "Remove Temporary Motorization" puts every unit back on the movement class
+// of its type, off the map too: a foot division off the map that was carried
+// as motorized walks again, and a panzer division that lost its class gets
+// it back. Temporary motorization ends either way.
+TEST_F(Logistics, RemovingTemporaryMotorizationRefreshesEveryMovementClass) {
+    const int squad = w.AddElemType({.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10});
+    const int foot =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 10}}});
+    const int motor = w.AddObType(
+        {.suffix = "Panzer Division", .type = 1, .obClass = 1, .toe = {{squad, 10}}, .motorization = 2});
+    struct Case {
+        const char* what;
+        int obType, x, before, after;
+    };
+    const Case cases[] = {
+        {"foot off the map", foot, 0, 1, 0},
+        {"panzers off the map", motor, 0, 0, 1},
+        {"foot carried on the map", foot, 30, 2, 0},
+        {"panzers carried on the map", motor, 31, 2, 1},
+    };
+    std::vector<int> ids;
+    for (const Case& c : cases) {
+        const int id =
+            w.AddUnit({.name = "1st", .nat = 1, .x = c.x, .y = c.x > 0 ? 30 : 0, .obType = c.obType});
+        gUnits[id].motorized = int16_t(c.before);
+        ids.push_back(id);
+    }
+    const auto steps = LogisticsSteps();
+    const auto step = std::find_if(steps.begin(), steps.end(), [](auto& s) { return s.number == 4; });
+    ASSERT_NE(step, steps.end());
+    ASSERT_EQ(std::u16string(step->name), u"Remove Temporary Motorization");
+    step->run(1);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(gUnits[ids[i]].motorized, cases[i].after) << cases[i].what;
+}
+
+} // namespace
