@@ -5,9 +5,9 @@
 // mode and saves the game to OUT. Prints each hex entered with the MP (and,
 // by rail or sea, the strategic movement) left, the hexes captured and the
 // interdiction strikes, the planes each air group of a moving air base lost
-// or had damaged in transit, or why the move was refused. A save that check
-// refuses is not played, nor a locked play-by-e-mail side without its
-// password (--password-stdin).
+// or had damaged in transit. A move refused before its first step fails with
+// the reason and writes nothing. A save that check refuses is not played, nor
+// a locked play-by-e-mail side without its password (--password-stdin).
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -133,46 +133,36 @@ int Run(const Options_s& o) {
     for (int i = 0; i < gs.selection.count; ++i)
         std::printf("  with unit %d \"%s\", %d MP\n", gs.selection.ids[i],
                     UnitFullName(gs.selection.ids[i]).c_str(), int(gUnits[gs.selection.ids[i]].cur));
-    bool refused = false;
-    if (u.player != gs.playerSide) {
-        std::printf("refused: the unit's side is not the side to move\n");
-        refused = true;
-    } else if (!CanSelectedStackEnterHex(o.x, o.y, false)) {
-        std::printf("refused: a unit of the stack may not enter (%d, %d)\n", o.x, o.y);
-        refused = true;
-    } else if (!CanSelectedStackEnterHex(o.x, o.y, true)) {
-        std::printf("refused: (%d, %d) would hold more than three units\n", o.x, o.y);
-        refused = true;
-    } else if (gs.mapMode == kMapModeNavalTransport && !IsValidSeaMoveTarget(o.x, o.y, false)) {
-        std::printf("refused: a sea move may not end in (%d, %d)\n", o.x, o.y);
-        refused = true;
-    } else {
-        PlanSelectedStackMove(o.x, o.y);
-        if (gs.movePathLen <= 0) {
-            if (gs.mapMode == kMapModeNormal)
-                std::printf("refused: no route to (%d, %d) within the stack's movement points\n", o.x, o.y);
-            else
-                std::printf("refused: no %s route to (%d, %d) within the stack's strategic movement\n",
-                            o.mode.c_str(), o.x, o.y);
-            refused = true;
-        }
+    // A move the rules refuse before any step is a failed command: its reason
+    // goes to stderr, the exit code says so and no file is written.
+    if (u.player != gs.playerSide) return ToolFail("move: refused: the unit's side is not the side to move");
+    if (!CanSelectedStackEnterHex(o.x, o.y, false))
+        return ToolFail("move: refused: a unit of the stack may not enter (%d, %d)", o.x, o.y);
+    if (!CanSelectedStackEnterHex(o.x, o.y, true))
+        return ToolFail("move: refused: (%d, %d) would hold more than three units", o.x, o.y);
+    if (gs.mapMode == kMapModeNavalTransport && !IsValidSeaMoveTarget(o.x, o.y, false))
+        return ToolFail("move: refused: a sea move may not end in (%d, %d)", o.x, o.y);
+    PlanSelectedStackMove(o.x, o.y);
+    if (gs.movePathLen <= 0) {
+        if (gs.mapMode == kMapModeNormal)
+            return ToolFail("move: refused: no route to (%d, %d) within the stack's movement points", o.x, o.y);
+        return ToolFail("move: refused: no %s route to (%d, %d) within the stack's strategic movement",
+                        o.mode.c_str(), o.x, o.y);
     }
-    if (!refused) {
-        gKnownOwners = Owners();
-        gKnownStrikes = gInterdictionStrikes;
-        gMoveStepHook = ReportStep;
-        const int startX = u.x, startY = u.y;
-        const std::vector<MovingGroup_s> groups = MovingAirGroups(gs.selection);
-        int32_t selX = 0, selY = 0;
-        const bool done = OrderSelectedStackMove(o.x, o.y, &selX, &selY);
-        gMoveStepHook = nullptr;
-        ReportTransitLosses(groups);
-        if (gUnits[o.unit].x == startX && gUnits[o.unit].y == startY && done)
-            std::printf("refused: the first step could not be paid or was stopped\n");
-        if (!done) std::printf("stopped by enemy units: an attack was set up\n");
-        std::printf("ends at (%d, %d) with %d MP; undo %s\n", int(gUnits[o.unit].x), int(gUnits[o.unit].y),
-                    int(gUnits[o.unit].cur), gMoveUndoAllowed ? "possible" : "not possible");
-    }
+    gKnownOwners = Owners();
+    gKnownStrikes = gInterdictionStrikes;
+    gMoveStepHook = ReportStep;
+    const int startX = u.x, startY = u.y;
+    const std::vector<MovingGroup_s> groups = MovingAirGroups(gs.selection);
+    int32_t selX = 0, selY = 0;
+    const bool done = OrderSelectedStackMove(o.x, o.y, &selX, &selY);
+    gMoveStepHook = nullptr;
+    ReportTransitLosses(groups);
+    if (gUnits[o.unit].x == startX && gUnits[o.unit].y == startY && done)
+        std::printf("refused: the first step could not be paid or was stopped\n");
+    if (!done) std::printf("stopped by enemy units: an attack was set up\n");
+    std::printf("ends at (%d, %d) with %d MP; undo %s\n", int(gUnits[o.unit].x), int(gUnits[o.unit].y),
+                int(gUnits[o.unit].cur), gMoveUndoAllowed ? "possible" : "not possible");
     const std::u16string out = EngUtf8ToUtf16(o.out);
     if (out.empty() || !SaveGame(out.c_str())) return ToolFail("move: %s", ToolWriteFailure(o.out).c_str());
     return 0;

@@ -1,5 +1,5 @@
 // orvane-tool move on a saved fixture game: the hexes entered with the MP
-// left, the hexes captured, the saved result, refusals with their reason,
+// left, the hexes captured, the saved result, refusals failing with their reason,
 // moves by rail and by sea, bad arguments, and a march interdicted by enemy
 // bombers.
 #include <gtest/gtest.h>
@@ -81,26 +81,26 @@ TEST_F(MoveCommand, PrintsEachHexWithThePointsLeftAndTheCaptures) {
     EXPECT_EQ(HexControlAt(73, 70).owner, 1);
 }
 
-TEST_F(MoveCommand, SaysWhyAMoveIsRefusedAndSavesTheGameUnchanged) {
+// A move the rules refuse before any step fails with its reason as one line
+// on stderr and writes nothing, as the other failures of the command do.
+TEST_F(MoveCommand, ARefusedMoveFailsWithItsReasonAndWritesNothing) {
     struct Case {
         std::string unit, x, y, reason;
     };
     const Case cases[] = {
-        {std::to_string(unit), "70", "60",
-         "refused: no route to (70, 60) within the stack's movement points"},
-        {std::to_string(unit), "30", "30", "refused: a unit of the stack may not enter (30, 30)"},
-        {std::to_string(soviet), "70", "65", "refused: the unit's side is not the side to move"},
+        {std::to_string(unit), "70", "60", "no route to (70, 60) within the stack's movement points"},
+        {std::to_string(unit), "30", "30", "a unit of the stack may not enter (30, 30)"},
+        {std::to_string(soviet), "70", "65", "the unit's side is not the side to move"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
         std::string out;
         const std::string kept = dir.File("kept.sav");
-        ASSERT_EQ(Move({c.unit, c.x, c.y, kept}, out), 0) << out;
-        EXPECT_TRUE(Has(out, c.reason)) << out;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Move({c.unit, c.x, c.y, kept}, out), kToolFailed) << out;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "orvane-tool: move: refused: " + c.reason + "\n");
         EXPECT_FALSE(Has(out, " enters ")) << out;
-        ASSERT_TRUE(Reload(kept));
-        EXPECT_EQ(gUnits[unit].x, 70);
-        EXPECT_EQ(gUnits[unit].cur, 5);
-        EXPECT_EQ(gUnits[soviet].y, 64);
+        EXPECT_FALSE(std::filesystem::exists(kept));
     }
 }
 
@@ -121,8 +121,10 @@ TEST_F(MoveCommand, ByRailAlongTheLineFarBeyondTheMarch) {
     const std::string r = std::to_string(rider);
     std::string out;
     const std::string marched = dir.File("marched.sav");
-    ASSERT_EQ(Move({r, "76", "70", marched}, out), 0) << out;
-    EXPECT_TRUE(Has(out, "refused: no route to (76, 70) within the stack's movement points")) << out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Move({r, "76", "70", marched}, out), kToolFailed) << out;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "orvane-tool: move: refused: no route to (76, 70) within the stack's movement points\n");
 
     const std::string railed = dir.File("railed.sav");
     ASSERT_EQ(Move({r, "76", "70", railed, "--mode", "rail"}, out), 0) << out;
@@ -136,8 +138,10 @@ TEST_F(MoveCommand, ByRailAlongTheLineFarBeyondTheMarch) {
     EXPECT_EQ(gUnits[rider].loaded, 1) << "on the train";
 
     // Off the line there is no rail route.
-    ASSERT_EQ(Move({r, "76", "72", dir.File("off.sav"), "--mode", "rail"}, out), 0) << out;
-    EXPECT_TRUE(Has(out, "refused: no rail route to (76, 72) within the stack's strategic movement")) << out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Move({r, "76", "72", dir.File("off.sav"), "--mode", "rail"}, out), kToolFailed) << out;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "orvane-tool: move: refused: no rail route to (76, 72) within the stack's strategic movement\n");
     EXPECT_FALSE(Has(out, " enters ")) << out;
 }
 
@@ -177,10 +181,13 @@ TEST_F(MoveCommand, BySeaFromPortToPort) {
 
     // A shore that is no port is no end of a naval transport; the march
     // cannot cross the sea.
-    ASSERT_EQ(Move({s, "90", "111", dir.File("shore.sav"), "--mode", "sea"}, out), 0) << out;
-    EXPECT_TRUE(Has(out, "refused: a sea move may not end in (90, 111)")) << out;
-    ASSERT_EQ(Move({s, "90", "113", dir.File("swim.sav")}, out), 0) << out;
-    EXPECT_TRUE(Has(out, "refused: ")) << out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Move({s, "90", "111", dir.File("shore.sav"), "--mode", "sea"}, out), kToolFailed) << out;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "orvane-tool: move: refused: a sea move may not end in (90, 111)\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Move({s, "90", "113", dir.File("swim.sav")}, out), kToolFailed) << out;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("orvane-tool: move: refused: "), std::string::npos);
     EXPECT_FALSE(Has(out, " enters ")) << out;
 }
 
