@@ -145,7 +145,8 @@ int Run(const Options_s& o) {
     PlanSelectedStackMove(o.x, o.y);
     if (gs.movePathLen <= 0) {
         if (gs.mapMode == kMapModeNormal)
-            return ToolFail("move: refused: no route to (%d, %d) within the stack's movement points", o.x, o.y);
+            return ToolFail("move: refused: no route to (%d, %d) within the stack's movement points", o.x,
+                            o.y);
         return ToolFail("move: refused: no %s route to (%d, %d) within the stack's strategic movement",
                         o.mode.c_str(), o.x, o.y);
     }

@@ -140,8 +140,9 @@ TEST_F(MoveCommand, ByRailAlongTheLineFarBeyondTheMarch) {
     // Off the line there is no rail route.
     testing::internal::CaptureStderr();
     EXPECT_EQ(Move({r, "76", "72", dir.File("off.sav"), "--mode", "rail"}, out), kToolFailed) << out;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "orvane-tool: move: refused: no rail route to (76, 72) within the stack's strategic movement\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "orvane-tool: move: refused: no rail route to (76, 72) within the stack's strategic movement\n");
     EXPECT_FALSE(Has(out, " enters ")) << out;
 }
 
