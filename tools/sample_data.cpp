@@ -709,6 +709,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleStrikeTypes();
     ShapeSampleEquipmentTypes(w);
     ShapeSampleAircraftRanges();
+    ShapeSampleConstructionType(w, catalog);
     // The types added since take their prefixes too.
     prefixTypes(true);
     NameSampleAirBaseType(catalog);
