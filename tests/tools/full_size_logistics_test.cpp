@@ -1,9 +1,13 @@
 // The full-size scenario (orvane-tool bigscenario) played for three seeded
-// turns by the computer on both sides with the logs on: the production and
-// pool steps act on what the generated data gives them. One run serves
-// every case.
+// turns by the computer on both sides with the logs on: every logistics
+// phase's event list keeps the reports a player reads, however many stores
+// the off-rail towns ship, and the production and pool steps act on what
+// the generated data gives them. One run serves every case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,30 @@ class FullSizeLogistics : public ::testing::Test {
 TempDir_c* FullSizeLogistics::dir = nullptr;
 int FullSizeLogistics::played = -1;
 std::vector<play_logs::Phase_s> FullSizeLogistics::phases;
+
+// Off-rail towns ship their surplus stores to the town short of the most, a
+// line per town and kind: hundreds in a phase once the front cuts the rail.
+// Those lines go to the debug message log; the event list keeps the
+// replacement tables, the loss summary and the manpower report that ends
+// the phase.
+TEST_F(FullSizeLogistics, TheEventListKeepsTheReportsWhileTheStoreMovesGoToTheDebugLog) {
+    const std::regex moved(R"(\d+ tons of \w+ moved from )");
+    size_t mostMoves = 0;
+    for (const play_logs::Phase_s& p : phases) {
+        SCOPED_TRACE("turn " + std::to_string(p.turn) + " " + p.side);
+        for (const char* report : {"\nNORMAL REPLACEMENTS\n", "\nREFIT REPLACEMENTS, SEGMENT B\n",
+                                   "\nLOSSES BY TYPE\n", "\nEND OF LOGISTICS\n", "\nGAME VERSION\n"})
+            EXPECT_NE(p.events.find(report), std::string::npos) << report;
+        EXPECT_NE(p.debug.find("\nEND OF LOGISTICS\n"), std::string::npos);
+        EXPECT_FALSE(std::regex_search(p.events, moved));
+        const std::string messages = DebugMessages(p);
+        const size_t moves = size_t(std::distance(
+            std::sregex_iterator(messages.begin(), messages.end(), moved), std::sregex_iterator()));
+        mostMoves = std::max(mostMoves, moves);
+    }
+    // More than the event list holds (1000 messages) in one phase.
+    EXPECT_GT(mostMoves, 1000u);
+}
 
 // Every production line of both sides' phases from turn 2 (the first to
 // produce) has plants and output: resources, oil, fuel, supplies from heavy
