@@ -109,8 +109,9 @@ TEST_F(FullSizeLogistics, EveryProductionLineProducesAtFullSize) {
     EXPECT_EQ(producing, 2 * kFullSizeTurns - 1);
 }
 
-// Rows 18, 19 and 51 of the phase: the Soviet phases rebuild old howitzers
-// and scrap the obsolete guns; every phase passes what Poland made (its
+// "Soviet Equipment Conversion", "Scrap Obsolete Pools" and "Convert
+// Non-German Production": the Soviet phases rebuild old howitzers and scrap
+// the obsolete guns; the Axis phases from turn 2 pass what Poland made (its
 // armaments and a tenth of its men) to the German pool.
 TEST_F(FullSizeLogistics, ThePoolStepsActOnTheGeneratedData) {
     const std::string converted = std::string(R"((\d+) x )") + kSampleOldHowitzer +
