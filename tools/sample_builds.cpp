@@ -67,6 +67,14 @@ void ShapeSampleBuildTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
     }
 }
 
+void ShapeSampleConstructionType(FixtureWorld_c& w, const SampleCatalog_s& catalog) {
+    const int railway = catalog.nation[kNationSoviet].constructionUnit;
+    if (railway <= 0 || SovietTypeNamed(kSampleConstructionKind) != 0) return;
+    // The railway battalion's labour, engineers and support, a few more.
+    AddSovietSupport(w, kSampleConstructionKind, kObTypeConstruction,
+                     {{ElemOf(railway, 0), 72}, {ElemOf(railway, 1), 8}, {ElemOf(railway, 2), 18}});
+}
+
 void NameSampleAirBaseType(const SampleCatalog_s& catalog) {
     const int type = catalog.nation[kNationSoviet].airBase;
     if (type <= 0) return;

@@ -14,8 +14,17 @@ inline constexpr const char* kSampleBuildSupportKinds[] = {"Howitzer Regiment", 
 inline constexpr const char* kSampleArmyHqType = "HQ Combined Arms Army";
 inline constexpr const char* kSampleReserveArmies[] = {"24th", "28th"};
 
+// The construction kind the free builds name ("Construction Battalion"): the
+// railway battalions the HQs lend to rail repair only contain the name, and a
+// kind built as one of them is counted against a limit of its own and
+// disbanded in the same step.
+inline constexpr const char* kSampleConstructionKind = "Construction Battalion";
+
 // The generic part: the types, next to the other Soviet types.
 void ShapeSampleBuildTypes(FixtureWorld_c& w, const SampleCatalog_s& catalog);
+// The Soviet construction battalion, added after every other non-HQ type so
+// that no id moves.
+void ShapeSampleConstructionType(FixtureWorld_c& w, const SampleCatalog_s& catalog);
 // The Soviet air base type named as the build panel finds it ("... HQ Air
 // Base"), once the types carry their prefixes.
 void NameSampleAirBaseType(const SampleCatalog_s& catalog);

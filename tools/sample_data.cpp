@@ -709,10 +709,12 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     ShapeSampleStrikeTypes();
     ShapeSampleEquipmentTypes(w);
     ShapeSampleAircraftRanges();
+    ShapeSampleConstructionType(w, catalog);
     // The types added since take their prefixes too.
     prefixTypes(true);
     NameSampleAirBaseType(catalog);
     ShapeSampleProductionTypes(w, catalog);
+    ShapeSampleSovietPoolTypes(w);
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1766,6 +1768,44 @@ void BuildSampleIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat, bool wi
     gen.LendLeaseTowns();
 }
 
+// The full-size front's industry in its key towns: each side's supply
+// sources and the allies' capitals make resources, oil, supplies, fuel,
+// armaments and vehicles; what Poland makes passes to the German pool.
+// Without them every production line of the big scenario reads 0.
+void BuildBigIndustry(ScenarioGen_c& gen, const SampleCatalog_s& cat) {
+    const auto plant = [&cat](int code) { return cat.infrastructure[code]; };
+    constexpr int kWarsaw = 49, kHelsinki = 2, kBucharest = 355, kMoscow = 469, kKharkov = 46, kBudapest = 61,
+                  kPloesti = 139;
+    gen.Industry({
+        {kWarsaw, plant(kElemCodeResource), 3},
+        {kWarsaw, plant(kElemCodeHeavyIndustry), 3},
+        {kWarsaw, plant(kElemCodeArtilleryFactory), 3},
+        {kWarsaw, plant(kElemCodeVehicle), 2},
+        {kHelsinki, plant(kElemCodeResource), 1},
+        {kHelsinki, plant(kElemCodeHeavyIndustry), 1},
+        {kHelsinki, plant(kElemCodeVehicle), 1},
+        {kBucharest, plant(kElemCodeResource), 2},
+        {kBucharest, plant(kElemCodeHeavyIndustry), 2},
+        {kBucharest, plant(kElemCodeArtilleryFactory), 1},
+        {kBucharest, plant(kElemCodeVehicle), 1},
+        {kPloesti, plant(kElemCodeOil), 3},
+        {kPloesti, plant(kElemCodeFuel), 2},
+        {kBudapest, plant(kElemCodeResource), 1},
+        {kBudapest, plant(kElemCodeHeavyIndustry), 1},
+        {kBudapest, plant(kElemCodeVehicle), 1},
+        {kMoscow, plant(kElemCodeResource), 3},
+        {kMoscow, plant(kElemCodeHeavyIndustry), 3},
+        {kMoscow, plant(kElemCodeOil), 2},
+        {kMoscow, plant(kElemCodeFuel), 2},
+        {kMoscow, plant(kElemCodeArtilleryFactory), 4},
+        {kMoscow, plant(kElemCodeVehicle), 3},
+        {kKharkov, plant(kElemCodeResource), 2},
+        {kKharkov, plant(kElemCodeHeavyIndustry), 2},
+        {kKharkov, plant(kElemCodeArtilleryFactory), 3},
+        {kKharkov, plant(kElemCodeVehicle), 2},
+    });
+}
+
 void BuildSampleForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCatalog_s& cat, int maxDelay,
                        const SampleScale_s& scale) {
     BuildForces(gen, w, cat,
@@ -1942,6 +1982,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     gen.KeyCity(89, "Kosice", 1, 6, 26, 94, 4, false);
     gen.PortOnLake(100, 30);
     gen.Cities(1999, 4);
+    BuildBigIndustry(gen, cat);
     // A Soviet group encircled far behind the Axis front, more than 25 hexes
     // from any supplied Soviet unit: it may give up.
     const HexXY_s pocket = gen.Enclave(kSideSoviet, 30, 45);
@@ -2059,6 +2100,7 @@ void BuildBigScenario(FixtureWorld_c& w, uint32_t seed) {
     for (int nat = 1; nat < kPoolNationCount; ++nat)
         nations.push_back(nat);
     FillPools(w, cat, gen.Rng(), nations, 10);
+    ShapeSampleSovietPools();
     FillBigScenarioAir(w, seed);
     PlaceSlotObjectiveTowns(w, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
     FinishScenario(w, gen, kBigScenarioName, 210, 1941, 6, 22,

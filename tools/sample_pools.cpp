@@ -64,11 +64,54 @@ void ShapeSamplePoolTypes(FixtureWorld_c& w) {
     if (const int id = w.AddElemType(old)) gGroundElems[id].scrapType = 254;
 }
 
+void ShapeSampleSovietPoolTypes(FixtureWorld_c& w) {
+    // The Soviet army rebuilds its old howitzers as the newer model: 5 in a
+    // hundred a turn, at most 12, for 3 armaments each.
+    const int target = FindSampleElem(kNationSoviet, kSampleConvertedHowitzer);
+    const int source = FindSampleElem(kNationSoviet, kSampleOldHowitzer);
+    if (target && source) {
+        GroundElem_s& e = gGroundElems[target];
+        e.importFrom = int16_t(source);
+        e.importPct = 5;
+        e.importCost = 3;
+        e.maxImport = -12;
+    }
+    // A Soviet gun out of service since 1939: obsolete at once, held by no
+    // unit, its stock scrapped a tenth a turn.
+    if (FindSampleElem(kNationSoviet, kSampleSovietObsoleteGun)) return;
+    const int sovietGun = FindSampleElem(kNationSoviet, kSampleCapturedGun);
+    FixtureElem_s old{.name = kSampleSovietObsoleteGun, .type = 46, .nat = kNationSoviet, .men = 8};
+    if (sovietGun) old.weapons.push_back({gGroundElems[sovietGun].wpn[0], 1});
+    old.size = 3;
+    old.loadCost = 3;
+    old.relib = 6;
+    old.supplyUse = 250;
+    old.buildCost = 4;
+    old.year = 1927;
+    old.last = 1939;
+    old.lastMonth = 6;
+    if (const int id = w.AddElemType(old)) gGroundElems[id].scrapType = 254;
+}
+
+void ShapeSampleSovietPools() {
+    if (const int old = FindSampleElem(kNationSoviet, kSampleSovietObsoleteGun))
+        ElemPoolAt(gElemPool, kNationSoviet, old) = kSampleSovietObsoleteGuns;
+    if (const int howitzer = FindSampleElem(kNationSoviet, kSampleOldHowitzer)) {
+        int32_t& pool = ElemPoolAt(gElemPool, kNationSoviet, howitzer);
+        pool = std::max(pool, kSampleOldHowitzers);
+    }
+}
+
 void ShapeSamplePools() {
     if (const int sovietGun = FindSampleElem(kNationSoviet, kSampleCapturedGun))
         ElemPoolAt(gElemPool, kNationGermany, sovietGun) = kSampleCapturedGuns;
     if (const int old = FindSampleElem(kNationGermany, kSampleObsoleteGun))
         ElemPoolAt(gElemPool, kNationGermany, old) = kSampleObsoleteGuns;
+    ShapeSampleSovietPools();
+    if (const int men = FindElementTypeByCode(kElemCodeManpower))
+        ElemPoolAt(gElemPool, kNationCzech, men) = kSampleCzechMen;
+    if (const int tank = FindSampleElem(kNationGermany, "Light Tank"))
+        ElemPoolAt(gElemPool, kNationCzech, tank) = kSampleCzechTanks;
     if (const int arms = FindElementTypeByCode(kElemCodeArtilleryFactory)) {
         int32_t& hungary = ElemPoolAt(gElemPool, kNationHungary, arms);
         hungary = std::min(hungary, kHungarianExportThreshold / 10);

@@ -6,6 +6,7 @@
 // say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -119,6 +120,36 @@ TEST_F(BuildsInPlay, EverySovietPhaseManagesItsUnits) {
         ++managed;
     }
     EXPECT_GE(managed, kPlayedSampleTurns - 1);
+}
+
+// Manage Units builds each kind as the type of that name and disbands by the
+// unit's own type name: a kind built as a type of another name (a partial
+// match) is counted against that other name's limit and goes again in the
+// same step. The construction battalions the phases build stay in play.
+TEST_F(BuildsInPlay, NoUnitIsDisbandedInThePhaseThatBuiltItAndConstructionUnitsStay) {
+    const std::string builtSupport(R"(\[(\d+)\] .+ built due to free build limit)");
+    const std::string builtCombat(R"(\[(\d+)\] .+ built in \d+,\d+ due to free build limit)");
+    const std::string disbanded(R"(\[(\d+)\] .+ disbanded due to exceeded build limit)");
+    const std::string construction(std::string(R"(\[(\d+)\] \d+\w\w )") + kSampleConstructionKind +
+                                   R"( built due to free build limit)");
+    std::vector<int> constructionIds;
+    for (const play_logs::Phase_s& p : phases) {
+        std::vector<int> builtIds;
+        for (const std::string* built : {&builtSupport, &builtCombat})
+            for (const auto& row : play_logs::Numbers(p.logistics, *built))
+                builtIds.push_back(row[0]);
+        for (const auto& row : play_logs::Numbers(p.logistics, disbanded))
+            EXPECT_EQ(std::count(builtIds.begin(), builtIds.end(), row[0]), 0)
+                << "turn " << p.turn << " " << p.side << ": unit " << row[0] << " built and disbanded";
+        for (const auto& row : play_logs::Numbers(p.logistics, construction))
+            constructionIds.push_back(row[0]);
+    }
+    ASSERT_FALSE(constructionIds.empty()) << "the free builds make a construction battalion";
+    ASSERT_TRUE(LoadPlayedSampleSave("G20.sav"));
+    for (int id : constructionIds) {
+        EXPECT_EQ(gUnits[id].player, kSideSoviet) << id;
+        EXPECT_STREQ(gObTypes[gUnits[id].type].suffix, kSampleConstructionKind) << id << " is still in play";
+    }
 }
 
 } // namespace builds_play_test

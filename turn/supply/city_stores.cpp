@@ -8,7 +8,6 @@
 #include "forces/units/element_types.h"
 #include "forces/units/truck_pools.h"
 #include "state/files/random_streams.h"
-#include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/calendar.h"
@@ -299,8 +298,11 @@ void MoveSupplyToMap(int side) {
             City_s& t = gCities.city[T];
             StoreOf(c, k) = ClampI32(store - move);
             StoreOf(t, k) = ClampI32(int64_t(StoreOf(t, k)) + move);
-            AddEventMessage(kEventCatDebugLog, u"%d tons of %s moved from %s to %s", ClampI32(move),
-                            StoreName(k), CityLogName(id), CityLogName(T));
+            // One line per off-rail location and kind: hundreds in a phase at
+            // full size, which would fill the event list and push out the
+            // reports the player reads. The debug message log keeps them.
+            LogDebug(u"%d tons of %s moved from %s to %s", ClampI32(move), StoreName(k), CityLogName(id),
+                     CityLogName(T));
             if (gLogisticsLogOn)
                 LogLogistics(
                     u"%d tons of %s moved from [%d] %s to [%d] %s (%d source store, %d target store)",
