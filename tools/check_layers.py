@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the include direction of the source tree.
+"""Checks the include direction of the source tree and the order of random draws.
 
   check_layers.py SOURCE_DIR     reports every include that breaks a layer
                                  rule; exit 1 when there is one.
@@ -17,6 +17,12 @@ Rules:
     nothing from the rules folders above it.
   - A query file of state/queries/ includes query files of its own tier or
     a lower one only (table below).
+  - A rules file (state/ ground/ turn/ forces/ air/ ai/) makes no two calls
+    of the random functions in one expression whose order the language
+    leaves open: operands of one operator, arguments of one call. The order
+    of the draws is part of the game, and compilers differ in it; draw into
+    named locals instead. Draws split by &&, ||, ?: or a comma operator are
+    ordered and pass.
 """
 import os
 import re
@@ -107,6 +113,153 @@ def check_include(rel, kind, target):
     return None
 
 
+RULES_FOLDERS = ("state",) + RULES_ABOVE_STATE
+
+# The functions that draw from a random stream: the engine's generator, the
+# saved streams' accessors, and the rules' own one-stream wrappers (*Rand).
+RANDOM_FUNCTION = re.compile(r"^(EngRandom1?|Get(Unit|Leader|AirGroup|Target)Random(Gap)?|[A-Za-z_]\w*Rand)$")
+
+TOKEN = re.compile(
+    r"(?P<skip>//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"|'(?:\\.|[^'\\\n])*'|^[ \t]*#[^\n]*(?:\\\n[^\n]*)*)"
+    r"|(?P<word>[A-Za-z_]\w*)|(?P<num>\.?\d[\w.']*)"
+    r"|(?P<op>::|->|&&|\|\||<<=|>>=|<=>|[-+*/%&|^<>=!]=|\+\+|--|<<|>>|\S)",
+    re.S | re.M,
+)
+OPEN = {"(": ")", "[": "]", "{": "}"}
+CONTROL = ("if", "while", "switch", "for", "catch")
+
+
+def tokens_of(text):
+    """(text, line) of every token outside comments, literals and directives."""
+    out = []
+    for m in TOKEN.finditer(text):
+        if m.lastgroup == "skip":
+            continue
+        out.append((m.group(), text.count("\n", 0, m.start()) + 1))
+    return out
+
+
+def group_end(toks, i):
+    """Index of the bracket closing the one at i (len(toks) when unclosed)."""
+    depth = 0
+    for j in range(i, len(toks)):
+        t = toks[j][0]
+        if t in OPEN:
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(toks)
+
+
+def split_top(toks, seps):
+    """The token runs between separators outside any bracket."""
+    parts, cur, depth = [], [], 0
+    for tok in toks:
+        t = tok[0]
+        if t in OPEN:
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+        if depth == 0 and t in seps:
+            parts.append(cur)
+            cur = []
+        else:
+            cur.append(tok)
+    parts.append(cur)
+    return parts
+
+
+class DrawCheck:
+    """Counts the draws of expressions and notes each place where two of them
+    are left unordered."""
+
+    def __init__(self):
+        self.breaches = []
+
+    def statements(self, toks):
+        """A run of statements: each full expression is checked alone."""
+        i, start, depth = 0, 0, 0
+        while i < len(toks):
+            t = toks[i][0]
+            if t == "{" and depth == 0:
+                self.statement(toks[start:i])
+                end = group_end(toks, i)
+                self.statements(toks[i + 1:end])
+                i = start = end + 1
+                continue
+            if t in ("(", "["):
+                depth += 1
+            elif t in (")", "]"):
+                depth -= 1
+            elif t in (";", "}") and depth == 0:
+                self.statement(toks[start:i])
+                start = i + 1
+            i += 1
+        self.statement(toks[start:])
+
+    def statement(self, toks):
+        while toks and toks[0][0] in ("else", "do", "return", "case", "default"):
+            toks = toks[1:]
+        if len(toks) >= 2 and toks[0][0] in CONTROL and toks[1][0] == "(":
+            end = group_end(toks, 1)
+            for part in split_top(toks[2:end], (";",)):
+                self.expression(part, True)
+            self.statement(toks[end + 1:])
+            return
+        if toks:
+            self.expression(toks, True)
+
+    def expression(self, toks, commas_ordered):
+        """The draws the expression may make; notes a breach where two draws
+        of one run without an ordering operator are unordered."""
+        total = 0
+        seps = ("&&", "||", "?", ":", ";") + ((",",) if commas_ordered else ())
+        for run in split_top(toks, seps):
+            drawing = []  # (draws, line) of the run's unordered operands
+            i = 0
+            while i < len(run):
+                t, line = run[i]
+                if t in OPEN:
+                    end = group_end(run, i)
+                    inner = run[i + 1:end]
+                    callee = run[i - 1][0] if i > 0 else ""
+                    if t == "{":
+                        if any(tok[0] == ";" for tok in inner):
+                            self.statements(inner)  # a lambda's body runs later
+                            n = 0
+                        else:
+                            n = self.expression(inner, True)  # a braced list is ordered
+                    else:
+                        n = self.arguments(inner)
+                    if t == "(" and RANDOM_FUNCTION.match(callee):
+                        n = 1  # its arguments come before it
+                    if n:
+                        drawing.append((n, line))
+                    i = end + 1
+                    continue
+                i += 1
+            if len(drawing) >= 2:
+                self.breaches.append(drawing[1][1])
+            total += sum(n for n, _ in drawing)
+        return total
+
+    def arguments(self, toks):
+        """The draws of a call's arguments, which are unordered among them."""
+        drawing = [n for n in (self.expression(a, False) for a in split_top(toks, (",",))) if n]
+        if len(drawing) >= 2:
+            self.breaches.append(toks[0][1])
+        return sum(drawing)
+
+
+def unordered_draws(text):
+    """Lines of the text where two random draws are left unordered."""
+    check = DrawCheck()
+    check.statements(tokens_of(text))
+    return sorted(set(check.breaches))
+
+
 def check_tree(root):
     faults = []
     for folder in LOWER_FOLDERS + SCREEN_FOLDERS:
@@ -128,6 +281,11 @@ def check_tree(root):
                         why = check_include(rel, m.group(1), m.group(2))
                         if why:
                             faults.append("%s:%d: includes %s (%s)" % (rel, number, m.group(2), why))
+                if top_folder(rel) in RULES_FOLDERS:
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        for number in unordered_draws(f.read()):
+                            faults.append("%s:%d: two random draws in one expression leave their "
+                                          "order to the compiler" % (rel, number))
     return faults
 
 
@@ -145,6 +303,20 @@ def self_test():
         ("game links the tool", {"shell/startup.cpp": '#include "tools/rule_services.h"\n'}, 1),
         ("screen includes the platform", {"shell/startup.cpp": '#include "platform/sdl_device.h"\n'}, 0),
         ("query without tier", {"state/queries/new_topic.cpp": "\n"}, 1),
+        ("two draws compared", {"air/x.cpp": "void F() {\n  if (EngRandom(5) < EngRandom(9)) G();\n}\n"}, 1),
+        ("two draws as arguments", {"ground/x.cpp": "int a = std::max(GetUnitRandom(u, 3),\n"
+                                    "                     GetUnitRandom(u, 4));\n"}, 1),
+        ("a draw beside a conditional draw", {"ai/x.cpp": "x = EngRandom1(4) + (c ? ValueRand(u, 2) : 1);\n"}, 1),
+        ("draws in a lambda's return", {"turn/x.cpp": "auto f = [&] { return EngRandom(2) * EngRandom(3); };\n"}, 1),
+        ("ordered draws", {"air/y.cpp": "// EngRandom(1) < EngRandom(2) in a comment\n"
+                           "const int a = EngRandom(5), b = EngRandom(9);\n"
+                           "if (a < b && GetAirGroupRandom(g, 3) > 1 || EngRandom(4) == 0) G(EngRandom(7));\n"
+                           "x = c ? EngRandom(2) : EngRandom1(3);\n"
+                           "for (int i = EngRandom(3); i < EngRandom(4); ++i) H(EngRandom(EngRandom(2) + 1));\n"
+                           "Pair p{EngRandom(1), EngRandom(2)};\n"
+                           "const char* s = \"EngRandom(1) + EngRandom(2)\";\n"
+                           "int d = GetUnitRandomGap(u, 5, 9) + ReadRandomness(EngRandom);\n"}, 0),
+        ("draws outside the rules", {"panels/x.cpp": "int a = EngRandom(2) + EngRandom(3);\n"}, 0),
     ]
     failed = 0
     for name, files, expected in cases:

@@ -216,3 +216,21 @@ void ShapeSampleAirCombatTypes(FixtureWorld_c& w) {
         }
     }
 }
+
+void FaceSampleBombSlots() {
+    for (int t = 1; t < kMaxAircraft; ++t) {
+        Aircraft_s& a = gAircraft[t];
+        if (a.name[0] == 0) continue;
+        // A level bomber carries its bombs in its bay; the others hang them
+        // under wings or fuselage.
+        const int face = a.type == kAircraftLevelBomber || a.type == kAircraftTorpedoBomber
+                             ? kWeaponFaceInternal
+                             : kWeaponFaceExternal;
+        for (int i = 0; i < kEquipWeaponSlots; ++i) {
+            const int d = a.wpn[i];
+            if (d <= 0 || d >= kMaxDevices) continue;
+            const int kind = gDevices[d].type;
+            if (kind == kDeviceKindGpBomb || kind == kDeviceKindIncendiaryBomb) a.wpnFace[i] = int16_t(face);
+        }
+    }
+}

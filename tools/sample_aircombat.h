@@ -8,6 +8,10 @@
 
 // The generic part, after the aircraft types are made.
 void ShapeSampleAirCombatTypes(FixtureWorld_c& w);
+// Every bomb slot of every aircraft type faces as its role carries it: in
+// the bay (level and torpedo bombers) or outside; after the last type is
+// made.
+void FaceSampleBombSlots();
 
 // Device ids of the bombs, lightest first; a long flight steps a bomb down
 // to the id below it.

@@ -715,6 +715,7 @@ void BuildSampleGenericData(FixtureWorld_c& w, SampleCatalog_s& catalog) {
     NameSampleAirBaseType(catalog);
     ShapeSampleProductionTypes(w, catalog);
     ShapeSampleSovietPoolTypes(w);
+    FaceSampleBombSlots();
 }
 
 // ---- Scenarios ------------------------------------------------------------------------
@@ -1180,11 +1181,13 @@ struct ForceShape_s {
     const char* reserveAirBase;         // off-map holding base, or null
     std::vector<std::string> armyNames; // first names, then numbered
     int unitBudget;                     // units of this side at most
-    const char* airHq = nullptr;        // the side's air HQ over its air bases, or null
-    int maxDelay = 150;                 // reinforcements arrive within this many turns
-    int withdrawTurn = 0;               // one division leaves on this turn, 0 none
-    int partisans = 0;                  // partisan units behind the enemy lines
-    int constructionUnits = 2;          // with the high command and with each army group
+    // The side's air HQ over its air bases, or null. A Soviet front has an
+    // air command of its own instead, named after it ("VVS Western").
+    const char* airHq = nullptr;
+    int maxDelay = 150;        // reinforcements arrive within this many turns
+    int withdrawTurn = 0;      // one division leaves on this turn, 0 none
+    int partisans = 0;         // partisan units behind the enemy lines
+    int constructionUnits = 2; // with the high command and with each army group
 };
 
 struct ForceCounts_s {
@@ -1259,22 +1262,24 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
         }
     };
     construction(hc);
-    // The air HQ, over every air base of the side.
-    int airHq = 0;
-    if (f.airHq && n.airHq) {
-        const int level = soviet ? 3 : 2;
-        placeAt(std::min(12, (box.x1 - box.x0) / 3), box.y0 + rows / 3, 3, &x, &y);
-        airHq = add({.name = f.airHq,
-                     .nat = f.nat,
-                     .x = x,
-                     .y = y,
-                     .obType = n.airHq,
-                     .hhq = hc,
-                     .hq = level,
-                     .leader = gen.NextLeader(f.nat, HqHeight(f.side, level), true),
-                     .morale = 65,
-                     .airHq = true});
-    }
+    // The air HQ, over every air base of the side (the Axis), or the air
+    // command of each front (the Soviets).
+    const int airHqLevel = soviet ? 3 : 2;
+    auto addAirHq = [&](const char* name, int superior, int atY) {
+        placeAt(std::min(12, (box.x1 - box.x0) / 3), atY, 3, &x, &y);
+        return add({.name = name,
+                    .nat = f.nat,
+                    .x = x,
+                    .y = y,
+                    .obType = n.airHq,
+                    .hhq = superior,
+                    .hq = airHqLevel,
+                    .leader = gen.NextLeader(f.nat, HqHeight(f.side, airHqLevel), true),
+                    .morale = 65,
+                    .airHq = true});
+    };
+    const bool hasAirHq = f.airHq && n.airHq;
+    int airHq = hasAirHq && !soviet ? addAirHq(f.airHq, hc, box.y0 + rows / 3) : 0;
     int airBaseNumber = 1;
     std::vector<int> bases;
     const int groupCount = int(f.groups.size());
@@ -1295,6 +1300,15 @@ ForceCounts_s BuildForces(ScenarioGen_c& gen, FixtureWorld_c& w, const SampleCat
                                .hq = kHqArmyGroup,
                                .leader = leaderFor(2),
                                .morale = 65});
+        // A Soviet group's air HQ counts in a battle through the front above
+        // it (an air command straight under the high command never does), so
+        // each front has its air command, over the air bases of its armies.
+        if (hasAirHq && soviet && group) {
+            std::string front = f.groups[size_t(g)];
+            if (front.size() > 6 && front.compare(front.size() - 6, 6, " Front") == 0)
+                front.resize(front.size() - 6);
+            airHq = addAirHq(("VVS " + front).c_str(), group, g == 0 ? box.y0 + rows / 3 : gy);
+        }
         support(group, f.supportPerArmy);
         add({.name = (Ordinal(g + 1) + (soviet ? " Construction" : " Bau")).c_str(),
              .nat = f.nat,

@@ -214,7 +214,8 @@ void ResolveFlak(int flight, int target) {
         if (PilotScore(p.pilot) < EngRandom(100)) evade /= 2;
         const int dodge = EngRandom(int(evade + 1));
         if (dodge >= EngRandom(int(std::min<int64_t>(share + 1, INT32_MAX)))) continue;
-        if (p.attacker == 0) p.attacker = kKillerFlak;
+        // No enemy plane hit it before (-1 since take-off): flak gets the credit.
+        if (p.attacker < 1) p.attacker = kKillerFlak;
         LowerGroupMorale(p.group, 1);
         AddPlaneDamage(p, EngRandom(11));
         f.stress = int16_t(std::min(f.stress + 12, int(INT16_MAX)));
@@ -257,7 +258,7 @@ void ResolveTransportFlak(int plane, int target) {
     const Aircraft_s& type = AircraftAt(p.acType);
     const int fire = EngRandom(q + 1);
     if (fire <= EngRandom((type.cruSpeed / 10) * (h / 1000 + 1) + 1)) return;
-    if (p.attacker == 0) p.attacker = kKillerFlak;
+    if (p.attacker < 1) p.attacker = kKillerFlak;
     LowerGroupMorale(p.group, 1);
     AddPlaneDamage(p, EngRandom(9));
     const int r = EngRandom(100);

@@ -432,8 +432,8 @@ void DropBombs(int planeId, int accuracy, int target) {
         const Device_s& dev = DeviceAt(device);
         const bool bomb = IsBombDevice(device);
         const int face = p.face[slot];
-        const bool aimsLow =
-            (face == kFaceForward && altitude <= 2000) || ((face == 11 || face == 12) && bomb);
+        const bool aimsLow = (face == kFaceForward && altitude <= 2000) ||
+                             ((face == kWeaponFaceInternal || face == kWeaponFaceExternal) && bomb);
         if (gAirMissionKind == kAirMissionKindGeneral && aimsLow && dev.type != kDeviceKindDropTank) {
             const int d = TargetDetection(target);
             const int q = EngRandom(10) < d ? 20 : d <= 1 ? 1 : EngRandom1(d);

@@ -345,9 +345,10 @@ void TrainAirUnits(int side) {
     const GroupRosters_c rosters;
     for (int id = 1; id < kMaxPilots; ++id) {
         Pilot_s& pilot = gPilots[id];
-        // A killed or captured pilot keeps his record but flies no more.
-        if (pilot.exp >= kTrainingExperienceLimit || pilot.status == kPilotStatusCaptured ||
-            pilot.status == kPilotStatusKilled)
+        // A free record is no pilot, and a killed or captured pilot keeps his
+        // record but flies no more.
+        if (pilot.exp >= kTrainingExperienceLimit || pilot.status == kPilotStatusFree ||
+            pilot.status == kPilotStatusCaptured || pilot.status == kPilotStatusKilled)
             continue;
         const int group = pilot.group;
         if (group <= 0 || !IsAirGroupId(group)) continue;

@@ -643,7 +643,9 @@ void LosePlane(int plane, int killer) {
             pl.status = keep ? lost : kPilotStatusFree;
             pl.fatigueAcc = 0;
             pl.fatigue = 0;
-            if (!captured) pl.group = 0;
+            // A freed record belongs to no group; a captured pilot whose
+            // record is kept still names the group he was taken from.
+            if (!captured || !keep) pl.group = 0;
         }
     }
     if (killer > 0 && IsPlaneId(killer)) {

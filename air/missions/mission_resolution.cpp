@@ -137,7 +137,11 @@ int FlyEscortPasses(int wanted, int mission, int nation, int targetSide, int lau
             }
             if (s > p / 5) continue;
             if (EngRandom1(std::max(R, 1)) > p || !IsUnitOnMap(g.base)) continue;
-            if (EngRandom(a.cruSpeed * p / 5) <= EngRandom(g.traveled)) continue;
+            // Two draws, the speed's before the distance flown: named, so
+            // that no compiler can swap them.
+            const int speedRoll = EngRandom(a.cruSpeed * p / 5);
+            const int traveledRoll = EngRandom(g.traveled);
+            if (speedRoll <= traveledRoll) continue;
             if (g.nightFly != 0 || gUnits[g.base].player == targetSide) continue;
             if (!BasesShareAirCommand(id, g.base, launch)) continue;
             if (selectOnly) {
@@ -485,8 +489,11 @@ int ResolveAttempt(int target, int requestingUnit, int type, bool selectOnly, bo
             if (nation == 0 && p < 100) {
                 if (selectOnly) {
                     if (Listed(sel, id)) continue;
-                } else if (EngRandom(g.traveled) >= EngRandom(2 * a.cruSpeed)) {
-                    continue;
+                } else {
+                    // The distance flown is drawn before the speed.
+                    const int traveledRoll = EngRandom(g.traveled);
+                    const int speedRoll = EngRandom(2 * a.cruSpeed);
+                    if (traveledRoll >= speedRoll) continue;
                 }
             }
             if (mode != kMapModeAirTransport && g.nightFly != gs.nightMission) continue;

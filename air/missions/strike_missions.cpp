@@ -581,8 +581,10 @@ void RunAutoRecon(int side) {
             if (!(t.hidden != 0 ||
                   (t.detect < 1 + GetUnitRandom(u, 4) && GetHexTerrain(t.x, t.y) == kTerrainClear)))
                 continue;
-            const bool picked =
-                GetUnitRandom(u, 10 * R) < GetUnitRandom(u, 40) || ObTypeAt(t.type).type == kObTypeAviation;
+            // The reach's roll comes before the chance's, always both.
+            const int reachRoll = GetUnitRandom(u, 10 * R);
+            const int chanceRoll = GetUnitRandom(u, 40);
+            const bool picked = reachRoll < chanceRoll || ObTypeAt(t.type).type == kObTypeAviation;
             if (!picked || distance.Of(u) >= R) continue;
             gs.airSelection = UnitList_s{};
             gs.defenders = UnitList_s{};

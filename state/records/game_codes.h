@@ -165,6 +165,11 @@ inline constexpr int kDeviceKindDropTank = 15;
 inline constexpr int kDeviceKindAirRadar = 19;
 inline constexpr int kDeviceKindFlak = 23;
 
+// Weapon facings of the bomb slots (Aircraft_s::wpnFace): carried inside the
+// fuselage or on racks outside it; either aims at a unit in a ground attack.
+inline constexpr int kWeaponFaceInternal = 11;
+inline constexpr int kWeaponFaceExternal = 12;
+
 // Aircraft classes (Aircraft_s::type).
 inline constexpr int kAircraftFighter = 0;
 inline constexpr int kAircraftFighterBomber = 1;

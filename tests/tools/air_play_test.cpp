@@ -16,6 +16,7 @@
 #include "engine/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
+#include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/played_sample.h"
 #include "tools/sample_data.h"
@@ -137,6 +138,25 @@ TEST_F(AirRecordsInPlay, TheWithdrawnGroupsPlanesAreClearedAndLogged) {
     for (const std::string& line : DebugLogLines())
         seen += std::regex_match(line, expected);
     EXPECT_EQ(seen, 1) << "the debug logs name the group's planes cleared once";
+}
+
+// A free pilot record (status 0) is no pilot: it names no group and flies
+// no plane, however the pilot was lost.
+TEST_F(AirRecordsInPlay, NoFreePilotRecordNamesAGroupOrAPlane) {
+    int named = 0, flying = 0;
+    for (int id = 1; id < kMaxPilots; ++id) {
+        const Pilot_s& p = gPilots[id];
+        if (p.status != kPilotStatusFree) continue;
+        named += p.group != 0;
+        flying += p.plane > 0;
+    }
+    EXPECT_EQ(named, 0);
+    EXPECT_EQ(flying, 0);
+    for (int r = 1; r < kMaxPlanes; ++r) {
+        const Plane_s& pl = gPlanes[r];
+        if (pl.acType > 0 && pl.pilot > 0 && pl.pilot < kMaxPilots)
+            EXPECT_NE(gPilots[pl.pilot].status, kPilotStatusFree) << "plane " << r;
+    }
 }
 
 } // namespace

@@ -14,8 +14,13 @@
 #include <vector>
 
 #include "air/bases/air_bases.h"
+#include "air/combat/strike_state.h"
+#include "air/combat/strikes.h"
 #include "air/groups/plane_records.h"
+#include "engine/random.h"
+#include "ground/battle/battle_books.h"
 #include "state/files/random_streams.h"
+#include "state/records/game_codes.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_tables.h"
 #include "tools/sample_data.h"
@@ -127,6 +132,100 @@ TEST(SampleAir, BothScenariosStartAsTheAirRulesKeepThem) {
 
         const std::vector<std::string> problems = CheckGameInvariants();
         EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+}
+
+// Every bomb of the sample faces as its role carries it, in the bay or
+// outside, so that a bomber above the strafing height aims at a unit in a
+// ground attack: a Soviet level bomber from its bombing height hits one.
+TEST(SampleAir, BombsFaceTheirRoleAndASovietLevelBomberHitsAUnit) {
+    FixtureWorld_c w;
+    BuildSampleScenario(w, kDefaultSampleSeed, 0);
+    int bombSlots = 0;
+    for (int t = 1; t < kMaxAircraft; ++t) {
+        const Aircraft_s& a = gAircraft[t];
+        for (int i = 0; i < kEquipWeaponSlots; ++i) {
+            const int d = a.wpn[i];
+            if (d <= 0 || d >= kMaxDevices) continue;
+            const int kind = gDevices[d].type;
+            if (kind != kDeviceKindGpBomb && kind != kDeviceKindIncendiaryBomb) continue;
+            ++bombSlots;
+            const bool bay = a.type == kAircraftLevelBomber || a.type == kAircraftTorpedoBomber;
+            const int expected = bay ? kWeaponFaceInternal : kWeaponFaceExternal;
+            EXPECT_EQ(a.wpnFace[i], expected) << a.name << " slot " << i;
+        }
+    }
+    EXPECT_GT(bombSlots, 4);
+
+    int plane = 0;
+    for (int r = 1; r < kMaxPlanes && !plane; ++r) {
+        const Plane_s& p = gPlanes[r];
+        if (p.acType > 0 && p.state == kPlaneStateReady && gAircraft[p.acType].type == kAircraftLevelBomber &&
+            gAirGroups[p.group].nat == kNationSoviet)
+            plane = r;
+    }
+    ASSERT_GT(plane, 0) << "the sample has a Soviet level bomber ready";
+    int target = 0;
+    for (int u = 1; u < gUnitCount && !target; ++u)
+        if (gUnits[u].player == kSideAxis && gUnits[u].hq == 0 && gUnits[u].x > 0 && gUnits[u].type > 0)
+            target = u;
+    ASSERT_GT(target, 0);
+    gUnits[target].detect = 5;
+    const int f = FindFreeMissionFlight();
+    ASSERT_GT(f, 0);
+    MissionFlight_s& m = gMissionFlights[f];
+    m.group = gPlanes[plane].group;
+    m.acType = gPlanes[plane].acType;
+    m.kind = kFlightKindBomb;
+    m.target = int16_t(target);
+    m.altitude = 12000; // a level bomber's bombing height
+    gPlanes[plane].flight = int16_t(f);
+    gPlanes[plane].state = kPlaneStateFlying;
+    gAirMissionKind = kAirMissionKindGeneral;
+    SeedAllRandom(3);
+    int hits = 0;
+    for (int run = 0; run < 40; ++run) {
+        gCombatPhase = kCombatPhaseNone;
+        DropBombs(plane, BombingAccuracyAt(12000), target);
+        hits += gCombatPhase == kCombatPhaseAir;
+    }
+    gCombatPhase = kCombatPhaseNone;
+    gMissionFlights[f] = MissionFlight_s{};
+    EXPECT_GT(hits, 0) << "runs whose bombs hit the unit";
+}
+
+// A Soviet group flies ground support only when the HQ above its base's air
+// command is in the battle; an air command straight under the high command
+// never is. In both generators every Soviet base on the map answers to an
+// air command under a front, and the front to the high command.
+TEST(SampleAir, SovietAirBasesAnswerToAnAirCommandUnderTheirFront) {
+    const struct {
+        const char* name;
+        void (*build)(FixtureWorld_c&, uint32_t);
+    } cases[] = {{"border", [](FixtureWorld_c& w, uint32_t s) { BuildSampleScenario(w, s, 0); }},
+                 {"full size", BuildBigScenario}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureWorld_c w;
+        c.build(w, kDefaultSampleSeed);
+        int bases = 0;
+        for (int u = 1; u < gUnitCount; ++u) {
+            const Unit_s& b = gUnits[u];
+            if (b.type <= 0 || b.hq != kHqAirBase || b.x <= 0 || b.player != kSideSoviet) continue;
+            bool flies = false;
+            for (int g = 1; g < kMaxAirGroups && !flies; ++g)
+                flies = gAirGroups[g].airType > 0 && gAirGroups[g].base == u;
+            if (!flies) continue;
+            ++bases;
+            const int air = b.hhq;
+            ASSERT_TRUE(air > 0 && air < kMaxUnits) << b.name;
+            EXPECT_NE(gUnits[air].airHq, 0) << b.name << " under " << gUnits[air].name;
+            const int front = gUnits[air].hhq;
+            ASSERT_TRUE(front > 0 && front < kMaxUnits) << gUnits[air].name;
+            EXPECT_EQ(gUnits[front].hq, kHqArmyGroup) << gUnits[air].name << " under " << gUnits[front].name;
+            EXPECT_GE(gUnits[front].hhq, 2) << gUnits[front].name;
+        }
+        EXPECT_GT(bases, 2);
     }
 }
 

@@ -97,6 +97,7 @@ class StrikeWorld : public AirWorld {
             if (gPlanes[p].group != group || gPlanes[p].acType <= 0 || gPlanes[p].state != kPlaneStateReady)
                 continue;
             gPlanes[p].flight = int16_t(f);
+            gPlanes[p].attacker = -1; // as a sortie starts it: no enemy plane has hit it
             SetPlaneState(p, kPlaneStateFlying);
             ++n;
         }

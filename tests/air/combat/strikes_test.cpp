@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "air/combat/flak.h"
+#include "air/missions/mission_flights.h"
 #include "engine/random.h"
 #include "state/records/game_codes.h"
 #include "tests/air/combat/strike_world.h"
@@ -388,6 +389,51 @@ TEST_F(Strikes, FlakNobodyDodgesDownsEveryPlaneAndIsSpentForTheMission) {
             EXPECT_EQ(gPlanes[p].damage, 1);
         }
     }
+}
+
+// Flak marks the planes it hits as its own unless an enemy plane hit them
+// first, so that a plane it wrecked and that is lost on the way home is
+// booked as lost to flak. The flight starts as a sortie starts it: no
+// attacker (-1).
+TEST_F(Strikes, FlakDamageIsBookedToFlakWhenThePlaneIsLostOnLanding) {
+    gDevices[flakGun].antiAir = 30000;
+    gAircraft[bomber].durab = 250;
+    const int f = OpenFlight(heinkelGroup, kFlightKindBomb, target, 9, 12000);
+    gMissionFlights[f].cruiseSpeed = 0; // no evasion at all
+    gMissionFlights[f].distance = 200;  // a long way home
+    std::vector<int> planes;
+    for (int p = 1; p < kMaxPlanes; ++p)
+        if (gPlanes[p].flight == f && gPlanes[p].acType > 0) planes.push_back(p);
+    ASSERT_EQ(planes.size(), 9u);
+    for (int p : planes) {
+        ASSERT_EQ(gPlanes[p].attacker, -1);
+        // Past half its durability, and below it after flak adds at most 91.
+        gPlanes[p].damage = 130;
+    }
+    int fighterPlane = 0;
+    for (int p = 1; p < kMaxPlanes && !fighterPlane; ++p)
+        if (gPlanes[p].group == sovFighters && gPlanes[p].acType > 0) fighterPlane = p;
+    ASSERT_GT(fighterPlane, 0);
+    gPlanes[planes[0]].attacker = fighterPlane; // hit by a fighter on the way in
+    SeedAllRandom(5);
+    ResolveFlak(f, target);
+    for (int p : planes) {
+        ASSERT_GT(gPlanes[p].acType, 0) << "damaged, not downed by flak: plane " << p;
+        ASSERT_GT(gPlanes[p].damage, 130) << "every plane is hit: plane " << p;
+        EXPECT_EQ(gPlanes[p].attacker, p == planes[0] ? fighterPlane : kKillerFlak) << "plane " << p;
+    }
+    const int flakBefore = gGameState.airLossFlak[1], otherBefore = gGameState.airLossOther[1];
+    const int combatBefore = gGameState.airLossAirCombat[1];
+    LandMissionPlanes();
+    int lost = 0;
+    for (int p : planes)
+        lost += gPlanes[p].acType == 0;
+    ASSERT_GT(lost, 1) << "the seed loses planes on landing";
+    EXPECT_EQ(gGameState.airLossOther[1], otherBefore);
+    const int toFlak = gGameState.airLossFlak[1] - flakBefore;
+    const int toFighter = gGameState.airLossAirCombat[1] - combatBefore;
+    EXPECT_EQ(toFlak + toFighter, lost);
+    EXPECT_EQ(toFighter, gPlanes[planes[0]].acType == 0 ? 1 : 0);
 }
 
 // Flak on the way to a drop fires only at the moving side's transports.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "air/groups/aviation_support.h"
+#include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "state/messages/event_messages.h"
@@ -131,11 +132,16 @@ TEST_F(AviationSupport, NothingOnTurnZero) {
     EXPECT_EQ(gAircraftPool[1][fighter], 100);
 }
 
+// Only a pilot flies: a free record (status 0) that still names its group,
+// as a lost pilot's record did, and a killed or captured pilot take no
+// plane, whatever their experience.
 TEST_F(AviationSupport, PilotsBelowFortyNineTrain) {
     const struct {
         int exp;
+        uint8_t status;
         int flown;
-    } cases[] = {{48, 1}, {49, 0}};
+    } cases[] = {{48, kPilotStatusActive, 1}, {49, kPilotStatusActive, 0},   {48, kPilotStatusWounded, 1},
+                 {30, kPilotStatusFree, 0},   {30, kPilotStatusCaptured, 0}, {30, kPilotStatusKilled, 0}};
     for (const auto& c : cases) {
         ClearEventMessages(true);
         const int g = w.AddAirGroup({.name = "I./JG 54",
@@ -149,17 +155,23 @@ TEST_F(AviationSupport, PilotsBelowFortyNineTrain) {
             if (gPilots[p].group == g) pilot = p;
         ASSERT_GT(pilot, 0);
         gPilots[pilot].exp = uint8_t(c.exp);
+        gPilots[pilot].status = c.status;
+        if (c.status != kPilotStatusActive && c.status != kPilotStatusWounded) {
+            // As a lost plane leaves him: the plane is gone from his record.
+            UnlinkPlanePilot(gPilots[pilot].plane, kPlaneNoPilot, -1);
+        }
         TrainAirUnits(1);
         const std::u16string flown =
             c.flown ? u"1 training missions were flown" : u"0 training missions were flown";
-        EXPECT_TRUE(HasMessage(flown.c_str())) << "experience " << c.exp;
+        EXPECT_TRUE(HasMessage(flown.c_str())) << "experience " << c.exp << ", status " << int(c.status);
         if (c.flown == 0) {
-            EXPECT_EQ(gPilots[pilot].exp, 49);
+            EXPECT_EQ(gPilots[pilot].exp, c.exp);
             EXPECT_EQ(gAirGroups[g].ready, 1);
+            if (c.status != kPilotStatusActive) EXPECT_LT(gPilots[pilot].plane, 1) << int(c.status);
         } else {
             // The mission gained experience, or cost the plane (back to the
             // pool or lost): one of them happened.
-            const bool learned = gPilots[pilot].exp == 49;
+            const bool learned = gPilots[pilot].exp == c.exp + 1;
             const bool planeGone = gAirGroups[g].ready == 0;
             EXPECT_NE(learned, planeGone);
         }

@@ -31,8 +31,7 @@ class PlaneRecords : public AirWorld {
 
     // Fills every free record with a plane of the group, its type and
     // state chosen by the record's number: a full table.
-    template <class TypeOf, class StateOf>
-    void FillFreeRecords(int group, TypeOf typeOf, StateOf stateOf) {
+    template <class TypeOf, class StateOf> void FillFreeRecords(int group, TypeOf typeOf, StateOf stateOf) {
         for (int r = 1; r < kMaxPlanes; ++r) {
             Plane_s& p = gPlanes[r];
             if (p.acType > 0 && p.state != kPlaneStateNone) continue;
@@ -179,16 +178,20 @@ TEST_F(PlaneRecords, PilotFatesFollowWhereThePlaneCameDown) {
             gPilots[pilot].kills = int16_t(plane % 2); // half are worth remembering
             gPlanes[plane].flight = int16_t(c.flight);
             const int kept = gPilots[pilot].kills;
+            const int capturedBefore = gGameState.pilotsCaptured[1];
             LosePlane(plane, 0);
             const Pilot_s& p = gPilots[pilot];
             EXPECT_EQ(p.plane, -1);
             if (p.status == kPilotStatusActive || p.status == kPilotStatusWounded) {
                 ++rescued;
                 EXPECT_EQ(p.group, g);
-            } else if (p.status == kPilotStatusCaptured || (p.status == 0 && p.group == g)) {
+            } else if (gGameState.pilotsCaptured[1] > capturedBefore) {
                 ++captured;
                 EXPECT_EQ(kept > 0, p.status == kPilotStatusCaptured);
                 EXPECT_EQ(p.fatigue, 0);
+                // A kept record names the group he was taken from; a freed
+                // one is free, of no group.
+                EXPECT_EQ(p.group, kept > 0 ? g : 0);
             } else {
                 ++killed;
                 EXPECT_EQ(kept > 0, p.status == kPilotStatusKilled);
@@ -526,7 +529,8 @@ TEST_F(PlaneRecords, OnlyTheNationsOwnFactoriesSpareATypeFromReclaim) {
         gPlanes[target].state = kPlaneStateReserve;
         gAirGroups[oldGroup].ready = 0;
         gAirGroups[oldGroup].reserve = 1;
-        FillFreeRecords(big, [&](int) { return fighter; }, [](int) { return uint8_t(kPlaneStateReady); });
+        FillFreeRecords(
+            big, [&](int) { return fighter; }, [](int) { return uint8_t(kPlaneStateReady); });
         if (c.cityNation != 0) {
             const int city = w.AddCity("Works", 12, 12, 1, c.cityNation);
             ASSERT_GE(w.AddFactory(city, -(c.factoryBuildsOld ? old : other), 1), 0) << c.what;
@@ -563,7 +567,9 @@ TEST_F(PlaneRecords, AnOpenRecordSearchTakesTheRecordsTheWalksTake) {
     gPlanes[lonePlanes[1]].state = kPlaneStateFlying;
     // Some of the big group's planes are old too, a few in reserve.
     FillFreeRecords(
-        big, [&](int r) { return r % 97 == 0 ? old : r % 13 == 0 ? mid : fighter; },
+        big, [&](int r) { return r % 97 == 0   ? old
+                                 : r % 13 == 0 ? mid
+                                               : fighter; },
         [](int r) { return r % 5 == 0 ? kPlaneStateReserve : kPlaneStateReady; });
     AssignPilotsToPlanes(-1);
     const Tables_s start;
@@ -611,7 +617,8 @@ TEST_F(PlaneRecords, AnOpenRecordSearchReclaimsAfterAnotherGroupWasGivenAnOldPla
     ASSERT_GT(gAirGroups[big].base, 0);
     const std::vector<int> reqPlanes = PlanesOf(req);
     ASSERT_EQ(reqPlanes.size(), 2u);
-    FillFreeRecords(big, [&](int) { return mid; }, [](int) { return kPlaneStateReady; });
+    FillFreeRecords(
+        big, [&](int) { return mid; }, [](int) { return kPlaneStateReady; });
     const Tables_s start;
     // The requester reclaims the big group's first plane; the other group
     // takes one of the requester's spare records for the oldest type; the
