@@ -156,6 +156,8 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
 
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_off_t connectedUs = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedUs);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     // libcurl takes a connection closed inside the header block as the end of
@@ -181,9 +183,11 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
             reply.failedAt = reply.status == 0 ? HttpFailure_e::Send : HttpFailure_e::Receive;
             break;
         }
-        const bool timedOut =
-            rc == CURLE_OPERATION_TIMEDOUT && request.deadlineMs > 0 &&
-            std::chrono::steady_clock::now() - t.started >= std::chrono::milliseconds(request.deadlineMs);
+        // A time-out once connected, or before it when the deadline comes
+        // first, is the deadline's (the transfer's clock may run out a little
+        // before ours); any other is the connection's own.
+        const bool timedOut = rc == CURLE_OPERATION_TIMEDOUT && request.deadlineMs > 0 &&
+                              (connectedUs > 0 || request.deadlineMs <= request.connectTimeoutMs);
         reply.error = t.cancelled                  ? "cancelled"
                       : t.pastDeadline || timedOut ? "deadline passed"
                       : t.stalled                  ? "stalled"
