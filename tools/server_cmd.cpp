@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "engine/trace.h"
+#include "engine/utf.h"
+#include "platform/sys/password_hash.h"
 #include "platform/sys/clock.h"
 #include "server/client/credential_store.h"
 #include "server/client/server_client.h"
@@ -27,6 +29,7 @@
 #include "server/net/net_queue.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
+#include "state/settings/packed_options.h"
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
 #include "turn/flow/victory.h"
@@ -119,6 +122,30 @@ std::string ShowText(const std::string& text) {
     return out;
 }
 
+// Text of the command line or standard input (UTF-8) as the game keeps
+// what a player types: 8-bit, at most 31 characters (a longer one is cut,
+// or refused where `refuseLong`).
+bool TypedText(const std::string& utf8, const char* what, bool refuseLong, std::string& out,
+               std::string& error) {
+    bool ok = true;
+    std::u16string wide = EngUtf8ToUtf16(utf8, &ok);
+    if (!ok) {
+        error = std::string(what) + " is not UTF-8 text";
+        return false;
+    }
+    if (wide.size() > size_t(kAccountTextChars)) {
+        if (refuseLong) {
+            error = std::string(what) + " is longer than 31 characters";
+            return false;
+        }
+        wide.resize(size_t(kAccountTextChars));
+    }
+    ok = NarrowTypedServerText(wide.c_str(), out);
+    SysWipe(wide.data(), wide.size() * sizeof(char16_t));
+    if (!ok) error = std::string(what) + " holds a character that the game's 8-bit text cannot hold";
+    return ok;
+}
+
 int Fail(const Options_s& o, const std::string& message) {
     return ToolFail("server %s: %s", o.command.c_str(), ShowText(message).c_str());
 }
@@ -178,25 +205,45 @@ int Run(Options_s& o) {
     SetWaitBoxRunner(RunWaitWithoutBox);
     OpenMultiplayer();
     ServerClient_c& client = GetServerClient();
+    // Names and passwords go out as the game sends what a player types.
     if (!o.login.empty()) {
-        if (o.login.size() > size_t(kAccountTextChars))
-            return Fail(o, "the login is longer than 31 characters");
-        if (o.login != client.account.login) client.account.password.clear();
-        client.account.login = o.login;
+        std::string login;
+        if (!TypedText(o.login, "the login", true, login, error)) return Fail(o, error);
+        if (login != client.account.login) client.account.password.clear();
+        client.account.login = login;
     }
-    if (!o.email.empty()) client.account.email = o.email.substr(0, kAccountTextChars);
+    if (!o.email.empty() && !TypedText(o.email, "the e-mail", false, client.account.email, error))
+        return Fail(o, error);
     if (o.passwordStdin) {
         std::string typed;
         if (!ReadSecretLine("password", typed)) return Fail(o, "no password on standard input");
-        client.account.password = typed.substr(0, kAccountTextChars);
+        const bool ok = TypedText(typed, "the password", false, client.account.password, error);
+        SysWipe(typed.data(), typed.size());
+        if (!ok) return Fail(o, error);
     }
     if (client.account.login.empty()) return Fail(o, "no login: give --login");
     if (client.account.password.empty())
         return Fail(
             o, "no password: none is kept for this login; give it on standard input with --password-stdin");
     std::string challengePassword;
-    if (o.challengePasswordStdin && !ReadSecretLine("challenge password", challengePassword))
-        return Fail(o, "no challenge password on standard input");
+    if (o.challengePasswordStdin) {
+        std::string typed;
+        if (!ReadSecretLine("challenge password", typed))
+            return Fail(o, "no challenge password on standard input");
+        const bool ok = TypedText(typed, "the challenge password", false, challengePassword, error);
+        SysWipe(typed.data(), typed.size());
+        if (!ok) return Fail(o, error);
+    }
+    // The options of a challenge as the game packs them: the data folder's
+    // default options, or the given numbers kept within what the game's
+    // options page allows.
+    std::string packedOptions;
+    if (o.command == "challenge") {
+        if (!o.options.empty() && !IsPackedGameOptionsText(o.options))
+            return Fail(o, "--options takes 20 whole numbers, each after one blank");
+        if (!o.options.empty()) UnpackGameOptions(o.options);
+        packedOptions = PackGameOptions();
+    }
 
     bool ok = false;
     if (o.command == "register") {
@@ -239,8 +286,8 @@ int Run(Options_s& o) {
                 error = why;
                 ok = false;
             } else if (o.command == "challenge") {
-                ok = client.RequestIssueChallenge(o.file, o.name, o.side, side, challengePassword, o.options,
-                                                  error);
+                ok = client.RequestIssueChallenge(o.file, o.name, o.side, side, challengePassword,
+                                                  packedOptions, error);
                 if (ok) std::printf("issued challenge %s\n", ShowText(o.name).c_str());
             } else {
                 client.myName = client.account.login;
@@ -293,7 +340,9 @@ ToolRun ToolDefineServer(CLI::App& app) {
     app.add_option("--side", o->side, "challenge: the side the challenger plays (1 Axis, 2 Soviet)")
         ->type_name("N")
         ->check(CLI::Range(1, 2));
-    app.add_option("--options", o->options, "challenge: the packed game options")->type_name("TEXT");
+    app.add_option("--options", o->options,
+                   "challenge: the game options as 20 numbers (default: the data folder's default options)")
+        ->type_name("TEXT");
     app.add_option("--trace", o->trace, "append the client's trace to FILE")->type_name("FILE");
     return [o] { return Run(*o); };
 }

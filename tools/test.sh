@@ -165,7 +165,7 @@ configure_and_build() {
 # (the binary links the transport alone, so nothing else is built).
 tsan_build_and_test() {
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_BENCH=OFF \
-        >/dev/null || return
+        -DORVANE_WERROR=ON >/dev/null || return
     cmake --build build-tsan -j "$jobs" --target net_transport_tests || return
     TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/bin/net_transport_tests || return
 }
@@ -181,9 +181,9 @@ phase "install" bash tools/install-deps.sh
 # than with g++, and its tests run as fast (the seeded games are the same
 # byte for byte). tools/play.sh builds the game with the same compiler.
 phase "normal build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_DEBUG_INFO=OFF \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVANE_WERROR=ON
 background "sanitizer build" configure_and_build build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_SANITIZE=ON -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
+    -DCMAKE_CXX_COMPILER=clang++ -DORVANE_SANITIZE=ON -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF -DORVANE_WERROR=ON
 phase "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 await
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "forces/command/hq_changes.h"
 #include "forces/command/admin_points.h"
@@ -170,13 +170,23 @@ void CopyIntoParts(int unit, int a, int b, bool splitHiwis) {
 
 namespace {
 
+// The unit's name field set to the text, cut to leave room for its NUL, the
+// rest of the field zero.
+void PutUnitName(Unit_s& u, const std::string& text) {
+    const size_t n = std::min(text.size(), sizeof u.name - 1);
+    std::memset(u.name, 0, sizeof u.name);
+    std::memcpy(u.name, text.data(), n);
+}
+
+// The name's text up to its NUL, never beyond the field.
+std::string UnitNameText(const Unit_s& u) {
+    return std::string(u.name, strnlen(u.name, sizeof u.name));
+}
+
 void PrefixPartName(int unit, const char* prefix) {
     Unit_s& u = gUnits[unit];
-    char old[sizeof u.name + 1] = {};
-    std::memcpy(old, u.name, sizeof u.name);
-    char name[sizeof u.name] = {};
-    std::snprintf(name, sizeof name, "%s%.37s", prefix, old);
-    std::memcpy(u.name, name, sizeof u.name);
+    // At most 37 characters of the old name follow the prefix.
+    PutUnitName(u, prefix + UnitNameText(u).substr(0, 37));
 }
 
 // Division and motorized-corps break-downs share everything past their
@@ -235,11 +245,8 @@ int PartFormationType(const CorpsRow_s& row, bool guards) {
 
 void AppendGuards(int unit) {
     Unit_s& u = gUnits[unit];
-    char old[sizeof u.name + 1] = {};
-    std::memcpy(old, u.name, sizeof u.name);
-    char name[sizeof u.name] = {};
-    std::snprintf(name, sizeof name, "%s Guards", old);
-    std::memcpy(u.name, name, sizeof u.name);
+    // A long name loses the end of " Guards", not its own start.
+    PutUnitName(u, UnitNameText(u) + " Guards");
 }
 
 } // namespace

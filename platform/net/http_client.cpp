@@ -20,9 +20,10 @@ struct Transfer_s {
     bool overCap = false;
     bool cancelled = false;
     bool stalled = false;
+    bool pastDeadline = false;
     bool headersEnded = false; // the blank line closing the last header block has come
     curl_off_t lastDown = -1, lastUp = -1;
-    std::chrono::steady_clock::time_point lastMove;
+    std::chrono::steady_clock::time_point started, lastMove;
 };
 
 size_t ReadBody(char* out, size_t size, size_t count, void* user) {
@@ -74,6 +75,11 @@ int Progress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t 
         return 1;
     }
     auto now = std::chrono::steady_clock::now();
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(now - t->started).count();
+    if (t->request->deadlineMs > 0 && spent >= t->request->deadlineMs) {
+        t->pastDeadline = true;
+        return 1;
+    }
     if (downNow != t->lastDown || upNow != t->lastUp) {
         t->lastDown = downNow;
         t->lastUp = upNow;
@@ -105,7 +111,7 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
     Transfer_s t;
     t.request = &request;
     t.reply = &reply;
-    t.lastMove = std::chrono::steady_clock::now();
+    t.started = t.lastMove = std::chrono::steady_clock::now();
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kHttpUserAgent);
@@ -119,6 +125,9 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max<int64_t>(1, request.connectTimeoutMs)));
+    // The transfer's own clock backs the progress check up: it also ends a
+    // name look-up or a connection that outlasts the deadline.
+    if (request.deadlineMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.deadlineMs));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
@@ -147,6 +156,8 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
 
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_off_t connectedUs = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedUs);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     // libcurl takes a connection closed inside the header block as the end of
@@ -172,10 +183,16 @@ bool HttpExchange(const HttpRequest_s& request, HttpReply_s& reply) {
             reply.failedAt = reply.status == 0 ? HttpFailure_e::Send : HttpFailure_e::Receive;
             break;
         }
-        reply.error = t.cancelled ? "cancelled"
-                      : t.stalled ? "stalled"
-                      : t.overCap ? "reply above the size cap"
-                                  : curl_easy_strerror(rc);
+        // A time-out once connected, or before it when the deadline comes
+        // first, is the deadline's (the transfer's clock may run out a little
+        // before ours); any other is the connection's own.
+        const bool timedOut = rc == CURLE_OPERATION_TIMEDOUT && request.deadlineMs > 0 &&
+                              (connectedUs > 0 || request.deadlineMs <= request.connectTimeoutMs);
+        reply.error = t.cancelled                  ? "cancelled"
+                      : t.pastDeadline || timedOut ? "deadline passed"
+                      : t.stalled                  ? "stalled"
+                      : t.overCap                  ? "reply above the size cap"
+                                                   : curl_easy_strerror(rc);
         reply.body.clear();
         reply.body.shrink_to_fit();
         return false;

@@ -20,6 +20,9 @@ struct HttpRequest_s {
     std::string caFile; // an extra CA bundle (PEM) trusted beside the system folder of certificates, or empty
     int64_t connectTimeoutMs = 15000;
     int64_t stallTimeoutMs = 60000; // no byte either way for this long ends the transfer
+    // The whole exchange, connection included, ends by then however the bytes
+    // come: a server that sends one byte now and then never stalls.
+    int64_t deadlineMs = 60000;
     size_t maxReplyBytes = size_t(64) << 20;
     const std::atomic<bool>* cancel = nullptr; // set by another thread: the transfer ends without data
 };

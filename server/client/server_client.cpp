@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 
 #include "engine/data_path.h"
+#include "engine/text_conv.h"
 #include "engine/text_reader.h"
 #include "engine/trace.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
+#include "platform/sys/password_hash.h"
 #include "server/client/credential_store.h"
 #include "server/client/wait_dialog.h"
 #include "server/net/net_queue.h"
@@ -51,10 +53,14 @@ void ReadSettingLine(EngTextReader_c& reader) {
         if (IsValidServicePath(value)) settings->servicePath = value;
     } else if (name == u"cafile") {
         if (!value.empty() && !HasControlChar(value)) settings->caFile = value;
-    } else if (name == u"connect_timeout" || name == u"stall_timeout") {
+    } else if (name == u"connect_timeout" || name == u"stall_timeout" || name == u"request_timeout") {
         const int32_t ms = ServerFieldInt(value);
         if (ms < kLeastTimeoutMs || ms > kMostTimeoutMs) return;
-        (name == u"connect_timeout" ? settings->connectTimeoutMs : settings->stallTimeoutMs) = ms;
+        (name == u"connect_timeout" ? settings->connectTimeoutMs
+         : name == u"stall_timeout" ? settings->stallTimeoutMs
+                                    : settings->requestTimeoutMs) = ms;
+    } else if (name == u"password_in_clear") {
+        settings->passwordInClear = value == "1";
     }
 }
 
@@ -145,6 +151,42 @@ bool IsValidServerAddress(const std::string& a) {
     });
 }
 
+bool IsLoopbackServerAddress(const std::string& a) {
+    const size_t start = a.find("://");
+    if (start == std::string::npos) return false;
+    std::string host = a.substr(start + 3, a.find('/', start + 3) - start - 3);
+    if (!host.empty() && host[0] == '[')
+        return host.compare(0, 5, "[::1]") == 0 && (host.size() == 5 || host[5] == ':');
+    host = host.substr(0, host.find(':'));
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
+    if (host == "localhost") return true;
+    // 127.0.0.0/8 written as four decimal numbers of at most 255.
+    int parts = 0;
+    size_t at = 0;
+    while (at <= host.size()) {
+        size_t end = host.find('.', at);
+        if (end == std::string::npos) end = host.size();
+        const std::string part = host.substr(at, end - at);
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(part) > 255 || (parts == 0 && std::stoi(part) != 127))
+            return false;
+        ++parts;
+        at = end + 1;
+    }
+    return parts == 4;
+}
+
+std::string PlainHttpRefusal(const ServerSettings_s& settings, const std::string& address) {
+    if (address.rfind("http://", 0) != 0 || IsLoopbackServerAddress(address) || settings.passwordInClear)
+        return "";
+    return "The server address " + address +
+           " is not encrypted (http://): the password would travel in clear, readable on the way. Use an "
+           "https:// address, or add password_in_clear(1) to dat/server.txt to send it in clear all the "
+           "same.";
+}
+
 bool IsValidServicePath(const std::string& p) {
     if (p.empty() || p.front() == '/' || p.back() == '/') return false;
     if (p.find("..") != std::string::npos || p.find_first_of("?#\\ ") != std::string::npos) return false;
@@ -159,6 +201,17 @@ ServerSettings_s ReadServerSettings(const uint8_t* bytes, size_t size) {
     reader.SetErrorCallback(IgnoreSettingError);
     reader.ReadBytes(u"server.txt", bytes, size);
     return settings;
+}
+
+bool NarrowTypedServerText(const char16_t* typed, std::string& out) {
+    char narrow[kAccountTextChars + 1] = {};
+    EngNarrowInto(typed, narrow, kAccountTextChars);
+    out = narrow;
+    size_t length = 0;
+    while (typed && length < size_t(kAccountTextChars) && typed[length])
+        ++length;
+    SysWipe(narrow, sizeof narrow);
+    return out.size() == length;
 }
 
 std::string BuildAccountFilePath() {
@@ -287,6 +340,7 @@ bool ServerClient_c::StartQueue(std::string& error) {
         options.caFile = settings.caFile;
         options.connectTimeoutMs = settings.connectTimeoutMs;
         options.stallTimeoutMs = settings.stallTimeoutMs;
+        options.deadlineMs = settings.requestTimeoutMs;
         SetNetQueueOptions(options);
         StartNetQueue();
     }
@@ -305,9 +359,14 @@ bool ServerClient_c::Await(int32_t type, bool queued, const std::string& shown, 
     return error.empty();
 }
 
+bool ServerClient_c::CheckPlainHttp(std::string& error) const {
+    error = PlainHttpRefusal(settings, serverAddress);
+    return error.empty();
+}
+
 bool ServerClient_c::SendServerGet(int32_t type, const std::string& url, std::string& error) {
     replyData.clear();
-    if (!StartQueue(error)) return false;
+    if (!CheckPlainHttp(error) || !StartQueue(error)) return false;
     awaitedRequestId = NextRequestId(type);
     return Await(type, QueueGetRequest(ownerKey, url.c_str(), awaitedRequestId), url, error);
 }
@@ -315,7 +374,7 @@ bool ServerClient_c::SendServerGet(int32_t type, const std::string& url, std::st
 bool ServerClient_c::SendServerPost(int32_t type, const std::string& path, const std::vector<uint8_t>& body,
                                     std::string& error) {
     replyData.clear();
-    if (!StartQueue(error)) return false;
+    if (!CheckPlainHttp(error) || !StartQueue(error)) return false;
     awaitedRequestId = NextRequestId(type);
     const bool queued = QueuePostRequest(body.data(), uint32_t(body.size()), ownerKey, PostHost().c_str(),
                                          path.c_str(), awaitedRequestId);

@@ -27,14 +27,32 @@ struct ServerSettings_s {
     std::string caFile;                                // an extra CA bundle, or empty
     int32_t connectTimeoutMs = 15000;
     int32_t stallTimeoutMs = 60000;
+    int32_t requestTimeoutMs = 60000; // the longest one request may take in all
+    // The service's protocol puts the password in the query: over a plain
+    // http:// address to another computer it goes out readable by anyone on
+    // the way, which only this setting allows.
+    bool passwordInClear = false;
 };
 
 // The settings file's text: "host(ADDRESS)", "url(PATH)", "cafile(PATH)",
-// "connect_timeout(MS)", "stall_timeout(MS)". A value that breaks its rule
+// "connect_timeout(MS)", "stall_timeout(MS)", "request_timeout(MS)" (each
+// 1000 to 600000), "password_in_clear(1)". A value that breaks its rule
 // keeps the default.
 ServerSettings_s ReadServerSettings(const uint8_t* bytes, size_t size);
 bool IsValidServerAddress(const std::string& address);
 bool IsValidServicePath(const std::string& path);
+// True for an address on this computer: "localhost", 127.x.x.x or [::1].
+bool IsLoopbackServerAddress(const std::string& address);
+// Why no request goes to the address with these settings ("" when they may):
+// a plain http:// address of another computer without password_in_clear(1).
+std::string PlainHttpRefusal(const ServerSettings_s& settings, const std::string& address);
+
+// A name or password typed by the player, as the account and the service
+// keep it: 8-bit text, each character the byte of its code, at most 31
+// characters. False when a character has no such byte: the text then ends
+// before it, as the game's prompts leave it. The game's prompts and the
+// tool's options both come through here.
+bool NarrowTypedServerText(const char16_t* typed, std::string& out);
 
 struct ServerAccount_s {
     uint8_t image[kAccountFileBytes] = {};
@@ -113,6 +131,7 @@ class ServerClient_c {
                         std::string& error);
     bool Await(int32_t type, bool queued, const std::string& shown, std::string& error);
     bool StartQueue(std::string& error);
+    bool CheckPlainHttp(std::string& error) const;
     int32_t NextRequestId(int32_t type);
 };
 

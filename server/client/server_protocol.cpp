@@ -48,9 +48,6 @@ const CodeText_s kCodeTexts[] = {
     {kRequestAcceptChallenge, 34, "Incorrect password"},
 };
 
-// A download of at most this many digits is a code, not a game.
-constexpr int32_t kDownloadCodeDigits = 3;
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -213,18 +210,9 @@ bool ReadGameFields(const std::vector<std::string>& f, ServerGame_s& out) {
 
 int32_t GetServerReplyCode(int32_t type, const ServerReply_s& reply) {
     if (!reply.data || reply.size <= 0 || !IsSuccessStatus(reply.status)) return kServerCodeNoReply;
-    if (type == kRequestDownloadGame) {
-        // Every game file is one gzip stream.
-        if (reply.size >= 2 && reply.data[0] == 0x1F && reply.data[1] == 0x8B) return 0;
-        if (reply.size > kDownloadCodeDigits) return kServerCodeNoReply;
-        int32_t code = 0;
-        for (int32_t i = 0; i < reply.size; ++i) {
-            if (!std::isdigit(reply.data[i])) return kServerCodeNoReply;
-            code = code * 10 + (reply.data[i] - '0');
-        }
-        // A "0" without a game is no game.
-        return code == 0 ? kServerCodeNoReply : code;
-    }
+    // A download of any size but one byte is the game file, whatever it
+    // holds; a single byte is its code, read as any other reply's.
+    if (type == kRequestDownloadGame && reply.size != 1) return 0;
     std::string_view text(reinterpret_cast<const char*>(reply.data), size_t(reply.size));
     size_t at = 0;
     int32_t code = 0;

@@ -94,8 +94,8 @@ struct ServerReply_s {
 };
 
 // The code of a reply. No data, a status outside 200-299 or a first token
-// that is no integer is no reply (99). A download is a game (0) only when it
-// starts with the gzip magic; a short all-digit body is its code.
+// that is no integer is no reply (99). A download of any size but one byte
+// is the game (0), whatever its bytes; a one-byte download is its code.
 int32_t GetServerReplyCode(int32_t type, const ServerReply_s& reply);
 // The message of a code: empty for success; the upload's 23 is success from
 // the second attempt on.

@@ -122,6 +122,7 @@ HttpRequest_s BaseRequest(const NetQueueState_s& state, const std::string& url) 
     http.caFile = state.options.caFile;
     http.connectTimeoutMs = state.options.connectTimeoutMs;
     http.stallTimeoutMs = state.options.stallTimeoutMs;
+    http.deadlineMs = state.options.deadlineMs;
     http.cancel = &state.stop;
     return http;
 }

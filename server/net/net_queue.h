@@ -33,6 +33,7 @@ struct NetQueueOptions_s {
     std::string caFile; // an extra CA bundle (PEM) trusted beside the system's
     int64_t connectTimeoutMs = 15000;
     int64_t stallTimeoutMs = 60000;
+    int64_t deadlineMs = 60000; // the longest any one exchange may take
 };
 
 class NetQueue_c; // the running queue, held by gNetQueue while started

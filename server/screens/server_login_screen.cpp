@@ -40,9 +40,7 @@ void PromptAccountText(const char16_t* prompt, std::string& value) {
     char16_t buffer[kAccountTextChars + 1] = {};
     EngWidenInto(value.c_str(), buffer, kAccountTextChars);
     if (PromptTextWithDefaultV(buffer, kAccountTextChars, prompt) && buffer[0] != 0) {
-        char narrow[kAccountTextChars + 1] = {};
-        EngNarrowInto(buffer, narrow, kAccountTextChars);
-        value = narrow;
+        NarrowTypedServerText(buffer, value);
     }
     RedrawServerPage(kScreenServerLogin);
     RedrawServerPage(kScreenMainMenu);
@@ -233,12 +231,9 @@ bool PromptPassword(int use) {
             ShowMessageAndWait(kShortPasswordText);
             continue;
         }
-        char narrow[kAccountTextChars + 1] = {};
-        EngNarrowInto(buffer, narrow, kAccountTextChars);
         std::string& target = use == kPasswordAccount ? client.account.password : client.challengePassword;
-        target = narrow;
+        NarrowTypedServerText(buffer, target);
         SysWipe(buffer, sizeof buffer);
-        SysWipe(narrow, sizeof narrow);
         if (use == kPasswordAccept) return true;
         RedrawServerPage(use == kPasswordAccount ? kScreenServerLogin : kScreenChallengeStep2);
         RedrawServerPage(kScreenMainMenu);

@@ -9,6 +9,7 @@
 #include "engine/element_list.h"
 #include "engine/screen_keys.h"
 #include "server/client/server_protocol.h"
+#include "state/settings/packed_options.h"
 
 inline constexpr int kServerLoginImage = 82100;
 inline constexpr int kServerGamesImage = 82200;
@@ -142,8 +143,6 @@ void MakeBothSidesHuman();
 
 inline constexpr int kServerChallengeImage = 7001;
 inline constexpr int kResetRowBarImage = 8002;
-// The packed options travel as this many numbers.
-inline constexpr int kPackedOptionWords = 20;
 // View Options shows a challenge's options only when its MiscData is longer.
 inline constexpr size_t kLeastViewableMiscData = 31;
 inline constexpr char16_t kSelectScenarioFirstText[] = u"Select a scenario first...";
@@ -190,15 +189,9 @@ ChallengeScenarioInfo_s ReadChallengeScenario(const std::string& name);
 // "** 'Talvik' expansion" for 4, 6 and 9, "** 'Ormund' expansion" for 7 and 10.
 std::u16string ChallengeExpansionLine(uint32_t version);
 
-// The MiscData of a challenge: 20 numbers, per side (Axis, then Soviet) Fog
-// of War, Movement FoW, Lock HQ Support, Morale, Fort, Logistics, Transport,
-// Admin; then difficulty, Non-Random Weather, Reduced Blizzard Effect and
-// the Soviet Combat Bonus.
-std::string PackGameOptions();
-// Reads at most 20 numbers into gDefaultOptions, each kept within what step 2
-// allows its word; a missing number leaves its word, except the last two,
-// which are 0 unless given.
-void UnpackGameOptions(const std::string& text);
+// The MiscData of a challenge is packed and read by
+// state/settings/packed_options.h, which the tool shares.
+
 void ResetChallengeOptions();
 const char16_t* GetDifficultyText(int level);
 const char16_t* GetCombatBonusText(int value);

@@ -5,6 +5,8 @@
 // It writes its port to the ready file once it listens, serves until its
 // standard input closes, and then writes its request log: one JSON object a
 // line (time in ms, method, target, headers, body size and body in hex).
+// With --service it ends with code 3 when the service refused a request as
+// off the protocol (each one on standard error).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -115,5 +117,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvane-test-server: cannot write %s\n", log.c_str());
         return 1;
     }
-    return 0;
+    // A request the service refused as off the protocol fails the run that sent it.
+    const std::vector<std::string> deviations = game.Deviations();
+    for (const std::string& d : deviations)
+        std::fprintf(stderr, "orvane-test-server: request off the protocol: %s\n", d.c_str());
+    return deviations.empty() ? 0 : 3;
 }

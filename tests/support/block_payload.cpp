@@ -36,9 +36,11 @@ PayloadBuilder_c& PayloadBuilder_c::Raw(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> PayloadBuilder_c::Bytes(int64_t totalOverride) const {
     const uint32_t total = totalOverride >= 0 ? uint32_t(totalOverride) : uint32_t(4 + body_.size());
-    std::vector<uint8_t> out(4);
+    // Made at its full size and filled: g++ 12 took the insertion of the body
+    // after the four bytes for a read from an empty region.
+    std::vector<uint8_t> out(4 + body_.size());
     std::memcpy(out.data(), &total, 4);
-    out.insert(out.end(), body_.begin(), body_.end());
+    if (!body_.empty()) std::memcpy(out.data() + 4, body_.data(), body_.size());
     return out;
 }
 

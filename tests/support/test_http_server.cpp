@@ -366,7 +366,12 @@ void TestHttpServer_c::Serve(int fd) {
             if (reply.kind == TestHttpReply_s::Kind::CloseAfter) {
                 conn.Write(text.data(), std::min(reply.closeAfter, text.size()));
             } else if (reply.kind == TestHttpReply_s::Kind::Trickle) {
-                for (size_t i = 0; i < text.size() && !stopping_; ++i) {
+                size_t i = 0;
+                if (reply.trickleBodyOnly) {
+                    i = text.size() - reply.body.size();
+                    conn.Write(text.data(), i);
+                }
+                for (; i < text.size() && !stopping_; ++i) {
                     if (!conn.Write(&text[i], 1)) break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(reply.trickleMs));
                 }

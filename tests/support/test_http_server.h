@@ -34,9 +34,10 @@ struct TestHttpReply_s {
     int status = 200;
     std::vector<std::string> headers; // "Name: value" lines
     std::string body;
-    bool withLength = true; // send a Content-Length
-    size_t closeAfter = 0;  // CloseAfter: bytes of the whole reply sent before the connection closes
-    int trickleMs = 0;      // Trickle: the pause between single bytes
+    bool withLength = true;       // send a Content-Length
+    size_t closeAfter = 0;        // CloseAfter: bytes of the whole reply sent before the connection closes
+    int trickleMs = 0;            // Trickle: the pause between single bytes
+    bool trickleBodyOnly = false; // Trickle: the status line and headers go at once
 
     static TestHttpReply_s Text(std::string body, int status = 200) {
         TestHttpReply_s r;

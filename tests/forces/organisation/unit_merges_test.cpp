@@ -200,6 +200,18 @@ TEST_F(Merges, PartsInDifferentHexesDoNotMerge) {
     EXPECT_EQ(Name(div), "12th");
 }
 
+TEST_F(Merges, APartOfAFullLengthNameKeepsItsFirst37Characters) {
+    // 40 characters fill the field with no NUL; the parts' names keep theirs.
+    const std::string full = "Infanterie-Division Grossdeutschland 123";
+    ASSERT_EQ(full.size(), sizeof gUnits[0].name);
+    const int div = Division();
+    std::memcpy(gUnits[div].name, full.data(), full.size());
+    ASSERT_TRUE(BreakDownDivision(div));
+    EXPECT_EQ(Name(div), "1/" + full.substr(0, 37));
+    EXPECT_EQ(Name(div + 2), "3/" + full.substr(0, 37));
+    EXPECT_EQ(gUnits[div].name[39], 0) << "the name ends inside its field";
+}
+
 TEST_F(Merges, ASovietRifleCorpsRestoresItsDivisions) {
     w.SideToMove(kSideSoviet);
     const int other = w.AddUnit({.name = "1st", .nat = kNationSoviet, .x = 40, .y = 40, .obType = rifleDiv});

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -22,6 +24,10 @@
 namespace {
 
 const std::string kGame = std::string("\x1f\x8b\x08\x00", 4) + std::string(3000, 'g');
+// A challenge's packed options and how they go out in the query.
+const std::string kOptions = "1 0 0 130 100 100 100 100 1 0 0 170 100 100 100 100 3 1 0 0";
+const std::string kOptionsSent =
+    "1%200%200%20130%20100%20100%20100%20100%201%200%200%20170%20100%20100%20100%20100%203%201%200%200";
 
 // Every file below a folder with its bytes: what a failed request must leave alone.
 std::map<std::string, std::string> FolderPrint(const std::string& dir) {
@@ -61,6 +67,8 @@ class ServerClientTest : public ::testing::Test {
     void TearDown() override {
         StopNetQueue(5000);
         server.Stop();
+        // Whatever else a test checks, the service took every request as the protocol states it.
+        EXPECT_EQ(service.Deviations(), std::vector<std::string>{});
         SetWaitBoxRunner(nullptr);
         gServerClient = nullptr;
         SetCredentialStore(nullptr);
@@ -106,27 +114,32 @@ TEST_F(ServerClientTest, EachRequestGoesOutAsTheServiceReadsIt) {
     ASSERT_TRUE(client->RequestLogin(error)) << error;
     EXPECT_EQ(Last().target, base + "/auth.php?login=anna&password=pa%20ss%26word%3D1");
 
-    ASSERT_TRUE(client->RequestIssueChallenge(gameFile, "border 41", 1, 1, "", "o&p", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(gameFile, "border 41", 1, 1, "", kOptions, error)) << error;
     r = Last();
     EXPECT_EQ(r.method, "POST");
-    EXPECT_EQ(r.target, base + "/issue_challenge.php?GameName=border%2041&ChallengerSide=1&FirstPlayerSide=1"
-                               "&ProductID=0&ArmyName=None&ArmyPoints=0&ShowName=0&MiscData=o%26p");
+    EXPECT_EQ(r.target, base +
+                            "/issue_challenge.php?GameName=border%2041&ChallengerSide=1&FirstPlayerSide=1"
+                            "&ProductID=0&ArmyName=None&ArmyPoints=0&ShowName=0&MiscData=" +
+                            kOptionsSent);
     EXPECT_FALSE(r.HasQuery("ChallengePassword"));
     EXPECT_EQ(r.body, kGame);
     EXPECT_EQ(r.Header("Content-Length"), std::to_string(kGame.size()));
     EXPECT_FALSE(r.HasHeader("Content-Type"));
     EXPECT_EQ(r.Header("User-Agent"), "QuorlMPOpen");
 
-    ASSERT_TRUE(client->RequestIssueChallenge(gameFile, "winter41", 2, 1, "secret pw", "", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(gameFile, "winter41", 2, 1, "secret pw", kOptions, error))
+        << error;
     EXPECT_EQ(Last().target, base +
                                  "/issue_challenge.php?GameName=winter41&ChallengerSide=2&FirstPlayerSide=1"
                                  "&ChallengePassword=secret%20pw&ProductID=0&ArmyName=None&ArmyPoints=0"
-                                 "&ShowName=0&MiscData=");
+                                 "&ShowName=0&MiscData=" +
+                                 kOptionsSent);
 
     ASSERT_TRUE(client->RequestChallengeList(error)) << error;
     EXPECT_EQ(Last().target, base + "/list_challenges.php");
     ASSERT_EQ(client->challenges.size(), 2u);
     EXPECT_EQ(client->challenges[0].gameName, "border 41");
+    EXPECT_EQ(client->challenges[0].miscData, kOptions);
     EXPECT_FALSE(client->challenges[0].hasPassword);
     EXPECT_TRUE(client->challenges[1].hasPassword);
     const int32_t plain = client->challenges[0].id, locked = client->challenges[1].id;
@@ -265,6 +278,16 @@ TEST(ServerSettings, AValueBreakingItsRuleKeepsTheDefault) {
     EXPECT_EQ(s.caFile, "/tmp/ca.pem");
     EXPECT_EQ(s.connectTimeoutMs, 5000);
     EXPECT_EQ(s.stallTimeoutMs, 60000); // below a second: the default
+    EXPECT_EQ(s.requestTimeoutMs, 60000);
+    EXPECT_FALSE(s.passwordInClear);
+    const std::string more = "request_timeout(90000)\npassword_in_clear(1)\n";
+    const ServerSettings_s m = ReadServerSettings(reinterpret_cast<const uint8_t*>(more.data()), more.size());
+    EXPECT_EQ(m.requestTimeoutMs, 90000);
+    EXPECT_TRUE(m.passwordInClear);
+    const std::string off = "request_timeout(600001)\npassword_in_clear(yes)\n";
+    const ServerSettings_s o = ReadServerSettings(reinterpret_cast<const uint8_t*>(off.data()), off.size());
+    EXPECT_EQ(o.requestTimeoutMs, 60000);
+    EXPECT_FALSE(o.passwordInClear);
 }
 
 TEST_F(ServerClientTest, ABadReplyIsNoReplyAndChangesNothingHeld) {
@@ -299,8 +322,9 @@ TEST_F(ServerClientTest, ABadReplyIsNoReplyAndChangesNothingHeld) {
         // A failure stops the queue; the next request starts another.
         EXPECT_FALSE(IsNetQueueStarted());
     }
-    // A download that is no game writes no file.
-    server.ScriptOnce("/PBEM/orvane_pc/download_instance.php", TestHttpReply_s::Text("<html>busy</html>"));
+    // A download answered with an HTTP error writes no file.
+    server.ScriptOnce("/PBEM/orvane_pc/download_instance.php",
+                      TestHttpReply_s::Text("<html>busy</html>", 503));
     EXPECT_FALSE(client->RequestDownloadGame(3, dir.File("dat/save/game.sav"), error));
     EXPECT_EQ(error, "Download Game failure : Error [99]");
     server.ScriptOnce("/PBEM/orvane_pc/download_instance.php", TestHttpReply_s::Text("5"));
@@ -345,17 +369,29 @@ TEST_F(ServerClientTest, AStrayResultIsDiscardedAndTheAwaitedOneTaken) {
     EXPECT_FALSE(TakeNetResult(kServerOwnerKey, left));
 }
 
+// The server the wait box runner below waits on.
+TestHttpServer_c* gHandshakeServer = nullptr;
+
 TEST_F(ServerClientTest, EscapeGivesTheRequestUpAndTheNextOneWorks) {
     const std::string listPath = "/PBEM/orvane_pc/list_challenges.php";
     server.ScriptOnce(listPath, TestHttpReply_s::Hang());
     server.Script(listPath, TestHttpReply_s::Text("0\n"));
-    // A person presses Escape after a few blinks; Enter before it changes nothing.
+    // Only the Escape ends the hanging request: no timer of the transfer runs out first.
+    client->settings.stallTimeoutMs = 600000;
+    client->settings.requestTimeoutMs = 600000;
+    gHandshakeServer = &server;
+    // A person presses Escape after a few blinks, once the request is at
+    // the server (a handshake, not a guess at how long the worker takes).
     SetWaitBoxRunner([](WaitDialog_c& d) {
         d.Open(SysNowMs());
         for (int i = 0; i < 12; ++i) {
             SysSleepMs(kWaitPollMs);
             d.Tick(SysNowMs());
         }
+        for (int wait = 0; gHandshakeServer->RequestCount() == 0 && wait < 3000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(gHandshakeServer->RequestCount(), 1u);
+        d.Tick(SysNowMs());
         EXPECT_FALSE(d.Ended());
         EXPECT_EQ(d.blinks, 2);
         d.Cancel();
@@ -366,6 +402,8 @@ TEST_F(ServerClientTest, EscapeGivesTheRequestUpAndTheNextOneWorks) {
     EXPECT_FALSE(IsNetQueueStarted());
     SetWaitBoxRunner(nullptr);
     EXPECT_TRUE(client->RequestChallengeList(error)) << error;
+    EXPECT_EQ(server.RequestCount(), 2u);
+    gHandshakeServer = nullptr;
 }
 
 TEST(WaitBox, BlinksEverySecondAndPollsEveryFifthOfOne) {
@@ -444,6 +482,204 @@ TEST_F(ServerClientTest, ATooLongUrlIsRefusedWithItsScriptAndNoQuery) {
                          "/PBEM/orvane_pc/auth.php?...");
     EXPECT_EQ(error.find("%26"), std::string::npos);
     EXPECT_EQ(server.RequestCount(), before);
+}
+
+TEST_F(ServerClientTest, ADownloadOfAnySizeButOneByteIsTheGameFileWhateverItHolds) {
+    UseService();
+    // A game file that is no gzip stream travels and comes back as it stands.
+    const std::string plain = "a game file of another make, no gzip";
+    dir.Write("plain.sav", plain);
+    As("anna", "secret1");
+    ASSERT_TRUE(client->RequestRegister(error)) << error;
+    ASSERT_TRUE(client->RequestLogin(error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("plain.sav"), "n", 1, 1, "", kOptions, error))
+        << error;
+    ASSERT_TRUE(client->RequestChallengeList(error)) << error;
+    const int32_t challenge = client->challenges.at(0).id;
+    As("bob", "secret2");
+    ASSERT_TRUE(client->RequestRegister(error)) << error;
+    ASSERT_TRUE(client->RequestLogin(error)) << error;
+    ASSERT_TRUE(client->RequestAcceptChallenge(challenge, "", error)) << error;
+    ASSERT_TRUE(client->RequestGamesList(error)) << error;
+    const int32_t game = client->games.at(0).id;
+    const std::string file = dir.File("dat/save/down.sav");
+    auto held = [&] {
+        std::vector<uint8_t> bytes;
+        return SysReadWholeFile(file, bytes) ? std::string(bytes.begin(), bytes.end()) : "(none)";
+    };
+    ASSERT_TRUE(client->RequestDownloadGame(game, file, error)) << error;
+    EXPECT_EQ(held(), plain);
+
+    struct Case_s {
+        TestHttpReply_s reply;
+        const char* error; // "" for a reply taken as the game file
+        std::string file;  // what the file holds afterwards
+    };
+    const Case_s cases[] = {
+        {TestHttpReply_s::Text("12"), "", "12"}, // two digits are a game file, not a code
+        {TestHttpReply_s::Text("5"), "Download Game failure : Error [5]", "12"},
+        {TestHttpReply_s::Text("0"), "", "0"}, // one byte of code 0 is success, and is written
+        {TestHttpReply_s::Text("<html>moved</html>"), "", "<html>moved</html>"},
+        {TestHttpReply_s::Text(kGame, 500), "Download Game failure : Error [99]", "<html>moved</html>"},
+        {TestHttpReply_s::Text("7", 404), "Download Game failure : Error [99]", "<html>moved</html>"},
+    };
+    for (const Case_s& c : cases) {
+        service.AnswerNextWith("/download_instance.php", c.reply);
+        EXPECT_EQ(client->RequestDownloadGame(game, file, error), std::string(c.error).empty())
+            << c.reply.body;
+        EXPECT_EQ(error, c.error) << c.reply.body;
+        EXPECT_EQ(held(), c.file) << c.reply.body;
+    }
+    // A list answered with an error status keeps the list held.
+    service.AnswerNextWith("/games_list.php", TestHttpReply_s::Text("0\n", 502));
+    EXPECT_FALSE(client->RequestGamesList(error));
+    EXPECT_EQ(error, "List Games failure : Error [99]");
+    EXPECT_EQ(client->games.size(), 1u);
+}
+
+// A request as a client would send it: the target split, a body with its length.
+TestHttpRequest_s Sent(const std::string& method, const std::string& target, const std::string& body = "") {
+    TestHttpRequest_s r;
+    r.method = method;
+    r.target = target;
+    const size_t q = target.find('?');
+    r.path = target.substr(0, q);
+    r.query = q == std::string::npos ? "" : target.substr(q + 1);
+    r.body = body;
+    if (!body.empty() || method == "POST")
+        r.headers.emplace_back("Content-Length", std::to_string(body.size()));
+    return r;
+}
+
+TEST(TestGameService, EveryDeviationFromTheProtocolIsRefusedWithACodeOfItsOwnAndLogged) {
+    TestGameService_c service;
+    const std::string b = "/PBEM/orvane_pc";
+    const std::string issue = b + "/issue_challenge.php?GameName=n&ChallengerSide=1&FirstPlayerSide=1";
+    const std::string fixed = "&ProductID=0&ArmyName=None&ArmyPoints=0&ShowName=0&MiscData=" + kOptionsSent;
+    const std::string upload = b + "/upload_instance.php?GameInstanceID=4&PlayerToUserName=bob&TurnNo=3";
+    using S = TestGameService_c;
+    struct Case_s {
+        TestHttpRequest_s request;
+        int32_t code; // 0: well-formed
+    };
+    const Case_s cases[] = {
+        {Sent("GET", b + "/auth.php?login=anna&password=pa%20ss"), 0},
+        {Sent("POST", issue + fixed, "game"), 0},
+        {Sent("POST",
+              upload + "&GameOver=1&Player1Losses=0.3&Player2Losses=0.7&Resigned=0&ScorePlayer1=70"
+                       "&AccepterArmyName=none&FileSize=4",
+              "game"),
+         0},
+        {Sent("GET", b + "/auth.php?password=x&login=anna"), S::kKeyOrder},
+        {Sent("GET", b + "/auth.php?login=anna"), S::kKeyOrder},
+        {Sent("GET", b + "/auth.php?&login=anna&password=x"), S::kKeyOrder},
+        {Sent("GET", b + "/auth.php?login=anna&password=x&lang=en"), S::kUnknownKey},
+        {Sent("GET", b + "/accept_challenge.php?ChallengeID=1&ChallengeID=2"), S::kUnknownKey},
+        {Sent("GET", b + "/auth.php?login=anna&password=a%2fb"), S::kBadEncoding},
+        {Sent("GET", b + "/auth.php?login=%61nna&password=x"), S::kBadEncoding},
+        {Sent("GET", b + "/auth.php?login=an+na&password=x"), S::kBadEncoding},
+        {Sent("GET", b + "/register.php?login=anna&password=xxxx&email=anna@example.org"), S::kBadEncoding},
+        {Sent("GET", b + "/cancel_challenge.php?ChallengeID=007"), S::kBadInteger},
+        {Sent("GET", b + "/download_instance.php?InstanceID=%2B7"), S::kBadInteger},
+        {Sent("GET", "/other" + b + "/auth.php?login=anna&password=x"), S::kWrongPath},
+        {Sent("GET", b + "/Auth.php?login=anna&password=x"), S::kWrongPath},
+        {Sent("GET", issue + fixed), S::kWrongMethod},
+        {Sent("POST", b + "/download_instance.php?InstanceID=1", "x"), S::kWrongMethod},
+        {Sent("POST", issue + "&ChallengePassword=" + fixed, "game"), S::kBadValue},
+        {Sent("POST", issue + "&ProductID=0&ArmyName=none&ArmyPoints=0&ShowName=0&MiscData=" + kOptionsSent,
+              "g"),
+         S::kBadValue},
+        {Sent("POST", issue + "&ProductID=0&ArmyName=None&ArmyPoints=0&ShowName=0&MiscData=", "game"),
+         S::kBadValue},
+        {Sent("POST",
+              upload + "&GameOver=1&Player1Losses=0.0&Player2Losses=1.0&Resigned=0&ScorePlayer1=50"
+                       "&AccepterArmyName=none&FileSize=4",
+              "game"),
+         S::kBadValue},
+        {Sent("POST",
+              upload + "&GameOver=0&Player1Losses=0.5&Player2Losses=0.5&Resigned=0&ScorePlayer1=50"
+                       "&AccepterArmyName=none&FileSize=4",
+              "game"),
+         S::kUnknownKey},
+        {Sent("POST", upload + "&GameOver=0&ScorePlayer1=50&AccepterArmyName=none&FileSize=5", "game"),
+         S::kBadBody},
+        {Sent("POST", issue + fixed), S::kBadBody},
+        {Sent("GET", b + "/games_list.php", "x"), S::kBadBody},
+    };
+    size_t logged = 0;
+    for (const Case_s& c : cases) {
+        const TestHttpReply_s reply = service.Answer(c.request);
+        const std::vector<std::string> deviations = service.Deviations();
+        if (c.code == 0) {
+            EXPECT_EQ(deviations.size(), logged) << c.request.target;
+            continue;
+        }
+        EXPECT_EQ(reply.body, std::to_string(c.code)) << c.request.method << " " << c.request.target;
+        ASSERT_EQ(deviations.size(), ++logged) << c.request.target;
+        EXPECT_EQ(deviations.back().substr(0, 3), std::to_string(c.code) + " ") << deviations.back();
+    }
+}
+
+TEST_F(ServerClientTest, APlainHttpAddressOfAnotherComputerSendsNothing) {
+    client->serverAddress = "http://games.example.org/";
+    As("anna", "secret1");
+    EXPECT_FALSE(client->RequestLogin(error));
+    EXPECT_NE(error.find("in clear"), std::string::npos) << error;
+    EXPECT_NE(error.find("password_in_clear(1)"), std::string::npos) << error;
+    dir.Write("g.sav", kGame);
+    EXPECT_FALSE(client->RequestIssueChallenge(dir.File("g.sav"), "n", 1, 1, "", kOptions, error));
+    EXPECT_NE(error.find("password_in_clear(1)"), std::string::npos) << error;
+    EXPECT_FALSE(IsNetQueueStarted());
+    EXPECT_EQ(server.RequestCount(), 0u);
+
+    struct Case_s {
+        const char* address;
+        bool loopback;
+    };
+    const Case_s cases[] = {
+        {"http://127.0.0.1:8080/", true},
+        {"http://127.8.9.10/", true},
+        {"http://localhost/", true},
+        {"http://LocalHost:99/", true},
+        {"http://[::1]:8080/", true},
+        {"http://[::1]/", true},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://127.0.0.256/", false},
+        {"http://127.1/", false},
+        {"http://localhost.example.org/", false},
+        {"http://[::2]/", false},
+        {"http://[::1].example.org/", false},
+        {"http://games.example.org/", false},
+    };
+    ServerSettings_s settings;
+    for (const Case_s& c : cases) {
+        EXPECT_EQ(IsLoopbackServerAddress(c.address), c.loopback) << c.address;
+        EXPECT_EQ(PlainHttpRefusal(settings, c.address).empty(), c.loopback) << c.address;
+    }
+    EXPECT_EQ(PlainHttpRefusal(settings, "https://games.example.org/"), "");
+    settings.passwordInClear = true;
+    EXPECT_EQ(PlainHttpRefusal(settings, "http://games.example.org/"), "");
+}
+
+TEST(ServerTypedText, TypedTextIsKeptAsTheGamesEightBitText) {
+    struct Case_s {
+        const char16_t* typed;
+        const char* kept;
+        bool whole;
+    };
+    const Case_s cases[] = {
+        {u"anna", "anna", true},
+        {u"j\u00f6rg", "j\xf6rg", true},
+        {u"caf\u00e9\u20ac!", "caf\xe9", false}, // the euro sign has no byte of its own code
+        {u"abcdefghijklmnopqrstuvwxyz0123456789", "abcdefghijklmnopqrstuvwxyz01234", true},
+        {u"", "", true},
+    };
+    for (const Case_s& c : cases) {
+        std::string out = "old";
+        EXPECT_EQ(NarrowTypedServerText(c.typed, out), c.whole) << c.kept;
+        EXPECT_EQ(out, c.kept);
+    }
 }
 
 } // namespace

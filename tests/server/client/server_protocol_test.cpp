@@ -97,13 +97,16 @@ TEST(ServerReplyCodes, ARepliesFirstTokenOrNoReply) {
         {kRequestLogin, "0", 204, 0},
         {kRequestChallengeList, "0\n1,a,1,0,g,t,0,0,,0,1,m\n", 200, 0},
         {kRequestRegister, "-3", 200, -3},
+        // A download's size decides: one byte is the code, any other size the game file.
         {kRequestDownloadGame, gzip, 200, 0},
         {kRequestDownloadGame, "5", 200, 5},
-        {kRequestDownloadGame, "34", 200, 34},
-        {kRequestDownloadGame, "0", 200, 99},      // no game in it
-        {kRequestDownloadGame, "12345", 200, 99},  // neither game nor code
-        {kRequestDownloadGame, "<html>", 200, 99}, // a page is no game
+        {kRequestDownloadGame, "0", 200, 0},
+        {kRequestDownloadGame, "x", 200, 99}, // one byte that is no number
+        {kRequestDownloadGame, "34", 200, 0},
+        {kRequestDownloadGame, "12345", 200, 0},
+        {kRequestDownloadGame, "<html>", 200, 0},
         {kRequestDownloadGame, gzip, 404, 99},
+        {kRequestDownloadGame, "5", 500, 99},
         {kRequestDownloadGame, "", 200, 99},
     };
     for (const Case_s& c : cases)

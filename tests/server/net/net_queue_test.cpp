@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/trace.h"
+#include "platform/net/http_client.h"
 #include "server/net/net_queue.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_http_server.h"
@@ -383,6 +384,35 @@ TEST_F(NetQueueTest, AStopWithoutBudgetLeavesTheBusyWorkerToEndOnItsOwn) {
     auto all = TakeAll(1, 1);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].requestId, 2);
+}
+
+TEST_F(NetQueueTest, AReplyThatTricklesWithoutStallingEndsAtTheRequestDeadline) {
+    // A byte of the body every 100 ms never trips the stall time; the whole
+    // body would take 20 s, far past the deadline and the wait for the result.
+    TestHttpReply_s trickle = TestHttpReply_s::Text(std::string(200, 't'));
+    trickle.kind = TestHttpReply_s::Kind::Trickle;
+    trickle.trickleMs = 100;
+    trickle.trickleBodyOnly = true;
+    server.Script("/trickle", trickle);
+    HttpRequest_s http;
+    http.url = Url("/trickle");
+    http.stallTimeoutMs = 800;
+    http.deadlineMs = 1500;
+    HttpReply_s reply;
+    EXPECT_FALSE(HttpExchange(http, reply));
+    EXPECT_EQ(reply.error, "deadline passed");
+    EXPECT_TRUE(reply.body.empty());
+
+    NetQueueOptions_s options;
+    options.stallTimeoutMs = 800;
+    options.deadlineMs = 1500;
+    SetNetQueueOptions(options);
+    StartNetQueue();
+    ASSERT_TRUE(QueueGetRequest(1, Url("/trickle").c_str(), 7));
+    Taken_s t;
+    ASSERT_TRUE(Take(1, t, 8000)) << "the trickle outlasted the deadline";
+    EXPECT_EQ(t.requestId, 7);
+    EXPECT_FALSE(t.hasData);
 }
 
 TEST_F(NetQueueTest, HttpsWorksWithTheServersCertificateAndGivesNothingWithoutIt) {

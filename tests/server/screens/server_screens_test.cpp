@@ -113,6 +113,8 @@ class ServerScreensTest : public ::testing::Test {
     void TearDown() override {
         StopNetQueue(5000);
         server.Stop();
+        // The screens' requests, as the service reads them, all kept to the protocol.
+        EXPECT_EQ(service.Deviations(), std::vector<std::string>{});
         gServerClient = nullptr;
         gPromptTextHook = nullptr;
         gYesNoHook = nullptr;
@@ -139,7 +141,8 @@ class ServerScreensTest : public ::testing::Test {
         dir.Write("challenge.bin", file);
         SignIn("alpha7", "alpha-pw");
         std::string error;
-        ASSERT_TRUE(client->RequestIssueChallenge(dir.File("challenge.bin"), "border41", 1, 1, "", "", error))
+        ASSERT_TRUE(client->RequestIssueChallenge(dir.File("challenge.bin"), "border41", 1, 1, "",
+                                                  PackGameOptions(), error))
             << error;
         ASSERT_TRUE(client->RequestChallengeList(error)) << error;
         const int32_t id = client->challenges.at(0).id;
@@ -401,12 +404,16 @@ TEST_F(ServerScreensTest, CancelAcceptAndViewOptionsWorkOnTheSelectedRow) {
     SignIn("bravo", "bravo-pw");
     dir.Write("c.bin", std::string("\x1f\x8b", 2) + "game");
     std::string error;
-    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "mine", 1, 1, "", "", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "mine", 1, 1, "", PackGameOptions(), error))
+        << error;
     SignIn("alpha7", "alpha-pw");
-    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "keep", 1, 1, "", "", error)) << error;
-    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "drop", 1, 1, "", "", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "keep", 1, 1, "", PackGameOptions(), error))
+        << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "drop", 1, 1, "", PackGameOptions(), error))
+        << error;
     SignIn("bravo", "bravo-pw");
-    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "locked", 2, 1, "sesame", "", error))
+    ASSERT_TRUE(
+        client->RequestIssueChallenge(dir.File("c.bin"), "locked", 2, 1, "sesame", PackGameOptions(), error))
         << error;
     SignIn("alpha7", "alpha-pw");
     ASSERT_TRUE(client->RequestChallengeList(error)) << error;
@@ -430,7 +437,10 @@ TEST_F(ServerScreensTest, CancelAcceptAndViewOptionsWorkOnTheSelectedRow) {
     ASSERT_EQ(ChallengesOfKind(client->challenges, "alpha7", true).size(), 1u);
     EXPECT_EQ(ChallengesOfKind(client->challenges, "alpha7", true)[0]->gameName, "keep");
 
-    // View Options on a challenge without packed options.
+    // View Options on a challenge without packed options: one issued by
+    // another program (this one always packs them).
+    for (ServerChallenge_s& c : client->challenges)
+        if (c.gameName == "mine") c.miscData.clear();
     OnGamesListClick(40000);
     Player_s::messages.clear();
     OnGamesScreenCommand(36);
@@ -459,8 +469,10 @@ TEST_F(ServerScreensTest, AFailedListRequestAfterAnAcceptLeavesTheLists) {
     SignIn("bravo", "bravo-pw");
     dir.Write("c.bin", std::string("\x1f\x8b", 2) + "game");
     std::string error;
-    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "one", 1, 1, "", "", error)) << error;
-    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "two", 1, 1, "", "", error)) << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "one", 1, 1, "", PackGameOptions(), error))
+        << error;
+    ASSERT_TRUE(client->RequestIssueChallenge(dir.File("c.bin"), "two", 1, 1, "", PackGameOptions(), error))
+        << error;
     SignIn("alpha7", "alpha-pw");
     ASSERT_TRUE(client->RequestChallengeList(error)) << error;
     ASSERT_EQ(client->challenges.size(), 2u);
@@ -584,8 +596,11 @@ TEST_F(ServerPlayTest, BadDownloadsLoadNothingAndChangeNothingHeld) {
     const std::string cut = File().substr(0, File().size() / 2);
     const Case_s cases[] = {
         {"code 5", TestHttpReply_s::Text("5"), "Download Game failure : Error [5]"},
+        // Any reply but one byte is the game file: a page is taken for one, which does not load.
         {"html page", TestHttpReply_s::Text("<html><body>maintenance</body></html>"),
-         "Download Game failure"},
+         "The downloaded game could not be loaded."},
+        {"error status", TestHttpReply_s::Text("<html><body>maintenance</body></html>", 503),
+         "Download Game failure : Error [99]"},
         {"cut gzip stream", TestHttpReply_s::Text(cut), "The downloaded game could not be loaded."},
     };
     gGameState.turn = 7;

@@ -24,6 +24,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from sample_cache import write_sample  # noqa: E402
 
 SERVICE = "/PBEM/orvane_pc"
+# A challenge's packed options: 20 numbers, their blanks encoded as the client sends them.
+MISC_DATA = "%20".join("1 0 0 100 100 100 100 100 1 0 0 100 100 100 100 100 2 0 0 0".split())
 
 
 def fail(text):
@@ -115,7 +117,7 @@ def main():
         fail("a challenge before any was issued")
     if code_of(post(alice, "/issue_challenge.php",
                     "?GameName=border41&ChallengerSide=1&FirstPlayerSide=1&ProductID=0&ArmyName=None&ArmyPoints=0"
-                    "&ShowName=0&MiscData=0", start)) != b"0":
+                    "&ShowName=0&MiscData=" + MISC_DATA, start)) != b"0":
         fail("issue challenge")
     challenges = lines_of(get(bob, "/list_challenges.php"))
     if len(challenges) != 1 or len(challenges[0].split(",")) < 12:
