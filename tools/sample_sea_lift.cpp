@@ -51,8 +51,11 @@ bool ShapeSampleSeaLift(FixtureWorld_c& w, const SampleCatalog_s& cat) {
     const int a = w.AddCity("Pillau Port", kSeaLiftPortAX, kSeaLiftPortAY, kSideAxis, kNationGermany, 2, 4);
     const int b = w.AddCity("Memel Port", kSeaLiftPortBX, kSeaLiftPortBY, kSideAxis, kNationGermany, 2, 4);
     if (a <= 0 || b <= 0) return false;
-    w.AddFactory(a, port, kPortSlots);
-    w.AddFactory(b, port, kPortSlots);
+    // Every location of the sample has its manpower.
+    for (const int c : {a, b}) {
+        w.AddFactory(c, cat.infrastructure[kElemCodeManpower], 1);
+        w.AddFactory(c, port, kPortSlots);
+    }
     w.SeaCapacity(kSeaZoneBaltic, kSideAxis, kShipping, kAmphibious);
     return true;
 }
