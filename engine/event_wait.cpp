@@ -145,6 +145,7 @@ int EngWaitEvent(bool reportButtons, bool pumpFirst, int sleepMs) {
         // window under the pointer, and once even when no window is there.
         auto decide = [&]() {
             int resultWindow = -1;
+            int keyModifiers = -1; // set when a typed hot key found the button
             if (in.pendingButton != -1) {
                 if (reportButtons) {
                     result = in.pendingButton;
@@ -163,6 +164,7 @@ int EngWaitEvent(bool reportButtons, bool pumpFirst, int sleepMs) {
                     if (id > 0) {
                         result = id;
                         resultWindow = gButtons.buttons[slot].window;
+                        keyModifiers = EngLastKeyModifiers();
                         gLastKey = 0;
                         break;
                     }
@@ -176,7 +178,15 @@ int EngWaitEvent(bool reportButtons, bool pumpFirst, int sleepMs) {
                 const int slot = resultWindow >= 0 ? EngFindButton(result, resultWindow) : -1;
                 if (slot >= 0) {
                     buttonEvent = true;
-                    if (gButtons.buttons[slot].state < kEngBtnInactive) result = EngPlayButtonPress(slot);
+                    if (gButtons.buttons[slot].state < kEngBtnInactive) {
+                        if (keyModifiers >= 0) {
+                            // A hot key's callback reads the modifiers its key came with.
+                            const EngKeyActionScope_c acting{uint8_t(keyModifiers)};
+                            result = EngPlayButtonPress(slot);
+                        } else {
+                            result = EngPlayButtonPress(slot);
+                        }
+                    }
                 }
                 in.buttonTestX = in.buttonTestY = -1;
             }

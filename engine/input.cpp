@@ -34,11 +34,26 @@ uint32_t gKeySerial = 0, gKeySerialSeen = 0;
 // windows, oldest first: a fast typist's letters all arrive, in order,
 // rather than each new one replacing the last in the one key slot.
 constexpr size_t kKeyQueueMax = 256;
-std::deque<int32_t> gKeyQueue;
+// A key travels with the modifiers held when it arrived: a chord whose press
+// and release come in one pass has let go of Shift before the key is acted on.
+struct QueuedKey_s {
+    int32_t key;
+    uint8_t modifiers;
+};
+std::deque<QueuedKey_s> gKeyQueue;
+uint8_t gLastKeyModifiers = 0; // those of the key in gLastKey
+// Those of the key being acted on, -1 while none is: the modifier queries
+// answer from it then, and from the keys held now otherwise.
+int gActingModifiers = -1;
 
-void PutKey(int32_t key) {
-    gLastKey = key;
+void PutKey(QueuedKey_s k) {
+    gLastKey = k.key;
+    gLastKeyModifiers = k.modifiers;
     ++gKeySerial;
+}
+
+uint8_t HeldModifiers() {
+    return uint8_t((gInput.shiftHeld ? kEngModShift : 0) | (gInput.ctrlHeld ? kEngModCtrl : 0));
 }
 
 bool KeyWaitsForDispatch() {
@@ -48,11 +63,12 @@ bool KeyWaitsForDispatch() {
 // A key from a message: into the slot when it is free or its key was offered,
 // else behind the keys that wait.
 void DeliverKey(int32_t key) {
+    const QueuedKey_s k{key, HeldModifiers()};
     if (!KeyWaitsForDispatch() && gKeyQueue.empty()) {
-        PutKey(key);
+        PutKey(k);
         return;
     }
-    if (gKeyQueue.size() < kKeyQueueMax) gKeyQueue.push_back(key);
+    if (gKeyQueue.size() < kKeyQueueMax) gKeyQueue.push_back(k);
 }
 
 // The next waiting key moves into the slot once its key was used up or offered.
@@ -229,15 +245,31 @@ void EngResetInput() {
     gKeySeen = gKeyDownSeen = 0;
     gKeySerial = gKeySerialSeen = 0;
     gKeyQueue.clear();
+    gLastKeyModifiers = 0;
+    gActingModifiers = -1;
     gEngQuitReceived = false;
 }
 
 bool EngShiftDown() {
+    if (gActingModifiers >= 0) return (gActingModifiers & kEngModShift) != 0;
     return gInput.shiftHeld != 0;
 }
 
 bool EngCtrlDown() {
+    if (gActingModifiers >= 0) return (gActingModifiers & kEngModCtrl) != 0;
     return gInput.ctrlHeld != 0;
+}
+
+uint8_t EngLastKeyModifiers() {
+    return gLastKeyModifiers;
+}
+
+EngKeyActionScope_c::EngKeyActionScope_c(uint8_t modifiers) : saved_(gActingModifiers) {
+    gActingModifiers = modifiers;
+}
+
+EngKeyActionScope_c::~EngKeyActionScope_c() {
+    gActingModifiers = saved_;
 }
 
 void EngSetClickHook(void (*fn)()) {
@@ -488,6 +520,8 @@ int EngDispatchKey() {
     if (gLastKey == gKeySeen && gKeySerial == gKeySerialSeen && in.keyDown == gKeyDownSeen) return 0;
     const int key = gLastKey;
     const int held = in.keyDown;
+    // The handlers read Shift and Ctrl as they were when the key came.
+    const EngKeyActionScope_c acting(gLastKeyModifiers);
     int answer = -1;
     int below = 0;
     for (;;) {

@@ -124,8 +124,26 @@ void EngConsumeKey();
 int EngDispatchInput(int arg, bool checkButtons);
 int EngDispatchClick(int arg, bool checkButtons);
 int EngDispatchKey();
+// Shift and Ctrl: while a key is acted on, as they were held when that key
+// arrived (a chord pressed and let go within one pass keeps its Shift);
+// otherwise as they are held now.
 bool EngShiftDown();
 bool EngCtrlDown();
+enum : uint8_t { kEngModShift = 1, kEngModCtrl = 2 };
+// The modifiers that came with the key in gLastKey.
+uint8_t EngLastKeyModifiers();
+// While it lives, the key being acted on is one that came with these
+// modifiers; scopes nest (a prompt opened by a key acts on keys of its own).
+class EngKeyActionScope_c {
+  public:
+    explicit EngKeyActionScope_c(uint8_t modifiers);
+    ~EngKeyActionScope_c();
+    EngKeyActionScope_c(const EngKeyActionScope_c&) = delete;
+    EngKeyActionScope_c& operator=(const EngKeyActionScope_c&) = delete;
+
+  private:
+    int saved_;
+};
 void EngSetClickHook(void (*fn)());
 void EngRunClickHook();
 // Back to the state of a fresh start (tests and a restart of the engine).

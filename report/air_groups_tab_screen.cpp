@@ -22,6 +22,8 @@
 #include "shell/menus/main_menu_screen.h"
 #include "shell/names/name_abbreviator.h"
 #include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
+#include "state/game/editor_state.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
@@ -412,9 +414,19 @@ void OnAirGroupRowFilter(int id) {
     RefreshAirGroupsTab();
 }
 
+void EditAirGroupFromReport(int group) {
+    if (gOpenEditorRecordHook == nullptr) return CommandNotBuiltYet(u"Air group editor");
+    gReturnScreenId = kScreenAirGroupsTab;
+    gUiInfoScreenUp = 0;
+    EngGuiCloseScreen(&gGuiData, kScreenAirGroupsTab);
+    // The editor's tab takes the group as its record and opens on it.
+    gOpenEditorRecordHook(kTabAirGroups, group);
+}
+
 void OnAirGroupRowName(int id) {
     const AirGroupReportRow_s& r = AirGroupRowAt(id - kIdGroupName);
     if (r.group.name[0] == 0) return;
+    if (gEditorMode != 0) return EditAirGroupFromReport(r.slot);
     ClearMapSelection();
     if (gSelectMapAirGroupHook != nullptr) gSelectMapAirGroupHook(r.slot);
     gUiAirUnitOpen = 1;

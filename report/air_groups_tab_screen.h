@@ -15,8 +15,12 @@ void OnAirGroupClassButton(int id);
 void OnAirGroupRowFilter(int id);
 // 100 / 101: the view of a debug run.
 void OnAirGroupViewButton(int id);
-// The name (70000 + row) and location (60000 + row) cells.
+// The name (70000 + row) and location (60000 + row) cells. In the scenario
+// editor the name cell leads to the air group editor instead of the map.
 void OnAirGroupRowName(int id);
+// The report's way into the air group editor: the group becomes the editor
+// tab's record and the tab opens in place of the report, which it returns to.
+void EditAirGroupFromReport(int group);
 void OnAirGroupRowLocation(int id);
 
 // The map's choice of an air group for its air unit panel; installed by the

@@ -29,6 +29,7 @@
 #include "tools/sample_manpower.h"
 #include "tools/sample_replacements.h"
 #include "tools/sample_report.h"
+#include "tools/sample_sea_lift.h"
 #include "tools/sample_objectives.h"
 #include "tools/sample_builds.h"
 #include "tools/sample_computer_support.h"
@@ -1925,6 +1926,7 @@ void BuildSampleScenario(FixtureWorld_c& w, uint32_t seed, int lastTurn) {
     ShapeSampleMergePair(w, cat);
     ShapeSampleProductionSites(w, cat);
     ShapeSampleEvacuation(w, cat, gen.Box().x0, gen.Box().y0, gen.Box().x1, gen.Box().y1);
+    ShapeSampleSeaLift(w, cat);
     FinishScenario(w, gen, kSampleScenarioName, lastTurn > 0 ? lastTurn : kSampleLastTurn, 1941, 6, 22,
                    {{kWeatherClear, kWeatherClear, kWeatherClear, kWeatherClear}, {0, 0, 0, 0}});
     ShapeSampleInfo();

@@ -36,10 +36,8 @@
 #include "state/records/table_access.h"
 
 uint8_t gUiLocateTab[kLocateTabs] = {};
-int32_t gUiLocateX = 0, gUiLocateY = 0;
 char gUiLocateCityText[kLocateTextBytes] = {}, gUiLocateUnitText[kLocateTextBytes] = {},
      gUiLocateGroupText[kLocateTextBytes] = {};
-uint8_t gUiLocateHexShown = 0;
 
 namespace {
 

@@ -272,9 +272,12 @@ void LoadZoomTiles(void (*step)()) {
                 tried = true;
                 if (!gZoomTileMissingLogged) {
                     gZoomTileMissingLogged = true;
+                    // Named as on disk: the table's folder names carry doubled slashes.
+                    const std::string disk =
+                        ArtDiskName(std::string(grid ? set.gridFolder : set.plainFolder) + number);
                     std::fprintf(stderr,
-                                 "orvane: the map tile %s%s is missing; the map shows no terrain there\n",
-                                 grid ? set.gridFolder : set.plainFolder, number);
+                                 "orvane: the map tile %s is missing; the map shows no terrain there\n",
+                                 disk.c_str());
                 }
             }
             if (step != nullptr) step();

@@ -775,7 +775,6 @@ void SetMapModeFromBar(int mode) {
     GameState_s& gs = gGameState;
     if (mode < 0 || mode > 10) return;
     if (mode == 10 || mode == 9) SetNavalHexControl(gs.playerSide == 1 ? 2 : 1);
-    const int oldMode = gs.mapMode;
     gs.mapMode = int16_t(mode);
     // A city bombing starts with no target factory chosen.
     if (mode == kMapModeBombCity) gUiStrategicTargetSlot = -1;
@@ -801,8 +800,6 @@ void SetMapModeFromBar(int mode) {
     }
     EngPumpMessages();
     RefreshMapAndBar();
-    // The naval modes are chosen here; their orders come with the naval moves.
-    if ((mode == 9 || mode == 10) && oldMode != mode) CommandNotBuiltYet(u"Naval and amphibious moves");
 }
 
 void ToggleEnemyHexes() {

@@ -66,8 +66,7 @@ void DrawMapLayers(int window) {
     // The names go over the counters: a stack never hides its town's name.
     DrawLocationNames(window);
     if (gUiShowForts && zoom >= 4000) DrawFortLevels(window);
-    if ((gEditorMode != 0 && gUiEditorAiSlot > 0) || gUiObjectiveView > 0)
-        DrawObjectiveLocations(window);
+    if ((gEditorMode != 0 && gUiEditorAiSlot > 0) || gUiObjectiveView > 0) DrawObjectiveLocations(window);
     if (gs.mapMode == 8)
         DrawBattleSites(window);
     else if (gUiShowRailInfo && zoom >= 4000)
@@ -92,8 +91,15 @@ bool IsMapPaintSkipped(bool shiftHeld) {
            shiftHeld;
 }
 
+bool IsLocatedHexMarked() {
+    return gUiLocateHexShown != 0 && gUiSelHexX > 0 && gUiSelHexX == gUiLocateX && gUiSelHexY == gUiLocateY;
+}
+
 void DrawSelectedHexMarker(int x, int y) {
-    if (ListDetectedUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && !gUiHideUnits) return;
+    // The hex the player asked the locate pop-up for is marked over whatever
+    // stands there; it is the point of the search.
+    if (ListDetectedUnitsInHex(gUiSelHexX, gUiSelHexY, 0) > 0 && !gUiHideUnits && !IsLocatedHexMarked())
+        return;
     int sx = 0, sy = 0;
     if (!UnitHexToScreen(-1, &sx, &sy, gUiSelHexX, gUiSelHexY)) return;
     const int pitch = gMapGeometry.zoomedCellWidth;
@@ -116,8 +122,8 @@ void PaintMapScreen(int window) {
         const int32_t tab = gInput.keyDown == kTabKey ? 1 : 0;
         if (gUiTabHeld != tab) gUiTabHeld = tab;
         if (IsIconBoxShown()) AddHexIconElements();
-        if (gUiSelHexX > 0 &&
-            (gUiHideUnits || (gGameState.selection.count == 0 && gGameState.defenders.count == 0)))
+        if (gUiSelHexX > 0 && (gUiHideUnits || IsLocatedHexMarked() ||
+                               (gGameState.selection.count == 0 && gGameState.defenders.count == 0)))
             DrawSelectedHexMarker(x, y);
     }
     if (EngImageSlot(kJumpMapImageId) > 0 && gPrefs.words[kPrefShowJumpMap] != 0 && !IsMapPanelOpen())

@@ -19,6 +19,9 @@ void DimMapScreen(int window);
 // The marker of the selected hex, with the map window's position; nothing
 // when the hex shows units of its own.
 void DrawSelectedHexMarker(int x, int y);
+// The selected hex is the one the locate pop-up went to and is marked as
+// such: the marker is drawn there even over a stack or beside a selection.
+bool IsLocatedHexMarked();
 // The icon box of the hovered hex is shown, its frame with its pictures: a
 // list with pictures, no air mission step, no selected stack, the
 // preference with the pop-up delay passed, Tab held or the box pinned, not

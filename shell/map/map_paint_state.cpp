@@ -14,6 +14,8 @@ uint8_t gUiHexIconsPinned = 0, gUiHexIconsStale = 0;
 int32_t gUiHexIconsSide = 0;
 int32_t gUiJumpMapImage = 0;
 uint8_t gUiHoverEnabled = 0;
+int32_t gUiLocateX = 0, gUiLocateY = 0;
+uint8_t gUiLocateHexShown = 0;
 
 int MapSideToMove() {
     return gGameState.playerSide;

@@ -43,3 +43,7 @@ int MapSideToMove();
 extern int32_t gUiJumpMapImage;
 // The hover text may show (the frames of most panels switch it off).
 extern uint8_t gUiHoverEnabled;
+// The hex the locate pop-up's "Go to Hex" went to, and whether it is marked
+// on the map (the pop-up's other tabs clear the mark).
+extern int32_t gUiLocateX, gUiLocateY;
+extern uint8_t gUiLocateHexShown;

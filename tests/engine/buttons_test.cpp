@@ -3,6 +3,7 @@
 // modal window rule.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,64 @@ TEST_F(ButtonsTest, ButtonsOfAHiddenWindowAreNotDrawn) {
     EngShowWindow(1, 100);
     EngDrawWindowButtons(w, true);
     EXPECT_EQ(Fills(), (std::vector<uint32_t>{0x00A0A0A0}));
+}
+
+std::vector<std::string> gChords;
+void NoteModifiers(int id) {
+    gChords.push_back(std::to_string(id) + (EngShiftDown() ? " shift" : "") + (EngCtrlDown() ? " ctrl" : ""));
+}
+
+// A key's modifiers are those held when it arrived, not when it is acted
+// on: a chord pressed and let go within one pass of the loop keeps them,
+// keys waiting behind each other keep their own, and once the key is done
+// the queries answer what is held now. Both ways to a hot key's callback:
+// the event wait and the key dispatch.
+TEST_F(ButtonsTest, AChordLetGoBeforeItsKeyIsActedOnKeepsItsModifiers) {
+    struct Case {
+        const char* what;
+        std::function<void(EngScriptedMessages_c&)> type;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"Shift+a within one pass",
+         [](auto& s) { s.KeyDown(0x10).Type('A', u'A').KeyUp(0x10); },
+         {"91 shift"}},
+        {"Ctrl+7 within one pass",
+         [](auto& s) { s.KeyDown(0x11).KeyDown('7').KeyUp('7').KeyUp(0x11); },
+         {"93 ctrl"}},
+    };
+    Window(1, 100, 0, 0, 100, 100);
+    Button(0, 91, 900, 700, 'a', NoteModifiers);
+    Button(0, 92, 900, 720, 'b', NoteModifiers);
+    Button(0, 93, 900, 740, '7', NoteModifiers);
+    for (const bool byWait : {true, false}) {
+        for (const Case& c : cases) {
+            gChords.clear();
+            EngPumpMessages();
+            c.type(script);
+            Handle();
+            for (int i = 0; i < 3; ++i) {
+                if (byWait)
+                    EngWaitEvent(true, true, 0);
+                else {
+                    Handle();
+                    EngDispatchKey();
+                }
+            }
+            EXPECT_EQ(gChords, c.seen) << c.what << (byWait ? " (event wait)" : " (key dispatch)");
+            EXPECT_FALSE(EngShiftDown() || EngCtrlDown()) << c.what << ": nothing is held now";
+        }
+    }
+    // Keys waiting behind each other keep their own.
+    EngPumpMessages();
+    script.Type('A', u'a').KeyDown(0x10).Type('B', u'B').KeyUp(0x10);
+    Handle();
+    EXPECT_EQ(gLastKey, 'a');
+    EXPECT_EQ(EngLastKeyModifiers(), 0);
+    gLastKey = 0; // used up
+    Handle();
+    EXPECT_EQ(gLastKey, 'B');
+    EXPECT_EQ(EngLastKeyModifiers(), kEngModShift);
 }
 
 } // namespace

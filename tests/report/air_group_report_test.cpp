@@ -7,12 +7,16 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/air_group_commands.h"
 #include "report/air_groups_tab_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
+#include "shell/shell_hooks.h"
+#include "state/game/editor_state.h"
+#include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/table_access.h"
 #include "tests/report/air_report_world.h"
@@ -418,6 +422,39 @@ TEST_F(AirGroupTab, LocationCellsSelectTheBaseOrTheTopHqHex) {
     OnAirGroupRowLocation(60000 + s.jg3Reserve);
     EXPECT_EQ(std::pair(gUiViewCentreX, gUiViewCentreY), std::pair(20, 20));
     EXPECT_EQ(std::pair(gUiSelHexX, gUiSelHexY), std::pair(20, 20));
+}
+
+std::vector<std::pair<int, int>> gEditorRecordsOpened;
+
+// While the scenario editor runs, a name leads to the air group editor on
+// that group, with the report to come back to, and the map is left alone;
+// otherwise it leads to the map with the air unit panel.
+TEST_F(AirGroupTab, TheNameCellLeadsToTheAirGroupEditorOnlyInTheEditor) {
+    gEditorRecordsOpened.clear();
+    void (*const saved)(int, int) = gOpenEditorRecordHook;
+    gOpenEditorRecordHook = [](int tab, int record) { gEditorRecordsOpened.emplace_back(tab, record); };
+    BuildAirGroupReportList();
+    gUiAirUnitOpen = 0;
+    gUiSelHexX = gUiSelHexY = 0;
+    OnAirGroupRowName(70000 + s.jg51);
+    EXPECT_TRUE(gEditorRecordsOpened.empty()) << "outside the editor: the map";
+    EXPECT_EQ(gUiAirUnitOpen, 1);
+    EXPECT_EQ(std::pair(gUiSelHexX, gUiSelHexY), std::pair(21, 20));
+
+    gUiAirUnitOpen = 0;
+    gUiSelHexX = gUiSelHexY = 0;
+    gUiInfoScreenUp = 1;
+    gReturnScreenId = 0;
+    gEditorMode = 1;
+    OnAirGroupRowName(70000 + s.jg3Reserve);
+    OnAirGroupRowName(70000 + kAirGroupReportRows); // outside the rows: nothing
+    gEditorMode = 0;
+    gOpenEditorRecordHook = saved;
+    EXPECT_EQ(gEditorRecordsOpened, (std::vector<std::pair<int, int>>{{kTabAirGroups, s.jg3Reserve}}));
+    EXPECT_EQ(gReturnScreenId, kScreenAirGroupsTab);
+    EXPECT_EQ(gUiInfoScreenUp, 0);
+    EXPECT_EQ(gUiAirUnitOpen, 0) << "the map's panel stays closed";
+    EXPECT_EQ(std::pair(gUiSelHexX, gUiSelHexY), std::pair(0, 0)) << "and its hex unselected";
 }
 
 TEST_F(AirGroupTab, PilotGroupCellFiltersByTheGroupEvenWithoutOne) {

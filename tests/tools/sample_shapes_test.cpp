@@ -40,6 +40,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
+#include "ground/move/sea_zones.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "turn/rail/rail_repair.h"
@@ -1071,6 +1072,21 @@ std::vector<Shape_s> BuildPanelShapes() {
 TEST(SampleShapes, BorderBattlesHoldTheRulesShapes) {
     LoadSample(kSampleScenarioFile, kDefaultSampleSeed);
     std::vector<Shape_s> shapes = CommonShapes();
+    // Sea moves: ports of the Axis on the Baltic with port value, and its
+    // shipping and landing capacity there.
+    shapes.push_back(
+        {"naval transport", "Axis Baltic ports with a port value of 100 or more", 2, INT32_MAX, [] {
+             int64_t n = 0;
+             for (int i = 1; i < gCities.count; ++i) {
+                 const City_s& c = gCities.city[i];
+                 n += c.player == 1 && c.portValue >= 100 && GetSeaZone(c.x, c.y) == kSeaZoneBaltic;
+             }
+             return n;
+         }});
+    shapes.push_back({"naval transport", "Axis shipping in the Baltic", 1, INT32_MAX,
+                      [] { return int64_t(gGameState.seaCapacity[kSeaZoneBaltic][1]); }});
+    shapes.push_back({"amphibious transport", "Axis landing capacity in the Baltic", 1, INT32_MAX,
+                      [] { return int64_t(gGameState.amphibCapacity[kSeaZoneBaltic][1]); }});
     shapes.push_back(
         {"first-turn surprise", "Soviet units on the map with x below 80 and y above 31", 10, INT32_MAX, [] {
              return int64_t(CountUnits(

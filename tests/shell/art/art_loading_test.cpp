@@ -5,6 +5,7 @@
 // set are written for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -234,6 +235,23 @@ TEST_F(ArtLoadingTest, ATileListLineThatLoadsNothingTakesNoIds) {
     // small one's two at 100100 and 100101, nothing beyond.
     EXPECT_EQ(count(kTileListFirstId, base + 1000) - before, 102);
     EXPECT_EQ(count(kTileListFirstId + kTileListStep + 2, kTileListFirstId + 2 * kTileListStep + 100), 0);
+    ShutDown();
+}
+
+// A missing map tile is named once, as the file it looked for: the folder
+// names of the tile table carry doubled slashes, which the message leaves out.
+TEST_F(ArtLoadingTest, AMissingMapTileIsNamedAsOnDisk) {
+    ASSERT_TRUE(StartUp(options));
+    gPrefs.words[kPrefShowHexGrid] = 0;
+    const std::string tile = gArtDir->File("dat/art/zoom2_nogrid/63.tga"), away = tile + ".away";
+    ASSERT_EQ(std::rename(tile.c_str(), away.c_str()), 0);
+    ResetArtLoading();
+    ::testing::internal::CaptureStderr();
+    LoadZoomTiles(nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::rename(away.c_str(), tile.c_str()), 0);
+    EXPECT_NE(said.find("the map tile zoom2_nogrid/63.tga is missing"), std::string::npos) << said;
+    EXPECT_EQ(said.find("//"), std::string::npos) << said;
     ShutDown();
 }
 

@@ -24,6 +24,8 @@
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/path_search.h"
 #include "ground/move/move_execution.h"
+#include "ground/move/sea_zones.h"
+#include "state/stacks/stack_placement.h"
 #include "ground/move/stack_orders.h"
 #include "panels/screens/ob_display_screen.h"
 #include "shell/map/map_click.h"
@@ -31,6 +33,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
+#include "shell/status_box.h"
 #include "state/files/block_store.h"
 #include "state/files/random_streams.h"
 #include "state/game/save_load.h"
@@ -43,6 +46,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_game_view.h"
+#include "tools/sample_sea_lift.h"
 
 namespace {
 
@@ -332,6 +336,75 @@ TEST_F(MapClickView, ShiftOFlipsTheSupplyStatesOnTheMap) {
     EXPECT_EQ(EngWindowPriorityByKey('H'), 0) << "no order of battle";
     RunStage("wait 5\nshift down\nwait 2\nkey o\nwait 5\nshift up\nwait 5\n");
     EXPECT_EQ(gUiShowSupplyStates, 0);
+    // A quick chord: Shift pressed, o typed and Shift let go within one
+    // frame still reads as Shift+o.
+    RunStage("wait 5\nshift down\nkey o\nshift up\nwait 5\n");
+    EXPECT_EQ(gUiShowSupplyStates, 1) << "Shift+o, not o";
+    EXPECT_EQ(EngWindowPriorityByKey('H'), 0) << "no order of battle";
+}
+
+// The sample's corner on the Baltic, used as a person uses it: F3 (naval
+// transport), a click on an infantry unit in one port and a right click on
+// the other port ship it there by sea; F4 (amphibious), a click on another
+// unit in the first port and a right click on the shore across the water
+// land it there. Landings west of the old border wait for 1944: the game is
+// moved on to that year for the landing.
+TEST_F(MapClickView, NavalTransportShipsAUnitAndAmphibiousModeLandsOne) {
+    // Two Axis foot units of the line, brought to the port.
+    std::vector<int> foot;
+    for (int id = 1; id < gUnitCount && foot.size() < 2; ++id) {
+        const Unit_s& u = gUnits[id];
+        if (u.player == kSideAxis && u.x > 0 && u.hq == 0 && u.motorized == 0 && u.delay <= 0 &&
+            IsCombatUnit(id) && gGameState.unitStatus[id] == 0)
+            foot.push_back(id);
+    }
+    ASSERT_EQ(foot.size(), 2u) << "the sample has Axis foot units";
+    const int shipped = foot[0], landed = foot[1];
+    ASSERT_EQ(GetSeaZone(kSeaLiftPortAX, kSeaLiftPortAY), kSeaZoneBaltic);
+    const int sea = gGameState.seaCapacity[kSeaZoneBaltic][kSideAxis];
+    const int amphib = gGameState.amphibCapacity[kSeaZoneBaltic][kSideAxis];
+    const int need = GetUnitTransportNeed(shipped, false, false);
+    ASSERT_GT(sea, 0) << "the sample ships in the Baltic";
+    ASSERT_GT(amphib, 0) << "and lands there";
+    ASSERT_LE(need + GetUnitTransportNeed(landed, false, false), sea);
+    PlaceUnitInHex(shipped, kSeaLiftPortAX, kSeaLiftPortAY, false);
+    gGameState.selection = UnitList_s{};
+    RunStage("wait 5\n");
+    CenterMapOnHex(63, 51);
+    RunStage("wait 5\nkey f3\nwait 5\nshot sea_0_naval_mode\n");
+    EXPECT_EQ(gGameState.mapMode, kMapModeNavalTransport);
+    EXPECT_EQ(std::u16string(gUiStatusText).find(u"not available"), std::u16string::npos)
+        << "the mode is no longer refused";
+
+    const Hex_s portA = PixelOf({kSeaLiftPortAX, kSeaLiftPortAY}),
+                portB = PixelOf({kSeaLiftPortBX, kSeaLiftPortBY});
+    RunStage(At("move", portA) + "wait 3\n" + At("click", portA) + "wait 10\n" + At("move", portB) +
+             "wait 3\n" + At("rclick", portB) + "wait 20\nshot sea_1_shipped\n");
+    EXPECT_EQ(gUnits[shipped].x, kSeaLiftPortBX) << "shipped to the other port";
+    EXPECT_EQ(gUnits[shipped].y, kSeaLiftPortBY);
+    EXPECT_EQ(gUnits[shipped].loaded, 2) << "carried by sea";
+    EXPECT_EQ(gGameState.seaCapacity[kSeaZoneBaltic][kSideAxis], sea - need) << "the shipping it took";
+    EXPECT_EQ(gGameState.amphibCapacity[kSeaZoneBaltic][kSideAxis], amphib) << "no landing craft";
+
+    // The landing.
+    gGameState.year = 1944;
+    PlaceUnitInHex(landed, kSeaLiftPortAX, kSeaLiftPortAY, false);
+    const int landNeed = GetUnitTransportNeed(landed, false, false);
+    const int seaLeft = gGameState.seaCapacity[kSeaZoneBaltic][kSideAxis];
+    const Hex_s shore = PixelOf({kSeaLiftShoreX, kSeaLiftShoreY});
+    RunStage("key esc\nwait 5\nkey f4\nwait 5\n" + At("move", portA) + "wait 3\n" + At("click", portA) +
+             "wait 10\n" + At("move", shore) + "wait 3\n" + At("rclick", shore) +
+             "wait 20\nshot sea_2_landed\n");
+    EXPECT_EQ(gGameState.mapMode, kMapModeAmphibiousMove);
+    EXPECT_EQ(gUnits[landed].x, kSeaLiftShoreX) << "landed on the shore";
+    EXPECT_EQ(gUnits[landed].y, kSeaLiftShoreY);
+    EXPECT_EQ(gUnits[landed].cur, 0) << "a landing ends the unit's move";
+    EXPECT_EQ(gGameState.amphibCapacity[kSeaZoneBaltic][kSideAxis], amphib - landNeed)
+        << "landing craft used";
+    EXPECT_EQ(gGameState.seaCapacity[kSeaZoneBaltic][kSideAxis], seaLeft - landNeed);
+    EXPECT_GT(
+        ShotsDiffer("sea_1_shipped", "sea_2_landed", 0, kMapBandHeight, gScreenWidth - 220, gScreenHeight),
+        20);
 }
 
 // '.' steps to the next hex with units of the side to move: the view stays

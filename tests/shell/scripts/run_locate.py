@@ -7,17 +7,22 @@ gone; the City tab shows its search field; "brest" (any case) finds Brest,
 whose name, size, hex, nation and owner appear in the pop-up's right-hand
 box; its go button closes the pop-up, centres the map on Brest with its
 city panel open and the bar naming it; Esc closes a pop-up opened again;
-the Hex tab's field shows the hex typed into its two prompts.
+the Hex tab's field shows the hex of an Axis unit typed into its two
+prompts, and its go button brings the map back with that hex marked over
+the unit (the located-hex marker's opaque ring colour), a mark that choosing
+another tab takes away.
 Then the commander's report: a click on the first unit row's name opens the
 pop-up menu beside the pointer, and its "Set OB Filter" changes the list.
 
 usage: run_locate.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import differs, fail, fill_script, load_shots, prepare, run_scenario  # noqa: E402
+from run_editor import UNIT_SIZE, UNITS, blocks  # noqa: E402
 
 # The pop-up: 400 x 200 at (312, 284) of the 1024 x 768 layout, its frame
 # inset by 11; the radio image of the City tab, the search field and the go
@@ -46,17 +51,39 @@ ROW = (40, 146)
 MENU = (ROW[0] + 12, ROW[1] + 16, ROW[0] + 108, ROW[1] + 95)
 OB_FILTER = (ROW[0] + 30, ROW[1] + 5 + 60 + 6)
 LIST = (10, 200, 600, 700)
+# The map below the command bar, and the opaque ring of the located-hex
+# marker (0xFF325A5A).
+MAP = (0, 135, 1024, 768)
+MARK_RING = (0x32, 0x5A, 0x5A)
+
+
+def axis_unit_hex(data):
+    """The hex of the first Axis unit on the map well inside the sample's
+    play area (x 62..90, y 50..95)."""
+    units = blocks(os.path.join(data, "dat", "scen", "border41.scn"))[UNIT_SIZE * UNITS]
+    for i in range(1, UNITS):
+        player, _, obtype = struct.unpack_from("<hhh", units, i * UNIT_SIZE + 384)
+        x, y = struct.unpack_from("<ii", units, i * UNIT_SIZE + 392)
+        if player == 1 and obtype > 0 and 64 <= x <= 88 and 53 <= y <= 92:
+            return x, y
+    fail("the sample has no Axis unit inside its play area")
+
+
+def ring_points(shot):
+    x0, y0, x1, y1 = MAP
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if shot[y][x] == MARK_RING)
 
 
 def main():
     orvane, tool, script, work = sys.argv[1:5]
     data, shots = prepare(tool, work)
+    hex_x, hex_y = axis_unit_hex(data)
     filled = fill_script(script, os.path.join(work, "locate.txt"),
-                         {"CITY_TAB": "%d %d" % CITY_TAB, "HEX_TAB": "%d %d" % HEX_TAB, "HEX_CLICK": "%d %d" % HEX_CLICK, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO,
+                         {"HEX_X": str(hex_x), "HEX_Y": str(hex_y), "CITY_TAB": "%d %d" % CITY_TAB, "HEX_TAB": "%d %d" % HEX_TAB, "HEX_CLICK": "%d %d" % HEX_CLICK, "FIELD": "%d %d" % FIELD, "GO": "%d %d" % GO,
                           "ROW": "%d %d" % ROW, "OB_FILTER": "%d %d" % OB_FILTER})
     run_scenario(orvane, data, filled, shots, "none")
     names = ("map_before", "locate_open", "locate_city_tab", "locate_found", "located", "locate_again",
-             "locate_closed", "locate_hex_tab", "locate_hex", "report_units", "report_unit_menu", "report_ob_filter")
+             "locate_closed", "locate_hex_tab", "locate_hex", "located_hex", "located_hex_cleared", "report_units", "report_unit_menu", "report_ob_filter")
     p = load_shots(shots, names)
     opened = differs(p["map_before"], p["locate_open"], POPUP, 2)
     if opened < 3000:
@@ -88,6 +115,13 @@ def main():
     field = differs(p["locate_hex_tab"], p["locate_hex"], HEX_FIELD, 1)
     if field < 30:
         fail("locate_hex.png: the field shows no typed hex (%d points changed)" % field)
+    marked = ring_points(p["located_hex"])
+    if marked < 40:
+        fail("located_hex.png: the hex %d,%d is not marked on the map (%d ring points)" % (hex_x, hex_y, marked))
+    cleared = ring_points(p["located_hex_cleared"])
+    if cleared * 4 > marked:
+        fail("located_hex_cleared.png: the mark stayed after another tab was chosen (%d ring points, %d before)"
+             % (cleared, marked))
     menu = differs(p["report_units"], p["report_unit_menu"], MENU, 1)
     if menu < 500:
         fail("report_unit_menu.png: no unit menu beside the pointer (%d points changed)" % menu)
