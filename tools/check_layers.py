@@ -21,7 +21,7 @@ Rules:
     of the random functions in one expression whose order the language
     leaves open: operands of one operator, arguments of one call. The
     random functions include the file's own wrappers, whatever their names
-    (a function whose whole body returns a draw). The order
+    (a function or named lambda whose whole body returns a draw). The order
     of the draws is part of the game, and compilers differ in it; draw into
     named locals instead. Draws split by &&, ||, ?: or a comma operator are
     ordered and pass.
@@ -184,14 +184,28 @@ def calls_draw(toks, is_draw):
 
 
 def file_wrappers(toks):
-    """The file's own one-stream wrappers: functions whose whole body returns
-    a value drawn by a random function or by another such wrapper
-    (`int r(int unit, int n) { return GetUnitRandom(unit, n); }`). Files name
-    them freely (r, rr, Rnd, Roll), so each counts in its own file only."""
+    """The file's own one-stream wrappers: functions and named lambdas whose
+    whole body returns a value drawn by a random function or by another such
+    wrapper (`int r(int unit, int n) { return GetUnitRandom(unit, n); }`,
+    `auto R = [d](int n) { return GetAirGroupRandom(d, n); };`). Files name
+    them freely (r, rr, Rnd, Roll, R), so each counts in its own file only."""
     bodies = []
     i = 0
     while i < len(toks) - 1:
         name = toks[i][0]
+        if toks[i + 1][0] == "=" and i + 2 < len(toks) and toks[i + 2][0] == "[" and re.match(r"^[A-Za-z_]\w*$", name):
+            # A named lambda: name = [captures](params) [mutable] [-> type] { body }
+            j = group_end(toks, i + 2) + 1
+            if j < len(toks) and toks[j][0] == "(":
+                j = group_end(toks, j) + 1
+            while j < len(toks) and toks[j][0] not in ("{", ";"):
+                j += 1
+            if j < len(toks) and toks[j][0] == "{":
+                body = toks[j + 1:group_end(toks, j)]
+                if body and body[0][0] == "return" and [t for t, _ in body].count(";") == 1:
+                    bodies.append((name, body))
+            i += 1
+            continue
         if toks[i + 1][0] == "(" and re.match(r"^[A-Za-z_]\w*$", name) and name not in NOT_A_FUNCTION:
             j = group_end(toks, i + 1) + 1
             while j < len(toks) and toks[j][0] in ("const", "noexcept", "override", "final"):
@@ -201,7 +215,7 @@ def file_wrappers(toks):
                 body = toks[j + 1:end]
                 if body and body[0][0] == "return" and [t for t, _ in body].count(";") == 1:
                     bodies.append((name, body))
-                i = end + 1
+                i = j + 1  # the body may define lambda wrappers
                 continue
         i += 1
     wrappers = set()
@@ -375,6 +389,13 @@ def self_test():
           "int r2(int unit, int n) { return rr(unit, n); }\n"
           "int Die(int v) { return EngRandom(v) + 1; }\n"
           "int a = r2(u, 3) * Die(4);\n"}, 1),
+        ("two draws through a lambda wrapper",
+         {"air/missions/x.cpp": "void F(int d) {\n  auto R = [d](int n) { return GetAirGroupRandom(d, n); };\n"
+          "  if (R(10) < R(20) && R(5) < 2) G();\n}\n"}, 1),
+        ("a lambda wrapper's draws ordered",
+         {"ground/battle/x.cpp": "void F(int unit) {\n"
+          "  auto rnd = [unit](int64_t n) -> int { return GetUnitRandom(unit, int(n)); };\n"
+          "  const int a = rnd(10);\n  if (rnd(5) < a && rnd(10) > 3) G(rnd(2));\n}\n"}, 0),
         ("a file's wrappers in ordered forms, and a like-named function elsewhere",
          {"ground/combat/y.cpp": "int Rnd(int row, int n) { return GetUnitRandom(row, n); }\n"
           "const int a = Rnd(1, 5), b = Rnd(2, 9);\nif (Rnd(1, 2) > 0 && Rnd(1, 3) > 1) G();\n",
