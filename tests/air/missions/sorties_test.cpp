@@ -378,6 +378,33 @@ namespace {
 
 class TransportFlights : public Sorties {};
 
+// A transport takes off as every flight does, with no enemy plane on its
+// books: a fighter that hit it on an earlier mission is not credited with
+// what befalls it on this one.
+TEST_F(TransportFlights, ATransportTakesOffWithNoAttackerFromAnEarlierMission) {
+    const int transport = w.AddAircraft(
+        {.name = "Ju 52", .cls = kAircraftTransport, .nat = 1, .maxLoad = 2000, .range = 3000, .durab = 20});
+    const int g =
+        w.AddAirGroup({.name = "KGrzbV 2", .nat = 1, .aircraft = transport, .base = germanBase, .planes = 1});
+    UpdatePlaneHighWater();
+    int p = 0;
+    for (int i = 1; i < kMaxPlanes; ++i)
+        if (gPlanes[i].group == g) p = i;
+    ASSERT_GT(p, 0);
+    gPlanes[p].attacker = 7; // a fighter's plane from the mission before
+    UnitList_s& sel = gGameState.airSelection;
+    sel = UnitList_s{};
+    sel.ids[0] = g;
+    sel.flags[0] = 1;
+    sel.count = 1;
+    gUnits[germanBase].fuel = 1000;
+    SeedAllRandom(3);
+    int crashed = 0, landed = 0;
+    FlyTransportFlights(20, 20, 0, 0, &crashed, &landed);
+    ASSERT_EQ(crashed, 0);
+    EXPECT_EQ(gPlanes[p].attacker, -1);
+}
+
 TEST_F(TransportFlights, ATransportDamagedToItsDurabilityCrashesAndDeliversNothing) {
     const int transport = w.AddAircraft(
         {.name = "Ju 52", .cls = kAircraftTransport, .nat = 1, .maxLoad = 2000, .range = 3000, .durab = 20});
