@@ -379,6 +379,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
     const int zi = MapZoomIndex(zoom);
     const int pitch = gMapGeometry.zoomedCellWidth;
     const DisplayValueScope_c scope;
+    const HexStrengthMemo_c sums;
     ClearWrittenCells();
     HexRect_s visible{};
     GetVisibleHexRect(&visible);
@@ -392,8 +393,11 @@ void DrawUnitsOnMap(int window, int viewingSide) {
             const Unit_s& u = gUnits[id];
             const int frame = GetCounterFrameImage(id, -1), type = GetCounterTypeImage(id, -1),
                       size = GetCounterSizeImage(id, -1), move = GetCounterMoveImage(id, -1),
-                      info = GetCounterInfoImage(id, -1), valueBar = GetCounterValueBarImage(id, -1),
-                      highlight = GetUnitHighlightState(id, -1);
+                      info = GetCounterInfoImage(id, -1), highlight = GetUnitHighlightState(id, -1);
+            // The bar of a counter off the screen is never drawn nor
+            // recorded; asking it draws only on the streams of its own
+            // hex's units, which no counter on the screen shows.
+            int valueBar = PlainValueBars() ? GetCounterValueBarImage(id, -1) : 0;
             const int routed = gEditorMode == 0 && u.routed != 0 ? GetCounterExtraImage(id, -1) : 0;
             HexStack_s* stack = StackAt(u.x, u.y);
             if (stack == nullptr) continue;
@@ -403,6 +407,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
             int sx = 0, sy = 0;
             UnitHexToScreen(id, &sx, &sy, 0, 0);
             if (sx < 0 || sx >= ww || sy < -pitch || sy >= wh) continue;
+            if (!PlainValueBars()) valueBar = GetCounterValueBarImage(id, -1);
             int64_t colour = GetFormationColor(id);
             stack->type = type;
             stack->size = size;
