@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "air/groups/pilot_lists.h"
+#include "air/groups/pilots.h"
 #include "state/records/game_tables.h"
 
 namespace {
@@ -94,10 +95,16 @@ void NoteRosterPlane(int group, int plane) {
 
 void BeginGroupPilotLists(int group) {
     OpenGroupRosters(group);
+    BeginPilotRecordSearch();
 }
 
 void EndGroupPilotLists() {
+    EndPilotRecordSearch();
     CloseGroupRosters();
+}
+
+bool PlainPilotScans() {
+    return gPlainScans;
 }
 
 void SetPlainPilotScans(bool plain) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "air/groups/group_rosters.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "engine/random.h"
 #include "ground/battle/battle_support.h"
@@ -641,9 +642,13 @@ void LosePlane(int plane, int killer) {
             pl.plane = -1;
             const uint8_t lost = captured ? kPilotStatusCaptured : kPilotStatusKilled;
             pl.status = keep ? lost : kPilotStatusFree;
+            NotePilotRecordFreed(pilot);
             pl.fatigueAcc = 0;
             pl.fatigue = 0;
-            if (!captured) pl.group = 0;
+            if (!captured) {
+                pl.group = 0;
+                NotePilotLeftGroup();
+            }
         }
     }
     if (killer > 0 && IsPlaneId(killer)) {
