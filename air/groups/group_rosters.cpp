@@ -60,6 +60,10 @@ void Note(std::vector<std::vector<int32_t>>& lists, int group, int id) {
 } // namespace
 
 void OpenGroupRosters(int group) {
+    // The pilot table's searches go on where they stopped while any roster
+    // is open: missions and battles make pilots for planes as the aviation
+    // support does.
+    BeginPilotRecordSearch();
     if (gRosters.depth++ > 0 || gPlainScans) return;
     gRosters.only = group >= 0 ? group : -1;
     // The lists are made when first read: many openings (the end of every
@@ -71,6 +75,7 @@ void OpenGroupRosters(int group) {
 }
 
 void CloseGroupRosters() {
+    EndPilotRecordSearch();
     if (gRosters.depth <= 0 || --gRosters.depth > 0) return;
     gRosters.made = false;
     gRosters.pending = false;
@@ -95,11 +100,9 @@ void NoteRosterPlane(int group, int plane) {
 
 void BeginGroupPilotLists(int group) {
     OpenGroupRosters(group);
-    BeginPilotRecordSearch();
 }
 
 void EndGroupPilotLists() {
-    EndPilotRecordSearch();
     CloseGroupRosters();
 }
 
