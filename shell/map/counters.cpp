@@ -1,6 +1,7 @@
 #include "shell/map/counters.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/window_device.h"
 #include "engine/windows.h"
 #include "shell/art/art_loading.h"
+#include "ground/battle/combat_value.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_paint_weather.h"
@@ -380,6 +382,10 @@ void DrawUnitsOnMap(int window, int viewingSide) {
     const int pitch = gMapGeometry.zoomedCellWidth;
     const DisplayValueScope_c scope;
     const HexStrengthMemo_c sums;
+    // Nothing moves while the counters are painted: the units each counter's
+    // value takes in with it are found in a list made once.
+    std::optional<HeldUnitsIndex_c> held;
+    if (!PlainValueBars()) held.emplace();
     ClearWrittenCells();
     HexRect_s visible{};
     GetVisibleHexRect(&visible);
