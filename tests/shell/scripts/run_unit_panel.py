@@ -55,6 +55,12 @@ CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
 WORN_PAIR = ("401st", "402nd")
 # Elements per admin point of MOTORIZE (one at least), and MERGE's cost.
 MOTORIZE_ELEMENTS_PER_POINT, MERGE_COST = 50, 1
+# The lower value column of a division's panel (Construction Value,
+# Transport Cost, In Supply) and the commands below it (SUPPLY DETAILS,
+# ASSIGN). A line of the panel's 10-point text inks at most 13 rows of
+# pixels and takes 15.
+VALUE_COLUMN_FOOT = (500, 440, 712, 600)
+TEXT_INK_HEIGHT, TEXT_LINE_HEIGHT = 13, 15
 # The panel's links in layout pixels (the panel's lines advance by font 1's
 # height + 1).
 LINKS = {
@@ -190,6 +196,38 @@ def red(shot, box):
                shot[y][x][1] < 80 and shot[y][x][2] < 80)
 
 
+def ink_bands(shot, box):
+    """(top, bottom) of each run of pixel rows within box that hold text: a
+    pixel far lighter than the panel's dark ground."""
+    x0, y0, x1, y1 = box
+    inked = [any(sum(shot[y][x]) > 360 for x in range(x0, x1)) for y in range(y0, y1)]
+    bands, start = [], None
+    for i, on in enumerate(inked + [False]):
+        if on and start is None:
+            start = i
+        elif not on and start is not None:
+            bands.append((y0 + start, y0 + i))
+            start = None
+    return bands
+
+
+def overlapping_text(shot, box, lines):
+    """What is wrong within box, or None: a band taller than one line of
+    text (two texts drawn over each other, or a text over a frame line), two
+    bands closer than a line apart (texts drawn into each other's line), or
+    fewer bands than the lines that should stand there (texts merged)."""
+    bands = ink_bands(shot, box)
+    tall = [b for b in bands if b[1] - b[0] > TEXT_INK_HEIGHT]
+    if tall:
+        return "rows %s hold more than one line" % tall
+    close = [(a[0], b[0]) for a, b in zip(bands, bands[1:]) if b[0] - a[0] < TEXT_LINE_HEIGHT]
+    if close:
+        return "lines at rows %s stand less than a line apart" % close
+    if len(bands) < lines:
+        return "%d lines where %d should stand apart: %s" % (len(bands), lines, bands)
+    return None
+
+
 def differs(a, b, box, step=2):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a[y][x] != b[y][x])
@@ -226,6 +264,11 @@ def main():
         fail("unit_colour.png: the counter did not turn red with SET COLOR 255, 0, 0")
     if red(p["colours_off"], COUNTER) > 20:
         fail("colours_off.png: the counter kept its colour with the army colours off")
+    # No text runs over another: each line of the value column's foot and
+    # each command below it stands apart.
+    clash = overlapping_text(p["unit_panel"], VALUE_COLUMN_FOOT, 5)
+    if clash:
+        fail("unit_panel.png: texts run into each other: %s" % clash)
     if differs(p["unit_panel"], p["panel_closed"], panel) < 2000:
         fail("unit_panel.png: no panel beside the map, or it stayed after its exit")
     # MOTORIZE: the panel's line turns to "MOTORIZED" and the command bar's
