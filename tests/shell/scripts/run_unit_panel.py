@@ -48,7 +48,7 @@ JUMP_LEFT, JUMP_TOP = 10, 618
 # The counter picture and the motorization line on the panel, and the admin
 # points on the command bar.
 COUNTER = (635, 200, 713, 270)
-MOTORIZED_LINE = (500, 290, 640, 308)
+MOTORIZED_LINE = (500, 262, 640, 280)
 ADMIN_FIGURE = (820, 88, 866, 106)
 CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
 # The sample's two worn German divisions that share a hex.
@@ -64,7 +64,7 @@ TEXT_INK_HEIGHT, TEXT_LINE_HEIGHT = 13, 15
 # The panel's links in layout pixels (the panel's lines advance by font 1's
 # height + 1).
 LINKS = {
-    "MAX": "600 217", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
+    "MAX": "600 205", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
     "HQ_TITLE": "150 365", "HQ_ADD": "328 343", "HQ_SUB": "368 343", "HQ_LOCK": "410 343",
     "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545", "MERGE": "530 715",
     "DISBAND": "530 695",
