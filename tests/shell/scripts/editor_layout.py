@@ -113,3 +113,18 @@ def weapon_slot_top(slot):
 AIRCRAFT_FIND = point(655, 8 * AIRCRAFT_LINE, AIRCRAFT_LINE)
 AIRCRAFT_CRUISE_TOP = 33 * AIRCRAFT_LINE
 AIRCRAFT_UNITS = point(330, 47 * AIRCRAFT_LINE, AIRCRAFT_LINE)
+
+# --- The Main tab. ---
+# The commands at x 745 every 1.5 lines under "F U N C T I O N S" (y 60),
+# from 1.5 lines below it but not above y 88: the functions frame's edge
+# runs from y 81 to 83, and font 9's capitals start 2 pixels below a row's
+# top.
+FUNCTIONS_EDGE = (81, 83)
+MAIN_COMMAND_STEP = LINE * 3 // 2
+MAIN_COMMANDS_TOP = max(60 + MAIN_COMMAND_STEP, 88)
+
+
+def main_command(index, x=850):
+    """A click on the index-th command of the Main tab (while the recorded
+    script is off, every command up to the last is shown)."""
+    return point(x, MAIN_COMMANDS_TOP + index * MAIN_COMMAND_STEP)
