@@ -16,8 +16,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import differs, fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
-from run_air_panels import (CHANGE_LINE, CHANGE_MODE, CHANGE_ROW, CHANGE_X, CHANGE_Y, FONT2_HEIGHT, GROUP_ROW,  # noqa: E402
-                            GROUP_X, GROUP_Y, MANUAL, WING, hex_row, listed_types)
+from run_air_panels import (CHANGE_LINE, CHANGE_MODE, CHANGE_ROW, CHANGE_X, CHANGE_Y, FONT2_HEIGHT,  # noqa: E402
+                            GROUP_ROW, GROUP_X, GROUP_Y, MANUAL, WING, hex_row, listed_types)
 from run_air_transfer import centre_point, num, tables  # noqa: E402
 from run_reorganise import JUMP_LEFT, JUMP_TOP  # noqa: E402
 
