@@ -29,7 +29,10 @@ from run_unit_panel import HQ_BLOCK_TOP, HQ_SLOTS, LINE_STEP, Game, hq_block_shi
 # foot, an HQ's "ASSIGN / FORM" and the support panel's first "TOE".
 LINKS = {"ELEMENT_ROW": "262 %d" % (150 + 4 * LINE_STEP + LINE_STEP // 2),
          "TOE_LINK": "512 %d" % (150 + 3 * LINE_STEP + LINE_STEP // 2), "NEXT_TOE": "540 755",
-         "SWITCH_TOE": "530 755", "HQ_ROW": "870 363", "SUPPORT_TOE": "368 228"}
+         "SWITCH_TOE": "530 755", "SUPPORT_TOE": "368 228"}
+# The stack list beside the map shows up to three units as full blocks of
+# 200 pixels from y 140, in the hex's chain order: the highest id first.
+FULL_ROW_TOP, FULL_ROW_HEIGHT = 140, 200
 # The support panel's rows: a type's name from x 150 ends before its "TOE"
 # at x 360; the strip just left of "TOE" holds no ink.
 SUPPORT_GAP = (355, 210, 360, 400)
@@ -62,13 +65,18 @@ def main():
         if len(match) != 1:
             fail("the winter scenario holds %d Soviet units named %s on the map" % (len(match), name))
         found[name], ids[name] = points(match[0]["x"], match[0]["y"]), match[0]["id"]
+    # The front's block in its hex's list: after the units of its hex with
+    # higher ids.
+    front = [u for u in units if u["id"] == ids[FRONT]][0]
+    above = sum(1 for u in units if u["x"] == front["x"] and u["y"] == front["y"] and u["id"] > front["id"])
+    hq_row = "870 %d" % (FULL_ROW_TOP + above * FULL_ROW_HEIGHT + 23)
     # The front's "ASSIGN / FORM" stands on the HQ block's first line, which
     # moves below the element table when the table reaches it.
     assign_y = HQ_BLOCK_TOP + hq_block_shift(game.element_rows(ids[FRONT], HQ_SLOTS)) + LINE_STEP // 2
     with open(script) as f:
         text = string.Template(f.read()).substitute(DIV_JUMP=found[DIVISION][0], DIV=found[DIVISION][1],
                                                     HQ_JUMP=found[FRONT][0], HQ=found[FRONT][1],
-                                                    ASSIGN="130 %d" % assign_y, **LINKS)
+                                                    HQ_ROW=hq_row, ASSIGN="130 %d" % assign_y, **LINKS)
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
         f.write(text)
