@@ -39,6 +39,8 @@
 namespace {
 
 std::vector<uint8_t> gBase;
+// gBase as set up: every input must find it so, its edits undone.
+std::vector<uint8_t> gPristine;
 std::vector<BlockChunk_s> gChunks;
 
 void BuildSmallGame() {
@@ -100,6 +102,7 @@ bool Setup() {
     }
     BuildSmallGame();
     if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
+    gPristine = gBase;
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
     return true;
 }
@@ -157,5 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (size_t i = undo.size(); i-- > 0;)
         gBase[undo[i].at] = undo[i].old;
+    // Only the edits write to the content: each byte they touched must be
+    // back as set up, or it would leak into every later input.
+    for (const Undo_s& u : undo)
+        if (gBase[u.at] != gPristine[u.at]) std::abort();
     return 0;
 }

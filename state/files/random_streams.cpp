@@ -192,11 +192,25 @@ TevUnitRandoms_c* FindRandomStream(int key) {
 }
 
 void ResetRandomStreams() {
+    // Under the fixed seed every reset of a stream fills the same rows from
+    // the same generator: the first is kept and copied into the later ones,
+    // which in tests and fuzzing start hundreds of games (some 460,000 draws
+    // each). A reset with an undo mark open notes its rows and is done anew.
+    static std::unique_ptr<TevUnitRandoms_c> kept[4];
+    static uint32_t keptSeed[4];
     for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
         TevUnitRandoms_c* stream = FindRandomStream(key);
         if (!stream) continue;
         const uint32_t seed = gFixedSeed ? gFixedSeedValue + uint32_t(key) : uint32_t(SysNowMs());
+        if (gFixedSeed && !stream->UndoOpen() && kept[key] && keptSeed[key] == seed) {
+            *stream = *kept[key];
+            continue;
+        }
         stream->Reset(seed, kStreamLastRow[key]);
+        if (gFixedSeed && !stream->UndoOpen()) {
+            kept[key] = std::make_unique<TevUnitRandoms_c>(*stream);
+            keptSeed[key] = seed;
+        }
     }
 }
 

@@ -193,6 +193,45 @@ TEST_F(RandomStreamsTest, ResetFillsEveryRowTheGameUses) {
     EXPECT_NE(Ring(*FindRandomStream(1), 0), Ring(*FindRandomStream(2), 0));
 }
 
+// Each stream after a reset under the fixed seed against one reset afresh:
+// the rings of its first and last rows and 40 draws on each, past the ring,
+// so that the generator refilling the ring is compared too.
+void ExpectFreshlyReset(uint32_t seed, const char* when) {
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key) {
+        TevUnitRandoms_c& live = *FindRandomStream(key);
+        TevUnitRandoms_c fresh;
+        const int lastRow = live.RowCount() - 1;
+        fresh.Reset(seed + uint32_t(key), lastRow);
+        ASSERT_EQ(fresh.RowCount(), live.RowCount()) << when << ", stream " << key;
+        for (int row : {0, lastRow}) {
+            EXPECT_EQ(Ring(fresh, row), Ring(live, row)) << when << ", stream " << key << " row " << row;
+            EXPECT_EQ(fresh.RowPosition(row), live.RowPosition(row)) << when << ", stream " << key;
+            for (int i = 0; i < 40; ++i)
+                ASSERT_EQ(fresh.DrawBelow(row, 1 << 20), live.DrawBelow(row, 1 << 20))
+                    << when << ", stream " << key << " row " << row << " draw " << i;
+        }
+    }
+}
+
+TEST_F(RandomStreamsTest, EveryResetUnderTheFixedSeedGivesTheFreshStreams) {
+    ExpectFreshlyReset(1234, "first reset");
+    // The draws above moved the live streams on; a reset puts them back.
+    SeedAllRandom(1234);
+    ExpectFreshlyReset(1234, "after draws");
+    SeedAllRandom(99);
+    ExpectFreshlyReset(99, "another seed");
+    SeedAllRandom(1234);
+    ExpectFreshlyReset(1234, "the first seed again");
+    // A reset with an undo mark open; the mark then puts back the stream the
+    // reset replaced, and the next reset is a fresh one again.
+    FindRandomStream(kUnitRandomStream)->BeginUndo();
+    SeedAllRandom(1234);
+    ExpectFreshlyReset(1234, "undo mark open");
+    FindRandomStream(kUnitRandomStream)->EndUndo();
+    SeedAllRandom(1234);
+    ExpectFreshlyReset(1234, "undo mark closed");
+}
+
 TEST_F(RandomStreamsTest, SaveAndLoadRepeatTheNextDrawsOfEveryRow) {
     for (int i = 0; i < 10; ++i) {
         GetUnitRandom(3, 50);
