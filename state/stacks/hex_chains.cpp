@@ -50,8 +50,6 @@ void MarkCell(int x, int y) {
 
 } // namespace
 
-uint32_t gHexChainChanges = 0;
-
 void LinkUnitIntoHex(int unit) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];

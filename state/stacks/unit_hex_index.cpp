@@ -2,8 +2,8 @@
 
 #include "engine/hex_grid.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/hex_chains.h"
 
+uint32_t gHexChainChanges = 0;
 uint64_t gUnitPositionChanges = 0;
 
 namespace {

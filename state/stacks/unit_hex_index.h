@@ -4,6 +4,11 @@
 // hex, continued by Unit_s::next. Rebuilt from the unit positions after
 // every load and whenever many units have moved.
 
+// Goes up whenever a chain is rewritten (a link, an unlink, a rebuild of the
+// index): while it stands still no unit has joined any hex's chain, so what a
+// reader learnt of where units stand is still true, or lists too many hexes.
+extern uint32_t gHexChainChanges;
+
 // The work grid that every whole-map pass covers.
 constexpr int kWorkGridColumns = 184;
 constexpr int kWorkGridRows = 140;
