@@ -24,7 +24,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"

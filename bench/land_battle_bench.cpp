@@ -37,7 +37,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 

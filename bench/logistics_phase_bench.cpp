@@ -31,7 +31,7 @@
 #include "state/settings/preferences.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/plain_logistics.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/game_session.h"
 #include "tools/sample_data.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 
 inline std::map<int, RandomStreamEntry_s> CopyRandomStreams(const std::map<int, RandomStreamEntry_s>& from) {
     std::map<int, RandomStreamEntry_s> to;

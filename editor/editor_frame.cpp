@@ -32,9 +32,9 @@
 #include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 
 namespace {

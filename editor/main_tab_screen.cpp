@@ -10,7 +10,7 @@
 #include "engine/shapes.h"
 #include "engine/utf.h"
 #include "shell/main_loop.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 

@@ -28,7 +28,7 @@
 #include "engine/heap.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/new_game.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/store_hooks.h"

@@ -36,7 +36,7 @@
 #include "engine/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/new_game.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"

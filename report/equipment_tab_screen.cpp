@@ -19,7 +19,7 @@
 #include "report/report_state.h"
 #include "shell/main_loop.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"

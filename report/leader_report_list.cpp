@@ -15,7 +15,7 @@
 #include "report/unit_name_order.h"
 #include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"

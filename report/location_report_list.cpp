@@ -10,7 +10,7 @@
 #include "engine/windows.h"
 #include "report/report_sort_keys.h"
 #include "report/report_state.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

@@ -19,7 +19,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"

@@ -26,7 +26,7 @@
 #include "shell/names/name_abbreviator.h"
 #include "shell/startup.h"
 #include "shell/yes_no_box.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 
 uint8_t gUiMapScreenActive = 0;

@@ -15,7 +15,7 @@
 #include "state/records/game_tables.h"
 #include "state/messages/popups.h"
 #include "state/settings/preferences.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "engine/screens.h"
 #include "engine/window_device.h"

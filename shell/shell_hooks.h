@@ -49,7 +49,7 @@ extern void (*gOpenCommandersReportHook)();
 // Saves the editor's scenario from the map's save command; set by the
 // editor (null: the command reports that it is not available).
 extern bool (*gSaveEditorScenarioHook)();
-// Opens an editor tab (an index of state/game/editor_state.h) on a record,
+// Opens an editor tab (an index of state/settings/editor_flags.h) on a record,
 // its list scrolled to it, from the map's unit and air unit panels, which
 // have closed the map first; set by the editor (null: the links report that
 // they are not available).

@@ -53,7 +53,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"

@@ -17,7 +17,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/game_session.h"
 #include "tools/tool_commands.h"
 #include "turn/checks/derived_values.h"

@@ -23,7 +23,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/settings/preferences.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "tools/tool_commands.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/services/rule_services.h"

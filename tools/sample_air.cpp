@@ -12,7 +12,7 @@
 #include "air/bases/air_bases.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"

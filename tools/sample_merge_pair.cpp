@@ -5,7 +5,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/sample_organisation.h"
 
 namespace {

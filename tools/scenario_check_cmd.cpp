@@ -12,7 +12,7 @@
 #include "engine/screen_keys.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "tools/game_session.h"

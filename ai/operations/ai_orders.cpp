@@ -37,7 +37,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/forts/fort_values.h"
 
 int32_t gAiStepMode = 0;

@@ -16,7 +16,7 @@
 #include "engine/random.h"
 #include "forces/production/factory_changes.h"
 #include "ground/routes/enemy_pressure.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
 #include "state/queries/adjacency.h"

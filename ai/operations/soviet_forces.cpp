@@ -30,7 +30,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/units/disband_unit.h"
 #include "turn/units/unit_upgrades.h"
 

@@ -28,7 +28,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace unit_upkeep {
 namespace {

@@ -21,7 +21,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/forts/fort_values.h"
 
 namespace area_searches {

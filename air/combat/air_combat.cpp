@@ -10,7 +10,7 @@
 #include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/leaders/leader_checks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"

@@ -17,7 +17,7 @@
 #include "forces/units/truck_loss.h"
 #include "ground/battle/battle_books.h"
 #include "ground/combat/air_attack.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/leaders/leader_checks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"

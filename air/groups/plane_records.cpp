@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "ground/battle/battle_support.h"
 #include "engine/text_conv.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_names.h"

@@ -18,7 +18,7 @@
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
 #include "ground/routes/hex_searches.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
@@ -32,7 +32,6 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "turn/flow/turn_flow.h"
 #include "turn/units/disband_unit.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ground/battle/battle_support.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/adjacency.h"
@@ -31,7 +31,6 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
-#include "turn/flow/turn_flow.h"
 #include "turn/supply/unit_needs.h"
 #include "turn/weather/weather.h"
 

@@ -12,7 +12,7 @@
 #include "air/missions/air_mission_map.h"
 #include "engine/random.h"
 #include "forces/leaders/leader_checks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"

@@ -27,7 +27,7 @@
 #include "ground/battle/entry_effects.h"
 #include "ground/combat/air_attack.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/loss_counters.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
@@ -42,7 +42,6 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
-#include "turn/flow/turn_flow.h"
 
 AirWarTally_s gAirWarTally;
 

@@ -20,10 +20,10 @@
 #include "shell/art/image_loaders.h"
 #include "shell/main_loop.h"
 #include "shell/prompts.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/name_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
 

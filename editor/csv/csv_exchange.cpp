@@ -13,7 +13,7 @@
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 char gCsvFileNames[kCsvFileCount][kCsvNameBytes] = {};
 int32_t gCsvFileStatus[kCsvFileCount] = {kCsvNoStatus, kCsvNoStatus, kCsvNoStatus, kCsvNoStatus,

@@ -17,11 +17,11 @@
 #include "shell/main_loop.h"
 #include "shell/map/hover_text.h"
 #include "shell/prompts.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/name_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 #include "state/records/table_access.h"
 
 namespace {

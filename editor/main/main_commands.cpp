@@ -26,7 +26,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/supply_network.h"
 #include "turn/units/unit_upgrades.h"

@@ -17,7 +17,7 @@
 #include "engine/translation.h"
 #include "shell/main_loop.h"
 #include "shell/prompts.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"

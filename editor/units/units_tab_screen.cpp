@@ -23,7 +23,7 @@
 #include "shell/prompts.h"
 #include "shell/screen_registry.h"
 #include "state/game/date_advance.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
@@ -35,10 +35,10 @@
 #include "state/records/game_codes.h"
 #include "state/records/int_math.h"
 #include "state/records/name_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/unit_needs.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "forces/units/element_types.h"
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/build_limits.h"
@@ -28,7 +28,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
-#include "turn/flow/turn_flow.h"
+#include "state/settings/game_options.h"
 #include "turn/units/disband_unit.h"
 
 const char* const kFreeSupportKindNames[kFreeSupportKinds] = {

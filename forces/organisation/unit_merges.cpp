@@ -28,7 +28,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/stacks/move_undo.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

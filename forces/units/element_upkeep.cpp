@@ -10,7 +10,7 @@
 #include "forces/units/element_log.h"
 #include "forces/units/element_types.h"
 #include "forces/units/unit_experience.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

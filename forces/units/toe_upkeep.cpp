@@ -11,7 +11,7 @@
 #include "forces/units/free_elements.h"
 #include "ground/battle/battle_result.h"
 #include "ground/element_class.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"

@@ -19,7 +19,7 @@
 #include "ground/move/path_search.h"
 #include "ground/move/search_facts.h"
 #include "ground/unit_basics.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/adjacency.h"

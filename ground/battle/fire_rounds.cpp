@@ -18,7 +18,7 @@
 #include "ground/combat/land_attack.h"
 #include "ground/combat/shots.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"

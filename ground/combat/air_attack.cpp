@@ -18,7 +18,7 @@
 #include "ground/combat/shots.h"
 #include "ground/element_class.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"

@@ -11,7 +11,7 @@
 #include "ground/battle/entry_effects.h"
 #include "ground/battle/fire_rounds.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/loss_counters.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"

@@ -19,7 +19,7 @@
 #include "ground/move/sea_zones.h"
 #include "ground/values/combat_modifiers.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/adjacency.h"
@@ -41,7 +41,7 @@
 #include "state/settings/game_options.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/forts/fort_values.h"
 #include "turn/weather/weather.h"
 

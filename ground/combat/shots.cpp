@@ -19,7 +19,7 @@
 #include "ground/combat/battle_predicates.h"
 #include "ground/combat/land_attack.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/element_classes.h"

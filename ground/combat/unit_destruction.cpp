@@ -16,7 +16,7 @@
 #include "ground/combat/cut_off.h"
 #include "ground/combat/displacement.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
@@ -33,7 +33,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "forces/leaders/rank_titles.h"
 
 namespace {

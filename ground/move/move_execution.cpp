@@ -40,8 +40,8 @@
 #include "state/settings/preferences.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
-#include "state/files/random_streams.h"
+#include "state/records/unit_hex_index.h"
+#include "state/records/random_streams.h"
 #include "turn/supply/supply_network.h"
 #include "turn/weather/weather.h"
 

@@ -10,7 +10,7 @@
 #include "ground/move/entry_cost.h"
 #include "ground/probability.h"
 #include "ground/unit_basics.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/calendar.h"

@@ -27,7 +27,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"

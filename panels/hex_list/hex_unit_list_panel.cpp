@@ -43,9 +43,9 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/rail/rail_repair.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 int32_t gUiSelectedAirGroup = 0;
 

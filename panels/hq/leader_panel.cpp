@@ -25,7 +25,7 @@
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/records/air_names.h"

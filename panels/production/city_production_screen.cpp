@@ -25,7 +25,7 @@
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
 #include "state/files/file_info.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"

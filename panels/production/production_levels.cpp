@@ -9,7 +9,7 @@
 #include "forces/command/admin_points.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_screen.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

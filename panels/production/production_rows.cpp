@@ -9,7 +9,7 @@
 #include "forces/element_class.h"
 #include "forces/units/equipment_rules.h"
 #include "ground/element_class.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

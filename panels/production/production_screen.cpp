@@ -24,7 +24,7 @@
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/production_ui_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"

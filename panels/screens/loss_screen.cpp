@@ -25,7 +25,7 @@
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
 #include "turn/flow/victory.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 
 uint8_t gUiLossView[kLossViews] = {};
 uint8_t gUiLossTurnOpen[kLossTurnFlags] = {};

@@ -40,10 +40,10 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/units/disband_unit.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 uint8_t gUiSupportBuildNew = 0;
 int32_t gUiSupportBuildCount = 0;

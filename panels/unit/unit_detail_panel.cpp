@@ -50,7 +50,7 @@
 #include "state/stacks/stack_placement.h"
 #include "turn/forts/construction_values.h"
 #include "turn/supply/hq_resupply.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 uint8_t gUiShowAttachedSupport = 0;
 int32_t gUiAttachedListTop = 0, gUiAttachedListCount = 0;

@@ -17,7 +17,7 @@
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"

@@ -15,7 +15,7 @@
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 
 namespace {

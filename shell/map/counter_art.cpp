@@ -18,7 +18,7 @@
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/menus/main_menu_screen.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/crossings.h"
 #include "state/queries/hex_access.h"
@@ -33,7 +33,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/supply_status.h"
 

@@ -22,7 +22,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"

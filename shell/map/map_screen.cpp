@@ -22,7 +22,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "turn/logistics/logistics_phase.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 
 MapPanelBuilders_s gMapPanelBuilders;
 void (*gOpenObDisplayHook)() = nullptr;

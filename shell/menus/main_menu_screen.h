@@ -1,5 +1,5 @@
 #pragma once
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 // The main menu '%': the first screen after the loading screen and the one
 // the scenario list, the file screens, the option screens, the credits and
 // the editor come back to. Its state lives in the default game options and

@@ -18,7 +18,7 @@
 #include "state/files/gzip_stream.h"
 #include "state/files/load_sanitise.h"
 #include "state/hooks/store_hooks.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 std::string gBlockFileError;
 std::string gBlockWriteError;

@@ -13,7 +13,7 @@
 #include "state/game/post_load.h"
 #include "state/hooks/store_hooks.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 GenericDataChanged_s gGenericDataChanged = {};
 

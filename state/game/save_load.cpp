@@ -8,7 +8,7 @@
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/block_table.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/files/file_sets.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"

@@ -17,6 +17,10 @@ bool AreBothSidesComputer() {
     return o.words[1][kOptComputerControlled] != 0 && o.words[2][kOptComputerControlled] != 0;
 }
 
+bool IsSideComputerControlled(int side) {
+    return (side == 1 || side == 2) && gGameState.options.words[side][kOptComputerControlled] != 0;
+}
+
 const OptionDef_s gOptionDefs[kOptionDefRoom] = {
     {kOptComputerControlled, kOptWidgetCheck, 0, u"Is this player computer controlled?",
      u"Computer Controlled"},

@@ -1,10 +1,10 @@
 #pragma once
 // Local upkeep of the hex unit chains, the map grid set-up, location slots
 // and the map editor's hexside tools. The whole index is rebuilt by
-// RebuildUnitHexIndex (state/stacks/unit_hex_index.h); these change it locally.
+// RebuildUnitHexIndex (state/records/unit_hex_index.h); these change it locally.
 #include <cstdint>
 
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 // The map geometry's display word and the map's cell size value: the map
 // screen reads them; stack placement, the map set-up and the loads set them.

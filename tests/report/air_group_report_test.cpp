@@ -15,7 +15,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_hooks.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/table_access.h"

@@ -12,7 +12,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 struct AirReportWorld_s {
     FixtureWorld_c w;

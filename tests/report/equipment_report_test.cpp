@@ -19,7 +19,7 @@
 #include "report/equipment_report_list.h"
 #include "report/equipment_tab_screen.h"
 #include "report/report_state.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

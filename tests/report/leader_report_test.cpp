@@ -10,7 +10,7 @@
 #include "report/leader_report_list.h"
 #include "forces/leaders/leader_costs.h"
 #include "report/report_state.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "tests/report/report_world.h"

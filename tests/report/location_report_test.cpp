@@ -12,7 +12,7 @@
 #include "report/report_state.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "tests/report/report_world.h"
 

@@ -15,7 +15,7 @@
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"

@@ -26,7 +26,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"

@@ -19,7 +19,7 @@
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/records/block_table.h"
 #include "state/records/game_tables.h"

@@ -12,7 +12,7 @@
 
 #include "engine/heap.h"
 #include "engine/utf.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"

@@ -18,7 +18,7 @@
 #include "ai/values/position_queries.h"
 #include "engine/utf.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/adjacency.h"

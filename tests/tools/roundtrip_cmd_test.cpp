@@ -12,7 +12,7 @@
 #include "engine/hex_grid.h"
 #include "engine/utf.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tools/tool_commands.h"

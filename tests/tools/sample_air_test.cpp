@@ -19,7 +19,7 @@
 #include "air/groups/plane_records.h"
 #include "engine/random.h"
 #include "ground/battle/battle_books.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_tables.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/data_path.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sample_data.h"

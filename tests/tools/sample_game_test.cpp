@@ -24,7 +24,7 @@
 #include "state/queries/hex_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/support/play_logs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"

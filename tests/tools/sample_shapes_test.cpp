@@ -29,7 +29,7 @@
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"
 #include "state/queries/hex_queries.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "state/queries/unit_lists.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/adjacency.h"

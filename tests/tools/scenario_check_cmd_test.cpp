@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/heap.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"

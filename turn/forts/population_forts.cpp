@@ -19,7 +19,7 @@
 #include "state/records/int_math.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/forts/fort_building.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/forts/fort_limits.h"

@@ -18,7 +18,7 @@
 #include "state/records/int_math.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
-#include "turn/flow/turn_flow.h"
+#include "state/settings/game_options.h"
 #include "turn/forts/construction_values.h"
 #include "turn/forts/fort_building.h"
 #include "turn/forts/fort_distances.h"

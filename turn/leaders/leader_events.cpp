@@ -8,7 +8,7 @@
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "ground/combat/displacement.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"

@@ -5,7 +5,7 @@
 #include "air/groups/pilot_lists.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/zoc/zone_control.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"

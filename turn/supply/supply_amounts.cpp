@@ -15,7 +15,7 @@
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
 #include "ground/move/search_facts.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
 #include "state/queries/crossings.h"

@@ -9,7 +9,7 @@
 #include "ground/combat/cut_off.h"
 #include "ground/combat/displacement.h"
 #include "ground/combat/retreat.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

@@ -23,7 +23,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/units/order_of_battle.h"
 
 namespace {

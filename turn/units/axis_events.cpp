@@ -22,8 +22,8 @@
 #include "state/queries/unit_names.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/flow/turn_flow.h"
+#include "state/records/unit_hex_index.h"
+#include "state/settings/game_options.h"
 #include "turn/units/order_of_battle.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ground/battle/battle_books.h"
 #include "ground/combat/displacement.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
@@ -32,7 +32,7 @@
 #include "state/records/int_math.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/supply_amounts.h"
 #include "turn/units/order_of_battle.h"
 

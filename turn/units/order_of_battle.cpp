@@ -6,7 +6,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 int UnitEventCategory(int unit, int category) {
     return SideEventCategory(UnitAt(unit).player, category);

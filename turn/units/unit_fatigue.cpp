@@ -11,7 +11,7 @@
 #include "ground/combat/displacement.h"
 #include "ground/move/entry_cost.h"
 #include "ground/values/combat_modifiers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

@@ -11,7 +11,7 @@
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
 #include "ground/move/path_search.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"

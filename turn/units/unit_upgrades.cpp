@@ -9,7 +9,7 @@
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/element_upkeep.h"
 #include "forces/units/unit_numbers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"

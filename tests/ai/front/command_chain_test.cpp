@@ -19,7 +19,7 @@
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 #include "state/queries/hex_queries.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 #include "turn/services/rule_services.h"

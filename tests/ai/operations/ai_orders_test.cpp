@@ -18,7 +18,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/ground/battle/battle_world.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/ground/battle/battle_world.h"
 #include "turn/forts/fort_values.h"
 #include "turn/services/rule_services.h"

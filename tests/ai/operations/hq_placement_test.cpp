@@ -20,7 +20,7 @@
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "state/messages/game_logs.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include "ai/values/ai_tables.h"
 #include "ai/values/ring_searches.h"
 #include "forces/organisation/unit_merges.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_lists.h"
 #include "tests/ground/routes/route_world.h"

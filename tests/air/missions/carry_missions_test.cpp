@@ -12,7 +12,7 @@
 #include "air/missions/air_supply.h"
 #include "air/missions/carry_missions.h"
 #include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"

@@ -25,7 +25,7 @@
 #include "state/records/block_table.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 #include "turn/services/rule_services.h"

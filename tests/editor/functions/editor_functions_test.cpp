@@ -12,7 +12,7 @@
 #include "engine/random.h"
 #include "ground/move/entry_cost.h"
 #include "report/units_tab_screen.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "tests/report/prompt_answers.h"
 #include "tests/report/report_world.h"
 

@@ -8,7 +8,7 @@
 #include "editor/locations/location_edits.h"
 #include "engine/utf.h"
 #include "state/queries/hex_access.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "engine/utf.h"
 #include "forces/builds/unit_builds.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_names.h"

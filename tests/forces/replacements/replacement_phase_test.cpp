@@ -16,7 +16,7 @@
 #include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
 #include "ground/element_class.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/element_classes.h"
 #include "state/queries/shared_grids.h"

@@ -12,7 +12,7 @@
 #include "engine/random.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/truck_pools.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

@@ -12,7 +12,7 @@
 #include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"

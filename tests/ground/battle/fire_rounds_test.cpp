@@ -9,7 +9,7 @@
 
 #include "air/mission_tallies.h"
 #include "ground/combat/land_attack.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/settings/preferences.h"
 #include "tests/ground/battle/fire_world.h"

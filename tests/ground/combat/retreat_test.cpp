@@ -17,7 +17,7 @@
 #include "state/messages/event_messages.h"
 #include "state/settings/game_options.h"
 #include "state/queries/unit_lists.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "ground/battle/battle_recording.h"
 #include "state/settings/preferences.h"
 #include "tests/ground/battle/fire_world.h"

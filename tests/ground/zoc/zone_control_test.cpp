@@ -5,7 +5,7 @@
 #include "ground/zoc/zone_control.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/ground/move/move_world.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/status_box.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 #include "state/game/save_load.h"
 #include "state/queries/hex_queries.h"

@@ -22,7 +22,7 @@
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"

@@ -35,7 +35,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/startup.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/popups.h"

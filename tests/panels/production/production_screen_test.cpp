@@ -15,7 +15,7 @@
 #include "panels/production/production_counts.h"
 #include "panels/production/production_levels.h"
 #include "panels/production/production_rows.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"

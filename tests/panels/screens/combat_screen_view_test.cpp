@@ -37,7 +37,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"

@@ -25,7 +25,7 @@
 #include "shell/map/panel_flags.h"
 #include "shell/menus/main_menu_screen.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"

@@ -18,7 +18,7 @@
 #include "shell/map/map_paint_state.h"
 #include "shell/map/overlays.h"
 #include "shell/menus/main_menu_screen.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/crossings.h"
 #include "state/queries/hex_access.h"

@@ -35,7 +35,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/status_box.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

@@ -23,7 +23,7 @@
 #include "state/game/pbem.h"
 #include "state/settings/preferences.h"
 #include "state/hooks/query_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"

@@ -15,7 +15,7 @@
 
 #include "engine/heap.h"
 #include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

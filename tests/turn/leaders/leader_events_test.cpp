@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

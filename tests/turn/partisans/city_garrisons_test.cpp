@@ -11,7 +11,7 @@
 #include "engine/format.h"
 #include "engine/random.h"
 #include "state/queries/hex_queries.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/regions.h"
 #include "state/queries/hex_access.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/heap.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
@@ -20,7 +20,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample_data.h"
 #include "turn/services/rule_services.h"

@@ -15,7 +15,7 @@
 #include "engine/random.h"
 #include "engine/utf.h"
 #include "forces/units/truck_pools.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/regions.h"

@@ -11,7 +11,7 @@
 
 #include "state/messages/event_messages.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/turn/turn_world.h"
 
 namespace {

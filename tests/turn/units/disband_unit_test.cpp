@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/text_conv.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/records/table_access.h"
 #include "tests/ground/battle/battle_world.h"

@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "state/records/map_records.h"
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/settings/game_options.h"

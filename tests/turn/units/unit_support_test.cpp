@@ -11,7 +11,7 @@
 
 #include "engine/random.h"
 #include "engine/text_conv.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/base_morale.h"

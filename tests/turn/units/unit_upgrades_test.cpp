@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"

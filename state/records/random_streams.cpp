@@ -1,4 +1,4 @@
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 
 #include "engine/sound_table.h"
 #include "state/records/int_math.h"

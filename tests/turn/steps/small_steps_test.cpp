@@ -2,7 +2,7 @@
 // empty units, the opening freeze dates, admin income, the HQ morale floor,
 // the transit pools, the repair of HQ assignments, the battle records and the
 // land reconnaissance contests.
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/utf.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -21,7 +21,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "tools/fixture_builder.h"
-#include "turn/logistics/opening_restrictions.h"
+#include "turn/steps/opening_restrictions.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 
 #include <cstring>
 
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/records/block_table.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 ScenarioClearedHook gScenarioClearedHook = nullptr;

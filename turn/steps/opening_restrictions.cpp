@@ -1,4 +1,4 @@
-#include "turn/logistics/opening_restrictions.h"
+#include "turn/steps/opening_restrictions.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "turn/logistics/opening_hold.h"
+#include "turn/steps/opening_hold.h"
 
 namespace {
 

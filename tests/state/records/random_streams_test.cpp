@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 
 namespace {
 

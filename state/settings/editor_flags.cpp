@@ -1,4 +1,4 @@
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 #include "engine/screen_keys.h"
 

@@ -1,4 +1,4 @@
-#include "turn/logistics/opening_hold.h"
+#include "turn/steps/opening_hold.h"
 
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"

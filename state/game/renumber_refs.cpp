@@ -1,4 +1,4 @@
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include "ground/combat/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/loss_counters.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -38,7 +38,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/units/disband_unit.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <algorithm>
 
 #include "state/queries/hex_access.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 #include "tests/support/table_digest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 #include "engine/hex_grid.h"
 #include "state/records/game_tables.h"
