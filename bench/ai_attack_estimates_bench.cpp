@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "ai/force_values.h"
-#include "ai/operations/attack_estimates.h"
+#include "ai/values/force_values.h"
+#include "ai/attack/attack_estimates.h"
 #include "ai/values/ai_tables.h"
 #include "bench/big_scenario_game.h"
 #include "bench/table_snapshot.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "engine/random.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"

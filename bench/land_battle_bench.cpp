@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"

@@ -83,6 +83,17 @@ FOLDER_TIERS = {
         "game": 4,  # new game, loads, saves, the date advance
         "files": 4,
     },
+    "ai": {
+        "values": 0,
+        "orders": 1,
+        "attack": 2,
+        "command": 2,
+        "deploy": 2,
+        "front": 2,
+        "operations": 3,
+        "scripts": 3,
+        "drivers": 4,
+    },
 }
 
 # The rules files that may include the turn machine (turn/flow/) and the
@@ -399,6 +410,15 @@ def self_test():
                               "state/files/y.cpp": '#include "state/game/post_load.h"\n'}, 0),
         ("state records call up", {"state/records/x.cpp": '#include "state/stacks/hex_chains.h"\n'}, 1),
         ("state folder without tier", {"state/newtopic/x.cpp": '#include "state/records/game_tables.h"\n'}, 1),
+        ("ai tier", {"ai/front/x.cpp": '#include "ai/operations/axis_plans.h"\n'}, 1),
+        ("ai values call up", {"ai/values/x.cpp": '#include "ai/orders/command_chain.h"\n'}, 1),
+        ("ai tiers kept", {"ai/operations/x.cpp": '#include "ai/attack/a.h"\n#include "ai/command/b.h"\n'
+                           '#include "ai/deploy/c.h"\n#include "ai/front/d.h"\n#include "ai/orders/e.h"\n'
+                           '#include "ai/values/f.h"\n#include "ai/operations/g.h"\n',
+                           "ai/drivers/y.cpp": '#include "ai/operations/x.h"\n#include "ai/scripts/z.h"\n',
+                           "ai/start_services.cpp": '#include "ai/command/slot_plans.h"\n'}, 0),
+        ("ai folder without tier", {"ai/misc/x.cpp": '#include "ai/values/ai_tables.h"\n'}, 1),
+        ("ai tier includes the wiring", {"ai/values/x.cpp": '#include "ai/start_services.h"\n'}, 1),
         ("rule includes the turn flow", {"air/missions/x.cpp": '#include "turn/flow/turn_flow.h"\n'}, 1),
         ("rule includes the logistics phase", {"ground/move/x.cpp": '#include "turn/logistics/logistics_phase.h"\n'}, 1),
         ("the flow's own includes", {"turn/flow/x.cpp": '#include "turn/logistics/logistics_phase.h"\n'

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/force_values.h"
-#include "ai/operations/ai_orders.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/ai_orders.h"
 #include "ai/values/ai_tables.h"
 #include "engine/hex_grid.h"
 #include "engine/utf.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
-#include "ai/values/strength_map.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/strength_map.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_names.h"

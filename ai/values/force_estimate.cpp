@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "forces/command/hq_command.h"
 #include "forces/element_class.h"
 #include "forces/leaders/leader_checks.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/operations/ai_orders.h"
-#include "ai/operations/safe_hex_moves.h"
+#include "ai/orders/ai_orders.h"
+#include "ai/deploy/safe_hex_moves.h"
 #include "air/groups/group_refill.h"
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"

@@ -16,7 +16,7 @@
 #include "air/missions/mission_report.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "engine/format.h"
 #include "engine/text_conv.h"
 #include "ground/move/entry_limits.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
 #include "air/missions/air_mission_map.h"

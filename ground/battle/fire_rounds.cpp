@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/mission_tallies.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"

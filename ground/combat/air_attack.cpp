@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/missions/mission_flights.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/detection.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/mission_report.h"

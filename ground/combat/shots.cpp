@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "forces/ceil_div.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/front/ai_progress.h"
 #include "engine/draw.h"
 #include "forces/command/hq_changes.h"

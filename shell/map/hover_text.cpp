@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "air/bases/air_bases.h"
 #include "air/start_services.h"
 #include "engine/draw.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "engine/buttons.h"
 #include "engine/event_wait.h"
 #include "engine/hex_grid.h"

@@ -1,6 +1,6 @@
 #include "shell/map/map_paint_shading.h"
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/air_supply.h"
 #include "engine/draw.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/operations/hq_support.h"
-#include "ai/operations/soviet_forces.h"
+#include "ai/orders/hq_support.h"
+#include "ai/orders/soviet_forces.h"
 #include "ai/values/ai_tables.h"
 #include "engine/utf.h"
 #include "ground/move/move_execution.h"

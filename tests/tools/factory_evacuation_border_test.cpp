@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
-#include "ai/operations/ai_tasks.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/ai_tasks.h"
 #include "ai/values/enemy_distance.h"
-#include "ai/values/position_queries.h"
+#include "ai/orders/position_queries.h"
 #include "engine/utf.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "engine/random.h"
 #include "engine/text_conv.h"
 #include "state/messages/game_logs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "engine/text_conv.h"
 #include "air/groups/aircraft_upgrade.h"
 #include "air/groups/aviation_support.h"

@@ -1,6 +1,6 @@
 #include "turn/services/rule_services.h"
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/start_services.h"
 #include "air/detection.h"
 #include "air/start_services.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "engine/random.h"

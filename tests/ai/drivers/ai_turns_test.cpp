@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/front/ai_progress.h"
 #include "engine/random.h"
 #include "ground/values/combat_modifiers.h"

@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "forces/command/hq_command.h"

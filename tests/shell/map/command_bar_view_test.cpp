@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "engine/element_list.h"
 #include "engine/input.h"
 #include "engine/image_table.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "engine/buttons.h"
 #include "engine/input.h"
 #include "engine/screen_keys.h"

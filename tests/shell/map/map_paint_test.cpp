@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "air/missions/air_mission_map.h"
 #include "engine/draw.h"
 #include "engine/hex_grid.h"

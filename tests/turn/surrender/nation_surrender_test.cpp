@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "engine/random.h"
 #include "engine/utf.h"
 #include "forces/units/truck_pools.h"
