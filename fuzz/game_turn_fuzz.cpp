@@ -1,12 +1,15 @@
-// Playing a side turn of a damaged game: the sample scenario is started as a
-// new game once, in memory, and turned into a game file's content; each
+// Playing a side turn of a damaged game: a small scenario of the fixture
+// builder is started as a new game once, in memory, and turned into a game
+// file's content; each
 // input is a list of edits to that content's chunk headers and records, after
 // which the content goes through the reader and the resume set-up with its
 // repairs, then the game's own checks (the invariants that the tool's check
 // command and every command that changes a game demand), and a game that
 // passes them plays one side turn headless, as the tool's play command and
 // the game's --turns run play it: the end of the side's turn, the change of
-// side and the logistics phase of the side that moves next.
+// side and the logistics phase of the side that moves next. The turn is
+// bounded: at most kMaxSteps steps of the turn flow, so that no input holds
+// the fuzzer for long whatever it makes of the game.
 //
 // Input: edits of 10 bytes each:
 //   byte 0      chunk (modulo the chunk count); bit 7 set edits the header
@@ -19,7 +22,7 @@
 //   bytes 6-9   the value, little-endian
 //
 // ORVANE_GAME_TURN_SEEDS=DIR makes the target write its seed corpus into DIR
-// (edits found on the sample game itself) and stop; fuzz/corpus/game_turn
+// (edits found on the small game itself) and stop; fuzz/corpus/game_turn
 // was written so.
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +36,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/random.h"
+#include "engine/sound_table.h"
 #include "engine/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
@@ -49,7 +54,6 @@
 #include "state/settings/preferences.h"
 #include "tools/fixture_builder.h"
 #include "tools/game_session.h"
-#include "tools/sample_data.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/flow/headless_play.h"
 
@@ -59,20 +63,105 @@ constexpr uint32_t kSeed = 3;
 constexpr size_t kEdit = 10;
 constexpr size_t kMaxEdits = 48;
 constexpr uint32_t kRawRecord = 64;
+// Steps of the turn flow for the one side turn (a sound one takes a handful).
+constexpr int kMaxSteps = 64;
 
 std::vector<uint8_t> gBase;
 std::vector<BlockChunk_s> gChunks;
+
+// The saved random streams as SeedAllRandom(kSeed) leaves them: each input
+// starts from copies of these instead of seeding afresh, which fills every
+// row of the three streams anew (most of an input's time on a small game).
+TevUnitRandoms_c gSeededStreams[kAirGroupRandomStream + 1];
+
+void TakeSeededStreams() {
+    SeedAllRandom(kSeed);
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key)
+        if (const TevUnitRandoms_c* stream = FindRandomStream(key)) gSeededStreams[key] = *stream;
+}
+
+// Every generator as SeedAllRandom(kSeed) sets it: the engine's and the
+// media generator seeded, the saved streams copied back.
+void ReseedAll() {
+    EngSeedRandom(kSeed);
+    EngSeedMediaRandom(kSeed);
+    SetFixedRandomSeed(true, kSeed);
+    CreateRandomStreams();
+    for (int key = kUnitRandomStream; key <= kAirGroupRandomStream; ++key)
+        if (TevUnitRandoms_c* stream = FindRandomStream(key)) *stream = gSeededStreams[key];
+}
 
 uint32_t RecordSize(const BlockChunk_s& chunk) {
     return chunk.header.stride ? chunk.header.stride : kRawRecord;
 }
 
-// The sample scenario as a new game, in the tables; false when it cannot be
+// A small front as a scenario: two corps of a few divisions each in contact
+// across a 21 x 21 play area, each side with its supply source and rail, the
+// Axis with an air group at its HQ, played by the computer on the Soviet
+// side. Every phase of the turn has something to work on, and an input
+// costs milliseconds where the full sample scenario cost a second or more.
+void BuildSmallScenario(FixtureWorld_c& w) {
+    w.Clear();
+    w.ScenarioName("Fuzz Front");
+    w.PlayArea(60, 60, 81, 81);
+    w.ControlRect(60, 60, 70, 81, 1);
+    w.ControlRect(71, 60, 81, 81, 2);
+    w.Date(1941, 7, 10);
+    w.Turn(3, 12);
+    w.SideToMove(1);
+    w.ComputerSide(2, true);
+    const int rifle = w.AddDevice({.name = "Rifle", .kind = 1, .range = 1, .antiSoft = 3});
+    const int squad = w.AddElemType(
+        {.name = "Rifle Squad", .type = 1, .nat = 1, .men = 10, .weapons = {{rifle, 8}}, .supplyUse = 4});
+    const int strelki = w.AddElemType(
+        {.name = "Strelki", .type = 1, .nat = 12, .men = 10, .weapons = {{rifle, 8}}, .supplyUse = 4});
+    const int truck =
+        w.AddElemType({.name = "Lorry", .type = 16, .nat = 1, .men = 2, .speed = 40, .fuelUse = 2});
+    const int foot =
+        w.AddObType({.suffix = "Infantry Division", .type = 4, .obClass = 1, .toe = {{squad, 12}}});
+    const int motor = w.AddObType({.suffix = "Motorized Division",
+                                   .type = 3,
+                                   .obClass = 1,
+                                   .toe = {{squad, 10}, {truck, 5}},
+                                   .motorization = 2});
+    const int rifles =
+        w.AddObType({.suffix = "Rifle Division", .type = 4, .obClass = 1, .nat = 12, .toe = {{strelki, 12}}});
+    const int corps =
+        w.AddObType({.suffix = "Corps", .type = 9, .obClass = 2, .toe = {{squad, 2}}, .motorization = 2});
+    const int redCorps =
+        w.AddObType({.suffix = "Rifle Corps", .type = 9, .obClass = 2, .nat = 12, .toe = {{strelki, 2}}});
+    const int fighter = w.AddAircraft({.name = "Fighter", .cls = 1, .nat = 1, .weapons = {{rifle, 2}}});
+    const int hoth = w.AddLeader({.name = "Hoth", .nat = 1, .rank = 12});
+    const int kuznetsov = w.AddLeader({.name = "Kuznetsov", .nat = 12, .rank = 27});
+    const int hq =
+        w.AddUnit({.name = "IV", .nat = 1, .x = 64, .y = 70, .obType = corps, .hq = 4, .leader = hoth});
+    const int redHq = w.AddUnit(
+        {.name = "21st", .nat = 12, .x = 76, .y = 70, .obType = redCorps, .hq = 4, .leader = kuznetsov});
+    w.AddUnit({.name = "12th", .nat = 1, .x = 70, .y = 69, .obType = foot, .hhq = hq});
+    w.AddUnit({.name = "31st", .nat = 1, .x = 70, .y = 71, .obType = foot, .hhq = hq});
+    w.AddUnit({.name = "3rd", .nat = 1, .x = 69, .y = 70, .obType = motor, .hhq = hq});
+    w.AddUnit({.name = "7th", .nat = 1, .x = 66, .y = 70, .obType = foot, .hhq = hq, .delay = 1});
+    w.AddUnit({.name = "5th", .nat = 12, .x = 71, .y = 69, .obType = rifles, .hhq = redHq});
+    w.AddUnit({.name = "8th", .nat = 12, .x = 71, .y = 71, .obType = rifles, .hhq = redHq});
+    w.AddUnit({.name = "9th", .nat = 12, .x = 73, .y = 70, .obType = rifles, .hhq = redHq});
+    w.AddAirGroup({.name = "JG 51", .nat = 1, .aircraft = fighter, .base = hq, .planes = 4});
+    const int depot = w.SourceCity(1, 0, "Depot", 61, 70, 1);
+    w.CityLinked(depot, true);
+    w.SourceCity(2, 0, "Stantsiya", 80, 70, 12);
+    w.AddCity("Borisov", 74, 72, 2, 12, 2, 40);
+    w.RailLine(61, 70, 69, 70);
+    w.RailLine(72, 70, 80, 70);
+    w.ElemPool(1, squad, 50);
+    w.ElemPool(12, strelki, 50);
+    w.LinkUnitsIntoHexes();
+}
+
+// The small scenario as a new game, in the tables; false when it cannot be
 // started (the target then stops: there would be nothing to fuzz).
-bool StartSampleGame(const std::string& folder) {
+bool StartSmallGame(const std::string& folder) {
     FixtureWorld_c w;
-    BuildSampleScenario(w, kDefaultSampleSeed);
-    const std::string scenario = folder + "/dat/scen/" + kSampleScenarioFile + ".scn";
+    BuildSmallScenario(w);
+    const std::string scenario = folder + "/dat/scen/fuzzfront.scn";
     if (!w.SaveGenericData(folder + "/dat") || !w.SaveScenario(scenario)) return false;
     gActiveScreenId = kScreenScenarioList;
     gPbemFiles = false;
@@ -103,12 +192,13 @@ bool Setup() {
     }
     // Nobody watches the step names.
     gPrefs.words[kPrefMessageDelay] = 0;
-    if (!StartSampleGame(folder)) {
-        std::fprintf(stderr, "game_turn_fuzz: the sample scenario cannot be started\n");
+    if (!StartSmallGame(folder)) {
+        std::fprintf(stderr, "game_turn_fuzz: the small scenario cannot be started\n");
         std::abort();
     }
     if (!BuildBlockPayload(kGameFileList, gBlockTable, gBase)) std::abort();
     if (!ScanBlockPayload(gBase, gChunks, &error) || gChunks.empty()) std::abort();
+    TakeSeededStreams();
     return true;
 }
 
@@ -261,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     gSaveVersion = 8;
     // Every input plays from the same generators, so that it repeats.
-    SeedAllRandom(kSeed);
+    ReseedAll();
     if (ApplyBlockPayload(gBase, kGameFileList, gBlockTable, &error)) {
         gActiveScreenId = kScreenLoad;
         gPbemFiles = false;
@@ -271,7 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (CheckGameInvariants(1).empty()) {
             HeadlessPlay_s play;
             play.wantedSideTurns = 1;
-            for (;;) {
+            for (int steps = 0; steps < kMaxSteps; ++steps) {
                 const HeadlessStep_e step = StepHeadlessPlay(play);
                 if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu ||
                     step == HeadlessStep_e::Stuck)

@@ -25,7 +25,9 @@ Rules:
     services (turn/services/); only turn/flow/ includes ai/drivers/.
   - A rules file (state/ ground/ turn/ forces/ air/ ai/) makes no two calls
     of the random functions in one expression whose order the language
-    leaves open: operands of one operator, arguments of one call. The order
+    leaves open: operands of one operator, arguments of one call. The
+    random functions include the file's own wrappers, whatever their names
+    (a function or named lambda whose whole body returns a draw). The order
     of the draws is part of the game, and compilers differ in it; draw into
     named locals instead. Draws split by &&, ||, ?: or a comma operator are
     ordered and pass.
@@ -204,7 +206,8 @@ def check_include(rel, kind, target):
 RULES_FOLDERS = ("state",) + RULES_ABOVE_STATE
 
 # The functions that draw from a random stream: the engine's generator, the
-# saved streams' accessors, and the rules' own one-stream wrappers (*Rand).
+# saved streams' accessors, and the rules' own one-stream wrappers (*Rand;
+# a file's wrappers of other names are found in the file, file_wrappers).
 RANDOM_FUNCTION = re.compile(r"^(EngRandom1?|Get(Unit|Leader|AirGroup|Target)Random(Gap)?|[A-Za-z_]\w*Rand)$")
 
 TOKEN = re.compile(
@@ -215,6 +218,7 @@ TOKEN = re.compile(
 )
 OPEN = {"(": ")", "[": "]", "{": "}"}
 CONTROL = ("if", "while", "switch", "for", "catch")
+NOT_A_FUNCTION = CONTROL + ("return", "sizeof", "decltype", "alignof", "static_assert", "noexcept")
 
 
 def tokens_of(text):
@@ -259,12 +263,70 @@ def split_top(toks, seps):
     return parts
 
 
+def calls_draw(toks, is_draw):
+    """Whether the tokens call a drawing function."""
+    for i in range(len(toks) - 1):
+        if toks[i + 1][0] == "(" and is_draw(toks[i][0]) and (i == 0 or toks[i - 1][0] not in (".", "->")):
+            return True
+    return False
+
+
+def file_wrappers(toks):
+    """The file's own one-stream wrappers: functions and named lambdas whose
+    whole body returns a value drawn by a random function or by another such
+    wrapper (`int r(int unit, int n) { return GetUnitRandom(unit, n); }`,
+    `auto R = [d](int n) { return GetAirGroupRandom(d, n); };`). Files name
+    them freely (r, rr, Rnd, Roll, R), so each counts in its own file only."""
+    bodies = []
+    i = 0
+    while i < len(toks) - 1:
+        name = toks[i][0]
+        if toks[i + 1][0] == "=" and i + 2 < len(toks) and toks[i + 2][0] == "[" and re.match(r"^[A-Za-z_]\w*$", name):
+            # A named lambda: name = [captures](params) [mutable] [-> type] { body }
+            j = group_end(toks, i + 2) + 1
+            if j < len(toks) and toks[j][0] == "(":
+                j = group_end(toks, j) + 1
+            while j < len(toks) and toks[j][0] not in ("{", ";"):
+                j += 1
+            if j < len(toks) and toks[j][0] == "{":
+                body = toks[j + 1:group_end(toks, j)]
+                if body and body[0][0] == "return" and [t for t, _ in body].count(";") == 1:
+                    bodies.append((name, body))
+            i += 1
+            continue
+        if toks[i + 1][0] == "(" and re.match(r"^[A-Za-z_]\w*$", name) and name not in NOT_A_FUNCTION:
+            j = group_end(toks, i + 1) + 1
+            while j < len(toks) and toks[j][0] in ("const", "noexcept", "override", "final"):
+                j += 1
+            if j < len(toks) and toks[j][0] == "{":
+                end = group_end(toks, j)
+                body = toks[j + 1:end]
+                if body and body[0][0] == "return" and [t for t, _ in body].count(";") == 1:
+                    bodies.append((name, body))
+                i = j + 1  # the body may define lambda wrappers
+                continue
+        i += 1
+    wrappers = set()
+    grown = True
+    while grown:
+        grown = False
+        for name, body in bodies:
+            if name not in wrappers and calls_draw(body, lambda n: RANDOM_FUNCTION.match(n) or n in wrappers):
+                wrappers.add(name)
+                grown = True
+    return wrappers
+
+
 class DrawCheck:
     """Counts the draws of expressions and notes each place where two of them
     are left unordered."""
 
-    def __init__(self):
+    def __init__(self, wrappers=frozenset()):
         self.breaches = []
+        self.wrappers = wrappers
+
+    def is_draw(self, name):
+        return bool(RANDOM_FUNCTION.match(name)) or name in self.wrappers
 
     def statements(self, toks):
         """A run of statements: each full expression is checked alone."""
@@ -321,7 +383,7 @@ class DrawCheck:
                             n = self.expression(inner, True)  # a braced list is ordered
                     else:
                         n = self.arguments(inner)
-                    if t == "(" and RANDOM_FUNCTION.match(callee):
+                    if t == "(" and self.is_draw(callee):
                         n = 1  # its arguments come before it
                     if n:
                         drawing.append((n, line))
@@ -343,8 +405,9 @@ class DrawCheck:
 
 def unordered_draws(text):
     """Lines of the text where two random draws are left unordered."""
-    check = DrawCheck()
-    check.statements(tokens_of(text))
+    toks = tokens_of(text)
+    check = DrawCheck(file_wrappers(toks))
+    check.statements(toks)
     return sorted(set(check.breaches))
 
 
@@ -428,6 +491,26 @@ def self_test():
         ("drivers called outside the flow", {"turn/logistics/x.cpp": '#include "ai/drivers/ai_turns.h"\n'}, 1),
         ("screen calls the drivers", {"shell/x.cpp": '#include "ai/drivers/ai_turns.h"\n'}, 1),
         ("draws outside the rules", {"panels/x.cpp": "int a = EngRandom(2) + EngRandom(3);\n"}, 0),
+        ("two draws through a file's own wrapper",
+         {"air/combat/x.cpp": "namespace {\nint Roll(int group, int64_t n) {\n"
+          "    return GetAirGroupRandom(group, int(n));\n}\n}\n"
+          "void F(int g) {\n  if (Roll(g, 5) < Roll(g, 9)) G();\n}\n"}, 1),
+        ("a wrapper of a wrapper, and a die with an offset",
+         {"ground/combat/x.cpp": "int rr(int unit, int n) { return GetUnitRandom(unit, n); }\n"
+          "int r2(int unit, int n) { return rr(unit, n); }\n"
+          "int Die(int v) { return EngRandom(v) + 1; }\n"
+          "int a = r2(u, 3) * Die(4);\n"}, 1),
+        ("two draws through a lambda wrapper",
+         {"air/missions/x.cpp": "void F(int d) {\n  auto R = [d](int n) { return GetAirGroupRandom(d, n); };\n"
+          "  if (R(10) < R(20) && R(5) < 2) G();\n}\n"}, 1),
+        ("a lambda wrapper's draws ordered",
+         {"ground/battle/x.cpp": "void F(int unit) {\n"
+          "  auto rnd = [unit](int64_t n) -> int { return GetUnitRandom(unit, int(n)); };\n"
+          "  const int a = rnd(10);\n  if (rnd(5) < a && rnd(10) > 3) G(rnd(2));\n}\n"}, 0),
+        ("a file's wrappers in ordered forms, and a like-named function elsewhere",
+         {"ground/combat/y.cpp": "int Rnd(int row, int n) { return GetUnitRandom(row, n); }\n"
+          "const int a = Rnd(1, 5), b = Rnd(2, 9);\nif (Rnd(1, 2) > 0 && Rnd(1, 3) > 1) G();\n",
+          "turn/z.cpp": "int c = Rnd(1, 5) + Rnd(2, 9);\n"}, 0),
     ]
     failed = 0
     for name, files, expected in cases:

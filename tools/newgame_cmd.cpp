@@ -1,5 +1,7 @@
 // orvane-tool newgame --data DIR SCENARIO OUT: starts a new game from
 // DIR/dat/scen/SCENARIO.scn with the new-game set-up and saves it to OUT.
+// A scenario whose tables break the game's invariants (what check and play
+// refuse) is refused with the first of them, and nothing is written.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "engine/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
+#include "state/files/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
@@ -59,8 +62,6 @@ int Run(const Options_s& o) {
             return ToolFail("newgame: --ai takes both, axis, soviet or none, not '%s'", o.ai.c_str());
         SetComputerSides(sides); // the defaults that the new game copies
     }
-    gActiveScreenId = kScreenScenarioList; // a scenario is loaded as a new game
-    gPbemFiles = false;
     // A scenario is named as in the game's list ("border41"); its file name
     // ("border41.scn") or a path to a scenario file are taken as well.
     std::u16string path;
@@ -80,11 +81,23 @@ int Run(const Options_s& o) {
                             name.c_str(), tried.c_str(), ScenarioList(folder).c_str());
         }
     }
+    // What check and play refuse is not started: the scenario is first
+    // loaded and checked as they load and check a game, by the same check.
+    const std::string scenarioFile = EngPathToUtf8(path.c_str());
+    if (!ToolLoadGameToChange(scenarioFile, error)) return ToolFail("newgame: %s", error.c_str());
+    // The new game starts from the generators as the session seeded them,
+    // whatever the check's load drew.
+    if (o.seedGiven) SeedAllRandom(o.seed);
+    gActiveScreenId = kScreenScenarioList; // a scenario is loaded as a new game
+    gPbemFiles = false;
     if (!LoadGame(path.c_str(), true, false))
         return ToolFail("newgame: cannot load scenario '%s': %s", o.scenario.c_str(),
                         gBlockFileError.empty()
                             ? "unusable file or generic data"
                             : ToolReadProblem(EngPathToUtf8(path.c_str()), gBlockFileError).c_str());
+    // Nor is a game written that the new-game set-up left broken.
+    if (!ToolCheckLoadedGame(o.scenario, error))
+        return ToolFail("newgame: the new game of %s", error.c_str());
     const std::u16string out = EngUtf8ToUtf16(o.out);
     if (out.empty() || !SaveGame(out.c_str()))
         return ToolFail("newgame: %s", ToolWriteFailure(o.out).c_str());

@@ -10,7 +10,8 @@
 // and at the start of every side turn, and written as CSV beside the save.
 // A save that check refuses is not played, nor a locked play-by-e-mail
 // side without its password (--password-stdin).
-// The turn autosaves are written only with --autosave. --logs plays in debug
+// The turn autosaves are written only with --autosave; one that cannot be
+// written ends the run with the game's save failure message. --logs plays in debug
 // mode with the logistics and vehicle logs on, as the game's "-lDump" and
 // "-tDump" switches do.
 #include <CLI/CLI.hpp>
@@ -122,6 +123,9 @@ int Run(const Options_s& o) {
     struct RestoreAutoSaves_s {
         ~RestoreAutoSaves_s() { gTurnAutoSaves = true; }
     } restoreAutoSaves;
+    // A turn autosave that fails is shown by the game as a pop-up and the
+    // game goes on; here nobody would see it, so the run stops with it.
+    const uint32_t autoSaveFailures = gAutoSaveFailures;
     HeadlessPlay_s play;
     play.wantedSideTurns = 2 * turns;
     int64_t started = SysNowMs();
@@ -136,6 +140,9 @@ int Run(const Options_s& o) {
                         (long long)air.lost);
         }
         const HeadlessStep_e step = StepHeadlessPlay(play);
+        if (gAutoSaveFailures != autoSaveFailures)
+            return ToolFail("play: %s: %s", EngUtf16ToUtf8(kSaveFailedMessage).c_str(),
+                            gAutoSaveFailure.c_str());
         if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu) break;
         if (step == HeadlessStep_e::Stuck) {
             if (gs.aiMoving) return ToolFail("play: a computer side is still moving");
@@ -197,10 +204,13 @@ ToolRun ToolDefinePlay(CLI::App& app) {
            "turn, from the loaded game on, with the units and men on the map, their supply, the stores, "
            "and since the side's previous row the production, arrivals, battles and losses")
         ->type_name("FILE.csv");
-    app.add_flag("--autosave", o->autosave,
-                 "write the turn autosaves (\"Save turn NNN ...\") into the data folder's save folder as the "
-                 "game does when its Auto Save Game preference is on; without it the run writes none, so "
-                 "that a player's own autosaves of the same turn stay as they are");
+    app.add_flag(
+        "--autosave", o->autosave,
+        "write the turn autosaves (\"Save turn NNN ...\") into the data folder's save folder as the "
+        "game does when its Auto Save Game preference is on; without it the run writes none, so "
+        "that a player's own autosaves of the same turn stay as they are. An autosave that cannot be "
+        "written ends the run with the game's \"### ERROR : game failed to save ###\" and a "
+        "non-zero exit");
     app.add_flag("--logs", o->logs,
                  "play in debug mode with the logistics and vehicle logs on (the game's -lDump and -tDump): "
                  "their files for each turn go to the data folder's save folder");

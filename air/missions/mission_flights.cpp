@@ -375,6 +375,12 @@ void LandMissionPlanes() {
         if (!IsAirGroupId(d) || d <= 0) continue;
         AirGroup_s& g = gAirGroups[d];
         auto R = [d](int n) { return GetAirGroupRandom(d, n); };
+        // "A roll below a is under a roll below b": a's roll is drawn first.
+        auto rollsUnder = [&R](int a, int b) {
+            const int first = R(a);
+            const int second = R(b);
+            return first < second;
+        };
         if (p.acType != g.airType)
             LogDebug(u"Plane type mismatch. Group %s(%d) %s(%d) <-> %s(%d) hex(%d,%d)", EngWiden(g.name), d,
                      EngWiden(AircraftAt(g.airType).name), int(g.airType),
@@ -403,21 +409,21 @@ void LandMissionPlanes() {
         const int m = p.damage;
         const int base = IsUnitId(g.base) ? g.base : 0;
         if (D / 4 < m) {
-            if (R(10 * v) < R(e) && R(D) < m) {
+            if (rollsUnder(10 * v, e) && R(D) < m) {
                 LosePlane(id, D / 2 < m ? p.attacker : 0);
                 continue;
             }
         } else {
             const int s = PilotScore(p.pilot);
             bool lost = false;
-            if (R(s) < R(10) && R(s) < R(10) && R(10 * v) < R(e)) lost = true;
+            if (rollsUnder(s, 10) && rollsUnder(s, 10) && rollsUnder(10 * v, e)) lost = true;
             if (!lost && e > 1 && s < R(12)) lost = true;
             if (lost) {
                 LosePlane(id, 0);
                 continue;
             }
             const int dam = base > 0 ? gUnits[base].dam : 0;
-            if (R(s + 100) < R(dam + 100)) {
+            if (rollsUnder(s + 100, dam + 100)) {
                 const int u = R(m + (IsPilotId(p.pilot) ? gPilots[p.pilot].fatigue : 0));
                 if (R(50) < u && (e > 1 || dam > 0) &&
                     (R(100) < dam + m || R(200) < GetAircraftFailureRate(p.acType))) {

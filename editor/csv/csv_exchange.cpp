@@ -129,16 +129,17 @@ Line_s NextLine(std::string_view all, size_t& pos) {
     return line;
 }
 
-// Splits a row at its commas; a field that starts with a quote runs to the
-// closing quote (a doubled quote inside stands for one; such a field's text
-// is kept in owned). False with why when a quoted field is not closed or is
-// followed by more than a comma.
-bool SplitRow(std::string_view row, std::vector<std::string_view>& fields, std::deque<std::string>& owned,
-              size_t& badField, std::string& why) {
+// Splits a row at its commas into at most `most` fields; whatever follows
+// the last of them (a designer's notes column, say) is not looked at. A
+// field that starts with a quote runs to the closing quote (a doubled quote
+// inside stands for one; such a field's text is kept in owned). False with
+// why when a quoted field is not closed or is followed by more than a comma.
+bool SplitRow(std::string_view row, size_t most, std::vector<std::string_view>& fields,
+              std::deque<std::string>& owned, size_t& badField, std::string& why) {
     fields.clear();
     owned.clear();
     size_t pos = 0;
-    while (true) {
+    while (fields.size() < most) {
         if (pos < row.size() && row[pos] == '"') {
             const size_t start = ++pos;
             bool closed = false, doubled = false;
@@ -183,9 +184,12 @@ bool SplitRow(std::string_view row, std::vector<std::string_view>& fields, std::
         if (pos >= row.size()) return true;
         ++pos; // the comma
     }
+    return true;
 }
 
 // A whole number: blanks around it, an optional sign, digits; empty reads 0.
+// A spreadsheet may write a whole number with a fraction of zeros ("7.0"):
+// that reads as the number; any other fraction is refused.
 bool ParseNumber(std::string_view text, int64_t& value) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -197,6 +201,11 @@ bool ParseNumber(std::string_view text, int64_t& value) {
     if (text.front() == '+' || text.front() == '-') {
         negative = text.front() == '-';
         text.remove_prefix(1);
+    }
+    if (const size_t point = text.find('.'); point != std::string_view::npos) {
+        const std::string_view fraction = text.substr(point + 1);
+        if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return false;
+        text = text.substr(0, point);
     }
     if (text.empty()) return false;
     int64_t v = 0;
@@ -375,7 +384,7 @@ bool ParseCsvText(int slot, std::string_view fileName, std::span<const uint8_t> 
         if (r < 0) continue; // the header's keys are not read
         size_t badField = 0;
         std::string why;
-        if (!SplitRow(line.text, fields, owned, badField, why)) {
+        if (!SplitRow(line.text, columns, fields, owned, badField, why)) {
             error = Where(fileName, lineNo, file, badField + 1) + ": " + why;
             return false;
         }
@@ -384,12 +393,6 @@ bool ParseCsvText(int slot, std::string_view fileName, std::span<const uint8_t> 
                     std::to_string(columns) + " fields, found " + std::to_string(fields.size());
             return false;
         }
-        for (size_t f = columns; f < fields.size(); ++f)
-            if (!fields[f].empty()) {
-                error = Where(fileName, lineNo, file, f + 1) + ": a field after the last of the " +
-                        std::to_string(columns) + " columns";
-                return false;
-            }
         uint8_t* record = staged.data() + size_t(r) * file.recordSize;
         for (size_t f = 0; f < columns; ++f) {
             const CsvColumn_s& c = file.columns[f];

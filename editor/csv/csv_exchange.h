@@ -10,7 +10,10 @@
 // reference outside its table, a text too long for its field, a row over
 // 8192 bytes, a file ending before its last row, a file larger than its rows
 // can be) is refused with its name, line and column, and then nothing held
-// changes. Bytes that no column covers keep their values.
+// changes. Bytes that no column covers keep their values. What a row holds
+// after its last column (a designer's notes) is ignored, and a whole number
+// written with a fraction of zeros ("7.0", as spreadsheets write it) reads
+// as that number; any other fraction is refused.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,12 +1,18 @@
 #include "platform/sys/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,8 +153,30 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 255;
 constexpr char kTempMark[] = ".~";
-constexpr size_t kTempSuffixBytes = 4; // ".~" and two hex digits
+// ".~", the writer's process id (at most 10 digits), '.' and two hexadecimal
+// digits: the most a temporary's name adds to the target's.
+constexpr size_t kTempSuffixBytes = 2 + 10 + 1 + 2;
+// The form of older programs: ".~" and two hexadecimal digits, no process id.
+constexpr size_t kLegacyTempSuffixBytes = 4;
 constexpr unsigned kTempSlots = 256;
+
+// The temporaries this process has open, so that a write on another thread
+// does not take one of them for a leftover of this process.
+std::mutex gOpenTempsLock;
+std::set<std::string> gOpenTemps;
+
+void NoteOpenTemp(const std::string& temp, bool open) {
+    const std::lock_guard<std::mutex> hold(gOpenTempsLock);
+    if (open)
+        gOpenTemps.insert(temp);
+    else
+        gOpenTemps.erase(temp);
+}
+
+bool IsOpenTemp(const std::string& temp) {
+    const std::lock_guard<std::mutex> hold(gOpenTempsLock);
+    return gOpenTemps.count(temp) != 0;
+}
 
 void SplitPath(const std::string& path, std::string& dir, std::string& name) {
     const size_t slash = path.rfind('/');
@@ -163,9 +191,9 @@ void SplitPath(const std::string& path, std::string& dir, std::string& name) {
 
 // The target's name as the stem of its temporaries, cut at a character
 // boundary so that stem and suffix fit a file name.
-std::string TempStem(const std::string& name) {
-    if (name.size() + kTempSuffixBytes <= kMaxNameBytes) return name;
-    size_t n = kMaxNameBytes - kTempSuffixBytes;
+std::string TempStem(const std::string& name, size_t suffixBytes) {
+    if (name.size() + suffixBytes <= kMaxNameBytes) return name;
+    size_t n = kMaxNameBytes - suffixBytes;
     while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
         --n; // not inside a UTF-8 sequence
     return name.substr(0, n);
@@ -173,6 +201,60 @@ std::string TempStem(const std::string& name) {
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// What a name in the target's folder says of itself as a temporary of the
+// target: none, one of an older program (no process id), or one of the
+// process pid.
+struct TempName_s {
+    bool temp = false;
+    long pid = 0; // 0: the older form
+};
+
+TempName_s ParseTempName(const std::string& target, const std::string& name) {
+    std::string dir, base;
+    SplitPath(target, dir, base);
+    TempName_s result;
+    const std::string legacyStem = TempStem(base, kLegacyTempSuffixBytes);
+    if (name.size() == legacyStem.size() + kLegacyTempSuffixBytes &&
+        name.compare(0, legacyStem.size(), legacyStem) == 0 &&
+        name.compare(legacyStem.size(), 2, kTempMark) == 0 && IsHexDigit(name[legacyStem.size() + 2]) &&
+        IsHexDigit(name[legacyStem.size() + 3])) {
+        result.temp = true;
+        return result;
+    }
+    const std::string stem = TempStem(base, kTempSuffixBytes);
+    if (name.size() < stem.size() + 6 || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(stem.size(), 2, kTempMark) != 0)
+        return result;
+    // The rest: digits, '.', two hexadecimal digits.
+    const std::string rest = name.substr(stem.size() + 2);
+    const size_t dot = rest.size() - 3;
+    if (rest[dot] != '.' || !IsHexDigit(rest[dot + 1]) || !IsHexDigit(rest[dot + 2])) return result;
+    if (dot == 0 || dot > 10 || rest[0] == '0') return result;
+    long pid = 0;
+    for (size_t i = 0; i < dot; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return result;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    if (pid > INT_MAX) return result;
+    result.temp = true;
+    result.pid = pid;
+    return result;
+}
+
+// Whether a temporary of the target that stands in its folder may be
+// removed before a new write: it is this process's own and no write of
+// this process has it open, or its process is gone, or nobody has written
+// it for kSysStaleTempSeconds (a process id may have been reused, and the
+// older form names no process). Another process's live write is left alone:
+// removing it would make that write fail.
+bool IsLeftoverTemp(const std::string& path, const TempName_s& temp, int64_t now) {
+    if (temp.pid > 0 && temp.pid == long(::getpid())) return !IsOpenTemp(path);
+    if (temp.pid > 0 && ::kill(pid_t(temp.pid), 0) != 0 && errno == ESRCH) return true;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    return now - int64_t(st.st_mtime) >= kSysStaleTempSeconds;
 }
 
 // Syncs a folder so that a rename in it is on disk. File systems that cannot
@@ -187,21 +269,20 @@ bool SyncFolder(const std::string& dir) {
 
 } // namespace
 
-std::string SysTempPathFor(const std::string& target, unsigned slot) {
+std::string SysTempPathFor(const std::string& target, unsigned slot, long pid) {
     std::string dir, name;
     SplitPath(target, dir, name);
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "%s%02x", kTempMark, slot % kTempSlots);
-    return dir + TempStem(name) + suffix;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "%s%ld.%02x", kTempMark, pid, slot % kTempSlots);
+    return dir + TempStem(name, kTempSuffixBytes) + suffix;
+}
+
+std::string SysTempPathFor(const std::string& target, unsigned slot) {
+    return SysTempPathFor(target, slot, long(::getpid()));
 }
 
 bool SysIsTempPathOf(const std::string& target, const std::string& name) {
-    std::string dir, base;
-    SplitPath(target, dir, base);
-    const std::string stem = TempStem(base);
-    return name.size() == stem.size() + kTempSuffixBytes && name.compare(0, stem.size(), stem) == 0 &&
-           name.compare(stem.size(), 2, kTempMark) == 0 && IsHexDigit(name[stem.size() + 2]) &&
-           IsHexDigit(name[stem.size() + 3]);
+    return ParseTempName(target, name).temp;
 }
 
 std::string SysWriteTargetProblem(const std::string& path) {
@@ -241,22 +322,29 @@ bool SysDurableFile_c::Open(const std::string& path) {
         return false;
     }
     // A write that was killed left its temporary; the next write of the same
-    // target clears it away.
+    // target clears it away, but never one that another write, of this
+    // process or another, is still making.
     if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
-        std::vector<std::string> stale;
-        while (dirent* e = ::readdir(d))
-            if (SysIsTempPathOf(target_, e->d_name)) stale.push_back(dir + e->d_name);
+        std::vector<std::pair<std::string, TempName_s>> found;
+        while (dirent* e = ::readdir(d)) {
+            const TempName_s temp = ParseTempName(target_, e->d_name);
+            if (temp.temp) found.emplace_back(dir + e->d_name, temp);
+        }
         ::closedir(d);
-        for (const std::string& s : stale)
-            ::unlink(s.c_str());
+        const int64_t now = int64_t(::time(nullptr));
+        for (const auto& [path, temp] : found)
+            if (IsLeftoverTemp(path, temp, now)) ::unlink(path.c_str());
     }
-    // Exclusive creation: never write through a name someone else made.
-    const unsigned start = unsigned(::getpid());
+    // Exclusive creation: never write through a name someone else made. The
+    // slots spread the writes of one process's threads.
+    static std::atomic<unsigned> nextSlot{0};
+    const unsigned start = nextSlot.fetch_add(1);
     for (unsigned i = 0; i < kTempSlots; ++i) {
         std::string temp = SysTempPathFor(target_, start + i);
         fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd_ >= 0) {
             temp_ = std::move(temp);
+            NoteOpenTemp(temp_, true);
             return true;
         }
         if (errno != EEXIST) {
@@ -294,6 +382,7 @@ bool SysDurableFile_c::Commit() {
         Fail("cannot put the new file in its place", errno);
         ok = false;
     }
+    NoteOpenTemp(temp_, false);
     if (!ok) {
         ::unlink(temp_.c_str());
         temp_.clear();
@@ -310,7 +399,10 @@ bool SysDurableFile_c::Commit() {
 void SysDurableFile_c::Abort() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        NoteOpenTemp(temp_, false);
+    }
     temp_.clear();
 }
 

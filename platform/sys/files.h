@@ -39,7 +39,10 @@ std::string SysWriteTargetProblem(const std::string& path);
 // A whole-file write that survives a crash of the program or the machine.
 // The content goes to a temporary file created exclusively in the target's
 // folder (temporaries that a killed write of the same target left behind are
-// removed first); Commit syncs the data, renames the temporary over the
+// removed first: this process's own that no write of it has open, those of
+// a process that is gone, and any not written for kSysStaleTempSeconds; a
+// live write of another process keeps its own, so that two processes may
+// write one target at once, the last rename winning); Commit syncs the data, renames the temporary over the
 // target and syncs the folder, so that after a crash the target holds the old
 // or the new content whole. Destroying an uncommitted write removes its
 // temporary and leaves the old file as it was. Open refuses a target that
@@ -90,11 +93,18 @@ std::vector<std::string> SysListFiles(const std::string& dir);
 int64_t SysFileModifiedTime(const std::string& path);
 
 // The temporary names of a durable write of target: the target's name (cut
-// so that the whole stays within a file name's 255 bytes) with ".~" and two
-// hexadecimal digits, in the same folder so that the rename stays on one
-// file system.
+// so that the whole stays within a file name's 255 bytes) with ".~", the
+// writing process's id, '.' and two hexadecimal digits (the slot), in the
+// same folder so that the rename stays on one file system. Without pid, this
+// process's.
+std::string SysTempPathFor(const std::string& target, unsigned slot, long pid);
 std::string SysTempPathFor(const std::string& target, unsigned slot);
+// Whether a name of the target's folder is one of its temporaries: of this
+// form, or of older programs' (".~" and two hexadecimal digits).
 bool SysIsTempPathOf(const std::string& target, const std::string& name);
+// A temporary of another process that has not been written for this long is
+// taken for a leftover even while a process of its id lives.
+inline constexpr int64_t kSysStaleTempSeconds = 3600;
 
 // A name typed by a player or read from a file must stay inside its folder:
 // no '/', '\', "..", leading '.', or control characters, and not empty. Nor

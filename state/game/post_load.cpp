@@ -273,20 +273,10 @@ void CloseOpenBattleResults() {
         if (b.x > 0 && b.result < 0) b.result = 0;
 }
 
-void RepairLeaderBackReferences() {
-    for (int id = 1; id < kMaxUnits; ++id) {
-        const Unit_s& u = gUnits[id];
-        if (!IsCommandHqLevel(u.hq) || u.delay >= 1 || !IsLeaderId(u.leader) || u.leader == 0) continue;
-        if (!IsUnitOnMap(id)) continue;
-        if (gLeaders[u.leader].unit != id) gLeaders[u.leader].unit = int16_t(id);
-    }
-}
-
 void NormaliseShownValues() {
     HoldMovePointsToAllowance();
     ClampAirSupplyRanges();
     CloseOpenBattleResults();
-    RepairLeaderBackReferences();
     SyncAirGroupPrimaryBases();
 }
 

@@ -57,13 +57,14 @@ AiSlotHqNames_s GetAiSlotHqNames(int side, int slot);
 void HoldMovePointsToAllowance();
 void ClampAirSupplyRanges();
 void CloseOpenBattleResults();
-// Every arrived HQ of levels 1 to 4 on the map names its commander, and the
-// commander names it back (the leader panels and change costs read these).
-void RepairLeaderBackReferences();
 // Every air group's primary base (prim) is its present base, so that the
 // air unit panel only reads it.
 void SyncAirGroupPrimaryBases();
-// The five above, in that order.
+// The four above, in that order. A leader's link to the unit he commands is
+// left as the file holds it: the generic data's loader links leaders to
+// their HQs for a new game, and a saved game keeps its own links (the
+// scenario checker reports a leader whose HQ and link disagree, and must
+// see them as written).
 void NormaliseShownValues();
 
 // The last known combat and recon values by unit, read by the displays.

@@ -114,9 +114,19 @@ bool SaveGame(const char16_t* given) {
     return true;
 }
 
+uint32_t gAutoSaveFailures = 0;
+std::string gAutoSaveFailure;
+
 void AutoSaveGame(bool quick, const char16_t* given) {
     const std::u16string path = given ? std::u16string(given) : quick ? QuickSavePath() : TurnAutoSavePath();
     const bool ok = !path.empty() && WriteBlockFileDefault(path.c_str(), kGameFileList);
+    if (!ok) {
+        // Taken now: the opening orders' file written below sets the write error afresh.
+        ++gAutoSaveFailures;
+        gAutoSaveFailure = path.empty()
+                               ? std::string("its name does not fit a path")
+                               : "cannot write '" + EngPathToUtf8(path.c_str()) + "': " + gBlockWriteError;
+    }
     ReportSaveResult(ok, given, path);
     SaveScriptRecords();
 }

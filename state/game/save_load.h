@@ -4,6 +4,7 @@
 // list (gSaveFileName, gLoadFileName) are checked before any file is
 // touched: a name with a path separator, "..", a leading '.' or a control
 // character is refused with a message.
+#include <cstdint>
 #include <string>
 
 inline constexpr char16_t kSaveFailedMessage[] = u"### ERROR : game failed to save ###";
@@ -29,6 +30,11 @@ std::u16string QuickSavePath();
 bool SaveGame(const char16_t* path);
 // The quick save (quick) or the turn autosave, or the given path.
 void AutoSaveGame(bool quick, const char16_t* path);
+// The autosaves that failed since the program started, and why the last of
+// them failed ("cannot write 'PATH': reason"): the game only shows the
+// pop-up, a headless run reports the failure from these.
+extern uint32_t gAutoSaveFailures;
+extern std::string gAutoSaveFailure;
 // path: a full path, or null for gLoadFileName (scenario while the scenario
 // screen is active, else a play-by-e-mail file or a saved game). A load that
 // fails leaves the game that was running as it was, its map grid included.

@@ -2,6 +2,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -87,20 +90,59 @@ TEST(SysFiles, MakeDirsAndList) {
     EXPECT_EQ(SysFileSize(dir.Path() + "/dat/save/log.txt"), 2);
 }
 
+namespace {
+
+// A process id that no process holds: a child's, once it has been reaped.
+long DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return long(child);
+}
+
+// Sets a file's (or link's) times this many seconds back.
+void Age(const std::string& path, int64_t seconds) {
+    const struct timespec when[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace
+
 // A durable write replaces the target whole, clears what killed writes of
-// the same target left behind, never writes through a name someone else
-// made, and keeps working for names near the file-name limit.
+// the same target left behind but never a temporary that a live write may
+// still be making, never writes through a name someone else made, and keeps
+// working for names near the file-name limit.
 TEST(SysFiles, DurableWriteCleansStaleTemporariesAndFitsLongNames) {
     TempDir_c dir;
     const std::string target = dir.File("game.sav");
     dir.Write("game.sav", "old");
-    // Leftovers of killed writes of this target, and files that only look alike.
-    dir.Write("game.sav.~00", "stale");
-    dir.Write("game.sav.~7f", "stale");
-    dir.Write("other.sav.~00", "not ours");
-    dir.Write("game.sav.~zz", "not a temporary");
+    const long dead = DeadPid(), live = long(::getppid());
+    const auto name = [&dir](const std::string& path) { return path.substr(dir.Path().size() + 1); };
+    struct Case_s {
+        const char* what;
+        std::string name;
+        int64_t age;
+        bool removed;
+    };
+    const Case_s cases[] = {
+        {"a process that is gone", name(SysTempPathFor(target, 3, dead)), 0, true},
+        {"this process's, open in no write", name(SysTempPathFor(target, 9)), 0, true},
+        {"a live process's, being written", name(SysTempPathFor(target, 3, live)), 0, false},
+        {"a live process's, untouched for two hours", name(SysTempPathFor(target, 4, live)), 7200, true},
+        {"an older program's, just written", "game.sav.~00", 0, false},
+        {"an older program's, untouched for two hours", "game.sav.~7f", 7200, true},
+        {"another target's", "other.sav.~00", 7200, false},
+        {"no temporary's name", "game.sav.~zz", 7200, false},
+        {"a leading zero in the process id", "game.sav.~0" + std::to_string(dead) + ".00", 0, false},
+    };
+    for (const Case_s& c : cases) {
+        dir.Write(c.name, "stale");
+        if (c.age > 0) Age(dir.File(c.name), c.age);
+    }
     dir.Write("keep.txt", "precious");
-    ASSERT_EQ(::symlink(dir.File("keep.txt").c_str(), dir.File("game.sav.~3a").c_str()), 0);
+    const std::string link = name(SysTempPathFor(target, 5, dead));
+    ASSERT_EQ(::symlink(dir.File("keep.txt").c_str(), dir.File(link).c_str()), 0);
 
     ASSERT_TRUE(SysWriteFileAtomic(target, "new", 3));
     std::vector<uint8_t> out;
@@ -108,8 +150,12 @@ TEST(SysFiles, DurableWriteCleansStaleTemporariesAndFitsLongNames) {
     EXPECT_EQ(std::string(out.begin(), out.end()), "new");
     ASSERT_TRUE(SysReadWholeFile(dir.File("keep.txt"), out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "precious"); // the link was removed, not followed
-    EXPECT_EQ(SysListFiles(dir.Path()),
-              (std::vector<std::string>{"game.sav", "game.sav.~zz", "keep.txt", "other.sav.~00"}));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File(link)));
+    for (const Case_s& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.removed) << c.what << ": " << c.name;
+    for (const Case_s& c : cases)
+        if (!c.removed) std::filesystem::remove(dir.File(c.name));
+    EXPECT_EQ(SysListFiles(dir.Path()), (std::vector<std::string>{"game.sav", "keep.txt"}));
 
     // A name of 255 bytes: the temporary's name is cut to fit, and its
     // leftovers are still recognised as this target's.
@@ -133,7 +179,61 @@ TEST(SysFiles, DurableWriteCleansStaleTemporariesAndFitsLongNames) {
     }
     ASSERT_TRUE(SysReadWholeFile(target, out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "new");
-    EXPECT_EQ(SysListFiles(dir.Path()).size(), 5u);
+    EXPECT_EQ(SysListFiles(dir.Path()).size(), 3u); // the target, keep.txt and the long name
+}
+
+// Two writes of one target at once, on two threads of this process: the
+// second leaves the first's temporary alone, and both put their file in
+// place, the last rename winning.
+TEST(SysFiles, AWriteOfThisProcessKeepsItsTemporaryFromAnother) {
+    TempDir_c dir;
+    const std::string target = dir.File("same.sav");
+    SysDurableFile_c first;
+    ASSERT_TRUE(first.Open(target));
+    ASSERT_TRUE(first.Write("first", 5));
+    ASSERT_TRUE(SysWriteFileAtomic(target, "second", 6));
+    EXPECT_EQ(SysFileSize(first.TempPath()), 5);
+    ASSERT_TRUE(first.Commit()) << first.Error();
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(SysReadWholeFile(target, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "first");
+    EXPECT_EQ(SysListFiles(dir.Path()), std::vector<std::string>{"same.sav"});
+}
+
+// Processes writing one target over and over at the same time: no write
+// fails, the target holds one writer's content whole, and no temporary is
+// left behind.
+TEST(SysFiles, ConcurrentWritersOfOneTargetAllSucceed) {
+    TempDir_c dir;
+    const std::string target = dir.File("same.sav");
+    constexpr int kWriters = 3, kWrites = 150;
+    std::vector<std::string> contents;
+    for (int w = 0; w < kWriters; ++w)
+        contents.push_back(std::string(size_t(20000 + 1000 * w), char('a' + w)));
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < kWrites; ++i)
+                if (!SysWriteFileAtomic(target, contents[size_t(w)].data(), contents[size_t(w)].size()))
+                    ++failed;
+            ::_exit(std::min(failed, 100));
+        }
+        children.push_back(child);
+    }
+    for (size_t w = 0; w < children.size(); ++w) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(children[w], &status, 0), children[w]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes of writer " << w;
+    }
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(SysReadWholeFile(target, out));
+    const std::string text(out.begin(), out.end());
+    EXPECT_NE(std::find(contents.begin(), contents.end(), text), contents.end()) << text.size() << " bytes";
+    EXPECT_EQ(SysListFiles(dir.Path()), std::vector<std::string>{"same.sav"});
 }
 
 // Things in place of a file that an open would wait on or read forever are

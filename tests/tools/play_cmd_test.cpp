@@ -3,6 +3,7 @@
 // arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,26 @@ TEST_F(PlayCommand, LeavesThePlayersAutosavesAloneUnlessAskedForAutosaves) {
               0);
     EXPECT_TRUE(std::filesystem::exists(dir.File("dat/save/Save turn 001 1941-06-22 So.sav")));
     EXPECT_TRUE(std::filesystem::exists(own));
+}
+
+// A turn autosave that cannot be written (a folder stands in its place)
+// ends the run with the game's save failure message on standard error and a
+// non-zero exit; the game is not written out.
+TEST_F(PlayCommand, AFailedAutosaveIsReportedAndFails) {
+    const std::string blocked = dir.File("dat/save/Save turn 001 1941-06-22 So.sav");
+    std::filesystem::create_directories(blocked);
+    const std::string out = dir.File("after1.sav");
+    testing::internal::CaptureStderr();
+    const int rc = ToolCmdPlay(
+        {"--data", dir.Path(), start, "--turns", "1", "--out", out, "--seed", "21", "--autosave"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(err.find("### ERROR : game failed to save ###"), std::string::npos) << err;
+    EXPECT_NE(err.find("Save turn 001 1941-06-22 So.sav"), std::string::npos) << err;
+    EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(PlayCommand, RefusesBadArguments) {

@@ -144,6 +144,51 @@ TEST_F(ScenarioCheckOnFixture, FindingsArePrintedWrittenAndFail) {
     EXPECT_EQ(gEditorMode, 0);
 }
 
+// One leader named by two army HQs, his own link on the lower one. A saved
+// game is checked as written, so the higher HQ is the one whose leader
+// commands elsewhere. A scenario's new-game set-up first links the leaders
+// from the HQs (the generic data's loader, in id order), which leaves him on
+// the higher one and the lower one reported.
+TEST_F(ScenarioCheckOnFixture, ALeaderOnTwoHqsIsReportedOnTheHqHisLinkDoesNotName) {
+    const int leader = w.AddLeader({.name = "Kluge", .nat = 1, .rank = 12});
+    const int armyType = w.AddObType({.suffix = "Army HQ", .type = 10, .obClass = 2, .toe = {}});
+    const int first =
+        w.AddUnit({.name = "4th", .nat = 1, .x = 66, .y = 70, .obType = armyType, .hq = 3, .leader = leader});
+    const int second =
+        w.AddUnit({.name = "9th", .nat = 1, .x = 68, .y = 70, .obType = armyType, .hq = 3, .leader = leader});
+    gLeaders[leader].unit = int16_t(first);
+    const auto mismatch = [](int id, const char* name) {
+        return "Unit ID " + std::to_string(id) + ": " + name + " Army HQ has leader mismatch";
+    };
+    const std::string shared = "Leader ID " + std::to_string(leader) +
+                               ": Kluge assigned to multiple (2) units(" + std::to_string(first) + "," +
+                               std::to_string(second) + ",0)";
+    struct Case_s {
+        const char* file;
+        int blamed;
+        const char* blamedName;
+        int clear;
+        const char* clearName;
+    };
+    // Both written before either is loaded: a load changes the tables.
+    ASSERT_FALSE(SaveToolFixture(w, dir, "front.sav").empty());
+    ASSERT_FALSE(SaveToolFixture(w, dir, "front.scn").empty());
+    for (const Case_s& c : {Case_s{"front.sav", second, "9th", first, "4th"},
+                            Case_s{"front.scn", first, "4th", second, "9th"}}) {
+        SCOPED_TRACE(c.file);
+        const std::string file = dir.File(c.file);
+        std::string out;
+        EXPECT_EQ(RunToolOnSave(ScenarioCheck, dir, file, {"--report", dir.File("r.txt")}, out), kToolFailed);
+        const std::vector<std::string> found = ReportFindings(out);
+        const auto has = [&found](const std::string& line) {
+            return std::find(found.begin(), found.end(), line) != found.end();
+        };
+        EXPECT_TRUE(has(mismatch(c.blamed, c.blamedName))) << JoinedLines(found);
+        EXPECT_FALSE(has(mismatch(c.clear, c.clearName))) << JoinedLines(found);
+        EXPECT_TRUE(has(shared)) << JoinedLines(found);
+    }
+}
+
 TEST_F(ScenarioCheckOnFixture, AFileThatIsNoGameIsRefusedWithoutAReport) {
     ASSERT_FALSE(SaveToolFixture(w, dir, "front.scn").empty());
     const std::string junk = dir.File("junk.scn");

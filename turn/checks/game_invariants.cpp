@@ -1,5 +1,6 @@
 #include "turn/checks/game_invariants.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -149,11 +150,24 @@ bool KeepsPlaneCounts(const AirGroup_s& g) {
     return g.airType > 0 && ((g.delay == 0 && g.base > 0) || g.delay == 1 || g.delay == 2);
 }
 
+// The count of a group that a plane in the state adds to, as the rules map
+// states to counts: 0 ready, 1 damaged, 2 reserve, 3 flying; -1 none.
+int PlaneCountSlot(int state) {
+    AirGroup_s probe{};
+    const uint8_t* count = PlaneStateCount(probe, state);
+    return count == &probe.ready     ? 0
+           : count == &probe.damaged ? 1
+           : count == &probe.reserve ? 2
+           : count == &probe.flying  ? 3
+                                     : -1;
+}
+
 // Every plane in use belongs to a live group, and between phases none flies;
 // each group at a base or in the reserve counts exactly its planes by state.
 void CheckPlanesAndGroups(Problems_c& p) {
-    // The planes of each group counted by state as the rules count them.
-    std::vector<AirGroup_s> tallies(static_cast<size_t>(kMaxAirGroups));
+    // The planes of each group counted by state as the rules count them:
+    // ready, damaged, reserve, flying (four bytes a group, not a record).
+    std::vector<std::array<uint8_t, 4>> tallies(static_cast<size_t>(kMaxAirGroups));
     for (int r = 0; r < kMaxPlanes; ++r) {
         const Plane_s& plane = gPlanes[r];
         if (plane.acType > 0 && plane.flight > 0)
@@ -166,9 +180,10 @@ void CheckPlanesAndGroups(Problems_c& p) {
             continue;
         }
         if (plane.state == kPlaneStateFlying) p.Add("plane %d of group %d flies between phases", r, g);
-        uint8_t* count = PlaneStateCount(tallies[size_t(g)], plane.state);
-        if (count) {
-            if (*count < UINT8_MAX) ++*count;
+        const int slot = PlaneCountSlot(plane.state);
+        if (slot >= 0) {
+            uint8_t& count = tallies[size_t(g)][size_t(slot)];
+            if (count < UINT8_MAX) ++count;
         } else if (KeepsPlaneCounts(gAirGroups[g])) {
             p.Add("plane %d of group %d is in state %d, which no count of the group holds", r, g,
                   int(plane.state));
@@ -177,15 +192,15 @@ void CheckPlanesAndGroups(Problems_c& p) {
     for (int g = 1; g < kMaxAirGroups; ++g) {
         const AirGroup_s& a = gAirGroups[g];
         if (!KeepsPlaneCounts(a)) continue;
-        const AirGroup_s& t = tallies[size_t(g)];
+        const std::array<uint8_t, 4>& t = tallies[size_t(g)];
         const struct {
             const char* name;
             int held;
             int counted;
-        } counts[] = {{"ready", a.ready, t.ready},
-                      {"damaged", a.damaged, t.damaged},
-                      {"reserve", a.reserve, t.reserve},
-                      {"flying", a.flying, t.flying}};
+        } counts[] = {{"ready", a.ready, t[0]},
+                      {"damaged", a.damaged, t[1]},
+                      {"reserve", a.reserve, t[2]},
+                      {"flying", a.flying, t[3]}};
         for (const auto& c : counts)
             if (c.held != c.counted)
                 p.Add("air group %d (delay %d) counts %d %s planes but has %d", g, int(a.delay), c.held,

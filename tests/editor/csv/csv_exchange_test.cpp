@@ -267,10 +267,22 @@ TEST_F(CsvExchange, AcceptedEditsReadAsThePartsSay) {
     ids[6].replace(0, 1, "17"); // the id of slot 5 names 17
     std::vector<std::string> trailing = lines;
     trailing[6] += ",,,";
+    // A designer's notes after the last column: commas, quotes, a quote
+    // never closed, and a field too many in another row.
+    std::vector<std::string> notes = lines;
+    notes[0] += ",notes";
+    notes[3] += ",checked, \"see page 4\"";
+    notes[6] += ",\"unfinished";
+    notes[7] += ",7";
     const Case_s cases[] = {
         {"an edited header", Join(header)},
         {"an id column naming another slot", Join(ids)},
         {"empty fields after the last column", Join(trailing)},
+        {"notes after the last column", Join(notes)},
+        {"a whole number with a fraction of zeros",
+         WithField(units, 5, ColumnOf(kUnits, "morale"), "-32768.0")},
+        {"zero with a fraction of zeros", WithField(units, 5, ColumnOf(kUnits, "x"), "0.000")},
+        {"an id with a fraction of zeros", WithField(units, 5, 1, "5.00")},
         {"lines ending in LF alone", Join(lines, "\n")},
         {"lines after the last row", units + "junk,that,is,never,read\r\n"},
         {"blanks around a number and a plus sign",
@@ -348,8 +360,6 @@ TEST_F(CsvExchange, DamagedFilesAreRefusedAndChangeNothing) {
     const std::string cities = BuildCsvText(kLocations);
     std::vector<std::string> shortRow = Lines(units);
     shortRow[4] = shortRow[4].substr(0, shortRow[4].rfind(','));
-    std::vector<std::string> longRow = Lines(units);
-    longRow[4] += ",7";
     std::vector<std::string> oneShort = Lines(devices);
     oneShort.pop_back();
     std::vector<std::string> middle = Lines(devices);
@@ -362,8 +372,13 @@ TEST_F(CsvExchange, DamagedFilesAreRefusedAndChangeNothing) {
     };
     const Case_s cases[] = {
         {"a row one field short", kUnits, Join(shortRow), "line 5, column 349 (\"supHorse\")"},
-        {"a row with a field too many", kUnits, Join(longRow), "line 5, column 350"},
         {"letters after a number", kUnits, WithField(units, 3, 9, "12a"), "line 5, column 9 (\"morale\")"},
+        {"a fraction", kUnits, WithField(units, 3, 9, "7.5"), "line 5, column 9 (\"morale\")"},
+        {"a fraction after zeros", kUnits, WithField(units, 3, 9, "7.05"), "column 9 (\"morale\")"},
+        {"a point without a fraction", kUnits, WithField(units, 3, 9, "7."), "column 9 (\"morale\")"},
+        {"a fraction without a number", kUnits, WithField(units, 3, 9, ".0"), "column 9 (\"morale\")"},
+        {"a whole number out of range with zeros", kLeaders, WithField(leaders, 1, 4, "300.0"),
+         "line 3, column 4 (\"nat\")"},
         {"letters alone", kUnits, WithField(units, 3, 9, "abc"), "column 9 (\"morale\")"},
         {"a sign alone", kUnits, WithField(units, 3, 9, "-"), "column 9 (\"morale\")"},
         {"300 in an unsigned byte", kLeaders, WithField(leaders, 1, 4, "300"), "line 3, column 4 (\"nat\")"},

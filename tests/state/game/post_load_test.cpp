@@ -309,30 +309,24 @@ TEST_F(RepairWorld, ShownValuesAreHeldToTheirRanges) {
         gBattles[i] = Battle_s{};
 }
 
-// A commander whose back reference was lost (or points elsewhere) is found
-// again from his HQ; HQs off the map or not yet arrived are left alone.
-TEST_F(RepairWorld, LeaderBackReferencesFollowTheirHqs) {
+// The shown values' repairs leave a leader's link to his HQ as the file
+// holds it, even where it disagrees with the HQ: only the generic data's
+// loader links leaders to HQs, and the scenario checker must see the links
+// as written to report them.
+TEST_F(RepairWorld, LeaderLinksStayAsTheFileHoldsThem) {
     const int lost = w.AddLeader({.name = "Lost", .nat = 1, .rank = 12});
-    const int wrong = w.AddLeader({.name = "Wrong", .nat = 1, .rank = 12});
-    const int waiting = w.AddLeader({.name = "Waiting", .nat = 1, .rank = 12});
-    const int away = w.AddLeader({.name = "Away", .nat = 1, .rank = 12});
+    const int shared = w.AddLeader({.name = "Shared", .nat = 1, .rank = 12});
     const int corps =
         w.AddUnit({.name = "C", .nat = 1, .x = 30, .y = 30, .obType = hqType, .hq = 4, .leader = lost});
     const int army =
-        w.AddUnit({.name = "A", .nat = 1, .x = 31, .y = 30, .obType = hqType, .hq = 3, .leader = wrong});
-    const int late = w.AddUnit(
-        {.name = "L", .nat = 1, .x = 32, .y = 30, .obType = hqType, .hq = 4, .leader = waiting, .delay = 3});
-    const int off =
-        w.AddUnit({.name = "O", .nat = 1, .obType = hqType, .hhq = army, .hq = 4, .leader = away});
+        w.AddUnit({.name = "A", .nat = 1, .x = 31, .y = 30, .obType = hqType, .hq = 3, .leader = shared});
+    const int second =
+        w.AddUnit({.name = "B", .nat = 1, .x = 32, .y = 30, .obType = hqType, .hq = 3, .leader = shared});
     gLeaders[lost].unit = 0;
-    gLeaders[wrong].unit = int16_t(corps);
-    gLeaders[waiting].unit = 0;
-    gLeaders[away].unit = 0;
+    gLeaders[shared].unit = int16_t(army);
     NormaliseShownValues();
-    EXPECT_EQ(gLeaders[lost].unit, corps);
-    EXPECT_EQ(gLeaders[wrong].unit, army);
-    EXPECT_EQ(gLeaders[waiting].unit, 0) << late << " has not arrived";
-    EXPECT_EQ(gLeaders[away].unit, 0) << off << " is off the map";
+    EXPECT_EQ(gLeaders[lost].unit, 0) << corps << " names him, he names none";
+    EXPECT_EQ(gLeaders[shared].unit, army) << second << " names him too";
 }
 
 } // namespace
