@@ -13,7 +13,7 @@
 #include "ai/values/ai_tables.h"
 #include "bench/big_scenario_game.h"
 #include "bench/table_snapshot.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/files/gzip_stream.h"
 #include "state/game/save_load.h"

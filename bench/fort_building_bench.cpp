@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ai/values/work_grids.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/hex_grid.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/device.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sdl_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"

@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/device.h"
-#include "engine/draw.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/device.h"
+#include "engine/media/draw.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/art_canvas.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 
 inline std::map<int, RandomStreamEntry_s> CopyRandomStreams(const std::map<int, RandomStreamEntry_s>& from) {

@@ -4,7 +4,7 @@
 // string of FIND, the jump of the record list and the slot a pick list sets.
 #include <cstdint>
 
-#include "engine/text_utils.h"
+#include "engine/text/text_utils.h"
 
 // The Units tab's record is the map's selected unit (one variable).
 extern int32_t& gEditUnit;
@@ -40,7 +40,7 @@ inline constexpr char16_t kRecordStillNamedMessage[] =
 bool EditorInsertRecord(int tableType, int slot);
 bool EditorDeleteRecord(int tableType, int slot);
 
-// The searches match with ContainsTextNoCase (engine/text_utils.h).
+// The searches match with ContainsTextNoCase (engine/text/text_utils.h).
 
 // FIND and NEXT over a table of slotCount records: the first record after
 // current, then from 0 up to current - 1, whose search text holds

@@ -24,8 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/random_streams.h"

@@ -36,9 +36,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/random.h"
-#include "engine/sound_table.h"
-#include "engine/utf.h"
+#include "engine/core/random.h"
+#include "engine/media/sound_table.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/random_streams.h"

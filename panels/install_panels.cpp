@@ -1,6 +1,6 @@
 #include "panels/install_panels.h"
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 
 #include "panels/air/air_unit_panel.h"
 #include "panels/air/air_group_list_panel.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "report/report_sort_keys.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"

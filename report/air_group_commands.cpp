@@ -7,8 +7,8 @@
 
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "report/air_group_report_list.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/table_access.h"

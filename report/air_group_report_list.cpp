@@ -7,9 +7,9 @@
 
 #include "air/bases/air_bases.h"
 #include "air/groups/plane_records.h"
-#include "engine/format.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "report/unit_name_order.h"

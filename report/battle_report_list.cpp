@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/format.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "report/report_sort_keys.h"
 #include "report/report_state.h"
 #include "state/queries/hex_queries.h"

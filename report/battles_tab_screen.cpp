@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/format.h"
-#include "engine/input.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/text_conv.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/text/format.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "ground/battle/combat_window.h"
 #include "report/battle_report_list.h"
 #include "report/report_cells.h"

@@ -1,7 +1,7 @@
 #include "report/equipment_report_link.h"
 
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
 #include "report/air_group_report_list.h"
 #include "report/report_frame.h"
 #include "report/report_state.h"

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <string_view>
 
-#include "engine/format.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "forces/element_class.h"
 #include "ground/element_class.h"
 #include "report/report_sort_keys.h"

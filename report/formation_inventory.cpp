@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "forces/element_class.h"
 #include "report/air_group_report_list.h"
 #include "report/report_cells.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "forces/leaders/rank_titles.h"
 #include "report/formation_inventory.h"
 #include "report/hq_report_list.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "forces/command/hq_command.h"
 #include "report/report_sort_keys.h"
 #include "report/report_state.h"

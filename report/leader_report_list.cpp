@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "engine/format.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "forces/leaders/leader_costs.h"
 #include "report/report_cells.h"
 #include "report/report_sort_keys.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/format.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "report/location_report_list.h"
 #include "report/report_cells.h"
 #include "report/report_frame.h"

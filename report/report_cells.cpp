@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/fonts.h"
-#include "engine/format.h"
-#include "engine/text_conv.h"
+#include "engine/media/fonts.h"
+#include "engine/text/format.h"
+#include "engine/text/text_conv.h"
 #include "report/report_state.h"
 #include "shell/main_loop.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/screen_api.h"
+#include "engine/gui/screen_api.h"
 
 inline constexpr uint32_t kReportLinkColour = 0xFFBBFFFF, kReportRedColour = 0xFFEE0000,
                           kReportCaptionColour = 0xFFCCFF99;

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/input.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "report/air_group_report_list.h"
 #include "report/report_cells.h"
 #include "report/report_frame.h"

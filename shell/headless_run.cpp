@@ -3,9 +3,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "engine/data_path.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/draw.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/input.h"
-#include "engine/input_box.h"
-#include "engine/screen_keys.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/input.h"
+#include "engine/gui/input_box.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/art/splash.h"
 #include "shell/files/file_screens.h"
 #include "shell/later_steps.h"

@@ -4,7 +4,7 @@
 // shell's functions into the rules' hooks (state/hooks/ui_hooks.h and the
 // screen steps of state/hooks/start_hooks.h): prompts, the yes/no box, the
 // display actions of the pop-ups and the volumes.
-#include "engine/event_wait.h"
+#include "engine/gui/event_wait.h"
 #include "state/hooks/ui_hooks.h"
 
 #include <cstdint>

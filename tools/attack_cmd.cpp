@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_odds.h"
 #include "ground/combat/battle_predicates.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 

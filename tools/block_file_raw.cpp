@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/hex_grid.h"
-#include "engine/utf.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/records/random_streams.h"
 #include "state/records/game_tables.h"

@@ -444,7 +444,7 @@ def self_test():
     """Each tree breaks one rule; the check must name it. A clean tree passes."""
     cases = [
         ("clean", {"state/queries/unit_lists.cpp": '#include "state/queries/hex_queries.h"\n'
-                   '#include "platform/sys/files.h"\n#include "engine/format.h"\n'}, 0),
+                   '#include "platform/sys/files.h"\n#include "engine/text/format.h"\n'}, 0),
         ("screen", {"ground/move/path.cpp": '#include "panels/unit_panel.h"\n'}, 1),
         ("tool", {"turn/flow/x.cpp": '#include "tools/fixture_builder.h"\n'}, 1),
         ("platform", {"engine/x.cpp": '#include "platform/sdl_device.h"\n'}, 1),

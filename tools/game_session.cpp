@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "platform/sys/password_hash.h"
 #include "ground/combat/battle_predicates.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"

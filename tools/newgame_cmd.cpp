@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/random_streams.h"

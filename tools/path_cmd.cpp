@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/path_search.h"
 #include "ground/path_grid.h"

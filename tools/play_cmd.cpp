@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"

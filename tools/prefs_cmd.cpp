@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/settings/preferences.h"
 #include "tools/tool_commands.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/settings/editor_flags.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "editor/checker/scenario_checker.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/settings/editor_flags.h"
 #include "state/game/save_load.h"

@@ -18,8 +18,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "engine/trace.h"
-#include "engine/utf.h"
+#include "engine/core/trace.h"
+#include "engine/text/utf.h"
 #include "platform/sys/password_hash.h"
 #include "platform/sys/clock.h"
 #include "server/client/credential_store.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/media/window_device.h"
 #include "platform/sdl_device.h"
 #include "tools/tool_commands.h"
 

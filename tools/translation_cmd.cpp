@@ -3,7 +3,7 @@
 // keeping the ids and entries of an earlier run.
 #include <CLI/CLI.hpp>
 
-#include "engine/translation.h"
+#include "engine/text/translation.h"
 #include "platform/sys/files.h"
 #include "tools/tool_commands.h"
 

@@ -7,7 +7,7 @@
 #include "ai/values/ai_tables.h"
 #include "ai/orders/position_queries.h"
 #include "air/missions/strike_missions.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/combat_value.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/entry_cost.h"

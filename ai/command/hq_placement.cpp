@@ -8,7 +8,7 @@
 #include "ai/values/ai_tables.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/slot_objectives.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/unit_experience.h"
 #include "ground/move/move_execution.h"
 #include "ground/routes/enemy_pressure.h"

@@ -13,7 +13,7 @@
 #include "air/missions/carry_missions.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/strike_missions.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/production/factory_changes.h"
 #include "ground/routes/enemy_pressure.h"
 #include "state/records/random_streams.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ai/values/ai_tables.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
 #include "state/queries/command_areas.h"

@@ -8,7 +8,7 @@
 #include "ai/orders/command_chain.h"
 #include "ai/values/ai_tables.h"
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/builds/unit_builds.h"
 #include "forces/units/unit_numbers.h"

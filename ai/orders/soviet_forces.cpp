@@ -7,7 +7,7 @@
 #include "ai/values/ai_tables.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/values/ring_searches.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/builds/unit_builds.h"
 #include "forces/command/admin_points.h"

@@ -6,7 +6,7 @@
 #include "air/groups/group_refill.h"
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/element_types.h"
 #include "state/records/random_streams.h"

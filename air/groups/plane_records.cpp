@@ -8,9 +8,9 @@
 
 #include "air/groups/group_rosters.h"
 #include "air/groups/pilots.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/battle_support.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"

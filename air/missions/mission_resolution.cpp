@@ -11,7 +11,7 @@
 #include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/sorties.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_odds.h"
 #include "ground/battle/battle_support.h"

@@ -10,7 +10,7 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <deque>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/messages/popups.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "editor/csv/csv_exchange.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/shapes.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/media/shapes.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
 #include "platform/sys/clock.h"
 #include "shell/art/art_layout.h"
 #include "shell/main_loop.h"

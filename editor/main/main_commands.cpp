@@ -10,7 +10,7 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/move_wear.h"
 #include "forces/production/city_requirements.h"

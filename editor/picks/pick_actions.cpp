@@ -6,7 +6,7 @@
 #include "air/groups/plane_records.h"
 #include "editor/edit_limits.h"
 #include "editor/editor_state.h"
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "state/settings/editor_flags.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_queries.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/builds/build_internals.h"
 #include "forces/builds/unit_builds.h"
 #include "forces/ceil_div.h"

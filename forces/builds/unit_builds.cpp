@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/builds/build_internals.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/ceil_div.h"

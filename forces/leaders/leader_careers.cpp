@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_numbers.h"
 #include "state/records/random_streams.h"

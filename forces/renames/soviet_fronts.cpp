@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/renames/axis_armies.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/replacements/element_upgrades.h"

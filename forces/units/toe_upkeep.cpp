@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/element_class.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"

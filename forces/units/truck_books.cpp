@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/truck_pools.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <span>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
 #include "forces/units/move_wear.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/element_types.h"
 #include "state/records/random_streams.h"
 #include "state/queries/base_morale.h"

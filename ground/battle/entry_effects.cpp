@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/unit_basics.h"
 #include "state/records/random_streams.h"

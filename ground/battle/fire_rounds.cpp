@@ -7,8 +7,8 @@
 
 #include "ai/values/force_values.h"
 #include "air/mission_tallies.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_counts.h"

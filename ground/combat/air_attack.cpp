@@ -8,8 +8,8 @@
 
 #include "ai/values/force_values.h"
 #include "air/missions/mission_flights.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "ground/battle/battle_books.h"

@@ -9,7 +9,7 @@
 #include "air/detection.h"
 #include "ground/zoc/zone_control.h"
 #include "state/hooks/query_hooks.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/element_class.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"

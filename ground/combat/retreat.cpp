@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"

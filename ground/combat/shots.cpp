@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "ai/values/force_values.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/ceil_div.h"
 #include "forces/element_class.h"
 #include "forces/units/truck_loss.h"

@@ -7,7 +7,7 @@
 
 #include "ai/values/enemy_distance.h"
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/element_class.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include <cstring>
 
 #include "ai/values/enemy_distance.h"
 #include "air/detection.h"
 #include "air/missions/strike_missions.h"
-#include "engine/random.h"
-#include "engine/sound_table.h"
+#include "engine/core/random.h"
+#include "engine/media/sound_table.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/move_wear.h"
 #include "ground/battle/combat_value.h"

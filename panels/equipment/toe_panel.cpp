@@ -5,12 +5,12 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/format.h"
-#include "engine/screen_api.h"
-#include "engine/text_conv.h"
-#include "engine/window_device.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_api.h"
+#include "engine/text/text_conv.h"
+#include "engine/media/window_device.h"
 #include "forces/units/unit_counts.h"
 #include "panels/equipment/element_panel.h"
 #include "panels/equipment/unit_toe_panel.h"

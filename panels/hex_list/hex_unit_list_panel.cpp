@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/text_conv.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/text_conv.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "forces/command/hq_command.h"
 #include "forces/command/static_mode.h"
 #include "forces/leaders/rank_titles.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/input.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "forces/command/admin_points.h"
 #include "forces/command/hq_changes.h"
 #include "forces/command/hq_command.h"

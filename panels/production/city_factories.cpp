@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "forces/units/equipment_rules.h"
 #include "shell/map/command_bar_screen.h"
 #include "state/settings/editor_flags.h"

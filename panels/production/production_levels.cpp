@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
-#include "engine/text_conv.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_screen.h"

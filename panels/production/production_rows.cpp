@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/element_class.h"
 #include "forces/units/equipment_rules.h"
 #include "ground/element_class.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/shapes.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "forces/element_class.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"

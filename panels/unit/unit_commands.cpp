@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "air/bases/air_bases.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "forces/command/admin_points.h"
 #include "forces/command/hq_buildup.h"
 #include "forces/command/hq_changes.h"

@@ -2,9 +2,9 @@
 // file, deleting the selected file, and leaving the screen.
 #include <cstring>
 
-#include "engine/image_table.h"
-#include "engine/screens.h"
-#include "engine/utf.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screens.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"

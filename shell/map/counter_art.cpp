@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/draw.h"
-#include "engine/image_table.h"
+#include "engine/media/draw.h"
+#include "engine/media/image_table.h"
 #include "forces/units/unit_experience.h"
 #include "ground/battle/combat_value.h"
 #include "ground/battle/hex_strength.h"

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/draw.h"
-#include "engine/image_table.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/media/image_table.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/map_paint_state.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/draw.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"
 #include "shell/map/map_view.h"

@@ -3,7 +3,7 @@
 // value labels are) so that a stack in or next to a town never hides its
 // name: each below the pile of its own hex, on a light plate. The names are
 // not part of the terrain art, which lies under the counters.
-#include "engine/device.h"
+#include "engine/media/device.h"
 
 // The plate of location loc's name on the screen for the map window's
 // current view, false when the location or its plate is off the map window

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/input.h"
-#include "engine/input_box.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/input.h"
+#include "engine/gui/input_box.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/draw.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/shapes.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/media/shapes.h"
+#include "engine/media/window_device.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"

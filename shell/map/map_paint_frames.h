@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/device.h"
+#include "engine/media/device.h"
 
 // {left, top, right, bottom} as the frame rows give them (right and bottom
 // are the last pixels inside).

@@ -1,8 +1,8 @@
 #include "shell/map/map_paint_hexsides.h"
 
-#include "engine/draw.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
+#include "engine/media/draw.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/map_view.h"
 

@@ -1,9 +1,9 @@
 #include "shell/map/map_paint_terrain.h"
 
-#include "engine/draw.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/media/window_device.h"
 #include "shell/map/map_view.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/map/map_paint_weather.h"
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "ground/move/sea_zones.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/map_view.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/draw.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_keys.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "ground/battle/hex_strength.h"
 #include "ground/zoc/zone_control.h"
 #include "shell/map/counter_art.h"

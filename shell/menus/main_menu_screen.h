@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
+#include "engine/gui/element_list.h"
 
 // Play by e-mail is switched on for the next game.
 extern uint8_t gUiPlayByEmail;

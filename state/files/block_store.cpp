@@ -7,11 +7,11 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/data_path.h"
-#include "engine/format.h"
-#include "engine/hex_grid.h"
-#include "engine/media_hooks.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/format.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/media_hooks.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "platform/sys/memory.h"
 #include "state/records/game_tables.h"

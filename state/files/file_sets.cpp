@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "state/records/game_codes.h"
-#include "engine/data_path.h"
-#include "engine/engine_files.h"
-#include "engine/format.h"
+#include "engine/files/data_path.h"
+#include "engine/files/engine_files.h"
+#include "engine/text/format.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/game/post_load.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "state/records/game_codes.h"
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"

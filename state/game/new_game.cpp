@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/format.h"
-#include "engine/hex_grid.h"
-#include "engine/text_conv.h"
+#include "engine/text/format.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/text_conv.h"
 #include "state/files/block_store.h"
 #include "state/queries/calendar.h"
 #include "state/game/date_advance.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/data_path.h"
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/block_table.h"

@@ -1,6 +1,6 @@
 #include "state/records/random_streams.h"
 
-#include "engine/sound_table.h"
+#include "engine/media/sound_table.h"
 #include "state/records/int_math.h"
 
 #include <algorithm>

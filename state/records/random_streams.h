@@ -3,7 +3,7 @@
 // leader and one per air group. Each row keeps a ring of 32 numbers; a draw
 // takes the next one and replaces it at once, so a reloaded game repeats the
 // next 32 outcomes of every row. Everything else draws on the engine's plain
-// generator (engine/random.h).
+// generator (engine/core/random.h).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 // Stream keys, also the ids of their chunks in a block file.
 constexpr int kUnitRandomStream = 1;

@@ -1,6 +1,6 @@
 #include "state/records/unit_hex_index.h"
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/records/game_tables.h"
 
 uint32_t gHexChainChanges = 0;

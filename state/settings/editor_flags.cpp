@@ -1,6 +1,6 @@
 #include "state/settings/editor_flags.h"
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 
 uint8_t gEditorMode = 0;
 uint8_t gEditorScenarioOpen = 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "state/records/game_codes.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/hooks/ui_hooks.h"

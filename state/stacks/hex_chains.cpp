@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/records/game_tables.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

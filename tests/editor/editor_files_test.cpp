@@ -14,7 +14,7 @@
 #include "editor/editor_files.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_state.h"
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "platform/sys/files.h"
 #include "shell/map/panel_flags.h"
 #include "state/settings/editor_flags.h"

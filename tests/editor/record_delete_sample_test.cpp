@@ -15,9 +15,9 @@
 
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
-#include "engine/heap.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/settings/editor_flags.h"
 #include "state/game/save_load.h"
 #include "state/records/game_tables.h"

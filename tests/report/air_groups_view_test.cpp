@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
+#include "engine/gui/windows.h"
 #include "report/air_group_report_list.h"
 #include "report/formation_inventory.h"
 #include "report/hq_report_list.h"

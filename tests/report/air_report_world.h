@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "report/air_group_report_list.h"
 #include "shell/menus/main_menu_screen.h"
 #include "state/hooks/start_hooks.h"

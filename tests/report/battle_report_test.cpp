@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "report/battle_report_list.h"
 #include "report/report_state.h"
 #include "state/records/game_codes.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "panels/screens/combat_screen.h"
 #include "platform/sys/files.h"
 #include "report/battle_report_list.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"
 #include "report/unit_report_list.h"

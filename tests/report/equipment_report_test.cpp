@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "forces/element_class.h"
 #include "forces/units/equipment_rules.h"
 #include "ground/element_class.h"

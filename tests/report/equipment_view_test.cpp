@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "forces/element_class.h"
 #include "forces/units/equipment_rules.h"
 #include "report/compare_screen.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/utf.h"
+#include "engine/media/fonts.h"
+#include "engine/text/utf.h"
 #include "shell/main_loop.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/element_class.h"
 #include "report/report_state.h"
 #include "report/unit_filters.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "report/unit_tree_rescan.h"
 #include "report/units_tab_screen.h"
 #include "state/queries/unit_categories.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/shell_hooks.h"

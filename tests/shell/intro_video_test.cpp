@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/media_players.h"
-#include "engine/window_device.h"
+#include "engine/files/data_path.h"
+#include "engine/media/media_players.h"
+#include "engine/media/window_device.h"
 #include "platform/sys/files.h"
 #include "platform/video/video_backend.h"
 #include "shell/command_line.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "tests/support/sample_cache.h"

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <span>
 
-#include "engine/data_path.h"
-#include "engine/hex_grid.h"
-#include "engine/utf.h"
-#include "engine/input.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/files/data_path.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/utf.h"
+#include "engine/gui/input.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "panels/install_panels.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"

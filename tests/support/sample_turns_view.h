@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "tests/support/temp_dir.h"

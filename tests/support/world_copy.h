@@ -14,7 +14,7 @@
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
 #include "air/missions/strike_missions.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "platform/sys/digest.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/queries/build_limits.h"
 #include "state/queries/unit_names.h"

@@ -13,7 +13,7 @@
 #include "ai/orders/hq_support.h"
 #include "ai/orders/soviet_forces.h"
 #include "ai/values/ai_tables.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"
 #include "state/game/save_load.h"

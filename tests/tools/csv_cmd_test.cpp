@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/csv/csv_exchange.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"

@@ -16,7 +16,7 @@
 #include "ai/orders/ai_tasks.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/orders/position_queries.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"
 #include "state/game/save_load.h"

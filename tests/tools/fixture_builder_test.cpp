@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"

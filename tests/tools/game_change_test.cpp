@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/game/pbem.h"
 #include "state/game/save_load.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/battle/battle_books.h"
 #include "ground/combat/land_attack.h"
 #include "ground/move/entry_cost.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"

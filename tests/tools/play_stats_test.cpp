@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"

@@ -17,7 +17,7 @@
 #include "air/combat/strike_state.h"
 #include "air/combat/strikes.h"
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/battle_books.h"
 #include "state/records/random_streams.h"
 #include "state/records/game_codes.h"

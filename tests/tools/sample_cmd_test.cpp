@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"

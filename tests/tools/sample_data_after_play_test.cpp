@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "state/settings/editor_flags.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"

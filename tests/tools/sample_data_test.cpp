@@ -13,7 +13,7 @@
 
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/units/equipment_rules.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"

@@ -24,7 +24,7 @@
 #include "forces/units/equipment_rules.h"
 #include "air/groups/aircraft_range.h"
 #include "ground/element_class.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/queries/unit_categories.h"
 #include "state/game/post_load.h"

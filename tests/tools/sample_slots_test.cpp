@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/front/line_sectors.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"

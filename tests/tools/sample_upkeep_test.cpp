@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "ground/battle/battle_books.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/settings/editor_flags.h"
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"

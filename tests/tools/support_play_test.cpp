@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/organisation/support_moves.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
 #include "tools/sample_data.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/adjacency.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "ground/zoc/zone_control.h"
 #include "state/queries/location_index.h"

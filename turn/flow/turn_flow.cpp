@@ -1,7 +1,7 @@
 #include "turn/flow/turn_flow.h"
 
 #include "ai/drivers/ai_turns.h"
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "platform/sys/clock.h"
 #include "state/game/date_advance.h"
 #include "state/game/loss_counters.h"

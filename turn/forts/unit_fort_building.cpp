@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_checks.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "ground/combat/displacement.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "ai/values/work_grids.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "air/groups/aircraft_upgrade.h"
 #include "air/groups/aviation_support.h"
 #include "air/groups/plane_records.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_pools.h"
 #include "state/records/random_streams.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/values/north_edge_zone.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/element_types.h"
 #include "ground/move/entry_cost.h"

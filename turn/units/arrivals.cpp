@@ -7,7 +7,7 @@
 
 #include "ai/values/enemy_distance.h"
 #include "air/groups/plane_records.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"

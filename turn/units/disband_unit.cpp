@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/element_types.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_counts.h"
 #include "ground/battle/battle_books.h"

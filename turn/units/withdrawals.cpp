@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/static_mode.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"

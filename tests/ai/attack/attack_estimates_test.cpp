@@ -10,7 +10,7 @@
 #include "ai/values/force_values.h"
 #include "ai/values/ai_tables.h"
 #include "ai/orders/position_queries.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/combat_value.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"

@@ -9,7 +9,7 @@
 
 #include "ai/values/force_values.h"
 #include "ai/front/ai_progress.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/values/combat_modifiers.h"
 #include "state/records/random_streams.h"
 #include "state/records/game_codes.h"

@@ -10,7 +10,7 @@
 #include "ai/values/force_values.h"
 #include "ai/values/enemy_distance.h"
 #include "ai/orders/position_queries.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ai/values/work_grids.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"

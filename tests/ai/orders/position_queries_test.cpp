@@ -10,7 +10,7 @@
 
 #include "ai/values/ai_tables.h"
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/move/path_search.h"
 #include "ground/routes/hex_searches.h"
 #include "state/queries/adjacency.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/records/random_streams.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"

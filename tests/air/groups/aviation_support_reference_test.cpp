@@ -17,7 +17,7 @@
 #include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"

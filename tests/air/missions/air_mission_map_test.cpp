@@ -11,7 +11,7 @@
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "air/missions/air_supply.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"

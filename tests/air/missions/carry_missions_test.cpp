@@ -11,7 +11,7 @@
 #include "air/groups/plane_records.h"
 #include "air/missions/air_supply.h"
 #include "air/missions/carry_missions.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"

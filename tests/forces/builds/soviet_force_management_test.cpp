@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/builds/unit_builds.h"
 #include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"

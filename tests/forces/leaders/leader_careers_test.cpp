@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/leaders/leader_costs.h"

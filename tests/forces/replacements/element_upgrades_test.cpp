@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 
 #include "forces/replacements/replacement_stats.h"
 #include "state/records/random_streams.h"

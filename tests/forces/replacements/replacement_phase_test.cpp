@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
 #include "ground/element_class.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/replacements/replacement_stats.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hq_queries.h"

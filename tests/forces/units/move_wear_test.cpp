@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/truck_pools.h"
 #include "state/records/random_streams.h"

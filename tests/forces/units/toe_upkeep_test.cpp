@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/units/free_elements.h"
 #include "state/messages/game_logs.h"
 #include "state/records/random_streams.h"

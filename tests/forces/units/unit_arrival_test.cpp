@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/unit_names.h"

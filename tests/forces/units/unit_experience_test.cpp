@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "air/mission_tallies.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/battle/battle_books.h"
 #include "ground/combat/land_attack.h"
 #include "ground/move/move_execution.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/move/move_execution.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/popups.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/combat/displacement.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"

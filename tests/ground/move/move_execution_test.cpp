@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/combat_value.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"

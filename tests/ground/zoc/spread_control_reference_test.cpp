@@ -9,7 +9,7 @@
 
 #include <random>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/zoc/zone_control.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"

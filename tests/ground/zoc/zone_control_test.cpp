@@ -1,5 +1,5 @@
 // Zones of control, capture and the spread of control behind the front.
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/combat/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"

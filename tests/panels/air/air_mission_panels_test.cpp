@@ -12,7 +12,7 @@
 
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
-#include "engine/input.h"
+#include "engine/gui/input.h"
 #include "panels/air/air_group_list_panel.h"
 #include "panels/air/reserve_air_panel.h"
 #include "panels/screens/plane_filter.h"

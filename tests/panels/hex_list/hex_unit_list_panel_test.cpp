@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/window_device.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "forces/command/hq_command.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "shell/main_loop.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_levels.h"
 #include "panels/production/production_rows.h"

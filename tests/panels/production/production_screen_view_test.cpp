@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/production/production_counts.h"

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/element_list.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/element_list.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "ground/battle/combat_window.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/stack_orders.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/heap.h"
-#include "engine/text_conv.h"
+#include "engine/core/heap.h"
+#include "engine/text/text_conv.h"
 #include "ground/element_class.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"

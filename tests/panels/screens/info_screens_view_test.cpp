@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
+#include "engine/gui/windows.h"
 #include "forces/element_class.h"
 #include "forces/units/unit_counts.h"
 #include "panels/screens/log_viewer_screen.h"

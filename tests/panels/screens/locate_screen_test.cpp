@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/install_panels.h"
 #include "shell/map/map_hot_keys.h"

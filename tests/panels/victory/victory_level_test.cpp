@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/element_class.h"
 #include "panels/victory/victory_level.h"
 #include "state/hooks/start_hooks.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/media_players.h"
-#include "engine/window_device.h"
+#include "engine/gui/input.h"
+#include "engine/media/media_players.h"
+#include "engine/media/window_device.h"
 #include "panels/victory/victory_video.h"
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "server/client/credential_store.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include <string>
 
-#include "engine/image_table.h"
+#include "engine/media/image_table.h"
 #include "server/client/server_client.h"
 #include "server/client/wait_dialog.h"
 #include "server/screens/wait_box_screen.h"

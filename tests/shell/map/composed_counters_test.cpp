@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/media/device.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "platform/sdl_device.h"
 #include "platform/sys/files.h"
-#include "engine/window_device.h"
+#include "engine/media/window_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/counters.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/window_device.h"
+#include "engine/core/heap.h"
+#include "engine/media/window_device.h"
 #include "ground/battle/hex_strength.h"
 #include "shell/art/art_loading.h"
 #include "shell/map/counter_art.h"

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/records/table_access.h"
 #include "shell/art/art_loading.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/path_grid.h"
 #include "shell/main_loop.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "shell/map/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "state/hooks/start_hooks.h"

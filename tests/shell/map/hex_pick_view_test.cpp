@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_grid.h"
-#include "engine/window_device.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/window_device.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "state/queries/hex_access.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "forces/units/unit_services.h"
 #include "ground/move/stack_orders.h"
 #include "ground/path_grid.h"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/sound_table.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/sound_table.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
 #include "forces/production/factory_changes.h"

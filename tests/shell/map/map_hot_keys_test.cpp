@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ai/values/work_grids.h"
-#include "engine/buttons.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/gui/buttons.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
 #include "shell/map/command_bar_screen.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/media/device.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "platform/art_canvas.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "engine/buttons.h"
-#include "engine/heap.h"
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/buttons.h"
+#include "engine/core/heap.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_paint_state.h"
 #include "shell/map/map_screen.h"

@@ -4,10 +4,10 @@
 // record and the screen size alone.
 #include <gtest/gtest.h>
 
-#include "engine/draw.h"
-#include "engine/heap.h"
-#include "engine/hex_grid.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/core/heap.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/window_device.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "ground/combat/battle_predicates.h"
 #include "ground/move/path_search.h"
 #include "ground/move/stack_orders.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/records/random_streams.h"

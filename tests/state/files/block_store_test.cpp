@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
-#include "engine/hex_grid.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/files/file_sets.h"
 #include "state/records/game_tables.h"

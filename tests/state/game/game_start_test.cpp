@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"

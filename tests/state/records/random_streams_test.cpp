@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 
 namespace {

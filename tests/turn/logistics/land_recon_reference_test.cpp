@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/records/random_streams.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_queries.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"

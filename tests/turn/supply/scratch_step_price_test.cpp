@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

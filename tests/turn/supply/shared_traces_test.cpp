@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/random.h"
+#include "engine/core/heap.h"
+#include "engine/core/random.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/crossings.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ai/values/force_values.h"
-#include "engine/random.h"
-#include "engine/utf.h"
+#include "engine/core/random.h"
+#include "engine/text/utf.h"
 #include "forces/units/truck_pools.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"

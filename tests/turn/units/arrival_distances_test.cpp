@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/routes/hex_searches.h"
 #include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/records/table_access.h"

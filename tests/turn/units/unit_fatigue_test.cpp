@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/map_records.h"
 
 #include "state/records/random_streams.h"
