@@ -26,8 +26,8 @@
 #include "state/records/game_tables.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

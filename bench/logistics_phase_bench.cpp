@@ -32,8 +32,8 @@
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/plain_logistics.h"
 #include "state/records/unit_hex_index.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 #include "bench/table_snapshot.h"
 

@@ -31,9 +31,9 @@
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 #include "bench/big_scenario_game.h"
 

@@ -21,7 +21,7 @@
 #include "state/records/table_access.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 #include "bench/big_scenario_game.h"
 

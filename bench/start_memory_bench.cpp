@@ -31,7 +31,7 @@
 #include "shell/map/map_view.h"
 #include "shell/startup.h"
 #include "state/records/game_tables.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 #include "bench/busiest_front.h"
 #include "bench/sample_data_folder.h"

@@ -47,8 +47,8 @@ set(ORVANE_FUZZ_COVERED
     server/net/net_cookies.cpp
     server/net/net_queue.cpp
     server/screens/challenge_options.cpp
-    tools/game_session.cpp
-    tools/stats_csv.cpp)
+    tools/commands/game_session.cpp
+    tools/commands/stats_csv.cpp)
 
 # Marks those of a library's sources that an entry names for the coverage
 # instrumentation, and notes which entries matched.

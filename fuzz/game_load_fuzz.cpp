@@ -34,7 +34,7 @@
 #include "state/hooks/store_hooks.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "tools/game_session.h"
+#include "tools/commands/game_session.h"
 
 namespace {
 

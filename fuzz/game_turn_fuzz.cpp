@@ -53,7 +53,7 @@
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "tools/fixture_builder.h"
-#include "tools/game_session.h"
+#include "tools/commands/game_session.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/flow/headless_play.h"
 

@@ -30,7 +30,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "tests/report/report_view.h"
-#include "tools/sample_leaders.h"
+#include "tools/sample/sample_leaders.h"
 #include "state/records/game_codes.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "tests/report/report_view.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "tools/fixture_builder.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/report/report_view.h"
-#include "tools/sample_equipment.h"
+#include "tools/sample/sample_equipment.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "state/settings/game_options.h"
 #include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 class ReportView_c : public SampleGameView_c {
   protected:

@@ -11,7 +11,7 @@
 #include "report/units_tab_screen.h"
 #include "state/queries/unit_categories.h"
 #include "tests/report/report_world.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

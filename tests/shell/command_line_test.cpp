@@ -29,7 +29,7 @@
 #include "shell/shell_hooks.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_data.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

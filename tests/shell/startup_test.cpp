@@ -33,7 +33,7 @@
 #include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

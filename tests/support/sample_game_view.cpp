@@ -33,8 +33,8 @@
 #include "state/settings/preferences.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/surface_pixels.h"
-#include "tools/sample_data.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_data.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "tests/support/temp_dir.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 // Writes <stem>_start.sav and <stem>_played.sav into the suite's folder;
 // played receives the second one's path.

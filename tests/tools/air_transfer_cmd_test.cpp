@@ -16,8 +16,8 @@
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 
 namespace {
 

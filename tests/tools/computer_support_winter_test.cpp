@@ -25,9 +25,9 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_computer_support.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_computer_support.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 

@@ -30,8 +30,8 @@
 #include "state/records/table_access.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/supply/supply_network.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);

@@ -19,7 +19,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/services/rule_services.h"
 #include "turn/units/arrivals.h"
 #include "turn/units/order_of_battle.h"

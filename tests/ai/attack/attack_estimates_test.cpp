@@ -21,7 +21,7 @@
 #include "turn/services/rule_services.h"
 #include "state/queries/unit_lists.h"
 #include "state/queries/shared_grids.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "state/stacks/hex_chains.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/leaders/leader_events.h"
 #include "turn/steps/small_steps.h"
 #include "turn/services/rule_services.h"

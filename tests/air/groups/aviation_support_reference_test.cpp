@@ -25,7 +25,7 @@
 #include "state/settings/game_options.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 
 #include "tests/support/world_copy.h"

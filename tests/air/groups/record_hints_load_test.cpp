@@ -20,8 +20,8 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 
 #include "tests/support/world_copy.h"

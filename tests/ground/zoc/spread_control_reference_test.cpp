@@ -20,7 +20,7 @@
 #include "state/stacks/hex_chains.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 

@@ -22,7 +22,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/flow/victory.h"
 
 namespace {

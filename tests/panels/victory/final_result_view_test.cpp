@@ -31,7 +31,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_videos.h"
 #include "tests/support/sample_game_view.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"

@@ -22,7 +22,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

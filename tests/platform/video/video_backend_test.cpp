@@ -21,7 +21,7 @@
 #include "platform/video/video_backend.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

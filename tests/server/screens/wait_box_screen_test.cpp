@@ -12,7 +12,7 @@
 #include "platform/sys/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
-#include "tools/sample_server.h"
+#include "tools/sample/sample_server.h"
 
 namespace {
 

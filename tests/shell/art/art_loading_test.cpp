@@ -27,7 +27,7 @@
 #include "state/settings/preferences.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "tests/support/block_payload.h"
 #include "tests/support/game_session.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

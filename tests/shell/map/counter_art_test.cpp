@@ -27,7 +27,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 #include "tools/fixture_builder.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 
 namespace {
 

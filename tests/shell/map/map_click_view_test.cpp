@@ -46,7 +46,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/sample_sea_lift.h"
+#include "tools/sample/sample_sea_lift.h"
 
 namespace {
 

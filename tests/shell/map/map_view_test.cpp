@@ -13,7 +13,7 @@
 #include "shell/screen_registry.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 #include "tools/fixture_builder.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "tests/support/block_payload.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 int ToolCmdResume(const std::vector<std::string>& args);

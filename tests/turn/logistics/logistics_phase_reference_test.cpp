@@ -23,8 +23,8 @@
 #include "state/records/unit_hex_index.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_copy.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/plain_logistics.h"
 

@@ -11,7 +11,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 

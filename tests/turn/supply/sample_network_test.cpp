@@ -11,7 +11,7 @@
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/supply_status.h"
 

@@ -29,7 +29,7 @@
 #include "state/records/unit_hex_index.h"
 #include "tests/support/stream_bytes.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/city_stores.h"

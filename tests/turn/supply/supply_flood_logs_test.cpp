@@ -25,7 +25,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/supply/flood_queue.h"
 #include "turn/supply/supply_network.h"
 

@@ -12,7 +12,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/unit_hex_index.h"
 #include "tests/turn/supply/supply_world.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/supply/scratch_unit.h"
 #include "turn/supply/supply_status.h"
 

@@ -29,7 +29,7 @@
 #include "tests/support/stream_bytes.h"
 #include "tests/support/table_digest.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 #include "turn/units/arrivals.h"
 
