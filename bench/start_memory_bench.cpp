@@ -27,7 +27,7 @@
 #include "shell/art/art_loading.h"
 #include "shell/headless_run.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/startup.h"
 #include "state/records/game_tables.h"

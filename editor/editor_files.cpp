@@ -12,7 +12,7 @@
 #include "engine/gui/windows.h"
 #include "forces/units/truck_pools.h"
 #include "platform/sys/files.h"
-#include "report/report_frame.h"
+#include "report/frame/report_frame.h"
 #include "shell/files/file_screens.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_view.h"

@@ -16,7 +16,7 @@
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_click.h"
-#include "shell/map/map_paint.h"
+#include "shell/map/paint/map_paint.h"
 #include "shell/map/map_screen.h"
 #include "shell/menus/credits_screen.h"
 #include "shell/menus/game_options_screen.h"

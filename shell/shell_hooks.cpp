@@ -20,7 +20,7 @@
 #include "engine/gui/screens.h"
 #include "engine/media/window_device.h"
 #include "shell/main_loop.h"
-#include "shell/map/overlays.h"
+#include "shell/map/paint/overlays.h"
 #include "shell/prompts.h"
 #include "shell/status_box.h"
 #include "state/hooks/start_hooks.h"

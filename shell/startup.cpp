@@ -44,7 +44,7 @@
 #include "shell/stop_signals.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_hot_keys.h"
-#include "shell/map/map_paint_hexsides.h"
+#include "shell/map/paint/map_paint_hexsides.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/tooltip_window.h"
 #include "shell/message_popup.h"

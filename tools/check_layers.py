@@ -449,7 +449,7 @@ def self_test():
         ("tool", {"turn/flow/x.cpp": '#include "tools/fixture_builder.h"\n'}, 1),
         ("platform", {"engine/x.cpp": '#include "platform/sdl_device.h"\n'}, 1),
         ("sdl", {"air/x.h": "#include <SDL2/SDL.h>\n"}, 1),
-        ("state calls up", {"state/game/x.cpp": '#include "forces/element_class.h"\n'}, 1),
+        ("state calls up", {"state/game/x.cpp": '#include "forces/units/element_combat_class.h"\n'}, 1),
         ("query tier", {"state/queries/hex_queries.cpp": '#include "state/queries/hq_queries.h"\n'}, 1),
         ("game links the tool", {"shell/startup.cpp": '#include "tools/rule_services.h"\n'}, 1),
         ("screen includes the platform", {"shell/startup.cpp": '#include "platform/sdl_device.h"\n'}, 0),

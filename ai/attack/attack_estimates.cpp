@@ -9,7 +9,7 @@
 #include "air/missions/strike_missions.h"
 #include "engine/core/random.h"
 #include "ground/battle/combat_value.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "ground/move/entry_cost.h"
 #include "state/queries/calendar.h"
 #include "state/queries/element_classes.h"

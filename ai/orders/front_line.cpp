@@ -7,7 +7,7 @@
 #include "ai/values/force_values.h"
 #include "ai/values/map_regions.h"
 #include "ai/values/ai_tables.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "ground/routes/enemy_pressure.h"
 #include "ground/routes/route_search.h"
 #include "state/queries/adjacency.h"

@@ -12,7 +12,7 @@
 #include "forces/builds/soviet_force_management.h"
 #include "forces/builds/unit_builds.h"
 #include "forces/units/unit_numbers.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/hq_queries.h"

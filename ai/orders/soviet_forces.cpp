@@ -31,8 +31,8 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/records/unit_hex_index.h"
-#include "turn/units/disband_unit.h"
-#include "turn/units/unit_upgrades.h"
+#include "turn/unit_events/disband_unit.h"
+#include "turn/unit_events/unit_upgrades.h"
 
 namespace {
 

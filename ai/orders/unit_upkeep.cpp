@@ -12,7 +12,7 @@
 #include "forces/organisation/unit_merges.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "ground/routes/hex_searches.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/calendar.h"

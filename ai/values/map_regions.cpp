@@ -5,7 +5,7 @@
 
 #include "ai/values/ai_tables.h"
 #include "ai/values/ring_searches.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "ground/routes/hex_searches.h"

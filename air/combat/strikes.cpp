@@ -16,7 +16,7 @@
 #include "engine/text/text_conv.h"
 #include "forces/units/truck_loss.h"
 #include "ground/battle/battle_books.h"
-#include "ground/combat/air_attack.h"
+#include "ground/attacks/air_attack.h"
 #include "state/records/random_streams.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"

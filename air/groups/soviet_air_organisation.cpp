@@ -32,7 +32,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "turn/units/disband_unit.h"
+#include "turn/unit_events/disband_unit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "air/bases/air_bases.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_experience.h"
 #include "ground/battle/battle_books.h"

@@ -21,7 +21,7 @@
 #include "engine/text/text_conv.h"
 #include "ground/move/entry_limits.h"
 #include "ground/battle/battle_support.h"
-#include "ground/combat/shots.h"
+#include "ground/attacks/shots.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"

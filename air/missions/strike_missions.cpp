@@ -25,7 +25,7 @@
 #include "ground/battle/combat_value.h"
 #include "ground/battle/combat_window.h"
 #include "ground/battle/entry_effects.h"
-#include "ground/combat/air_attack.h"
+#include "ground/attacks/air_attack.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"
 #include "state/game/loss_counters.h"

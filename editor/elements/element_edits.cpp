@@ -10,7 +10,7 @@
 #include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/element_types.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

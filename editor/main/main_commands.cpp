@@ -29,7 +29,7 @@
 #include "state/records/unit_hex_index.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/supply_network.h"
-#include "turn/units/unit_upgrades.h"
+#include "turn/unit_events/unit_upgrades.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"

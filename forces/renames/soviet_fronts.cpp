@@ -24,8 +24,8 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/records/unit_hex_index.h"
-#include "turn/units/disband_unit.h"
-#include "turn/units/unit_upgrades.h"
+#include "turn/unit_events/disband_unit.h"
+#include "turn/unit_events/unit_upgrades.h"
 
 namespace {
 

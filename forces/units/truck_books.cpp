@@ -16,7 +16,7 @@
 #include "state/records/table_access.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/supply_log.h"
-#include "turn/units/arrivals.h"
+#include "turn/unit_events/arrivals.h"
 
 namespace {
 

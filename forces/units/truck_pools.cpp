@@ -24,7 +24,7 @@
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/unit_needs.h"
-#include "turn/units/arrivals.h"
+#include "turn/unit_events/arrivals.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
 #include "state/records/unit_hex_index.h"
-#include "turn/units/disband_unit.h"
-#include "turn/units/order_of_battle.h"
-#include "turn/units/unit_upgrades.h"
-#include "turn/units/withdrawals.h"
+#include "turn/unit_events/disband_unit.h"
+#include "turn/unit_events/order_of_battle.h"
+#include "turn/unit_events/unit_upgrades.h"
+#include "turn/unit_events/withdrawals.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
 #include "forces/units/unit_services.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
 #include "state/records/random_streams.h"
 #include "state/game/date_advance.h"
@@ -28,7 +28,7 @@
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
 #include "state/records/unit_hex_index.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

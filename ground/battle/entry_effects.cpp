@@ -5,8 +5,8 @@
 
 #include "ai/values/enemy_distance.h"
 #include "engine/core/random.h"
-#include "ground/combat/battle_predicates.h"
-#include "ground/unit_basics.h"
+#include "ground/attacks/battle_predicates.h"
+#include "state/queries/unit_basics.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"

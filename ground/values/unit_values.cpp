@@ -6,10 +6,10 @@
 
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/combat_value.h"
-#include "ground/combat/cut_off.h"
+#include "ground/attacks/cut_off.h"
 #include "ground/move/entry_cost.h"
 #include "ground/probability.h"
-#include "ground/unit_basics.h"
+#include "state/queries/unit_basics.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"

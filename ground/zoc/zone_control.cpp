@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "air/detection.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/queries/adjacency.h"

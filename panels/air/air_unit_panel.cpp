@@ -26,7 +26,7 @@
 #include "shell/art/image_loaders.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"

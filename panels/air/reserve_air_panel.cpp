@@ -15,7 +15,7 @@
 #include "panels/panel_common.h"
 #include "panels/screens/plane_filter.h"
 #include "panels/unit/unit_commands.h"
-#include "report/air_group_report_list.h"
+#include "report/air_groups/air_group_report_list.h"
 #include "shell/main_loop.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_screen.h"

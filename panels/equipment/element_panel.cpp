@@ -9,7 +9,7 @@
 #include "engine/gui/screen_api.h"
 #include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/art/image_loaders.h"

@@ -14,7 +14,7 @@
 #include "forces/units/unit_counts.h"
 #include "panels/equipment/element_panel.h"
 #include "panels/equipment/unit_toe_panel.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/panel_common.h"
 #include "shell/map/map_screen.h"
 #include "shell/names/name_abbreviator.h"

@@ -19,7 +19,7 @@
 #include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "state/queries/turn_count.h"

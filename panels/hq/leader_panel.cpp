@@ -21,7 +21,7 @@
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/art/image_loaders.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "engine/text/text_conv.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/equipment_rules.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/settings/editor_flags.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"

@@ -9,7 +9,7 @@
 #include "engine/gui/screen_api.h"
 #include "engine/text/text_conv.h"
 #include "engine/gui/windows.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "panels/panel_common.h"
 #include "panels/screens/combat_screen.h"
 #include "shell/map/map_click.h"

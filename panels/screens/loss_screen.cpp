@@ -13,7 +13,7 @@
 #include "engine/gui/windows.h"
 #include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"

@@ -13,7 +13,7 @@
 #include "engine/media/shapes.h"
 #include "engine/text/text_conv.h"
 #include "engine/gui/windows.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"
 #include "panels/panel_common.h"

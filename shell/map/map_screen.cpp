@@ -12,7 +12,7 @@
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "ground/move/path_search.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/heap.h"
-#include "report/air_group_report_list.h"
+#include "report/air_groups/air_group_report_list.h"
 #include "shell/menus/main_menu_screen.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"

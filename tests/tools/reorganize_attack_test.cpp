@@ -21,8 +21,8 @@
 #include "tools/fixture_builder.h"
 #include "tools/commands/tool_commands.h"
 #include "turn/services/rule_services.h"
-#include "turn/units/arrivals.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/arrivals.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/unit_counts.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -13,7 +13,7 @@
 #include "turn/flow/victory.h"
 #include "turn/supply/supply_status.h"
 #include "turn/supply/unit_needs.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

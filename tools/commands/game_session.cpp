@@ -12,7 +12,7 @@
 #include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "platform/sys/password_hash.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "state/files/block_store.h"
 #include "state/game/pbem.h"
 #include "state/game/save_load.h"

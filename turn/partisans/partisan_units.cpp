@@ -6,7 +6,7 @@
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_services.h"
 #include "ground/battle/battle_books.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h" // gCurrentBattle

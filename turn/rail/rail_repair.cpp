@@ -5,7 +5,7 @@
 
 #include "ai/values/enemy_distance.h"
 #include "forces/command/hq_command.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
 #include "state/records/random_streams.h"

@@ -17,7 +17,7 @@
 #include "forces/units/unit_numbers.h"
 #include "ground/battle/combat_value.h"
 #include "ground/battle/entry_effects.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
 #include "state/records/random_streams.h"
@@ -39,7 +39,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/records/unit_hex_index.h"
-#include "turn/units/disband_unit.h"
+#include "turn/unit_events/disband_unit.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/truck_loss.h"
-#include "ground/combat/displacement.h"
-#include "ground/element_class.h"
+#include "ground/attacks/displacement.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/messages/event_messages.h"
@@ -40,8 +40,8 @@
 #include "state/records/unit_hex_index.h"
 #include "turn/steps/small_steps.h"
 #include "turn/supply/supply_network.h"
-#include "turn/units/arrivals.h"
-#include "turn/units/disband_unit.h"
+#include "turn/unit_events/arrivals.h"
+#include "turn/unit_events/disband_unit.h"
 
 namespace {
 

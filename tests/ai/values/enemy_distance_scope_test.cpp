@@ -18,10 +18,10 @@
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 #include "tools/sample/sample_data.h"
-#include "turn/leaders/leader_events.h"
+#include "turn/leader_events/leader_events.h"
 #include "turn/steps/small_steps.h"
 #include "turn/services/rule_services.h"
-#include "turn/units/unit_support.h"
+#include "turn/unit_events/unit_support.h"
 
 #include "tests/support/world_copy.h"
 

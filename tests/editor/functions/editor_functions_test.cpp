@@ -11,7 +11,7 @@
 #include "editor/units/unit_edits.h"
 #include "engine/core/random.h"
 #include "ground/move/entry_cost.h"
-#include "report/units_tab_screen.h"
+#include "report/units/units_tab_screen.h"
 #include "state/settings/editor_flags.h"
 #include "tests/report/prompt_answers.h"
 #include "tests/report/report_world.h"

@@ -15,7 +15,7 @@
 #include "engine/text/utf.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/element_classes.h"

@@ -20,7 +20,7 @@
 #include "state/records/table_access.h"
 #include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "air/mission_tallies.h"
 #include "engine/core/heap.h"
 #include "ground/battle/battle_books.h"
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"

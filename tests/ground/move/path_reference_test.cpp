@@ -14,7 +14,7 @@
 #include "ground/move/entry_limits.h"
 #include "ground/move/path_search.h"
 #include "ground/path_grid.h"
-#include "ground/unit_basics.h"
+#include "state/queries/unit_basics.h"
 #include "state/records/random_streams.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

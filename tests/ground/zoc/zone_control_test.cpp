@@ -1,6 +1,6 @@
 // Zones of control, capture and the spread of control behind the front.
 #include "engine/core/random.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
 #include "state/queries/hex_queries.h"

@@ -25,7 +25,7 @@
 #include "engine/gui/windows.h"
 #include "panels/air/air_group_list_panel.h"
 #include "panels/air/reserve_air_panel.h"
-#include "report/air_group_report_list.h"
+#include "report/air_groups/air_group_report_list.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"

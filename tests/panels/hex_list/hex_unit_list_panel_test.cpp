@@ -18,7 +18,7 @@
 #include "forces/command/hq_command.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"

@@ -27,7 +27,7 @@
 #include "engine/media/window_device.h"
 #include "engine/gui/windows.h"
 #include "ground/battle/combat_window.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "ground/move/stack_orders.h"
 #include "panels/screens/battle_statistics_panel.h"
 #include "panels/screens/combat_screen.h"

@@ -11,7 +11,7 @@
 #include "ai/values/enemy_distance.h"
 #include "engine/core/heap.h"
 #include "engine/text/text_conv.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
 #include "panels/screens/reinforcement_screen.h"

@@ -16,7 +16,7 @@
 #include "engine/gui/screen_keys.h"
 #include "engine/text/utf.h"
 #include "engine/gui/windows.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/unit_counts.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"

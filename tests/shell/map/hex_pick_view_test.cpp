@@ -14,7 +14,7 @@
 
 #include "engine/core/hex_grid.h"
 #include "engine/media/window_device.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

@@ -15,7 +15,7 @@
 #include "engine/media/window_device.h"
 #include "engine/gui/windows.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/unit_counts.h"
 #include "state/records/battle_records.h"
 #include "state/records/game_codes.h"

@@ -11,7 +11,7 @@
 
 #include "engine/text/utf.h"
 #include "ground/battle/battle_books.h"
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/stack_orders.h"
 #include "ground/move/strategic_path.h"
@@ -35,7 +35,7 @@
 #include "tools/commands/tool_commands.h"
 #include "state/game/date_advance.h"
 #include "turn/supply/supply_network.h"
-#include "turn/units/unit_upgrades.h"
+#include "turn/unit_events/unit_upgrades.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"

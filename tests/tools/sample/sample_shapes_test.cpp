@@ -23,7 +23,7 @@
 #include "ai/values/slot_objectives.h"
 #include "forces/units/equipment_rules.h"
 #include "air/groups/aircraft_range.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/queries/unit_categories.h"

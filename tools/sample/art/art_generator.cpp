@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "platform/art_canvas.h"
 #include "panels/screens/weather_zones_screen.h"
 #include "platform/sys/files.h"
