@@ -345,8 +345,11 @@ void AirAttackElementWithWeapon(int unit, int slot, int plane, int weapon) {
     const int chance = GetHitChance(dev.acc, rangeRoll, reach, PilotScore(p.pilot),
                                     GroundElemAt(elem).size + 2, GetUnitHexFortValue(unit) + 1, d, elem);
     bool slowed = false;
+    // A hit fires again with a third of the shots left; the first miss ends
+    // this weapon's attack.
     for (int64_t s = int64_t(n) * dev.rof; s > 0; s /= 3) {
-        if (GetUnitRandom(unit, 100) >= chance) continue;
+        const int roll = GetUnitRandom(unit, 100);
+        if (roll >= chance) break;
         gShooterId = -p.acType;
         const int w = ResolveArmourHit(unit, slot, 0, d, rangeRoll);
         gShooterId = 0;

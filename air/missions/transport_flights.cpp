@@ -149,6 +149,9 @@ int FlyTransportFlights(int x, int y, int interceptTarget, int carriedUnit, int*
             DropFlightPlaneIndex(); // the plane joins a flight
             SetPlaneState(id, kPlaneStateFlying);
             p.flight = int16_t(flight);
+            // No enemy plane has hit it on this flight yet: without this a
+            // fighter of an earlier mission was credited with its loss.
+            p.attacker = -1;
             ResolveInterception(id, interceptTarget);
             const std::u16string name = EngWiden(a.name);
             switch (RollTransportOutcome(id, distance)) {

@@ -141,11 +141,7 @@ int Run(const Options_s& o) {
     } else {
         std::printf("%s attack by side %d on (%d, %d)\n", deliberate ? "deliberate" : "hasty", side, o.x,
                     o.y);
-        gs.mapMode = kMapModeNormal;
-        gs.attackType = int16_t(deliberate ? 2 : 1);
-        gs.attackerSide = int16_t(side);
-        gs.defenderSide = 0;
-        ToolListAttackers(o.x, o.y, deliberate);
+        ToolPrepareAttack(o.x, o.y, deliberate);
         for (int i = 0; i < gs.attackers.count; ++i)
             before[i] = gUnits[gs.attackers.ids[i]].cur;
         listed = gs.attackers;

@@ -197,3 +197,12 @@ void ToolListAttackers(int x, int y, bool deliberate) {
         gs.attackers.flags[gs.attackers.count++] = 1;
     }
 }
+
+void ToolPrepareAttack(int x, int y, bool deliberate) {
+    GameState_s& gs = gGameState;
+    gs.mapMode = kMapModeNormal;
+    gs.attackType = int16_t(deliberate ? 2 : 1);
+    gs.attackerSide = gs.playerSide;
+    gs.defenderSide = 0;
+    ToolListAttackers(x, y, deliberate);
+}

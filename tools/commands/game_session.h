@@ -43,3 +43,9 @@ void ToolSelectStackOf(int unit);
 // hex is where its first unit stands (the hex its side's reserves march to),
 // its target the attacked hex.
 void ToolListAttackers(int x, int y, bool deliberate);
+// An attack of the side to move on hex (x, y) made ready as a stack sent
+// against it on the map: the map's normal mode, the attack type (hasty or
+// deliberate), the side to move attacking with the defender side left for the
+// battle to find, and the attackers listed (ToolListAttackers).
+// ResolveLandAttack(side to move, 0, x, y) fights it.
+void ToolPrepareAttack(int x, int y, bool deliberate);

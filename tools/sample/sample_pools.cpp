@@ -13,6 +13,24 @@ namespace {
 // Germany exports armaments to Hungary while it holds less than this.
 constexpr int kHungarianExportThreshold = 20000;
 
+// A gun out of service before the war, obsolete at once and held by no
+// unit: its stock is scrapped. It fires the weapon of armedLike when given.
+void AddObsoleteGunType(FixtureWorld_c& w, int nation, const char* name, int armedLike, int year,
+                        int lastMonth) {
+    if (FindSampleElem(nation, name)) return;
+    FixtureElem_s old{.name = name, .type = 46, .nat = nation, .men = 8};
+    if (armedLike) old.weapons.push_back({gGroundElems[armedLike].wpn[0], 1});
+    old.size = 3;
+    old.loadCost = 3;
+    old.relib = 6;
+    old.supplyUse = 250;
+    old.buildCost = 4;
+    old.year = year;
+    old.last = 1939;
+    old.lastMonth = lastMonth;
+    if (const int id = w.AddElemType(old)) gGroundElems[id].scrapType = 254;
+}
+
 } // namespace
 
 int FindSampleElem(int nation, const char* name) {
@@ -50,18 +68,7 @@ void ShapeSamplePoolTypes(FixtureWorld_c& w) {
         gGroundElems[medium].initialBuild = 80;
     // A gun that went out of service before the war, obsolete at once: its
     // stock is scrapped.
-    if (FindSampleElem(kNationGermany, kSampleObsoleteGun)) return;
-    FixtureElem_s old{.name = kSampleObsoleteGun, .type = 46, .nat = kNationGermany, .men = 8};
-    if (germanGun) old.weapons.push_back({gGroundElems[germanGun].wpn[0], 1});
-    old.size = 3;
-    old.loadCost = 3;
-    old.relib = 6;
-    old.supplyUse = 250;
-    old.buildCost = 4;
-    old.year = 1930;
-    old.last = 1939;
-    old.lastMonth = 12;
-    if (const int id = w.AddElemType(old)) gGroundElems[id].scrapType = 254;
+    AddObsoleteGunType(w, kNationGermany, kSampleObsoleteGun, germanGun, 1930, 12);
 }
 
 void ShapeSampleSovietPoolTypes(FixtureWorld_c& w) {
@@ -78,19 +85,8 @@ void ShapeSampleSovietPoolTypes(FixtureWorld_c& w) {
     }
     // A Soviet gun out of service since 1939: obsolete at once, held by no
     // unit, its stock scrapped a tenth a turn.
-    if (FindSampleElem(kNationSoviet, kSampleSovietObsoleteGun)) return;
-    const int sovietGun = FindSampleElem(kNationSoviet, kSampleCapturedGun);
-    FixtureElem_s old{.name = kSampleSovietObsoleteGun, .type = 46, .nat = kNationSoviet, .men = 8};
-    if (sovietGun) old.weapons.push_back({gGroundElems[sovietGun].wpn[0], 1});
-    old.size = 3;
-    old.loadCost = 3;
-    old.relib = 6;
-    old.supplyUse = 250;
-    old.buildCost = 4;
-    old.year = 1927;
-    old.last = 1939;
-    old.lastMonth = 6;
-    if (const int id = w.AddElemType(old)) gGroundElems[id].scrapType = 254;
+    AddObsoleteGunType(w, kNationSoviet, kSampleSovietObsoleteGun,
+                       FindSampleElem(kNationSoviet, kSampleCapturedGun), 1927, 6);
 }
 
 void ShapeSampleSovietPools() {

@@ -376,33 +376,58 @@ TEST_F(Sorties, RebasingGroupsRiskTheirPlanesRepeatably) {
 
 namespace {
 
-class TransportFlights : public Sorties {};
+// One German transport group of one plane at the base, chosen for the
+// flight as the mission screen chooses it, with fuel for the sortie.
+class TransportFlights : public Sorties {
+  protected:
+    int group = 0, plane = 0;
+
+    void SetUp() override {
+        Sorties::SetUp();
+        const int transport = w.AddAircraft({.name = "Ju 52",
+                                             .cls = kAircraftTransport,
+                                             .nat = 1,
+                                             .maxLoad = 2000,
+                                             .range = 3000,
+                                             .durab = 20});
+        group = w.AddAirGroup(
+            {.name = "KGrzbV 1", .nat = 1, .aircraft = transport, .base = germanBase, .planes = 1});
+        UpdatePlaneHighWater();
+        for (int i = 1; i < kMaxPlanes; ++i)
+            if (gPlanes[i].group == group) plane = i;
+        ASSERT_GT(plane, 0);
+        UnitList_s& sel = gGameState.airSelection;
+        sel = UnitList_s{};
+        sel.ids[0] = group;
+        sel.flags[0] = 1;
+        sel.count = 1;
+        gUnits[germanBase].fuel = 1000;
+    }
+};
+
+// A transport takes off as every flight does, with no enemy plane on its
+// books: a fighter that hit it on an earlier mission is not credited with
+// what befalls it on this one.
+TEST_F(TransportFlights, ATransportTakesOffWithNoAttackerFromAnEarlierMission) {
+    gPlanes[plane].attacker = 7; // a fighter's plane from the mission before
+    SeedAllRandom(3);
+    int crashed = 0, landed = 0;
+    FlyTransportFlights(20, 20, 0, 0, &crashed, &landed);
+    ASSERT_EQ(crashed, 0);
+    EXPECT_EQ(gPlanes[plane].attacker, -1);
+}
 
 TEST_F(TransportFlights, ATransportDamagedToItsDurabilityCrashesAndDeliversNothing) {
-    const int transport = w.AddAircraft(
-        {.name = "Ju 52", .cls = kAircraftTransport, .nat = 1, .maxLoad = 2000, .range = 3000, .durab = 20});
-    const int g =
-        w.AddAirGroup({.name = "KGrzbV 1", .nat = 1, .aircraft = transport, .base = germanBase, .planes = 1});
-    UpdatePlaneHighWater();
-    int p = 0;
-    for (int i = 1; i < kMaxPlanes; ++i)
-        if (gPlanes[i].group == g) p = i;
-    gPlanes[p].damage = 20;
-    EXPECT_EQ(RollTransportOutcome(p, 5), TransportOutcome_e::Crash);
-    UnitList_s& sel = gGameState.airSelection;
-    sel = UnitList_s{};
-    sel.ids[0] = g;
-    sel.flags[0] = 1;
-    sel.count = 1;
-    gUnits[germanBase].fuel = 1000;
+    gPlanes[plane].damage = 20;
+    EXPECT_EQ(RollTransportOutcome(plane, 5), TransportOutcome_e::Crash);
     int crashed = 0, landed = 0;
     EXPECT_EQ(FlyTransportFlights(20, 20, 0, 0, &crashed, &landed), 0);
     EXPECT_EQ(crashed, 1);
     EXPECT_EQ(landed, 0);
-    EXPECT_EQ(gPlanes[p].acType, 0);
-    EXPECT_EQ(gAirGroups[g].ready, 0);
-    EXPECT_EQ(gAirGroups[g].flying, 0);
-    EXPECT_EQ(gAirGroups[g].total, 0);
+    EXPECT_EQ(gPlanes[plane].acType, 0);
+    EXPECT_EQ(gAirGroups[group].ready, 0);
+    EXPECT_EQ(gAirGroups[group].flying, 0);
+    EXPECT_EQ(gAirGroups[group].total, 0);
 }
 
 } // namespace

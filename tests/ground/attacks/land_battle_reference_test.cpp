@@ -744,35 +744,68 @@ TEST_F(LandBattleReference, BattleRollAnswersAsTheTableScans) {
 // A routed unit displaced on the full-size map: whenever the unit-hex index
 // says it stands as rebuilt afterwards, a rebuild then changes nothing (the
 // units, their links and the chain heads); it says so for units that fell
-// back, and not for all (some are lost on the way).
+// back, and not for all (some leave the map on the way).
+//
+// Besides a plain sample of each side's units, the cases include units the
+// test knows leave the map without a rebuild: support units in supply go
+// off to their HQ, and allied units cut off from supply are lost out of play
+// (a lost German or Soviet unit comes back as a reinforcement, through a
+// rebuild). The sample alone had both kinds only by where its units
+// happened to stand, and lost them when the generated scenario gained units.
 TEST_F(LandBattleReference, DisplacementSaysTheIndexStandsOnlyWhenItDoes) {
-    int claimed = 0, notClaimed = 0;
+    struct Case_s {
+        int id;
+        bool leaves; // known to leave the map
+    };
+    std::vector<Case_s> cases;
     for (int side : {kSideAxis, kSideSoviet}) {
-        int tried = 0;
-        for (int id = 1; id < kMaxUnits && tried < 40; id += 13) {
+        int sampled = 0, support = 0, allied = 0;
+        for (int id = 1; id < kMaxUnits; ++id) {
             const Unit_s& u = gUnits[id];
             if (u.type == 0 || u.x < 1 || u.player != side || u.delay > 0) continue;
-            ++tried;
-            PutStart();
-            gGameState.playerSide = int16_t(GetOtherSide(side));
-            SeedAllRandom(uint32_t(id));
-            gUnits[id].routed = 1;
-            gUnits[id].curStrat = 0;
-            DisplaceUnit(id);
-            if (!IndexStandsAsRebuilt()) {
-                ++notClaimed;
-                continue;
+            if (id % 13 == 1 && sampled < 40) {
+                ++sampled;
+                cases.push_back({id, false});
+            } else if (GetUnitObClass(id) == kObClassSupport && support < 10) {
+                ++support;
+                cases.push_back({id, true});
+            } else if (u.nat != kNationGermany && u.nat != kNationSoviet && u.hq == 0 &&
+                       GetUnitObType(id) != kObTypeFort && GetUnitObClass(id) != kObClassPartisan &&
+                       allied < 10) {
+                ++allied;
+                cases.push_back({id, true});
             }
-            claimed += gUnits[id].x > 0;
-            const uint64_t units = Digest(gUnits, sizeof gUnits), hexes = Digest(gHexes, sizeof gHexes);
-            const int count = gUnitCount;
-            RebuildUnitHexIndex();
-            EXPECT_EQ(Digest(gUnits, sizeof gUnits), units) << "unit " << id;
-            EXPECT_EQ(Digest(gHexes, sizeof gHexes), hexes) << "unit " << id;
-            EXPECT_EQ(gUnitCount, count) << "unit " << id;
         }
     }
+    int claimed = 0, notClaimed = 0, left = 0;
+    for (const Case_s& c : cases) {
+        const int id = c.id;
+        PutStart();
+        gGameState.playerSide = int16_t(GetOtherSide(gUnits[id].player));
+        SeedAllRandom(uint32_t(id));
+        Unit_s& u = gUnits[id];
+        u.routed = 1;
+        u.curStrat = 0;
+        if (c.leaves) u.inSupply = GetUnitObClass(id) == kObClassSupport ? 1 : 0;
+        DisplaceUnit(id);
+        if (c.leaves) {
+            EXPECT_LT(u.x, 1) << "unit " << id;
+            left += u.x < 1;
+        }
+        if (!IndexStandsAsRebuilt()) {
+            ++notClaimed;
+            continue;
+        }
+        claimed += u.x > 0;
+        const uint64_t units = Digest(gUnits, sizeof gUnits), hexes = Digest(gHexes, sizeof gHexes);
+        const int count = gUnitCount;
+        RebuildUnitHexIndex();
+        EXPECT_EQ(Digest(gUnits, sizeof gUnits), units) << "unit " << id;
+        EXPECT_EQ(Digest(gHexes, sizeof gHexes), hexes) << "unit " << id;
+        EXPECT_EQ(gUnitCount, count) << "unit " << id;
+    }
     EXPECT_GT(claimed, 10);
+    EXPECT_GT(left, 10);
     EXPECT_GT(notClaimed, 0);
 }
 

@@ -3,11 +3,17 @@
 the sample scenario with both sides played by people and takes its own
 screenshots.
 
-In the Soviet turn, in air transport mode (7), a right click on the Soviet
-stack furthest from its supply network flies the transport groups of the
-Soviet air bases in reach to it: the combat screen covers the map with the
-tons dropped, the transports have flown and the saved game passes the
-tool's check.
+In the Soviet turn, in air transport mode (7), a right click with shift
+held on the Soviet stack furthest from its supply network lists the groups
+of the Soviet air bases in reach; the player selects them all and launches
+the drop: the combat screen covers the map with the tons dropped, a
+transport group has flown and the saved game passes the tool's check.
+
+The player picks the groups rather than leaving it to the plain right
+click: that one flags listed groups only until the mission has the planes
+it wants, and a level bomber group at a base that holds transports counts
+as airlift too. Which of the two comes first is down to the rolls of the
+listing, so the plain click may send the bombers alone.
 
 usage: run_air_supply_drop.py ORVANE ORVANE_TOOL SCRIPT WORK_DIR
 """
@@ -21,8 +27,12 @@ from game_script import differs, fail, fill_script, load_shots, prepare, run_sce
 from run_air_transfer import centre_point, centred, num, tables  # noqa: E402
 from run_reorganise import JUMP_LEFT, JUMP_TOP  # noqa: E402
 
-# The map window left of the panel column.
-MAP = (0, 40, 820, 600)
+# The top of the map window that the combat screen covers: the mode's reach
+# shading changes the rest of the map as well, with or without a drop.
+COMBAT_TOP = (0, 140, 820, 280)
+# The group list over the map, and its SELECT ALL and LAUNCH links.
+GROUP_LIST = (90, 150, 640, 600)
+SELECT_ALL, LAUNCH = (345, 671), (337, 651)
 SOVIET, AIR_BASE = 2, 5
 TRANSPORT = 8
 
@@ -80,10 +90,14 @@ def main():
     stocks = stocks_after_supply(tool, data, start, work)
     x, y, transports = choose(before, stocks)
     script = fill_script(script, os.path.join(work, os.path.basename(script)),
-                         {"JUMP": "%d %d" % (JUMP_LEFT + x, JUMP_TOP + y), "STACK": "%d %d" % centre_point(y)})
+                         {"JUMP": "%d %d" % (JUMP_LEFT + x, JUMP_TOP + y), "STACK": "%d %d" % centre_point(y),
+                          "SELECT_ALL": "%d %d" % SELECT_ALL, "LAUNCH": "%d %d" % LAUNCH})
     run_scenario(orvane, data, script, shots, "none")
-    p = load_shots(shots, ("drop_mode", "drop_flown"))
-    shown = differs(p["drop_mode"], p["drop_flown"], MAP, 4)
+    p = load_shots(shots, ("drop_mode", "drop_list", "drop_flown"))
+    listed = differs(p["drop_mode"], p["drop_list"], GROUP_LIST, 4)
+    if listed < 2000:
+        fail("drop_list.png: no group list over the map (%d points changed)" % listed)
+    shown = differs(p["drop_mode"], p["drop_flown"], COMBAT_TOP, 4)
     if shown < 2000:
         fail("drop_flown.png: no combat screen over the map (%d points changed)" % shown)
 
