@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "air/missions/mission_report.h"
-#include "engine/utf.h"
-#include "ground/combat/land_attack.h"
+#include "engine/text/utf.h"
+#include "ground/attacks/land_attack.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_queries.h"
@@ -23,9 +23,9 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/flow/headless_play.h"
 
 namespace {
