@@ -5,6 +5,7 @@
 // bar's buttons do.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,30 @@ TEST_F(MapHotKeysTest, TheShiftToggleLeavesTheKeysTheirPlainMeaning) {
 // The combat screen shown over the map (in place of the bar) goes by its
 // own Exit on 0 and on Esc, the latter also when the map screen was never
 // marked active.
+// Each letter reaches its own key: the letters that flip a display
+// preference flip theirs and leave every other preference as it was.
+TEST_F(MapHotKeysTest, EachLetterFlipsItsOwnPreference) {
+    const struct {
+        char letter;
+        bool shift;
+        int pref;
+    } cases[] = {{'a', true, kPrefShowMovePath},   {'d', true, kPrefShowWeather},
+                 {'i', true, kPrefArmyColours},    {'j', true, kPrefShowJumpMap},
+                 {'m', true, kPrefShowAllowedMove}, {'z', false, kPrefUnitCounterInfo}};
+    int32_t kept[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) kept[i] = gPrefs.words[cases[i].pref];
+    const uint8_t lock = gUiShowMovePathLock;
+    for (const auto& c : cases) {
+        for (const auto& other : cases) gPrefs.words[other.pref] = 0;
+        Letter(c.letter, c.shift);
+        for (const auto& other : cases)
+            EXPECT_EQ(gPrefs.words[other.pref], other.pref == c.pref ? 1 : 0)
+                << c.letter << (c.shift ? " with Shift" : "") << ", preference " << other.pref;
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) gPrefs.words[cases[i].pref] = kept[i];
+    gUiShowMovePathLock = lock;
+}
+
 TEST_F(MapHotKeysTest, DigitZeroAndEscCloseTheCombatScreenByItsOwnExit) {
     const struct {
         int id;
