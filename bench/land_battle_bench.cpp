@@ -35,6 +35,7 @@
 #include "state/records/block_table.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
+#include "state/hooks/start_hooks.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
 #include "state/records/unit_hex_index.h"
@@ -687,5 +688,54 @@ void BM_LandAttackAfterBuildPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_LandAttackAfterBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LandAttackAfterBuildPlain)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The first battle after a game is loaded: nothing kept from a battle or
+// build before it. The game as the load leaves it (the tables put back, the
+// unit-hex index rebuilt, the air records' hints and the HQ tallies
+// cleared), every result kept between builds forgotten (the air mission
+// map, the force totals' element sums, the combat value cache), then the
+// whole attack. Beside it the warm attack of BM_LandAttackAfterBuild and
+// the plain forms.
+void LandAttackAfterLoad(benchmark::State& state, bool plain) {
+    if (!SetUp()) {
+        state.SkipWithError("no battle could be laid out");
+        return;
+    }
+    int64_t lost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(gBefore);
+        RebuildUnitHexIndex();
+        GameSvcClearHqTallies();
+        GameSvcClearAirRecordHints();
+        SetKeptMissionMap(false);
+        SetKeptMissionMap(true);
+        ForgetKeptForceTotals();
+        ClearCombatValueCache();
+        SetPlainBattle(plain);
+        const int slot = FindFreeBattleRecord();
+        SeedAllRandom(7);
+        state.ResumeTiming();
+        ResolveLandAttack(gGameState.attackerSide, 0, gTx, gTy);
+        state.PauseTiming();
+        SetPlainBattle(false);
+        state.ResumeTiming();
+        lost += gBattles[slot].menLost[1] + gBattles[slot].menLost[2];
+    }
+    state.counters["men_lost"] = benchmark::Counter(double(lost) / double(state.iterations()));
+    Restore(gBefore);
+}
+void BM_LandAttackAfterLoad(benchmark::State& state) {
+    LandAttackAfterLoad(state, false);
+}
+void BM_LandAttackAfterLoadPlain(benchmark::State& state) {
+    LandAttackAfterLoad(state, true);
+}
+BENCHMARK(BM_LandAttackAfterLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandAttackAfterLoadPlain)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,11 @@
 // BM_LogisticsStepBreakdown runs the driver's rows one by one and prints the
 // processor time of each (the median over the iterations) once it is done. The game is
 // put back before each iteration, outside the timing.
+// The same on turn 10 of a played game, as play meets the phase: the new game
+// saved with both sides under the computer, loaded and played by the turn flow
+// as "orvane-tool play --seed 5" plays it, and the game taken just before each
+// side's phase of turn 10 (BM_LogisticsPhaseTurn10 and its plain form and
+// breakdown).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,7 +37,10 @@
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/plain_logistics.h"
 #include "state/records/unit_hex_index.h"
+#include "state/settings/game_options.h"
 #include "tools/commands/game_session.h"
+#include "turn/flow/headless_play.h"
+#include "turn/flow/turn_screens.h"
 #include "tools/sample/sample_data.h"
 
 #include "bench/table_snapshot.h"
@@ -141,6 +149,118 @@ void RunPhase(benchmark::State& state, bool plain) {
     if (!same) state.SkipWithError("the fast and the plain phase leave different games");
 }
 
+// ---- turn 10 of a played game ----
+
+constexpr int kPlayedTurn = 10;
+constexpr uint32_t kPlaySeed = 5;
+
+// The game just before each side's phase of the played turn (index: side).
+struct PlayedGame_s {
+    TableSnapshot_c before[3];
+    bool taken[3] = {false, false, false};
+    std::string error;
+};
+PlayedGame_s* gPlayed = nullptr;
+TurnScreenHook gFlowScreens = nullptr;
+
+// The turn flow marks the end of turn as running just before it starts the
+// next side's phase: the game is taken there on the played turn.
+void TakeBeforePhase(TurnScreen_e action, int arg) {
+    if (gFlowScreens) gFlowScreens(action, arg);
+    const GameState_s& gs = gGameState;
+    if (action != TurnScreen_e::SetEndOfTurnRunning || arg != 1 || gs.turn != kPlayedTurn) return;
+    const int side = gs.playerSide;
+    if (side < 1 || side > 2 || gPlayed->taken[side]) return;
+    gPlayed->before[side].Take();
+    gPlayed->taken[side] = true;
+}
+
+PlayedGame_s& PlayedGame() {
+    if (gPlayed) return *gPlayed;
+    gPlayed = new PlayedGame_s;
+    static DataFolder_s folder;
+    folder.path =
+        std::filesystem::temp_directory_path() / ("orvane-logistics-played-" + std::to_string(::getpid()));
+    const std::string dir = folder.path.string();
+    std::string error;
+    if (!WriteBigScenarioDataSet(dir, kDefaultSampleSeed, error)) Fail("bigscenario", error);
+    // "orvane-tool newgame --ai both --seed 5": a new game with both sides
+    // under the computer, saved.
+    if (!ToolPrepareGameSession(dir, &kPlaySeed, error)) Fail("session", error);
+    SetComputerSides(ComputerSides_e::Both);
+    gActiveScreenId = kScreenScenarioList;
+    gPbemFiles = false;
+    if (!LoadGame(GameFilePath(GameFileKind_e::Scenario, kBigScenarioFile).c_str(), true, false))
+        Fail("newgame", "the scenario does not load");
+    const std::string save = dir + "/played-new.sav";
+    if (!SaveGame(EngUtf8ToUtf16(save).c_str())) Fail("newgame", "the new game is not saved");
+    // "orvane-tool play --seed 5": loaded and played by the headless driver.
+    if (!ToolPrepareGameSession(dir, &kPlaySeed, error)) Fail("session", error);
+    if (!ToolLoadGameToChange(save, error)) Fail("play", error);
+    for (int block = 0; block < kBlockCount; ++block)
+        for (TableSnapshot_c& t : gPlayed->before)
+            if (block != 1) t.AddBytes(gBlockTable[block].data, gBlockTable[block].size);
+    for (TableSnapshot_c& t : gPlayed->before)
+        t.Add(gUnitCount).Add(gSupplyGrid).Add(gRailGrid).Add(gCurrentBattle);
+    gFlowScreens = gTurnScreenHook;
+    gTurnScreenHook = TakeBeforePhase;
+    HeadlessPlay_s play;
+    play.wantedSideTurns = 2 * kPlayedTurn;
+    for (int steps = 0; steps < 1000000 && !(gPlayed->taken[1] && gPlayed->taken[2]); ++steps) {
+        const HeadlessStep_e step = StepHeadlessPlay(play);
+        if (step == HeadlessStep_e::Finished || step == HeadlessStep_e::LeftToMenu ||
+            step == HeadlessStep_e::Stuck)
+            break;
+    }
+    gTurnScreenHook = gFlowScreens;
+    if (!gPlayed->taken[1] || !gPlayed->taken[2]) Fail("play", "turn 10 was not reached");
+    return *gPlayed;
+}
+
+void PutPlayedGame(int side) {
+    PlayedGame().before[side].Put();
+    GameSvcClearAirRecordHints();
+    RebuildUnitHexIndex();
+    gGameState.playerSide = int16_t(side);
+    gGameState.aiMoving = 1; // as the turn flow runs the phase
+    gPrefs.words[kPrefMessageDelay] = 0;
+}
+
+uint64_t PlayedPhaseResult(int side, bool plain) {
+    static std::map<std::pair<int, bool>, uint64_t> results;
+    const auto key = std::make_pair(side, plain);
+    if (auto it = results.find(key); it != results.end()) return it->second;
+    PutPlayedGame(side);
+    SetPlainLogistics(plain);
+    RunLogisticsPhase(side);
+    SetPlainLogistics(false);
+    return results[key] = GameFingerprint();
+}
+
+void RunPlayedPhase(benchmark::State& state, bool plain) {
+    const int side = int(state.range(0));
+    const bool same = PlayedPhaseResult(side, false) == PlayedPhaseResult(side, true);
+    SetPlainLogistics(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PutPlayedGame(side);
+        state.ResumeTiming();
+        RunLogisticsPhase(side);
+        benchmark::DoNotOptimize(gUnits[1].sup);
+    }
+    SetPlainLogistics(false);
+    state.counters["turn"] = kPlayedTurn;
+    state.counters["same game as plain"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the fast and the plain phase leave different games");
+}
+
+void BM_LogisticsPhaseTurn10(benchmark::State& state) {
+    RunPlayedPhase(state, false);
+}
+void BM_LogisticsPhaseTurn10Plain(benchmark::State& state) {
+    RunPlayedPhase(state, true);
+}
+
 void BM_LogisticsPhase(benchmark::State& state) {
     RunPhase(state, false);
 }
@@ -159,13 +279,16 @@ int64_t ThreadCpuMicros() {
 
 // Each row of the driver timed on its own, in the driver's order, without
 // the names shown; printed as a table after the run.
-void RunBreakdown(benchmark::State& state, bool plain) {
+void RunBreakdown(benchmark::State& state, bool plain, bool played = false) {
     const int side = int(state.range(0));
     std::map<int, std::vector<int64_t>> times; // row number: microseconds per iteration
     SetPlainLogistics(plain);
     for (auto _ : state) {
         state.PauseTiming();
-        PutGame(side);
+        if (played)
+            PutPlayedGame(side);
+        else
+            PutGame(side);
         ClearEventMessages(false);
         std::fill(std::begin(gUnitAux), std::end(gUnitAux), UnitAux_s{});
         state.ResumeTiming();
@@ -177,8 +300,10 @@ void RunBreakdown(benchmark::State& state, bool plain) {
         }
     }
     SetPlainLogistics(false);
-    std::fprintf(stderr, "\n%s logistics phase of side %d, row by row (median processor ms over %zu runs):\n",
-                 plain ? "Plain" : "Fast", side, size_t(state.iterations()));
+    std::fprintf(
+        stderr,
+        "\n%s logistics phase of side %d on turn %d, row by row (median processor ms over %zu runs):\n",
+        plain ? "Plain" : "Fast", side, played ? kPlayedTurn : 1, size_t(state.iterations()));
     double total = 0;
     for (const LogisticsStep_s& step : LogisticsSteps()) {
         auto it = times.find(step.number);
@@ -201,9 +326,21 @@ void BM_LogisticsStepBreakdownPlain(benchmark::State& state) {
     RunBreakdown(state, true);
 }
 
+void BM_LogisticsStepBreakdownTurn10(benchmark::State& state) {
+    RunBreakdown(state, false, true);
+}
+
+void BM_LogisticsStepBreakdownTurn10Plain(benchmark::State& state) {
+    RunBreakdown(state, true, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_LogisticsPhase)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogisticsPhasePlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogisticsStepBreakdown)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogisticsStepBreakdownPlain)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsPhaseTurn10)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsPhaseTurn10Plain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsStepBreakdownTurn10)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticsStepBreakdownTurn10Plain)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -3,14 +3,17 @@
 // zoom the view that shows the most counters, found by scanning the map.
 // Everything the map paint draws is there: the generated art (terrain tiles,
 // counter sheets, markers), the counters with their stacks, value bars and
-// highlights, the overlays, and the rail and supply view. The goal: under
-// 8 ms a frame at every zoom.
+// highlights, the overlays, and every view the map offers (the rail and
+// supply view, the supply states, the other display toggles and shadings,
+// the air views). The goals: under 8 ms a frame in every view at every zoom,
+// under 4 ms for the plain front view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "platform/sdl_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "air/missions/air_mission_map.h"
+#include "shell/map/paint/counter_art.h"
 #include "shell/map/paint/counters.h"
 #include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -135,8 +140,10 @@ bool ReadFrame(int window, std::vector<uint32_t>& pixels) {
 long DifferingPixels(int window) {
     std::vector<uint32_t> plain, composed;
     gPlainCounterDrawing = gPlainBlendedCopies = true;
+    SetPlainValueBars(true);
     const bool readPlain = ReadFrame(window, plain);
     gPlainCounterDrawing = gPlainBlendedCopies = false;
+    SetPlainValueBars(false);
     ClearComposedCounters();
     if (!readPlain || !ReadFrame(window, composed) || plain.size() != composed.size()) return -1;
     long n = 0;
@@ -145,19 +152,55 @@ long DifferingPixels(int window) {
     return n;
 }
 
-void Frame(benchmark::State& state, bool railView, bool plainCounters, bool hideUnits = false) {
+// The map's views: the display toggles and shading modes of the command bar
+// and the air views of the map modes, each set on the plain view and taken
+// off again.
+struct MapView_s {
+    const char* name;
+    void (*set)(bool on);
+};
+void SetAirView(int mode, bool on) {
+    gGameState.mapMode = int16_t(on ? mode : 0);
+    // The air views shade the mission map of the side to move.
+    if (on) FindMissionAirGroups();
+}
+const MapView_s kViews[] = {
+    {"front", [](bool) {}},
+    {"rail_supply",
+     [](bool on) {
+         gUiShowRailInfo = on ? 1 : 0;
+         gUiShowSupplyStates = on ? 1 : 0;
+         for (int i = 0; i < kWorkGridCells; ++i)
+             gSupplyGrid[i] = on ? 30000 : 0;
+     }},
+    {"supply_states",
+     [](bool on) {
+         gUiShowSupplyStates = on ? 1 : 0;
+         for (int i = 0; i < kWorkGridCells; ++i)
+             gSupplyGrid[i] = on ? 30000 : 0;
+     }},
+    {"enemy_hexes", [](bool on) { gUiShowEnemyHexes = on ? 1 : 0; }},
+    {"forts", [](bool on) { gUiShowForts = on ? 1 : 0; }},
+    {"factories", [](bool on) { gUiShowFactories = on ? 1 : 0; }},
+    {"weather_zones", [](bool on) { gUiShowWeatherZones = on ? 1 : 0; }},
+    {"unit_modes", [](bool on) { gUiShowUnitModes = on ? 1 : 0; }},
+    {"garrison", [](bool on) { gUiShowGarrison = on ? 1 : 0; }},
+    {"zones_of_control", [](bool on) { gUiMoverCode = on ? kMoverZoc : 0; }},
+    {"airfield_attack", [](bool on) { SetAirView(kMapModeAirfieldAttack, on); }},
+    {"ground_attack", [](bool on) { SetAirView(kMapModeGroundAttack, on); }},
+    {"air_transport", [](bool on) { SetAirView(kMapModeAirTransport, on); }},
+};
+constexpr int kViewCount = int(std::size(kViews));
+
+void Frame(benchmark::State& state, int view, int z, bool plainCounters, bool hideUnits = false) {
     if (!Start()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    const int z = int(state.range(0));
     EngGridSetZoom(gMapGeometry, kZoomSteps[z]);
     SetMapScaleForZoom(gMapGeometry);
     EngGridSetOrigin(gMapGeometry, gViews[z].originX, gViews[z].originY);
-    gUiShowRailInfo = railView ? 1 : 0;
-    gUiShowSupplyStates = railView ? 1 : 0;
-    for (int i = 0; i < kWorkGridCells; ++i)
-        gSupplyGrid[i] = railView ? 30000 : 0;
+    kViews[view].set(true);
     const int window = EngWindowIndex(kScreenMap);
     const long differing = DifferingPixels(window);
     if (differing != 0) {
@@ -166,13 +209,14 @@ void Frame(benchmark::State& state, bool railView, bool plainCounters, bool hide
     }
     // ORVANE_FRONT_SHOTS=folder keeps each frame timed as a PNG, to look at.
     if (const char* shots = std::getenv("ORVANE_FRONT_SHOTS"); shots != nullptr && shots[0] != 0) {
-        const std::string file = std::string(shots) + "/front" + (railView ? "_rail" : "") +
+        const std::string file = std::string(shots) + "/front_" + kViews[view].name +
                                  (plainCounters ? "_plain" : "") + (hideUnits ? "_hidden" : "") + "_zoom" +
                                  std::to_string(z) + ".png";
         if (!EngGetDevice()->SaveBackBufferPng(file))
             std::fprintf(stderr, "could not write %s\n", file.c_str());
     }
     gPlainCounterDrawing = gPlainBlendedCopies = plainCounters;
+    SetPlainValueBars(plainCounters);
     gUiHideUnits = hideUnits ? 1 : 0;
     for (auto _ : state) {
         gUiMapDirty = 1;
@@ -180,39 +224,59 @@ void Frame(benchmark::State& state, bool railView, bool plainCounters, bool hide
     }
     gUiHideUnits = 0;
     gPlainCounterDrawing = gPlainBlendedCopies = false;
-    gUiShowRailInfo = 0;
-    gUiShowSupplyStates = 0;
+    SetPlainValueBars(false);
+    kViews[view].set(false);
     state.counters["zoom"] = kZoomSteps[z];
     state.counters["counters"] = gViews[z].counters;
+    state.SetLabel(kViews[view].name);
 }
 
 // The argument is the zoom step (0: 2000 ... 4: 12000).
 void BM_FrontFrame(benchmark::State& state) {
-    Frame(state, false, false);
+    Frame(state, 0, int(state.range(0)), false);
 }
 BENCHMARK(BM_FrontFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_FrontFrameRailSupplyView(benchmark::State& state) {
-    Frame(state, true, false);
+    Frame(state, 1, int(state.range(0)), false);
 }
 BENCHMARK(BM_FrontFrameRailSupplyView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The same view with the units hidden: what the counters cost beside the
 // terrain, names and overlays.
 void BM_FrontFrameUnitsHidden(benchmark::State& state) {
-    Frame(state, false, false, true);
+    Frame(state, 0, int(state.range(0)), false, true);
 }
 BENCHMARK(BM_FrontFrameUnitsHidden)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The plain forms: every counter drawn layer by layer, every copy blended.
+// The plain forms: every counter drawn layer by layer, every copy blended,
+// every value bar summing its hex afresh for every counter of the map.
 void BM_FrontFramePlainCounters(benchmark::State& state) {
-    Frame(state, false, true);
+    Frame(state, 0, int(state.range(0)), true);
 }
 BENCHMARK(BM_FrontFramePlainCounters)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_FrontFrameRailSupplyViewPlainCounters(benchmark::State& state) {
-    Frame(state, true, true);
+    Frame(state, 1, int(state.range(0)), true);
 }
 BENCHMARK(BM_FrontFrameRailSupplyViewPlainCounters)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Every view at every zoom (arguments: view, zoom step), the view's name as
+// the label; and the same in the plain forms.
+void Views(benchmark::internal::Benchmark* b) {
+    for (int v = 0; v < kViewCount; ++v)
+        for (int z = 0; z < 5; ++z)
+            b->Args({v, z});
+    b->ArgNames({"view", "zoom"});
+    b->Unit(benchmark::kMillisecond);
+}
+void BM_FrontEveryView(benchmark::State& state) {
+    Frame(state, int(state.range(0)), int(state.range(1)), false);
+}
+void BM_FrontEveryViewPlain(benchmark::State& state) {
+    Frame(state, int(state.range(0)), int(state.range(1)), true);
+}
+BENCHMARK(BM_FrontEveryView)->Apply(Views);
+BENCHMARK(BM_FrontEveryViewPlain)->Apply(Views);
 
 } // namespace

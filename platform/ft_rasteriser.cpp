@@ -7,20 +7,28 @@
 
 namespace {
 
-enum Family { kSans, kSerif, kMono };
+// The free faces that stand in for the names. Where a free face with the
+// same metrics exists it is used, so that text takes the width and the line
+// height that the screens were laid out for: Liberation for Arial, Arial
+// Narrow, Times New Roman and Courier New; DejaVu Sans for Verdana and
+// Tahoma, whose metrics it shares. The rest take DejaVu by their look.
+enum Family { kLibSans, kLibSansNarrow, kLibSerif, kLibMono, kSans, kSerif, kMono, kFamilies };
 
 struct FaceName_s {
     const char* name; // lower case
     Family family;
 };
 
-// The faces the program names, by what they look like.
 constexpr FaceName_s kFaces[] = {
-    {"arial", kSans},
-    {"arial narrow", kSans},
+    {"arial", kLibSans},
+    {"helvetica", kLibSans},
+    {"arial narrow", kLibSansNarrow},
+    {"times new roman", kLibSerif},
+    {"times", kLibSerif},
+    {"courier new", kLibMono},
+    {"courier", kLibMono},
     {"arial black", kSans},
     {"arial unicode ms", kSans},
-    {"helvetica", kSans},
     {"tahoma", kSans},
     {"verdana", kSans},
     {"ms sans serif", kSans},
@@ -30,28 +38,48 @@ constexpr FaceName_s kFaces[] = {
     {"trebuchet ms", kSans},
     {"lucida sans unicode", kSans},
     {"system", kSans},
-    {"times new roman", kSerif},
-    {"times", kSerif},
     {"georgia", kSerif},
     {"garamond", kSerif},
     {"book antiqua", kSerif},
     {"palatino linotype", kSerif},
     {"cambria", kSerif},
     {"century schoolbook", kSerif},
-    {"courier new", kMono},
-    {"courier", kMono},
     {"lucida console", kMono},
     {"consolas", kMono},
     {"fixedsys", kMono},
 };
 
-// [family][bold * 2 + italic]
-constexpr const char* kFiles[3][4] = {
-    {"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"},
-    {"DejaVuSerif.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-BoldItalic.ttf"},
-    {"DejaVuSansMono.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-Bold.ttf",
-     "DejaVuSansMono-BoldOblique.ttf"},
+// [family][bold * 2 + italic], relative to the font folder.
+constexpr const char* kFiles[kFamilies][4] = {
+    {"liberation/LiberationSans-Regular.ttf", "liberation/LiberationSans-Italic.ttf",
+     "liberation/LiberationSans-Bold.ttf", "liberation/LiberationSans-BoldItalic.ttf"},
+    {"liberation/LiberationSansNarrow-Regular.ttf", "liberation/LiberationSansNarrow-Italic.ttf",
+     "liberation/LiberationSansNarrow-Bold.ttf", "liberation/LiberationSansNarrow-BoldItalic.ttf"},
+    {"liberation/LiberationSerif-Regular.ttf", "liberation/LiberationSerif-Italic.ttf",
+     "liberation/LiberationSerif-Bold.ttf", "liberation/LiberationSerif-BoldItalic.ttf"},
+    {"liberation/LiberationMono-Regular.ttf", "liberation/LiberationMono-Italic.ttf",
+     "liberation/LiberationMono-Bold.ttf", "liberation/LiberationMono-BoldItalic.ttf"},
+    {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Oblique.ttf", "dejavu/DejaVuSans-Bold.ttf",
+     "dejavu/DejaVuSans-BoldOblique.ttf"},
+    {"dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSerif-Italic.ttf", "dejavu/DejaVuSerif-Bold.ttf",
+     "dejavu/DejaVuSerif-BoldItalic.ttf"},
+    {"dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Oblique.ttf", "dejavu/DejaVuSansMono-Bold.ttf",
+     "dejavu/DejaVuSansMono-BoldOblique.ttf"},
 };
+
+// A machine without the Liberation files still draws text, in the DejaVu face
+// of the same look (with its own metrics).
+constexpr Family kFallback[kFamilies] = {kSans, kSans, kSerif, kMono, kSans, kSerif, kMono};
+
+Family FamilyOf(const std::string& name) {
+    for (const FaceName_s& f : kFaces)
+        if (name == f.name) return f.family;
+    return kSans;
+}
+
+int StyleOf(bool bold, bool italic) {
+    return (bold ? 2 : 0) + (italic ? 1 : 0);
+}
 
 std::string LowerAscii(const char16_t* face) {
     std::string out;
@@ -154,22 +182,22 @@ FtRasteriser_c::FtRasteriser_c(std::string fontDir) : fontDir_(std::move(fontDir
 FtRasteriser_c::~FtRasteriser_c() = default;
 
 std::string FtRasteriser_c::FaceFile(const char16_t* face, bool bold, bool italic) {
-    const std::string name = LowerAscii(face);
-    Family family = kSans;
-    for (const FaceName_s& f : kFaces)
-        if (name == f.name) {
-            family = f.family;
-            break;
-        }
-    return kFiles[family][(bold ? 2 : 0) + (italic ? 1 : 0)];
+    return kFiles[FamilyOf(LowerAscii(face))][StyleOf(bold, italic)];
 }
 
 std::unique_ptr<EngFontFace_c> FtRasteriser_c::OpenFace(const char16_t* face, int pixelHeight, bool bold,
                                                         bool italic, int) {
     if (library_ == nullptr || pixelHeight < 1 || pixelHeight > 2000) return nullptr;
-    const std::string path = fontDir_ + FaceFile(face, bold, italic);
+    const Family family = FamilyOf(LowerAscii(face));
+    const int style = StyleOf(bold, italic);
     FT_Face ftFace = nullptr;
-    if (FT_New_Face(library_.get(), path.c_str(), 0, &ftFace) != 0) return nullptr;
+    if (FT_New_Face(library_.get(), (fontDir_ + kFiles[family][style]).c_str(), 0, &ftFace) != 0) {
+        ftFace = nullptr;
+        const Family other = kFallback[family];
+        if (other == family ||
+            FT_New_Face(library_.get(), (fontDir_ + kFiles[other][style]).c_str(), 0, &ftFace) != 0)
+            return nullptr;
+    }
     if (FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE) != 0 ||
         FT_Set_Pixel_Sizes(ftFace, 0, FT_UInt(pixelHeight)) != 0) {
         FT_Done_Face(ftFace);

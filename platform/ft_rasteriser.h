@@ -1,9 +1,10 @@
 #pragma once
 // The font rasteriser over FreeType. Faces asked for by the program's face
 // names (Arial, Tahoma, Times New Roman, Courier New, Verdana and the like)
-// come from a fixed table of DejaVu faces: sans, serif and sans mono, each
-// with its bold and italic files. Coverage is 8-bit, advances are hinted
-// whole pixels without kerning.
+// come from a fixed table of free faces, each with its bold and italic
+// files: the Liberation faces where they share the named face's metrics
+// (Arial, Arial Narrow, Times New Roman, Courier New), DejaVu for the rest.
+// Coverage is 8-bit, advances are hinted whole pixels without kerning.
 #include <memory>
 #include <string>
 
@@ -13,8 +14,8 @@ struct FT_LibraryRec_;
 
 class FtRasteriser_c : public EngFontRasteriser_c {
   public:
-    // The folder of the DejaVu files.
-    static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu/";
+    // The folder holding the "liberation" and "dejavu" folders.
+    static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/";
 
     explicit FtRasteriser_c(std::string fontDir = kDefaultFontDir);
     ~FtRasteriser_c() override;
@@ -27,8 +28,10 @@ class FtRasteriser_c : public EngFontRasteriser_c {
     std::unique_ptr<EngFontFace_c> OpenFace(const char16_t* face, int pixelHeight, bool bold, bool italic,
                                             int charset) override;
 
-    // The file (without folder) that stands in for a face name and style.
-    // Unknown names take the sans face, as a system substitutes its default.
+    // The file (under the font folder) that stands in for a face name and
+    // style. Unknown names take the DejaVu sans face, as a system substitutes
+    // its default. A Liberation file that is missing is replaced by the
+    // DejaVu face of the same look when the face is opened.
     static std::string FaceFile(const char16_t* face, bool bold, bool italic);
 
   private:

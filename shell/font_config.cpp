@@ -15,10 +15,11 @@ FontConfigEntry_s gFontConfig[kFontSlots + 1];
 namespace {
 
 // Slots 2, 5, 6, 7, 8 and 9 as the program has always had them; the others
-// are ours.
+// are ours. Slot 1 is kept small because panels step their rows by its
+// height.
 const DefaultFont_s kDefaultFonts[kFontSlots + 1] = {
     {u"Arial", 10, 0},   // (no slot 0)
-    {u"Arial", 12, 1},   // 1 titles
+    {u"Arial", 10, 1},   // 1 titles
     {u"Arial", 10, 0},   // 2 values and list rows
     {u"Arial", 8, 0},    // 3
     {u"Arial", 14, 1},   // 4

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  zlib1g-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core
+  zlib1g-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core fonts-liberation
   libcurl4-openssl-dev libssl-dev libdeflate-dev libsecret-1-dev xvfb xauth python3
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )

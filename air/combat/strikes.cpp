@@ -8,6 +8,7 @@
 #include "air/groups/group_rosters.h"
 #include "air/combat/strike_state.h"
 #include "air/detection.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/mission_tallies.h"
@@ -215,6 +216,7 @@ int64_t HitParkedPlane(int planeId, int64_t strength) {
         const int fate = EngRandom(p.damage + 200);
         if (fate >= 151) {
             pl.status = kPilotStatusKilled;
+            NotePilotRecordFreed(pilot);
             if (inSide) {
                 AddSaturated32(gGameState.pilotsKilled[side], 1);
                 AddSaturated16(gGameState.pilotsKilledCount[side], 1);

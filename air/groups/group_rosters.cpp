@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "air/groups/pilot_lists.h"
+#include "air/groups/pilots.h"
 #include "state/records/game_tables.h"
 
 namespace {
@@ -59,6 +60,10 @@ void Note(std::vector<std::vector<int32_t>>& lists, int group, int id) {
 } // namespace
 
 void OpenGroupRosters(int group) {
+    // The pilot table's searches go on where they stopped while any roster
+    // is open: missions and battles make pilots for planes as the aviation
+    // support does.
+    BeginPilotRecordSearch();
     if (gRosters.depth++ > 0 || gPlainScans) return;
     gRosters.only = group >= 0 ? group : -1;
     // The lists are made when first read: many openings (the end of every
@@ -70,6 +75,7 @@ void OpenGroupRosters(int group) {
 }
 
 void CloseGroupRosters() {
+    EndPilotRecordSearch();
     if (gRosters.depth <= 0 || --gRosters.depth > 0) return;
     gRosters.made = false;
     gRosters.pending = false;
@@ -98,6 +104,10 @@ void BeginGroupPilotLists(int group) {
 
 void EndGroupPilotLists() {
     CloseGroupRosters();
+}
+
+bool PlainPilotScans() {
+    return gPlainScans;
 }
 
 void SetPlainPilotScans(bool plain) {

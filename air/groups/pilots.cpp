@@ -128,6 +128,34 @@ template <class Visit> void ForGroupPilots(int group, int last, Visit visit) {
         visit(id);
 }
 
+// What the searches of the pilot table learnt while the lists are open.
+struct PilotSearch_s {
+    // Every record in [1, freeFrom) was in use when last looked at; a record
+    // freed since lowers it (NotePilotRecordFreed).
+    int freeFrom = 1;
+    // Every pilot without a group, ascending, when made; made again once a
+    // pilot may have left a group (NotePilotLeftGroup). A pilot listed here
+    // may have joined a group since: the readers test each one.
+    std::vector<int32_t> groupless;
+    bool grouplessMade = false;
+};
+int gPilotSearchDepth = 0;
+PilotSearch_s gPilotSearch;
+
+PilotSearch_s* OpenPilotSearch() {
+    return gPilotSearchDepth > 0 && !PlainPilotScans() ? &gPilotSearch : nullptr;
+}
+
+const std::vector<int32_t>& GrouplessPilots(PilotSearch_s& s) {
+    if (!s.grouplessMade) {
+        s.groupless.clear();
+        for (int id = 0; id < kMaxPilots; ++id)
+            if (gPilots[id].group == 0) s.groupless.push_back(id);
+        s.grouplessMade = true;
+    }
+    return s.groupless;
+}
+
 template <class Better> int BestOf(int group, int nation, bool unattached, Better better) {
     const int last = std::clamp<int>(gPilotCount, 0, kMaxPilots);
     int best = -1, bestValue = 0;
@@ -142,6 +170,13 @@ template <class Better> int BestOf(int group, int nation, bool unattached, Bette
         }
     };
     if (unattached) {
+        if (PilotSearch_s* search = OpenPilotSearch()) {
+            for (int id : GrouplessPilots(*search)) {
+                if (id >= last) break;
+                consider(id);
+            }
+            return best;
+        }
         for (int id = 0; id < last; ++id)
             consider(id);
     } else {
@@ -202,14 +237,36 @@ int FindFreePilotRecord() {
             return r;
         }
     }
-    for (int r = 1; r < kMaxPilots; ++r) {
+    PilotSearch_s* search = OpenPilotSearch();
+    for (int r = search ? std::max(search->freeFrom, 1) : 1; r < kMaxPilots; ++r) {
         const uint8_t s = gPilots[r].status;
         if (s == kPilotStatusFree || s > kPilotStatusWounded) {
+            // The record is looked at again next time: the caller may leave it free.
+            if (search) search->freeFrom = r;
             gPilotCount = std::max(gPilotCount, r + 1);
             return r;
         }
     }
+    if (search) search->freeFrom = kMaxPilots;
     return -1;
+}
+
+void BeginPilotRecordSearch() {
+    if (gPilotSearchDepth++ > 0) return;
+    gPilotSearch.freeFrom = 1;
+    gPilotSearch.grouplessMade = false;
+}
+
+void EndPilotRecordSearch() {
+    if (gPilotSearchDepth > 0) --gPilotSearchDepth;
+}
+
+void NotePilotRecordFreed(int pilot) {
+    if (pilot >= 1 && pilot < gPilotSearch.freeFrom) gPilotSearch.freeFrom = pilot;
+}
+
+void NotePilotLeftGroup() {
+    gPilotSearch.grouplessMade = false;
 }
 
 void GetPilotName(int group, int pilot) {
@@ -246,6 +303,7 @@ int CreatePilot(int side, int group, int expBase) {
     GetPilotName(group, id);
     p.nat = uint8_t(std::clamp<int>(g.nat, 0, 255));
     p.group = int16_t(group);
+    if (group == 0) NotePilotLeftGroup();
     p.side = uint8_t(std::clamp(side, 0, 255));
     const int up = GetAirGroupRandom(group, 20);
     const int down = GetAirGroupRandom(group, 20);
@@ -349,6 +407,7 @@ void ReleaseGroupPilots(int group) {
         p.group = 0;
         p.plane = 0;
     }
+    NotePilotLeftGroup();
 }
 
 int ErasePilotsOfNation(int nation) {
@@ -359,8 +418,10 @@ int ErasePilotsOfNation(int nation) {
         if (IsPlaneId(p.plane) && p.plane > 0 && gPlanes[p.plane].pilot == id)
             gPlanes[p.plane].pilot = kPlaneNoPilot;
         p = Pilot_s{};
+        NotePilotRecordFreed(id);
         ++erased;
     }
+    NotePilotLeftGroup();
     return erased;
 }
 
@@ -477,6 +538,8 @@ void RecountGroupPilots() {
         p.group = 0;
         p.plane = 0;
         p.status = kPilotStatusFree;
+        NotePilotRecordFreed(id);
+        NotePilotLeftGroup();
     }
     for (int g = 0; g < kMaxAirGroups; ++g)
         gAirGroups[g].pilotNum = counts[size_t(g)].pilots;

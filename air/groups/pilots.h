@@ -33,6 +33,10 @@ void UpdateGroupPilotAverages(int group);
 void UpdateAllGroupPilotAverages(const bool* eligible);
 void RecountGroupPilots();
 int FlightBestPilotSkill(int flight);
+// The searches of the pilot table that go on where they stopped, opened and
+// closed with the group pilot lists (air/groups/pilot_lists.h).
+void BeginPilotRecordSearch();
+void EndPilotRecordSearch();
 // The use counters of the surnames start again (at program start and when a
 // game is read: they are not saved).
 void ResetPilotNameUse();

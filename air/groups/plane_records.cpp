@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "air/groups/group_rosters.h"
+#include "air/groups/pilot_lists.h"
 #include "air/groups/pilots.h"
 #include "engine/core/random.h"
 #include "ground/battle/battle_support.h"
@@ -641,11 +642,15 @@ void LosePlane(int plane, int killer) {
             pl.plane = -1;
             const uint8_t lost = captured ? kPilotStatusCaptured : kPilotStatusKilled;
             pl.status = keep ? lost : kPilotStatusFree;
+            NotePilotRecordFreed(pilot);
             pl.fatigueAcc = 0;
             pl.fatigue = 0;
             // A freed record belongs to no group; a captured pilot whose
             // record is kept still names the group he was taken from.
-            if (!captured || !keep) pl.group = 0;
+            if (!captured || !keep) {
+                pl.group = 0;
+                NotePilotLeftGroup();
+            }
         }
     }
     if (killer > 0 && IsPlaneId(killer)) {

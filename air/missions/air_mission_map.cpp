@@ -755,7 +755,16 @@ struct KeptBuild_s {
     // records and commands (KeptInputs) and the groups alone.
     bool stagingFollowsInputs = false;
 };
-KeptBuild_s gKept;
+// One kept build per side: a battle builds the map for the side to move and
+// for the other side in turn, and each serves that side's next build.
+KeptBuild_s gKeptOfSide[3];
+KeptBuild_s* gKeptNow = &gKeptOfSide[0];
+// The kept build whose result the tables hold, as the last build left them;
+// none after a build that kept nothing.
+const KeptBuild_s* gTablesHold = nullptr;
+KeptBuild_s& Kept() {
+    return *gKeptNow;
+}
 bool gKeepMissionMap = true;
 int64_t gKeptBuilds = 0;
 
@@ -862,11 +871,24 @@ uint64_t KeptInputs() {
     return h;
 }
 
+// The tables hold the result of the last build, unwritten since (else the
+// whole build runs); when that was the other side's, the side's own kept
+// result is put back in them to be worked on.
 bool KeptResultStands() {
-    return gKept.map.size() == std::size(gAirMissionMap) &&
-           gKept.ready.size() == std::size(gBaseReadyPlanes) &&
-           std::memcmp(gKept.map.data(), gAirMissionMap, sizeof gAirMissionMap) == 0 &&
-           std::memcmp(gKept.ready.data(), gBaseReadyPlanes, sizeof gBaseReadyPlanes) == 0;
+    const KeptBuild_s* held = gTablesHold;
+    if (held == nullptr || held->map.size() != std::size(gAirMissionMap) ||
+        held->ready.size() != std::size(gBaseReadyPlanes) ||
+        std::memcmp(held->map.data(), gAirMissionMap, sizeof gAirMissionMap) != 0 ||
+        std::memcmp(held->ready.data(), gBaseReadyPlanes, sizeof gBaseReadyPlanes) != 0)
+        return false;
+    const KeptBuild_s& k = Kept();
+    if (held == &k) return true;
+    if (k.map.size() != std::size(gAirMissionMap) || k.ready.size() != std::size(gBaseReadyPlanes))
+        return false;
+    std::copy(k.map.begin(), k.map.end(), gAirMissionMap);
+    std::copy(k.ready.begin(), k.ready.end(), gBaseReadyPlanes);
+    gTablesHold = &k;
+    return true;
 }
 
 // Each hex's signature: its records and the whole records of the units in
@@ -979,21 +1001,22 @@ bool ReachOfCell(const KeptKey_s& k, int cell, Reach_s* out) {
 // build writes again) when it cannot stand for the full build.
 bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
     const int side = Side(), mode = gGameState.mapMode;
-    if (!gKeepMissionMap || !gKept.valid || !ModeKept(mode) || gKept.mode != mode || gKept.side != side)
+    if (!gKeepMissionMap || !Kept().valid || !ModeKept(mode) || Kept().mode != mode || Kept().side != side)
         return false;
     ForgetEmptyBaseHex();
     if (gGameState.airSelection.x > 0) return false;
     if (!KeptResultStands()) return false;
     ListAirBases(side);
-    if (!std::equal(gKept.bases.begin(), gKept.bases.end(), std::begin(gAirBaseList), std::end(gAirBaseList)))
+    if (!std::equal(Kept().bases.begin(), Kept().bases.end(), std::begin(gAirBaseList),
+                    std::end(gAirBaseList)))
         return false;
-    if (KeptInputs() != gKept.inputs) return false;
-    if (listed.size() != gKept.groups.size()) return false;
+    if (KeptInputs() != Kept().inputs) return false;
+    if (listed.size() != Kept().groups.size()) return false;
     for (size_t i = 0; i < listed.size(); ++i)
-        if (!SameFacts(listed[i], gKept.groups[i])) return false;
+        if (!SameFacts(listed[i], Kept().groups[i])) return false;
     static std::vector<StagingBase_s> staging;
-    if (!gKept.stagingFollowsInputs)
-        for (const KeptKey_s& k : gKept.keys) {
+    if (!Kept().stagingFollowsInputs)
+        for (const KeptKey_s& k : Kept().keys) {
             ListStagingBases(k.first, staging);
             if (!SameStaging(staging, k.staging)) return false;
         }
@@ -1001,10 +1024,10 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
     // that changed.
     static CellSignatures_s sig;
     static std::vector<uint8_t> dirty;
-    TakeCellSignatures(sig, &gKept.sig);
+    TakeCellSignatures(sig, &Kept().sig);
     dirty.assign(size_t(kWorkGridCells), 0);
     for (int c = 0; c < kWorkGridCells; ++c) {
-        if (sig.cell[size_t(c)] == gKept.sig.cell[size_t(c)]) continue;
+        if (sig.cell[size_t(c)] == Kept().sig.cell[size_t(c)]) continue;
         const int x = c / kGridRows, y = c % kGridRows;
         dirty[size_t(c)] = 1;
         for (int d = 0; d < 6; ++d) {
@@ -1024,10 +1047,10 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
     static std::vector<uint8_t> homeHere;
     groupCells.clear();
     homeHere.assign(size_t(kWorkGridCells), 0);
-    for (size_t i = 0; i < gKept.groups.size(); ++i) {
-        const GroupFacts_s& f = gKept.groups[i];
+    for (size_t i = 0; i < Kept().groups.size(); ++i) {
+        const GroupFacts_s& f = Kept().groups[i];
         const Unit_s& home = UnitAt(f.home);
-        GroupCell_s g{-1, gKept.keyOf[i], f.ready, nullptr, nullptr};
+        GroupCell_s g{-1, Kept().keyOf[i], f.ready, nullptr, nullptr};
         if (OnGrid(home.x, home.y)) {
             g.home = Cell(home.x, home.y);
             homeHere[size_t(g.home)] = 1;
@@ -1042,7 +1065,7 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
     // out by doubling before it halves.
     const auto byCell = [](const Reach_s& r, int cell) { return r.cell < cell; };
     static std::vector<size_t> from;
-    from.assign(gKept.keys.size(), 0);
+    from.assign(Kept().keys.size(), 0);
     const auto lowerFrom = [&byCell](const std::vector<Reach_s>& v, size_t lo, int cell) {
         size_t hi = lo;
         for (size_t step = 1; hi < v.size() && v[hi].cell < cell; step *= 2) {
@@ -1054,8 +1077,8 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
             std::lower_bound(v.begin() + std::ptrdiff_t(lo), v.begin() + std::ptrdiff_t(hi), cell, byCell) -
             v.begin());
     };
-    std::vector<Reach_s> now(gKept.keys.size());
-    std::vector<uint8_t> reached(gKept.keys.size());
+    std::vector<Reach_s> now(Kept().keys.size());
+    std::vector<uint8_t> reached(Kept().keys.size());
     std::vector<int32_t> tally(kAirBaseListSize);
     for (int c = 0; c < kWorkGridCells; ++c) {
         if (!dirty[size_t(c)]) continue;
@@ -1066,8 +1089,8 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
         const int cx = c / kGridRows, cy = c % kGridRows;
         const bool open = IsHexInPlayArea(cx, cy) && OnGrid(cx, cy) &&
                           (mode == kMapModeAirTransport || HexControlAt(cx, cy).owner == GetOtherSide(side));
-        for (size_t k = 0; k < gKept.keys.size(); ++k) {
-            KeptKey_s& key = gKept.keys[k];
+        for (size_t k = 0; k < Kept().keys.size(); ++k) {
+            KeptKey_s& key = Kept().keys[k];
             std::vector<Reach_s>& hexes = key.hexes;
             const int ready = int(std::min<int64_t>(key.ready, INT32_MAX));
             // The cell's kept launch, found once: nothing below changes the
@@ -1118,14 +1141,14 @@ bool BuildFromKept(const std::vector<GroupFacts_s>& listed) {
     // A sum near the top would have been held there by the full build.
     for (int32_t v : gBaseReadyPlanes)
         if (v < 0 || v > INT32_MAX / 2) {
-            gKept.valid = false;
+            Kept().valid = false;
             return false;
         }
-    std::swap(gKept.sig, sig);
+    std::swap(Kept().sig, sig);
     // The map changed only in the cells worked out again.
     for (int c = 0; c < kWorkGridCells; ++c)
-        if (dirty[size_t(c)]) gKept.map[size_t(c)] = gAirMissionMap[c];
-    std::copy(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes), gKept.ready.begin());
+        if (dirty[size_t(c)]) Kept().map[size_t(c)] = gAirMissionMap[c];
+    std::copy(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes), Kept().ready.begin());
     ++gKeptBuilds;
     return true;
 }
@@ -1138,7 +1161,10 @@ int64_t KeptMissionMapBuilds() {
 
 void SetKeptMissionMap(bool keep) {
     gKeepMissionMap = keep;
-    if (!keep) gKept.valid = false;
+    if (keep) return;
+    for (KeptBuild_s& k : gKeptOfSide)
+        k.valid = false;
+    gTablesHold = nullptr;
 }
 
 void SetPlainMissionMap(bool plain) {
@@ -1152,6 +1178,7 @@ void FindMissionAirGroups() {
     }
     const int side = Side();
     const int mode = gGameState.mapMode;
+    gKeptNow = &gKeptOfSide[side == kSideAxis || side == kSideSoviet ? side : 0];
     // The groups that take part, first: asking whether a group can fly
     // draws its loads into its base, once per group and build, and nothing
     // else the build reads depends on those stores.
@@ -1161,8 +1188,13 @@ void FindMissionAirGroups() {
         GroupFacts_s f{};
         if (ListedForMode(g, side, mode, &f)) listed.push_back(f);
     }
-    if (BuildFromKept(listed)) return;
-    gKept.valid = false;
+    if (BuildFromKept(listed)) {
+        gTablesHold = &Kept();
+        return;
+    }
+    Kept().valid = false;
+    // Written whole now; held as a kept result only once kept below.
+    gTablesHold = nullptr;
     BeginBuild(mode);
     gTallies.Begin();
     SelectionAnswers_s sel;
@@ -1219,11 +1251,11 @@ void FindMissionAirGroups() {
     if (!gKeepMissionMap || !ModeKept(mode) || gGameState.airSelection.x > 0) return;
     for (int32_t v : gBaseReadyPlanes)
         if (v < 0 || v > INT32_MAX / 2) return;
-    gKept.mode = mode;
-    gKept.side = side;
-    gKept.groups = listed;
-    gKept.bases.assign(std::begin(gAirBaseList), std::end(gAirBaseList));
-    gKept.keys.clear();
+    Kept().mode = mode;
+    Kept().side = side;
+    Kept().groups = listed;
+    Kept().bases.assign(std::begin(gAirBaseList), std::end(gAirBaseList));
+    Kept().keys.clear();
     std::map<std::tuple<int, int, int>, int> index;
     for (auto& [key, k] : reaches) {
         KeptKey_s kk;
@@ -1236,29 +1268,31 @@ void FindMissionAirGroups() {
                   [](const Reach_s& a, const Reach_s& b) { return a.cell < b.cell; });
         for (const Reach_s& r : kk.hexes)
             kk.Widen(r.cell);
-        index[key] = int(gKept.keys.size());
-        gKept.keys.push_back(std::move(kk));
+        index[key] = int(Kept().keys.size());
+        Kept().keys.push_back(std::move(kk));
     }
-    gKept.keyOf.clear();
+    Kept().keyOf.clear();
     for (const GroupFacts_s& f : listed)
-        gKept.keyOf.push_back(index[std::make_tuple(f.home, f.radius, f.nat)]);
-    gKept.inputs = KeptInputs();
+        Kept().keyOf.push_back(index[std::make_tuple(f.home, f.radius, f.nat)]);
+    Kept().inputs = KeptInputs();
     // ListStagingBases reads of a base its nation, place and commands, and of
     // a home base the same: all in KeptInputs when the home is listed and no
     // base takes its place from the unit or location holding it.
-    gKept.stagingFollowsInputs = true;
+    Kept().stagingFollowsInputs = true;
     for (int i = 0; i < kAirBaseListSize && gAirBaseList[i] != 0; ++i)
-        if (UnitAt(gAirBaseList[i]).x < 1) gKept.stagingFollowsInputs = false;
-    for (const KeptKey_s& k : gKept.keys)
-        if (FindAirBaseIndex(k.first.home) < 0) gKept.stagingFollowsInputs = false;
-    TakeCellSignatures(gKept.sig, nullptr);
-    gKept.map.assign(std::begin(gAirMissionMap), std::end(gAirMissionMap));
-    gKept.ready.assign(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
-    gKept.valid = true;
+        if (UnitAt(gAirBaseList[i]).x < 1) Kept().stagingFollowsInputs = false;
+    for (const KeptKey_s& k : Kept().keys)
+        if (FindAirBaseIndex(k.first.home) < 0) Kept().stagingFollowsInputs = false;
+    TakeCellSignatures(Kept().sig, nullptr);
+    Kept().map.assign(std::begin(gAirMissionMap), std::end(gAirMissionMap));
+    Kept().ready.assign(std::begin(gBaseReadyPlanes), std::end(gBaseReadyPlanes));
+    Kept().valid = true;
+    gTablesHold = &Kept();
 }
 
 void FindMissionAirGroupsPlain() {
-    gKept.valid = false;
+    gTablesHold = nullptr;
+    Kept().valid = false;
     const int side = Side();
     const int mode = gGameState.mapMode;
     BeginBuild(mode);

@@ -1,5 +1,6 @@
 #include "editor/main/main_scenario_view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/editor_frame.h"
@@ -30,6 +31,10 @@ constexpr int kCommandIdBase = 500;
 
 constexpr int kScenarioLabelX = 10, kScenarioValueX = 170, kSectionX = 430, kSectionValueX = 590;
 constexpr int kScenarioCommandX = 745, kFunctionsX = 805;
+// The functions frame (its rect's top at 91) draws its edge from 10 pixels
+// above that, down to y 83. Font 9 puts its capitals 2 pixels below a row's
+// top, so a row from y 88 on keeps them clear of the edge whatever its step.
+constexpr int kFunctionsFirstRowMinY = 88;
 constexpr int kMoraleX[5] = {540, 570, 600, 630, 660};
 
 constexpr const char16_t* kWeatherNames[4] = {u"Clear", u"Mud", u"Snow", u"Blizzard"};
@@ -220,7 +225,7 @@ void ScenarioMiddleColumn(int y) {
 void ScenarioCommands(int y) {
     const GameState_s& gs = gGameState;
     EngAddFixedText(kFunctionsX, y, u"F U N C T I O N S");
-    y += gLine * 3 / 2;
+    y = std::max(y + gLine * 3 / 2, kFunctionsFirstRowMinY);
     for (int i = 0; i < kMainCommandCount; ++i) {
         if (i == kMainCommandDisableScript && !gs.useRecordedScript) continue;
         if (i == kMainCommandInitRail)

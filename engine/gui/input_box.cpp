@@ -304,6 +304,12 @@ void ClipTextTo(const EngRect_s& clip) {
 
 } // namespace
 
+// Text starts at the field's left edge and grows to the right: the right
+// edge is the one a long text crosses.
+EngRect_s EngInputBox_c::FieldClip(const EngRect_s& clip) const {
+    return EngRect_s{clip.left, clip.top, std::min(clip.right, textRect.right), clip.bottom};
+}
+
 void EngInputBox_c::Draw(int index, int level) {
     const EngWindow_s* w = EngWindowAtIndex(index);
     if (w == nullptr) return;
@@ -339,7 +345,8 @@ void EngInputBox_c::Draw(int index, int level) {
         int x = textRect.left + 1;
         const int y = textRect.top + (textRect.Height() - fh) / 2;
         char16_t one[2] = {0, 0};
-        ClipTextTo(clip);
+        // A text wider than its field is cut at the field's edge.
+        ClipTextTo(FieldClip(clip));
         for (int i = 0; i < length; ++i) {
             charX[i] = x;
             one[0] = masked != 0 ? u'*' : text[i];
@@ -352,7 +359,8 @@ void EngInputBox_c::Draw(int index, int level) {
     if (caretColour != 0 && blink == 0) {
         const int cx = charX[caret < 0 ? 0 : (caret > length ? length : caret)];
         EngRect_s r{cx, textRect.top + 1, cx + 3, textRect.bottom - 1};
-        EngFillRect(&r, caretColour, &clip);
+        const EngRect_s field = FieldClip(clip);
+        EngFillRect(&r, caretColour, &field);
     }
     gInputBoxList.Draw(false);
 }

@@ -75,6 +75,8 @@ class EngInputBox_c {
     int Build(int index);
     void Teardown(int index);
     void Draw(int index, int level);
+    // The clip rectangle cut at the edit field's right edge.
+    EngRect_s FieldClip(const EngRect_s& clip) const;
     int Key(int key);
     int Click(int x, int y);
     int PointerMove(int x, int y);

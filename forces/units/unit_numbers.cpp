@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -369,15 +370,22 @@ void RenumberAirGroup(int group, const char* baseName) {
     AirGroup_s& a = gAirGroups[group];
     const std::string before(FieldText(a.name));
     const std::string base = baseName ? baseName : "";
+    // The other groups' names stand still while the numbers are tried: their
+    // first words are gathered once, when first asked.
+    std::optional<AirGroupFirstWords_c> words;
     for (int n = 1; n <= kLastNumber; ++n) {
         const std::string name = std::to_string(n) + " " + (a.guards ? "G" : "") + base;
         SetName(a.name, name);
         bool free = false;
         // Now and then a number is used twice within a kind.
-        if (a.guards || EngRandom(100) <= 2)
+        if (a.guards || EngRandom(100) <= 2) {
             free = FindAirGroupByName(group, name.c_str()) == 0;
-        else
+        } else if (PlainNameSearches()) {
             free = FindAirGroupByFirstWord(group, name.c_str()) == 0;
+        } else {
+            if (!words) words.emplace(group);
+            free = !words->Taken(name.c_str());
+        }
         if (free) break;
     }
     if (before.empty()) return;

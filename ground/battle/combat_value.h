@@ -31,6 +31,22 @@ int GetUnitBattleValue(int unit, bool attacking);
 // damaged ones when defending). Draws only for fog.
 int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone);
 
+// While one is open the standalone combat value finds the units a unit holds
+// off the map in a list made once (by ascending id, as the scan of the unit
+// table finds them) instead of scanning the table for every unit: for work
+// in which no unit changes its superior or leaves or enters the map, such as
+// a paint of the map's value bars. Only the outermost one makes the list.
+class HeldUnitsIndex_c {
+  public:
+    HeldUnitsIndex_c();
+    ~HeldUnitsIndex_c();
+    HeldUnitsIndex_c(const HeldUnitsIndex_c&) = delete;
+    HeldUnitsIndex_c& operator=(const HeldUnitsIndex_c&) = delete;
+
+  private:
+    bool outer_;
+};
+
 // Clears every cached combat value.
 void ClearCombatValueCache();
 // Installs GetUnitCombatValue as the game state's combat value service.

@@ -2,6 +2,7 @@
 // ground/battle/combat_value.h). Values are 64-bit until the end; every
 // division truncates.
 #include <algorithm>
+#include <vector>
 #include <cstdint>
 
 #include "forces/leaders/leader_checks.h"
@@ -33,6 +34,15 @@ int32_t gUnitCvShown[8192][2];
 namespace {
 
 constexpr int kHqLevelAirBase = 5;
+
+// The units held off the map by each unit, by ascending id (the ids of
+// holder h are ids[from[h]] .. ids[from[h + 1] - 1]), while an index is open.
+struct HeldIndex_s {
+    bool open = false;
+    int depth = 0;
+    std::vector<int32_t> from, ids;
+};
+HeldIndex_s gHeldIndex;
 
 int ValueRand(int unit, int n) {
     return GetUnitRandom(unit, n);
@@ -301,11 +311,21 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
     int64_t v = ExpectedElementSum(unit, attacking, close, probability);
     if (standalone && GetUnitStackWeight(unit, true, true) > 0) {
         const int last = UnitTableEnd();
-        for (int j = 1; j < last; ++j) {
-            if (j == unit) continue;
+        const auto add = [&](int j) {
+            if (j == unit) return;
             const Unit_s& o = gUnits[j];
-            if (o.hhq != unit || o.x >= 1 || !HasFormationType(o) || o.delay > 0) continue;
+            if (o.hhq != unit || o.x >= 1 || !HasFormationType(o) || o.delay > 0) return;
             v += ExpectedElementSum(j, attacking, close, probability);
+        };
+        if (gHeldIndex.open) {
+            for (int k = gHeldIndex.from[size_t(unit)]; k < gHeldIndex.from[size_t(unit) + 1]; ++k) {
+                const int j = gHeldIndex.ids[size_t(k)];
+                if (j >= last) break;
+                add(j);
+            }
+        } else {
+            for (int j = 1; j < last; ++j)
+                add(j);
         }
     }
 
@@ -407,6 +427,32 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
     u.combatValue[role] = int32_t(v / 80);
     u.reconValue[role] = entry;
     return int(v);
+}
+
+HeldUnitsIndex_c::HeldUnitsIndex_c() : outer_(gHeldIndex.depth++ == 0) {
+    if (!outer_) return;
+    HeldIndex_s& h = gHeldIndex;
+    h.from.assign(size_t(kMaxUnits) + 1, 0);
+    h.ids.clear();
+    const int last = UnitTableEnd();
+    // Counted by holder first, then placed: each holder's ids stay ascending.
+    for (int j = 1; j < last; ++j) {
+        const Unit_s& o = gUnits[j];
+        if (o.x < 1 && o.hhq >= 1 && o.hhq < kMaxUnits) ++h.from[size_t(o.hhq) + 1];
+    }
+    for (size_t i = 1; i < h.from.size(); ++i)
+        h.from[i] += h.from[i - 1];
+    h.ids.resize(size_t(h.from.back()));
+    std::vector<int32_t> next(h.from.begin(), h.from.end() - 1);
+    for (int j = 1; j < last; ++j) {
+        const Unit_s& o = gUnits[j];
+        if (o.x < 1 && o.hhq >= 1 && o.hhq < kMaxUnits) h.ids[size_t(next[size_t(o.hhq)]++)] = j;
+    }
+    h.open = true;
+}
+
+HeldUnitsIndex_c::~HeldUnitsIndex_c() {
+    if (--gHeldIndex.depth == 0) gHeldIndex.open = false;
 }
 
 void ClearCombatValueCache() {

@@ -54,6 +54,15 @@ int AirUnitLineStep() {
     return EngTextHeight(nullptr) + 1;
 }
 
+// The weapons, the orders and the change list stand below the two upper
+// frames, whose bottom line is drawn from 475 + 7 to 475 + 10. Their first
+// line, 27t + 40, clears it from a step of 17 on; a smaller step moved it
+// onto the line, so the block then moves down to start just below it.
+constexpr int kUpperFramesLineEnd = 475 + 10, kBelowLineGap = 3;
+int LowerBlockShift(int t) {
+    return std::max(0, kUpperFramesLineEnd + kBelowLineGap - (27 * t + 40));
+}
+
 template <class... A>
 void AirUnitLink(int id, EngElementClickFn fn, int x, int y, const char16_t* tip, const char16_t* format,
                  const A&... args) {
@@ -155,12 +164,13 @@ void Figures(int group, const AirGroup_s& g, const Aircraft_s& a, int t) {
 
 void Weapons(const AirGroup_s& g, int t) {
     EngSelectFont(1, true);
-    const int head = 27 * t + 40;
+    const int d = LowerBlockShift(t);
+    const int head = 27 * t + 40 + d;
     EngAddFixedText(110, head, u"QTY");
     EngAddFixedText(160, head, u"DEVICE NAME");
     EngAddFixedText(400, head, u"FACE");
     EngSelectFont(2, true);
-    int y = 29 * t + 40;
+    int y = 29 * t + 40 + d;
     for (int i = 0; i < kAirWeaponSlots; ++i) {
         if (g.wpnNum[i] <= 0) continue;
         const Device_s& d = DeviceAt(g.wpn[i]);
@@ -172,7 +182,7 @@ void Weapons(const AirGroup_s& g, int t) {
 }
 
 void ChangeList(int group, const AirGroup_s& g, int t) {
-    const int top = 36 * t + 43;
+    const int top = 36 * t + 43 + LowerBlockShift(t);
     int y = top;
     for (const AircraftChangeRow_s& row : ListAircraftChangeRows(group, GroupCount_e::Panel)) {
         const Aircraft_s& a = gAircraft[row.type];
@@ -201,26 +211,27 @@ void ChangeList(int group, const AirGroup_s& g, int t) {
 
 void Orders(int group, const AirGroup_s& g, int t) {
     EngSelectFont(2, true);
+    const int d = LowerBlockShift(t);
     if (CanPlaceAirGroupInReserve(group))
-        AirUnitLink(kAirPanelIdReserve, OnPlaceGroupInReserve, 520, 27 * t + 43,
+        AirUnitLink(kAirPanelIdReserve, OnPlaceGroupInReserve, 520, 27 * t + 43 + d,
                     u"Reassign unit to the national reserve", u"RESERVE");
     if (CanDisbandAirGroup(group))
-        AirUnitLink(kAirPanelIdDisband, OnDisbandAirGroup, 520, 29 * t + 43,
+        AirUnitLink(kAirPanelIdDisband, OnDisbandAirGroup, 520, 29 * t + 43 + d,
                     u"Disband unit - return aircraft to the replacement pool", u"DISBAND");
-    AirUnitLink(kAirPanelIdReplacements, OnCycleReplacements, 520, 31 * t + 43,
+    AirUnitLink(kAirPanelIdReplacements, OnCycleReplacements, 520, 31 * t + 43 + d,
                 u"Set air group aircraft replacement mode", u"REPLACEMENTS");
-    EngAddFixedText(540, 32 * t + 43, g.noReplace == 0 ? u"Allowed" : u"Not allowed");
-    AirUnitLink(kAirPanelIdChangeMode, OnToggleAircraftChangeMode, 520, 34 * t + 43,
+    EngAddFixedText(540, 32 * t + 43 + d, g.noReplace == 0 ? u"Allowed" : u"Not allowed");
+    AirUnitLink(kAirPanelIdChangeMode, OnToggleAircraftChangeMode, 520, 34 * t + 43 + d,
                 u"Set air group aircraft model change mode", u"AIRCRAFT CHANGE");
     if (g.upgradeAllow == 1) {
-        EngAddFixedText(540, 35 * t + 43, u"Auto");
+        EngAddFixedText(540, 35 * t + 43 + d, u"Auto");
         return;
     }
     if (g.upgradeDone == 0)
-        AirUnitLink(kAirPanelIdOpenChange, OnOpenChangeAircraft, 540, 35 * t + 43,
+        AirUnitLink(kAirPanelIdOpenChange, OnOpenChangeAircraft, 540, 35 * t + 43 + d,
                     u"Show detailed aircraft change information", u"Manual");
     else
-        EngAddFixedText(540, 35 * t + 43, u"Manual (done)");
+        EngAddFixedText(540, 35 * t + 43 + d, u"Manual (done)");
     ChangeList(group, g, t);
 }
 
@@ -267,8 +278,8 @@ void DrawAirUnitDetailPanel(int) {
 
     if (gDebugMode) {
         EngSelectFont(2, true);
-        AirUnitLink(kAirPanelIdPilots, OnShowGroupPilots, 110, 41 * t + 43, nullptr, u"Pilots (%d)",
-                    CountGroupPilots(group));
+        AirUnitLink(kAirPanelIdPilots, OnShowGroupPilots, 110, 41 * t + 43 + LowerBlockShift(t), nullptr,
+                    u"Pilots (%d)", CountGroupPilots(group));
     }
 }
 

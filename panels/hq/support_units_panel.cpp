@@ -141,9 +141,12 @@ void DrawSupportUnitPanel(int) {
     for (const SupportRow_s& r : ListSupportRows(target, gUiCityOpen != 0)) {
         const ObType_s& ob = gObTypes[r.obType];
         EngAddText(115, y, u"%d", r.available);
-        EngAddScrollingTextButton(kIdSupportRowBase + r.obType, OnSupportTypePicked, 150, y, u"%s %s",
-                                  EngWiden(std::string(ob.name, strnlen(ob.name, sizeof ob.name))),
-                                  EngWiden(std::string(ob.suffix, strnlen(ob.suffix, sizeof ob.suffix))));
+        // The name ends before the TOE column at x 360.
+        EngAddScrollingTextButton(
+            kIdSupportRowBase + r.obType, OnSupportTypePicked, 150, y, u"%s",
+            FitPanelColumn(EngWiden(std::string(ob.name, strnlen(ob.name, sizeof ob.name))) + u" " +
+                               EngWiden(std::string(ob.suffix, strnlen(ob.suffix, sizeof ob.suffix))),
+                           360 - 150 - 6));
         EngSetListTextColour(kPanelLinkColour);
         EngSetToolTip(kIdSupportRowBase + r.obType, u"Pick this support unit type.");
         EngAddScrollingTextButton(kIdSupportToeBase + r.obType, OpenSupportTypeToe, 360, y, u"TOE");

@@ -175,6 +175,19 @@ void SovietCorpsLine(int unit) {
     }
 }
 
+// A text of the value column (x 500) that would cross the panel's right
+// frame (x 710) is cut before it, with "...": the abbreviator shortens only
+// the words it knows, so a superior HQ's name can outrun its 24 characters.
+std::u16string FitValueColumn(std::u16string text) {
+    constexpr int kWidth = 710 - 6 - 500;
+    if (EngTextWidthCurrent(text.c_str()) <= kWidth) return text;
+    while (!text.empty() && EngTextWidthCurrent((text + u"...").c_str()) > kWidth)
+        text.pop_back();
+    while (!text.empty() && text.back() == u' ')
+        text.pop_back();
+    return text + u"...";
+}
+
 void SuperiorLines(int unit) {
     const Unit_s& u = gUnits[unit];
     if (u.hhq <= 0) return;
@@ -189,16 +202,16 @@ void SuperiorLines(int unit) {
     const bool free = u.frozen == 0 || !onMap;
     const bool mobile = u.move > 0 || !onMap || u.type == kObTypeFort;
     if (IsUnitSlotInUse(u.hhq) && free && mobile)
-        UnitDetailLink(kIdHhq, OnChangeHq, 500, 150 + 10 * gT, u"Reassign unit to another HQ", u"HHQ: %s",
-                       UnitLabel(u.hhq, 24));
+        UnitDetailLink(kIdHhq, OnChangeHq, 500, 150 + 10 * gT, u"Reassign unit to another HQ", u"%s",
+                       FitValueColumn(u"HHQ: " + UnitLabel(u.hhq, 24)));
     const Unit_s& h = gUnits[u.hhq];
     if (!IsUnitSlotInUse(u.hhq) || h.hq <= kHqArmyGroup) return;
     int other = h.hhq;
     if (other > 0 && other < kUnitRefLocation && IsUnitSlotInUse(other) && gUnits[other].hq == kHqArmy)
         other = gUnits[other].hhq;
     if (other <= 0 || other >= kUnitRefLocation || !IsUnitSlotInUse(other)) return;
-    UnitDetailLink(kIdOhq, OnChangeHq, 500, 150 + 11 * gT, u"Reassign unit to another HQ", u"OHQ: %s",
-                   UnitLabel(other, 24));
+    UnitDetailLink(kIdOhq, OnChangeHq, 500, 150 + 11 * gT, u"Reassign unit to another HQ", u"%s",
+                   FitValueColumn(u"OHQ: " + UnitLabel(other, 24)));
 }
 
 void LeaderLine(int unit) {
@@ -382,9 +395,9 @@ int UnitsInRangeList(int unit, int top) {
             if (!TraceSupplyPath(id, b.x, b.y, &d, &m, b.airSupplyRg, 100, 1, true)) continue;
             units.push_back(id);
         }
-    EngAddFixedText(110, 360, u"UNITS IN RANGE   (%d)", int(units.size()));
-    EngAddFixedText(310, 360, u"COST");
-    EngAddFixedText(370, 360, u"SENT");
+    EngAddFixedText(110, top - 20, u"UNITS IN RANGE   (%d)", int(units.size()));
+    EngAddFixedText(310, top - 20, u"COST");
+    EngAddFixedText(370, top - 20, u"SENT");
     int64_t needSum = 0, sentSum = 0;
     int row = 1;
     for (int id : units) {
@@ -409,7 +422,7 @@ int UnitsInRangeList(int unit, int top) {
 
 int AirGroupList(int unit, int top) {
     const std::vector<int> groups = BasedAirGroups(unit);
-    EngAddFixedText(110, 360, u"ATTACHED UNITS   (%d)", int(groups.size()));
+    EngAddFixedText(110, top - 20, u"ATTACHED UNITS   (%d)", int(groups.size()));
     int row = 1;
     for (int g : groups) {
         const AirGroup_s& a = gAirGroups[g];
@@ -430,7 +443,7 @@ int AirGroupList(int unit, int top) {
 int HqUnitList(int unit, int top) {
     const bool support = gUiShowAttachedSupport != 0;
     const std::vector<int> units = ListAttachedUnits(unit, support);
-    UnitDetailLink(kIdListTitle, OnToggleAttachedView, 110, 360,
+    UnitDetailLink(kIdListTitle, OnToggleAttachedView, 110, top - 20,
                    support ? u"Change to show on-map units attached"
                            : u"Change to show support units attached",
                    support ? u"ATTACHED SUPPORT   (%d)" : u"ATTACHED UNITS   (%d)", int(units.size()));
@@ -446,9 +459,22 @@ int HqUnitList(int unit, int top) {
     return int(units.size());
 }
 
+// How far the HQ block of the lower area (support level, ASSIGN, the
+// attached list) moves down so that it starts below the element table: the
+// table of an HQ holds up to 10 rows from 150 + 4t, and from its 7th row on
+// it reaches the block's first line at y 320 (360 when there is no support
+// line). Fewer rows leave the block where it stands.
+int HqBlockShift(int unit, int blockTop) {
+    const int tableEnd = 150 + (4 + int(ListUnitElementSlots(unit).size())) * gT;
+    return std::max(0, tableEnd - blockTop);
+}
+
 void HqLower(int unit) {
     Unit_s& u = gUnits[unit];
-    const int top = 380;
+    const bool hq14 = u.hq >= kHqHighCommand && u.hq <= kHqCorps;
+    const int d = HqBlockShift(unit, hq14 && !gEditorMode ? 320 : 360);
+    // The list's title stands 20 pixels above its top.
+    const int top = 380 + d;
     int count = 0;
     if (u.hq == kHqAirBase)
         count = IsAirSupplyBase(unit) ? UnitsInRangeList(unit, top) : AirGroupList(unit, top);
@@ -457,7 +483,6 @@ void HqLower(int unit) {
     KeepListTop(count);
     EngSetListArea(kEngBarVertical, 110, top + gT, 450, gScreenHeight - 10, 0);
 
-    const bool hq14 = u.hq >= kHqHighCommand && u.hq <= kHqCorps;
     if (gEditorMode) {
         if (hq14) {
             UnitDetailLink(kIdRebuild, OnRebuildFormation, 500, 540, nullptr, u"Rebuild Formation");
@@ -468,26 +493,26 @@ void HqLower(int unit) {
             UnitDetailLink(kIdRole, OnSetFormationRole, 500, 600, nullptr, u"Formation Role: %s",
                            kRoles[u.role <= 3 ? u.role : 0]);
         } else {
-            UnitDetailLink(kIdFreezeFormation, OnFreezeUnit, 400, 360, nullptr, u"Freeze Unit");
+            UnitDetailLink(kIdFreezeFormation, OnFreezeUnit, 400, 360 + d, nullptr, u"Freeze Unit");
         }
         return;
     }
     if (hq14) {
         if (u.combatSupport < 0)
-            EngAddFixedText(320, 320, u"Support Level: LOCKED");
+            EngAddFixedText(320, 320 + d, u"Support Level: LOCKED");
         else
-            EngAddFixedText(320, 320, u"Support Level:  %d", int(u.combatSupport));
-        UnitDetailLink(kIdAdd, OnSupportLevelUp, 320, 338, u"Increase the support level", u"ADD");
-        UnitDetailLink(kIdSub, OnSupportLevelDown, 360, 338, u"Decrease the support level", u"SUB");
-        UnitDetailLink(kIdLock, OnSupportLevelLock, 400, 338, u"Turn off automatic movement of support units",
-                       u"LOCK");
+            EngAddFixedText(320, 320 + d, u"Support Level:  %d", int(u.combatSupport));
+        UnitDetailLink(kIdAdd, OnSupportLevelUp, 320, 338 + d, u"Increase the support level", u"ADD");
+        UnitDetailLink(kIdSub, OnSupportLevelDown, 360, 338 + d, u"Decrease the support level", u"SUB");
+        UnitDetailLink(kIdLock, OnSupportLevelLock, 400, 338 + d,
+                       u"Turn off automatic movement of support units", u"LOCK");
         if (IsUnitSupplied(u)) {
             if (gGameState.playerSide == kSideSoviet)
-                UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 110, 320,
+                UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 110, 320 + d,
                                u"Form a new support unit OR Assign a unit from a higher HQ",
                                u"ASSIGN / FORM");
             else
-                UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 110, 320,
+                UnitDetailLink(kIdUnitAssign, OnAssignSupportUnit, 110, 320 + d,
                                u"Assign a unit from a higher HQ", u"ASSIGN");
         }
         return;
@@ -509,7 +534,7 @@ void HqLower(int unit) {
     UnitDetailLink(kIdUnitMove, OnAutoMoveAirUnits, 600, 610, u"Auto move air units to fill commitments",
                    u"MOVE");
     if (count < 9 && !IsAirSupplyBase(unit) && (u.nat != kNationGermany || u.guards == 5))
-        UnitDetailLink(kIdAssignAir, OnAssignReserveAirUnit, 320, 360,
+        UnitDetailLink(kIdAssignAir, OnAssignReserveAirUnit, 320, 360 + d,
                        u"Assign an air unit from the national reserve", u"ASSIGN");
 }
 

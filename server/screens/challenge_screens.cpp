@@ -38,6 +38,7 @@ int32_t gChosenScenarioRow = -1;
 namespace {
 
 constexpr int kCreateImage = 2005;
+constexpr int kLabelGap = 6; // between the password label and its box
 constexpr int kStep1CloseId = 2, kSelectId = 3, kCreateId = 104, kChallengePasswordRowId = 101;
 constexpr int kScenarioRowBase = 1000;
 constexpr int kFilesLeft = 60, kFilesRight = 510, kFilesTop = 125, kFilesBottom = 618;
@@ -243,7 +244,8 @@ void tevServerChlng2Screen::OnBuild(int win) {
         AddOptionRow(r, view);
     if (view) return;
     EngSetFontColour(kServerPageWhite);
-    EngAddFixedText(710, 623, u"Password");
+    // The label ends before its box at x 750: from x 710 it ran under the box.
+    EngAddFixedText(std::min(710, 750 - kLabelGap - EngTextWidthCurrent(u"Password")), 623, u"Password");
     EngAddImageElementById(kOptionValueBoxImage, 750, 611, 0, 0);
     // One star per character: the password itself is never drawn.
     AddLoginEditRow(790, 623, kChallengePasswordRowId, std::u16string(client.challengePassword.size(), u'*'),

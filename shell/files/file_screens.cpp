@@ -29,8 +29,10 @@ constexpr int kButtonY = 706, kButtonW = 150, kButtonH = 36;
 constexpr int kTitleX = 40, kTitleY = 26;
 constexpr int kListFont = 1, kTitleFont = 10;
 constexpr uint32_t kTitleColour = 0xFFE0C060;
-constexpr uint32_t kSelectedColour = 0xFF101418;
-constexpr uint32_t kSelectedFill = 0xFFE0C060;
+// The selected row takes the list's checked look (its text in the screen's
+// checked colour, and in the checked-and-hovered colour under the pointer),
+// so that it stays readable while the pointer rests on it after the click.
+constexpr int kCheckedState = 2;
 
 struct Listing_s {
     std::vector<GameFileEntry_s> entries;
@@ -137,9 +139,7 @@ void AddRows(const GameFileEntry_s* selected, bool scenarios) {
             const int n =
                 EngAddScrollingTextButton(id, OnFileEntry, column == 0 ? kNameX : kDateX, y, u"%s", text);
             if (n < 0 || !chosen || gCurScreen == nullptr || gCurScreen->list == nullptr) continue;
-            EngSetListTextColour(kSelectedColour);
-            for (int slot = 0; slot < 6; ++slot)
-                gCurScreen->list->SetElementPartColour2(n, slot, kSelectedFill);
+            gCurScreen->list->SetElementState(n, kCheckedState);
         }
         EngSetToolTip(id, scenarios ? u"Select this scenario." : u"Select this saved game.");
     }

@@ -1,6 +1,8 @@
 #include "state/queries/unit_categories.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "state/queries/calendar.h"
 #include "state/settings/game_options.h"
@@ -135,11 +137,43 @@ int GetUnitBaseMovePoints(int unitId) {
     return 16;
 }
 
+namespace {
+
+// The answer of the name test of IsAirHq by unit, with the name and the type
+// suffix it was found for: the air missions ask it of the same few HQs for
+// every group in every pass, and the names rarely change.
+struct AirHqName_s {
+    bool known = false, air = false;
+    char name[sizeof Unit_s::name];
+    char suffix[sizeof ObType_s::suffix];
+};
+std::vector<AirHqName_s> gAirHqNames;
+
+bool AirHqNameTest(int unitId);
+
+} // namespace
+
 bool IsAirHq(int unitId) {
     if (!IsUnitId(unitId)) return false;
     const Unit_s& u = gUnits[unitId];
     if (u.airHq != 0) return true;
     if (!IsCommandHqLevel(u.hq)) return false;
+    if (gAirHqNames.empty()) gAirHqNames.resize(size_t(kMaxUnits));
+    AirHqName_s& k = gAirHqNames[size_t(unitId)];
+    const char* suffix = ObTypeAt(u.type).suffix;
+    if (k.known && std::memcmp(k.name, u.name, sizeof k.name) == 0 &&
+        std::memcmp(k.suffix, suffix, sizeof k.suffix) == 0)
+        return k.air;
+    k.air = AirHqNameTest(unitId);
+    std::memcpy(k.name, u.name, sizeof k.name);
+    std::memcpy(k.suffix, suffix, sizeof k.suffix);
+    k.known = true;
+    return k.air;
+}
+
+namespace {
+
+bool AirHqNameTest(int unitId) {
     static const char* const kAirHqWords[] = {"Air Command",
                                               "HAF",
                                               "Aereo",
@@ -158,6 +192,8 @@ bool IsAirHq(int unitId) {
         if (TextContains(full, word)) return true;
     return false;
 }
+
+} // namespace
 
 bool IsAaElementType(int elemId) {
     if (!IsGroundElemId(elemId)) return false;

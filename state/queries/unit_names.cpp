@@ -134,6 +134,39 @@ int FindAirGroupByFirstWord(int groupId, const char* text) {
     return 0;
 }
 
+namespace {
+bool gPlainNameSearches = false;
+
+// The key FindAirGroupByFirstWord compares: the first word of at most the
+// first 50 characters of the text.
+std::string_view FirstWordKey(const char* text) {
+    return FirstWord(text ? std::string_view(text, strnlen(text, 50)) : std::string_view());
+}
+} // namespace
+
+AirGroupFirstWords_c::AirGroupFirstWords_c(int groupId) {
+    if (!IsAirGroupId(groupId)) return;
+    valid_ = true;
+    const AirGroup_s& own = gAirGroups[groupId];
+    for (int g = 1; g < kMaxAirGroups; ++g) {
+        const AirGroup_s& a = gAirGroups[g];
+        if (g == groupId || a.airType <= 0 || a.nat != own.nat || a.type != own.type) continue;
+        words_.emplace(FirstWord(FieldText(a.name)));
+    }
+}
+
+bool AirGroupFirstWords_c::Taken(const char* text) const {
+    return valid_ && words_.count(std::string(FirstWordKey(text))) > 0;
+}
+
+void SetPlainNameSearches(bool plain) {
+    gPlainNameSearches = plain;
+}
+
+bool PlainNameSearches() {
+    return gPlainNameSearches;
+}
+
 int FindUnitWithSameNameStart(int unitId, const char* text) {
     if (!IsUnitId(unitId)) return 0;
     const Unit_s& own = gUnits[unitId];
@@ -236,8 +269,8 @@ int FindNationUnitByName(int nation, const char* text, bool exactOnly) {
     for (int i = 1; i < kMaxUnits; ++i) {
         const Unit_s& u = gUnits[i];
         const int superior = SuperiorHqUnit(i);
-        const bool taken = u.x > 0 || (superior > 0 && gUnits[superior].x > 0) ||
-                           (u.hq > 0 && u.delay < 255) || gEditorMode;
+        const bool taken =
+            u.x > 0 || (superior > 0 && gUnits[superior].x > 0) || (u.hq > 0 && u.delay < 255) || gEditorMode;
         if (!taken || u.nat != nation) continue;
         const std::string_view full = UnitFullNameInto(i, buf);
         if (full.find(given) == std::string_view::npos) continue;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <string_view>
 
 // A fixed-width 8-bit name field as text: up to its terminator or its width.
@@ -40,6 +41,24 @@ bool AirGroupNameContains(int groupId, const char* text);
 
 int FindAirGroupByName(int exceptId, const char* text);
 int FindAirGroupByFirstWord(int groupId, const char* text);
+// The first words of the names of every other group of a group's kind (its
+// nation and type), gathered once for a search that asks
+// FindAirGroupByFirstWord of many texts while those names stand still.
+class AirGroupFirstWords_c {
+  public:
+    explicit AirGroupFirstWords_c(int groupId);
+    // FindAirGroupByFirstWord(groupId, text) != 0, as the names stood when
+    // this was made.
+    bool Taken(const char* text) const;
+
+  private:
+    bool valid_ = false;
+    std::unordered_set<std::string> words_;
+};
+// The searches that ask many texts scan the group table for each (true) or
+// use the lists above (false, the default): tests and benchmarks.
+void SetPlainNameSearches(bool plain);
+bool PlainNameSearches();
 int FindUnitWithSameNameStart(int unitId, const char* text);
 int CountUnitsAtHexByName(int x, int y, const char* text);
 int CountGuardsUnitsAtHexByName(int x, int y, const char* text);

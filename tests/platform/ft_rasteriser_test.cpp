@@ -1,4 +1,4 @@
-// The FreeType rasteriser on the DejaVu faces, a texture font built from it,
+// The FreeType rasteriser on the Liberation and DejaVu faces, a texture font built from it,
 // and text drawn on the SDL device (dummy video driver) read back as pixels.
 #include <gtest/gtest.h>
 
@@ -24,18 +24,53 @@ TEST(FtRasteriser, FaceTableMapsTheProgramsFaces) {
         bool bold, italic;
         const char* file;
     } cases[] = {
-        {u"Arial", false, false, "DejaVuSans.ttf"},
-        {u"VERDANA", true, false, "DejaVuSans-Bold.ttf"},
-        {u"Tahoma", false, true, "DejaVuSans-Oblique.ttf"},
-        {u"Times New Roman", true, true, "DejaVuSerif-BoldItalic.ttf"},
-        {u"Georgia", false, true, "DejaVuSerif-Italic.ttf"},
-        {u"Courier New", true, false, "DejaVuSansMono-Bold.ttf"},
-        {u" Courier New ", false, false, "DejaVuSansMono.ttf"},
-        {u"No Such Face", false, false, "DejaVuSans.ttf"},
-        {nullptr, false, false, "DejaVuSans.ttf"},
+        {u"Arial", false, false, "liberation/LiberationSans-Regular.ttf"},
+        {u"ARIAL", true, true, "liberation/LiberationSans-BoldItalic.ttf"},
+        {u"Arial Narrow", true, false, "liberation/LiberationSansNarrow-Bold.ttf"},
+        {u"Times New Roman", true, true, "liberation/LiberationSerif-BoldItalic.ttf"},
+        {u"Courier New", true, false, "liberation/LiberationMono-Bold.ttf"},
+        {u" Courier New ", false, false, "liberation/LiberationMono-Regular.ttf"},
+        {u"VERDANA", true, false, "dejavu/DejaVuSans-Bold.ttf"},
+        {u"Tahoma", false, true, "dejavu/DejaVuSans-Oblique.ttf"},
+        {u"Georgia", false, true, "dejavu/DejaVuSerif-Italic.ttf"},
+        {u"Lucida Console", false, false, "dejavu/DejaVuSansMono.ttf"},
+        {u"No Such Face", false, false, "dejavu/DejaVuSans.ttf"},
+        {nullptr, false, false, "dejavu/DejaVuSans.ttf"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FtRasteriser_c::FaceFile(c.face, c.bold, c.italic), c.file) << c.file;
+}
+
+// The screens place rows by a font's line height + 1, laid out for Arial's
+// metrics: Arial at 14 pixels steps 17, at 13 (10 points, the titles' font)
+// 16. DejaVu Sans, which stood in before, is taller (18 at both sizes) and
+// wider.
+TEST(FtRasteriser, ArialHasArialsLineStepAndWidths) {
+    FtRasteriser_c ft;
+    ASSERT_TRUE(ft.Ok());
+    struct Case {
+        const char16_t* face;
+        int pixels;
+        bool bold;
+        int step;
+    } cases[] = {
+        {u"Arial", 14, false, 17},          {u"Arial", 13, true, 16},        {u"Arial", 13, false, 16},
+        {u"Times New Roman", 16, true, 20}, {u"Courier New", 12, false, 15},
+    };
+    for (const Case& c : cases) {
+        auto face = ft.OpenFace(c.face, c.pixels, c.bold, false, 1);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->LineHeight() + 1, c.step) << int(c.pixels);
+    }
+    // Arial's advances at 13 pixels: a digit is 7, "Transport Cost:" 90
+    // pixels wide (DejaVu Sans gives 8 and 99).
+    auto arial = ft.OpenFace(u"Arial", 13, false, false, 1);
+    ASSERT_TRUE(arial);
+    EXPECT_EQ(arial->Advance(u'0'), 7);
+    int width = 0;
+    for (char16_t c : std::u16string(u"Transport Cost:"))
+        width += arial->Advance(c);
+    EXPECT_EQ(width, 90);
 }
 
 TEST(FtRasteriser, RealFacesAnswerMetricsGlyphsAndCoverage) {

@@ -2140,10 +2140,13 @@ bool MakeDataFolders(const std::string& base, std::string& error) {
         return false;
     }
     // The ten font slots of the interface, with faces the platform maps to
-    // the DejaVu fonts.
+    // free faces of the same metrics. Slot 1 sets the line step of the panels
+    // that advance by it: Arial 10 bold steps 16 pixels, so the unit panel's
+    // value column ends above its commands at y 540 (at 12 points it stepped
+    // 20 and ran into them).
     const std::string fonts = base + "/dat/OrvnFontConfig.txt";
     static const char kFonts[] = "// Orvane font configuration: slot,face,size,flag (flag 1 = bold)\r\n"
-                                 "1,Arial,12,1\r\n2,Arial,10,0\r\n3,Times New Roman,12,1\r\n4,Tahoma,14,1\r\n"
+                                 "1,Arial,10,1\r\n2,Arial,10,0\r\n3,Times New Roman,12,1\r\n4,Tahoma,14,1\r\n"
                                  "5,Verdana,8,1\r\n6,Verdana,7,0\r\n7,Georgia,18,0\r\n8,Verdana,7,1\r\n"
                                  "9,Courier New,9,0\r\n10,Arial,16,0\r\n";
     if (!SysWriteFileAtomic(fonts, kFonts, sizeof kFonts - 1)) {

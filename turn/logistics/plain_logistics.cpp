@@ -5,6 +5,7 @@
 #include "air/groups/pilot_lists.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/zoc/zone_control.h"
+#include "state/queries/unit_names.h"
 #include "turn/steps/small_steps.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/supply/network_traces.h"
@@ -23,4 +24,5 @@ void SetPlainLogistics(bool plain) {
     gPlainAviationSupport = plain;
     SetPlainZocRefresh(plain);
     SetPlainLandRecon(plain);
+    SetPlainNameSearches(plain);
 }

@@ -348,6 +348,34 @@ DisplaySnapshot_s gDisplaySnapshot;
 constexpr int kDisplayStreams[] = {kUnitRandomStream, kLeaderRandomStream, kAirGroupRandomStream};
 int gDisplayDepth = 0;
 
+// ---- value bar sums of a paint ----
+
+constexpr int kMemoSides = 3;
+int gMemoDepth = 0;
+bool gPlainValueBars = false;
+// A sum is kept for the paint whose stamp it carries.
+uint32_t gMemoStamp = 0;
+std::vector<uint32_t> gMemoStamps;
+std::vector<int32_t> gMemoSums;
+int64_t gBarSums = 0, gBarSumsKept = 0;
+
+int HexStrengthShown(int x, int y, int side) {
+    const int cell = WorkGridIndex(x, y);
+    if (gMemoDepth == 0 || gPlainValueBars || cell < 0 || side < 0 || side >= kMemoSides) {
+        ++gBarSums;
+        return SumHexCombatStrength(x, y, side, false);
+    }
+    const size_t i = size_t(cell) * kMemoSides + size_t(side);
+    if (gMemoStamps[i] == gMemoStamp) {
+        ++gBarSumsKept;
+        return gMemoSums[i];
+    }
+    ++gBarSums;
+    gMemoSums[i] = SumHexCombatStrength(x, y, side, false);
+    gMemoStamps[i] = gMemoStamp;
+    return gMemoSums[i];
+}
+
 } // namespace
 
 int MapCounterArtSize() {
@@ -482,7 +510,7 @@ int GetCounterValueBarImage(int unit, int s) {
     const Unit_s& u = UnitAt(unit);
     int v = 0;
     if (gPrefs.words[kPrefUnitCounterInfo] == 0) {
-        v = SumHexCombatStrength(GetUnitHexX(unit), GetUnitHexY(unit), u.player, false) / 2;
+        v = HexStrengthShown(GetUnitHexX(unit), GetUnitHexY(unit), u.player) / 2;
     } else {
         if (u.cur < 1) return 0;
         v = u.cur / 4;
@@ -662,6 +690,37 @@ int GetUnitHighlightState(int unit, int s) {
         if (p >= 0) return marker(p, false);
     }
     return relation >= 0 ? marker(relation, false) : 0;
+}
+
+HexStrengthMemo_c::HexStrengthMemo_c() : outer_(gMemoDepth++ == 0) {
+    if (!outer_) return;
+    if (gMemoStamps.empty()) {
+        gMemoStamps.assign(size_t(kWorkGridCells) * kMemoSides, 0);
+        gMemoSums.assign(size_t(kWorkGridCells) * kMemoSides, 0);
+    }
+    // A new stamp forgets every sum of the paint before; on the stamp's
+    // wrap the stamps are cleared so that no old one matches.
+    if (++gMemoStamp == 0) {
+        std::fill(gMemoStamps.begin(), gMemoStamps.end(), 0u);
+        gMemoStamp = 1;
+    }
+}
+
+HexStrengthMemo_c::~HexStrengthMemo_c() {
+    --gMemoDepth;
+}
+
+void SetPlainValueBars(bool plain) {
+    gPlainValueBars = plain;
+}
+
+bool PlainValueBars() {
+    return gPlainValueBars;
+}
+
+void ValueBarSums(int64_t* summed, int64_t* kept) {
+    if (summed) *summed = gBarSums;
+    if (kept) *kept = gBarSumsKept;
 }
 
 DisplayValueScope_c::DisplayValueScope_c() : outer_(gDisplayDepth++ == 0) {

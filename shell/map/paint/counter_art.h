@@ -74,6 +74,29 @@ class DisplayValueScope_c {
     bool outer_;
 };
 
+// While one lives (a paint of the counters), a side's stack strength in a
+// hex, which every counter of the hex shows as its value bar, is summed once
+// per hex and side instead of once per counter. The sums cannot change
+// within a paint: nothing moves, and a fogged unit's shown value stays what
+// its first showing drew (the value cache holds it). Only the outermost one
+// keeps sums.
+class HexStrengthMemo_c {
+  public:
+    HexStrengthMemo_c();
+    ~HexStrengthMemo_c();
+    HexStrengthMemo_c(const HexStrengthMemo_c&) = delete;
+    HexStrengthMemo_c& operator=(const HexStrengthMemo_c&) = delete;
+
+  private:
+    bool outer_;
+};
+// The plain form: every value bar sums its hex afresh, and the map asks the
+// bar of every counter, on screen or not (tests and benchmarks).
+void SetPlainValueBars(bool plain);
+bool PlainValueBars();
+// Sums made while a memo lived, and those it answered from a sum kept.
+void ValueBarSums(int64_t* summed, int64_t* kept);
+
 // The opaque box of an image slot (left, top, width), measured on its first
 // use; all 0 for no slot.
 struct Opaque_s {

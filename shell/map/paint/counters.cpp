@@ -1,6 +1,7 @@
 #include "shell/map/paint/counters.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/media/window_device.h"
 #include "engine/gui/windows.h"
 #include "shell/art/art_loading.h"
+#include "ground/battle/combat_value.h"
 #include "shell/map/paint/counter_art.h"
 #include "shell/map/paint/map_paint_state.h"
 #include "shell/map/paint/map_paint_weather.h"
@@ -379,6 +381,11 @@ void DrawUnitsOnMap(int window, int viewingSide) {
     const int zi = MapZoomIndex(zoom);
     const int pitch = gMapGeometry.zoomedCellWidth;
     const DisplayValueScope_c scope;
+    const HexStrengthMemo_c sums;
+    // Nothing moves while the counters are painted: the units each counter's
+    // value takes in with it are found in a list made once.
+    std::optional<HeldUnitsIndex_c> held;
+    if (!PlainValueBars()) held.emplace();
     ClearWrittenCells();
     HexRect_s visible{};
     GetVisibleHexRect(&visible);
@@ -392,8 +399,11 @@ void DrawUnitsOnMap(int window, int viewingSide) {
             const Unit_s& u = gUnits[id];
             const int frame = GetCounterFrameImage(id, -1), type = GetCounterTypeImage(id, -1),
                       size = GetCounterSizeImage(id, -1), move = GetCounterMoveImage(id, -1),
-                      info = GetCounterInfoImage(id, -1), valueBar = GetCounterValueBarImage(id, -1),
-                      highlight = GetUnitHighlightState(id, -1);
+                      info = GetCounterInfoImage(id, -1), highlight = GetUnitHighlightState(id, -1);
+            // The bar of a counter off the screen is never drawn nor
+            // recorded; asking it draws only on the streams of its own
+            // hex's units, which no counter on the screen shows.
+            int valueBar = PlainValueBars() ? GetCounterValueBarImage(id, -1) : 0;
             const int routed = gEditorMode == 0 && u.routed != 0 ? GetCounterExtraImage(id, -1) : 0;
             HexStack_s* stack = StackAt(u.x, u.y);
             if (stack == nullptr) continue;
@@ -403,6 +413,7 @@ void DrawUnitsOnMap(int window, int viewingSide) {
             int sx = 0, sy = 0;
             UnitHexToScreen(id, &sx, &sy, 0, 0);
             if (sx < 0 || sx >= ww || sy < -pitch || sy >= wh) continue;
+            if (!PlainValueBars()) valueBar = GetCounterValueBarImage(id, -1);
             int64_t colour = GetFormationColor(id);
             stack->type = type;
             stack->size = size;

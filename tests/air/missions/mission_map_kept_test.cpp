@@ -381,4 +381,48 @@ TEST_F(MissionMapKept, AWriteToTheResultBetweenBuildsAsksForTheWholeBuild) {
     }
 }
 
+// A battle builds the map for the side to move and then for the other side:
+// each side's next build is served from that side's own kept map, and
+// leaves what the whole build leaves, also when units moved in between.
+TEST_F(MissionMapKept, EachSideIsServedFromItsOwnKeptMap) {
+    std::vector<std::vector<uint8_t>> results[2];
+    int64_t served[2] = {0, 0};
+    for (int whole : {1, 0}) {
+        start.Put();
+        RebuildUnitHexIndex();
+        SetKeptMissionMap(whole == 0);
+        std::mt19937 rng(5);
+        for (int round = 0; round < 6; ++round) {
+            if (round >= 2) {
+                // Units step; the mode stays.
+                for (int k = 0; k < 10; ++k) {
+                    const int id = 1 + int(rng() % uint32_t(kMaxUnits - 1));
+                    Unit_s& u = gUnits[id];
+                    int nx = 0, ny = 0;
+                    if (u.type != 0 && u.x >= 1 && GetHexNeighbour(u.x, u.y, int(rng() % 6), &nx, &ny) &&
+                        IsHexOnRulesMap(nx, ny)) {
+                        u.x = int16_t(nx);
+                        u.y = int16_t(ny);
+                    }
+                }
+                RebuildUnitHexIndex();
+            }
+            for (int side : {kSideAxis, kSideSoviet}) {
+                gGameState.playerSide = int16_t(side);
+                const int64_t b = KeptMissionMapBuilds();
+                FindMissionAirGroups();
+                served[whole] += KeptMissionMapBuilds() - b;
+                results[whole].push_back(Result());
+            }
+        }
+        SetKeptMissionMap(true);
+    }
+    ASSERT_EQ(results[0].size(), results[1].size());
+    for (size_t i = 0; i < results[0].size(); ++i)
+        EXPECT_TRUE(results[0][i] == results[1][i]) << "build " << i;
+    EXPECT_EQ(served[1], 0);
+    // Every build after each side's first was served from its kept map.
+    EXPECT_EQ(served[0], int64_t(results[0].size()) - 2);
+}
+
 } // namespace

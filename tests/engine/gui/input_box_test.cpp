@@ -337,6 +337,32 @@ TEST_F(InputBoxTest, PromptAndTextAreDrawnInsideTheViewport) {
     EXPECT_GT(textGlyphs, 0);
 }
 
+// A text wider than the field (here 40 letters of 8 pixels in a field of
+// 256) is cut at the field's edge: its glyphs and the caret at its end are
+// drawn with the field as the viewport, never over the box's frame or the
+// buttons beside it.
+TEST_F(InputBoxTest, ATextWiderThanItsFieldIsCutAtTheFieldsEdge) {
+    const std::u16string wide(40, u'W');
+    Type(wide);
+    Enter();
+    fake.calls.clear();
+    EXPECT_EQ(Run(), wide);
+    ASSERT_GT(gInputBox.charX[40], gInputBox.textRect.right) << "the text runs past the field";
+    EngRect_s viewport{0, 0, 1024, 768};
+    int textGlyphs = 0;
+    for (const FakeCall_s& c : fake.calls) {
+        if (c.kind == FakeCall_s::Viewport) viewport = c.rect;
+        if (c.kind == FakeCall_s::Quad && c.corners[0].y >= 375 && c.corners[0].y < 393) {
+            ++textGlyphs;
+            EXPECT_LE(viewport.right, gInputBox.textRect.right) << "glyph at " << c.corners[0].x;
+        }
+        if (c.kind == FakeCall_s::Fill && c.rect.Width() == 3 && c.rect.top == gInputBox.textRect.top + 1) {
+            EXPECT_LE(c.rect.right, gInputBox.textRect.right) << "caret at " << c.rect.left;
+        }
+    }
+    EXPECT_GT(textGlyphs, 0);
+}
+
 // The buttons are list elements with a picture per state: the pointer over
 // OK shows its hover picture, and a click shows the pressed one before the
 // box closes.

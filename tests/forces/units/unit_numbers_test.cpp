@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 #include <string>
 
+#include "engine/random.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
@@ -131,6 +133,49 @@ TEST_F(UnitNumbers, TheOneScanFormEqualsThePlainScan) {
         EXPECT_EQ(fast, plain) << i;
         EXPECT_EQ(Name(id), plainName) << i;
     }
+}
+
+// An air group is renumbered with the first number its kind (nation and
+// size) does not hold yet; the search that gathers the kind's first words
+// once names every group and draws as the scan of the group table per number
+// does.
+TEST_F(UnitNumbers, AirGroupsAreRenumberedAsThePlainScanRenumbersThem) {
+    const int yak = w.AddAircraft({.name = "Yak-1", .cls = 0, .nat = kNationSoviet});
+    std::vector<int> groups;
+    const auto group = [&](const char* name, int nat, int type) {
+        const int g = w.AddAirGroup({.name = name, .nat = nat, .aircraft = yak, .planes = 1});
+        gAirGroups[g].type = uint8_t(type);
+        groups.push_back(g);
+        return g;
+    };
+    for (const char* name : {"1 IAP", "2 IAP", "3 BAP", "4 IAP", "5 IAP", "7 IAP", "9 IAP"})
+        group(name, kNationSoviet, 1);
+    group("6 IAP", kNationSoviet, 2); // another size: not of the kind
+    group("8 JG", kNationGermany, 1); // another nation
+    const int renamed[] = {group("IAP", kNationSoviet, 1), group("IAP", kNationSoviet, 1),
+                           group("IAP", kNationSoviet, 1), group("IAP", kNationSoviet, 1)};
+    gAirGroups[renamed[3]].guards = 1;
+    const std::vector<AirGroup_s> before(gAirGroups, gAirGroups + kMaxAirGroups);
+    const auto run = [&](bool plain) {
+        std::copy(before.begin(), before.end(), gAirGroups);
+        EngSeedRandom(5);
+        SetPlainNameSearches(plain);
+        std::vector<std::string> names;
+        for (int g : renamed) {
+            RenumberAirGroup(g, "IAP");
+            names.emplace_back(FieldText(gAirGroups[g].name));
+        }
+        SetPlainNameSearches(false);
+        names.push_back(std::to_string(EngRandom(1 << 20)));
+        return names;
+    };
+    const std::vector<std::string> plain = run(true), fast = run(false);
+    EXPECT_EQ(fast, plain);
+    // The first two take the numbers their kind leaves free, the third the
+    // next after them (a rare draw may take a number by the whole name).
+    EXPECT_EQ(plain[0], "6 IAP");
+    EXPECT_EQ(plain[1], "8 IAP");
+    EXPECT_EQ(plain[3], "1 GIAP");
 }
 
 TEST_F(UnitNumbers, TypeFindersGoByDateAndKeepRomanianTypesFromTheSoviets) {

@@ -650,6 +650,47 @@ TEST_F(CombatValueTest, StandaloneCountsTheUnitsHeldOffTheMap) {
     EXPECT_EQ(GetUnitCombatValue(hq, false, false, true), 1506);
 }
 
+// With the held units' index open (a paint of the map's bars) the same units
+// count: held off the map by the unit, arrived, with a formation; not a unit
+// on the map that names it, nor one held by another HQ; and only the units
+// the index was made with (the caller moves nothing while it is open).
+TEST_F(CombatValueTest, TheHeldUnitsIndexCountsWhatTheScanCounts) {
+    const int hq = Hq(kCentre, kHqCorps), other = Hq(kEast, kHqCorps);
+    w.AddUnit({.name = "Held", .nat = 1, .obType = bigFoot, .hhq = hq, .morale = 100, .exp = 100});
+    w.AddUnit(
+        {.name = "Late", .nat = 1, .obType = bigFoot, .hhq = hq, .morale = 100, .exp = 100, .delay = 3});
+    w.AddUnit({.name = "Near",
+               .nat = 1,
+               .x = kCentre.x,
+               .y = kCentre.y,
+               .obType = bigFoot,
+               .hhq = hq,
+               .morale = 100,
+               .exp = 100});
+    w.AddUnit({.name = "Elsewhere", .nat = 1, .obType = bigFoot, .hhq = other, .morale = 100, .exp = 50});
+    w.AddUnit({.name = "Held 2", .nat = 1, .obType = bigFoot, .hhq = hq, .morale = 50, .exp = 100});
+    for (int id : {hq, other}) {
+        gUnits[id].morale = 100;
+        gUnits[id].sqd[0].exp = 100;
+    }
+    struct Case {
+        int unit;
+        bool defending;
+    };
+    for (const Case c : {Case{hq, false}, Case{hq, true}, Case{other, false}}) {
+        const int scanned = GetUnitCombatValue(c.unit, c.defending, false, true);
+        int indexed = 0;
+        {
+            const HeldUnitsIndex_c index;
+            const HeldUnitsIndex_c inner;
+            indexed = GetUnitCombatValue(c.unit, c.defending, false, true);
+        }
+        EXPECT_EQ(indexed, scanned) << c.unit << " " << c.defending;
+    }
+    // The HQ's own squads and both held divisions, the second at half morale.
+    EXPECT_EQ(GetUnitCombatValue(hq, false, false, true), 6 + 1500 + 750);
+}
+
 TEST_F(CombatValueTest, AirBaseCountsItsPlanes) {
     const int base = Hq(kCentre, kHqAirBase);
     gAirGroups[1] = AirGroup_s{};

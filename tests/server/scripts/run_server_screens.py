@@ -172,6 +172,12 @@ def main():
     for before, after, box, problem in changes:
         if not differs(pictures[before], pictures[after], *box):
             fail("%s.png: %s" % (after, problem))
+    # "Password" ends before its box at x 750: the strip left of the box
+    # holds only the page's dark background, no white text.
+    step2 = pictures["challenge_step2"]
+    ink = [x for y in range(615, 645) for x in range(746, 750) if min(step2[y][x]) > 150]
+    if ink:
+        fail("challenge_step2.png: the password label runs into its box (x %d)" % ink[0])
 
     if not server.stop():
         fail("the test server did not end cleanly")

@@ -21,7 +21,7 @@
 
 namespace {
 
-// The first entry's row and the list's selection colour.
+// The first entry's row.
 constexpr int kFirstRowX = 60, kFirstRowY = 128;
 
 class FileScreensView : public SampleGameView_c {
@@ -58,18 +58,30 @@ class FileScreensView : public SampleGameView_c {
     }
 };
 
-// Gold behind the selected row (the list's selection fill).
-bool Golden(uint32_t argb) {
+// The selected row is drawn in the list's checked look: its text green, and
+// cyan while the pointer rests on it (the screen's checked and checked-and-
+// hovered colours). Other rows are light grey, yellow under the pointer.
+enum class Ink { kChecked, kCheckedHover, kHover };
+
+bool Inked(uint32_t argb, Ink ink) {
     const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
-    return r > 200 && g > 170 && g < 215 && b < 120;
+    switch (ink) {
+    case Ink::kChecked:
+        return g > 180 && r < 60 && b < 60;
+    case Ink::kCheckedHover:
+        return g > 180 && b > 180 && r < 60;
+    case Ink::kHover:
+        return r > 180 && g > 180 && b < 60;
+    }
+    return false;
 }
 
-// Gold pixels in the row around y, in the name column.
-int GoldenCount(const std::vector<uint32_t>& px, int w, int y) {
+// Pixels of an ink in the row around y, in the name column.
+int InkCount(const std::vector<uint32_t>& px, int w, int y, Ink ink) {
     int n = 0;
     for (int yy = y - 6; yy <= y + 6; ++yy)
         for (int x = 40; x < 160; ++x)
-            if (Golden(px[size_t(yy) * size_t(w) + size_t(x)])) ++n;
+            if (Inked(px[size_t(yy) * size_t(w) + size_t(x)], ink)) ++n;
     return n;
 }
 
@@ -113,10 +125,17 @@ void StartBorderBattles() {
     OnLoadButton(kFileLoadId);
 }
 
+// The first scenario clicked: the pointer stays on its row for one shot
+// (the selected row must stay readable under it: it was once yellow text on
+// a yellow fill), then leaves for the other.
 TEST_F(FileScreensView, TheScenarioListWithItsInformationPanel) {
     ASSERT_TRUE(StartUp(options));
     ScenarioListScreen();
-    RunScript("file_scenario_list");
+    RunStage("wait 10\n" + ScriptStep("click", kFirstRowX, kFirstRowY) +
+                 "wait 10\nshot file_scenario_list_hovered\nmove 1000 10\nwait 5\nshot file_scenario_list\n"
+                 "close\nwait 5\nkey y\n",
+             nullptr);
+    EXPECT_EQ(script.ShotsTaken(), 2) << script.Errors();
     const int selected = gFileListState.selected;
     ShutDown();
     EXPECT_EQ(selected, 1) << "the click selected the first scenario";
@@ -124,13 +143,19 @@ TEST_F(FileScreensView, TheScenarioListWithItsInformationPanel) {
     const std::vector<uint32_t> px = ReadShot("file_scenario_list", w, h);
     ASSERT_EQ(w, 1024);
     ASSERT_EQ(h, 768);
-    EXPECT_GT(GoldenCount(px, w, kFirstRowY), 300) << "the selected row stands on gold";
-    EXPECT_LT(GoldenCount(px, w, kFirstRowY + 22), 50) << "the second row does not";
+    EXPECT_GT(InkCount(px, w, kFirstRowY, Ink::kChecked), 60) << "the selected row is drawn checked";
+    EXPECT_EQ(InkCount(px, w, kFirstRowY + 22, Ink::kChecked), 0) << "the second row is not";
     EXPECT_GT(Marked(px, w, 580, 125, 990, 400), 2000) << "the description fills the panel";
+    const std::vector<uint32_t> hovered = ReadShot("file_scenario_list_hovered", w, h);
+    ASSERT_EQ(w, 1024);
+    EXPECT_GT(InkCount(hovered, w, kFirstRowY, Ink::kCheckedHover), 60)
+        << "under the pointer the selected row is drawn checked and hovered";
+    EXPECT_EQ(InkCount(hovered, w, kFirstRowY, Ink::kHover), 0)
+        << "no yellow text in the selected row under the pointer";
 }
 
 // Saves the started game under each name, opens a file screen of saves
-// and clicks its first entry: it is selected on gold, and the panel shows
+// and clicks its first entry: it is drawn checked, and the panel shows
 // the saved game's information.
 void FileScreensView::SavesOnAFileScreen(std::initializer_list<const char*> names, void (*open)(),
                                          const std::string& shot) {
@@ -148,7 +173,7 @@ void FileScreensView::SavesOnAFileScreen(std::initializer_list<const char*> name
     int w = 0, h = 0;
     const std::vector<uint32_t> px = ReadShot(shot, w, h);
     ASSERT_EQ(w, 1024);
-    EXPECT_GT(GoldenCount(px, w, kFirstRowY), 300) << "the selected row stands on gold";
+    EXPECT_GT(InkCount(px, w, kFirstRowY, Ink::kChecked), 60) << "the selected row is drawn checked";
     EXPECT_GT(Marked(px, w, 580, 125, 990, 220), 500) << "the saved game's information";
 }
 

@@ -18,6 +18,16 @@ from game_script import fail, load_shots, prepare, run_scenario  # noqa: E402
 # "GS-on"/"GS-off" from x 650, all on the line at y 8.
 STATUS = (500, 4, 780, 30)
 
+# The line is font 1, Arial 10 bold: an em of 10 pt at 96 dpi. Its advances
+# (in thousandths of an em, the face's fixed metrics) place the first total
+# after "AI : 1 2 ::: "; the line must reach past that total's first digit,
+# and larger pass or step numbers only push it further right.
+EM = 10 * 96 / 72
+PREFIX = "AI : 1 2 ::: "
+ADVANCE = {"A": 722, "I": 278, " ": 278, ":": 333, "1": 556, "2": 556}
+TOTALS_X = 580 + sum(ADVANCE[c] for c in PREFIX) * EM / 1000
+DIGIT = ADVANCE["1"] * EM / 1000
+
 
 def lit(rows, box):
     x0, y0, x1, y1 = box
@@ -40,7 +50,7 @@ def main():
         fail("ai_moving.png: text left of x 580 (the mode's name, not the computer's line)")
     if not any(x < 575 for x, _ in human):
         fail("soviet_turn.png: no mode name at (520, 8) on the Soviet side's map")
-    if max(x for x, _ in moving) < 700:
+    if max(x for x, _ in moving) < TOTALS_X + DIGIT:
         fail("ai_moving.png: the status line ends before the totals (last lit x %d)" % max(x for x, _ in moving))
     print("ok: the computer side's pass, step and totals on the status line")
 

@@ -31,14 +31,21 @@ AXIS, GERMANY = 1, 1
 # rows' step.
 GROUP_X, GROUP_Y, GROUP_ROW = 1024 - 150, 170, 54
 AIR_BASE = 5
-# The panel's line step (font 1's height + 1), the change screen's place and
-# its row step, and the doctrine's line step (font 2's height + 10).
-PANEL_LINE, CHANGE_X, CHANGE_Y, CHANGE_ROW, CHANGE_LINE = 18, 112, 200, 20, 18
-DOCTRINE_LINE = 27
-CHANGE_MODE = (560, 34 * PANEL_LINE + 43 + 6)
-MANUAL = (550, 35 * PANEL_LINE + 43 + 6)
+# Font 2 is Arial 10, drawn in Liberation Sans 15 pixels high. The panel
+# and the change screen step their lines by its height + 1, the doctrine by
+# its height + 10; the change screen stands at (112, 200), its rows 20 apart.
+FONT2_HEIGHT = 15
+PANEL_LINE, CHANGE_X, CHANGE_Y, CHANGE_ROW, CHANGE_LINE = FONT2_HEIGHT + 1, 112, 200, 20, FONT2_HEIGHT + 1
+DOCTRINE_LINE = FONT2_HEIGHT + 10
+# The panel's lower block (weapons, orders, change list) starts below the
+# upper frames' bottom line (y 482 to 484): its first line, 27 steps + 40,
+# moves down to 488 where the step would put it on the line.
+FRAME_LINE = (482, 485)
+LOWER = max(0, FRAME_LINE[1] + 3 - (27 * PANEL_LINE + 40))
+CHANGE_MODE = (560, 34 * PANEL_LINE + 43 + LOWER + 6)
+MANUAL = (550, 35 * PANEL_LINE + 43 + LOWER + 6)
 # The list of types beside the orders once the change is manual.
-CHANGE_LIST = (520, 36 * PANEL_LINE + 43, 700, 758)
+CHANGE_LIST = (520, 36 * PANEL_LINE + 43 + LOWER, 700, 758)
 CHANGE = (CHANGE_X + 280 + 30, CHANGE_Y + 104 + 6)
 DOCTRINE_UP = (470, DOCTRINE_LINE + 50 + 8)
 # Where the first item's value stands on the doctrine screen.
@@ -116,6 +123,11 @@ def main():
     p = load_shots(shots, names)
     if differs(p["group_list"], p["air_panel"], (90, 400, 700, 700), 3) < 300:
         fail("air_panel.png: no panel opened for %s" % WING)
+    # No text on the upper frames' bottom line, which spans the panel from
+    # x 80 to 720: its pixels are the frame's reds, text is light grey or cyan.
+    ink = [x for y in range(*FRAME_LINE) for x in range(80, 720) if min(p["air_panel"][y][x]) > 150]
+    if ink:
+        fail("air_panel.png: text over the frame line at y %d (x %d to %d)" % (FRAME_LINE[0], ink[0], ink[-1]))
     if differs(p["air_panel"], p["air_panel_manual"], CHANGE_LIST, 1) < 30:
         fail("air_panel_manual.png: no types listed for a manual change")
     if differs(p["air_panel_manual"], p["change_screen"], (150, 420, 790, 680), 3) < 300:

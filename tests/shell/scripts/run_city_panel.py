@@ -40,7 +40,17 @@ U_DUMP = 648
 SOURCE, TARGET = "Smolensk", "Vitebsk"
 # The factory move form's rows of Smolensk (heavy industry, armaments,
 # vehicles, then its aircraft factory): ">>" at x 460, the marked size at 430.
-LINKS = {"HEAVY_MORE": "468 334", "ARMS_MORE": "468 352", "VEHICLE_SET": "434 370"}
+# Row i stands at 290 + (2 + i) l, l being font 2's line step (Arial 10,
+# 15 pixels high, + 1); the clicks go to the middle of a row.
+FORM_TOP, FORM_LINE = 290, 16
+
+
+def form_row(i):
+    return FORM_TOP + (2 + i) * FORM_LINE + FORM_LINE // 2
+
+
+LINKS = {"HEAVY_MORE": "468 %d" % form_row(0), "ARMS_MORE": "468 %d" % form_row(1),
+         "VEHICLE_SET": "434 %d" % form_row(2)}
 HEAVY_SLOT, ARMS_SLOT = 4, 7
 HEAVY_COST, ARMS_COST = 10000, 6000
 RESERVE_COST = 3  # a battalion: 1 size point

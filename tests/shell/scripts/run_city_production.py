@@ -16,15 +16,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import differs, fail, load_shots, prepare, run_scenario, tool_answer  # noqa: E402
-from run_air_panels import (CHANGE_LINE, CHANGE_MODE, CHANGE_ROW, CHANGE_X, CHANGE_Y, GROUP_ROW, GROUP_X,  # noqa: E402
-                            GROUP_Y, MANUAL, WING, hex_row, listed_types)
+from run_air_panels import (CHANGE_LINE, CHANGE_MODE, CHANGE_ROW, CHANGE_X, CHANGE_Y, FONT2_HEIGHT,  # noqa: E402
+                            GROUP_ROW, GROUP_X, GROUP_Y, MANUAL, WING, hex_row, listed_types)
 from run_air_transfer import centre_point, num, tables  # noqa: E402
 from run_reorganise import JUMP_LEFT, JUMP_TOP  # noqa: E402
 
 FIGHTER, SUCCESSOR = "Falke A1", "Falke A2"
 # The sheet's line height (font 2's height + 1); its lines stand from y 100,
 # the factory rows from 5 line heights, the paths' "From" rows from line 28.
-LINE = 18
+LINE = FONT2_HEIGHT + 1
 # Where the sheet shows the type's name, its photo box, and the factory list.
 NAME_BOX = (40, 8, 460, 40)
 PHOTO_BOX = (480, 20, 1000, 200)

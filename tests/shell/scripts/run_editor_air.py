@@ -22,6 +22,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, load_shots, prepare  # noqa: E402
 from run_editor import SCENARIO, UNIT_SIZE, UNITS, blocks, differs  # noqa: E402
+from editor_layout import AIR_BASE_TOP, AIR_GROUP_AIRCRAFT_TOP, AIR_GROUP_FIND, AIR_GROUP_READY_TOP, \
+    AIRCRAFT_CRUISE_TOP, AIRCRAFT_FIND, AIRCRAFT_LINE, AIRCRAFT_UNITS, HQ_PICK, PICK_FIND, pick_row, point, \
+    row_box  # noqa: E402
 
 GROUP_SIZE, GROUPS = 308, 4096
 AC_SIZE, ACS = 252, 1024
@@ -31,8 +34,15 @@ READY = 12
 KMH, STORED_MPH = 500, 310  # 500 x 1000 / 1609
 DROP_TANK = 15
 # The aircraft list opens with the group's type in view; for the first few
-# types it is not scrolled: row i at y 184 + 16 i.
-LIST_TOP, ROW, UNSCROLLED, SHOWN = 184, 16, 5, 33
+# types it is not scrolled: type i on the pick list's row i.
+UNSCROLLED, SHOWN = 5, 33
+# The points the script clicks (see editor_layout.py): the Air Groups tab's
+# FIND, Aircraft, Ready and Air Base; the air base list's FIND and PICK; the
+# Aircraft tab's FIND, its units and the cruise speed.
+POINTS = {"GROUP_FIND": AIR_GROUP_FIND, "AIRCRAFT_FIELD": point(115, AIR_GROUP_AIRCRAFT_TOP),
+          "READY_FIELD": point(470, AIR_GROUP_READY_TOP), "AIR_BASE": point(14, AIR_BASE_TOP), "FIND": PICK_FIND,
+          "HQ_PICK": HQ_PICK, "AIRCRAFT_FIND": AIRCRAFT_FIND, "UNITS_FIELD": AIRCRAFT_UNITS,
+          "CRUISE": point(155, AIRCRAFT_CRUISE_TOP, AIRCRAFT_LINE)}
 
 
 def text(data, offset, size):
@@ -157,8 +167,8 @@ def main():
     start = Game(os.path.join(scen, "border41.scn"))
     write_generic_units(os.path.join(data, "dat"), os.path.join(scen, "border41.scn"))
     group, new_type, new_base, edited_type = pick(start)
-    values = {"GROUP": start.group_name(group), "ACY": LIST_TOP + ROW * new_type + 7, "READY": READY,
-              "BASE": start.unit_name(new_base) + " ", "AIRCRAFT": start.ac_name(edited_type), "KMH": KMH}
+    values = {"GROUP": start.group_name(group), "AIRCRAFT_ROW": pick_row(new_type, 720), "READY": READY,
+              "BASE": start.unit_name(new_base) + " ", "AIRCRAFT": start.ac_name(edited_type), "KMH": KMH, **POINTS}
     with open(script) as f:
         body = f.read()
     for name, value in values.items():
@@ -178,10 +188,10 @@ def main():
              "cruise_typed", "generic_saved")
     p = load_shots(shots, names)
     steps = [("air_groups_tab", "group_found", (0, 45, 640, 400)), ("group_found", "aircraft_list", (0, 0, 1024, 768)),
-             ("group_found", "aircraft_picked", (0, 45, 640, 400)), ("aircraft_picked", "ready_typed", (460, 380, 640, 400)),
+             ("group_found", "aircraft_picked", (0, 45, 640, 400)), ("aircraft_picked", "ready_typed", row_box(460, 640, AIR_GROUP_READY_TOP)),
              ("ready_typed", "base_list", (0, 0, 1024, 768)), ("base_list", "base_found", (0, 45, 640, 290)),
-             ("ready_typed", "base_picked", (100, 310, 640, 340)), ("aircraft_tab", "aircraft_found", (0, 45, 640, 400)),
-             ("aircraft_found", "metric", (0, 470, 320, 640)), ("metric", "cruise_typed", (140, 490, 320, 510))]
+             ("ready_typed", "base_picked", row_box(100, 640, AIR_BASE_TOP)), ("aircraft_tab", "aircraft_found", (0, 45, 640, 400)),
+             ("aircraft_found", "metric", (0, 470, 320, 640)), ("metric", "cruise_typed", row_box(140, 320, AIRCRAFT_CRUISE_TOP, AIRCRAFT_LINE))]
     for a, b, box in steps:
         if differs(p[a], p[b], box, step=1) < 20:
             fail("%s.png: nothing changed after %s.png" % (b, a))

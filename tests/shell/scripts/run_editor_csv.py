@@ -32,16 +32,18 @@ FILES = (("_unit.csv", 8192), ("_ob.csv", 1024), ("_city.csv", 2000), ("_leader.
          ("_airgroup.csv", 4096), ("_aircraft.csv", 1024), ("_ground.csv", 4096), ("_device.csv", 2048))
 UNITS, CITIES = 0, 2
 # The rows of the tab: slot i's label at x 350 and its name with its status
-# at x 500, on the line y 263 + 32 i (font 9 is 15 pixels high, a row every
-# two lines).
-ROW_TOP, ROW_STEP, ROW_HEIGHT = 256, 32, 18
+# at x 500, on the line (16 + 2 i) l, where l is font 9's line step (its
+# height + 1: Courier New 9, 12 pixels high, steps 15): a row every two lines.
+LINE = 15
+ROW_TOP, ROW_STEP, ROW_HEIGHT = 16 * LINE, 2 * LINE, 18
 LABEL_BOX, VALUE_BOX = (350, 480), (500, 900)
 LINK_COLOUR = (0xbb, 0xff, 0xff)
 # The message window above the rows.
 MESSAGE_BOX = (190, 140, 760, 205)
 # The points the script clicks, in layout pixels: the buttons and the row
 # labels of the Units and Cities files.
-POINTS = {"EXPORT": "284 667", "IMPORT": "724 667", "UNITS": "370 268", "CITIES": "370 332"}
+POINTS = {"EXPORT": "284 667", "IMPORT": "724 667", "UNITS": "370 %d" % (ROW_TOP + UNITS * ROW_STEP + 8),
+          "CITIES": "370 %d" % (ROW_TOP + CITIES * ROW_STEP + 8)}
 # A name is at most 254 characters; the prompt starts with the current one
 # and its caret at the end.
 CLEAR = "\n".join(["key backspace"] * 40)

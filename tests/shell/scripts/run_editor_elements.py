@@ -17,10 +17,20 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, load_shots, prepare  # noqa: E402
 from run_editor import blocks, differs  # noqa: E402
+from editor_layout import ELEMENT_FIND, ELEMENT_LINE, ELEMENT_YEAR_TOP, pick_row, point, row_box, \
+    weapon_slot_top  # noqa: E402
 
 ELEM_SIZE, ELEMS = 316, 4096
 NAT, YEAR, WPN, WPN_NUM, WPN_FACE = 46, 52, 66, 86, 166
 SLOT, QTY, DEVICE, TURRET = 1, 2, 5, 3
+# The points the script clicks (see editor_layout.py): FIND, the first
+# year's value, the slot's QTY, device and facing, and the rows of the
+# device and facing lists (both open on their first row).
+SLOT_TOP = weapon_slot_top(SLOT)
+POINTS = {"FIND": ELEMENT_FIND, "YEAR_FIELD": point(470, ELEMENT_YEAR_TOP, ELEMENT_LINE),
+          "QTY": point(62, SLOT_TOP, ELEMENT_LINE), "DEVICE": point(20, SLOT_TOP, ELEMENT_LINE),
+          "FACING": point(335, SLOT_TOP, ELEMENT_LINE), "DEVICE_ROW": pick_row(DEVICE),
+          "FACING_ROW": pick_row(TURRET)}
 
 
 def text(data, offset, size):
@@ -75,7 +85,7 @@ def main():
     # A year that keeps the element in use at the start of border41.
     year = 1939 if field(start, element, YEAR) == 1940 else 1940
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script",
-            filled(script, work, {"ELEMENT": name, "YEAR": year}), "--shot-dir", shots]
+            filled(script, work, {"ELEMENT": name, "YEAR": year, **POINTS}), "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
     sys.stderr.write(r.stderr)
     if r.returncode != 0:
@@ -87,13 +97,13 @@ def main():
     p = load_shots(shots, names)
     steps = [("generic_open", "element_tab", (0, 45, 640, 720)),
              ("element_tab", "element_found", (0, 45, 640, 120)),
-             ("element_found", "year_typed", (460, 330, 640, 345)),
-             ("year_typed", "qty_typed", (55, 135, 100, 150)),
+             ("element_found", "year_typed", row_box(460, 640, ELEMENT_YEAR_TOP, ELEMENT_LINE)),
+             ("year_typed", "qty_typed", row_box(55, 100, SLOT_TOP, ELEMENT_LINE)),
              ("qty_typed", "device_list", (640, 170, 1010, 720)),
              ("device_list", "device_picked", (0, 45, 640, 720)),
              ("device_picked", "facing_list", (640, 170, 1010, 720)),
              ("facing_list", "facing_picked", (0, 45, 640, 720)),
-             ("device_picked", "facing_picked", (320, 135, 400, 150))]
+             ("device_picked", "facing_picked", row_box(320, 400, SLOT_TOP, ELEMENT_LINE))]
     for a, b, box in steps:
         if differs(p[a], p[b], box, step=1) < 20:
             fail("%s.png: nothing changed after %s.png" % (b, a))

@@ -20,6 +20,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, fill_script, load_shots, prepare  # noqa: E402
 from run_editor import CITIES, CITY_SIZE, SCENARIO, blocks, differs  # noqa: E402
+from editor_layout import DEVICE_FIND, DEVICE_PENETRATION_TOP, LEADER_PROMOTION_TOP, LEADER_RANK_TOP, \
+    LOCATION_SUPPLIES_TOP, MOVE_TO, PICK_FIND, factory_top, point, row_box  # noqa: E402
 
 LEADER_SIZE, LEADERS = 180, 2000
 DEVICE_SIZE, DEVICES = 280, 2048
@@ -29,6 +31,14 @@ SUPPLIES = 4321
 RANK_ENTRY, PROMOTION = 3, (1942, 3, 15, 4)
 PENETRATION = 321
 NATION_GERMANY = 1
+# The points the script clicks (see editor_layout.py): the supplies' value,
+# the moved factory's name, the city list's FIND and "Move to:", the
+# leader's rank and first promotion, the device list's FIND and the
+# penetration's value.
+POINTS = {"SUPPLIES": point(505, LOCATION_SUPPLIES_TOP), "FACTORY": point(165, factory_top(SLOT)),
+          "FIND": PICK_FIND, "MOVE_TO": MOVE_TO, "RANK": point(175, LEADER_RANK_TOP),
+          "PROMOTION": point(14, LEADER_PROMOTION_TOP), "DEVICE_FIND": DEVICE_FIND,
+          "PENETRATION": point(113, DEVICE_PENETRATION_TOP)}
 
 
 def text(data, offset, size):
@@ -171,7 +181,7 @@ def main():
     leader, surname = pick_leader(leader_of(os.path.join(dat, "tvleader.dat")))
     device, device_name = pick_device(devices_of(os.path.join(dat, "tvdevice.dat")))
     values = {"SOURCE": start_cities.name(src), "DEST": start_cities.name(dst), "LEADER": surname,
-              "DEVICE": device_name}
+              "DEVICE": device_name, **POINTS}
     filled = fill_script(script, os.path.join(work, "editor_locations_filled.txt"), values)
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script", filled, "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
@@ -186,18 +196,18 @@ def main():
              "promotion_refused", "promotion_set", "device_found", "device_value", "generic_saved")
     p = load_shots(shots, names)
     steps = [("locations_tab", "location_found", (0, 45, 640, 460)),
-             ("location_found", "store_typed", (495, 225, 640, 240)),
+             ("location_found", "store_typed", row_box(495, 640, LOCATION_SUPPLIES_TOP)),
              ("store_typed", "move_list", (0, 0, 1024, 768)),
              ("move_list", "move_found", (0, 45, 640, 460)),
              ("move_found", "factory_moved", (0, 0, 1024, 768)),
              ("generic_loaded", "leader_found", (0, 45, 640, 460)),
-             ("leader_found", "rank_typed", (165, 132, 400, 148)),
-             ("promotion_refused", "promotion_set", (160, 544, 640, 560)),
-             ("device_found", "device_value", (105, 384, 300, 400))]
+             ("leader_found", "rank_typed", row_box(165, 400, LEADER_RANK_TOP)),
+             ("promotion_refused", "promotion_set", row_box(160, 640, LEADER_PROMOTION_TOP)),
+             ("device_found", "device_value", row_box(105, 300, DEVICE_PENETRATION_TOP))]
     for a, b, box in steps:
         if differs(p[a], p[b], box, step=1) < 20:
             fail("%s.png: nothing changed after %s.png" % (b, a))
-    if differs(p["rank_typed"], p["promotion_refused"], (160, 544, 640, 560), step=1) > 0:
+    if differs(p["rank_typed"], p["promotion_refused"], row_box(160, 640, LEADER_PROMOTION_TOP), step=1) > 0:
         fail("promotion_refused.png: the refused promotion changed the first row")
 
     saved = os.path.join(scen, SCENARIO + ".scn")

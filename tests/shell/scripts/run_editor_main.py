@@ -19,8 +19,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_script import fail, load_shots, prepare, run_game  # noqa: E402
+from game_script import fail, fill_script, load_shots, prepare, run_game  # noqa: E402
 from run_editor import CITIES, CITY_SIZE, SCENARIO, STATE_SIZE, UNIT_SIZE, UNITS, blocks, differs  # noqa: E402
+from editor_layout import FUNCTIONS_EDGE, MAIN_COMMANDS_TOP, main_command  # noqa: E402
 
 DATE = (1941, 7, 6)  # year, month, day typed by the script
 LAST_TURN = 30
@@ -28,6 +29,10 @@ WEATHER, ICE = 1, 3  # zone 1
 MORALE = 5           # Germany, 1941
 DAY, MONTH, YEAR = 251086, 251088, 251090
 WEATHER_AT, ICE_AT, LAST_TURN_AT, MORALE_AT = 265743, 340328, 331345, 341936
+# The commands the script clicks, by their place in the column.
+POINTS = {"REDUCE_DELAYS": main_command(2), "CITY_SUPPLIES": main_command(6)}
+# The functions column, and the background its frame fills.
+COMMANDS_X, BACKGROUND = (745, 1000), (40, 48, 56)
 # Location fields.
 SUPPLY_STORE, SUPPLY_PCT, SUPPLY_REQ, POP, NAT = 144, 148, 156, 184, 62
 
@@ -105,10 +110,22 @@ def main():
     scen = os.path.join(data, "dat", "scen")
     original = os.path.join(scen, "border41.scn")
     start = Game(original)
-    run_game(orvane, data, script, shots, timeout=500)
+    run_game(orvane, data, fill_script(script, os.path.join(work, "editor_main_filled.txt"), POINTS), shots,
+             timeout=500)
     names = ("main_tab", "date_set", "last_turn_set", "weather_set", "morale_set", "delays_cut", "supplies_set",
              "saved")
     p = load_shots(shots, names)
+    # The first command's capitals stay off the functions frame's edge: the
+    # rows between the edge and the first row's capitals are background, and
+    # the first row holds text.
+    rows = p["main_tab"]
+    clear = range(FUNCTIONS_EDGE[1] + 1, MAIN_COMMANDS_TOP + 2)
+    touching = [(x, y) for y in clear for x in range(*COMMANDS_X) if tuple(rows[y][x]) != BACKGROUND]
+    if touching:
+        fail("main_tab.png: the first command touches the functions frame's edge at %s" % (touching[:3],))
+    if all(tuple(rows[y][x]) == BACKGROUND for y in range(MAIN_COMMANDS_TOP, MAIN_COMMANDS_TOP + 12)
+           for x in range(*COMMANDS_X)):
+        fail("main_tab.png: no command drawn from y %d" % MAIN_COMMANDS_TOP)
     steps = [("main_tab", "date_set", (170, 60, 420, 100)), ("date_set", "last_turn_set", (170, 75, 420, 115)),
              ("last_turn_set", "weather_set", (580, 60, 740, 400)),
              ("weather_set", "morale_set", (530, 300, 740, 740))]

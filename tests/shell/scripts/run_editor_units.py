@@ -18,11 +18,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, load_shots, prepare  # noqa: E402
 from run_editor import CENTRE_X, CENTRE_Y, CITIES, CITY_SIZE, HEX_SIZE, SCENARIO, UNIT_SIZE, UNITS, \
     blocks, differs  # noqa: E402
+from editor_layout import ELEMENT_PICK, ELEMENT_PICK_TOP, HQ_PICK, PICK_FIND, UNIT_ARRIVAL_LINE, UNIT_HHQ, \
+    UNIT_MORALE_LINE, UNIT_WITHDRAWAL_LIST_LINE, ob_record_top, point, row_box, slot_top, unit_centre_top  # noqa: E402
 
 OB_SIZE, OBS = 324, 1024
 ELEM_SIZE, ELEMS = 316, 4096
 MORALE = 77
 SLOT = 12  # the first empty slot of the unit the script fills
+OB = 1  # the formation type the script edits: the TOE(OB) list's second row
+UNIT_VALUE_X = 545
+# The points the script clicks (see editor_layout.py): the unit's values,
+# its element slot, the pick lists' FIND and PICK, the TOE(OB) tab's row and
+# its first slot's QTY.
+POINTS = {"MORALE": point(UNIT_VALUE_X, unit_centre_top(UNIT_MORALE_LINE)), "HHQ": UNIT_HHQ,
+          "ARRIVAL": point(UNIT_VALUE_X, unit_centre_top(UNIT_ARRIVAL_LINE)),
+          "WITHDRAWAL_LIST": point(405, unit_centre_top(UNIT_WITHDRAWAL_LIST_LINE)), "SLOT": point(15, slot_top(SLOT)),
+          "FIND": PICK_FIND, "HQ_PICK": HQ_PICK, "ELEMENT_PICK": ELEMENT_PICK, "OB_ROW": point(700, ob_record_top(OB)),
+          "OB_QTY": point(62, slot_top(0))}
 TERRAIN_WATER = 2
 
 
@@ -103,7 +115,7 @@ def main():
     unit, hq, element, ob_element = pick(start)
     old_arrival = (start.unit(unit, "<i", 564), start.unit(unit, "<i", 568))
     values = {"UNIT": start.unit_text(unit), "HQ": start.unit_text(hq), "ELEMENT": start.elem_name(element),
-              "OBELEMENT": start.elem_name(ob_element), "AX": CENTRE_X + 120, "AY": CENTRE_Y}
+              "OBELEMENT": start.elem_name(ob_element), "AX": CENTRE_X + 120, "AY": CENTRE_Y, **POINTS}
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "7", "--script",
             filled(script, work, values), "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
@@ -116,14 +128,15 @@ def main():
              "element_found", "element_picked", "arrival_map", "arrival_picked", "withdrawal_list",
              "back_from_withdrawals", "toe_tab", "toe_qty", "toe_element_list", "toe_element_picked", "saved")
     p = load_shots(shots, names)
-    steps = [("units_tab", "unit_found", (0, 45, 640, 120)), ("unit_found", "morale_typed", (540, 235, 640, 255)),
+    steps = [("units_tab", "unit_found", (0, 45, 640, 120)),
+             ("unit_found", "morale_typed", row_box(540, 640, unit_centre_top(UNIT_MORALE_LINE))),
              ("morale_typed", "hq_list", (0, 0, 1024, 768)), ("hq_list", "hq_found", (0, 45, 640, 290)),
              ("hq_found", "hq_picked", (0, 0, 1024, 768)), ("hq_picked", "element_list", (0, 0, 1024, 768)),
-             ("element_list", "element_found", (300, 470, 640, 500)),
+             ("element_list", "element_found", row_box(300, 640, ELEMENT_PICK_TOP)),
              ("element_found", "element_picked", (0, 0, 1024, 768)),
              ("element_picked", "arrival_map", (0, 0, 1024, 768)),
              ("arrival_picked", "withdrawal_list", (0, 0, 1024, 768)),
-             ("toe_tab", "toe_qty", (55, 138, 100, 156)), ("toe_qty", "toe_element_list", (0, 0, 1024, 768))]
+             ("toe_tab", "toe_qty", row_box(55, 100, slot_top(0))), ("toe_qty", "toe_element_list", (0, 0, 1024, 768))]
     for a, b, box in steps:
         if differs(p[a], p[b], box, step=1) < 20:
             fail("%s.png: nothing changed after %s.png" % (b, a))
@@ -144,10 +157,10 @@ def main():
     terrain = struct.unpack_from("<i", s.hexes, (arrival[0] * 300 + arrival[1]) * HEX_SIZE)[0]
     if arrival == old_arrival or arrival[0] <= 0 or terrain == TERRAIN_WATER:
         fail("the saved arrival hex %s is not a new land hex (it was %s)" % (arrival, old_arrival))
-    ob = struct.unpack_from("<32h32h", s.obs, 1 * OB_SIZE)
+    ob = struct.unpack_from("<32h32h", s.obs, OB * OB_SIZE)
     if ob[32] != 7 or ob[SLOT] != ob_element:
-        fail("the saved formation type 1 has QTY %d and element %d in slots 0 and 12, not 7 and %d" %
-             (ob[32], ob[SLOT], ob_element))
+        fail("the saved formation type %d has QTY %d and element %d in slots 0 and 12, not 7 and %d" %
+             (OB, ob[32], ob[SLOT], ob_element))
 
     game = os.path.join(work, "G.sav")
     r = subprocess.run([tool, "newgame", "--data", data, SCENARIO, game], capture_output=True, text=True)

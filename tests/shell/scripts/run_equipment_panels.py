@@ -21,14 +21,18 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import differs, fail, load_shots, prepare, tool_answer  # noqa: E402
-from run_unit_panel import Game, points  # noqa: E402
+from run_unit_panel import HQ_BLOCK_TOP, HQ_SLOTS, LINE_STEP, Game, hq_block_shift, points  # noqa: E402
 
-# The panels' links in layout pixels: the unit panel's first element row and
-# "TOE a/b" (its lines advance by font 1's height + 1), the unit TOE panel's
-# links at the screen's foot, an HQ's "ASSIGN / FORM" and the support
-# panel's first "TOE".
-LINKS = {"ELEMENT_ROW": "262 245", "TOE_LINK": "512 222", "NEXT_TOE": "540 755", "SWITCH_TOE": "530 755",
-         "HQ_ROW": "870 363", "ASSIGN": "130 326", "SUPPORT_TOE": "368 228"}
+# The panels' links in layout pixels: the unit panel's first element row
+# (row i at 150 + (4 + i) t) and "TOE a/b" (at 150 + 3t), t being its line
+# step, font 1's height + 1; the unit TOE panel's links at the screen's
+# foot, an HQ's "ASSIGN / FORM" and the support panel's first "TOE".
+LINKS = {"ELEMENT_ROW": "262 %d" % (150 + 4 * LINE_STEP + LINE_STEP // 2),
+         "TOE_LINK": "512 %d" % (150 + 3 * LINE_STEP + LINE_STEP // 2), "NEXT_TOE": "540 755",
+         "SWITCH_TOE": "530 755", "HQ_ROW": "870 363", "SUPPORT_TOE": "368 228"}
+# The support panel's rows: a type's name from x 150 ends before its "TOE"
+# at x 360; the strip just left of "TOE" holds no ink.
+SUPPORT_GAP = (355, 210, 360, 400)
 # The pocketed Soviet division and the front HQ, by name.
 DIVISION, FRONT = "Pocket Rifle", "Western Front"
 # The element photo's corner on the element panel, in layout pixels.
@@ -50,16 +54,21 @@ def main():
                     [start])
     if r.returncode != 0:
         fail("orvane-tool newgame: %s" % r.stderr)
-    units = Game(start).all_units()
-    found = {}
+    game = Game(start)
+    units = game.all_units()
+    found, ids = {}, {}
     for name in (DIVISION, FRONT):
         match = [u for u in units if u["player"] == 2 and u["name"] == name and u["x"] > 0]
         if len(match) != 1:
             fail("the winter scenario holds %d Soviet units named %s on the map" % (len(match), name))
-        found[name] = points(match[0]["x"], match[0]["y"])
+        found[name], ids[name] = points(match[0]["x"], match[0]["y"]), match[0]["id"]
+    # The front's "ASSIGN / FORM" stands on the HQ block's first line, which
+    # moves below the element table when the table reaches it.
+    assign_y = HQ_BLOCK_TOP + hq_block_shift(game.element_rows(ids[FRONT], HQ_SLOTS)) + LINE_STEP // 2
     with open(script) as f:
         text = string.Template(f.read()).substitute(DIV_JUMP=found[DIVISION][0], DIV=found[DIVISION][1],
-                                                    HQ_JUMP=found[FRONT][0], HQ=found[FRONT][1], **LINKS)
+                                                    HQ_JUMP=found[FRONT][0], HQ=found[FRONT][1],
+                                                    ASSIGN="130 %d" % assign_y, **LINKS)
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
         f.write(text)
@@ -87,6 +96,10 @@ def main():
         fail("unit_toe_back.png: the switch link did not return to the TOE/actual view")
     if differs(p["hq_panel"], p["support_panel"], panel, 2) < 1000:
         fail("support_panel.png: the support units panel did not open")
+    x0, y0, x1, y1 = SUPPORT_GAP
+    over = [(x, y) for y in range(y0, y1) for x in range(x0, x1) if min(p["support_panel"][y][x]) > 150]
+    if over:
+        fail("support_panel.png: a type's name runs into its TOE at %s" % (over[0],))
     if differs(p["support_panel"], p["toe_panel"], panel, 2) < 1000:
         fail("toe_panel.png: the TOE panel did not open")
     print("shots in %s" % shots)

@@ -48,21 +48,43 @@ JUMP_LEFT, JUMP_TOP = 10, 618
 # The counter picture and the motorization line on the panel, and the admin
 # points on the command bar.
 COUNTER = (635, 200, 713, 270)
-MOTORIZED_LINE = (500, 290, 640, 308)
+MOTORIZED_LINE = (500, 262, 640, 280)
 ADMIN_FIGURE = (820, 88, 866, 106)
 CENTRE_X, CENTRE_Y, HEX = 512, 384, 50
 # The sample's two worn German divisions that share a hex.
 WORN_PAIR = ("401st", "402nd")
 # Elements per admin point of MOTORIZE (one at least), and MERGE's cost.
 MOTORIZE_ELEMENTS_PER_POINT, MERGE_COST = 50, 1
+# The lower value column of a division's panel (Construction Value,
+# Transport Cost, In Supply) and the commands below it (SUPPLY DETAILS,
+# ASSIGN). A line of the panel's 10-point text inks at most 13 rows of
+# pixels and takes 15.
+VALUE_COLUMN_FOOT = (500, 440, 712, 600)
+TEXT_INK_HEIGHT, TEXT_LINE_HEIGHT = 13, 15
 # The panel's links in layout pixels (the panel's lines advance by font 1's
 # height + 1).
 LINKS = {
-    "MAX": "600 217", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
-    "HQ_TITLE": "150 365", "HQ_ADD": "328 343", "HQ_SUB": "368 343", "HQ_LOCK": "410 343",
+    "MAX": "600 205", "COLOR": "520 755", "MOTORIZE": "530 735", "SCREEN_EXIT": "650 140",
     "HQ_RELOCATE": "530 715", "RRC": "920 290", "SUPPLY": "530 545", "MERGE": "530 715",
     "DISBAND": "530 695",
 }
+# An HQ's panel: its element table (one row per occupied slot of the first
+# ten, from 150 + 4t, t = 16) and below it the support level line (y 320,
+# ADD, SUB and LOCK 18 lower) and the list's title (y 360). A table that
+# reaches y 320 moves that block down to its end.
+LINE_STEP, HQ_SLOTS = 16, 10
+HQ_TABLE_TOP, HQ_BLOCK_TOP = 150 + 4 * LINE_STEP, 320
+
+
+def hq_block_shift(rows):
+    return max(0, HQ_TABLE_TOP + rows * LINE_STEP - HQ_BLOCK_TOP)
+
+
+def hq_links(rows):
+    """The points of the HQ block's links for an HQ with that many element rows."""
+    d = hq_block_shift(rows)
+    return {"HQ_TITLE": "150 %d" % (365 + d), "HQ_ADD": "328 %d" % (343 + d), "HQ_SUB": "368 %d" % (343 + d),
+            "HQ_LOCK": "410 %d" % (343 + d)}
 
 
 def blocks(path, wanted=(BLOCK_HEXES, BLOCK_UNITS, BLOCK_STATE)):
@@ -125,6 +147,11 @@ class Game:
                 total += num + dam
         return total
 
+    def element_rows(self, unit, slots):
+        """Occupied slots among the unit's first ones: its panel's element rows."""
+        return sum(1 for k in range(slots)
+                   if struct.unpack_from("<h", self.units, unit * UNIT_SIZE + k * SLOT_SIZE)[0] != 0)
+
     def all_units(self):
         return [self.unit(i) for i in range(1, min(MAX_UNITS, len(self.units) // UNIT_SIZE))
                 if self.field(i, U_TYPE, "h") > 0]
@@ -169,14 +196,14 @@ def targets(game):
     return corps[0], builders[0], pair
 
 
-def fill_script(script, work, corps, builder, pair):
+def fill_script(script, work, corps, builder, pair, hq_rows):
     hq_jump, hq_stack = points(corps["x"], corps["y"])
     rr_jump, rr_stack = points(builder["x"], builder["y"])
     mg_jump, mg_stack = points(pair[0]["x"], pair[0]["y"])
     with open(script) as f:
         text = string.Template(f.read()).substitute(HQ_JUMP=hq_jump, HQ_STACK=hq_stack, RR_JUMP=rr_jump,
                                                     RR_STACK=rr_stack, MG_JUMP=mg_jump, MG_STACK=mg_stack,
-                                                    **LINKS)
+                                                    **LINKS, **hq_links(hq_rows))
     filled = os.path.join(work, os.path.basename(script))
     with open(filled, "w") as f:
         f.write(text)
@@ -188,6 +215,38 @@ def red(shot, box):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if shot[y][x][0] > 150 and
                shot[y][x][1] < 80 and shot[y][x][2] < 80)
+
+
+def ink_bands(shot, box):
+    """(top, bottom) of each run of pixel rows within box that hold text: a
+    pixel far lighter than the panel's dark ground."""
+    x0, y0, x1, y1 = box
+    inked = [any(sum(shot[y][x]) > 360 for x in range(x0, x1)) for y in range(y0, y1)]
+    bands, start = [], None
+    for i, on in enumerate(inked + [False]):
+        if on and start is None:
+            start = i
+        elif not on and start is not None:
+            bands.append((y0 + start, y0 + i))
+            start = None
+    return bands
+
+
+def overlapping_text(shot, box, lines):
+    """What is wrong within box, or None: a band taller than one line of
+    text (two texts drawn over each other, or a text over a frame line), two
+    bands closer than a line apart (texts drawn into each other's line), or
+    fewer bands than the lines that should stand there (texts merged)."""
+    bands = ink_bands(shot, box)
+    tall = [b for b in bands if b[1] - b[0] > TEXT_INK_HEIGHT]
+    if tall:
+        return "rows %s hold more than one line" % tall
+    close = [(a[0], b[0]) for a, b in zip(bands, bands[1:]) if b[0] - a[0] < TEXT_LINE_HEIGHT]
+    if close:
+        return "lines at rows %s stand less than a line apart" % close
+    if len(bands) < lines:
+        return "%d lines where %d should stand apart: %s" % (len(bands), lines, bands)
+    return None
 
 
 def differs(a, b, box, step=2):
@@ -205,7 +264,8 @@ def main():
         fail("orvane-tool newgame: %s" % r.stderr)
     first = Game(start)
     corps, builder, pair = targets(first)
-    script = fill_script(script, work, corps, builder, pair)
+    hq_rows = first.element_rows(corps["id"], HQ_SLOTS)
+    script = fill_script(script, work, corps, builder, pair, hq_rows)
     args = [orvane, "--data", data, "--no-video", "--fast", "--seed", "5", "--scenario", "border41", "--ai",
             "soviet", "--script", script, "--shot-dir", shots]
     r = subprocess.run(args, timeout=500, capture_output=True, text=True)
@@ -226,6 +286,18 @@ def main():
         fail("unit_colour.png: the counter did not turn red with SET COLOR 255, 0, 0")
     if red(p["colours_off"], COUNTER) > 20:
         fail("colours_off.png: the counter kept its colour with the army colours off")
+    # No text runs over another: each line of the value column's foot and
+    # each command below it stands apart.
+    clash = overlapping_text(p["unit_panel"], VALUE_COLUMN_FOOT, 5)
+    if clash:
+        fail("unit_panel.png: texts run into each other: %s" % clash)
+    # The HQ's element rows, its ASSIGN and support level line, ADD / SUB /
+    # LOCK and the list's title each stand apart (an HQ of seven element
+    # types once ran its last row into ASSIGN and the support level).
+    d = hq_block_shift(hq_rows)
+    clash = overlapping_text(p["hq_panel"], (110, HQ_TABLE_TOP, 460, 376 + d), hq_rows + 3)
+    if clash:
+        fail("hq_panel.png: texts run into each other (%d element rows): %s" % (hq_rows, clash))
     if differs(p["unit_panel"], p["panel_closed"], panel) < 2000:
         fail("unit_panel.png: no panel beside the map, or it stayed after its exit")
     # MOTORIZE: the panel's line turns to "MOTORIZED" and the command bar's
@@ -240,9 +312,9 @@ def main():
         fail("merged.png: the merged division's panel stayed beside the map")
     if differs(p["merge_panel"], p["merged"], (824, 345, 1024, 545)) < 500:
         fail("merged.png: the second block of the hex list stayed after MERGE")
-    if differs(p["hq_panel"], p["hq_support"], (110, 355, 450, 700)) < 50:
+    if differs(p["hq_panel"], p["hq_support"], (110, 355 + d, 450, 700)) < 50:
         fail("hq_support.png: the HQ's list did not change with its title")
-    if differs(p["hq_level"], p["hq_locked"], (300, 310, 480, 335)) < 20:
+    if differs(p["hq_level"], p["hq_locked"], (300, 310 + d, 480, 335 + d)) < 20:
         fail("hq_locked.png: the support level line did not change")
     if differs(p["hq_locked"], p["hq_relocated"], (0, 135, 80, 600)) < 500:
         fail("hq_relocated.png: the map did not move with the relocation")

@@ -190,6 +190,23 @@ TEST(UnitKinds, AirHqByFlagOrNameAtHqLevels) {
     EXPECT_TRUE(IsAaElementType(s.flak));
     EXPECT_FALSE(IsAaElementType(s.squad));
     EXPECT_FALSE(IsAaElementType(0));
+
+    // The answer follows a renamed unit, a changed type suffix and another
+    // type, asked again after each change (the name test is kept by unit).
+    std::strcpy(gUnits[a].name, "Armee 2");
+    EXPECT_FALSE(IsAirHq(a));
+    std::strcpy(gUnits[a].name, "Luftflotte 2");
+    EXPECT_TRUE(IsAirHq(a));
+    const int army = s.Ob("Army", kArmyHq, 2);
+    const int airCommand = s.Ob("Air Command", kArmyHq, 2);
+    std::strcpy(gUnits[a].name, "2nd");
+    EXPECT_FALSE(IsAirHq(a));
+    gUnits[a].type = int16_t(airCommand);
+    EXPECT_TRUE(IsAirHq(a));
+    std::strcpy(gObTypes[airCommand].suffix, "Command");
+    EXPECT_FALSE(IsAirHq(a));
+    gUnits[a].type = int16_t(army);
+    EXPECT_FALSE(IsAirHq(a));
 }
 
 TEST(UnitKinds, StackWeights) {

@@ -24,6 +24,7 @@
 #include "engine/media/window_device.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
+#include "shell/map/paint/counter_art.h"
 #include "shell/map/paint/counters.h"
 #include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_view.h"
@@ -47,6 +48,7 @@ class ComposedCounters : public SampleGameView_c {
     }
     void TearDown() override {
         gPlainCounterDrawing = gPlainBlendedCopies = false;
+        SetPlainValueBars(false);
         gUiHideUnits = 0;
         gUiSelHexX = gUiSelHexY = 0;
         SampleGameView_c::TearDown();
@@ -162,9 +164,13 @@ TEST_F(ComposedCounters, DrawTheFrameOfTheLayeredCountersAtEveryZoomAndSetting) 
             gUiHideUnits = 1;
             const std::vector<uint32_t> bare = Frame();
             gUiHideUnits = 0;
+            // The plain frame also sums every value bar's hex afresh, off
+            // the screen too.
             gPlainCounterDrawing = gPlainBlendedCopies = true;
+            SetPlainValueBars(true);
             const std::vector<uint32_t> plain = Frame();
             gPlainCounterDrawing = gPlainBlendedCopies = false;
+            SetPlainValueBars(false);
             ClearComposedCounters();
             const std::vector<uint32_t> composed = Frame();
             // Counters were drawn at all, so the comparison means something.

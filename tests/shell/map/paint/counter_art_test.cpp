@@ -436,6 +436,62 @@ TEST_F(CounterWorld, ShownValuesUnderFogLeaveTheUnitsAndStreamsAsTheyWere) {
     SetFixedRandomSeed(false);
 }
 
+// A paint sums each hex's strength once per side for its value bars: the
+// bars of every counter are those that summing the hex afresh for each
+// counter shows, fogged guesses included (a guess stays what it first drew).
+TEST_F(CounterWorld, APaintSumsEachHexOnceAndShowsThePlainBars) {
+    w.SideToMove(1);
+    Fog(1, true);
+    gPrefs.words[kPrefUnitCounterInfo] = 0;
+    const int gun = w.AddDevice({.name = "Gun", .antiSoft = 300, .antiArmor = 100, .acc = 90, .rof = 10});
+    const int crew = w.AddElemType({.name = "Gun Crew", .type = 1, .men = 10, .weapons = {{gun, 10}}});
+    const int strong = w.AddObType({.suffix = "Gun Division", .type = kObTypeInfantry, .toe = {{crew, 100}}});
+    std::vector<int> units;
+    for (int i = 0; i < 3; ++i)
+        units.push_back(Unit("Enemy", kNationSoviet, 62, 50, strong));
+    for (int i = 0; i < 2; ++i)
+        units.push_back(Unit("Enemy", kNationSoviet, 63, 50, i == 0 ? strong : armour));
+    for (int i = 0; i < 4; ++i)
+        units.push_back(Unit("Own", kNationGermany, 58, 50, strong));
+    w.LinkUnitsIntoHexes();
+    for (int id : units) {
+        if (gUnits[id].player == kSideSoviet) gUnits[id].detect = 6; // guessed values
+        gUnits[id].morale = 80;
+        for (Squad_s& q : gUnits[id].sqd)
+            q.exp = 70;
+    }
+    CreateRandomStreams();
+    SetFixedRandomSeed(true, 3);
+    ResetRandomStreams();
+    const auto bars = [&](bool plain) {
+        SetPlainValueBars(plain);
+        std::vector<int> out;
+        const DisplayValueScope_c scope;
+        const HexStrengthMemo_c memo;
+        for (int id : units)
+            out.push_back(GetCounterValueBarImage(id, 1));
+        SetPlainValueBars(false);
+        return out;
+    };
+    int64_t summed0 = 0, kept0 = 0, summed1 = 0, kept1 = 0;
+    ValueBarSums(&summed0, &kept0);
+    const std::vector<int> fast = bars(false);
+    ValueBarSums(&summed1, &kept1);
+    EXPECT_EQ(summed1 - summed0, 3) << "one sum per hex and side";
+    EXPECT_EQ(kept1 - kept0, int64_t(units.size()) - 3);
+    const std::vector<int> plain = bars(true);
+    EXPECT_EQ(fast, plain);
+    // The bars show something: a stack of strength above 1 at least once.
+    EXPECT_TRUE(std::any_of(fast.begin(), fast.end(), [](int e) { return e != Slot(1, kCounterValueLast); }));
+    // Outside a paint every bar sums afresh.
+    ValueBarSums(&summed0, nullptr);
+    GetCounterValueBarImage(units[0], 1);
+    GetCounterValueBarImage(units[1], 1);
+    ValueBarSums(&summed1, nullptr);
+    EXPECT_EQ(summed1 - summed0, 2);
+    SetFixedRandomSeed(false);
+}
+
 TEST_F(CounterWorld, ASupplyDropMarksTheUnitsItsBaseReachesByPath) {
     w.SideToMove(1);
     const int airBaseType = w.AddObType(
