@@ -1,7 +1,7 @@
 #include "ai/start_services.h"
 
-#include "ai/front/slot_plans.h"
-#include "ai/operations/hq_support.h"
+#include "ai/command/slot_plans.h"
+#include "ai/orders/hq_support.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 

@@ -6,7 +6,7 @@
 // Marks every air group of the side for the computer opponent's upgrades.
 void MarkSideAirGroups(int side);
 // The slot's objectives brought up to date for the side, whichever side is
-// on move (UpdateAiSlotObjectives, ai/front/slot_plans.h, acts for the side
+// on move (UpdateAiSlotObjectives, ai/command/slot_plans.h, acts for the side
 // on move only).
 void UpdateSlotObjectivesAtStart(int side, int slot);
 

@@ -1,6 +1,6 @@
 #include "air/detection.h"
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

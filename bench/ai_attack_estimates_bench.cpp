@@ -8,12 +8,12 @@
 
 #include <vector>
 
-#include "ai/force_values.h"
-#include "ai/operations/attack_estimates.h"
+#include "ai/values/force_values.h"
+#include "ai/attack/attack_estimates.h"
 #include "ai/values/ai_tables.h"
 #include "bench/big_scenario_game.h"
 #include "bench/table_snapshot.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"

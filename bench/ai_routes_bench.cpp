@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/force_values.h"
-#include "ai/operations/ai_routes.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/ai_routes.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/crossings.h"
 #include "state/queries/shared_grids.h"

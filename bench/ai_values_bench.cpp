@@ -7,9 +7,9 @@
 // (strength_map_test, command_chain_test).
 #include <benchmark/benchmark.h>
 
-#include "ai/force_values.h"
-#include "ai/front/command_chain.h"
-#include "ai/values/strength_map.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/command_chain.h"
+#include "ai/orders/strength_map.h"
 #include "bench/big_scenario_game.h"
 #include "bench/table_snapshot.h"
 #include "state/queries/shared_grids.h"

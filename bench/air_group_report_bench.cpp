@@ -5,9 +5,9 @@
 // visit (command points counted) beside a rebuild within it (reused).
 #include <benchmark/benchmark.h>
 
-#include "report/air_group_report_list.h"
-#include "report/hq_report_list.h"
-#include "report/report_state.h"
+#include "report/air_groups/air_group_report_list.h"
+#include "report/hq_list/hq_report_list.h"
+#include "report/frame/report_state.h"
 #include "state/records/game_tables.h"
 #include "turn/services/rule_services.h"
 

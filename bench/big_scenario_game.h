@@ -1,12 +1,12 @@
 #pragma once
 // The full-size generated scenario as a game in progress on turn 1, set up
 // once per benchmark program.
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 // The selection holds the unit alone, standing where it stands.
 inline void SelectLoneUnit(int unit) {

@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/files/gzip_stream.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "shell/map/map_view.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"

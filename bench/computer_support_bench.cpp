@@ -7,8 +7,8 @@
 // iteration, outside the timing.
 #include <benchmark/benchmark.h>
 
-#include "ai/operations/hq_support.h"
-#include "ai/operations/soviet_forces.h"
+#include "ai/orders/hq_support.h"
+#include "ai/orders/soviet_forces.h"
 #include "ai/values/ai_tables.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "report/equipment_report_list.h"
-#include "report/report_state.h"
+#include "report/equipment/equipment_report_list.h"
+#include "report/frame/report_state.h"
 #include "state/records/game_tables.h"
 #include "turn/services/rule_services.h"
 

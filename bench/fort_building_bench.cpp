@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "ai/work_grids.h"
-#include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "ai/values/work_grids.h"
+#include "engine/core/random.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/values/force_estimate.h"
 #include "air/missions/air_mission_map.h"
 #include "ground/battle/battle_books.h"
@@ -24,9 +24,9 @@
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
 #include "ground/battle/fire_rounds.h"
-#include "ground/combat/displacement.h"
-#include "ground/combat/land_attack.h"
-#include "ground/combat/retreat.h"
+#include "ground/attacks/displacement.h"
+#include "ground/attacks/land_attack.h"
+#include "ground/attacks/retreat.h"
 #include "ground/zoc/zone_control.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -38,7 +38,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 

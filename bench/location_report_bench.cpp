@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "report/location_report_list.h"
+#include "report/locations/location_report_list.h"
 #include "state/records/game_tables.h"
 #include "turn/services/rule_services.h"
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
@@ -36,12 +36,12 @@
 #include "state/settings/preferences.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/plain_logistics.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "state/settings/game_options.h"
-#include "tools/game_session.h"
+#include "tools/commands/game_session.h"
 #include "turn/flow/headless_play.h"
 #include "turn/flow/turn_screens.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 #include "bench/table_snapshot.h"
 

@@ -21,7 +21,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/services/rule_services.h"
 
 #include "bench/big_scenario_game.h"

@@ -4,9 +4,9 @@
 // location (position_queries_test, and the counter "same" here).
 #include <benchmark/benchmark.h>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/values/enemy_distance.h"
-#include "ai/values/position_queries.h"
+#include "ai/orders/position_queries.h"
 #include "bench/big_scenario_game.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

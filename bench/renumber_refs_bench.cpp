@@ -9,7 +9,7 @@
 
 #include "bench/big_scenario_game.h"
 #include "state/records/game_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 
 namespace {
 

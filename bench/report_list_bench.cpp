@@ -4,10 +4,10 @@
 // under 0.5 s).
 #include <benchmark/benchmark.h>
 
-#include "report/report_state.h"
-#include "report/unit_filters.h"
-#include "report/unit_report_list.h"
-#include "report/unit_tree_rescan.h"
+#include "report/frame/report_state.h"
+#include "report/units/unit_filters.h"
+#include "report/units/unit_report_list.h"
+#include "report/units/unit_tree_rescan.h"
 #include "state/records/game_tables.h"
 #include "turn/services/rule_services.h"
 

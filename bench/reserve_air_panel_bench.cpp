@@ -12,7 +12,7 @@
 #include "air/bases/air_bases.h"
 #include "panels/air/reserve_air_panel.h"
 #include "panels/screens/plane_filter.h"
-#include "report/air_group_report_list.h"
+#include "report/air_groups/air_group_report_list.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/art/art_generator.h"
-#include "tools/sample_data.h"
+#include "tools/sample/art/art_generator.h"
+#include "tools/sample/sample_data.h"
 
 // The folder, or "" when it could not be written.
 inline std::string SampleDataFolder() {

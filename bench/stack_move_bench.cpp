@@ -15,7 +15,7 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/move_undo.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 

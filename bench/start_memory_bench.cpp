@@ -18,20 +18,20 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/art/art_loading.h"
 #include "shell/headless_run.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "shell/startup.h"
 #include "state/records/game_tables.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 #include "bench/busiest_front.h"
 #include "bench/sample_data_folder.h"

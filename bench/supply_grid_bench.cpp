@@ -8,13 +8,13 @@
 // goal: under 20 ms for one side. The floods of each build are counted.
 #include <benchmark/benchmark.h>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 

@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "engine/core/random.h"
+#include "state/records/random_streams.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "turn/logistics/logistics_phase.h"

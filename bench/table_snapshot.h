@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "engine/core/random.h"
+#include "state/records/random_streams.h"
 
 inline std::map<int, RandomStreamEntry_s> CopyRandomStreams(const std::map<int, RandomStreamEntry_s>& from) {
     std::map<int, RandomStreamEntry_s> to;

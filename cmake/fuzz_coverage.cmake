@@ -14,17 +14,17 @@
 set(ORVANE_FUZZ_COVERED
     # engine: the language texts and their formats, text command files, the
     # translation table, the sound table and the names they read
-    engine/data_path.cpp
-    engine/engine_files.cpp
-    engine/format.cpp
-    engine/language_texts.cpp
-    engine/media_players.cpp
-    engine/sound_table.cpp
-    engine/text_conv.cpp
-    engine/text_reader.cpp
-    engine/translation.cpp
-    engine/utf.cpp
-    engine/wide_buffer.cpp
+    engine/files/data_path.cpp
+    engine/files/engine_files.cpp
+    engine/text/format.cpp
+    engine/text/language_texts.cpp
+    engine/media/media_players.cpp
+    engine/media/sound_table.cpp
+    engine/text/text_conv.cpp
+    engine/files/text_reader.cpp
+    engine/text/translation.cpp
+    engine/text/utf.cpp
+    engine/text/wide_buffer.cpp
     platform/sys/clock.cpp
     platform/sys/files.cpp
     platform/video/ffmpeg_video.cpp
@@ -47,8 +47,8 @@ set(ORVANE_FUZZ_COVERED
     server/net/net_cookies.cpp
     server/net/net_queue.cpp
     server/screens/challenge_options.cpp
-    tools/game_session.cpp
-    tools/stats_csv.cpp)
+    tools/commands/game_session.cpp
+    tools/commands/stats_csv.cpp)
 
 # Marks those of a library's sources that an entry names for the coverage
 # instrumentation, and notes which entries matched.

@@ -5,7 +5,7 @@
 // with DrawEditorFileBar; its own fields come from its table's issue.
 #include <cstdint>
 
-#include "engine/screens.h"
+#include "engine/gui/screens.h"
 
 struct EditorTab_s {
     const char16_t* label;

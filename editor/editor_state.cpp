@@ -2,7 +2,7 @@
 
 #include "shell/map/panel_flags.h"
 #include "state/messages/popups.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 
 int32_t& gEditUnit = gUiSelectedUnit;
 int32_t gEditAirGroup = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // What every editor tab shares besides the flags the rules read
-// (state/game/editor_state.h): the current record of each tab, the search
+// (state/settings/editor_flags.h): the current record of each tab, the search
 // string of FIND, the jump of the record list and the slot a pick list sets.
 #include <cstdint>
 
-#include "engine/text_utils.h"
+#include "engine/text/text_utils.h"
 
 // The Units tab's record is the map's selected unit (one variable).
 extern int32_t& gEditUnit;
@@ -27,7 +27,7 @@ extern uint8_t gEditorJumpList;
 // Kept for the run, never saved.
 extern int16_t gEditorMetricUnits;
 
-// INSERT and DELETE of a tab (a table type of state/records/renumber_refs.h)
+// INSERT and DELETE of a tab (a table type of state/game/renumber_refs.h)
 // at its current slot: the references follow, an inserted slot is empty.
 // An insert while the table's last slot is in use is refused with a message;
 // so is a delete whose references would name nothing: the references of a
@@ -40,7 +40,7 @@ inline constexpr char16_t kRecordStillNamedMessage[] =
 bool EditorInsertRecord(int tableType, int slot);
 bool EditorDeleteRecord(int tableType, int slot);
 
-// The searches match with ContainsTextNoCase (engine/text_utils.h).
+// The searches match with ContainsTextNoCase (engine/text/text_utils.h).
 
 // FIND and NEXT over a table of slotCount records: the first record after
 // current, then from 0 up to current - 1, whose search text holds

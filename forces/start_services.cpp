@@ -1,7 +1,7 @@
 #include "forces/start_services.h"
 
 #include "forces/command/hq_command.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/production/city_requirements.h"
 #include "forces/units/truck_pools.h"
 #include "state/hooks/start_hooks.h"

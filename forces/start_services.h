@@ -6,7 +6,7 @@
 #include "forces/renames/soviet_fronts.h" // SetNewFrontName
 // ApplyUnitTruckAttrition is in forces/units/truck_pools.h.
 
-// Also installs GetElementClass (forces/element_class.h),
+// Also installs GetElementClass (forces/units/element_combat_class.h),
 // RefreshHqCommandPoints (forces/command/hq_command.h) and
 // RecomputeCityProductionService (forces/production/city_requirements.h),
 // which a loaded or new game runs once its tables stand.

@@ -13,7 +13,7 @@
 
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/store_hooks.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "editor/csv/csv_exchange.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/format.h"
-#include "engine/language_texts.h"
+#include "engine/text/format.h"
+#include "engine/text/language_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string wide(size / 2, u'\0');

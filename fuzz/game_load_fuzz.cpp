@@ -24,17 +24,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/new_game.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/store_hooks.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "tools/game_session.h"
+#include "tools/commands/game_session.h"
 
 namespace {
 

@@ -36,12 +36,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/random.h"
-#include "engine/sound_table.h"
-#include "engine/utf.h"
+#include "engine/core/random.h"
+#include "engine/media/sound_table.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/new_game.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
@@ -53,7 +53,7 @@
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "tools/fixture_builder.h"
-#include "tools/game_session.h"
+#include "tools/commands/game_session.h"
 #include "turn/checks/game_invariants.h"
 #include "turn/flow/headless_play.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/language_texts.h"
-#include "engine/sound_table.h"
+#include "engine/text/language_texts.h"
+#include "engine/media/sound_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EngSoundTable_s table;

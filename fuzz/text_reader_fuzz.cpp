@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/language_texts.h"
-#include "engine/text_reader.h"
+#include "engine/text/language_texts.h"
+#include "engine/files/text_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // ReadCsv on arbitrary bytes: it must never crash, and a table it accepts
 // must write out and read back to the same file.
-#include "engine/translation.h"
+#include "engine/text/translation.h"
 
 #include <cstdint>
 #include <cstdlib>

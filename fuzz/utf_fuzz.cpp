@@ -1,6 +1,6 @@
 // UTF-8 <-> UTF-16 conversion of outside text (folder names, file names):
 // never crashes, and whatever converts converts back unchanged.
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "panels/install_panels.h"
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 
 #include "panels/air/air_unit_panel.h"
 #include "panels/air/air_group_list_panel.h"
@@ -28,9 +28,9 @@
 #include "panels/screens/weather_zones_screen.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_points_screen.h"
-#include "report/air_groups_tab_screen.h"
-#include "report/leader_report_list.h"
-#include "report/report_frame.h"
+#include "report/air_groups/air_groups_tab_screen.h"
+#include "report/leaders/leader_report_list.h"
+#include "report/frame/report_frame.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_screen.h"
 #include "shell/screen_registry.h"

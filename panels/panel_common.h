@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
-#include "report/report_sort_keys.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
+#include "report/frame/report_sort_keys.h"
 #include "shell/main_loop.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/tooltip_window.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/ft_rasteriser.h"
 #include "platform/png_file.h"
 #include "platform/sys/files.h"

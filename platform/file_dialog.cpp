@@ -1,8 +1,8 @@
 #include "platform/file_dialog.h"
 
-#include "engine/data_path.h"
-#include "engine/input_box.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/gui/input_box.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 
 bool PresetFileDialog_c::Run(const EngFileDialogRequest_s& request, std::string& path) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_dialogs.h"
+#include "engine/gui/file_dialogs.h"
 
 // Answers every request with a preset path (none: cancelled) and keeps the
 // last request for inspection.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/font_rasteriser.h"
+#include "engine/media/font_rasteriser.h"
 
 struct FT_LibraryRec_;
 

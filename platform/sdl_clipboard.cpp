@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 
 bool SdlClipboard_c::GetText(std::u16string& out) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return EngLocalClipboard()->GetText(out);

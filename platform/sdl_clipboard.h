@@ -1,7 +1,7 @@
 #pragma once
 // The desktop clipboard through SDL. Without SDL video (headless tools) or
 // when SDL refuses, the engine's in-process clipboard stands in.
-#include "engine/clipboard.h"
+#include "engine/media/clipboard.h"
 
 class SdlClipboard_c : public EngClipboard_c {
   public:

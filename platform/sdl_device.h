@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
+#include "engine/media/device.h"
 #include "platform/sdl_window.h"
 #include "platform/video/video_output.h"
 

@@ -1,8 +1,8 @@
 #include "platform/sdl_window.h"
 #include "platform/script_player.h"
 
-#include "engine/message_queue.h"
-#include "engine/windows.h"
+#include "engine/gui/message_queue.h"
+#include "engine/gui/windows.h"
 
 #include <SDL.h>
 

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "engine/device.h"
-#include "engine/mode_choice.h"
+#include "engine/media/device.h"
+#include "engine/media/mode_choice.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "platform/script_player.h"
 #include "platform/sys/files.h"
 #include "shell/headless_run.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/engine_files.h"
-#include "engine/fonts.h"
-#include "engine/text_conv.h"
+#include "engine/files/data_path.h"
+#include "engine/files/engine_files.h"
+#include "engine/media/fonts.h"
+#include "engine/text/text_conv.h"
 #include "platform/sys/files.h"
 
 FontConfigEntry_s gFontConfig[kFontSlots + 1];

@@ -3,14 +3,14 @@
 #include <csignal>
 #include <cstdio>
 
-#include "engine/data_path.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"

@@ -1,6 +1,6 @@
 #include "shell/later_steps.h"
 
-#include "engine/input.h"
+#include "engine/gui/input.h"
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_view.h"

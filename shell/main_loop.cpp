@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/event_wait.h"
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/screens.h"
-#include "engine/sound_table.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/event_wait.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screens.h"
+#include "engine/media/sound_table.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/clock.h"
 #include "shell/later_steps.h"
 #include "shell/map/map_click.h"
@@ -24,8 +24,8 @@
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/settings/preferences.h"
-#include "engine/input_box.h"
-#include "engine/image_table.h"
+#include "engine/gui/input_box.h"
+#include "engine/media/image_table.h"
 
 uint8_t gUiMapDirty = 0;
 uint8_t gUiHexPopupDue = 0;

@@ -6,8 +6,8 @@
 // screen size.
 #include <cstdint>
 
-#include "engine/device.h"
-#include "engine/screen_keys.h"
+#include "engine/media/device.h"
+#include "engine/gui/screen_keys.h"
 
 inline constexpr int kTickMs = 66;
 inline constexpr int kSleepAfterRedrawMs = 2;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/fonts.h"
-#include "engine/shapes.h"
-#include "engine/text_utils.h"
-#include "engine/texture_font.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_utils.h"
+#include "engine/media/texture_font.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "state/messages/popups.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // most half the screen's width, framed, a fifth of the way into the screen
 // and kept above its lowest tenth. When and how long it shows belongs to
 // the game state's pop-ups (state/messages/popups.h).
-#include "engine/device.h"
+#include "engine/media/device.h"
 
 inline constexpr int kMessagePopupLines = 40;
 

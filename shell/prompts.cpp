@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/input_box.h"
-#include "engine/text_conv.h"
-#include "engine/text_utils.h"
-#include "engine/translation.h"
+#include "engine/gui/input_box.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/text_utils.h"
+#include "engine/text/translation.h"
 #include "platform/sys/password_hash.h"
 #include "shell/main_loop.h"
 #include "shell/yes_no_box.h"

@@ -7,7 +7,7 @@
 // use font slot 2, texts font slot 1.
 #include <cstdint>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "state/hooks/ui_hooks.h"
 
 // The value of a typed number: leading blanks and a sign, then digits up

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/screens.h"
-#include "engine/shapes.h"
+#include "engine/gui/screens.h"
+#include "engine/media/shapes.h"
 
 // Where a screen lies when it is registered.
 enum class ScreenPlace_e : uint8_t {

@@ -4,7 +4,7 @@
 // shell's functions into the rules' hooks (state/hooks/ui_hooks.h and the
 // screen steps of state/hooks/start_hooks.h): prompts, the yes/no box, the
 // display actions of the pop-ups and the volumes.
-#include "engine/event_wait.h"
+#include "engine/gui/event_wait.h"
 #include "state/hooks/ui_hooks.h"
 
 #include <cstdint>
@@ -49,7 +49,7 @@ extern void (*gOpenCommandersReportHook)();
 // Saves the editor's scenario from the map's save command; set by the
 // editor (null: the command reports that it is not available).
 extern bool (*gSaveEditorScenarioHook)();
-// Opens an editor tab (an index of state/game/editor_state.h) on a record,
+// Opens an editor tab (an index of state/settings/editor_flags.h) on a record,
 // its list scrolled to it, from the map's unit and air unit panels, which
 // have closed the map first; set by the editor (null: the links report that
 // they are not available).

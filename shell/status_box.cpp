@@ -1,9 +1,9 @@
 #include "shell/status_box.h"
 
-#include "engine/fonts.h"
-#include "engine/shapes.h"
-#include "engine/text_utils.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_utils.h"
+#include "engine/gui/windows.h"
 
 char16_t gUiStatusText[kStatusTextChars] = {};
 int32_t gUiTipX = 0, gUiTipY = 0;

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "engine/input.h"
+#include "engine/gui/input.h"
 
 namespace {
 

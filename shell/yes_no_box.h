@@ -5,8 +5,8 @@
 // AskYesNo (state/hooks/ui_hooks.h); the shell installs ShowYesNoBoxText.
 #include <cstdint>
 
-#include "engine/device.h"
-#include "engine/format.h"
+#include "engine/media/device.h"
+#include "engine/text/format.h"
 
 extern char16_t gUiYesNoText[kEngTextLimit]; // the open box's question
 extern int32_t gUiYesNoAnswer;               // 1 yes, 0 no; 0 when a box opens

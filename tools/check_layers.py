@@ -17,6 +17,12 @@ Rules:
     nothing from the rules folders above it.
   - A query file of state/queries/ includes query files of its own tier or
     a lower one only (table below).
+  - Inside state/ and ai/ a sub-folder includes sub-folders of its own tier
+    or a lower one only (FOLDER_TIERS below); a file at the top of such a
+    folder wires its services and stands above every tier.
+  - No rules file includes turn/flow/ or turn/logistics/, except the files
+    of those folders, the computer's drivers and the wiring of the rules'
+    services (turn/services/); only turn/flow/ includes ai/drivers/.
   - A rules file (state/ ground/ turn/ forces/ air/ ai/) makes no two calls
     of the random functions in one expression whose order the language
     leaves open: operands of one operator, arguments of one call. The
@@ -66,6 +72,37 @@ QUERY_TIERS = {
     "command_areas": 4,
 }
 
+# Tiers of the sub-folders of a folder: a file may include its own tier or
+# lower. A sub-folder missing here is refused, so that a new one is placed.
+FOLDER_TIERS = {
+    "state": {
+        "records": 0,  # the tables, their layouts and the saved streams
+        "hooks": 1,  # the fronts through which state calls up
+        "messages": 1,
+        "settings": 1,
+        "queries": 2,
+        "stacks": 3,
+        "game": 4,  # new game, loads, saves, the date advance
+        "files": 4,
+    },
+    "ai": {
+        "values": 0,
+        "orders": 1,
+        "attack": 2,
+        "command": 2,
+        "deploy": 2,
+        "front": 2,
+        "operations": 3,
+        "scripts": 3,
+        "drivers": 4,
+    },
+}
+
+# The rules files that may include the turn machine (turn/flow/) and the
+# logistics phase (turn/logistics/): those folders themselves, the
+# computer's drivers and the wiring of the rules' services. Screens may.
+TURN_TOP_INCLUDERS = ("turn/flow/", "turn/logistics/", "ai/drivers/", "turn/services/")
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -83,9 +120,60 @@ def query_name(rel):
 SCREEN_FOLDERS = ("shell", "panels", "report", "editor", "server")
 
 
+def folder_tier(rel):
+    """(top folder, sub-folder, tier) of a file of a tiered folder; the tier
+    is None for a sub-folder without one and the sub-folder None for a file
+    at the top. None for a file elsewhere."""
+    parts = rel.split("/")
+    tiers = FOLDER_TIERS.get(parts[0])
+    if tiers is None:
+        return None
+    if len(parts) < 3:
+        return (parts[0], None, None)
+    return (parts[0], parts[1], tiers.get(parts[1]))
+
+
+def check_turn_top(rel, target):
+    """The reason a quoted include breaks the rule of the turn's top, or None."""
+    if target.startswith("ai/drivers/"):
+        if rel.startswith(("turn/flow/", "ai/drivers/")):
+            return None
+        return "only the turn flow calls the computer's drivers"
+    if target.startswith(("turn/flow/", "turn/logistics/")):
+        if top_folder(rel) not in RULES_FOLDERS or rel.startswith(TURN_TOP_INCLUDERS):
+            return None
+        return "a rule includes the turn flow or the logistics phase"
+    return None
+
+
+def check_folder_tiers(rel, target):
+    """The reason a quoted include breaks the tiers of a folder, or None."""
+    own = folder_tier(rel)
+    other = folder_tier(target)
+    if own is None or other is None or own[0] != other[0]:
+        return None
+    if own[1] is None:
+        return None  # the folder's wiring
+    if own[1] == other[1]:
+        return None
+    if own[2] is None:
+        return "%s/%s has no tier" % (own[0], own[1])
+    if other[1] is None:
+        return "%s/%s includes the wiring at the top of %s" % (own[0], own[1], own[0])
+    if other[2] is None:
+        return "%s/%s has no tier" % (other[0], other[1])
+    if other[2] > own[2]:
+        return "%s/%s (tier %d) includes %s/%s (tier %d)" % (own[0], own[1], own[2], other[0], other[1], other[2])
+    return None
+
+
 def check_include(rel, kind, target):
     """The reason an include of `target` by file `rel` breaks a rule, or None."""
     folder = top_folder(rel)
+    if kind == '"':
+        why = check_turn_top(rel, target) or check_folder_tiers(rel, target)
+        if why:
+            return why
     if folder in SCREEN_FOLDERS:
         return "tool header in the game" if kind == '"' and top_folder(target) == "tools" else None
     if folder not in LOWER_FOLDERS:
@@ -356,12 +444,12 @@ def self_test():
     """Each tree breaks one rule; the check must name it. A clean tree passes."""
     cases = [
         ("clean", {"state/queries/unit_lists.cpp": '#include "state/queries/hex_queries.h"\n'
-                   '#include "platform/sys/files.h"\n#include "engine/format.h"\n'}, 0),
+                   '#include "platform/sys/files.h"\n#include "engine/text/format.h"\n'}, 0),
         ("screen", {"ground/move/path.cpp": '#include "panels/unit_panel.h"\n'}, 1),
         ("tool", {"turn/flow/x.cpp": '#include "tools/fixture_builder.h"\n'}, 1),
         ("platform", {"engine/x.cpp": '#include "platform/sdl_device.h"\n'}, 1),
         ("sdl", {"air/x.h": "#include <SDL2/SDL.h>\n"}, 1),
-        ("state calls up", {"state/game/x.cpp": '#include "forces/element_class.h"\n'}, 1),
+        ("state calls up", {"state/game/x.cpp": '#include "forces/units/element_combat_class.h"\n'}, 1),
         ("query tier", {"state/queries/hex_queries.cpp": '#include "state/queries/hq_queries.h"\n'}, 1),
         ("game links the tool", {"shell/startup.cpp": '#include "tools/rule_services.h"\n'}, 1),
         ("screen includes the platform", {"shell/startup.cpp": '#include "platform/sdl_device.h"\n'}, 0),
@@ -379,6 +467,29 @@ def self_test():
                            "Pair p{EngRandom(1), EngRandom(2)};\n"
                            "const char* s = \"EngRandom(1) + EngRandom(2)\";\n"
                            "int d = GetUnitRandomGap(u, 5, 9) + ReadRandomness(EngRandom);\n"}, 0),
+        ("state tier", {"state/queries/turn_count.cpp": '#include "state/game/date_advance.h"\n'}, 1),
+        ("state tiers kept", {"state/game/x.cpp": '#include "state/files/block_store.h"\n'
+                              '#include "state/queries/calendar.h"\n#include "state/records/game_tables.h"\n',
+                              "state/files/y.cpp": '#include "state/game/post_load.h"\n'}, 0),
+        ("state records call up", {"state/records/x.cpp": '#include "state/stacks/hex_chains.h"\n'}, 1),
+        ("state folder without tier", {"state/newtopic/x.cpp": '#include "state/records/game_tables.h"\n'}, 1),
+        ("ai tier", {"ai/front/x.cpp": '#include "ai/operations/axis_plans.h"\n'}, 1),
+        ("ai values call up", {"ai/values/x.cpp": '#include "ai/orders/command_chain.h"\n'}, 1),
+        ("ai tiers kept", {"ai/operations/x.cpp": '#include "ai/attack/a.h"\n#include "ai/command/b.h"\n'
+                           '#include "ai/deploy/c.h"\n#include "ai/front/d.h"\n#include "ai/orders/e.h"\n'
+                           '#include "ai/values/f.h"\n#include "ai/operations/g.h"\n',
+                           "ai/drivers/y.cpp": '#include "ai/operations/x.h"\n#include "ai/scripts/z.h"\n',
+                           "ai/start_services.cpp": '#include "ai/command/slot_plans.h"\n'}, 0),
+        ("ai folder without tier", {"ai/misc/x.cpp": '#include "ai/values/ai_tables.h"\n'}, 1),
+        ("ai tier includes the wiring", {"ai/values/x.cpp": '#include "ai/start_services.h"\n'}, 1),
+        ("rule includes the turn flow", {"air/missions/x.cpp": '#include "turn/flow/turn_flow.h"\n'}, 1),
+        ("rule includes the logistics phase", {"ground/move/x.cpp": '#include "turn/logistics/logistics_phase.h"\n'}, 1),
+        ("the flow's own includes", {"turn/flow/x.cpp": '#include "turn/logistics/logistics_phase.h"\n'
+                                     '#include "ai/drivers/ai_turns.h"\n',
+                                     "turn/services/y.cpp": '#include "turn/flow/turn_flow.h"\n',
+                                     "shell/z.cpp": '#include "turn/flow/turn_flow.h"\n'}, 0),
+        ("drivers called outside the flow", {"turn/logistics/x.cpp": '#include "ai/drivers/ai_turns.h"\n'}, 1),
+        ("screen calls the drivers", {"shell/x.cpp": '#include "ai/drivers/ai_turns.h"\n'}, 1),
         ("draws outside the rules", {"panels/x.cpp": "int a = EngRandom(2) + EngRandom(3);\n"}, 0),
         ("two draws through a file's own wrapper",
          {"air/combat/x.cpp": "namespace {\nint Roll(int group, int64_t n) {\n"

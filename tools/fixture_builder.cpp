@@ -4,22 +4,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/force_values.h"
-#include "ai/operations/ai_orders.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/ai_orders.h"
 #include "ai/values/ai_tables.h"
-#include "engine/hex_grid.h"
-#include "engine/utf.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/block_table.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/checks/derived_values.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ai/drivers/ai_turns.h"
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/front/ai_progress.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_tables.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ai/front/command_chain.h"
+#include "ai/orders/command_chain.h"
 #include "ai/front/sector_hqs.h"
 #include "ai/values/ai_tables.h"
 #include "ai/values/ai_unit_scan.h"
-#include "ai/values/area_searches.h"
+#include "ai/orders/area_searches.h"
 #include "state/queries/calendar.h"
 #include "state/queries/crossings.h"
 #include "state/queries/hex_access.h"

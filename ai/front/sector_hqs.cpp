@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "ai/force_values.h"
-#include "ai/front/command_chain.h"
-#include "ai/front/front_line.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/command_chain.h"
+#include "ai/orders/front_line.h"
 #include "ai/front/line_sectors.h"
-#include "ai/front/map_regions.h"
-#include "ai/operations/soviet_forces.h"
+#include "ai/values/map_regions.h"
+#include "ai/orders/soviet_forces.h"
 #include "ai/values/ai_tables.h"
 #include "ai/values/ai_unit_scan.h"
 #include "ai/values/enemy_distance.h"

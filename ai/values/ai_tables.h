@@ -2,14 +2,14 @@
 // The computer opponent's own picture of the situation: the front line of the
 // side on move with its rear zone, the per-unit work flags, the posture of the
 // turn, the attack approach map and the attacker candidates, and the static
-// tables its planners read. The value table (ai/force_values.h), the hex
-// marks and the per-hex line index (ai/work_grids.h) and the strength map
+// tables its planners read. The value table (ai/values/force_values.h), the hex
+// marks and the per-hex line index (ai/values/work_grids.h) and the strength map
 // (state/queries/shared_grids.h) belong to the same picture. Nothing here is
 // saved: a loaded game starts with all of it empty.
 #include <cstdint>
 
-#include "ai/force_values.h"
-#include "ai/work_grids.h"
+#include "ai/values/force_values.h"
+#include "ai/values/work_grids.h"
 
 // ---- The front line ------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

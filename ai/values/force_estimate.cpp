@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "forces/command/hq_command.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/unit_experience.h"
-#include "ground/combat/battle_predicates.h"
-#include "ground/combat/cut_off.h"
+#include "ground/attacks/battle_predicates.h"
+#include "ground/attacks/cut_off.h"
 #include "ground/move/entry_cost.h"
 #include "ground/probability.h"
 #include "ground/values/combat_modifiers.h"

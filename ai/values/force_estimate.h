@@ -17,7 +17,7 @@ int32_t ComputeUnitCombatValue(int unit, bool asDefender, bool forSideTotal, boo
 // name test asked where it is used: the form the faster one is checked
 // against.
 int32_t ComputeUnitCombatValuePlain(int unit, bool asDefender, bool forSideTotal, bool displayMode);
-// The force totals (ai/force_values.h) in their plain form: each of a unit's
+// The force totals (ai/values/force_values.h) in their plain form: each of a unit's
 // three values asked of ComputeUnitCombatValuePlain.
 void SetPlainForceTotals(bool plain);
 // Drops the element sums and strengths the force totals keep per unit from

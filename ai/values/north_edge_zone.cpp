@@ -1,6 +1,6 @@
 #include "ai/values/north_edge_zone.h"
 
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 
 bool IsHexInNorthEdgeZone(int x, int y) {
     return !IsSouthOfNorthStrip(x, y);

@@ -6,7 +6,7 @@
 
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/hex_access.h"

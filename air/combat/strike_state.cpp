@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "air/groups/plane_records.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/records/table_access.h"
 

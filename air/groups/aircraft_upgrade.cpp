@@ -6,10 +6,10 @@
 #include "air/groups/group_refill.h"
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/element_types.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
@@ -22,7 +22,7 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
-#include "turn/flow/turn_flow.h"
+#include "state/settings/game_options.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "air/groups/group_rosters.h"
 #include "air/groups/pilot_lists.h"
 #include "air/groups/plane_records.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"

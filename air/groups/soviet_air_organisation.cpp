@@ -6,19 +6,19 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/operations/ai_orders.h"
-#include "ai/operations/safe_hex_moves.h"
+#include "ai/orders/ai_orders.h"
+#include "ai/deploy/safe_hex_moves.h"
 #include "air/groups/group_refill.h"
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/builds/unit_builds.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
 #include "ground/routes/hex_searches.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
@@ -32,8 +32,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "turn/flow/turn_flow.h"
-#include "turn/units/disband_unit.h"
+#include "turn/unit_events/disband_unit.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "turn/logistics/opening_hold.h"
+#include "turn/steps/opening_hold.h"
 
 AirMissionCell_s gAirMissionMap[kWorkGridCells];
 const AirMissionCell_s (&gAirRangeCounts)[kWorkGridCells] = gAirMissionMap;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "air/bases/air_bases.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_experience.h"
 #include "ground/battle/battle_books.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
@@ -23,7 +23,6 @@
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "turn/flow/turn_flow.h"
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/supply_amounts.h"
 

@@ -16,14 +16,14 @@
 #include "air/missions/mission_report.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
-#include "ai/force_values.h"
-#include "engine/format.h"
-#include "engine/text_conv.h"
+#include "ai/values/force_values.h"
+#include "engine/text/format.h"
+#include "engine/text/text_conv.h"
 #include "ground/move/entry_limits.h"
 #include "ground/battle/battle_support.h"
-#include "ground/combat/shots.h"
+#include "ground/attacks/shots.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -33,7 +33,6 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
-#include "turn/flow/turn_flow.h"
 
 AirMissionMapHooks_s gAirMissionMapHooks;
 

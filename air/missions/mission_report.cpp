@@ -5,7 +5,7 @@
 
 #include "air/combat/strike_state.h"
 #include "air/mission_tallies.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
 #include "state/messages/game_logs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/bases/air_bases.h"
 #include "air/combat/strike_state.h"
 #include "air/missions/air_mission_map.h"
@@ -11,13 +11,13 @@
 #include "air/missions/group_passes.h"
 #include "air/missions/mission_flights.h"
 #include "air/missions/sorties.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_odds.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/adjacency.h"
@@ -31,7 +31,6 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/stack_placement.h"
-#include "turn/flow/turn_flow.h"
 #include "turn/supply/unit_needs.h"
 #include "turn/weather/weather.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/edit_limits.h"
-#include "engine/format.h"
-#include "engine/text_conv.h"
+#include "engine/text/format.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"

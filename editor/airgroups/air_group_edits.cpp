@@ -5,8 +5,8 @@
 
 #include "air/groups/plane_records.h"
 #include "editor/editor_frame.h"
-#include "engine/format.h"
-#include "engine/text_conv.h"
+#include "engine/text/format.h"
+#include "engine/text/text_conv.h"
 #include "state/files/file_info.h"
 #include "state/game/date_advance.h"
 #include "state/queries/hex_queries.h"

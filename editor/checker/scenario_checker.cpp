@@ -8,9 +8,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "engine/data_path.h"
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "forces/units/equipment_rules.h"
 #include "platform/sys/files.h"
 #include "state/game/date_advance.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <deque>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 char gCsvFileNames[kCsvFileCount][kCsvNameBytes] = {};
 int32_t gCsvFileStatus[kCsvFileCount] = {kCsvNoStatus, kCsvNoStatus, kCsvNoStatus, kCsvNoStatus,

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "editor/edit_limits.h"
-#include "engine/format.h"
-#include "engine/text_conv.h"
+#include "engine/text/format.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/element_types.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

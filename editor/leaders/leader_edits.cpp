@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "editor/edit_limits.h"
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "forces/leaders/rank_titles.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"

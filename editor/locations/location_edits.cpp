@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "editor/edit_limits.h"
-#include "engine/format.h"
-#include "engine/text_conv.h"
+#include "engine/text/format.h"
+#include "engine/text/text_conv.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/name_tables.h"

@@ -10,7 +10,7 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/units/move_wear.h"
 #include "forces/production/city_requirements.h"
@@ -26,10 +26,10 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/supply_network.h"
-#include "turn/units/unit_upgrades.h"
+#include "turn/unit_events/unit_upgrades.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "editor/main/main_commands.h"
 #include "editor/picks/pick_list_screen.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"

@@ -6,14 +6,14 @@
 #include "air/groups/plane_records.h"
 #include "editor/edit_limits.h"
 #include "editor/editor_state.h"
-#include "engine/screen_keys.h"
-#include "state/game/editor_state.h"
+#include "engine/gui/screen_keys.h"
+#include "state/settings/editor_flags.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 int32_t gPickElementTarget = 0;
 uint8_t gPickFactoryUpgrade = 0;

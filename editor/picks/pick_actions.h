@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "air/combat/strike_state.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/records/game_tables.h"
 
 // The pick list keys.

@@ -4,7 +4,7 @@
 // every way out reopens the tab it came from.
 #include <string>
 
-#include "engine/screens.h"
+#include "engine/gui/screens.h"
 
 // Remembers the shown tab as the screen to return to, sets the slot the
 // list writes into, closes the tab and opens the list.

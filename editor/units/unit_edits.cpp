@@ -14,7 +14,7 @@
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/supply/unit_needs.h"
 
 int32_t gResupplyPercent[4] = {};

@@ -4,15 +4,15 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/builds/build_internals.h"
 #include "forces/builds/unit_builds.h"
 #include "forces/ceil_div.h"
 #include "forces/units/element_types.h"
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/build_limits.h"
@@ -28,8 +28,8 @@
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
-#include "turn/flow/turn_flow.h"
-#include "turn/units/disband_unit.h"
+#include "state/settings/game_options.h"
+#include "turn/unit_events/disband_unit.h"
 
 const char* const kFreeSupportKindNames[kFreeSupportKinds] = {
     "AA Battalion",

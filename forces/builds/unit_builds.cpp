@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/builds/build_internals.h"
 #include "forces/builds/soviet_force_management.h"
 #include "forces/ceil_div.h"
@@ -19,7 +19,7 @@
 #include "forces/units/unit_numbers.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
@@ -36,8 +36,8 @@
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/flow/turn_flow.h"
+#include "state/records/unit_hex_index.h"
+#include "state/settings/game_options.h"
 
 namespace {
 

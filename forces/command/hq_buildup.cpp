@@ -6,7 +6,7 @@
 #include "forces/command/hq_changes.h"
 #include "forces/command/hq_command.h"
 #include "forces/units/unit_counts.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_categories.h"

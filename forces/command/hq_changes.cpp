@@ -7,7 +7,7 @@
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_counts.h"
 #include "ground/move/path_search.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/popups.h"
 #include "state/queries/crossings.h"
 #include "state/queries/hex_access.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/popups.h"
 #include "state/queries/calendar.h"

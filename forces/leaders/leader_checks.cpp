@@ -8,7 +8,7 @@
 #include "forces/command/hq_command.h"
 #include "ground/probability.h"
 #include "platform/sys/stamp.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/hq_queries.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/queries/unit_names.h"
 #include "state/records/air_names.h"
 #include "state/records/table_access.h"

@@ -18,7 +18,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "forces/units/unit_services.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_access.h"
@@ -28,7 +28,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/stacks/move_undo.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "ground/move/move_execution.h"
 #include "state/messages/game_logs.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"

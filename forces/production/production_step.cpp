@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

@@ -11,7 +11,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_numbers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/build_limits.h"
 #include "state/queries/calendar.h"
@@ -19,7 +19,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/renames/axis_armies.h"
@@ -23,9 +23,9 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/units/disband_unit.h"
-#include "turn/units/unit_upgrades.h"
+#include "state/records/unit_hex_index.h"
+#include "turn/unit_events/disband_unit.h"
+#include "turn/unit_events/unit_upgrades.h"
 
 namespace {
 

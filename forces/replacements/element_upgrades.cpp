@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/replacements/slot_need.h"
@@ -15,8 +15,8 @@
 #include "forces/units/unit_experience.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
-#include "ground/element_class.h"
-#include "state/files/random_streams.h"
+#include "ground/battle/combat_class_table.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
@@ -31,7 +31,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
-#include "turn/flow/turn_flow.h"
+#include "state/settings/game_options.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/replacements/element_upgrades.h"
@@ -16,7 +16,7 @@
 #include "forces/units/element_upkeep.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/unit_experience.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"

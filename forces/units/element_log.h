@@ -4,7 +4,7 @@
 // for the type (id, name, nation, first month and year, a mark).
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"

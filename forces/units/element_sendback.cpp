@@ -7,7 +7,7 @@
 #include "forces/units/element_log.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"

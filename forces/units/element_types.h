@@ -6,7 +6,7 @@
 // lies from the supply net. Apart from the date they read nothing but the
 // tables, and they change nothing.
 #include "forces/ceil_div.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 
 // The lowest id whose element type code equals code (compared as 16 bits);
 // 0 when none.

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/replacements/slot_need.h"
 #include "forces/units/element_log.h"
 #include "forces/units/element_types.h"
 #include "forces/units/unit_experience.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/queries/calendar.h"
 #include "state/records/table_access.h"
 

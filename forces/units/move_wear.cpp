@@ -9,7 +9,7 @@
 #include "ground/move/entry_cost.h"
 #include "ground/move/move_execution.h"
 #include "ground/values/combat_modifiers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"

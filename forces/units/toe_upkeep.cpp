@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/text_conv.h"
-#include "forces/element_class.h"
+#include "engine/text/text_conv.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/manpower/manpower.h"
 #include "forces/units/element_types.h"
 #include "forces/units/free_elements.h"
 #include "ground/battle/battle_result.h"
-#include "ground/element_class.h"
-#include "state/files/random_streams.h"
+#include "ground/battle/combat_class_table.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/truck_pools.h"
@@ -16,7 +16,7 @@
 #include "state/records/table_access.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/supply_log.h"
-#include "turn/units/arrivals.h"
+#include "turn/unit_events/arrivals.h"
 
 namespace {
 

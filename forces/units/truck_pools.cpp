@@ -4,7 +4,7 @@
 #include <iterator>
 #include <span>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/element_types.h"
 #include "forces/units/move_wear.h"
@@ -24,7 +24,7 @@
 #include "turn/supply/hq_resupply.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/unit_needs.h"
-#include "turn/units/arrivals.h"
+#include "turn/unit_events/arrivals.h"
 
 namespace {
 

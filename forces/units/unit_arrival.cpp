@@ -13,7 +13,7 @@
 #include "forces/units/unit_services.h"
 #include "ground/routes/hex_searches.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/calendar.h"
@@ -27,11 +27,11 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/units/disband_unit.h"
-#include "turn/units/order_of_battle.h"
-#include "turn/units/unit_upgrades.h"
-#include "turn/units/withdrawals.h"
+#include "state/records/unit_hex_index.h"
+#include "turn/unit_events/disband_unit.h"
+#include "turn/unit_events/order_of_battle.h"
+#include "turn/unit_events/unit_upgrades.h"
+#include "turn/unit_events/withdrawals.h"
 
 namespace {
 

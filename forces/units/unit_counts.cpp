@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"

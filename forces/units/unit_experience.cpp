@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/element_types.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/base_morale.h"
 #include "state/queries/build_limits.h"
 #include "state/queries/hex_queries.h"
@@ -15,7 +15,7 @@
 #include "state/records/game_tables.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
-#include "turn/flow/turn_flow.h"
+#include "state/settings/game_options.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/calendar.h"
 #include "state/queries/unit_lists.h"

@@ -13,9 +13,9 @@
 #include "forces/units/unit_experience.h"
 #include "forces/units/unit_numbers.h"
 #include "forces/units/unit_services.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/date_advance.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -27,8 +27,8 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/units/order_of_battle.h"
+#include "state/records/unit_hex_index.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

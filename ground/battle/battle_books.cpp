@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "air/mission_tallies.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/element_types.h"
 #include "forces/units/unit_counts.h"
-#include "ground/unit_basics.h"
-#include "state/files/random_streams.h"
+#include "state/queries/unit_basics.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"

@@ -10,7 +10,7 @@
 #include "ground/battle/battle_roll.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/calendar.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "air/mission_tallies.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "ground/battle/battle_support.h"
 #include "ground/battle/combat_value.h"
 #include "ground/move/move_execution.h"
-#include "ground/unit_basics.h"
+#include "state/queries/unit_basics.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

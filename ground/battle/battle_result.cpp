@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/leaders/leader_checks.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_odds.h"
-#include "ground/combat/battle_predicates.h"
-#include "ground/combat/retreat.h"
+#include "ground/attacks/battle_predicates.h"
+#include "ground/attacks/retreat.h"
 #include "ground/move/entry_cost.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/base_morale.h"
@@ -28,7 +28,6 @@
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "turn/flow/turn_flow.h"
 
 uint8_t gUnitBattleMark[kMaxUnits];
 uint8_t gLeaderBattleMark[kMaxLeaders];

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
-#include "ground/combat/battle_predicates.h"
-#include "ground/unit_basics.h"
-#include "state/files/random_streams.h"
+#include "engine/core/random.h"
+#include "ground/attacks/battle_predicates.h"
+#include "state/queries/unit_basics.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

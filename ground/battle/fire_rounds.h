@@ -3,11 +3,11 @@
 // metres; in each round both sides fire. Every element slot of every
 // fighting unit of the firing side decides how many of its elements fire,
 // at which odds and with which weapon, and hands each firing weapon to the
-// shot routines (ground/combat/shots.h), which pick the targets from the
+// shot routines (ground/attacks/shots.h), which pick the targets from the
 // per-side tally of elements in battle kept here.
 #include <cstdint>
 
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/records/game_tables.h"
 
 // Per side (1, 2) and ground element type a row of 41 counts: [0] the ready

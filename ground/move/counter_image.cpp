@@ -1,10 +1,10 @@
 #include "ground/move/counter_image.h"
 
-#include "engine/image_table.h"
+#include "engine/media/image_table.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 int gSovietPartisanCounterImage = 0;
 

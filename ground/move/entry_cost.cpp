@@ -1,6 +1,6 @@
 #include "ground/move/entry_cost.h"
 
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "ground/move/search_facts.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/calendar.h"

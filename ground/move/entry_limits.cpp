@@ -14,7 +14,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "turn/logistics/opening_hold.h"
+#include "turn/steps/opening_hold.h"
 
 namespace {
 

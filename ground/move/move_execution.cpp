@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include <cstring>
 
 #include "ai/values/enemy_distance.h"
 #include "air/detection.h"
 #include "air/missions/strike_missions.h"
-#include "engine/random.h"
-#include "engine/sound_table.h"
+#include "engine/core/random.h"
+#include "engine/media/sound_table.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/move_wear.h"
 #include "ground/battle/combat_value.h"
-#include "ground/combat/battle_predicates.h"
-#include "ground/combat/displacement.h"
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/battle_predicates.h"
+#include "ground/attacks/displacement.h"
+#include "ground/attacks/land_attack.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
 #include "ground/move/path_search.h"
@@ -40,8 +40,8 @@
 #include "state/settings/preferences.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
-#include "state/files/random_streams.h"
+#include "state/records/unit_hex_index.h"
+#include "state/records/random_streams.h"
 #include "turn/supply/supply_network.h"
 #include "turn/weather/weather.h"
 

@@ -1,7 +1,7 @@
 // "Set Unit MP": every unit's movement allowance for the turn.
 #include <algorithm>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/move_wear.h"

@@ -12,7 +12,7 @@
 #include "ground/move/search_facts.h"
 #include "ground/move/strategic_path.h"
 #include "ground/path_grid.h"
-#include "ground/unit_basics.h"
+#include "state/queries/unit_basics.h"
 #include "state/hooks/query_hooks.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "state/queries/hex_queries.h"

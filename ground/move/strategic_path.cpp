@@ -6,7 +6,7 @@
 #include "ground/move/path_search.h"
 #include "ground/move/sea_zones.h"
 #include "ground/path_grid.h"
-#include "ground/unit_basics.h"
+#include "state/queries/unit_basics.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/values/enemy_distance.h"
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
 #include "ground/path_grid.h"

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "forces/leaders/leader_checks.h"
-#include "ground/combat/battle_predicates.h"
-#include "ground/element_class.h"
+#include "ground/attacks/battle_predicates.h"
+#include "ground/battle/combat_class_table.h"
 #include "ground/move/entry_cost.h"
 #include "state/queries/crossings.h"
 #include "state/queries/element_classes.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "air/detection.h"
-#include "ground/combat/displacement.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/queries/adjacency.h"
@@ -18,7 +18,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/forts/fort_values.h"
 #include "turn/supply/supply_network.h"
 

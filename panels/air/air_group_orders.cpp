@@ -8,7 +8,7 @@
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
 #include "forces/command/admin_points.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/popups.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

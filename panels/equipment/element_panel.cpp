@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/text_conv.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/text/text_conv.h"
 #include "forces/units/equipment_rules.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/panel_common.h"
 #include "panels/unit/unit_detail_panel.h"
 #include "shell/art/image_loaders.h"

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/format.h"
-#include "engine/screen_api.h"
-#include "engine/text_conv.h"
-#include "engine/window_device.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/text/format.h"
+#include "engine/gui/screen_api.h"
+#include "engine/text/text_conv.h"
+#include "engine/media/window_device.h"
 #include "forces/units/unit_counts.h"
 #include "panels/equipment/element_panel.h"
 #include "panels/equipment/unit_toe_panel.h"
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/panel_common.h"
 #include "shell/map/map_screen.h"
 #include "shell/names/name_abbreviator.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "forces/units/equipment_rules.h"
 #include "shell/map/command_bar_screen.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"

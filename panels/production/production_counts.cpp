@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "forces/production/production_usage.h"
 #include "forces/units/equipment_rules.h"
 #include "state/queries/hex_queries.h"

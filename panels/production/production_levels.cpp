@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
-#include "engine/text_conv.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
+#include "engine/text/text_conv.h"
 #include "forces/command/admin_points.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_screen.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

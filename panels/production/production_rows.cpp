@@ -5,11 +5,11 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/text_conv.h"
-#include "forces/element_class.h"
+#include "engine/text/text_conv.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/equipment_rules.h"
-#include "ground/element_class.h"
-#include "state/game/editor_state.h"
+#include "ground/battle/combat_class_table.h"
+#include "state/settings/editor_flags.h"
 #include "state/queries/calendar.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

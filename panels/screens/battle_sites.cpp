@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "air/combat/strike_state.h"
-#include "engine/draw.h"
-#include "engine/input.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/gui/input.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "ground/battle/combat_window.h"
 #include "shell/map/map_click.h"
 #include "shell/map/panel_flags.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
-#include "forces/element_class.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
+#include "forces/units/element_combat_class.h"
 #include "panels/panel_common.h"
 #include "panels/screens/combat_screen.h"
 #include "shell/map/map_click.h"

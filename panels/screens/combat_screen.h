@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "state/records/battle_records.h"
 
 inline constexpr int kCombatScreenHeight = 281;

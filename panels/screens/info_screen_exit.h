@@ -3,7 +3,7 @@
 // the side to move in the top right corner, which Esc presses too, and the exit shared
 // by the screens that lead back to the map alone (reinforcements, air
 // doctrine, weather zones).
-#include "engine/screens.h"
+#include "engine/gui/screens.h"
 
 // A pop-up frame around a box of the 1024 × 768 layout area.
 void DrawLayoutFrame(int left, int top, int right, int bottom);

@@ -5,7 +5,7 @@
 // its exit image close it and bring the map and its bar back.
 #include <cstdint>
 
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 
 // The tab chosen: 0 hex, 1 city, 2 unit, 3 air group (one flag set by a
 // click, none before the first).
@@ -13,7 +13,7 @@ inline constexpr int kLocateTabs = 4;
 inline constexpr int kLocateHex = 0, kLocateCity = 1, kLocateUnit = 2, kLocateGroup = 3;
 extern uint8_t gUiLocateTab[kLocateTabs];
 // The hex typed on the hex tab (gUiLocateX, gUiLocateY) and the mark of
-// "Go to Hex" (gUiLocateHexShown) are the map's: shell/map/map_paint_state.h.
+// "Go to Hex" (gUiLocateHexShown) are the map's: shell/map/paint/map_paint_state.h.
 // The last search text of each name tab.
 inline constexpr int kLocateTextBytes = 50;
 extern char gUiLocateCityText[kLocateTextBytes], gUiLocateUnitText[kLocateTextBytes],

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/shapes.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "shell/main_loop.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
@@ -25,7 +25,7 @@
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
 #include "turn/flow/victory.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 
 uint8_t gUiLossView[kLossViews] = {};
 uint8_t gUiLossTurnOpen[kLossTurnFlags] = {};

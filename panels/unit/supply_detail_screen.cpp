@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/shapes.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "forces/leaders/leader_checks.h"
 #include "panels/panel_common.h"
 #include "panels/unit/unit_commands.h"

@@ -46,7 +46,7 @@ void OnFreezeUnit(int id);
 void OnFreezeFormation(int id);
 void OnSetFormationRole(int id);
 void OnEditUnit(int id);
-// Closes the map and opens the editor's tab (state/game/editor_state.h) on
+// Closes the map and opens the editor's tab (state/settings/editor_flags.h) on
 // the record; says "<what>: not available yet" without the editor.
 void OpenEditorRecordFromMap(int tabIndex, int record, const char16_t* what);
 // Editor-mode formation settings not built yet.

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/shapes.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "panels/panel_common.h"
 #include "panels/screens/info_screen_exit.h"
 #include "panels/victory/final_result_screen.h"

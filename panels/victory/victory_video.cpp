@@ -1,8 +1,8 @@
 #include "panels/victory/victory_video.h"
 
-#include "engine/event_wait.h"
-#include "engine/input.h"
-#include "engine/media_players.h"
+#include "engine/gui/event_wait.h"
+#include "engine/gui/input.h"
+#include "engine/media/media_players.h"
 #include "platform/sys/clock.h"
 #include "state/records/game_tables.h"
 

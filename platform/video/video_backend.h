@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/media_players.h"
+#include "engine/media/media_players.h"
 #include "platform/video/ffmpeg_video.h"
 #include "platform/video/video_output.h"
 

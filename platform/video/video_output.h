@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/device.h"
+#include "engine/media/device.h"
 
 class VideoScreen_c {
   public:

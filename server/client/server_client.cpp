@@ -6,11 +6,11 @@
 
 #include <sys/stat.h>
 
-#include "engine/data_path.h"
-#include "engine/text_conv.h"
-#include "engine/text_reader.h"
-#include "engine/trace.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/text_conv.h"
+#include "engine/files/text_reader.h"
+#include "engine/core/trace.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "platform/sys/password_hash.h"
 #include "server/client/credential_store.h"

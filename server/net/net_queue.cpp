@@ -13,7 +13,7 @@
 
 #include <strings.h>
 
-#include "engine/trace.h"
+#include "engine/core/trace.h"
 #include "platform/net/http_client.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // second page of a new challenge (the defaults, gDefaultOptions, directly).
 #include <algorithm>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "server/client/server_client.h"
 #include "server/screens/server_screens.h"
 #include "shell/menus/game_options_screen.h"

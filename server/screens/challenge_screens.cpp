@@ -3,14 +3,14 @@
 // only, the options of another player's challenge.
 #include <algorithm>
 
-#include "engine/data_path.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/utf.h"
-#include "engine/windows.h"
+#include "engine/files/data_path.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "server/client/server_client.h"
 #include "server/client/wait_dialog.h"

@@ -1,10 +1,10 @@
 #include <cstring>
 
-#include "engine/data_path.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "server/client/server_client.h"
 #include "server/client/wait_dialog.h"

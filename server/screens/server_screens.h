@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screen_keys.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screen_keys.h"
 #include "server/client/server_protocol.h"
 #include "state/settings/packed_options.h"
 

@@ -4,14 +4,14 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/draw.h"
-#include "engine/event_wait.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/input.h"
-#include "engine/text_conv.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/gui/event_wait.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/input.h"
+#include "engine/text/text_conv.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/script_player.h"
 #include "platform/sys/clock.h"
 #include "server/client/server_client.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "engine/data_path.h"
-#include "engine/hex_grid.h"
-#include "engine/image_table.h"
-#include "engine/input_box.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
+#include "engine/files/data_path.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/input_box.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
 #include "ground/move/counter_image.h"
 #include "state/settings/preferences.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/image_table.h"
+#include "engine/media/image_table.h"
 #include "shell/art/art_layout.h"
 #include "shell/art/leader_pictures.h"
 #include "state/records/game_codes.h"

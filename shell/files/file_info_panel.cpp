@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/utf.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/files/file_info.h"
 

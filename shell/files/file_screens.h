@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "state/files/file_listing.h"
 
 void SaveGameScreen(int returnScreen = kScreenMap);

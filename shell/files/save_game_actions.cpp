@@ -2,9 +2,9 @@
 // file, deleting the selected file, and leaving the screen.
 #include <cstring>
 
-#include "engine/image_table.h"
-#include "engine/screens.h"
-#include "engine/utf.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screens.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
 #include "shell/main_loop.h"
@@ -15,7 +15,7 @@
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 
 namespace {

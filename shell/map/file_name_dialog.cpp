@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/file_dialogs.h"
+#include "engine/gui/file_dialogs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/element_list.h"
+#include "engine/gui/element_list.h"
 
 namespace {
 

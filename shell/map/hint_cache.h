@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 
 inline constexpr int kHintCacheEntries = 2048;
 inline constexpr int kHintTextMax = 1536;      // characters kept of a text

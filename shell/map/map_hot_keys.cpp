@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ai/work_grids.h"
-#include "engine/buttons.h"
-#include "engine/event_wait.h"
-#include "engine/hex_grid.h"
-#include "engine/input.h"
-#include "engine/input_box.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "ai/values/work_grids.h"
+#include "engine/gui/buttons.h"
+#include "engine/gui/event_wait.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/input.h"
+#include "engine/gui/input_box.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
 #include "shell/main_loop.h"
@@ -20,11 +20,11 @@
 #include "shell/map/command_bar_screen.h"
 #include "shell/map/fort_build_order.h"
 #include "shell/map/map_click.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/map_air_click.h"
 #include "shell/map/map_view.h"
-#include "shell/map/overlays.h"
+#include "shell/map/paint/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "shell/map/static_orders.h"
 #include "shell/menus/main_menu_screen.h"
@@ -192,235 +192,289 @@ void SwitchEditorSide() {
     EngRefreshWindow(kScreenCommandBar, true);
 }
 
-void OnLetter(char c, bool shift) {
+// The map's letter keys, one function a letter (each reads Shift itself),
+// and the table that OnLetter looks them up in.
+
+void KeyA(bool shift) {
+    if (shift && Editor()) {
+        gUiScriptTurn = 1;
+        OpenInfoScreenFromKey('b', u"Scripts screen");
+    } else if (shift) {
+        FlipPref(kPrefShowMovePath);
+        gUiShowMovePathLock = gUiShowMovePathLock ? 0 : 1;
+    } else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed()) {
+        FlyAutoMissions();
+    }
+}
+
+void KeyB(bool shift) {
+    if (TurnBeingProcessed()) return;
+    if (shift && !Editor() && gStartBuildNewUnitHook != nullptr)
+        gStartBuildNewUnitHook();
+    else if (shift && !Editor())
+        CommandNotBuiltYet(u"Building new units");
+    else
+        BuildUpOrBreakDown();
+}
+
+void KeyC(bool shift) {
+    if (shift) {
+        if (gUiSelHexX > 0) CenterMapOnHex(gUiSelHexX, gUiSelHexY);
+        RefreshMapAndBar();
+    } else {
+        OpenCommandersReport();
+    }
+}
+
+void KeyD(bool shift) {
+    if (shift)
+        FlipPref(kPrefShowWeather);
+    else if (Editor() && (gUiShowRailInfo || gUiMoverCode == kMoverRailSupply))
+        FlipRailDamage();
+    else
+        OpenInfoScreenFromKey('G', u"Air Doctrine screen");
+}
+
+void KeyE(bool shift) {
+    GameState_s& gs = gGameState;
+    if (shift && !Editor()) {
+        if (gDebugMode && gs.mapMode == kMapModeScriptTarget)
+            AskEraseScripts();
+        else
+            OpenInfoScreenFromKey('a', u"Event Log");
+    } else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed()) {
+        ToggleEnemyHexes();
+    }
+}
+
+void KeyF(bool shift) {
+    if (shift)
+        BuildFortifiedUnitHere();
+    else
+        FlipAndRefresh(gUiShowForts);
+}
+
+void KeyG(bool shift) {
+    const bool keys = gUiGameKeysEnabled != 0;
+    if (!keys) return;
+    if (shift)
+        OpenInfoScreenFromKey('M', u"Game Options screen", true);
+    else if (!Editor())
+        AutoAssignSelectedUnits();
+}
+
+void KeyH(bool shift) {
+    if (shift)
+        OpenInfoScreenFromKey('Y', u"Hotkey list");
+    else
+        OpenLocateScreen();
+}
+
+void KeyI(bool shift) {
+    if (shift)
+        FlipPref(kPrefArmyColours);
+    else
+        OpenInfoScreenFromKey('T', u"Reinforcement/Withdrawal schedule");
+}
+
+void KeyJ(bool shift) {
+    if (shift)
+        FlipPref(kPrefShowJumpMap);
+    else
+        SetSelectedStatus(kUnitStatusReserve);
+}
+
+void KeyK(bool shift) {
+    const bool keys = gUiGameKeysEnabled != 0;
+    if (!keys) return;
+    if (shift)
+        FlipAndRefresh(gUiShowGarrison);
+    else
+        SetSelectedStatus(kUnitStatusRefit);
+}
+
+void KeyL(bool shift) {
+    if (!shift || Editor())
+        OpenInfoScreenFromKey('D', u"Losses screen");
+    else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed())
+        FlipAndRefresh(gUiShowFactories);
+}
+
+void KeyM(bool shift) {
+    if (shift)
+        FlipPref(kPrefShowAllowedMove);
+    else
+        SetSelectedStatus(kUnitStatusReady);
+}
+
+void KeyN(bool) {
+    GameState_s& gs = gGameState;
+    if (Editor() || !(gs.mapMode == kMapModeAirfieldAttack || gs.mapMode == kMapModeBombCity ||
+                      gs.mapMode == kMapModeGroundAttack || gs.mapMode == kMapModeAirTransport))
+        return;
+    if (gs.nightMission)
+        SetDayMissions();
+    else
+        SetNightMissions();
+}
+
+void KeyO(bool shift) {
+    if (shift && Editor()) {
+        FlipAndRefresh(gUiEditorAiObjectives);
+    } else if (shift) {
+        FlipAndRefresh(gUiShowSupplyStates);
+    } else if (!ScreenWindowShown(kScreenMap)) {
+        return;
+    } else if (gOpenObDisplayHook != nullptr) {
+        if (!TurnBeingProcessed()) {
+            CloseCurrentDisplay();
+            EngPumpMessages();
+        }
+        gOpenObDisplayHook();
+    } else {
+        CommandNotBuiltYet(u"Order of Battle screen");
+    }
+}
+
+void KeyP(bool shift) {
+    if (shift) {
+        OpenInfoScreenFromKey('L', u"Preferences screen", true);
+    } else {
+        gUiProdNation = kProdAllAreas;
+        OpenInfoScreenFromKey('E', u"Production screen");
+    }
+}
+
+void KeyQ(bool shift) {
     GameState_s& gs = gGameState;
     const bool keys = gUiGameKeysEnabled != 0;
-    switch (c) {
-    case 'a':
-        if (shift && Editor()) {
-            gUiScriptTurn = 1;
-            OpenInfoScreenFromKey('b', u"Scripts screen");
-        } else if (shift) {
-            FlipPref(kPrefShowMovePath);
-            gUiShowMovePathLock = gUiShowMovePathLock ? 0 : 1;
-        } else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed()) {
-            FlyAutoMissions();
-        }
-        return;
-    case 'b':
-        if (TurnBeingProcessed()) return;
-        if (shift && !Editor() && gStartBuildNewUnitHook != nullptr)
-            gStartBuildNewUnitHook();
-        else if (shift && !Editor())
-            CommandNotBuiltYet(u"Building new units");
-        else
-            BuildUpOrBreakDown();
-        return;
-    case 'c':
-        if (shift) {
-            if (gUiSelHexX > 0) CenterMapOnHex(gUiSelHexX, gUiSelHexY);
-            RefreshMapAndBar();
-        } else {
-            OpenCommandersReport();
-        }
-        return;
-    case 'd':
-        if (shift)
-            FlipPref(kPrefShowWeather);
-        else if (Editor() && (gUiShowRailInfo || gUiMoverCode == kMoverRailSupply))
-            FlipRailDamage();
-        else
-            OpenInfoScreenFromKey('G', u"Air Doctrine screen");
-        return;
-    case 'e':
-        if (shift && !Editor()) {
-            if (gDebugMode && gs.mapMode == kMapModeScriptTarget)
-                AskEraseScripts();
-            else
-                OpenInfoScreenFromKey('a', u"Event Log");
-        } else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed()) {
-            ToggleEnemyHexes();
-        }
-        return;
-    case 'f':
-        if (shift)
-            BuildFortifiedUnitHere();
-        else
-            FlipAndRefresh(gUiShowForts);
-        return;
-    case 'g':
-        if (!keys) return;
-        if (shift)
-            OpenInfoScreenFromKey('M', u"Game Options screen", true);
-        else if (!Editor())
-            AutoAssignSelectedUnits();
-        return;
-    case 'h':
-        if (shift)
-            OpenInfoScreenFromKey('Y', u"Hotkey list");
-        else
-            OpenLocateScreen();
-        return;
-    case 'i':
-        if (shift)
-            FlipPref(kPrefArmyColours);
-        else
-            OpenInfoScreenFromKey('T', u"Reinforcement/Withdrawal schedule");
-        return;
-    case 'j':
-        if (shift)
-            FlipPref(kPrefShowJumpMap);
-        else
-            SetSelectedStatus(kUnitStatusReserve);
-        return;
-    case 'k':
-        if (!keys) return;
-        if (shift)
-            FlipAndRefresh(gUiShowGarrison);
-        else
-            SetSelectedStatus(kUnitStatusRefit);
-        return;
-    case 'l':
-        if (!shift || Editor())
-            OpenInfoScreenFromKey('D', u"Losses screen");
-        else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed())
-            FlipAndRefresh(gUiShowFactories);
-        return;
-    case 'm':
-        if (shift)
-            FlipPref(kPrefShowAllowedMove);
-        else
-            SetSelectedStatus(kUnitStatusReady);
-        return;
-    case 'n':
-        if (Editor() || !(gs.mapMode == kMapModeAirfieldAttack || gs.mapMode == kMapModeBombCity ||
-                          gs.mapMode == kMapModeGroundAttack || gs.mapMode == kMapModeAirTransport))
-            return;
-        if (gs.nightMission)
-            SetDayMissions();
-        else
-            SetNightMissions();
-        return;
-    case 'o':
-        if (shift && Editor()) {
-            FlipAndRefresh(gUiEditorAiObjectives);
-        } else if (shift) {
-            FlipAndRefresh(gUiShowSupplyStates);
-        } else if (!ScreenWindowShown(kScreenMap)) {
-            return;
-        } else if (gOpenObDisplayHook != nullptr) {
-            if (!TurnBeingProcessed()) {
-                CloseCurrentDisplay();
-                EngPumpMessages();
-            }
-            gOpenObDisplayHook();
-        } else {
-            CommandNotBuiltYet(u"Order of Battle screen");
-        }
-        return;
-    case 'p':
-        if (shift) {
-            OpenInfoScreenFromKey('L', u"Preferences screen", true);
-        } else {
-            gUiProdNation = kProdAllAreas;
-            OpenInfoScreenFromKey('E', u"Production screen");
-        }
-        return;
-    case 'q':
-        if (!keys) return;
-        if (shift)
-            AskExitScenario();
-        else if (!gs.isServerGame)
-            AutoSaveGame(true, nullptr);
-        return;
-    case 'r':
-        if (TurnBeingProcessed()) return;
-        if (shift)
-            FlipAndRefresh(gUiShowUnitModes);
-        else
-            ToggleRailInfo();
-        return;
-    case 's':
-        if (Editor()) {
-            if (EditorHexReady()) {
-                ClaimHexRowForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
-                RefreshMapAndBar();
-            }
-        } else if (shift) {
-            SaveFromBar();
-        } else {
-            CycleSoftFactor();
-        }
-        return;
-    case 't':
-        if (shift)
-            SetSelectedUnitsStatic();
-        else if (!Editor())
-            ToggleUnitsShown();
-        return;
-    case 'u':
-        if (TurnBeingProcessed()) return;
-        if (shift) {
-            if (gDebugMode)
-                gs.mapMode = gs.mapMode == kMapModeScriptTarget ? kMapModeNormal : kMapModeScriptTarget;
-            RefreshMapAndBar();
-        } else if (Editor()) {
-            // The change shows at the map's next refresh.
-            if (EditorHexReady()) ClaimHexForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
-        } else if (ScreenWindowShown(kScreenMap)) {
-            if (UndoLastMove()) {
-                gUiSelHexX = gs.selection.x;
-                gUiSelHexY = gs.selection.y;
-            }
-            gUiUndoAvailable = 0;
+    if (!keys) return;
+    if (shift)
+        AskExitScenario();
+    else if (!gs.isServerGame)
+        AutoSaveGame(true, nullptr);
+}
+
+void KeyR(bool shift) {
+    if (TurnBeingProcessed()) return;
+    if (shift)
+        FlipAndRefresh(gUiShowUnitModes);
+    else
+        ToggleRailInfo();
+}
+
+void KeyS(bool shift) {
+    GameState_s& gs = gGameState;
+    if (Editor()) {
+        if (EditorHexReady()) {
+            ClaimHexRowForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
             RefreshMapAndBar();
         }
-        return;
-    case 'v':
-        if (shift) {
-            gUiEditorVictoryCities = gUiEditorVictoryCities ? 0 : 1;
-            gUiEditorAiObjectives = 0;
-            RefreshMapAndBar();
-        } else {
-            OpenInfoScreenFromKey('S', u"Victory screen");
-        }
-        return;
-    case 'w':
-        if (Editor())
-            SwitchEditorSide();
-        else if (!shift)
-            OpenInfoScreenFromKey('X', u"Weather screen");
-        else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed())
-            FlipAndRefresh(gUiShowWeatherZones);
-        return;
-    case 'x':
-        if (shift && !Editor()) {
-            gs.continuousPlay = 0;
-            ShowTimedMessageNoPump(u"Continuous Play OFF");
-        } else if (gs.playerSide >= 1 && gs.playerSide <= 2) {
-            uint8_t& on = gs.groundSupportOn[gs.playerSide];
-            on = on ? 0 : 1;
-            RefreshMapAndBar();
-        }
-        return;
-    case 'y':
-        if (shift) {
-            ReactivateSelectedUnits();
-        } else {
-            gPrefs.words[kPrefUnitValuesDisplay] =
-                NextUnitValuesDisplay(gPrefs.words[kPrefUnitValuesDisplay], gMapGeometry.zoom);
-            RefreshMapAndBar();
-        }
-        return;
-    case 'z':
-        if (shift)
-            NextCommandLinks();
-        else
-            FlipPref(kPrefUnitCounterInfo);
-        return;
-    default:
-        return;
+    } else if (shift) {
+        SaveFromBar();
+    } else {
+        CycleSoftFactor();
     }
+}
+
+void KeyT(bool shift) {
+    if (shift)
+        SetSelectedUnitsStatic();
+    else if (!Editor())
+        ToggleUnitsShown();
+}
+
+void KeyU(bool shift) {
+    GameState_s& gs = gGameState;
+    if (TurnBeingProcessed()) return;
+    if (shift) {
+        if (gDebugMode)
+            gs.mapMode = gs.mapMode == kMapModeScriptTarget ? kMapModeNormal : kMapModeScriptTarget;
+        RefreshMapAndBar();
+    } else if (Editor()) {
+        // The change shows at the map's next refresh.
+        if (EditorHexReady()) ClaimHexForSide(gUiSelHexX, gUiSelHexY, gs.playerSide);
+    } else if (ScreenWindowShown(kScreenMap)) {
+        if (UndoLastMove()) {
+            gUiSelHexX = gs.selection.x;
+            gUiSelHexY = gs.selection.y;
+        }
+        gUiUndoAvailable = 0;
+        RefreshMapAndBar();
+    }
+}
+
+void KeyV(bool shift) {
+    if (shift) {
+        gUiEditorVictoryCities = gUiEditorVictoryCities ? 0 : 1;
+        gUiEditorAiObjectives = 0;
+        RefreshMapAndBar();
+    } else {
+        OpenInfoScreenFromKey('S', u"Victory screen");
+    }
+}
+
+void KeyW(bool shift) {
+    if (Editor())
+        SwitchEditorSide();
+    else if (!shift)
+        OpenInfoScreenFromKey('X', u"Weather screen");
+    else if (ScreenWindowShown(kScreenMap) && !TurnBeingProcessed())
+        FlipAndRefresh(gUiShowWeatherZones);
+}
+
+void KeyX(bool shift) {
+    GameState_s& gs = gGameState;
+    if (shift && !Editor()) {
+        gs.continuousPlay = 0;
+        ShowTimedMessageNoPump(u"Continuous Play OFF");
+    } else if (gs.playerSide >= 1 && gs.playerSide <= 2) {
+        uint8_t& on = gs.groundSupportOn[gs.playerSide];
+        on = on ? 0 : 1;
+        RefreshMapAndBar();
+    }
+}
+
+void KeyY(bool shift) {
+    if (shift) {
+        ReactivateSelectedUnits();
+    } else {
+        gPrefs.words[kPrefUnitValuesDisplay] =
+            NextUnitValuesDisplay(gPrefs.words[kPrefUnitValuesDisplay], gMapGeometry.zoom);
+        RefreshMapAndBar();
+    }
+}
+
+void KeyZ(bool shift) {
+    if (shift)
+        NextCommandLinks();
+    else
+        FlipPref(kPrefUnitCounterInfo);
+}
+
+struct LetterKey_s {
+    char letter;
+    void (*run)(bool shift);
+};
+constexpr LetterKey_s kLetterKeys[] = {
+    {'a', KeyA}, {'b', KeyB}, {'c', KeyC}, {'d', KeyD}, {'e', KeyE}, {'f', KeyF}, {'g', KeyG},
+    {'h', KeyH}, {'i', KeyI}, {'j', KeyJ}, {'k', KeyK}, {'l', KeyL}, {'m', KeyM}, {'n', KeyN},
+    {'o', KeyO}, {'p', KeyP}, {'q', KeyQ}, {'r', KeyR}, {'s', KeyS}, {'t', KeyT}, {'u', KeyU},
+    {'v', KeyV}, {'w', KeyW}, {'x', KeyX}, {'y', KeyY}, {'z', KeyZ},
+};
+
+// OnLetter finds a letter's row by its place: every letter has one, in order.
+constexpr bool LetterRowsInOrder() {
+    if (std::size(kLetterKeys) != 26) return false;
+    for (int i = 0; i < 26; ++i)
+        if (kLetterKeys[i].letter != char('a' + i)) return false;
+    return true;
+}
+static_assert(LetterRowsInOrder());
+
+void OnLetter(char c, bool shift) {
+    if (c < 'a' || c > 'z') return;
+    kLetterKeys[c - 'a'].run(shift);
 }
 
 void OnDigit(int digit) {

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/buttons.h"
-#include "engine/image_table.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/buttons.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "shell/art/art_layout.h"
 #include "shell/art/art_loading.h"
 #include "shell/main_loop.h"
 #include "shell/map/map_click.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "ground/move/path_search.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
@@ -22,7 +22,7 @@
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "turn/logistics/logistics_phase.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 
 MapPanelBuilders_s gMapPanelBuilders;
 void (*gOpenObDisplayHook)() = nullptr;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/draw.h"
-#include "engine/screen_keys.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/queries/hex_queries.h"

@@ -22,8 +22,8 @@
 // kMapBandHeight pixels below the top of the screen (the command bar's band).
 #include <cstdint>
 
-#include "engine/device.h"
-#include "engine/hex_grid.h"
+#include "engine/media/device.h"
+#include "engine/core/hex_grid.h"
 
 inline constexpr int kMapViewColumns = 184;
 inline constexpr int kMapViewRows = 140;

@@ -7,7 +7,7 @@
 // the click handler read.
 #include <cstdint>
 
-#include "engine/device.h"
+#include "engine/media/device.h"
 
 inline constexpr int kTooltipWindow = 35;
 inline constexpr int kTipMaxLines = 40;

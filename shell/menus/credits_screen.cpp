@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "engine/draw.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/utf.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/utf.h"
+#include "engine/gui/windows.h"
 #include "shell/art/art_layout.h"
 #include "shell/font_config.h"
 #include "shell/main_loop.h"

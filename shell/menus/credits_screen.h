@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_reader.h"
+#include "engine/files/text_reader.h"
 
 inline constexpr int kCreditsBackgroundImage = 79000;
 inline constexpr int kCreditsTextTop = 170, kCreditsTextBottom = 740;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/fonts.h"
-#include "engine/screen_api.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "shell/main_loop.h"
 #include "shell/map/tooltip_window.h"
 #include "shell/menus/main_menu_screen.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 // The main menu '%': the first screen after the loading screen and the one
 // the scenario list, the file screens, the option screens, the credits and
 // the editor come back to. Its state lives in the default game options and
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
+#include "engine/gui/element_list.h"
 
 // Play by e-mail is switched on for the next game.
 extern uint8_t gUiPlayByEmail;

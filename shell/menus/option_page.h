@@ -5,7 +5,7 @@
 // they go back to.
 #include <cstdint>
 
-#include "engine/element_list.h"
+#include "engine/gui/element_list.h"
 
 inline constexpr int kOptionPageExitId = 100000000;
 // The pages' cells: the check box and the value box.

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/draw.h"
-#include "engine/fonts.h"
-#include "engine/format.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/media/draw.h"
+#include "engine/media/fonts.h"
+#include "engine/text/format.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "shell/art/art_layout.h"
 #include "shell/main_loop.h"
 #include "shell/menus/option_page.h"

@@ -1,7 +1,7 @@
 #include "shell/names/name_abbreviator.h"
 
-#include "engine/text_conv.h"
-#include "engine/translation.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/translation.h"
 
 NameAbbreviator_c gNameAbbreviator;
 

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/data_path.h"
-#include "engine/format.h"
-#include "engine/hex_grid.h"
-#include "engine/media_hooks.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/format.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/media_hooks.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "platform/sys/memory.h"
 #include "state/records/game_tables.h"
 #include "state/files/gzip_stream.h"
 #include "state/files/load_sanitise.h"
 #include "state/hooks/store_hooks.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 std::string gBlockFileError;
 std::string gBlockWriteError;

@@ -17,7 +17,7 @@
 
 #include "state/records/block_table.h"
 #include "state/records/game_state.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 
 // The largest legal payload: every block at its table's size plus the three
 // random streams at their row limit, all with their headers.

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/format.h"
-#include "engine/text_reader.h"
-#include "engine/utf.h"
+#include "engine/text/format.h"
+#include "engine/files/text_reader.h"
+#include "engine/text/utf.h"
 #include "state/records/game_codes.h"
 #include "state/files/block_store.h"
 #include "state/records/block_table.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "engine/format.h"
-#include "engine/utf.h"
+#include "engine/text/format.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 
 FileListState_s gFileListState;

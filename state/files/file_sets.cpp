@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "state/records/game_codes.h"
-#include "engine/data_path.h"
-#include "engine/engine_files.h"
-#include "engine/format.h"
+#include "engine/files/data_path.h"
+#include "engine/files/engine_files.h"
+#include "engine/text/format.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/game/post_load.h"
 #include "state/hooks/store_hooks.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 GenericDataChanged_s gGenericDataChanged = {};
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 // The fixed file sets built on the block file store: the recorded opening
 // moves, the generic data, the developer map and unit files, the legacy data

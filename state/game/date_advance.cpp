@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "state/records/game_codes.h"
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
@@ -13,74 +13,6 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_lists.h"
-
-int GameMonthLength(int year, int month) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 30;
-    // The calendar of the game: a leap day only in 1944.
-    if (month == 2 && year == 1944) return 29;
-    return kDays[month - 1];
-}
-
-namespace {
-
-bool Before1941June25(const GameDate_s& d) {
-    if (d.year != 1941) return d.year < 1941;
-    if (d.month != 6) return d.month < 6;
-    return d.day < 25;
-}
-
-// A date some days on, for a step of at most a month's length.
-GameDate_s AddDays(GameDate_s date, int days) {
-    date.day += days;
-    const int length = GameMonthLength(date.year, date.month);
-    if (date.day > length) {
-        date.day -= length;
-        if (++date.month > 12) {
-            date.month = 1;
-            ++date.year;
-        }
-    }
-    return date;
-}
-
-} // namespace
-
-GameDate_s NextTurnDate(GameDate_s date) {
-    return AddDays(date, Before1941June25(date) ? 4 : 7);
-}
-
-GameDate_s AddTurnsToDate(GameDate_s date, int turns) {
-    for (int i = 0; i < turns; ++i) {
-        date.day += 7;
-        const int length = DaysInMonth(date.year, date.month);
-        if (date.day > length) {
-            date.day -= length;
-            if (++date.month > 12) {
-                date.month = 1;
-                ++date.year;
-            }
-        }
-    }
-    return date;
-}
-
-void AddTurnsToDate(int& year, int& month, int& day, int turns) {
-    const GameDate_s d = AddTurnsToDate(GameDate_s{year, month, day}, turns);
-    year = d.year;
-    month = d.month;
-    day = d.day;
-}
-
-GameDate_s DateTurnsAhead(int turns) {
-    const GameState_s& gs = gGameState;
-    GameDate_s d{gs.year, gs.month, gs.day};
-    // No turn ahead is the game date itself, not the 19 June the count of
-    // the short first turn starts from.
-    if (turns <= 0) return d;
-    if (d.year == 1941 && d.month == 6 && d.day == 22) d.day = 19;
-    return AddTurnsToDate(d, std::min(turns, 1000));
-}
 
 void AdvanceTurnDate() {
     GameState_s& gs = gGameState;

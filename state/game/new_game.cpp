@@ -1,13 +1,13 @@
 #include "state/game/new_game.h"
 
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/format.h"
-#include "engine/hex_grid.h"
-#include "engine/text_conv.h"
+#include "engine/text/format.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/text_conv.h"
 #include "state/files/block_store.h"
 #include "state/queries/calendar.h"
 #include "state/game/date_advance.h"
@@ -22,13 +22,13 @@
 #include "state/game/post_load.h"
 #include "state/settings/preferences.h"
 #include "state/hooks/query_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/production_ui_hooks.h"
 #include "state/hooks/report_hooks.h"
 #include "state/stacks/stack_placement.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/unit_categories.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "platform/sys/password_hash.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"

@@ -10,7 +10,7 @@
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/stacks/stack_placement.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
@@ -18,7 +18,7 @@
 #include "state/queries/unit_basics.h"
 #include "state/queries/unit_categories.h"
 #include "state/queries/unit_names.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 int32_t gCachedCombatValues[kMaxUnits][2];
 int32_t gCachedReconValues[kMaxUnits][2];

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/data_path.h"
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
 #include "state/records/block_table.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/files/file_sets.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"

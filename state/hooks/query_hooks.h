@@ -1,5 +1,5 @@
 #pragma once
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 // What the base queries need from the layers above them. The game state is
 // the base of every rule and links none of them, so the few calls that go
 // upward (detection levels of the air war, the computer opponent's values,

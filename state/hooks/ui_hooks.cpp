@@ -1,6 +1,6 @@
 #include "state/hooks/ui_hooks.h"
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "platform/sys/password_hash.h"
 
 UiPumpHook gPumpHook = nullptr;

@@ -8,7 +8,7 @@
 // scripted answers or recorders.
 #include <cstdint>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 
 // --- Processing pump and waits ---------------------------------------------
 

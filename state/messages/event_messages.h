@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "state/records/game_tables.h"
 
 constexpr int kEventCategoryCount = 45; // categories 1..45

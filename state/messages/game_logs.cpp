@@ -1,8 +1,8 @@
 #include "state/messages/game_logs.h"
 
-#include "engine/data_path.h"
-#include "engine/text_conv.h"
-#include "engine/translation.h"
+#include "engine/files/data_path.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/translation.h"
 #include "platform/sys/files.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 
 // Command-line switches. gCombatLogOn, gLogisticsLogOn and gTruckLogOn are
 // only ever set in debug mode.

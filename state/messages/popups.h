@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 
 constexpr int kMessagePopupWindow = 29;
 constexpr int kNoticeWindow = 2;

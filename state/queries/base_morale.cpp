@@ -6,7 +6,7 @@
 #include "state/queries/calendar.h"
 #include "state/settings/game_options.h"
 #include "state/records/int_math.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_categories.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/records/table_access.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "state/queries/location_index.h"
 #include "state/records/name_tables.h"
 #include "state/hooks/query_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/table_access.h"
 

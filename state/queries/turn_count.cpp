@@ -1,6 +1,6 @@
 #include "state/queries/turn_count.h"
 
-#include "state/game/date_advance.h"
+#include "state/queries/calendar.h"
 #include "state/records/game_tables.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Small unit helpers that belong to land combat, the logistics steps and the
 // report ordering but that the base queries call themselves (the stack lists,
 // the attack list, the size points of a unit). The game state links no rules
-// folder, so they live here under their own names; ground/unit_basics.h and
-// turn/unit_checks.h give them to their own subsystems.
+// folder, so they live here under their own names, and those subsystems
+// include this header.
 #include "state/queries/hex_access.h" // GetUnitHexX, GetUnitHexY
 
 // Turn 1 of June 1941 with the Axis to move.

@@ -10,7 +10,7 @@
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
 #include "state/records/type_names.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "state/hooks/query_hooks.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_basics.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "state/records/game_codes.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/records/table_access.h"

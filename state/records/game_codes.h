@@ -3,7 +3,7 @@
 // classes and types, ground element and aircraft classes, HQ levels and save
 // block ids. This is their one home; a file that needs a code names it from
 // here instead of repeating the number under a name of its own. (The screen
-// keys live with the engine's screens: engine/screen_keys.h.)
+// keys live with the engine's screens: engine/gui/screen_keys.h.)
 #include <cstdint>
 
 // Sides (Unit_s::player, City_s::player, HexControl_s): 0 none and 3 neutral

@@ -12,7 +12,7 @@
 #include "state/records/map_records.h"
 #include "state/records/type_records.h"
 #include "state/records/unit_records.h"
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 
 // Table dimensions.
 constexpr int kMapDim = 300; // gHexes, gHexControl: index x * 300 + y

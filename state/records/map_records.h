@@ -37,7 +37,7 @@ constexpr int kRailDamageMax = 100;
 // Fort level = fort points / 50.
 constexpr int kFortPointsPerLevel = 50;
 
-// The engine's grid record (MapGeometry_s, engine/hex_grid.h) is saved as
+// The engine's grid record (MapGeometry_s, engine/core/hex_grid.h) is saved as
 // block 4 byte for byte; after a load only the zoom and the view origin are
 // taken back from it.
 constexpr size_t kSavedMapGeometrySize = 312;

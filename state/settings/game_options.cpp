@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "state/records/game_codes.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/records/game_tables.h"
 #include "state/records/name_tables.h"
 #include "state/hooks/ui_hooks.h"
@@ -15,6 +15,10 @@ GameOptions_s gDefaultOptions = {};
 bool AreBothSidesComputer() {
     const GameOptions_s& o = gGameState.options;
     return o.words[1][kOptComputerControlled] != 0 && o.words[2][kOptComputerControlled] != 0;
+}
+
+bool IsSideComputerControlled(int side) {
+    return (side == 1 || side == 2) && gGameState.options.words[side][kOptComputerControlled] != 0;
 }
 
 const OptionDef_s gOptionDefs[kOptionDefRoom] = {

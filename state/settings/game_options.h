@@ -72,6 +72,8 @@ constexpr int OptionPercent(int32_t word) {
 // Movement Fog of War word is reset with Fog of War).
 // Both sides' "Computer Controlled" options are set.
 bool AreBothSidesComputer();
+// The side's Computer Controlled option (word 1 of its option block) is set.
+bool IsSideComputerControlled(int side);
 
 void SetDefaultGameOptions();
 // Clamps the level words of the side blocks to their widget ranges.

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/device.h"
-#include "engine/engine_files.h"
-#include "engine/window_device.h"
+#include "engine/files/data_path.h"
+#include "engine/media/device.h"
+#include "engine/files/engine_files.h"
+#include "engine/media/window_device.h"
 #include "platform/sys/files.h"
 #include "state/settings/game_options.h"
 #include "state/records/game_tables.h"
 #include "state/messages/popups.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/hooks/store_hooks.h"
-#include "engine/format.h"
-#include "engine/utf.h"
+#include "engine/text/format.h"
+#include "engine/text/utf.h"
 #include <climits>
 
 Prefs_s gPrefs = {};

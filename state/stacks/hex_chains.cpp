@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/records/game_tables.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "state/queries/unit_lists.h"
 
 int32_t gMapDisplayWord = 0;
@@ -49,8 +49,6 @@ void MarkCell(int x, int y) {
 }
 
 } // namespace
-
-uint32_t gHexChainChanges = 0;
 
 void LinkUnitIntoHex(int unit) {
     if (!IsUnitId(unit)) return;

@@ -1,8 +1,10 @@
 #pragma once
 // Local upkeep of the hex unit chains, the map grid set-up, location slots
 // and the map editor's hexside tools. The whole index is rebuilt by
-// RebuildUnitHexIndex (state/stacks/unit_hex_index.h); these change it locally.
+// RebuildUnitHexIndex (state/records/unit_hex_index.h); these change it locally.
 #include <cstdint>
+
+#include "state/records/unit_hex_index.h"
 
 // The map geometry's display word and the map's cell size value: the map
 // screen reads them; stack placement, the map set-up and the loads set them.
@@ -18,10 +20,6 @@ void LinkUnitIntoHex(int unit);
 // Rebuilds the chain of the unit's hex without the unit, the others in
 // ascending id order. The unit keeps its coordinates and a next of 0.
 void UnlinkUnitFromHex(int unit);
-// Goes up whenever a chain is rewritten (a link, an unlink, a rebuild of the
-// index): while it stands still no unit has joined any hex's chain, so what a
-// reader learnt of where units stand is still true, or lists too many hexes.
-extern uint32_t gHexChainChanges;
 
 // (Re)creates the map grid: 184 x 140 cells of 80 x 80 pixels in shifted
 // rows, the saved zoom and view origin of block 4, the cell images and the

@@ -7,7 +7,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_categories.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 MoveUndoSnapshot_s gMoveUndo;
 

@@ -8,7 +8,7 @@
 #include "state/queries/hex_queries.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "state/queries/unit_lists.h"
 
 EngSortedArray_s gMapActionList = {};

@@ -4,7 +4,7 @@
 // orders, the map actions and the support load of air bases.
 #include <cstdint>
 
-#include "engine/sorted_array.h"
+#include "engine/core/sorted_array.h"
 #include "state/records/game_state.h"
 
 // The map screen's sorted action list {order, kind, unit or 0, value}; the

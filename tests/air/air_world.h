@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "air/groups/plane_records.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
 

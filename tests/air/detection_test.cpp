@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/queries/unit_lists.h"
 #include "tests/state/queries/query_world.h"

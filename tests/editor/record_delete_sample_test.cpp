@@ -15,19 +15,19 @@
 
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
-#include "engine/heap.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
-#include "state/game/editor_state.h"
+#include "engine/core/heap.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
+#include "state/settings/editor_flags.h"
 #include "state/game/save_load.h"
 #include "state/records/game_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // mid-August 1941 with the Axis to move on turn 5. Neighbours of a hex are
 // named by direction (0 east, 1 south-east, 2 south-west, 3 west,
 // 4 north-west, 5 north-east).
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ground/element_class.h"
+#include "ground/battle/combat_class_table.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/draw.h"
-#include "engine/fonts.h"
-#include "engine/texture_font.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/media/fonts.h"
+#include "engine/media/texture_font.h"
+#include "engine/media/window_device.h"
 #include "platform/ft_rasteriser.h"
 #include "platform/sdl_device.h"
 #include "tests/support/fake_device.h"

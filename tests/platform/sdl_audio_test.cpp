@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/media_players.h"
-#include "engine/message_queue.h"
-#include "engine/input.h"
-#include "engine/sound_table.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
+#include "engine/media/media_players.h"
+#include "engine/gui/message_queue.h"
+#include "engine/gui/input.h"
+#include "engine/media/sound_table.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
 #include "platform/sdl_audio.h"
 #include "platform/sys/files.h"
 #include "tests/support/fake_media.h"

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "engine/clipboard.h"
+#include "engine/media/clipboard.h"
 #include "platform/sdl_clipboard.h"
 
 namespace {

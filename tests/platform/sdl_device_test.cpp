@@ -11,8 +11,8 @@
 #include <iterator>
 #include <cstdlib>
 
-#include "engine/draw.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/media/window_device.h"
 #include "platform/sdl_device.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"

@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 
-#include "engine/event_wait.h"
-#include "engine/heap.h"
-#include "engine/input.h"
-#include "engine/message_queue.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/event_wait.h"
+#include "engine/core/heap.h"
+#include "engine/gui/input.h"
+#include "engine/gui/message_queue.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"
 

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/draw.h"
-#include "engine/image_table.h"
-#include "engine/shapes.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/media/image_table.h"
+#include "engine/media/shapes.h"
+#include "engine/media/window_device.h"
 #include "platform/sdl_device.h"
 
 #include "tests/support/headless_device.h"

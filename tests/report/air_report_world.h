@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/heap.h"
-#include "report/air_group_report_list.h"
+#include "engine/core/heap.h"
+#include "report/air_groups/air_group_report_list.h"
 #include "shell/menus/main_menu_screen.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 
 struct AirReportWorld_s {
     FixtureWorld_c w;

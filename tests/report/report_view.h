@@ -7,15 +7,15 @@
 
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/utf.h"
+#include "engine/media/fonts.h"
+#include "engine/text/utf.h"
 #include "shell/main_loop.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/settings/game_options.h"
 #include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 class ReportView_c : public SampleGameView_c {
   protected:

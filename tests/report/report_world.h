@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/heap.h"
-#include "ground/element_class.h"
-#include "report/report_state.h"
-#include "report/unit_filters.h"
-#include "report/unit_report_list.h"
+#include "engine/core/heap.h"
+#include "ground/battle/combat_class_table.h"
+#include "report/frame/report_state.h"
+#include "report/units/unit_filters.h"
+#include "report/units/unit_report_list.h"
 #include "shell/menus/main_menu_screen.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/shell_hooks.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

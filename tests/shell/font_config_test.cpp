@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/data_path.h"
-#include "engine/fonts.h"
-#include "engine/window_device.h"
+#include "engine/files/data_path.h"
+#include "engine/media/fonts.h"
+#include "engine/media/window_device.h"
 #include "platform/ft_rasteriser.h"
 #include "shell/font_config.h"
 #include "tests/support/fake_device.h"

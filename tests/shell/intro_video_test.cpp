@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/media_players.h"
-#include "engine/window_device.h"
+#include "engine/files/data_path.h"
+#include "engine/media/media_players.h"
+#include "engine/media/window_device.h"
 #include "platform/sys/files.h"
 #include "platform/video/video_backend.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_data.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

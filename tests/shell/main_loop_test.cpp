@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/screens.h"
+#include "engine/gui/screens.h"
 #include "platform/sys/clock.h"
 #include "shell/main_loop.h"
 #include "shell/shell_hooks.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/input_box.h"
+#include "engine/gui/input_box.h"
 #include "shell/prompts.h"
 #include "state/game/pbem.h"
 #include "state/records/game_tables.h"

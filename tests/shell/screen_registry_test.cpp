@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "engine/hex_grid.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/map/panel_flags.h"
 #include "shell/names/name_abbreviator.h"
 #include "shell/screen_registry.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/shapes.h"
-#include "engine/text_utils.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/shapes.h"
+#include "engine/text/text_utils.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "shell/later_steps.h"
 #include "shell/map/map_hot_keys.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/sound_table.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/media/sound_table.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/buttons.h"
-#include "engine/data_path.h"
-#include "engine/fonts.h"
-#include "engine/heap.h"
-#include "engine/input.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/buttons.h"
+#include "engine/files/data_path.h"
+#include "engine/media/fonts.h"
+#include "engine/core/heap.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "platform/script_player.h"
 #include "shell/font_config.h"
@@ -33,7 +33,7 @@
 #include "tests/support/fake_device.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "shell/status_box.h"
 #include "tests/support/game_session.h"
 

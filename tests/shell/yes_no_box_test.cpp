@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/fonts.h"
-#include "engine/image_table.h"
-#include "engine/text_utils.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/device.h"
+#include "engine/media/fonts.h"
+#include "engine/media/image_table.h"
+#include "engine/text/text_utils.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "shell/main_loop.h"
 #include "shell/map/hint_cache.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 
 DataBaseScope_c::DataBaseScope_c(const std::string& folder) {
     std::copy(std::begin(gDataBase), std::end(gDataBase), saved_);

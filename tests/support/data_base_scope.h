@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 
 // Points the engine's base folder (gDataBase) at a test folder for the life
 // of the object and puts the previous base back afterwards.

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/mode_choice.h"
+#include "engine/media/device.h"
+#include "engine/media/mode_choice.h"
 
 // A staged machine for the mode choice.
 class FakeProbe_c : public EngDisplayProbe_c {

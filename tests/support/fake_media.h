@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/media_players.h"
+#include "engine/files/data_path.h"
+#include "engine/media/media_players.h"
 
 class FakeMedia_c : public EngMediaBackend_c {
   public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/font_rasteriser.h"
+#include "engine/media/font_rasteriser.h"
 
 struct FakeFaceRequest_s {
     std::u16string face;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/input.h"
+#include "engine/files/data_path.h"
+#include "engine/gui/input.h"
 #include "platform/script_player.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/window_device.h"
+#include "engine/media/window_device.h"
 #include "platform/sdl_device.h"
 
 struct HeadlessDevice_s {

@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 
 const PlayedSample_s& PlayedSampleGame() {
     static std::unique_ptr<TempDir_c> dir;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "tests/support/table_digest.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace fs = std::filesystem;
 

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <span>
 
-#include "engine/data_path.h"
-#include "engine/hex_grid.h"
-#include "engine/utf.h"
-#include "engine/input.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/files/data_path.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/utf.h"
+#include "engine/gui/input.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "panels/install_panels.h"
 #include "platform/sys/files.h"
 #include "shell/art/art_loading.h"
@@ -26,15 +26,15 @@
 #include "shell/map/panel_flags.h"
 #include "shell/shell_hooks.h"
 #include "state/files/block_store.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/surface_pixels.h"
-#include "tools/sample_data.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_data.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

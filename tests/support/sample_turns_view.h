@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "tests/support/temp_dir.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 // Writes <stem>_start.sav and <stem>_played.sav into the suite's folder;
 // played receives the second one's path.

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/element_input.h"
-#include "engine/element_list.h"
-#include "engine/element_tree.h"
-#include "engine/image_table.h"
-#include "engine/screen_api.h"
-#include "engine/screens.h"
+#include "engine/gui/element_input.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/element_tree.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screen_api.h"
+#include "engine/gui/screens.h"
 #include "tests/support/window_fixture.h"
 
 inline std::function<void(int window)> gTestBuild;

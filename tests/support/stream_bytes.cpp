@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 
 std::span<const uint8_t> SavedStreamBytes(TevUnitRandoms_c& stream) {
     static std::vector<uint8_t> bytes;

@@ -7,17 +7,17 @@
 
 #include <memory>
 
-#include "engine/buttons.h"
-#include "engine/event_wait.h"
-#include "engine/font_rasteriser.h"
-#include "engine/fonts.h"
-#include "engine/heap.h"
-#include "engine/element_list.h"
-#include "engine/input_box.h"
-#include "engine/input.h"
-#include "engine/message_queue.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/buttons.h"
+#include "engine/gui/event_wait.h"
+#include "engine/media/font_rasteriser.h"
+#include "engine/media/fonts.h"
+#include "engine/core/heap.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/input_box.h"
+#include "engine/gui/input.h"
+#include "engine/gui/message_queue.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/clock.h"
 #include "tests/support/fake_device.h"
 

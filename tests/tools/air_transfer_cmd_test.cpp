@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"
@@ -16,8 +16,8 @@
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 
 namespace {
 

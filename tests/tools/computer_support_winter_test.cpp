@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/operations/hq_support.h"
-#include "ai/operations/soviet_forces.h"
+#include "ai/orders/hq_support.h"
+#include "ai/orders/soviet_forces.h"
 #include "ai/values/ai_tables.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/unit_basics.h"
@@ -25,9 +25,9 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_computer_support.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_computer_support.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
-#include "ai/operations/ai_tasks.h"
+#include "ai/values/force_values.h"
+#include "ai/orders/ai_tasks.h"
 #include "ai/values/enemy_distance.h"
-#include "ai/values/position_queries.h"
-#include "engine/utf.h"
+#include "ai/orders/position_queries.h"
+#include "engine/text/utf.h"
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/adjacency.h"
@@ -30,8 +30,8 @@
 #include "state/records/table_access.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_data.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/supply/supply_network.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 #include "state/queries/unit_categories.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

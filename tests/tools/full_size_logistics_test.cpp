@@ -13,9 +13,9 @@
 
 #include "tests/support/play_logs.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
-#include "tools/sample_pools.h"
-#include "tools/tool_commands.h"
+#include "tools/sample/sample_data.h"
+#include "tools/sample/sample_pools.h"
+#include "tools/commands/tool_commands.h"
 
 namespace full_size_logistics_test {
 

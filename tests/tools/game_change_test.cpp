@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/game/pbem.h"
 #include "state/game/save_load.h"
@@ -29,7 +29,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 namespace {
 

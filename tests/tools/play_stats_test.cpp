@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/tools/tool_fixture.h"
-#include "tools/campaign_stats.h"
-#include "tools/stats_csv.h"
+#include "tools/commands/campaign_stats.h"
+#include "tools/commands/stats_csv.h"
 
 int ToolCmdPlay(const std::vector<std::string>& args);
 

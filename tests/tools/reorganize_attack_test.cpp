@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/event_messages.h"
@@ -19,10 +19,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/fixture_builder.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/services/rule_services.h"
-#include "turn/units/arrivals.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/arrivals.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "tests/support/block_payload.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

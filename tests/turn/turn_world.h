@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
@@ -20,7 +20,7 @@
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"

@@ -4,18 +4,18 @@
 #include <functional>
 #include <memory>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "ground/zoc/zone_control.h"
 #include "state/queries/location_index.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/logistics/opening_restrictions.h"
+#include "state/records/unit_hex_index.h"
+#include "turn/steps/opening_restrictions.h"
 #include "turn/supply/location_upkeep.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"

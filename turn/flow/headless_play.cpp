@@ -1,8 +1,9 @@
 #include "turn/flow/headless_play.h"
 
 #include "state/records/game_tables.h"
+#include "state/settings/game_options.h"
 #include "turn/flow/turn_flow.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 #include "turn/flow/victory.h"
 
 namespace {

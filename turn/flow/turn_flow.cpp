@@ -1,7 +1,7 @@
 #include "turn/flow/turn_flow.h"
 
 #include "ai/drivers/ai_turns.h"
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "platform/sys/clock.h"
 #include "state/game/date_advance.h"
 #include "state/game/loss_counters.h"
@@ -18,7 +18,7 @@
 #include "turn/flow/victory.h"
 #include "turn/logistics/event_log_files.h"
 #include "turn/logistics/logistics_phase.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 #include "turn/surrender/nation_surrender.h"
 
 bool gTurnAutoSaves = true;
@@ -57,10 +57,6 @@ void RebuildMapAndBar() {
 }
 
 } // namespace
-
-bool IsSideComputerControlled(int side) {
-    return (side == 1 || side == 2) && gGameState.options.words[side][kOptComputerControlled] != 0;
-}
 
 std::u16string DebugTurnSavePath(int side) {
     char16_t path[kEngPathChars];

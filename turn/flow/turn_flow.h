@@ -29,9 +29,6 @@ void ProcessEndOfTurn();
 // State 4: the start of a side's turn, or the final result at the game end.
 void StartSideTurn();
 
-// The side's Computer Controlled option (word 1 of its option block) is set.
-bool IsSideComputerControlled(int side);
-
 // "debugAXIS.sav" / "debugSoviet.sav" in the save folder: the debug-mode
 // saves written after each side's turn. Empty when the path cannot be built.
 std::u16string DebugTurnSavePath(int side);

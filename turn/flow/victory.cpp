@@ -1,6 +1,6 @@
 #include "turn/flow/victory.h"
 
-#include "forces/element_class.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/unit_counts.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_queries.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/game_state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"

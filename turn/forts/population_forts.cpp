@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/work_grids.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "ai/values/work_grids.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -19,7 +19,7 @@
 #include "state/records/int_math.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/forts/fort_building.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/forts/fort_limits.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_checks.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/adjacency.h"
@@ -18,7 +18,7 @@
 #include "state/records/int_math.h"
 #include "state/records/map_records.h"
 #include "state/records/table_access.h"
-#include "turn/flow/turn_flow.h"
+#include "state/settings/game_options.h"
 #include "turn/forts/construction_values.h"
 #include "turn/forts/fort_building.h"
 #include "turn/forts/fort_distances.h"

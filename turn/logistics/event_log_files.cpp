@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/data_path.h"
-#include "engine/text_conv.h"
+#include "engine/files/data_path.h"
+#include "engine/text/text_conv.h"
 #include "platform/sys/files.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"

@@ -6,7 +6,7 @@
 #include "forces/replacements/element_upgrades.h"
 #include "ground/zoc/zone_control.h"
 #include "state/queries/unit_names.h"
-#include "turn/logistics/small_steps.h"
+#include "turn/steps/small_steps.h"
 #include "turn/forts/fort_distances.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_network.h"

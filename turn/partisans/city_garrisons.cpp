@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/free_elements.h"
 #include "forces/units/unit_counts.h"

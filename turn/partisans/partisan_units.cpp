@@ -6,8 +6,8 @@
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/unit_services.h"
 #include "ground/battle/battle_books.h"
-#include "ground/combat/displacement.h"
-#include "state/files/random_streams.h"
+#include "ground/attacks/displacement.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h" // gCurrentBattle
 #include "state/queries/adjacency.h"
@@ -21,7 +21,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/int_math.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "turn/partisans/partisans.h"
 
 namespace {

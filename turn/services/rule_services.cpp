@@ -1,6 +1,6 @@
 #include "turn/services/rule_services.h"
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/start_services.h"
 #include "air/detection.h"
 #include "air/start_services.h"
@@ -10,7 +10,7 @@
 #include "ground/move/entry_limits.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/start_hooks.h"
-#include "turn/logistics/opening_restrictions.h"
+#include "turn/steps/opening_restrictions.h"
 #include "turn/flow/turn_flow.h"
 #include "turn/supply/supply_network.h"
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/element_types.h"
 #include "forces/units/truck_pools.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"
 #include "state/queries/calendar.h"

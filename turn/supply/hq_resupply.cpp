@@ -5,7 +5,7 @@
 #include "forces/leaders/leader_checks.h"
 #include "ground/move/sea_zones.h"
 #include "ground/values/combat_modifiers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"

@@ -5,7 +5,7 @@
 
 #include "forces/units/element_types.h"
 #include "ground/move/sea_zones.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/calendar.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"

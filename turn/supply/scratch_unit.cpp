@@ -5,7 +5,7 @@
 #include "state/queries/crossings.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 void SetScratchUnitProfile(const ScratchProfile_s& p) {
     Unit_s& u = gUnits[kScratchUnit];

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ai/values/north_edge_zone.h"
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_checks.h"
 #include "forces/units/element_types.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
 #include "ground/move/search_facts.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/calendar.h"
 #include "state/queries/crossings.h"

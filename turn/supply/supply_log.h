@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/text_conv.h"
+#include "engine/text/text_conv.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
 

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
-#include "engine/text_conv.h"
+#include "engine/core/random.h"
+#include "engine/text/text_conv.h"
 #include "forces/leaders/leader_careers.h"
 #include "forces/leaders/rank_titles.h"
 #include "forces/units/truck_loss.h"
-#include "ground/combat/displacement.h"
-#include "ground/element_class.h"
-#include "state/files/random_streams.h"
+#include "ground/attacks/displacement.h"
+#include "ground/battle/combat_class_table.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
@@ -37,12 +37,11 @@
 #include "state/records/name_tables.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
-#include "state/stacks/unit_hex_index.h"
-#include "turn/flow/turn_flow.h"
-#include "turn/logistics/small_steps.h"
+#include "state/records/unit_hex_index.h"
+#include "turn/steps/small_steps.h"
 #include "turn/supply/supply_network.h"
-#include "turn/units/arrivals.h"
-#include "turn/units/disband_unit.h"
+#include "turn/unit_events/arrivals.h"
+#include "turn/unit_events/disband_unit.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "forces/leaders/rank_titles.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_result.h"
-#include "ground/combat/cut_off.h"
-#include "ground/combat/displacement.h"
-#include "ground/combat/retreat.h"
-#include "state/files/random_streams.h"
+#include "ground/attacks/cut_off.h"
+#include "ground/attacks/displacement.h"
+#include "ground/attacks/retreat.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
@@ -22,7 +22,7 @@
 #include "state/settings/game_options.h"
 #include "turn/supply/supply_status.h"
 #include "turn/surrender/friendly_distance.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

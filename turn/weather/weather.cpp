@@ -1,6 +1,6 @@
 #include "turn/weather/weather.h"
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/calendar.h"
 #include "state/queries/unit_basics.h"

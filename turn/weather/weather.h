@@ -3,9 +3,8 @@
 // Blizzard) rolled once per logistics phase from a month-by-roll table, with
 // streak counters so that a winter or a summer does not flip back and forth,
 // and an ice level of 0 to 10 that follows the weather. The zone of a hex
-// (GetWeatherZone) and its ice level (GetHexIceLevel) are base queries, given
-// here through turn/weather_zones.h.
-#include "turn/weather_zones.h"
+// (GetWeatherZone) and its ice level (GetHexIceLevel) are base queries.
+#include "state/queries/weather_zone.h"
 
 // Die modifiers by zone: Europe 0, South 1, Central 2, North 4.
 inline constexpr int kWeatherZoneModifier[4] = {0, 1, 2, 4};

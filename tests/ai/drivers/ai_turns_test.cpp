@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ai/front/ai_progress.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/values/combat_modifiers.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tests/support/stream_bytes.h"

@@ -9,7 +9,7 @@
 
 #include "ai/values/north_edge_zone.h"
 #include "ai/values/slot_objectives.h"
-#include "ground/combat/battle_predicates.h"
+#include "ground/attacks/battle_predicates.h"
 #include "state/records/game_tables.h"
 
 namespace {

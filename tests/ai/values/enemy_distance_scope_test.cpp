@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/heap.h"
-#include "state/files/random_streams.h"
+#include "engine/core/heap.h"
+#include "state/records/random_streams.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
-#include "turn/leaders/leader_events.h"
-#include "turn/logistics/small_steps.h"
+#include "tools/sample/sample_data.h"
+#include "turn/leader_events/leader_events.h"
+#include "turn/steps/small_steps.h"
 #include "turn/services/rule_services.h"
-#include "turn/units/unit_support.h"
+#include "turn/unit_events/unit_support.h"
 
 #include "tests/support/world_copy.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "ground/values/combat_modifiers.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"

@@ -9,7 +9,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/groups/plane_records.h"
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/queries/hex_access.h"

@@ -7,7 +7,7 @@
 
 #include "air/combat/flak.h"
 #include "air/missions/mission_flights.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/game_codes.h"
 #include "tests/air/combat/strike_world.h"
 

@@ -11,7 +11,7 @@
 #include "air/groups/aviation_support.h"
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_state.h"
 #include "tests/air/air_world.h"

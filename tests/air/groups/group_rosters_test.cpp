@@ -17,7 +17,7 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "air/missions/air_mission_map.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "tests/air/air_world.h"
 
 namespace {

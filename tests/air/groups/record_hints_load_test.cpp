@@ -10,7 +10,7 @@
 #include "air/groups/pilots.h"
 #include "air/groups/plane_records.h"
 #include "ground/battle/battle_support.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
@@ -20,8 +20,8 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

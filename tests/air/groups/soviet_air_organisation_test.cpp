@@ -10,7 +10,7 @@
 
 #include "air/groups/plane_records.h"
 #include "air/groups/soviet_air_organisation.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/builds/unit_builds.h"
 #include "state/records/game_state.h"
 #include "state/settings/game_options.h"

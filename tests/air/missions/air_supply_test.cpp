@@ -7,7 +7,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/missions/air_supply.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_state.h"

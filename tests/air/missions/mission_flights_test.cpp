@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "ai/force_values.h"
+#include "ai/values/force_values.h"
 #include "air/groups/pilots.h"
-#include "ground/combat/shots.h"
+#include "ground/attacks/shots.h"
 #include "tests/air/combat/strike_world.h"
 #include "tests/support/stream_bytes.h"
 

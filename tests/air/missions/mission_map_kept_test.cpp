@@ -16,7 +16,7 @@
 
 #include "air/bases/air_bases.h"
 #include "air/missions/air_mission_map.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/move/move_execution.h"
 #include "tests/support/table_digest.h"
 #include "state/queries/hex_access.h"
@@ -25,9 +25,9 @@
 #include "state/records/block_table.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 
 #include "tests/support/world_copy.h"

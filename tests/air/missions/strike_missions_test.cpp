@@ -10,7 +10,7 @@
 #include "air/missions/mission_report.h"
 #include "air/missions/mission_resolution.h"
 #include "air/missions/sorties.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/battle_books.h"
 #include "ground/battle/battle_support.h"
 #include "ground/move/move_execution.h"

@@ -13,7 +13,7 @@
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
 #include "forces/units/equipment_rules.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 

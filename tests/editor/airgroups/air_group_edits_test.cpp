@@ -11,8 +11,8 @@
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
-#include "state/game/editor_state.h"
-#include "state/records/clear_scenario.h"
+#include "state/settings/editor_flags.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 

@@ -12,7 +12,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

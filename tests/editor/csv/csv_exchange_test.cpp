@@ -21,9 +21,9 @@
 #include "tests/support/data_base_scope.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/block_file_raw.h"
+#include "tools/commands/block_file_raw.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "editor/csv/csv_exchange.h"
 #include "editor/csv/editor_csv_screen.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/hooks/ui_hooks.h"

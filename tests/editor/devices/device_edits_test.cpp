@@ -7,9 +7,9 @@
 
 #include "editor/devices/device_edits.h"
 #include "editor/editor_state.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
-#include "state/records/renumber_refs.h"
+#include "state/game/renumber_refs.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
 #include "forces/units/equipment_rules.h"
-#include "state/game/editor_state.h"
-#include "state/records/clear_scenario.h"
+#include "state/settings/editor_flags.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
 

@@ -9,10 +9,10 @@
 
 #include "editor/functions/editor_functions.h"
 #include "editor/units/unit_edits.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/move/entry_cost.h"
-#include "report/units_tab_screen.h"
-#include "state/game/editor_state.h"
+#include "report/units/units_tab_screen.h"
+#include "state/settings/editor_flags.h"
 #include "tests/report/prompt_answers.h"
 #include "tests/report/report_world.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "editor/leaders/leader_edits.h"
-#include "engine/utf.h"
-#include "state/records/clear_scenario.h"
+#include "engine/text/utf.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 

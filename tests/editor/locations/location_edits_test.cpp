@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "editor/locations/location_edits.h"
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/queries/hex_access.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/move_wear.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"

@@ -10,7 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/picks/pick_actions.h"
 #include "state/messages/popups.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "forces/units/unit_counts.h"
 #include "editor/units/unit_edits.h"
 #include "editor/withdrawals/withdrawal_list_screen.h"
-#include "state/game/editor_state.h"
-#include "state/records/clear_scenario.h"
+#include "state/settings/editor_flags.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // side to the west, August 1941, the Soviet side to move, seeded streams.
 #include <cstdint>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "tools/fixture_builder.h"
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/builds/unit_builds.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/unit_names.h"

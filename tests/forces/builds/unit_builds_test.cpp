@@ -14,7 +14,7 @@
 #include "forces/builds/soviet_force_management.h"
 #include "forces/command/hq_changes.h"
 #include "forces/units/toe_upkeep.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/screen_keys.h"
+#include "engine/gui/screen_keys.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"

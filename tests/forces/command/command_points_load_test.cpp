@@ -13,8 +13,8 @@
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_tables.h"
 #include "tests/support/temp_dir.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "forces/command/hq_command.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_codes.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "forces/command/hq_command.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/popups.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/command/hq_command.h"
 #include "forces/units/equipment_rules.h"
 #include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/air_names.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"

@@ -4,7 +4,7 @@
 // less his superior's, at least 1; nothing for a leader without a command.
 #include <gtest/gtest.h>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "forces/leaders/leader_costs.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

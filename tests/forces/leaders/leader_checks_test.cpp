@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "forces/command/hq_command.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"

@@ -11,8 +11,8 @@
 
 #include "forces/command/hq_command.h"
 #include "forces/leaders/leader_careers.h"
-#include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "engine/core/random.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/popups.h"
 #include "state/records/game_tables.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/battle_books.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"

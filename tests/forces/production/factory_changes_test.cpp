@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/utf.h"
+#include "engine/core/random.h"
+#include "engine/text/utf.h"
 #include "forces/units/equipment_rules.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/production/production_usage.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"

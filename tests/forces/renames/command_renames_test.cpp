@@ -12,7 +12,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
 
 namespace {

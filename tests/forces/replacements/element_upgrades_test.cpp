@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 
 #include "forces/replacements/replacement_stats.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_codes.h"

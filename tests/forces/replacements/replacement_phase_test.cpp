@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/replacements/element_upgrades.h"
 #include "ground/battle/battle_books.h"
-#include "ground/element_class.h"
-#include "state/files/random_streams.h"
+#include "ground/battle/combat_class_table.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/element_classes.h"
 #include "state/queries/shared_grids.h"

@@ -7,7 +7,7 @@
 
 #include "forces/replacements/replacement_stats.h"
 #include "ground/battle/battle_books.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/replacements/replacement_stats.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hq_queries.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"

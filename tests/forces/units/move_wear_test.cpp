@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "forces/units/truck_loss.h"
 #include "forces/units/truck_pools.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "forces/units/free_elements.h"
 #include "state/messages/game_logs.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"

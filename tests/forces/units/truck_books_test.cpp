@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/random.h"
-#include "engine/utf.h"
+#include "engine/core/random.h"
+#include "engine/text/utf.h"
 #include "forces/units/truck_pools.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"

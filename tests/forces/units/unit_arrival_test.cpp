@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_conv.h"
-#include "engine/utf.h"
-#include "state/files/random_streams.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "turn/units/order_of_battle.h"
+#include "turn/unit_events/order_of_battle.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <set>
 
-#include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "engine/core/random.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"

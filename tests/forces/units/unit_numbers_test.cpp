@@ -9,7 +9,7 @@
 #include <vector>
 #include <string>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/queries/unit_names.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

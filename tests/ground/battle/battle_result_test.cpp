@@ -5,7 +5,7 @@
 #include "ground/battle/battle_result.h"
 
 #include "ground/battle/battle_odds.h"
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "state/queries/unit_lists.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"

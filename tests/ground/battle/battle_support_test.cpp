@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ground/battle/battle_roll.h"
-#include "ground/unit_basics.h"
+#include "state/queries/unit_basics.h"
 #include "state/records/table_access.h"
 #include "state/settings/game_options.h"
 #include "state/settings/preferences.h"

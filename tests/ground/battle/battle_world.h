@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "air/mission_tallies.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/battle/battle_books.h"
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "ground/move/move_execution.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_codes.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "air/mission_tallies.h"
-#include "ground/combat/land_attack.h"
-#include "state/files/random_streams.h"
+#include "ground/attacks/land_attack.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/settings/preferences.h"
 #include "tests/ground/battle/fire_world.h"

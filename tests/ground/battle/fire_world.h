@@ -8,7 +8,7 @@
 
 #include "ground/battle/battle_books.h"
 #include "ground/battle/fire_rounds.h"
-#include "ground/combat/land_attack.h"
+#include "ground/attacks/land_attack.h"
 #include "state/records/game_tables.h"
 #include "tests/ground/battle/battle_world.h"
 

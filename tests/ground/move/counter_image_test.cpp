@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_table.h"
-#include "engine/window_device.h"
+#include "engine/media/image_table.h"
+#include "engine/media/window_device.h"
 #include "ground/move/counter_image.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"

@@ -5,21 +5,21 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "ground/battle/combat_value.h"
 #include "ground/move/move_execution.h"
 #include "ground/move/path_search.h"
 #include "ground/path_grid.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_lists.h"
 #include "state/records/table_access.h"
 #include "state/stacks/move_undo.h"
 #include "state/stacks/stack_placement.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/ground/move/move_world.h"
-#include "turn/logistics/opening_restrictions.h"
+#include "turn/steps/opening_restrictions.h"
 #include "turn/supply/supply_network.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"

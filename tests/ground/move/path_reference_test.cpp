@@ -14,8 +14,8 @@
 #include "ground/move/entry_limits.h"
 #include "ground/move/path_search.h"
 #include "ground/path_grid.h"
-#include "ground/unit_basics.h"
-#include "state/files/random_streams.h"
+#include "state/queries/unit_basics.h"
+#include "state/records/random_streams.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
@@ -23,9 +23,9 @@
 #include "state/queries/unit_lists.h"
 #include "state/records/game_codes.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/ground/battle/battle_world.h"
 
 namespace {

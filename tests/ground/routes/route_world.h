@@ -4,8 +4,8 @@
 // installed, plus helpers for the routes and placement searches.
 #include <cstring>
 
-#include "ai/force_values.h"
-#include "ai/work_grids.h"
+#include "ai/values/force_values.h"
+#include "ai/values/work_grids.h"
 #include "ground/path_grid.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/route_hex_list.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "ground/probability.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/settings/game_options.h"
 #include "tests/ground/battle/battle_world.h"
 

@@ -9,18 +9,18 @@
 
 #include <random>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "ground/zoc/zone_control.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/supply_network.h"
 

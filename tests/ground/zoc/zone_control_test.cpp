@@ -1,11 +1,11 @@
 // Zones of control, capture and the spread of control behind the front.
-#include "engine/random.h"
-#include "ground/combat/displacement.h"
+#include "engine/core/random.h"
+#include "ground/attacks/displacement.h"
 #include "ground/move/move_execution.h"
 #include "ground/zoc/zone_control.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/ground/move/move_world.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "air/groups/plane_records.h"
 #include "air/groups/plane_type_rules.h"
 #include "panels/air/aircraft_type_figures.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/post_load.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"

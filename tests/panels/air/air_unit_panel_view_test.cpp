@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "panels/air/air_group_orders.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/messages/game_logs.h"
 #include "state/messages/popups.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "forces/production/factory_changes.h"
 #include "shell/map/map_screen.h"
 #include "shell/map/panel_flags.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
-#include "engine/format.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
+#include "engine/text/format.h"
 #include "forces/units/unit_counts.h"
 #include "panels/equipment/element_panel.h"
 #include "panels/equipment/toe_panel.h"

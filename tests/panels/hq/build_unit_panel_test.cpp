@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/hex_grid.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/core/hex_grid.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "panels/hq/support_units_panel.h"
 #include "panels/unit/unit_commands.h"
 #include "state/queries/unit_categories.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "forces/command/hq_changes.h"
 #include "forces/leaders/leader_costs.h"
 #include "forces/leaders/rank_titles.h"
@@ -35,7 +35,7 @@
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/startup.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/popups.h"

@@ -12,7 +12,7 @@
 #include "forces/command/hq_changes.h"
 #include "forces/command/hq_command.h"
 #include "shell/map/map_screen.h"
-#include "shell/map/overlays.h"
+#include "shell/map/paint/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "state/messages/popups.h"
 #include "state/queries/hex_queries.h"

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "panels/production/production_counts.h"
 #include "panels/production/production_levels.h"
 #include "panels/production/production_rows.h"
-#include "state/game/editor_state.h"
+#include "state/settings/editor_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

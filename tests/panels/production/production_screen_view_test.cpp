@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/air/change_aircraft_screen.h"
 #include "panels/production/production_counts.h"
-#include "report/air_group_report_list.h"
-#include "report/unit_filters.h"
-#include "report/unit_report_rows.h"
+#include "report/air_groups/air_group_report_list.h"
+#include "report/units/unit_filters.h"
+#include "report/units/unit_report_rows.h"
 #include "panels/production/production_rows.h"
 #include "panels/production/production_screen.h"
 #include "shell/main_loop.h"
@@ -40,7 +40,7 @@
 #include "state/settings/game_options.h"
 #include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/image_table.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/image_table.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "panels/screens/weather_zones_screen.h"
 #include "shell/screen_registry.h"
 #include "state/records/game_state.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "ground/battle/battle_support.h"
 #include "panels/screens/battle_sites.h"
 #include "panels/screens/battle_statistics_panel.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/heap.h"
-#include "engine/text_conv.h"
-#include "ground/element_class.h"
+#include "engine/core/heap.h"
+#include "engine/text/text_conv.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
 #include "panels/screens/reinforcement_screen.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/utf.h"
-#include "engine/windows.h"
-#include "forces/element_class.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/text/utf.h"
+#include "engine/gui/windows.h"
+#include "forces/units/element_combat_class.h"
 #include "forces/units/unit_counts.h"
 #include "panels/screens/log_viewer_screen.h"
 #include "panels/screens/loss_screen.h"
@@ -35,7 +35,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/sample_turns_view.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/tool_commands.h"
+#include "tools/commands/tool_commands.h"
 #include "turn/flow/victory.h"
 
 namespace {

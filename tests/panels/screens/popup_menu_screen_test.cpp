@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/install_panels.h"
-#include "report/air_group_report_list.h"
-#include "report/unit_filters.h"
-#include "report/units_tab_screen.h"
+#include "report/air_groups/air_group_report_list.h"
+#include "report/units/unit_filters.h"
+#include "report/units/units_tab_screen.h"
 #include "shell/map/panel_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_codes.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/fonts.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/screens/popup_menu_screen.h"
 #include "shell/main_loop.h"

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
-#include "engine/screen_keys.h"
-#include "forces/element_class.h"
+#include "engine/gui/element_list.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
+#include "engine/gui/screen_keys.h"
+#include "forces/units/element_combat_class.h"
 #include "panels/hex_list/hex_unit_list_panel.h"
 #include "panels/unit/supply_detail_screen.h"
 #include "panels/unit/unit_commands.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
-#include "engine/fonts.h"
-#include "engine/utf.h"
-#include "engine/media_players.h"
-#include "engine/screen_keys.h"
-#include "engine/windows.h"
+#include "engine/gui/element_list.h"
+#include "engine/media/fonts.h"
+#include "engine/text/utf.h"
+#include "engine/media/media_players.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/windows.h"
 #include "panels/victory/final_result_screen.h"
 #include "panels/victory/victory_level.h"
 #include "platform/video/video_backend.h"
@@ -31,7 +31,7 @@
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_state.h"
 #include "state/records/game_tables.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_videos.h"
 #include "tests/support/sample_game_view.h"
 #include "turn/flow/turn_screens.h"
 #include "turn/flow/victory.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/heap.h"
-#include "ground/element_class.h"
+#include "engine/core/heap.h"
+#include "ground/battle/combat_class_table.h"
 #include "panels/victory/victory_level.h"
 #include "state/hooks/start_hooks.h"
 #include "state/records/game_tables.h"

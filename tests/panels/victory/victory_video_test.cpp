@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/media_players.h"
-#include "engine/window_device.h"
+#include "engine/gui/input.h"
+#include "engine/media/media_players.h"
+#include "engine/media/window_device.h"
 #include "panels/victory/victory_video.h"
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"
@@ -22,7 +22,7 @@
 #include "state/records/game_tables.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/input.h"
-#include "engine/media_players.h"
-#include "engine/window_device.h"
+#include "engine/gui/input.h"
+#include "engine/media/media_players.h"
+#include "engine/media/window_device.h"
 #include "platform/sdl_device.h"
 #include "platform/sdl_window.h"
 #include "platform/sys/clock.h"
@@ -21,7 +21,7 @@
 #include "platform/video/video_backend.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_videos.h"
+#include "tools/sample/sample_videos.h"
 
 namespace {
 

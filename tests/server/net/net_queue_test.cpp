@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/trace.h"
+#include "engine/core/trace.h"
 #include "platform/net/http_client.h"
 #include "server/net/net_queue.h"
 #include "tests/support/temp_dir.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_conv.h"
-#include "engine/utf.h"
+#include "engine/text/text_conv.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "server/client/credential_store.h"
@@ -28,11 +28,11 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_game_service.h"
 #include "tests/support/test_http_server.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 #include "state/files/block_store.h"
 #include "state/records/block_table.h"
-#include "tools/sample_server.h"
+#include "tools/sample/sample_server.h"
 #include "turn/flow/turn_screens.h"
 
 namespace server_screens_test {

@@ -5,14 +5,14 @@
 #include <vector>
 #include <string>
 
-#include "engine/image_table.h"
+#include "engine/media/image_table.h"
 #include "server/client/server_client.h"
 #include "server/client/wait_dialog.h"
 #include "server/screens/wait_box_screen.h"
 #include "platform/sys/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
-#include "tools/sample_server.h"
+#include "tools/sample/sample_server.h"
 
 namespace {
 

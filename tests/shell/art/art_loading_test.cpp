@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/device.h"
-#include "engine/draw.h"
-#include "engine/image_table.h"
-#include "engine/window_device.h"
+#include "engine/files/data_path.h"
+#include "engine/media/device.h"
+#include "engine/media/draw.h"
+#include "engine/media/image_table.h"
+#include "engine/media/window_device.h"
 #include "ground/move/counter_image.h"
 #include "platform/art_canvas.h"
 #include "platform/sys/clock.h"
@@ -27,7 +27,7 @@
 #include "state/settings/preferences.h"
 #include "tests/support/sample_cache.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/image_table.h"
+#include "engine/media/image_table.h"
 #include "platform/art_canvas.h"
 #include "platform/sys/files.h"
 #include "shell/art/image_loaders.h"

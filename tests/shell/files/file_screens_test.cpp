@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/fonts.h"
-#include "engine/screens.h"
-#include "engine/utf.h"
-#include "engine/windows.h"
+#include "engine/media/fonts.h"
+#include "engine/gui/screens.h"
+#include "engine/text/utf.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_info_panel.h"
 #include "shell/files/file_screens.h"
@@ -32,7 +32,7 @@
 #include "tests/support/block_payload.h"
 #include "tests/support/game_session.h"
 #include "tests/support/sample_cache.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 namespace {
 

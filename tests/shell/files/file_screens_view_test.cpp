@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/windows.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "shell/files/file_screens.h"
 #include "shell/status_box.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/windows.h"
-#include "shell/map/overlays.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/gui/windows.h"
+#include "shell/map/paint/overlays.h"
 #include "shell/map/panel_flags.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"

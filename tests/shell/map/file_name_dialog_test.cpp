@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/file_dialogs.h"
+#include "engine/gui/file_dialogs.h"
 #include "shell/map/file_name_dialog.h"
 
 namespace {

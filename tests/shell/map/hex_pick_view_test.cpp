@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_grid.h"
-#include "engine/window_device.h"
-#include "shell/map/map_paint_state.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/window_device.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/map_view.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/sample_game_view.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/utf.h"
-#include "engine/window_device.h"
+#include "engine/text/utf.h"
+#include "engine/media/window_device.h"
 #include "forces/command/hq_changes.h"
 #include "forces/command/static_mode.h"
 #include "ground/move/stack_orders.h"

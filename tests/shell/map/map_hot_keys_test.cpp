@@ -5,17 +5,18 @@
 // bar's buttons do.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ai/work_grids.h"
-#include "engine/buttons.h"
-#include "engine/input.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/text_conv.h"
-#include "engine/windows.h"
+#include "ai/values/work_grids.h"
+#include "engine/gui/buttons.h"
+#include "engine/gui/input.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/text/text_conv.h"
+#include "engine/gui/windows.h"
 #include "ground/move/move_execution.h"
 #include "platform/sys/clock.h"
 #include "shell/map/command_bar_screen.h"
@@ -29,11 +30,11 @@
 #include "state/queries/hex_access.h"
 #include "shell/map/map_click.h"
 #include "shell/map/map_hot_keys.h"
-#include "shell/map/map_paint_state.h"
+#include "shell/map/paint/map_paint_state.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/messages/popups.h"
-#include "shell/map/overlays.h"
+#include "shell/map/paint/overlays.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
 #include "tests/support/game_session.h"
@@ -158,6 +159,30 @@ TEST_F(MapHotKeysTest, TheShiftToggleLeavesTheKeysTheirPlainMeaning) {
 // The combat screen shown over the map (in place of the bar) goes by its
 // own Exit on 0 and on Esc, the latter also when the map screen was never
 // marked active.
+// Each letter reaches its own key: the letters that flip a display
+// preference flip theirs and leave every other preference as it was.
+TEST_F(MapHotKeysTest, EachLetterFlipsItsOwnPreference) {
+    const struct {
+        char letter;
+        bool shift;
+        int pref;
+    } cases[] = {{'a', true, kPrefShowMovePath},   {'d', true, kPrefShowWeather},
+                 {'i', true, kPrefArmyColours},    {'j', true, kPrefShowJumpMap},
+                 {'m', true, kPrefShowAllowedMove}, {'z', false, kPrefUnitCounterInfo}};
+    int32_t kept[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) kept[i] = gPrefs.words[cases[i].pref];
+    const uint8_t lock = gUiShowMovePathLock;
+    for (const auto& c : cases) {
+        for (const auto& other : cases) gPrefs.words[other.pref] = 0;
+        Letter(c.letter, c.shift);
+        for (const auto& other : cases)
+            EXPECT_EQ(gPrefs.words[other.pref], other.pref == c.pref ? 1 : 0)
+                << c.letter << (c.shift ? " with Shift" : "") << ", preference " << other.pref;
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) gPrefs.words[cases[i].pref] = kept[i];
+    gUiShowMovePathLock = lock;
+}
+
 TEST_F(MapHotKeysTest, DigitZeroAndEscCloseTheCombatScreenByItsOwnExit) {
     const struct {
         int id;

@@ -4,16 +4,16 @@
 // record and the screen size alone.
 #include <gtest/gtest.h>
 
-#include "engine/draw.h"
-#include "engine/heap.h"
-#include "engine/hex_grid.h"
-#include "engine/window_device.h"
+#include "engine/media/draw.h"
+#include "engine/core/heap.h"
+#include "engine/core/hex_grid.h"
+#include "engine/media/window_device.h"
 #include "shell/map/map_view.h"
 #include "shell/map/panel_flags.h"
 #include "shell/screen_registry.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
-#include "tools/art/art_generator.h"
+#include "tools/sample/art/art_generator.h"
 #include "tools/fixture_builder.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/screen_keys.h"
-#include "engine/screens.h"
-#include "engine/window_device.h"
-#include "engine/windows.h"
+#include "engine/media/device.h"
+#include "engine/gui/screen_keys.h"
+#include "engine/gui/screens.h"
+#include "engine/media/window_device.h"
+#include "engine/gui/windows.h"
 #include "platform/sys/files.h"
 #include "shell/menus/credits_screen.h"
 #include "shell/menus/game_options_screen.h"

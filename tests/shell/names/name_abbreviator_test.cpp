@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "engine/translation.h"
-#include "engine/utf.h"
+#include "engine/text/translation.h"
+#include "engine/text/utf.h"
 #include "shell/names/name_abbreviator.h"
 
 namespace {

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_script import fail, load_shots, prepare, run_game  # noqa: E402
 
-# The sample clips' colours (tools/sample_videos.h), in the order they play.
+# The sample clips' colours (tools/sample/sample_videos.h), in the order they play.
 VIDEOS = (("intro_first", "velderintro.wmv", (0x1E, 0x5A, 0x3C)),
           ("intro_second", "tolmintro.wmv", (0x6E, 0x28, 0x28)),
           ("intro_third", "Orvane.wmv", (0x28, 0x3C, 0x78)))

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/records/game_tables.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/store_hooks.h"
 #include "tests/support/block_payload.h"
 #include "tests/support/temp_dir.h"

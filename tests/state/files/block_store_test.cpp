@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
-#include "engine/hex_grid.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
+#include "engine/core/hex_grid.h"
+#include "engine/text/utf.h"
 #include "state/files/block_store.h"
 #include "state/files/file_sets.h"
 #include "state/records/game_tables.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/hooks/store_hooks.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/support/block_payload.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/heap.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/core/heap.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "state/files/block_store.h"
@@ -23,15 +23,15 @@
 #include "state/game/pbem.h"
 #include "state/settings/preferences.h"
 #include "state/hooks/query_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"
 #include "tests/support/block_payload.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sample_cache.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 int ToolCmdResume(const std::vector<std::string>& args);

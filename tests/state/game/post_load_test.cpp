@@ -7,7 +7,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/game/post_load.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/stacks/stack_placement.h"
 #include "state/hooks/start_hooks.h"
 #include "state/hooks/ui_hooks.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"
 #include "tests/support/data_base_scope.h"

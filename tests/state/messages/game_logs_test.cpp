@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "state/records/game_tables.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"

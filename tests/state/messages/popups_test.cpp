@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/messages/game_logs.h"
 #include "state/records/game_tables.h"

@@ -6,7 +6,7 @@
 
 #include "state/settings/game_options.h"
 #include "state/records/game_tables.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "tools/fixture_builder.h"
 
 namespace {

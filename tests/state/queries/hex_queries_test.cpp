@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/hex_grid.h"
+#include "engine/core/hex_grid.h"
 #include "state/queries/adjacency.h"
 #include "state/settings/game_options.h"
 #include "state/queries/hex_access.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "forces/element_class.h"
-#include "ground/element_class.h"
+#include "forces/units/element_combat_class.h"
+#include "ground/battle/combat_class_table.h"
 #include "state/queries/element_classes.h"
 #include "state/records/game_tables.h"
 #include "state/queries/pool_queries.h"

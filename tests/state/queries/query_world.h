@@ -6,7 +6,7 @@
 
 #include "state/records/game_tables.h"
 #include "state/hooks/query_hooks.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "tools/fixture_builder.h"
 
 struct QueryWorld_s {

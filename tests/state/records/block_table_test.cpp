@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "state/records/block_table.h"
-#include "state/records/clear_scenario.h"
+#include "state/game/clear_scenario.h"
 #include "state/records/game_tables.h"
-#include "tools/blocks_cmd.h"
+#include "tools/commands/blocks_cmd.h"
 
 int ToolCmdBlocks(const std::vector<std::string>& args);
 

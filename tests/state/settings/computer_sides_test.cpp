@@ -1,6 +1,7 @@
 // The sides the computer plays, set from a command line: each name sets the
 // Computer Controlled word of both option copies and the game state's
-// computer sides together; an unknown name changes nothing.
+// computer sides together, which the rules then read; an unknown name
+// changes nothing.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -34,7 +35,18 @@ TEST(ComputerSides, EachNameSetsBothCopiesAndTheComputerSides) {
             EXPECT_EQ(gGameState.options.words[side][kOptComputerControlled], want)
                 << c.name << " side " << side;
             EXPECT_EQ(gGameState.computerSide[side], want) << c.name << " side " << side;
+            // The rules ask the game's own copy.
+            EXPECT_EQ(IsSideComputerControlled(side), want != 0) << c.name << " side " << side;
         }
+        // No side but the two is ever the computer's, whatever the other
+        // option words hold.
+        int32_t& neutral = gGameState.options.words[0][kOptComputerControlled];
+        const int32_t kept = neutral;
+        neutral = 1;
+        EXPECT_FALSE(IsSideComputerControlled(0)) << c.name;
+        EXPECT_FALSE(IsSideComputerControlled(3)) << c.name;
+        EXPECT_FALSE(IsSideComputerControlled(-1)) << c.name;
+        neutral = kept;
         // The difficulty percentages stay as they were.
         EXPECT_EQ(gDefaultOptions.words[1][kOptLogisticsLevel], 123) << c.name;
     }

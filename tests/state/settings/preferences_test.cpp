@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_path.h"
-#include "engine/utf.h"
+#include "engine/files/data_path.h"
+#include "engine/text/utf.h"
 #include "platform/sys/clock.h"
 #include "state/settings/game_options.h"
 #include "state/records/game_tables.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
 #include "state/stacks/move_undo.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap.h"
-#include "engine/random.h"
-#include "state/files/random_streams.h"
+#include "engine/core/heap.h"
+#include "engine/core/random.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

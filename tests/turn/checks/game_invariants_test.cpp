@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "air/groups/plane_records.h"
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/queries/hex_access.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "ai/drivers/ai_turns.h"
-#include "engine/data_path.h"
+#include "engine/files/data_path.h"
 #include "state/files/block_store.h"
 #include "state/game/save_load.h"
 #include "state/messages/popups.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "ai/values/enemy_distance.h"
-#include "engine/random.h"
-#include "engine/utf.h"
+#include "engine/core/random.h"
+#include "engine/text/utf.h"
 #include "state/queries/hex_queries.h"
 #include "turn/forts/construction_values.h"
 #include "state/records/game_state.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "ai/work_grids.h"
+#include "ai/values/work_grids.h"
 #include "state/messages/event_messages.h"
 #include "state/messages/game_logs.h"
 #include "state/queries/hex_access.h"
@@ -19,7 +19,7 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/game_options.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "tests/support/data_base_scope.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixture_builder.h"

@@ -7,18 +7,18 @@
 
 #include <vector>
 
-#include "engine/heap.h"
-#include "state/files/random_streams.h"
+#include "engine/core/heap.h"
+#include "state/records/random_streams.h"
 #include "state/queries/adjacency.h"
 #include "state/queries/hex_queries.h"
 #include "state/records/game_codes.h"
 #include "state/queries/unit_categories.h"
 #include "state/records/game_tables.h"
 #include "state/stacks/hex_chains.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
-#include "turn/logistics/small_steps.h"
+#include "tools/sample/sample_data.h"
+#include "turn/steps/small_steps.h"
 #include "turn/services/rule_services.h"
 
 #include "tests/support/world_copy.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/game/save_load.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
@@ -20,11 +20,11 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/settings/preferences.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_copy.h"
-#include "tools/game_session.h"
-#include "tools/sample_data.h"
+#include "tools/commands/game_session.h"
+#include "tools/sample/sample_data.h"
 #include "turn/logistics/logistics_phase.h"
 #include "turn/logistics/plain_logistics.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/game/save_load.h"
 #include "state/hooks/start_hooks.h"
 #include "state/messages/game_logs.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 
 int ToolCmdNewGame(const std::vector<std::string>& args);
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/format.h"
-#include "engine/random.h"
+#include "engine/text/format.h"
+#include "engine/core/random.h"
 #include "state/queries/hex_queries.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/regions.h"
 #include "state/queries/hex_access.h"

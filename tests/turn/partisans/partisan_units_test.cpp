@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/unit_basics.h"
 #include "state/queries/hex_access.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "ground/move/move_execution.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/queries/unit_lists.h"

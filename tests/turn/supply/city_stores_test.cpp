@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/settings/game_options.h"
 #include "tests/turn/supply/supply_world.h"
 #include "turn/supply/network_traces.h"

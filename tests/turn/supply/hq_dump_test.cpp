@@ -3,7 +3,7 @@
 // drawn from it or seized by the enemy.
 #include <gtest/gtest.h>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"

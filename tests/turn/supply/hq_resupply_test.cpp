@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/utf.h"
+#include "engine/text/utf.h"
 #include "state/messages/event_messages.h"
 #include "ground/move/sea_zones.h"
 #include "state/queries/hex_queries.h"

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/shared_grids.h"
 #include "state/records/game_tables.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/supply/supply_network.h"
 #include "turn/supply/supply_status.h"
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/heap.h"
-#include "state/files/random_streams.h"
+#include "engine/core/heap.h"
+#include "state/records/random_streams.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/unit_categories.h"
@@ -20,9 +20,9 @@
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
 #include "state/records/table_access.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/services/rule_services.h"
 #include "turn/supply/network_traces.h"
 #include "turn/supply/supply_amounts.h"

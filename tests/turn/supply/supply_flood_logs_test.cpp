@@ -23,9 +23,9 @@
 #include "state/queries/unit_basics.h"
 #include "state/records/game_codes.h"
 #include "state/records/game_tables.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tools/fixture_builder.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/supply/flood_queue.h"
 #include "turn/supply/supply_network.h"
 

@@ -10,9 +10,9 @@
 #include "ground/move/entry_cost.h"
 #include "ground/move/path_search.h"
 #include "state/queries/hex_queries.h"
-#include "state/stacks/unit_hex_index.h"
+#include "state/records/unit_hex_index.h"
 #include "tests/turn/supply/supply_world.h"
-#include "tools/sample_data.h"
+#include "tools/sample/sample_data.h"
 #include "turn/supply/scratch_unit.h"
 #include "turn/supply/supply_status.h"
 

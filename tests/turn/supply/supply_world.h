@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "engine/heap.h"
+#include "engine/core/heap.h"
 #include "state/hooks/query_hooks.h"
 #include "state/hooks/start_hooks.h"
 #include "state/queries/hex_access.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/force_values.h"
-#include "engine/random.h"
-#include "engine/utf.h"
+#include "ai/values/force_values.h"
+#include "engine/core/random.h"
+#include "engine/text/utf.h"
 #include "forces/units/truck_pools.h"
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_access.h"
 #include "state/queries/regions.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "state/files/random_streams.h"
+#include "state/records/random_streams.h"
 #include "state/messages/event_messages.h"
 #include "state/queries/hex_queries.h"
 #include "state/queries/shared_grids.h"

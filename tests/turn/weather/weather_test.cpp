@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "state/messages/event_messages.h"
 #include "tests/turn/turn_world.h"
 

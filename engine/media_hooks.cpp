@@ -1,8 +1,0 @@
-#include "engine/media_hooks.h"
-
-EngMusicFadeHook gMusicFadeHook = nullptr;
-
-void EngStartMusicFade(int milliseconds) {
-    if (milliseconds < 50 || !gMusicFadeHook) return;
-    gMusicFadeHook(milliseconds);
-}

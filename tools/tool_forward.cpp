@@ -1,8 +1,0 @@
-// orvane-tool's own answer to ToolFullDefine: none of the commands that need
-// the window, media or network libraries is linked here; ToolMain hands
-// them to orvane-tool-full.
-#include "tools/tool_commands.h"
-
-ToolDefine ToolFullDefine(const std::string&) {
-    return nullptr;
-}
