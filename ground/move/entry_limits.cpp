@@ -87,7 +87,7 @@ bool CanSelectedStackEnterHex(int x, int y, bool checkStacking) {
         ++flagged;
     }
     if (!checkStacking) return true;
-    return flagged + ListUnitsInHex(x, y, 1) < 4;
+    return flagged + ListUnitsInHex(x, y, UnitListFilter::kSideToMove) < 4;
 }
 
 void InstallMovementQueryHooks() {

@@ -111,7 +111,7 @@ bool IsBrigadeOrRegiment(int unit) {
 // partisans do not.
 int ListUnitsAhead(int x, int y, int side, UnitList_s& out) {
     UnitList_s all;
-    const int n = ListUnitsInHex(x, y, 0, &all);
+    const int n = ListUnitsInHex(x, y, UnitListFilter::kAll, &all);
     out = UnitList_s{};
     for (int i = 0; i < n; ++i) {
         const int id = all.ids[i];
@@ -189,7 +189,7 @@ bool MoveUnitOneStep(int unit) {
     const int side = u.player;
     const int enemy = GetOtherSide(side);
     const int cost = GetAdjacentHexEntryCost(unit, N.x, N.y, true);
-    const int present = ListUnitsInHex(N.x, N.y, 0);
+    const int present = ListUnitsInHex(N.x, N.y, UnitListFilter::kAll);
     const bool intoFullTarget = N.x == u.tx && N.y == u.ty && present >= kHexUnitsFull;
 
     // Zone of control stop.
@@ -424,7 +424,7 @@ void PlaceUnitInHex(int unit, int x, int y, bool asMove) {
     // Where the index stands as rebuilt, the unit is moved in it: the same
     // chains as a rebuild, without the whole pass.
     const bool standing = IndexStandsAsRebuilt();
-    if (ListUnitsInHex(x, y, 0) < kHexUnitsFull) {
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) < kHexUnitsFull) {
         const int oldX = u.x, oldY = u.y;
         u.x = x;
         u.y = y;
@@ -448,7 +448,7 @@ void PlaceUnitIfRoom(int unit, int x, int y) {
     if (!IsUnitId(unit)) return;
     Unit_s& u = gUnits[unit];
     if (!gEditorMode && (u.move < 1 || u.frozen != 0)) return;
-    if (ListUnitsInHex(x, y, 0) > 2) return;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) > 2) return;
     PlaceUnitInHex(unit, x, y, false);
     u.loaded = 0;
 }

@@ -138,8 +138,9 @@ bool PriceBoundToPlace(StepPrices_s& t, int cell, int x, int y) {
     TouchCell(t, cell);
     int8_t& b = t.place[size_t(cell)];
     if (b == kPlaceUnknown)
-        b = FactCombatUnits(x, y, 0) > 0 && HexControlAt(x, y).owner != t.profile.player ? kPlaceBound
-                                                                                         : kPlaceFree;
+        b = FactCombatUnits(x, y, UnitListFilter::kAll) > 0 && HexControlAt(x, y).owner != t.profile.player
+                ? kPlaceBound
+                : kPlaceFree;
     return b == kPlaceBound;
 }
 

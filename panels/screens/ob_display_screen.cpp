@@ -412,7 +412,7 @@ void OnObUnitClicked(int id) {
         gUiSelectedUnit = n;
         gUiSelHexX = gUnits[n].x;
         gUiSelHexY = gUnits[n].y;
-        ListUnitsInHex(gUiSelHexX, gUiSelHexY, 1, &gGameState.selection);
+        ListUnitsInHex(gUiSelHexX, gUiSelHexY, UnitListFilter::kSideToMove, &gGameState.selection);
         CenterMapOnHex(gUiSelHexX, gUiSelHexY);
     } else {
         return;

@@ -365,7 +365,7 @@ void AddMoveCost(Text_s& t, int x, int y) {
         present |= sel.ids[i] > 0;
     if (!present) return;
     const int v = MoveGridValueAt(x, y);
-    if (v <= 0 || ListDetectedUnitsInHex(x, y, 2) > 0) return;
+    if (v <= 0 || ListDetectedUnitsInHex(x, y, UnitListFilter::kOtherSide) > 0) return;
     if (gs.mapMode == kMapModeNormal && SideHasMovementFog() && SideHasFog() &&
         !(HasAdjacentSideStack(sel.targetX, sel.targetY, MapSideToMove()) && CanTraceToMoveTarget(x, y)))
         return;
@@ -521,7 +521,7 @@ HoverSource_s gHoverSource;
 
 void TakeHexUnits(int x, int y, HoverSource_s& s) {
     UnitList_s now{};
-    ListUnitsInHex(x, y, 0, &now);
+    ListUnitsInHex(x, y, UnitListFilter::kAll, &now);
     s.x = x;
     s.y = y;
     s.count = std::clamp(now.count, 0, kUnitListMax);

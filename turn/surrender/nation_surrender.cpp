@@ -530,7 +530,7 @@ void SurrenderFlipRumanianUnits() {
 bool ResolveStackConflict(int unit, uint8_t* marks) {
     if (!IsUnitId(unit)) return false;
     const int x = GetUnitHexX(unit), y = GetUnitHexY(unit);
-    if (ListUnitsInHex(x, y, 0) <= 1) return false;
+    if (ListUnitsInHex(x, y, UnitListFilter::kAll) <= 1) return false;
     const auto attack = [&](int side) {
         UnitList_s list{};
         const int n = ListCombatUnitsInHex(x, y, side, &list);
