@@ -34,7 +34,6 @@ uint8_t gUiObExpand[kObExpandFlags] = {};
 
 namespace {
 
-constexpr char kScreenOb = 'H';
 constexpr int kIdObExit = 1, kIdExpandAll = 30, kIdCollapseAll = 31, kIdRow = 100, kIdObToggle = 10000;
 constexpr int kCitiesFlag = kUnitRefLocation; // 8192: the section's own flag
 constexpr int kMaxNations = 30;
