@@ -32,8 +32,6 @@ int32_t gUnitCvShown[8192][2];
 
 namespace {
 
-constexpr int kHqLevelAirBase = 5;
-
 int ValueRand(int unit, int n) {
     return GetUnitRandom(unit, n);
 }
@@ -289,7 +287,7 @@ int GetUnitCombatValue(int unit, bool defending, bool withFog, bool standalone) 
         if (const int holder = OffMapHolder(u)) gUnits[holder].routed = 0;
     }
     if (u.routed != 0 || HeldByRoutedUnit(u) || IsUnitWeak(unit)) return 0;
-    if (u.hq == kHqLevelAirBase) return AirBasePlanes(unit, defending);
+    if (u.hq == kHqAirBase) return AirBasePlanes(unit, defending);
 
     const bool probability = (gs.cvMode & 1) != 0;
     const double lc = probability ? GetUnitLeaderCheckChance(unit) : 0.0;

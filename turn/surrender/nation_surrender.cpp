@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr int kNeutralSide = 3;
 constexpr int kMarkOnMap = 1;
 constexpr int kMarkOffMap = 2;
 constexpr int kMarkReattach = 3;
@@ -96,15 +95,15 @@ bool NationLocationInSovietNet(int nation, int minY) {
 
 void NeutralizeHex(int x, int y) {
     HexControl_s& hc = HexControlAt(x, y);
-    hc.startOwner = kNeutralSide;
-    hc.owner = kNeutralSide;
+    hc.startOwner = kSideNeutral;
+    hc.owner = kSideNeutral;
     hc.fortPoints = 0;
     Hex_s& h = HexAt(x, y);
     h.railAxis = 0;
     h.railSoviet = 0;
     h.railDamage = 0;
     const int loc = GetLocationAtHex(x, y);
-    if (IsLiveLocation(loc)) CityAt(loc).player = kNeutralSide;
+    if (IsLiveLocation(loc)) CityAt(loc).player = kSideNeutral;
 }
 
 // The free hexes of the box in the nation's territory become neutral.
