@@ -8,6 +8,7 @@
 #include "ai/values/enemy_distance.h"
 #include "air/detection.h"
 #include "air/missions/strike_missions.h"
+#include "engine/input.h"
 #include "engine/random.h"
 #include "engine/sound_table.h"
 #include "forces/leaders/leader_checks.h"
@@ -18,6 +19,7 @@
 #include "ground/combat/land_attack.h"
 #include "ground/move/entry_cost.h"
 #include "ground/move/entry_limits.h"
+#include "ground/move/move_hooks.h"
 #include "ground/move/path_search.h"
 #include "ground/move/strategic_path.h"
 #include "ground/path_grid.h"
@@ -48,10 +50,6 @@
 int32_t gLastMovedUnit = 0;
 uint8_t gInterdictionActive = 0;
 int32_t gCombatMessageLevel = 0;
-bool gNoAutoAttack = false;
-bool gShiftHeld = false;
-bool (*gCanTraceToMoveTargetHook)(int x, int y) = nullptr;
-void (*gMoveStepHook)(int unit) = nullptr;
 int32_t gInterdictionStrikes = 0;
 
 namespace {
@@ -331,7 +329,7 @@ bool ExecuteSelectedStackMove() {
     const int side = gs.playerSide;
     if (mode == kMapModeNormal && side >= 0 && side < kOptionBlocks &&
         gs.options.words[side][kOptFogOfWar] != 0 && gs.options.words[side][kOptMovementFow] != 0) {
-        const bool traced = gCanTraceToMoveTargetHook ? gCanTraceToMoveTargetHook(tx, ty) : true;
+        const bool traced = MoveTargetTraced(tx, ty);
         if (!IsAdjacentToSideHex(tx, ty, side) || !traced) {
             std::memset(gPathGrid, 0, sizeof gPathGrid);
             sel = UnitList_s{};
@@ -357,7 +355,7 @@ bool ExecuteSelectedStackMove() {
             PlaceUnitIfRoom(id, tx, ty);
         } else {
             while (MoveUnitOneStep(id)) {
-                if (gMoveStepHook) gMoveStepHook(id);
+                ShowMoveStep(id);
                 AnimateStep();
                 if (mode == kMapModeAmphibiousMove && u.x == tx && u.y == ty) {
                     u.cur = 0;
@@ -393,7 +391,9 @@ bool ExecuteSelectedStackMove() {
     StartClampMapView(0, 0);
     StartRedrawAll();
 
-    if (gs.defenderSide >= 1 && !gShiftHeld && !gNoAutoAttack) {
+    // Shift held as the move ends keeps the stack from attacking what it ran
+    // into: the keyboard's own state, which only the map's messages change.
+    if (gs.defenderSide >= 1 && !EngShiftDown()) {
         gs.attackType = kAttackHasty;
         if (gs.attackerSide < 1 || gs.defenderSide < 1) {
             gs.attackerSide = int16_t(side);
