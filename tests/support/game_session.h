@@ -12,6 +12,7 @@
 #include "platform/script_player.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
+#include "turn/services/rule_services.h"
 
 class GameSession_c : public ::testing::Test {
   protected:
@@ -34,6 +35,8 @@ class GameSession_c : public ::testing::Test {
         // not this one's: the first screen opened would see the pointer
         // resting where that test left it.
         gInput = EngInput_s{};
+        // Nor is what the rules kept from an earlier game in the process.
+        ResetRuleState();
         ASSERT_TRUE(StartUp(options));
         started = true;
     }
