@@ -10,6 +10,7 @@
 #include "engine/data_path.h"
 #include "engine/input.h"
 #include "platform/script_player.h"
+#include "shell/screen_registry.h"
 #include "shell/startup.h"
 #include "tests/support/temp_dir.h"
 #include "turn/services/rule_services.h"
@@ -44,6 +45,9 @@ class GameSession_c : public ::testing::Test {
         SdlSetScriptPlayer(nullptr);
         if (started) ShutDown();
         gDataBase[0] = 0;
+        // The screens this test installed before its start-up (the panels)
+        // are not the next one's.
+        ClearInstalledScreenCallbacks();
     }
     // Feeds the script's commands from the next drained message queue on.
     void Script(const char* text) {
